@@ -1,0 +1,43 @@
+#pragma once
+// The millisecond clock every timer, tween and game clock reads.
+#include <cstdint>
+
+namespace qf {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary start; never goes backwards.
+  virtual std::int64_t nowMs() const = 0;
+};
+
+// The machine's monotonic clock.
+class SystemClock final : public Clock {
+ public:
+  SystemClock();
+  std::int64_t nowMs() const override;
+
+ private:
+  std::int64_t start_;
+};
+
+// A clock that tests move by hand. In auto-advance mode every read moves it on by the
+// given step, so loops that run "for N milliseconds of real time" end.
+class FakeClock final : public Clock {
+ public:
+  explicit FakeClock(std::int64_t startMs = 0) : now_(startMs) {}
+  std::int64_t nowMs() const override {
+    std::int64_t t = now_;
+    now_ += autoStep_;
+    return t;
+  }
+  void advance(std::int64_t ms) { now_ += ms; }
+  void set(std::int64_t ms) { now_ = ms; }
+  void setAutoAdvance(std::int64_t stepMs) { autoStep_ = stepMs; }
+
+ private:
+  mutable std::int64_t now_;
+  std::int64_t autoStep_ = 0;
+};
+
+}  // namespace qf

@@ -1,0 +1,119 @@
+#include "platform/core/json.hpp"
+
+#include <cmath>
+
+namespace qf::json {
+
+Json decode(std::string_view text) {
+  if (text.size() > kMaxBodyBytes) {
+    throw DecodeError("JSON body too large: " + std::to_string(text.size()) + " bytes");
+  }
+  int depth = 0;
+  bool tooDeep = false;
+  std::size_t deepAt = 0;
+  // The callback sees structure starts and ends; refusing past the limit stops the parse
+  // before the recursion grows.
+  Json::parser_callback_t cb = [&](int d, Json::parse_event_t ev, Json&) {
+    if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start) {
+      depth = d + 1;
+      if (depth > kMaxDepth) {
+        tooDeep = true;
+        return false;
+      }
+    }
+    return !tooDeep;
+  };
+  // A cheap pre-scan refuses deep nesting before the parser recurses at all.
+  {
+    int level = 0;
+    bool inString = false, escape = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (inString) {
+        if (escape) escape = false;
+        else if (c == '\\') escape = true;
+        else if (c == '"') inString = false;
+        continue;
+      }
+      if (c == '"') inString = true;
+      else if (c == '[' || c == '{') {
+        if (++level > kMaxDepth) {
+          tooDeep = true;
+          deepAt = i;
+          break;
+        }
+      } else if (c == ']' || c == '}') --level;
+    }
+  }
+  if (tooDeep) {
+    throw DecodeError("JSON nested deeper than " + std::to_string(kMaxDepth) + " at byte " +
+                      std::to_string(deepAt));
+  }
+  try {
+    Json out = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true);
+    if (tooDeep) throw DecodeError("JSON nested too deep");
+    return out;
+  } catch (const Json::parse_error& e) {
+    throw DecodeError(std::string("JSON decode error at byte ") + std::to_string(e.byte) + ": " + e.what());
+  }
+}
+
+namespace {
+void checkFinite(const Json& v) {
+  if (v.is_number_float()) {
+    if (!std::isfinite(v.get<double>())) throw EncodeError("JSON encode: number is not finite");
+  } else if (v.is_structured()) {
+    for (const auto& item : v) checkFinite(item);
+  }
+}
+
+void write(const Json& v, std::string& out) {
+  switch (v.type()) {
+    case Json::value_t::number_float: {
+      double d = v.get<double>();
+      double r = std::trunc(d);
+      if (r == d && std::fabs(d) < 9.007199254740992e15) {
+        out += std::to_string(static_cast<long long>(d));
+      } else {
+        out += qf::value::numberToText(d);
+      }
+      return;
+    }
+    case Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += ':';
+        write(it.value(), out);
+      }
+      out += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : v) {
+        if (!first) out += ',';
+        first = false;
+        write(item, out);
+      }
+      out += ']';
+      return;
+    }
+    default:
+      out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+}  // namespace
+
+std::string encode(const Json& value) {
+  checkFinite(value);
+  std::string out;
+  write(value, out);
+  return out;
+}
+
+}  // namespace qf::json

@@ -1,0 +1,71 @@
+#include "platform/display/bitmap_data.hpp"
+
+#include <algorithm>
+
+namespace qf {
+
+IntRect IntRect::intersect(const IntRect& o) const {
+  int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb)
+    : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
+  if (!transparent_) fillArgb |= 0xFF000000u;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, premultiply(fillArgb));
+}
+
+std::uint32_t BitmapData::premultiply(std::uint32_t c) {
+  std::uint32_t a = c >> 24;
+  if (a == 255) return c;
+  if (a == 0) return 0;
+  auto mul = [a](std::uint32_t ch) { return (ch * a + 127) / 255; };
+  return (a << 24) | (mul((c >> 16) & 0xFF) << 16) | (mul((c >> 8) & 0xFF) << 8) | mul(c & 0xFF);
+}
+
+std::uint32_t BitmapData::unpremultiply(std::uint32_t c) {
+  std::uint32_t a = c >> 24;
+  if (a == 255) return c;
+  if (a == 0) return 0;
+  auto div = [a](std::uint32_t ch) { return std::min<std::uint32_t>(255, (ch * 255 + a / 2) / a); };
+  return (a << 24) | (div((c >> 16) & 0xFF) << 16) | (div((c >> 8) & 0xFF) << 8) | div(c & 0xFF);
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return unpremultiply(pixels_[static_cast<std::size_t>(y) * width_ + x]);
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  pixels_[static_cast<std::size_t>(y) * width_ + x] = premultiply(argb);
+}
+
+std::uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFFFFFu; }
+
+void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint32_t a = getPixel32(x, y) & 0xFF000000u;
+  if (!transparent_) a = 0xFF000000u;
+  setPixel32(x, y, a | (rgb & 0x00FFFFFFu));
+}
+
+void BitmapData::fillRect(const IntRect& r, std::uint32_t argb) {
+  IntRect c = r.intersect(rect());
+  if (c.empty()) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  std::uint32_t p = premultiply(argb);
+  for (int y = c.y; y < c.y + c.height; ++y) std::fill_n(row(y) + c.x, c.width, p);
+}
+
+void BitmapData::dispose() {
+  disposed_ = true;
+  width_ = height_ = 0;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+}
+
+}  // namespace qf

@@ -1,0 +1,57 @@
+#pragma once
+// ARGB bitmap storage shared by the renderer, text, codecs, filters and video.
+// Pixels are kept premultiplied (0xAARRGGBB with colour channels scaled by alpha) so
+// compositing is a multiply-add; the 32-bit accessors take and give straight alpha.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qf {
+
+struct IntRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  IntRect intersect(const IntRect& o) const;
+};
+
+class BitmapData {
+ public:
+  BitmapData() = default;
+  // transparent=false makes an opaque bitmap: alpha is forced to 0xFF on every write.
+  BitmapData(int width, int height, bool transparent = true, std::uint32_t fillArgb = 0x00000000);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  bool disposed() const { return disposed_; }
+  IntRect rect() const { return {0, 0, width_, height_}; }
+
+  // Premultiplied storage, row-major, stride == width.
+  std::uint32_t* data() { return pixels_.data(); }
+  const std::uint32_t* data() const { return pixels_.data(); }
+  std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+
+  // Straight-alpha access; out-of-range reads give 0, writes are ignored.
+  std::uint32_t getPixel32(int x, int y) const;
+  void setPixel32(int x, int y, std::uint32_t argb);
+  // RGB only (alpha read as opaque for getPixel, kept for setPixel on transparent bitmaps).
+  std::uint32_t getPixel(int x, int y) const;
+  void setPixel(int x, int y, std::uint32_t rgb);
+  void fillRect(const IntRect& r, std::uint32_t argb);
+  void dispose();
+
+  static std::uint32_t premultiply(std::uint32_t argb);
+  static std::uint32_t unpremultiply(std::uint32_t pargb);
+
+ private:
+  int width_ = 0, height_ = 0;
+  bool transparent_ = true;
+  bool disposed_ = false;
+  std::vector<std::uint32_t> pixels_;
+};
+
+using BitmapDataPtr = std::shared_ptr<BitmapData>;
+using ConstBitmapDataPtr = std::shared_ptr<const BitmapData>;
+
+}  // namespace qf

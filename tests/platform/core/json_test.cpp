@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/json.hpp"
+
+using qf::json::decode;
+using qf::json::DecodeError;
+using qf::json::encode;
+using qf::json::EncodeError;
+using qf::json::Json;
+
+TEST(Json, RoundTripKeepsOrder) {
+  Json v = decode(R"({"b":1,"a":[1,2.5,"x"],"c":{"z":true,"y":null}})");
+  EXPECT_EQ(encode(v), R"({"b":1,"a":[1,2.5,"x"],"c":{"z":true,"y":null}})");
+}
+
+TEST(Json, MalformedAndOversizedBodiesAreDecodeErrors) {
+  const char* bad[] = {"", "{", "{\"a\":}", "<html>", "[1,2", "nul", "{\"a\":1}}"};
+  for (const char* b : bad) EXPECT_THROW(decode(b), DecodeError) << b;
+  std::string deep(200, '[');
+  deep += std::string(200, ']');
+  EXPECT_THROW(decode(deep), DecodeError);
+  std::string okDeep(128, '[');
+  okDeep += std::string(128, ']');
+  EXPECT_NO_THROW(decode(okDeep));
+  std::string big(qf::json::kMaxBodyBytes + 1, ' ');
+  EXPECT_THROW(decode(big), DecodeError);
+}
+
+TEST(Json, EncodeRefusesNonFiniteAndWritesShortNumbers) {
+  Json v = Json::object();
+  v["n"] = std::nan("");
+  EXPECT_THROW(encode(v), EncodeError);
+  Json w = Json::array({2.0, 0.1, -7, 1e21, "q\"\\\n"});
+  EXPECT_EQ(encode(w), "[2,0.1,-7,1e+21,\"q\\\"\\\\\\n\"]");
+}
