@@ -13,7 +13,7 @@ find_package(GTest REQUIRED)
 
 # One test executable for a folder of tests; every test case gets a timeout.
 function(qf_add_test_exe name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVER" "TIMEOUT" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -28,7 +28,10 @@ function(qf_add_test_exe name)
     QF_DEVSERVER_BIN="$<TARGET_FILE:quillfen-devserver>"
     QF_CLIENT_BIN="$<TARGET_FILE:quillfen>"
     QF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_dependencies(${name} quillfen-devserver quillfen)
+  if(ARG_SERVER)
+    # Tests that talk to the devserver or run the client need both built first.
+    add_dependencies(${name} quillfen-devserver quillfen)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
