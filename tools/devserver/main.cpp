@@ -1,7 +1,79 @@
-// quillfen-devserver: the local game and content server.
-#include <cstdio>
+// quillfen-devserver: the local game and content server for tests and local play.
+// Listens on 127.0.0.1 only; prints "port N" as its first line once it accepts requests.
+#include <signal.h>
 
-int main(int, char**) {
-  std::puts("quillfen-devserver");
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "routes.hpp"
+
+using namespace qf::dev;
+
+namespace {
+
+int newPlayer(const Options& o, Store& store, RequestLog& log) {
+  Context ctx(o, store, log);
+  auto p = createPlayer(ctx, *o.newPlayer, "", "");
+  if (!p) {
+    std::fprintf(stderr, "could not create the player\n");
+    return 1;
+  }
+  std::printf("%s\n", p->token.c_str());
   return 0;
+}
+
+int serve(const Options& o, Store& store, RequestLog& log) {
+  // Stop requests arrive through sigwait on this thread; the server threads never see them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  Context ctx(o, store, log);
+  httplib::Server server;
+  Router router(server, ctx);
+  if (o.testControl) addTestControl(router);
+  addShellRoutes(router);
+  addContentRoutes(router);
+  router.fallback();
+
+  int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", o.port) ? o.port : -1);
+  if (port <= 0) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", o.port);
+    return 1;
+  }
+  std::printf("port %d\n", port);
+  std::fflush(stdout);
+
+  std::thread listener([&] { server.listen_after_bind(); });
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  ctx.stop();
+  server.stop();
+  listener.join();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = parseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usage());
+    return 2;
+  }
+  try {
+    std::filesystem::create_directories(options->dataDir);
+    Store store((std::filesystem::path(options->dataDir) / "devserver.sqlite3").string());
+    RequestLog log(options->logFile);
+    return options->newPlayer ? newPlayer(*options, store, log) : serve(*options, store, log);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quillfen-devserver: %s\n", e.what());
+    return 1;
+  }
 }

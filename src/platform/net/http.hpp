@@ -1,0 +1,188 @@
+#pragma once
+// HTTP for the game thread. One HttpClient per process; its poll() runs every frame (also
+// while the game is halted) and delivers every result there, never inside send().
+//
+//   HttpClient http(settings);
+//   HttpRequest r = HttpRequest::postForm(api + "player/getinfo", {{"version", "128"}});
+//   auto t = http.send(r, {.onComplete = [](int status, const std::string& body) {...},
+//                          .onIoError = [](const std::string& why) {...}});
+//   ... every frame: http.poll();
+//
+// Only the configured servers are reached: an address whose scheme, host and port are not
+// on the allowed list (also a redirect target) is a security failure and sends nothing.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace qf::net {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// A request's scheme, host and port, the unit of the allowed list.
+struct Origin {
+  std::string scheme;  // "http" or "https"
+  std::string host;    // lower case; IPv6 without brackets
+  int port = 0;        // default port filled in
+  bool operator==(const Origin&) const = default;
+};
+
+// The origin of an absolute http(s) address; none for anything else (other schemes,
+// relative or malformed addresses).
+std::optional<Origin> parseOrigin(const std::string& url);
+
+// application/x-www-form-urlencoded body. A name given twice is sent once, at its first
+// position, with the later value.
+std::string encodeForm(const Pairs& pairs);
+// Percent-encoding of one form name or value (unreserved characters kept, space as %20).
+std::string urlEncode(const std::string& text);
+
+enum class Method { Get, PostForm };
+// Game requests have a total time limit; content downloads only a low-speed limit.
+enum class RequestKind { Game, Content };
+
+struct HttpRequest {
+  Method method = Method::PostForm;
+  std::string url;
+  Pairs form;     // POST only, in order
+  Pairs headers;  // e.g. {"Authorization", "Bearer ..."}
+  RequestKind kind = RequestKind::Game;
+
+  static HttpRequest postForm(std::string url, Pairs form = {}, Pairs headers = {});
+  static HttpRequest get(std::string url, RequestKind kind = RequestKind::Content);
+};
+
+struct HttpSettings {
+  // Addresses of the servers the client may reach, e.g. "http://127.0.0.1:8080/"; only
+  // their scheme, host and port count.
+  std::vector<std::string> allowedOrigins;
+  std::chrono::milliseconds connectTimeout{10'000};
+  std::chrono::milliseconds gameTimeout{60'000};  // total, game requests
+  long lowSpeedBytes = 1;                          // content downloads fail below this
+  std::chrono::seconds lowSpeedTime{30};           // ... rate kept for this long
+  bool verifyTls = true;
+  int maxRedirects = 3;
+  std::size_t maxBodyBytes = 64u * 1024u * 1024u;  // longer replies are input/output failures
+};
+
+// Exactly one of onComplete, onIoError, onSecurityError runs per transfer (none after
+// cancel()). onStatus, when the server answered, runs just before it.
+struct HttpCallbacks {
+  std::function<void(int status)> onStatus;
+  std::function<void(int status, const std::string& body)> onComplete;
+  std::function<void(const std::string& message)> onIoError;        // refused, DNS, time-out
+  std::function<void(const std::string& message)> onSecurityError;  // TLS, disallowed host
+};
+
+// What a transport reports about one transfer.
+struct TransportResult {
+  enum class Outcome { Completed, IoFailure, SecurityFailure };
+  Outcome outcome = Outcome::Completed;
+  int status = 0;           // HTTP status when the server answered, else 0
+  std::string body;         // Completed only
+  std::string message;      // failures
+  std::string redirectUrl;  // absolute Location of a 3xx answer, when there is one
+};
+
+// The request as the transport sends it (form already encoded, limits resolved).
+struct PreparedRequest {
+  Method method = Method::PostForm;
+  std::string url;
+  std::string body;
+  Pairs headers;
+  std::chrono::milliseconds connectTimeout{};
+  std::chrono::milliseconds totalTimeout{};  // 0: none
+  long lowSpeedBytes = 0;                    // 0: none
+  std::chrono::seconds lowSpeedTime{};
+  bool verifyTls = true;
+  std::size_t maxBodyBytes = 0;
+};
+
+// Moves bytes; never follows redirects itself. The real one is curl (makeCurlTransport).
+class HttpTransport {
+ public:
+  using Id = std::uint64_t;
+  struct Finished {
+    Id id;
+    TransportResult result;
+  };
+  virtual ~HttpTransport() = default;
+  virtual void start(Id id, const PreparedRequest& request) = 0;
+  virtual void cancel(Id id) = 0;
+  // Advances the transfers without blocking longer than `wait` and returns those that ended.
+  virtual std::vector<Finished> poll(std::chrono::milliseconds wait) = 0;
+};
+
+std::unique_ptr<HttpTransport> makeCurlTransport();
+
+class HttpClient;
+
+// Refers to one transfer; dropping it does not cancel the transfer.
+class TransferHandle {
+ public:
+  TransferHandle() = default;
+  // Ends the transfer; afterwards none of its callbacks runs. Harmless when it is over.
+  void cancel();
+  // True until the transfer's last callback has been chosen or it was cancelled.
+  bool active() const;
+
+ private:
+  friend class HttpClient;
+  struct Shared;
+  TransferHandle(std::weak_ptr<Shared> client, std::uint64_t id) : client_(std::move(client)), id_(id) {}
+  std::weak_ptr<Shared> client_;
+  std::uint64_t id_ = 0;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpSettings settings, std::unique_ptr<HttpTransport> transport = makeCurlTransport());
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  TransferHandle send(const HttpRequest& request, HttpCallbacks callbacks);
+  // Delivers what has arrived. `wait` > 0 blocks up to that long for network activity
+  // first (tests, tools); the frame loop polls with 0.
+  void poll(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+  // Transfers started and not yet finished or cancelled.
+  std::size_t pending() const;
+  // Whether an address points at one of the allowed servers.
+  bool isAllowed(const std::string& url) const;
+
+  // Receives the message of an exception that escaped a callback; polling goes on.
+  void setErrorSink(std::function<void(const std::string&)> sink);
+
+ private:
+  friend class TransferHandle;
+  struct Transfer;
+  void cancel(std::uint64_t id);
+  bool isActive(std::uint64_t id) const;
+  void deliver(std::uint64_t id, TransportResult result);
+  void finish(Transfer& t, const TransportResult& r);
+  void guarded(const std::function<void()>& fn);
+  void launch(std::uint64_t id, Transfer& t);
+
+  HttpSettings settings_;
+  std::vector<Origin> allowed_;
+  std::unique_ptr<HttpTransport> transport_;
+  std::shared_ptr<TransferHandle::Shared> shared_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
+  std::vector<HttpTransport::Finished> queued_;  // refusals, delivered on the next poll
+  std::uint64_t nextId_ = 1;
+  std::function<void(const std::string&)> errorSink_;
+};
+
+// Opens an address in the desktop's browser (xdg-open, started without a shell). Only
+// http and https addresses of the allowed origins are opened; false otherwise or when
+// the launcher could not be started.
+using SpawnFn = std::function<bool(const std::vector<std::string>& argv)>;
+bool openWebPage(const std::string& url, const std::vector<std::string>& allowedOrigins);
+bool openWebPage(const std::string& url, const std::vector<std::string>& allowedOrigins, const SpawnFn& spawn);
+
+}  // namespace qf::net

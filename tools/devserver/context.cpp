@@ -1,0 +1,45 @@
+#include "context.hpp"
+
+namespace qf::dev {
+
+void Injections::set(const std::string& route, Injection i) {
+  std::lock_guard lock(mutex_);
+  byRoute_[route] = i;
+}
+
+std::optional<Injection> Injections::take(const std::string& route) {
+  std::lock_guard lock(mutex_);
+  auto it = byRoute_.find(route);
+  if (it == byRoute_.end()) return std::nullopt;
+  Injection i = it->second;
+  if (it->second.remaining > 0 && --it->second.remaining == 0) byRoute_.erase(it);
+  return i;
+}
+
+void Injections::clear() {
+  std::lock_guard lock(mutex_);
+  byRoute_.clear();
+}
+
+std::int64_t Context::now() const {
+  std::int64_t fixed = fixedTime_.load();
+  if (fixed >= 0) return fixed;
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void Context::setClock(std::optional<std::int64_t> fixed) { fixedTime_ = fixed.value_or(-1); }
+
+void Context::sleepFor(int ms) {
+  std::unique_lock lock(stopMutex_);
+  stopCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+void Context::stop() {
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopCv_.notify_all();
+}
+
+}  // namespace qf::dev

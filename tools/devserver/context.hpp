@@ -1,0 +1,63 @@
+#pragma once
+// What every route handler shares: the options, the store, the log, the clock and the
+// injected faults. Handlers run on httplib's worker threads; `mutex` serialises them.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "options.hpp"
+#include "request_log.hpp"
+#include "store.hpp"
+
+namespace qf::dev {
+
+// A fault to inject on one route.
+struct Injection {
+  int status = 0;       // reply with this status instead of handling
+  int latencyMs = 0;    // wait this long first
+  bool garbage = false; // reply 200 with a body that is not JSON
+  bool drop = false;    // handle the request, then close the connection without a reply
+  int remaining = -1;   // requests it still applies to; -1: all
+};
+
+class Injections {
+ public:
+  void set(const std::string& route, Injection i);
+  // The injection for this request (counting it down), if any.
+  std::optional<Injection> take(const std::string& route);
+  void clear();
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, Injection> byRoute_;
+};
+
+struct Context {
+  Context(Options o, Store& s, RequestLog& l) : options(std::move(o)), store(s), log(l) {}
+
+  // Seconds since the epoch as the replies report them: the set clock, or the real one.
+  std::int64_t now() const;
+  void setClock(std::optional<std::int64_t> fixed);
+  // Sleeps up to `ms`, returning early when the server stops.
+  void sleepFor(int ms);
+  void stop();
+
+  Options options;
+  Store& store;
+  RequestLog& log;
+  Injections injections;
+  std::mutex mutex;
+
+ private:
+  std::atomic<std::int64_t> fixedTime_{-1};
+  std::mutex stopMutex_;
+  std::condition_variable stopCv_;
+  bool stopping_ = false;
+};
+
+}  // namespace qf::dev

@@ -1,0 +1,67 @@
+#include "options.hpp"
+
+#include <cstring>
+#include <exception>
+
+namespace qf::dev {
+
+const char* usage() {
+  return "usage: quillfen-devserver --data DIR [--port P] [--log FILE] [--assets DIR]\n"
+         "                          [--client-version V] [--test-control]\n"
+         "       quillfen-devserver --data DIR --new-player NAME\n";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    auto number = [&](int& out) {
+      const char* v = value();
+      if (!v) return false;
+      try {
+        std::size_t used = 0;
+        out = std::stoi(v, &used);
+        if (used != std::strlen(v)) throw std::invalid_argument(v);
+      } catch (const std::exception&) {
+        error = a + " needs a whole number";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--port") {
+      if (!number(o.port)) return std::nullopt;
+      if (o.port < 0 || o.port > 65535) {
+        error = "--port out of range";
+        return std::nullopt;
+      }
+    } else if (a == "--client-version") {
+      if (!number(o.clientVersion)) return std::nullopt;
+    } else if (a == "--data" || a == "--log" || a == "--assets" || a == "--new-player") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      if (a == "--data") o.dataDir = v;
+      if (a == "--log") o.logFile = v;
+      if (a == "--assets") o.assetsDir = v;
+      if (a == "--new-player") o.newPlayer = v;
+    } else if (a == "--test-control") {
+      o.testControl = true;
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (o.dataDir.empty()) {
+    error = "--data is required";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace qf::dev

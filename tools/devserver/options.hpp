@@ -1,0 +1,22 @@
+#pragma once
+// Command line of the devserver.
+#include <optional>
+#include <string>
+
+namespace qf::dev {
+
+struct Options {
+  int port = 0;  // 0: any free port
+  std::string dataDir;
+  std::string logFile;
+  std::string assetsDir = QF_ASSETS_DIR;
+  bool testControl = false;
+  int clientVersion = 128;
+  std::optional<std::string> newPlayer;  // create this player, print its token, exit
+};
+
+// Parses argv; on a bad command line returns none and fills `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* usage();
+
+}  // namespace qf::dev

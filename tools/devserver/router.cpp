@@ -1,0 +1,206 @@
+#include "router.hpp"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <regex>
+
+namespace qf::dev {
+
+namespace {
+
+std::string regexEscape(const std::string& s) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return std::regex_replace(s, special, R"(\$&)");
+}
+
+std::string percentDecode(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int socketPort(const sockaddr_storage& a) {
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+  return -1;
+}
+
+// Closes the request's connection under httplib's feet, so the client gets no reply at
+// all. httplib gives handlers no socket, so the socket is found by its two ports.
+void dropConnection(const httplib::Request& req) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return;
+  while (dirent* d = readdir(dir)) {
+    int fd = std::atoi(d->d_name);
+    if (fd <= 2 || fd == dirfd(dir)) continue;
+    sockaddr_storage local{}, peer{};
+    socklen_t ll = sizeof local, pl = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
+    if (socketPort(local) == req.local_port && socketPort(peer) == req.remote_port) {
+      shutdown(fd, SHUT_RDWR);
+      break;
+    }
+  }
+  closedir(dir);
+}
+
+bool isLoopback(const std::string& addr) { return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1"; }
+
+}  // namespace
+
+Pairs parseForm(const std::string& text) {
+  Pairs out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    std::string part = text.substr(start, end - start);
+    if (!part.empty()) {
+      std::size_t eq = part.find('=');
+      if (eq == std::string::npos) {
+        out.emplace_back(percentDecode(part), "");
+      } else {
+        out.emplace_back(percentDecode(part.substr(0, eq)), percentDecode(part.substr(eq + 1)));
+      }
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string routeKey(const std::string& path) {
+  static const std::regex apiRoot(R"(^/api/[^/]+/(.*)$)");
+  std::smatch m;
+  if (std::regex_match(path, m, apiRoot)) return m[1];
+  return path.empty() || path[0] != '/' ? path : path.substr(1);
+}
+
+std::string Call::field(const std::string& name) const {
+  for (auto it = form.rbegin(); it != form.rend(); ++it) {
+    if (it->first == name) return it->second;
+  }
+  return "";
+}
+
+bool Call::has(const std::string& name) const {
+  for (const auto& p : form) {
+    if (p.first == name) return true;
+  }
+  return false;
+}
+
+Reply Reply::json(const Json& j, int status) {
+  Reply r;
+  r.status = status;
+  r.body = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return r;
+}
+
+Reply Reply::error(const std::string& message, int status) { return json(Json{{"error", message}}, status); }
+
+void Router::api(const std::string& name, Handler h) { add(R"(/api/[^/]+/)" + regexEscape(name), std::move(h), true, true); }
+
+void Router::root(const std::string& path, Handler h) { add("/" + regexEscape(path), std::move(h), true, true); }
+
+void Router::get(const std::string& regex, Handler h) { add(regex, std::move(h), true, false); }
+
+void Router::fallback() {
+  add(".*", [](Call&) { return Reply::error("unknown request", 404); }, true, true);
+}
+
+void Router::add(const std::string& regex, Handler h, bool get, bool post) {
+  auto fn = [this, h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
+    dispatch(req, res, h);
+  };
+  if (get) server_.Get(regex, fn);
+  if (post) server_.Post(regex, fn);
+}
+
+void Router::control(const std::string& name, Handler h) {
+  auto fn = [this, h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
+    if (!isLoopback(req.remote_addr)) {
+      res.status = 403;
+      return;
+    }
+    Call call{req, ctx_, {}, false, std::nullopt};
+    call.form = parseForm(req.body);
+    for (const auto& [k, v] : req.params) call.form.emplace_back(k, v);
+    Reply r;
+    try {
+      std::lock_guard lock(ctx_.mutex);
+      r = h(call);
+    } catch (const std::exception& e) {
+      r = Reply::error(e.what(), 400);
+    }
+    res.status = r.status;
+    res.set_content(r.body, r.type.c_str());
+  };
+  std::string path = "/__test/" + regexEscape(name);
+  server_.Get(path, fn);
+  server_.Post(path, fn);
+}
+
+void Router::dispatch(const httplib::Request& req, httplib::Response& res, const Handler& h) {
+  Call call{req, ctx_, {}, false, std::nullopt};
+  if (req.method == "POST") {
+    call.form = parseForm(req.body);
+  } else if (auto q = req.target.find('?'); q != std::string::npos) {
+    call.form = parseForm(req.target.substr(q + 1));
+  }
+  std::string auth = req.get_header_value("Authorization");
+  std::string token;
+  if (auth.rfind("Bearer ", 0) == 0) {
+    call.bearer = true;
+    token = auth.substr(7);
+  }
+
+  if (call.bearer) {
+    std::lock_guard lock(ctx_.mutex);
+    try {
+      call.player = ctx_.store.byToken(token);
+    } catch (const std::exception&) {
+    }
+  }
+
+  auto injection = ctx_.injections.take(routeKey(req.path));
+  if (injection && injection->latencyMs > 0) ctx_.sleepFor(injection->latencyMs);
+
+  Reply reply;
+  if (injection && injection->status) {
+    reply = Reply::error("injected status", injection->status);
+  } else if (injection && injection->garbage) {
+    reply.body = "<html>this is not JSON {";
+    reply.type = "text/html";
+  } else {
+    std::lock_guard lock(ctx_.mutex);
+    try {
+      reply = h(call);
+    } catch (const std::exception& e) {
+      reply = Reply::error(std::string("server error: ") + e.what(), 500);
+    }
+  }
+  bool dropped = injection && injection->drop;
+  if (dropped) dropConnection(req);
+
+  ctx_.log.add(LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped});
+  res.status = reply.status;
+  res.set_content(reply.body, reply.type.c_str());
+}
+
+}  // namespace qf::dev

@@ -1,0 +1,72 @@
+#pragma once
+// Registers the devserver's routes on httplib and runs each request through one path:
+// form parsing (in the order sent), bearer check, injected faults, the handler under the
+// server lock, and the request log.
+//
+// A route's key (what injections name) is its path without the leading "/" and, under the
+// API root, without "api/<suffix>/": "player/getinfo", "connection", "assets/x.png".
+#include <httplib.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "context.hpp"
+#include "platform/core/json.hpp"
+
+namespace qf::dev {
+
+using Json = qf::json::Json;
+
+struct Call {
+  const httplib::Request& req;
+  Context& ctx;
+  Pairs form;  // body fields (POST) or query fields (GET), in order
+  bool bearer = false;
+  std::optional<Player> player;  // the player the bearer token belongs to
+
+  // The last value sent under `name`, or "" when none was.
+  std::string field(const std::string& name) const;
+  bool has(const std::string& name) const;
+};
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string type = "application/json";
+
+  static Reply json(const Json& j, int status = 200);
+  static Reply error(const std::string& message, int status = 200);  // {"error": message}
+};
+
+using Handler = std::function<Reply(Call&)>;
+
+// application/x-www-form-urlencoded text to ordered pairs.
+Pairs parseForm(const std::string& text);
+
+class Router {
+ public:
+  Router(httplib::Server& server, Context& ctx) : server_(server), ctx_(ctx) {}
+
+  // A request under the API root: /api/<any suffix>/<name>, GET or POST.
+  void api(const std::string& name, Handler h);
+  // A request at the server root: /<path>, GET or POST.
+  void root(const std::string& path, Handler h);
+  // A GET whose path matches `regex` (matches land in req.matches).
+  void get(const std::string& regex, Handler h);
+  // Every request no route took: 404, still logged and open to injections.
+  void fallback();
+  // Test control: loopback only, not logged, no injections.
+  void control(const std::string& name, Handler h);
+
+ private:
+  void add(const std::string& regex, Handler h, bool get, bool post);
+  void dispatch(const httplib::Request& req, httplib::Response& res, const Handler& h);
+  httplib::Server& server_;
+  Context& ctx_;
+};
+
+// The route key of a request path (see above).
+std::string routeKey(const std::string& path);
+
+}  // namespace qf::dev

@@ -1,0 +1,15 @@
+#pragma once
+// One function per area of requests; main() calls them in this order.
+#include "router.hpp"
+
+namespace qf::dev {
+
+void addShellRoutes(Router& r);        // login, player, language list, diagnostics, probe
+void addContentRoutes(Router& r);      // language files and pictures
+void addTestControl(Router& r);        // /__test/... (only with --test-control)
+
+// Creates a player for the command line and the test-control surface.
+std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, const std::string& email,
+                                      const std::string& password);
+
+}  // namespace qf::dev

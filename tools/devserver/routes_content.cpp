@@ -1,0 +1,52 @@
+// The content server: language files and placeholder pictures.
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "placeholder_png.hpp"
+#include "routes.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+// Language names are plain words; nothing else reaches the file system.
+bool isLanguageName(const std::string& name) {
+  static const std::regex rule(R"([A-Za-z0-9_-]{1,64})");
+  return std::regex_match(name, rule);
+}
+
+Reply languageFile(Call& c) {
+  std::string file = c.req.matches[1];
+  const std::string suffix = ".json";
+  if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return Reply::error("not found", 404);
+  }
+  std::string name = file.substr(0, file.size() - suffix.size());
+  if (!isLanguageName(name)) return Reply::error("bad language name", 400);
+  std::ifstream in(c.ctx.options.assetsDir + "/lang/" + name + ".json", std::ios::binary);
+  if (!in) return Reply::error("not found", 404);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  Reply r;
+  r.body = ss.str();
+  return r;
+}
+
+Reply picture(Call& c) {
+  std::string path = c.req.matches[1];
+  if (path.find("..") != std::string::npos) return Reply::error("bad path", 400);
+  Reply r;
+  r.body = placeholderPng(path);
+  r.type = "image/png";
+  return r;
+}
+
+}  // namespace
+
+void addContentRoutes(Router& r) {
+  r.get(R"(/gamestage/assets/(.*))", languageFile);
+  r.get(R"(/assets/(.+))", picture);
+}
+
+}  // namespace qf::dev

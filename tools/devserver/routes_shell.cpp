@@ -1,0 +1,114 @@
+// Start-up and login requests.
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "crypto.hpp"
+#include "routes.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+// The player record the login reads.
+Json playerReply(const Context& ctx, const Player& p, const std::string& token) {
+  return Json{{"error", 0},
+              {"version", ctx.options.clientVersion},
+              {"token", token},
+              {"userid", p.id},
+              {"username", p.name},
+              {"last_name", p.lastName},
+              {"pic_square", p.pic},
+              {"email", p.email},
+              {"stats", Json{{"ashdeep", 0}}},
+              {"friendcount", p.friendCount},
+              {"sessioncount", p.sessionCount},
+              {"app_id", "quillfen-dev"},
+              {"tpid", "dev"},
+              {"currency_url", ""},
+              {"bookmarks", Json::object()},
+              {"sendgift", 0},
+              {"sendinvite", 0},
+              {"ncpCandidate", 0},
+              {"timeplayed", 0},
+              {"isfan", 0}};
+}
+
+Reply getInfo(Call& c) {
+  auto& store = c.ctx.store;
+  std::optional<Player> p;
+  std::string token;
+  if (c.has("token")) {
+    token = c.field("token");
+    p = store.byToken(token);
+    if (!p) return Reply::error("Unknown login token.");
+  } else if (c.has("email")) {
+    p = store.byLogin(c.field("email"), c.field("password"));
+    if (!p) return Reply::error("Invalid email or password.");
+    token = store.issueToken(p->id);
+  } else {
+    return Reply::error("Missing login details.");
+  }
+  store.countSession(p->id);
+  p = store.byId(p->id);
+  return Reply::json(playerReply(c.ctx, *p, token));
+}
+
+// The same rules the login form applies; the server does not trust the client.
+const char* registrationFault(const std::string& user, const std::string& email, const std::string& password) {
+  static const std::regex userRule(R"([A-Za-z0-9_]{2,12})");
+  static const std::regex emailRule(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4})");
+  if (!std::regex_match(user, userRule)) return "Invalid username.";
+  if (!std::regex_match(email, emailRule)) return "Invalid email address.";
+  bool upper = false, special = false;
+  for (unsigned char ch : password) {
+    upper = upper || (ch >= 'A' && ch <= 'Z');
+    special = special || !std::isalnum(ch);
+  }
+  if (password.size() < 8 || !upper || !special) return "Invalid password.";
+  return nullptr;
+}
+
+Reply registerPlayer(Call& c) {
+  std::string user = c.field("username"), email = c.field("email"), password = c.field("password");
+  if (const char* fault = registrationFault(user, email, password)) return Reply::error(fault);
+  auto created = createPlayer(c.ctx, user, email, password);
+  if (!created) return Reply::error("An account with this email already exists.");
+  return Reply::json(Json{{"error", 0}, {"userid", created->player.id}});
+}
+
+Reply supportedLangs(Call& c) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(c.ctx.options.assetsDir + "/lang", ec)) {
+    if (e.path().extension() == ".json") names.insert(e.path().stem().string());
+  }
+  Json list = Json::array();
+  for (const auto& n : names) list.push_back(n);
+  return Reply::json(list);
+}
+
+Reply recordDebugData(Call& c) {
+  c.ctx.store.addDebugRecord(c.player ? c.player->id : 0, c.field("key"), c.field("value"), c.field("saveid"),
+                             c.ctx.now());
+  return Reply::json(Json{{"error", 0}});
+}
+
+}  // namespace
+
+std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, const std::string& email,
+                                      const std::string& password) {
+  // A player made without a password can log in only with its token.
+  return ctx.store.createPlayer(name, email, password.empty() ? randomHex(24) : password, ctx.now());
+}
+
+void addShellRoutes(Router& r) {
+  r.api("qf/getnewmap", [](Call&) { return Reply::json(Json{{"error", 0}, {"newmap", 0}, {"mapheaderurl", ""}}); });
+  r.api("player/getinfo", getInfo);
+  r.api("player/register", registerPlayer);
+  r.api("supportedLangs", supportedLangs);
+  r.api("player/recorddebugdata", recordDebugData);
+  r.root("connection", [](Call& c) { return Reply::json(Json{{"error", 0}, {"time", c.ctx.now()}}); });
+}
+
+}  // namespace qf::dev

@@ -1,0 +1,86 @@
+// The test-control surface: tests set the scene and read what arrived. Enabled only by
+// --test-control; answers loopback peers only.
+#include <stdexcept>
+
+#include "routes.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+std::int64_t wholeNumber(const Call& c, const std::string& name) {
+  std::string v = c.field(name);
+  std::size_t used = 0;
+  std::int64_t n = std::stoll(v, &used);
+  if (used != v.size()) throw std::invalid_argument(name + " is not a whole number");
+  return n;
+}
+
+Player existingPlayer(Call& c) {
+  auto p = c.ctx.store.byId(wholeNumber(c, "id"));
+  if (!p) throw std::invalid_argument("no such player");
+  return *p;
+}
+
+bool flag(const Call& c, const std::string& name) {
+  std::string v = c.field(name);
+  return v == "1" || v == "true";
+}
+
+}  // namespace
+
+void addTestControl(Router& r) {
+  // time=<seconds since the epoch> fixes the clock the replies report; time=real frees it.
+  r.control("clock", [](Call& c) {
+    if (c.field("time") == "real") {
+      c.ctx.setClock(std::nullopt);
+    } else {
+      c.ctx.setClock(wholeNumber(c, "time"));
+    }
+    return Reply::json(Json{{"error", 0}, {"time", c.ctx.now()}});
+  });
+  // name, and optionally email and password.
+  r.control("newplayer", [](Call& c) {
+    if (c.field("name").empty()) throw std::invalid_argument("name missing");
+    auto p = createPlayer(c.ctx, c.field("name"), c.field("email"), c.field("password"));
+    if (!p) throw std::invalid_argument("email taken");
+    return Reply::json(Json{{"error", 0}, {"id", p->player.id}, {"token", p->token}});
+  });
+  // id, and any of friendcount, tutorialstage.
+  r.control("player", [](Call& c) {
+    Player p = existingPlayer(c);
+    if (c.has("friendcount")) c.ctx.store.setFriendCount(p.id, wholeNumber(c, "friendcount"));
+    if (c.has("tutorialstage")) c.ctx.store.setTutorialStage(p.id, wholeNumber(c, "tutorialstage"));
+    return Reply::json(Json{{"error", 0}});
+  });
+  // userid, baseid (default 0), record: the yard record's JSON, kept as given.
+  r.control("yard", [](Call& c) {
+    std::int64_t user = wholeNumber(c, "userid");
+    std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
+    qf::json::decode(c.field("record"));  // refuse what is not JSON
+    c.ctx.store.putValue("yard/" + std::to_string(user) + "/" + std::to_string(base), c.field("record"));
+    return Reply::json(Json{{"error", 0}});
+  });
+  // path (a route key such as "player/getinfo"), then any of status, latency (ms),
+  // garbage=1, drop=1, count (how many requests; default all).
+  r.control("inject", [](Call& c) {
+    if (c.field("path").empty()) throw std::invalid_argument("path missing");
+    Injection i;
+    if (c.has("status")) i.status = static_cast<int>(wholeNumber(c, "status"));
+    if (c.has("latency")) i.latencyMs = static_cast<int>(wholeNumber(c, "latency"));
+    if (c.has("count")) i.remaining = static_cast<int>(wholeNumber(c, "count"));
+    i.garbage = flag(c, "garbage");
+    i.drop = flag(c, "drop");
+    std::string key = c.field("path");
+    if (!key.empty() && key[0] == '/') key = key.substr(1);
+    c.ctx.injections.set(key, i);
+    return Reply::json(Json{{"error", 0}});
+  });
+  r.control("reset", [](Call& c) {
+    c.ctx.injections.clear();
+    return Reply::json(Json{{"error", 0}});
+  });
+  r.control("log", [](Call& c) { return Reply::json(c.ctx.log.entries()); });
+}
+
+}  // namespace qf::dev

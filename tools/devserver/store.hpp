@@ -1,0 +1,66 @@
+#pragma once
+// The devserver's data, one SQLite file in the data folder. Not thread-safe: callers hold
+// the server's lock.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace qf::dev {
+
+struct Player {
+  std::int64_t id = 0;
+  std::string name;
+  std::string email;
+  std::string lastName;
+  std::string pic;
+  std::int64_t friendCount = 0;
+  std::int64_t tutorialStage = 0;
+  std::int64_t sessionCount = 0;
+  std::int64_t created = 0;
+};
+
+struct NewPlayer {
+  Player player;
+  std::string token;  // the only time the token exists in clear on the server
+};
+
+class Store {
+ public:
+  explicit Store(const std::string& file);  // throws std::runtime_error
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Creates a player with a fresh login token. An empty email is stored as none; a taken
+  // email gives none.
+  std::optional<NewPlayer> createPlayer(const std::string& name, const std::string& email,
+                                        const std::string& password, std::int64_t now);
+  std::optional<Player> byId(std::int64_t id);
+  // Tokens are kept only as digests.
+  std::optional<Player> byToken(const std::string& token);
+  // The player whose email and password match.
+  std::optional<Player> byLogin(const std::string& email, const std::string& password);
+  // A further login token for the player.
+  std::string issueToken(std::int64_t playerId);
+
+  void countSession(std::int64_t playerId);
+  void setFriendCount(std::int64_t playerId, std::int64_t n);
+  void setTutorialStage(std::int64_t playerId, std::int64_t n);
+
+  // Free-form records (yard records and the like), stored as given.
+  void putValue(const std::string& key, const std::string& value);
+  std::optional<std::string> value(const std::string& key);
+
+  void addDebugRecord(std::int64_t playerId, const std::string& key, const std::string& value,
+                      const std::string& saveId, std::int64_t now);
+
+ private:
+  class Statement;
+  void exec(const char* sql);
+  std::optional<Player> playerWhere(const char* where, const std::string& arg);
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace qf::dev
