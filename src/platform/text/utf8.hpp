@@ -1,0 +1,13 @@
+#pragma once
+// UTF-8 <-> code points for the text layer. Malformed bytes become U+FFFD so outside text
+// can never break layout or be cut into invalid sequences.
+#include <string>
+#include <string_view>
+
+namespace qf::text {
+
+std::u32string decodeUtf8(std::string_view s);
+std::string encodeUtf8(std::u32string_view s);
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace qf::text
