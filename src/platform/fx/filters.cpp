@@ -1,0 +1,390 @@
+#include "platform/fx/filters.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qf::fx {
+namespace {
+
+constexpr int kA = 0, kR = 1, kG = 2, kB = 3;
+
+// Premultiplied pixels as floats (0..255 per channel, 4 per pixel: a, r, g, b) so several
+// passes do not lose precision to rounding.
+struct Layer {
+  int w = 0, h = 0;
+  std::vector<float> px;
+  Layer(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height * 4, 0.f) {}
+  float* at(int x, int y) { return px.data() + (static_cast<std::size_t>(y) * w + x) * 4; }
+  const float* at(int x, int y) const { return px.data() + (static_cast<std::size_t>(y) * w + x) * 4; }
+};
+
+struct Margins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Source region copied into a layer with empty margins around it.
+Layer readLayer(const BitmapData& src, const IntRect& r, const Margins& m) {
+  Layer l(r.width + m.left + m.right, r.height + m.top + m.bottom);
+  for (int y = 0; y < r.height; ++y) {
+    const std::uint32_t* row = src.row(r.y + y) + r.x;
+    for (int x = 0; x < r.width; ++x) {
+      std::uint32_t p = row[x];
+      float* d = l.at(x + m.left, y + m.top);
+      d[kA] = static_cast<float>(p >> 24);
+      d[kR] = static_cast<float>((p >> 16) & 0xFF);
+      d[kG] = static_cast<float>((p >> 8) & 0xFF);
+      d[kB] = static_cast<float>(p & 0xFF);
+    }
+  }
+  return l;
+}
+
+std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); }
+
+// Writes the part of the layer starting at (fromX, fromY), of size w by h, to the target at (dx, dy).
+IntRect writeLayer(BitmapData& dst, const Layer& l, int fromX, int fromY, int w, int h, int dx, int dy) {
+  IntRect out = IntRect{dx, dy, w, h}.intersect(dst.rect());
+  if (out.empty()) return out;
+  const bool opaque = !dst.transparent();
+  for (int y = out.y; y < out.y + out.height; ++y) {
+    std::uint32_t* row = dst.row(y);
+    for (int x = out.x; x < out.x + out.width; ++x) {
+      const float* s = l.at(fromX + x - dx, fromY + y - dy);
+      std::uint32_t a = toByte(s[kA]);
+      std::uint32_t c[3];
+      for (int i = 0; i < 3; ++i) {
+        float v = s[kR + i];
+        if (opaque) v = s[kA] > 0 ? v * 255.f / s[kA] : 0.f;
+        c[i] = std::min(toByte(v), opaque ? 255u : a);
+      }
+      if (opaque) a = 255;
+      row[x] = (a << 24) | (c[0] << 16) | (c[1] << 8) | c[2];
+    }
+  }
+  return out;
+}
+
+int clampQuality(int q) { return std::clamp(q, 0, 15); }
+
+// A box of width `blur` spreads ceil((blur - 1) / 2) pixels each way per pass.
+int blurReach(double blur, int quality) {
+  if (!(blur > 1)) return 0;
+  return static_cast<int>(std::ceil((std::min(blur, 255.0) - 1) / 2)) * clampQuality(quality);
+}
+
+// One pass of a box of width `width` (fractional ends weighted) along a line of n values
+// `stride` apart; values beyond the line read as 0.
+void boxLine(float* line, int n, int stride, double width, std::vector<double>& prefix) {
+  double r = (width - 1) / 2;
+  int k = static_cast<int>(std::floor(r));
+  double f = r - k, inv = 1 / width;
+  prefix.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + line[static_cast<std::size_t>(i) * stride];
+  auto value = [&](int i) { return (i < 0 || i >= n) ? 0.0 : prefix[i + 1] - prefix[i]; };
+  for (int i = 0; i < n; ++i) {
+    int lo = std::max(0, i - k), hi = std::min(n - 1, i + k);
+    double sum = prefix[hi + 1] - prefix[lo];
+    if (f > 0) sum += f * (value(i - k - 1) + value(i + k + 1));
+    line[static_cast<std::size_t>(i) * stride] = static_cast<float>(sum * inv);
+  }
+}
+
+// Blurs `channels` interleaved planes of w by h in place.
+void blurPlanes(float* data, int w, int h, int channels, double blurX, double blurY, int quality) {
+  std::vector<double> prefix;
+  blurX = std::min(blurX, 255.0);
+  blurY = std::min(blurY, 255.0);
+  for (int pass = 0; pass < clampQuality(quality); ++pass) {
+    for (int c = 0; c < channels; ++c) {
+      if (blurX > 1)
+        for (int y = 0; y < h; ++y) boxLine(data + static_cast<std::size_t>(y) * w * channels + c, w, channels, blurX, prefix);
+      if (blurY > 1)
+        for (int x = 0; x < w; ++x) boxLine(data + static_cast<std::size_t>(x) * channels + c, h, w * channels, blurY, prefix);
+    }
+  }
+}
+
+// Glow and drop shadow are one operation: a shifted, blurred, strengthened alpha mask.
+struct Shadow {
+  std::uint32_t color;
+  double alpha, blurX, blurY, strength;
+  int quality;
+  bool inner, knockout, hideObject;
+  int dx, dy;
+};
+
+Shadow shadowOf(const GlowFilter& g) {
+  return {g.color, g.alpha, g.blurX, g.blurY, g.strength, g.quality, g.inner, g.knockout, false, 0, 0};
+}
+
+Shadow shadowOf(const DropShadowFilter& d) {
+  double rad = d.angle * std::numbers::pi / 180;
+  int dx = static_cast<int>(std::lround(d.distance * std::cos(rad)));
+  int dy = static_cast<int>(std::lround(d.distance * std::sin(rad)));
+  return {d.color, d.alpha, d.blurX, d.blurY, d.strength, d.quality, d.inner, d.knockout, d.hideObject, dx, dy};
+}
+
+Margins marginsOf(const Shadow& s) {
+  if (s.inner) return {};
+  int rx = blurReach(s.blurX, s.quality), ry = blurReach(s.blurY, s.quality);
+  return {rx + std::max(0, -s.dx), ry + std::max(0, -s.dy), rx + std::max(0, s.dx), ry + std::max(0, s.dy)};
+}
+
+Margins marginsOf(const BitmapFilter& f) {
+  if (auto* b = std::get_if<BlurFilter>(&f)) {
+    int rx = blurReach(b->blurX, b->quality), ry = blurReach(b->blurY, b->quality);
+    return {rx, ry, rx, ry};
+  }
+  if (auto* g = std::get_if<GlowFilter>(&f)) return marginsOf(shadowOf(*g));
+  if (auto* d = std::get_if<DropShadowFilter>(&f)) return marginsOf(shadowOf(*d));
+  return {};
+}
+
+// Returns the filtered layer covering the source region grown by `out` margins.
+Layer runShadow(const BitmapData& src, const IntRect& r, const Shadow& s, const Margins& out) {
+  int rx = blurReach(s.blurX, s.quality), ry = blurReach(s.blurY, s.quality);
+  int px = rx + std::abs(s.dx), py = ry + std::abs(s.dy);
+  Layer work = readLayer(src, r, {px, py, px, py});
+  const int w = work.w, h = work.h;
+  std::vector<float> mask(static_cast<std::size_t>(w) * h);
+  for (int i = 0; i < w * h; ++i) {
+    float a = work.px[static_cast<std::size_t>(i) * 4 + kA] / 255.f;
+    mask[i] = s.inner ? 1.f - a : a;
+  }
+  blurPlanes(mask.data(), w, h, 1, s.blurX, s.blurY, s.quality);
+
+  const float cr = static_cast<float>((s.color >> 16) & 0xFF), cg = static_cast<float>((s.color >> 8) & 0xFF),
+              cb = static_cast<float>(s.color & 0xFF);
+  const float strength = static_cast<float>(std::clamp(s.strength, 0.0, 255.0));
+  const float alpha = static_cast<float>(std::clamp(s.alpha, 0.0, 1.0));
+  const float outside = s.inner ? 1.f : 0.f;
+
+  Layer res(r.width + out.left + out.right, r.height + out.top + out.bottom);
+  for (int y = 0; y < res.h; ++y) {
+    for (int x = 0; x < res.w; ++x) {
+      int wx = x - out.left + px, wy = y - out.top + py;  // same pixel in the work layer
+      int mx = wx - s.dx, my = wy - s.dy;
+      float mv = (mx < 0 || my < 0 || mx >= w || my >= h) ? outside : mask[static_cast<std::size_t>(my) * w + mx];
+      float m = std::clamp(mv * strength, 0.f, 1.f) * alpha;
+      const float* src = work.at(wx, wy);
+      float sa = src[kA] / 255.f;
+      float glow[4] = {255.f * m, cr * m, cg * m, cb * m};
+      float* d = res.at(x, y);
+      for (int c = 0; c < 4; ++c) {
+        float v;
+        if (s.inner) {
+          v = glow[c] * sa;
+          if (!s.knockout && !s.hideObject) v += src[c] * (1 - m);
+        } else if (s.knockout) {
+          v = glow[c] * (1 - sa);
+        } else if (s.hideObject) {
+          v = glow[c];
+        } else {
+          v = src[c] + glow[c] * (1 - sa);
+        }
+        d[c] = v;
+      }
+    }
+  }
+  return res;
+}
+
+Layer runBlur(const BitmapData& src, const IntRect& r, const BlurFilter& b, const Margins& m) {
+  Layer l = readLayer(src, r, m);
+  blurPlanes(l.px.data(), l.w, l.h, 4, b.blurX, b.blurY, b.quality);
+  return l;
+}
+
+Layer runColorMatrix(const BitmapData& src, const IntRect& r, const ColorMatrixFilter& f) {
+  Layer l = readLayer(src, r, {});
+  const auto& m = f.matrix;
+  for (std::size_t i = 0; i < l.px.size(); i += 4) {
+    float* p = &l.px[i];
+    double a = p[kA];
+    double s[4] = {0, 0, 0, a};  // straight r, g, b, a
+    if (a > 0)
+      for (int c = 0; c < 3; ++c) s[c] = p[kR + c] * 255.0 / a;
+    double o[4];
+    for (int row = 0; row < 4; ++row) {
+      const double* k = &m[static_cast<std::size_t>(row) * 5];
+      o[row] = std::clamp(std::round(k[0] * s[0] + k[1] * s[1] + k[2] * s[2] + k[3] * s[3] + k[4]), 0.0, 255.0);
+    }
+    p[kA] = static_cast<float>(o[3]);
+    for (int c = 0; c < 3; ++c) p[kR + c] = static_cast<float>(o[c] * o[3] / 255.0);
+  }
+  return l;
+}
+
+Layer runConvolution(const BitmapData& src, const IntRect& r, const ConvolutionFilter& f) {
+  Layer in = readLayer(src, r, {});
+  const int mx = std::max(0, f.matrixX), my = std::max(0, f.matrixY);
+  if (mx == 0 || my == 0 || f.matrix.size() < static_cast<std::size_t>(mx) * my) return in;
+  if (f.preserveAlpha) {  // convolve straight colours
+    for (std::size_t i = 0; i < in.px.size(); i += 4) {
+      float a = in.px[i + kA];
+      for (int c = 1; c < 4; ++c) in.px[i + c] = a > 0 ? in.px[i + c] * 255.f / a : 0.f;
+    }
+  }
+  const float outA = static_cast<float>(std::clamp(f.alpha, 0.0, 1.0) * 255);
+  float outside[4] = {outA, static_cast<float>((f.color >> 16) & 0xFF), static_cast<float>((f.color >> 8) & 0xFF),
+                      static_cast<float>(f.color & 0xFF)};
+  if (!f.preserveAlpha)
+    for (int c = 1; c < 4; ++c) outside[c] *= outA / 255.f;
+  const double divisor = f.divisor == 0 ? 1 : f.divisor;
+  const int ax = (mx - 1) / 2, ay = (my - 1) / 2;
+
+  Layer out(in.w, in.h);
+  for (int y = 0; y < in.h; ++y) {
+    for (int x = 0; x < in.w; ++x) {
+      double sum[4] = {0, 0, 0, 0};
+      for (int j = 0; j < my; ++j) {
+        for (int i = 0; i < mx; ++i) {
+          double k = f.matrix[static_cast<std::size_t>(j) * mx + i];
+          if (k == 0) continue;
+          int sx = x + i - ax, sy = y + j - ay;
+          const float* p;
+          if (sx >= 0 && sy >= 0 && sx < in.w && sy < in.h) {
+            p = in.at(sx, sy);
+          } else if (f.clamp) {
+            p = in.at(std::clamp(sx, 0, in.w - 1), std::clamp(sy, 0, in.h - 1));
+          } else {
+            p = outside;
+          }
+          for (int c = 0; c < 4; ++c) sum[c] += k * p[c];
+        }
+      }
+      float* d = out.at(x, y);
+      const float* self = in.at(x, y);
+      for (int c = 0; c < 4; ++c)
+        d[c] = static_cast<float>(std::clamp(std::round(sum[c] / divisor + f.bias), 0.0, 255.0));
+      if (f.preserveAlpha) {
+        d[kA] = self[kA];
+        for (int c = 1; c < 4; ++c) d[c] = d[c] * d[kA] / 255.f;
+      }
+    }
+  }
+  return out;
+}
+
+IntRect clipSource(const BitmapData& source, const IntRect& r) { return r.intersect(source.rect()); }
+
+}  // namespace
+
+IntRect generateFilterRect(const IntRect& sourceRect, const BitmapFilter& filter) {
+  Margins m = marginsOf(filter);
+  return {sourceRect.x - m.left, sourceRect.y - m.top, sourceRect.width + m.left + m.right,
+          sourceRect.height + m.top + m.bottom};
+}
+
+IntRect generateFiltersRect(const IntRect& sourceRect, std::span<const BitmapFilter> filters) {
+  IntRect r = sourceRect;
+  for (const auto& f : filters) r = generateFilterRect(r, f);
+  return r;
+}
+
+IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect& sourceRect, IntPoint destPoint,
+                    const BitmapFilter& filter) {
+  IntRect r = clipSource(source, sourceRect);
+  if (r.empty()) return {destPoint.x, destPoint.y, 0, 0};
+  // Where the clipped region lands in the target.
+  int dx = destPoint.x + (r.x - sourceRect.x), dy = destPoint.y + (r.y - sourceRect.y);
+  Margins m = marginsOf(filter);
+  Layer out = std::visit(
+      [&](const auto& f) -> Layer {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, BlurFilter>) return runBlur(source, r, f, m);
+        else if constexpr (std::is_same_v<F, ColorMatrixFilter>) return runColorMatrix(source, r, f);
+        else if constexpr (std::is_same_v<F, ConvolutionFilter>) return runConvolution(source, r, f);
+        else return runShadow(source, r, shadowOf(f), m);
+      },
+      filter);
+  return writeLayer(target, out, 0, 0, out.w, out.h, dx - m.left, dy - m.top);
+}
+
+FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect, std::span<const BitmapFilter> filters) {
+  IntRect r = clipSource(source, sourceRect);
+  FilteredImage img{BitmapData(r.width, r.height, true), {0, 0}};
+  for (int y = 0; y < r.height; ++y) std::copy_n(source.row(r.y + y) + r.x, r.width, img.bitmap.row(y));
+  for (const auto& f : filters) {
+    IntRect g = generateFilterRect(img.bitmap.rect(), f);
+    BitmapData next(g.width, g.height, true);
+    applyFilter(next, img.bitmap, img.bitmap.rect(), {-g.x, -g.y}, f);
+    img.bitmap = std::move(next);
+    img.offset.x += g.x;
+    img.offset.y += g.y;
+  }
+  return img;
+}
+
+void paletteMap(BitmapData& target, const BitmapData& source, const IntRect& sourceRect, IntPoint destPoint,
+                std::span<const std::uint32_t> red, std::span<const std::uint32_t> green,
+                std::span<const std::uint32_t> blue, std::span<const std::uint32_t> alpha) {
+  IntRect r = clipSource(source, sourceRect);
+  if (r.empty()) return;
+  int dx = destPoint.x + (r.x - sourceRect.x), dy = destPoint.y + (r.y - sourceRect.y);
+  auto look = [](std::span<const std::uint32_t> table, std::uint32_t v, int shift) -> std::uint32_t {
+    if (table.empty()) return v << shift;
+    return v < table.size() ? table[v] : 0u;
+  };
+  std::vector<std::uint32_t> mapped(static_cast<std::size_t>(r.width) * r.height);
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      std::uint32_t p = source.getPixel32(r.x + x, r.y + y);
+      mapped[static_cast<std::size_t>(y) * r.width + x] = look(red, (p >> 16) & 0xFF, 16) +
+                                                          look(green, (p >> 8) & 0xFF, 8) + look(blue, p & 0xFF, 0) +
+                                                          look(alpha, p >> 24, 24);
+    }
+  }
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) target.setPixel32(dx + x, dy + y, mapped[static_cast<std::size_t>(y) * r.width + x]);
+}
+
+namespace colorMatrix {
+
+namespace {
+constexpr double kLumR = 0.3086, kLumG = 0.6094, kLumB = 0.0820;
+}
+
+Matrix identity() { return ColorMatrixFilter{}.matrix; }
+
+Matrix scale(double r, double g, double b, double a) {
+  return {r, 0, 0, 0, 0, 0, g, 0, 0, 0, 0, 0, b, 0, 0, 0, 0, 0, a, 0};
+}
+
+Matrix brightness(double amount) {
+  double o = std::clamp(amount, -100.0, 100.0) * 2.55;
+  Matrix m = identity();
+  m[4] = m[9] = m[14] = o;
+  return m;
+}
+
+Matrix contrast(double amount) {
+  double k = 1 + std::clamp(amount, -100.0, 100.0) / 100;
+  double o = 128 * (1 - k);
+  return {k, 0, 0, 0, o, 0, k, 0, 0, o, 0, 0, k, 0, o, 0, 0, 0, 1, 0};
+}
+
+Matrix saturation(double amount) {
+  double s = 1 + std::clamp(amount, -100.0, 100.0) / 100;
+  double ir = (1 - s) * kLumR, ig = (1 - s) * kLumG, ib = (1 - s) * kLumB;
+  return {ir + s, ig, ib, 0, 0, ir, ig + s, ib, 0, 0, ir, ig, ib + s, 0, 0, 0, 0, 0, 1, 0};
+}
+
+Matrix greyscale() { return saturation(-100); }
+
+Matrix concat(const Matrix& first, const Matrix& second) {
+  Matrix out{};
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      double v = col == 4 ? second[static_cast<std::size_t>(row) * 5 + 4] : 0;
+      for (int k = 0; k < 4; ++k) v += second[static_cast<std::size_t>(row) * 5 + k] * first[static_cast<std::size_t>(k) * 5 + col];
+      out[static_cast<std::size_t>(row) * 5 + col] = v;
+    }
+  }
+  return out;
+}
+
+}  // namespace colorMatrix
+
+}  // namespace qf::fx
