@@ -1,0 +1,215 @@
+#include "platform/media/generators.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/media/memory_io.hpp"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace qf::media {
+
+namespace {
+
+void putLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// A growing in-memory output file for the muxer (it seeks back to patch sizes).
+struct MemoryOutput {
+  std::vector<std::uint8_t> bytes;
+  std::size_t pos = 0;
+
+  static int write(void* opaque, std::uint8_t* buf, int size) {
+    auto* o = static_cast<MemoryOutput*>(opaque);
+    if (o->bytes.size() < o->pos + size) o->bytes.resize(o->pos + size);
+    std::memcpy(o->bytes.data() + o->pos, buf, static_cast<std::size_t>(size));
+    o->pos += static_cast<std::size_t>(size);
+    return size;
+  }
+  static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+    auto* o = static_cast<MemoryOutput*>(opaque);
+    whence &= ~AVSEEK_FORCE;
+    auto size = static_cast<std::int64_t>(o->bytes.size());
+    if (whence == AVSEEK_SIZE) return size;
+    std::int64_t target = whence == SEEK_SET   ? offset
+                          : whence == SEEK_CUR ? static_cast<std::int64_t>(o->pos) + offset
+                          : whence == SEEK_END ? size + offset
+                                               : -1;
+    if (target < 0) return AVERROR(EINVAL);
+    o->pos = static_cast<std::size_t>(target);
+    return target;
+  }
+};
+
+struct Encoding {
+  const char* container;
+  const char* codec;
+  AVPixelFormat pixels;
+};
+
+// Encoders that Debian's libavcodec carries natively, best first.
+constexpr Encoding kEncodings[] = {
+    {"matroska", "mpeg4", AV_PIX_FMT_YUV420P},
+    {"matroska", "mjpeg", AV_PIX_FMT_YUVJ420P},
+    {"avi", "mjpeg", AV_PIX_FMT_YUVJ420P},
+};
+
+// Owns everything one encoding run allocates.
+class ClipWriter {
+ public:
+  ~ClipWriter() {
+    sws_freeContext(sws_);
+    av_frame_free(&rgb_);
+    av_frame_free(&yuv_);
+    av_packet_free(&pkt_);
+    avcodec_free_context(&enc_);
+    if (io_) {
+      av_freep(&io_->buffer);
+      avio_context_free(&io_);
+    }
+    avformat_free_context(oc_);
+  }
+
+  bool run(const Encoding& e, int w, int h, int frames, int fps) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(e.codec);
+    if (!codec || avformat_alloc_output_context2(&oc_, nullptr, e.container, nullptr) < 0 || !oc_) return false;
+    enc_ = avcodec_alloc_context3(codec);
+    if (!enc_) return false;
+    enc_->width = w;
+    enc_->height = h;
+    enc_->time_base = {1, fps};
+    enc_->framerate = {fps, 1};
+    enc_->pix_fmt = e.pixels;
+    enc_->gop_size = 1;  // every frame a key frame: exact colours, any frame decodable alone
+    enc_->flags |= AV_CODEC_FLAG_QSCALE;
+    enc_->global_quality = FF_QP2LAMBDA * 2;
+    if (oc_->oformat->flags & AVFMT_GLOBALHEADER) enc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(enc_, codec, nullptr) < 0) return false;
+    AVStream* st = avformat_new_stream(oc_, nullptr);
+    if (!st || avcodec_parameters_from_context(st->codecpar, enc_) < 0) return false;
+    st->time_base = enc_->time_base;
+
+    auto* buf = static_cast<unsigned char*>(av_malloc(4096));
+    if (!buf) return false;
+    io_ = avio_alloc_context(buf, 4096, 1, &out_, nullptr, &MemoryOutput::write, &MemoryOutput::seek);
+    if (!io_) {
+      av_free(buf);
+      return false;
+    }
+    oc_->pb = io_;
+    oc_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_write_header(oc_, nullptr) < 0) return false;
+
+    rgb_ = av_frame_alloc();
+    yuv_ = av_frame_alloc();
+    pkt_ = av_packet_alloc();
+    if (!rgb_ || !yuv_ || !pkt_) return false;
+    rgb_->format = AV_PIX_FMT_RGB32;
+    yuv_->format = e.pixels;
+    rgb_->width = yuv_->width = w;
+    rgb_->height = yuv_->height = h;
+    if (av_frame_get_buffer(rgb_, 0) < 0 || av_frame_get_buffer(yuv_, 0) < 0) return false;
+    sws_ = sws_getContext(w, h, AV_PIX_FMT_RGB32, w, h, e.pixels, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws_) return false;
+
+    for (int i = 0; i < frames; ++i) {
+      if (av_frame_make_writable(yuv_) < 0) return false;
+      paint(i);
+      sws_scale(sws_, rgb_->data, rgb_->linesize, 0, h, yuv_->data, yuv_->linesize);
+      yuv_->pts = i;
+      if (!send(st, yuv_)) return false;
+    }
+    return send(st, nullptr) && av_write_trailer(oc_) >= 0;
+  }
+
+  std::vector<std::uint8_t> take() {
+    out_.bytes.resize(std::max(out_.bytes.size(), out_.pos));
+    return std::move(out_.bytes);
+  }
+
+ private:
+  void paint(int i) {
+    std::uint32_t top = 0xFF000000u | testClipColour(i);
+    for (int y = 0; y < rgb_->height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(rgb_->data[0] + static_cast<std::ptrdiff_t>(y) * rgb_->linesize[0]);
+      std::fill(row, row + rgb_->width, y < rgb_->height / 2 ? top : 0xFF000000u);
+    }
+  }
+
+  bool send(AVStream* st, AVFrame* f) {
+    if (avcodec_send_frame(enc_, f) < 0) return false;
+    for (;;) {
+      int ret = avcodec_receive_packet(enc_, pkt_);
+      if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return true;
+      if (ret < 0) return false;
+      av_packet_rescale_ts(pkt_, enc_->time_base, st->time_base);
+      pkt_->stream_index = st->index;
+      if (av_interleaved_write_frame(oc_, pkt_) < 0) return false;
+    }
+  }
+
+  MemoryOutput out_;
+  AVFormatContext* oc_ = nullptr;
+  AVCodecContext* enc_ = nullptr;
+  AVIOContext* io_ = nullptr;
+  AVFrame* rgb_ = nullptr;
+  AVFrame* yuv_ = nullptr;
+  AVPacket* pkt_ = nullptr;
+  SwsContext* sws_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> generateToneWav(double freqHz, int ms) {
+  constexpr std::uint32_t kRate = 22050;
+  auto samples = static_cast<std::uint32_t>(std::max(0, ms)) * kRate / 1000;
+  std::uint32_t dataBytes = samples * 2;
+  std::vector<std::uint8_t> out;
+  out.reserve(44 + dataBytes);
+  putTag(out, "RIFF");
+  putLe(out, 36 + dataBytes, 4);
+  putTag(out, "WAVE");
+  putTag(out, "fmt ");
+  putLe(out, 16, 4);
+  putLe(out, 1, 2);  // PCM
+  putLe(out, 1, 2);  // mono
+  putLe(out, kRate, 4);
+  putLe(out, kRate * 2, 4);
+  putLe(out, 2, 2);
+  putLe(out, 16, 2);
+  putTag(out, "data");
+  putLe(out, dataBytes, 4);
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    double v = std::sin(2 * std::numbers::pi * freqHz * i / kRate) * 0.5;
+    putLe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))), 2);
+  }
+  return out;
+}
+
+std::uint32_t testClipColour(int frame) {
+  static constexpr std::uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  return kColours[static_cast<unsigned>(frame) % 4];
+}
+
+std::vector<std::uint8_t> generateTestClip(int width, int height, int frames, int fps) {
+  if (width <= 0 || height <= 0 || frames <= 0 || fps <= 0) return {};
+  quietFfmpegLog();
+  int w = (width + 1) & ~1, h = (height + 1) & ~1;
+  for (const Encoding& e : kEncodings) {
+    ClipWriter writer;
+    if (writer.run(e, w, h, frames, fps)) return writer.take();
+  }
+  return {};
+}
+
+}  // namespace qf::media

@@ -1,0 +1,148 @@
+#include "platform/media/recording_audio.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/media/memory_io.hpp"
+
+namespace qf::media {
+
+RecordingAudio::RecordingAudio(PostFn post) : post_(std::move(post)) {}
+
+RecordingAudio::~RecordingAudio() = default;
+
+SoundId RecordingAudio::add(const std::string& name, double lengthMs, bool music) {
+  sounds_.push_back({name, lengthMs, music});
+  return static_cast<SoundId>(sounds_.size());
+}
+
+SoundId RecordingAudio::addSound(const std::string& name, double lengthMs, bool music) {
+  return add(name, std::max(0.0, lengthMs), music);
+}
+
+SoundId RecordingAudio::loadSound(const std::string& name, std::span<const std::uint8_t> bytes,
+                                  std::string* error) {
+  double ms = probeDurationMs(bytes);
+  if (ms <= 0) {
+    if (error) *error = "unreadable sound: " + name;
+    return 0;
+  }
+  return add(name, ms, false);
+}
+
+SoundId RecordingAudio::loadMusic(const std::string& name, std::span<const std::uint8_t> bytes,
+                                  std::string* error) {
+  double ms = probeDurationMs(bytes);
+  if (ms <= 0) {
+    if (error) *error = "unreadable music: " + name;
+    return 0;
+  }
+  return add(name, ms, true);
+}
+
+double RecordingAudio::lengthMs(SoundId sound) const {
+  return sound >= 1 && sound <= sounds_.size() ? sounds_[sound - 1].lengthMs : 0;
+}
+
+void RecordingAudio::record(AudioEvent::Kind kind, ChannelId id, const Channel& c, int loops, double startMs) {
+  const Sound& s = sounds_[c.sound - 1];
+  events_.push_back({kind, s.name, id, s.music, c.volume, c.pan, loops, startMs, now_});
+}
+
+ChannelId RecordingAudio::play(SoundId sound, const PlayOptions& options, std::function<void()> onFinished) {
+  if (sound < 1 || sound > sounds_.size()) return 0;
+  const Sound& s = sounds_[sound - 1];
+  if (s.music && musicChannel_) stop(musicChannel_);
+
+  Channel c;
+  c.sound = sound;
+  c.volume = clampVolume(options.volume);
+  c.pan = clampPan(options.pan);
+  c.onFinished = std::move(onFinished);
+  double start = std::clamp(std::isfinite(options.startMs) ? options.startMs : 0.0, 0.0, s.lengthMs);
+  int repeats = mixerRepeats(options.loops);
+  c.endMs = repeats < 0 ? std::numeric_limits<double>::infinity()
+                        : static_cast<double>(now_) + (s.lengthMs - start) * (repeats + 1.0);
+
+  ChannelId id = nextChannel_++;
+  record(AudioEvent::Kind::Start, id, c, options.loops, start);
+  if (s.music) musicChannel_ = id;
+  channels_.emplace(id, std::move(c));
+  return id;
+}
+
+void RecordingAudio::stop(ChannelId channel) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  record(AudioEvent::Kind::Stop, channel, it->second);
+  if (channel == musicChannel_) musicChannel_ = 0;
+  channels_.erase(it);
+}
+
+void RecordingAudio::stopAll() {
+  std::vector<ChannelId> ids;
+  for (const auto& [id, c] : channels_) ids.push_back(id);
+  for (ChannelId id : ids) stop(id);
+}
+
+void RecordingAudio::setVolume(ChannelId channel, double volume) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  it->second.volume = clampVolume(volume);
+  record(AudioEvent::Kind::Volume, channel, it->second);
+}
+
+void RecordingAudio::setPan(ChannelId channel, double pan) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  it->second.pan = clampPan(pan);
+  record(AudioEvent::Kind::Pan, channel, it->second);
+}
+
+double RecordingAudio::volume(ChannelId channel) const {
+  auto it = channels_.find(channel);
+  return it == channels_.end() ? 0 : it->second.volume;
+}
+
+double RecordingAudio::pan(ChannelId channel) const {
+  auto it = channels_.find(channel);
+  return it == channels_.end() ? 0 : it->second.pan;
+}
+
+bool RecordingAudio::playing(ChannelId channel) const {
+  auto it = channels_.find(channel);
+  return it != channels_.end() && !it->second.finishing;
+}
+
+void RecordingAudio::update(std::int64_t nowMs) {
+  if (nowMs > now_) now_ = nowMs;
+  for (auto& [id, c] : channels_) {
+    if (c.finishing || c.endMs > static_cast<double>(now_)) continue;
+    c.finishing = true;
+    // Like the mixer's report, the end reaches the game later, from the loop's queue.
+    std::weak_ptr<Alive> alive = alive_;
+    ChannelId cid = id;
+    post_([this, alive, cid] {
+      if (alive.lock()) finish(cid);
+    });
+  }
+}
+
+void RecordingAudio::finish(ChannelId id) {
+  auto it = channels_.find(id);
+  if (it == channels_.end()) return;  // stopped while the report was on its way
+  Channel c = std::move(it->second);
+  channels_.erase(it);
+  if (id == musicChannel_) musicChannel_ = 0;
+  record(AudioEvent::Kind::Finished, id, c);
+  if (c.onFinished) c.onFinished();
+}
+
+std::vector<AudioEvent> RecordingAudio::eventsOf(AudioEvent::Kind kind) const {
+  std::vector<AudioEvent> out;
+  for (const auto& e : events_)
+    if (e.kind == kind) out.push_back(e);
+  return out;
+}
+
+}  // namespace qf::media
