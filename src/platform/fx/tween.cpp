@@ -1,0 +1,225 @@
+#include "platform/fx/tween.hpp"
+
+#include <algorithm>
+
+namespace qf::fx {
+
+namespace detail {
+
+struct PropState {
+  TweenProp prop;
+  double from = 0;
+  bool live = true;
+};
+
+struct Tween {
+  TweenId id = 0;
+  TweenTarget target;
+  std::vector<PropState> props;
+  std::int64_t startMs = 0;
+  double durationMs = 0;
+  Ease ease;
+  std::function<void()> onUpdate, onComplete;
+  Overwrite overwrite = Overwrite::Auto;
+  bool started = false;
+  bool dead = false;
+
+  bool hasLiveProps() const {
+    return std::any_of(props.begin(), props.end(), [](const PropState& p) { return p.live; });
+  }
+};
+
+// Shared with the scopes, which hold it weakly so either side may go first.
+class TweenCore {
+ public:
+  TweenId add(std::unique_ptr<Tween> t) {
+    t->id = ++lastId_;
+    if (t->overwrite == Overwrite::All) killOf(t->target.id(), {});
+    TweenId id = t->id;
+    tweens_.push_back(std::move(t));
+    return id;
+  }
+
+  void update(std::int64_t now) {
+    struct Guard {
+      TweenCore& c;
+      explicit Guard(TweenCore& core) : c(core) { ++c.depth_; }
+      ~Guard() {
+        if (--c.depth_ == 0) c.compact();
+      }
+    } guard(*this);
+    const std::size_t n = tweens_.size();  // tweens added by callbacks wait for the next update
+    // Tweens that begin now take over their properties first, so a tween they replace does
+    // not run one more step (or complete) in this update.
+    for (std::size_t i = 0; i < n; ++i) {
+      Tween& t = *tweens_[i];
+      if (!t.dead && !t.started && now >= t.startMs && t.overwrite == Overwrite::Auto && !t.props.empty())
+        overwriteFor(t);
+    }
+    for (std::size_t i = 0; i < n; ++i) step(*tweens_[i], now);
+  }
+
+  void killOf(const void* target, std::string_view property) {
+    for (auto& t : tweens_) {
+      if (t->dead || t->target.id() != target) continue;
+      if (property.empty()) {
+        t->dead = true;
+        continue;
+      }
+      for (auto& p : t->props)
+        if (p.prop.name == property) p.live = false;
+      if (!t->hasLiveProps()) t->dead = true;
+    }
+    compactIfIdle();
+  }
+
+  bool kill(TweenId id) {
+    Tween* t = find(id);
+    if (!t) return false;
+    t->dead = true;
+    compactIfIdle();
+    return true;
+  }
+
+  void killAll() {
+    for (auto& t : tweens_) t->dead = true;
+    compactIfIdle();
+  }
+
+  bool isActive(TweenId id) const { return find(id) != nullptr; }
+
+  bool isTweening(const void* target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [target](const auto& t) { return !t->dead && t->target.id() == target; });
+  }
+
+  std::size_t activeCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+  }
+
+ private:
+  Tween* find(TweenId id) const {
+    for (const auto& t : tweens_)
+      if (t->id == id && !t->dead) return t.get();
+    return nullptr;
+  }
+
+  void compactIfIdle() {
+    if (depth_ == 0) compact();
+  }
+  void compact() {
+    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+  }
+
+  // Takes this tween's properties away from other running tweens of its target.
+  void overwriteFor(const Tween& t) {
+    for (auto& other : tweens_) {
+      if (other.get() == &t || other->dead || !other->started || other->target.id() != t.target.id()) continue;
+      for (auto& op : other->props)
+        for (const auto& p : t.props)
+          if (p.live && op.prop.name == p.prop.name) op.live = false;
+      if (!other->props.empty() && !other->hasLiveProps()) other->dead = true;
+    }
+  }
+
+  void step(Tween& t, std::int64_t now) {
+    if (t.dead) return;
+    if (!t.target.alive()) {
+      t.dead = true;
+      return;
+    }
+    if (now < t.startMs) return;
+    if (!t.started) {
+      t.started = true;
+      for (auto& p : t.props) p.from = p.prop.get ? p.prop.get() : 0;
+    }
+    double progress = t.durationMs <= 0 ? 1 : std::min(1.0, static_cast<double>(now - t.startMs) / t.durationMs);
+    const bool done = progress >= 1;
+    double eased = done ? 1 : (t.ease ? t.ease(progress) : progress);
+    // Setters and callbacks may kill this or any tween, or make new ones: check as we go.
+    for (std::size_t i = 0; i < t.props.size() && !t.dead; ++i) {
+      PropState& p = t.props[i];
+      if (!p.live || !p.prop.set) continue;
+      p.prop.set(done ? p.prop.to : p.from + (p.prop.to - p.from) * eased);
+    }
+    if (t.dead) return;
+    if (t.onUpdate) {
+      auto onUpdate = t.onUpdate;  // a copy: the callback may kill the tween that holds it
+      onUpdate();
+    }
+    if (!done || t.dead) return;
+    t.dead = true;
+    if (auto onComplete = std::move(t.onComplete)) onComplete();
+  }
+
+  std::vector<std::unique_ptr<Tween>> tweens_;
+  TweenId lastId_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace detail
+
+TweenProp prop(double& value, std::string name, double to) {
+  double* v = &value;
+  return {std::move(name), [v] { return *v; }, [v](double x) { *v = x; }, to};
+}
+
+Tweener::Tweener(const Clock& clock) : clock_(clock), core_(std::make_shared<detail::TweenCore>()) {}
+Tweener::~Tweener() = default;
+
+TweenId Tweener::to(TweenTarget target, double seconds, std::vector<TweenProp> props, TweenOptions options) {
+  auto t = std::make_unique<detail::Tween>();
+  t->target = std::move(target);
+  for (auto& p : props) t->props.push_back({std::move(p), 0, true});
+  t->startMs = clock_.nowMs() + static_cast<std::int64_t>(std::max(0.0, options.delay) * 1000 + 0.5);
+  t->durationMs = std::max(0.0, seconds) * 1000;
+  t->ease = std::move(options.ease);
+  t->onUpdate = std::move(options.onUpdate);
+  t->onComplete = std::move(options.onComplete);
+  t->overwrite = options.overwrite;
+  TweenId id = core_->add(std::move(t));
+  if (options.scope) options.scope->add(core_, id);
+  return id;
+}
+
+TweenId Tweener::delayedCall(double seconds, std::function<void()> fn, TweenScope* scope) {
+  TweenOptions o;
+  o.delay = seconds;
+  o.onComplete = std::move(fn);
+  o.overwrite = Overwrite::None;
+  o.scope = scope;
+  return to(TweenTarget::key(nullptr), 0, {}, std::move(o));
+}
+
+void Tweener::update(std::int64_t nowMs) { core_->update(nowMs); }
+void Tweener::update() { core_->update(clock_.nowMs()); }
+void Tweener::killTweensOf(const TweenTarget& target, std::string_view property) {
+  core_->killOf(target.id(), property);
+}
+void Tweener::killTweensOf(const void* targetId, std::string_view property) { core_->killOf(targetId, property); }
+bool Tweener::kill(TweenId id) { return core_->kill(id); }
+void Tweener::killAll() { core_->killAll(); }
+bool Tweener::isActive(TweenId id) const { return core_->isActive(id); }
+bool Tweener::isTweening(const void* targetId) const { return core_->isTweening(targetId); }
+std::size_t Tweener::activeCount() const { return core_->activeCount(); }
+
+void TweenScope::add(const std::shared_ptr<detail::TweenCore>& core, TweenId id) {
+  if (entries_.size() >= pruneAt_) {
+    std::erase_if(entries_, [](const Entry& e) {
+      auto c = e.core.lock();
+      return !c || !c->isActive(e.id);
+    });
+    pruneAt_ = std::max<std::size_t>(16, entries_.size() * 2);
+  }
+  entries_.push_back({core, id});
+}
+
+void TweenScope::clear() {
+  auto entries = std::move(entries_);
+  entries_.clear();
+  for (const auto& e : entries)
+    if (auto c = e.core.lock()) c->kill(e.id);
+}
+
+}  // namespace qf::fx
