@@ -140,9 +140,10 @@ class ClipWriter {
  private:
   void paint(int i) {
     std::uint32_t top = 0xFF000000u | testClipColour(i);
+    int half = (rgb_->height / 2) & ~1;  // on a chroma row boundary
     for (int y = 0; y < rgb_->height; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(rgb_->data[0] + static_cast<std::ptrdiff_t>(y) * rgb_->linesize[0]);
-      std::fill(row, row + rgb_->width, y < rgb_->height / 2 ? top : 0xFF000000u);
+      std::fill(row, row + rgb_->width, y < half ? top : 0xFF000000u);
     }
   }
 

@@ -10,8 +10,8 @@ namespace qf::media {
 std::vector<std::uint8_t> generateToneWav(double freqHz, int ms);
 
 // A short video (Matroska with MPEG-4 Part 2, or Motion JPEG when that encoder is missing)
-// of `frames` frames at `fps`. Frame i has its top half in testClipColour(i) and its
-// bottom half black. Width and height are rounded up to even numbers. Empty when no
+// of `frames` frames at `fps`. Frame i has its top half (rows above (height/2) rounded
+// down to even) in testClipColour(i) and the rest black. Width and height are rounded up to even numbers. Empty when no
 // encoder is available.
 std::vector<std::uint8_t> generateTestClip(int width, int height, int frames, int fps = 25);
 

@@ -49,6 +49,8 @@ struct VideoDecoder::Worker {
   std::string error;
   AVFrame* frame = nullptr;  // the frame just decoded (worker side)
   AVFrame* due = nullptr;    // the frame to show next (game side)
+  AVFrame* rgb = nullptr;    // its converted pixels (game side)
+  SwsContext* sws = nullptr;
   double framePtsMs = 0;
   double frameMs = kDefaultFrameMs;
   int width = 0, height = 0;
@@ -56,6 +58,7 @@ struct VideoDecoder::Worker {
   Worker() {
     frame = av_frame_alloc();
     due = av_frame_alloc();
+    rgb = av_frame_alloc();
   }
   ~Worker() {
     if (thread.joinable()) {
@@ -69,6 +72,8 @@ struct VideoDecoder::Worker {
     }
     av_frame_free(&frame);
     av_frame_free(&due);
+    av_frame_free(&rgb);
+    sws_freeContext(sws);
   }
 
   // Game side: lets the worker run until it has a frame, needs data, ends or fails.
@@ -142,6 +147,9 @@ struct VideoDecoder::Worker {
     auto* iobuf = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     io = iobuf ? avio_alloc_context(iobuf, kIoBufferSize, 0, this, &Worker::read, nullptr, &Worker::seek) : nullptr;
     if (!io) av_free(iobuf);
+    // While the download runs, demuxers must not jump ahead to indexes at the end of the
+    // file (that would wait for the whole file): the stream is then read front to back.
+    if (io && !endOfData) io->seekable = 0;
     fmt = io ? avformat_alloc_context() : nullptr;
     int stream = -1;
     if (!pkt || !fmt) {
@@ -149,6 +157,9 @@ struct VideoDecoder::Worker {
     } else {
       fmt->pb = io;
       fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+      // Playback starts with the first data: look no further ahead than a few frames.
+      fmt->max_analyze_duration = AV_TIME_BASE / 10;
+      fmt->fps_probe_size = 1;
       int ret = avformat_open_input(&fmt, nullptr, nullptr, nullptr);
       if (ret < 0) {
         fmt = nullptr;  // freed by the failed open
@@ -329,14 +340,23 @@ void VideoDecoder::show() {
       bitmap_->transparent() != alpha) {
     bitmap_ = std::make_shared<BitmapData>(f->width, f->height, alpha, alpha ? 0x00000000u : 0xFF000000u);
   }
-  // AV_PIX_FMT_RGB32 is 0xAARRGGBB in native order: the bitmap's own layout.
-  SwsContext* sws = sws_getContext(f->width, f->height, fmt, f->width, f->height, AV_PIX_FMT_RGB32,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!sws) return;
-  std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(bitmap_->data()), nullptr, nullptr, nullptr};
-  int dstStride[4] = {f->width * 4, 0, 0, 0};
-  sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
-  sws_freeContext(sws);
+  // AV_PIX_FMT_RGB32 is 0xAARRGGBB in native order: the bitmap's own layout. swscale
+  // writes whole vector blocks, so it converts into a padded frame first.
+  AVFrame* rgb = worker_->rgb;
+  if (rgb->width != f->width || rgb->height != f->height) {
+    av_frame_unref(rgb);
+    rgb->format = AV_PIX_FMT_RGB32;
+    rgb->width = f->width;
+    rgb->height = f->height;
+    if (av_frame_get_buffer(rgb, 64) < 0) return fail("out of memory");
+  }
+  worker_->sws = sws_getCachedContext(worker_->sws, f->width, f->height, fmt, f->width, f->height, AV_PIX_FMT_RGB32,
+                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!worker_->sws) return fail("no conversion for the video's pixels");
+  sws_scale(worker_->sws, f->data, f->linesize, 0, f->height, rgb->data, rgb->linesize);
+  for (int y = 0; y < f->height; ++y)
+    std::memcpy(bitmap_->row(y), rgb->data[0] + static_cast<std::ptrdiff_t>(y) * rgb->linesize[0],
+                static_cast<std::size_t>(f->width) * 4);
   if (alpha) {
     std::uint32_t* p = bitmap_->data();
     for (std::size_t i = 0, n = static_cast<std::size_t>(f->width) * f->height; i < n; ++i)

@@ -1,0 +1,191 @@
+#include "platform/media/video_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/media/generators.hpp"
+#include "platform/media/post_queue.hpp"
+
+namespace qf::media {
+namespace {
+
+constexpr int kFrameMs = 40;  // 25 frames a second
+// Not a multiple of the codec's blocks, and large enough that half the file holds
+// more than the container probe reads.
+constexpr int kWidth = 250, kHeight = 150;
+
+bool near(std::uint32_t argb, std::uint32_t rgb, int tolerance = 28) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
+      return false;
+  return (argb >> 24) == 0xFF;
+}
+
+std::string hex(std::uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", v);
+  return buf;
+}
+
+class VideoDecoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clip = generateTestClip(kWidth, kHeight, 10);
+    ASSERT_FALSE(clip.empty()) << "no usable video encoder";
+  }
+
+  // Steps the game clock one frame's time and delivers the posted reports.
+  void step() {
+    video.update(now);
+    queue.run();
+    now += kFrameMs;
+  }
+
+  void expectFrame(int i) {
+    ConstBitmapDataPtr f = video.frame();
+    ASSERT_TRUE(f);
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {kWidth / 2, kHeight / 2 - 8}})
+      EXPECT_TRUE(near(f->getPixel32(x, y), testClipColour(i)))
+          << "frame " << i << " at " << x << "," << y << ": " << hex(f->getPixel32(x, y));
+    for (auto [x, y] : {std::pair{0, kHeight / 2 + 8}, {kWidth - 1, kHeight - 1}})
+      EXPECT_TRUE(near(f->getPixel32(x, y), 0x000000)) << "frame " << i << " bottom: " << hex(f->getPixel32(x, y));
+  }
+
+  std::vector<VideoStatus> statuses;
+  test::PostQueue queue;
+  VideoDecoder video{queue.poster(), [this](VideoStatus s, const std::string&) { statuses.push_back(s); }};
+  std::vector<std::uint8_t> clip;
+  std::int64_t now = 1000;
+};
+
+TEST_F(VideoDecoderTest, PlaysEveryFrameOnTimeThenStops) {
+  video.appendData(clip);
+  video.endOfData();
+  video.update(now);
+  EXPECT_TRUE(statuses.empty()) << "reports are posted, not delivered inside update";
+  queue.run();
+  ASSERT_EQ(statuses, std::vector{VideoStatus::Started});
+  EXPECT_EQ(video.width(), kWidth);
+  EXPECT_EQ(video.height(), kHeight);
+  EXPECT_FALSE(video.frame()->transparent());
+  expectFrame(0);
+
+  video.update(now + kFrameMs - 1);  // not yet due
+  EXPECT_EQ(video.framesShown(), 1u);
+  for (int i = 1; i < 10; ++i) {
+    now += kFrameMs;
+    video.update(now);
+    queue.run();
+    EXPECT_EQ(video.framesShown(), static_cast<std::uint64_t>(i + 1));
+    expectFrame(i);
+  }
+  EXPECT_EQ(statuses.size(), 1u) << "the last frame still has its time to show";
+  now += kFrameMs;
+  video.update(now);
+  queue.run();
+  EXPECT_EQ(statuses, (std::vector{VideoStatus::Started, VideoStatus::Stopped}));
+  EXPECT_TRUE(video.stopped());
+}
+
+TEST_F(VideoDecoderTest, LateUpdateSkipsToTheFrameDue) {
+  video.appendData(clip);
+  video.endOfData();
+  step();
+  video.update(now + 3 * kFrameMs);  // frames 1..3 due: only 3 is shown
+  EXPECT_EQ(video.framesShown(), 2u);
+  expectFrame(4);
+}
+
+TEST_F(VideoDecoderTest, WaitsForTheSecondHalfOfTheDownload) {
+  std::size_t half = clip.size() / 2;
+  ASSERT_GT(half, 4096u);
+  video.appendData(std::span(clip).first(half));
+  for (int i = 0; i < 30 && statuses.size() < 2; ++i) step();
+  ASSERT_EQ(statuses, (std::vector{VideoStatus::Started, VideoStatus::BufferEmpty}));
+  std::uint64_t shown = video.framesShown();
+  EXPECT_GT(shown, 0u);
+  EXPECT_LT(shown, 10u);
+
+  for (int i = 0; i < 5; ++i) step();  // still waiting: nothing new, reported once
+  EXPECT_EQ(video.framesShown(), shown);
+  EXPECT_EQ(statuses.size(), 2u);
+
+  video.appendData(std::span(clip).subspan(half));
+  video.endOfData();
+  step();
+  EXPECT_EQ(video.framesShown(), shown + 1) << "playback resumes where it waited, without skipping";
+  expectFrame(static_cast<int>(shown));
+  for (int i = 0; i < 20 && !video.stopped(); ++i) step();
+  EXPECT_EQ(video.framesShown(), 10u);
+  expectFrame(9);
+  EXPECT_EQ(statuses.back(), VideoStatus::Stopped);
+}
+
+TEST_F(VideoDecoderTest, RestartPlaysFromTheFirstFrameWithoutNewData) {
+  video.appendData(clip);
+  video.endOfData();
+  for (int i = 0; i < 20 && !video.stopped(); ++i) step();
+  ASSERT_TRUE(video.stopped());
+  std::size_t received = video.bytesReceived();
+  video.restart();
+  step();
+  expectFrame(0);
+  EXPECT_EQ(video.bytesReceived(), received);
+  EXPECT_EQ(statuses.back(), VideoStatus::Started);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), VideoStatus::Started), 2);
+}
+
+TEST_F(VideoDecoderTest, UnplayableDataFailsAndLeavesTheDisplayEmpty) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"garbage", std::vector<std::uint8_t>(4000, 0xA7)},
+      {"nothing", {}},
+      {"only the first bytes", std::vector<std::uint8_t>(clip.begin(), clip.begin() + 40)},
+  };
+  for (auto& c : cases) {
+    std::vector<VideoStatus> got;
+    VideoDecoder v(queue.poster(), [&](VideoStatus s, const std::string&) { got.push_back(s); });
+    v.appendData(c.bytes);
+    v.endOfData();
+    for (int i = 0; i < 3; ++i) {
+      v.update(i * kFrameMs);
+      queue.run();
+    }
+    EXPECT_EQ(got, std::vector{VideoStatus::Failed}) << c.what;
+    EXPECT_TRUE(v.failed()) << c.what;
+    EXPECT_FALSE(v.frame()) << c.what;
+  }
+}
+
+TEST_F(VideoDecoderTest, DestroyedWhileWaitingForData) {
+  bool reported = false;
+  {
+    VideoDecoder v(queue.poster(), [&](VideoStatus, const std::string&) { reported = true; });
+    v.appendData(std::span(clip).first(clip.size() / 3));
+    v.update(0);
+    v.update(kFrameMs);
+  }
+  queue.run();
+  EXPECT_FALSE(reported) << "reports of a closed stream are dropped";
+}
+
+TEST(TestClip, SizesAreRoundedToEvenAndBadArgumentsGiveNothing) {
+  test::PostQueue queue;
+  VideoDecoder v(queue.poster(), {});
+  auto clip = generateTestClip(7, 5, 1);
+  ASSERT_FALSE(clip.empty());
+  v.appendData(clip);
+  v.endOfData();
+  v.update(0);
+  ASSERT_TRUE(v.frame());
+  EXPECT_EQ(v.width(), 8);
+  EXPECT_EQ(v.height(), 6);
+  EXPECT_TRUE(generateTestClip(0, 10, 1).empty());
+  EXPECT_TRUE(generateTestClip(10, 10, 0).empty());
+}
+
+}  // namespace
+}  // namespace qf::media
