@@ -2,6 +2,7 @@
 // Listens on 127.0.0.1 only; prints "port N" as its first line once it accepts requests.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -46,10 +47,11 @@ int serve(const Options& o, Store& store, RequestLog& log) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", o.port);
     return 1;
   }
+  std::thread listener([&] { server.listen_after_bind(); });
+  // stop() is ignored until the server runs, so announce the port only from then on.
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::printf("port %d\n", port);
   std::fflush(stdout);
-
-  std::thread listener([&] { server.listen_after_bind(); });
   int sig = 0;
   sigwait(&stopSignals, &sig);
   ctx.stop();

@@ -1,0 +1,229 @@
+// HttpClient's own rules, over a scripted transport.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+#include "http_test_util.hpp"
+#include "platform/net/http.hpp"
+
+namespace qf::net {
+namespace {
+
+using testing::Recorder;
+
+// Answers each started transfer with the next scripted result.
+class ScriptedTransport : public HttpTransport {
+ public:
+  struct Log {
+    std::vector<PreparedRequest> started;
+    std::vector<Id> cancelled;
+  };
+  ScriptedTransport(Log& log, std::deque<TransportResult> script) : log_(log), script_(std::move(script)) {}
+  void start(Id id, const PreparedRequest& r) override {
+    log_.started.push_back(r);
+    running_.push_back(id);
+  }
+  void cancel(Id id) override {
+    log_.cancelled.push_back(id);
+    std::erase(running_, id);
+  }
+  std::vector<Finished> poll(std::chrono::milliseconds) override {
+    std::vector<Finished> out;
+    for (Id id : running_) {
+      if (script_.empty()) break;
+      out.push_back({id, script_.front()});
+      script_.pop_front();
+    }
+    running_.erase(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(out.size()));
+    return out;
+  }
+
+ private:
+  Log& log_;
+  std::deque<TransportResult> script_;
+  std::vector<Id> running_;
+};
+
+TransportResult completed(int status, std::string body = "{}", std::string location = "") {
+  TransportResult r;
+  r.status = status;
+  r.body = std::move(body);
+  r.redirectUrl = std::move(location);
+  return r;
+}
+
+struct ClientFixture : ::testing::Test {
+  ScriptedTransport::Log log;
+  std::unique_ptr<HttpClient> client;
+  void make(std::deque<TransportResult> script, int maxRedirects = 3) {
+    HttpSettings s;
+    s.allowedOrigins = {"http://game.test/", "https://cdn.test:8443/"};
+    s.maxRedirects = maxRedirects;
+    s.gameTimeout = std::chrono::milliseconds(1234);
+    client = std::make_unique<HttpClient>(s, std::make_unique<ScriptedTransport>(log, std::move(script)));
+  }
+  void drain() {
+    for (int i = 0; i < 10; ++i) client->poll();
+  }
+};
+
+TEST(ParseOrigin, Table) {
+  struct Case {
+    const char* url;
+    std::optional<Origin> want;
+  };
+  const Case cases[] = {
+      {"http://Game.Test/x", Origin{"http", "game.test", 80}},
+      {"HTTPS://cdn.test/a?b", Origin{"https", "cdn.test", 443}},
+      {"http://127.0.0.1:8080/", Origin{"http", "127.0.0.1", 8080}},
+      {"http://[::1]:9/", Origin{"http", "::1", 9}},
+      {"http://game.test@evil.test/", Origin{"http", "evil.test", 80}},
+      {"ftp://game.test/", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"/relative/path", std::nullopt},
+      {"game.test/x", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseOrigin(c.url), c.want) << c.url;
+}
+
+TEST(EncodeForm, OrderEscapesAndDuplicates) {
+  EXPECT_EQ(encodeForm({}), "");
+  EXPECT_EQ(encodeForm({{"a", "1"}, {"b", "x y&z=é"}}), "a=1&b=x%20y%26z%3D%C3%A9");
+  // A repeated name keeps its first place and takes the later value.
+  EXPECT_EQ(encodeForm({{"a", "1"}, {"b", "2"}, {"a", "3"}, {"c", ""}}), "a=3&b=2&c=");
+}
+
+TEST_F(ClientFixture, ResultsArriveOnlyDuringPollWithStatusFirst) {
+  make({completed(200, "{\"error\":0}")});
+  Recorder rec;
+  auto handle = client->send(HttpRequest::postForm("http://game.test/api/x", {{"k", "v"}}), rec.callbacks());
+  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(handle.active());
+  ASSERT_EQ(log.started.size(), 1u);
+  EXPECT_EQ(log.started[0].body, "k=v");
+  EXPECT_EQ(log.started[0].totalTimeout, std::chrono::milliseconds(1234));
+  drain();
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"status 200", "complete 200"}));
+  EXPECT_EQ(rec.body, "{\"error\":0}");
+  EXPECT_FALSE(handle.active());
+  EXPECT_EQ(client->pending(), 0u);
+}
+
+TEST_F(ClientFixture, ContentDownloadsHaveALowSpeedLimitInsteadOfATotalOne) {
+  make({completed(200)});
+  Recorder rec;
+  client->send(HttpRequest::get("https://cdn.test:8443/assets/a.png"), rec.callbacks());
+  ASSERT_EQ(log.started.size(), 1u);
+  EXPECT_EQ(log.started[0].totalTimeout.count(), 0);
+  EXPECT_GT(log.started[0].lowSpeedBytes, 0);
+  EXPECT_EQ(log.started[0].method, Method::Get);
+}
+
+TEST_F(ClientFixture, DisallowedAddressesAreSecurityFailuresWithoutTraffic) {
+  make({});
+  for (const char* url : {"http://evil.test/", "https://game.test/", "http://game.test:8080/", "http://cdn.test:8443/",
+                          "ftp://game.test/", "not a url"}) {
+    Recorder rec;
+    client->send(HttpRequest::postForm(url), rec.callbacks());
+    EXPECT_TRUE(rec.events.empty()) << "reported inside send: " << url;
+    drain();
+    EXPECT_EQ(rec.events, std::vector<std::string>{"security"}) << url;
+  }
+  EXPECT_TRUE(log.started.empty());
+}
+
+TEST_F(ClientFixture, RedirectsAreFollowedOnlyToAllowedOrigins) {
+  make({completed(302, "", "https://cdn.test:8443/next"), completed(200, "done")});
+  Recorder rec;
+  client->send(HttpRequest::postForm("http://game.test/a", {{"x", "1"}}), rec.callbacks());
+  drain();
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"status 200", "complete 200"}));
+  ASSERT_EQ(log.started.size(), 2u);
+  EXPECT_EQ(log.started[1].url, "https://cdn.test:8443/next");
+  EXPECT_EQ(log.started[1].method, Method::Get);  // a POST answered by 302 continues as GET
+
+  log = {};
+  make({completed(301, "", "http://evil.test/steal")});
+  Recorder refused;
+  client->send(HttpRequest::get("http://game.test/a"), refused.callbacks());
+  drain();
+  EXPECT_EQ(refused.events, std::vector<std::string>{"security"});
+  EXPECT_EQ(log.started.size(), 1u);
+}
+
+TEST_F(ClientFixture, RedirectMethodRules) {
+  make({completed(307, "", "http://game.test/b"), completed(200)});
+  Recorder rec;
+  client->send(HttpRequest::postForm("http://game.test/a", {{"x", "1"}}), rec.callbacks());
+  drain();
+  ASSERT_EQ(log.started.size(), 2u);
+  EXPECT_EQ(log.started[1].method, Method::PostForm);  // 307 keeps the method and the body
+  EXPECT_EQ(log.started[1].body, "x=1");
+}
+
+TEST_F(ClientFixture, TooManyRedirectsIsAnIoFailure) {
+  make({completed(302, "", "http://game.test/1"), completed(302, "", "http://game.test/2"),
+        completed(302, "", "http://game.test/3")},
+       2);
+  Recorder rec;
+  client->send(HttpRequest::get("http://game.test/0"), rec.callbacks());
+  drain();
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"status 302", "io"}));
+  EXPECT_EQ(log.started.size(), 3u);
+}
+
+TEST_F(ClientFixture, CancelInTheStatusCallbackSuppressesTheRest) {
+  make({completed(200)});
+  std::vector<std::string> events;
+  TransferHandle handle;
+  HttpCallbacks cb;
+  cb.onStatus = [&](int) {
+    events.push_back("status");
+    handle.cancel();
+  };
+  cb.onComplete = [&](int, const std::string&) { events.push_back("complete"); };
+  handle = client->send(HttpRequest::get("http://game.test/"), cb);
+  drain();
+  EXPECT_EQ(events, std::vector<std::string>{"status"});
+}
+
+TEST_F(ClientFixture, CancelAfterTheClientIsGoneIsHarmless) {
+  make({});
+  auto handle = client->send(HttpRequest::get("http://game.test/"), {});
+  client.reset();
+  handle.cancel();
+  EXPECT_FALSE(handle.active());
+}
+
+TEST_F(ClientFixture, ExceptionsInCallbacksGoToTheSinkAndPollingGoesOn) {
+  make({completed(200), completed(200)});
+  std::vector<std::string> sunk;
+  client->setErrorSink([&](const std::string& m) { sunk.push_back(m); });
+  HttpCallbacks throwing;
+  throwing.onStatus = [](int) { throw std::runtime_error("status boom"); };
+  throwing.onComplete = [](int, const std::string&) { throw 42; };
+  Recorder second;
+  client->send(HttpRequest::get("http://game.test/1"), throwing);
+  client->send(HttpRequest::get("http://game.test/2"), second.callbacks());
+  drain();
+  EXPECT_EQ(sunk, (std::vector<std::string>{"status boom", "unknown exception"}));
+  EXPECT_EQ(second.events, (std::vector<std::string>{"status 200", "complete 200"}));
+}
+
+TEST_F(ClientFixture, CallbacksMaySendFurtherRequests) {
+  make({completed(200), completed(201)});
+  Recorder inner;
+  HttpCallbacks outer;
+  outer.onComplete = [&](int, const std::string&) {
+    client->send(HttpRequest::get("http://game.test/inner"), inner.callbacks());
+  };
+  client->send(HttpRequest::get("http://game.test/outer"), outer);
+  drain();
+  EXPECT_EQ(inner.events, (std::vector<std::string>{"status 201", "complete 201"}));
+}
+
+}  // namespace
+}  // namespace qf::net

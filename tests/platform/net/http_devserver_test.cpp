@@ -1,0 +1,162 @@
+// The real transport against the devserver over loopback.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "http_test_util.hpp"
+#include "platform/net/http.hpp"
+#include "support/devserver_process.hpp"
+
+namespace qf::net {
+namespace {
+
+using qf::test::DevServer;
+using testing::pollUntil;
+using testing::Recorder;
+
+struct LoopbackFixture : ::testing::Test {
+  DevServer server;
+  HttpSettings settings() {
+    HttpSettings s;
+    s.allowedOrigins = {server.baseUrl()};
+    return s;
+  }
+  std::string api(const std::string& path) { return server.apiUrl() + path; }
+};
+
+TEST_F(LoopbackFixture, FormArrivesInOrderWithTheBearerHeader) {
+  std::string token = server.newPlayer("ann");
+  HttpClient client(settings());
+  Recorder rec;
+  client.send(HttpRequest::postForm(api("player/recorddebugdata"),
+                                    {{"key", "err"}, {"value", "a b&c"}, {"key", "log"}, {"saveid", "7"}},
+                                    {{"Authorization", "Bearer " + token}}),
+              rec.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }));
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"status 200", "complete 200"}));
+  EXPECT_EQ(qf::json::decode(rec.body)["error"], 0);
+
+  auto log = server.log();
+  ASSERT_EQ(log.size(), 1u);
+  const auto& entry = log[0];
+  EXPECT_EQ(entry["path"], "/api/v1.0.7-beta/player/recorddebugdata");
+  auto form = qf::json::Json::array({{{"name", "key"}, {"value", "log"}},
+                                     {{"name", "value"}, {"value", "a b&c"}},
+                                     {{"name", "saveid"}, {"value", "7"}}});
+  EXPECT_EQ(entry["form"], form);
+  EXPECT_EQ(entry["bearer"], true);
+  EXPECT_EQ(entry["bearerMatched"], true);
+}
+
+TEST_F(LoopbackFixture, ErrorStatusesArriveAsCompletions) {
+  server.inject("player/getinfo", {.status = 500});
+  HttpClient client(settings());
+  Recorder missing, failing;
+  client.send(HttpRequest::postForm(api("no/such/request")), missing.callbacks());
+  client.send(HttpRequest::postForm(api("player/getinfo")), failing.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return missing.finished() && failing.finished(); }));
+  EXPECT_EQ(missing.events, (std::vector<std::string>{"status 404", "complete 404"}));
+  EXPECT_EQ(failing.events, (std::vector<std::string>{"status 500", "complete 500"}));
+}
+
+TEST_F(LoopbackFixture, StoppedServerIsAnIoFailure) {
+  HttpSettings s = settings();
+  server.stop();
+  HttpClient client(s);
+  Recorder rec;
+  client.send(HttpRequest::get(s.allowedOrigins[0] + "connection", RequestKind::Game), rec.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }));
+  EXPECT_EQ(rec.events, std::vector<std::string>{"io"});
+  EXPECT_FALSE(rec.message.empty());
+}
+
+TEST_F(LoopbackFixture, SlowReplyTimesOut) {
+  server.inject("connection", {.latencyMs = 3000});
+  HttpSettings s = settings();
+  s.gameTimeout = std::chrono::milliseconds(300);
+  HttpClient client(s);
+  Recorder rec;
+  client.send(HttpRequest::get(server.baseUrl() + "connection", RequestKind::Game), rec.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }, std::chrono::seconds(2)));
+  EXPECT_EQ(rec.events, std::vector<std::string>{"io"});
+  EXPECT_NE(rec.message.find("imed out"), std::string::npos) << rec.message;
+}
+
+TEST_F(LoopbackFixture, DisallowedHostSendsNothing) {
+  HttpClient client(settings());
+  Recorder rec;
+  // Same host and port under another scheme, and the server under another name.
+  std::string other = "http://localhost:" + std::to_string(server.port()) + "/connection";
+  client.send(HttpRequest::get(other), rec.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }));
+  EXPECT_EQ(rec.events, std::vector<std::string>{"security"});
+  EXPECT_TRUE(server.log().empty());
+}
+
+TEST_F(LoopbackFixture, CancelSuppressesAllCallbacks) {
+  server.inject("connection", {.latencyMs = 200});
+  HttpClient client(settings());
+  Recorder cancelled, later;
+  auto handle = client.send(HttpRequest::get(server.baseUrl() + "connection"), cancelled.callbacks());
+  client.poll(std::chrono::milliseconds(50));  // let it reach the server
+  handle.cancel();
+  EXPECT_FALSE(handle.active());
+  client.send(HttpRequest::get(server.baseUrl() + "assets/x.png"), later.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return later.finished(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the cancelled reply is due by now
+  client.poll();
+  EXPECT_TRUE(cancelled.events.empty());
+  EXPECT_EQ(client.pending(), 0u);
+}
+
+TEST_F(LoopbackFixture, ExceptionInACallbackReachesTheSink) {
+  HttpClient client(settings());
+  std::vector<std::string> sunk;
+  client.setErrorSink([&](const std::string& m) { sunk.push_back(m); });
+  HttpCallbacks throwing;
+  throwing.onComplete = [](int, const std::string&) { throw std::runtime_error("bad reply"); };
+  client.send(HttpRequest::get(server.baseUrl() + "connection"), throwing);
+  ASSERT_TRUE(pollUntil(client, [&] { return !sunk.empty(); }));
+  EXPECT_EQ(sunk, std::vector<std::string>{"bad reply"});
+  Recorder next;
+  client.send(HttpRequest::get(server.baseUrl() + "connection"), next.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return next.finished(); }));
+  EXPECT_EQ(next.events.back(), "complete 200");
+}
+
+TEST_F(LoopbackFixture, DroppedReplyIsAnIoFailureAfterTheRequestWasApplied) {
+  server.inject("player/register", {.drop = true, .count = 1});
+  HttpClient client(settings());
+  Recorder dropped;
+  client.send(HttpRequest::postForm(api("player/register"), {{"username", "dora"},
+                                                             {"email", "dora@example.com"},
+                                                             {"password", "Secret!pw"},
+                                                             {"last_name", ""},
+                                                             {"pic_square", ""}}),
+              dropped.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return dropped.finished(); }));
+  EXPECT_EQ(dropped.events, std::vector<std::string>{"io"});
+
+  Recorder login;
+  client.send(HttpRequest::postForm(api("player/getinfo"), {{"version", "128"},
+                                                            {"email", "dora@example.com"},
+                                                            {"password", "Secret!pw"}}),
+              login.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return login.finished(); }));
+  auto reply = qf::json::decode(login.body);
+  EXPECT_EQ(reply["error"], 0);
+  EXPECT_EQ(reply["username"], "dora");
+}
+
+TEST_F(LoopbackFixture, GarbageBodyIsDeliveredAsIs) {
+  server.inject("supportedLangs", {.garbage = true});
+  HttpClient client(settings());
+  Recorder rec;
+  client.send(HttpRequest::get(api("supportedLangs")), rec.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }));
+  EXPECT_EQ(rec.events.back(), "complete 200");
+  EXPECT_THROW(qf::json::decode(rec.body), qf::json::DecodeError);
+}
+
+}  // namespace
+}  // namespace qf::net
