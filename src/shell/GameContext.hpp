@@ -1,0 +1,80 @@
+#pragma once
+// The one owner of the process-wide game services. The static hubs (GLOBAL, LOGIN, the
+// registry, the configuration) are facades that keep their state here, so one reset()
+// gives a test a fresh game. Services are made on first use and destroyed in the reverse
+// order of their making.
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace qf {
+
+class GameContext {
+ public:
+  static GameContext& current();
+  // The context, or nullptr once it has been destroyed at program exit (for destructors).
+  static GameContext* live();
+
+  // Destroys every service, last made first. Later uses make fresh ones.
+  static void reset();
+
+  // The service of type T, made with T() on first use.
+  template <class T>
+  T& service() {
+    return service<T>([] { return std::make_unique<T>(); });
+  }
+
+  // The service of type T, made by `make` (returning std::unique_ptr<T>) on first use.
+  template <class T, class Make>
+  T& service(Make&& make) {
+    if (T* found = find<T>()) return *found;
+    std::unique_ptr<T> made = make();
+    T& ref = *made;
+    adopt(key<T>(), std::make_unique<Holder<T>>(std::move(made)));
+    return ref;
+  }
+
+  // The service of type T when it exists; never makes one.
+  template <class T>
+  T* find() const {
+    auto it = index_.find(key<T>());
+    if (it == index_.end()) return nullptr;
+    return static_cast<Holder<T>*>(slots_[it->second].holder.get())->object.get();
+  }
+
+  ~GameContext();
+
+ private:
+  GameContext() = default;
+  GameContext(const GameContext&) = delete;
+  GameContext& operator=(const GameContext&) = delete;
+
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <class T>
+  struct Holder : HolderBase {
+    explicit Holder(std::unique_ptr<T> o) : object(std::move(o)) {}
+    std::unique_ptr<T> object;
+  };
+  struct Slot {
+    const void* key;
+    std::unique_ptr<HolderBase> holder;
+  };
+
+  template <class T>
+  static const void* key() {
+    static const char tag = 0;
+    return &tag;
+  }
+
+  void adopt(const void* key, std::unique_ptr<HolderBase> holder);
+  void destroyAll();
+
+  std::vector<Slot> slots_;
+  std::unordered_map<const void*, std::size_t> index_;
+};
+
+}  // namespace qf
