@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/geometry.hpp"
+
 namespace qf {
+
+class DisplayObject;
 
 struct IntRect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -40,6 +44,26 @@ class BitmapData {
   void setPixel(int x, int y, std::uint32_t rgb);
   void fillRect(const IntRect& r, std::uint32_t argb);
   void dispose();
+
+  // Copies (mergeAlpha=false: replaces) or blends (mergeAlpha=true) a rectangle of src
+  // to destPoint. With alphaBitmap, the source alpha is multiplied by the alpha of
+  // alphaBitmap at alphaPoint + (offset within the rectangle). Clipped to both bitmaps.
+  void copyPixels(const BitmapData& src, const IntRect& srcRect, Point destPoint,
+                  const BitmapData* alphaBitmap = nullptr, Point alphaPoint = {}, bool mergeAlpha = false);
+  // Draws a display object (with its children, at its local origin) or a bitmap through
+  // matrix, colour transform and blend mode, optionally clipped to clipRect.
+  void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& ct = {},
+            BlendMode blend = BlendMode::Normal, const IntRect* clipRect = nullptr, bool smoothing = false);
+  void draw(const BitmapData& source, const Matrix& matrix = {}, const ColorTransform& ct = {},
+            BlendMode blend = BlendMode::Normal, const IntRect* clipRect = nullptr, bool smoothing = false);
+  // Applies a colour transform to a rectangle in place.
+  void colorTransform(const IntRect& r, const ColorTransform& ct);
+  // Moves the content by (dx, dy); the uncovered area keeps its old pixels.
+  void scroll(int dx, int dy);
+  std::shared_ptr<BitmapData> clone() const;
+  // Batching hints kept for callers written for the runtime; drawing is immediate.
+  void lock() {}
+  void unlock() {}
 
   static std::uint32_t premultiply(std::uint32_t argb);
   static std::uint32_t unpremultiply(std::uint32_t pargb);

@@ -1,0 +1,135 @@
+// Copying, drawing, scrolling and colour transforms on bitmaps.
+#include <cmath>
+#include <cstring>
+
+#include "platform/display/bitmap_data.hpp"
+#include "platform/display/display_object.hpp"
+#include "platform/display/pixel_ops.hpp"
+#include "platform/display/render.hpp"
+
+namespace qf {
+
+namespace {
+int toPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -1.0e9, 1.0e9))); }
+}  // namespace
+
+void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point destPoint,
+                            const BitmapData* alphaBitmap, Point alphaPoint, bool mergeAlpha) {
+  if (disposed_ || src.disposed()) return;
+  int dx = toPixel(destPoint.x), dy = toPixel(destPoint.y);
+  IntRect sr = srcRect.intersect(src.rect());
+  // Where the clipped source lands, clipped to this bitmap.
+  IntRect dr = IntRect{dx + (sr.x - srcRect.x), dy + (sr.y - srcRect.y), sr.width, sr.height}.intersect(rect());
+  if (dr.empty()) return;
+  int sx = sr.x + (dr.x - (dx + (sr.x - srcRect.x)));
+  int sy = sr.y + (dr.y - (dy + (sr.y - srcRect.y)));
+  int ax = 0, ay = 0;
+  if (alphaBitmap) {
+    // The alpha bitmap is read at alphaPoint + the offset within the source rectangle.
+    ax = toPixel(alphaPoint.x) + (sx - srcRect.x);
+    ay = toPixel(alphaPoint.y) + (sy - srcRect.y);
+  }
+  std::vector<std::uint32_t> tmp(alphaBitmap ? dr.width : 0);
+  const bool self = &src == this;
+  std::vector<std::uint32_t> selfCopy;
+  for (int i = 0; i < dr.height; ++i) {
+    // Overlapping copies within one bitmap go bottom-up when moving down.
+    int r = (self && dr.y > sy) ? dr.height - 1 - i : i;
+    const std::uint32_t* s = src.row(sy + r) + sx;
+    if (self) {
+      selfCopy.assign(s, s + dr.width);
+      s = selfCopy.data();
+    }
+    std::uint32_t* d = row(dr.y + r) + dr.x;
+    if (alphaBitmap) {
+      for (int x = 0; x < dr.width; ++x) {
+        int mx = ax + x, my = ay + r;
+        std::uint32_t m = (mx >= 0 && my >= 0 && mx < alphaBitmap->width() && my < alphaBitmap->height())
+                              ? alphaBitmap->row(my)[mx]
+                              : 0;
+        tmp[x] = px::scale(s[x], px::alpha256(m));
+      }
+      s = tmp.data();
+    }
+    if (mergeAlpha && transparent_) {
+      blendSpan(d, s, dr.width, BlendMode::Normal);
+    } else if (!transparent_) {
+      // Opaque targets stay opaque: a copy takes the source's straight colour, a merge
+      // blends and then drops the alpha.
+      for (int x = 0; x < dr.width; ++x) {
+        std::uint32_t p = mergeAlpha ? px::over(d[x], s[x]) : s[x];
+        d[x] = mergeAlpha ? (p | 0xFF000000u) : premultiply(unpremultiply(p) | 0xFF000000u);
+      }
+    } else {
+      std::memcpy(d, s, sizeof(std::uint32_t) * dr.width);
+    }
+  }
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
+                      const IntRect* clipRect, bool smoothing) {
+  if (disposed_) return;
+  RenderContext ctx;
+  ctx.target = this;
+  ctx.clip = clipRect ? clipRect->intersect(rect()) : rect();
+  ctx.matrix = matrix;
+  ctx.color = ct;
+  ctx.forceSmoothing = smoothing;
+  bool leaf = !source.asContainer() || source.asContainer()->numChildren() == 0;
+  if (blend == BlendMode::Normal || (leaf && !source.renderHook())) {
+    ctx.blend = blend;
+    renderContent(source, ctx);
+  } else {
+    // Blend the whole drawing as one layer.
+    BitmapData layer(width_, height_, true, 0);
+    RenderContext lc = ctx;
+    lc.target = &layer;
+    lc.blend = BlendMode::Normal;
+    renderContent(source, lc);
+    IntRect c = ctx.clip;
+    for (int y = c.y; y < c.y + c.height; ++y) blendSpan(row(y) + c.x, layer.row(y) + c.x, c.width, blend);
+  }
+  if (!transparent_)
+    for (auto& p : pixels_) p |= 0xFF000000u;
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
+                      const IntRect* clipRect, bool smoothing) {
+  if (disposed_) return;
+  RenderContext ctx;
+  ctx.target = this;
+  ctx.clip = clipRect ? clipRect->intersect(rect()) : rect();
+  ctx.matrix = matrix;
+  ctx.color = ct;
+  ctx.blend = blend;
+  if (&source == this) {
+    BitmapData copy = source;
+    ctx.drawBitmap(copy, smoothing);
+  } else {
+    ctx.drawBitmap(source, smoothing);
+  }
+  if (!transparent_)
+    for (auto& p : pixels_) p |= 0xFF000000u;
+}
+
+void BitmapData::colorTransform(const IntRect& r, const ColorTransform& ct) {
+  IntRect c = r.intersect(rect());
+  if (c.empty() || ct.isIdentity()) return;
+  for (int y = c.y; y < c.y + c.height; ++y) {
+    std::uint32_t* d = row(y) + c.x;
+    for (int x = 0; x < c.width; ++x) {
+      d[x] = ct.apply(d[x]);
+      if (!transparent_) d[x] = premultiply(unpremultiply(d[x]) | 0xFF000000u);
+    }
+  }
+}
+
+void BitmapData::scroll(int dx, int dy) {
+  if (disposed_ || (dx == 0 && dy == 0)) return;
+  BitmapData copy = *this;
+  copyPixels(copy, rect(), {static_cast<double>(dx), static_cast<double>(dy)});
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const { return std::make_shared<BitmapData>(*this); }
+
+}  // namespace qf

@@ -1,0 +1,118 @@
+// Pixel compositing loops. Kept in their own file so they can be built with full loop
+// vectorisation: the normal-blend loops are branch-free integer code.
+#pragma GCC optimize("O3")
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/display/pixel_ops.hpp"
+#include "platform/display/render.hpp"
+
+namespace qf {
+
+namespace {
+
+// Premultiplied separable blends in 0..1 floats (the slow, exact path).
+inline float sepChannel(BlendMode m, float s, float d, float sa, float da) {
+  switch (m) {
+    case BlendMode::Multiply:
+      return s * d + s * (1 - da) + d * (1 - sa);
+    case BlendMode::Screen:
+      return s + d - s * d;
+    case BlendMode::Add:
+      return std::min(1.0f, s + d);
+    case BlendMode::Subtract:
+      return std::max(0.0f, d - s);
+    case BlendMode::Overlay:
+      return (2 * d <= da) ? 2 * s * d + s * (1 - da) + d * (1 - sa)
+                           : sa * da - 2 * (da - d) * (sa - s) + s * (1 - da) + d * (1 - sa);
+    case BlendMode::HardLight:
+      return (2 * s <= sa) ? 2 * s * d + s * (1 - da) + d * (1 - sa)
+                           : sa * da - 2 * (da - d) * (sa - s) + s * (1 - da) + d * (1 - sa);
+    case BlendMode::Darken:
+      return std::min(s * da, d * sa) + s * (1 - da) + d * (1 - sa);
+    case BlendMode::Lighten:
+      return std::max(s * da, d * sa) + s * (1 - da) + d * (1 - sa);
+    case BlendMode::Difference:
+      return s + d - 2 * std::min(s * da, d * sa);
+    default:
+      return s + d * (1 - sa);
+  }
+}
+
+}  // namespace
+
+std::uint32_t blendPixel(std::uint32_t d, std::uint32_t s, BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Normal:
+    case BlendMode::Layer:
+      return px::over(d, s);
+    case BlendMode::Erase:
+      return px::scale(d, 256 - px::alpha256(s));
+    case BlendMode::Alpha:
+      return px::scale(d, px::alpha256(s));
+    default:
+      break;
+  }
+  if ((s >> 24) == 0) return d;
+  constexpr float k = 1.0f / 255;
+  float sa = (s >> 24) * k, da = (d >> 24) * k;
+  float oa = sa + da - sa * da;
+  std::uint32_t out = px::toByte(oa) << 24;
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    float sc = ((s >> shift) & 0xFF) * k, dc = ((d >> shift) & 0xFF) * k;
+    float v = std::min(sepChannel(mode, sc, dc, sa, da), oa);
+    out |= px::toByte(v) << shift;
+  }
+  return out;
+}
+
+void blendSpan(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n, BlendMode mode,
+               int alpha256) {
+  if (n <= 0 || alpha256 <= 0) return;
+  if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
+    if (alpha256 >= 256) {
+      for (int i = 0; i < n; ++i) dst[i] = px::over(dst[i], src[i]);
+    } else {
+      const std::uint32_t a = static_cast<std::uint32_t>(alpha256);
+      for (int i = 0; i < n; ++i) dst[i] = px::over(dst[i], px::scale(src[i], a));
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t s = alpha256 >= 256 ? src[i] : px::scale(src[i], static_cast<std::uint32_t>(alpha256));
+    dst[i] = blendPixel(dst[i], s, mode);
+  }
+}
+
+void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
+                       const std::uint8_t* __restrict coverage, int n, BlendMode mode) {
+  if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t c = coverage[i];
+      dst[i] = px::over(dst[i], px::scale(src[i], c + (c >> 7)));
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t c = coverage[i];
+    if (!c) continue;
+    dst[i] = blendPixel(dst[i], px::scale(src[i], c + (c >> 7)), mode);
+  }
+}
+
+void blendSolidCoverage(std::uint32_t* __restrict dst, std::uint32_t color, const std::uint8_t* __restrict coverage,
+                        int n, BlendMode mode) {
+  if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t c = coverage[i];
+      dst[i] = px::over(dst[i], px::scale(color, c + (c >> 7)));
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t c = coverage[i];
+    if (c) dst[i] = blendPixel(dst[i], px::scale(color, c + (c >> 7)), mode);
+  }
+}
+
+}  // namespace qf

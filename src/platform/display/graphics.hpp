@@ -1,0 +1,85 @@
+#pragma once
+// Vector drawing: fills (solid or linear/radial gradient), strokes, rectangles, rounded
+// rectangles, ellipses and free paths, kept as data and rasterised with anti-aliasing.
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/geometry.hpp"
+
+namespace qf {
+
+struct RenderContext;
+
+enum class GradientType { Linear, Radial };
+
+struct FillStyle {
+  enum class Kind { None, Solid, Gradient } kind = Kind::None;
+  std::uint32_t color = 0;  // straight ARGB (alpha folded in)
+  GradientType gradient = GradientType::Linear;
+  std::vector<std::uint32_t> colors;  // straight ARGB per stop
+  std::vector<double> ratios;         // 0..255
+  Matrix gradientMatrix;
+};
+
+struct LineStyle {
+  double thickness = -1;  // < 0: no line; 0 is a hairline
+  std::uint32_t color = 0;  // straight ARGB
+};
+
+class Graphics {
+ public:
+  void clear();
+  void beginFill(std::uint32_t rgb, double alpha = 1.0);
+  // colors are RGB, alphas 0..1, ratios 0..255; all three lists have one entry per stop.
+  void beginGradientFill(GradientType type, const std::vector<std::uint32_t>& colors,
+                         const std::vector<double>& alphas, const std::vector<double>& ratios,
+                         const Matrix& matrix = Matrix::gradientBox(100, 100));
+  void endFill();
+  // thickness < 0 (or NaN) turns the line off.
+  void lineStyle(double thickness = -1, std::uint32_t rgb = 0, double alpha = 1.0);
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  void curveTo(double cx, double cy, double ax, double ay);
+  void drawRect(double x, double y, double w, double h);
+  // ellipseWidth/Height are the corner ellipse's diameters (height defaults to width).
+  void drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight = -1);
+  void drawEllipse(double x, double y, double w, double h);
+  void drawCircle(double cx, double cy, double radius);
+
+  bool empty() const { return items_.empty() && current_.points.empty(); }
+  Rect bounds() const;
+  bool hitTest(double x, double y) const;
+  void render(RenderContext& ctx) const;
+
+  // A drawn item: one fill (its closed subpaths) or one stroke (its open polylines).
+  struct Polyline {
+    std::vector<Point> points;
+    bool closed = false;
+  };
+  struct Item {
+    bool isFill = true;
+    FillStyle fill;
+    LineStyle line;
+    std::vector<Polyline> paths;
+  };
+  const std::vector<Item>& items() const;
+
+ private:
+  void flushStroke();
+  void flushFill();
+  void addClosedShape(std::vector<Point> pts);
+  void startPathAtPen();
+
+  std::vector<Item> items_;
+  FillStyle fill_;
+  LineStyle line_;
+  // Fill being built (its subpaths) and the stroke's open polyline.
+  std::vector<Polyline> fillPaths_;
+  Polyline current_;       // pen path for the fill
+  Polyline strokeCurrent_;  // pen path for the line
+  std::vector<Polyline> strokePaths_;
+  Point pen_;
+  mutable std::vector<Item> snapshot_;
+};
+
+}  // namespace qf

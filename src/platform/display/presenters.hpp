@@ -1,0 +1,74 @@
+#pragma once
+// Presenters that plug the stage into the main loop (qf::Presenter).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.hpp"
+#include "platform/core/main_loop.hpp"
+#include "platform/display/bitmap_data.hpp"
+#include "platform/display/stage.hpp"
+
+namespace qf {
+
+// No window: frames are kept in memory and time is a fake clock moved by exactly one
+// frame (1000 / fps ms) per frame. Input comes from the stage's inject* calls.
+class HeadlessPresenter final : public Presenter {
+ public:
+  HeadlessPresenter(Stage& stage, FakeClock& clock) : stage_(stage), clock_(clock) {}
+  bool pumpEvents() override;
+  void present(const BitmapData& frame) override;
+  void waitNextFrame(std::int64_t frameStartMs, std::int64_t frameMs) override;
+
+  void requestQuit() { quit_ = true; }
+  const BitmapData& lastFrame() const { return last_; }
+  std::int64_t framesPresented() const { return frames_; }
+  // Writes the last frame as PNG; false on failure.
+  bool writeLastFramePng(const std::string& path) const;
+
+ private:
+  Stage& stage_;
+  FakeClock& clock_;
+  BitmapData last_;
+  std::int64_t frames_ = 0;
+  bool quit_ = false;
+};
+
+struct SdlPresenterOptions {
+  std::string title = "Quillfen";
+  bool resizable = true;
+  // Window size; 0 takes the stage's size.
+  int width = 0, height = 0;
+  bool hidden = false;
+};
+
+// An SDL2 window with a streaming texture. Feeds mouse, wheel (Ctrl+wheel is the zoom
+// gesture), keyboard, text input and resizes into the stage, sets the cursor the stage
+// asks for, follows the stage's requested display state, and paces frames with
+// SDL_Delay (not vsync).
+class SdlPresenter final : public Presenter {
+ public:
+  // Throws std::runtime_error when the video subsystem or the window cannot start.
+  SdlPresenter(Stage& stage, const Clock& clock, SdlPresenterOptions options = {});
+  ~SdlPresenter() override;
+  SdlPresenter(const SdlPresenter&) = delete;
+  SdlPresenter& operator=(const SdlPresenter&) = delete;
+
+  bool pumpEvents() override;
+  void present(const BitmapData& frame) override;
+  void waitNextFrame(std::int64_t frameStartMs, std::int64_t frameMs) override;
+
+  // Reads back what the window shows (straight ARGB, as drawn by the last present).
+  BitmapData readBack() const;
+  void requestQuit() { quit_ = true; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Stage& stage_;
+  const Clock& clock_;
+  bool quit_ = false;
+};
+
+}  // namespace qf

@@ -1,0 +1,214 @@
+#include "platform/display/render.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/display/display_object.hpp"
+#include "platform/display/pixel_ops.hpp"
+
+namespace qf {
+
+namespace {
+
+IntRect roundOut(const Rect& r) {
+  if (r.empty()) return {};
+  double x0 = std::floor(r.x), y0 = std::floor(r.y), x1 = std::ceil(r.right()), y1 = std::ceil(r.bottom());
+  // Keep huge or non-finite bounds in int range; the clip cuts them down anyway.
+  auto lim = [](double v) { return std::clamp(v, -1.0e8, 1.0e8); };
+  x0 = lim(x0), y0 = lim(y0), x1 = lim(x1), y1 = lim(y1);
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+// Applies a colour transform to n premultiplied pixels.
+void transformRow(const std::uint32_t* src, std::uint32_t* out, int n, const ColorTransform& ct) {
+  bool noOffsets = ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+  if (ct.isAlphaOnly()) {
+    std::uint32_t a = static_cast<std::uint32_t>(std::clamp(ct.alphaMultiplier, 0.0, 1.0) * 256 + 0.5);
+    for (int i = 0; i < n; ++i) out[i] = px::scale(src[i], a);
+    return;
+  }
+  if (noOffsets && ct.alphaMultiplier <= 1 && ct.alphaMultiplier >= 0) {
+    // Without offsets the premultiplied channels scale directly (capped at the new alpha).
+    double am = ct.alphaMultiplier;
+    std::uint32_t fa = static_cast<std::uint32_t>(am * 65536 + 0.5);
+    auto fx = [&](double m) { return static_cast<std::uint64_t>(std::max(0.0, m * am) * 65536 + 0.5); };
+    std::uint64_t fr = fx(ct.redMultiplier), fg = fx(ct.greenMultiplier), fb = fx(ct.blueMultiplier);
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t p = src[i];
+      std::uint32_t a = ((p >> 24) * fa) >> 16;
+      auto ch = [&](int sh, std::uint64_t f) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(a, (((p >> sh) & 0xFF) * f) >> 16));
+      };
+      out[i] = (a << 24) | (ch(16, fr) << 16) | (ch(8, fg) << 8) | ch(0, fb);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) out[i] = ct.apply(src[i]);
+}
+
+inline std::uint32_t lerpPixel(std::uint32_t p, std::uint32_t q, std::uint32_t t /*0..256*/) {
+  return px::scale(p, 256 - t) + px::scale(q, t);
+}
+
+// Renders obj's own content and its children with ctx (ctx.matrix = obj local -> target).
+void drawContent(const DisplayObject& obj, RenderContext& ctx) {
+  obj.renderSelf(ctx);
+  if (auto* c = obj.asContainer()) {
+    RenderContext kids = ctx;
+    kids.blend = BlendMode::Normal;
+    for (auto& k : c->children()) renderDisplayObject(*k, kids);
+  }
+}
+
+void drawWithHook(const DisplayObject& obj, RenderContext& ctx) {
+  if (auto& hook = obj.renderHook())
+    hook->render(obj, ctx, [&obj](RenderContext& c) { drawContent(obj, c); });
+  else
+    drawContent(obj, ctx);
+}
+
+bool needsGroup(const DisplayObject& obj, BlendMode blend) {
+  if (blend == BlendMode::Normal) return false;
+  if (blend == BlendMode::Layer) return true;
+  auto* c = obj.asContainer();
+  return (c && c->numChildren() > 0) || obj.renderHook();
+}
+
+}  // namespace
+
+void RenderContext::drawBitmap(const BitmapData& src, bool smoothing) const { drawBitmap(src, src.rect(), smoothing); }
+
+void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, bool smoothing) const {
+  if (!target || src.disposed()) return;
+  IntRect sr = srcRectIn.intersect(src.rect());
+  IntRect clipR = clip.intersect(target->rect());
+  if (sr.empty() || clipR.empty()) return;
+  if (color.alphaMultiplier <= 0 && color.alphaOffset <= 0) return;
+  smoothing = smoothing || forceSmoothing;
+  bool identityColor = color.isIdentity();
+  int alpha256 = 256;
+  if (!identityColor && color.isAlphaOnly()) {
+    alpha256 = static_cast<int>(std::clamp(color.alphaMultiplier, 0.0, 1.0) * 256 + 0.5);
+    identityColor = true;
+  }
+  std::vector<std::uint32_t> tmp;
+
+  bool integral = matrix.isTranslation() && (!smoothing || (matrix.tx == std::floor(matrix.tx) &&
+                                                            matrix.ty == std::floor(matrix.ty)));
+  if (integral) {
+    // Nearest sampling at pixel centres is a whole-pixel offset.
+    int ox = static_cast<int>(-std::floor(0.5 - matrix.tx)), oy = static_cast<int>(-std::floor(0.5 - matrix.ty));
+    IntRect dr = IntRect{sr.x + ox, sr.y + oy, sr.width, sr.height}.intersect(clipR);
+    if (dr.empty()) return;
+    if (!identityColor) tmp.resize(dr.width);
+    for (int y = dr.y; y < dr.y + dr.height; ++y) {
+      const std::uint32_t* s = src.row(y - oy) + (dr.x - ox);
+      std::uint32_t* d = target->row(y) + dr.x;
+      if (!identityColor) {
+        transformRow(s, tmp.data(), dr.width, color);
+        s = tmp.data();
+      }
+      blendSpan(d, s, dr.width, blend, alpha256);
+    }
+    return;
+  }
+
+  Matrix inv = matrix;
+  if (!inv.invert()) return;
+  Rect srcF{double(sr.x), double(sr.y), double(sr.width), double(sr.height)};
+  IntRect dr = roundOut(matrix.transformRect(srcF)).intersect(clipR);
+  if (dr.empty()) return;
+  std::vector<std::uint32_t> row(dr.width);
+  std::vector<std::uint8_t> cov(dr.width);
+  const double u0 = sr.x, v0 = sr.y, u1 = sr.x + sr.width, v1 = sr.y + sr.height;
+  for (int y = dr.y; y < dr.y + dr.height; ++y) {
+    Point p = inv.transformPoint({dr.x + 0.5, y + 0.5});
+    double u = p.x, v = p.y;
+    bool any = false;
+    for (int i = 0; i < dr.width; ++i, u += inv.a, v += inv.b) {
+      if (u < u0 || v < v0 || u >= u1 || v >= v1) {
+        cov[i] = 0;
+        row[i] = 0;
+        continue;
+      }
+      any = true;
+      cov[i] = 255;
+      if (!smoothing) {
+        row[i] = src.row(static_cast<int>(v))[static_cast<int>(u)];
+      } else {
+        double fu = u - 0.5, fv = v - 0.5;
+        int xa = static_cast<int>(std::floor(fu)), ya = static_cast<int>(std::floor(fv));
+        std::uint32_t tx = static_cast<std::uint32_t>((fu - xa) * 256), ty = static_cast<std::uint32_t>((fv - ya) * 256);
+        int xb = std::min(xa + 1, sr.x + sr.width - 1), yb = std::min(ya + 1, sr.y + sr.height - 1);
+        xa = std::max(xa, sr.x), ya = std::max(ya, sr.y);
+        const std::uint32_t* ra = src.row(ya);
+        const std::uint32_t* rb = src.row(yb);
+        row[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], tx), lerpPixel(rb[xa], rb[xb], tx), ty);
+      }
+    }
+    if (!any) continue;
+    if (!identityColor) transformRow(row.data(), row.data(), dr.width, color);
+    if (alpha256 < 256)
+      for (auto& q : row) q = px::scale(q, static_cast<std::uint32_t>(alpha256));
+    blendSpanCoverage(target->row(y) + dr.x, row.data(), cov.data(), dr.width, blend);
+  }
+}
+
+void renderContent(const DisplayObject& obj, RenderContext& ctx) { drawWithHook(obj, ctx); }
+
+void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx) {
+  if (!obj.visible() || obj.isMask()) return;
+  ColorTransform ct = obj.colorTransform();
+  ct.concat(ctx.color);
+  if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
+  RenderContext c = ctx;
+  c.matrix = obj.matrix();
+  c.matrix.concat(ctx.matrix);
+  c.color = ct;
+  BlendMode blend = obj.blendMode() == BlendMode::Normal ? ctx.blend : obj.blendMode();
+  c.blend = blend;
+
+  if (!obj.mask() && !needsGroup(obj, blend)) {
+    drawWithHook(obj, c);
+    return;
+  }
+
+  // Draw into a layer, clip it by the mask, then composite it with the blend mode.
+  IntRect lr = roundOut(obj.boundsUnder(c.matrix));
+  lr = IntRect{lr.x - 1, lr.y - 1, lr.width + 2, lr.height + 2}.intersect(ctx.clip).intersect(ctx.target->rect());
+  if (lr.empty()) return;
+  BitmapData layer(lr.width, lr.height, true, 0);
+  RenderContext lc = c;
+  lc.target = &layer;
+  lc.clip = layer.rect();
+  lc.matrix.concat(Matrix::translation(-lr.x, -lr.y));
+  lc.blend = BlendMode::Normal;
+  int groupAlpha = 256;
+  if (blend == BlendMode::Layer && ct.isAlphaOnly()) {
+    groupAlpha = static_cast<int>(ct.alphaMultiplier * 256 + 0.5);
+    lc.color = ColorTransform{};
+  }
+  drawWithHook(obj, lc);
+
+  if (const auto& mk = obj.mask()) {
+    BitmapData cover(lr.width, lr.height, true, 0);
+    RenderContext mc;
+    mc.target = &cover;
+    mc.clip = cover.rect();
+    // The mask sits where the tree puts it: map its space through the stage to the layer.
+    mc.matrix = mk->concatenatedMatrix();
+    mc.matrix.concat(obj.concatenatedMatrix().inverted());
+    mc.matrix.concat(lc.matrix);
+    renderContent(*mk, mc);
+    for (int y = 0; y < lr.height; ++y) {
+      std::uint32_t* l = layer.row(y);
+      const std::uint32_t* m = cover.row(y);
+      for (int x = 0; x < lr.width; ++x) l[x] = px::scale(l[x], px::alpha256(m[x]));
+    }
+  }
+  BlendMode out = blend == BlendMode::Layer ? BlendMode::Normal : blend;
+  for (int y = 0; y < lr.height; ++y)
+    blendSpan(ctx.target->row(lr.y + y) + lr.x, layer.row(y), lr.width, out, groupAlpha);
+}
+
+}  // namespace qf

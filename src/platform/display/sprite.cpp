@@ -1,0 +1,19 @@
+#include "platform/display/sprite.hpp"
+
+#include "platform/display/render.hpp"
+
+namespace qf {
+
+void Sprite::renderSelf(RenderContext& ctx) const { graphics_.render(ctx); }
+void Shape::renderSelf(RenderContext& ctx) const { graphics_.render(ctx); }
+
+void Bitmap::renderSelf(RenderContext& ctx) const {
+  if (data_ && !data_->disposed()) ctx.drawBitmap(*data_, smoothing_);
+}
+
+Rect Bitmap::selfBounds() const {
+  if (!data_) return {};
+  return {0, 0, static_cast<double>(data_->width()), static_cast<double>(data_->height())};
+}
+
+}  // namespace qf
