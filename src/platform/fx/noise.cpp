@@ -167,14 +167,4 @@ void noise(BitmapData& bmp, std::int32_t randomSeed, unsigned low, unsigned high
   }
 }
 
-void scroll(BitmapData& bmp, int dx, int dy) {
-  const int w = bmp.width(), h = bmp.height();
-  if ((dx == 0 && dy == 0) || std::abs(dx) >= w || std::abs(dy) >= h) return;
-  std::vector<std::uint32_t> old(bmp.data(), bmp.data() + static_cast<std::size_t>(w) * h);
-  const int x0 = std::max(0, dx), x1 = std::min(w, w + dx);
-  for (int y = std::max(0, dy); y < std::min(h, h + dy); ++y)
-    std::copy(old.begin() + static_cast<std::ptrdiff_t>(y - dy) * w + (x0 - dx),
-              old.begin() + static_cast<std::ptrdiff_t>(y - dy) * w + (x1 - dx), bmp.row(y) + x0);
-}
-
 }  // namespace qf::fx

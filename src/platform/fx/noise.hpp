@@ -1,5 +1,5 @@
 #pragma once
-// Procedural fills and in-place scrolling for bitmaps. Every result is fully determined by
+// Procedural fills for bitmaps. Every result is fully determined by
 // the seed and the parameters, so a picture made from a saved seed looks the same each load.
 #include <cstdint>
 #include <span>
@@ -29,8 +29,5 @@ void perlinNoise(BitmapData& bmp, const PerlinOptions& options);
 // Uniform random values in [low, high] per selected channel, same rules for unselected ones.
 void noise(BitmapData& bmp, std::int32_t randomSeed, unsigned low = 0, unsigned high = 255,
            unsigned channels = kRed | kGreen | kBlue, bool grayScale = false);
-
-// Moves the pixels by (dx, dy) in place; the area the move uncovers keeps its old pixels.
-void scroll(BitmapData& bmp, int dx, int dy);
 
 }  // namespace qf::fx

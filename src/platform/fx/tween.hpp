@@ -50,10 +50,10 @@ struct TweenProp {
 
 // A property of a shared object through member functions (e.g. &DisplayObject::x,
 // &DisplayObject::setX). The accessors hold the object weakly.
-template <class T, class B>
-TweenProp prop(const std::shared_ptr<T>& obj, std::string name, double (B::*get)() const, void (B::*set)(double),
+template <class T, class G, class S>
+TweenProp prop(const std::shared_ptr<T>& obj, std::string name, double (G::*get)() const, void (S::*set)(double),
                double to) {
-  static_assert(std::is_base_of_v<B, T>);
+  static_assert(std::is_base_of_v<G, T> && std::is_base_of_v<S, T>);
   std::weak_ptr<T> w = obj;
   return {std::move(name),
           [w, get] {

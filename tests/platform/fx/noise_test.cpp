@@ -107,24 +107,5 @@ TEST(NoiseTest, DeterministicWithinRangeAndChannels) {
   EXPECT_FALSE(samePixels(c, d));
 }
 
-TEST(ScrollTest, MovesContentAndKeepsUncoveredPixels) {
-  BitmapData b(4, 4, false);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) b.setPixel32(x, y, 0xFF000000u | (y * 16 + x));
-  scroll(b, 0, -3);  // up by three: the bottom three rows keep their old content
-  EXPECT_EQ(b.getPixel32(2, 0) & 0xFF, 3u * 16 + 2);
-  EXPECT_EQ(b.getPixel32(2, 1) & 0xFF, 1u * 16 + 2);
-  EXPECT_EQ(b.getPixel32(2, 3) & 0xFF, 3u * 16 + 2);
-
-  BitmapData c(4, 1, false);
-  for (int x = 0; x < 4; ++x) c.setPixel32(x, 0, 0xFF000000u | x);
-  scroll(c, 1, 0);
-  EXPECT_EQ(c.getPixel32(0, 0) & 0xFF, 0u);
-  EXPECT_EQ(c.getPixel32(1, 0) & 0xFF, 0u);
-  EXPECT_EQ(c.getPixel32(3, 0) & 0xFF, 2u);
-  scroll(c, 9, 0);  // beyond the size: nothing moves
-  EXPECT_EQ(c.getPixel32(3, 0) & 0xFF, 2u);
-}
-
 }  // namespace
 }  // namespace qf::fx

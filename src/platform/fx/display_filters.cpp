@@ -1,0 +1,173 @@
+#include "platform/fx/display_filters.hpp"
+
+#include <cmath>
+#include <functional>
+
+#include "platform/display/render.hpp"
+#include "platform/display/sprite.hpp"
+
+namespace qf::fx {
+namespace {
+
+// Larger cached pictures are not kept; such objects are drawn clipped every frame.
+constexpr int kMaxCacheSide = 4096;
+
+IntRect roundOut(const Rect& r) {
+  if (r.empty()) return {};
+  auto lim = [](double v) { return std::clamp(v, -1.0e7, 1.0e7); };
+  double x0 = lim(std::floor(r.x)), y0 = lim(std::floor(r.y)), x1 = lim(std::ceil(r.right())),
+         y1 = lim(std::ceil(r.bottom()));
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); }
+void mixD(std::size_t& h, double v) { mix(h, std::hash<double>{}(v)); }
+
+void mixNode(std::size_t& h, const DisplayObject& o) {
+  mix(h, std::hash<const void*>{}(&o));
+  Matrix m = o.matrix();
+  for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mixD(h, v);
+  const ColorTransform& ct = o.colorTransform();
+  for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
+                   ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+    mixD(h, v);
+  mix(h, o.visible());
+  mix(h, static_cast<std::size_t>(o.blendMode()));
+  if (auto* b = dynamic_cast<const Bitmap*>(&o)) mix(h, std::hash<const void*>{}(b->bitmapData().get()));
+  if (auto* c = o.asContainer()) {
+    mix(h, c->children().size());
+    for (const auto& k : c->children()) mixNode(h, *k);
+  }
+}
+
+// Content (own drawing and children) of obj in the space m maps its local space to.
+Rect contentBounds(const DisplayObject& obj, const Matrix& m, const RenderHook* inner) {
+  Rect self = obj.selfBounds();
+  if (inner) self = inner->expandBounds(self);
+  Rect r = m.transformRect(self);
+  if (auto* c = obj.asContainer()) {
+    for (const auto& k : c->children()) {
+      if (!k->visible()) continue;
+      Matrix km = k->matrix();
+      km.concat(m);
+      r = r.united(k->boundsUnder(km));
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+void DisplayEffects::setFilters(std::vector<BitmapFilter> f) {
+  filters_ = std::move(f);
+  cached_.reset();
+}
+
+void DisplayEffects::setCacheAsBitmap(bool on) {
+  cache_ = on;
+  cached_.reset();
+}
+
+void DisplayEffects::drawInner(const DisplayObject& obj, RenderContext& ctx,
+                               const std::function<void(RenderContext&)>& draw) const {
+  if (inner_)
+    inner_->render(obj, ctx, draw);
+  else
+    draw(ctx);
+}
+
+std::size_t DisplayEffects::signature(const DisplayObject& obj, const Matrix& m) const {
+  std::size_t h = 0;
+  for (double v : {m.a, m.b, m.c, m.d, m.tx - std::floor(m.tx), m.ty - std::floor(m.ty)}) mixD(h, v);
+  if (auto* c = obj.asContainer()) {
+    mix(h, c->children().size());
+    for (const auto& k : c->children()) mixNode(h, *k);
+  }
+  if (auto* b = dynamic_cast<const Bitmap*>(&obj)) mix(h, std::hash<const void*>{}(b->bitmapData().get()));
+  return h;
+}
+
+void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
+                            const std::function<void(RenderContext&)>& drawContent) {
+  if ((filters_.empty() && !cache_) || !ctx.target) {
+    drawInner(obj, ctx, drawContent);
+    return;
+  }
+  const Matrix& m = ctx.matrix;
+  const double baseX = std::floor(m.tx), baseY = std::floor(m.ty);
+  std::size_t sig = cache_ ? signature(obj, m) : 0;
+  if (!(cache_ && cached_ && sig == cachedSig_)) {
+    cached_.reset();
+    IntRect dev = roundOut(contentBounds(obj, m, inner_.get()));
+    bool keep = cache_ && dev.width <= kMaxCacheSide && dev.height <= kMaxCacheSide;
+    if (!keep) {
+      // Only what can reach the visible area: the clip grown by the filters' reach.
+      IntRect reach = generateFiltersRect({0, 0, 0, 0}, filters_);
+      IntRect area = ctx.clip.intersect(ctx.target->rect());
+      area = {area.x + reach.x, area.y + reach.y, area.width - reach.x * 2, area.height - reach.y * 2};
+      dev = dev.intersect(area);
+    }
+    if (dev.empty()) return;
+    BitmapData off(dev.width, dev.height, true);
+    RenderContext oc = ctx;
+    oc.target = &off;
+    oc.clip = off.rect();
+    oc.matrix.concat(Matrix::translation(-dev.x, -dev.y));
+    oc.color = ColorTransform{};
+    oc.blend = BlendMode::Normal;
+    drawInner(obj, oc, drawContent);
+    ++renders_;
+    FilteredImage img = applyFilters(off, off.rect(), filters_);
+    cached_ = std::make_unique<BitmapData>(std::move(img.bitmap));
+    cachedAt_ = {dev.x + img.offset.x - static_cast<int>(baseX), dev.y + img.offset.y - static_cast<int>(baseY)};
+    cachedSig_ = keep ? sig : 0;
+  }
+  RenderContext cc = ctx;
+  cc.matrix = Matrix::translation(baseX + cachedAt_.x, baseY + cachedAt_.y);
+  cc.drawBitmap(*cached_, false);
+  if (!cache_) cached_.reset();
+}
+
+Rect DisplayEffects::expandBounds(const Rect& contentBounds) const {
+  Rect r = inner_ ? inner_->expandBounds(contentBounds) : contentBounds;
+  if (r.empty() || filters_.empty()) return r;
+  IntRect g = generateFiltersRect({0, 0, 0, 0}, filters_);
+  return {r.x + g.x, r.y + g.y, r.width + g.width, r.height + g.height};
+}
+
+DisplayEffects& effectsOf(DisplayObject& obj) {
+  if (auto fx = std::dynamic_pointer_cast<DisplayEffects>(obj.renderHook())) return *fx;
+  auto fx = std::make_shared<DisplayEffects>();
+  fx->inner_ = obj.renderHook();
+  obj.setRenderHook(fx);
+  return *fx;
+}
+
+namespace {
+// Takes the hook away again once it does nothing, so plain objects draw on the fast path.
+void dropIfIdle(DisplayObject& obj) {
+  auto fx = std::dynamic_pointer_cast<DisplayEffects>(obj.renderHook());
+  if (fx && fx->filters().empty() && !fx->cacheAsBitmap()) obj.setRenderHook(fx->innerHook());
+}
+}  // namespace
+
+void setFilters(DisplayObject& obj, std::vector<BitmapFilter> filters) {
+  effectsOf(obj).setFilters(std::move(filters));
+  dropIfIdle(obj);
+}
+
+std::vector<BitmapFilter> filtersOf(const DisplayObject& obj) {
+  if (auto fx = std::dynamic_pointer_cast<DisplayEffects>(obj.renderHook())) return fx->filters();
+  return {};
+}
+
+void setCacheAsBitmap(DisplayObject& obj, bool on) {
+  effectsOf(obj).setCacheAsBitmap(on);
+  dropIfIdle(obj);
+}
+
+void invalidateCache(DisplayObject& obj) {
+  if (auto fx = std::dynamic_pointer_cast<DisplayEffects>(obj.renderHook())) fx->invalidate();
+}
+
+}  // namespace qf::fx

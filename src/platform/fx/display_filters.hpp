@@ -1,0 +1,61 @@
+#pragma once
+// Filters and bitmap caching on display objects. Both are a render hook on the object: its
+// content (own drawing and children) is drawn into an offscreen bitmap in target pixels,
+// the filters run there (so a glow is as wide on screen whatever the object's scale), and
+// the result is composited with the object's alpha, colour transform and blend mode.
+#include <memory>
+#include <vector>
+
+#include "platform/display/display_object.hpp"
+#include "platform/fx/filters.hpp"
+
+namespace qf::fx {
+
+class DisplayEffects : public RenderHook {
+ public:
+  const std::vector<BitmapFilter>& filters() const { return filters_; }
+  void setFilters(std::vector<BitmapFilter> f);
+  bool cacheAsBitmap() const { return cache_; }
+  void setCacheAsBitmap(bool on);
+  // Forces the cached picture to be redrawn on the next frame.
+  void invalidate() { cached_.reset(); }
+  bool hasCachedPicture() const { return cached_ != nullptr; }
+  // Times the content was drawn offscreen (a cache hit draws nothing).
+  int contentRenders() const { return renders_; }
+  // A hook the object had before these effects; it still draws the content.
+  const std::shared_ptr<RenderHook>& innerHook() const { return inner_; }
+
+  void render(const DisplayObject& obj, RenderContext& ctx,
+              const std::function<void(RenderContext&)>& drawContent) override;
+  Rect expandBounds(const Rect& contentBounds) const override;
+
+ private:
+  friend DisplayEffects& effectsOf(DisplayObject& obj);
+  void drawInner(const DisplayObject& obj, RenderContext& ctx, const std::function<void(RenderContext&)>& draw) const;
+  std::size_t signature(const DisplayObject& obj, const Matrix& m) const;
+
+  std::vector<BitmapFilter> filters_;
+  bool cache_ = false;
+  std::shared_ptr<RenderHook> inner_;
+  // The cached, filtered picture, where it sits relative to the target's pixel grid, and
+  // what it was drawn from.
+  std::unique_ptr<BitmapData> cached_;
+  IntPoint cachedAt_;
+  double cachedTx_ = 0, cachedTy_ = 0;
+  std::size_t cachedSig_ = 0;
+  int renders_ = 0;
+};
+
+// The object's effects hook, installed on first use (wrapping any hook it already has).
+DisplayEffects& effectsOf(DisplayObject& obj);
+// The runtime's `filters` property: replaces the list (an empty list draws plainly).
+void setFilters(DisplayObject& obj, std::vector<BitmapFilter> filters);
+std::vector<BitmapFilter> filtersOf(const DisplayObject& obj);
+// The runtime's `cacheAsBitmap`: the subtree is drawn once into a bitmap and reused while
+// only its position moves by whole pixels. It is redrawn when the transform's scale or
+// rotation, the structure of the subtree, a child's transform, alpha, visibility or bitmap
+// changes, or after invalidate (needed when only vector drawing changed).
+void setCacheAsBitmap(DisplayObject& obj, bool on);
+void invalidateCache(DisplayObject& obj);
+
+}  // namespace qf::fx
