@@ -169,7 +169,103 @@ class ClipWriter {
   SwsContext* sws_ = nullptr;
 };
 
+// Encodes a mono sine tone as MP3 (LAME through libavcodec).
+class ToneMp3Writer {
+ public:
+  ~ToneMp3Writer() {
+    av_frame_free(&frame_);
+    av_packet_free(&pkt_);
+    avcodec_free_context(&enc_);
+    if (io_) {
+      av_freep(&io_->buffer);
+      avio_context_free(&io_);
+    }
+    avformat_free_context(oc_);
+  }
+
+  bool run(double freqHz, int ms) {
+    const AVCodec* codec = avcodec_find_encoder_by_name("libmp3lame");
+    if (!codec || avformat_alloc_output_context2(&oc_, nullptr, "mp3", nullptr) < 0 || !oc_) return false;
+    enc_ = avcodec_alloc_context3(codec);
+    if (!enc_) return false;
+    enc_->sample_rate = 44100;
+    enc_->sample_fmt = AV_SAMPLE_FMT_S16P;
+    enc_->bit_rate = 64000;
+    av_channel_layout_default(&enc_->ch_layout, 1);
+    enc_->time_base = {1, enc_->sample_rate};
+    if (avcodec_open2(enc_, codec, nullptr) < 0) return false;
+    AVStream* st = avformat_new_stream(oc_, nullptr);
+    if (!st || avcodec_parameters_from_context(st->codecpar, enc_) < 0) return false;
+    st->time_base = enc_->time_base;
+    auto* buf = static_cast<unsigned char*>(av_malloc(4096));
+    if (!buf) return false;
+    io_ = avio_alloc_context(buf, 4096, 1, &out_, nullptr, &MemoryOutput::write, &MemoryOutput::seek);
+    if (!io_) {
+      av_free(buf);
+      return false;
+    }
+    oc_->pb = io_;
+    oc_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_write_header(oc_, nullptr) < 0) return false;
+    frame_ = av_frame_alloc();
+    pkt_ = av_packet_alloc();
+    if (!frame_ || !pkt_) return false;
+
+    std::int64_t total = static_cast<std::int64_t>(std::max(0, ms)) * enc_->sample_rate / 1000;
+    for (std::int64_t done = 0; done < total;) {
+      int n = static_cast<int>(std::min<std::int64_t>(enc_->frame_size, total - done));
+      frame_->nb_samples = n;
+      frame_->format = enc_->sample_fmt;
+      frame_->sample_rate = enc_->sample_rate;
+      if (av_channel_layout_copy(&frame_->ch_layout, &enc_->ch_layout) < 0 || av_frame_get_buffer(frame_, 0) < 0)
+        return false;
+      auto* samples = reinterpret_cast<std::int16_t*>(frame_->data[0]);
+      for (int i = 0; i < n; ++i)
+        samples[i] = static_cast<std::int16_t>(
+            std::lround(std::sin(2 * std::numbers::pi * freqHz * (done + i) / enc_->sample_rate) * 16000));
+      frame_->pts = done;
+      done += n;
+      bool ok = send(st, frame_);
+      av_frame_unref(frame_);
+      if (!ok) return false;
+    }
+    return send(st, nullptr) && av_write_trailer(oc_) >= 0;
+  }
+
+  std::vector<std::uint8_t> take() {
+    out_.bytes.resize(std::max(out_.bytes.size(), out_.pos));
+    return std::move(out_.bytes);
+  }
+
+ private:
+  bool send(AVStream* st, AVFrame* f) {
+    if (avcodec_send_frame(enc_, f) < 0) return false;
+    for (;;) {
+      int ret = avcodec_receive_packet(enc_, pkt_);
+      if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return true;
+      if (ret < 0) return false;
+      av_packet_rescale_ts(pkt_, enc_->time_base, st->time_base);
+      pkt_->stream_index = st->index;
+      if (av_interleaved_write_frame(oc_, pkt_) < 0) return false;
+    }
+  }
+
+  MemoryOutput out_;
+  AVFormatContext* oc_ = nullptr;
+  AVCodecContext* enc_ = nullptr;
+  AVIOContext* io_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* pkt_ = nullptr;
+};
+
 }  // namespace
+
+std::vector<std::uint8_t> generateToneMp3(double freqHz, int ms) {
+  if (ms <= 0) return {};
+  quietFfmpegLog();
+  ToneMp3Writer writer;
+  return writer.run(freqHz, ms) ? writer.take() : std::vector<std::uint8_t>{};
+}
 
 std::vector<std::uint8_t> generateToneWav(double freqHz, int ms) {
   constexpr std::uint32_t kRate = 22050;

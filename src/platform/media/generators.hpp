@@ -8,6 +8,9 @@ namespace qf::media {
 
 // A sine tone as a 16-bit mono 22050 Hz WAV file.
 std::vector<std::uint8_t> generateToneWav(double freqHz, int ms);
+// The same as a 44100 Hz mono MP3 (the format of the game's sound files). Empty when
+// libavcodec has no MP3 encoder.
+std::vector<std::uint8_t> generateToneMp3(double freqHz, int ms);
 
 // A short video (Matroska with MPEG-4 Part 2, or Motion JPEG when that encoder is missing)
 // of `frames` frames at `fps`. Frame i has its top half (rows above (height/2) rounded

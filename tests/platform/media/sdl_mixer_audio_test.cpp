@@ -101,6 +101,19 @@ TEST_F(SdlMixerAudioTest, StoppedMusicReportsNothing) {
   EXPECT_FALSE(finished);
 }
 
+TEST_F(SdlMixerAudioTest, LoadsMp3AsEffectAndAsMusic) {
+  auto mp3 = generateToneMp3(440, 300);
+  if (mp3.empty()) GTEST_SKIP() << "no MP3 encoder to make a sample";
+  std::string error;
+  SoundId effect = audio.loadSound("hit1", mp3, &error);
+  ASSERT_NE(effect, 0u) << error;
+  EXPECT_NEAR(audio.lengthMs(effect), 300, 60);  // encoder padding
+  SoundId music = audio.loadMusic("musicbuild", mp3, &error);
+  ASSERT_NE(music, 0u) << error;
+  EXPECT_NE(audio.play(music, {.loops = kLoopForever}), 0u);
+  EXPECT_NE(audio.play(effect, {}), 0u);
+}
+
 TEST_F(SdlMixerAudioTest, UnreadableBytesLoadNothing) {
   std::vector<std::uint8_t> junk(512, 0x33);
   std::string error;
