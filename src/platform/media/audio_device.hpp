@@ -51,7 +51,8 @@ class AudioDevice {
   // Starts an effect, or the music track (replacing the one playing), on a new channel.
   // `onFinished` runs on the game thread when the channel ends by itself (never after
   // stop()). Returns 0 when nothing starts.
-  virtual ChannelId play(SoundId sound, const PlayOptions& options, std::function<void()> onFinished = {}) = 0;
+  virtual ChannelId play(SoundId sound, const PlayOptions& options,
+                         std::function<void()> onFinished = {}) = 0;
 
   virtual void stop(ChannelId channel) = 0;
   virtual void stopAll() = 0;

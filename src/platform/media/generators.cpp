@@ -82,7 +82,8 @@ class ClipWriter {
 
   bool run(const Encoding& e, int w, int h, int frames, int fps) {
     const AVCodec* codec = avcodec_find_encoder_by_name(e.codec);
-    if (!codec || avformat_alloc_output_context2(&oc_, nullptr, e.container, nullptr) < 0 || !oc_) return false;
+    if (!codec || avformat_alloc_output_context2(&oc_, nullptr, e.container, nullptr) < 0 || !oc_)
+      return false;
     enc_ = avcodec_alloc_context3(codec);
     if (!enc_) return false;
     enc_->width = w;
@@ -142,7 +143,8 @@ class ClipWriter {
     std::uint32_t top = 0xFF000000u | testClipColour(i);
     int half = (rgb_->height / 2) & ~1;  // on a chroma row boundary
     for (int y = 0; y < rgb_->height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(rgb_->data[0] + static_cast<std::ptrdiff_t>(y) * rgb_->linesize[0]);
+      auto* row = reinterpret_cast<std::uint32_t*>(rgb_->data[0] +
+                                                   static_cast<std::ptrdiff_t>(y) * rgb_->linesize[0]);
       std::fill(row, row + rgb_->width, y < half ? top : 0xFF000000u);
     }
   }
@@ -217,7 +219,8 @@ class ToneMp3Writer {
       frame_->nb_samples = n;
       frame_->format = enc_->sample_fmt;
       frame_->sample_rate = enc_->sample_rate;
-      if (av_channel_layout_copy(&frame_->ch_layout, &enc_->ch_layout) < 0 || av_frame_get_buffer(frame_, 0) < 0)
+      if (av_channel_layout_copy(&frame_->ch_layout, &enc_->ch_layout) < 0 ||
+          av_frame_get_buffer(frame_, 0) < 0)
         return false;
       auto* samples = reinterpret_cast<std::int16_t*>(frame_->data[0]);
       for (int i = 0; i < n; ++i)

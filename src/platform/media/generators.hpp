@@ -14,8 +14,8 @@ std::vector<std::uint8_t> generateToneMp3(double freqHz, int ms);
 
 // A short video (Matroska with MPEG-4 Part 2, or Motion JPEG when that encoder is missing)
 // of `frames` frames at `fps`. Frame i has its top half (rows above (height/2) rounded
-// down to even) in testClipColour(i) and the rest black. Width and height are rounded up to even numbers. Empty when no
-// encoder is available.
+// down to even) in testClipColour(i) and the rest black. Width and height are rounded up to even numbers.
+// Empty when no encoder is available.
 std::vector<std::uint8_t> generateTestClip(int width, int height, int frames, int fps = 25);
 
 // The top-half colour of frame i of a generated clip (0xRRGGBB): red, green, blue, white, ...

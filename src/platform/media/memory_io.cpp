@@ -45,7 +45,9 @@ std::int64_t MemoryInput::seek(void* opaque, std::int64_t offset, int whence) {
   auto size = static_cast<std::int64_t>(self->bytes_.size());
   whence &= ~AVSEEK_FORCE;
   if (whence == AVSEEK_SIZE) return size;
-  std::int64_t base = whence == SEEK_CUR ? static_cast<std::int64_t>(self->pos_) : whence == SEEK_END ? size : 0;
+  std::int64_t base = whence == SEEK_CUR   ? static_cast<std::int64_t>(self->pos_)
+                      : whence == SEEK_END ? size
+                                           : 0;
   if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
   std::int64_t target = base + offset;
   if (target < 0 || target > size) return AVERROR(EINVAL);

@@ -44,7 +44,8 @@ double RecordingAudio::lengthMs(SoundId sound) const {
   return sound >= 1 && sound <= sounds_.size() ? sounds_[sound - 1].lengthMs : 0;
 }
 
-void RecordingAudio::record(AudioEvent::Kind kind, ChannelId id, const Channel& c, int loops, double startMs) {
+void RecordingAudio::record(AudioEvent::Kind kind, ChannelId id, const Channel& c, int loops,
+                            double startMs) {
   const Sound& s = sounds_[c.sound - 1];
   events_.push_back({kind, s.name, id, s.music, c.volume, c.pan, loops, startMs, now_});
 }

@@ -14,7 +14,7 @@ namespace qf::media {
 struct AudioEvent {
   enum class Kind { Start, Stop, Volume, Pan, Finished };
   Kind kind = Kind::Start;
-  std::string sound;      // the name the sound was loaded under
+  std::string sound;  // the name the sound was loaded under
   ChannelId channel = 0;
   bool music = false;
   double volume = 0, pan = 0;
@@ -61,7 +61,7 @@ class RecordingAudio final : public AudioDevice {
   struct Channel {
     SoundId sound = 0;
     double volume = 0, pan = 0;
-    double endMs = 0;  // game time the channel ends by itself (infinity: never)
+    double endMs = 0;        // game time the channel ends by itself (infinity: never)
     bool finishing = false;  // the end is posted, not yet delivered
     std::function<void()> onFinished;
   };

@@ -153,7 +153,9 @@ SoundId SdlMixerAudio::loadMusic(const std::string& name, std::span<const std::u
   return static_cast<SoundId>(sounds_.size());
 }
 
-double SdlMixerAudio::lengthMs(SoundId sound) const { return validSound(sound) ? sounds_[sound - 1].lengthMs : 0; }
+double SdlMixerAudio::lengthMs(SoundId sound) const {
+  return validSound(sound) ? sounds_[sound - 1].lengthMs : 0;
+}
 
 SdlMixerAudio::Slot* SdlMixerAudio::slotOf(ChannelId id) {
   if (id == 0) return nullptr;
@@ -178,7 +180,8 @@ int SdlMixerAudio::freeSlot() {
 ChannelId SdlMixerAudio::play(SoundId sound, const PlayOptions& options, std::function<void()> onFinished) {
   if (!open_ || !validSound(sound)) return 0;
   const Sound& s = sounds_[sound - 1];
-  return s.music ? playMusic(s, options, std::move(onFinished)) : playEffect(s, options, std::move(onFinished));
+  return s.music ? playMusic(s, options, std::move(onFinished))
+                 : playEffect(s, options, std::move(onFinished));
 }
 
 ChannelId SdlMixerAudio::playEffect(const Sound& s, const PlayOptions& o, std::function<void()> onFinished) {
@@ -189,7 +192,8 @@ ChannelId SdlMixerAudio::playEffect(const Sound& s, const PlayOptions& o, std::f
   if (o.startMs > 0 && std::isfinite(o.startMs)) {
     // A chunk over the tail of the samples; looping then restarts at the same place.
     int frame = channels_ * sampleBytes_;
-    auto offset = static_cast<Uint32>(std::floor(o.startMs * bytesPerMs() / frame)) * static_cast<Uint32>(frame);
+    auto offset =
+        static_cast<Uint32>(std::floor(o.startMs * bytesPerMs() / frame)) * static_cast<Uint32>(frame);
     if (offset >= s.chunk->alen) return 0;
     view = Mix_QuickLoad_RAW(s.chunk->abuf + offset, s.chunk->alen - offset);
     if (!view) return 0;

@@ -56,9 +56,9 @@ class SdlMixerAudio final : public AudioDevice {
     std::shared_ptr<std::vector<std::uint8_t>> bytes;  // music streams from these
     double lengthMs = 0;
   };
-  struct Slot {  // one mixer channel
-    ChannelId id = 0;       // 0: free
-    bool stopped = false;   // stopped by the game: its end is not reported
+  struct Slot {                 // one mixer channel
+    ChannelId id = 0;           // 0: free
+    bool stopped = false;       // stopped by the game: its end is not reported
     Mix_Chunk* view = nullptr;  // a chunk starting inside the sound (startMs), owned here
     double volume = 0, pan = 0;
     std::function<void()> onFinished;

@@ -118,10 +118,14 @@ struct VideoDecoder::Worker {
     auto size = static_cast<std::int64_t>(w->data.size());
     if (whence == AVSEEK_SIZE) return w->endOfData ? size : -1;
     std::int64_t target;
-    if (whence == SEEK_SET) target = offset;
-    else if (whence == SEEK_CUR) target = static_cast<std::int64_t>(w->pos) + offset;
-    else if (whence == SEEK_END && w->endOfData) target = size + offset;
-    else return AVERROR(EINVAL);
+    if (whence == SEEK_SET)
+      target = offset;
+    else if (whence == SEEK_CUR)
+      target = static_cast<std::int64_t>(w->pos) + offset;
+    else if (whence == SEEK_END && w->endOfData)
+      target = size + offset;
+    else
+      return AVERROR(EINVAL);
     // Past the data received so far is allowed while more is coming: reads then wait.
     if (target < 0 || (w->endOfData && target > size)) return AVERROR(EINVAL);
     w->pos = static_cast<std::size_t>(target);
@@ -145,7 +149,8 @@ struct VideoDecoder::Worker {
     AVPacket* pkt = av_packet_alloc();
 
     auto* iobuf = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-    io = iobuf ? avio_alloc_context(iobuf, kIoBufferSize, 0, this, &Worker::read, nullptr, &Worker::seek) : nullptr;
+    io = iobuf ? avio_alloc_context(iobuf, kIoBufferSize, 0, this, &Worker::read, nullptr, &Worker::seek)
+               : nullptr;
     if (!io) av_free(iobuf);
     // While the download runs, demuxers must not jump ahead to indexes at the end of the
     // file (that would wait for the whole file): the stream is then read front to back.
@@ -188,7 +193,8 @@ struct VideoDecoder::Worker {
     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec) return nullptr;
     AVCodecContext* dec = avcodec_alloc_context3(codec);
-    if (!dec || avcodec_parameters_to_context(dec, st->codecpar) < 0 || avcodec_open2(dec, codec, nullptr) < 0) {
+    if (!dec || avcodec_parameters_to_context(dec, st->codecpar) < 0 ||
+        avcodec_open2(dec, codec, nullptr) < 0) {
       avcodec_free_context(&dec);
       return nullptr;
     }
@@ -350,8 +356,8 @@ void VideoDecoder::show() {
     rgb->height = f->height;
     if (av_frame_get_buffer(rgb, 64) < 0) return fail("out of memory");
   }
-  worker_->sws = sws_getCachedContext(worker_->sws, f->width, f->height, fmt, f->width, f->height, AV_PIX_FMT_RGB32,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
+  worker_->sws = sws_getCachedContext(worker_->sws, f->width, f->height, fmt, f->width, f->height,
+                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!worker_->sws) return fail("no conversion for the video's pixels");
   sws_scale(worker_->sws, f->data, f->linesize, 0, f->height, rgb->data, rgb->linesize);
   for (int y = 0; y < f->height; ++y)

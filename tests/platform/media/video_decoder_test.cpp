@@ -17,7 +17,8 @@ constexpr int kWidth = 250, kHeight = 150;
 
 bool near(std::uint32_t argb, std::uint32_t rgb, int tolerance = 28) {
   for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
+    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >
+        tolerance)
       return false;
   return (argb >> 24) == 0xFF;
 }
@@ -49,7 +50,8 @@ class VideoDecoderTest : public ::testing::Test {
       EXPECT_TRUE(near(f->getPixel32(x, y), testClipColour(i)))
           << "frame " << i << " at " << x << "," << y << ": " << hex(f->getPixel32(x, y));
     for (auto [x, y] : {std::pair{0, kHeight / 2 + 8}, {kWidth - 1, kHeight - 1}})
-      EXPECT_TRUE(near(f->getPixel32(x, y), 0x000000)) << "frame " << i << " bottom: " << hex(f->getPixel32(x, y));
+      EXPECT_TRUE(near(f->getPixel32(x, y), 0x000000))
+          << "frame " << i << " bottom: " << hex(f->getPixel32(x, y));
   }
 
   std::vector<VideoStatus> statuses;
