@@ -46,8 +46,12 @@ void transformRow(const std::uint32_t* src, std::uint32_t* out, int n, const Col
   for (int i = 0; i < n; ++i) out[i] = ct.apply(src[i]);
 }
 
+// Exact for p == q, so opaque pixels stay opaque.
 inline std::uint32_t lerpPixel(std::uint32_t p, std::uint32_t q, std::uint32_t t /*0..256*/) {
-  return px::scale(p, 256 - t) + px::scale(q, t);
+  std::uint32_t u = 256 - t;
+  std::uint32_t rb = (((p & 0x00FF00FFu) * u + (q & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * u + ((q >> 8) & 0x00FF00FFu) * t) & 0xFF00FF00u;
+  return rb | ag;
 }
 
 // Renders obj's own content and its children with ctx (ctx.matrix = obj local -> target).

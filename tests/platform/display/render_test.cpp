@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/clip.hpp"
+#include "platform/display/render.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/stage.hpp"
+
+namespace qf {
+namespace {
+
+BitmapDataPtr solid(int w, int h, std::uint32_t argb) { return std::make_shared<BitmapData>(w, h, true, argb); }
+
+// Straight ARGB of a stage pixel.
+std::uint32_t at(const BitmapData& f, int x, int y) { return f.getPixel32(x, y); }
+
+// Channel-wise comparison with a tolerance for rounding.
+::testing::AssertionResult near(std::uint32_t got, std::uint32_t want, int tol = 2) {
+  for (int sh = 0; sh < 32; sh += 8) {
+    int a = (got >> sh) & 0xFF, b = (want >> sh) & 0xFF;
+    if (std::abs(a - b) > tol)
+      return ::testing::AssertionFailure() << std::hex << "got 0x" << got << " want 0x" << want;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  StagePtr stage = std::make_shared<Stage>(200, 100);
+  void SetUp() override { stage->setColor(0xFFFFFF); }
+};
+
+TEST_F(SceneTest, SmallTreeComposesAsExpected) {
+  // A clip whose second frame shows a red square.
+  auto clip = std::make_shared<Clip>(2);
+  auto red = std::make_shared<Bitmap>(solid(10, 10, 0xFFFF0000));
+  red->setName("red");
+  clip->placeOnFrame(red, 2);
+  clip->setPosition(0, 0);
+  stage->addChild(clip);
+
+  // A green bitmap masked to a circle of radius 10 around (60, 10).
+  auto green = std::make_shared<Bitmap>(solid(20, 20, 0xFF00FF00));
+  green->setPosition(50, 0);
+  auto mask = std::make_shared<Shape>();
+  mask->graphics().beginFill(0);
+  mask->graphics().drawCircle(60, 10, 10);
+  stage->addChild(mask);
+  green->setMask(mask);
+  stage->addChild(green);
+
+  // Half-transparent blue over an opaque black square.
+  auto black = std::make_shared<Bitmap>(solid(10, 10, 0xFF000000));
+  black->setPosition(100, 0);
+  auto blue = std::make_shared<Bitmap>(solid(10, 10, 0xFF0000FF));
+  blue->setPosition(105, 0);
+  blue->setAlpha(0.5);
+  stage->addChild(black);
+  stage->addChild(blue);
+
+  // Multiply: grey over yellow.
+  auto yellow = std::make_shared<Bitmap>(solid(10, 10, 0xFFFFFF00));
+  yellow->setPosition(130, 0);
+  auto grey = std::make_shared<Bitmap>(solid(10, 10, 0xFF808080));
+  grey->setPosition(130, 0);
+  grey->setBlendMode(BlendMode::Multiply);
+  stage->addChild(yellow);
+  stage->addChild(grey);
+
+  // A 10x2 magenta bar scaled 2x and rotated 90 degrees around its origin at (170, 10).
+  auto bar = std::make_shared<Bitmap>(solid(10, 2, 0xFFFF00FF));
+  bar->setPosition(170, 10);
+  bar->setScale(2);
+  bar->setRotation(90);
+  stage->addChild(bar);
+
+  const BitmapData& f1 = renderStage(*stage);
+  EXPECT_EQ(at(f1, 5, 5), 0xFFFFFFFFu) << "frame 1 has no red square";
+  clip->gotoAndStop(2);
+  EXPECT_EQ(clip->getChildByName("red"), red);
+  const BitmapData& f = renderStage(*stage);
+  EXPECT_EQ(at(f, 5, 5), 0xFFFF0000u);
+
+  EXPECT_EQ(at(f, 60, 10), 0xFF00FF00u) << "inside the mask";
+  EXPECT_EQ(at(f, 51, 1), 0xFFFFFFFFu) << "masked-out corner";
+  EXPECT_EQ(at(f, 45, 10), 0xFFFFFFFFu) << "the mask itself is not drawn";
+
+  EXPECT_EQ(at(f, 102, 5), 0xFF000000u);
+  EXPECT_TRUE(near(at(f, 107, 5), 0xFF000080)) << "half blue over black";
+  EXPECT_TRUE(near(at(f, 112, 5), 0xFF7F7FFF)) << "half blue over white";
+
+  EXPECT_TRUE(near(at(f, 135, 5), 0xFF808000)) << "grey multiplies yellow";
+
+  // Rotated 90 degrees: local x runs down, local y runs left; 20 long, 4 wide.
+  EXPECT_EQ(at(f, 168, 12), 0xFFFF00FFu);
+  EXPECT_EQ(at(f, 167, 28), 0xFFFF00FFu);
+  EXPECT_EQ(at(f, 171, 12), 0xFFFFFFFFu);
+  EXPECT_EQ(at(f, 168, 31), 0xFFFFFFFFu);
+}
+
+TEST_F(SceneTest, ContainerAlphaAndColourTransformReachChildren) {
+  auto box = std::make_shared<Sprite>();
+  auto bmp = std::make_shared<Bitmap>(solid(4, 4, 0xFF000000));
+  box->addChild(bmp);
+  box->setAlpha(0.5);
+  stage->addChild(box);
+  EXPECT_TRUE(near(at(renderStage(*stage), 1, 1), 0xFF7F7F7F));
+
+  ColorTransform red;
+  red.setColor(0xFF0000);
+  box->setColorTransform(red);  // alpha back to 1
+  EXPECT_EQ(at(renderStage(*stage), 1, 1), 0xFFFF0000u);
+
+  box->setVisible(false);
+  EXPECT_EQ(at(renderStage(*stage), 1, 1), 0xFFFFFFFFu);
+}
+
+TEST_F(SceneTest, BlendModeOnContainerBlendsTheGroup) {
+  // Two overlapping opaque children in a multiply group: the group (its topmost pixel)
+  // multiplies the background, the children do not multiply each other.
+  auto under = std::make_shared<Bitmap>(solid(10, 10, 0xFF00FFFF));
+  stage->addChild(under);
+  auto group = std::make_shared<Sprite>();
+  auto a = std::make_shared<Bitmap>(solid(10, 10, 0xFFFF0000));
+  auto b = std::make_shared<Bitmap>(solid(10, 10, 0xFFFFFF00));
+  group->addChild(a);
+  group->addChild(b);
+  group->setBlendMode(BlendMode::Multiply);
+  stage->addChild(group);
+  EXPECT_EQ(at(renderStage(*stage), 5, 5), 0xFF00FF00u);
+}
+
+TEST_F(SceneTest, SmoothedScaleInterpolates) {
+  auto src = std::make_shared<BitmapData>(2, 1, false);
+  src->setPixel32(0, 0, 0xFF000000);
+  src->setPixel32(1, 0, 0xFFFFFFFF);
+  auto bmp = std::make_shared<Bitmap>(src, true);
+  bmp->setScaleX(50);
+  stage->addChild(bmp);
+  const BitmapData& f = renderStage(*stage);
+  EXPECT_EQ(at(f, 2, 0), 0xFF000000u);
+  EXPECT_EQ(at(f, 97, 0), 0xFFFFFFFFu);
+  std::uint32_t mid = at(f, 50, 0) & 0xFF;
+  EXPECT_GT(mid, 100u);
+  EXPECT_LT(mid, 155u);
+  bmp->setSmoothing(false);
+  EXPECT_EQ(at(renderStage(*stage), 49, 0), 0xFF000000u);
+  EXPECT_EQ(at(renderStage(*stage), 50, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(SceneTest, VectorShapes) {
+  auto s = std::make_shared<Shape>();
+  auto& g = s->graphics();
+  g.beginFill(0xFF0000);
+  g.drawRect(10, 10, 20, 20);
+  g.drawRect(15, 15, 10, 10);  // even-odd: a hole
+  g.endFill();
+  g.beginFill(0x0000FF, 0.5);
+  g.drawCircle(60, 20, 10);
+  g.endFill();
+  g.lineStyle(2, 0x00FF00);
+  g.moveTo(80, 5);
+  g.lineTo(120, 5);
+  g.lineStyle();
+  std::vector<std::uint32_t> colors{0x000000, 0xFFFFFF};
+  g.beginGradientFill(GradientType::Linear, colors, {1, 1}, {0, 255}, Matrix::gradientBox(50, 10, 0, 130, 40));
+  g.drawRect(130, 40, 50, 10);
+  g.endFill();
+  g.beginFill(0x000000);
+  g.drawRoundRect(10, 50, 40, 30, 20);
+  stage->addChild(s);
+  const BitmapData& f = renderStage(*stage);
+  EXPECT_EQ(at(f, 12, 12), 0xFFFF0000u);
+  EXPECT_EQ(at(f, 20, 20), 0xFFFFFFFFu) << "hole";
+  EXPECT_TRUE(near(at(f, 60, 20), 0xFF7F7FFF));
+  EXPECT_EQ(at(f, 60, 31), 0xFFFFFFFFu);
+  std::uint32_t edge = at(f, 60, 10) & 0xFF;  // anti-aliased top edge of the circle
+  EXPECT_GT(edge, 127u);
+  EXPECT_EQ(at(f, 100, 5), 0xFF00FF00u);
+  EXPECT_EQ(at(f, 100, 8), 0xFFFFFFFFu);
+  EXPECT_LT(at(f, 131, 45) & 0xFF, 20u);
+  EXPECT_GT(at(f, 178, 45) & 0xFF, 235u);
+  EXPECT_TRUE(near(at(f, 155, 45), 0xFF808080, 8));
+  EXPECT_EQ(at(f, 30, 65), 0xFF000000u);
+  EXPECT_EQ(at(f, 10, 50), 0xFFFFFFFFu) << "rounded corner";
+  // An unfinished fill is drawn too.
+  g.beginFill(0x00FF00);
+  g.drawRect(190, 90, 5, 5);
+  EXPECT_EQ(at(renderStage(*stage), 192, 92), 0xFF00FF00u);
+  g.clear();
+  EXPECT_EQ(at(renderStage(*stage), 12, 12), 0xFFFFFFFFu);
+}
+
+TEST_F(SceneTest, RenderHookReplacesDrawing) {
+  struct Tint : RenderHook {
+    void render(const DisplayObject&, RenderContext& ctx, const std::function<void(RenderContext&)>& draw) override {
+      RenderContext c = ctx;
+      c.color.setColor(0x00FF00);
+      draw(c);
+    }
+  };
+  auto bmp = std::make_shared<Bitmap>(solid(4, 4, 0xFFFF0000));
+  bmp->setRenderHook(std::make_shared<Tint>());
+  stage->addChild(bmp);
+  EXPECT_EQ(at(renderStage(*stage), 1, 1), 0xFF00FF00u);
+}
+
+TEST_F(SceneTest, RenderEventOnlyWhenInvalidated) {
+  auto s = std::make_shared<Sprite>();
+  int renders = 0;
+  s->addEventListener(events::kRender, [&](Event&) { ++renders; });
+  stage->addChild(s);
+  renderStage(*stage);
+  EXPECT_EQ(renders, 0);
+  stage->invalidate();
+  renderStage(*stage);
+  renderStage(*stage);
+  EXPECT_EQ(renders, 1);
+}
+
+TEST_F(SceneTest, ResizeChangesFrameAndDispatches) {
+  int resizes = 0;
+  stage->addEventListener(events::kResize, [&](Event&) { ++resizes; });
+  stage->resize(300, 120);
+  stage->resize(300, 120);
+  EXPECT_EQ(resizes, 1);
+  const BitmapData& f = renderStage(*stage);
+  EXPECT_EQ(f.width(), 300);
+  EXPECT_EQ(f.height(), 120);
+}
+
+}  // namespace
+}  // namespace qf
