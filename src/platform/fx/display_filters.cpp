@@ -119,7 +119,8 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
     ++renders_;
     FilteredImage img = applyFilters(off, off.rect(), filters_);
     cached_ = std::make_unique<BitmapData>(std::move(img.bitmap));
-    cachedAt_ = {dev.x + img.offset.x - static_cast<int>(baseX), dev.y + img.offset.y - static_cast<int>(baseY)};
+    cachedAt_ = {dev.x + img.offset.x - static_cast<int>(baseX),
+                 dev.y + img.offset.y - static_cast<int>(baseY)};
     cachedSig_ = keep ? sig : 0;
   }
   RenderContext cc = ctx;

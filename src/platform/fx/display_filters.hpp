@@ -31,7 +31,8 @@ class DisplayEffects : public RenderHook {
 
  private:
   friend DisplayEffects& effectsOf(DisplayObject& obj);
-  void drawInner(const DisplayObject& obj, RenderContext& ctx, const std::function<void(RenderContext&)>& draw) const;
+  void drawInner(const DisplayObject& obj, RenderContext& ctx,
+                 const std::function<void(RenderContext&)>& draw) const;
   std::size_t signature(const DisplayObject& obj, const Matrix& m) const;
 
   std::vector<BitmapFilter> filters_;

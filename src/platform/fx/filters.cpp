@@ -98,9 +98,11 @@ void blurPlanes(float* data, int w, int h, int channels, double blurX, double bl
   for (int pass = 0; pass < clampQuality(quality); ++pass) {
     for (int c = 0; c < channels; ++c) {
       if (blurX > 1)
-        for (int y = 0; y < h; ++y) boxLine(data + static_cast<std::size_t>(y) * w * channels + c, w, channels, blurX, prefix);
+        for (int y = 0; y < h; ++y)
+          boxLine(data + static_cast<std::size_t>(y) * w * channels + c, w, channels, blurX, prefix);
       if (blurY > 1)
-        for (int x = 0; x < w; ++x) boxLine(data + static_cast<std::size_t>(x) * channels + c, h, w * channels, blurY, prefix);
+        for (int x = 0; x < w; ++x)
+          boxLine(data + static_cast<std::size_t>(x) * channels + c, h, w * channels, blurY, prefix);
     }
   }
 }
@@ -122,7 +124,8 @@ Shadow shadowOf(const DropShadowFilter& d) {
   double rad = d.angle * std::numbers::pi / 180;
   int dx = static_cast<int>(std::lround(d.distance * std::cos(rad)));
   int dy = static_cast<int>(std::lround(d.distance * std::sin(rad)));
-  return {d.color, d.alpha, d.blurX, d.blurY, d.strength, d.quality, d.inner, d.knockout, d.hideObject, dx, dy};
+  return {d.color, d.alpha,    d.blurX,      d.blurY, d.strength, d.quality,
+          d.inner, d.knockout, d.hideObject, dx,      dy};
 }
 
 Margins marginsOf(const Shadow& s) {
@@ -165,7 +168,8 @@ Layer runShadow(const BitmapData& src, const IntRect& r, const Shadow& s, const 
     for (int x = 0; x < res.w; ++x) {
       int wx = x - out.left + px, wy = y - out.top + py;  // same pixel in the work layer
       int mx = wx - s.dx, my = wy - s.dy;
-      float mv = (mx < 0 || my < 0 || mx >= w || my >= h) ? outside : mask[static_cast<std::size_t>(my) * w + mx];
+      float mv =
+          (mx < 0 || my < 0 || mx >= w || my >= h) ? outside : mask[static_cast<std::size_t>(my) * w + mx];
       float m = std::clamp(mv * strength, 0.f, 1.f) * alpha;
       const float* src = work.at(wx, wy);
       float sa = src[kA] / 255.f;
@@ -208,7 +212,8 @@ Layer runColorMatrix(const BitmapData& src, const IntRect& r, const ColorMatrixF
     double o[4];
     for (int row = 0; row < 4; ++row) {
       const double* k = &m[static_cast<std::size_t>(row) * 5];
-      o[row] = std::clamp(std::round(k[0] * s[0] + k[1] * s[1] + k[2] * s[2] + k[3] * s[3] + k[4]), 0.0, 255.0);
+      o[row] =
+          std::clamp(std::round(k[0] * s[0] + k[1] * s[1] + k[2] * s[2] + k[3] * s[3] + k[4]), 0.0, 255.0);
     }
     p[kA] = static_cast<float>(o[3]);
     for (int c = 0; c < 3; ++c) p[kR + c] = static_cast<float>(o[c] * o[3] / 255.0);
@@ -227,8 +232,8 @@ Layer runConvolution(const BitmapData& src, const IntRect& r, const ConvolutionF
     }
   }
   const float outA = static_cast<float>(std::clamp(f.alpha, 0.0, 1.0) * 255);
-  float outside[4] = {outA, static_cast<float>((f.color >> 16) & 0xFF), static_cast<float>((f.color >> 8) & 0xFF),
-                      static_cast<float>(f.color & 0xFF)};
+  float outside[4] = {outA, static_cast<float>((f.color >> 16) & 0xFF),
+                      static_cast<float>((f.color >> 8) & 0xFF), static_cast<float>(f.color & 0xFF)};
   if (!f.preserveAlpha)
     for (int c = 1; c < 4; ++c) outside[c] *= outA / 255.f;
   const double divisor = f.divisor == 0 ? 1 : f.divisor;
@@ -283,8 +288,8 @@ IntRect generateFiltersRect(const IntRect& sourceRect, std::span<const BitmapFil
   return r;
 }
 
-IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect& sourceRect, IntPoint destPoint,
-                    const BitmapFilter& filter) {
+IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect& sourceRect,
+                    IntPoint destPoint, const BitmapFilter& filter) {
   IntRect r = clipSource(source, sourceRect);
   if (r.empty()) return {destPoint.x, destPoint.y, 0, 0};
   // Where the clipped region lands in the target.
@@ -293,16 +298,21 @@ IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect&
   Layer out = std::visit(
       [&](const auto& f) -> Layer {
         using F = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<F, BlurFilter>) return runBlur(source, r, f, m);
-        else if constexpr (std::is_same_v<F, ColorMatrixFilter>) return runColorMatrix(source, r, f);
-        else if constexpr (std::is_same_v<F, ConvolutionFilter>) return runConvolution(source, r, f);
-        else return runShadow(source, r, shadowOf(f), m);
+        if constexpr (std::is_same_v<F, BlurFilter>)
+          return runBlur(source, r, f, m);
+        else if constexpr (std::is_same_v<F, ColorMatrixFilter>)
+          return runColorMatrix(source, r, f);
+        else if constexpr (std::is_same_v<F, ConvolutionFilter>)
+          return runConvolution(source, r, f);
+        else
+          return runShadow(source, r, shadowOf(f), m);
       },
       filter);
   return writeLayer(target, out, 0, 0, out.w, out.h, dx - m.left, dy - m.top);
 }
 
-FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect, std::span<const BitmapFilter> filters) {
+FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect,
+                           std::span<const BitmapFilter> filters) {
   IntRect r = clipSource(source, sourceRect);
   FilteredImage img{BitmapData(r.width, r.height, true), {0, 0}};
   for (int y = 0; y < r.height; ++y) std::copy_n(source.row(r.y + y) + r.x, r.width, img.bitmap.row(y));
@@ -332,12 +342,13 @@ void paletteMap(BitmapData& target, const BitmapData& source, const IntRect& sou
     for (int x = 0; x < r.width; ++x) {
       std::uint32_t p = source.getPixel32(r.x + x, r.y + y);
       mapped[static_cast<std::size_t>(y) * r.width + x] = look(red, (p >> 16) & 0xFF, 16) +
-                                                          look(green, (p >> 8) & 0xFF, 8) + look(blue, p & 0xFF, 0) +
-                                                          look(alpha, p >> 24, 24);
+                                                          look(green, (p >> 8) & 0xFF, 8) +
+                                                          look(blue, p & 0xFF, 0) + look(alpha, p >> 24, 24);
     }
   }
   for (int y = 0; y < r.height; ++y)
-    for (int x = 0; x < r.width; ++x) target.setPixel32(dx + x, dy + y, mapped[static_cast<std::size_t>(y) * r.width + x]);
+    for (int x = 0; x < r.width; ++x)
+      target.setPixel32(dx + x, dy + y, mapped[static_cast<std::size_t>(y) * r.width + x]);
 }
 
 namespace colorMatrix {
@@ -378,7 +389,8 @@ Matrix concat(const Matrix& first, const Matrix& second) {
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 5; ++col) {
       double v = col == 4 ? second[static_cast<std::size_t>(row) * 5 + 4] : 0;
-      for (int k = 0; k < 4; ++k) v += second[static_cast<std::size_t>(row) * 5 + k] * first[static_cast<std::size_t>(k) * 5 + col];
+      for (int k = 0; k < 4; ++k)
+        v += second[static_cast<std::size_t>(row) * 5 + k] * first[static_cast<std::size_t>(k) * 5 + col];
       out[static_cast<std::size_t>(row) * 5 + col] = v;
     }
   }

@@ -69,7 +69,8 @@ struct ConvolutionFilter {
   double alpha = 0;
 };
 
-using BitmapFilter = std::variant<BlurFilter, GlowFilter, DropShadowFilter, ColorMatrixFilter, ConvolutionFilter>;
+using BitmapFilter =
+    std::variant<BlurFilter, GlowFilter, DropShadowFilter, ColorMatrixFilter, ConvolutionFilter>;
 
 // The region a filter of `source` region writes to, in source coordinates.
 IntRect generateFilterRect(const IntRect& sourceRect, const BitmapFilter& filter);
@@ -78,8 +79,8 @@ IntRect generateFilterRect(const IntRect& sourceRect, const BitmapFilter& filter
 // region's corner lands at destPoint; the filter's growth (generateFilterRect) is written too.
 // Pixels of `target` outside that area are untouched. source and target may be the same bitmap.
 // Returns the written rectangle in target coordinates.
-IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect& sourceRect, IntPoint destPoint,
-                    const BitmapFilter& filter);
+IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect& sourceRect,
+                    IntPoint destPoint, const BitmapFilter& filter);
 
 // Applies several filters in order (the way a display object's filter list is drawn) and
 // returns the result with its offset from the source region's corner (negative when it grew).
@@ -87,7 +88,8 @@ struct FilteredImage {
   BitmapData bitmap;
   IntPoint offset;
 };
-FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect, std::span<const BitmapFilter> filters);
+FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect,
+                           std::span<const BitmapFilter> filters);
 IntRect generateFiltersRect(const IntRect& sourceRect, std::span<const BitmapFilter> filters);
 
 // Each straight channel of the source indexes its table; the four looked-up values are added

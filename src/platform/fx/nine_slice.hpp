@@ -8,7 +8,8 @@ namespace qf::fx {
 
 // `inner` is the stretchable centre in source pixels (clamped to the source). A size smaller
 // than the two corners together shrinks the corners in proportion.
-BitmapData nineSlice(const BitmapData& source, const IntRect& inner, int width, int height, bool smoothing = true);
+BitmapData nineSlice(const BitmapData& source, const IntRect& inner, int width, int height,
+                     bool smoothing = true);
 
 // A picture shown nine-sliced. Its width and height set the drawn size (whole pixels) rather
 // than the scale; scaleX and scaleY still scale the result.

@@ -25,7 +25,8 @@ class Rng {
 };
 
 std::uint64_t streamSeed(std::int32_t seed, int stream) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 8) ^ static_cast<std::uint64_t>(stream + 1);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 8) ^
+         static_cast<std::uint64_t>(stream + 1);
 }
 
 // Gradient lattice of one channel.
@@ -36,7 +37,8 @@ class Lattice {
     for (int i = 0; i < 256; ++i) perm_[i] = static_cast<std::uint8_t>(i);
     for (int i = 255; i > 0; --i) std::swap(perm_[i], perm_[rng.next() % static_cast<std::uint64_t>(i + 1)]);
     for (auto& g : grad_) {
-      double a = static_cast<double>(rng.next() >> 11) / static_cast<double>(1ull << 53) * 2 * std::numbers::pi;
+      double a =
+          static_cast<double>(rng.next() >> 11) / static_cast<double>(1ull << 53) * 2 * std::numbers::pi;
       g = {std::cos(a), std::sin(a)};
     }
   }
@@ -107,7 +109,8 @@ std::vector<Octave> octaves(const BitmapData& bmp, const PerlinOptions& o) {
   return out;
 }
 
-std::uint32_t sample(const Lattice& l, const std::vector<Octave>& ocs, double total, bool fractal, int x, int y) {
+std::uint32_t sample(const Lattice& l, const std::vector<Octave>& ocs, double total, bool fractal, int x,
+                     int y) {
   double sum = 0;
   for (const auto& o : ocs) {
     double n = l.at((x + o.ox) * o.fx, (y + o.oy) * o.fy, o.px, o.py);
@@ -145,7 +148,8 @@ void perlinNoise(BitmapData& bmp, const PerlinOptions& o) {
   }
 }
 
-void noise(BitmapData& bmp, std::int32_t randomSeed, unsigned low, unsigned high, unsigned channels, bool grayScale) {
+void noise(BitmapData& bmp, std::int32_t randomSeed, unsigned low, unsigned high, unsigned channels,
+           bool grayScale) {
   low = std::min(low, 255u);
   high = std::min(high, 255u);
   if (low > high) std::swap(low, high);

@@ -16,10 +16,10 @@ struct PerlinOptions {
   double baseX = 64, baseY = 64;  // feature size of the first octave, in pixels
   int numOctaves = 1;             // each further octave halves the size and the weight
   std::int32_t randomSeed = 0;
-  bool stitch = false;        // adjust frequencies so the bitmap tiles seamlessly
-  bool fractalNoise = true;   // false: turbulence (sum of absolute values, sharp ridges)
+  bool stitch = false;       // adjust frequencies so the bitmap tiles seamlessly
+  bool fractalNoise = true;  // false: turbulence (sum of absolute values, sharp ridges)
   unsigned channels = kRed | kGreen | kBlue;
-  bool grayScale = false;     // one value for red, green and blue (alpha keeps its own)
+  bool grayScale = false;                  // one value for red, green and blue (alpha keeps its own)
   std::span<const IntPoint> offsets = {};  // per-octave scroll, in pixels
 };
 

@@ -115,7 +115,8 @@ class TweenCore {
   // Takes this tween's properties away from other running tweens of its target.
   void overwriteFor(const Tween& t) {
     for (auto& other : tweens_) {
-      if (other.get() == &t || other->dead || !other->started || other->target.id() != t.target.id()) continue;
+      if (other.get() == &t || other->dead || !other->started || other->target.id() != t.target.id())
+        continue;
       for (auto& op : other->props)
         for (const auto& p : t.props)
           if (p.live && op.prop.name == p.prop.name) op.live = false;
@@ -134,7 +135,8 @@ class TweenCore {
       t.started = true;
       for (auto& p : t.props) p.from = p.prop.get ? p.prop.get() : 0;
     }
-    double progress = t.durationMs <= 0 ? 1 : std::min(1.0, static_cast<double>(now - t.startMs) / t.durationMs);
+    double progress =
+        t.durationMs <= 0 ? 1 : std::min(1.0, static_cast<double>(now - t.startMs) / t.durationMs);
     const bool done = progress >= 1;
     double eased = done ? 1 : (t.ease ? t.ease(progress) : progress);
     // Setters and callbacks may kill this or any tween, or make new ones: check as we go.
@@ -197,7 +199,9 @@ void Tweener::update() { core_->update(clock_.nowMs()); }
 void Tweener::killTweensOf(const TweenTarget& target, std::string_view property) {
   core_->killOf(target.id(), property);
 }
-void Tweener::killTweensOf(const void* targetId, std::string_view property) { core_->killOf(targetId, property); }
+void Tweener::killTweensOf(const void* targetId, std::string_view property) {
+  core_->killOf(targetId, property);
+}
 bool Tweener::kill(TweenId id) { return core_->kill(id); }
 void Tweener::killAll() { core_->killAll(); }
 bool Tweener::isActive(TweenId id) const { return core_->isActive(id); }

@@ -51,8 +51,8 @@ struct TweenProp {
 // A property of a shared object through member functions (e.g. &DisplayObject::x,
 // &DisplayObject::setX). The accessors hold the object weakly.
 template <class T, class G, class S>
-TweenProp prop(const std::shared_ptr<T>& obj, std::string name, double (G::*get)() const, void (S::*set)(double),
-               double to) {
+TweenProp prop(const std::shared_ptr<T>& obj, std::string name, double (G::*get)() const,
+               void (S::*set)(double), double to) {
   static_assert(std::is_base_of_v<G, T> && std::is_base_of_v<S, T>);
   std::weak_ptr<T> w = obj;
   return {std::move(name),

@@ -101,7 +101,8 @@ TEST(DisplayFiltersTest, CacheAsBitmapReusesThePictureUntilSomethingChanges) {
 TEST(DisplayFiltersTest, WrapsAHookTheObjectAlreadyHad) {
   struct Tint : RenderHook {
     int calls = 0;
-    void render(const DisplayObject&, RenderContext& ctx, const std::function<void(RenderContext&)>& draw) override {
+    void render(const DisplayObject&, RenderContext& ctx,
+                const std::function<void(RenderContext&)>& draw) override {
       ++calls;
       draw(ctx);
     }

@@ -83,8 +83,8 @@ TEST(GlowFilterTest, KnockoutLeavesOnlyTheGlowAndStrengthSaturates) {
   GlowFilter g{0x00FF00, 0.5, 3, 3, 3, 1, false, true};
   BitmapData out(12, 12, true);
   applyFilter(out, src, src.rect(), {0, 0}, g);
-  EXPECT_EQ(alphaOf(out, 5, 5), 0u);           // the shape is knocked out
-  EXPECT_EQ(out.getPixel32(3, 5), 0x8000FF00u); // 3/9 * strength 3 = full, times alpha 0.5
+  EXPECT_EQ(alphaOf(out, 5, 5), 0u);             // the shape is knocked out
+  EXPECT_EQ(out.getPixel32(3, 5), 0x8000FF00u);  // 3/9 * strength 3 = full, times alpha 0.5
 }
 
 TEST(DropShadowFilterTest, DistanceAndAngleOffsetTheShadow) {

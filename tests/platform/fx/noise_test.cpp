@@ -54,7 +54,12 @@ TEST(PerlinNoiseTest, ChannelOptionsAndGreyscale) {
 }
 
 TEST(PerlinNoiseTest, StitchedNoiseTilesSeamlessly) {
-  PerlinOptions o{.baseX = 13, .baseY = 9, .numOctaves = 2, .randomSeed = 42, .stitch = true, .fractalNoise = false,
+  PerlinOptions o{.baseX = 13,
+                  .baseY = 9,
+                  .numOctaves = 2,
+                  .randomSeed = 42,
+                  .stitch = true,
+                  .fractalNoise = false,
                   .grayScale = true};
   const int w = 40, h = 24;
   BitmapData b = perlin(w, h, o, false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace qf::fx {
 namespace {
@@ -50,8 +51,8 @@ TEST(EaseTest, CurvesAtChosenTimes) {
       {"elasticOut crosses the goal", ease::elasticOut(1, 0.3), 0.075, 1},
       {"elasticOut peak", ease::elasticOut(1, 0.3), 0.15, 1 + std::pow(2, -1.5)},
       {"elasticOut larger amplitude", ease::elasticOut(2, 0.3), 0.15,
-       1 + 2 * std::pow(2, -1.5) * std::sin((0.15 - 0.3 / (2 * M_PI) * std::asin(0.5)) * 2 * M_PI / 0.3)},
-      {"elasticIn", ease::elasticIn(1, 0.4), 0.9, -std::pow(2, -1) * std::sin((-0.1 - 0.1) * 2 * M_PI / 0.4)},
+       1 + 2 * std::pow(2, -1.5) * std::sin((0.15 - 0.3 / (2 * std::numbers::pi) * std::asin(0.5)) * 2 * std::numbers::pi / 0.3)},
+      {"elasticIn", ease::elasticIn(1, 0.4), 0.9, -std::pow(2, -1) * std::sin((-0.1 - 0.1) * 2 * std::numbers::pi / 0.4)},
       {"elasticInOut middle", ease::elasticInOut(), 0.5, 0.5},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.ease(c.t), c.expected, 1e-9) << c.name;
@@ -125,9 +126,9 @@ TEST_F(TweenerTest, NewTweenOfSamePropertyOverwritesOldOne) {
   TweenOptions a;
   a.ease = ease::linear;
   a.onComplete = [&] { oldCompleted = true; };
-  TweenId first = tw.to(ball, 1.0,
-                        {prop(ball, "x", &Ball::getX, &Ball::setX, 100), prop(ball, "y", &Ball::getY, &Ball::setY, 100)},
-                        a);
+  TweenId first = tw.to(
+      ball, 1.0,
+      {prop(ball, "x", &Ball::getX, &Ball::setX, 100), prop(ball, "y", &Ball::getY, &Ball::setY, 100)}, a);
   advance(500);
   TweenOptions b;
   b.ease = ease::linear;
@@ -241,7 +242,8 @@ TEST_F(TweenerTest, ScopeClearKillsItsTweensOnly) {
     TweenOptions o;
     o.scope = &scope;
     tw.to(TweenTarget::key(&a), 1.0, {prop(a, "v", 10)}, o);
-    tw.delayedCall(0.5, [&] { ++fired; }, &scope);
+    tw.delayedCall(
+        0.5, [&] { ++fired; }, &scope);
     tw.to(TweenTarget::key(&b), 1.0, {prop(b, "v", 10)});
     advance(100);
   }  // the owner goes: its tween and call go with it
@@ -257,7 +259,8 @@ TEST_F(TweenerTest, ScopeClearKillsItsTweensOnly) {
     Tweener local(c);
     TweenOptions o;
     o.scope = &outliving;
-    local.delayedCall(1, [] {}, &outliving);
+    local.delayedCall(
+        1, [] {}, &outliving);
   }
   outliving.clear();
 }
