@@ -82,18 +82,29 @@ struct FamilySpec {
 // The UI face, the stand-in for the display face "Rozarozev" (a heavy face in every
 // style), and the serif and monospaced faces of the same package.
 const FamilySpec kFamilies[] = {
-    {"DejaVu Sans", {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
-    {"Rozarozev", {"FreeSansBold.ttf", "FreeSansBold.ttf", "FreeSansBoldOblique.ttf", "FreeSansBoldOblique.ttf"}},
-    {"DejaVu Serif", {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
+    {"DejaVu Sans",
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
+    {"Rozarozev",
+     {"FreeSansBold.ttf", "FreeSansBold.ttf", "FreeSansBoldOblique.ttf", "FreeSansBoldOblique.ttf"}},
+    {"DejaVu Serif",
+     {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
     {"DejaVu Sans Mono",
-     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}},
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+      "DejaVuSansMono-BoldOblique.ttf"}},
 };
 
 const std::pair<const char*, const char*> kAliases[] = {
-    {"_sans", "DejaVu Sans"},       {"Arial", "DejaVu Sans"},         {"Verdana", "DejaVu Sans"},
-    {"Helvetica", "DejaVu Sans"},   {"Tahoma", "DejaVu Sans"},        {"sans-serif", "DejaVu Sans"},
-    {"_serif", "DejaVu Serif"},     {"serif", "DejaVu Serif"},        {"_typewriter", "DejaVu Sans Mono"},
-    {"Courier New", "DejaVu Sans Mono"}, {"monospace", "DejaVu Sans Mono"},
+    {"_sans", "DejaVu Sans"},
+    {"Arial", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"Helvetica", "DejaVu Sans"},
+    {"Tahoma", "DejaVu Sans"},
+    {"sans-serif", "DejaVu Sans"},
+    {"_serif", "DejaVu Serif"},
+    {"serif", "DejaVu Serif"},
+    {"_typewriter", "DejaVu Sans Mono"},
+    {"Courier New", "DejaVu Sans Mono"},
+    {"monospace", "DejaVu Sans Mono"},
 };
 
 std::string trim(std::string_view s) {
@@ -176,7 +187,9 @@ bool FontLibrary::addFamily(const std::string& name, const FontFiles& files) {
   return true;
 }
 
-void FontLibrary::addAlias(const std::string& alias, const std::string& family) { aliases_[key(alias)] = key(family); }
+void FontLibrary::addAlias(const std::string& alias, const std::string& family) {
+  aliases_[key(alias)] = key(family);
+}
 
 std::string FontLibrary::resolveFamily(std::string_view name) const {
   std::size_t start = 0;

@@ -21,8 +21,8 @@ struct Glyph {
 };
 
 struct FontMetrics {
-  double ascent = 0;   // above the baseline, positive
-  double descent = 0;  // below the baseline, positive
+  double ascent = 0;             // above the baseline, positive
+  double descent = 0;            // below the baseline, positive
   double underlinePosition = 0;  // below the baseline, positive
   double underlineThickness = 1;
 };
@@ -89,7 +89,7 @@ class FontLibrary {
   struct FtLibrary;
   std::shared_ptr<FtLibrary> ft_;
   std::map<std::string, std::shared_ptr<Face>> facesByPath_;
-  std::map<std::string, Family> families_;     // by lower-case name
+  std::map<std::string, Family> families_;      // by lower-case name
   std::map<std::string, std::string> aliases_;  // lower-case alias -> lower-case family
   std::string defaultFamily_ = "dejavu sans";
 };

@@ -99,10 +99,14 @@ std::size_t decodeEntity(std::string_view s, char32_t& out) {
     std::uint32_t v = 0;
     for (char c : digits) {
       int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else return 0;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (hex && c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return 0;
       v = v * (hex ? 16 : 10) + d;
       if (v > 0x10FFFF) return 0;
     }
@@ -143,13 +147,16 @@ std::u32string decodeEntities(std::string_view s) {
 bool parseColor(std::string_view v, std::uint32_t& out) {
   std::string s = lower(v);
   s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return isSpace(c); }), s.end());
-  if (s.starts_with("#")) s.erase(0, 1);
-  else if (s.starts_with("0x")) s.erase(0, 2);
+  if (s.starts_with("#"))
+    s.erase(0, 1);
+  else if (s.starts_with("0x"))
+    s.erase(0, 2);
   if (s.empty() || s.size() > 8) return false;
   std::uint32_t c = 0;
   for (char ch : s) {
     if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
-    c = c * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : ch - 'a' + 10);
+    c = c * 16 +
+        static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : ch - 'a' + 10);
   }
   out = c & 0xFFFFFF;
   return true;
@@ -307,7 +314,7 @@ class HtmlReader {
 
   void textFormat(const Tag& t) {
     const std::pair<const char*, double CharStyle::*> members[] = {
-        {"leading", &CharStyle::leading},   {"leftmargin", &CharStyle::leftMargin},
+        {"leading", &CharStyle::leading},         {"leftmargin", &CharStyle::leftMargin},
         {"rightmargin", &CharStyle::rightMargin}, {"indent", &CharStyle::indent},
         {"blockindent", &CharStyle::blockIndent},
     };
@@ -340,12 +347,23 @@ class HtmlReader {
 void appendEscaped(std::string& out, std::u32string_view s) {
   for (char32_t c : s) {
     switch (c) {
-      case U'&': out += "&amp;"; break;
-      case U'<': out += "&lt;"; break;
-      case U'>': out += "&gt;"; break;
-      case U'"': out += "&quot;"; break;
-      case U'\'': out += "&apos;"; break;
-      default: appendUtf8(out, c);
+      case U'&':
+        out += "&amp;";
+        break;
+      case U'<':
+        out += "&lt;";
+        break;
+      case U'>':
+        out += "&gt;";
+        break;
+      case U'"':
+        out += "&quot;";
+        break;
+      case U'\'':
+        out += "&apos;";
+        break;
+      default:
+        appendUtf8(out, c);
     }
   }
 }
@@ -364,10 +382,14 @@ std::string numberText(double v) {
 
 const char* alignText(TextAlign a) {
   switch (a) {
-    case TextAlign::Center: return "CENTER";
-    case TextAlign::Right: return "RIGHT";
-    case TextAlign::Justify: return "JUSTIFY";
-    default: return "LEFT";
+    case TextAlign::Center:
+      return "CENTER";
+    case TextAlign::Right:
+      return "RIGHT";
+    case TextAlign::Justify:
+      return "JUSTIFY";
+    default:
+      return "LEFT";
   }
 }
 
@@ -380,12 +402,23 @@ std::string escapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;

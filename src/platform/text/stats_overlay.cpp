@@ -13,7 +13,8 @@ constexpr double kMargin = 4;
 }  // namespace
 
 StatsOverlay::StatsOverlay(const Clock& clock, MemoryProbe memory, FontLibrary& fonts)
-    : clock_(clock), probe_(memory ? std::move(memory) : MemoryProbe(residentMemoryBytes)),
+    : clock_(clock),
+      probe_(memory ? std::move(memory) : MemoryProbe(residentMemoryBytes)),
       label_(std::make_shared<TextField>(fonts)) {
   TextFormat f("DejaVu Sans Mono", 11, 0x00FF00);
   label_->setDefaultTextFormat(f);
@@ -77,7 +78,8 @@ void StatsOverlay::place() {
   const bool right = corner_ == Corner::TopRight || corner_ == Corner::BottomRight;
   const bool bottom = corner_ == Corner::BottomLeft || corner_ == Corner::BottomRight;
   // The overlay sits directly on the stage (its own position is the corner).
-  setPosition(right ? s->stageWidth() - w - kMargin : kMargin, bottom ? s->stageHeight() - h - kMargin : kMargin);
+  setPosition(right ? s->stageWidth() - w - kMargin : kMargin,
+              bottom ? s->stageHeight() - h - kMargin : kMargin);
 }
 
 }  // namespace qf

@@ -18,7 +18,8 @@ class StatsOverlay : public DisplayObject {
 
   // Make with std::make_shared. The clock must outlive the overlay. The probe defaults to
   // the process's resident memory.
-  explicit StatsOverlay(const Clock& clock, MemoryProbe memory = {}, FontLibrary& fonts = FontLibrary::shared());
+  explicit StatsOverlay(const Clock& clock, MemoryProbe memory = {},
+                        FontLibrary& fonts = FontLibrary::shared());
 
   bool shown() const { return visible(); }
   void setShown(bool on);

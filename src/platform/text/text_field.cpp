@@ -48,7 +48,8 @@ void fillBlend(BitmapData& target, const IntRect& clip, IntRect r, std::uint32_t
   const std::uint32_t a = static_cast<std::uint32_t>(std::lround(std::min(alpha, 1.0) * 255));
   const std::uint32_t src = BitmapData::premultiply((a << 24) | (rgb & 0xFFFFFF));
   const std::vector<std::uint32_t> span(static_cast<std::size_t>(r.width), src);
-  for (int y = r.y; y < r.y + r.height; ++y) blendSpan(target.row(y) + r.x, span.data(), r.width, BlendMode::Normal);
+  for (int y = r.y; y < r.y + r.height; ++y)
+    blendSpan(target.row(y) + r.x, span.data(), r.width, BlendMode::Normal);
 }
 
 }  // namespace
@@ -262,7 +263,9 @@ double TextField::maxScrollH() const {
   return std::max(0.0, layout_.contentWidth - (width_ - 2 * kTextGutter));
 }
 
-void TextField::setScrollH(double px) { scrollH_ = std::clamp(std::isfinite(px) ? px : 0.0, 0.0, maxScrollH()); }
+void TextField::setScrollH(double px) {
+  scrollH_ = std::clamp(std::isfinite(px) ? px : 0.0, 0.0, maxScrollH());
+}
 
 void TextField::scrollToCaret() {
   const double cx = layout_.caretX(caret_) - scrollH_;
@@ -346,7 +349,8 @@ std::size_t TextField::userInsert(std::u32string s) {
   }
   const std::size_t b = std::min(anchor_, caret_), e = std::max(anchor_, caret_);
   if (maxChars_ > 0) {
-    const std::size_t room = static_cast<std::size_t>(maxChars_) - std::min<std::size_t>(maxChars_, content_.size() - (e - b));
+    const std::size_t room =
+        static_cast<std::size_t>(maxChars_) - std::min<std::size_t>(maxChars_, content_.size() - (e - b));
     if (kept.size() > room) kept.resize(room);
   }
   if (kept.empty() && b == e) return 0;
@@ -429,21 +433,19 @@ void TextField::onKeyDown(KeyboardEvent& e) {
 void TextField::onTextInput(TextEvent& e) {
   if (type_ != TextFieldType::Input) return;
   const std::u32string typed = text::decodeUtf8(e.text);
+  const std::u32string before = content_.chars();
   if (keyTyped_.pending) {
-    // The same key press already typed through keyDown: take the text event's character
-    // in its place.
+    // The same key press already typed through keyDown: the text event's character (which
+    // knows the keyboard layout) takes its place.
     keyTyped_.pending = false;
     if (keyTyped_.count > 0 && caret_ == keyTyped_.pos + keyTyped_.count && anchor_ == caret_) {
-      const std::u32string had = content_.chars().substr(keyTyped_.pos, keyTyped_.count);
-      if (had == typed) return;
+      if (content_.chars().compare(keyTyped_.pos, keyTyped_.count, typed) == 0) return;
       content_.erase(keyTyped_.pos, caret_);
       caret_ = anchor_ = keyTyped_.pos;
-    } else if (keyTyped_.count == 0) {
-      return;  // refused by maxChars or restrict already
     }
   }
   userInsert(typed);
-  dispatchChange();
+  if (content_.chars() != before) dispatchChange();
 }
 
 void TextField::onMouseDown(MouseEvent& e) {
@@ -460,7 +462,8 @@ std::string TextField::cursorHint() const { return type_ == TextFieldType::Input
 
 // ---- drawing ----
 
-void TextField::drawInto(BitmapData& target, int dx, int dy, double alpha, const ColorTransform* color) const {
+void TextField::drawInto(BitmapData& target, int dx, int dy, double alpha,
+                         const ColorTransform* color) const {
   drawClipped(target, dx, dy, alpha, color, target.rect());
 }
 
@@ -484,8 +487,8 @@ void TextField::drawClipped(BitmapData& target, int dx, int dy, double alpha, co
         const int x0 = static_cast<int>(std::lround(dx + g.x - scrollH_));
         const int x1 = static_cast<int>(std::lround(dx + g.x + g.advance - scrollH_));
         const int y0 = static_cast<int>(std::lround(dy + line.top - shiftY));
-        fillBlend(target, clip, {x0, y0, x1 - x0, static_cast<int>(std::ceil(line.height()))}, kSelectionColor,
-                  alpha * 0.5);
+        fillBlend(target, clip, {x0, y0, x1 - x0, static_cast<int>(std::ceil(line.height()))},
+                  kSelectionColor, alpha * 0.5);
       }
     }
   }
@@ -517,8 +520,9 @@ void TextField::drawClipped(BitmapData& target, int dx, int dy, double alpha, co
     const LayoutLine& line = layout_.lines[layout_.lineOf(caret_)];
     const int cx = static_cast<int>(std::lround(dx + layout_.caretX(caret_) - scrollH_));
     const int cy = static_cast<int>(std::lround(dy + line.top - shiftY));
-    const std::uint32_t caretColor = content_.empty() ? defaultStyle().color
-                                                      : content_.styleAt(std::min(caret_, content_.size() - 1)).color;
+    const std::uint32_t caretColor = content_.empty()
+                                         ? defaultStyle().color
+                                         : content_.styleAt(std::min(caret_, content_.size() - 1)).color;
     fillBlend(target, clip, {cx, cy, 1, static_cast<int>(std::ceil(line.height()))}, caretColor, alpha);
   }
   if (border_) {

@@ -25,7 +25,7 @@ struct TextFormat {
   std::optional<double> indent;       // first line of a paragraph
   std::optional<double> blockIndent;  // every line of a paragraph
   std::optional<bool> bullet;
-  std::optional<bool> kerning;        // accepted; layout does not kern
+  std::optional<bool> kerning;  // accepted; layout does not kern
 
   TextFormat() = default;
   // The runtime's common constructor order: font, size, colour, bold, italic, underline.

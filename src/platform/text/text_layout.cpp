@@ -95,7 +95,8 @@ class Layouter {
         for (std::size_t k = at; k < i; ++k) x += boxes_[k - p].advance;
       }
       x += b.advance;
-      if (blank || (!o_.maskChar && chars[i] == U'-' && i > lineStart && !isBlank(chars[i - 1]))) lastBreak = i + 1;
+      if (blank || (!o_.maskChar && chars[i] == U'-' && i > lineStart && !isBlank(chars[i - 1])))
+        lastBreak = i + 1;
     }
     finishLine(ps, lineStart, pe, p, first, true, bulletRoom, avail(first));
   }
@@ -134,12 +135,18 @@ class Layouter {
     double start = kTextGutter + ps.leftMargin + ps.blockIndent + bulletRoom + (first ? ps.indent : 0);
     double spread = 0;
     switch (ps.align) {
-      case TextAlign::Center: start += (avail - width) / 2; break;
-      case TextAlign::Right: start += avail - width; break;
-      case TextAlign::Justify:
-        if (!last && blanks > 0 && o_.wordWrap) spread = std::max(0.0, avail - width) / static_cast<double>(blanks);
+      case TextAlign::Center:
+        start += (avail - width) / 2;
         break;
-      default: break;
+      case TextAlign::Right:
+        start += avail - width;
+        break;
+      case TextAlign::Justify:
+        if (!last && blanks > 0 && o_.wordWrap)
+          spread = std::max(0.0, avail - width) / static_cast<double>(blanks);
+        break;
+      default:
+        break;
     }
     line.x = start;
     line.top = y_;
@@ -175,7 +182,9 @@ inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned a)
   // Source-over of colour rgb at coverage a (0..255) onto a premultiplied pixel.
   const unsigned inv = 255 - a;
   auto keep = [&](int shift) { return (((dst >> shift) & 0xFF) * inv + 127) / 255; };
-  auto ch = [&](int shift) { return std::min(255u, (((rgb >> shift) & 0xFF) * a + 127) / 255 + keep(shift)); };
+  auto ch = [&](int shift) {
+    return std::min(255u, (((rgb >> shift) & 0xFF) * a + 127) / 255 + keep(shift));
+  };
   return (std::min(255u, a + keep(24)) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
@@ -214,8 +223,10 @@ TextLayout layoutText(const StyledText& text, const LayoutOptions& options, Font
 std::size_t TextLayout::lineOf(std::size_t pos) const {
   std::size_t found = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].begin <= pos) found = i;
-    else break;
+    if (lines[i].begin <= pos)
+      found = i;
+    else
+      break;
   }
   return found;
 }
@@ -267,7 +278,8 @@ void drawLayout(const TextLayout& layout, BitmapData& target, const DrawOptions&
       if (g.underline && g.metrics) {
         const int uy = baseline + static_cast<int>(std::lround(g.metrics->underlinePosition));
         const int x0 = penX(g.x), x1 = penX(g.x + g.advance);
-        fillSpan(target, clip, {x0, uy, x1 - x0, static_cast<int>(g.metrics->underlineThickness)}, g.color, o.alpha);
+        fillSpan(target, clip, {x0, uy, x1 - x0, static_cast<int>(g.metrics->underlineThickness)}, g.color,
+                 o.alpha);
       }
     }
   }

@@ -58,11 +58,9 @@ TEST_P(HtmlParse, GivesRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HtmlParse,
     ::testing::Values(
-        HtmlCase{"plain", {"[]plain"}},
-        HtmlCase{"<b>Hi</b> there", {"[b]Hi", "[] there"}},
+        HtmlCase{"plain", {"[]plain"}}, HtmlCase{"<b>Hi</b> there", {"[b]Hi", "[] there"}},
         HtmlCase{"<B>up<I>per</I></B>", {"[b]up", "[b,i]per"}},
-        HtmlCase{"<u>a</u><i>b</i>", {"[u]a", "[i]b"}},
-        HtmlCase{"a<br>b<br/>c<BR />", {"[]a\nb\nc\n"}},
+        HtmlCase{"<u>a</u><i>b</i>", {"[u]a", "[i]b"}}, HtmlCase{"a<br>b<br/>c<BR />", {"[]a\nb\nc\n"}},
         HtmlCase{"<font color=\"#FF0000\">red</font>", {"[#FF0000]red"}},
         // Blanks around '=' and single quotes, as the game's own texts write them.
         HtmlCase{"<b><font color = '#00ff00'>x</font></b>", {"[b,#00FF00]x"}},
@@ -80,16 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Unknown tags vanish, their content stays; comments vanish.
         HtmlCase{"<blink>on</blink><img src='x'><span class='c'>s</span><!-- note -->.", {"[]ons."}},
         // Malformed: a lone '<', an unterminated tag, stray and crossed closing tags.
-        HtmlCase{"a < b", {"[]a < b"}},
-        HtmlCase{"x <b", {"[]x <b"}},
-        HtmlCase{"</b>a</i>", {"[]a"}},
-        HtmlCase{"<b>a<i>b</b>c", {"[b]a", "[b,i]b", "[]c"}},
-        HtmlCase{"<b>unclosed", {"[b]unclosed"}},
+        HtmlCase{"a < b", {"[]a < b"}}, HtmlCase{"x <b", {"[]x <b"}}, HtmlCase{"</b>a</i>", {"[]a"}},
+        HtmlCase{"<b>a<i>b</b>c", {"[b]a", "[b,i]b", "[]c"}}, HtmlCase{"<b>unclosed", {"[b]unclosed"}},
         HtmlCase{"<font color=\"#0000FF\">a<b>b</font>c", {"[#0000FF]a", "[b,#0000FF]b", "[]c"}},
-        HtmlCase{"<>x<  >y<=>", {"[]<>x<  >y<=>"}},
-        HtmlCase{"line\r\nnext\rlast", {"[]line\nnext\nlast"}},
-        HtmlCase{"caf\xC3\xA9 \xFF!", {"[]caf\u00E9 \uFFFD!"}},
-        HtmlCase{"", {}}));
+        HtmlCase{"<>x<  >y<=>", {"[]<>x<  >y<=>"}}, HtmlCase{"line\r\nnext\rlast", {"[]line\nnext\nlast"}},
+        HtmlCase{"caf\xC3\xA9 \xFF!", {"[]caf\u00E9 \uFFFD!"}}, HtmlCase{"", {}}));
 
 TEST(EscapeHtml, EscapedTextShowsLiterally) {
   CharStyle base;

@@ -43,7 +43,8 @@ TEST(StatsOverlay, ShowsFrameRateAndMemoryInACorner) {
   EXPECT_NEAR(overlay->y() + overlay->label().boxHeight(), 296, 0.01);
   // Drawn on the stage: green text on its dark panel in that corner.
   const BitmapData& frame = renderStage(*stage);
-  EXPECT_EQ(frame.getPixel32(static_cast<int>(overlay->x()) + 1, static_cast<int>(overlay->y()) + 1), 0xFF000000u);
+  EXPECT_EQ(frame.getPixel32(static_cast<int>(overlay->x()) + 1, static_cast<int>(overlay->y()) + 1),
+            0xFF000000u);
   // Hidden, it counts nothing and draws nothing.
   overlay->toggle();
   for (int i = 0; i < 40; ++i) {
@@ -51,8 +52,9 @@ TEST(StatsOverlay, ShowsFrameRateAndMemoryInACorner) {
     stage->enterFrame();
   }
   EXPECT_NEAR(overlay->fps(), 40, 0.01);
-  EXPECT_EQ(renderStage(*stage).getPixel32(static_cast<int>(overlay->x()) + 1, static_cast<int>(overlay->y()) + 1),
-            0xFFFFFFFFu);
+  EXPECT_EQ(
+      renderStage(*stage).getPixel32(static_cast<int>(overlay->x()) + 1, static_cast<int>(overlay->y()) + 1),
+      0xFFFFFFFFu);
 }
 
 }  // namespace

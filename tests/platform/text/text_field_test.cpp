@@ -330,6 +330,18 @@ TEST_F(InputFixture, AKeyPressTypesOnceWhetherOrNotATextEventFollows) {
   EXPECT_EQ(field->text(), "aBc");
   type("d");  // text without a key press
   EXPECT_EQ(field->text(), "aBcd");
+  // Shift+1 arrives as '1' on the key and '!' as text; only the text's character is allowed.
+  field->setRestrict(std::string("!"));
+  const int before = changes;
+  stage->injectKey(events::kKeyDown, '1', '1', {false, true, false});
+  type("!");
+  EXPECT_EQ(field->text(), "aBcd!");
+  EXPECT_EQ(changes, before + 1);
+  // Refused characters change nothing and report nothing.
+  key('Z', 'z');
+  type("q");
+  EXPECT_EQ(field->text(), "aBcd!");
+  EXPECT_EQ(changes, before + 1);
 }
 
 TEST_F(InputFixture, ClickPlacesTheCaret) {
@@ -380,8 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Restrict,
                                            RestrictCase{"^0-9", "a1b2", "ab"},
                                            RestrictCase{"a-z^q", "quick", "uick"},
                                            RestrictCase{"\\-0-9", "-12x-", "-12-"},
-                                           RestrictCase{"\\^", "a^b", "^"},
-                                           RestrictCase{"", "abc", ""}));
+                                           RestrictCase{"\\^", "a^b", "^"}, RestrictCase{"", "abc", ""}));
 
 TEST_F(InputFixture, EnterBreaksLinesOnlyInMultilineFields) {
   stage->setFocus(field);
