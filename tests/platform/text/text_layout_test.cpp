@@ -95,7 +95,9 @@ TEST(TextLayout, WrapsAtWordsWithinTheWidth) {
     EXPECT_LE(l.width, full / 3 + 0.01);
     // Lines start at a word and never split one.
     EXPECT_NE(chars[l.begin], U' ');
-    if (l.begin > 0) EXPECT_EQ(chars[l.begin - 1], U' ');
+    if (l.begin > 0) {
+      EXPECT_EQ(chars[l.begin - 1], U' ');
+    }
   }
   // Without wrapping the width does not matter.
   EXPECT_EQ(layout(words, s, 30, false).lines.size(), 1u);
@@ -187,7 +189,9 @@ TEST(DrawLayout, InkStaysInsideTheClipAndTakesTheColour) {
     for (int x = 0; x < bmp.width(); ++x) {
       const std::uint32_t p = bmp.getPixel32(x, y);
       const bool in = x >= 10 && x < 70 && y >= 5 && y < 35;
-      if (!in) ASSERT_EQ(p, 0u) << x << "," << y;
+      if (!in) {
+        ASSERT_EQ(p, 0u) << x << "," << y;
+      }
       if (in && (p >> 24) == 0xFF) {
         ++inside;
         ASSERT_EQ(p & 0xFFFFFF, 0xFF0000u);
