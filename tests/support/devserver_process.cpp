@@ -99,7 +99,9 @@ RawReply rawHttp(int port, const std::string& method, const std::string& target,
                         "\r\nConnection: close\r\n";
   for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
   if (method == "POST") {
-    request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    request +=
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n";
   }
   request += "\r\n" + body;
   for (std::size_t sent = 0; sent < request.size();) {
@@ -185,9 +187,10 @@ void DevServer::start(const Options& options) {
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("devserver: pipe failed");
   Fd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
 
-  std::vector<std::string> args = {QF_DEVSERVER_BIN,  "--port", "0", "--data", dataDir().string(),
-                                   "--log", logFile().string(), "--client-version",
-                                   std::to_string(options.clientVersion)};
+  std::vector<std::string> args = {
+      QF_DEVSERVER_BIN,   "--port",           "0",
+      "--data",           dataDir().string(), "--log",
+      logFile().string(), "--client-version", std::to_string(options.clientVersion)};
   if (options.testControl) args.push_back("--test-control");
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
   std::vector<char*> argv;
@@ -241,12 +244,14 @@ std::string DevServer::apiUrl(const std::string& suffix) const { return baseUrl(
 qf::json::Json DevServer::control(const std::string& name, const FormPairs& form) {
   RawReply r = rawHttp(port_, "POST", "/__test/" + name, formEncode(form));
   if (r.status != 200) {
-    throw std::runtime_error("devserver control " + name + " failed (" + std::to_string(r.status) + "): " + r.body);
+    throw std::runtime_error("devserver control " + name + " failed (" + std::to_string(r.status) +
+                             "): " + r.body);
   }
   return qf::json::decode(r.body);
 }
 
-DevServer::Player DevServer::addPlayer(const std::string& name, const std::string& email, const std::string& password) {
+DevServer::Player DevServer::addPlayer(const std::string& name, const std::string& email,
+                                       const std::string& password) {
   auto j = control("newplayer", {{"name", name}, {"email", email}, {"password", password}});
   return Player{j.at("id").get<std::int64_t>(), j.at("token").get<std::string>()};
 }
@@ -260,10 +265,13 @@ void DevServer::seedPlayer(std::int64_t id, std::optional<std::int64_t> friendCo
 }
 
 void DevServer::seedYard(std::int64_t userId, std::int64_t baseId, const std::string& recordJson) {
-  control("yard", {{"userid", std::to_string(userId)}, {"baseid", std::to_string(baseId)}, {"record", recordJson}});
+  control("yard",
+          {{"userid", std::to_string(userId)}, {"baseid", std::to_string(baseId)}, {"record", recordJson}});
 }
 
-void DevServer::setClock(std::int64_t secondsSinceEpoch) { control("clock", {{"time", std::to_string(secondsSinceEpoch)}}); }
+void DevServer::setClock(std::int64_t secondsSinceEpoch) {
+  control("clock", {{"time", std::to_string(secondsSinceEpoch)}});
+}
 
 void DevServer::useRealClock() { control("clock", {{"time", "real"}}); }
 

@@ -71,7 +71,8 @@ class DevServer {
   // A player with a login token; with email and password it can also log in by those.
   Player addPlayer(const std::string& name, const std::string& email = "", const std::string& password = "");
   std::string newPlayer(const std::string& name) { return addPlayer(name).token; }
-  void seedPlayer(std::int64_t id, std::optional<std::int64_t> friendCount, std::optional<std::int64_t> tutorialStage);
+  void seedPlayer(std::int64_t id, std::optional<std::int64_t> friendCount,
+                  std::optional<std::int64_t> tutorialStage);
   void seedYard(std::int64_t userId, std::int64_t baseId, const std::string& recordJson);
   void setClock(std::int64_t secondsSinceEpoch);
   void useRealClock();

@@ -24,7 +24,8 @@ void Injections::clear() {
 std::int64_t Context::now() const {
   std::int64_t fixed = fixedTime_.load();
   if (fixed >= 0) return fixed;
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 void Context::setClock(std::optional<std::int64_t> fixed) { fixedTime_ = fixed.value_or(-1); }

@@ -18,11 +18,11 @@ namespace qf::dev {
 
 // A fault to inject on one route.
 struct Injection {
-  int status = 0;       // reply with this status instead of handling
-  int latencyMs = 0;    // wait this long first
-  bool garbage = false; // reply 200 with a body that is not JSON
-  bool drop = false;    // handle the request, then close the connection without a reply
-  int remaining = -1;   // requests it still applies to; -1: all
+  int status = 0;        // reply with this status instead of handling
+  int latencyMs = 0;     // wait this long first
+  bool garbage = false;  // reply 200 with a body that is not JSON
+  bool drop = false;     // handle the request, then close the connection without a reply
+  int remaining = -1;    // requests it still applies to; -1: all
 };
 
 class Injections {

@@ -29,8 +29,8 @@ std::string toHex(const unsigned char* p, std::size_t n) {
 std::string derive(const std::string& password, const std::string& salt, int iterations) {
   unsigned char out[kHashBytes];
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations,
-                        EVP_sha256(), sizeof out, out) != 1) {
+                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                        iterations, EVP_sha256(), sizeof out, out) != 1) {
     throw std::runtime_error("PBKDF2 failed");
   }
   return toHex(out, sizeof out);
@@ -40,7 +40,8 @@ std::string derive(const std::string& password, const std::string& salt, int ite
 
 std::string randomHex(std::size_t bytes) {
   std::vector<unsigned char> buf(bytes);
-  if (RAND_bytes(buf.data(), static_cast<int>(buf.size())) != 1) throw std::runtime_error("RAND_bytes failed");
+  if (RAND_bytes(buf.data(), static_cast<int>(buf.size())) != 1)
+    throw std::runtime_error("RAND_bytes failed");
   return toHex(buf.data(), buf.size());
 }
 
@@ -52,7 +53,8 @@ std::string sha256Hex(const std::string& text) {
 
 std::string hashPassword(const std::string& password) {
   std::string salt = randomHex(16);
-  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + salt + "$" + derive(password, salt, kIterations);
+  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + salt + "$" +
+         derive(password, salt, kIterations);
 }
 
 bool checkPassword(const std::string& password, const std::string& stored) {

@@ -42,7 +42,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addContentRoutes(router);
   router.fallback();
 
-  int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", o.port) ? o.port : -1);
+  int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1")
+                         : (server.bind_to_port("127.0.0.1", o.port) ? o.port : -1);
   if (port <= 0) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", o.port);
     return 1;

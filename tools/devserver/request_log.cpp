@@ -8,7 +8,8 @@ namespace qf::dev {
 
 bool isSecretField(const std::string& name) {
   std::string n = name;
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(n.begin(), n.end(), n.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return n.find("password") != std::string::npos || n.find("token") != std::string::npos;
 }
 
@@ -19,8 +20,13 @@ qf::json::Json RequestLog::toJson(const LogEntry& e) {
   for (const auto& [name, value] : e.form) {
     form.push_back({{"name", name}, {"value", isSecretField(name) ? std::string("***") : value}});
   }
-  return {{"method", e.method}, {"path", e.path},     {"form", form},       {"bearer", e.bearer},
-          {"bearerMatched", e.bearerMatched}, {"status", e.status}, {"dropped", e.dropped}};
+  return {{"method", e.method},
+          {"path", e.path},
+          {"form", form},
+          {"bearer", e.bearer},
+          {"bearerMatched", e.bearerMatched},
+          {"status", e.status},
+          {"dropped", e.dropped}};
 }
 
 void RequestLog::add(const LogEntry& e) {

@@ -60,7 +60,9 @@ void dropConnection(const httplib::Request& req) {
   closedir(dir);
 }
 
-bool isLoopback(const std::string& addr) { return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1"; }
+bool isLoopback(const std::string& addr) {
+  return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
+}
 
 }  // namespace
 
@@ -114,14 +116,19 @@ Reply Reply::json(const Json& j, int status) {
 
 Reply Reply::error(const std::string& message, int status) { return json(Json{{"error", message}}, status); }
 
-void Router::api(const std::string& name, Handler h) { add(R"(/api/[^/]+/)" + regexEscape(name), std::move(h), true, true); }
+void Router::api(const std::string& name, Handler h) {
+  add(R"(/api/[^/]+/)" + regexEscape(name), std::move(h), true, true);
+}
 
-void Router::root(const std::string& path, Handler h) { add("/" + regexEscape(path), std::move(h), true, true); }
+void Router::root(const std::string& path, Handler h) {
+  add("/" + regexEscape(path), std::move(h), true, true);
+}
 
 void Router::get(const std::string& regex, Handler h) { add(regex, std::move(h), true, false); }
 
 void Router::fallback() {
-  add(".*", [](Call&) { return Reply::error("unknown request", 404); }, true, true);
+  add(
+      ".*", [](Call&) { return Reply::error("unknown request", 404); }, true, true);
 }
 
 void Router::add(const std::string& regex, Handler h, bool get, bool post) {
@@ -198,7 +205,8 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   bool dropped = injection && injection->drop;
   if (dropped) dropConnection(req);
 
-  ctx_.log.add(LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped});
+  ctx_.log.add(
+      LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped});
   res.status = reply.status;
   res.set_content(reply.body, reply.type.c_str());
 }

@@ -4,9 +4,9 @@
 
 namespace qf::dev {
 
-void addShellRoutes(Router& r);        // login, player, language list, diagnostics, probe
-void addContentRoutes(Router& r);      // language files and pictures
-void addTestControl(Router& r);        // /__test/... (only with --test-control)
+void addShellRoutes(Router& r);    // login, player, language list, diagnostics, probe
+void addContentRoutes(Router& r);  // language files and pictures
+void addTestControl(Router& r);    // /__test/... (only with --test-control)
 
 // Creates a player for the command line and the test-control surface.
 std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, const std::string& email,

@@ -55,7 +55,8 @@ Reply getInfo(Call& c) {
 }
 
 // The same rules the login form applies; the server does not trust the client.
-const char* registrationFault(const std::string& user, const std::string& email, const std::string& password) {
+const char* registrationFault(const std::string& user, const std::string& email,
+                              const std::string& password) {
   static const std::regex userRule(R"([A-Za-z0-9_]{2,12})");
   static const std::regex emailRule(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4})");
   if (!std::regex_match(user, userRule)) return "Invalid username.";
@@ -103,7 +104,9 @@ std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, con
 }
 
 void addShellRoutes(Router& r) {
-  r.api("qf/getnewmap", [](Call&) { return Reply::json(Json{{"error", 0}, {"newmap", 0}, {"mapheaderurl", ""}}); });
+  r.api("qf/getnewmap", [](Call&) {
+    return Reply::json(Json{{"error", 0}, {"newmap", 0}, {"mapheaderurl", ""}});
+  });
   r.api("player/getinfo", getInfo);
   r.api("player/register", registerPlayer);
   r.api("supportedLangs", supportedLangs);

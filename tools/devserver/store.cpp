@@ -112,13 +112,17 @@ std::optional<NewPlayer> Store::createPlayer(const std::string& name, const std:
 
 std::string Store::issueToken(std::int64_t playerId) {
   std::string token = randomHex(32);
-  Statement(db_, "INSERT INTO tokens (digest, player_id) VALUES (?, ?)").bind(1, sha256Hex(token)).bind(2, playerId).step();
+  Statement(db_, "INSERT INTO tokens (digest, player_id) VALUES (?, ?)")
+      .bind(1, sha256Hex(token))
+      .bind(2, playerId)
+      .step();
   return token;
 }
 
 std::optional<Player> Store::playerWhere(const char* where, const std::string& arg) {
   std::string sql =
-      "SELECT id, name, COALESCE(email, ''), last_name, pic, friend_count, tutorial_stage, session_count, created "
+      "SELECT id, name, COALESCE(email, ''), last_name, pic, friend_count, tutorial_stage, session_count, "
+      "created "
       "FROM players WHERE ";
   sql += where;
   Statement st(db_, sql.c_str());
@@ -137,7 +141,9 @@ std::optional<Player> Store::playerWhere(const char* where, const std::string& a
   return p;
 }
 
-std::optional<Player> Store::byId(std::int64_t id) { return playerWhere("id = CAST(? AS INTEGER)", std::to_string(id)); }
+std::optional<Player> Store::byId(std::int64_t id) {
+  return playerWhere("id = CAST(? AS INTEGER)", std::to_string(id));
+}
 
 std::optional<Player> Store::byToken(const std::string& token) {
   if (token.empty()) return std::nullopt;
@@ -155,7 +161,9 @@ std::optional<Player> Store::byLogin(const std::string& email, const std::string
 }
 
 void Store::countSession(std::int64_t playerId) {
-  Statement(db_, "UPDATE players SET session_count = session_count + 1 WHERE id = ?").bind(1, playerId).step();
+  Statement(db_, "UPDATE players SET session_count = session_count + 1 WHERE id = ?")
+      .bind(1, playerId)
+      .step();
 }
 
 void Store::setFriendCount(std::int64_t playerId, std::int64_t n) {
@@ -167,7 +175,8 @@ void Store::setTutorialStage(std::int64_t playerId, std::int64_t n) {
 }
 
 void Store::putValue(const std::string& key, const std::string& value) {
-  Statement(db_, "INSERT INTO kv (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+  Statement(db_,
+            "INSERT INTO kv (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
       .bind(1, key)
       .bind(2, value)
       .step();

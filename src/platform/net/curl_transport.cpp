@@ -110,7 +110,8 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, e.get());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
-    if (r.totalTimeout.count() > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeout.count()));
+    if (r.totalTimeout.count() > 0)
+      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeout.count()));
     if (r.lowSpeedBytes > 0) {
       curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, r.lowSpeedBytes);
       curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedTime.count()));
@@ -147,7 +148,8 @@ class CurlTransport final : public HttpTransport {
     std::vector<Finished> out;
     out.swap(early_);
     if (easy_.empty()) return out;
-    if (out.empty() && wait.count() > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    if (out.empty() && wait.count() > 0)
+      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     int running = 0;
     curl_multi_perform(multi_, &running);
     int left = 0;
@@ -173,10 +175,12 @@ class CurlTransport final : public HttpTransport {
       r.outcome = TransportResult::Outcome::Completed;
       r.body = std::move(e.response);
       char* location = nullptr;
-      if (curl_easy_getinfo(e.handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) r.redirectUrl = location;
+      if (curl_easy_getinfo(e.handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        r.redirectUrl = location;
       return r;
     }
-    r.outcome = isSecurityCode(code) ? TransportResult::Outcome::SecurityFailure : TransportResult::Outcome::IoFailure;
+    r.outcome = isSecurityCode(code) ? TransportResult::Outcome::SecurityFailure
+                                     : TransportResult::Outcome::IoFailure;
     if (e.tooLong) {
       r.message = "reply larger than " + std::to_string(e.maxBody) + " bytes";
     } else {

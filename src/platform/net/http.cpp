@@ -13,7 +13,8 @@ namespace qf::net {
 namespace {
 
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -48,7 +49,8 @@ std::optional<Origin> parseOrigin(const std::string& url) {
   o.scheme = lower(*scheme);
   if (o.scheme != "http" && o.scheme != "https") return std::nullopt;
   o.host = lower(*host);
-  if (o.host.size() >= 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+  if (o.host.size() >= 2 && o.host.front() == '[' && o.host.back() == ']')
+    o.host = o.host.substr(1, o.host.size() - 2);
   if (o.host.empty()) return std::nullopt;
   try {
     o.port = std::stoi(*port);
@@ -135,7 +137,9 @@ bool TransferHandle::active() const {
 }
 
 HttpClient::HttpClient(HttpSettings settings, std::unique_ptr<HttpTransport> transport)
-    : settings_(std::move(settings)), transport_(std::move(transport)), shared_(std::make_shared<TransferHandle::Shared>()) {
+    : settings_(std::move(settings)),
+      transport_(std::move(transport)),
+      shared_(std::make_shared<TransferHandle::Shared>()) {
   shared_->owner = this;
   for (const auto& a : settings_.allowedOrigins) {
     if (auto o = parseOrigin(a)) allowed_.push_back(*o);
@@ -212,7 +216,8 @@ void HttpClient::deliver(std::uint64_t id, TransportResult r) {
   auto it = transfers_.find(id);
   if (it == transfers_.end()) return;  // cancelled meanwhile
   Transfer& t = *it->second;
-  if (r.outcome == TransportResult::Outcome::Completed && isRedirectStatus(r.status) && !r.redirectUrl.empty()) {
+  if (r.outcome == TransportResult::Outcome::Completed && isRedirectStatus(r.status) &&
+      !r.redirectUrl.empty()) {
     if (t.redirects < settings_.maxRedirects) {
       ++t.redirects;
       t.request.url = r.redirectUrl;

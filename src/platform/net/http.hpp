@@ -63,8 +63,8 @@ struct HttpSettings {
   std::vector<std::string> allowedOrigins;
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds gameTimeout{60'000};  // total, game requests
-  long lowSpeedBytes = 1;                          // content downloads fail below this
-  std::chrono::seconds lowSpeedTime{30};           // ... rate kept for this long
+  long lowSpeedBytes = 1;                         // content downloads fail below this
+  std::chrono::seconds lowSpeedTime{30};          // ... rate kept for this long
   bool verifyTls = true;
   int maxRedirects = 3;
   std::size_t maxBodyBytes = 64u * 1024u * 1024u;  // longer replies are input/output failures
@@ -183,6 +183,7 @@ class HttpClient {
 // the launcher could not be started.
 using SpawnFn = std::function<bool(const std::vector<std::string>& argv)>;
 bool openWebPage(const std::string& url, const std::vector<std::string>& allowedOrigins);
-bool openWebPage(const std::string& url, const std::vector<std::string>& allowedOrigins, const SpawnFn& spawn);
+bool openWebPage(const std::string& url, const std::vector<std::string>& allowedOrigins,
+                 const SpawnFn& spawn);
 
 }  // namespace qf::net

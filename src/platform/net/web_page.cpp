@@ -41,8 +41,10 @@ bool openWebPage(const std::string& url, const std::vector<std::string>& allowed
   return openWebPage(url, allowedOrigins, spawnDetached);
 }
 
-bool openWebPage(const std::string& url, const std::vector<std::string>& allowedOrigins, const SpawnFn& spawn) {
-  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; })) return false;
+bool openWebPage(const std::string& url, const std::vector<std::string>& allowedOrigins,
+                 const SpawnFn& spawn) {
+  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; }))
+    return false;
   auto origin = parseOrigin(url);
   if (!origin) return false;
   bool allowed = std::any_of(allowedOrigins.begin(), allowedOrigins.end(), [&](const std::string& a) {

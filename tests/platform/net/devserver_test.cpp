@@ -50,13 +50,15 @@ TEST(DevServerTool, PasswordLoginAndRefusalsLeakNoSecrets) {
   auto player = server.addPlayer("cy", "cy@example.com", "Right!pass1");
   server.seedPlayer(player.id, 12, 3);
 
-  Json ok = post(server, "player/getinfo", {{"version", "128"}, {"email", "cy%40example.com"}, {"password", "Right%21pass1"}});
+  Json ok = post(server, "player/getinfo",
+                 {{"version", "128"}, {"email", "cy%40example.com"}, {"password", "Right%21pass1"}});
   EXPECT_EQ(ok["error"], 0);
   EXPECT_EQ(ok["friendcount"], 12);
   std::string issued = ok["token"];
   EXPECT_FALSE(issued.empty());
 
-  Json refused = post(server, "player/getinfo", {{"version", "128"}, {"email", "cy%40example.com"}, {"password", "Wrong!pass1"}});
+  Json refused = post(server, "player/getinfo",
+                      {{"version", "128"}, {"email", "cy%40example.com"}, {"password", "Wrong!pass1"}});
   EXPECT_TRUE(refused["error"].is_string());
   EXPECT_FALSE(refused.contains("token"));
 
@@ -78,13 +80,16 @@ TEST(DevServerTool, PasswordLoginAndRefusalsLeakNoSecrets) {
 TEST(DevServerTool, RegisterRefusesDuplicatesAndBadInput) {
   DevServer server;
   auto fields = [](const std::string& user, const std::string& email, const std::string& pw) {
-    return qf::test::FormPairs{{"username", user}, {"email", email}, {"password", pw}, {"last_name", ""},
-                               {"pic_square", ""}};
+    return qf::test::FormPairs{
+        {"username", user}, {"email", email}, {"password", pw}, {"last_name", ""}, {"pic_square", ""}};
   };
   EXPECT_EQ(post(server, "player/register", fields("eve_1", "eve%40example.com", "Passw0rd%21"))["error"], 0);
-  EXPECT_TRUE(post(server, "player/register", fields("eve_2", "eve%40example.com", "Passw0rd%21"))["error"].is_string());
-  EXPECT_TRUE(post(server, "player/register", fields("e", "e2%40example.com", "Passw0rd%21"))["error"].is_string());
-  EXPECT_TRUE(post(server, "player/register", fields("eve_3", "e3%40example.com", "password"))["error"].is_string());
+  EXPECT_TRUE(post(server, "player/register", fields("eve_2", "eve%40example.com", "Passw0rd%21"))["error"]
+                  .is_string());
+  EXPECT_TRUE(
+      post(server, "player/register", fields("e", "e2%40example.com", "Passw0rd%21"))["error"].is_string());
+  EXPECT_TRUE(
+      post(server, "player/register", fields("eve_3", "e3%40example.com", "password"))["error"].is_string());
 }
 
 TEST(DevServerTool, LanguageFilesAndList) {
@@ -98,10 +103,11 @@ TEST(DevServerTool, LanguageFilesAndList) {
   ASSERT_EQ(file.status, 200);
   EXPECT_TRUE(qf::json::decode(file.body).contains("msg_updatedgame"));
 
-  for (const char* bad : {"/gamestage/assets/../lang/english.json", "/gamestage/assets/..%2Flang%2Fenglish.json",
-                          "/gamestage/assets/%2e%2e%2f%2e%2e%2fassets%2flang%2fenglish.json",
-                          "/gamestage/assets/eng%00lish.json", "/gamestage/assets/klingon.json",
-                          "/gamestage/assets/english.txt"}) {
+  for (const char* bad :
+       {"/gamestage/assets/../lang/english.json", "/gamestage/assets/..%2Flang%2Fenglish.json",
+        "/gamestage/assets/%2e%2e%2f%2e%2e%2fassets%2flang%2fenglish.json",
+        "/gamestage/assets/eng%00lish.json", "/gamestage/assets/klingon.json",
+        "/gamestage/assets/english.txt"}) {
     auto r = rawHttp(server.port(), "GET", bad);
     EXPECT_TRUE(r.status == 400 || r.status == 404) << bad << " gave " << r.status;
   }

@@ -124,8 +124,8 @@ TEST_F(ClientFixture, ContentDownloadsHaveALowSpeedLimitInsteadOfATotalOne) {
 
 TEST_F(ClientFixture, DisallowedAddressesAreSecurityFailuresWithoutTraffic) {
   make({});
-  for (const char* url : {"http://evil.test/", "https://game.test/", "http://game.test:8080/", "http://cdn.test:8443/",
-                          "ftp://game.test/", "not a url"}) {
+  for (const char* url : {"http://evil.test/", "https://game.test/", "http://game.test:8080/",
+                          "http://cdn.test:8443/", "ftp://game.test/", "not a url"}) {
     Recorder rec;
     client->send(HttpRequest::postForm(url), rec.callbacks());
     EXPECT_TRUE(rec.events.empty()) << "reported inside send: " << url;

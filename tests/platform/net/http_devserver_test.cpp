@@ -77,7 +77,8 @@ TEST_F(LoopbackFixture, SlowReplyTimesOut) {
   HttpClient client(s);
   Recorder rec;
   client.send(HttpRequest::get(server.baseUrl() + "connection", RequestKind::Game), rec.callbacks());
-  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }, std::chrono::seconds(2)));
+  ASSERT_TRUE(pollUntil(
+      client, [&] { return rec.finished(); }, std::chrono::seconds(2)));
   EXPECT_EQ(rec.events, std::vector<std::string>{"io"});
   EXPECT_NE(rec.message.find("imed out"), std::string::npos) << rec.message;
 }
@@ -138,10 +139,10 @@ TEST_F(LoopbackFixture, DroppedReplyIsAnIoFailureAfterTheRequestWasApplied) {
   EXPECT_EQ(dropped.events, std::vector<std::string>{"io"});
 
   Recorder login;
-  client.send(HttpRequest::postForm(api("player/getinfo"), {{"version", "128"},
-                                                            {"email", "dora@example.com"},
-                                                            {"password", "Secret!pw"}}),
-              login.callbacks());
+  client.send(
+      HttpRequest::postForm(api("player/getinfo"),
+                            {{"version", "128"}, {"email", "dora@example.com"}, {"password", "Secret!pw"}}),
+      login.callbacks());
   ASSERT_TRUE(pollUntil(client, [&] { return login.finished(); }));
   auto reply = qf::json::decode(login.body);
   EXPECT_EQ(reply["error"], 0);
