@@ -182,6 +182,25 @@ TEST(TextField, ScaledFieldsDrawThroughTheRenderer) {
   EXPECT_LT(ink.maxX, 10 + 2 * f->boxWidth());
 }
 
+TEST(TextField, TintedFieldsTakeTheColourTransform) {
+  auto stage = std::make_shared<Stage>(120, 40);
+  auto f = makeField("Tint", TextFieldAutoSize::Left);
+  ColorTransform red;
+  red.setColor(0xFF0000);
+  f->setColorTransform(red);
+  stage->addChild(f);
+  const BitmapData& frame = renderStage(*stage);
+  int redInk = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const std::uint32_t p = frame.getPixel32(x, y);
+      ASSERT_GE((p >> 16) & 0xFF, 0xF0u) << "no dark ink may remain";
+      if ((p & 0xFFFF) < 0x4040) ++redInk;
+    }
+  }
+  EXPECT_GT(redInk, 10);
+}
+
 TEST(TextField, BackgroundAndBorderFillTheBox) {
   auto f = makeField("");
   f->setSize(20, 10);
