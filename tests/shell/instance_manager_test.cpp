@@ -105,6 +105,18 @@ TEST_F(InstanceManagerTest, ListsAreLiveAndRemovingTheHeadShortensThem) {
   EXPECT_EQ(leaves[1], &c);
 }
 
+TEST_F(InstanceManagerTest, WalkingTheLiveListSeesChangesMadeDuringTheWalk) {
+  Leaf a, b, c, added;
+  for (Leaf* l : {&a, &b, &c}) InstanceManager::addInstance(*l);
+  std::vector<Leaf*> seen;
+  for (Leaf* l : InstanceManager::getInstancesByClass<Leaf>()) {
+    seen.push_back(l);
+    if (l == &a) InstanceManager::addInstance(added);
+    if (l == &b) InstanceManager::removeInstance(c);
+  }
+  EXPECT_EQ(seen, (std::vector<Leaf*>{&a, &b, &added}));
+}
+
 TEST_F(InstanceManagerTest, DoubleAddNeedsTwoRemoves) {
   Deep d;
   Leaf l;

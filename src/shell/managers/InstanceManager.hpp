@@ -12,7 +12,8 @@
 //     ...
 //   };
 //
-// A class without the line registers as its nearest base that has one.
+// Put the line first in the class body: what follows it is private until the next access
+// label. A class without the line registers as its nearest base that has one.
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -106,7 +107,8 @@ class LiveInstances {
   bool sameList(const LiveInstances& other) const { return list_ == other.list_; }
   const InstanceList& list() const { return *list_; }
 
-  // Walks by index, so a removal ahead of the walk is seen, as in the live list itself.
+  // Walks the live list by index: entries added during the walk are reached, and the walk
+  // ends wherever the list ends by then.
   class iterator {
    public:
     using value_type = T*;
@@ -117,7 +119,7 @@ class LiveInstances {
       ++i_;
       return *this;
     }
-    bool operator==(const iterator& o) const { return i_ == o.i_ || (atEnd() && o.atEnd()); }
+    bool operator==(const iterator& o) const { return atEnd() == o.atEnd() && (atEnd() || i_ == o.i_); }
     bool operator!=(const iterator& o) const { return !(*this == o); }
 
    private:
@@ -126,7 +128,7 @@ class LiveInstances {
     std::size_t i_;
   };
   iterator begin() const { return iterator(list_.get(), 0); }
-  iterator end() const { return iterator(list_.get(), list_->size()); }
+  iterator end() const { return iterator(list_.get(), static_cast<std::size_t>(-1)); }
 
  private:
   static T* cast(Registrable* r) { return r ? static_cast<T*>(r) : nullptr; }
