@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "platform/display/clip.hpp"
+#include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/utils/ClipUtils.hpp"
 #include "shell/utils/ImageCallbackHelper.hpp"
@@ -38,16 +41,42 @@ TEST_F(UtilsTest, AnglesAndDistance) {
 }
 
 TEST_F(UtilsTest, ValidateFrameLabelNeedsTheWholeLabelInItsCase) {
-  struct FakeClip {
-    std::map<int, std::string> labels_{{1, "idle"}, {5, "Attack_1"}};
-    const std::map<int, std::string>& labels() const { return labels_; }
-  } clip;
+  auto clipPtr = std::make_shared<Clip>(5);
+  clipPtr->addFrameLabel(1, "idle");
+  clipPtr->addFrameLabel(5, "Attack_1");
+  const Clip& clip = *clipPtr;
   EXPECT_TRUE(ClipUtils::validateFrameLabel(clip, "idle"));
   EXPECT_TRUE(ClipUtils::validateFrameLabel(clip, "Attack_1"));
   EXPECT_FALSE(ClipUtils::validateFrameLabel(clip, "attack_1"));
   EXPECT_FALSE(ClipUtils::validateFrameLabel(clip, "Attack"));
   EXPECT_FALSE(ClipUtils::validateFrameLabel(clip, "idle "));
   EXPECT_FALSE(ClipUtils::validateFrameLabel(clip, ""));
+}
+
+TEST_F(UtilsTest, CaptureBitmapDrawsShiftedByHalfTheSizeOnTransparency) {
+  auto centred = std::make_shared<Shape>();  // drawn around its origin, as projectiles are
+  centred->graphics().beginFill(0xFF0000);
+  centred->graphics().drawRect(-10, -5, 20, 10);
+  centred->graphics().endFill();
+  auto whole = ClipUtils::captureBitmap(*centred);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->width(), 20);
+  EXPECT_EQ(whole->height(), 10);
+  EXPECT_TRUE(whole->transparent());
+  EXPECT_EQ(whole->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(whole->getPixel32(19, 9), 0xFFFF0000u);
+
+  auto corner = std::make_shared<Shape>();  // drawn from its origin: top-left quarter stays empty
+  corner->graphics().beginFill(0x00FF00);
+  corner->graphics().drawRect(0, 0, 4, 4);
+  corner->graphics().endFill();
+  auto part = ClipUtils::captureBitmap(*corner);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->getPixel32(1, 1), 0x00000000u);
+  EXPECT_EQ(part->getPixel32(2, 2), 0xFF00FF00u);
+  EXPECT_EQ(part->getPixel32(3, 1), 0x00000000u);
+
+  EXPECT_EQ(ClipUtils::captureBitmap(*std::make_shared<Shape>()), nullptr);  // nothing to capture
 }
 
 TEST_F(UtilsTest, ImageCallbackHelperKeepsItsFieldsAndClearKeepsOnlyTheLevel) {

@@ -7,23 +7,22 @@
 
 namespace qf {
 
+class Clip;
 class DisplayObject;
 
 class ClipUtils {
  public:
   // Whether one of the clip's frame labels is exactly `label` (case and whole text count).
-  // Works on any clip whose labels() gives (frame, label) pairs.
-  template <class ClipT>
-  static bool validateFrameLabel(const ClipT& clip, std::string_view label) {
-    for (const auto& [frame, name] : clip.labels())
-      if (name == label) return true;
-    return false;
-  }
+  static bool validateFrameLabel(const Clip& clip, std::string_view label);
 
-  // A new bitmap of the object's width and height, transparent to begin with, with the
-  // object drawn into it shifted right and down by half its width and height.
-  // Not defined yet: it is written together with the display tree's drawing into bitmaps.
+  // A new bitmap of the object's width and height (whole pixels), transparent to begin
+  // with, with the object drawn into it shifted right and down by half its width and height.
+  // nullptr for an empty object or one larger than kMaxCaptureSide / kMaxCapturePixels, sizes
+  // the runtime refused to make a bitmap of.
   static std::shared_ptr<BitmapData> captureBitmap(const DisplayObject& object);
+
+  static constexpr int kMaxCaptureSide = 8191;
+  static constexpr long kMaxCapturePixels = 16777215;
 };
 
 }  // namespace qf
