@@ -2,7 +2,8 @@
 // writes that must outlast a yard load.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <array>
 #include <sstream>
 
 #include "catalogue/fixture.hpp"
@@ -168,7 +169,6 @@ std::vector<std::array<Expected, 3>> parseTypeTable() {
   std::vector<std::array<Expected, 3>> out;
   std::istringstream in(kTypeTable);
   std::string line;
-  const std::regex cell(R"re(^\s*(?:"([^"]*)"|(same)|(-))\s*([B0,]*)\s*$)re");
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     std::vector<std::string> cells;
@@ -178,14 +178,24 @@ std::vector<std::array<Expected, 3>> parseTypeTable() {
     EXPECT_GE(cells.size(), 4u) << line;
     std::array<Expected, 3> row;
     for (int t = 0; t < 3; ++t) {
-      std::smatch m;
-      const std::string text = cells[static_cast<std::size_t>(t + 1)];
-      EXPECT_TRUE(std::regex_match(text, m, cell)) << text;
-      if (m[3].matched) continue;
+      // A cell is "name", same or -, then the marks.
+      std::string text = cells[static_cast<std::size_t>(t + 1)];
+      text = text.substr(text.find_first_not_of(' '));
+      if (text.rfind('-', 0) == 0) continue;
+      std::string marks;
       row[t].present = true;
-      row[t].name = m[2].matched ? row[0].name : m[1].str();
-      row[t].blocked = m[4].str().find('B') != std::string::npos;
-      row[t].zeros = m[4].str().find('0') != std::string::npos;
+      if (text.rfind("same", 0) == 0) {
+        row[t].name = row[0].name;
+        marks = text.substr(4);
+      } else {
+        EXPECT_EQ(text.front(), '"') << text;
+        const auto close = text.find('"', 1);
+        row[t].name = text.substr(1, close - 1);
+        marks = text.substr(close + 1);
+      }
+      EXPECT_EQ(marks.find_first_not_of(" B0,"), std::string::npos) << text;
+      row[t].blocked = marks.find('B') != std::string::npos;
+      row[t].zeros = marks.find('0') != std::string::npos;
     }
     out.push_back(row);
   }

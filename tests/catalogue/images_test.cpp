@@ -239,7 +239,8 @@ TEST(ArtDataTable, CoversEveryBuiltInPicture) {
   for (Table t : kAllTables)
     for (const BuildingProps& r : cat->table(t))
       for (const std::string& key : pictureKeysOf(r))
-        EXPECT_NE(art.find(key), nullptr) << tableHolderName(t) << " " << r.id << ": " << key;
+        EXPECT_NE(art.find(key), nullptr) << tableHolderName(t) << " " << r.id << ": " << key
+                                       << " (run tools/catalogue/gen_art_data.py)";
 }
 
 }  // namespace
