@@ -29,8 +29,7 @@ const CostLevel* BuildingProps::costFrom(int level) const {
 }
 
 const CostLevel* BuildingProps::fortifyCostFrom(int fortification) const {
-  if (!fortify_costs || fortification < 0 ||
-      static_cast<std::size_t>(fortification) >= fortify_costs->size())
+  if (!fortify_costs || fortification < 0 || static_cast<std::size_t>(fortification) >= fortify_costs->size())
     return nullptr;
   return &(*fortify_costs)[static_cast<std::size_t>(fortification)];
 }

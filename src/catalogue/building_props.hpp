@@ -85,18 +85,18 @@ using TextList = std::vector<std::string>;
 
 // Count limit read from `quantity` at one gating level.
 struct CountLimit {
-  int limit = 0;       // allowed at this level
-  int next = 0;        // decides "raise the town hall" versus "only build x"
-  bool none = false;   // no limit at all (list of zeros, decoration at 0, no list)
-  int neededLevel = 0; // limit 0 with a non-zero entry further on: the first such index
+  int limit = 0;        // allowed at this level
+  int next = 0;         // decides "raise the town hall" versus "only build x"
+  bool none = false;    // no limit at all (list of zeros, decoration at 0, no list)
+  int neededLevel = 0;  // limit 0 with a non-zero entry further on: the first such index
 };
 
 // Outcome of the count test of the build check.
 enum class CountVerdict {
   Allowed,
-  NeedsLevel,       // limit 0: "base_builderr_thlevelreqd" / "..._uhlevelreqd" with neededLevel
-  AtLimitMoreLater, // limit reached, a higher level allows more: "base_builderr_uth" / "_uuh"
-  AtLimit,          // limit reached for good: "base_builderr_onlybuildx" with the limit
+  NeedsLevel,        // limit 0: "base_builderr_thlevelreqd" / "..._uhlevelreqd" with neededLevel
+  AtLimitMoreLater,  // limit reached, a higher level allows more: "base_builderr_uth" / "_uuh"
+  AtLimit,           // limit reached for good: "base_builderr_onlybuildx" with the limit
 };
 
 // Resources of a recycle (r5 carried but not paid out).

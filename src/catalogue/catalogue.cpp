@@ -51,9 +51,7 @@ struct Where {
   std::string text;
   Where at(std::string_view more) const { return {text + " " + std::string(more)}; }
   Where item(std::size_t i) const { return {text + "[" + std::to_string(i) + "]"}; }
-  [[noreturn]] void fail(std::string_view what) const {
-    throw LoadError(text + ": " + std::string(what));
-  }
+  [[noreturn]] void fail(std::string_view what) const { throw LoadError(text + ": " + std::string(what)); }
 };
 
 int parseInt(const Json& v, const Where& w) {
@@ -112,9 +110,7 @@ void parse(const Json& v, const Where& w, bool& out) {
 }
 void parse(const Json& v, const Where& w, std::string& out) { out = parseText(v, w); }
 void parse(const Json& v, const Where& w, IntList& out) { out = parseList<int>(v, w, parseInt); }
-void parse(const Json& v, const Where& w, TextList& out) {
-  out = parseList<std::string>(v, w, parseText);
-}
+void parse(const Json& v, const Where& w, TextList& out) { out = parseList<std::string>(v, w, parseText); }
 void parse(const Json& v, const Where& w, std::vector<std::optional<std::string>>& out) {
   out = parseList<std::optional<std::string>>(
       v, w, [](const Json& e, const Where& ew) -> std::optional<std::string> {
@@ -138,14 +134,22 @@ CostLevel parseCostLevel(const Json& v, const Where& w) {
     static constexpr std::string_view kKeys[] = {"r1", "r2", "r3", "r4", "time", "re"};
     const auto it = std::find(std::begin(kKeys), std::end(kKeys), key);
     if (it != std::end(kKeys)) seen[it - std::begin(kKeys)] = true;
-    if (key == "r1") c.r1 = parseInt(value, kw);
-    else if (key == "r2") c.r2 = parseInt(value, kw);
-    else if (key == "r3") c.r3 = parseInt(value, kw);
-    else if (key == "r4") c.r4 = parseInt(value, kw);
-    else if (key == "r5") c.r5 = parseInt(value, kw);
-    else if (key == "time") c.time = parseInt(value, kw);
-    else if (key == "re") c.re = parseList<Requirement>(value, kw, parseRequirement);
-    else kw.fail("unknown cost field");
+    if (key == "r1")
+      c.r1 = parseInt(value, kw);
+    else if (key == "r2")
+      c.r2 = parseInt(value, kw);
+    else if (key == "r3")
+      c.r3 = parseInt(value, kw);
+    else if (key == "r4")
+      c.r4 = parseInt(value, kw);
+    else if (key == "r5")
+      c.r5 = parseInt(value, kw);
+    else if (key == "time")
+      c.time = parseInt(value, kw);
+    else if (key == "re")
+      c.re = parseList<Requirement>(value, kw, parseRequirement);
+    else
+      kw.fail("unknown cost field");
   }
   for (std::size_t i = 0; i < 6; ++i) {
     static constexpr const char* kNames[] = {"r1", "r2", "r3", "r4", "time", "re"};
@@ -198,8 +202,8 @@ LayerEntry parseLayer(const Json& v, const Where& w) {
     } else if (key == "rect") {
       const Json& a = arrayOf(value, kw);
       if (a.size() != 4) kw.fail("a rectangle is [x, y, width, height]");
-      e.rect = Rect{parseNumber(a[0], kw), parseNumber(a[1], kw), parseNumber(a[2], kw),
-                    parseNumber(a[3], kw)};
+      e.rect =
+          Rect{parseNumber(a[0], kw), parseNumber(a[1], kw), parseNumber(a[2], kw), parseNumber(a[3], kw)};
     } else if (key == "frames") {
       e.frames = parseInt(value, kw);
       if (*e.frames < 1) kw.fail("a strip has at least one frame");
@@ -358,12 +362,18 @@ void Catalogue::loadFamilyFile(const qf::EmbeddedText& file) {
           if (other.type == set.type) kw.fail("second set given twice");
         for (const auto& [field, v] : objectOf(value, kw).items()) {
           const Where fw = kw.at(field);
-          if (field == "costs") parse(v, fw, set.costs);
-          else if (field == "quantity") parse(v, fw, set.quantity);
-          else if (field == "capacity") parse(v, fw, set.capacity);
-          else if (field == "hp") parse(v, fw, set.hp);
-          else if (field == "repairTime") parse(v, fw, set.repairTime);
-          else fw.fail("not a field of a second set");
+          if (field == "costs")
+            parse(v, fw, set.costs);
+          else if (field == "quantity")
+            parse(v, fw, set.quantity);
+          else if (field == "capacity")
+            parse(v, fw, set.capacity);
+          else if (field == "hp")
+            parse(v, fw, set.hp);
+          else if (field == "repairTime")
+            parse(v, fw, set.repairTime);
+          else
+            fw.fail("not a field of a second set");
         }
         secondSets_.push_back(std::move(set));
       }
@@ -379,8 +389,7 @@ void Catalogue::loadFamilyFile(const qf::EmbeddedText& file) {
       auto& given = givenFields_[index(*t)][static_cast<std::size_t>(type - 1)];
       for (const auto& [field, v] : objectOf(value, kw).items()) {
         const Where fw = kw.at(field);
-        if (std::find(given.begin(), given.end(), field) != given.end())
-          fw.fail("field given twice");
+        if (std::find(given.begin(), given.end(), field) != given.end()) fw.fail("field given twice");
         given.push_back(field);
         if (field == "id") {
           if (parseInt(v, fw) != type) fw.fail("id differs from the key");
@@ -492,8 +501,10 @@ TownHallUnlocks townHallUnlocks(const PropsTable& table, int level) {
     if (r.quantity && !r.quantity->empty()) {
       const int now = entry(*r.quantity, level);
       const int next = entry(*r.quantity, level + 1);
-      if (now == 0 && next > 0) out.willUnlock.push_back(&r);
-      else if (next > now) out.willBuildMore.push_back(&r);
+      if (now == 0 && next > 0)
+        out.willUnlock.push_back(&r);
+      else if (next > now)
+        out.willBuildMore.push_back(&r);
     }
     if (hasTownHallReq(r, [&](int m) { return m <= level; }) &&
         hasTownHallReq(r, [&](int m) { return m == level + 1; }))

@@ -58,9 +58,8 @@ struct BaseLayer {
   bool strip;
 };
 constexpr BaseLayer kBuildingLayers[] = {
-    {"shadow", LayerRole::Shadow, false}, {"top", LayerRole::Top, false},
-    {"anim", LayerRole::Anim, true},      {"anim2", LayerRole::Anim2, true},
-    {"anim3", LayerRole::Anim3, true},
+    {"shadow", LayerRole::Shadow, false}, {"top", LayerRole::Top, false},    {"anim", LayerRole::Anim, true},
+    {"anim2", LayerRole::Anim2, true},    {"anim3", LayerRole::Anim3, true},
 };
 
 YardLayer resolve(LayerRole role, bool strip, std::string name, const std::string& baseurl,

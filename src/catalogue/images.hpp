@@ -64,9 +64,9 @@ std::string buttonKey(std::string_view entry);
 std::string fortifyButtonKey(int fortificationLevel);
 
 struct TileContext {
-  bool anyStanding = false;       // a building of the type stands in the yard
-  bool requirementsMet = true;    // of costs entry 0 (HasRequirements)
-  std::optional<int> storedLevel; // level kept with the stored building ("bl" + type)
+  bool anyStanding = false;        // a building of the type stands in the yard
+  bool requirementsMet = true;     // of costs entry 0 (HasRequirements)
+  std::optional<int> storedLevel;  // level kept with the stored building ("bl" + type)
 };
 // The record's silhouette would show (ignoring whether one stands in the yard).
 bool silhouetteApplies(const BuildingProps& rec, bool requirementsMet);

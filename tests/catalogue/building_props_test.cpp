@@ -41,15 +41,14 @@ TEST(CountLimit, Cases) {
     CountVerdict verdict;
     int limit, next, needed;
   } cases[] = {
-      {"flinger without a town hall names level 1", flinger, "special", 0, 0,
-       CountVerdict::NeedsLevel, 0, 1, 1},
+      {"flinger without a town hall names level 1", flinger, "special", 0, 0, CountVerdict::NeedsLevel, 0, 1,
+       1},
       {"flinger at level 1", flinger, "special", 1, 0, CountVerdict::Allowed, 1, 1, 0},
       {"flinger at its limit for good", flinger, "special", 5, 1, CountVerdict::AtLimit, 1, 1, 0},
-      {"harvesters: more at the next level", harvester, "resource", 2, 2,
-       CountVerdict::AtLimitMoreLater, 2, 4, 0},
+      {"harvesters: more at the next level", harvester, "resource", 2, 2, CountVerdict::AtLimitMoreLater, 2,
+       4, 0},
       {"last index: next is 0", harvester, "resource", 10, 6, CountVerdict::AtLimit, 6, 0, 0},
-      {"beyond the end reads the last entry", harvester, "resource", 14, 5, CountVerdict::Allowed,
-       6, 6, 0},
+      {"beyond the end reads the last entry", harvester, "resource", 14, 5, CountVerdict::Allowed, 6, 6, 0},
       {"outpost core level 1", outpost, "resource", 1, 3, CountVerdict::Allowed, 4, 0, 0},
       {"outpost beyond the end", outpost, "resource", 3, 4, CountVerdict::AtLimit, 4, 4, 0},
       {"one entry: same limit at every level", {2}, "tower", 7, 2, CountVerdict::AtLimit, 2, 2, 0},
@@ -123,9 +122,9 @@ TEST(Requirements, TriplesAgainstTheYard) {
     const RequirementContext* ctx;
     bool met;
   } cases[] = {
-      {{0, 0, 0}, &empty, true},    {{134, 1, 1}, &yard, true},  {{134, 3, 1}, &yard, false},
-      {{134, 1, 2}, &yard, false},  {{14, 1, 5}, &yard, true},   {{14, 1, 6}, &yard, false},
-      {{999, 1, 2}, &empty, true},  {{999, 1, 3}, &empty, false},
+      {{0, 0, 0}, &empty, true},   {{134, 1, 1}, &yard, true},   {{134, 3, 1}, &yard, false},
+      {{134, 1, 2}, &yard, false}, {{14, 1, 5}, &yard, true},    {{14, 1, 6}, &yard, false},
+      {{999, 1, 2}, &empty, true}, {{999, 1, 3}, &empty, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.r.type) + ":" + std::to_string(c.r.count) + ":" +
@@ -209,7 +208,7 @@ TEST(ResourcesPerSecond, ByCellLevel) {
     bool thirdGen;
     int rps;
   } cases[] = {
-      {0, true, 0},  {1, true, 1},  {5, true, 1},  {19, true, 1}, {20, true, 2},
+      {0, true, 0},  {1, true, 1},  {5, true, 1},  {19, true, 1},  {20, true, 2},
       {29, true, 2}, {30, true, 5}, {35, true, 5}, {50, true, 23}, {59, true, 23},
       {60, true, 0}, {99, true, 0}, {-5, true, 0}, {35, false, 0},
   };

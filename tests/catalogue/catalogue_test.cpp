@@ -232,8 +232,8 @@ TEST(CatalogueData, TypeListGolden) {
       EXPECT_EQ(rec->isBlocked(), e.blocked);
       EXPECT_EQ(cat->listedWithZeroQuantity(t, type), e.zeros);
       if (rec->quantity) {
-        const bool zeros = std::all_of(rec->quantity->begin(), rec->quantity->end(),
-                                       [](int q) { return q == 0; });
+        const bool zeros =
+            std::all_of(rec->quantity->begin(), rec->quantity->end(), [](int q) { return q == 0; });
         EXPECT_EQ(zeros, e.zeros);
       }
     }
@@ -248,8 +248,8 @@ TEST(CatalogueData, FilledRecordsCarryTheAlwaysPresentFields) {
       const bool filled = r.type || r.group || r.quantity || r.costs || r.description;
       if (!filled) continue;
       SCOPED_TRACE(std::string(tableHolderName(t)) + " type " + std::to_string(r.id));
-      EXPECT_TRUE(r.group && r.order && r.buildStatus && r.type && r.description && r.tutstage &&
-                  r.sale && r.quantity);
+      EXPECT_TRUE(r.group && r.order && r.buildStatus && r.type && r.description && r.tutstage && r.sale &&
+                  r.quantity);
       EXPECT_EQ(r.buildStatus.value_or(0), 0);
     }
   }
@@ -260,9 +260,8 @@ TEST(SelectTable, ByYardType) {
     int yardType;
     Table table;
   } cases[] = {
-      {0, Table::Main},   {1, Table::Outpost}, {2, Table::Ashdeep}, {3, Table::Main},
-      {100, Table::Main}, {101, Table::Main},  {102, Table::Main},  {103, Table::Main},
-      {104, Table::Main}, {127, Table::Main},
+      {0, Table::Main},   {1, Table::Outpost}, {2, Table::Ashdeep}, {3, Table::Main},   {100, Table::Main},
+      {101, Table::Main}, {102, Table::Main},  {103, Table::Main},  {104, Table::Main}, {127, Table::Main},
   };
   const auto cat = test::catalogueWith("{}");
   for (const auto& c : cases) {
@@ -368,8 +367,7 @@ TEST(CatalogueLoad, RejectsFaultyData) {
       {R"({"main": {"7": {"quantity": [0, 1]}}})", "zero mark"},
       {R"({"main": {"1": {"quantity": [0, 0]}}})", "zero mark"},
       {R"({"main": {"1": {"size": 1.5}}})", "whole number"},
-      {R"({"main": {"1": {"costs": [{"r1": 1, "r2": 0, "r3": 0, "time": 1, "re": []}]}}})",
-       "lacks r4"},
+      {R"({"main": {"1": {"costs": [{"r1": 1, "r2": 0, "r3": 0, "time": 1, "re": []}]}}})", "lacks r4"},
       {R"({"main": {"1": {"costs": [{"r1": 1, "r2": 0, "r3": 0, "r4": 0, "time": 1, "re": [[14, 1]]}]}}})",
        "requirement"},
       {R"({"main": {"1": {"imageData": {"1": {"top": "t.png"}}}}})", "without baseurl"},
@@ -396,8 +394,8 @@ TEST(CatalogueLoad, SameFieldFromTwoFilesIsAnError) {
                                     {"b.json", R"({"main": {"1": {"size": 100}}})"}}),
                LoadError);
   // Different fields of one record from two files merge.
-  const auto cat = test::catalogueWith({{"a.json", R"({"main": {"1": {"size": 100}}})"},
-                                        {"b.json", R"({"main": {"1": {"group": 1}}})"}});
+  const auto cat = test::catalogueWith(
+      {{"a.json", R"({"main": {"1": {"size": 100}}})"}, {"b.json", R"({"main": {"1": {"group": 1}}})"}});
   EXPECT_EQ(cat->record(Table::Main, 1)->size, std::optional<int>(100));
   EXPECT_EQ(cat->record(Table::Main, 1)->group, std::optional<int>(1));
 }

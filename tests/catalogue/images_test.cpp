@@ -1,9 +1,10 @@
 // Picture choice of a building type: yard set and state, layer order and overlays, tile and
 // window pictures, and the art data behind the geometry.
+#include "catalogue/images.hpp"
+
 #include <gtest/gtest.h>
 
 #include "catalogue/fixture.hpp"
-#include "catalogue/images.hpp"
 
 namespace qf::catalogue {
 namespace {
@@ -69,8 +70,8 @@ TEST_F(Images, SetKeyByLevel) {
   const struct {
     int type, level, set;
   } cases[] = {
-      {21, 0, 1}, {21, 7, 1}, {1, 0, 1},  {1, 1, 1},   {1, 2, 1},
-      {1, 3, 3},  {1, 5, 3},  {1, 6, 6},  {1, 9, 6},   {1, 10, 10}, {1, 12, 10},
+      {21, 0, 1}, {21, 7, 1}, {1, 0, 1}, {1, 1, 1},   {1, 2, 1},   {1, 3, 3},
+      {1, 5, 3},  {1, 6, 6},  {1, 9, 6}, {1, 10, 10}, {1, 12, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " level " + std::to_string(c.level));
@@ -96,21 +97,53 @@ TEST_F(Images, StateFallbackAndLayersPerState) {
     PictureState asked, drawn;
     std::vector<std::string> layers;
   } cases[] = {
-      {"harvester damaged: strip removed", 1, 1, PictureState::Damaged, PictureState::Damaged,
+      {"harvester damaged: strip removed",
+       1,
+       1,
+       PictureState::Damaged,
+       PictureState::Damaged,
        {"shadowdamaged", "topdamaged"}},
-      {"harvester set 3 has no damaged top: normal pictures", 1, 3, PictureState::Damaged,
-       PictureState::Normal, {"shadow", "top", "anim"}},
-      {"trap loaded damaged draws normal", 24, 1, PictureState::Damaged, PictureState::Normal,
+      {"harvester set 3 has no damaged top: normal pictures",
+       1,
+       3,
+       PictureState::Damaged,
+       PictureState::Normal,
+       {"shadow", "top", "anim"}},
+      {"trap loaded damaged draws normal",
+       24,
+       1,
+       PictureState::Damaged,
+       PictureState::Normal,
        {"shadow", "top"}},
-      {"destroyed bunker: body alone", 22, 1, PictureState::Destroyed, PictureState::Destroyed,
+      {"destroyed bunker: body alone",
+       22,
+       1,
+       PictureState::Destroyed,
+       PictureState::Destroyed,
        {"topdestroyed"}},
-      {"damaged lab loses its strips", 116, 1, PictureState::Damaged, PictureState::Damaged,
+      {"damaged lab loses its strips",
+       116,
+       1,
+       PictureState::Damaged,
+       PictureState::Damaged,
        {"shadowdamaged", "topdamaged"}},
-      {"lab normal: three strips in order", 116, 1, PictureState::Normal, PictureState::Normal,
+      {"lab normal: three strips in order",
+       116,
+       1,
+       PictureState::Normal,
+       PictureState::Normal,
        {"shadow", "top", "anim", "anim2", "anim3"}},
-      {"destroyed sniper: no flames, no strip", 21, 4, PictureState::Destroyed,
-       PictureState::Destroyed, {"shadowdestroyed", "topdestroyed"}},
-      {"open asked without open pictures", 21, 1, PictureState::Open, PictureState::Normal,
+      {"destroyed sniper: no flames, no strip",
+       21,
+       4,
+       PictureState::Destroyed,
+       PictureState::Destroyed,
+       {"shadowdestroyed", "topdestroyed"}},
+      {"open asked without open pictures",
+       21,
+       1,
+       PictureState::Open,
+       PictureState::Normal,
        {"shadow", "top", "anim"}},
   };
   for (const auto& c : cases) {
@@ -155,8 +188,7 @@ TEST_F(Images, FortificationOverlaysStackAroundTheBuilding) {
   EXPECT_EQ(names(*p), (std::vector<std::string>{"shadow", "back", "top", "anim", "front"}));
   EXPECT_EQ(p->layers[1].key, "buildings/fortifications/fort70_B1.png");
   EXPECT_EQ(p->layers[4].box.x, -73);
-  EXPECT_EQ(picture(21, 3, PictureState::Normal, 4)->layers[4].key,
-            "buildings/fortifications/fort70_F4.png");
+  EXPECT_EQ(picture(21, 3, PictureState::Normal, 4)->layers[4].key, "buildings/fortifications/fort70_F4.png");
   for (int f : {0, 2, 5}) {
     SCOPED_TRACE(f);
     EXPECT_EQ(picture(21, 3, PictureState::Normal, f)->layers.size(), 3u);
@@ -197,24 +229,32 @@ TEST_F(Images, WindowPictures) {
     const char* key;
   } cases[] = {
       {"build mode: set 1", 1, WindowMode::Build, {4, 0, true, {}}, "buildingbuttons/1.1.jpg"},
-      {"upgrade shows the next level's set", 1, WindowMode::Upgrade, {2, 0, true, {}},
+      {"upgrade shows the next level's set",
+       1,
+       WindowMode::Upgrade,
+       {2, 0, true, {}},
        "buildingbuttons/1.3.jpg"},
-      {"upgrade without a next set: highest at or below", 1, WindowMode::Upgrade, {4, 0, true, {}},
+      {"upgrade without a next set: highest at or below",
+       1,
+       WindowMode::Upgrade,
+       {4, 0, true, {}},
        "buildingbuttons/1.3.jpg"},
       {"info: highest at or below", 1, WindowMode::Info, {2, 0, true, {}}, "buildingbuttons/1.1.jpg"},
       {"info at 10", 1, WindowMode::Info, {10, 0, true, {}}, "buildingbuttons/1.10.jpg"},
-      {"silhouette even with one standing", 21, WindowMode::Upgrade, {3, 0, false, {}},
+      {"silhouette even with one standing",
+       21,
+       WindowMode::Upgrade,
+       {3, 0, false, {}},
        "buildingbuttons/21.silhouette.jpg"},
-      {"fortify at 0 shows level 1", 21, WindowMode::Fortify, {3, 0, true, {}},
-       "fortifybuttons/fort1.png"},
-      {"fortify at 4 stays at 4", 21, WindowMode::Fortify, {3, 4, true, {}},
-       "fortifybuttons/fort4.png"},
-      {"buttons, no upgrade pictures, build mode", 125, WindowMode::Build, {0, 0, true, {}},
+      {"fortify at 0 shows level 1", 21, WindowMode::Fortify, {3, 0, true, {}}, "fortifybuttons/fort1.png"},
+      {"fortify at 4 stays at 4", 21, WindowMode::Fortify, {3, 4, true, {}}, "fortifybuttons/fort4.png"},
+      {"buttons, no upgrade pictures, build mode",
+       125,
+       WindowMode::Build,
+       {0, 0, true, {}},
        "buildingbuttons/125.bb.jpg"},
-      {"totem: the level's button", 131, WindowMode::Info, {3, 0, true, {}},
-       "buildingbuttons/131.bb3.jpg"},
-      {"totem: stored level first", 131, WindowMode::More, {3, 0, true, 5},
-       "buildingbuttons/131.bb5.jpg"},
+      {"totem: the level's button", 131, WindowMode::Info, {3, 0, true, {}}, "buildingbuttons/131.bb3.jpg"},
+      {"totem: stored level first", 131, WindowMode::More, {3, 0, true, 5}, "buildingbuttons/131.bb5.jpg"},
       {"nothing: type picture", 24, WindowMode::Info, {1, 0, true, {}}, "buildingbuttons/24.jpg"},
   };
   for (const auto& c : cases) {
@@ -228,7 +268,8 @@ TEST(ArtDataTable, RejectsMalformedEntries) {
   EXPECT_THROW(ArtData(R"({"pictures": {"a.png": {"size": [1, 1], "anchor": [0, 0], "frames": 0}}})"),
                LoadError);
   EXPECT_THROW(ArtData(R"([])"), LoadError);
-  EXPECT_EQ(ArtData(R"({"pictures": {"a.png": {"size": [2, 3], "anchor": [-1, -2]}}})").find("a.png")->frames, 1);
+  EXPECT_EQ(ArtData(R"({"pictures": {"a.png": {"size": [2, 3], "anchor": [-1, -2]}}})").find("a.png")->frames,
+            1);
 }
 
 // Every picture the built-in catalogue names has art data (run tools/catalogue/gen_art_data.py
@@ -239,8 +280,8 @@ TEST(ArtDataTable, CoversEveryBuiltInPicture) {
   for (Table t : kAllTables)
     for (const BuildingProps& r : cat->table(t))
       for (const std::string& key : pictureKeysOf(r))
-        EXPECT_NE(art.find(key), nullptr) << tableHolderName(t) << " " << r.id << ": " << key
-                                       << " (run tools/catalogue/gen_art_data.py)";
+        EXPECT_NE(art.find(key), nullptr)
+            << tableHolderName(t) << " " << r.id << ": " << key << " (run tools/catalogue/gen_art_data.py)";
 }
 
 }  // namespace
