@@ -2,8 +2,8 @@
 // local store and runs the main loop.
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/clock.hpp"
@@ -11,6 +11,9 @@
 #include "platform/core/main_loop.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/core/timers.hpp"
+#include "platform/display/image_codec.hpp"
+#include "platform/display/presenters.hpp"
+#include "platform/display/stage.hpp"
 
 namespace {
 
@@ -21,27 +24,14 @@ void onSignal(int) { g_stop = 1; }
 
 void logLine(const std::string& line) { std::fprintf(stderr, "quillfen: %s\n", line.c_str()); }
 
-// Until the display layer's presenters are wired in: no picture, frames paced either by
-// advancing a fake clock (headless) or by sleeping on the real one.
-class PlaceholderPresenter final : public Presenter {
- public:
-  PlaceholderPresenter(FakeClock* fake) : fake_(fake) {}
-  bool pumpEvents() override { return g_stop == 0; }
-  void present(const BitmapData&) override {}
-  void waitNextFrame(std::int64_t frameStartMs, std::int64_t frameMs) override {
-    if (fake_) {
-      fake_->set(frameStartMs + frameMs);
-      return;
-    }
-    std::int64_t left = frameStartMs + frameMs - system_.nowMs();
-    if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(left));
-  }
-  const Clock& clock() const { return fake_ ? static_cast<const Clock&>(*fake_) : system_; }
-
- private:
-  FakeClock* fake_;
-  SystemClock system_;
-};
+bool writePng(const BitmapData& frame, const std::string& path) {
+  Bytes png = encodePng(frame);
+  if (png.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && ok;
+}
 
 // Copies the loader parameters into the local store; an empty one leaves the stored value.
 void storeLoaderParameters(const Settings& s) {
@@ -81,19 +71,41 @@ int main(int argc, char** argv) {
 
   storeLoaderParameters(settings);
 
-  // TODO: switch to the display layer's HeadlessPresenter / SdlPresenter and the stage.
+  auto stage = std::make_shared<Stage>(Stage::kDefaultWidth,
+                                       settings.large ? Stage::kLargeHeight : Stage::kDefaultHeight);
+  stage->setFrameRate(MainLoop::kDefaultFrameRate);
+
+  // A window when one can be opened, else headless on a clock moved one frame at a time.
   FakeClock fakeClock;
-  PlaceholderPresenter presenter(settings.headless ? &fakeClock : nullptr);
-  MainLoop loop(presenter, presenter.clock());
+  SystemClock systemClock;
+  std::unique_ptr<Presenter> presenter;
+  const Clock* clock = &fakeClock;
+  if (!settings.headless) {
+    try {
+      presenter = std::make_unique<SdlPresenter>(*stage, systemClock);
+      clock = &systemClock;
+    } catch (const std::exception& e) {
+      logLine(std::string("no window (") + e.what() + "); running headless");
+    }
+  }
+  if (!presenter) presenter = std::make_unique<HeadlessPresenter>(*stage, fakeClock);
+
+  MainLoop loop(*presenter, *clock);
   loop.setUncaughtSink([](const std::string& message) { logLine("UncaughtError: " + message); });
 
-  Timers timers(presenter.clock(), &loop.guard());
+  Timers timers(*clock, &loop.guard());
   HookHandle timerPoll = loop.addPollHook([&] { timers.poll(); });
+  HookHandle stopPoll = loop.addPollHook([&] {
+    if (g_stop) loop.quit();
+  });
+  HookHandle enterFrame = loop.addFrameHook([&] { stage->enterFrame(); });
+  loop.setRenderHook([&] { return &stage->render(); });
 
   loop.run(settings.frames);
 
-  if (!settings.screenshotPath.empty()) {
-    logLine("--screenshot: no frame is drawn yet; nothing written");
+  if (!settings.screenshotPath.empty() && !writePng(stage->frame(), settings.screenshotPath)) {
+    logLine("cannot write the screenshot " + settings.screenshotPath);
+    return 1;
   }
   return 0;
 }

@@ -30,9 +30,11 @@ std::string makeYardReply(std::size_t targetBytes) {
               {"rE", Json::array({i % 3, i % 5, i % 7})},
               {"label", "building-" + std::to_string(i) + " \u00e9\\\"quoted\\\""}};
     buildings[std::to_string(i)] = b;
-    monsters.push_back({{"id", "C" + std::to_string(i % 17)}, {"count", static_cast<int>(i % 40)},
+    monsters.push_back({{"id", "C" + std::to_string(i % 17)},
+                        {"count", static_cast<int>(i % 40)},
                         {"hp", 0.1 * static_cast<double>(i)}});
-    updates.push_back({{"id", i}, {"time", 1700000000 + static_cast<std::int64_t>(i)},
+    updates.push_back({{"id", i},
+                       {"time", 1700000000 + static_cast<std::int64_t>(i)},
                        {"data", Json::array({"upgrade", i, true, nullptr})}});
     bytes += 230;  // rough encoded size of one entry of each
     ++i;

@@ -27,8 +27,10 @@ bool RecordingPageBridge::invoke(const std::string& name, const std::string& arg
   auto it = callbacks_.find(name);
   if (it == callbacks_.end()) return false;
   Callback cb = it->second;  // the callback may replace itself
-  if (guard_) guard_->run([&] { cb(argument); });
-  else cb(argument);
+  if (guard_)
+    guard_->run([&] { cb(argument); });
+  else
+    cb(argument);
   return true;
 }
 

@@ -154,9 +154,9 @@ std::string setScreenshot(Settings& s, const std::string& v) {
 }
 
 constexpr ValueOption kValueOptions[] = {
-    {"--server", setServer},        {"--content", setContent},   {"--api-suffix", setSuffix},
-    {"--language", setLanguage},    {"--token-file", setTokenFile}, {"--data-dir", setDataDir},
-    {"--frames", setFrames},        {"--screenshot", setScreenshot},
+    {"--server", setServer},     {"--content", setContent},       {"--api-suffix", setSuffix},
+    {"--language", setLanguage}, {"--token-file", setTokenFile},  {"--data-dir", setDataDir},
+    {"--frames", setFrames},     {"--screenshot", setScreenshot},
 };
 
 struct FlagOption {
@@ -171,8 +171,8 @@ struct ConfigKey {
   const char* option;
 };
 constexpr ConfigKey kConfigStrings[] = {
-    {"server", "--server"},         {"content", "--content"},       {"api_suffix", "--api-suffix"},
-    {"language", "--language"},     {"data_dir", "--data-dir"},     {"token_file", "--token-file"},
+    {"server", "--server"},     {"content", "--content"},   {"api_suffix", "--api-suffix"},
+    {"language", "--language"}, {"data_dir", "--data-dir"}, {"token_file", "--token-file"},
 };
 constexpr ConfigKey kConfigFlags[] = {{"large", "--large"}, {"headless", "--headless"}};
 
@@ -308,7 +308,8 @@ SettingsResult loadSettings(const std::vector<std::string>& args, const EnvLooku
   }
   SettingsResult r = parseCommandLine(args, std::move(s));
   if (!r.ok() || r.help) return r;
-  if (r.settings.dataDir.empty()) return {r.settings, false, "no data dir: set --data-dir, XDG_DATA_HOME or HOME"};
+  if (r.settings.dataDir.empty())
+    return {r.settings, false, "no data dir: set --data-dir, XDG_DATA_HOME or HOME"};
   if (!r.settings.tokenFile.empty()) {
     std::string err;
     auto text = readSmallFile(r.settings.tokenFile, kMaxTokenBytes, err);

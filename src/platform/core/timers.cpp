@@ -36,8 +36,10 @@ struct TimersState {
   }
   void run(const Timers::Callback& fn) {
     if (!fn) return;
-    if (guard) guard->run(fn);
-    else fn();
+    if (guard)
+      guard->run(fn);
+    else
+      fn();
   }
 };
 

@@ -62,7 +62,7 @@ TEST_F(LoopFixture, FrameStepsRunInOrder) {
   });
   loop.post([&] { log.push_back("posted"); });
   EXPECT_EQ(loop.run(2), 2u);
-  const std::vector<std::string> want = {"pump", "posted", "poll", "frame", "render", "present", "wait",
+  const std::vector<std::string> want = {"pump", "posted", "poll",  "frame",  "render",  "present", "wait",
                                          "pump", "poll",   "frame", "render", "present", "wait"};
   EXPECT_EQ(log, want);
   EXPECT_EQ(presenter.lastFrame, &frame);
@@ -89,8 +89,8 @@ TEST_F(LoopFixture, ThrowingHookReachesSinkAndLoopGoesOn) {
   EXPECT_EQ(loop.run(2), 2u);
   EXPECT_EQ(after, 2);
   EXPECT_EQ(frames, 2);
-  const std::vector<std::string> want = {"posted boom",       "unknown exception", "hook boom",
-                                         "render boom",       "unknown exception", "hook boom",
+  const std::vector<std::string> want = {"posted boom", "unknown exception", "hook boom",
+                                         "render boom", "unknown exception", "hook boom",
                                          "render boom"};
   EXPECT_EQ(errors, want);
 }

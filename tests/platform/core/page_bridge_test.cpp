@@ -29,7 +29,8 @@ TEST(PageBridge, RecordingBridgeRecordsAnswersAndPlaysCallbacks) {
   EXPECT_EQ(page.call("kq.getFlags", PageBridge::Json::array())["a"], 1);
   EXPECT_TRUE(page.call("kq.recordEvent", PageBridge::Json::array({"x", 2})).is_null());
   ASSERT_EQ(page.calls().size(), 2u);
-  EXPECT_EQ(page.callsTo("kq.recordEvent"), (std::vector<PageBridge::Json>{PageBridge::Json::array({"x", 2})}));
+  EXPECT_EQ(page.callsTo("kq.recordEvent"),
+            (std::vector<PageBridge::Json>{PageBridge::Json::array({"x", 2})}));
 
   std::vector<std::string> got;
   page.addCallback("openbase", [&](const std::string& a) { got.push_back("first " + a); });

@@ -35,13 +35,16 @@ TEST(Settings, CommandLineTable) {
     std::function<void(const SettingsResult&)> check;
   };
   const Case cases[] = {
-      {{}, "", [](const SettingsResult& r) {
+      {{},
+       "",
+       [](const SettingsResult& r) {
          EXPECT_EQ(r.settings.apiSuffix, "v1.0.7-beta/");
          EXPECT_EQ(r.settings.frames, 0u);
          EXPECT_FALSE(r.settings.headless);
          EXPECT_FALSE(r.help);
        }},
-      {{"--server", "http://127.0.0.1:8080", "--content=https://cdn.example/x/"}, "",
+      {{"--server", "http://127.0.0.1:8080", "--content=https://cdn.example/x/"},
+       "",
        [](const SettingsResult& r) {
          EXPECT_EQ(r.settings.serverUrl, "http://127.0.0.1:8080/");
          EXPECT_EQ(r.settings.contentUrl, "https://cdn.example/x/");
@@ -59,7 +62,8 @@ TEST(Settings, CommandLineTable) {
          EXPECT_EQ(r.settings.dataDir, "/d");
          EXPECT_EQ(r.settings.tokenFile, "/t");
        }},
-      {{"--server", "http://a/", "--server", "http://b/"}, "",
+      {{"--server", "http://a/", "--server", "http://b/"},
+       "",
        [](const SettingsResult& r) { EXPECT_EQ(r.settings.serverUrl, "http://b/"); }},
       {{"--help"}, "", [](const SettingsResult& r) { EXPECT_TRUE(r.help); }},
       {{"--bogus"}, "unknown option --bogus", {}},

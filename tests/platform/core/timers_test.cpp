@@ -1,3 +1,5 @@
+#include "platform/core/timers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/guard.hpp"
-#include "platform/core/timers.hpp"
 
 namespace qf {
 namespace {
@@ -39,14 +40,15 @@ TEST_F(TimersFixture, RepeatCountsAndCompletion) {
     bool completed;
   };
   const Case cases[] = {
-      {1, 1000, 1, true},   // one-shot
-      {3, 1000, 3, true},   // stops by itself at its count
-      {3, 250, 2, false},   // not there yet (100ms delay: ticks at 100, 200)
-      {0, 1000, 10, false}, // forever
+      {1, 1000, 1, true},    // one-shot
+      {3, 1000, 3, true},    // stops by itself at its count
+      {3, 250, 2, false},    // not there yet (100ms delay: ticks at 100, 200)
+      {0, 1000, 10, false},  // forever
   };
   for (const auto& c : cases) {
     int ticks = 0, completes = 0;
-    TimerHandle h = timers.create(100, c.repeat, [&] { ++ticks; }, [&] { ++completes; });
+    TimerHandle h = timers.create(
+        100, c.repeat, [&] { ++ticks; }, [&] { ++completes; });
     h.start();
     runFor(c.runMs);
     EXPECT_EQ(ticks, c.ticks) << "repeat " << c.repeat;
@@ -87,10 +89,13 @@ TEST_F(TimersFixture, TimerStopsOrDestroysItselfInItsCallback) {
   stopper = timers.create(50, 0, [&] {
     if (++stopTicks == 2) stopper.stop();
   });
-  destroyer = timers.create(50, 5, [&] {
-    ++destroyTicks;
-    destroyer.destroy();
-  }, [&] { ++completes; });
+  destroyer = timers.create(
+      50, 5,
+      [&] {
+        ++destroyTicks;
+        destroyer.destroy();
+      },
+      [&] { ++completes; });
   stopper.start();
   destroyer.start();
   runFor(500);
@@ -121,10 +126,13 @@ TEST_F(TimersFixture, CallbackCancellingAnotherDueTimerStopsItFiringThisPoll) {
 TEST_F(TimersFixture, RestartDuringPollWaitsAFullDelay) {
   int ticks = 0;
   TimerHandle self;
-  self = timers.create(100, 1, [&] {
-    ++ticks;
-    self.start();  // restarting from its last tick cancels the completion
-  }, [&] { log.push_back("complete"); });
+  self = timers.create(
+      100, 1,
+      [&] {
+        ++ticks;
+        self.start();  // restarting from its last tick cancels the completion
+      },
+      [&] { log.push_back("complete"); });
   self.start();
   runFor(100);
   EXPECT_EQ(ticks, 1);
