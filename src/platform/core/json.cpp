@@ -8,22 +8,10 @@ Json decode(std::string_view text) {
   if (text.size() > kMaxBodyBytes) {
     throw DecodeError("JSON body too large: " + std::to_string(text.size()) + " bytes");
   }
-  int depth = 0;
   bool tooDeep = false;
   std::size_t deepAt = 0;
-  // The callback sees structure starts and ends; refusing past the limit stops the parse
-  // before the recursion grows.
-  Json::parser_callback_t cb = [&](int d, Json::parse_event_t ev, Json&) {
-    if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start) {
-      depth = d + 1;
-      if (depth > kMaxDepth) {
-        tooDeep = true;
-        return false;
-      }
-    }
-    return !tooDeep;
-  };
-  // A cheap pre-scan refuses deep nesting before the parser recurses at all.
+  // A pre-scan refuses deep nesting before the parser recurses at all. (A parser
+  // callback would do it too, but makes the parse quadratic in the size of objects.)
   {
     int level = 0;
     bool inString = false, escape = false;
@@ -50,9 +38,7 @@ Json decode(std::string_view text) {
                       std::to_string(deepAt));
   }
   try {
-    Json out = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true);
-    if (tooDeep) throw DecodeError("JSON nested too deep");
-    return out;
+    return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     throw DecodeError(std::string("JSON decode error at byte ") + std::to_string(e.byte) + ": " + e.what());
   }

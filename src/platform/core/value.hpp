@@ -5,6 +5,8 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/indexed_ordered_map.hpp"
+
 namespace qf::value {
 
 // ToInt32 with wrapping; NaN and the infinities give 0.
@@ -20,8 +22,9 @@ std::string numberToText(double v);
 // hex "0x..." accepted, anything unreadable -> NaN.
 double textToNumber(const std::string& s);
 
-// A value as JSON carries it (the game's loose data objects).
-using Json = nlohmann::ordered_json;
+// A value as JSON carries it (the game's loose data objects). Objects keep the order
+// their keys came in, with indexed lookup.
+using Json = nlohmann::basic_json<qf::json::IndexedOrderedMap>;
 
 // Truthiness: false, 0, NaN, "", null give false; any object or list is true.
 bool truthy(const Json& v);

@@ -36,3 +36,27 @@ TEST(Json, EncodeRefusesNonFiniteAndWritesShortNumbers) {
   Json w = Json::array({2.0, 0.1, -7, 1e21, "q\"\\\n"});
   EXPECT_EQ(encode(w), "[2,0.1,-7,1e+21,\"q\\\"\\\\\\n\"]");
 }
+
+// Large objects are indexed; order, lookups and erasures must behave as for small ones.
+TEST(Json, LargeObjectsKeepOrderAndLookups) {
+  Json o = Json::object();
+  for (int i = 40; i > 0; --i) o[std::to_string(i)] = i;
+  ASSERT_EQ(o.size(), 40u);
+  EXPECT_EQ(o.begin().key(), "40");
+  EXPECT_EQ(o["7"], 7);
+  o["7"] = 70;  // an existing key is updated in place, not appended
+  EXPECT_EQ(o.size(), 40u);
+  EXPECT_EQ(o.at("7"), 70);
+  o.erase("39");
+  EXPECT_FALSE(o.contains("39"));
+  EXPECT_EQ(o.at("38"), 38);
+  EXPECT_EQ(o.at("1"), 1);
+  o["new"] = true;
+  EXPECT_EQ((--o.end()).key(), "new");
+  Json copy = o;
+  EXPECT_EQ(copy.at("new"), true);
+  EXPECT_EQ(copy.at("2"), 2);
+  Json parsed = decode(encode(o));
+  EXPECT_EQ(encode(parsed), encode(o));
+  EXPECT_EQ(decode(R"({"a":1,"a":2})").at("a"), 2);
+}
