@@ -44,6 +44,8 @@ inline std::vector<int> priceOf(const CostLevel& c) {
   return {c.r1, c.r2, c.r3, c.r4, c.time, c.r5.value_or(-1)};
 }
 
+inline std::vector<int> resourcesOf(const CostLevel& c) { return {c.r1, c.r2, c.r3, c.r4}; }
+
 // The first `n` entries of `list` (all of it when shorter).
 template <class T>
 std::vector<T> head(const std::vector<T>& list, std::size_t n) {
