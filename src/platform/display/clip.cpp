@@ -33,6 +33,7 @@ int Clip::frameOfLabel(std::string_view label) const {
 void Clip::gotoAndStop(int frame) {
   current_ = std::clamp(frame, 1, total_);
   syncFrameChildren();
+  frameChanged();
 }
 
 bool Clip::gotoAndStop(std::string_view label) {

@@ -41,6 +41,10 @@ class Clip : public Sprite {
   void placeOnFrames(DisplayObjectPtr child, int first, int last);
   void placeOnFrame(DisplayObjectPtr child, int frame) { placeOnFrames(std::move(child), frame, frame); }
 
+ protected:
+  // Runs after every frame move (also to the same frame), once the frame's children are in.
+  virtual void frameChanged() {}
+
  private:
   struct Placement {
     DisplayObjectPtr obj;

@@ -158,7 +158,7 @@ TEST(MouseEvents, OverOutAndLocalCoordinates) {
   std::vector<std::string> log;
   for (auto& o : {a, b})
     for (const char* t : {events::kMouseOver, events::kMouseOut, events::kRollOver, events::kRollOut})
-      o->addEventListener(t, [&log, o](Event& e) { log.push_back(o->name() + ":" + e.type()); });
+      o->addEventListener(t, [&log, n = o->name()](Event& e) { log.push_back(n + ":" + e.type()); });
   double lx = -1;
   a->on<MouseEvent>(events::kMouseMove, [&](MouseEvent& e) { lx = e.localX; });
   stage->injectMouseMove(15, 15);
