@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/leak_check.hpp"
 #include "platform/display/image_codec.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/display/sprite.hpp"
@@ -80,6 +81,11 @@ TEST(SdlPresenter, DrawsIntoARealWindow) {
   Xvfb x;
   if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
   setenv("DISPLAY", x.display().c_str(), 1);
+  // SDL's X11 driver keeps allocations for the life of the process, in libraries it
+  // loads and unloads itself, where no suppression can name them.
+  qf::SystemLibraryAllocations systemAllocations;
+  // The software renderer keeps the GL driver (and its process-lifetime allocations) out.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   auto stage = std::make_shared<Stage>(64, 48);
   stage->setColor(0x000000);
