@@ -50,6 +50,10 @@ class BitmapData {
   // alphaBitmap at alphaPoint + (offset within the rectangle). Clipped to both bitmaps.
   void copyPixels(const BitmapData& src, const IntRect& srcRect, Point destPoint,
                   const BitmapData* alphaBitmap = nullptr, Point alphaPoint = {}, bool mergeAlpha = false);
+  // Blends a rectangle of src over this bitmap at destPoint, the source scaled by alpha/255
+  // first: copyPixels with mergeAlpha through a mask of that alpha everywhere, without the
+  // mask and at the speed of the blend loops. Clipped to both bitmaps.
+  void mergePixels(const BitmapData& src, const IntRect& srcRect, Point destPoint, std::uint32_t alpha = 255);
   // Draws a display object (with its children, at its local origin) or a bitmap through
   // matrix, colour transform and blend mode, optionally clipped to clipRect.
   void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& ct = {},

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/bitmap_data.hpp"
+
+namespace qf {
+namespace {
+
+// A picture with every kind of pixel the blend loops treat apart: clear, opaque, and partly
+// transparent of several colours.
+BitmapData mixedPicture() {
+  BitmapData b(9, 5, true, 0);
+  const std::uint32_t colours[] = {0x00000000, 0xFFFF0000, 0x8000FF00, 0x400000FF, 0xC0FFFFFF, 0x01102030};
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) b.setPixel32(x, y, colours[(x + 2 * y) % 6]);
+  return b;
+}
+
+// mergePixels at alpha a must give the very pixels of copyPixels with mergeAlpha through a mask
+// filled with black at alpha a, on opaque and transparent targets, partly off the edges too.
+TEST(MergePixels, MatchesCopyThroughUniformMask) {
+  BitmapData src = mixedPicture();
+  for (bool opaqueTarget : {true, false}) {
+    for (std::uint32_t a : {255u, 254u, 128u, 1u}) {
+      for (Point at : {Point{0, 0}, Point{-3, 2}, Point{6, -1}}) {
+        BitmapData viaMask(10, 6, !opaqueTarget, 0xFF336699), fast(10, 6, !opaqueTarget, 0xFF336699);
+        if (!opaqueTarget)
+          viaMask.fillRect({0, 0, 5, 6}, 0x80102030), fast.fillRect({0, 0, 5, 6}, 0x80102030);
+        BitmapData mask(src.width(), src.height(), true, a << 24);
+        IntRect part{1, 0, 7, 5};
+        viaMask.copyPixels(src, part, at, &mask, {0, 0}, true);
+        fast.mergePixels(src, part, at, a);
+        for (int y = 0; y < fast.height(); ++y)
+          for (int x = 0; x < fast.width(); ++x)
+            ASSERT_EQ(fast.row(y)[x], viaMask.row(y)[x])
+                << "opaque " << opaqueTarget << " alpha " << a << " at " << at.x << "," << at.y << " px " << x
+                << "," << y;
+      }
+    }
+  }
+}
+
+TEST(MergePixels, ZeroAlphaLeavesTheTarget) {
+  BitmapData src(4, 4, true, 0xFFFF0000), dst(4, 4, false, 0xFF0000FF);
+  dst.mergePixels(src, src.rect(), {0, 0}, 0);
+  EXPECT_EQ(dst.getPixel32(2, 2), 0xFF0000FFu);
+}
+
+}  // namespace
+}  // namespace qf
