@@ -36,3 +36,20 @@ function(qf_add_test_exe name)
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Compiles text files into a library: qf_embed_text(target function header files...) generates
+# a source defining `std::span<const qf::EmbeddedText> function()` (function may be qualified,
+# e.g. qf::catalogue::embeddedCatalogueFiles; the header declares it) and adds it to target.
+# Editing a listed file regenerates the source; adding a file needs a re-configure, which the
+# CONFIGURE_DEPENDS glob of the caller triggers.
+function(qf_embed_text target func header)
+  string(REPLACE "::" "_" stem "${func}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${stem}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DFUNC=${func} -DHEADER=${header} "-DFILES=${ARGN}"
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake
+    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake
+    COMMENT "Embedding text files for ${func}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -1,16 +1,6 @@
 #pragma once
-// Data files compiled into the binary (see qf_embed_text in src/CMakeLists.txt).
-#include <span>
-#include <string_view>
-
-namespace qf {
-
-struct EmbeddedText {
-  std::string_view name;  // file name, no directory
-  std::string_view text;
-};
-
-}  // namespace qf
+// Data files compiled into the binary (see qf_embed_text in cmake/QfHelpers.cmake).
+#include "platform/core/embedded_text.hpp"
 
 namespace qf::catalogue {
 

@@ -1,0 +1,98 @@
+#pragma once
+// The clip library: named art ("popup_error", "Button_CLIP", ...) built from our layout data
+// (assets/clips/*.json, see assets/clips/FORMAT.md) into display trees.
+//
+//   ClipLibrary lib;                                // standard builders, no data
+//   lib.loadEmbedded();                             // the layouts compiled into the binary
+//   lib.bind<MessageBoxClip>("MESSAGE_CLIP");       // the art comes back as that class
+//   auto box = lib.create<MessageBoxClip>("MESSAGE_CLIP");
+//
+// Construction is two-phase: the whole tree is built first, then setup() runs on every
+// library clip in it, children before parents, so a class's setup may rely on its parts
+// (including bound classes nested inside it) being set up already.
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/clips/art_builders.hpp"
+#include "platform/clips/button_clip.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "platform/clips/library_clip.hpp"
+#include "platform/core/embedded_text.hpp"
+#include "platform/text/font_library.hpp"
+
+namespace qf::clips {
+
+// Malformed layout data: names the file and the place inside it.
+class ClipDataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct NodeSpec;
+
+class ClipLibrary {
+ public:
+  explicit ClipLibrary(FontLibrary& fonts = FontLibrary::shared());
+  ~ClipLibrary();
+  ClipLibrary(const ClipLibrary&) = delete;
+  ClipLibrary& operator=(const ClipLibrary&) = delete;
+
+  // A process-wide library with the embedded layouts loaded.
+  static ClipLibrary& shared();
+
+  // Adds the art of one layout file. Throws ClipDataError on malformed data, unknown keys,
+  // unknown types or builders, and art names already loaded; nothing is added then.
+  void loadText(std::string_view fileName, std::string_view jsonText);
+  void loadFiles(std::span<const EmbeddedText> files);
+  void loadEmbedded();
+
+  bool has(std::string_view art) const;
+  std::vector<std::string> artNames() const;  // sorted
+  // Frame count of the art's root (throws std::out_of_range for an unknown art).
+  int totalFrames(std::string_view art) const;
+
+  // Makes `art` come back as T (a LibraryClip subclass with a default constructor).
+  template <class T>
+  void bind(std::string art) {
+    static_assert(std::is_base_of_v<LibraryClip, T>, "bound classes derive from LibraryClip");
+    factories_[std::move(art)] = [] { return std::static_pointer_cast<LibraryClip>(std::make_shared<T>()); };
+  }
+  bool bound(std::string_view art) const;
+
+  // Builds the art and runs the setup pass. Throws std::out_of_range for an unknown art
+  // name and ClipLookupError when the built root is not a T.
+  LibraryClipPtr build(std::string_view art) const;
+  template <class T = LibraryClip>
+  std::shared_ptr<T> create(std::string_view art) const {
+    LibraryClipPtr root = build(art);
+    auto typed = std::dynamic_pointer_cast<T>(root);
+    if (!typed) throw ClipLookupError(std::string(art), "", "built as " + typeName(typeid(*root)) + ", not " + typeName(typeid(T)));
+    return typed;
+  }
+
+  ArtBuilders& builders() { return builders_; }
+  const ArtBuilders& builders() const { return builders_; }
+
+ private:
+  struct BuildContext;
+  LibraryClipPtr buildArt(const std::string& art, BuildContext& ctx, const NodeSpec* useSite) const;
+  DisplayObjectPtr buildNode(const NodeSpec& spec, BuildContext& ctx, const std::string& art,
+                             const std::string& path) const;
+  void fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext& ctx, const std::string& art,
+                const std::string& path) const;
+  void drawInto(Graphics& g, const nlohmann::ordered_json& draw, const Rect& r) const;
+  ConstBitmapDataPtr raster(const nlohmann::ordered_json& draw, int w, int h) const;
+
+  FontLibrary& fonts_;
+  ArtBuilders builders_;
+  std::map<std::string, std::shared_ptr<const NodeSpec>, std::less<>> arts_;
+  std::map<std::string, std::function<LibraryClipPtr()>, std::less<>> factories_;
+};
+
+}  // namespace qf::clips

@@ -1,0 +1,125 @@
+// Every clip the game's windows are built from: the parts each needs, their kinds and frames.
+#include <gtest/gtest.h>
+
+#include "platform/clips/clip_library.hpp"
+#include "platform/fx/nine_slice.hpp"
+#include "platform/text/text_field.hpp"
+
+namespace qf::clips {
+namespace {
+
+enum class Kind { Text, InputText, Button, Clip, Sprite, Shape, Image, Any };
+
+struct Part {
+  const char* path;
+  Kind kind;
+};
+
+struct Row {
+  const char* art;
+  std::vector<Part> parts;
+  int frames = 1;
+  std::vector<std::pair<const char*, int>> labels = {};
+};
+
+// Windows of the error, message and wait boxes, the login screen, and the standard button.
+const std::vector<Row> kRows = {
+    {"Button_CLIP",
+     {{"tLabel", Kind::Text}},
+     5,
+     {{"up", 1}, {"over", 2}, {"disabled", 3}, {"highlight", 4}, {"highlightOver", 5}}},
+    {"window_frame", {}},
+    {"popup_bg", {}},
+    {"popup_bg2", {}},
+    {"ERRORMESSAGE_CLIP", {{"tMessage", Kind::Text}, {"bg", Kind::Sprite}}},
+    {"popup_error",
+     {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"blocker", Kind::Sprite},
+      {"bAction", Kind::Button}}},
+    {"MESSAGE_CLIP",
+     {{"tMessage", Kind::Text}, {"mcBG", Kind::Clip}, {"bAction", Kind::Button}, {"bAction2", Kind::Button}}},
+    {"PLEASEWAITMC", {{"tMessage", Kind::Text}, {"mcFrame", Kind::Clip}}},
+    {"PROTIP_CLIP", {{"tTitle", Kind::Text}, {"tDesc", Kind::Text}, {"mcFrame", Kind::Clip}}},
+    {"auth_connecting", {{"tTitle", Kind::Text}, {"tStatus", Kind::Text}, {"tError", Kind::Text}}},
+    {"auth_header", {{"tPrefix", Kind::Text}, {"tSuffix", Kind::Text}}},
+    {"auth_form",
+     {{"mcBlock", Kind::Sprite}, {"mcPicture", Kind::Image}, {"tUsername", Kind::InputText},
+      {"tEmail", Kind::InputText}, {"tPassword", Kind::InputText}, {"mcUsernameLine", Kind::Shape},
+      {"mcEmailLine", Kind::Shape}, {"mcPasswordLine", Kind::Shape}, {"tEmailError", Kind::Text},
+      {"tPasswordError", Kind::Text}, {"bSubmit", Kind::Button}, {"bSubmit.tLabel", Kind::Text},
+      {"tLink", Kind::Text}}},
+    {"auth_submit", {{"tLabel", Kind::Text}}, 4, {{"up", 1}, {"over", 2}, {"down", 3}, {"disabled", 4}}},
+    {"auth_language_selector", {{"mcBox", Kind::Sprite}, {"tLanguage", Kind::Text}, {"mcList", Kind::Sprite}}},
+    {"auth_language_row", {{"mcRowBG", Kind::Sprite}, {"tName", Kind::Text}}, 2, {{"up", 1}, {"over", 2}}},
+};
+
+void checkKind(const LibraryClip& root, const Part& p) {
+  switch (p.kind) {
+    case Kind::Text: root.path<TextField>(p.path); break;
+    case Kind::InputText:
+      EXPECT_EQ(root.path<TextField>(p.path)->type(), TextFieldType::Input) << p.path;
+      break;
+    case Kind::Button: root.path<ButtonClip>(p.path); break;
+    case Kind::Clip: root.path<LibraryClip>(p.path); break;
+    case Kind::Sprite: root.path<Sprite>(p.path); break;
+    case Kind::Shape: root.path<Shape>(p.path); break;
+    case Kind::Image: root.path<ImageSlot>(p.path); break;
+    case Kind::Any: root.path<DisplayObject>(p.path); break;
+  }
+}
+
+class ClipContract : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ClipContract, HasThePartsAndFramesItsWindowNeeds) {
+  const Row& row = GetParam();
+  ClipLibrary& lib = ClipLibrary::shared();
+  ASSERT_TRUE(lib.has(row.art));
+  LibraryClipPtr clip = lib.build(row.art);
+  EXPECT_EQ(clip->artName(), row.art);
+  for (const Part& p : row.parts) {
+    SCOPED_TRACE(p.path);
+    EXPECT_NO_THROW(checkKind(*clip, p));
+  }
+  EXPECT_EQ(clip->totalFrames(), row.frames);
+  for (auto [label, frame] : row.labels) EXPECT_EQ(clip->frameOfLabel(label), frame) << label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ClipContract, ::testing::ValuesIn(kRows), [](const auto& info) {
+  return std::string(info.param.art);
+});
+
+TEST(ClipContractAll, EveryLoadedArtBuildsAndHasARow) {
+  ClipLibrary& lib = ClipLibrary::shared();
+  std::set<std::string> rows;
+  for (const Row& r : kRows) rows.insert(r.art);
+  for (const std::string& art : lib.artNames()) {
+    SCOPED_TRACE(art);
+    EXPECT_NO_THROW(lib.build(art));
+    // The sample window is checked by its picture instead.
+    if (art != "sample_window") {
+      EXPECT_TRUE(rows.count(art)) << "add a contract row for " << art;
+    }
+  }
+}
+
+TEST(ClipContractAll, ScreenCoversAndDialogsTakeThePointer) {
+  ClipLibrary& lib = ClipLibrary::shared();
+  for (const char* art : {"popup_bg", "popup_bg2"}) {
+    auto bg = lib.build(art);
+    EXPECT_TRUE(bg->mouseEnabled());
+    Rect r = bg->getBounds(bg.get());
+    EXPECT_EQ(r.width, 760) << art;
+    EXPECT_EQ(r.height, 670) << art;
+  }
+  // The message box is registered at its centre, so it can be placed by its middle.
+  auto box = lib.build("MESSAGE_CLIP");
+  Rect frame = box->child<LibraryClip>("mcBG")->getBounds(box.get());
+  EXPECT_NEAR(frame.x + frame.width / 2, 0, 8);
+  EXPECT_NEAR(frame.y + frame.height / 2, 0, 8);
+  // Labels never take the pointer from their button.
+  auto button = lib.create<ButtonClip>("Button_CLIP");
+  EXPECT_FALSE(button->mouseChildren());
+  EXPECT_TRUE(button->buttonMode());
+}
+
+}  // namespace
+}  // namespace qf::clips
