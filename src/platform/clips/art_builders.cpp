@@ -114,8 +114,8 @@ struct FaceColours {
 };
 
 FaceColours faceColours(const std::string& palette, const std::string& state) {
-  std::uint32_t base = palette == "moss" ? 0x7DB36A : palette == "slate" ? 0x7E9BB5 : 0xEFC056;
-  std::uint32_t line = palette == "moss" ? 0x3F6B31 : palette == "slate" ? 0x3F5B75 : 0x8A6420;
+  std::uint32_t base = palette == "moss" ? 0x7DB36A : palette == "slate" ? 0x3F78AD : 0xEFC056;
+  std::uint32_t line = palette == "moss" ? 0x3F6B31 : palette == "slate" ? 0x24486B : 0x8A6420;
   if (state == "disabled") return {0xD9D4CA, 0xC4BDB0, 0x9A9285};
   if (state == "highlight" || state == "highlightOver") {
     base = 0x8CC46F, line = 0x3F6B31;
@@ -141,8 +141,9 @@ void drawButtonFace(Graphics& g, const ArtRequest& q) {
   g.drawRoundRect(in.x, in.y, in.width, in.height, std::max(1.0, radius - 1.5) * 2);
   g.endFill();
   if (!down) {
-    g.beginFill(0xFFFFFF, 0.35);
-    g.drawRoundRect(in.x + 3, in.y + 1, in.width - 6, std::max(1.0, in.height * 0.35), radius);
+    // A thin gloss along the top, so large faces do not wash out.
+    g.beginFill(0xFFFFFF, 0.3);
+    g.drawRoundRect(in.x + 3, in.y + 1, in.width - 6, std::clamp(in.height * 0.3, 1.0, 8.0), radius);
     g.endFill();
   }
 }

@@ -695,7 +695,8 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
     // text
     auto tf = std::make_shared<TextField>(fonts_);
     tf->setDefaultTextFormat(n.format);
-    tf->setSize(w > 0 ? w : 100, h > 0 ? h : 20);
+    // A size given as 0 is kept: code shows such a field later by sizing it.
+    tf->setSize(n.width.value_or(100), n.height.value_or(20));
     tf->setWordWrap(n.wrap);
     tf->setMultiline(n.multiline);
     tf->setSelectable(n.selectable || n.input);

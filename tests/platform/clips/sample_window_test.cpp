@@ -61,5 +61,26 @@ TEST(SampleWindow, RendersItsPartsWhereTheLayoutPutsThem) {
   if (const char* keep = std::getenv("QF_CLIPS_SAMPLE_PNG")) writeFile(keep, png);
 }
 
+// Every art draws on the stage and paints something (arts registered at their centre are
+// placed in the middle). QF_CLIPS_SAMPLE_DIR keeps one picture per art.
+TEST(SampleWindow, EveryArtDrawsSomething) {
+  const char* keep = std::getenv("QF_CLIPS_SAMPLE_DIR");
+  for (const std::string& art : ClipLibrary::shared().artNames()) {
+    SCOPED_TRACE(art);
+    auto stage = std::make_shared<Stage>();
+    stage->setColor(0x2B3A4A);
+    auto clip = ClipLibrary::shared().build(art);
+    Rect r = clip->getBounds(clip.get());
+    if (r.x < 0) clip->setPosition(380, 335);
+    stage->addChild(clip);
+    const BitmapData& frame = renderStage(*stage);
+    int changed = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+      for (int x = 0; x < frame.width(); x += 2) changed += (frame.getPixel32(x, y) & 0xFFFFFF) != 0x2B3A4A;
+    EXPECT_GT(changed, 50);
+    if (keep) writeFile(std::string(keep) + "/" + art + ".png", encodePng(frame));
+  }
+}
+
 }  // namespace
 }  // namespace qf::clips
