@@ -167,8 +167,8 @@ TEST(ControlCentre, NeedsEnoughHatcheriesOfTheLevelAskedAndTheCore) {
       {&main, {{14, 2}, {13, 2}, {13, 2}, {13, 2}}, false},  // town hall too low
       {&main, {{14, 5}, {13, 3}, {13, 3}}, false},           // only two hatcheries
       {&outpost, {{112, 1}, {13, 1}, {13, 1}}, true},
-      {&outpost, {{112, 1}, {13, 1}, {13, 0}}, false},       // one still under construction
-      {&outpost, {{14, 5}, {13, 1}, {13, 1}}, false},        // a town hall is no outpost core
+      {&outpost, {{112, 1}, {13, 1}, {13, 0}}, false},  // one still under construction
+      {&outpost, {{14, 5}, {13, 1}, {13, 1}}, false},   // a town hall is no outpost core
   };
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(hasRequirements(*cases[i].step, yardOf(cases[i].yard)), cases[i].met) << "case " << i;

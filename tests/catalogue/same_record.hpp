@@ -16,7 +16,7 @@ namespace qf::test {
 
 // The record, or a thrown error naming it.
 inline const qf::catalogue::BuildingProps& recordIn(const qf::catalogue::Catalogue& cat,
-                                                      qf::catalogue::Table t, int type) {
+                                                    qf::catalogue::Table t, int type) {
   const qf::catalogue::BuildingProps* r = cat.record(t, type);
   if (!r)
     throw std::runtime_error(std::string(qf::catalogue::tableHolderName(t)) + " has no record " +

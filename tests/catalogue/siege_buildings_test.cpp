@@ -23,12 +23,14 @@ TEST(SiegeFactory, NeedsTheAshdeepTownHallAndASiegeLab) {
     bool met;
   } cases[] = {{1, 1, true}, {4, 10, true}, {0, 1, false}, {1, 0, false}, {0, 0, false}};
   for (const auto& c : cases) {
-    ScopedStatGetHook stat([&](std::string_view key) { return key == kUnderhallLevelStat ? c.underhallLevel : 0; });
+    ScopedStatGetHook stat(
+        [&](std::string_view key) { return key == kUnderhallLevelStat ? c.underhallLevel : 0; });
     RequirementContext yard;
     yard.countStanding = [&](int type, int minLevel) {
       return type == kLab && c.labLevel > 0 && c.labLevel >= minLevel ? 1 : 0;
     };
-    EXPECT_EQ(hasRequirements(step, yard), c.met) << "underhall " << c.underhallLevel << ", lab " << c.labLevel;
+    EXPECT_EQ(hasRequirements(step, yard), c.met)
+        << "underhall " << c.underhallLevel << ", lab " << c.labLevel;
   }
   // Both requirement lines name a single building of level 1.
   for (const Requirement& r : step.re) EXPECT_EQ(requirementLine(r), RequirementLine::Name);
@@ -79,9 +81,9 @@ TEST(SiegeBuildings, AshdeepAndOutpostHoldTheSameCostFreePlaceholders) {
     const BuildingProps& main = recordIn(*cat, Table::Main, type);
     const BuildingProps& ashdeep = recordIn(*cat, Table::Ashdeep, type);
     expectSameExcept(recordIn(*cat, Table::Outpost, type), ashdeep, {});
-    expectSameExcept(ashdeep, main,
-                     {"quantity", "costs", "hp", "repairTime", "stats", "buildingbuttons", "upgradeImgData",
-                      "imageData"});
+    expectSameExcept(
+        ashdeep, main,
+        {"quantity", "costs", "hp", "repairTime", "stats", "buildingbuttons", "upgradeImgData", "imageData"});
     EXPECT_TRUE(ashdeep.isBlocked());
     EXPECT_EQ(ashdeep.stats, labStats);
     EXPECT_EQ(*ashdeep.costs, (std::vector<CostLevel>{{0, 0, 0, 0, 0, 0, {}}}));

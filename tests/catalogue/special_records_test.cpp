@@ -125,8 +125,9 @@ TEST(SpecialRecords, OutpostPortalSlotIsAFourLevelTrojanHorse) {
   const auto cat = Catalogue::builtIn();
   const BuildingProps& horse = recordIn(*cat, Table::Main, kTrojanHorse);
   const BuildingProps& r = recordIn(*cat, Table::Outpost, kPortal);
-  expectSameExcept(r, horse,
-                   {"id", "cls", "isImmobile", "isUntargetable", "quantity", "costs", "hp", "repairTime", "damage"});
+  expectSameExcept(
+      r, horse,
+      {"id", "cls", "isImmobile", "isUntargetable", "quantity", "costs", "hp", "repairTime", "damage"});
   EXPECT_EQ(r.imageData, recordIn(*cat, Table::Outpost, kTrojanHorse).imageData);
   ASSERT_EQ(r.levelCount(), 4);
   for (const CostLevel& step : *r.costs) EXPECT_EQ(step, horse.costs->front());

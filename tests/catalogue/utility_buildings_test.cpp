@@ -29,8 +29,7 @@ TEST(UtilityBuildings, AshdeepRowsAreTheMainRowsBlockedWithTheirStatedDifference
         EXPECT_EQ(ashdeep.hp->size(), 2u) << "a second entry no level reaches";
         break;
       case kRadio: {
-        expectSameExcept(ashdeep, main,
-                         {"block", "cls", "quantity", "upgradeImgData", "costs", "imageData"});
+        expectSameExcept(ashdeep, main, {"block", "cls", "quantity", "upgradeImgData", "costs", "imageData"});
         EXPECT_FALSE(ashdeep.upgradeImgData);
         CostLevel want = main.costs->front();
         want.re = {{14, 1, 2}};
@@ -77,8 +76,8 @@ TEST(UtilityBuildings, OnlyTheYardPlannerCanBeBuiltInAnOutpost) {
     SCOPED_TRACE(type);
     const BuildingProps& r = recordIn(*cat, Table::Outpost, type);
     expectSameExcept(r, recordIn(*cat, Table::Main, type),
-                     {"cls", "block", "isNew", "quantity", "costs", "hp", "repairTime", "capacity",
-                      "produce", "imageData", "upgradeImgData", "thumbImgData"});
+                     {"cls", "block", "isNew", "quantity", "costs", "hp", "repairTime", "capacity", "produce",
+                      "imageData", "upgradeImgData", "thumbImgData"});
     EXPECT_TRUE(r.isBlocked());
     EXPECT_FALSE(r.cls || r.isNew || r.costs || r.hp || r.repairTime || r.capacity || r.produce ||
                  r.imageData || r.upgradeImgData || r.thumbImgData);
@@ -94,10 +93,9 @@ TEST(UtilityBuildings, CoreLevelLimitsAtTheEdges) {
     int coreLevel;
     int limit;
   } cases[] = {
-      {Table::Ashdeep, kBaiter, 0, 0},  {Table::Ashdeep, kBaiter, 9, 0},   // zeros past the end
-      {Table::Ashdeep, kRadio, 0, 1},   {Table::Main, kRadio, 0, 0},
-      {Table::Main, kBaiter, 3, 0},     {Table::Main, kBaiter, 4, 1},
-      {Table::Main, kMapRoom, 1, 1},    {Table::Outpost, kPlanner, 12, 1},
+      {Table::Ashdeep, kBaiter, 0, 0}, {Table::Ashdeep, kBaiter, 9, 0},  // zeros past the end
+      {Table::Ashdeep, kRadio, 0, 1},  {Table::Main, kRadio, 0, 0},     {Table::Main, kBaiter, 3, 0},
+      {Table::Main, kBaiter, 4, 1},    {Table::Main, kMapRoom, 1, 1},   {Table::Outpost, kPlanner, 12, 1},
   };
   for (const auto& c : cases) {
     const BuildingProps& r = recordIn(*cat, c.table, c.type);
