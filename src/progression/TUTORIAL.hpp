@@ -1,0 +1,20 @@
+#pragma once
+// The tutorial, as far as the hub needs it so far.
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+class TUTORIAL {
+ public:
+  TUTORIAL() = delete;
+  static constexpr int _endstage = 205;
+  struct State {
+    int stage = 0;
+    int resizeCalls = 0;
+  };
+  static State& state() { return GameContext::current().service<State>(); }
+  static int& _stage() { return state().stage; }
+  static void Resize() { ++state().resizeCalls; }
+};
+
+}  // namespace qf

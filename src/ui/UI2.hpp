@@ -1,0 +1,38 @@
+#pragma once
+// The HUD, as far as the hub needs it so far: the wild-monster bar, the top bar's zoom
+// button frame and the layout entry point.
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+class UI2 {
+ public:
+  UI2() = delete;
+  struct State {
+    bool wildMonsterBar = false;  // the bar is shown
+    bool topBar = false;          // the top bar exists
+    int zoomFrame = 1;            // frame of mcZoom on the top bar
+    int resizeCalls = 0;
+  };
+  static State& state() { return GameContext::current().service<State>(); }
+  static bool wildMonsterBarShown() { return state().wildMonsterBar; }
+  // Shows a frame of the top bar's zoom button when the top bar exists.
+  static void zoomButtonGotoAndStop(int frame) {
+    if (state().topBar) state().zoomFrame = frame;
+  }
+  static void ResizeHandler() { ++state().resizeCalls; }
+};
+
+class UI_BOTTOM {
+ public:
+  UI_BOTTOM() = delete;
+  struct State {
+    bool missions = false;      // the mission list exists
+    bool missionsOpen = false;  // and is open
+    int resizeCalls = 0;
+  };
+  static State& state() { return GameContext::current().service<State>(); }
+  static void Resize() { ++state().resizeCalls; }
+};
+
+}  // namespace qf
