@@ -9,7 +9,8 @@ namespace qf::clips {
 using Json = nlohmann::ordered_json;
 
 std::uint32_t parseColor(const Json& v) {
-  if (v.is_number_unsigned() || v.is_number_integer()) return static_cast<std::uint32_t>(v.get<std::int64_t>()) & 0xFFFFFF;
+  if (v.is_number_unsigned() || v.is_number_integer())
+    return static_cast<std::uint32_t>(v.get<std::int64_t>()) & 0xFFFFFF;
   if (v.is_string()) {
     std::string s = v.get<std::string>();
     std::string digits = s.rfind("#", 0) == 0 ? s.substr(1) : s.rfind("0x", 0) == 0 ? s.substr(2) : "";
@@ -95,7 +96,8 @@ void drawWindowFrame(Graphics& g, const ArtRequest& q) {
   g.drawRoundRect(r.x, r.y, r.width, r.height, radius * 2);
   g.endFill();
   g.beginFill(q.color("gilt", 0xC9A66B));
-  g.drawRoundRect(r.x + rim - 2, r.y + rim - 2, r.width - 2 * rim + 4, r.height - 2 * rim + 4, (radius - rim + 2) * 2);
+  g.drawRoundRect(r.x + rim - 2, r.y + rim - 2, r.width - 2 * rim + 4, r.height - 2 * rim + 4,
+                  (radius - rim + 2) * 2);
   g.endFill();
   Rect in{r.x + rim, r.y + rim, r.width - 2 * rim, r.height - 2 * rim};
   verticalGradient(g, in, body, mix(body, kParchmentDark, 0.6));
@@ -245,7 +247,9 @@ ArtBuilders::ArtBuilders() {
   add("underline", drawUnderline);
 }
 
-void ArtBuilders::add(std::string name, ArtBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void ArtBuilders::add(std::string name, ArtBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
 
 std::vector<std::string> ArtBuilders::names() const {
   std::vector<std::string> out;

@@ -4,10 +4,9 @@
 // Graphics inside a given rectangle. The game may register more.
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/display/geometry.hpp"
 #include "platform/display/graphics.hpp"

@@ -10,10 +10,14 @@ namespace {
 constexpr const char* kLabelChild = "tLabel";
 const char* labelOf(ButtonState s) {
   switch (s) {
-    case ButtonState::Up: return "up";
-    case ButtonState::Over: return "over";
-    case ButtonState::Down: return "down";
-    case ButtonState::Disabled: return "disabled";
+    case ButtonState::Up:
+      return "up";
+    case ButtonState::Over:
+      return "over";
+    case ButtonState::Down:
+      return "down";
+    case ButtonState::Disabled:
+      return "disabled";
   }
   return "up";
 }

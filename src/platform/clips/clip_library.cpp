@@ -53,18 +53,20 @@ struct NodeSpec {
   std::optional<std::uint32_t> border, background;
   // Pictures.
   std::string imageKey;
-  std::vector<int> grid;  // nine-slice insets: left, top, right, bottom
+  std::vector<int> grid;    // nine-slice insets: left, top, right, bottom
   std::vector<int> source;  // nine-slice source size
 };
 
 namespace {
 
-const std::set<std::string> kTypes = {"sprite", "clip", "text", "bitmap", "shape", "button", "nineSlicePanel", "image"};
+const std::set<std::string> kTypes = {"sprite", "clip",   "text",           "bitmap",
+                                      "shape",  "button", "nineSlicePanel", "image"};
 
 // Reads one layout node, refusing keys it does not know (a typo would otherwise be lost).
 class Parser {
  public:
-  Parser(std::string file, const std::map<std::string, TextFormat>& styles) : file_(std::move(file)), styles_(styles) {}
+  Parser(std::string file, const std::map<std::string, TextFormat>& styles)
+      : file_(std::move(file)), styles_(styles) {}
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
     throw ClipDataError(file_ + ": " + where + ": " + what);
@@ -78,14 +80,17 @@ class Parser {
     if (!n.use.empty() && j.contains("type")) fail(where, "a node with \"use\" takes its type from that art");
     if (n.use.empty() && !kTypes.count(n.type))
       fail(where, n.type.empty() ? "missing \"type\"" : "unknown type '" + n.type + "'");
-    if (root && n.type != "clip" && n.type != "button") fail(where, "the root of an art is a clip or a button");
+    if (root && n.type != "clip" && n.type != "button")
+      fail(where, "the root of an art is a clip or a button");
     n.name = str(j, "name", where, "");
     std::string here = where + (n.name.empty() ? "" : "." + n.name);
 
-    std::set<std::string> allowed = {"type", "name", "use", "x", "y", "width", "height", "origin", "scale",
-                                     "scaleX", "scaleY", "rotation", "alpha", "visible", "mouseEnabled",
-                                     "mouseChildren", "buttonMode", "useHandCursor", "filters", "onFrames",
-                                     "onFrame", "note"};
+    std::set<std::string> allowed = {"type",       "name",          "use",          "x",
+                                     "y",          "width",         "height",       "origin",
+                                     "scale",      "scaleX",        "scaleY",       "rotation",
+                                     "alpha",      "visible",       "mouseEnabled", "mouseChildren",
+                                     "buttonMode", "useHandCursor", "filters",      "onFrames",
+                                     "onFrame",    "note"};
     auto allow = [&](std::initializer_list<const char*> keys) {
       for (auto* k : keys) allowed.insert(k);
     };
@@ -95,8 +100,9 @@ class Parser {
     if (j.contains("height")) n.height = num(j, "height", here, 0);
     if (j.contains("origin")) {
       n.origin = j["origin"];
-      bool ok = (n.origin.is_string() && (n.origin == "center" || n.origin == "topLeft")) ||
-                (n.origin.is_array() && n.origin.size() == 2 && n.origin[0].is_number() && n.origin[1].is_number());
+      bool ok =
+          (n.origin.is_string() && (n.origin == "center" || n.origin == "topLeft")) ||
+          (n.origin.is_array() && n.origin.size() == 2 && n.origin[0].is_number() && n.origin[1].is_number());
       if (!ok) fail(here, "origin is \"center\", \"topLeft\" or [x, y]");
     }
     double s = num(j, "scale", here, 1);
@@ -105,14 +111,16 @@ class Parser {
     n.rotation = num(j, "rotation", here, 0);
     n.alpha = num(j, "alpha", here, 1);
     n.visible = flag(j, "visible", here, true);
-    for (auto [key, slot] : {std::pair{"mouseEnabled", &n.mouseEnabled}, std::pair{"mouseChildren", &n.mouseChildren},
-                             std::pair{"buttonMode", &n.buttonMode}, std::pair{"useHandCursor", &n.useHandCursor}})
+    for (auto [key, slot] :
+         {std::pair{"mouseEnabled", &n.mouseEnabled}, std::pair{"mouseChildren", &n.mouseChildren},
+          std::pair{"buttonMode", &n.buttonMode}, std::pair{"useHandCursor", &n.useHandCursor}})
       if (j.contains(key)) *slot = flag(j, key, here, true);
     if (j.contains("filters")) n.filters = filters(j["filters"], here);
     if (j.contains("onFrame")) n.firstFrame = n.lastFrame = static_cast<int>(num(j, "onFrame", here, 1));
     if (j.contains("onFrames")) {
       const Json& f = j["onFrames"];
-      if (!f.is_array() || f.size() != 2 || !f[0].is_number_integer() || !f[1].is_number_integer() || f[0] > f[1])
+      if (!f.is_array() || f.size() != 2 || !f[0].is_number_integer() || !f[1].is_number_integer() ||
+          f[0] > f[1])
         fail(here, "onFrames is [first, last]");
       n.firstFrame = f[0].get<int>();
       n.lastFrame = f[1].get<int>();
@@ -123,8 +131,8 @@ class Parser {
       allow({"label", "labelKey"});
       button(j, n, here);
     }
-    if (t == "sprite" || t == "clip" || t == "button" || t == "shape" || t == "bitmap" || t == "nineSlicePanel" ||
-        t == "image") {
+    if (t == "sprite" || t == "clip" || t == "button" || t == "shape" || t == "bitmap" ||
+        t == "nineSlicePanel" || t == "image") {
       allow({"draw"});
       if (j.contains("draw")) n.draw = drawSpec(j["draw"], here);
     }
@@ -149,12 +157,13 @@ class Parser {
       }
       if (j.contains("frames") || j.contains("labels")) fail(here, "a button's frames are its states");
       n.totalFrames = static_cast<int>(n.states.size());
-      for (std::size_t i = 0; i < n.states.size(); ++i) n.labels.emplace_back(n.states[i], static_cast<int>(i) + 1);
+      for (std::size_t i = 0; i < n.states.size(); ++i)
+        n.labels.emplace_back(n.states[i], static_cast<int>(i) + 1);
       button(j, n, here);
     }
     if (t == "text") {
-      allow({"text", "html", "format", "style", "wrap", "multiline", "autoSize", "selectable", "input", "password",
-             "maxChars", "restrict", "border", "background"});
+      allow({"text", "html", "format", "style", "wrap", "multiline", "autoSize", "selectable", "input",
+             "password", "maxChars", "restrict", "border", "background"});
       textNode(j, n, here);
     }
     if (t == "image") {
@@ -174,7 +183,8 @@ class Parser {
   }
 
  private:
-  std::string str(const Json& j, const char* key, const std::string& where, const std::string& fallback) const {
+  std::string str(const Json& j, const char* key, const std::string& where,
+                  const std::string& fallback) const {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
     if (!it->is_string()) fail(where, std::string("\"") + key + "\" must be text");
@@ -203,10 +213,12 @@ class Parser {
                         std::size_t count) const {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    if (!it->is_array() || it->size() != count) fail(where, std::string("\"") + key + "\" has the wrong shape");
+    if (!it->is_array() || it->size() != count)
+      fail(where, std::string("\"") + key + "\" has the wrong shape");
     std::vector<int> out;
     for (const Json& v : *it) {
-      if (!v.is_number_integer() || v.get<int>() < 0) fail(where, std::string("\"") + key + "\" holds whole numbers");
+      if (!v.is_number_integer() || v.get<int>() < 0)
+        fail(where, std::string("\"") + key + "\" holds whole numbers");
       out.push_back(v.get<int>());
     }
     return out;
@@ -215,7 +227,8 @@ class Parser {
     if (!d.is_object() || !d.contains("builder") || !d["builder"].is_string())
       fail(where, "draw is {\"builder\": name, parameters...}");
     for (auto& [k, v] : d.items())
-      if (k == "fill" || k == "fill2" || k == "line" || k == "gilt" || k == "track" || k == "titleFill") colour(v, where);
+      if (k == "fill" || k == "fill2" || k == "line" || k == "gilt" || k == "track" || k == "titleFill")
+        colour(v, where);
     return d;
   }
   std::vector<NodeSpec> children(const Json& j, const char* key, const std::string& where) {
@@ -251,7 +264,8 @@ class Parser {
               if (!props.is_object()) fail(fw, "set is {path: {property: value}}");
               for (auto& [prop, v] : props.items()) {
                 bool ok = (prop == "visible" && v.is_boolean()) || (prop == "text" && v.is_string()) ||
-                          ((prop == "alpha" || prop == "x" || prop == "y") && v.is_number()) || prop == "color";
+                          ((prop == "alpha" || prop == "x" || prop == "y") && v.is_number()) ||
+                          prop == "color";
                 if (!ok) fail(fw, "cannot set \"" + prop + "\" to " + v.dump());
                 if (prop == "color") colour(v, fw);
               }
@@ -259,7 +273,8 @@ class Parser {
             }
           }
           for (auto& [k, v] : f[i].items())
-            if (k != "label" && k != "children" && k != "set" && k != "note") fail(fw, "unknown key \"" + k + "\"");
+            if (k != "label" && k != "children" && k != "set" && k != "note")
+              fail(fw, "unknown key \"" + k + "\"");
           if (!fs.label.empty()) n.labels.emplace_back(fs.label, static_cast<int>(i) + 1);
           n.frames.push_back(std::move(fs));
         }
@@ -297,14 +312,22 @@ class Parser {
         (k == "bold" ? out.bold : k == "italic" ? out.italic : out.underline) = v.get<bool>();
       } else if (k == "align" && v.is_string()) {
         std::string a = v.get<std::string>();
-        if (a == "left") out.align = TextAlign::Left;
-        else if (a == "center") out.align = TextAlign::Center;
-        else if (a == "right") out.align = TextAlign::Right;
-        else if (a == "justify") out.align = TextAlign::Justify;
-        else fail(where, "align is left, center, right or justify");
-      } else if ((k == "leading" || k == "letterSpacing" || k == "leftMargin" || k == "rightMargin") && v.is_number()) {
-        (k == "leading" ? out.leading : k == "letterSpacing" ? out.letterSpacing
-                                       : k == "leftMargin" ? out.leftMargin : out.rightMargin) = v.get<double>();
+        if (a == "left")
+          out.align = TextAlign::Left;
+        else if (a == "center")
+          out.align = TextAlign::Center;
+        else if (a == "right")
+          out.align = TextAlign::Right;
+        else if (a == "justify")
+          out.align = TextAlign::Justify;
+        else
+          fail(where, "align is left, center, right or justify");
+      } else if ((k == "leading" || k == "letterSpacing" || k == "leftMargin" || k == "rightMargin") &&
+                 v.is_number()) {
+        (k == "leading"         ? out.leading
+         : k == "letterSpacing" ? out.letterSpacing
+         : k == "leftMargin"    ? out.leftMargin
+                                : out.rightMargin) = v.get<double>();
       } else {
         fail(where, "bad format entry \"" + k + "\": " + v.dump());
       }
@@ -341,11 +364,16 @@ class Parser {
     if (j.contains("border")) n.border = colour(j["border"], where);
     if (j.contains("background")) n.background = colour(j["background"], where);
     std::string a = str(j, "autoSize", where, "none");
-    if (a == "none") n.autoSize = TextFieldAutoSize::None;
-    else if (a == "left") n.autoSize = TextFieldAutoSize::Left;
-    else if (a == "center") n.autoSize = TextFieldAutoSize::Center;
-    else if (a == "right") n.autoSize = TextFieldAutoSize::Right;
-    else fail(where, "autoSize is none, left, center or right");
+    if (a == "none")
+      n.autoSize = TextFieldAutoSize::None;
+    else if (a == "left")
+      n.autoSize = TextFieldAutoSize::Left;
+    else if (a == "center")
+      n.autoSize = TextFieldAutoSize::Center;
+    else if (a == "right")
+      n.autoSize = TextFieldAutoSize::Right;
+    else
+      fail(where, "autoSize is none, left, center or right");
   }
   std::vector<fx::BitmapFilter> filters(const Json& list, const std::string& where) const {
     if (!list.is_array()) fail(where, "filters must be a list");
@@ -358,19 +386,22 @@ class Parser {
       double blur = n("blur", 6);
       if (t == "dropShadow") {
         fx::DropShadowFilter d;
-        d.distance = n("distance", 4), d.angle = n("angle", 45), d.color = c(0x000000), d.alpha = n("alpha", 0.5);
+        d.distance = n("distance", 4), d.angle = n("angle", 45), d.color = c(0x000000),
+        d.alpha = n("alpha", 0.5);
         d.blurX = n("blurX", blur), d.blurY = n("blurY", blur), d.strength = n("strength", 1);
         d.quality = static_cast<int>(n("quality", 2)), d.inner = b("inner"), d.knockout = b("knockout");
         d.hideObject = b("hideObject");
         out.emplace_back(d);
       } else if (t == "glow") {
         fx::GlowFilter g;
-        g.color = c(0xFFFFFF), g.alpha = n("alpha", 1), g.blurX = n("blurX", blur), g.blurY = n("blurY", blur);
+        g.color = c(0xFFFFFF), g.alpha = n("alpha", 1), g.blurX = n("blurX", blur),
+        g.blurY = n("blurY", blur);
         g.strength = n("strength", 2), g.quality = static_cast<int>(n("quality", 2)), g.inner = b("inner");
         g.knockout = b("knockout");
         out.emplace_back(g);
       } else if (t == "blur") {
-        out.emplace_back(fx::BlurFilter{n("blurX", blur), n("blurY", blur), static_cast<int>(n("quality", 1))});
+        out.emplace_back(
+            fx::BlurFilter{n("blurX", blur), n("blurY", blur), static_cast<int>(n("quality", 1))});
       } else {
         fail(where, "filter type is dropShadow, glow or blur");
       }
@@ -408,7 +439,6 @@ void applyCommon(DisplayObject& obj, const NodeSpec& n, double ox, double oy, bo
   if (!n.filters.empty()) fx::setFilters(obj, n.filters);
 }
 
-
 }  // namespace
 
 struct ClipLibrary::BuildContext {
@@ -438,7 +468,8 @@ void ClipLibrary::loadText(std::string_view fileName, std::string_view jsonText)
   }
   if (!doc.is_object()) throw ClipDataError(file + ": the file holds an object");
   for (auto& [k, v] : doc.items())
-    if (k != "styles" && k != "clips" && k != "note") throw ClipDataError(file + ": unknown key \"" + k + "\"");
+    if (k != "styles" && k != "clips" && k != "note")
+      throw ClipDataError(file + ": unknown key \"" + k + "\"");
   std::map<std::string, TextFormat> styles;
   Parser styleReader(file, styles);
   if (doc.contains("styles")) {
@@ -499,7 +530,8 @@ ConstBitmapDataPtr ClipLibrary::raster(const Json& draw, int w, int h) const {
   return bmp;
 }
 
-LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx, const NodeSpec* useSite) const {
+LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx,
+                                     const NodeSpec* useSite) const {
   auto it = arts_.find(art);
   if (it == arts_.end()) {
     if (ctx.artStack.empty()) throw std::out_of_range("no clip art named '" + art + "'");
@@ -531,7 +563,6 @@ LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx, 
   return clip;
 }
 
-
 void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext& ctx, const std::string& art,
                            const std::string& path) const {
   clip.art_ = art;
@@ -544,8 +575,8 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
   clip.originFx_ = w > 0 ? o.x / w : 0, clip.originFy_ = h > 0 ? o.y / h : 0;
   for (const Json* d : {&spec.draw, &spec.face})
     if (!d->is_null() && !builders_.has((*d)["builder"].get<std::string>()))
-      throw ClipDataError("clip '" + art + "'" + (path.empty() ? "" : ", '" + path + "'") + ": unknown art builder '" +
-                          (*d)["builder"].get<std::string>() + "'");
+      throw ClipDataError("clip '" + art + "'" + (path.empty() ? "" : ", '" + path + "'") +
+                          ": unknown art builder '" + (*d)["builder"].get<std::string>() + "'");
 
   auto childPath = [&](const NodeSpec& c) { return path.empty() ? c.name : path + "." + c.name; };
   std::map<std::string, DisplayObjectPtr> named;
@@ -565,7 +596,8 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
                     builders = builders_](double fw, double fh) {
       Rect r{-self->originFx_ * fw, -self->originFy_ * fh, fw, fh};
       self->graphics().clear();
-      if (!draw.is_null()) builders.draw(draw["builder"].get<std::string>(), self->graphics(), ArtRequest{r, draw});
+      if (!draw.is_null())
+        builders.draw(draw["builder"].get<std::string>(), self->graphics(), ArtRequest{r, draw});
       for (std::size_t i = 0; i < faces.size(); ++i) {
         auto shape = faces[i].lock();
         if (!shape) continue;
@@ -595,17 +627,22 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
       auto head = named.find(p.substr(0, dot));
       DisplayObjectPtr target;
       if (head != named.end())
-        target = dot == std::string::npos ? head->second
+        target = dot == std::string::npos      ? head->second
                  : head->second->asContainer() ? resolvePath(*head->second->asContainer(), p.substr(dot + 1))
                                                : nullptr;
       if (!target)
-        throw ClipDataError("clip '" + art + "' frame " + std::to_string(i + 1) + ": no part '" + p + "' to set");
+        throw ClipDataError("clip '" + art + "' frame " + std::to_string(i + 1) + ": no part '" + p +
+                            "' to set");
       for (auto& [prop, v] : props.items()) {
         LibraryClip::FrameOverride o{static_cast<int>(i) + 1, target, prop, "", 0};
-        if (prop == "text") o.text = v.get<std::string>();
-        else if (prop == "visible") o.number = v.get<bool>() ? 1 : 0;
-        else if (prop == "color") o.number = parseColor(v);
-        else o.number = v.get<double>();
+        if (prop == "text")
+          o.text = v.get<std::string>();
+        else if (prop == "visible")
+          o.number = v.get<bool>() ? 1 : 0;
+        else if (prop == "color")
+          o.number = parseColor(v);
+        else
+          o.number = v.get<double>();
         clip.overrides_.push_back(o);
         bool known = std::any_of(clip.baseValues_.begin(), clip.baseValues_.end(), [&](const auto& b) {
           return b.property == prop && b.target.lock() == target;
@@ -613,19 +650,27 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
         if (known) continue;
         LibraryClip::FrameOverride base{0, target, prop, "", 0};
         auto* tf = dynamic_cast<TextField*>(target.get());
-        if (prop == "text") base.text = tf ? tf->text() : "";
-        else if (prop == "visible") base.number = target->visible() ? 1 : 0;
-        else if (prop == "alpha") base.number = target->alpha();
-        else if (prop == "x") base.number = target->x();
-        else if (prop == "y") base.number = target->y();
-        else if (prop == "color") base.number = tf ? tf->textColor() : -1;
+        if (prop == "text")
+          base.text = tf ? tf->text() : "";
+        else if (prop == "visible")
+          base.number = target->visible() ? 1 : 0;
+        else if (prop == "alpha")
+          base.number = target->alpha();
+        else if (prop == "x")
+          base.number = target->x();
+        else if (prop == "y")
+          base.number = target->y();
+        else if (prop == "color")
+          base.number = tf ? tf->textColor() : -1;
         clip.baseValues_.push_back(base);
       }
     }
   clip.gotoAndStop(1);
   if (auto* b = dynamic_cast<ButtonClip*>(&clip)) {
-    if (spec.labelKey) b->setLabelKey(*spec.labelKey, spec.label.value_or(*spec.labelKey));
-    else if (spec.label) b->setLabel(*spec.label);
+    if (spec.labelKey)
+      b->setLabelKey(*spec.labelKey, spec.label.value_or(*spec.labelKey));
+    else if (spec.label)
+      b->setLabel(*spec.label);
   }
   ctx.setupOrder.push_back(&clip);
 }
@@ -640,8 +685,10 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
     if (n.type == "use") {
       LibraryClipPtr c = buildArt(n.use, ctx, &n);
       if (auto* b = dynamic_cast<ButtonClip*>(c.get())) {
-        if (n.labelKey) b->setLabelKey(*n.labelKey, n.label.value_or(*n.labelKey));
-        else if (n.label) b->setLabel(*n.label);
+        if (n.labelKey)
+          b->setLabelKey(*n.labelKey, n.label.value_or(*n.labelKey));
+        else if (n.label)
+          b->setLabel(*n.label);
       }
       NodeSpec placed = n;
       if (n.name.empty()) placed.name = n.use;
@@ -649,7 +696,8 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
       return c;
     }
     if (n.type == "clip" || n.type == "button") {
-      LibraryClipPtr c = n.type == "button" ? std::make_shared<ButtonClip>() : std::make_shared<LibraryClip>();
+      LibraryClipPtr c =
+          n.type == "button" ? std::make_shared<ButtonClip>() : std::make_shared<LibraryClip>();
       applyCommon(*c, n, o.x, o.y, false);
       fillClip(*c, n, ctx, art, path);
       return c;
@@ -668,13 +716,15 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
       return s;
     }
     if (n.type == "bitmap") {
-      auto b = std::make_shared<Bitmap>(raster(n.draw, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))));
+      auto b = std::make_shared<Bitmap>(
+          raster(n.draw, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))));
       applyCommon(*b, n, o.x, o.y, true);
       return b;
     }
     if (n.type == "nineSlicePanel") {
       int sw = n.source[0], sh = n.source[1];
-      IntRect inner{n.grid[0], n.grid[1], std::max(1, sw - n.grid[0] - n.grid[2]), std::max(1, sh - n.grid[1] - n.grid[3])};
+      IntRect inner{n.grid[0], n.grid[1], std::max(1, sw - n.grid[0] - n.grid[2]),
+                    std::max(1, sh - n.grid[1] - n.grid[3])};
       auto p = std::make_shared<fx::ScaleBitmap>(raster(n.draw, sw, sh), inner, true);
       p->setSize(w > 0 ? w : sw, h > 0 ? h : sh);
       applyCommon(*p, n, o.x, o.y, true);
@@ -706,8 +756,10 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
     if (n.restrict) tf->setRestrict(*n.restrict);
     if (n.border) tf->setBorder(true), tf->setBorderColor(*n.border);
     if (n.background) tf->setBackground(true), tf->setBackgroundColor(*n.background);
-    if (n.html) tf->setHtmlText(*n.html);
-    else if (n.text) tf->setText(*n.text);
+    if (n.html)
+      tf->setHtmlText(*n.html);
+    else if (n.text)
+      tf->setText(*n.text);
     tf->setAutoSize(n.autoSize);
     applyCommon(*tf, n, o.x, o.y, true);
     return tf;

@@ -72,7 +72,9 @@ class ClipLibrary {
   std::shared_ptr<T> create(std::string_view art) const {
     LibraryClipPtr root = build(art);
     auto typed = std::dynamic_pointer_cast<T>(root);
-    if (!typed) throw ClipLookupError(std::string(art), "", "built as " + typeName(typeid(*root)) + ", not " + typeName(typeid(T)));
+    if (!typed)
+      throw ClipLookupError(std::string(art), "",
+                            "built as " + typeName(typeid(*root)) + ", not " + typeName(typeid(T)));
     return typed;
   }
 

@@ -24,7 +24,8 @@ std::string typeName(const std::type_info& t) {
   return name;
 }
 
-DisplayObjectPtr resolvePath(const DisplayObjectContainer& from, std::string_view path, std::string* missingAt) {
+DisplayObjectPtr resolvePath(const DisplayObjectContainer& from, std::string_view path,
+                             std::string* missingAt) {
   const DisplayObjectContainer* at = &from;
   DisplayObjectPtr found;
   while (true) {
@@ -62,7 +63,8 @@ DisplayObjectPtr LibraryClip::lookup(std::string_view p, bool dotted) const {
   return found;
 }
 
-void LibraryClip::wrongType(std::string_view p, const DisplayObject& found, const std::type_info& want) const {
+void LibraryClip::wrongType(std::string_view p, const DisplayObject& found,
+                            const std::type_info& want) const {
   throw ClipLookupError(art_, fullPath(p), "is a " + typeName(typeid(found)) + ", not a " + typeName(want));
 }
 

@@ -96,7 +96,8 @@ class LibraryClip : public Clip {
   }
   // The child (never null: throws when missing).
   DisplayObjectPtr lookup(std::string_view p, bool dotted) const;
-  [[noreturn]] void wrongType(std::string_view p, const DisplayObject& found, const std::type_info& want) const;
+  [[noreturn]] void wrongType(std::string_view p, const DisplayObject& found,
+                              const std::type_info& want) const;
   std::string fullPath(std::string_view p) const;
 
   // Sets the tracked overrides' properties to their values for the current frame.

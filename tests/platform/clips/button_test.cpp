@@ -47,12 +47,19 @@ TEST_F(Buttons, FollowThePointerThroughTheirStates) {
     const char* frame;
   };
   const Step steps[] = {
-      {"mouseMove", 120, 110, "over"}, {"mouseDown", 120, 110, "down"}, {"mouseUp", 120, 110, "over"},
-      {"mouseMove", 10, 10, "up"},     {"mouseMove", 130, 115, "over"},
+      {"mouseMove", 120, 110, "over"},
+      {"mouseDown", 120, 110, "down"},
+      {"mouseUp", 120, 110, "over"},
+      {"mouseMove", 10, 10, "up"},
+      {"mouseMove", 130, 115, "over"},
       // A press dragged out shows the normal look, and the pressed look again on return.
-      {"mouseDown", 130, 115, "down"}, {"mouseMove", 10, 10, "up"},    {"mouseMove", 130, 115, "down"},
+      {"mouseDown", 130, 115, "down"},
+      {"mouseMove", 10, 10, "up"},
+      {"mouseMove", 130, 115, "down"},
       // Released outside: coming back shows the pointer-over look, not the pressed one.
-      {"mouseMove", 10, 10, "up"},     {"mouseUp", 10, 10, "up"},      {"mouseMove", 130, 115, "over"},
+      {"mouseMove", 10, 10, "up"},
+      {"mouseUp", 10, 10, "up"},
+      {"mouseMove", 130, 115, "over"},
   };
   for (const Step& s : steps) {
     stage->injectMouse(s.action, s.x, s.y);

@@ -33,7 +33,10 @@ const std::vector<Row> kRows = {
     {"popup_bg2", {}},
     {"ERRORMESSAGE_CLIP", {{"tMessage", Kind::Text}, {"bg", Kind::Sprite}}},
     {"popup_error",
-     {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"blocker", Kind::Sprite},
+     {{"mcFrame", Kind::Clip},
+      {"tA", Kind::Text},
+      {"tB", Kind::Text},
+      {"blocker", Kind::Sprite},
       {"bAction", Kind::Button}}},
     {"MESSAGE_CLIP",
      {{"tMessage", Kind::Text}, {"mcBG", Kind::Clip}, {"bAction", Kind::Button}, {"bAction2", Kind::Button}}},
@@ -42,28 +45,51 @@ const std::vector<Row> kRows = {
     {"auth_connecting", {{"tTitle", Kind::Text}, {"tStatus", Kind::Text}, {"tError", Kind::Text}}},
     {"auth_header", {{"tPrefix", Kind::Text}, {"tSuffix", Kind::Text}}},
     {"auth_form",
-     {{"mcBlock", Kind::Sprite}, {"mcPicture", Kind::Image}, {"tUsername", Kind::InputText},
-      {"tEmail", Kind::InputText}, {"tPassword", Kind::InputText}, {"mcUsernameLine", Kind::Shape},
-      {"mcEmailLine", Kind::Shape}, {"mcPasswordLine", Kind::Shape}, {"tEmailError", Kind::Text},
-      {"tPasswordError", Kind::Text}, {"bSubmit", Kind::Button}, {"bSubmit.tLabel", Kind::Text},
+     {{"mcBlock", Kind::Sprite},
+      {"mcPicture", Kind::Image},
+      {"tUsername", Kind::InputText},
+      {"tEmail", Kind::InputText},
+      {"tPassword", Kind::InputText},
+      {"mcUsernameLine", Kind::Shape},
+      {"mcEmailLine", Kind::Shape},
+      {"mcPasswordLine", Kind::Shape},
+      {"tEmailError", Kind::Text},
+      {"tPasswordError", Kind::Text},
+      {"bSubmit", Kind::Button},
+      {"bSubmit.tLabel", Kind::Text},
       {"tLink", Kind::Text}}},
     {"auth_submit", {{"tLabel", Kind::Text}}, 4, {{"up", 1}, {"over", 2}, {"down", 3}, {"disabled", 4}}},
-    {"auth_language_selector", {{"mcBox", Kind::Sprite}, {"tLanguage", Kind::Text}, {"mcList", Kind::Sprite}}},
+    {"auth_language_selector",
+     {{"mcBox", Kind::Sprite}, {"tLanguage", Kind::Text}, {"mcList", Kind::Sprite}}},
     {"auth_language_row", {{"mcRowBG", Kind::Sprite}, {"tName", Kind::Text}}, 2, {{"up", 1}, {"over", 2}}},
 };
 
 void checkKind(const LibraryClip& root, const Part& p) {
   switch (p.kind) {
-    case Kind::Text: root.path<TextField>(p.path); break;
+    case Kind::Text:
+      root.path<TextField>(p.path);
+      break;
     case Kind::InputText:
       EXPECT_EQ(root.path<TextField>(p.path)->type(), TextFieldType::Input) << p.path;
       break;
-    case Kind::Button: root.path<ButtonClip>(p.path); break;
-    case Kind::Clip: root.path<LibraryClip>(p.path); break;
-    case Kind::Sprite: root.path<Sprite>(p.path); break;
-    case Kind::Shape: root.path<Shape>(p.path); break;
-    case Kind::Image: root.path<ImageSlot>(p.path); break;
-    case Kind::Any: root.path<DisplayObject>(p.path); break;
+    case Kind::Button:
+      root.path<ButtonClip>(p.path);
+      break;
+    case Kind::Clip:
+      root.path<LibraryClip>(p.path);
+      break;
+    case Kind::Sprite:
+      root.path<Sprite>(p.path);
+      break;
+    case Kind::Shape:
+      root.path<Shape>(p.path);
+      break;
+    case Kind::Image:
+      root.path<ImageSlot>(p.path);
+      break;
+    case Kind::Any:
+      root.path<DisplayObject>(p.path);
+      break;
   }
 }
 
@@ -83,9 +109,8 @@ TEST_P(ClipContract, HasThePartsAndFramesItsWindowNeeds) {
   for (auto [label, frame] : row.labels) EXPECT_EQ(clip->frameOfLabel(label), frame) << label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ClipContract, ::testing::ValuesIn(kRows), [](const auto& info) {
-  return std::string(info.param.art);
-});
+INSTANTIATE_TEST_SUITE_P(Rows, ClipContract, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.art); });
 
 TEST(ClipContractAll, EveryLoadedArtBuildsAndHasARow) {
   ClipLibrary& lib = ClipLibrary::shared();

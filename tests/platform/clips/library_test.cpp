@@ -155,7 +155,8 @@ TEST(ClipData, MalformedLayoutsAreRefusedWithTheirPlace) {
     const char* says;
   };
   const Case cases[] = {
-      {R"({"clips": {"a": {"children": [{"type": "text", "name": "t", "txet": "x"}]}}})", "unknown key \"txet\""},
+      {R"({"clips": {"a": {"children": [{"type": "text", "name": "t", "txet": "x"}]}}})",
+       "unknown key \"txet\""},
       {R"({"clips": {"a": {"children": [{"type": "texture"}]}}})", "unknown type 'texture'"},
       {R"({"clips": {"a": {"children": [{"name": "x"}]}}})", "missing \"type\""},
       {R"({"clips": {"a": {"type": "text"}}})", "root of an art"},
@@ -169,7 +170,8 @@ TEST(ClipData, MalformedLayoutsAreRefusedWithTheirPlace) {
       {R"({"clips": {"a": {"children": [{"type": "shape", "name": "s"}]}}})", "needs \"draw\""},
       {R"({"clips": {"a": {"children": [{"use": "b", "type": "clip"}]}}})", "takes its type"},
       {R"({"clips": {"a": {"frames": [{"set": {"t": {"size": 3}}}]}}})", "cannot set \"size\""},
-      {R"({"clips": {"a": {"children": [{"type": "sprite", "filters": [{"type": "bevel"}]}]}}})", "filter type"},
+      {R"({"clips": {"a": {"children": [{"type": "sprite", "filters": [{"type": "bevel"}]}]}}})",
+       "filter type"},
       {R"({"clips": [1]})", "missing \"clips\""},
       {R"({"clips": {"a": {}}, "extra": 1})", "unknown key \"extra\""},
       {"{not json", "not JSON"},
@@ -196,9 +198,10 @@ TEST(ClipData, ProblemsFoundWhileBuildingNameTheArt) {
   };
   const Case cases[] = {
       {R"({"clips": {"a": {"children": [{"use": "ghost"}]}}})", "a", "uses unknown art 'ghost'"},
-      {R"({"clips": {"a": {"children": [{"use": "b"}]}, "b": {"children": [{"use": "a"}]}}})", "a", "uses itself"},
-      {R"({"clips": {"a": {"children": [{"type": "sprite", "name": "s", "draw": {"builder": "squiggle"}}]}}})", "a",
-       "unknown art builder 'squiggle'"},
+      {R"({"clips": {"a": {"children": [{"use": "b"}]}, "b": {"children": [{"use": "a"}]}}})", "a",
+       "uses itself"},
+      {R"({"clips": {"a": {"children": [{"type": "sprite", "name": "s", "draw": {"builder": "squiggle"}}]}}})",
+       "a", "unknown art builder 'squiggle'"},
       {R"({"clips": {"a": {"frames": [{"set": {"tGone": {"visible": false}}}]}}})", "a", "no part 'tGone'"},
   };
   for (const Case& c : cases) {

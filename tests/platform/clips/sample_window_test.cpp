@@ -13,7 +13,9 @@
 namespace qf::clips {
 namespace {
 
-int luminance(std::uint32_t argb) { return (((argb >> 16) & 0xFF) * 3 + ((argb >> 8) & 0xFF) * 6 + (argb & 0xFF)) / 10; }
+int luminance(std::uint32_t argb) {
+  return (((argb >> 16) & 0xFF) * 3 + ((argb >> 8) & 0xFF) * 6 + (argb & 0xFF)) / 10;
+}
 
 void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -49,7 +51,9 @@ TEST(SampleWindow, RendersItsPartsWhereTheLayoutPutsThem) {
   auto bubble = window->child<LibraryClip>("mcBubble");
   int sx = static_cast<int>(bubble->x()) + 150, sy = static_cast<int>(bubble->y()) + 49;
   EXPECT_LT(luminance(frame.getPixel32(sx, sy)), luminance(back) - 10);
-  EXPECT_GT(luminance(frame.getPixel32(static_cast<int>(bubble->x()) + 100, static_cast<int>(bubble->y()) + 6)), 230);
+  EXPECT_GT(
+      luminance(frame.getPixel32(static_cast<int>(bubble->x()) + 100, static_cast<int>(bubble->y()) + 6)),
+      230);
 
   qf::test::TempDir dir;
   Bytes png = encodePng(frame);
