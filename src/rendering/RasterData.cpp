@@ -1,0 +1,258 @@
+#include "rendering/RasterData.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/display/clip.hpp"
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+namespace {
+// Every list set gets a fresh number, so an item of a torn-down yard (or of an earlier game
+// context) never reaches the lists of the next one.
+std::uint64_t nextEpoch() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+void eraseOne(std::vector<RasterData*>& list, const RasterData* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+int toPercent(double factor) {
+  double v = std::trunc(factor * 100);
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+}  // namespace
+
+struct RasterData::Lists {
+  std::vector<RasterDataPtr> all;     // s_rasterData
+  std::vector<RasterData*> sorted;    // s_visibleData
+  std::vector<RasterData*> unsorted;  // s_unsortedData
+  bool needsSort = false;             // s_needsSort
+  std::uint32_t nextId = 0;
+  std::uint64_t epoch = nextEpoch();
+};
+
+RasterData::Lists& RasterData::lists() { return GameContext::current().service<Lists>(); }
+
+bool RasterData::live() const { return !cleared_ && epoch_ == lists().epoch; }
+
+RasterDataPtr RasterData::create(Picture data, PointPtr pt, double depth, std::optional<BlendMode> blend,
+                                 bool unsorted) {
+  Lists& l = lists();
+  RasterDataPtr item(new RasterData());
+  item->data_ = std::move(data);
+  item->rect_ = measure(item->data_);
+  item->pt_ = pt ? std::move(pt) : std::make_shared<Point>();
+  item->depth_ = depth;
+  item->blendMode_ = blend;
+  item->unSorted_ = unsorted;
+  item->id_ = l.nextId++;
+  item->epoch_ = l.epoch;
+  l.all.push_back(item);
+  if (unsorted) {
+    l.unsorted.push_back(item.get());
+  } else {
+    l.sorted.push_back(item.get());
+    l.needsSort = true;
+  }
+  return item;
+}
+
+Rect RasterData::measure(const Picture& data) {
+  if (auto* bmp = std::get_if<BitmapDataPtr>(&data)) {
+    if (*bmp) return {0, 0, double((*bmp)->width()), double((*bmp)->height())};
+  } else if (auto* obj = std::get_if<DisplayObjectPtr>(&data)) {
+    if (*obj && dynamic_cast<const Clip*>(obj->get())) return (*obj)->getBounds(obj->get());
+  }
+  return {};
+}
+
+void RasterData::setData(Picture data) {
+  if (cleared_) return;
+  data_ = std::move(data);
+  rect_ = measure(data_);
+}
+
+void RasterData::setPt(PointPtr pt) {
+  if (!cleared_ && pt) pt_ = std::move(pt);
+}
+
+void RasterData::setDepth(double depth) {
+  if (depth == depth_) return;
+  depth_ = depth;
+  if (live()) lists().needsSort = true;
+}
+
+void RasterData::setBlendMode(std::optional<BlendMode> blend) {
+  if (!cleared_) blendMode_ = blend;
+}
+void RasterData::setFilter(std::optional<fx::BitmapFilter> filter) {
+  if (!cleared_) filter_ = std::move(filter);
+}
+void RasterData::setScaleX(double factor) { scaleX_ = toPercent(factor); }
+void RasterData::setScaleY(double factor) { scaleY_ = toPercent(factor); }
+
+void RasterData::setAlpha(double alpha) {
+  double a = std::ceil(std::clamp(alpha == alpha ? alpha : 0.0, 0.0, 1.0) * 255);
+  alpha_ = static_cast<std::uint32_t>(a) << 24;
+}
+
+void RasterData::listAdd() {
+  Lists& l = lists();
+  (unSorted_ ? l.unsorted : l.sorted).push_back(this);
+  l.needsSort = true;
+}
+
+void RasterData::listRemove() {
+  Lists& l = lists();
+  eraseOne(unSorted_ ? l.unsorted : l.sorted, this);
+  l.needsSort = true;
+}
+
+void RasterData::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (!live()) return;
+  if (visible)
+    listAdd();
+  else
+    listRemove();
+}
+
+RasterDataPtr RasterData::clone() const { return create(data_, pt_, depth_); }
+
+void RasterData::clear(bool dispose) {
+  if (cleared_) return;
+  if (live()) {
+    Lists& l = lists();
+    if (visible_) eraseOne(unSorted_ ? l.unsorted : l.sorted, this);
+    auto it =
+        std::find_if(l.all.begin(), l.all.end(), [this](const RasterDataPtr& p) { return p.get() == this; });
+    // The list may hold the last reference: keep the item alive until this call returns.
+    RasterDataPtr keep;
+    if (it != l.all.end()) {
+      keep = *it;
+      l.all.erase(it);
+    }
+    if (dispose)
+      if (auto* bmp = std::get_if<BitmapDataPtr>(&data_); bmp && *bmp) (*bmp)->dispose();
+    data_ = std::monostate{};
+    pt_.reset();
+    rect_ = {};
+    blendMode_.reset();
+    cleared_ = true;
+    return;
+  }
+  data_ = std::monostate{};
+  pt_.reset();
+  rect_ = {};
+  blendMode_.reset();
+  cleared_ = true;
+}
+
+void RasterData::clearAll(bool dispose) {
+  Lists& l = lists();
+  std::vector<RasterDataPtr> all = std::move(l.all);
+  l.all.clear();
+  l.sorted.clear();
+  l.unsorted.clear();
+  l.needsSort = false;
+  for (const RasterDataPtr& item : all) {
+    if (dispose)
+      if (auto* bmp = std::get_if<BitmapDataPtr>(&item->data_); bmp && *bmp) (*bmp)->dispose();
+    item->data_ = std::monostate{};
+    item->pt_.reset();
+    item->rect_ = {};
+    item->blendMode_.reset();
+    item->cleared_ = true;
+  }
+  l.epoch = nextEpoch();
+}
+
+const std::vector<RasterDataPtr>& RasterData::rasterData() { return lists().all; }
+const std::vector<RasterData*>& RasterData::visibleData() { return lists().sorted; }
+const std::vector<RasterData*>& RasterData::unsortedData() { return lists().unsorted; }
+bool RasterData::needsSort() { return lists().needsSort; }
+
+std::int64_t RasterData::totalMemory() {
+  std::int64_t sum = 0;
+  for (const RasterDataPtr& item : lists().all)
+    if (auto* bmp = std::get_if<BitmapDataPtr>(&item->data_); bmp && *bmp)
+      sum += std::int64_t((*bmp)->width()) * (*bmp)->height() * 4;
+  return sum;
+}
+
+// --- Renderer ---
+
+Renderer::Renderer(BitmapDataPtr canvas, Rect viewRect) : canvas_(std::move(canvas)), viewRect_(viewRect) {}
+
+IntRect Renderer::paintRegion() const {
+  if (!canvas_ || viewRect_.empty()) return {};
+  int x0 = static_cast<int>(std::floor(std::clamp(viewRect_.x, -1e9, 1e9)));
+  int y0 = static_cast<int>(std::floor(std::clamp(viewRect_.y, -1e9, 1e9)));
+  int x1 = static_cast<int>(std::ceil(std::clamp(viewRect_.right(), -1e9, 1e9))) + 1;
+  int y1 = static_cast<int>(std::ceil(std::clamp(viewRect_.bottom(), -1e9, 1e9))) + 1;
+  return IntRect{x0, y0, x1 - x0, y1 - y0}.intersect(canvas_->rect());
+}
+
+void Renderer::render() { render(paintRegion()); }
+
+void Renderer::render(const IntRect& region) {
+  RasterData::Lists& l = RasterData::lists();
+  if (l.needsSort) {
+    // Stable, so items of equal depth keep the order in which they joined the list.
+    std::stable_sort(l.sorted.begin(), l.sorted.end(),
+                     [](const RasterData* a, const RasterData* b) { return a->depth_ < b->depth_; });
+    l.needsSort = false;
+  }
+  if (!canvas_) return;
+  IntRect clip = region.intersect(canvas_->rect());
+  if (clip.empty()) return;
+  canvas_->lock();
+  for (const RasterData* item : l.unsorted) paint(*item, clip);
+  for (const RasterData* item : l.sorted) paint(*item, clip);
+  canvas_->unlock();
+}
+
+void Renderer::paint(const RasterData& item, const IntRect& clip) {
+  if (!item.pt_) return;
+  const Point& pt = *item.pt_;
+  const BitmapDataPtr* bmp = std::get_if<BitmapDataPtr>(&item.data_);
+  if (bmp && !*bmp) return;
+  if (bmp && !item.blendMode_ && !item.filter_ && item.scaleX_ == 100 && item.scaleY_ == 100) {
+    // The plain copy: only the part inside the clip.
+    const BitmapData& src = **bmp;
+    int px = static_cast<int>(std::floor(std::clamp(pt.x, -1e9, 1e9)));
+    int py = static_cast<int>(std::floor(std::clamp(pt.y, -1e9, 1e9)));
+    IntRect dest = IntRect{px, py, src.width(), src.height()}.intersect(clip);
+    if (dest.empty()) return;
+    canvas_->mergePixels(src, {dest.x - px, dest.y - py, dest.width, dest.height},
+                         {double(dest.x), double(dest.y)}, item.alpha_ >> 24);
+    return;
+  }
+  Matrix m = Matrix::scaling(item.scaleX_ / 100.0, item.scaleY_ / 100.0);
+  m.translate(pt.x, pt.y);
+  BlendMode blend = item.blendMode_.value_or(BlendMode::Normal);
+  if (bmp) {
+    if (item.filter_) {
+      const BitmapData& src = **bmp;
+      fx::FilteredImage f =
+          fx::applyFilters(src, src.rect(), std::span<const fx::BitmapFilter>(&*item.filter_, 1));
+      Matrix fm = Matrix::translation(f.offset.x, f.offset.y);
+      fm.concat(m);
+      canvas_->draw(f.bitmap, fm, {}, blend, &clip);
+    } else {
+      canvas_->draw(**bmp, m, {}, blend, &clip);
+    }
+  } else if (auto* obj = std::get_if<DisplayObjectPtr>(&item.data_); obj && *obj) {
+    canvas_->draw(**obj, m, {}, blend, &clip);
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,125 @@
+#pragma once
+// Raster items and the yard's software renderer. Every picture of the yard is an item: a
+// picture, a canvas point and a depth. The renderer paints the unsorted items in the order
+// they became visible, then the sorted ones by ascending depth, into the yard canvas.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/display/bitmap_data.hpp"
+#include "platform/display/display_object.hpp"
+#include "platform/display/geometry.hpp"
+#include "platform/fx/filters.hpp"
+
+namespace qf {
+
+class RasterData;
+class Renderer;
+using RasterDataPtr = std::shared_ptr<RasterData>;
+using PointPtr = std::shared_ptr<Point>;
+
+class RasterData {
+ public:
+  // A bitmap, a clip or another drawable; monostate is no picture.
+  using Picture = std::variant<std::monostate, BitmapDataPtr, DisplayObjectPtr>;
+  static constexpr double kUnplacedDepth = 2147483647.0;
+
+  // Registers a new item: on the unsorted list when unsorted, else on the sorted list (which
+  // then needs a sort). The item keeps `pt` itself; owners move it by changing that point.
+  static RasterDataPtr create(Picture data, PointPtr pt, double depth,
+                              std::optional<BlendMode> blend = std::nullopt, bool unsorted = false);
+  ~RasterData() = default;
+  RasterData(const RasterData&) = delete;
+  RasterData& operator=(const RasterData&) = delete;
+
+  const Picture& data() const { return data_; }
+  void setData(Picture data);
+  const PointPtr& pt() const { return pt_; }
+  void setPt(PointPtr pt);
+  const Rect& rect() const { return rect_; }
+  double depth() const { return depth_; }
+  void setDepth(double depth);
+  void setBlendMode(std::optional<BlendMode> blend);
+  void setFilter(std::optional<fx::BitmapFilter> filter);
+  // Factors; stored as whole percentages cut toward zero.
+  void setScaleX(double factor);
+  void setScaleY(double factor);
+  int scaleXPercent() const { return scaleX_; }
+  int scaleYPercent() const { return scaleY_; }
+  // 0..1; stored as ceil(alpha * 255) in the top byte.
+  void setAlpha(double alpha);
+  std::uint32_t alphaWord() const { return alpha_; }
+  bool visible() const { return visible_; }
+  void setVisible(bool visible);
+  bool unsorted() const { return unSorted_; }
+  bool cleared() const { return cleared_; }
+  std::uint32_t id() const { return id_; }
+
+  // A new sorted item with the same picture, point object and depth.
+  RasterDataPtr clone() const;
+  // Releases the item once: off every list; dispose frees a bitmap picture's pixels.
+  void clear(bool dispose = false);
+
+  // Releases every item and empties the lists (the yard teardown).
+  static void clearAll(bool dispose = false);
+  static const std::vector<RasterDataPtr>& rasterData();
+  static const std::vector<RasterData*>& visibleData();
+  static const std::vector<RasterData*>& unsortedData();
+  static bool needsSort();
+  // Bytes of all bitmap pictures, width * height * 4 each.
+  static std::int64_t totalMemory();
+
+  // The rectangle a picture covers in its own coordinates: a bitmap's size at (0, 0), a
+  // clip's bounds, else empty.
+  static Rect measure(const Picture& data);
+
+ private:
+  friend class Renderer;  // the renderer reads the fields directly
+  struct Lists;
+  static Lists& lists();
+  RasterData() = default;
+  bool live() const;
+  void listAdd();
+  void listRemove();
+
+  Picture data_;
+  PointPtr pt_;
+  double depth_ = 0;
+  Rect rect_;
+  std::optional<BlendMode> blendMode_;
+  std::optional<fx::BitmapFilter> filter_;
+  int scaleX_ = 100, scaleY_ = 100;
+  std::uint32_t alpha_ = 0xFF000000u;
+  bool visible_ = true;
+  bool unSorted_ = false;
+  bool cleared_ = false;
+  std::uint32_t id_ = 0;
+  std::uint64_t epoch_ = 0;  // the list set the item was registered in
+};
+
+// Paints the item lists into a canvas. render() covers the view rectangle (rounded out, one
+// pixel more to the right and bottom for a ground at a fractional position), so a frame costs
+// what the screen shows; render(region) paints another part of the canvas. Inside the painted
+// region every pixel is what a repaint of the whole canvas would give.
+class Renderer {
+ public:
+  Renderer(BitmapDataPtr canvas, Rect viewRect);
+  void setCanvas(BitmapDataPtr canvas) { canvas_ = std::move(canvas); }
+  const BitmapDataPtr& canvas() const { return canvas_; }
+  void setViewRect(const Rect& r) { viewRect_ = r; }
+  const Rect& viewRect() const { return viewRect_; }
+  // The canvas part render() paints.
+  IntRect paintRegion() const;
+
+  void render();
+  void render(const IntRect& region);
+
+ private:
+  void paint(const RasterData& item, const IntRect& clip);
+  BitmapDataPtr canvas_;
+  Rect viewRect_;
+};
+
+}  // namespace qf
