@@ -11,6 +11,11 @@
 
 namespace qf {
 
+struct Settings;
+namespace net {
+class HttpClient;
+}
+
 class GameContext {
  public:
   static GameContext& current();
@@ -43,6 +48,15 @@ class GameContext {
     if (it == index_.end()) return nullptr;
     return static_cast<Holder<T>*>(slots_[it->second].holder.get())->object.get();
   }
+
+  // Process-wide services every request needs (defined in GameServices.cpp).
+  // The deployment settings: server roots, token; defaults until the start-up sets them.
+  Settings& settings();
+  // Replaces the settings and drops an HTTP client made from the old ones.
+  void setSettings(Settings settings);
+  // The one HTTP client, made on first use with the settings' servers as allowed hosts.
+  net::HttpClient& http();
+  void setHttp(std::unique_ptr<net::HttpClient> client);
 
   ~GameContext();
 

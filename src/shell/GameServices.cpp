@@ -1,0 +1,40 @@
+#include "platform/core/settings.hpp"
+#include "platform/net/http.hpp"
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+namespace {
+struct SettingsService {
+  Settings settings;
+};
+struct HttpService {
+  std::unique_ptr<net::HttpClient> client;
+};
+}  // namespace
+
+Settings& GameContext::settings() { return service<SettingsService>().settings; }
+
+void GameContext::setSettings(Settings s) {
+  settings() = std::move(s);
+  if (auto* h = find<HttpService>()) h->client.reset();
+}
+
+net::HttpClient& GameContext::http() {
+  auto& h = service<HttpService>();
+  if (!h.client) {
+    const Settings& s = settings();
+    net::HttpSettings hs;
+    for (const std::string* root : {&s.serverUrl, &s.contentUrl}) {
+      if (!root->empty()) hs.allowedOrigins.push_back(*root);
+    }
+    h.client = std::make_unique<net::HttpClient>(std::move(hs));
+  }
+  return *h.client;
+}
+
+void GameContext::setHttp(std::unique_ptr<net::HttpClient> client) {
+  service<HttpService>().client = std::move(client);
+}
+
+}  // namespace qf

@@ -1,0 +1,151 @@
+#include "shell/KEYS.hpp"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/net/http.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/JSON.hpp"
+#include "shell/LOGGER.hpp"
+
+namespace qf {
+
+using Json = value::Json;
+
+namespace {
+
+constexpr const char* kIoFailure = "Failed to retrieve required content from the server.";
+constexpr const char* kSecurityFailure = "We could not establish a connection with the server.";
+
+struct KeysState {
+  Json table;
+  Json languages;
+  bool setup = false;
+  std::string storageURL;
+  std::string errorMessage;
+  std::vector<KEYS::Listener> ioListeners;
+  std::vector<KEYS::Listener> securityListeners;
+};
+
+KeysState& state() { return GameContext::current().service<KeysState>(); }
+
+void notify(const std::vector<KEYS::Listener>& listeners) {
+  auto copy = listeners;  // a listener may attach another
+  for (auto& l : copy) {
+    if (l) l();
+  }
+}
+
+void ioFailure() {
+  state().errorMessage = kIoFailure;
+  notify(state().ioListeners);
+}
+
+// An error page or a body that is not the expected JSON counts as a failed download: the
+// table stays as it was and the listeners hear of it, so nobody waits for ever.
+std::optional<Json> readBody(int status, const std::string& body, bool wantObject, const std::string& url) {
+  if (status < 200 || status > 299) {
+    LOGGER::Log("err", "KEYS HTTP status " + std::to_string(status) + " " + url);
+    return std::nullopt;
+  }
+  try {
+    Json v = JSON::decode(body);
+    if (wantObject ? v.is_object() : v.is_array()) return v;
+    LOGGER::Log("err", "KEYS unexpected content " + url);
+  } catch (const json::DecodeError& e) {
+    LOGGER::Log("err", "KEYS bad content " + url + " " + e.what());
+  }
+  return std::nullopt;
+}
+
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+  if (what.empty()) return;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+}
+
+std::string textForm(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_structured()) return JSON::encode(v);
+  return value::toText(v);
+}
+
+}  // namespace
+
+Json& KEYS::languageFileJson() { return state().table; }
+Json& KEYS::supportedLanguagesJson() { return state().languages; }
+bool& KEYS::_setup() { return state().setup; }
+std::string& KEYS::_storageURL() { return state().storageURL; }
+std::string& KEYS::errorMessage() { return state().errorMessage; }
+
+bool KEYS::isLanguageName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (unsigned char c : name) {
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void KEYS::Setup(const std::string& language) {
+  std::string name = language.empty() ? DEFAULT_LANGUAGE : language;
+  if (!isLanguageName(name)) {
+    LOGGER::Log("err", "KEYS.Setup bad language name, using " + std::string(DEFAULT_LANGUAGE));
+    name = DEFAULT_LANGUAGE;
+  }
+  _setup() = true;
+  std::string url = _storageURL() + name + ".json";
+  net::HttpCallbacks cb;
+  cb.onComplete = [url](int status, const std::string& body) {
+    auto table = readBody(status, body, true, url);
+    if (!table) return ioFailure();
+    state().table = std::move(*table);
+    GLOBAL::textContentLoaded() = true;
+    GLOBAL::eventDispatcher().dispatchEvent(GameEvent(LANGUAGE_FILE_LOADED));
+  };
+  cb.onIoError = [](const std::string&) { ioFailure(); };
+  cb.onSecurityError = [](const std::string& why) { noConnection(why); };
+  GameContext::current().http().send(net::HttpRequest::get(url), std::move(cb));
+}
+
+void KEYS::noConnection(const std::string&) {
+  state().errorMessage = kSecurityFailure;
+  notify(state().securityListeners);
+}
+
+void KEYS::GetSupportedLanguages() {
+  std::string url = GLOBAL::_apiURL() + "supportedLangs";
+  net::HttpCallbacks cb;
+  cb.onComplete = [url](int status, const std::string& body) {
+    auto list = readBody(status, body, false, url);
+    if (!list) return ioFailure();
+    state().languages = std::move(*list);
+    GLOBAL::supportedLangsLoaded() = true;
+  };
+  cb.onIoError = [](const std::string&) { ioFailure(); };
+  GameContext::current().http().send(net::HttpRequest::get(url), std::move(cb));
+}
+
+std::string KEYS::Get(const std::string& key, const Json& placeholders) {
+  const Json& table = state().table;
+  if (!table.is_object() || !table.contains(key)) return key;
+  const Json& v = table[key];
+  if (!v.is_string()) return textForm(v);
+  std::string text = v.get<std::string>();
+  if (placeholders.is_object()) {
+    for (const auto& [name, filler] : placeholders.items())
+      replaceAll(text, "#" + name + "#", textForm(filler));
+  }
+  return text;
+}
+
+void KEYS::ioErrorListener(Listener listener) { state().ioListeners.push_back(std::move(listener)); }
+void KEYS::securityErrorListener(Listener listener) {
+  state().securityListeners.push_back(std::move(listener));
+}
+
+}  // namespace qf

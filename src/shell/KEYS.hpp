@@ -1,0 +1,42 @@
+#pragma once
+// The language texts. Setup fetches the file of a language from the content server;
+// Get answers with the text of a key, its #placeholders# filled. Before the file arrives,
+// and for keys it lacks, Get answers with the key itself.
+#include <functional>
+#include <string>
+
+#include "platform/core/value.hpp"
+
+namespace qf {
+
+class KEYS {
+ public:
+  KEYS() = delete;
+  using Json = value::Json;
+  using Listener = std::function<void()>;
+
+  static constexpr const char* LANGUAGE_FILE_LOADED = "languageFileLoaded";
+  static constexpr const char* DEFAULT_LANGUAGE = "english";
+
+  // Starts loading "<_storageURL><language>.json". A name that is not letters, digits, '-'
+  // and '_' falls back to the default language.
+  static void Setup(const std::string& language = DEFAULT_LANGUAGE);
+  // Starts loading the language list ("supportedLangs" under the API root).
+  static void GetSupportedLanguages();
+  static std::string Get(const std::string& key, const Json& placeholders = nullptr);
+
+  static void ioErrorListener(Listener listener);
+  static void securityErrorListener(Listener listener);
+  // The security-failure handling of the language file.
+  static void noConnection(const std::string& failure);
+
+  static Json& languageFileJson();        // null until a file arrives
+  static Json& supportedLanguagesJson();  // null until the list arrives
+  static bool& _setup();
+  static std::string& _storageURL();
+  static std::string& errorMessage();
+
+  static bool isLanguageName(const std::string& name);
+};
+
+}  // namespace qf
