@@ -1,4 +1,4 @@
-// The content server: language files and placeholder pictures.
+// The content server: language files and placeholder pictures (sized from the art data).
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -37,7 +37,7 @@ Reply picture(Call& c) {
   std::string path = c.req.matches[1];
   if (path.find("..") != std::string::npos) return Reply::error("bad path", 400);
   Reply r;
-  r.body = placeholderPng(path);
+  r.body = placeholderPng(path, artTableFor(c.ctx.options.assetsDir));
   r.type = "image/png";
   return r;
 }

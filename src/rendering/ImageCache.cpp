@@ -1,0 +1,267 @@
+#include "rendering/ImageCache.hpp"
+
+#include <algorithm>
+#include <map>
+#include <span>
+#include <unordered_map>
+
+#include "platform/core/timers.hpp"
+#include "platform/display/image_codec.hpp"
+#include "platform/display/sprite.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/debug/Console.hpp"
+
+namespace qf {
+
+struct ImageCache::Group {
+  struct Url {
+    std::string key;
+    bool loaded = false;
+    Picture bmd;
+  };
+  std::vector<Url> urls;  // one record per distinct key, in request order
+  std::vector<GroupCallback> cbfs;
+  std::string state;
+
+  Url* find(const std::string& key) {
+    auto it = std::find_if(urls.begin(), urls.end(), [&](const Url& u) { return u.key == key; });
+    return it == urls.end() ? nullptr : &*it;
+  }
+  bool complete() const {
+    return std::all_of(urls.begin(), urls.end(), [](const Url& u) { return u.loaded; });
+  }
+};
+
+struct ImageCache::State {
+  std::string prependImagePath;
+  std::vector<LoadablePtr> queue;
+  std::vector<LoadablePtr> load;
+  std::unordered_map<std::string, LoadablePtr> cache;
+  std::map<std::string, Group> groups;
+  TimerHandle loadTick;
+
+  ~State() {
+    loadTick.destroy();
+    // Nothing may report into a state that is gone.
+    for (auto& e : load) e->loader.cancel();
+  }
+};
+
+ImageCache::State& ImageCache::state() { return GameContext::current().service<State>(); }
+
+std::string ImageCache::Loadable::toString() const {
+  return "[object Loadable key:" + key + ", loadState:" + std::to_string(loadState) + "]";
+}
+
+std::string& ImageCache::prependImagePath() { return state().prependImagePath; }
+
+void ImageCache::useTimers(Timers& timers) {
+  State& s = state();
+  s.loadTick.destroy();
+  s.loadTick = timers.create(loadTickMs, 0, [] { checkQueue(); });
+  s.loadTick.start();
+}
+
+void ImageCache::GetImageWithCallBack(const std::string& key, Callback callback, bool prepend, int priority,
+                                      const std::string& group, std::optional<Extra> extra) {
+  State& s = state();
+  const bool hasCallback = !std::holds_alternative<std::monostate>(callback);
+  auto triple = [&] { return Triple{std::move(callback), group, std::move(extra)}; };
+
+  if (auto it = s.cache.find(key); it != s.cache.end()) {
+    LoadablePtr entry = it->second;
+    if (hasCallback) entry->callbacks.push_back(triple());
+    executeAndRemoveCallbacksOnLoadable(entry);
+    return;
+  }
+  // A waiting entry takes the request; so does a running one, so that a key is never
+  // fetched twice at the same time.
+  for (auto* list : {&s.queue, &s.load}) {
+    for (const LoadablePtr& entry : *list) {
+      if (entry->key != key) continue;
+      if (hasCallback) entry->callbacks.push_back(triple());
+      return;
+    }
+  }
+  auto entry = std::make_shared<Loadable>();
+  if (hasCallback) entry->callbacks.push_back(triple());
+  entry->shouldPrepend = prepend;
+  entry->key = key;
+  entry->priority = priority;
+  s.queue.push_back(std::move(entry));
+  sortQueue();
+}
+
+void ImageCache::sortQueue() {
+  auto& q = state().queue;
+  std::stable_sort(q.begin(), q.end(),
+                   [](const LoadablePtr& a, const LoadablePtr& b) { return a->priority < b->priority; });
+}
+
+void ImageCache::checkQueue() {
+  State& s = state();
+  while (static_cast<int>(s.load.size()) < concurrentLoadLimit && !s.queue.empty()) {
+    LoadablePtr entry = s.queue.front();
+    s.queue.erase(s.queue.begin());
+    initLoadable(entry);
+  }
+}
+
+void ImageCache::initLoadable(const LoadablePtr& entry) {
+  State& s = state();
+  entry->loadState = LOADING;
+  const std::string url = entry->shouldPrepend ? s.prependImagePath + entry->key : entry->key;
+  s.load.push_back(entry);
+  std::weak_ptr<Loadable> weak = entry;
+  net::HttpCallbacks cb;
+  cb.onComplete = [weak](int status, const std::string& body) {
+    LoadablePtr e = weak.lock();
+    if (!e) return;
+    if (status < 200 || status > 299) return onError(e);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+    BitmapDataPtr decoded = decodeImage(std::span<const std::uint8_t>(bytes, body.size()));
+    if (!decoded) return onError(e);
+    onAssetComplete(e, std::move(decoded));
+  };
+  cb.onIoError = [weak](const std::string&) {
+    if (LoadablePtr e = weak.lock()) onError(e);
+  };
+  cb.onSecurityError = cb.onIoError;
+  entry->loader =
+      GameContext::current().http().send(net::HttpRequest::get(url, net::RequestKind::Content), cb);
+}
+
+void ImageCache::onAssetComplete(const LoadablePtr& entry, Picture picture) {
+  State& s = state();
+  auto it = std::find(s.load.begin(), s.load.end(), entry);
+  if (it == s.load.end()) return;
+  s.load.erase(it);
+  entry->loadState = LOADED;
+  entry->picture = std::move(picture);
+  s.cache[entry->key] = entry;
+  executeAndRemoveCallbacksOnLoadable(entry);
+}
+
+void ImageCache::onError(const LoadablePtr& entry) {
+  State& s = state();
+  auto it = std::find(s.load.begin(), s.load.end(), entry);
+  if (it == s.load.end()) return;
+  ++entry->tries;
+  s.load.erase(it);
+  if (entry->tries < entry->tryLimit) {
+    // Behind every waiting entry until the next new request sorts the queue again.
+    s.queue.push_back(entry);
+    return;
+  }
+  entry->loadState = GAVE_UP;
+  // A group that lost a picture is forgotten with its waiting callbacks, so that a later
+  // request for it starts over instead of never completing.
+  for (const Triple& t : entry->callbacks) {
+    if (t.group.empty()) continue;
+    auto g = s.groups.find(t.group);
+    if (g != s.groups.end() && !g->second.complete()) s.groups.erase(g);
+  }
+  entry->callbacks.clear();
+  print("ImageCache.onError Failed " + entry->toString());
+}
+
+void ImageCache::executeAndRemoveCallbacksOnLoadable(const LoadablePtr& entry) {
+  std::vector<Triple> callbacks;
+  callbacks.swap(entry->callbacks);
+  static const Extra kNoExtra;
+  for (const Triple& t : callbacks) {
+    const Extra& extra = t.extra ? *t.extra : kNoExtra;
+    std::visit(
+        [&](const auto& fn) {
+          using F = std::decay_t<decltype(fn)>;
+          if constexpr (std::is_same_v<F, Plain>) {
+            if (fn) fn(entry->key, entry->picture);
+          } else if constexpr (std::is_same_v<F, WithExtra>) {
+            if (fn) fn(entry->key, entry->picture, extra);
+          } else if constexpr (std::is_same_v<F, Grouped>) {
+            if (fn) fn(t.group, entry->key, entry->picture);
+          } else if constexpr (std::is_same_v<F, GroupedWithExtra>) {
+            if (fn) fn(t.group, entry->key, entry->picture, extra);
+          }
+        },
+        t.callback);
+  }
+}
+
+void ImageCache::loadImageAndAddChild(const std::string& key,
+                                      const std::shared_ptr<DisplayObjectContainer>& container) {
+  std::weak_ptr<DisplayObjectContainer> weak = container;
+  GetImageWithCallBack(key, Plain([weak](const std::string&, const Picture& picture) {
+                         if (auto c = weak.lock()) c->addChild(std::make_shared<Bitmap>(picture));
+                       }));
+}
+
+void ImageCache::GetImageGroupWithCallBack(const std::string& name, const std::vector<std::string>& keys,
+                                           GroupCallback callback, bool prepend, int priority,
+                                           const std::string& state) {
+  State& s = ImageCache::state();
+  auto it = s.groups.find(name);
+  if (it != s.groups.end()) {
+    it->second.cbfs.push_back(std::move(callback));
+    GroupImageLoaded(name);
+    return;
+  }
+  Group g;
+  for (const std::string& key : keys) {
+    if (!g.find(key)) g.urls.push_back({key, false, nullptr});
+  }
+  g.cbfs.push_back(std::move(callback));
+  g.state = state;
+  s.groups.emplace(name, std::move(g));
+  for (const std::string& key : keys) {
+    GetImageWithCallBack(key, Grouped([](const std::string& group, const std::string& k, const Picture& p) {
+                           GroupImageLoaded(group, k, p);
+                         }),
+                         prepend, priority, name);
+  }
+}
+
+void ImageCache::GroupImageLoaded(const std::string& name, const std::optional<std::string>& key,
+                                  const Picture& picture) {
+  State& s = state();
+  auto it = s.groups.find(name);
+  if (it == s.groups.end()) return;
+  Group& g = it->second;
+  if (key) {
+    if (Group::Url* u = g.find(*key)) {
+      u->loaded = true;
+      u->bmd = picture;
+    }
+  }
+  if (!g.complete() || g.cbfs.empty()) return;
+  Pictures pairs;
+  for (const Group::Url& u : g.urls) pairs.emplace_back(u.key, u.bmd);
+  std::vector<GroupCallback> cbfs;
+  cbfs.swap(g.cbfs);
+  const std::string groupState = g.state;  // a callback may request more groups
+  for (const GroupCallback& cb : cbfs) {
+    if (cb) cb(pairs, groupState);
+  }
+}
+
+void ImageCache::ClearCache() { state().cache.clear(); }
+
+Picture ImageCache::cached(const std::string& key) {
+  State& s = state();
+  auto it = s.cache.find(key);
+  return it == s.cache.end() ? nullptr : it->second->picture;
+}
+
+std::vector<std::string> ImageCache::waitingKeys() {
+  std::vector<std::string> out;
+  for (const LoadablePtr& e : state().queue) out.push_back(e->key);
+  return out;
+}
+
+std::vector<std::string> ImageCache::inFlightKeys() {
+  std::vector<std::string> out;
+  for (const LoadablePtr& e : state().load) out.push_back(e->key);
+  return out;
+}
+
+}  // namespace qf
