@@ -11,6 +11,15 @@ namespace qf {
 
 namespace {
 int toPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -1.0e9, 1.0e9))); }
+
+// Opaque bitmaps keep alpha 255: after a draw, only the drawn area can need it again.
+void keepOpaque(BitmapData& b, const IntRect& area) {
+  IntRect c = area.intersect(b.rect());
+  for (int y = c.y; y < c.y + c.height; ++y) {
+    std::uint32_t* d = b.row(y) + c.x;
+    for (int x = 0; x < c.width; ++x) d[x] |= 0xFF000000u;
+  }
+}
 }  // namespace
 
 void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point destPoint,
@@ -103,8 +112,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
     IntRect c = ctx.clip;
     for (int y = c.y; y < c.y + c.height; ++y) blendSpan(row(y) + c.x, layer.row(y) + c.x, c.width, blend);
   }
-  if (!transparent_)
-    for (auto& p : pixels_) p |= 0xFF000000u;
+  if (!transparent_) keepOpaque(*this, ctx.clip);
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
@@ -122,8 +130,14 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
   } else {
     ctx.drawBitmap(source, smoothing);
   }
-  if (!transparent_)
-    for (auto& p : pixels_) p |= 0xFF000000u;
+  if (!transparent_) {
+    // The source's bounds under the matrix, a pixel wider for sampling at the edges.
+    Rect b = matrix.transformRect({0, 0, double(source.width()), double(source.height())});
+    int x0 = toPixel(b.x) - 1, y0 = toPixel(b.y) - 1;
+    int x1 = toPixel(std::ceil(std::clamp(b.right(), -1.0e9, 1.0e9))) + 1;
+    int y1 = toPixel(std::ceil(std::clamp(b.bottom(), -1.0e9, 1.0e9))) + 1;
+    keepOpaque(*this, IntRect{x0, y0, x1 - x0, y1 - y0}.intersect(ctx.clip));
+  }
 }
 
 void BitmapData::colorTransform(const IntRect& r, const ColorTransform& ct) {

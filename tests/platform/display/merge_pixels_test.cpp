@@ -48,5 +48,19 @@ TEST(MergePixels, ZeroAlphaLeavesTheTarget) {
   EXPECT_EQ(dst.getPixel32(2, 2), 0xFF0000FFu);
 }
 
+// Drawing onto an opaque bitmap keeps every pixel opaque, through scaling, flips and blends.
+TEST(OpaqueDraw, StaysOpaqueWhereverItDraws) {
+  BitmapData src = mixedPicture();
+  for (BlendMode mode : {BlendMode::Normal, BlendMode::Multiply, BlendMode::Add}) {
+    for (Matrix m : {Matrix::translation(2.5, 1), Matrix{-1.5, 0, 0, 0.7, 12.2, 3.1}}) {
+      BitmapData dst(16, 10, false, 0xFF204060);
+      IntRect clip{1, 1, 13, 8};
+      dst.draw(src, m, {}, mode, &clip);
+      for (int y = 0; y < dst.height(); ++y)
+        for (int x = 0; x < dst.width(); ++x) ASSERT_EQ(dst.row(y)[x] >> 24, 0xFFu) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qf
