@@ -28,7 +28,8 @@ void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point
   int dx = toPixel(destPoint.x), dy = toPixel(destPoint.y);
   IntRect sr = srcRect.intersect(src.rect());
   // Where the clipped source lands, clipped to this bitmap.
-  IntRect dr = IntRect{dx + (sr.x - srcRect.x), dy + (sr.y - srcRect.y), sr.width, sr.height}.intersect(rect());
+  IntRect dr =
+      IntRect{dx + (sr.x - srcRect.x), dy + (sr.y - srcRect.y), sr.width, sr.height}.intersect(rect());
   if (dr.empty()) return;
   int sx = sr.x + (dr.x - (dx + (sr.x - srcRect.x)));
   int sy = sr.y + (dr.y - (dy + (sr.y - srcRect.y)));
@@ -75,22 +76,26 @@ void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point
   }
 }
 
-void BitmapData::mergePixels(const BitmapData& src, const IntRect& srcRect, Point destPoint, std::uint32_t alpha) {
+void BitmapData::mergePixels(const BitmapData& src, const IntRect& srcRect, Point destPoint,
+                             std::uint32_t alpha) {
   if (disposed_ || src.disposed() || &src == this || alpha == 0) return;
   int dx = toPixel(destPoint.x), dy = toPixel(destPoint.y);
   IntRect sr = srcRect.intersect(src.rect());
-  IntRect dr = IntRect{dx + (sr.x - srcRect.x), dy + (sr.y - srcRect.y), sr.width, sr.height}.intersect(rect());
+  IntRect dr =
+      IntRect{dx + (sr.x - srcRect.x), dy + (sr.y - srcRect.y), sr.width, sr.height}.intersect(rect());
   if (dr.empty()) return;
   int sx = sr.x + (dr.x - (dx + (sr.x - srcRect.x)));
   int sy = sr.y + (dr.y - (dy + (sr.y - srcRect.y)));
   // The mask path scales by alpha256 of the mask byte; over an opaque pixel the result stays
   // opaque, so opaque targets need no extra pass.
-  int a256 = static_cast<int>(std::min<std::uint32_t>(alpha, 255) + (std::min<std::uint32_t>(alpha, 255) >> 7));
-  for (int r = 0; r < dr.height; ++r) blendSpan(row(dr.y + r) + dr.x, src.row(sy + r) + sx, dr.width, BlendMode::Normal, a256);
+  int a256 =
+      static_cast<int>(std::min<std::uint32_t>(alpha, 255) + (std::min<std::uint32_t>(alpha, 255) >> 7));
+  for (int r = 0; r < dr.height; ++r)
+    blendSpan(row(dr.y + r) + dr.x, src.row(sy + r) + sx, dr.width, BlendMode::Normal, a256);
 }
 
-void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
-                      const IntRect* clipRect, bool smoothing) {
+void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct,
+                      BlendMode blend, const IntRect* clipRect, bool smoothing) {
   if (disposed_) return;
   RenderContext ctx;
   ctx.target = this;
@@ -115,8 +120,8 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
   if (!transparent_) keepOpaque(*this, ctx.clip);
 }
 
-void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
-                      const IntRect* clipRect, bool smoothing) {
+void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& ct,
+                      BlendMode blend, const IntRect* clipRect, bool smoothing) {
   if (disposed_) return;
   RenderContext ctx;
   ctx.target = this;
