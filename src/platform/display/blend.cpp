@@ -93,6 +93,23 @@ inline float sepChannel(BlendMode m, float s, float d, float sa, float da) {
   }
 }
 
+// Multiply in whole numbers: each channel is round(N / 255) with N the premultiplied formula
+// scaled by 255 * 255, capped by the result's alpha. N / 255 never falls on a half, so this
+// gives the very bytes of the float path, several times faster.
+inline std::uint32_t multiplyPixel(std::uint32_t d, std::uint32_t s) {
+  const std::uint32_t sa = s >> 24;
+  if (sa == 0) return d;
+  const std::uint32_t da = d >> 24;
+  const std::uint32_t na = 255 * (sa + da) - sa * da;
+  std::uint32_t out = ((na + 127) / 255) << 24;
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    const std::uint32_t n = std::min(sc * dc + sc * (255 - da) + dc * (255 - sa), na);
+    out |= ((n + 127) / 255) << shift;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::uint32_t blendPixel(std::uint32_t d, std::uint32_t s, BlendMode mode) {
@@ -127,6 +144,12 @@ void blendSpan(std::uint32_t* __restrict dst, const std::uint32_t* __restrict sr
     overSpan(dst, src, n, static_cast<std::uint32_t>(std::min(alpha256, 256)));
     return;
   }
+  if (mode == BlendMode::Multiply) {
+    for (int i = 0; i < n; ++i)
+      dst[i] = multiplyPixel(
+          dst[i], alpha256 >= 256 ? src[i] : px::scale(src[i], static_cast<std::uint32_t>(alpha256)));
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     std::uint32_t s = alpha256 >= 256 ? src[i] : px::scale(src[i], static_cast<std::uint32_t>(alpha256));
     dst[i] = blendPixel(dst[i], s, mode);
@@ -149,8 +172,8 @@ void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __res
   }
 }
 
-void blendSolidCoverage(std::uint32_t* __restrict dst, std::uint32_t color, const std::uint8_t* __restrict coverage,
-                        int n, BlendMode mode) {
+void blendSolidCoverage(std::uint32_t* __restrict dst, std::uint32_t color,
+                        const std::uint8_t* __restrict coverage, int n, BlendMode mode) {
   if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
     for (int i = 0; i < n; ++i) {
       std::uint32_t c = coverage[i];

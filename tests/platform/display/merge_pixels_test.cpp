@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/display/bitmap_data.hpp"
+#include "platform/display/pixel_ops.hpp"
+#include "platform/display/render.hpp"
 
 namespace qf {
 namespace {
@@ -58,6 +61,29 @@ TEST(OpaqueDraw, StaysOpaqueWhereverItDraws) {
       dst.draw(src, m, {}, mode, &clip);
       for (int y = 0; y < dst.height(); ++y)
         for (int x = 0; x < dst.width(); ++x) ASSERT_EQ(dst.row(y)[x] >> 24, 0xFFu) << x << "," << y;
+    }
+  }
+}
+
+// The span loop's multiply gives the bytes of the per-pixel blend, at full and reduced alpha.
+TEST(MultiplySpan, MatchesThePixelBlend) {
+  std::mt19937 rng(5);
+  auto premultiplied = [&] {
+    std::uint32_t a = rng() % 4 == 0 ? (rng() % 2) * 255 : rng() % 256;
+    std::uint32_t p = a << 24;
+    for (int shift = 16; shift >= 0; shift -= 8) p |= (a ? rng() % (a + 1) : 0) << shift;
+    return p;
+  };
+  std::vector<std::uint32_t> src(4096), dst(4096);
+  for (int round = 0; round < 64; ++round) {
+    for (std::size_t i = 0; i < src.size(); ++i) src[i] = premultiplied(), dst[i] = premultiplied();
+    for (int a256 : {256, 129, 1}) {
+      std::vector<std::uint32_t> out = dst;
+      blendSpan(out.data(), src.data(), int(out.size()), BlendMode::Multiply, a256);
+      for (std::size_t i = 0; i < src.size(); ++i) {
+        std::uint32_t s = a256 >= 256 ? src[i] : px::scale(src[i], std::uint32_t(a256));
+        ASSERT_EQ(out[i], blendPixel(dst[i], s, BlendMode::Multiply)) << std::hex << dst[i] << " x " << s;
+      }
     }
   }
 }
