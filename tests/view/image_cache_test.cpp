@@ -6,6 +6,7 @@
 #include "image_server_fixture.hpp"
 #include "platform/display/sprite.hpp"
 #include "rendering/ImageCache.hpp"
+#include "rendering/SPRITES.hpp"
 
 namespace qf {
 namespace {
@@ -193,6 +194,23 @@ TEST_F(Cache, ClearingTheCacheLeavesUsersTheirPictures) {
   EXPECT_EQ(got.size(), 1u) << "no longer cached: loads again";
   ASSERT_TRUE(drain());
   EXPECT_EQ(requestsFor("kept.png"), 2);
+}
+
+TEST_F(Cache, SpriteSheetsArriveForEveryEntryOfTheirKey) {
+  SPRITES::Setup();
+  SPRITES::SetupSprite("C12");
+  EXPECT_FALSE(SPRITES::GetSpriteDescriptor("C12")->sprite());
+  ASSERT_TRUE(drain());
+  const Picture sheet = SPRITES::GetSpriteDescriptor("C12")->sprite();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->width(), 53 * 30);
+
+  // A new yard's table starts without pictures; a cached sheet is attached at once.
+  SPRITES::Setup();
+  EXPECT_FALSE(SPRITES::GetSpriteDescriptor("C12")->sprite());
+  SPRITES::SetupSprite("C12");
+  EXPECT_EQ(SPRITES::GetSpriteDescriptor("C12")->sprite(), sheet);
+  EXPECT_EQ(requestsFor("monsters/sprite.12.v2.png"), 1);
 }
 
 // --- groups ---
