@@ -39,6 +39,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   Router router(server, ctx);
   if (o.testControl) addTestControl(router);
   addShellRoutes(router);
+  addMediaRoutes(router);
   addContentRoutes(router);
   router.fallback();
 
