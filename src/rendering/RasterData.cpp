@@ -127,33 +127,31 @@ void RasterData::setVisible(bool visible) {
 
 RasterDataPtr RasterData::clone() const { return create(data_, pt_, depth_); }
 
-void RasterData::clear(bool dispose) {
-  if (cleared_) return;
-  if (live()) {
-    Lists& l = lists();
-    if (visible_) eraseOne(unSorted_ ? l.unsorted : l.sorted, this);
-    auto it =
-        std::find_if(l.all.begin(), l.all.end(), [this](const RasterDataPtr& p) { return p.get() == this; });
-    // The list may hold the last reference: keep the item alive until this call returns.
-    RasterDataPtr keep;
-    if (it != l.all.end()) {
-      keep = *it;
-      l.all.erase(it);
-    }
-    if (dispose)
-      if (auto* bmp = std::get_if<BitmapDataPtr>(&data_); bmp && *bmp) (*bmp)->dispose();
-    data_ = std::monostate{};
-    pt_.reset();
-    rect_ = {};
-    blendMode_.reset();
-    cleared_ = true;
-    return;
-  }
+void RasterData::release(bool dispose) {
+  if (dispose)
+    if (auto* bmp = std::get_if<BitmapDataPtr>(&data_); bmp && *bmp) (*bmp)->dispose();
   data_ = std::monostate{};
   pt_.reset();
   rect_ = {};
   blendMode_.reset();
   cleared_ = true;
+}
+
+void RasterData::clear(bool dispose) {
+  if (cleared_) return;
+  // The list may hold the last reference: keep the item alive until this call returns.
+  RasterDataPtr keep;
+  if (live()) {
+    Lists& l = lists();
+    if (visible_) eraseOne(unSorted_ ? l.unsorted : l.sorted, this);
+    auto it =
+        std::find_if(l.all.begin(), l.all.end(), [this](const RasterDataPtr& p) { return p.get() == this; });
+    if (it != l.all.end()) {
+      keep = *it;
+      l.all.erase(it);
+    }
+  }
+  release(dispose);
 }
 
 void RasterData::clearAll(bool dispose) {
@@ -163,16 +161,8 @@ void RasterData::clearAll(bool dispose) {
   l.sorted.clear();
   l.unsorted.clear();
   l.needsSort = false;
-  for (const RasterDataPtr& item : all) {
-    if (dispose)
-      if (auto* bmp = std::get_if<BitmapDataPtr>(&item->data_); bmp && *bmp) (*bmp)->dispose();
-    item->data_ = std::monostate{};
-    item->pt_.reset();
-    item->rect_ = {};
-    item->blendMode_.reset();
-    item->cleared_ = true;
-  }
   l.epoch = nextEpoch();
+  for (const RasterDataPtr& item : all) item->release(dispose);
 }
 
 const std::vector<RasterDataPtr>& RasterData::rasterData() { return lists().all; }

@@ -83,6 +83,7 @@ class RasterData {
   bool live() const;
   void listAdd();
   void listRemove();
+  void release(bool dispose);
 
   Picture data_;
   PointPtr pt_;

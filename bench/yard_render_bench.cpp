@@ -1,0 +1,115 @@
+// A frame of the yard renderer: 200 buildings of three layers each (a multiply shadow, a base
+// and a top) on the ground, at scale 1 and zoomed out to 0.5, against a plain memory copy of
+// the 760 by 670 screen.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/core/clock.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/stage.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+
+namespace {
+
+using namespace qf;
+
+// Building art: soft-edged shapes, so every layer has clear, partly clear and opaque pixels.
+BitmapDataPtr art(int w, int h, std::uint32_t rgb, int edge) {
+  auto b = std::make_shared<BitmapData>(w, h, true, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int d = std::min({x, y, w - 1 - x, h - 1 - y});
+      if (d < 0) continue;
+      std::uint32_t a = d >= edge ? 255u : static_cast<std::uint32_t>(255 * d / edge);
+      b->setPixel32(x, y, a << 24 | rgb);
+    }
+  return b;
+}
+
+struct Yard {
+  std::vector<RasterDataPtr> items;
+  std::vector<BitmapDataPtr> pictures;
+};
+
+// Builds the scene once: 200 buildings spread over a 1000 by 800 yard.
+Yard& yard() {
+  static Yard* y = [] {
+    GameContext::reset();
+    GLOBAL::setClock(std::make_shared<FakeClock>(0));
+    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+    GLOBAL::_layerMap() = std::make_shared<Sprite>();
+    GLOBAL::_mapWidth() = 1000;
+    GLOBAL::_mapHeight() = 800;
+    GLOBAL::setMode("build");
+    MAP::Build("grass");
+    auto* yard = new Yard;
+    BitmapDataPtr shadow = art(110, 60, 0x303030, 12), base = art(100, 70, 0x8a6a40, 3),
+                  top = art(90, 90, 0x5070a0, 6);
+    yard->pictures = {shadow, base, top};
+    std::mt19937 rng(11);
+    for (int i = 0; i < 200; ++i) {
+      double x = double(rng() % 900) - 450, y = double(rng() % 700) - 350;
+      Point s = GRID::ToISO(x, y, 0);
+      double cx = s.x + 1997, cy = s.y + 997;
+      double depth = (s.y + 997 + 35) * 1000 + (s.x + 1997);
+      yard->items.push_back(RasterData::create(shadow, std::make_shared<Point>(Point{cx - 55, cy - 20}),
+                                               MAP::DEPTH_SHADOW, BlendMode::Multiply, true));
+      yard->items.push_back(RasterData::create(base, std::make_shared<Point>(Point{cx - 50, cy - 50}), depth));
+      yard->items.push_back(RasterData::create(top, std::make_shared<Point>(Point{cx - 45, cy - 100}), depth + 1));
+    }
+    return yard;
+  }();
+  return *y;
+}
+
+void frameAt(benchmark::State& st, double scale) {
+  yard();
+  MAP& map = *MAP::instance();
+  MAP::_GROUND()->setScale(scale);
+  MAP::_GROUND()->setPosition(380, 335);
+  MAP::resizeViewRect();
+  IntRect region = map.renderer().paintRegion();
+  for (auto _ : st) {
+    map.renderer().render();
+    benchmark::DoNotOptimize(map.canvas()->data());
+  }
+  st.counters["region_px"] = double(region.width) * region.height;
+  st.counters["frames/s"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_YardFrameScale1(benchmark::State& st) { frameAt(st, 1); }
+void BM_YardFrameScaleHalf(benchmark::State& st) { frameAt(st, 0.5); }
+
+// The Part's full repaint of the 3994 by 1994 canvas, for comparison.
+void BM_YardFullCanvas(benchmark::State& st) {
+  yard();
+  MAP& map = *MAP::instance();
+  for (auto _ : st) {
+    map.renderer().render(map.canvas()->rect());
+    benchmark::DoNotOptimize(map.canvas()->data());
+  }
+}
+
+// The floor: one memory copy of the screen's pixels.
+void BM_ScreenMemcpy(benchmark::State& st) {
+  std::vector<std::uint32_t> src(760 * 670, 0xFF203040), dst(760 * 670);
+  for (auto _ : st) {
+    std::memcpy(dst.data(), src.data(), src.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_ScreenMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YardFrameScale1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YardFrameScaleHalf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YardFullCanvas)->Unit(benchmark::kMillisecond);
+
+}  // namespace
