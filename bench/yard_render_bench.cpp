@@ -61,8 +61,10 @@ Yard& yard() {
       double depth = (s.y + 997 + 35) * 1000 + (s.x + 1997);
       yard->items.push_back(RasterData::create(shadow, std::make_shared<Point>(Point{cx - 55, cy - 20}),
                                                MAP::DEPTH_SHADOW, BlendMode::Multiply, true));
-      yard->items.push_back(RasterData::create(base, std::make_shared<Point>(Point{cx - 50, cy - 50}), depth));
-      yard->items.push_back(RasterData::create(top, std::make_shared<Point>(Point{cx - 45, cy - 100}), depth + 1));
+      yard->items.push_back(
+          RasterData::create(base, std::make_shared<Point>(Point{cx - 50, cy - 50}), depth));
+      yard->items.push_back(
+          RasterData::create(top, std::make_shared<Point>(Point{cx - 45, cy - 100}), depth + 1));
     }
     return yard;
   }();
