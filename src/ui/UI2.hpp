@@ -12,6 +12,8 @@ class UI2 {
     bool wildMonsterBar = false;  // the bar is shown
     bool topBar = false;          // the top bar exists
     int zoomFrame = 1;            // frame of mcZoom on the top bar
+    int soundFrame = 1;           // frame of mcSound on the top bar
+    int musicFrame = 1;           // frame of mcMusic on the top bar
     int resizeCalls = 0;
   };
   static State& state() { return GameContext::current().service<State>(); }
@@ -19,6 +21,12 @@ class UI2 {
   // Shows a frame of the top bar's zoom button when the top bar exists.
   static void zoomButtonGotoAndStop(int frame) {
     if (state().topBar) state().zoomFrame = frame;
+  }
+  static void soundButtonGotoAndStop(int frame) {
+    if (state().topBar) state().soundFrame = frame;
+  }
+  static void musicButtonGotoAndStop(int frame) {
+    if (state().topBar) state().musicFrame = frame;
   }
   static void ResizeHandler() { ++state().resizeCalls; }
 };

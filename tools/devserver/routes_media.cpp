@@ -37,7 +37,9 @@ const std::set<std::string>& soundPaths(const std::string& assetsDir) {
   return byDir.emplace(assetsDir, std::move(paths)).first->second;
 }
 
-bool isMusic(const std::string& path) { return path.rfind("music/", 0) == 0 || path.rfind("ashdeepmusic/", 0) == 0; }
+bool isMusic(const std::string& path) {
+  return path.rfind("music/", 0) == 0 || path.rfind("ashdeepmusic/", 0) == 0;
+}
 
 // Each file its own pitch, so recordings tell them apart.
 double pitchOf(const std::string& path) {
