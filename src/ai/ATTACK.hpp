@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -14,6 +15,8 @@ class ATTACK {
   };
   // The attack's remaining seconds.
   static std::int64_t& _countdown() { return GameContext::current().service<State>().countdown; }
+  // One second of the attack.
+  static void Tick() { CallTrace::note("ATTACK.Tick"); }
 };
 
 }  // namespace qf

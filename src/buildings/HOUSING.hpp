@@ -1,6 +1,7 @@
 #pragma once
 // Monster housing, as far as the hub needs it so far.
 #include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -13,6 +14,13 @@ class HOUSING {
   static State& state() { return GameContext::current().service<State>(); }
   // Recomputes housing capacity and use from the yard being left.
   static void Cull() { ++state().cullCalls; }
+  // Heals the player's queued monsters for that many seconds.
+  static void catchupTick(int seconds) {
+    (void)seconds;
+    CallTrace::note("HOUSING.catchupTick");
+  }
+  // Refreshes the housing window when it is open.
+  static void Update() { CallTrace::note("HOUSING.Update"); }
 };
 
 }  // namespace qf

@@ -2,8 +2,10 @@
 // Registry of the yard's own monsters, as far as the hub needs it so far.
 #include <vector>
 
+#include "champions/ChampionBase.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -13,10 +15,15 @@ class CREATURES {
   struct State {
     std::vector<MonsterBase*> creatures;
     MonsterBase* guardian = nullptr;
+    std::vector<ChampionBase*> guardianList;
   };
   static State& state() { return GameContext::current().service<State>(); }
   static std::vector<MonsterBase*>& _creatures() { return state().creatures; }
   static MonsterBase*& _guardian() { return state().guardian; }
+  // The yard's champions, the current one among them.
+  static std::vector<ChampionBase*>& _guardianList() { return state().guardianList; }
+  // One simulation step of every defending monster.
+  static void Tick() { CallTrace::note("CREATURES.Tick"); }
 };
 
 }  // namespace qf

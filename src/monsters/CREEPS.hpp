@@ -4,6 +4,7 @@
 
 #include "monsters/MonsterBase.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -13,10 +14,15 @@ class CREEPS {
   struct State {
     std::vector<MonsterBase*> creeps;
     MonsterBase* guardian = nullptr;
+    int creepCount = 0;
   };
   static State& state() { return GameContext::current().service<State>(); }
   static std::vector<MonsterBase*>& _creeps() { return state().creeps; }
   static MonsterBase*& _guardian() { return state().guardian; }
+  // The attacking monsters alive in the yard.
+  static int& _creepCount() { return state().creepCount; }
+  // One simulation step of every attacking monster.
+  static void Tick() { CallTrace::note("CREEPS.Tick"); }
 };
 
 }  // namespace qf

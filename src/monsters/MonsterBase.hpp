@@ -11,6 +11,14 @@ class MonsterBase {
   virtual ~MonsterBase() = default;
   Point _mc;              // display position
   std::string _movement;  // "flying" for flying monsters
+
+  // One simulation step; true when the monster has finished and is to be removed.
+  virtual bool tick(int n = 1) {
+    (void)n;
+    return false;
+  }
+  // Drops its drawing data.
+  virtual void clearRasterData() {}
 };
 
 }  // namespace qf

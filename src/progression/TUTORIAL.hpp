@@ -1,6 +1,7 @@
 #pragma once
 // The tutorial, as far as the hub needs it so far.
 #include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -15,6 +16,9 @@ class TUTORIAL {
   static State& state() { return GameContext::current().service<State>(); }
   static int& _stage() { return state().stage; }
   static void Resize() { ++state().resizeCalls; }
+  static bool hasFinished() { return _stage() >= _endstage; }
+  // The tutorial's per-frame step.
+  static void Tick() { CallTrace::note("TUTORIAL.Tick"); }
 };
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -16,6 +17,8 @@ class STORE {
   };
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
   static value::Json& _storeData() { return GameContext::current().service<State>().storeData; }
+  // Recomputes the store effects and the yard size from the owned items at the game clock.
+  static void ProcessPurchases() { CallTrace::note("STORE.ProcessPurchases"); }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);

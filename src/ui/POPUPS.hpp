@@ -11,6 +11,7 @@ class POPUPS {
   struct State {
     int afkCalls = 0;
     int timeoutCalls = 0;
+    int noConnectionCalls = 0;
   };
   static State& state() { return GameContext::current().service<State>(); }
   // The away prompt.
@@ -21,6 +22,11 @@ class POPUPS {
   // The time-out box: halts the game until the page reloads.
   static void Timeout() {
     ++state().timeoutCalls;
+    GLOBAL::_halt() = true;
+  }
+  // The no-connection box: halts the game until the page reloads.
+  static void NoConnection() {
+    ++state().noConnectionCalls;
     GLOBAL::_halt() = true;
   }
 };

@@ -2,6 +2,7 @@
 // The HUD, as far as the hub needs it so far: the wild-monster bar, the top bar's zoom
 // button frame and the layout entry point.
 #include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -29,6 +30,8 @@ class UI2 {
     if (state().topBar) state().musicFrame = frame;
   }
   static void ResizeHandler() { ++state().resizeCalls; }
+  // Refreshes the HUD.
+  static void Update() { CallTrace::note("UI2.Update"); }
 };
 
 class UI_BOTTOM {

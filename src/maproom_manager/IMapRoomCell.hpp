@@ -1,0 +1,12 @@
+#pragma once
+// A world-map cell, as far as the hub reads it: the yard it holds and that yard's kind.
+namespace qf {
+
+class IMapRoomCell {
+ public:
+  virtual ~IMapRoomCell() = default;
+  double baseID = 0;  // the yard id of the cell
+  int baseType = 0;   // on the second-generation map 3 for an outpost cell
+};
+
+}  // namespace qf

@@ -1,0 +1,419 @@
+// The two clocks of the hub: the frame clock (TickFast), which banks simulation steps from
+// the real time that has passed and runs the battle work step by step, and the one-second
+// clock (Tick, driven by the Timekeeper), which runs the timed work of the yard, probes the
+// server connection and carries out the yard switches that waited for a save.
+#include <algorithm>
+#include <memory>
+
+#include "ai/ATTACK.hpp"
+#include "ai/MONSTERBAITER.hpp"
+#include "ai/WMATTACK.hpp"
+#include "ai/WMBASE.hpp"
+#include "buildings/ACADEMY.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTOWER.hpp"
+#include "buildings/BTRAP.hpp"
+#include "buildings/Bunker.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "buildings/HATCHERY.hpp"
+#include "buildings/HOUSING.hpp"
+#include "buildings/MONSTERBUNKER.hpp"
+#include "effects/EFFECTS.hpp"
+#include "effects/Fire.hpp"
+#include "effects/Smoke.hpp"
+#include "mailbox/MAILBOX.hpp"
+#include "maproom/MAPROOM.hpp"
+#include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
+#include "maproom_manager/IMapRoomCell.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
+#include "pathing/PATHING.hpp"
+#include "platform/core/timers.hpp"
+#include "platform/net/http.hpp"
+#include "player/Player.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "projectiles/FIREBALLS.hpp"
+#include "projectiles/PROJECTILES.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/JSON.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/SOUNDS.hpp"
+#include "shell/interfaces/ITickable.hpp"
+#include "siege/SiegeWeapons.hpp"
+#include "store/STORE.hpp"
+#include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
+#include "yard/BASE.hpp"
+#include "yard/QUEUE.hpp"
+#include "yard/UPDATES.hpp"
+#include "yard/WORKERS.hpp"
+
+namespace qf {
+
+namespace {
+
+struct ClockServices {
+  Timers* external = nullptr;
+  std::unique_ptr<Timers> own;
+  // Passes over a tickable list under way: removals then only blank their entry, and the
+  // list is compacted when the outermost pass ends.
+  int slowPasses = 0, fastPasses = 0;
+  net::TransferHandle probe;
+};
+
+ClockServices& clockServices() { return GameContext::current().service<ClockServices>(); }
+
+void addTo(hub::Tickables& list, ITickable* tickable) {
+  if (tickable) list.push_back(tickable);
+}
+
+void removeFrom(hub::Tickables& list, ITickable* tickable, bool passing) {
+  if (!tickable) return;
+  auto it = std::find(list.begin(), list.end(), tickable);
+  if (it == list.end()) return;
+  if (passing)
+    *it = nullptr;
+  else
+    list.erase(it);
+}
+
+void compact(hub::Tickables& list) { std::erase(list, nullptr); }
+
+// Counts a pass over a list for its lifetime; the last one out compacts the list.
+class PassScope {
+ public:
+  PassScope(int& depth, hub::Tickables& list) : depth_(depth), list_(list) { ++depth_; }
+  ~PassScope() {
+    if (--depth_ == 0) compact(list_);
+  }
+  PassScope(const PassScope&) = delete;
+  PassScope& operator=(const PassScope&) = delete;
+
+ private:
+  int& depth_;
+  hub::Tickables& list_;
+};
+
+// Slow tickables in the order of registration. Those registered during the pass wait for
+// the next second; those removed during it are not reached.
+void tickSlowTickables() {
+  hub::Tickables& list = GLOBAL::tickables();
+  PassScope pass(clockServices().slowPasses, list);
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+    if (ITickable* t = list[i]) t->tick();
+  }
+}
+
+// Fast tickables from the last registered to the first.
+void tickFastTickables() {
+  hub::Tickables& list = GLOBAL::fastTickables();
+  PassScope pass(clockServices().fastPasses, list);
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (i < list.size()) {
+      if (ITickable* t = list[i]) t->tick();
+    }
+  }
+}
+
+template <class T>
+void tickAttackOf() {
+  for (T* building : InstanceManager::getInstancesByClass<T>())
+    if (building) building->TickAttack();
+}
+
+// The yard's champions, in list order. A finished champion drops its drawing data; the
+// current one only loses its slot and is visited again, any other leaves the list and the
+// position is visited again.
+void tickChampions() {
+  std::vector<ChampionBase*>& list = CREATURES::_guardianList();
+  std::size_t i = 0;
+  while (i < list.size()) {
+    ChampionBase* champion = list[i];
+    if (!champion || !champion->tick(1)) {
+      ++i;
+      continue;
+    }
+    champion->clearRasterData();
+    if (CREATURES::_guardian() == champion) {
+      CREATURES::_guardian() = nullptr;
+      continue;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void simulationStep(bool last) {
+  GLOBAL::_render() = last;
+  if (CREEPS::_creepCount() > 0 || SiegeWeapons::activeWeapon()) {
+    CREEPS::Tick();
+    tickAttackOf<BTOWER>();
+    tickAttackOf<BTRAP>();
+    tickAttackOf<Bunker>();
+  }
+  CREATURES::Tick();
+  tickFastTickables();
+  tickChampions();
+  PROJECTILES::Tick();
+  FIREBALLS::Tick();
+}
+
+// Steps to run this frame from the real time since the last rendered frame: 2/25 of a
+// step per millisecond, the fraction dropped, at most _maxLoops, the rest kept banked.
+void bankSteps(std::int64_t now) {
+  std::optional<double>& last = GLOBAL::lastTime();
+  if (last && *last != 0) {
+    int& banked = GLOBAL::_loopsBanked();
+    banked = std::max(0, banked - GLOBAL::_loops());
+    const std::int64_t elapsed = std::max<std::int64_t>(0, now - static_cast<std::int64_t>(*last));
+    banked = value::toInt32(static_cast<double>(banked + elapsed * 2 / 25));
+    GLOBAL::_loops() = std::min(banked, GLOBAL::_maxLoops());
+  } else {
+    GLOBAL::_loops() = 2;
+  }
+  last = static_cast<double>(now);
+}
+
+void measureFps(std::int64_t now) {
+  const double perFrame = static_cast<double>(now - GLOBAL::_FPStimestamp()) / 40;
+  GLOBAL::_fps() = value::toInt32(1000 / perFrame);  // no time passed: infinite, read as 0
+}
+
+void measureFrameRate(std::int64_t now) {
+  int& count = GLOBAL::_FPSframecount();
+  if (GLOBAL::flagTruthy("logfps")) {
+    if (count == 2400) {
+      GLOBAL::LogFPS();
+    } else if (count > 80 && count % 40 == 0) {
+      measureFps(now);
+      if (GLOBAL::_FPStimestamp() > 0) GLOBAL::_FPSarray().push_back(GLOBAL::_fps());
+      GLOBAL::_FPStimestamp() = now;
+    }
+  } else if (count % 40 == 0) {
+    measureFps(now);
+    GLOBAL::_FPStimestamp() = now;
+  }
+  ++count;
+}
+
+void perSecondYardWork() {
+  MapRoomManager::instance().CheckForAndForceUpgradeFromMapRoom1();
+  GLOBAL::_timePlayed() += 1;
+  tickSlowTickables();
+  for (BFOUNDATION* building : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (building) building->Tick(1);
+  HOUSING::catchupTick(1);
+  UPDATES::Check();
+  CREATURELOCKER::Tick();
+  HATCHERY::Tick();
+  HATCHERYCC::Tick();
+  STORE::ProcessPurchases();
+  BASE::Tick();
+  HOUSING::Update();
+  ACADEMY::Tick();
+  const std::string& mode = GLOBAL::mode();
+  if (mode == "attack" || mode == "wmattack") ATTACK::Tick();
+  QUEUE::Tick();
+  UI2::Update();
+  LOGGER::Tick();
+  MAILBOX::Tick();
+  GLOBAL::AFK();
+  MONSTERBAITER::Tick();
+  MONSTERBUNKER::Tick();
+  if (mode == "wmattack" || mode == "wmview") WMBASE::Tick();
+}
+
+bool saveOutstanding() { return BASE::_saveCounterA() != BASE::_saveCounterB() || BASE::_saving(); }
+
+// The yard switches that waited for the save in flight; only the first that applies runs.
+void yardSwitches() {
+  MapRoomManager& maps = MapRoomManager::instance();
+  if (GLOBAL::_toggleYardWaiting() && !saveOutstanding()) {
+    GLOBAL::_toggleYardWaiting() = 0;
+    GLOBAL::_nextOutpostWaiting() = 0;
+    GLOBAL::_showMapWaiting() = 0;
+    maps.setMapRoomVersion(1);
+    if (MAPROOM_ASHDEEP::_open()) MAPROOM_ASHDEEP::Hide();
+    if (MAPROOM::_open()) MAPROOM::Hide();
+    if (BASE::isAshdeepMainYardOrOutpost()) {
+      BASE::LoadBase("", 0, 0, "build", false,
+                     maps.isInMapRoom3() ? EnumYardType::PLAYER : EnumYardType::MAIN_YARD);
+    } else {
+      BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD);
+    }
+  } else if (GLOBAL::_nextOutpostWaiting() && !saveOutstanding()) {
+    GLOBAL::_nextOutpostWaiting() = 0;
+    GLOBAL::_showMapWaiting() = 0;
+    BASE::LoadNext();
+  } else if (GLOBAL::_showMapWaiting() && !saveOutstanding() && !BASE::_loading() && maps.ReadyToShow()) {
+    GLOBAL::_showMapWaiting() = 0;
+    GLOBAL::WaitHide();
+    maps.ShowDelayed();
+  }
+}
+
+// The next outpost's cell has arrived: load its yard.
+void loadCurrentCell() {
+  IMapRoomCell* cell = GLOBAL::_currentCell();
+  if (!BASE::_needCurrentCell() || !cell || MapRoomManager::instance().isInMapRoom3()) return;
+  GLOBAL::WaitHide();
+  BASE::_needCurrentCell() = false;
+  BASE::LoadBase("", 0, static_cast<std::int64_t>(cell->baseID), "build", false,
+                 cell->baseType == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD);
+}
+
+}  // namespace
+
+// --- the tickable lists ---
+
+void GLOBAL::addTickable(ITickable* tickable) { addTo(tickables(), tickable); }
+void GLOBAL::removeTickable(ITickable* tickable) {
+  removeFrom(tickables(), tickable, clockServices().slowPasses > 0);
+}
+void GLOBAL::addFastTickable(ITickable* tickable) { addTo(fastTickables(), tickable); }
+void GLOBAL::removeFastTickable(ITickable* tickable) {
+  removeFrom(fastTickables(), tickable, clockServices().fastPasses > 0);
+}
+
+// --- the timers ---
+
+Timers& GLOBAL::timers() {
+  ClockServices& s = clockServices();
+  if (s.external) return *s.external;
+  if (!s.own) s.own = std::make_unique<Timers>(clock());
+  return *s.own;
+}
+
+void GLOBAL::useTimers(Timers& timers) { clockServices().external = &timers; }
+
+// --- the frame clock ---
+
+void GLOBAL::TickFast(Event*) {
+  if (_halt()) {
+    lastTime() = 0.0;
+    _loops() = 4;
+    return;
+  }
+  SOUNDS::Tick();
+  MapRoomManager& maps = MapRoomManager::instance();
+  maps.TickFast();
+  if (!_render()) {
+    _loops() = 4;
+    return;
+  }
+
+  bankSteps(clock().nowMs());
+  const bool bigMapOpen = maps.isOpen;
+  if (!bigMapOpen) {
+    const int steps = _loops();
+    for (int i = 0; i < steps; ++i) simulationStep(i == steps - 1);
+    // The yard renderer draws on the render event, once, after the last step.
+    if (const StagePtr& s = stage()) s->invalidate();
+  }
+  const std::int64_t afterSteps = clock().nowMs();
+
+  if (!bigMapOpen) {
+    WORKERS::Tick();
+    EFFECTS::Tick();
+    WMATTACK::Tick();
+    MAPROOM::Tick();
+    PATHING::Tick();
+    Smoke::Tick();
+    Fire::Tick();
+    BASE::ShakeB();
+    if (const auto& p = player()) p->tick();
+  }
+  if (!TUTORIAL::hasFinished()) TUTORIAL::Tick();
+  measureFrameRate(afterSteps);
+}
+
+void GLOBAL::LogFPS() {
+  if (!flagTruthy("logfps") || _FPSarray().empty()) return;
+  std::vector<double> sorted = _FPSarray();
+  std::stable_sort(sorted.begin(), sorted.end());
+  const std::string& m = mode();
+  LOGGER::Log("fr" + m.substr(0, 1),
+              dd(sorted.front()) + "," + dd(sorted.back()) + "," + dd(sorted[sorted.size() / 2]));
+}
+
+// --- the one-second clock ---
+
+void GLOBAL::Tick() {
+  if (++connectionCounter() % 5 == 0) CheckNetworkConnection();
+  if (_halt() || _catchup()) return;
+  t() += 1;
+
+  MapRoomManager& maps = MapRoomManager::instance();
+  if (maps.isOpen) {
+    maps.Tick();
+    LOGGER::Tick();
+    MAILBOX::Tick();
+    AFK();
+  } else {
+    perSecondYardWork();
+  }
+  yardSwitches();
+  loadCurrentCell();
+}
+
+// A plain GET of "connection" on the game server. Its reply is not read; a failure shows
+// the no-connection box, which halts the game until the page reloads.
+void GLOBAL::CheckNetworkConnection() {
+  auto failed = [](const std::string&) { POPUPS::NoConnection(); };
+  net::HttpCallbacks callbacks;
+  callbacks.onComplete = [](int, const std::string&) {};
+  callbacks.onIoError = failed;
+  callbacks.onSecurityError = failed;
+  try {
+    clockServices().probe = GameContext::current().http().send(
+        net::HttpRequest::get(serverUrl() + "connection", net::RequestKind::Game), std::move(callbacks));
+  } catch (const std::exception&) {
+    POPUPS::NoConnection();
+  }
+}
+
+// --- the world-map openers ---
+
+void GLOBAL::ShowMap() {
+  if (BASE::_loading()) return;
+  if (BASE::isAshdeepMainYardOrOutpost()) {
+    BASE::_needCurrentCell() = false;
+    MAPROOM_ASHDEEP::Setup();
+    MAPROOM_ASHDEEP::Show();
+  } else if (MapRoomManager::instance().isInMapRoom2or3()) {
+    BASE::_needCurrentCell() = false;
+    MapRoomManager::instance().SetupAndShow();
+  } else {
+    MAPROOM::Setup();
+    MAPROOM::Show();
+  }
+}
+
+bool GLOBAL::isMapOpen() {
+  return MAPROOM_ASHDEEP::_open() || MapRoomManager::instance().isOpen || MAPROOM::_open();
+}
+
+void GLOBAL::OpenMap(const std::string& json) {
+  value::Json order;
+  try {
+    order = JSON::decode(json);
+  } catch (const std::exception&) {
+    order = nullptr;  // logged below like an order without a status
+  }
+  const value::Json* status = order.is_object() && order.contains("status") ? &order["status"] : nullptr;
+  if (!status || !value::truthy(*status)) {
+    LOGGER::Log("err", "OpenMap " + json);
+    return;
+  }
+  if (*status == "open") {
+    ShowMap();
+    return;
+  }
+  const value::Json message = order.value("error_message", value::Json(""));
+  ErrorMessage(message.is_string() ? message.get<std::string>() : JSON::encode(message),
+               ERROR_ORANGE_BOX_ONLY);
+}
+
+}  // namespace qf

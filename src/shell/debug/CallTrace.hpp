@@ -1,0 +1,25 @@
+#pragma once
+// A record of calls into the placeholder neighbours that the clocks drive, kept only while
+// switched on, so a check can read in which order one frame or one second reached them.
+#include <string>
+#include <vector>
+
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+class CallTrace {
+ public:
+  CallTrace() = delete;
+  struct State {
+    bool on = false;
+    std::vector<std::string> calls;
+  };
+  static State& state() { return GameContext::current().service<State>(); }
+  static void note(const char* what) {
+    State& s = state();
+    if (s.on) s.calls.emplace_back(what);
+  }
+};
+
+}  // namespace qf
