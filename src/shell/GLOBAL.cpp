@@ -13,6 +13,7 @@
 #include "player/Player.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/HubText.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/Timekeeper.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
@@ -47,6 +48,7 @@ struct HubServices {
   std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
   std::unique_ptr<fx::Tweener> tweener;
   GLOBAL::UpwardHooks upward;
+  std::shared_ptr<LocalStore> store;
   // Only pages of our own servers are opened.
   GLOBAL::UrlOpener opener = [](const std::string& url, const std::string&) {
     std::vector<std::string> allowed;
@@ -61,11 +63,11 @@ struct HubServices {
 HubServices& services() { return GameContext::current().service<HubServices>(); }
 
 const std::array<std::pair<const char*, const char*>, 6> kAshdeepModes = {{{"ibuild", "build"},
-                                                                          {"iview", "view"},
-                                                                          {"iattack", "attack"},
-                                                                          {"ihelp", "help"},
-                                                                          {"iwmview", "wmview"},
-                                                                          {"iwmattack", "wmattack"}}};
+                                                                           {"iview", "view"},
+                                                                           {"iattack", "attack"},
+                                                                           {"ihelp", "help"},
+                                                                           {"iwmview", "wmview"},
+                                                                           {"iwmattack", "wmattack"}}};
 
 struct ResourceRow {
   const char* id;
@@ -73,8 +75,8 @@ struct ResourceRow {
   const char* frame;
   const char* ashdeepFrame;
 };
-const ResourceRow kResourceRows[] = {{"r1", 0, "twig", "bone"},      {"r2", 1, "pebble", "coal"},
-                                     {"r3", 2, "putty", "sulfur"},   {"r4", 3, "goo", "magma"},
+const ResourceRow kResourceRows[] = {{"r1", 0, "twig", "bone"},       {"r2", 1, "pebble", "coal"},
+                                     {"r3", 2, "putty", "sulfur"},    {"r4", 3, "goo", "magma"},
                                      {"radud", 4, "radud", "radud2"}, {"time", 5, "time", "time2"}};
 
 const ResourceRow* resourceRow(const std::string& id) {
@@ -130,6 +132,7 @@ fx::Tweener& GLOBAL::tweener() {
 }
 GLOBAL::UrlOpener& GLOBAL::urlOpener() { return services().opener; }
 GLOBAL::UpwardHooks& GLOBAL::upward() { return services().upward; }
+std::shared_ptr<LocalStore>& GLOBAL::localStore() { return services().store; }
 
 catalogue::Catalogue& GLOBAL::catalogue() {
   return GameContext::current().service<catalogue::Catalogue>([] {
@@ -228,12 +231,14 @@ void GLOBAL::Setup(const std::string& baseMode) {
       h._attackersFlinger = static_cast<int>(h._bHousing->_lvl.Get());
 
     MapRoomManager& maps = MapRoomManager::instance();
-    const bool warPower = maps.isInMapRoom2or3() && POWERUPS::CheckPowers(POWERUPS::ALLIANCE_DECLAREWAR, "NORMAL");
+    const bool warPower =
+        maps.isInMapRoom2or3() && POWERUPS::CheckPowers(POWERUPS::ALLIANCE_DECLAREWAR, "NORMAL");
     ATTACK::_countdown() = warPower ? 420 : 300;
 
     if (maps.isInMapRoom3() && isVisitOrAttackMode(baseMode)) {
       auto copy = std::make_shared<HolderSet>();
-      for (const char* r : {"r1", "r2", "r3", "r4"}) (*copy)[r].Set(static_cast<double>(h._resources->get(r)));
+      for (const char* r : {"r1", "r2", "r3", "r4"})
+        (*copy)[r].Set(static_cast<double>(h._resources->get(r)));
       (*copy)["catapult"] = h._playerCatapultLevel;
       (*copy)["flinger"] = h._playerFlingerLevel;
       h._attackersResources = copy;
@@ -260,9 +265,9 @@ void GLOBAL::Setup(const std::string& baseMode) {
 
 void GLOBAL::Clear() {
   HubState& h = hubState();
-  for (BFOUNDATION** p : {&h._bBaiter, &h._bFlinger, &h._bCatapult, &h._bHatchery, &h._bHatcheryCC, &h._bHousing,
-                          &h._bJuicer, &h._bLocker, &h._bTower, &h._bMap, &h._bStore, &h._bTownhall, &h._bRadio,
-                          &h._bSiegeLab, &h._bSiegeFactory, &h._bCage})
+  for (BFOUNDATION** p : {&h._bBaiter, &h._bFlinger, &h._bCatapult, &h._bHatchery, &h._bHatcheryCC,
+                          &h._bHousing, &h._bJuicer, &h._bLocker, &h._bTower, &h._bMap, &h._bStore,
+                          &h._bTownhall, &h._bRadio, &h._bSiegeLab, &h._bSiegeFactory, &h._bCage})
     *p = nullptr;
   h.tickables = {};
   h.fastTickables = {};
@@ -271,6 +276,18 @@ void GLOBAL::Clear() {
 void GLOBAL::SetBuildingProps() {
   _buildingProps() = &catalogue().SetBuildingProps(static_cast<int>(BASE::yardType()),
                                                    MapRoomManager::instance().isInMapRoom3(), _flags());
+}
+
+void GLOBAL::LanguageSetup() {
+  value::Json token, language;
+  if (const auto& store = localStore()) {
+    token = store->get("token");
+    language = store->get("language");
+  }
+  KEYS::_storageURL() = languageUrl();
+  KEYS::GetSupportedLanguages();
+  const bool stored = value::truthy(token) && language.is_string() && !language.get<std::string>().empty();
+  KEYS::Setup(stored ? language.get<std::string>() : KEYS::DEFAULT_LANGUAGE);
 }
 
 void GLOBAL::WaitShow(const std::string&) { PLEASEWAIT::Show(hub::text("wait_processing")); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/clock.hpp"
+#include "platform/core/local_store.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fx/tween.hpp"
@@ -21,9 +22,6 @@
 
 namespace qf {
 
-class Event;
-class ITickable;
-class Timers;
 class ICoreBuilding;
 class MonsterBase;
 namespace catalogue {
@@ -64,6 +62,8 @@ class GLOBAL {
   static const Clock& clock();
   static fx::Tweener& tweener();
   static UrlOpener& urlOpener();
+  // The local store "qfnz_data" (language and token); none until start-up opens it.
+  static std::shared_ptr<LocalStore>& localStore();
   // Calls into libraries above the shell, installed by them (unset: nothing to do).
   struct UpwardHooks {
     std::function<void(const std::string&)> prependImagePath;  // the picture cache's root
@@ -126,26 +126,9 @@ class GLOBAL {
                                value::Json args = nullptr, bool exitFullScreen = true);
   static void Brag(const std::string& feedId, const std::string& titleKey, const std::string& bodyKey,
                    const std::string& image);
-  static void gotoURL(const std::string& url, const std::vector<std::pair<std::string, std::string>>& vars = {},
+  static void gotoURL(const std::string& url,
+                      const std::vector<std::pair<std::string, std::string>>& vars = {},
                       bool newWindow = true, value::Json stat = nullptr);
-
-  // The two clocks (GLOBAL_clocks.cpp): one frame, one game second, the tickable lists,
-  // the connection probe and the world-map openers.
-  static void TickFast(Event* frameEvent = nullptr);
-  static void Tick();
-  static void addTickable(ITickable* tickable);
-  static void removeTickable(ITickable* tickable);
-  static void addFastTickable(ITickable* tickable);
-  static void removeFastTickable(ITickable* tickable);
-  static void CheckNetworkConnection();
-  static void LogFPS();
-  static void ShowMap();
-  static bool isMapOpen();
-  static void OpenMap(const std::string& json);
-  // The timers the one-second clock runs on: the start-up's, else ones made on the hub's
-  // clock on first use (set the clock before that).
-  static Timers& timers();
-  static void useTimers(Timers& timers);
 
   // Game time and the idle check.
   static std::int64_t Timestamp() { return t(); }
@@ -187,8 +170,8 @@ class GLOBAL {
   // Small queries.
   static double QuickDistance(Point a, Point b);
   static double QuickDistanceSquared(Point a, Point b);
-  static std::vector<MonsterBase*> getEnemyCreepsInRange(double range, Point centre, bool includeFlying = false,
-                                                               int most = 2147483647);
+  static std::vector<MonsterBase*> getEnemyCreepsInRange(double range, Point centre,
+                                                         bool includeFlying = false, int most = 2147483647);
   static int GetBuildingTownHallLevel(const catalogue::BuildingProps& record);
   static int getPlayerGuardianIndex(int type);
   static int getNumNormalPlayerGuardianDataChamps();

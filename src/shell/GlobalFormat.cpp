@@ -38,14 +38,17 @@ std::string GLOBAL::ToTime(double totalSeconds, bool includeDays, bool includeHo
     if (hours != 0 || days != 0 || includeSeconds) out += dd(hours) + hub::text("global_hours_short") + " ";
     if (minutes != 0 || hours != 0 || days != 0 || includeSeconds)
       out += dd(minutes) + hub::text("global_minutes_short") + " ";
-    if (includeHours || nothingAbove || includeSeconds) out += dd(seconds) + hub::text("global_seconds_short");
+    if (includeHours || nothingAbove || includeSeconds)
+      out += dd(seconds) + hub::text("global_seconds_short");
     return out;
   }
   if (days != 0) out += whole(days) + unit(days, "global_day", "global_days") + " ";
-  if (hours != 0 || days != 0 || includeSeconds) out += whole(hours) + unit(hours, "global_hour", "global_hours") + " ";
+  if (hours != 0 || days != 0 || includeSeconds)
+    out += whole(hours) + unit(hours, "global_hour", "global_hours") + " ";
   if (minutes != 0 || hours != 0 || days != 0 || includeSeconds)
     out += whole(minutes) + unit(minutes, "global_minute", "global_minutes") + " ";
-  if ((minutes > 0 || hours > 0 || days == 0 || includeSeconds) && seconds > 0 && (includeHours || nothingAbove))
+  if ((minutes > 0 || hours > 0 || days == 0 || includeSeconds) && seconds > 0 &&
+      (includeHours || nothingAbove))
     out += dd(seconds) + hub::text("global_seconds_short");
   return out;
 }

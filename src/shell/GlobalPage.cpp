@@ -6,6 +6,9 @@
 #include "platform/net/http.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/HubText.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/debug/Console.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 
@@ -20,14 +23,15 @@ void ERRORMESSAGE::Show(const std::string& message, int type) {
 }
 
 std::function<void()> GLOBAL::ErrorMessage(const std::string& text, int kind) {
+  Console::print("GLOBAL.ErrorMessage " + text, true);
   ERRORMESSAGE box;
   box.Show(text, kind);
   return [] {};
 }
 
-std::shared_ptr<MESSAGE> GLOBAL::Message(const std::string& text, const std::string& label1, MessageAction action1,
-                                         Json args1, const std::string& label2, MessageAction action2, Json args2,
-                                         int /*unused*/, bool closable) {
+std::shared_ptr<MESSAGE> GLOBAL::Message(const std::string& text, const std::string& label1,
+                                         MessageAction action1, Json args1, const std::string& label2,
+                                         MessageAction action2, Json args2, int /*unused*/, bool closable) {
   auto box = std::make_shared<MESSAGE>();
   box->Show(text, {label1, std::move(action1), std::move(args1)}, {label2, std::move(action2), std::move(args2)},
             closable);
@@ -51,7 +55,16 @@ PageBridge* reachablePage() {
 }
 }  // namespace
 
-void GLOBAL::CallJS(const std::string& name, Json args, bool /*exitFullScreen*/) {
+namespace {
+void echoCall(const std::string& name, const Json& args, bool exitFullScreen) {
+  if (GLOBAL::debugLogJSCalls())
+    Console::print("CallJS> func: " + name + " args: " + args.dump() +
+                   " exitFullScreen: " + (exitFullScreen ? "true" : "false"));
+}
+}  // namespace
+
+void GLOBAL::CallJS(const std::string& name, Json args, bool exitFullScreen) {
+  echoCall(name, args, exitFullScreen);
   PageBridge* page = reachablePage();
   if (!page) return;
   Json call = Json::array({name});
@@ -60,7 +73,8 @@ void GLOBAL::CallJS(const std::string& name, Json args, bool /*exitFullScreen*/)
 }
 
 void GLOBAL::CallJSWithClient(const std::string& name, const std::string& callbackName, Json args,
-                              bool /*exitFullScreen*/) {
+                              bool exitFullScreen) {
+  echoCall(name, args, exitFullScreen);
   PageBridge* page = reachablePage();
   if (!page) return;
   Json call = Json::array({name, callbackName});
@@ -74,14 +88,16 @@ void GLOBAL::Brag(const std::string& feedId, const std::string& titleKey, const 
 }
 
 void GLOBAL::gotoURL(const std::string& url, const std::vector<std::pair<std::string, std::string>>& vars,
-                     bool newWindow, Json /*stat*/) {
-  if (url.empty()) return;
-  std::string address = url;
-  if (!vars.empty()) {
-    net::Pairs pairs(vars.begin(), vars.end());
-    address += (address.find('?') == std::string::npos ? "?" : "&") + net::encodeForm(pairs);
+                     bool newWindow, Json stat) {
+  if (!url.empty()) {
+    std::string address = url;
+    if (!vars.empty()) {
+      net::Pairs pairs(vars.begin(), vars.end());
+      address += (address.find('?') == std::string::npos ? "?" : "&") + net::encodeForm(pairs);
+    }
+    if (urlOpener()) urlOpener()(address, newWindow ? "_blank" : "_parent");
   }
-  if (urlOpener()) urlOpener()(address, newWindow ? "_blank" : "_parent");
+  if (!stat.is_null()) LOGGER::Stat(stat);
 }
 
 // --- game time and the idle check ---
@@ -175,7 +191,7 @@ void GLOBAL::StatSetStr(const std::string& key, const std::string& v, bool save)
 }
 
 namespace hub {
-std::string text(const std::string& key) { return key; }
+std::string text(const std::string& key) { return KEYS::Get(key); }
 }  // namespace hub
 
 }  // namespace qf

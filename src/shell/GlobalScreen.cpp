@@ -14,7 +14,9 @@
 #include "rendering/MAP.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
+#include "shell/debug/Console.hpp"
 #include "shell/interfaces/IResizable.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
@@ -73,7 +75,8 @@ void GLOBAL::RefreshScreen() {
   Rect& screen = _SCREEN();
   screen = Rect{-(w - init.width) / 2, -(h - (init.height + bar)) / 2, w, h};
   _SCREENCENTER() = Point{screen.x + w / 2, screen.y + h / 2};
-  _SCREENHUD() = flagTruthy("appportal") ? Point{screen.x, screen.y + h} : Point{screen.x, screen.y + h - 208};
+  _SCREENHUD() =
+      flagTruthy("appportal") ? Point{screen.x, screen.y + h} : Point{screen.x, screen.y + h - 208};
   const UI_BOTTOM::State& bottom = UI_BOTTOM::state();
   if (bottom.missions && !bottom.missionsOpen) _SCREENHUD() = Point{screen.x, screen.y + h - 30};
   if (MAP::_GROUND()) {
@@ -179,6 +182,7 @@ void GLOBAL::goFullScreen() {
   } else {
     UI2::zoomButtonGotoAndStop(zoomFrame(1));
     s->setDisplayState(DisplayState::Normal);
+    Console::print("leaving fullscreen: " + Console::getStackTrace());
   }
   _zoomed() = false;
   setMagnification(1);
@@ -204,6 +208,7 @@ void GLOBAL::Zoom() {
 void GLOBAL::setMagnification(double v) {
   double& current = _magnification();
   if (v == current) return;
+  Console::print("zoom " + value::numberToText(v));
   const double goal = std::clamp(v, 0.6, 2.75);
   fx::TweenOptions options;
   options.onUpdate = [] {
@@ -238,7 +243,8 @@ double GLOBAL::QuickDistanceSquared(Point a, Point b) {
 
 double GLOBAL::QuickDistance(Point a, Point b) { return std::sqrt(QuickDistanceSquared(a, b)); }
 
-std::vector<MonsterBase*> GLOBAL::getEnemyCreepsInRange(double range, Point centre, bool includeFlying, int most) {
+std::vector<MonsterBase*> GLOBAL::getEnemyCreepsInRange(double range, Point centre, bool includeFlying,
+                                                        int most) {
   const bool home = isAtHomeOrInOutpost();
   const std::vector<MonsterBase*>& monsters = home ? CREEPS::_creeps() : CREATURES::_creatures();
   MonsterBase* champion = home ? CREEPS::_guardian() : CREATURES::_guardian();
@@ -306,6 +312,9 @@ std::string GLOBAL::DisplayObjectPath(const DisplayObject& object) {
   return path;
 }
 
-void GLOBAL::handleLoadError(const std::string&) {}
+void GLOBAL::handleLoadError(const std::string& eventText) {
+  LOGGER::Log("log", "Error loading: " + eventText);
+  Console::warning("Error loading: " + eventText);
+}
 
 }  // namespace qf

@@ -29,7 +29,8 @@ TEST_F(GlobalFormatTest, ToTimeLongAndShortForms) {
       {0, false, true, false, ""},
       {60, false, true, false, "1global_minute "},
       {-5, false, true, false, ""},
-      {172800 + 7200 + 120 + 9, false, true, false, "2global_days 2global_hours 2global_minutes 09global_seconds_short"},
+      {172800 + 7200 + 120 + 9, false, true, false,
+       "2global_days 2global_hours 2global_minutes 09global_seconds_short"},
       {45, false, false, false, "45global_seconds_short"},
       {3605, false, false, false, "1global_hour 0global_minute "},
       {5, false, true, true, "0global_hour 0global_minute 05global_seconds_short"},
@@ -37,7 +38,8 @@ TEST_F(GlobalFormatTest, ToTimeLongAndShortForms) {
       {0, true, true, false, "00global_seconds_short"},
       {90061, true, true, false,
        "1global_days_short 01global_hours_short 01global_minutes_short 01global_seconds_short"},
-      {3 * 86400 + 5 * 3600, true, false, false, "3global_days_short 05global_hours_short 00global_minutes_short "},
+      {3 * 86400 + 5 * 3600, true, false, false,
+       "3global_days_short 05global_hours_short 00global_minutes_short "},
       {42, true, false, false, "42global_seconds_short"},
       {61, true, true, true, "00global_hours_short 01global_minutes_short 01global_seconds_short"},
   };
@@ -65,16 +67,26 @@ TEST_F(GlobalFormatTest, DoubleDigitPadsBelowTen) {
 
 TEST_F(GlobalFormatTest, FormatNumberGroupsWholeDigits) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {1234567.9, "1,234,567"}, {999, "999"},    {1000, "1,000"},  {0, "0"},   {-1234, "-1,234"},
-      {-123, "-123"},           {-0.5, "-1"},    {-999999, "-999,999"},      {123456, "123,456"},
-      {-1000000, "-1,000,000"}, {0.99, "0"},     {1e15, "1,000,000,000,000,000"},
+      {1234567.9, "1,234,567"},
+      {999, "999"},
+      {1000, "1,000"},
+      {0, "0"},
+      {-1234, "-1,234"},
+      {-123, "-123"},
+      {-0.5, "-1"},
+      {-999999, "-999,999"},
+      {123456, "123,456"},
+      {-1000000, "-1,000,000"},
+      {0.99, "0"},
+      {1e15, "1,000,000,000,000,000"},
   };
   for (const auto& [n, text] : cases) EXPECT_EQ(GLOBAL::FormatNumber(n), text) << n;
   EXPECT_EQ(GLOBAL::FormatNumber(std::nan("")), "NaN");
 }
 
 TEST_F(GlobalFormatTest, ArrayToStringJoinsWithAnd) {
-  EXPECT_EQ(GLOBAL::Array2String({{1000, "Twigs"}, {5, "Goo"}, {20, "Putty"}}), "1,000 Twigs, 5 Goo and 20 Putty");
+  EXPECT_EQ(GLOBAL::Array2String({{1000, "Twigs"}, {5, "Goo"}, {20, "Putty"}}),
+            "1,000 Twigs, 5 Goo and 20 Putty");
   EXPECT_EQ(GLOBAL::Array2String({{1000, "Twigs"}}), "1,000 Twigs");
   EXPECT_EQ(GLOBAL::Array2String({{1, "A"}, {2, "B"}}), "1 A and 2 B");
   EXPECT_EQ(GLOBAL::Array2String({}), "");
@@ -85,7 +97,8 @@ TEST_F(GlobalFormatTest, RadudPriceOfResources) {
   const std::vector<std::pair<double, std::int64_t>> cases = {
       {0, 0}, {1, 1}, {2, 1}, {3, 2}, {100, 5}, {100000, 58}, {1000000, 138}, {-50, 0}, {std::nan(""), 0},
   };
-  for (const auto& [amount, price] : cases) EXPECT_EQ(GLOBAL::getRadudCostFromResourceAmt(amount), price) << amount;
+  for (const auto& [amount, price] : cases)
+    EXPECT_EQ(GLOBAL::getRadudCostFromResourceAmt(amount), price) << amount;
 }
 
 TEST_F(GlobalFormatTest, HealingPriceFactorFollowsTheTestGroup) {

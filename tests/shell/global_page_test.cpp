@@ -31,7 +31,8 @@ TEST_F(GlobalPageTest, CallJsReachesThePageEntryFunctions) {
   GLOBAL::CallJSWithClient("kq.buy", "fbcBuyItem", Json::array({"BEW1"}));
 
   EXPECT_EQ(page->callsTo("callFunc"),
-            (std::vector<Json>{Json::array({"reloadPage"}), Json::array({"kq.showTopup", Json::array({"radud", 5})})}));
+            (std::vector<Json>{Json::array({"reloadPage"}),
+                               Json::array({"kq.showTopup", Json::array({"radud", 5})})}));
   EXPECT_EQ(page->callsTo("clientCallWithCallback"),
             (std::vector<Json>{Json::array({"kq.ncp", "fbcNcp"}),
                                Json::array({"kq.buy", "fbcBuyItem", Json::array({"BEW1"})})}));
@@ -58,7 +59,9 @@ TEST_F(GlobalPageTest, BragSendsTheFeedStoryTexts) {
 
 TEST_F(GlobalPageTest, GotoUrlOpensInTheChosenWindowWithVariables) {
   std::vector<std::pair<std::string, std::string>> opened;
-  GLOBAL::urlOpener() = [&](const std::string& url, const std::string& window) { opened.push_back({url, window}); };
+  GLOBAL::urlOpener() = [&](const std::string& url, const std::string& window) {
+    opened.push_back({url, window});
+  };
   GLOBAL::gotoURL("");
   GLOBAL::gotoURL("https://quillfen.example/help", {{"topic", "a b"}, {"x", "1"}});
   GLOBAL::gotoURL("https://quillfen.example/p?q=1", {{"r", "2"}}, false);
@@ -82,8 +85,9 @@ TEST_F(GlobalPageTest, ErrorMessageHaltsAndLeavesFullScreen) {
 
 TEST_F(GlobalPageTest, MessageAndConfirmOpenBoxesWithTheirButtons) {
   int clicked = 0;
-  auto box = GLOBAL::Message("msg_text", "btn_ok", [&](const Json&) { ++clicked; }, Json::array({1}), "btn_no", {},
-                             nullptr, 1, false);
+  auto box = GLOBAL::Message(
+      "msg_text", "btn_ok", [&](const Json&) { ++clicked; }, Json::array({1}), "btn_no", {}, nullptr, 1,
+      false);
   GLOBAL::Confirm("confirm_text", "btn_yes");
   ASSERT_EQ(MESSAGE::state().shown.size(), 2u);
   EXPECT_EQ(MESSAGE::state().shown[0], box);
@@ -160,9 +164,8 @@ TEST_F(GlobalPageTest, StatSetAsksForASaveOnlyOnChange) {
     Json after;  // the stored value, null when absent
   };
   const std::vector<Step> steps = {
-      {"mute", 1, true, 1},       {"mute", 1, false, 1},    {"mute", 2, true, 2},
-      {"mute", 0, true, nullptr}, {"chatmin", 0, true, 0},  {"chatmin", 0, true, 0},
-      {"chatmin", 1, true, 1},
+      {"mute", 1, true, 1},    {"mute", 1, false, 1},   {"mute", 2, true, 2},    {"mute", 0, true, nullptr},
+      {"chatmin", 0, true, 0}, {"chatmin", 0, true, 0}, {"chatmin", 1, true, 1},
   };
   for (const Step& s : steps) {
     const int before = BASE::state().saveRequests;

@@ -11,8 +11,8 @@
 #include "monsters/CREEPS.hpp"
 #include "platform/display/sprite.hpp"
 #include "rendering/MAP.hpp"
-#include "shell/GLOBAL.hpp"
 #include "shell/GAME.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/LOGIN.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
@@ -253,9 +253,8 @@ TEST_F(GlobalScreenTest, CoreLevelThatGatesARecord) {
   ashdeep.costs = std::vector<catalogue::CostLevel>{{0, 0, 0, 0, std::nullopt, 10, {{999, 1, 2}}}};
   catalogue::BuildingProps plain;
   plain.costs = std::vector<catalogue::CostLevel>{{0, 0, 0, 0, std::nullopt, 10, {{14, 1, 2}}}};
-  catalogue::ScopedStatGetHook hook([](std::string_view key) {
-    return static_cast<int>(GLOBAL::StatGet(std::string(key)));
-  });
+  catalogue::ScopedStatGetHook hook(
+      [](std::string_view key) { return static_cast<int>(GLOBAL::StatGet(std::string(key))); });
 
   EXPECT_EQ(GLOBAL::GetBuildingTownHallLevel(plain), 0);  // no core building
   BFOUNDATION hall;

@@ -37,7 +37,7 @@ struct NoTick : ITickable {
 
 const std::vector<std::string> kPlainNames = {"#r_twigs#", "#r_pebbles#", "#r_putty#",
                                               "#r_goo#",   "#r_radud#",   "#r_time#"};
-const std::vector<std::string> kAshdeepNames = {"#r_bone#", "#r_coal#", "#r_sulfur#",
+const std::vector<std::string> kAshdeepNames = {"#r_bone#",  "#r_coal#",  "#r_sulfur#",
                                                 "#r_magma#", "#r_radud#", "#r_time#"};
 
 // A player at home with resources, a level-2 flinger and catapult and own levels 3 and 1.
@@ -120,7 +120,8 @@ TEST_F(GlobalSetupTest, ThirdGenerationViewTakesACopyOfTheResources) {
   GLOBAL::Setup("view");
 
   ASSERT_NE(GLOBAL::_attackersResources(), GLOBAL::_resources());
-  const HolderSet expected{{"r1", 5000}, {"r2", 6000}, {"r3", 700}, {"r4", 80}, {"catapult", 1}, {"flinger", 3}};
+  const HolderSet expected{{"r1", 5000}, {"r2", 6000},    {"r3", 700},
+                           {"r4", 80},   {"catapult", 1}, {"flinger", 3}};
   EXPECT_EQ(*GLOBAL::_attackersResources(), expected);
   EXPECT_EQ(GLOBAL::_attackersFlinger(), 3);
   EXPECT_EQ(GLOBAL::_attackersCatapult(), 1);
@@ -220,9 +221,9 @@ TEST_F(GlobalSetupTest, AttackingPlayerAndTownHall) {
 
 TEST_F(GlobalSetupTest, ClearKeepsTheAcademyPlannerChamberAndLab) {
   Building b(1);
-  for (BFOUNDATION*& p : {std::ref(GLOBAL::_bAcademy()), std::ref(GLOBAL::_bYardPlanner()),
-                          std::ref(GLOBAL::_bChamber()), std::ref(GLOBAL::_bLab()), std::ref(GLOBAL::_bStore()),
-                          std::ref(GLOBAL::_bCage())})
+  for (BFOUNDATION*& p :
+       {std::ref(GLOBAL::_bAcademy()), std::ref(GLOBAL::_bYardPlanner()), std::ref(GLOBAL::_bChamber()),
+        std::ref(GLOBAL::_bLab()), std::ref(GLOBAL::_bStore()), std::ref(GLOBAL::_bCage())})
     p = &b;
   NoTick tick;
   GLOBAL::fastTickables().push_back(&tick);
@@ -250,12 +251,21 @@ TEST_F(GlobalSetupTest, ResourceNamesAndFrames) {
   EXPECT_EQ(GLOBAL::getResourceFrame("radud"), "radud2");
 }
 
+TEST_F(GlobalSetupTest, HousingBoostKeepsItsQuarter) {
+  // The bought housing boost is a factor of 1.25; a whole-number holder would make it 1.
+  GLOBAL::_extraHousingPower() = 1.25;
+  EXPECT_DOUBLE_EQ(GLOBAL::_extraHousingPower() * 400, 500);
+}
+
 TEST_F(GlobalSetupTest, BuildingTableByYardTypeAndMap) {
   catalogue::Catalogue& cat = GLOBAL::catalogue();
   const std::vector<std::pair<std::uint32_t, catalogue::Table>> cases = {
-      {EnumYardType::MAIN_YARD, catalogue::Table::Main},     {EnumYardType::OUTPOST, catalogue::Table::Outpost},
-      {EnumYardType::ASHDEEP_YARD, catalogue::Table::Ashdeep}, {EnumYardType::ASHDEEP_OUTPOST, catalogue::Table::Main},
-      {EnumYardType::RESOURCE, catalogue::Table::Main},      {EnumYardType::BORDER, catalogue::Table::Main},
+      {EnumYardType::MAIN_YARD, catalogue::Table::Main},
+      {EnumYardType::OUTPOST, catalogue::Table::Outpost},
+      {EnumYardType::ASHDEEP_YARD, catalogue::Table::Ashdeep},
+      {EnumYardType::ASHDEEP_OUTPOST, catalogue::Table::Main},
+      {EnumYardType::RESOURCE, catalogue::Table::Main},
+      {EnumYardType::BORDER, catalogue::Table::Main},
   };
   for (const auto& [yard, table] : cases) {
     BASE::yardType() = yard;
@@ -275,7 +285,8 @@ TEST_F(GlobalSetupTest, ThirdGenerationMapKeepsTheMainTablesOwnJuicer) {
   MapRoomManager::instance().setMapRoomVersion(1);
   BASE::yardType() = EnumYardType::MAIN_YARD;
   GLOBAL::SetBuildingProps();
-  EXPECT_EQ(cat.record(catalogue::Table::Main, 9)->quantity, (catalogue::IntList{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(cat.record(catalogue::Table::Main, 9)->quantity,
+            (catalogue::IntList{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(GlobalSetupTest, PortalFlagBlocksTheRadioEvenInAnAshdeepYard) {
