@@ -22,6 +22,9 @@
 
 namespace qf {
 
+class Event;
+class ITickable;
+class Timers;
 class ICoreBuilding;
 class MonsterBase;
 namespace catalogue {
@@ -129,6 +132,24 @@ class GLOBAL {
   static void gotoURL(const std::string& url,
                       const std::vector<std::pair<std::string, std::string>>& vars = {},
                       bool newWindow = true, value::Json stat = nullptr);
+
+  // The two clocks (GLOBAL_clocks.cpp): one frame, one game second, the tickable lists,
+  // the connection probe and the world-map openers.
+  static void TickFast(Event* frameEvent = nullptr);
+  static void Tick();
+  static void addTickable(ITickable* tickable);
+  static void removeTickable(ITickable* tickable);
+  static void addFastTickable(ITickable* tickable);
+  static void removeFastTickable(ITickable* tickable);
+  static void CheckNetworkConnection();
+  static void LogFPS();
+  static void ShowMap();
+  static bool isMapOpen();
+  static void OpenMap(const std::string& json);
+  // The timers the one-second clock runs on: the start-up's, else ones made on the hub's
+  // clock on first use (set the clock before that).
+  static Timers& timers();
+  static void useTimers(Timers& timers);
 
   // Game time and the idle check.
   static std::int64_t Timestamp() { return t(); }
