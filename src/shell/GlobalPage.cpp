@@ -16,27 +16,17 @@ namespace qf {
 
 using value::Json;
 
-void ERRORMESSAGE::Show(const std::string& message, int type) {
-  state().shown.push_back({message, type});
-  if (const StagePtr& stage = GLOBAL::stage()) stage->setDisplayState(DisplayState::Normal);
-  GLOBAL::_halt() = true;
-}
-
 std::function<void()> GLOBAL::ErrorMessage(const std::string& text, int kind) {
   Console::print("GLOBAL.ErrorMessage " + text, true);
-  ERRORMESSAGE box;
-  box.Show(text, kind);
+  ERRORMESSAGE::create()->Show(text, kind);
   return [] {};
 }
 
 std::shared_ptr<MESSAGE> GLOBAL::Message(const std::string& text, const std::string& label1,
                                          MessageAction action1, Json args1, const std::string& label2,
-                                         MessageAction action2, Json args2, int /*unused*/, bool closable) {
-  auto box = std::make_shared<MESSAGE>();
-  box->Show(text, {label1, std::move(action1), std::move(args1)}, {label2, std::move(action2), std::move(args2)},
-            closable);
-  MESSAGE::state().shown.push_back(box);
-  return box;
+                                         MessageAction action2, Json args2, int unused, bool closable) {
+  return MESSAGE::create()->Show(text, label1, std::move(action1), std::move(args1), label2,
+                                 std::move(action2), std::move(args2), unused, closable);
 }
 
 void GLOBAL::Confirm(const std::string& text, const std::string& label, MessageAction action, Json args,

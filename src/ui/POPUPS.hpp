@@ -1,7 +1,13 @@
 #pragma once
 // The modal popup queue, as far as the hub needs it so far: the idle prompts.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "ui/POPUPSETTINGS.hpp"
 
 namespace qf {
 
@@ -12,6 +18,8 @@ class POPUPS {
     int afkCalls = 0;
     int timeoutCalls = 0;
     int noConnectionCalls = 0;
+    std::map<std::string, std::vector<DisplayObjectPtr>> groups;  // queued windows by group
+    DisplayObjectPtr open;                                          // the window shown now
   };
   static State& state() { return GameContext::current().service<State>(); }
   // The away prompt.
@@ -28,6 +36,28 @@ class POPUPS {
   static void NoConnection() {
     ++state().noConnectionCalls;
     GLOBAL::_halt() = true;
+  }
+  // Queues a window in a group ("now", "alerts", "gifts", "wait", "tip"); an immediate one
+  // first closes the open window.
+  static void Push(const DisplayObjectPtr& mc, const std::function<void()>& /*onShow*/ = {},
+                   const value::Json& /*args*/ = nullptr, const std::string& /*sound*/ = "",
+                   const std::string& /*image*/ = "", bool immediate = false, const std::string& group = "now") {
+    if (immediate && state().open) {
+      state().open->removeFromParent();
+      state().open = nullptr;
+    }
+    state().groups[group].push_back(mc);
+  }
+  // Shows the next window of the group on the top layer, centred and scaled up.
+  static void Show(const std::string& group = "now") {
+    auto& queue = state().groups[group];
+    if (state().open || queue.empty()) return;
+    DisplayObjectPtr mc = queue.front();
+    queue.erase(queue.begin());
+    state().open = mc;
+    if (const auto& top = GLOBAL::_layerTop()) top->addChild(mc);
+    POPUPSETTINGS::AlignToCenter(*mc);
+    POPUPSETTINGS::ScaleUp(mc);
   }
 };
 

@@ -5,6 +5,8 @@
 #include "hub_fixture.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/page_bridge.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
@@ -84,30 +86,34 @@ TEST_F(GlobalPageTest, ErrorMessageHaltsAndLeavesFullScreen) {
 }
 
 TEST_F(GlobalPageTest, MessageAndConfirmOpenBoxesWithTheirButtons) {
-  int clicked = 0;
+  GLOBAL::_layerTop() = std::make_shared<Sprite>();
+  Json clicked;
   auto box = GLOBAL::Message(
-      "msg_text", "btn_ok", [&](const Json&) { ++clicked; }, Json::array({1}), "btn_no", {}, nullptr, 1,
-      false);
+      "msg_text", "btn_ok", [&](const Json& args) { clicked = args; }, Json::array({1}), "btn_no", {},
+      nullptr, 1, false);
+  EXPECT_EQ(box->parent(), GLOBAL::_layerTop().get());
+  EXPECT_EQ(box->bAction()->label(), "btn_ok");
+  EXPECT_EQ(box->bAction2()->label(), "btn_no");
+  EXPECT_EQ(box->child<clips::LibraryClip>("mcBG")->findChild<DisplayObject>("bClose"), nullptr);
+  box->Action();
+  EXPECT_EQ(clicked, Json::array({1}));
   GLOBAL::Confirm("confirm_text", "btn_yes");
-  ASSERT_EQ(MESSAGE::state().shown.size(), 2u);
-  EXPECT_EQ(MESSAGE::state().shown[0], box);
-  EXPECT_EQ(box->button1.label, "btn_ok");
-  EXPECT_EQ(box->button1.args, Json::array({1}));
-  EXPECT_EQ(box->button2.label, "btn_no");
-  EXPECT_FALSE(box->closable);
-  box->button1.action(box->button1.args);
-  EXPECT_EQ(clicked, 1);
-  EXPECT_EQ(MESSAGE::state().shown[1]->text, "confirm_text");
-  EXPECT_TRUE(MESSAGE::state().shown[1]->closable);
+  const auto& top = GLOBAL::_layerTop();
+  auto confirm = std::dynamic_pointer_cast<MESSAGE>(top->getChildAt(top->numChildren() - 1));
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->child<TextField>("tMessage")->text(), "confirm_text");
+  EXPECT_TRUE(confirm->bAction()->visible());
+  EXPECT_FALSE(confirm->bAction2()->visible());
+  EXPECT_NE(confirm->child<clips::LibraryClip>("mcBG")->findChild<DisplayObject>("bClose"), nullptr);
   EXPECT_FALSE(GLOBAL::_halt());
 }
 
 TEST_F(GlobalPageTest, WaitBoxKeepsItsFirstText) {
   GLOBAL::WaitShow();
-  EXPECT_TRUE(PLEASEWAIT::state().shown);
-  EXPECT_EQ(PLEASEWAIT::state().text, "wait_processing");
+  ASSERT_NE(PLEASEWAIT::_mc(), nullptr);
+  EXPECT_EQ(PLEASEWAIT::_mc()->child<TextField>("tMessage")->text(), "wait_processing");
   GLOBAL::WaitHide();
-  EXPECT_FALSE(PLEASEWAIT::state().shown);
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
 }
 
 TEST_F(GlobalPageTest, IdleCheckPromptsAtSixMinutesAndTimesOutAfterTen) {

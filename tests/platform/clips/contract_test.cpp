@@ -31,7 +31,7 @@ const std::vector<Row> kRows = {
     {"window_frame", {}},
     {"popup_bg", {}},
     {"popup_bg2", {}},
-    {"ERRORMESSAGE_CLIP", {{"tMessage", Kind::Text}, {"bg", Kind::Sprite}}},
+    {"ERRORMESSAGE_CLIP", {{"tMessage", Kind::Text}, {"bg", Kind::Clip}}},
     {"popup_error",
      {{"mcFrame", Kind::Clip},
       {"tA", Kind::Text},

@@ -1,0 +1,17 @@
+#pragma once
+// Starting this program again in place, for the standalone client: with no hosting page to
+// reload, a halted game offers this as its way out.
+#include <string>
+#include <vector>
+
+namespace qf {
+
+// The arguments this process was started with, argv[0] first (empty when they cannot be read).
+std::vector<std::string> processArguments();
+
+// Replaces this process by a fresh run of the same executable with the same arguments and
+// environment. Open descriptors other than the standard three are not inherited. Returns
+// only when the new run could not be started: false, with `error` (when given) saying why.
+bool restartProcess(std::string* error = nullptr);
+
+}  // namespace qf
