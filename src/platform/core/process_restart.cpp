@@ -32,18 +32,22 @@ void closeOnExecAboveStdio() {
 }
 }  // namespace
 
-std::vector<std::string> processArguments() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::vector<std::string> splitArgumentList(std::string_view list) {
   std::vector<std::string> args;
   std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\0', start);
-    if (end == std::string::npos) end = all.size();
-    args.push_back(all.substr(start, end - start));
+  while (start < list.size()) {
+    std::size_t end = list.find('\0', start);
+    if (end == std::string_view::npos) end = list.size();
+    args.emplace_back(list.substr(start, end - start));
     start = end + 1;
   }
   return args;
+}
+
+std::vector<std::string> processArguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return splitArgumentList(all);
 }
 
 bool restartProcess(std::string* error) {
