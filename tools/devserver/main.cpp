@@ -36,9 +36,15 @@ int serve(const Options& o, Store& store, RequestLog& log) {
 
   Context ctx(o, store, log);
   httplib::Server server;
+  // The client keeps up to twenty picture downloads open at once, each on a kept-alive
+  // connection that holds a worker thread: give it enough threads and let idle
+  // connections go quickly.
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.set_keep_alive_timeout(2);
   Router router(server, ctx);
   if (o.testControl) addTestControl(router);
   addShellRoutes(router);
+  addYardRoutes(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   router.fallback();
