@@ -32,7 +32,7 @@ function(qf_add_test_exe name)
     # Tests that talk to the devserver or run the client need both built first.
     add_dependencies(${name} quillfen-devserver quillfen)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
