@@ -1,5 +1,5 @@
-// The Quillfen client executable: reads the settings, stores the loader parameters in the
-// local store and runs the main loop.
+// The Quillfen client executable: reads the settings, makes the stage and the presenter,
+// hands start-up to GAME and runs the main loop.
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "platform/core/clock.hpp"
-#include "platform/core/local_store.hpp"
 #include "platform/core/main_loop.hpp"
+#include "platform/core/page_bridge.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/display/image_codec.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/net/http.hpp"
+#include "shell/GAME.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/GameThread.hpp"
 
 namespace {
 
@@ -33,24 +38,6 @@ bool writePng(const BitmapData& frame, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
-// Copies the loader parameters into the local store; an empty one leaves the stored value.
-void storeLoaderParameters(const Settings& s) {
-  try {
-    LocalStore store = LocalStore::open(s.dataDir, "qfnz_data");
-    if (!store.loadError().empty()) logLine(store.loadError());
-    if (!s.language.empty()) {
-      store.set("language", s.language);
-      store.flush();
-    }
-    if (!s.token.empty()) {
-      store.set("token", s.token);
-      store.flush();
-    }
-  } catch (const std::exception& e) {
-    logLine(std::string("Error setting token from loader: ") + e.what());
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,12 +51,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillfen: %s\n%s", parsed.error.c_str(), usageText().c_str());
     return 2;
   }
-  const Settings& settings = parsed.settings;
+  GameContext::current().setSettings(parsed.settings);
+  const Settings& settings = GameContext::current().settings();
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-
-  storeLoaderParameters(settings);
 
   auto stage = std::make_shared<Stage>(Stage::kDefaultWidth,
                                        settings.large ? Stage::kLargeHeight : Stage::kDefaultHeight);
@@ -79,7 +65,7 @@ int main(int argc, char** argv) {
   FakeClock fakeClock;
   SystemClock systemClock;
   std::unique_ptr<Presenter> presenter;
-  const Clock* clock = &fakeClock;
+  Clock* clock = &fakeClock;
   if (!settings.headless) {
     try {
       presenter = std::make_unique<SdlPresenter>(*stage, systemClock);
@@ -95,15 +81,23 @@ int main(int argc, char** argv) {
 
   Timers timers(*clock, &loop.guard());
   HookHandle timerPoll = loop.addPollHook([&] { timers.poll(); });
+  HookHandle httpPoll = loop.addPollHook([] { GameContext::current().http().poll(); });
+  GameThread::install([&loop](std::function<void()> fn) { loop.post(std::move(fn)); });
   HookHandle stopPoll = loop.addPollHook([&] {
     if (g_stop) loop.quit();
   });
   HookHandle enterFrame = loop.addFrameHook([&] { stage->enterFrame(); });
   loop.setRenderHook([&] { return &stage->render(); });
 
+  // The desktop client has no hosting page: local mode.
+  GLOBAL::setClock(std::shared_ptr<Clock>(clock, [](Clock*) {}));
+  GAME::Start({stage, std::make_shared<NoPageBridge>(), &loop.guard()});
+
   loop.run(settings.frames);
 
-  if (!settings.screenshotPath.empty() && !writePng(stage->frame(), settings.screenshotPath)) {
+  const bool wrote = settings.screenshotPath.empty() || writePng(stage->frame(), settings.screenshotPath);
+  GameContext::reset();
+  if (!wrote) {
     logLine("cannot write the screenshot " + settings.screenshotPath);
     return 1;
   }

@@ -1,5 +1,8 @@
 #pragma once
 // The world-map generation switch, as far as the hub needs it so far.
+#include <string>
+
+#include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
@@ -20,6 +23,21 @@ class MapRoomManager {
   bool isInMapRoom2() const { return version_ == 2; }
   bool isInMapRoom3() const { return version_ == 3; }
   bool isInMapRoom2or3() const { return version_ == 2 || version_ == 3; }
+
+  // Chooses the player's world map at login: the third generation (with the address of its
+  // header file), else the second. Must run before bookmarkData is set.
+  void init(bool onMapRoom3, const std::string& mapRoom3HeaderURL) {
+    currentMapGeneration = onMapRoom3 ? 3 : 2;
+    currentIsMapRoom3 = onMapRoom3;
+    headerURL = onMapRoom3 ? mapRoom3HeaderURL : "";
+    if (onMapRoom3) version_ = 3;
+  }
+  int currentMapGeneration = 0;  // 0 until init chose the current map
+  std::string headerURL;
+  // The player's bookmarks, handed on to the current map.
+  value::Json bookmarkData = value::Json::object();
+  // The root of the third-generation map requests.
+  std::string mapRoom3URL;
 
   // The second- or third-generation map is open.
   bool isOpen = false;

@@ -2,8 +2,10 @@
 // The store, as far as the yard view needs it so far: the player's owned items by code.
 // A record is present while the item is owned ("BST": the build-speed boost is running).
 #include <string>
+#include <vector>
 
 #include "platform/core/value.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
@@ -14,9 +16,19 @@ class STORE {
   STORE() = delete;
   struct State {
     value::Json storeData = value::Json::object();
+    std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
   };
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
   static value::Json& _storeData() { return GameContext::current().service<State>().storeData; }
+  // Page callback "fbcBuyItem": the page's answer to a Radud purchase; the wait box goes.
+  static void SocialCreditPurchaseB(const std::string& text) {
+    GameContext::current().service<State>().creditPurchases.push_back(text);
+    GLOBAL::WaitHide();
+  }
+  // Page callback "updateCredits".
+  static void updateCredits(const std::string& text) {
+    GameContext::current().service<State>().creditUpdates.push_back(text);
+  }
   // Recomputes the store effects and the yard size from the owned items at the game clock.
   static void ProcessPurchases() { CallTrace::note("STORE.ProcessPurchases"); }
   static bool owns(const std::string& code) {

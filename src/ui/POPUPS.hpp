@@ -18,10 +18,24 @@ class POPUPS {
     int afkCalls = 0;
     int timeoutCalls = 0;
     int noConnectionCalls = 0;
+    int setupCalls = 0;
+    int callbackGiftCalls = 0;
+    std::vector<std::string> callbackRadud;
     std::map<std::string, std::vector<DisplayObjectPtr>> groups;  // queued windows by group
     DisplayObjectPtr open;                                          // the window shown now
   };
   static State& state() { return GameContext::current().service<State>(); }
+  // Empties the queue groups; the login calls it before the first yard load.
+  static void Setup() { ++state().setupCalls; }
+  // Page callbacks "callbackgift" and "callbackradud": a halted game asks the page to reload.
+  static void CallbackGift(const std::string&) {
+    ++state().callbackGiftCalls;
+    if (GLOBAL::_halt()) GLOBAL::CallJS("reloadPage");
+  }
+  static void CallbackRadud(const std::string& text) {
+    state().callbackRadud.push_back(text);
+    if (GLOBAL::_halt()) GLOBAL::CallJS("reloadPage");
+  }
   // The away prompt.
   static void AFK() {
     ++state().afkCalls;

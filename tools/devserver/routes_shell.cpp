@@ -58,7 +58,7 @@ Reply getInfo(Call& c) {
 const char* registrationFault(const std::string& user, const std::string& email,
                               const std::string& password) {
   static const std::regex userRule(R"([A-Za-z0-9_]{2,12})");
-  static const std::regex emailRule(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4})");
+  static const std::regex emailRule(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,})");
   if (!std::regex_match(user, userRule)) return "Invalid username.";
   if (!std::regex_match(email, emailRule)) return "Invalid email address.";
   bool upper = false, special = false;

@@ -1,0 +1,138 @@
+#pragma once
+// The whole client started against a devserver: settings pointing at it, a stage, a fake
+// clock moved one frame at a time, and GAME::Start as the executable runs it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/clock.hpp"
+#include "platform/core/page_bridge.hpp"
+#include "platform/core/settings.hpp"
+#include "platform/display/event.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/net/http.hpp"
+#include "shell/AuthForm.hpp"
+#include "shell/DialogBoxes.hpp"
+#include "shell/GAME.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/LOGIN.hpp"
+#include "support/devserver_process.hpp"
+#include "support/support.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf::test {
+
+struct GameFixture : ::testing::Test {
+  using Json = qf::json::Json;
+
+  void SetUp() override { GameContext::reset(); }
+  // The client's connections close before the server stops, so it never waits on them.
+  void TearDown() override {
+    if (stage) stage->removeChildren();
+    GameContext::reset();
+    server_.reset();
+  }
+
+  DevServer& serve(DevServer::Options options = {}) {
+    server_ = std::make_unique<DevServer>(options);
+    return *server_;
+  }
+
+  Settings settingsFor(const DevServer& server, const std::string& token = "") {
+    Settings s;
+    s.serverUrl = server.baseUrl();
+    s.contentUrl = server.baseUrl();
+    s.dataDir = (data.path() / "client").string();
+    s.token = token;
+    return s;
+  }
+
+  void start(Settings s, std::shared_ptr<PageBridge> page = std::make_shared<NoPageBridge>()) {
+    GameContext::current().setSettings(std::move(s));
+    GLOBAL::setClock(clock);
+    stage = std::make_shared<Stage>();
+    GAME::Start({stage, std::move(page), nullptr});
+  }
+
+  // One frame: transfers, the frame event, 25 ms of game time.
+  void frame() {
+    GameContext::current().http().poll(std::chrono::milliseconds(2));
+    stage->enterFrame();
+    clock->advance(25);
+  }
+  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+  bool settle() {
+    return runUntil([] { return GameContext::current().http().pending() == 0; });
+  }
+
+  // The devserver's log entries of one route, forms as ordered [name, value] lists.
+  static Json requestsTo(DevServer& server, const std::string& suffix) {
+    Json out = Json::array();
+    for (const auto& e : server.log()) {
+      std::string path = e["path"];
+      if (path.size() < suffix.size() ||
+          path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      out.push_back(e);
+    }
+    return out;
+  }
+  static std::vector<std::string> formNames(const Json& entry) {
+    std::vector<std::string> names;
+    for (const auto& f : entry["form"]) names.push_back(f["name"]);
+    return names;
+  }
+
+  // The errors shown, oldest first: their text and kind.
+  static const std::vector<ERRORMESSAGE::Shown>& errors() { return ERRORMESSAGE::state().shown; }
+  // Closes the message boxes, as the player does before going on.
+  static void closeMessages() {
+    const auto& top = GLOBAL::_layerTop();
+    for (int i = top ? top->numChildren() - 1 : -1; i >= 0; --i)
+      if (auto box = std::dynamic_pointer_cast<MESSAGE>(top->getChildAt(i))) box->Hide();
+  }
+  // The texts of the message boxes on the top layer, oldest first.
+  static std::vector<std::string> messages() {
+    std::vector<std::string> out;
+    const auto& top = GLOBAL::_layerTop();
+    for (int i = 0; top && i < top->numChildren(); ++i)
+      if (auto box = std::dynamic_pointer_cast<MESSAGE>(top->getChildAt(i)))
+        out.push_back(box->child<TextField>("tMessage")->text());
+    return out;
+  }
+  static bool loggedIn() { return !BASE::state().loads.empty(); }
+
+  // The form, once built.
+  std::shared_ptr<AuthForm> builtForm() {
+    runUntil([] { return LOGIN::authForm() && LOGIN::authForm()->form(); });
+    return LOGIN::authForm();
+  }
+  // Types into an input as the player does: focus, then text.
+  void type(const TextFieldPtr& field, const std::string& text) {
+    stage->setFocus(field);
+    stage->injectText(text);
+    stage->setFocus(nullptr);
+  }
+  void click(const DisplayObjectPtr& target) {
+    Rect box = target->getBounds(stage.get());
+    stage->injectClick(box.x + box.width / 2, box.y + box.height / 2);
+  }
+
+  std::unique_ptr<DevServer> server_;
+  TempDir data;
+  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(1'700'000'000'000);
+  StagePtr stage;
+};
+
+}  // namespace qf::test

@@ -1,0 +1,279 @@
+// The login against a devserver: the token road, the form road (login and registration),
+// the server's refusals and transfer failures, and the page road with a fake page.
+#include <gtest/gtest.h>
+
+#include "game_fixture.hpp"
+#include "platform/core/md5.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/URLLoaderApi.hpp"
+
+namespace qf::test {
+namespace {
+
+using Login = GameFixture;
+
+TEST_F(Login, TokenRoadSendsVersionThenTokenAndLaterRequestsCarryTheReplyToken) {
+  DevServer& server = serve();
+  DevServer::Player p = server.addPlayer("ada");
+  start(settingsFor(server, p.token));
+  ASSERT_TRUE(runUntil(loggedIn));
+
+  Json getinfo = requestsTo(server, "player/getinfo");
+  ASSERT_EQ(getinfo.size(), 1u);
+  EXPECT_EQ(formNames(getinfo[0]), (std::vector<std::string>{"version", "token"}));
+  EXPECT_EQ(getinfo[0]["form"][0]["value"], "128");
+  EXPECT_EQ(requestsTo(server, "qf/getnewmap").size(), 1u);
+
+  EXPECT_EQ(LOGIN::_playerID(), p.id);
+  EXPECT_EQ(LOGIN::_playerName(), "ada");
+  EXPECT_EQ(LOGIN::token(), p.token);
+  EXPECT_EQ(BASE::state().loads.size(), 1u);
+  EXPECT_EQ(BASE::state().loads[0].url, "");  // the player's own yard
+  EXPECT_FALSE(GLOBAL::_halt());
+  EXPECT_EQ(GLOBAL::localStore()->get("token"), p.token);
+
+  // The next request to the game server carries the bearer token the reply gave.
+  bool done = false;
+  URLLoaderApi().load(GLOBAL::_apiURL() + "player/recorddebugdata", {{"key", "probe"}},
+                      [&](const Json&) { done = true; });
+  ASSERT_TRUE(runUntil([&] { return done; }));
+  Json after = requestsTo(server, "player/recorddebugdata");
+  ASSERT_FALSE(after.empty());
+  EXPECT_TRUE(after.back()["bearer"]);
+  EXPECT_TRUE(after.back()["bearerMatched"]);
+}
+
+TEST_F(Login, VersionMismatchShowsTheUpdateTextInTheOrangeBoxAndHalts) {
+  DevServer& server = serve({.clientVersion = 129});
+  start(settingsFor(server, server.newPlayer("ada")));
+  ASSERT_TRUE(runUntil([] { return !errors().empty(); }));
+  settle();
+  EXPECT_EQ(errors()[0].message, KEYS::Get("msg_updatedgame"));
+  EXPECT_NE(errors()[0].message, "msg_updatedgame");  // the text, not the key
+  EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+  EXPECT_TRUE(GLOBAL::_halt());
+  EXPECT_FALSE(loggedIn());
+  EXPECT_EQ(LOGIN::_playerID(), 0);
+}
+
+TEST_F(Login, RefusedTokenShowsTheServersTextAndHalts) {
+  DevServer& server = serve();
+  start(settingsFor(server, "not-a-token-of-this-server"));
+  ASSERT_TRUE(runUntil([] { return !errors().empty(); }));
+  EXPECT_EQ(errors()[0].message, "Unknown login token.");
+  EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+  EXPECT_TRUE(GLOBAL::_halt());
+  EXPECT_FALSE(loggedIn());
+  EXPECT_TRUE(LOGIN::token().empty());
+}
+
+TEST_F(Login, FormLoginTransferFailureShowsTheFormsMessageBoxAndTheFormStaysUsable) {
+  DevServer& server = serve();
+  start(settingsFor(server));
+  auto form = builtForm();
+  ASSERT_TRUE(form && form->form());
+  settle();
+  type(form->emailInput(), "bob@example.com");
+  type(form->passwordInput(), "Secret!pw1");
+  GameContext::current().setHttp(nullptr);  // its idle connections go first
+  server.stop();                            // nothing answers any more
+  click(form->submitButton());
+  ASSERT_TRUE(runUntil([] { return !messages().empty(); }));
+  EXPECT_EQ(messages()[0], AuthForm::kNetworkFailed);
+  EXPECT_TRUE(errors().empty());
+  EXPECT_FALSE(GLOBAL::_halt());
+  ASSERT_TRUE(form->form());
+  EXPECT_EQ(LOGIN::authForm(), form);
+
+  closeMessages();
+  click(form->submitButton());  // another try is sent and fails the same way
+  ASSERT_TRUE(runUntil([] { return messages().size() == 1; }));
+  EXPECT_FALSE(loggedIn());
+}
+
+TEST_F(Login, FormLoginByEmailKeepsTheIssuedToken) {
+  DevServer& server = serve();
+  server.addPlayer("bob", "bob@example.com", "Secret!pw1");
+  start(settingsFor(server));
+  auto form = builtForm();
+  ASSERT_TRUE(form && form->form());
+  type(form->emailInput(), "bob@example.com");
+  type(form->passwordInput(), "Secret!pw1");
+  click(form->submitButton());
+  ASSERT_TRUE(runUntil(loggedIn));
+  EXPECT_EQ(LOGIN::_email(), "bob@example.com");
+  EXPECT_FALSE(LOGIN::token().empty());
+  EXPECT_EQ(LOGIN::authForm(), nullptr);
+  EXPECT_EQ(form->form(), nullptr);  // disposed
+  Json getinfo = requestsTo(server, "player/getinfo");
+  ASSERT_EQ(getinfo.size(), 1u);
+  EXPECT_EQ(formNames(getinfo[0]), (std::vector<std::string>{"version", "email", "password"}));
+  EXPECT_EQ(getinfo[0]["form"][2]["value"], "***");  // the log masks it
+  EXPECT_TRUE(requestsTo(server, "player/register").empty());
+
+  // The token the e-mail login's reply issued opens the later requests.
+  bool done = false;
+  URLLoaderApi().load(GLOBAL::_apiURL() + "player/recorddebugdata", {{"key", "probe"}},
+                      [&](const Json&) { done = true; });
+  ASSERT_TRUE(runUntil([&] { return done; }));
+  EXPECT_TRUE(requestsTo(server, "player/recorddebugdata").back()["bearerMatched"]);
+}
+
+TEST_F(Login, WrongPasswordIsShownAsTheServersRefusal) {
+  DevServer& server = serve();
+  server.addPlayer("bob", "bob@example.com", "Secret!pw1");
+  start(settingsFor(server));
+  auto form = builtForm();
+  ASSERT_TRUE(form);
+  type(form->emailInput(), "bob@example.com");
+  type(form->passwordInput(), "Wrong!pw99");
+  click(form->submitButton());
+  ASSERT_TRUE(runUntil([] { return !errors().empty(); }));
+  EXPECT_EQ(errors()[0].message, "Invalid email or password.");
+  EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+  EXPECT_FALSE(loggedIn());
+}
+
+TEST_F(Login, RegistrationThenLoginThroughTheForm) {
+  DevServer& server = serve();
+  start(settingsFor(server));
+  auto form = builtForm();
+  ASSERT_TRUE(form);
+  click(form->stateLink());
+  ASSERT_TRUE(form->isRegisterForm);
+  type(form->usernameInput(), "new_player");
+  type(form->emailInput(), "new@example.travel");  // a top-level name of six letters
+  type(form->passwordInput(), "Abcdefg!");
+  click(form->submitButton());
+  ASSERT_TRUE(runUntil([] { return !messages().empty(); }));
+  EXPECT_EQ(messages()[0], AuthForm::kRegistered);
+  EXPECT_FALSE(form->isRegisterForm);
+  EXPECT_EQ(form->emailInput()->text(), "new@example.travel");  // the inputs keep their texts
+
+  Json reg = requestsTo(server, "player/register");
+  ASSERT_EQ(reg.size(), 1u);
+  EXPECT_EQ(formNames(reg[0]),
+            (std::vector<std::string>{"username", "email", "password", "last_name", "pic_square"}));
+
+  closeMessages();
+  click(form->submitButton());
+  ASSERT_TRUE(runUntil(loggedIn));
+  EXPECT_EQ(LOGIN::_playerName(), "new_player");
+  EXPECT_EQ(LOGIN::_email(), "new@example.travel");
+}
+
+TEST_F(Login, RefusedRegistrationIsNotShownAsSuccess) {
+  DevServer& server = serve();
+  server.addPlayer("bob", "bob@example.com", "Secret!pw1");
+  start(settingsFor(server));
+  auto form = builtForm();
+  ASSERT_TRUE(form);
+  click(form->stateLink());
+  type(form->usernameInput(), "bob2");
+  type(form->emailInput(), "bob@example.com");
+  type(form->passwordInput(), "Secret!pw2");
+  click(form->submitButton());
+  ASSERT_TRUE(runUntil([] { return !messages().empty(); }));
+  EXPECT_EQ(messages()[0], "An account with this email already exists.");
+  EXPECT_TRUE(form->isRegisterForm);  // still registering
+}
+
+TEST_F(Login, InvalidInputsSendNothingAndShowTheFieldMessages) {
+  DevServer& server = serve();
+  start(settingsFor(server));
+  auto form = builtForm();
+  ASSERT_TRUE(form);
+  // Placeholders are never taken for values.
+  click(form->submitButton());
+  EXPECT_EQ(form->emailError()->text(), AuthForm::kEmailMessage);
+  EXPECT_EQ(form->passwordError()->text(), AuthForm::kPasswordMessage);
+  EXPECT_TRUE(messages().empty());  // no user name box in the login state
+
+  click(form->stateLink());
+  type(form->usernameInput(), "x");
+  type(form->emailInput(), "a@b.cd");
+  type(form->passwordInput(), "Abcdefg!");
+  click(form->submitButton());
+  EXPECT_EQ(form->emailError()->text(), "");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("Usernames must be:"), std::string::npos);
+  settle();
+  EXPECT_TRUE(requestsTo(server, "player/register").empty());
+  EXPECT_TRUE(requestsTo(server, "qf/getnewmap").empty());
+
+  // Back to the login state: the user name input has no size again and the texts return.
+  closeMessages();
+  click(form->stateLink());
+  EXPECT_EQ(form->usernameInput()->boxWidth(), 0);
+  EXPECT_EQ(form->submitButton()->label(), "LOG IN");
+  EXPECT_EQ(form->stateLink()->text(), KEYS::Get("auth_register_link"));
+}
+
+// The page road: the fake page logs in and hands back a signed record.
+struct PageLogin : GameFixture {
+  static constexpr const char* kSalt = "test-salt";
+  void SetUp() override {
+    GameFixture::SetUp();
+    page = std::make_shared<RecordingPageBridge>();
+  }
+  Settings pageSettings(const DevServer& server) {
+    Settings s = settingsFor(server, "page-token");
+    s.extra["pageHashSalt"] = kSalt;
+    s.extra["pageHashRule"] = Json{{"multiply", 3}, {"add", 7}};
+    return s;
+  }
+  // The record as the page writes it: the player, then h and hn last.
+  static std::string signedRecord(const std::string& salt, int hn) {
+    std::string body = R"({"error":0,"version":128,"userid":4321,"username":"pat","email":"pat@example.com")";
+    std::string h = md5Hex(salt + body + "}" + std::to_string(hn * 3 + 7));
+    return body + R"(,"h":")" + h + R"(","hn":)" + std::to_string(hn) + "}";
+  }
+  std::shared_ptr<RecordingPageBridge> page;
+};
+
+TEST_F(PageLogin, InitApplicationAndASignedRecordLogsIn) {
+  DevServer& server = serve();
+  start(pageSettings(server), page);
+  ASSERT_TRUE(runUntil([&] { return page->hasCallback(LOGIN::LOGIN_CALLBACK); }));
+  Json init = Json::array({"kq.initApplication", Json::array({128, "loginsuccessful"})});
+  bool called = false;
+  for (const Json& c : page->callsTo("callFunc")) called = called || c == init;
+  EXPECT_TRUE(called);
+  EXPECT_TRUE(requestsTo(server, "player/getinfo").empty());
+  EXPECT_FALSE(GLOBAL::_local());
+
+  ASSERT_TRUE(page->invoke(LOGIN::LOGIN_CALLBACK, signedRecord(kSalt, 41)));
+  EXPECT_TRUE(loggedIn());
+  EXPECT_EQ(LOGIN::_playerID(), 4321);
+  EXPECT_EQ(LOGIN::_sumdigit(), (3 + 2 + 1) % 10);
+  EXPECT_TRUE(LOGIN::token().empty());  // page mode keeps no bearer token
+}
+
+TEST_F(PageLogin, AWronglySignedRecordIsRefused) {
+  DevServer& server = serve();
+  start(pageSettings(server), page);
+  ASSERT_TRUE(runUntil([&] { return page->hasCallback(LOGIN::LOGIN_CALLBACK); }));
+  ASSERT_TRUE(page->invoke(LOGIN::LOGIN_CALLBACK, signedRecord("other-salt", 41)));
+  EXPECT_FALSE(loggedIn());
+  EXPECT_EQ(LOGIN::_playerID(), 0);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].message, "JSLogin");
+  EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_OOPS_ONLY);
+}
+
+TEST_F(PageLogin, StartUpRegistersThePageCallbacksInOrder) {
+  DevServer& server = serve();
+  start(pageSettings(server), page);
+  std::vector<std::string> expected = {"openbase",         "fbcBuyItem",          "callbackgift",
+                                       "callbackradud",    "microblogaccount",    "updateCredits",
+                                       "fbcAdd",           "fbcOfferDaily",       "fbcOfferEarn",
+                                       "fbcNcp",           "fbcNcpConfirm",       "purchaseReceive",
+                                       "purchaseComplete", "receivePurchase",     "startPromoTimer",
+                                       "alliancesupdate",  "alliancesViewLeader", "openmap"};
+  std::vector<std::string> names = page->callbackNames();
+  names.erase(std::remove(names.begin(), names.end(), "loginsuccessful"), names.end());
+  EXPECT_EQ(names, expected);
+}
+
+}  // namespace
+}  // namespace qf::test
