@@ -10,10 +10,13 @@ class HOUSING {
   HOUSING() = delete;
   struct State {
     int cullCalls = 0;
+    double housingUsed = 0, housingCapacity = 0;
   };
   static State& state() { return GameContext::current().service<State>(); }
   // Recomputes housing capacity and use from the yard being left.
   static void Cull() { ++state().cullCalls; }
+  static double& _housingUsed() { return state().housingUsed; }
+  static double& _housingCapacity() { return state().housingCapacity; }
   // Heals the player's queued monsters for that many seconds.
   static void catchupTick(int seconds) {
     (void)seconds;

@@ -24,6 +24,12 @@ class CREATURES {
   static std::vector<ChampionBase*>& _guardianList() { return state().guardianList; }
   // One simulation step of every defending monster.
   static void Tick() { CallTrace::note("CREATURES.Tick"); }
+  // Forgets the yard's monsters (the yard teardown).
+  static void Clear() {
+    state().creatures.clear();
+    state().guardian = nullptr;
+    state().guardianList.clear();
+  }
 };
 
 }  // namespace qf

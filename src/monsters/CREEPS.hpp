@@ -23,6 +23,12 @@ class CREEPS {
   static int& _creepCount() { return state().creepCount; }
   // One simulation step of every attacking monster.
   static void Tick() { CallTrace::note("CREEPS.Tick"); }
+  // Forgets the attacking monsters (the yard teardown).
+  static void Clear() {
+    state().creeps.clear();
+    state().guardian = nullptr;
+    state().creepCount = 0;
+  }
 };
 
 }  // namespace qf

@@ -8,6 +8,8 @@ class PATHING {
  public:
   PATHING() = delete;
   static void Tick() { CallTrace::note("PATHING.Tick"); }
+  // Drops the pending path requests (the yard teardown).
+  static void Cleanup() { CallTrace::note("PATHING.Cleanup"); }
 };
 
 }  // namespace qf

@@ -10,6 +10,9 @@ class Player {
   bool isAttacking = false;
   // Ticks the record's tickable handlers.
   void tick() { CallTrace::note("Player.tick"); }
+  // Drops the yard-level parts of the record (the yard teardown).
+  void clear() { ++clears; }
+  int clears = 0;
 };
 
 }  // namespace qf

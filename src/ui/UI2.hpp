@@ -1,6 +1,9 @@
 #pragma once
 // The HUD, as far as the hub needs it so far: the wild-monster bar, the top bar's zoom
 // button frame and the layout entry point.
+#include <string>
+#include <vector>
+
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
@@ -16,6 +19,9 @@ class UI2 {
     int soundFrame = 1;           // frame of mcSound on the top bar
     int musicFrame = 1;           // frame of mcMusic on the top bar
     int resizeCalls = 0;
+    int saveFrame = 1;  // frame of mcSave on the top bar
+    std::vector<int> overcharged;
+    std::vector<std::string> hidden;
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool wildMonsterBarShown() { return state().wildMonsterBar; }
@@ -32,6 +38,17 @@ class UI2 {
   static void ResizeHandler() { ++state().resizeCalls; }
   // Refreshes the HUD.
   static void Update() { CallTrace::note("UI2.Update"); }
+  // The top bar's save icon: 1 all saved, 2 a save is due; 3 and 4 the same in attacks.
+  static void saveIconGotoAndStop(int frame) {
+    if (state().topBar) state().saveFrame = frame;
+  }
+  // The need-more-room warning beside a resource's row of the top bar.
+  static void OverchargeShow(int resource) { state().overcharged.push_back(resource); }
+  // Hides a HUD part by name ("warning", "scareAway", "wmbar").
+  static void Hide(const std::string& name) {
+    state().hidden.push_back(name);
+    if (name == "wmbar") state().wildMonsterBar = false;
+  }
 };
 
 class UI_BOTTOM {

@@ -1,35 +1,178 @@
 #pragma once
-// The loaded yard, as far as the hub needs it so far: the yard type and its predicates, the
-// save request and the per-load set-up. The yard model fills in the rest.
+// The loaded yard: which yard it is and whose, where its load stands, its buildings,
+// resources, save state, base value and level, and the predicates and finders the rest of
+// the game branches on. One yard is loaded at a time; every member is static and its state
+// lives in the game context.
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "monsters/GuardianRecord.hpp"
+#include "platform/core/value.hpp"
+#include "platform/display/geometry.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
-#include "shell/debug/CallTrace.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "shell/utils/SecNum.hpp"
+#include "yard/BaseTypes.hpp"
 
 namespace qf {
+
+class BFOUNDATION;
+
+namespace base {
+using Text = std::string;
+using Json = value::Json;
+using Reals = std::vector<double>;
+using Buildings = std::vector<BFOUNDATION*>;
+using Owned = std::vector<std::unique_ptr<BFOUNDATION>>;
+using BuildingMap = std::map<std::string, BFOUNDATION*>;
+using StoredMap = std::map<std::string, SecNum>;
+using JsonList = std::vector<Json>;
+using Int64 = std::int64_t;
+using U32 = std::uint32_t;
+using OptPoint = std::optional<Point>;
+using Guardians = std::vector<GuardianRecord>;
+using Purchase = std::optional<PendingPurchase>;
+}  // namespace base
+
+// X(type, name, start value)
+#define QF_BASE_MEMBERS(X)                                 \
+  /* identity */                                           \
+  X(base::Int64, _baseID, 0)                               \
+  X(std::int32_t, _loadedBaseID, 0)                        \
+  X(std::int32_t, _loadedFriendlyBaseID, 0)                \
+  X(base::U32, _loadedYardType, 0)                         \
+  X(base::U32, m_yardType, EnumYardType::MAIN_YARD)        \
+  X(std::int32_t, _userID, 0)                              \
+  X(double, _loadedFBID, 0)                                \
+  X(base::Text, _ownerName, )                              \
+  X(base::Text, _ownerPic, )                               \
+  X(base::Text, _baseName, )                               \
+  X(std::int32_t, _baseSeed, 0)                            \
+  X(std::int32_t, _wmID, 0)                                \
+  X(std::int32_t, _allianceID, 0)                          \
+  X(std::int32_t, _attackID, 0)                            \
+  X(base::Int64, _lastSaveID, 0)                           \
+  X(base::Json, loadObject, base::Json::object())          \
+  X(base::Reals, s_eventBases, )                           \
+  /* load progress */                                      \
+  X(bool, _loading, false)                                 \
+  X(base::JsonList, _loadBase, )                           \
+  X(base::JsonList, _addtionalLoadArguments, )             \
+  X(bool, _loadedSomething, false)                         \
+  X(bool, _firstBaseLoaded, true)                          \
+  X(bool, s_processing, false)                             \
+  X(base::Int64, _lastProcessed, 0)                        \
+  X(base::Int64, _currentTime, 0)                          \
+  X(base::Int64, _lastProcessedB, 0)                       \
+  X(double, _catchupTime, 0)                               \
+  X(base::Int64, _timer, 0)                                \
+  X(double, _tmpPercent, 0)                                \
+  /* save and page state */                                \
+  X(std::int32_t, _saveCounterA, 0)                        \
+  X(std::int32_t, _saveCounterB, 0)                        \
+  X(bool, _saving, false)                                  \
+  X(bool, _paging, false)                                  \
+  X(base::Int64, _lastSaved, 0)                            \
+  X(base::Int64, _lastSaveRequest, 0)                      \
+  X(std::int32_t, _saveOver, 0)                            \
+  X(bool, _returnHome, false)                              \
+  X(std::int32_t, _saveProtect, 0)                         \
+  X(std::int32_t, _saveErrors, 0)                          \
+  X(std::int32_t, _pageErrors, 0)                          \
+  X(bool, _blockSave, false)                               \
+  X(std::int32_t, _lastPaged, 0)                           \
+  X(bool, _ashdeepSaveLoad, false)                         \
+  X(base::Purchase, _pendingPurchase, )                    \
+  X(std::int32_t, _pendingPromo, 0)                        \
+  X(std::int32_t, _pendingFBPromo, 0)                      \
+  X(base::JsonList, _pendingFBPromoIDs, )                  \
+  X(std::int32_t, _percentDamaged, 0)                      \
+  X(base::Json, _oldSiegeData, base::Json::object())       \
+  /* resources */                                          \
+  X(ResourceSet, _resources, )                             \
+  X(ResourceSet, _iresources, )                            \
+  X(DeltaResources, _deltaResources, )                     \
+  X(DeltaResources, _ideltaResources, )                    \
+  X(DeltaResources, _savedDeltaResources, )                \
+  X(DeltaResources, _isavedDeltaResources, )               \
+  X(SecNum, _credits, 0)                                   \
+  X(double, _bankedValue, 0)                               \
+  X(ResourceSet, _GIP, )                                   \
+  X(base::Json, _processedGIP, base::Json::object())       \
+  X(base::Json, _rawGIP, base::Json::object())             \
+  X(base::Int64, _lastProcessedGIP, 0)                     \
+  X(base::Json, s_resourceCells, base::Json::object())     \
+  /* base value and level (thresholds exceed 32 bits) */   \
+  X(std::int32_t, _baseLevel, 0)                           \
+  X(double, _baseValue, 0)                                 \
+  X(double, _basePoints, 0)                                \
+  X(double, _outpostValue, 0)                              \
+  X(double, _angle, 0.8)                                   \
+  /* buildings */                                          \
+  X(base::Buildings, buildings, )                          \
+  X(base::Owned, ownedBuildings, )                         \
+  X(base::BuildingMap, _buildingsAll, )                    \
+  X(base::BuildingMap, _buildingsWalls, )                  \
+  X(base::BuildingMap, _buildingsTowers, )                 \
+  X(base::BuildingMap, _buildingsMain, )                   \
+  X(base::BuildingMap, _buildingsGifts, )                  \
+  X(base::BuildingMap, _buildingsBunkers, )                \
+  X(base::BuildingMap, _buildingsMushrooms, )              \
+  X(base::Buildings, _buildingsHousing, )                  \
+  X(base::StoredMap, _buildingsStored, )                   \
+  X(std::int32_t, _buildingCount, 0)                       \
+  X(base::Json, _buildingData, base::Json::object())       \
+  X(base::Json, _buildingHealthData, base::Json::object()) \
+  X(base::Json, _rawMonsters, base::Json::object())        \
+  X(base::JsonList, _mushroomList, )                       \
+  X(base::Int64, _lastSpawnedMushroom, 0)                  \
+  X(base::Guardians, _guardianData, )                      \
+  /* status sent by the server */                          \
+  X(base::Int64, _isProtected, 0)                          \
+  X(base::Int64, _isReinforcements, 0)                     \
+  X(base::Int64, _isSanctuary, 0)                          \
+  X(std::int32_t, _isFan, 0)                               \
+  X(std::int32_t, _isBookmarked, 0)                        \
+  X(std::int32_t, _installsGenerated, 0)                   \
+  X(double, _damagedBaseWarnTime, 0)                       \
+  X(std::int32_t, _takeoverFirstOpen, 0)                   \
+  X(base::Text, _takeoverPreviousOwnersName, )             \
+  /* attacks and social items of the load */               \
+  X(base::JsonList, _attackerArray, )                      \
+  X(base::JsonList, _attackerNameArray, )                  \
+  X(base::Json, _tempLoot, base::Json::object())           \
+  X(base::JsonList, _tempGifts, )                          \
+  X(base::JsonList, _tempSentGifts, )                      \
+  X(base::JsonList, _tempSentInvites, )                    \
+  /* screen */                                             \
+  X(std::int32_t, _shakeCountdown, 0)                      \
+  X(bool, _showingWhatsNew, false)                         \
+  X(bool, _needCurrentCell, false)                         \
+  X(base::OptPoint, _currentCellLoc, )
 
 class BASE {
  public:
   BASE() = delete;
 
   struct State {
-    std::uint32_t yardType = EnumYardType::MAIN_YARD;
-    std::int32_t baseSeed = 0;  // "baseseed" of the load reply
+    State();
+    ~State();
+#define QF_BASE_FIELD(type, name, ...) type name{__VA_ARGS__};
+    QF_BASE_MEMBERS(QF_BASE_FIELD)
+#undef QF_BASE_FIELD
+    // Calls counted for the hub's tests until the load, page and selection exist.
     int setupCalls = 0;
     int saveRequests = 0;
     int deselects = 0;
-    // Read by the diagnostic log and statistics; the yard load and save fill them.
-    std::int64_t baseID = 0;
-    std::int64_t lastSaveID = 0;
-    int baseLevel = 1;  // stand-in for the base value's level until the yard model has it
-    double catchupTime = 0;  // seconds replayed by the catch-up of this load
-    // Save and load switches the page's "openbase" honours.
-    int saveCounterA = 0, saveCounterB = 0;
-    bool saving = false, loading = false;
+    int pageCalls = 0;
+    // Raised by every Cleanup: a save reply started before it belongs to a yard that is gone.
+    std::uint64_t yardEpoch = 0;
     // The yard loads asked for, until the yard model sends them.
     struct LoadCall {
       std::string url;
@@ -39,66 +182,134 @@ class BASE {
       std::uint32_t yardType = EnumYardType::MAIN_YARD;
     };
     std::vector<LoadCall> loads;
-    bool needCurrentCell = false;  // the next outpost's cell is awaited
     int loadNextCalls = 0;
   };
   static State& state() { return GameContext::current().service<State>(); }
 
-  static std::uint32_t& yardType() { return state().yardType; }
-  // The yard's seed; the ground texture's noise is made from it.
-  static std::int32_t& _baseSeed() { return state().baseSeed; }
-  static std::int64_t& _baseID() { return state().baseID; }
-  static std::int64_t& _lastSaveID() { return state().lastSaveID; }
-  static double& _catchupTime() { return state().catchupTime; }
+#define QF_BASE_ACCESSOR(type, name, ...) \
+  static type& name() { return state().name; }
+  QF_BASE_MEMBERS(QF_BASE_ACCESSOR)
+#undef QF_BASE_ACCESSOR
 
-  // The answer of BaseLevel; only the level so far (the yard model adds the rest).
-  struct BaseLevelInfo {
-    int level = 1;
-  };
-  static BaseLevelInfo BaseLevel() { return BaseLevelInfo{state().baseLevel}; }
-  static bool isMainYardAshdeepOnly() { return yardType() == EnumYardType::ASHDEEP_YARD; }
+  // --- the four getters ---
+  static std::uint32_t& yardType() { return m_yardType(); }
+  static bool firstBaseLoaded() { return _firstBaseLoaded(); }
+  static bool processing() { return s_processing(); }
+  static const value::Json& resourceCells() { return s_resourceCells(); }
 
-  static bool isMainYard() {
-    return yardType() == EnumYardType::MAIN_YARD || yardType() == EnumYardType::PLAYER;
-  }
-  static bool isOutpost() {
-    std::uint32_t t = yardType();
-    return t == EnumYardType::OUTPOST || t == EnumYardType::RESOURCE || t == EnumYardType::STRONGHOLD ||
-           t == EnumYardType::FORTIFICATION;
-  }
-  static bool isAshdeepMainYardOrOutpost() {
-    return yardType() == EnumYardType::ASHDEEP_YARD || yardType() == EnumYardType::ASHDEEP_OUTPOST;
-  }
+  // --- life cycle ---
+  // Resets the save, page and status state; ends by forgetting the hub's yard pointers.
+  static void Setup();
+  // Empties the yard: every building, monster, layer and the per-load view state.
+  static void Cleanup();
 
-  static int& _saveCounterA() { return state().saveCounterA; }
-  static int& _saveCounterB() { return state().saveCounterB; }
-  static bool& _saving() { return state().saving; }
-  static bool& _loading() { return state().loading; }
-  static bool& _needCurrentCell() { return state().needCurrentCell; }
-  // Loads the next outpost.
-  static void LoadNext() { ++state().loadNextCalls; }
-  // Save scheduling and paging, once a second.
-  static void Tick() { CallTrace::note("BASE.Tick"); }
-  // One step of the yard shake, once a frame.
-  static void ShakeB() { CallTrace::note("BASE.ShakeB"); }
-
-  // The yard loads: the player's own yard (no address) or another's in a mode.
+  // --- loads (the load flow fills these in) ---
   static void Load(const std::string& url = "", std::int64_t userid = 0, std::int64_t baseid = 0) {
     state().loads.push_back({url, userid, baseid, GLOBAL::mode(), false, yardType()});
   }
-  static void LoadBase(const std::string& url, std::int64_t userid, std::int64_t baseid, const std::string& mode,
-                       bool reloadOnError, std::uint32_t type) {
+  static void LoadBase(const std::string& url, std::int64_t userid, std::int64_t baseid,
+                       const std::string& mode, bool reloadOnError, std::uint32_t type) {
     state().loads.push_back({url, userid, baseid, mode, reloadOnError, type});
   }
-
-  // Marks a save as due.
-  static void Save() { ++state().saveRequests; }
+  // Loads the next outpost.
+  static void LoadNext() { ++state().loadNextCalls; }
   static void BuildingDeselect() { ++state().deselects; }
-  // Resets the yard model for a new load; ends by forgetting the hub's yard pointers.
-  static void Setup() {
-    ++state().setupCalls;
-    GLOBAL::Clear();
+
+  // --- save scheduling and purchases ---
+  // Marks a save as due; immediate (or a pending purchase) takes it at once.
+  static void Save(int saveOver = 0, bool returnHome = false, bool immediate = false,
+                   bool ashdeepRoute = false);
+  // Takes a save now; true when a request was posted.
+  static bool SaveB();
+  // Puts a purchase into the next save and saves at once; true when accepted.
+  static bool Purchase(const std::string& itemCode, std::int64_t quantity, const std::string& source,
+                       bool toInventory = false);
+  // Save scheduling, paging, auto-bank, housing cull and the shake; once a game second.
+  static void Tick();
+  // The periodic poll of the server.
+  static void Page() { ++state().pageCalls; }
+  // Nothing is outstanding: no save due and none on the wire.
+  static bool saveSettled() { return _saveCounterA() == _saveCounterB() && !_saving(); }
+
+  // --- resources ---
+  static std::int64_t Charge(int resource, double amount, bool testOnly = false, bool ashdeep = false);
+  static double Fund(int resource, double amount, bool ignoreCap = false, BFOUNDATION* source = nullptr,
+                     bool ashdeep = false, bool save = true);
+  static void SaveDeltaResources();
+  static void CleanDeltaResources();
+  static void CalcResources();
+  static double getEmpireResources(int resource);
+  static void Shake(int frames) { _shakeCountdown() = frames; }
+  static void ShakeB();
+
+  // --- base value, level and footprint geometry ---
+  static double CalcBaseValue();
+  static void PointsAdd(double points);
+  static BaseLevelInfo BaseLevel();
+  static const std::array<std::int64_t, 100>& s_levels();
+  static void GetBuildingOverlap(double x, double y, double size, std::vector<BFOUNDATION*>& out);
+  static bool BuildingOverlap(Point p, int size, bool skipTraps, bool skipDestroyed = false,
+                              bool skipDecorations = false, bool skipImmovable = false);
+  static double EllipseEdgeDistance(double angle, double width, double height);
+  static double EllipseEdgeDistanceSqrd(double angle, double width, double height);
+
+  // --- yard-type predicates ---
+  static bool isMainYard() { return is({EnumYardType::MAIN_YARD, EnumYardType::PLAYER}); }
+  static bool isMainYardAshdeepOnly() { return is({EnumYardType::ASHDEEP_YARD}); }
+  static bool isMainYardOrAshdeepMainYard() {
+    return is({EnumYardType::MAIN_YARD, EnumYardType::ASHDEEP_YARD, EnumYardType::PLAYER});
   }
+  static bool isAshdeepMainYardOrOutpost() {
+    return is({EnumYardType::ASHDEEP_YARD, EnumYardType::ASHDEEP_OUTPOST});
+  }
+  static bool isOutpost() {
+    return is({EnumYardType::OUTPOST, EnumYardType::RESOURCE, EnumYardType::STRONGHOLD,
+               EnumYardType::FORTIFICATION});
+  }
+  static bool isOutpostMapRoom2Only() { return is({EnumYardType::OUTPOST}); }
+  static bool isOutpostAshdeepOnly() { return is({EnumYardType::ASHDEEP_OUTPOST}); }
+  static bool isOutpostOrAshdeepOutpost() { return isOutpost() || isOutpostAshdeepOnly(); }
+  static bool isOutpostResource() { return is({EnumYardType::RESOURCE}); }
+  static bool isOutpostStronghold() { return is({EnumYardType::STRONGHOLD}); }
+  static bool isOutpostFortification() { return is({EnumYardType::FORTIFICATION}); }
+
+  // --- finders and queries ---
+  static bool isAshdeepBuilding(int type);
+  static bool isAshdeepCreep(const std::string& code) { return !code.empty() && code[0] == 'I'; }
+  static void addEventBaseException(double baseID);
+  static bool isEventBaseId(double baseID);
+  static BFOUNDATION* getBuildingByID(std::uint32_t id);
+  static BFOUNDATION* findBuilding(int type);
+  static double getEstimatedRepairDuration();
+  static int getNumHousingHealsPerTick();
+  static BFOUNDATION* FindClosestHousingToPoint(int x, int y, const BFOUNDATION* exclude = nullptr,
+                                                bool skipUnfinished = true, bool skipDestroyed = true);
+
+  // --- planner hooks ---
+  static std::vector<BFOUNDATION*> getYardPlannerBuildings();
+  static bool isBuildingIgnoredInYardPlannerSave(const BFOUNDATION& building);
+  static BaseTemplate getTemplate();
+  static void applyTemplate(BaseTemplate& plan);
+
+  // --- the yard's building lists ---
+  // Takes ownership of a building made for this yard (the building adds itself to the
+  // registry and the maps when it is set up).
+  static BFOUNDATION& adopt(std::unique_ptr<BFOUNDATION> building);
+  // Makes a building of a type for this yard: owned by the yard and registered. The
+  // building kinds install a factory; until then every type is a plain building.
+  static BFOUNDATION& addBuildingC(int type);
+  // Lists a set-up building in the yard's maps by its kind.
+  static void addToYardMaps(BFOUNDATION& building);
+  static void removeFromYardMaps(BFOUNDATION& building);
+
+ private:
+  static bool is(std::initializer_list<std::uint32_t> types) {
+    for (std::uint32_t t : types)
+      if (yardType() == t) return true;
+    return false;
+  }
+  static void onSaveReply(const value::Json& reply);
+  static void onSaveFailure();
 };
 
 }  // namespace qf

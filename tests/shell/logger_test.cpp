@@ -111,7 +111,7 @@ struct Statistics : test::ShellFixture {
     GLOBAL::setPageBridge(bridge);
     GLOBAL::_flags() = Json{{"gamestatsb", 1}, {"gameportal", 1}, {"gamedebug", 1}};
     GLOBAL::_aiDesignMode() = true;
-    BASE::state().baseLevel = 7;
+    BASE::_basePoints() = 14700;  // level 7
     GLOBAL::_resourceNames() = {"r_twigs", "r_pebbles", "r_putty", "r_goo"};
     KEYS::languageFileJson() = Json{{"b12_name", "Big Stone Wall"},
                                     {"mon_c3", "Fang Beast"},

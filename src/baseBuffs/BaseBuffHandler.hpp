@@ -1,0 +1,32 @@
+#pragma once
+// The yard buffs, as far as the yard model needs them so far: whether they arrived, a
+// buff's value by name, and the teardown.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+class BaseBuffHandler {
+ public:
+  static BaseBuffHandler& instance() { return GameContext::current().service<BaseBuffHandler>(); }
+  bool isInitialized() const { return initialized; }
+  // The value of the named buff when it is present.
+  std::optional<double> getBuffValue(const std::string& name) const {
+    auto it = buffs.find(name);
+    if (it == buffs.end()) return std::nullopt;
+    return it->second;
+  }
+  void clearBuffs() {
+    buffs.clear();
+    ++clears;
+  }
+
+  bool initialized = false;
+  std::map<std::string, double> buffs;
+  int clears = 0;
+};
+
+}  // namespace qf

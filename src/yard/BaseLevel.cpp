@@ -1,0 +1,229 @@
+// Base value, points and level, and the footprint ellipses battle code tests overlap with.
+#include <cmath>
+#include <numbers>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BMUSHROOM.hpp"
+#include "catalogue/building_props.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/LOGIN.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+
+namespace {
+
+// Points needed for level i + 1; the last entry is only level 99's upper bound.
+constexpr std::array<std::int64_t, 100> kLevels = {
+    0LL,
+    900LL,
+    3500LL,
+    5000LL,
+    7500LL,
+    10500LL,
+    14700LL,
+    20580LL,
+    28812LL,
+    40337LL,
+    56472LL,
+    79060LL,
+    110684LL,
+    154958LL,
+    216941LL,
+    303717LL,
+    425204LL,
+    595286LL,
+    833401LL,
+    1166761LL,
+    1633465LL,
+    2286851LL,
+    3201591LL,
+    4482228LL,
+    6275119LL,
+    8785167LL,
+    12299234LL,
+    17218927LL,
+    24106498LL,
+    33749097LL,
+    47248736LL,
+    66148230LL,
+    92607522LL,
+    129650530LL,
+    181510743LL,
+    254115040LL,
+    355761056LL,
+    498065478LL,
+    697291669LL,
+    976208337LL,
+    1366691671LL,
+    1913368339LL,
+    2678715675LL,
+    3750201945LL,
+    5250282723LL,
+    7350395812LL,
+    10290554137LL,
+    14406775792LL,
+    20169486109LL,
+    28237280553LL,
+    39532192774LL,
+    55345069884LL,
+    77483097838LL,
+    108476336973LL,
+    151866871762LL,
+    212613620467LL,
+    297659068653LL,
+    357190880000LL,
+    428629050000LL,
+    514354860000LL,
+    617225830000LL,
+    740670990000LL,
+    888805180000LL,
+    1066566210000LL,
+    1279879450000LL,
+    1535853400000LL,
+    1843026400000LL,
+    2211631680000LL,
+    2653958010000LL,
+    3184749610000LL,
+    3821699530000LL,
+    4586039430000LL,
+    5503247310000LL,
+    6603896770000LL,
+    7924676120000LL,
+    9509611340000LL,
+    11411533600000LL,
+    13693840320000LL,
+    16432608380000LL,
+    19719130050000LL,
+    23662956060000LL,
+    28395547270000LL,
+    34074656720000LL,
+    40889588060000LL,
+    49067505670000LL,
+    58881006800000LL,
+    70657208160000LL,
+    84788649790000LL,
+    101746379740000LL,
+    122095655680000LL,
+    146514786810000LL,
+    175817744170000LL,
+    210981293000000LL,
+    253177551600000LL,
+    303813061920000LL,
+    364575674300000LL,
+    437490809160000LL,
+    524988970990000LL,
+    629986765180000LL,
+    755984118210000LL,
+};
+
+bool leftOutOfValue(const BFOUNDATION& b) {
+  return b._class == "decoration" || b._class == "enemy" || b._class == "immovable" || b._class == "trap";
+}
+
+const catalogue::BuildingProps* record(int type) {
+  const catalogue::PropsTable* table = GLOBAL::_buildingProps();
+  if (!table || type < 1 || type > static_cast<int>(table->size())) return nullptr;
+  return &(*table)[static_cast<std::size_t>(type - 1)];
+}
+
+bool isMushroom(const BFOUNDATION* b) {
+  return dynamic_cast<const BMUSHROOM*>(b) != nullptr || b->_type == 7;
+}
+
+// Both ellipses of an overlap test; the whole part of the centre distance against the sum.
+bool overlaps(const BFOUNDATION& b, double x, double y, double size, double angle) {
+  const double cx = b.x, cy = b.y + b._middle;
+  const double d1 = BASE::EllipseEdgeDistance(std::atan2(y - cy, x - cx), size, size * angle);
+  const double d2 =
+      BASE::EllipseEdgeDistance(std::atan2(cy - y, cx - x), b._size * 0.5, b._size * 0.5 * angle);
+  const double dist = std::trunc(std::hypot(x - cx, y - cy));
+  return dist < d1 + d2;
+}
+
+}  // namespace
+
+const std::array<std::int64_t, 100>& BASE::s_levels() { return kLevels; }
+
+double BASE::CalcBaseValue() {
+  double sum = 0;
+  const bool outpost = isOutpost();
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    if (!b || leftOutOfValue(*b)) continue;
+    if (!outpost && b->_countdownBuild.Get() > 0) continue;
+    const catalogue::BuildingProps* props = record(b->_type);
+    if (!props || !props->costs) continue;
+    const std::int64_t level = std::max<std::int64_t>(1, b->_lvl.Get());
+    if (level > static_cast<std::int64_t>(props->costs->size())) continue;
+    const catalogue::CostLevel& cost = (*props->costs)[static_cast<std::size_t>(level - 1)];
+    sum += static_cast<double>(cost.time) + cost.r1 + cost.r2 + cost.r3 + cost.r4;
+  }
+  const double value = std::ceil(sum * 0.1);
+  if (isMainYardOrAshdeepMainYard() && value > _baseValue()) _baseValue() = value;
+  return value;
+}
+
+void BASE::PointsAdd(double points) { _basePoints() = std::floor(_basePoints() + points); }
+
+BaseLevelInfo BASE::BaseLevel() {
+  CalcBaseValue();
+  const double total = _basePoints() + _baseValue();
+  BaseLevelInfo info;
+  info.points = static_cast<std::int64_t>(total);
+  for (std::size_t i = 0; i < 99; ++i) {
+    if (total >= static_cast<double>(kLevels[i])) {
+      info.level = static_cast<int>(i) + 1;
+      info.lower = kLevels[i];
+      info.upper = kLevels[i + 1];
+      info.needed = info.upper - info.points;
+    }
+  }
+  const bool build = GLOBAL::mode() == "build";
+  if (GLOBAL::_render() && info.level > _baseLevel() && info.level > 1 && build) {
+    // The level-up window is queued by the HUD once it exists; the announcement here is
+    // the statistic, the save and the login level.
+    if (_baseLevel() > 0) info.leveled = true;
+    _baseLevel() = info.level;
+    LOGGER::Stat(value::Json::array({33, info.level}));
+  }
+  if (info.leveled) Save();
+  if (build) LOGIN::_playerLevel() = info.level;
+  return info;
+}
+
+double BASE::EllipseEdgeDistanceSqrd(double angle, double width, double height) {
+  const double a = std::trunc(width) / 2, b = std::trunc(height) / 2;
+  const double t = std::tan(angle);
+  double x = std::pow(std::pow(a, -2) + t * t * std::pow(b, -2), -0.5);
+  const double degrees = angle * 180 / std::numbers::pi;
+  if (degrees < -90 || degrees > 90) x = -x;
+  const double y = t * x;
+  return x * x + y * y;
+}
+
+double BASE::EllipseEdgeDistance(double angle, double width, double height) {
+  return std::sqrt(EllipseEdgeDistanceSqrd(angle, width, height));
+}
+
+void BASE::GetBuildingOverlap(double x, double y, double size, std::vector<BFOUNDATION*>& out) {
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    if (!b || isMushroom(b)) continue;
+    if (overlaps(*b, x, y, size, _angle())) out.push_back(b);
+  }
+}
+
+bool BASE::BuildingOverlap(Point p, int size, bool skipTraps, bool skipDestroyed, bool skipDecorations,
+                           bool skipImmovable) {
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    if (!b || isMushroom(b)) continue;
+    if (skipTraps && b->_class == "trap") continue;
+    if (skipDestroyed && b->health <= 0) continue;
+    if (skipDecorations && b->_class == "decoration") continue;
+    if (skipImmovable && (b->_class == "immovable" || b->_class == "enemy")) continue;
+    if (overlaps(*b, p.x, p.y, size, _angle())) return true;
+  }
+  return false;
+}
+
+}  // namespace qf

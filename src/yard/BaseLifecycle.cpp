@@ -1,0 +1,204 @@
+// The yard model's state, its two resets and the yard's building lists.
+#include <utility>
+
+#include "ai/CUSTOMATTACKS.hpp"
+#include "ai/MONSTERBAITER.hpp"
+#include "ai/WMATTACK.hpp"
+#include "baseBuffs/BaseBuffHandler.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BMUSHROOM.hpp"
+#include "buildings/BTOWER.hpp"
+#include "buildings/BTRAP.hpp"
+#include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
+#include "pathing/PATHING.hpp"
+#include "platform/display/sprite.hpp"
+#include "player/Player.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/RasterData.hpp"
+#include "rewarding/RewardHandler.hpp"
+#include "ui/UI2.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+
+// A building's clear takes it out of the yard's maps through this.
+BASE::State::State() {
+  BFOUNDATION::shared().onClear = [](BFOUNDATION& b) { BASE::removeFromYardMaps(b); };
+}
+BASE::State::~State() = default;
+
+namespace {
+
+DeltaResources zeroDeltas() { return DeltaResources{}; }
+
+void replaceLayers() {
+  DisplayObjectContainerPtr root = GLOBAL::_ROOT();
+  DisplayObjectContainerPtr* layers[] = {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
+                                         &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()};
+  for (DisplayObjectContainerPtr* layer : layers)
+    if (root && *layer) root->removeChild(*layer);
+  for (DisplayObjectContainerPtr* layer : layers) {
+    auto made = std::make_shared<Sprite>();
+    made->setMouseEnabled(false);  // the layers' children take the clicks
+    if (root) root->addChild(made);
+    *layer = made;
+  }
+}
+
+std::string key(const BFOUNDATION& b) { return "b" + std::to_string(b._id); }
+
+}  // namespace
+
+void BASE::Setup() {
+  ++state().setupCalls;
+  _buildingsHousing().clear();
+  _pendingPurchase().reset();
+  _buildingsBunkers().clear();
+  _buildingCount() = 0;
+
+  _angle() = 0.8;
+  _lastPaged() = 0;
+  _blockSave() = false;
+  _damagedBaseWarnTime() = 0;
+
+  _saveCounterA() = 0;
+  _saveCounterB() = 0;
+  _saveOver() = 0;
+  _returnHome() = false;
+  _saveProtect() = 0;
+  _saving() = false;
+  _paging() = false;
+  _saveErrors() = 0;
+  _pageErrors() = 0;
+  _lastSaved() = 0;
+  _ashdeepSaveLoad() = false;
+
+  _isProtected() = 0;
+  _isReinforcements() = 0;
+  _isSanctuary() = 0;
+  _isFan() = 0;
+  _isBookmarked() = 0;
+  _installsGenerated() = 0;
+
+  _ideltaResources() = zeroDeltas();
+  _isavedDeltaResources() = zeroDeltas();
+  _iresources() = ResourceSet{};
+  _deltaResources() = zeroDeltas();
+  _savedDeltaResources() = zeroDeltas();
+
+  _loadBase().clear();
+  GLOBAL::Clear();
+}
+
+void BASE::Cleanup() {
+  ++state().yardEpoch;
+  BaseBuffHandler::instance().clearBuffs();
+  RewardHandler::instance().clear();
+
+  if (const auto& p = GLOBAL::player()) p->clear();
+  if (const auto& a = GLOBAL::attackingPlayer()) a->clear();
+
+  CREATURES::Clear();
+  CREEPS::Clear();
+
+  replaceLayers();
+
+  // Each clear takes the building out of the registry; one whose clear leaves it there
+  // is taken out here, so the loop always ends.
+  for (;;) {
+    LiveInstances<BFOUNDATION> registered = InstanceManager::getInstancesByClass<BFOUNDATION>();
+    if (registered.empty()) break;
+    BFOUNDATION* first = registered.front();
+    const std::size_t before = registered.size();
+    first->clear();
+    LiveInstances<BFOUNDATION> after = InstanceManager::getInstancesByClass<BFOUNDATION>();
+    if (after.size() >= before && !after.empty() && after.front() == first)
+      InstanceManager::removeInstance(*first);
+  }
+  InstanceManager::clearAll();
+
+  buildings().clear();
+  _buildingsAll().clear();
+  _buildingsWalls().clear();
+  _buildingsTowers().clear();
+  _buildingsMain().clear();
+  _buildingsMushrooms().clear();
+  _buildingsGifts().clear();
+  _buildingsStored().clear();
+  ownedBuildings().clear();
+
+  GLOBAL::setTownHall(nullptr);
+  for (BFOUNDATION** pointer :
+       {&GLOBAL::_bAcademy(), &GLOBAL::_bBaiter(), &GLOBAL::_bFlinger(), &GLOBAL::_bHatchery(),
+        &GLOBAL::_bHatcheryCC(), &GLOBAL::_bHousing(), &GLOBAL::_bJuicer(), &GLOBAL::_bLocker(),
+        &GLOBAL::_bMap(), &GLOBAL::_bStore()})
+    *pointer = nullptr;
+
+  UI2::Hide("warning");
+  UI2::Hide("scareAway");
+
+  WMATTACK::_inProgress() = false;
+  MONSTERBAITER::_scaredAway() = false;
+  CUSTOMATTACKS::_started() = false;
+  WMATTACK::_queued() = nullptr;
+  if (WMATTACK::_history().is_object()) WMATTACK::_history().erase("queued");
+
+  if (UI2::wildMonsterBarShown()) UI2::Hide("wmbar");
+
+  GRID::Cleanup();
+  PATHING::Cleanup();
+  RasterData::clearAll();
+
+  _showingWhatsNew() = false;
+  _deltaResources() = zeroDeltas();
+  _savedDeltaResources() = zeroDeltas();
+}
+
+BFOUNDATION& BASE::adopt(std::unique_ptr<BFOUNDATION> building) {
+  ownedBuildings().push_back(std::move(building));
+  return *ownedBuildings().back();
+}
+
+BFOUNDATION& BASE::addBuildingC(int type) {
+  auto made = std::make_unique<BFOUNDATION>();
+  made->_type = type;
+  BFOUNDATION& b = adopt(std::move(made));
+  InstanceManager::addInstance(b);
+  return b;
+}
+
+void BASE::addToYardMaps(BFOUNDATION& b) {
+  if (b._type == 7) {
+    _buildingsMushrooms()["m" + std::to_string(b._id)] = &b;
+    return;
+  }
+  buildings().push_back(&b);
+  _buildingsAll()[key(b)] = &b;
+  if (b._class == "wall") {
+    _buildingsWalls()[key(b)] = &b;
+  } else if (b._class == "tower" || b._class == "trap") {
+    _buildingsTowers()[key(b)] = &b;
+    if (b._class == "tower") _buildingsMain()[key(b)] = &b;
+  } else if (b._class == "gift" || b._class == "taunt") {
+    _buildingsGifts()[key(b)] = &b;
+  } else if (b._class != "cage") {
+    _buildingsMain()[key(b)] = &b;
+  }
+}
+
+void BASE::removeFromYardMaps(BFOUNDATION& b) {
+  if (b._type == 7) {
+    _buildingsMushrooms().erase("m" + std::to_string(b._id));
+    return;
+  }
+  const std::string k = key(b);
+  for (base::BuildingMap* map :
+       {&_buildingsAll(), &_buildingsWalls(), &_buildingsTowers(), &_buildingsMain(), &_buildingsGifts()}) {
+    auto it = map->find(k);
+    if (it != map->end() && it->second == &b) map->erase(it);
+  }
+  std::erase(buildings(), &b);
+}
+
+}  // namespace qf
