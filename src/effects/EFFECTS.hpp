@@ -1,13 +1,108 @@
 #pragma once
-// Transient yard effects, as far as the clocks need them so far: their per-frame step.
-#include "shell/debug/CallTrace.hpp"
+// Marks that battles leave on the yard: ground decals (death splats and scorches) stamped into
+// the scene's ground-effects bitmap and remembered in the yard save under "effects", and the
+// short-lived effect calls of monsters, towers and traps (live splats, burns, lightning,
+// lasers, dirt bursts).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.hpp"
+#include "platform/display/sprite.hpp"
+#include "shell/GameContext.hpp"
 
 namespace qf {
+
+// One decal: the centre relative to the yard origin, the picture code ("s1".."s5" for a
+// splat frame, "b0" for a scorch) and its age in whole seconds.
+struct GroundDecal {
+  double x = 0, y = 0;
+  std::string code;
+  std::int64_t age = 0;
+  bool operator==(const GroundDecal&) const = default;
+};
 
 class EFFECTS {
  public:
   EFFECTS() = delete;
-  static void Tick() { CallTrace::note("EFFECTS.Tick"); }
+  static constexpr std::int64_t kEffectDuration = 172800;
+
+  // What the effect calls reach of their neighbours. Monsters, the battle's lasers and the
+  // catapult bombs live beside this library and install these; unset ones do nothing (and a
+  // creature without a "cResource" reads as 0).
+  struct Hooks {
+    std::function<double(const std::string& creatureID)> creatureResource;  // CREATURES "cResource"
+    std::function<void(double, double, double, double, double, double, double, std::function<void()>)>
+        laserFire;                            // LASERS.Fire
+    std::function<void()> lasersTick;         // LASERS.Tick
+    std::function<void()> resourceBombsTick;  // ResourceBombs.Tick
+  };
+
+  struct LiveSplat {
+    SpritePtr mc;
+    double xd = 0, yd = 0, speed = 0;
+    int life = 0;
+    std::string code;
+    int frame = 1;
+  };
+  struct Bolt {
+    int counter = 0;
+    std::weak_ptr<DisplayObjectContainer> container;
+    ShapePtr mc;
+  };
+
+  struct State {
+    std::vector<GroundDecal> effects;  // oldest first
+    std::string effectsJSON;           // the save text
+    int effectsLimit = 0;
+    std::int64_t effectDuration = kEffectDuration;
+    std::map<int, LiveSplat> items;  // keyed by the running number ("i" + n)
+    std::map<int, Bolt> trash;
+    int itemCount = 0;
+    std::int64_t switcher = 0;
+    int tmpSplatCount = 0;
+    Hooks hooks;
+  };
+  static State& state() { return GameContext::current().service<State>(); }
+  static Hooks& hooks() { return state().hooks; }
+
+  // --- the "effects" save field ---
+  // The load reply's "effects" (a JSON array; anything else gives an empty list): becomes the
+  // decal list; the limit comes from the server flag "efl". Draws nothing.
+  static void Setup(const value::Json& list);
+  // The save text the yard save sends, unchanged, as "effects".
+  static const std::string& _effectsJSON() { return state().effectsJSON; }
+  // The decal list as the load reply carries it (for the save code and tests).
+  static value::Json exportDecals();
+  static const std::vector<GroundDecal>& decals() { return state().effects; }
+  static int _effectsLimit() { return state().effectsLimit; }
+
+  // Ages the saved decals by the catch-up time, drops the expired ones and stamps the rest.
+  static void Process(std::int64_t seconds);
+  static void Tick();
+
+  static void CreepSplat(const std::string& creatureID, double x, double y);
+  static void SplatParticle(double size, double x, double y, double angle, double speed);
+  static void Scorch(Point point, int kind = 0);
+  static void Burn(double x, double y);
+  static void Lightning(double x1, double y1, double x2, double y2,
+                        std::shared_ptr<DisplayObjectContainer> container = nullptr,
+                        std::uint32_t colour = 0x30C8FA);
+  static void Laser(double x1, double y1, double x2, double y2, double height, double damage, double splash,
+                    std::function<void()> track = nullptr);
+  static void Dig(double x, double y);
+  static void Burrow(double x, double y);
+
+  static void Push(const GroundDecal& decal);
+  static void SnapShot(const LiveSplat& splat);
+  static void SnapShotB(double x, double y, const std::string& code, std::int64_t age, double scale = 0);
+  static void Remove(DisplayObjectContainer* container, DisplayObject* child);
+
+ private:
+  static void encode();
 };
 
 }  // namespace qf

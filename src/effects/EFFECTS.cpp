@@ -1,0 +1,291 @@
+#include "effects/EFFECTS.hpp"
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "effects/EffectArt.hpp"
+#include "effects/GIBLETS.hpp"
+#include "platform/core/json.hpp"
+#include "platform/core/random.hpp"
+#include "platform/fx/display_filters.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/debug/CallTrace.hpp"
+
+namespace qf {
+namespace {
+
+constexpr double kDegToRad = 0.0174532925;
+
+value::Json number(double v) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9e15) return static_cast<std::int64_t>(v);
+  return v;
+}
+
+// A decal from one saved entry, or false for an entry that is not [x, y, code, age].
+bool readDecal(const value::Json& e, GroundDecal& d) {
+  if (!e.is_array() || e.size() < 4 || !e[0].is_number() || !e[1].is_number() || !e[2].is_string() ||
+      !e[3].is_number())
+    return false;
+  d.x = e[0].get<double>();
+  d.y = e[1].get<double>();
+  d.code = e[2].get<std::string>();
+  double age = e[3].get<double>();
+  d.age = std::isfinite(age) ? static_cast<std::int64_t>(std::trunc(age)) : 0;
+  return true;
+}
+
+// Copies a stamp onto the ground-effects bitmap centred on (x, y) from the yard origin.
+void stampCentred(const BitmapData& stamp, const IntRect& src, double x, double y) {
+  const BitmapDataPtr& ground = MAP::effectsBMD();
+  if (!ground) return;
+  Point at{x + ground->width() / 2.0 - src.width / 2.0, y + ground->height() / 2.0 - src.height / 2.0};
+  ground->copyPixels(stamp, src, Point{std::trunc(at.x), std::trunc(at.y)}, nullptr, {}, true);
+}
+
+}  // namespace
+
+void EFFECTS::Setup(const value::Json& list) {
+  State& s = state();
+  s.effects.clear();
+  if (list.is_array()) {
+    for (const auto& e : list) {
+      GroundDecal d;
+      if (readDecal(e, d)) s.effects.push_back(std::move(d));
+    }
+  }
+  const value::Json& flags = GLOBAL::_flags();
+  s.effectsLimit = 0;
+  if (flags.is_object() && flags.contains("efl")) s.effectsLimit = value::toInt32(flags["efl"]);
+  s.effectDuration = kEffectDuration;
+  for (auto& [id, item] : s.items) item.mc->removeFromParent();
+  s.items.clear();
+  s.itemCount = 0;
+}
+
+value::Json EFFECTS::exportDecals() {
+  value::Json out = value::Json::array();
+  for (const GroundDecal& d : state().effects)
+    out.push_back(value::Json::array({number(d.x), number(d.y), d.code, d.age}));
+  return out;
+}
+
+void EFFECTS::encode() { state().effectsJSON = json::encode(exportDecals()); }
+
+void EFFECTS::Process(std::int64_t seconds) {
+  State& s = state();
+  const auto limit = static_cast<std::size_t>(std::max(0, s.effectsLimit));
+  if (s.effects.size() > limit) s.effects.erase(s.effects.begin(), s.effects.end() - limit);
+  std::vector<GroundDecal> kept;
+  kept.reserve(s.effects.size());
+  for (GroundDecal& d : s.effects) {
+    if (d.age + seconds > s.effectDuration) continue;
+    d.age += seconds;
+    kept.push_back(d);
+  }
+  s.effects = std::move(kept);
+  // Stamped after the list settles, so a failing stamp can't disturb it.
+  for (const GroundDecal& d : s.effects) SnapShotB(d.x, d.y, d.code, d.age, 0);
+  encode();
+}
+
+void EFFECTS::Push(const GroundDecal& decal) {
+  State& s = state();
+  if (s.switcher % 2 == 0) {
+    s.effects.push_back(decal);
+    encode();
+    if (s.effects.size() > static_cast<std::size_t>(std::max(0, s.effectsLimit)))
+      s.effects.erase(s.effects.begin());
+  }
+  ++s.switcher;
+}
+
+void EFFECTS::SnapShotB(double x, double y, const std::string& code, std::int64_t age, double scale) {
+  try {
+    x = std::trunc(x);
+    y = std::trunc(y);
+    if (scale == 0) scale = 1 + cosmeticRandom().nextDouble();
+    if (code.size() < 2) return;
+    const int which = code[1] - '0';
+    if (code[0] == 's') {
+      ConstBitmapDataPtr pic = effect_art::splat(which);
+      if (!pic) return;
+      BitmapData work(100, 100, true, 0);
+      Matrix m = Matrix::translation(-pic->width() / 2.0, -pic->height() / 2.0);
+      m.scale(scale, scale);
+      m.translate(50, 50);
+      ColorTransform ct;
+      ct.alphaMultiplier = 1 - static_cast<double>(age) / kEffectDuration;
+      if (ct.alphaMultiplier <= 0) return;
+      work.draw(*pic, m, ct, BlendMode::Normal, nullptr, true);
+      stampCentred(work, work.rect(), x, y);
+    } else if (code[0] == 'b') {
+      ConstBitmapDataPtr pic = effect_art::scorch(which);
+      if (pic) stampCentred(*pic, pic->rect(), x, y);
+    }
+  } catch (const std::exception&) {
+    // A stamp that can't be drawn leaves the ground as it was.
+  }
+}
+
+void EFFECTS::SnapShot(const LiveSplat& splat) {
+  const double x = splat.mc->x(), y = splat.mc->y();
+  SnapShotB(x, y, splat.code, 0, splat.mc->scaleX());
+  Push(GroundDecal{std::trunc(x), std::trunc(y), splat.code, 0});
+}
+
+void EFFECTS::Scorch(Point point, int kind) {
+  const std::string code = "b" + std::to_string(kind);
+  SnapShotB(point.x, point.y, code, 0);
+  Push(GroundDecal{point.x, point.y, code, 0});
+}
+
+void EFFECTS::Burn(double x, double y) {
+  const BitmapDataPtr& ground = MAP::effectsBMD();
+  ConstBitmapDataPtr sheet = effect_art::burns();
+  if (!ground || !sheet) return;
+  const int mark = static_cast<int>(cosmeticRandom().range(0, effect_art::kBurnCount));
+  ground->copyPixels(
+      *sheet, IntRect{mark * effect_art::kBurnW, 0, effect_art::kBurnW, effect_art::kBurnH},
+      Point{std::trunc(x + ground->width() / 2.0 - 40), std::trunc(y + ground->height() / 2.0 - 20)}, nullptr,
+      {}, true);
+}
+
+void EFFECTS::CreepSplat(const std::string& creatureID, double x, double y) {
+  State& s = state();
+  int count;
+  if (!creatureID.empty() && creatureID[0] == 'G') {
+    count = 10;
+  } else {
+    double res = s.hooks.creatureResource ? s.hooks.creatureResource(creatureID) : 0;
+    count = std::min(5, value::toInt32(std::trunc(res / 100)));
+  }
+  if (s.tmpSplatCount < 2) {
+    Random& rnd = cosmeticRandom();
+    for (int i = 0; i < count; ++i) {
+      ++s.tmpSplatCount;
+      const double a = rnd.nextDouble() * 360 * kDegToRad;
+      const double d = static_cast<double>(rnd.range(0, 16));
+      const double speed = rnd.nextDouble() * 20 / 15;
+      SplatParticle(30, x + std::sin(a) * d, y + std::cos(a) * d, a, speed);
+    }
+  }
+  GIBLETS::Create(Point{x, y + 3}, 0.8, 75, count);
+}
+
+void EFFECTS::SplatParticle(double size, double x, double y, double angle, double speed) {
+  State& s = state();
+  const int frame = static_cast<int>(cosmeticRandom().range(1, 6));
+  auto mc = std::make_shared<Sprite>();
+  if (ConstBitmapDataPtr pic = effect_art::splat(frame)) {
+    auto bmp = std::make_shared<Bitmap>(pic);
+    bmp->setPosition(-pic->width() / 2.0, -pic->height() / 2.0);
+    mc->addChild(bmp);
+  }
+  if (SpritePtr layer = MAP::_EFFECTS()) layer->addChild(mc);
+  mc->setPosition(x, y);
+  mc->setScale(size / 32);
+  LiveSplat item;
+  item.mc = mc;
+  item.xd = std::sin(angle);
+  item.yd = std::cos(angle) * 0.5;
+  item.speed = speed;
+  item.code = "s" + std::to_string(frame);
+  item.frame = frame;
+  s.items[s.itemCount++] = std::move(item);
+}
+
+void EFFECTS::Tick() {
+  CallTrace::note("EFFECTS.Tick");
+  State& s = state();
+  if (s.tmpSplatCount > 0) --s.tmpSplatCount;
+  const bool rendering = GLOBAL::_render();
+  std::vector<int> done;
+  for (auto& [id, item] : s.items) {
+    auto& mc = *item.mc;
+    if (rendering) {
+      mc.setPosition(mc.x() + item.xd * item.speed, mc.y() + item.yd * item.speed);
+      mc.setScale(mc.scaleX() + 0.02);
+      if (item.speed > 0) item.speed -= 0.02;
+      ++item.life;
+      if (item.speed <= 0 && item.life > 10) done.push_back(id);
+    } else {
+      mc.setPosition(mc.x() + item.xd * item.speed * 20, mc.y() + item.yd * item.speed * 20);
+      mc.setScale(mc.scaleX() + 0.4);
+      done.push_back(id);
+    }
+  }
+  for (int id : done) {
+    auto it = s.items.find(id);
+    if (it == s.items.end()) continue;
+    LiveSplat item = std::move(it->second);
+    s.items.erase(it);
+    SnapShot(item);
+    item.mc->removeFromParent();
+  }
+  if (s.hooks.lasersTick) s.hooks.lasersTick();
+  if (s.hooks.resourceBombsTick) s.hooks.resourceBombsTick();
+  std::vector<int> gone;
+  for (auto& [id, bolt] : s.trash) {
+    if (bolt.counter >= 3) {
+      if (auto c = bolt.container.lock()) Remove(c.get(), bolt.mc.get());
+      gone.push_back(id);
+    } else {
+      bolt.mc->setAlpha(bolt.mc->alpha() / 1.75);
+    }
+    ++bolt.counter;
+  }
+  for (int id : gone) s.trash.erase(id);
+}
+
+void EFFECTS::Lightning(double x1, double y1, double x2, double y2,
+                        std::shared_ptr<DisplayObjectContainer> container, std::uint32_t colour) {
+  State& s = state();
+  if (!container) container = MAP::_PROJECTILES();
+  if (!container) return;
+  Random& rnd = cosmeticRandom();
+  const double d = std::trunc(std::hypot(x2 - x1, y2 - y1));
+  const int n = static_cast<int>(d / 30);
+  const double theta = std::atan2(std::trunc(y2 - y1), std::trunc(x2 - x1));
+  auto bolt = std::make_shared<Shape>();
+  Graphics& g = bolt->graphics();
+  g.lineStyle(1, colour, 1);
+  g.moveTo(x1, y1);
+  for (int i = 0; i < n; ++i) {
+    g.lineTo(x1 + std::trunc(std::cos(theta) * (d / n) * i) - 7 + rnd.nextDouble() * 15,
+             y1 + std::trunc(std::sin(theta) * (d / n) * i) - 7 + rnd.nextDouble() * 15);
+  }
+  if (n > 0) {
+    fx::GlowFilter glow;
+    glow.color = colour;
+    glow.alpha = 1;
+    glow.blurX = glow.blurY = 4;
+    glow.strength = 2;
+    glow.quality = 2;
+    fx::effectsOf(*bolt).setFilters({glow});
+  }
+  g.lineTo(x2 - 5 + rnd.nextDouble() * 10, y2 - rnd.nextDouble() * 10);
+  bolt->setBlendMode(BlendMode::Add);
+  container->addChild(bolt);
+  s.trash[s.itemCount++] = Bolt{0, container, bolt};
+}
+
+void EFFECTS::Laser(double x1, double y1, double x2, double y2, double height, double damage, double splash,
+                    std::function<void()> track) {
+  if (auto& fire = hooks().laserFire) fire(x1, y1, x2, y2, height, damage, splash, std::move(track));
+}
+
+void EFFECTS::Dig(double x, double y) {
+  Particles::Create(Point{x, y}, 1 + cosmeticRandom().nextDouble() * 0.5, 30, 20, 0);
+}
+
+void EFFECTS::Burrow(double x, double y) {
+  Particles::Create(Point{x, y}, 0.5 + cosmeticRandom().nextDouble() * 0.5, 10, 3, 0);
+}
+
+void EFFECTS::Remove(DisplayObjectContainer* container, DisplayObject* child) {
+  if (container && child && child->parent() == container) child->removeFromParent();
+}
+
+}  // namespace qf

@@ -1,0 +1,186 @@
+#include "effects/GIBLETS.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numbers>
+
+#include "effects/EFFECTS.hpp"
+#include "effects/EffectArt.hpp"
+#include "platform/core/random.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/SOUNDS.hpp"
+
+namespace qf {
+
+ThrownBit::ThrownBit(ConstBitmapDataPtr picture, int frame) : picture_(std::move(picture)), frame_(frame) {
+  dot_ = std::make_shared<Sprite>();
+  dot_->setName("mcDot");
+  if (picture_) {
+    auto bmp = std::make_shared<Bitmap>(picture_);
+    bmp->setPosition(-picture_->width() / 2.0, -picture_->height() / 2.0);
+    dot_->addChild(bmp);
+  }
+}
+
+std::shared_ptr<ThrownBit> ThrownBit::make(ConstBitmapDataPtr picture, int frame) {
+  auto bit = std::make_shared<ThrownBit>(std::move(picture), frame);
+  bit->addChild(bit->dot_);
+  return bit;
+}
+
+double ThrownBit::flightTime(double distance) { return std::max(0.3, std::sqrt(distance * 0.3) * 0.2); }
+
+void ThrownBit::init(int id, Point start, Point landing, double distance, double delay, double scale,
+                     Landing onLand) {
+  // A reused bit may still carry the tweens of a flight that was cleared: end them first, or
+  // that flight would land this bit a second time.
+  tweens_.clear();
+  _id = id;
+  _cleared = false;
+  setVisible(false);
+  setPosition(start.x, start.y);
+  setScale(scale);
+  dot_->setY(0);
+  const double t = flightTime(distance);
+  auto& tw = GLOBAL::tweener();
+  auto self = std::static_pointer_cast<ThrownBit>(shared_from_this());
+  std::weak_ptr<ThrownBit> weak = self;
+  fx::TweenOptions move;
+  move.delay = delay;
+  move.ease = fx::ease::sineInOut;
+  move.overwrite = fx::Overwrite::None;
+  move.scope = &tweens_;
+  move.onUpdate = [weak] {
+    if (auto b = weak.lock()) b->setVisible(true);
+  };
+  move.onComplete = [weak, onLand = std::move(onLand)] {
+    auto b = weak.lock();
+    if (!b || b->_cleared) return;
+    onLand(*b);
+  };
+  tw.to(self, t,
+        {fx::prop(self, "x", &DisplayObject::x, &DisplayObject::setX, landing.x),
+         fx::prop(self, "y", &DisplayObject::y, &DisplayObject::setY, landing.y)},
+        move);
+  fx::TweenOptions up;
+  up.delay = delay;
+  up.ease = fx::ease::sineOut;
+  up.overwrite = fx::Overwrite::None;
+  up.scope = &tweens_;
+  tw.to(dot_, t / 2, {fx::prop(dot_, "y", &DisplayObject::y, &DisplayObject::setY, -t * 50)}, up);
+  fx::TweenOptions down = up;
+  down.delay = delay + t / 2;
+  down.ease = fx::ease::sineIn;
+  tw.to(dot_, t / 2, {fx::prop(dot_, "y", &DisplayObject::y, &DisplayObject::setY, 0)}, down);
+}
+
+void ThrownBit::Clear() {
+  _cleared = true;
+  tweens_.clear();
+}
+
+void BitThrower::Create(State& s, const ThrowKind& kind, Point point, double scale, double distance,
+                        int count, double heightOffset) {
+  if (GLOBAL::_catchup() || s.inFlight >= kind.limit) return;
+  Random& rnd = cosmeticRandom();
+  for (int i = 0; i < count; ++i) {
+    ++s.inFlight;
+    double d = distance * 0.2 + rnd.nextDouble() * distance * 0.8;
+    if (rnd.nextDouble() <= 0.3) d *= 1.5;
+    Point start{point.x - 3 + rnd.nextDouble() * 6, point.y - 2 + rnd.nextDouble() * 4};
+    Spawn(s, kind, start, scale, std::trunc(d), i / 100.0, heightOffset);
+  }
+}
+
+void BitThrower::Spawn(State& s, const ThrowKind& kind, Point start, double scale, double distance,
+                       double delay, double heightOffset) {
+  const double a = cosmeticRandom().nextDouble() * 2 * std::numbers::pi;
+  Point yard = GRID::FromISO(start.x, start.y);
+  Point landing = GRID::ToISO(yard.x + std::cos(a) * distance, yard.y + std::sin(a) * distance, 0);
+  landing.y += heightOffset;
+  const int id = s.count;
+  ThrownBitPtr bit = PoolGet(s, kind, id, start, landing, distance, delay, scale);
+  SpritePtr layer = kind.gore ? MAP::_RESOURCES() : nullptr;
+  if (kind.gore) {
+    if (layer) layer->addChild(bit);
+  } else if (auto& ground = MAP::_GROUND()) {
+    ground->addChild(bit);
+  }
+  s.bits[id] = bit;
+  ++s.count;
+}
+
+ThrownBitPtr BitThrower::PoolGet(State& s, const ThrowKind& kind, int id, Point start, Point landing,
+                                 double distance, double delay, double scale) {
+  ThrownBitPtr bit;
+  if (!s.pool.empty()) {
+    bit = s.pool.back();
+    s.pool.pop_back();
+  } else if (kind.gore) {
+    bit = ThrownBit::make(effect_art::giblet(), 1);
+  } else {
+    int frame = static_cast<int>(cosmeticRandom().range(1, 4));
+    bit = ThrownBit::make(effect_art::debris(frame), frame);
+  }
+  const bool gore = kind.gore;
+  bit->init(id, start, landing, distance, delay, scale, [gore](ThrownBit& b) {
+    if (gore) {
+      SOUNDS::Play("splat5");
+      GIBLETS::Remove(b._id);
+    } else {
+      Particles::SnapShot(b.x(), b.y(), b.scaleX(), b);
+      Particles::Remove(b._id);
+    }
+  });
+  return bit;
+}
+
+void BitThrower::PoolSet(State& s, ThrownBitPtr bit) { s.pool.push_back(std::move(bit)); }
+
+void BitThrower::Remove(State& s, const ThrowKind& kind, int id) {
+  --s.inFlight;
+  auto it = s.bits.find(id);
+  if (it == s.bits.end()) return;  // already gone
+  ThrownBitPtr bit = it->second;
+  if (kind.gore) EFFECTS::SplatParticle(20, bit->x(), bit->y(), 0, 0);
+  bit->removeFromParent();
+  bit->Clear();
+  PoolSet(s, bit);
+  s.bits.erase(id);
+}
+
+void BitThrower::Clear(State& s, const ThrowKind& kind) {
+  try {
+    for (auto& [id, bit] : s.bits) {
+      bit->removeFromParent();
+      bit->Clear();
+      PoolSet(s, bit);
+    }
+    s.bits.clear();
+    s.count = 0;
+    s.inFlight = 0;
+  } catch (const std::exception& e) {
+    LOGGER::Log("err", std::string(kind.name) + " Clear " + e.what());
+  }
+}
+
+void Particles::SnapShot(double x, double y, double scale, const ThrownBit& bit) {
+  const BitmapDataPtr& ground = MAP::effectsBMD();
+  if (!ground || !bit.picture()) return;
+  BitmapData work(26, 26, true, 0);
+  const auto& pic = *bit.picture();
+  Matrix m = Matrix::translation(-pic.width() / 2.0, -pic.height() / 2.0);
+  m.scale(scale, scale);
+  m.translate(13, 13);
+  work.draw(pic, m);
+  ground->copyPixels(
+      work, work.rect(),
+      Point{std::trunc(x + ground->width() / 2.0 - 13), std::trunc(y + ground->height() / 2.0 - 13)}, nullptr,
+      {}, true);
+}
+
+}  // namespace qf
