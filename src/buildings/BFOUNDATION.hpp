@@ -1,32 +1,226 @@
 #pragma once
-// Base of every building, as far as the hub and the clocks need it so far: type, level,
-// the registry class and the two ticks.
+// Base of every building of a yard: identity, property record, level and countdowns,
+// fortification, work flags, production slots, message fields, footprint and path costs,
+// the yard record (Export/Setup), the one-second clock and the end of construction.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/GameObject.hpp"
+#include "platform/core/value.hpp"
+#include "platform/display/geometry.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "shell/utils/SecNum.hpp"
 
 namespace qf {
 
-class BFOUNDATION : public Registrable {
-  QF_REGISTRY_CLASS(BFOUNDATION, Registrable)
+namespace catalogue {
+struct BuildingProps;
+}
+class MonsterBase;
+class BFOUNDATION;
+
+namespace bfoundation {
+// Plain-member access to the position and health (b.x = 10; b->health <= 0), kept for the
+// yard code; reads and writes go to the clip and to the whole-number holder of GameObject.
+class Coordinate {
+ public:
+  Coordinate(BFOUNDATION& owner, bool vertical) : owner_(&owner), vertical_(vertical) {}
+  Coordinate(const Coordinate&) = delete;
+  operator double() const { return get(); }
+  double operator()() const { return get(); }
+  Coordinate& operator=(double v);
+  Coordinate& operator=(const Coordinate& o) { return *this = o.get(); }
+
+ private:
+  double get() const;
+  BFOUNDATION* owner_;
+  bool vertical_;
+};
+
+class HealthValue {
+ public:
+  HealthValue(BFOUNDATION& owner, bool maximum) : owner_(&owner), maximum_(maximum) {}
+  HealthValue(const HealthValue&) = delete;
+  operator double() const { return get(); }
+  double operator()() const { return get(); }
+  HealthValue& operator=(double v);
+  HealthValue& operator=(const HealthValue& o) { return *this = o.get(); }
+
+ private:
+  double get() const;
+  BFOUNDATION* owner_;
+  bool maximum_;
+};
+}  // namespace bfoundation
+
+// Three results of a yard save pass.
+struct BuildingSaveData {
+  value::Json records = value::Json::object();        // id -> record
+  value::Json damagedHealth = value::Json::object();  // id -> whole health
+  std::string positionKey;                            // X + Y of every record, in order
+};
+
+class BFOUNDATION : public GameObject {
+  QF_REGISTRY_CLASS(BFOUNDATION, GameObject)
 
  public:
-  ~BFOUNDATION() override = default;
+  using Json = value::Json;
 
+  static constexpr int TICK_LIMIT = 172800;
+  static constexpr std::uint32_t _RASTERDATA_SHADOW = 0, _RASTERDATA_FOOTPRINT = 1, _RASTERDATA_TOP = 2,
+                                 _RASTERDATA_ANIM = 3, _RASTERDATA_ANIM2 = 4, _RASTERDATA_ANIM3 = 5,
+                                 _RASTERDATA_FORTFRONT = 6, _RASTERDATA_FORTBACK = 7, _RASTERDATA_AMOUNT = 8;
+  static constexpr std::array<const char*, 6> _IMAGE_NAMES = {"shadow", "", "top", "anim", "anim2", "anim3"};
+  static constexpr const char* k_STATE_DEFAULT = "";
+  static constexpr const char* k_STATE_DAMAGED = "damaged";
+  static constexpr const char* k_STATE_DESTROYED = "destroyed";
+
+  BFOUNDATION();
+  ~BFOUNDATION() override;
+
+  // --- identity and properties ---
   int _type = 0;
-  SecNum _lvl;
+  std::uint32_t _id = 0;
+  const catalogue::BuildingProps* _buildingProps = nullptr;
+  std::string _class;  // the record's kind: "trap", "wall", "decoration", "enemy", ...
 
+  // --- level and countdowns (seconds) ---
+  SecNum _lvl;
+  int _hpLvl = 0;
+  SecNum _countdownBuild, _countdownUpgrade, _countdownFortify, _countdownRebuild;
+  SecNum _fortification;
+  int _prefab = 0;
+  bool _buildInstant = false;
+  SecNum _buildInstantCost;
+
+  // Damage per shot of a building that fires; unbounded, starting at the largest value.
+  std::unique_ptr<CModifiableProperty> damageProperty;
+
+  // --- work flags ---
+  bool _hasWorker = false, _hasResources = false;
+  int _repairing = 0;
+  int _repairTime = 0;
+  bool _constructed = false, _placing = true, _destroyed = false, _recycled = false, _blockRecycle = false;
+  std::vector<std::int64_t> _helpList;
+  bool _looted = false, _fired = false;
+  int _expireTime = 0;
+  bool _canFunction = false;
+  bool _producing = false;  // the yard model tests and sets it as a flag
+
+  // --- production slots ---
+  SecNum _countdownProduce, _productionStage, _taken;
+  SecNum _stored;  // stored product of a harvester
+  std::string _inProduction, _upgrading;
+  Json _monsterQueue = Json::array();
+
+  // --- message of signs and gift buildings ---
+  std::int64_t _threadid = 0, _senderid = 0;
+  std::string _subject, _senderName, _senderPic;
+
+  // --- firing stats ---
+  int _range = 0, _rate = 0, _splash = 0, _speed = 0;
+
+  // --- footprint and path costs (yard units, relative to the position) ---
+  std::vector<Rect> _footprint;
+  std::vector<std::pair<Rect, int>> _gridCost;
+
+  // --- position and movement ---
+  bfoundation::Coordinate x{*this, false}, y{*this, true};  // display position
+  Point _position, _oldPosition, _mouseOffset, _origin;
+  bool _moving = false, _picking = false;
+  int _shake = 0;
+
+  // --- housing and parcels ---
+  std::vector<MonsterBase*> _creatures;
+  Point _spoutPoint{1, -67};
+  int _spoutHeight = 135;
+
+  // --- texts ---
+  std::string _upgradeDescription, _recycleDescription, _upgradeCosts;
+  std::optional<std::string> _recycleCosts;
+
+  // --- display state ---
+  std::string _renderState, _oldRenderState, _lastLoadedState;
+  int _renderLevel = 0, _renderFortLevel = 0;
+  bool _animRandomStart = true;
+  Point _overlayOffset;
+  std::array<Point, _RASTERDATA_AMOUNT> _rasterPt{};
+  std::vector<std::string> renderCalls;  // states asked of Render, newest last
+
+  // Health through plain members (see bfoundation::HealthValue).
+  bfoundation::HealthValue health{*this, false}, maxHealth{*this, true};
+
+  // --- class state ---
   struct Shared {
     int rasterRefreshes = 0;
+    std::function<void(BFOUNDATION&)> onClear;  // removal from the yard's maps
+    double totalBuildingHP = 0, totalBuildingMaxHP = 0;
   };
   static Shared& shared() { return GameContext::current().service<Shared>(); }
+  static double totalBuildingHP() { return shared().totalBuildingHP; }
+  static double totalBuildingMaxHP() { return shared().totalBuildingMaxHP; }
   // Refreshes the drawing data of every registered building.
-  static void updateAllRasterData() { ++shared().rasterRefreshes; }
+  static void updateAllRasterData();
+  static void redrawAllShadowData() {}
+  static BuildingSaveData getBuildingSaveData();
 
-  // Advances the building's countdowns by that many seconds.
-  virtual void Tick(int seconds) { (void)seconds; }
-  // One battle tick; ordinary buildings do nothing.
+  // --- getters ---
+  int damage() const;
+  bool isDamaged() const { return health() < maxHealth(); }
+  bool isCriticallyDamaged() const { return health() < maxHealth() * 0.5; }
+  std::string name() const;
+  bool isUpgrading() const { return _countdownUpgrade.Get() > 0; }
+  bool isBuilding() const { return _countdownBuild.Get() > 0; }
+  // Health-based values under the record, 0 where the record has none.
+  double recordMaxHealth(std::int64_t level) const;
+  int recordRepairTime(std::int64_t level) const;
+  // Health points a repair gives back per second; 0 when nothing can be repaired.
+  double repairRate() const;
+
+  // --- overridable operations ---
+  virtual void SetProps();
+  virtual void Bank() {}
+  virtual void Description() {}
+  virtual double getEstimatedRepairTimeRemaining() const;
+  virtual void Render(const std::string& state = "") { renderCalls.push_back(state); }
+  virtual int tickLimit() const;
+  virtual void Tick(int seconds);
+  void updateRasterData() override {}
+  virtual void TickFast() {}
   virtual void TickAttack() {}
+  virtual void Cancel() { clear(); }
+  virtual void PlaceB();
+  virtual void Repair();
+  virtual void Repaired();
+  virtual void HasWorker() { _hasWorker = true; }
+  virtual void UpgradeCancelB();
+  virtual void Upgraded();
+  virtual void Fortified();
+  virtual void FortifyCancelB();
+  virtual void RecycleC();
+  virtual void Update(bool force = false);
+  virtual void Constructed();
+  virtual std::optional<Json> Export();
+  virtual void Setup(const Json& record);
+  void clear() override;
+  virtual void moveTo(double vx, double vy);
+  virtual void StartProduction() { _producing = true; }
+
+ protected:
+  // Stops the game with the short text after logging the step that failed.
+  void failSetProps(const std::string& word, const std::string& haltText, const std::string& message);
+  // Clamps level and fortification to the record (log line when out of range).
+  void clampToRecord();
 };
+
+// True when a building of this type counts as a second-generation totem (type 131).
+inline bool isTotem2(int type) { return type == 131; }
 
 }  // namespace qf

@@ -1,0 +1,147 @@
+#pragma once
+// The building class tree. Each concrete class sets its footprint and path costs; what
+// each kind does beyond the base is added with its own behaviour.
+#include <memory>
+#include <string>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BMUSHROOM.hpp"
+#include "buildings/BRESOURCE.hpp"
+#include "buildings/BSTORAGE.hpp"
+#include "buildings/BTOWER.hpp"
+#include "buildings/BTRAP.hpp"
+#include "buildings/BUILDING15.hpp"
+#include "buildings/BUILDING6.hpp"
+#include "buildings/Bunker.hpp"
+#include "shell/interfaces/ICoreBuilding.hpp"
+
+namespace qf {
+
+// A concrete class: its footprint is a square of `Side` yard units.
+#define QF_BUILDING_CLASS(Name, Base, Side)                       \
+  class Name : public Base {                                      \
+    QF_REGISTRY_CLASS(Name, Base)                                 \
+                                                                  \
+   public:                                                        \
+    Name() { _footprint = {Rect{0, 0, Side, Side}}; }             \
+  };
+#define QF_CORE_BUILDING_CLASS(Name, Base, Side)                  \
+  class Name : public Base, public ICoreBuilding {                \
+    QF_REGISTRY_CLASS(Name, Base)                                 \
+                                                                  \
+   public:                                                        \
+    Name() { _footprint = {Rect{0, 0, Side, Side}}; }             \
+  };
+
+// Family bases without their own header yet.
+class BWALL : public BFOUNDATION {
+  QF_REGISTRY_CLASS(BWALL, BFOUNDATION)
+ public:
+  BWALL() {
+    _footprint = {Rect{0, 0, 20, 20}};
+    _gridCost = {{Rect{-10, -10, 40, 40}, 20}, {Rect{0, 0, 20, 20}, 200}};
+  }
+};
+class BHEAVYTRAP : public BTRAP {
+  QF_REGISTRY_CLASS(BHEAVYTRAP, BTRAP)
+};
+class HatcheryBase : public BFOUNDATION {
+  QF_REGISTRY_CLASS(HatcheryBase, BFOUNDATION)
+ public:
+  HatcheryBase() {
+    _footprint = {Rect{0, 0, 100, 100}};
+    _gridCost = {{Rect{0, 0, 100, 100}, 10}, {Rect{10, 10, 80, 80}, 200}};
+  }
+};
+// Decorations take their square from the record's size.
+class BDECORATION : public BFOUNDATION {
+  QF_REGISTRY_CLASS(BDECORATION, BFOUNDATION)
+ public:
+  explicit BDECORATION(int type = 0);
+};
+class BTOTEM : public BDECORATION {
+  QF_REGISTRY_CLASS(BTOTEM, BDECORATION)
+ public:
+  explicit BTOTEM(int type = 131) : BDECORATION(type) {}
+  static bool IsTotem2(int type) { return isTotem2(type); }
+};
+class BEXPIRABLE : public BFOUNDATION {
+  QF_REGISTRY_CLASS(BEXPIRABLE, BFOUNDATION)
+};
+class SiegeBuilding : public BFOUNDATION {
+  QF_REGISTRY_CLASS(SiegeBuilding, BFOUNDATION)
+};
+
+// Harvesters.
+QF_BUILDING_CLASS(BUILDING1, BRESOURCE, 70)
+QF_BUILDING_CLASS(BUILDING2, BRESOURCE, 70)
+QF_BUILDING_CLASS(BUILDING3, BRESOURCE, 70)
+QF_BUILDING_CLASS(BUILDING4, BRESOURCE, 70)
+// Storages and cores.
+QF_CORE_BUILDING_CLASS(BUILDING14, BSTORAGE, 130)
+QF_CORE_BUILDING_CLASS(BUILDING112, BSTORAGE, 130)
+// Towers.
+QF_BUILDING_CLASS(BUILDING20, BTOWER, 70)
+QF_BUILDING_CLASS(BUILDING21, BTOWER, 70)
+QF_BUILDING_CLASS(BUILDING23, BTOWER, 70)
+QF_BUILDING_CLASS(BUILDING25, BTOWER, 70)
+QF_BUILDING_CLASS(BUILDING115, BTOWER, 70)
+QF_BUILDING_CLASS(BUILDING118, BTOWER, 70)
+QF_BUILDING_CLASS(ASHDEEPQUAKETOWER, BTOWER, 70)
+QF_BUILDING_CLASS(ASHDEEP_CANNON_TOWER, BTOWER, 70)
+QF_BUILDING_CLASS(ASHDEEP_MAGMA_TOWER, BTOWER, 70)
+QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70)
+QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70)
+QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 70)
+// Traps.
+QF_BUILDING_CLASS(BUILDING24, BTRAP, 20)
+QF_BUILDING_CLASS(BUILDING117, BHEAVYTRAP, 20)
+// Walls.
+class BUILDING17 : public BWALL {
+  QF_REGISTRY_CLASS(BUILDING17, BWALL)
+};
+class BUILDING18 : public BWALL {
+  QF_REGISTRY_CLASS(BUILDING18, BWALL)
+};
+// Bunkers and hatcheries.
+QF_BUILDING_CLASS(BUILDING22, Bunker, 70)
+class BUILDING13 : public HatcheryBase {
+  QF_REGISTRY_CLASS(BUILDING13, HatcheryBase)
+};
+class BUILDING16 : public HatcheryBase {
+  QF_REGISTRY_CLASS(BUILDING16, HatcheryBase)
+};
+// Mushrooms, expiring buildings and siege buildings.
+QF_BUILDING_CLASS(BUILDING7, BMUSHROOM, 20)
+QF_BUILDING_CLASS(BUILDING52, BEXPIRABLE, 40)
+QF_BUILDING_CLASS(SiegeFactory, SiegeBuilding, 100)
+QF_BUILDING_CLASS(SiegeLab, SiegeBuilding, 100)
+// Direct subclasses of the base.
+QF_BUILDING_CLASS(BUILDING5, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING8, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING9, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING10, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING11, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING12, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING19, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING26, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING27, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING51, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING113, BFOUNDATION, 70)
+QF_BUILDING_CLASS(CHAMPIONCAGE, BFOUNDATION, 100)
+QF_BUILDING_CLASS(MONSTERLAB, BFOUNDATION, 100)
+QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100)
+QF_BUILDING_CLASS(ASHDEEPPORTAL, BFOUNDATION, 100)
+QF_CORE_BUILDING_CLASS(ResourceOutpost, BFOUNDATION, 100)
+QF_CORE_BUILDING_CLASS(OutpostDefender, BFOUNDATION, 70)
+
+#undef QF_BUILDING_CLASS
+#undef QF_CORE_BUILDING_CLASS
+
+// The type-to-class table: a new building of the type, its type set and its record taken
+// (SetProps run), not yet registered or placed; none for a type without a class.
+std::unique_ptr<BFOUNDATION> createBuilding(int type);
+// A new building of the class named by a record's `cls`; none for an unknown name.
+std::unique_ptr<BFOUNDATION> createBuildingOfClass(const std::string& cls);
+
+}  // namespace qf

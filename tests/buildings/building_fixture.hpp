@@ -1,0 +1,39 @@
+#pragma once
+// A fresh game context with the main building table of a home yard in build mode.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "buildings/BuildingClasses.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf::test {
+
+class BuildingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameContext::reset();
+    BASE::yardType() = EnumYardType::MAIN_YARD;
+    GLOBAL::setMode("build");
+    GLOBAL::SetBuildingProps();
+  }
+  void TearDown() override { GameContext::reset(); }
+
+  // A building of the type as the yard model makes it: owned by the yard, registered.
+  static BFOUNDATION& make(int type) {
+    std::unique_ptr<BFOUNDATION> made = createBuilding(type);
+    EXPECT_TRUE(made) << type;
+    BFOUNDATION& b = BASE::adopt(std::move(made));
+    InstanceManager::addInstance(b);
+    return b;
+  }
+  static BFOUNDATION& restore(const value::Json& record) {
+    BFOUNDATION& b = make(record.at("t").get<int>());
+    b.Setup(record);
+    return b;
+  }
+};
+
+}  // namespace qf::test
