@@ -310,6 +310,7 @@ class BASE {
   }
   static void onSaveReply(const value::Json& reply);
   static void onSaveFailure();
+  static void shakeStep();
 };
 
 }  // namespace qf

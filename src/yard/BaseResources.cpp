@@ -12,6 +12,7 @@
 #include "platform/core/random.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "rendering/MAP.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 
@@ -218,6 +219,11 @@ double BASE::getEmpireResources(int resource) {
 }
 
 void BASE::ShakeB() {
+  CallTrace::note("BASE.ShakeB");
+  shakeStep();
+}
+
+void BASE::shakeStep() {
   if (_shakeCountdown() <= 0) return;
   _shakeCountdown() -= 1;
   const double c = _shakeCountdown();

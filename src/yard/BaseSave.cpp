@@ -6,6 +6,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 
@@ -153,6 +154,7 @@ bool BASE::Purchase(const std::string& itemCode, std::int64_t quantity, const st
 }
 
 void BASE::Tick() {
+  CallTrace::note("BASE.Tick");
   const std::int64_t configured = flagWhole("savedelay");
   const std::int64_t d = configured != 0 ? configured : 2;
   const std::int64_t t = now();
@@ -185,7 +187,7 @@ void BASE::Tick() {
     GLOBAL::_extraHousingPower() = 0;
     Save();
   }
-  ShakeB();
+  shakeStep();
 }
 
 // The parts of the reply that the yard's save state owns; the rest of the reply (loads
