@@ -14,11 +14,16 @@
 #include "platform/display/image_codec.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/media/audio_device.hpp"
 #include "platform/net/http.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/GameThread.hpp"
+#include "shell/KeyboardInputHandler.hpp"
+#include "shell/SOUNDS.hpp"
+#include "rendering/ImageCache.hpp"
+#include "rendering/MAP.hpp"
 
 namespace {
 
@@ -91,6 +96,17 @@ int main(int argc, char** argv) {
 
   // The desktop client has no hosting page: local mode.
   GLOBAL::setClock(std::shared_ptr<Clock>(clock, [](Clock*) {}));
+  // The game's services run on the loop's timers, guard and thread.
+  GLOBAL::useTimers(timers);
+  ImageCache::useTimers(timers);
+  GLOBAL::eventDispatcher().setGuard(&loop.guard());
+  GameContext::current().http().setErrorSink([&loop](const std::string& m) { loop.guard().report(m); });
+  GLOBAL::upward().prependImagePath = [](const std::string& root) { ImageCache::prependImagePath() = root; };
+  SOUNDS::setAudio(media::makeAudioDevice(settings.headless, GameThread::poster()));
+  MAP::hooks().keyDown = [](Event& e) {
+    if (auto* key = dynamic_cast<KeyboardEvent*>(&e)) KeyboardInputHandler::instance().OnKeyDown(*key);
+  };
+  HookHandle tweens = loop.addFrameHook([] { GLOBAL::tweener().update(); });
   GAME::Start({stage, std::make_shared<NoPageBridge>(), &loop.guard()});
 
   loop.run(settings.frames);
