@@ -144,22 +144,30 @@ RawReply rawHttp(int port, const std::string& method, const std::string& target,
   return reply;
 }
 
-CommandResult runDevServerCommand(const std::vector<std::string>& args) {
+CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv, bool withStderr) {
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("devserver: pipe failed");
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("runProgram: pipe failed");
   Fd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
-  std::vector<std::string> all = {QF_DEVSERVER_BIN};
+  std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
+  if (withStderr) posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDERR_FILENO);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("devserver: cannot start " + all[0]);
+  if (rc != 0) throw std::runtime_error("runProgram: cannot start " + all[0]);
   writeEnd.reset();
   CommandResult result;
   char buf[4096];
@@ -174,6 +182,10 @@ CommandResult runDevServerCommand(const std::vector<std::string>& args) {
   }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+CommandResult runDevServerCommand(const std::vector<std::string>& args) {
+  return runProgram(QF_DEVSERVER_BIN, args, {}, false);
 }
 
 DevServer::DevServer() : DevServer(Options{}) {}

@@ -35,6 +35,10 @@ struct CommandResult {
   std::string out;
 };
 CommandResult runDevServerCommand(const std::vector<std::string>& args);
+// Runs any program with extra environment entries ("NAME=value") and returns its exit status
+// and its standard output (and standard error too, when asked).
+CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv = {}, bool withStderr = true);
 
 class DevServer {
  public:

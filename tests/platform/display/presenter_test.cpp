@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/leak_check.hpp"
+#include "support/xvfb.hpp"
 #include "platform/display/image_codec.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/display/sprite.hpp"
@@ -43,39 +44,7 @@ TEST(HeadlessPresenter, PacesByFrameTimeAndKeepsFrames) {
   EXPECT_FALSE(p.pumpEvents());
 }
 
-// Starts Xvfb on a display it picks itself; stops it when done.
-class Xvfb {
- public:
-  Xvfb() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;  // the display number, once ready
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::to_string(std::strtol(buf, nullptr, 10));
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using qf::test::Xvfb;
 
 TEST(SdlPresenter, DrawsIntoARealWindow) {
   Xvfb x;
