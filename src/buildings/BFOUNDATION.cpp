@@ -1,4 +1,5 @@
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingOverlay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -420,6 +421,7 @@ void BFOUNDATION::Update(bool force) {
     Render(k_STATE_DAMAGED);
   else
     Render(k_STATE_DEFAULT);
+  if (_class != "mushroom") BuildingOverlay::Update(*this, force);
 }
 
 void BFOUNDATION::Constructed() {
