@@ -220,6 +220,7 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
                             "PATHING.Tick",
                             "Smoke.Tick",
                             "Fire.Tick",
+                            "BASE.ShakeB",
                             "Player.tick"};
   EXPECT_EQ(traced(), withCreeps);
 
@@ -385,6 +386,7 @@ TEST_F(ClocksTest, ASecondRunsTheYardWorkInOrder) {
                       "HATCHERY.Tick",
                       "HATCHERYCC.Tick",
                       "STORE.ProcessPurchases",
+                      "BASE.Tick",
                       "HOUSING.Update",
                       "ACADEMY.Tick"};
     if (c.attack) expected.push_back("ATTACK.Tick");
