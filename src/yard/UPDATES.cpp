@@ -3,6 +3,8 @@
 #include <set>
 
 #include "shell/GLOBAL.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/URLLoaderApi.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "yard/BASE.hpp"
 
@@ -82,6 +84,35 @@ bool UPDATES::Action(const Queued& record) {
   // Buildings, roster, storage and reward handlers take these once they exist.
   _applied().push_back(record.data);
   return true;
+}
+
+void UPDATES::Create(json::Json& record, std::int64_t yardId) {
+  if (BASE::isAshdeepMainYardOrOutpost()) return;
+  CreateB(record, yardId != 0 ? yardId : BASE::_loadedBaseID(), _lastUpdateID());
+}
+
+void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t lastUpdate) {
+  if (!GLOBAL::_save() || BASE::isAshdeepMainYardOrOutpost() || !record.is_array()) return;
+  if (GLOBAL::mode() == "build" && GLOBAL::_friendCount() == 0) return;
+  record.insert(record.begin(), json::Json(GLOBAL::Timestamp()));
+  const std::string root = GLOBAL::_baseURL2().empty() ? GLOBAL::_baseURL() : GLOBAL::_baseURL2();
+  const bool help = GLOBAL::mode() == "help" || GLOBAL::mode() == "ihelp";
+  URLLoaderApi().load(
+      root + "saveupdate",
+      {{"baseid", yardId},
+       {"data", json::encode(json::Json::array({record}))},
+       {"lastupdate", lastUpdate},
+       {"help", help ? "true" : "false"}},
+      [](const json::Json& reply) {
+        if (reply.is_object() && reply.contains("error") && reply["error"].is_number() &&
+            reply["error"].get<double>() == 0) {
+          if (reply.contains("updates")) Process(reply["updates"]);
+          return;
+        }
+        LOGGER::Log("err", "UPDATES.Create: " + json::encode(reply));
+        GLOBAL::ErrorMessage("UPDATES.Create");
+      },
+      [](const std::string&) { LOGGER::Log("err", "UPDATES.Create HTTP"); });
 }
 
 }  // namespace qf

@@ -27,6 +27,9 @@ class UPDATES {
   static void Check();
   // Applies one record; false when it must wait.
   static bool Action(const Queued& record);
+  // Posts a record (code, arguments...) for the loaded yard, or for yardId when it isn't 0.
+  static void Create(json::Json& record, std::int64_t yardId = 0);
+  static void CreateB(json::Json& record, std::int64_t yardId, std::int64_t lastUpdate);
 
   static std::vector<Queued>& _updates();
   static std::int64_t& _lastUpdateID();
