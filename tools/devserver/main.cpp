@@ -45,6 +45,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addTestControl(router);
   addShellRoutes(router);
   addYardRoutes(router);
+  addUpdateRoutes(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   router.fallback();

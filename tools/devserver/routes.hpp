@@ -6,6 +6,7 @@ namespace qf::dev {
 
 void addShellRoutes(Router& r);    // login, player, language list, diagnostics, probe
 void addYardRoutes(Router& r);     // yard saves under the base root
+void addUpdateRoutes(Router& r);   // timed update records under the base root
 void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictures' catch-all)
 void addContentRoutes(Router& r);  // language files and pictures
 void addTestControl(Router& r);    // /__test/... (only with --test-control)
