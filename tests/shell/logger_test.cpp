@@ -128,7 +128,7 @@ struct Statistics : test::ShellFixture {
       return std::nullopt;
     };
     names.guardianName = [](const std::string& id) -> std::optional<std::string> {
-      if (id == "G2") return "Korath Prime";
+      if (id == "G2") return "Bramble Warden";
       return std::nullopt;
     };
   }
@@ -202,11 +202,11 @@ TEST_F(Statistics, CodesBuildTheirEvents) {
       {{53, "G2", 30, 4},
        main,
        {"level4",
-        {{"st1", "champion"}, {"st2", "attack_win"}, {"st3", "korath_prime"}, {"value", 30}, {"level", 7}}}},
+        {{"st1", "champion"}, {"st2", "attack_win"}, {"st3", "bramble_warden"}, {"value", 30}, {"level", 7}}}},
       {{69, 2, 3},
        main,
        {"Level3",
-        {{"st1", "champion"}, {"st2", "freeze"}, {"st3", "korath_prime"}, {"value", 1}, {"level", 7}}}},
+        {{"st1", "champion"}, {"st2", "freeze"}, {"st3", "bramble_warden"}, {"value", 1}, {"level", 7}}}},
       {{72, 5, 12, 3},
        main,
        {"upgrade_instant",
@@ -215,9 +215,9 @@ TEST_F(Statistics, CodesBuildTheirEvents) {
          {"st3", "big_stone wall_level3"},
          {"value", 5},
          {"level", 7}}}},
-      {{61, "Shiny Pack", 300},
+      {{61, "Pebble Crate", 300},
        EnumYardType::ASHDEEP_YARD,
-       {"cost-var", {{"st1", "ashdeep-storeash"}, {"st2", "shiny_pack"}, {"value", 300}, {"level", 7}}}},
+       {"cost-var", {{"st1", "ashdeep-storeash"}, {"st2", "pebble_crate"}, {"value", 300}, {"level", 7}}}},
       {{88, "view", 2}, main, {"view", {{"st1", "loadmode"}, {"st2", "ashdeep_yard"}, {"level", 7}}}},
       {{88, "view", 9}, main, {"view", {{"st1", "loadmode"}, {"st2", "none"}, {"level", 7}}}},
       {{96, 4, 1000},
