@@ -154,8 +154,15 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Extra entries replace inherited ones of the same name (the first of two would win).
   std::vector<std::string> envStore;
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    bool replaced = false;
+    for (const auto& extra : extraEnv) replaced = replaced || nameOf(extra) == nameOf(entry);
+    if (!replaced) envStore.push_back(std::move(entry));
+  }
   envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
