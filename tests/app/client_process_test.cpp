@@ -38,7 +38,9 @@ ClientRun runClient(DevServer& server, const TempDir& dir, bool headless, const 
   return run;
 }
 
-TEST(ClientProcess, HeadlessRunLogsInAndWritesTheFrame) {
+// Headless frames take no real time, so how far the login gets in 20 frames depends on the
+// network; the login itself is tested in process elsewhere.
+TEST(ClientProcess, HeadlessRunWritesTheFrame) {
   DevServer server;
   TempDir dir;
   ClientRun run = runClient(server, dir, true, {});
@@ -46,11 +48,6 @@ TEST(ClientProcess, HeadlessRunLogsInAndWritesTheFrame) {
   ASSERT_TRUE(run.screenshot);
   EXPECT_EQ(run.screenshot->width(), 760);
   EXPECT_EQ(run.screenshot->height(), 670);
-  bool sawGetInfo = false;
-  for (const auto& line : server.log()) {
-    if (line.value("path", std::string()).find("player/getinfo") != std::string::npos) sawGetInfo = true;
-  }
-  EXPECT_TRUE(sawGetInfo);
 }
 
 TEST(ClientProcess, RunsInARealWindow) {
