@@ -215,6 +215,23 @@ class BASE {
   static void LoadNext() { ++state().loadNextCalls; }
   static void BuildingDeselect() { ++state().deselects; }
 
+  // --- building the yard from its record, catch-up and opening ---
+  // Turns the held building records into buildings (or starter buildings) and starts the catch-up.
+  static void Build();
+  // Starts the catch-up of the offline time; ProcessB runs it on every frame.
+  static void Process();
+  static void ProcessB();
+  // One catch-up step towards the target (game seconds).
+  static void ProcessC(std::int64_t target);
+  // Opens the simulated yard.
+  static void ProcessD();
+  // Repair and heal helpers behind the windows of the opening.
+  static void repairAllBuildingsToMinimumPercentage(double fraction);
+  static void startHealAllHelper();
+  static void startHealWithRadud(std::int64_t price, double yardCost, double ashdeepCost,
+                                 const std::vector<std::string>& groups);
+  static void healRadudNowHelper();
+
   // --- save scheduling and purchases ---
   // Marks a save as due; immediate (or a pending purchase) takes it at once.
   static void Save(int saveOver = 0, bool returnHome = false, bool immediate = false,
