@@ -15,6 +15,9 @@ class HOUSING {
   static State& state() { return GameContext::current().service<State>(); }
   // Recomputes housing capacity and use from the yard being left.
   static void Cull() { ++state().cullCalls; }
+  // Recounts housing; places the housed monsters in their houses when the yard opens.
+  static void HousingSpace() { CallTrace::note("HOUSING.HousingSpace"); }
+  static void Populate() { CallTrace::note("HOUSING.Populate"); }
   static double& _housingUsed() { return state().housingUsed; }
   static double& _housingCapacity() { return state().housingCapacity; }
   // Heals the player's queued monsters for that many seconds.

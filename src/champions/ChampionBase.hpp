@@ -5,6 +5,10 @@
 
 namespace qf {
 
-class ChampionBase : public MonsterBase {};
+class ChampionBase : public MonsterBase {
+ public:
+  // The longest catch-up step that passes none of its events: 1 while it roams the yard.
+  virtual int tickLimit() const { return 1; }
+};
 
 }  // namespace qf

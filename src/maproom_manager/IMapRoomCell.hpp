@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // A world-map cell, as far as the hub reads it: the yard it holds and that yard's kind.
 namespace qf {
 
@@ -7,6 +8,8 @@ class IMapRoomCell {
   virtual ~IMapRoomCell() = default;
   double baseID = 0;  // the yard id of the cell
   int baseType = 0;   // on the second-generation map 3 for an outpost cell
+  // The ground of a second-generation cell; empty when the map gives none (the yard uses grass).
+  virtual std::string terrain() const { return ""; }
 };
 
 }  // namespace qf

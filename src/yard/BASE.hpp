@@ -79,6 +79,7 @@ using Purchase = std::optional<PendingPurchase>;
   X(bool, _saving, false)                                  \
   X(bool, _paging, false)                                  \
   X(base::Int64, _lastSaved, 0)                            \
+  X(base::Int64, _loadTime, 0)                             \
   X(base::Int64, _lastSaveRequest, 0)                      \
   X(std::int32_t, _saveOver, 0)                            \
   X(bool, _returnHome, false)                              \
@@ -231,6 +232,8 @@ class BASE {
   static void startHealWithRadud(std::int64_t price, double yardCost, double ashdeepCost,
                                  const std::vector<std::string>& groups);
   static void healRadudNowHelper();
+  // Restores or raises the town hall to the level the yard's other buildings imply.
+  static void RebuildTH();
 
   // --- save scheduling and purchases ---
   // Marks a save as due; immediate (or a pending purchase) takes it at once.

@@ -1,8 +1,277 @@
-// Building the yard from the load reply's records.
+// Building the yard from the load reply's records: the scene, the buildings with their health
+// and hatchery data, the starter buildings of an empty yard, the town-hall limits, buildings
+// off the map, the well-defended notice, then the catch-up.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTRAP.hpp"
+#include "buildings/BuildingClasses.hpp"
+#include "buildings/HOUSING.hpp"
+#include "catalogue/building_props.hpp"
+#include "effects/Smoke.hpp"
+#include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
+#include "maproom/MAPROOM.hpp"
+#include "maproom_manager/IMapRoomCell.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "pathing/PATHING.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/PLEASEWAIT.hpp"
+#include "shell/SOUNDS.hpp"
+#include "shell/debug/Console.hpp"
+#include "shell/interfaces/ICoreBuilding.hpp"
 #include "yard/BASE.hpp"
+#include "yard/OpenNeighbours.hpp"
+#include "yard/QUEUE.hpp"
 
 namespace qf {
 
-void BASE::Build() {}
+namespace {
+
+using Json = value::Json;
+
+bool has(const Json& object, const char* key) {
+  return object.is_object() && object.contains(key) && !object[key].is_null();
+}
+
+// Records in ascending id order, so registration order (and thus which surplus buildings the
+// town-hall limits remove) does not depend on how the reply ordered its keys.
+std::vector<std::pair<std::string, Json>> recordsById(const Json& data) {
+  std::vector<std::pair<std::string, Json>> out;
+  if (!data.is_object()) return out;
+  for (auto it = data.begin(); it != data.end(); ++it) out.emplace_back(it.key(), it.value());
+  auto idOf = [](const std::string& k) {
+    char* end = nullptr;
+    const double v = std::strtod(k.c_str(), &end);
+    return (end && *end == '\0' && !k.empty()) ? v : 1e300;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) { return idOf(a.first) < idOf(b.first); });
+  return out;
+}
+
+int typeOf(const Json& record) { return value::toInt32(value::toNumber(record.value("t", Json(0)))); }
+
+// Hatchery production from the monsters record (hid, h, hstage, saved).
+void fillHatchery(Json& record, const Json& monsters) {
+  if (!has(monsters, "hid") || !has(monsters, "h")) return;
+  const Json& hid = monsters["hid"];
+  const Json& h = monsters["h"];
+  if (!hid.is_array() || !h.is_array()) return;
+  const double id = value::toNumber(record.value("id", Json(0)));
+  const std::size_t n = std::min(hid.size(), h.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (value::toNumber(hid[i]) != id) continue;
+    const Json& slot = h[i];
+    const bool busy = slot.is_array() && !slot.empty();
+    record["rIP"] = busy ? slot[0] : Json("");
+    record["rCP"] = busy && slot.size() > 1 ? slot[1] : Json(0);
+    if (has(monsters, "hstage") && monsters["hstage"].is_array() && monsters["hstage"].size() > i)
+      record["rPS"] = monsters["hstage"][i];
+    record["mq"] = slot.is_array() && slot.size() > 2 ? slot[2] : Json::array();
+    record["saved"] = monsters.value("saved", Json(0));
+    return;
+  }
+}
+
+struct BuildResult {
+  int created = 0;
+  bool core = false;
+};
+
+BFOUNDATION* setUp(Json record) {
+  BFOUNDATION* b = BASE::addBuildingC(typeOf(record));
+  if (!b) return nullptr;
+  b->Setup(record);
+  if (static_cast<std::int64_t>(b->_id) > BASE::_buildingCount())
+    BASE::_buildingCount() = static_cast<std::int32_t>(b->_id);
+  return b;
+}
+
+BuildResult buildFromRecords() {
+  BuildResult result;
+  Json& data = BASE::_buildingData();
+  if (!data.is_object() || data.empty()) return result;
+  if (data.contains("0") && data["0"].is_object()) {
+    Json& first = data["0"];
+    if (BASE::isMainYard() && typeOf(first) != 14) first["t"] = 14;
+    if (BASE::isOutpost() && typeOf(first) != 112) first["t"] = 112;
+  }
+  const bool map3 = MapRoomManager::instance().isInMapRoom3();
+  const Json& monsters = BASE::_rawMonsters();
+  const Json& health = BASE::_buildingHealthData();
+  for (auto& [key, entry] : recordsById(data)) {
+    if (!entry.is_object() || entry.empty()) continue;
+    Json record = entry;
+    int type = typeOf(record);
+    if (type == 53 || type == 54) continue;
+    if (type == 18) {
+      type = 17;
+      record["t"] = 17;
+      record["l"] = 2;
+    }
+    BFOUNDATION* b = BASE::addBuildingC(type);
+    if (type == 16 && has(monsters, "hcc")) record["mq"] = monsters["hcc"];
+    if (type == 13) fillHatchery(record, monsters);
+    if (!b) continue;
+    const std::string id = value::toText(record.value("id", Json(0)));
+    if (health.is_object() && health.contains(id))
+      record["hp"] = health[id];
+    else if (map3 && !BASE::isAshdeepMainYardOrOutpost())
+      record.erase("hp");
+    b->Setup(record);
+    if (static_cast<std::int64_t>(b->_id) > BASE::_buildingCount())
+      BASE::_buildingCount() = static_cast<std::int32_t>(b->_id);
+    ++result.created;
+    if (dynamic_cast<ICoreBuilding*>(b)) result.core = true;
+  }
+  return result;
+}
+
+Json starter(int x, int y, int id, int type, int level) {
+  return Json{{"X", x}, {"Y", y}, {"id", id}, {"t", type}, {"l", level}};
+}
+
+void buildStarterYard() {
+  if (BASE::isOutpost()) {
+    setUp(starter(0, -50, 0, 112, 1));
+    return;
+  }
+  if (BASE::isAshdeepMainYardOrOutpost()) {
+    int id = 0;
+    for (const auto& [x, y, type, level] :
+         std::vector<std::array<int, 4>>{{-100, 0, 14, 1}, {60, 0, 1, 1}, {60, 70, 2, 1}, {130, 0, 6, 3}, {130, 80, 6, 3}})
+      setUp(starter(x, y, id++, type, level));
+    BASE::_basePoints() = 0;
+    return;
+  }
+  setUp(starter(-70, 0, 0, 14, 1));
+  if (BFOUNDATION* snapper = setUp(starter(60, 0, 1, 1, 1))) snapper->_stored.Set(200);
+  setUp(starter(60, 70, 2, 2, 1));
+  setUp(starter(60, -70, 3, 12, 1));
+  for (int n : {1, 2}) {
+    BASE::_resources().amount(n).Set(1600);
+    BASE::_deltaResources().amount(n).Set(1600);
+  }
+  BASE::_deltaResources().dirty = true;
+  BASE::_basePoints() = 0;
+  SOUNDS::TutorialStopMusic();
+}
+
+std::vector<BFOUNDATION*> yardBuildings() {
+  std::vector<BFOUNDATION*> out;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b) out.push_back(b);
+  return out;
+}
+
+// Removes the earliest-registered buildings of a type beyond what the town-hall level allows.
+void applyTownHallLimits() {
+  BFOUNDATION* hall = GLOBAL::townHall();
+  const auto* table = GLOBAL::_buildingProps();
+  if (GLOBAL::mode() != "build" || !hall || !table || !BASE::isMainYardOrAshdeepMainYard() ||
+      GLOBAL::_aiDesignMode())
+    return;
+  const std::int64_t level = hall->_lvl.Get();
+  for (const catalogue::BuildingProps& props : *table) {
+    if (props.isDecoration() || !props.quantity || props.quantity->empty()) continue;
+    const auto& q = *props.quantity;
+    const int allowed = level >= 0 && static_cast<std::size_t>(level) < q.size() ? q[static_cast<std::size_t>(level)]
+                                                                                   : q.back();
+    std::vector<BFOUNDATION*> all = yardBuildings();
+    int count = 0;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      BFOUNDATION* b = *it;
+      if (b->_type != props.id) continue;
+      if (++count <= allowed) continue;
+      Console::print("BASE::Build:too many buildings " + std::to_string(count) + "/" + std::to_string(allowed) +
+                     " type:" + std::to_string(b->_type));
+      LOGGER::Log("log", "Too many buildings of type " + std::to_string(b->_type) + " th " + std::to_string(level) +
+                             " count " + std::to_string(count));
+      BASE::BuildingDeselect();
+      b->clear();
+      --count;
+    }
+  }
+}
+
+std::string groundTexture() {
+  if (BASE::isAshdeepMainYardOrOutpost()) return "lava";
+  const std::string& mode = GLOBAL::mode();
+  if (!MapRoomManager::instance().isInMapRoom3() && GLOBAL::_currentCell() &&
+      (BASE::isOutpostOrAshdeepOutpost() || mode == "wmattack" || mode == "wmview")) {
+    const std::string terrain = GLOBAL::_currentCell()->terrain();
+    if (!terrain.empty()) return terrain;
+  }
+  return "grass";
+}
+
+}  // namespace
+
+// Stand-in until the town-hall rebuild from the yard's other buildings exists.
+void BASE::RebuildTH() {}
+
+void BASE::Build() {
+  PLEASEWAIT::Update(KEYS::Get("msg_building"));
+  if (MAPROOM_ASHDEEP::_open()) MAPROOM_ASHDEEP::Hide();
+  if (MAPROOM::_open()) MAPROOM::Hide();
+
+  if (const auto& layer = GLOBAL::_layerMap()) layer->removeChildren();
+  neighbours::uiSetup();
+  GLOBAL::ResizeGame();
+  GLOBAL::_render() = false;
+  PATHING::Setup();
+
+  MAP::Build(groundTexture());
+  QUEUE::Spawn(0);
+  Smoke::Setup();
+
+  if (neighbours::mapTutorialHidesYard()) _buildingData() = Json::object();
+
+  const BuildResult built = buildFromRecords();
+  _buildingData() = nullptr;
+  _buildingHealthData() = nullptr;
+
+  if (built.created == 0)
+    buildStarterYard();
+  else if (isMainYard() && !built.core)
+    LOGGER::Log("err", "Town Hall Missing");
+
+  RebuildTH();
+  applyTownHallLimits();
+
+  double hp = 0, maxHp = 0;
+  for (BFOUNDATION* b : yardBuildings()) {
+    if (GRID::FromISO(b->x, b->y).x > 1000)
+      if (auto* placeable = dynamic_cast<IGridPlaceable*>(b)) GRID::FindSpace(*placeable);
+    if (dynamic_cast<BTRAP*>(b) || dynamic_cast<BWALL*>(b)) continue;
+    hp += b->health();
+    maxHp += b->maxHealth();
+  }
+
+  const Json& loot = _tempLoot();
+  LOGGER::Stat(Json::array({17, 1, loot.is_object() && loot.contains("r1") ? loot["r1"] : Json(0)}));
+
+  if (!_attackerNameArray().empty() && hp > 0.8 * maxHp) {
+    std::vector<std::string> names;
+    for (const Json& pair : _attackerNameArray())
+      if (pair.is_array() && pair.size() > 1) names.push_back(value::toText(pair[1]));
+    neighbours::wellDefended(false, GLOBAL::Array2StringB(names));
+  }
+
+  HOUSING::HousingSpace();
+  neighbours::baiterUpdate();
+
+  if (GLOBAL::mode() == "wmview" || GLOBAL::mode() == "wmattack") _lastProcessed() = _currentTime();
+
+  Process();
+  neighbours::radioSetup();
+}
 
 }  // namespace qf

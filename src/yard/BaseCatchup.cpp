@@ -1,10 +1,239 @@
-// The catch-up simulation of the offline time.
+// The catch-up simulation of the offline time: large steps bounded by the buildings' and the
+// champion's next events, spread over frames in 10 ms slices, then the yard opens.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/MONSTERBAITER.hpp"
+#include "ai/WMATTACK.hpp"
+#include "ai/WMBASE.hpp"
+#include "buildings/ACADEMY.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTOWER.hpp"
+#include "buildings/BTRAP.hpp"
+#include "buildings/Bunker.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "buildings/HOUSING.hpp"
+#include "buildings/autobanking/AutoBankManager.hpp"
+#include "champions/ChampionBase.hpp"
+#include "effects/EFFECTS.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
+#include "pathing/PATHING.hpp"
+#include "platform/display/event.hpp"
+#include "projectiles/FIREBALLS.hpp"
+#include "projectiles/PROJECTILES.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/PLEASEWAIT.hpp"
+#include "store/STORE.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
+#include "yard/OpenWindows.hpp"
+#include "yard/OpenNeighbours.hpp"
+#include "yard/UPDATES.hpp"
 
 namespace qf {
 
-void BASE::Process() {}
-void BASE::ProcessB() {}
-void BASE::ProcessC(std::int64_t) {}
+namespace {
+
+using Json = value::Json;
+
+constexpr std::int64_t kSliceMs = 10;
+constexpr std::int64_t kMaxStep = 3000;
+constexpr int kBattleTicksPerSecond = 80;
+
+// The frame listener of a running catch-up; dropped with the game context.
+struct CatchupFrame {
+  std::unique_ptr<EventDispatcher> listener;
+};
+CatchupFrame& frame() { return GameContext::current().service<CatchupFrame>(); }
+
+std::int64_t nowMs() { return GLOBAL::clock().nowMs(); }
+
+bool wildMonsterMode() { return GLOBAL::mode() == "wmattack" || GLOBAL::mode() == "wmview"; }
+
+// The shortest bound of the buildings and the current champion, or the span when shorter.
+std::int64_t stepLength(std::int64_t span) {
+  std::int64_t s = span;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b) s = std::min<std::int64_t>(s, b->tickLimit());
+  if (auto* champion = dynamic_cast<ChampionBase*>(CREATURES::_guardian()))
+    s = std::min<std::int64_t>(s, champion->tickLimit());
+  return std::clamp<std::int64_t>(s, 1, kMaxStep);
+}
+
+// Champions in list order; a finished one drops its drawing data, the current one only its
+// slot (it is visited again later), any other leaves the list.
+void tickChampions(int seconds) {
+  std::vector<ChampionBase*>& list = CREATURES::_guardianList();
+  std::size_t i = 0;
+  while (i < list.size()) {
+    ChampionBase* champion = list[i];
+    if (!champion || !champion->tick(seconds)) {
+      ++i;
+      continue;
+    }
+    champion->clearRasterData();
+    if (CREATURES::_guardian() == champion) {
+      CREATURES::_guardian() = nullptr;
+      ++i;
+      continue;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+template <class T>
+std::vector<T*> instances() {
+  std::vector<T*> out;
+  for (T* b : InstanceManager::getInstancesByClass<T>())
+    if (b) out.push_back(b);
+  return out;
+}
+
+// One simulated second of a fight: 80 battle ticks.
+void battleSecond() {
+  GLOBAL::_render() = true;
+  PATHING::Tick();
+  const std::vector<BTOWER*> towers = instances<BTOWER>();
+  const std::vector<BTRAP*> traps = instances<BTRAP>();
+  const std::vector<Bunker*> bunkers = instances<Bunker>();
+  for (int i = 0; i < kBattleTicksPerSecond; ++i) {
+    CREEPS::Tick();
+    CREATURES::Tick();
+    for (BTOWER* t : towers) t->TickAttack();
+    for (BTRAP* t : traps) t->TickAttack();
+    for (Bunker* b : bunkers) b->TickAttack();
+    PROJECTILES::Tick();
+    FIREBALLS::Tick();
+  }
+}
+
+void showProgress(std::int64_t target) {
+  if (CREEPS::_creepCount() > 0) {
+    if (BASE::_tmpPercent() < 100) BASE::_tmpPercent() += 0.5;
+    PLEASEWAIT::Update(KEYS::Get("msg_crunching") + std::to_string(static_cast<int>(BASE::_tmpPercent())) + "%");
+    return;
+  }
+  const std::int64_t span = target - BASE::_lastProcessedB();
+  const int percent =
+      span <= 0 ? 0 : static_cast<int>(100.0 * static_cast<double>(BASE::_lastProcessed() - BASE::_lastProcessedB()) /
+                                      static_cast<double>(span));
+  PLEASEWAIT::Update(KEYS::Get("msg_rendering") + std::to_string(percent) + "% ");
+}
+
+// The loot of the player's last attack: base points, and the window in build mode.
+void lootNotice() {
+  const Json& loot = BASE::_tempLoot();
+  if (!loot.is_object() || loot.empty()) return;
+  std::vector<std::pair<double, std::string>> list;
+  std::vector<std::pair<int, double>> amounts;
+  const std::vector<std::string>& names = GLOBAL::_resourceNames();
+  for (int n = 1; n <= 4; ++n) {
+    const std::string key = "r" + std::to_string(n);
+    const double amount = loot.contains(key) ? value::toNumber(loot[key]) : 0;
+    if (!(amount > 0)) continue;
+    BASE::PointsAdd(amount);
+    list.emplace_back(amount, static_cast<std::size_t>(n - 1) < names.size() ? names[n - 1] : "");
+    amounts.emplace_back(n, amount);
+  }
+  const bool ashdeepLoot = value::truthy(loot.value("isAshdeep", Json(false)));
+  if (GLOBAL::mode() != "build" || list.empty() || (!BASE::isAshdeepMainYardOrOutpost() && ashdeepLoot)) return;
+  const std::string name = value::toText(loot.value("name", Json("")));
+  const std::string joined = GLOBAL::Array2String(list);
+  auto window = std::make_shared<YardWindow>();
+  window->kind = "loot";
+  window->title = KEYS::Get("pop_youlooted_title");
+  window->text = KEYS::Get("pop_youlooted", Json{{"v1", name}, {"v2", joined}});
+  window->image = "loot.png";
+  window->buttons.push_back({KEYS::Get("btn_brag"), true, [joined, name] {
+                               GLOBAL::CallJS("sendFeed",
+                                              Json::array({"loot",
+                                                           KEYS::Get("pop_youlooted_streamtitle",
+                                                                     Json{{"v1", joined}, {"v2", name}}),
+                                                           KEYS::Get("pop_youlooted_streambody"), "loot.png"}));
+                               neighbours::popupsNext();
+                             }});
+  POPUPS::Push(window, {}, nullptr, "", "loot.png");
+  for (const auto& [n, amount] : amounts) {
+    LOGGER::Stat(Json::array({17, n, amount}));
+    const double cap = BASE::_resources().cap(n);
+    LOGGER::Stat(Json::array({18, n, cap > 0 ? std::floor(100 / cap * amount) : 0}));
+  }
+}
+
+}  // namespace
+
+void BASE::Process() {
+  PLEASEWAIT::Update(KEYS::Get("msg_processing"));
+  _tmpPercent() = 0;
+  HOUSING::Cull();
+  CalcResources();
+  lootNotice();
+  _baseLevel() = BaseLevel().level;
+  _bankedValue() = 0;
+
+  GLOBAL::t() = _lastProcessed();
+  _lastProcessedB() = _lastProcessed();
+  _catchupTime() = static_cast<double>(_currentTime() - _lastProcessed());
+
+  if (!isAshdeepMainYardOrOutpost() && !MapRoomManager::instance().isInMapRoom3())
+    AutoBankManager::autobank(static_cast<int>(_currentTime() - _lastProcessedGIP()), true);
+
+  _timer() = nowMs();
+  HideFootprints();
+  CatchupFrame& f = frame();
+  f.listener = std::make_unique<EventDispatcher>();
+  f.listener->addEventListener(events::kEnterFrame, [](Event&) { BASE::ProcessB(); });
+}
+
+void BASE::ProcessB() {
+  const std::int64_t sliceStart = nowMs();
+  do {
+    ProcessC(_currentTime() + (nowMs() - _timer()) / 1000);
+  } while (nowMs() - sliceStart < kSliceMs);
+
+  if (_lastProcessed() < _currentTime()) return;
+  _currentTime() += (nowMs() - _timer()) / 1000;
+  // Dropping the listener inside its own dispatch is safe: the broadcast skips removed slots.
+  if (CatchupFrame& f = frame(); f.listener) f.listener->removeAllEventListeners();
+  GLOBAL::t() = _currentTime();
+  ProcessD();
+}
+
+void BASE::ProcessC(std::int64_t target) {
+  if (_lastProcessed() < target) {
+    GLOBAL::t() = _lastProcessed();
+    std::int64_t s = CREEPS::_creepCount() > 0 ? 1 : stepLength(target - _lastProcessed());
+
+    WMATTACK::Tick();
+    if (WMATTACK::_inProgress()) s = 1;
+
+    const std::int64_t purchaseRuns = (_lastProcessed() + s) / 60 - _lastProcessed() / 60 + 1;
+    for (std::int64_t i = 0; i < purchaseRuns; ++i) STORE::ProcessPurchases();
+
+    const int seconds = static_cast<int>(s);
+    for (BFOUNDATION* b : instances<BFOUNDATION>()) b->Tick(seconds);
+    HOUSING::catchupTick(seconds);
+    tickChampions(seconds);
+    if (isMainYard()) {
+      CREATURELOCKER::Tick();
+      ACADEMY::Tick();
+    }
+    if (CREEPS::_creepCount() > 0) battleSecond();
+    for (std::int64_t i = 0; i < s; ++i) {
+      EFFECTS::Tick();
+      UPDATES::Check();
+      if (isMainYard()) MONSTERBAITER::Tick();
+      if (wildMonsterMode()) WMBASE::Tick();
+    }
+    _lastProcessed() += s;
+  }
+  showProgress(target);
+}
 
 }  // namespace qf

@@ -1,8 +1,337 @@
-// Opening the simulated yard.
+// Opening the simulated yard: rendering on and the catch-up off, the yard-level services
+// started, the windows a player sees after a load queued, the HUD shown and the first save.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/WMATTACK.hpp"
+#include "alliances/ALLIANCES.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTRAP.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "buildings/HOUSING.hpp"
+#include "effects/EFFECTS.hpp"
+#include "effects/Smoke.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREEPS.hpp"
+#include "pathing/PATHING.hpp"
+#include "player/Player.hpp"
+#include "progression/ACHIEVEMENTS.hpp"
+#include "progression/QUESTS.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "rendering/GRID.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/PLEASEWAIT.hpp"
+#include "shell/SOUNDS.hpp"
+#include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
+#include "yard/OpenNeighbours.hpp"
+#include "yard/OpenWindows.hpp"
+#include "yard/UPDATES.hpp"
 
 namespace qf {
 
-void BASE::ProcessD() {}
+namespace {
+
+using Json = value::Json;
+
+bool modeIs(const char* m) { return GLOBAL::mode() == m; }
+
+std::vector<BFOUNDATION*> yardBuildings() {
+  std::vector<BFOUNDATION*> out;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b) out.push_back(b);
+  return out;
+}
+
+bool damagedIdle(const BFOUNDATION& b) { return b.health() < b.maxHealth() && b._repairing == 0; }
+
+struct Counts {
+  int damaged = 0, underWork = 0, helped = 0;
+};
+
+Counts redrawAndCount() {
+  Counts c;
+  const std::int64_t me = LOGIN::_playerID();
+  for (BFOUNDATION* b : yardBuildings()) {
+    b->Update(true);
+    if (damagedIdle(*b)) ++c.damaged;
+    if (b->_countdownBuild.Get() + b->_countdownUpgrade.Get() + b->_countdownFortify.Get() > 0) {
+      ++c.underWork;
+      if (std::find(b->_helpList.begin(), b->_helpList.end(), me) != b->_helpList.end()) ++c.helped;
+    }
+  }
+  return c;
+}
+
+bool thirdGenOutpost() { return MapRoomManager::instance().isInMapRoom3() && BASE::isOutpost(); }
+
+YardWindowPtr window(const char* kind, const std::string& title, const std::string& text, const char* image) {
+  auto w = std::make_shared<YardWindow>();
+  w->kind = kind;
+  w->title = title;
+  w->text = text;
+  w->image = image;
+  return w;
+}
+
+// Repair all (first button) and repair now (second button) of the damaged window.
+void startRepairs(YardWindow& w) {
+  if (thirdGenOutpost()) BASE::repairAllBuildingsToMinimumPercentage(0.25);
+  w.removeHandlers();
+  for (BFOUNDATION* b : yardBuildings())
+    if (damagedIdle(*b)) b->Repair();
+  SOUNDS::Play("repair1", 0.25);
+}
+
+void queueDamagedWindow(int damaged) {
+  YardWindowPtr w = window("damaged", KEYS::Get("pop_damaged_title"),
+                           KEYS::Get("pop_damaged", Json{{"v1", damaged}}), "duct-tape.png");
+  std::weak_ptr<YardWindow> weak = w;
+  w->buttons.push_back({KEYS::Get("pop_damaged_repairall_btn"), false, [weak] {
+                          if (auto self = weak.lock()) startRepairs(*self);
+                          neighbours::popupsNext();
+                        }});
+  w->buttons.push_back({KEYS::Get("pop_damaged_repairnow_btn"), true, [weak] {
+                          if (auto self = weak.lock()) startRepairs(*self);
+                          neighbours::storeShowB({"FIX"});
+                          neighbours::popupsNext();
+                        }});
+  POPUPS::Push(w, {}, nullptr, "", "duct-tape.png");
+  if (damaged > 30) neighbours::marketingShow("catapult");
+}
+
+void queueInjuredWindow() {
+  YardWindowPtr w = window("injured", KEYS::Get("pop_injured_title"),
+                           KEYS::Get("pop_injured", Json{{"1", neighbours::getNumDamagedCreeps()}}), "duct-tape.png");
+  std::weak_ptr<YardWindow> weak = w;
+  auto run = [weak](void (*action)()) {
+    return [weak, action] {
+      if (auto self = weak.lock()) self->removeHandlers();
+      action();
+    };
+  };
+  w->buttons.push_back({KEYS::Get("btn_startheal"), false, run(&BASE::startHealAllHelper)});
+  w->buttons.push_back({KEYS::Get("btn_healnow"), true, run(&BASE::healRadudNowHelper)});
+  POPUPS::Push(w, {}, nullptr, "", "duct-tape.png");
+}
+
+void startHandlers() {
+  const Json& reply = BASE::loadObject();
+  neighbours::startPlayerHandlers(reply);
+  if (!BASE::isAshdeepMainYardOrOutpost()) neighbours::updateVaveviStats();
+  neighbours::frontPageSetup(reply.is_object() && reply.contains("frontpage") ? reply["frontpage"] : Json());
+}
+
+bool ownsPromoDecoration() {
+  auto it = BASE::_buildingsStored().find("b120");
+  if (it != BASE::_buildingsStored().end() && it->second.Get() > 0) return true;
+  for (BFOUNDATION* b : yardBuildings())
+    if (b->_type == 120) return true;
+  return false;
+}
+
+void promotion() {
+  if (!BASE::isShopPromoValid() || !modeIs("build") || !BASE::isMainYard() || TUTORIAL::_stage() <= 200 ||
+      GLOBAL::_sessionCount() < 5 || GLOBAL::flagTruthy("appportal") || GLOBAL::flagTruthy("gameportal") ||
+      GLOBAL::_displayedPromoNew() || ownsPromoDecoration())
+    return;
+  const std::int64_t shown = GLOBAL::StatGet("fbpromotimer");
+  if (!(shown == 0 || GLOBAL::Timestamp() - shown > GLOBAL::_fbPromoTimer) || GLOBAL::_countryCode() != "us") return;
+  YardWindowPtr w = window("promo", "", "", "");
+  // The promotion's information page is not configured: the buttons only close the window.
+  auto open = [] { neighbours::popupsNext(); };
+  w->buttons.push_back({KEYS::Get("btn_goldenbigcup"), false, open});
+  w->buttons.push_back({KEYS::Get("btn_hatcheryoverdrives"), false, open});
+  w->buttons.push_back({"", false, open});
+  POPUPS::Push(w, [] { neighbours::logFBShopPromoShown(); });
+  GLOBAL::StatSet("fbpromotimer", static_cast<double>(GLOBAL::Timestamp()));
+  GLOBAL::_displayedPromoNew() = true;
+}
+
+void helpMessage(const Counts& c) {
+  if (!modeIs("help") || thirdGenOutpost()) return;
+  if (c.underWork == 0) {
+    GLOBAL::Message(KEYS::Get("base_nohelpneeded"));
+    return;
+  }
+  const int left = c.underWork - c.helped;
+  if (left == 1)
+    GLOBAL::Message(KEYS::Get("base_pleasehelp"));
+  else if (left > 1)
+    GLOBAL::Message(KEYS::Get("base_pleasehelpx", Json{{"v1", left}}));
+}
+
+void showHud() {
+  const bool raid = WMATTACK::_inProgress();
+  if (modeIs("build")) {
+    if (!raid) {
+      neighbours::uiShow("top");
+      neighbours::uiShow("bottom");
+    }
+  } else if (modeIs("attack") || modeIs("wmattack") || !raid) {
+    neighbours::uiShow("top");
+  }
+}
+
+void smokeOverBadlyDamaged() {
+  for (BFOUNDATION* b : yardBuildings())
+    if (b->_repairing == 0 && b->health() > 0 && b->health() <= b->maxHealth() * 0.5)
+      Smoke::CreateStream(Point{b->x, b->y - b->_middle});
+}
+
+void damagedYardWarning(const Counts& c) {
+  if (!modeIs("help") || thirdGenOutpost() || c.damaged == 0) return;
+  if (static_cast<double>(GLOBAL::Timestamp() - 86400) < BASE::_damagedBaseWarnTime()) return;
+  const std::string owner = BASE::_ownerName();
+  YardWindowPtr w = window("damagedvisit", KEYS::Get("base_damaged_title"),
+                           KEYS::Get("base_damaged_body", Json{{"v1", owner}}), "");
+  w->buttons.push_back({KEYS::Get("base_damaged_alert_btn"), true, [owner] {
+                          GLOBAL::CallJS("sendFeed",
+                                         Json::array({"warn-damaged", KEYS::Get("base_damaged_streamtitle"),
+                                                      KEYS::Get("base_damaged_streambody", Json{{"v1", owner}}),
+                                                      "monstersatwork.png", BASE::_loadedFBID()}));
+                          Json record = Json::array({"DBU"});
+                          UPDATES::Create(record);
+                          neighbours::popupsNext();
+                        }});
+  POPUPS::Push(w);
+}
+
+void takeoverAnnouncement() {
+  const int takeover = BASE::_takeoverFirstOpen();
+  if (takeover == 0) return;
+  Json& history = WMATTACK::_history();
+  if (!history.is_object()) history = Json::object();
+  history["lastAttack"] = GLOBAL::Timestamp() + 43200;
+  history["sessionsSinceLastAttack"] = 0;
+  history.erase("nextAttack");
+  history.erase("queued");
+  const std::string name = BASE::_takeoverPreviousOwnersName();
+  const bool base = takeover == 1;
+  if (base) {
+    ACHIEVEMENTS::Check("wmoutpost", 1);
+  } else if (takeover == 2) {
+    ACHIEVEMENTS::Check("playeroutpost", ACHIEVEMENTS::state().counters["playeroutpost"] + 1);
+  }
+  if (takeover == 1 || takeover == 2) {
+    const std::string text = base ? "destroyedbase_takeover" : "destroyedoutpost_takeover";
+    const Json feed = base ? Json::array({"upgrade-mr", KEYS::Get("conqueredbase", Json{{"v1", name}}),
+                                          KEYS::Get("newmap_destroyed3"), "build-outpost.png"})
+                           : Json::array({"upgrade-mr", KEYS::Get("conqueredoutpost", Json{{"v1", name}}),
+                                          KEYS::Get("venividivici"), "build-outpost.png"});
+    // The generic window's text, button ("btn_brag"), image ("building-outpost.png") and its
+    // "sendFeed" come with the popup queue's generic window.
+    (void)text;
+    (void)feed;
+    neighbours::displayGeneric(KEYS::Get("venividivici"));
+  }
+  BASE::_takeoverFirstOpen() = 0;
+}
+
+void lostMainYard() {
+  double hp = 0, maxHp = 0;
+  for (BFOUNDATION* b : yardBuildings()) {
+    if (b->_class == "trap" || b->_class == "wall") continue;
+    hp += b->health();
+    maxHp += b->maxHealth();
+  }
+  const Json& alliance = ALLIANCES::_myAlliance();
+  const bool inAlliance = !(alliance.is_null() || (alliance.is_object() && alliance.empty()));
+  if (inAlliance || GLOBAL::_empireDestroyedShown()) return;
+  if (!(MapRoomManager::instance().isInMapRoom2() && BASE::isMainYard() && !WMATTACK::_inProgress() &&
+        (GLOBAL::_mapOutpost().empty() || GLOBAL::_empireDestroyed() == 1) && hp < maxHp / 10))
+    return;
+  GLOBAL::_empireDestroyedShown() = true;
+  neighbours::popupLostMainBase();
+}
+
+void buildModeWindows() {
+  if (!modeIs("build")) return;
+  if (BASE::isOutpostMapRoom2Only() || BASE::isOutpostAshdeepOnly()) {
+    if (BASE::_buildingCount() == 1) POPUPS::Push(window("outposthelp", "", "", ""));
+    return;
+  }
+  neighbours::marketingProcess();
+  if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("offerwallOfferspot", Json(0)) : Json(0)) ==
+          1 &&
+      TUTORIAL::_stage() > 200 && GLOBAL::_sessionCount() > 10)
+    neighbours::uiInitOfferspot();
+  lostMainYard();
+}
+
+}  // namespace
+
+void BASE::ProcessD() {
+  s_processing() = true;
+  if (modeIs("attack") || modeIs("wmattack")) neighbours::attackSetup();
+  if (modeIs("build") && CREEPS::_creepCount() == 0)
+    for (BFOUNDATION* b : yardBuildings())
+      if (auto* placeable = dynamic_cast<IGridPlaceable*>(b)) placeable->GridCost(true);
+  EFFECTS::Process(static_cast<std::int64_t>(_catchupTime()));
+  if (isMainYard()) CREATURELOCKER::Tick();
+
+  if (!_tempGifts().empty()) neighbours::giftsProcess();
+  if (!_tempSentGifts().empty()) neighbours::giftsProcessAcceptedGifts();
+  if (!_tempSentInvites().empty()) neighbours::giftsProcessAcceptedInvites();
+
+  neighbours::updatesCatchup();
+  HOUSING::Cull();
+  HOUSING::Populate();
+  SOUNDS::Setup();
+
+  GLOBAL::_render() = true;
+  GLOBAL::_catchup() = false;
+
+  const Counts counts = redrawAndCount();
+  if (modeIs("build") && !WMATTACK::_inProgress()) {
+    if (counts.damaged > 0) queueDamagedWindow(counts.damaged);
+    if (neighbours::needsHeals()) queueInjuredWindow();
+  }
+
+  neighbours::emergenceInitialize();
+  // The descent battle's taunt (levels 1 to 13) comes with the descent.
+  (void)neighbours::isInDescent();
+  startHandlers();
+  promotion();
+  if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("fbcncpshow", Json(0)) : Json(0)) == 2 &&
+      GLOBAL::_fbcncp() > 0)
+    neighbours::fbcncpCheckEligibility();
+  helpMessage(counts);
+
+  UI2::Update();
+  PLEASEWAIT::Hide();
+  CalcResources();
+  neighbours::calls().scrollMap = true;
+  showHud();
+
+  _baseLevel() = BaseLevel().level;
+  _loadTime() = GLOBAL::Timestamp();
+  _lastSaved() = GLOBAL::Timestamp();
+  Save();
+
+  smokeOverBadlyDamaged();
+  QUESTS::Check();
+  PATHING::ResetCosts();
+  neighbours::tutorialProcess();
+  neighbours::mushroomsSetup();
+  neighbours::newPopupsCheckAll();
+
+  damagedYardWarning(counts);
+  LOGGER::Stat(Json::array({29, GLOBAL::mode()}));
+  LOGGER::Stat(Json::array({88, GLOBAL::_loadmode(), yardType()}));
+  _loading() = false;
+  takeoverAnnouncement();
+  buildModeWindows();
+  GLOBAL::CallJS("kq.injectFriendsSwf");
+  neighbours::findMissingTotem();
+  s_processing() = false;
+  HideFootprints();
+}
 
 }  // namespace qf

@@ -1,0 +1,146 @@
+#pragma once
+// Calls of the yard build, catch-up and opening into neighbours that do not have these
+// operations yet. Each notes its name in the call trace (and keeps what a check needs to
+// read); the neighbours' own operations replace them one by one.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/debug/CallTrace.hpp"
+
+namespace qf::neighbours {
+
+using Json = value::Json;
+
+// What the stand-ins were asked, for checks.
+struct Calls {
+  std::vector<std::string> hudShown;          // UI2.Show
+  std::vector<std::vector<std::string>> store;  // STORE.ShowB item lists
+  int getRadud = 0;                           // POPUPS.DisplayGetRadud
+  int next = 0;                               // POPUPS.Next
+  std::vector<std::string> generic;           // POPUPS.DisplayGeneric titles
+  std::vector<std::string> marketing;         // MARKETING.Show
+  bool scrollMap = false;                     // UI2._scrollMap
+};
+inline Calls& calls() { return GameContext::current().service<Calls>(); }
+
+// The player's monster roster as the heal helpers read it: heal groups by id (a kind's id,
+// or "B" and a bunker's id), each with the goo its injured monsters need, the part of it
+// already queued, and how many are injured.
+struct HealGroup {
+  double cost = 0;        // goo to heal every injured monster of the group
+  double queuedCost = 0;  // of that, already queued for healing
+  int injured = 0;
+  int queueCalls = 0;
+  bool forced = false;  // the last queueHeal had the force flag
+};
+struct Roster {
+  std::vector<std::string> kinds;  // the roster's kind ids, in roster order
+  std::map<std::string, HealGroup> groups;
+};
+inline Roster& roster() { return GameContext::current().service<Roster>(); }
+
+inline double getResourceCostByID(const std::string& id, bool queuedOnly) {
+  auto it = roster().groups.find(id);
+  if (it == roster().groups.end()) return 0;
+  return queuedOnly ? it->second.queuedCost : it->second.cost;
+}
+inline void queueHeal(const std::string& id, bool force) {
+  HealGroup& g = roster().groups[id];
+  ++g.queueCalls;
+  g.forced = force;
+  if (force || g.queuedCost == 0) g.queuedCost = g.cost;
+}
+inline bool needsHeals() {
+  for (const auto& [id, g] : roster().groups)
+    if (g.injured > 0 && g.queuedCost < g.cost) return true;
+  return false;
+}
+inline int getNumDamagedCreeps() {
+  int n = 0;
+  for (const auto& [id, g] : roster().groups) n += g.injured;
+  return n;
+}
+
+// --- the HUD, popups and store (subsystems 12, 18) ---
+inline void uiSetup() { CallTrace::note("UI2.Setup"); }
+inline void uiShow(const std::string& part) {
+  CallTrace::note("UI2.Show");
+  calls().hudShown.push_back(part);
+}
+inline void uiInitOfferspot() { CallTrace::note("UI2.InitOfferspot"); }
+inline void popupsNext() {
+  CallTrace::note("POPUPS.Next");
+  ++calls().next;
+}
+inline void displayGetRadud() {
+  CallTrace::note("POPUPS.DisplayGetRadud");
+  ++calls().getRadud;
+}
+inline void displayGeneric(const std::string& title) {
+  CallTrace::note("POPUPS.DisplayGeneric");
+  calls().generic.push_back(title);
+}
+inline void storeShowB(const std::vector<std::string>& items) {
+  CallTrace::note("STORE.ShowB");
+  calls().store.push_back(items);
+}
+inline void newPopupsCheckAll() { CallTrace::note("NewPopupSystem.CheckAll"); }
+inline void fbcncpCheckEligibility() { CallTrace::note("BUY.FBCNcpCheckEligibility"); }
+inline void logFBShopPromoShown() { CallTrace::note("BUY.logFBShopPromoShown"); }
+inline void marketingShow(const std::string& what) {
+  CallTrace::note("MARKETING.Show");
+  calls().marketing.push_back(what);
+}
+inline void marketingProcess() { CallTrace::note("MARKETING.Process"); }
+
+// --- attacks, raids and the baiter (subsystem 9) ---
+inline void attackSetup() { CallTrace::note("ATTACK.Setup"); }
+inline void wellDefended(bool wild, const std::string& names) {
+  (void)wild;
+  (void)names;
+  CallTrace::note("ATTACK.WellDefended");
+}
+inline void baiterUpdate() { CallTrace::note("MONSTERBAITER.Update"); }
+
+// --- the player's handlers, events and the front page (subsystems 6, 19) ---
+inline void startPlayerHandlers(const Json& reply) {
+  (void)reply;
+  CallTrace::note("FrontPageHandler.initialize");
+  CallTrace::note("DuvadodEdovavu.initialize");
+  CallTrace::note("Player.initializeHandlers");
+  CallTrace::note("Player.importPlayerSpecificHandlers");
+}
+inline void updateVaveviStats() { CallTrace::note("DuvadodEdovavu.updateVaveviStats"); }
+inline void frontPageSetup(const Json& frontpage) {
+  (void)frontpage;
+  CallTrace::note("FrontPageHandler.setup");
+  CallTrace::note("FrontPageHandler.showPopup");
+}
+
+// --- gifts and social (subsystem 20) ---
+inline void giftsProcess() { CallTrace::note("GIFTS.Process"); }
+inline void giftsProcessAcceptedGifts() { CallTrace::note("GIFTS.ProcessAcceptedGifts"); }
+inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAcceptedInvites"); }
+inline void radioSetup() { CallTrace::note("RADIO.Setup"); }
+
+// --- Ashdeep (subsystem 16) ---
+inline void emergenceInitialize() { CallTrace::note("ASHDEEP_EMERGENCE_EVENT.Initialize"); }
+// The descent battle is not built: never in a descent.
+inline bool isInDescent() { return false; }
+
+// --- world maps (subsystems 14, 15) ---
+inline void popupLostMainBase() { CallTrace::note("PopupLostMainBase"); }
+inline bool mapTutorialHidesYard() { return false; }  // the map tutorial never runs yet
+
+// --- progression, buildings (subsystems 5, 17) ---
+inline void tutorialProcess() { CallTrace::note("TUTORIAL.Process"); }
+inline void mushroomsSetup() { CallTrace::note("MUSHROOMS.Setup"); }
+inline void findMissingTotem() { CallTrace::note("BTOTEM.FindMissingTotem"); }
+
+// --- the timed update records ---
+inline void updatesCatchup() { CallTrace::note("UPDATES.Catchup"); }
+
+}  // namespace qf::neighbours

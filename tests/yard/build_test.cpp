@@ -1,0 +1,194 @@
+// Building the yard from the load reply's records: starter yards, forced core types, stone
+// blocks and pumpkins, ids, health and hatchery data, and the first save of a new yard.
+#include <chrono>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "open_fixture.hpp"
+#include "platform/core/settings.hpp"
+#include "platform/net/http.hpp"
+#include "support/devserver_process.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class BuildTest : public test::OpenYardTest {};
+
+struct Expected {
+  int type, x, y, level;
+};
+
+void expectYard(const std::vector<BFOUNDATION*>& built, const std::vector<Expected>& expected) {
+  ASSERT_EQ(built.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const BFOUNDATION& b = *built[i];
+    EXPECT_EQ(b._type, expected[i].type);
+    EXPECT_EQ(b._id, i);
+    const Point at = test::OpenYardTest::yardPosition(b);
+    EXPECT_NEAR(at.x, expected[i].x, 0.01);
+    EXPECT_NEAR(at.y, expected[i].y, 0.01);
+    EXPECT_EQ(b._lvl.Get(), expected[i].level);
+  }
+}
+
+TEST_F(BuildTest, AnEmptyMainYardGetsTheStarterBuildingsAndResources) {
+  BASE::_buildingData() = Json::object();
+  BASE::Build();
+
+  const std::vector<BFOUNDATION*> built = yardBuildings();
+  expectYard(built, {{14, -70, 0, 1}, {1, 60, 0, 1}, {2, 60, 70, 1}, {12, 60, -70, 1}});
+  EXPECT_EQ(built[1]->_stored.Get(), 200);
+  for (int n : {1, 2}) {
+    EXPECT_EQ(BASE::_resources().get(n), 1600) << n;
+    EXPECT_EQ(BASE::_deltaResources().get(n), 1600) << n;
+  }
+  EXPECT_TRUE(BASE::_deltaResources().dirty);
+  EXPECT_EQ(BASE::_basePoints(), 0);
+  EXPECT_TRUE(BASE::_buildingData().is_null());
+}
+
+TEST_F(BuildTest, EmptyOutpostsAndAshdeepYardsGetTheirOwnStarters) {
+  const std::vector<std::tuple<std::uint32_t, std::vector<Expected>>> cases = {
+      {EnumYardType::OUTPOST, {{112, 0, -50, 1}}},
+      {EnumYardType::ASHDEEP_YARD, {{14, -100, 0, 1}, {1, 60, 0, 1}, {2, 60, 70, 1}, {6, 130, 0, 3}, {6, 130, 80, 3}}},
+  };
+  for (const auto& [type, expected] : cases) {
+    SCOPED_TRACE(type);
+    GameContext::reset();
+    SetUp();
+    useYardType(type);
+    BASE::_resources().amount(1).Set(5);
+    BASE::_buildingData() = Json::object();
+    BASE::Build();
+    expectYard(yardBuildings(), expected);
+    // Only the new main yard is handed its starting twigs and pebbles.
+    EXPECT_EQ(BASE::_resources().get(1), 5);
+    EXPECT_FALSE(BASE::_deltaResources().dirty);
+  }
+}
+
+TEST_F(BuildTest, RecordsLoadWithTheirFixedTypesIdsAndHealth) {
+  BASE::_buildingData() = Json::parse(R"({
+    "0": {"id": 0, "t": 2, "X": -70, "Y": 0},
+    "7": {"id": 7, "t": 18, "X": 200, "Y": 200, "l": 4},
+    "3": {"id": 3, "t": 53, "X": 100, "Y": 100},
+    "4": {"id": 4, "t": 54, "X": 120, "Y": 100},
+    "5": {"id": 5, "t": 1, "X": 60, "Y": 0, "hp": 10},
+    "6": {"id": 6, "t": 2, "X": 60, "Y": 70, "hp": 10},
+    "9": {}
+  })");
+  BASE::_buildingHealthData() = Json{{"6", 25}};
+  BASE::Build();
+
+  std::vector<BFOUNDATION*> built = yardBuildings();
+  ASSERT_EQ(built.size(), 4u);  // pumpkins and the empty entry make nothing
+  // Ascending ids, whatever order the record had.
+  EXPECT_EQ(built[0]->_id, 0u);
+  EXPECT_EQ(built[0]->_type, 14);  // key "0" of a main yard is its town hall
+  EXPECT_EQ(built[1]->_id, 5u);
+  EXPECT_EQ(built[1]->health(), 10);  // the record's own hp stands without a health entry
+  EXPECT_EQ(built[2]->_id, 6u);
+  EXPECT_EQ(built[2]->health(), 25);  // the health entry wins over the record
+  EXPECT_EQ(built[3]->_id, 7u);
+  EXPECT_EQ(built[3]->_type, 17);  // a stone block loads as a wooden block of level 2
+  EXPECT_EQ(built[3]->_lvl.Get(), 2);
+  EXPECT_GE(BASE::_buildingCount(), 7);
+  // The next new building can't reuse a loaded id.
+  BFOUNDATION* next = BASE::addBuildingC(12);
+  ASSERT_TRUE(next);
+  next->Setup(Json{{"id", BASE::_buildingCount() + 1}, {"t", 12}, {"X", 0}, {"Y", 300}});
+  EXPECT_GT(next->_id, 7u);
+}
+
+TEST_F(BuildTest, AnOutpostsFirstRecordIsItsCore) {
+  useYardType(EnumYardType::OUTPOST);
+  BASE::_buildingData() = Json::parse(R"({"0": {"id": 0, "t": 14, "X": 0, "Y": -50}})");
+  BASE::Build();
+  ASSERT_EQ(yardBuildings().size(), 1u);
+  EXPECT_EQ(yardBuildings()[0]->_type, 112);
+}
+
+TEST_F(BuildTest, HatcheriesTakeTheirProductionFromTheMonstersRecord) {
+  BASE::_rawMonsters() = Json::parse(R"({"hid": [4, 9], "h": [[], ["C5", 120, ["C1", "C2"]]],
+                                         "hstage": [0, 2], "saved": 5000})");
+  BASE::_buildingData() = Json::parse(R"({
+    "0": {"id": 0, "t": 14, "X": -70, "Y": 0},
+    "9": {"id": 9, "t": 13, "X": 200, "Y": 0}
+  })");
+  BASE::Build();
+  BFOUNDATION* hatchery = BASE::getBuildingByID(9);
+  ASSERT_TRUE(hatchery);
+  EXPECT_EQ(hatchery->_inProduction, "C5");
+  EXPECT_EQ(hatchery->_countdownProduce.Get(), 120);
+  EXPECT_EQ(hatchery->_productionStage.Get(), 2);
+}
+
+TEST_F(BuildTest, AWildMonsterYardSimulatesNoOfflineTime) {
+  GLOBAL::setMode("wmview");
+  offline(1000, 90000);
+  BASE::_buildingData() = Json::parse(R"({"0": {"id": 0, "t": 14, "X": -70, "Y": 0}})");
+  BASE::Build();
+  EXPECT_EQ(BASE::_lastProcessed(), 90000);
+  EXPECT_EQ(framesUntilOpen(), 1);
+}
+
+// The devserver sees the starting twigs and pebbles in the first save after the yard opens.
+class FirstSaveTest : public test::OpenYardTest {
+ protected:
+  void SetUp() override {
+    OpenYardTest::SetUp();
+    Settings s;
+    s.serverUrl = server.baseUrl();
+    s.contentUrl = server.baseUrl();
+    GameContext::current().setSettings(s);
+    GLOBAL::serverUrl() = server.baseUrl();
+    GLOBAL::_baseURL() = server.baseUrl() + "base/";
+    GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+  }
+  Json savedForms() {
+    Json out = Json::array();
+    for (const auto& e : server.log()) {
+      if (e["path"] != "/base/save") continue;
+      Json form = Json::object();
+      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
+      out.push_back(form);
+    }
+    return out;
+  }
+  static bool settle() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < until) {
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+      if (!BASE::_saving()) return true;
+    }
+    return false;
+  }
+  test::DevServer server;
+};
+
+TEST_F(FirstSaveTest, CarriesTheStarterResources) {
+  offline(5000, 5000);
+  BASE::_buildingData() = Json::object();
+  BASE::Build();
+  ASSERT_EQ(framesUntilOpen(), 1);
+  EXPECT_NE(BASE::_saveCounterA(), BASE::_saveCounterB());  // the opening asked for a save
+
+  for (int i = 0; i < 3 && !BASE::_saving(); ++i) {
+    GLOBAL::t() += 1;
+    BASE::Tick();
+  }
+  ASSERT_TRUE(BASE::_saving());
+  ASSERT_TRUE(settle());
+  const Json forms = savedForms();
+  ASSERT_EQ(forms.size(), 1u);
+  const Json resources = Json::parse(forms[0]["resources"].get<std::string>());
+  EXPECT_EQ(resources["r1"], 1600);
+  EXPECT_EQ(resources["r2"], 1600);
+}
+
+}  // namespace
+}  // namespace qf

@@ -1,0 +1,163 @@
+// The catch-up of the offline time: step lengths, countdowns ending at their exact second,
+// minute boundaries of the store, fights in one-second steps and the champions' ticks.
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "buildings/BuildingClasses.hpp"
+#include "champions/ChampionBase.hpp"
+#include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
+#include "open_fixture.hpp"
+#include "shell/debug/CallTrace.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+// A general store that records the steps it is ticked with and may run one countdown.
+class CountdownStore : public BUILDING12 {
+ public:
+  std::vector<int> steps;
+  std::int64_t countdown = 0;   // seconds left; 0 when nothing runs
+  std::int64_t endedAt = -1;    // game second the countdown reached 0
+  int tickLimit() const override { return countdown > 0 ? static_cast<int>(countdown) : TICK_LIMIT; }
+  void Tick(int seconds) override {
+    steps.push_back(seconds);
+    if (countdown > 0 && (countdown -= seconds) <= 0) {
+      countdown = 0;
+      endedAt = GLOBAL::Timestamp() + seconds;
+    }
+  }
+};
+
+class CatchupTest : public test::OpenYardTest {
+ protected:
+  CountdownStore& store() {
+    auto made = std::make_unique<CountdownStore>();
+    made->_type = 12;
+    made->SetProps();
+    BFOUNDATION& b = BASE::adopt(std::move(made));
+    InstanceManager::addInstance(b);
+    b.Setup(Json{{"id", 0}, {"t", 12}, {"X", 0}, {"Y", 0}});
+    return static_cast<CountdownStore&>(b);
+  }
+  static int traced(const std::string& name) {
+    const auto& calls = CallTrace::state().calls;
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+  }
+};
+
+TEST_F(CatchupTest, TenThousandSecondsGoInStepsOfAtMostThreeThousand) {
+  CountdownStore& s = store();
+  offline(50000, 60000);
+  BASE::Process();
+  EXPECT_EQ(BASE::_catchupTime(), 10000);
+  EXPECT_GT(framesUntilOpen(), 0);
+  EXPECT_EQ(s.steps, (std::vector<int>{3000, 3000, 3000, 1000}));
+  EXPECT_EQ(BASE::_lastProcessed(), 60000);
+  EXPECT_EQ(GLOBAL::Timestamp(), BASE::_currentTime());
+  EXPECT_TRUE(GLOBAL::_render());
+}
+
+TEST_F(CatchupTest, ACountdownEndsInTheStepThatReachesIt) {
+  CountdownStore& s = store();
+  s.countdown = 100;
+  offline(50000, 55000);
+  BASE::Process();
+  EXPECT_GT(framesUntilOpen(), 0);
+  ASSERT_FALSE(s.steps.empty());
+  EXPECT_EQ(s.steps.front(), 100);
+  EXPECT_EQ(s.endedAt, 50100);
+  EXPECT_EQ(s.steps, (std::vector<int>{100, 3000, 1900}));
+}
+
+TEST_F(CatchupTest, NoOfflineTimeOpensOnTheFirstFrameWithoutASingleStep) {
+  CountdownStore& s = store();
+  offline(50000, 50000);
+  BASE::Process();
+  EXPECT_EQ(framesUntilOpen(), 1);
+  EXPECT_TRUE(s.steps.empty());
+  EXPECT_EQ(GLOBAL::Timestamp(), 50000);
+}
+
+TEST_F(CatchupTest, TheCatchupFrameHandlerStopsWhenTheYardOpens) {
+  CountdownStore& s = store();
+  offline(50000, 50010);
+  BASE::Process();
+  ASSERT_GT(framesUntilOpen(), 0);
+  const std::size_t steps = s.steps.size();
+  GLOBAL::_catchup() = true;  // a handler still registered would open the yard again
+  EventDispatcher::broadcast(events::kEnterFrame);
+  EXPECT_TRUE(GLOBAL::_catchup());
+  EXPECT_EQ(s.steps.size(), steps);
+}
+
+TEST_F(CatchupTest, StorePurchasesRunOncePerMinuteBoundaryCrossedPlusOne) {
+  const std::vector<std::tuple<std::int64_t, std::int64_t, int>> cases = {{59, 61, 2}, {0, 59, 1}, {0, 180, 4}};
+  for (const auto& [from, to, runs] : cases) {
+    SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
+    CallTrace::state() = {true, {}};
+    BASE::_lastProcessed() = from;
+    BASE::ProcessC(to);
+    EXPECT_EQ(BASE::_lastProcessed(), to);
+    EXPECT_EQ(traced("STORE.ProcessPurchases"), runs);
+  }
+}
+
+TEST_F(CatchupTest, AttackingMonstersTurnEveryStepIntoOneFoughtSecond) {
+  CountdownStore& s = store();
+  CREEPS::_creepCount() = 2;
+  CallTrace::state() = {true, {}};
+  BASE::_lastProcessed() = 1000;
+  BASE::ProcessC(4000);
+  EXPECT_EQ(s.steps, (std::vector<int>{1}));
+  EXPECT_EQ(traced("CREEPS.Tick"), 80);
+  EXPECT_EQ(traced("PROJECTILES.Tick"), 80);
+  EXPECT_TRUE(GLOBAL::_render());
+}
+
+// A champion that reports it has finished on its first tick.
+class Champion : public ChampionBase {
+ public:
+  explicit Champion(bool finishes) : finishes_(finishes) {}
+  int ticks = 0, cleared = 0;
+  bool tick(int) override {
+    ++ticks;
+    return finishes_;
+  }
+  void clearRasterData() override { ++cleared; }
+
+ private:
+  bool finishes_;
+};
+
+TEST_F(CatchupTest, AChampionThatFinishesLeavesTheListAndTheNextIsStillTicked) {
+  Champion done(true), next(false), current(true);
+  CREATURES::_guardianList() = {&done, &next, &current};
+  CREATURES::_guardian() = &current;
+  BASE::_lastProcessed() = 1000;
+  BASE::ProcessC(1001);
+  EXPECT_EQ(done.ticks, 1);
+  EXPECT_EQ(done.cleared, 1);
+  EXPECT_EQ(next.ticks, 1);
+  EXPECT_EQ(current.ticks, 1);
+  // The current champion only loses its slot; the other finished one leaves the list.
+  EXPECT_EQ(CREATURES::_guardian(), nullptr);
+  EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{&next, &current}));
+}
+
+TEST_F(CatchupTest, TheCurrentChampionBoundsTheStep) {
+  CountdownStore& s = store();
+  Champion roaming(false);
+  CREATURES::_guardianList() = {&roaming};
+  CREATURES::_guardian() = &roaming;
+  BASE::_lastProcessed() = 1000;
+  BASE::ProcessC(5000);
+  EXPECT_EQ(s.steps, (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace qf

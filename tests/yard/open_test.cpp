@@ -1,0 +1,225 @@
+// Opening the yard after the catch-up: the switches, the first save, the HUD, the damaged and
+// injured windows, and the repair and heal helpers behind them.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ai/WMATTACK.hpp"
+#include "open_fixture.hpp"
+#include "shell/MESSAGE.hpp"
+#include "shell/debug/CallTrace.hpp"
+#include "yard/OpenNeighbours.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class OpenTest : public test::OpenYardTest {
+ protected:
+  // A small yard of a town hall and `walls` wooden blocks, the first `damaged` of them at 1 health.
+  void yard(int walls, int damaged) {
+    Json records = Json::object();
+    records["0"] = Json{{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}};
+    for (int i = 1; i <= walls; ++i)
+      records[std::to_string(i)] = Json{{"id", i}, {"t", 17}, {"X", 100 + 20 * (i % 30)}, {"Y", 100 + 20 * (i / 30)}};
+    BASE::_buildingData() = records;
+    Json health = Json::object();
+    for (int i = 1; i <= damaged; ++i) health[std::to_string(i)] = 1;
+    BASE::_buildingHealthData() = health;
+  }
+  void open() {
+    offline(7000, 7000);
+    BASE::Build();
+    ASSERT_EQ(framesUntilOpen(), 1);
+  }
+  static std::shared_ptr<MESSAGE> lastMessage() {
+    std::shared_ptr<MESSAGE> found;
+    for (const auto& c : GLOBAL::_layerTop()->children())
+      if (auto m = std::dynamic_pointer_cast<MESSAGE>(c)) found = m;
+    return found;
+  }
+};
+
+TEST_F(OpenTest, TheOpenedYardRendersTakesTheClocksAndAsksForItsFirstSave) {
+  yard(2, 0);
+  open();
+  EXPECT_TRUE(GLOBAL::_render());
+  EXPECT_FALSE(GLOBAL::_catchup());
+  EXPECT_FALSE(BASE::_loading());
+  EXPECT_FALSE(BASE::processing());
+  EXPECT_EQ(BASE::_loadTime(), 7000);
+  EXPECT_EQ(BASE::_lastSaved(), 7000);
+  EXPECT_NE(BASE::_saveCounterA(), BASE::_saveCounterB());
+  EXPECT_EQ(neighbours::calls().hudShown, (std::vector<std::string>{"top", "bottom"}));
+  EXPECT_TRUE(queued("damaged").empty());
+}
+
+TEST_F(OpenTest, DamagedBuildingsQueueTheDamagedWindowAndManyTryTheCatapultOffer) {
+  for (const auto& [damaged, offer] : std::vector<std::tuple<int, bool>>{{31, true}, {30, false}, {3, false}}) {
+    SCOPED_TRACE(damaged);
+    GameContext::reset();
+    SetUp();
+    yard(31, damaged);
+    open();
+    auto windows = queued("damaged");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_NE(windows[0]->text.find(std::to_string(damaged)), std::string::npos) << windows[0]->text;
+    EXPECT_EQ(neighbours::calls().marketing.size(), offer ? 1u : 0u);
+  }
+}
+
+TEST_F(OpenTest, RepairAllStartsTheRepairOfEveryDamagedBuilding) {
+  yard(4, 2);
+  open();
+  auto windows = queued("damaged");
+  ASSERT_EQ(windows.size(), 1u);
+  windows[0]->press(0);
+  for (BFOUNDATION* b : yardBuildings())
+    EXPECT_EQ(b->_repairing, b->health() < b->maxHealth() ? 1 : 0) << b->_id;
+  EXPECT_EQ(neighbours::calls().next, 1);
+  windows[0]->press(1);  // the handlers went with the first press
+  EXPECT_TRUE(neighbours::calls().store.empty());
+}
+
+TEST_F(OpenTest, ARaidInProgressShowsNoDamagedWindowAndNoBars) {
+  yard(2, 2);
+  WMATTACK::_inProgress() = true;
+  open();
+  EXPECT_TRUE(queued("damaged").empty());
+  EXPECT_TRUE(neighbours::calls().hudShown.empty());
+}
+
+TEST_F(OpenTest, InjuredMonstersQueueTheInjuredWindowWhoseFirstButtonStartsTheHeal) {
+  neighbours::roster().kinds = {"C1"};
+  neighbours::roster().groups["C1"] = {300, 0, 4};
+  give(4, 1000, 10000);
+  yard(1, 0);
+  open();
+  auto windows = queued("injured");
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_NE(windows[0]->text.find('4'), std::string::npos) << windows[0]->text;
+  windows[0]->press(0);
+  EXPECT_EQ(BASE::_resources().get(4), 700);
+  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 1);
+  EXPECT_TRUE(neighbours::roster().groups["C1"].forced);
+}
+
+// --- the helpers ---
+
+TEST_F(OpenTest, RepairToAShareHoldsTheFractionWithinZeroAndOne) {
+  yard(1, 1);
+  open();
+  BFOUNDATION* wall = BASE::getBuildingByID(1);
+  ASSERT_TRUE(wall);
+  const double full = wall->maxHealth();
+  ASSERT_GT(full, 4);
+  for (const auto& [fraction, expected] :
+       std::vector<std::tuple<double, double>>{{-0.2, 1}, {0.5, full * 0.5}, {1.5, full}}) {
+    SCOPED_TRACE(fraction);
+    wall->setHealth(1);
+    BASE::repairAllBuildingsToMinimumPercentage(fraction);
+    EXPECT_NEAR(wall->health(), expected, 1);
+  }
+  EXPECT_EQ(wall->_repairing, 0);
+}
+
+class HealTest : public OpenTest {
+ protected:
+  void SetUp() override {
+    OpenTest::SetUp();
+    yard(1, 0);
+    open();
+    neighbours::roster().kinds = {"C1", "IC2"};
+    BASE::_credits().Set(50);
+    BASE::_saving() = true;  // no save goes out: a recorded purchase stays readable
+  }
+  // Runs the heal and accepts the shortfall message; the message, or none.
+  std::shared_ptr<MESSAGE> healAndAccept() {
+    BASE::startHealAllHelper();
+    auto box = lastMessage();
+    if (box) box->Action();
+    return box;
+  }
+};
+
+TEST_F(HealTest, AShortfallIsPaidInRadudAfterTheGooThereIs) {
+  neighbours::roster().groups["C1"] = {300, 0, 2};
+  give(4, 100, 10000);
+  auto box = healAndAccept();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(BASE::_resources().get(4), 0);
+  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 1);
+  EXPECT_FALSE(neighbours::roster().groups["C1"].forced);
+  ASSERT_TRUE(BASE::_pendingPurchase());
+  EXPECT_EQ(BASE::_pendingPurchase()->quantity, 6);
+}
+
+TEST_F(HealTest, TheRadudPriceGrowsWithTheShortfall) {
+  for (const auto& [goo, cost, price] :
+       std::vector<std::tuple<double, double, std::int64_t>>{{100, 300, 6}, {0, 2, 1}, {0, 20000, 32}}) {
+    SCOPED_TRACE(cost);
+    neighbours::roster().groups["C1"] = {cost, 0, 1};
+    give(4, goo, 100000);
+    BASE::_pendingPurchase().reset();
+    BASE::_credits().Set(1000);
+    healAndAccept();
+    ASSERT_TRUE(BASE::_pendingPurchase());
+    EXPECT_EQ(BASE::_pendingPurchase()->itemCode, "MHTOPUP");
+    EXPECT_EQ(BASE::_pendingPurchase()->quantity, price);
+  }
+}
+
+TEST_F(HealTest, APriceAboveTheBalanceOpensTheGetRadudWindowAndChargesNothing) {
+  neighbours::roster().groups["C1"] = {300, 0, 2};
+  give(4, 100, 10000);
+  BASE::_credits().Set(5);
+  healAndAccept();
+  EXPECT_EQ(neighbours::calls().getRadud, 1);
+  EXPECT_EQ(BASE::_resources().get(4), 100);
+  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
+}
+
+TEST_F(HealTest, APendingPurchaseMakesAcceptingDoNothing) {
+  neighbours::roster().groups["C1"] = {300, 0, 2};
+  give(4, 100, 10000);
+  BASE::_pendingPurchase() = PendingPurchase{"FIX", 1, 0, "store", false};
+  healAndAccept();
+  EXPECT_EQ(BASE::_resources().get(4), 100);
+  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
+  EXPECT_EQ(BASE::_pendingPurchase()->itemCode, "FIX");
+}
+
+TEST_F(HealTest, GooSpentBeforeAcceptingHealsNothingAndBuysNothing) {
+  neighbours::roster().groups["C1"] = {300, 0, 2};
+  give(4, 100, 10000);
+  BASE::startHealAllHelper();
+  auto box = lastMessage();
+  ASSERT_TRUE(box);
+  BASE::_resources().amount(4).Set(40);  // spent elsewhere while the message was up
+  box->Action();
+  EXPECT_EQ(BASE::_resources().get(4), 40);
+  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
+  EXPECT_FALSE(BASE::_pendingPurchase());
+}
+
+TEST_F(HealTest, AshdeepMonstersOnTheSurfacePayFromTheAshdeepSet) {
+  neighbours::roster().groups["C1"] = {50, 0, 1};
+  neighbours::roster().groups["IC2"] = {80, 0, 1};
+  give(4, 100, 10000);
+  BASE::_iresources().amount(4).Set(100);
+  BASE::startHealAllHelper();
+  EXPECT_FALSE(lastMessage());
+  EXPECT_EQ(BASE::_resources().get(4), 50);
+  EXPECT_EQ(BASE::_iresources().get(4), 20);
+  EXPECT_EQ(neighbours::roster().groups["IC2"].queueCalls, 1);
+}
+
+TEST_F(HealTest, HealNowOpensTheStoreOnTheHealItem) {
+  BASE::healRadudNowHelper();
+  EXPECT_EQ(neighbours::calls().store, (std::vector<std::vector<std::string>>{{"HAMS"}}));
+  EXPECT_EQ(neighbours::calls().next, 1);
+}
+
+}  // namespace
+}  // namespace qf
