@@ -1,6 +1,7 @@
 #pragma once
 // The world-map generation switch, as far as the hub needs it so far.
 #include <string>
+#include <vector>
 
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
@@ -38,6 +39,14 @@ class MapRoomManager {
   value::Json bookmarkData = value::Json::object();
   // The root of the third-generation map requests.
   std::string mapRoom3URL;
+
+  // Asks the current map for a cell's data (the next outpost's yard waits for it).
+  struct CellRequest {
+    int x = 0, y = 0;
+    bool flag = false;
+  };
+  std::vector<CellRequest> cellRequests;
+  void LoadCell(int x, int y, bool flag) { cellRequests.push_back({x, y, flag}); }
 
   // The second- or third-generation map is open.
   bool isOpen = false;

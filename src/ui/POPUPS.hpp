@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/GLOBAL.hpp"
@@ -23,6 +24,7 @@ class POPUPS {
     std::vector<std::string> callbackRadud;
     std::map<std::string, std::vector<DisplayObjectPtr>> groups;  // queued windows by group
     DisplayObjectPtr open;                                          // the window shown now
+    std::vector<std::pair<int, int>> workersBusy;                   // DisplayWorker: kind, type
   };
   static State& state() { return GameContext::current().service<State>(); }
   // Empties the queue groups; the login calls it before the first yard load.
@@ -36,6 +38,8 @@ class POPUPS {
     state().callbackRadud.push_back(text);
     if (GLOBAL::_halt()) GLOBAL::CallJS("reloadPage");
   }
+  // The workers-busy window (kind 0: for a new building of the type).
+  static void DisplayWorker(int kind, int type) { state().workersBusy.emplace_back(kind, type); }
   // The away prompt.
   static void AFK() {
     ++state().afkCalls;

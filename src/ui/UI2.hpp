@@ -22,9 +22,11 @@ class UI2 {
     int saveFrame = 1;  // frame of mcSave on the top bar
     std::vector<int> overcharged;
     std::vector<std::string> hidden;
+    bool showBottom = false;  // the bottom bar is shown
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool wildMonsterBarShown() { return state().wildMonsterBar; }
+  static bool& _showBottom() { return state().showBottom; }
   // Shows a frame of the top bar's zoom button when the top bar exists.
   static void zoomButtonGotoAndStop(int frame) {
     if (state().topBar) state().zoomFrame = frame;

@@ -19,6 +19,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "shell/utils/SecNum.hpp"
 #include "yard/BaseTypes.hpp"
+#include "yard/BuildCheckResult.hpp"
 
 namespace qf {
 
@@ -212,9 +213,8 @@ class BASE {
                        const std::string& mode, bool reloadOnError, std::uint32_t type) {
     state().loads.push_back({url, userid, baseid, mode, reloadOnError, type});
   }
-  // Loads the next outpost.
-  static void LoadNext() { ++state().loadNextCalls; }
-  static void BuildingDeselect() { ++state().deselects; }
+  // Loads the next outpost (the HUD's next-outpost button on the second-generation map).
+  static void LoadNext();
 
   // --- building the yard from its record, catch-up and opening ---
   // Turns the held building records into buildings (or starter buildings) and starts the catch-up.
@@ -315,9 +315,30 @@ class BASE {
   // Takes ownership of a building made for this yard (the building adds itself to the
   // registry and the maps when it is set up).
   static BFOUNDATION& adopt(std::unique_ptr<BFOUNDATION> building);
-  // Makes a building of a type for this yard: owned by the yard and registered. The
-  // building kinds install a factory; until then every type is a plain building.
-  static BFOUNDATION& addBuildingC(int type);
+  // --- build, upgrade and fortify rules (BaseRules.cpp) ---
+  static BuildCheckResult CanBuild(int type, bool skipCost = false);
+  static BuildCheckResult CanUpgrade(const BFOUNDATION& building);
+  static BuildCheckResult CanFortify(const BFOUNDATION& building);
+  // Every requirement of the step is met (the Ashdeep town hall also needs the descent).
+  static bool HasRequirements(const catalogue::CostLevel& cost);
+  // The yard's buildings of the type at the level or higher; stops at 1 with the flag.
+  static int hasNumBuildings(int type, int minLevel = 0, bool stopAtFirst = false);
+  // The town-hall level the yard's other buildings imply (1..10, 1..6 in the realm).
+  static int CaluclateExpectedTownHallLevel();
+  static bool isShopPromoValid();
+
+  // --- adding and selecting buildings (BaseAdding.cpp) ---
+  // Starts placing a new building of the type; the building following the pointer, or none.
+  static BFOUNDATION* addBuildingB(int type, bool skipCost = false);
+  // The one building factory: a new, unplaced building of the type's class, owned by the
+  // yard and registered; none for a type without a class.
+  static BFOUNDATION* addBuildingC(int type);
+  static void ShowFootprints();
+  static void HideFootprints();
+  static void BuildingSelect(BFOUNDATION& building, bool noInfo = false);
+  static void BuildingDeselect();
+  // "overlap" when the building's footprint at its display position is blocked, else "".
+  static std::string BuildBlockers(const BFOUNDATION& building, bool outsideYard = false);
   // Lists a set-up building in the yard's maps by its kind.
   static void addToYardMaps(BFOUNDATION& building);
   static void removeFromYardMaps(BFOUNDATION& building);

@@ -9,6 +9,7 @@
 #include "catalogue/building_props.hpp"
 #include "rendering/GRID.hpp"
 #include "yard/BASE.hpp"
+#include "yard/inventory/InventoryManager.hpp"
 
 namespace qf {
 
@@ -28,25 +29,6 @@ std::vector<BFOUNDATION*> instancesOfClass(const std::string& cls) {
   if (cls == "HOUSINGBUNKER") return live<HOUSINGBUNKER>();
   if (cls == "BMUSHROOM") return live<BMUSHROOM>();
   return live<BFOUNDATION>();
-}
-
-// The building a planner node stands for; a storage node makes a new decoration.
-BFOUNDATION* nodeBuilding(BaseTemplateNode& node) {
-  if (node.id != k_PLANNER_DECORATION_ID) return BASE::getBuildingByID(node.id);
-  BFOUNDATION& made = BASE::addBuildingC(node.type);
-  BASE::_buildingCount() += 1;
-  made._id = static_cast<std::uint32_t>(BASE::_buildingCount());
-  made._type = node.type;
-  const Point at = GRID::ToISO(node.x, node.y, 0);
-  made.x = at.x;
-  made.y = at.y;
-  auto& stored = BASE::_buildingsStored();
-  auto level = stored.find("bl" + std::to_string(node.type));
-  if (level != stored.end()) made._lvl.Set(static_cast<double>(level->second.Get()));
-  BASE::addToYardMaps(made);
-  node.id = made._id;
-  stored["b" + std::to_string(node.type)].Add(-1);
-  return &made;
 }
 
 }  // namespace
@@ -149,7 +131,7 @@ BaseTemplate BASE::getTemplate() {
 
 void BASE::applyTemplate(BaseTemplate& plan) {
   for (BaseTemplateNode& node : plan.nodes) {
-    BFOUNDATION* b = nodeBuilding(node);
+    BFOUNDATION* b = InventoryManager::getBuildingFromNode(node);
     if (!b) continue;
     const Point at = GRID::ToISO(node.x, node.y, 0);
     b->moveTo(at.x, at.y);

@@ -160,14 +160,6 @@ BFOUNDATION& BASE::adopt(std::unique_ptr<BFOUNDATION> building) {
   return *ownedBuildings().back();
 }
 
-BFOUNDATION& BASE::addBuildingC(int type) {
-  auto made = std::make_unique<BFOUNDATION>();
-  made->_type = type;
-  BFOUNDATION& b = adopt(std::move(made));
-  InstanceManager::addInstance(b);
-  return b;
-}
-
 void BASE::addToYardMaps(BFOUNDATION& b) {
   if (b._type == 7) {
     _buildingsMushrooms()["m" + std::to_string(b._id)] = &b;

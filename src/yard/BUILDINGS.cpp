@@ -1,0 +1,57 @@
+#include "yard/BUILDINGS.hpp"
+
+#include "buildings/BFOUNDATION.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/SOUNDS.hpp"
+#include "ui/POPUPSETTINGS.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+
+void BUILDINGS::Show(Event*) {
+  if (MapRoomManager::instance().isInMapRoom3() && !BASE::isMainYardOrAshdeepMainYard()) return;
+  GLOBAL::BlockerAdd();
+  if (GLOBAL::mode() != GLOBAL::e_BASE_MODE().BUILD) return;
+  if (BFOUNDATION* placing = GLOBAL::_newBuilding()) {
+    placing->Cancel();
+    GLOBAL::_newBuilding() = nullptr;
+  }
+  State& s = state();
+  if (!s._open) {
+    SOUNDS::Play("click1");
+    BASE::BuildingDeselect();
+    s._open = true;
+    s._mc = std::make_shared<BUILDINGSPOPUP>();
+    if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s._mc);
+    POPUPSETTINGS::AlignToCenter(*s._mc);
+    POPUPSETTINGS::ScaleUp(s._mc);
+  }
+  if (s._buildingID > 0 && s._mc) s._mc->ShowInfo(s._buildingID);
+}
+
+void BUILDINGS::Hide(Event*) {
+  GLOBAL::BlockerRemove();
+  State& s = state();
+  if (!s._open) return;
+  SOUNDS::Play("close");
+  s._open = false;
+  if (s._mc) {
+    s._mc->HideInfo();
+    s._mc->removeFromParent();
+  }
+  s._mc = nullptr;
+}
+
+void BUILDINGS::Reset(bool full) {
+  State& s = state();
+  if (full) {
+    s._menuA = 1;
+    s._menuB = 0;
+    s._page = 0;
+  }
+  s._buildingID = 0;
+  Hide();
+}
+
+}  // namespace qf

@@ -1,0 +1,115 @@
+// Stored buildings: counters, the totem's kept level, and taking one out through a yard
+// template node.
+#include <string>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "rendering/GRID.hpp"
+#include "rules_fixture.hpp"
+#include "yard/inventory/InventoryManager.hpp"
+
+namespace qf::test {
+namespace {
+
+constexpr int kCup = 120;    // a decoration without a level
+constexpr int kTotem = 131;  // the levelled event totem
+
+class InventoryTest : public RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    GRID::CreateGrid();
+  }
+  static std::int64_t entry(const std::string& key) {
+    const auto& stored = BASE::_buildingsStored();
+    auto it = stored.find(key);
+    return it == stored.end() ? -999 : it->second.Get();
+  }
+};
+
+TEST_F(InventoryTest, CountsWhatIsStoredAndTakesItOut) {
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kCup), 0);
+  InventoryManager::buildingStorageAdd(kCup);
+  InventoryManager::buildingStorageAdd(kCup, 5);
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kCup), 2);
+  EXPECT_EQ(entry("bl120"), -999) << "only the totem keeps a level";
+
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kCup), 1);
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kCup), 1);
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kCup), 0);
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kCup), 0);
+  EXPECT_EQ(entry("b120"), 0) << "the count never goes below 0";
+}
+
+TEST_F(InventoryTest, TheTotemComesOutAtItsKeptLevelOnce) {
+  InventoryManager::buildingStorageAdd(kTotem, 3);
+  InventoryManager::buildingStorageAdd(kTotem, 3);
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kTotem), 3);
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kTotem), 1);
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kTotem), 0);
+}
+
+TEST_F(InventoryTest, StoringATotemReplacesTheKeptLevel) {
+  InventoryManager::buildingStorageAdd(kTotem, 3);
+  InventoryManager::buildingStorageAdd(kTotem, 2);
+  EXPECT_EQ(entry("bl131"), 2);
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kTotem), 2);
+}
+
+TEST_F(InventoryTest, ATotemKeptAtLevelZeroStillComesOut) {
+  InventoryManager::buildingStorageAdd(kTotem);
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kTotem), 1);
+}
+
+TEST_F(InventoryTest, ABadNegativeCountReadsAsNoneStored) {
+  BASE::_buildingsStored()["b120"].Set(-2);
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kCup), 0);
+  EXPECT_EQ(InventoryManager::buildingStorageRemove(kCup), 0);
+  EXPECT_EQ(entry("b120"), -2);
+  InventoryManager::buildingStorageAdd(kCup);
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kCup), 1);
+}
+
+TEST_F(InventoryTest, ANodeOfAPlacedBuildingFindsIt) {
+  BFOUNDATION& cannon = stand(20, 1);
+  BaseTemplateNode node{0, 0, cannon._id, 20};
+  EXPECT_EQ(InventoryManager::getBuildingFromNode(node), &cannon);
+  BaseTemplateNode missing{0, 0, cannon._id + 50, 20};
+  EXPECT_EQ(InventoryManager::getBuildingFromNode(missing), nullptr);
+}
+
+TEST_F(InventoryTest, AStoredNodeTakesANewIdAfterTheLoadedOnes) {
+  // A loaded yard: ids up to 9 and the counter raised to the highest.
+  stand(20, 1)._id = 3;
+  stand(21, 1)._id = 9;
+  BASE::_buildingCount() = 9;
+  InventoryManager::buildingStorageAdd(kTotem, 4);
+  InventoryManager::buildingStorageAdd(kTotem, 4);
+
+  BaseTemplateNode node{100, 60, k_PLANNER_DECORATION_ID, kTotem};
+  BFOUNDATION* totem = InventoryManager::getBuildingFromNode(node);
+  ASSERT_NE(totem, nullptr);
+  EXPECT_EQ(totem->_type, kTotem);
+  EXPECT_EQ(totem->_id, 10u);
+  EXPECT_EQ(node.id, 10u);
+  EXPECT_EQ(totem->_lvl.Get(), 4);
+  EXPECT_EQ((Point{totem->x, totem->y}), GRID::ToISO(100, 60, 0));
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kTotem), 1);
+  EXPECT_EQ(entry("bl131"), 4) << "the kept level stays";
+  EXPECT_EQ(BASE::getBuildingByID(10), totem);
+}
+
+TEST_F(InventoryTest, ATemplateCannotTakeOutMoreThanIsStored) {
+  InventoryManager::buildingStorageAdd(kCup);
+  BaseTemplate plan;
+  plan.nodes = {{0, 0, k_PLANNER_DECORATION_ID, kCup}, {40, 0, k_PLANNER_DECORATION_ID, kCup}};
+  BASE::applyTemplate(plan);
+  int cups = 0;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) cups += b->_type == kCup;
+  EXPECT_EQ(cups, 1);
+  EXPECT_NE(plan.nodes[0].id, k_PLANNER_DECORATION_ID);
+  EXPECT_EQ(plan.nodes[1].id, k_PLANNER_DECORATION_ID);
+  EXPECT_EQ(entry("b120"), 0);
+}
+
+}  // namespace
+}  // namespace qf::test
