@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ BFOUNDATION* setUp(Json record) {
 BuildResult buildFromRecords() {
   BuildResult result;
   Json& data = BASE::_buildingData();
-  if (!data.is_object() || data.empty()) return result;
+  if (data.empty()) return result;
   if (data.contains("0") && data["0"].is_object()) {
     Json& first = data["0"];
     if (BASE::isMainYard() && typeOf(first) != 14) first["t"] = 14;
@@ -234,6 +235,9 @@ void BASE::Build() {
 
   if (neighbours::mapTutorialHidesYard()) _buildingData() = Json::object();
 
+  // A reply without records must not become a new yard whose starting resources a save would
+  // then book over the real one: the load ends here, in the load reply's guard.
+  if (!_buildingData().is_object()) throw std::runtime_error("BASE.Build: the load reply has no building records");
   const BuildResult built = buildFromRecords();
   _buildingData() = nullptr;
   _buildingHealthData() = nullptr;

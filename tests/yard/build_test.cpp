@@ -1,6 +1,7 @@
 // Building the yard from the load reply's records: starter yards, forced core types, stone
 // blocks and pumpkins, ids, health and hatchery data, and the first save of a new yard.
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -102,6 +103,13 @@ TEST_F(BuildTest, RecordsLoadWithTheirFixedTypesIdsAndHealth) {
   ASSERT_TRUE(next);
   next->Setup(Json{{"id", BASE::_buildingCount() + 1}, {"t", 12}, {"X", 0}, {"Y", 300}});
   EXPECT_GT(next->_id, 7u);
+}
+
+TEST_F(BuildTest, AReplyWithoutBuildingRecordsBuildsNoStarterYard) {
+  BASE::_buildingData() = nullptr;
+  EXPECT_THROW(BASE::Build(), std::runtime_error);
+  EXPECT_TRUE(yardBuildings().empty());
+  EXPECT_FALSE(BASE::_deltaResources().dirty);
 }
 
 TEST_F(BuildTest, AnOutpostsFirstRecordIsItsCore) {

@@ -43,7 +43,10 @@ class OpenYardTest : public YardTest {
     KEYS::languageFileJson() = value::Json{{"pop_damaged", "#v1# buildings need repairs"},
                                            {"pop_injured", "#1# monsters are hurt"},
                                            {"msg_moreresourcesheal", "#v1# goo short: #v2# Radud"},
-                                           {"buildoptions_radud", "#v1# Radud"}};
+                                           {"buildoptions_radud", "#v1# Radud"},
+                                           {"base_pleasehelp", "one needs help"},
+                                           {"base_pleasehelpx", "#v1# need help"},
+                                           {"base_nohelpneeded", "no help needed"}};
     KEYS::_setup() = true;
     clock->setAutoAdvance(1);
     BASE::_loading() = true;

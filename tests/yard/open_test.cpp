@@ -6,6 +6,8 @@
 
 #include "ai/WMATTACK.hpp"
 #include "open_fixture.hpp"
+#include "platform/text/text_field.hpp"
+#include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "yard/OpenNeighbours.hpp"
@@ -103,6 +105,52 @@ TEST_F(OpenTest, InjuredMonstersQueueTheInjuredWindowWhoseFirstButtonStartsTheHe
   EXPECT_EQ(BASE::_resources().get(4), 700);
   EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 1);
   EXPECT_TRUE(neighbours::roster().groups["C1"].forced);
+}
+
+TEST_F(OpenTest, AHelperIsToldHowManyBuildingsStillWaitForHelp) {
+  constexpr std::int64_t kVisitor = 77;
+  const std::vector<std::tuple<int, int, std::string>> cases = {
+      {3, 1, "2 need help"}, {3, 2, "one needs help"}, {3, 3, ""}, {0, 0, "no help needed"}};
+  for (const auto& [underWork, helped, said] : cases) {
+    SCOPED_TRACE(std::to_string(underWork) + " " + std::to_string(helped));
+    GameContext::reset();
+    SetUp();
+    GLOBAL::setMode("help");
+    LOGIN::_playerID() = kVisitor;
+    yard(3, 0);
+    offline(7000, 7000);
+    BASE::Build();
+    for (int i = 1; i <= underWork; ++i) {
+      BFOUNDATION* b = BASE::getBuildingByID(static_cast<std::uint32_t>(i));
+      ASSERT_TRUE(b);
+      b->_countdownUpgrade.Set(500);
+      if (i <= helped) b->_helpList = {kVisitor};
+    }
+    ASSERT_EQ(framesUntilOpen(), 1);
+    auto box = lastMessage();
+    if (said.empty()) {
+      EXPECT_FALSE(box);
+    } else {
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->child<TextField>("tMessage")->text(), said);
+    }
+  }
+}
+
+TEST_F(OpenTest, AVisitorWarnsOfADamagedYardAtMostOnceADay) {
+  for (const auto& [hoursAgo, warns] : std::vector<std::tuple<int, bool>>{{23, false}, {24, true}}) {
+    SCOPED_TRACE(hoursAgo);
+    GameContext::reset();
+    SetUp();
+    GLOBAL::setMode("help");
+    yard(2, 1);
+    offline(200000, 200000);
+    BASE::Build();
+    BASE::_damagedBaseWarnTime() = 200000 - hoursAgo * 3600;
+    ASSERT_EQ(framesUntilOpen(), 1);
+    EXPECT_EQ(queued("damagedvisit").size(), warns ? 1u : 0u);
+    EXPECT_TRUE(queued("damaged").empty());  // the owner's repair window is for build mode only
+  }
 }
 
 // --- the helpers ---
