@@ -234,7 +234,7 @@ BuildCheckResult BASE::CanUpgrade(const BFOUNDATION& building) {
 BuildCheckResult BASE::CanFortify(const BFOUNDATION& building) {
   if (building._class == "mushroom") return {};
   const BuildingProps* rec = recordOf(building._type);
-  if (!rec || !rec->canFortify()) return refused("");
+  if (!rec || !rec->canFortify()) return {true, "", CostLevel{}, 0};
   const std::vector<CostLevel>* steps = rec->fortify_costs ? &*rec->fortify_costs : nullptr;
   return stepCheck(building, steps, building._fortification.Get(), kFortifyKeys, false);
 }

@@ -242,6 +242,22 @@ TEST_F(AddingTest, DeselectCancelsThePlacementAndClosesTheInfo) {
   EXPECT_TRUE(registered(&cannon));
 }
 
+TEST_F(AddingTest, InAnAttackOnlyTheBuildingsThePlayerSentTakeClicksAgain) {
+  GLOBAL::setMode("attack");
+  BFOUNDATION& defender = stand(20, 1);
+  BFOUNDATION& sent = stand(21, 1);
+  sent._senderid = 42;
+  BASE::ShowFootprints();
+  ASSERT_FALSE(defender._mcHit->mouseEnabled());
+  BASE::HideFootprints();
+  EXPECT_TRUE(sent._mcHit->mouseEnabled());
+  EXPECT_FALSE(defender._mcHit->mouseEnabled());
+
+  GLOBAL::setMode("build");
+  BASE::HideFootprints();
+  EXPECT_TRUE(defender._mcHit->mouseEnabled());
+}
+
 // --- footprint blockers ---
 
 TEST_F(AddingTest, BuildBlockers) {

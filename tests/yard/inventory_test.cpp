@@ -5,6 +5,9 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "rendering/GRID.hpp"
 #include "rules_fixture.hpp"
+#include "platform/display/sprite.hpp"
+#include "yard/BUILDINGOPTIONS.hpp"
+#include "yard/BUILDINGS.hpp"
 #include "yard/inventory/InventoryManager.hpp"
 
 namespace qf::test {
@@ -109,6 +112,87 @@ TEST_F(InventoryTest, ATemplateCannotTakeOutMoreThanIsStored) {
   EXPECT_NE(plan.nodes[0].id, k_PLANNER_DECORATION_ID);
   EXPECT_EQ(plan.nodes[1].id, k_PLANNER_DECORATION_ID);
   EXPECT_EQ(entry("b120"), 0);
+}
+
+// --- the window openers ---
+
+class OpenersTest : public RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    GLOBAL::_layerWindows() = std::make_shared<Sprite>();
+  }
+  static std::size_t blockers() { return GLOBAL::_blockerList().size(); }
+};
+
+TEST_F(OpenersTest, OptionsWindowOpensOnceForTheFirstBuilding) {
+  BFOUNDATION& cannon = stand(20, 1);
+  BFOUNDATION& sniper = stand(21, 1);
+  BUILDINGOPTIONS::Show(cannon, "upgrade");
+  BUILDINGOPTIONS::Show(sniper);
+  EXPECT_EQ(blockers(), 1u);
+  EXPECT_EQ(BUILDINGOPTIONS::_building(), &cannon);
+  ASSERT_TRUE(BUILDINGOPTIONS::_do());
+  EXPECT_EQ(BUILDINGOPTIONS::_do()->mode(), "upgrade");
+  EXPECT_EQ(BUILDINGOPTIONS::_do()->parent(), GLOBAL::_layerWindows().get());
+
+  BUILDINGOPTIONS::Hide();
+  BUILDINGOPTIONS::Hide();
+  EXPECT_EQ(blockers(), 0u);
+  EXPECT_FALSE(BUILDINGOPTIONS::_open());
+  EXPECT_EQ(GLOBAL::_layerWindows()->numChildren(), 0);
+  EXPECT_EQ(BUILDINGOPTIONS::_building(), &cannon) << "kept after the window closes";
+}
+
+TEST_F(OpenersTest, OptionsWindowForgetsABuildingThatLeftTheYard) {
+  BFOUNDATION& cannon = stand(20, 1);
+  BUILDINGOPTIONS::Show(cannon);
+  BUILDINGOPTIONS::Hide();
+  BASE::Cleanup();
+  EXPECT_EQ(BUILDINGOPTIONS::_building(), nullptr);
+}
+
+TEST_F(OpenersTest, EveryMenuShowPushesABlockerAndEveryHidePopsOne) {
+  BUILDINGS::Show();
+  BUILDINGS::Show();
+  EXPECT_EQ(blockers(), 2u);
+  EXPECT_EQ(GLOBAL::_layerWindows()->numChildren(), 3) << "one menu over two blockers";
+  BUILDINGS::Hide();
+  EXPECT_EQ(blockers(), 1u);
+  EXPECT_FALSE(BUILDINGS::_open());
+  EXPECT_FALSE(BUILDINGS::_mc());
+}
+
+TEST_F(OpenersTest, MenuOpensOnTheChosenBuildingsPage) {
+  BUILDINGS::_buildingID() = 20;
+  BUILDINGS::Show();
+  ASSERT_TRUE(BUILDINGS::_mc());
+  ASSERT_TRUE(BUILDINGS::_mc()->info());
+  EXPECT_EQ(BUILDINGS::_mc()->info()->buildingType(), 20);
+  EXPECT_EQ(BUILDINGS::_mc()->info()->mode(), "build");
+  EXPECT_EQ(blockers(), 2u);
+  BUILDINGS::Hide();
+  EXPECT_EQ(blockers(), 0u) << "closing the menu closes its information page too";
+}
+
+TEST_F(OpenersTest, MenuOnlyOpensInBuildModeAndResetForgetsThePage) {
+  GLOBAL::setMode("view");
+  BUILDINGS::Show();
+  EXPECT_FALSE(BUILDINGS::_open());
+  BUILDINGS::Hide();
+
+  GLOBAL::setMode("build");
+  BUILDINGS::_menuA() = 3;
+  BUILDINGS::_page() = 2;
+  BUILDINGS::_buildingID() = 20;
+  BUILDINGS::Show();
+  BUILDINGS::Reset();
+  EXPECT_EQ(BUILDINGS::_buildingID(), 0);
+  EXPECT_EQ(BUILDINGS::_menuA(), 3);
+  EXPECT_FALSE(BUILDINGS::_open());
+  BUILDINGS::Reset(true);
+  EXPECT_EQ(BUILDINGS::_menuA(), 1);
+  EXPECT_EQ(BUILDINGS::_page(), 0);
 }
 
 }  // namespace
