@@ -1,6 +1,11 @@
 #pragma once
 // The attack, as far as the hub needs it so far.
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/interfaces/ITargetable.hpp"
 
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -13,6 +18,26 @@ class ATTACK {
   struct State {
     std::int64_t countdown = 0;
   };
+  // The attack log (one line per id, replaced on each report) and the floating damage
+  // numbers shown, kept as data until the attack and its effects are built.
+  struct LogLine {
+    std::string text;
+    std::int64_t time = 0;
+  };
+  struct DamageNumber {
+    double amount = 0;
+    const ITargetable* target = nullptr;
+    double difference = 0;
+  };
+  struct Reports {
+    std::map<std::string, LogLine> lines;
+    std::vector<DamageNumber> numbers;
+  };
+  static Reports& reports() { return GameContext::current().service<Reports>(); }
+  static void Log(const std::string& id, const std::string& text) { reports().lines[id] = {text, 0}; }
+  static void damage(double amount, const ITargetable* target, double difference) {
+    reports().numbers.push_back({amount, target, difference});
+  }
   // The attack's remaining seconds.
   static std::int64_t& _countdown() { return GameContext::current().service<State>().countdown; }
   // One second of the attack.

@@ -321,46 +321,6 @@ void BFOUNDATION::moveTo(double vx, double vy) {
   y = vy;
 }
 
-void BFOUNDATION::Repair() { _repairing = 1; }
-
-void BFOUNDATION::Repaired() {
-  _repairing = 0;
-  _health.Set(maxHealth());
-  Update();
-}
-
-void BFOUNDATION::Upgraded() {
-  _countdownUpgrade.Set(0);
-  _lvl.Add(1);
-  _hpLvl = static_cast<int>(_lvl.Get());
-  maxHealthProperty->setValue(recordMaxHealth(_lvl.Get()));
-  _health.Set(maxHealth());
-  QUEUE::Remove("building" + std::to_string(_id), true, this);
-  Update();
-}
-
-void BFOUNDATION::Fortified() {
-  _countdownFortify.Set(0);
-  _fortification.Set(std::min<std::int64_t>(_fortification.Get() + 1, QFNConfig::k_sMAX_FORTIFICATION_LEVEL));
-  QUEUE::Remove("building" + std::to_string(_id), true, this);
-  Update();
-}
-
-void BFOUNDATION::UpgradeCancelB() {
-  _countdownUpgrade.Set(0);
-  QUEUE::Remove("building" + std::to_string(_id), false, this);
-}
-
-void BFOUNDATION::FortifyCancelB() {
-  _countdownFortify.Set(0);
-  QUEUE::Remove("building" + std::to_string(_id), false, this);
-}
-
-void BFOUNDATION::RecycleC() {
-  QUEUE::Remove("building" + std::to_string(_id), false, this);
-  clear();
-}
-
 void BFOUNDATION::clear() {
   if (auto& hook = shared().onClear) hook(*this);
   if (GLOBAL::_selectedBuilding() == this) GLOBAL::_selectedBuilding() = nullptr;

@@ -22,6 +22,7 @@ namespace qf {
 
 namespace catalogue {
 struct BuildingProps;
+struct CostLevel;
 }
 class MonsterBase;
 class BFOUNDATION;
@@ -212,6 +213,48 @@ class BFOUNDATION : public GameObject {
   void clear() override;
   virtual void moveTo(double vx, double vy);
   virtual void StartProduction() { _producing = true; }
+
+  // --- upgrade, fortification, help and instant finishes (BuildingUpgrade.cpp) ---
+  // Cost objects: {time, r1..r4} of the next step, or an empty object when there is none.
+  virtual Json UpgradeCost() const;
+  virtual Json FortifyCost() const;
+  // Radud prices of building, upgrading or fortifying at once, and of finishing the job now.
+  virtual int InstantBuildCost() const;
+  virtual int InstantUpgradeCost() const;
+  virtual int InstantFortifyCost() const;
+  virtual int FinishNowCost() const;
+  // Radud price of one cost row (goo is not priced; the time part ignores the build factor).
+  static int rowPrice(const catalogue::CostLevel& row);
+  virtual bool Upgrade();
+  virtual void UpgradeB();
+  virtual bool Fortify();
+  virtual void FortifyB();
+  virtual void UpgradeCancel();
+  virtual void UpgradeCancelC();
+  virtual void FortifyCancel();
+  virtual void FortifyCancelC();
+  virtual bool Help();
+  virtual int HelpB();
+  virtual bool DoInstantUpgrade();
+  virtual bool DoInstantFortify();
+
+  // --- damage and loot (BuildingDamage.cpp) ---
+  double modifyHealth(double delta, ITargetable* source = nullptr) override;
+  // What an attacker takes of `amount`; the base gives it all (storages and harvesters take
+  // it from their store).
+  virtual std::uint32_t Loot(std::int32_t amount);
+
+  // --- repair, destruction and recycling (BuildingRepair.cpp) ---
+  virtual void Destroyed(bool byAttack = true);
+  virtual void Recycle();
+  virtual void RecycleB();
+  // Refund of a recycle: {r1..r4} whole amounts.
+  virtual Json RecycleCost() const;
+
+  // --- moving and selection (BuildingMove.cpp) ---
+  virtual void StopMove(Event& event);
+  virtual void Click(Event* event = nullptr);
+  bool _mouseClicked = false;  // a press on the hit shape waits for its release
 
  protected:
   // Stops the game with the short text after logging the step that failed.

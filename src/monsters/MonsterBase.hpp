@@ -19,6 +19,8 @@ class MonsterBase {
   }
   // Drops its drawing data.
   virtual void clearRasterData() {}
+  // The loot property after modifiers: what its blows take from storages, as a multiple.
+  virtual double lootingMultiplier() const { return 1; }
 };
 
 }  // namespace qf

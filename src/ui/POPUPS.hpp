@@ -29,6 +29,11 @@ class POPUPS {
   static State& state() { return GameContext::current().service<State>(); }
   // Empties the queue groups; the login calls it before the first yard load.
   static void Setup() { ++state().setupCalls; }
+  // The not-enough-Radud window; counted until the window exists.
+  struct GetRadud {
+    int shown = 0;
+  };
+  static void DisplayGetRadud() { ++GameContext::current().service<GetRadud>().shown; }
   // Page callbacks "callbackgift" and "callbackradud": a halted game asks the page to reload.
   static void CallbackGift(const std::string&) {
     ++state().callbackGiftCalls;

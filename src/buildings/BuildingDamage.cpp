@@ -1,0 +1,70 @@
+// Damage to a building: fortification and armour first, then health, destruction, the attack
+// log, loot for the attacker and the floating number.
+#include <cmath>
+#include <string>
+
+#include "ai/ATTACK.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "monsters/MonsterBase.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/debug/Console.hpp"
+
+namespace qf {
+
+using Json = value::Json;
+
+namespace {
+
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+std::string whole(double v) { return value::numberToText(roundHalfUp(v)); }
+
+}  // namespace
+
+std::uint32_t BFOUNDATION::Loot(std::int32_t amount) { return static_cast<std::uint32_t>(amount); }
+
+double BFOUNDATION::modifyHealth(double delta, ITargetable* source) {
+  if (targetableStatus != 0) {
+    Console::warning("you are trying to deal damage to a building that isn't targetable.... why you doin that bro?");
+    return 0;
+  }
+  // The sign is ignored, also in what is shown: a negative request reads as its size.
+  const double requested = std::fabs(delta);
+  double amount = requested;
+  const std::int64_t f = _fortification.Get();
+  if (f > 0) amount = amount * static_cast<double>(100 - (10 * f + 10)) / 100;
+  if (const double a = armor(); a != 0) amount = amount * (1 - a);
+
+  _health.Set(static_cast<double>(_health.Get()) - amount);
+  if (_health.Get() <= 0) {
+    _repairing = 0;
+    _health.Set(0);
+    if (!_destroyed) Destroyed(source != nullptr);
+  } else if (_class != "wall") {
+    const double maximum = maxHealth(), now = health();
+    const int percent = maximum == 0 ? 100 : 100 - value::toInt32(std::trunc(100 / maximum * now));
+    const Json texts{{"v1", _lvl.Get()}, {"v2", name()}, {"v3", percent}};
+    ATTACK::Log("b" + std::to_string(_id),
+                "<font color=\"#990000\">" + KEYS::Get("attack_log_%damaged", texts) + "</font>");
+  }
+
+  std::uint32_t taken = 0;
+  if (source && !_destroyed) {
+    const auto* monster = dynamic_cast<const MonsterBase*>(source);
+    const double multiplier = monster ? monster->lootingMultiplier() : 1;
+    taken = Loot(value::toInt32(std::trunc(amount * multiplier)));
+    ATTACK::damage(amount, this, amount - requested);
+  }
+
+  std::string line = name() + " was hit for " + whole(amount);
+  if (roundHalfUp(requested) != roundHalfUp(amount))
+    line += "(" + whole(requested) + " - " + whole(roundHalfUp(requested) - roundHalfUp(amount)) + ")";
+  line += " damage(looted " + std::to_string(taken) + "), left with " + std::to_string(_health.Get()) +
+          " out of " + value::numberToText(maxHealth()) + "hp";
+  Console::print(line);
+
+  Update();
+  return roundHalfUp(amount);
+}
+
+}  // namespace qf

@@ -1,0 +1,17 @@
+#pragma once
+// The yard planner, as far as the buildings need it so far: whether its window is open (a
+// move started from the planner is ended by the planner itself).
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+class PLANNER {
+ public:
+  PLANNER() = delete;
+  struct State {
+    bool open = false;
+  };
+  static bool& _open() { return GameContext::current().service<State>().open; }
+};
+
+}  // namespace qf
