@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "shell/interfaces/ITargetable.hpp"
+#include <string>
+
+#include "platform/core/value.hpp"
+#include "shell/utils/HolderSet.hpp"
 
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -17,7 +21,28 @@ class ATTACK {
   ATTACK() = delete;
   struct State {
     std::int64_t countdown = 0;
+    std::string log;                   // the attack log, HTML text
+    HolderSet loot, deltaLoot, savedDeltaLoot;  // r1..r4
+    value::Json curCreaturesAvailable = value::Json::object();  // creature id -> not yet flung
+    bool waitingForSaveToComplete = false;
+    int endCalls = 0;
   };
+  static State& state() { return GameContext::current().service<State>(); }
+  static std::string LogRead() { return state().log; }
+  static HolderSet& _loot() { return state().loot; }
+  static HolderSet& _deltaLoot() { return state().deltaLoot; }
+  static HolderSet& _savedDeltaLoot() { return state().savedDeltaLoot; }
+  static value::Json& _curCreaturesAvailable() { return state().curCreaturesAvailable; }
+  static bool& waitingForSaveToComplete() { return state().waitingForSaveToComplete; }
+  // Moves the pending loot into the saved loot; a confirmed save forgets the saved loot.
+  static void SaveDeltaLoot() {
+    for (const char* r : {"r1", "r2", "r3", "r4"})
+      if (const SecNum* v = _deltaLoot().find(r)) _savedDeltaLoot()[r].Add(static_cast<double>(v->Get()));
+    _deltaLoot() = HolderSet{};
+  }
+  static void CleanLoot() { _savedDeltaLoot() = HolderSet{}; }
+  // Ends the attack (its windows come with the attack itself).
+  static void End() { ++state().endCalls; }
   // The attack log (one line per id, replaced on each report) and the floating damage
   // numbers shown, kept as data until the attack and its effects are built.
   struct LogLine {

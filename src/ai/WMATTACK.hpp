@@ -19,6 +19,8 @@ class WMATTACK {
   static bool& _inProgress() { return state().inProgress; }
   static value::Json& _queued() { return state().queued; }
   static value::Json& _history() { return state().history; }
+  // The raid history as the yard save sends it.
+  static value::Json Export() { return state().history; }
 };
 
 }  // namespace qf

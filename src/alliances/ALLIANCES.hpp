@@ -3,6 +3,7 @@
 // viewing the leader does nothing.
 #include <string>
 
+#include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 
 namespace qf {
@@ -12,10 +13,20 @@ class ALLIANCES {
   ALLIANCES() = delete;
   struct State {
     int serverUpdates = 0;
+    int allianceID = 0;
+    value::Json myAlliance;  // the player's alliance record, null when none
   };
   static State& state() { return GameContext::current().service<State>(); }
   // Page callback "alliancesupdate" (its text is not read).
   static void AlliancesServerUpdate(const std::string&) { ++state().serverUpdates; }
+  static int& _allianceID() { return state().allianceID; }
+  static value::Json& _myAlliance() { return state().myAlliance; }
+  // The alliance record as the game keeps it (the full record comes with the alliances).
+  static value::Json SetAlliance(const value::Json& record) { return record; }
+  static void Clear() {
+    state().allianceID = 0;
+    state().myAlliance = value::Json();
+  }
   // Page callback "alliancesViewLeader".
   static void AlliancesViewLeader(const std::string&) {}
 };

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "platform/core/value.hpp"
+
 #include "shell/GameContext.hpp"
 
 namespace qf {
@@ -14,9 +16,22 @@ class POWERUPS {
 
   struct State {
     std::set<std::string> own;
+    value::Json yardSide = value::Json::array(), attackerSide = value::Json::array();
+    int validations = 0;
   };
   static State& state() { return GameContext::current().service<State>(); }
   // 1 when the side's power-ups hold the name ("NORMAL": the player's own), else 0.
+  // The power-up lists {id, endtime} of the yard's side and of the attacker's side.
+  static void Setup(const value::Json* yardSide, const value::Json* attackerSide) {
+    if (yardSide) state().yardSide = *yardSide;
+    if (attackerSide) state().attackerSide = *attackerSide;
+  }
+  static void Validate() { ++state().validations; }
+  // A value raised by a held power-up; the power-up values come with the alliances.
+  static double Apply(const std::string& name, double value) {
+    (void)name;
+    return value;
+  }
   static int CheckPowers(const std::string& name, const std::string& side) {
     return side == "NORMAL" && state().own.count(name) ? 1 : 0;
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 
 namespace qf {
@@ -27,6 +28,9 @@ class BaseBuffHandler {
   bool initialized = false;
   std::map<std::string, double> buffs;
   int clears = 0;
+  // The buffs as the yard save sends them; null when there is nothing to keep.
+  value::Json data;
+  value::Json exportData() const { return data; }
 };
 
 }  // namespace qf

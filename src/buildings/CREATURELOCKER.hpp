@@ -1,5 +1,7 @@
 #pragma once
 // The creature locker, as far as the clocks need it so far: its per-second step.
+#include "platform/core/value.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
 namespace qf {
@@ -8,6 +10,11 @@ class CREATURELOCKER {
  public:
   CREATURELOCKER() = delete;
   static void Tick() { CallTrace::note("CREATURELOCKER.Tick"); }
+  struct State {
+    value::Json lockerData = value::Json::object();
+  };
+  // The unlocked creatures as the yard save sends them.
+  static value::Json& _lockerData() { return GameContext::current().service<State>().lockerData; }
 };
 
 }  // namespace qf

@@ -7,6 +7,7 @@ namespace qf {
 class MAPROOM_DESCENT {
  public:
   MAPROOM_DESCENT() = delete;
+  static constexpr int _descentLvlMax = 14;  // the deepest descent level
   struct State {
     bool passed = false;
   };

@@ -1,5 +1,6 @@
 #pragma once
 // The player record, as far as the hub and the clocks need it so far.
+#include "platform/core/value.hpp"
 #include "shell/debug/CallTrace.hpp"
 
 namespace qf {
@@ -13,6 +14,11 @@ class Player {
   // Drops the yard-level parts of the record (the yard teardown).
   void clear() { ++clears; }
   int clears = 0;
+  // The yard save's academy and monster records (kept as data until the roster exists).
+  value::Json academyData = value::Json::object();
+  value::Json monsterData = value::Json::object();
+  value::Json exportAcademyData() const { return academyData; }
+  value::Json exportMonsters() const { return monsterData; }
 };
 
 }  // namespace qf

@@ -16,6 +16,7 @@ class STORE {
   STORE() = delete;
   struct State {
     value::Json storeData = value::Json::object();
+    value::Json inventory = value::Json::object();  // item code -> count
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
   };
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
@@ -31,6 +32,9 @@ class STORE {
   }
   // Recomputes the store effects and the yard size from the owned items at the game clock.
   static void ProcessPurchases() { CallTrace::note("STORE.ProcessPurchases"); }
+  static value::Json& _inventory() { return GameContext::current().service<State>().inventory; }
+  // The inventory as the JSON text the yard save sends.
+  static std::string InventoryExport() { return _inventory().dump(); }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);

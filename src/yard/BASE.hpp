@@ -185,6 +185,18 @@ class BASE {
     };
     std::vector<LoadCall> loads;
     int loadNextCalls = 0;
+    // Side effects of building a save record, held until a save reply confirms them, so a
+    // failed post sends them again with the next record.
+    struct SaveInFlight {
+      std::optional<PendingPurchase> purchase;
+      std::int64_t timePlayed = 0;
+      value::Json achieved = value::Json::array();
+      bool purchaseComplete = false;
+      std::optional<value::Json> fbpromos;
+      value::Json monsterUpdate = value::Json::array();  // map-cell updates by base id
+    };
+    SaveInFlight saveInFlight;
+    bool overPosted = false;  // the end-of-attack save is on the wire
   };
   static State& state() { return GameContext::current().service<State>(); }
 
@@ -246,8 +258,19 @@ class BASE {
                        bool toInventory = false);
   // Save scheduling, paging, auto-bank, housing cull and the shake; once a game second.
   static void Tick();
-  // The periodic poll of the server.
-  static void Page() { ++state().pageCalls; }
+  // The periodic poll of the server ("updatesaved").
+  static void Page();
+  // --- the save record ---
+  using SaveRecord = std::vector<std::pair<std::string, value::Json>>;
+  // Prepares and builds the record a save sends (with the side effects that belong to it).
+  static SaveRecord BuildSaveRecord();
+  // The record's [name, value] pairs in the record's order, skipping names it does not hold.
+  static SaveRecord getOrderedSaveVariablesFromObject(const value::Json& record);
+  // Index in _guardianData of the first record of that type, -1 when none.
+  static int getGuardianIndex(int type);
+  static int _guardianDataNumNormal();
+  // Starts the yard load that waited for the save.
+  static void LoadBaseB();
   // Nothing is outstanding: no save due and none on the wire.
   static bool saveSettled() { return _saveCounterA() == _saveCounterB() && !_saving(); }
 
@@ -351,6 +374,13 @@ class BASE {
   }
   static void onSaveReply(const value::Json& reply);
   static void onSaveFailure();
+  static void onPageReply(const value::Json& reply);
+  static void onPageFailure();
+  static value::Json getChampionSaveData();
+  static value::Json getAttackingPlayerGuardianSaveData();
+  static value::Json getHousingSaveData();
+  static value::Json getMR2MonsterUpdateSaveData();
+  static bool guardianFlung();
   static void shakeStep();
 };
 

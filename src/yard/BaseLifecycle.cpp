@@ -73,6 +73,8 @@ void BASE::Setup() {
   _pageErrors() = 0;
   _lastSaved() = 0;
   _ashdeepSaveLoad() = false;
+  state().saveInFlight = State::SaveInFlight{};
+  state().overPosted = false;
 
   _isProtected() = 0;
   _isReinforcements() = 0;

@@ -1,7 +1,10 @@
 // Save scheduling, the save request and its reply, and purchases.
+#include "ai/ATTACK.hpp"
 #include "buildings/HOUSING.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/random.hpp"
+#include "progression/QUESTS.hpp"
 #include "shell/JSON.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -9,6 +12,7 @@
 #include "shell/debug/CallTrace.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
+#include "yard/UPDATES.hpp"
 
 namespace qf {
 
@@ -29,57 +33,25 @@ std::int64_t flagWhole(const char* name) {
   return value::toInt32(value::toNumber(flags[name]));
 }
 
-Json resourceObject(const DeltaResources& deltas, const ResourceSet& set, bool nonZeroOnly) {
-  Json out = Json::object();
-  for (int n = 1; n <= 4; ++n) {
-    if (nonZeroOnly && deltas.get(n) == 0) continue;
-    out["r" + std::to_string(n)] = deltas.get(n);
-  }
-  for (int n = 1; n <= 4; ++n) out["r" + std::to_string(n) + "max"] = set.cap(n);
-  return out;
+bool eventRaid() {
+  return BASE::isEventBaseId(static_cast<double>(BASE::_baseID())) && GLOBAL::mode() == "wmattack";
 }
 
-// The fields of the save record that the yard model computes so far, in record order.
-URLLoaderApi::Pairs buildRecord() {
-  BASE::CalcResources();
-  for (int n = 1; n <= 4; ++n) {
-    const std::int64_t balance = BASE::_resources().get(n);
-    if (balance < 0) {
-      LOGGER::Log("err", "Negative resource r" + std::to_string(n) + " " + std::to_string(balance));
-      BASE::Fund(n, static_cast<double>(-balance), true, nullptr, false, false);
-    }
-  }
-  BASE::SaveDeltaResources();
-  const double empireValue = BASE::CalcBaseValue();
-
-  URLLoaderApi::Pairs record;
-  record.emplace_back("baseid", BASE::_baseID());
-  record.emplace_back("resources",
-                      JSON::encode(resourceObject(BASE::_savedDeltaResources(), BASE::_resources(), false)));
-  record.emplace_back("basevalue", BASE::_baseValue());
-  record.emplace_back("points", BASE::_basePoints());
-  record.emplace_back("basesaveid", BASE::_lastSaveID());
-  record.emplace_back("clienttime", now());
-  record.emplace_back("version", GLOBAL::_version().Get());
-  if (BASE::_saveOver() != 0) record.emplace_back("over", BASE::_saveOver());
-  if (auto& purchase = BASE::_pendingPurchase()) {
-    Json item = Json::array({purchase->itemCode, purchase->quantity});
-    if (purchase->toInventory) item.push_back("inv=1");
-    record.emplace_back("purchase", JSON::encode(item));
-    purchase.reset();
-  }
-  record.emplace_back("timeplayed", GLOBAL::_timePlayed());
-  GLOBAL::_timePlayed() = 0;
-  record.emplace_back("empirevalue", empireValue);
-  if (BASE::_isavedDeltaResources().anyNonZero())
-    record.emplace_back(
-        "iresources", JSON::encode(resourceObject(BASE::_isavedDeltaResources(), BASE::_iresources(), true)));
-  return record;
+// The record's value of a name; null when it does not hold it.
+const value::Json* recordValue(const BASE::SaveRecord& record, const char* name) {
+  for (const auto& [n, v] : record)
+    if (n == name) return &v;
+  return nullptr;
 }
 
-bool usesAshdeepRoute() {
-  return BASE::isAshdeepMainYardOrOutpost() || BASE::_ashdeepSaveLoad() ||
-         (BASE::isEventBaseId(static_cast<double>(BASE::_baseID())) && GLOBAL::mode() == "wmattack");
+bool usesAshdeepRoute(const BASE::SaveRecord& record) {
+  const value::Json* type = recordValue(record, "type");
+  const bool ashdeepType = type && type->is_string() && type->get<std::string>() == "ashdeep";
+  return BASE::isAshdeepMainYardOrOutpost() || (BASE::_ashdeepSaveLoad() && ashdeepType) || eventRaid();
+}
+
+std::int32_t whole(const Json& reply, const char* name) {
+  return reply.contains(name) ? value::toInt32(value::toNumber(reply[name])) : 0;
 }
 
 }  // namespace
@@ -111,26 +83,29 @@ bool BASE::SaveB() {
   _saving() = true;
   _saveCounterB() = _saveCounterA();
 
-  URLLoaderApi::Pairs record = buildRecord();
+  const SaveRecord record = BuildSaveRecord();
 
   if (!GLOBAL::_save()) {
+    // Nothing will carry what the record took: it is dropped with it.
+    state().saveInFlight = State::SaveInFlight{};
     _saving() = false;
     _lastSaved() = now();
     return false;
   }
-  // The "type" field belongs to the full record; until it exists the Ashdeep route
-  // follows the yard and the request marks alone.
-  const std::string url = (usesAshdeepRoute() ? GLOBAL::_ashBaseURL() : GLOBAL::_baseURL()) + "save";
+  const std::string url = (usesAshdeepRoute(record) ? GLOBAL::_ashBaseURL() : GLOBAL::_baseURL()) + "save";
   const std::uint64_t epoch = state().yardEpoch;
   URLLoaderApi().load(
-      url, record,
+      url, URLLoaderApi::Pairs(record.begin(), record.end()),
       [epoch](const Json& reply) {
         if (state().yardEpoch == epoch) onSaveReply(reply);
       },
       [epoch](const std::string&) {
         if (state().yardEpoch == epoch) onSaveFailure();
       });
-  if (_saveOver() != 0) _blockSave() = true;
+  if (_saveOver() != 0) {
+    _blockSave() = true;
+    state().overPosted = true;
+  }
   return true;
 }
 
@@ -190,8 +165,6 @@ void BASE::Tick() {
   shakeStep();
 }
 
-// The parts of the reply that the yard's save state owns; the rest of the reply (loads
-// waiting, the end of an attack, timed updates) is applied by the load flow.
 void BASE::onSaveReply(const value::Json& reply) {
   const bool ok = reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
   if (!ok) {
@@ -203,15 +176,29 @@ void BASE::onSaveReply(const value::Json& reply) {
   }
   GLOBAL::CleanAttackersDeltaResources();
   CleanDeltaResources();
+  if (GLOBAL::mode() != "build") ATTACK::CleanLoot();
+  state().saveInFlight = State::SaveInFlight{};  // the server has what the record took
+  state().overPosted = false;
 
-  auto whole = [&](const char* name) -> std::int32_t {
-    return reply.contains(name) ? value::toInt32(value::toNumber(reply[name])) : 0;
-  };
+  if (_returnHome() && reply.contains("over") && value::toNumber(reply["over"]) == 1) {
+    _saving() = false;
+    if (isAshdeepMainYardOrOutpost()) {
+      LoadBase("", 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD);
+    } else {
+      const bool mr3 = MapRoomManager::instance().isInMapRoom3();
+      LoadBase("", 0, 0, "build", false, mr3 ? EnumYardType::PLAYER : EnumYardType::MAIN_YARD);
+    }
+    return;
+  }
+
   _saveErrors() = 0;
   _lastSaved() = now();
-  if (reply.contains("basesaveid")) _lastSaveID() = whole("basesaveid");
-  _credits().Set(whole("credits"));
-  GLOBAL::_credits().Set(whole("credits"));
+  if (reply.contains("basesaveid")) _lastSaveID() = value::toInt32(value::toNumber(reply["basesaveid"]));
+  // A reply that does not say leaves the balance as it was.
+  if (reply.contains("credits") && !reply["credits"].is_null()) {
+    _credits().Set(whole(reply, "credits"));
+    GLOBAL::_credits().Set(whole(reply, "credits"));
+  }
   if (reply.contains("resources") && reply["resources"].is_object() && _saveCounterA() == _saveCounterB()) {
     const Json& r = reply["resources"];
     for (int n = 1; n <= 4; ++n) {
@@ -223,10 +210,17 @@ void BASE::onSaveReply(const value::Json& reply) {
       if (GLOBAL::mode() == "build") (*GLOBAL::_resources())[k].Set(v);
     }
   }
-  _isProtected() = whole("protected");
-  _isFan() = whole("fan");
-  _isBookmarked() = whole("bookmarked");
-  _installsGenerated() = whole("installsgenerated");
+  _isProtected() = whole(reply, "protected");
+  _isFan() = whole(reply, "fan");
+  _isBookmarked() = whole(reply, "bookmarked");
+  _installsGenerated() = whole(reply, "installsgenerated");
+  if (_isFan() != 0) QUESTS::_global()["bonus_fan"] = 1;
+  if (_isBookmarked() != 0) QUESTS::_global()["bonus_bookmark"] = 1;
+  if (reply.contains("updates") && reply["updates"].is_array() && !reply["updates"].empty())
+    UPDATES::Process(reply["updates"]);
+  if (!_loadBase().empty()) LoadBaseB();
+  if (ATTACK::waitingForSaveToComplete()) ATTACK::End();
+  // "takeover" opens the third-generation map's takeover window, which comes with that map.
   _saving() = false;
 }
 
@@ -234,6 +228,11 @@ void BASE::onSaveFailure() {
   _saveErrors() += 1;
   _saveCounterB() -= 1;
   _saving() = false;
+  // The end of an attack is retried like any save until a reply confirms it.
+  if (state().overPosted) {
+    state().overPosted = false;
+    _blockSave() = false;
+  }
   if (_saveErrors() >= 5) {
     LOGGER::Log("err", "Base.Save HTTP");
     GLOBAL::ErrorMessage("BASE.Save HTTP");

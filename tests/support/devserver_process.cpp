@@ -197,7 +197,12 @@ CommandResult runDevServerCommand(const std::vector<std::string>& args) {
 
 DevServer::DevServer() : DevServer(Options{}) {}
 
-DevServer::DevServer(Options options) { start(options); }
+DevServer::DevServer(Options options) : options_(std::move(options)) { start(options_); }
+
+void DevServer::restart() {
+  stop();
+  start(options_);
+}
 
 DevServer::~DevServer() { stop(); }
 

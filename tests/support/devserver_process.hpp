@@ -92,11 +92,14 @@ class DevServer {
 
   // Stops the server now (it is not restarted); later calls do nothing.
   void stop();
+  // Stops the server and starts it again on the same data (a new port).
+  void restart();
   bool running() const { return pid_ > 0; }
 
  private:
   void start(const Options& options);
   TempDir dir_;
+  Options options_;
   pid_t pid_ = -1;
   int port_ = 0;
 };

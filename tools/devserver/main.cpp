@@ -44,6 +44,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   Router router(server, ctx);
   if (o.testControl) addTestControl(router);
   addShellRoutes(router);
+  addSaveRoutes(router);
   addYardRoutes(router);
   addUpdateRoutes(router);
   addMediaRoutes(router);

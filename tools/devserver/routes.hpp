@@ -6,6 +6,8 @@ namespace qf::dev {
 
 void addShellRoutes(Router& r);    // login, player, language list, diagnostics, probe
 void addYardRoutes(Router& r);     // yard saves under the base root
+// Yard saves and pages ("save", "updatesaved") under the base and Ashdeep yard roots.
+void addSaveRoutes(Router& r);
 void addUpdateRoutes(Router& r);   // timed update records under the base root
 void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictures' catch-all)
 void addContentRoutes(Router& r);  // language files and pictures

@@ -1,0 +1,27 @@
+#pragma once
+// The wild-monster tribes, as far as the yard save needs them so far: a tribe by yard id.
+#include <map>
+#include <string>
+
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+class TRIBES {
+ public:
+  TRIBES() = delete;
+  struct Tribe {
+    std::string name;
+  };
+  struct State {
+    std::map<int, Tribe> byBaseID;
+  };
+  static State& state() { return GameContext::current().service<State>(); }
+  // The tribe of a wild-monster yard; a nameless one when the id is unknown.
+  static Tribe TribeForBaseID(int baseID) {
+    auto it = state().byBaseID.find(baseID);
+    return it == state().byBaseID.end() ? Tribe{} : it->second;
+  }
+};
+
+}  // namespace qf

@@ -1,0 +1,205 @@
+// Paging: the periodic "updatesaved" poll that brings what changed on the server without a
+// save of our own (flags, Radud, protection, stored resources, timed updates, outpost income,
+// alliance and power-ups).
+#include <algorithm>
+#include <cmath>
+
+#include "alliances/ALLIANCES.hpp"
+#include "alliances/POWERUPS.hpp"
+#include "catalogue/catalogue.hpp"
+#include "platform/core/random.hpp"
+#include "progression/QUESTS.hpp"
+#include "shell/JSON.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/URLLoaderApi.hpp"
+#include "shell/debug/Console.hpp"
+#include "yard/BASE.hpp"
+#include "yard/UPDATES.hpp"
+
+namespace qf {
+
+namespace {
+
+using Json = value::Json;
+
+constexpr int kPageFailureLimit = 6;
+constexpr std::int64_t kIncomeWindow = 86400;
+
+std::string rkey(int n) { return "r" + std::to_string(n); }
+
+std::int64_t whole(const Json& j, const char* name) {
+  return j.is_object() && j.contains(name) ? value::toInt32(value::toNumber(j[name])) : 0;
+}
+
+// The load mode as the page request names it: the raid and view forms of the world map
+// travel as the plain ones.
+std::string pageType() {
+  const std::string& m = GLOBAL::_loadmode();
+  if (m == "wmattack") return "attack";
+  if (m == "wmview") return "view";
+  if (m == "iwmattack") return "iattack";
+  if (m == "iwmview") return "iview";
+  return m;
+}
+
+// One outpost's building list to its income record: each harvester's produce at its level,
+// scaled by the map's average altitude over the cell's height, at least 1.
+Json outpostIncome(Json buildings) {
+  double height = value::toNumber(buildings.value("height", Json(0)));
+  if (height == 0) height = 100;
+  buildings.erase("height");
+  Json income{{"r1", 0}, {"r2", 0}, {"r3", 0}, {"r4", 0}};
+  const double altitude = static_cast<double>(GLOBAL::_averageAltitude().Get());
+  for (const auto& [id, b] : buildings.items()) {
+    (void)id;
+    const std::int64_t type = whole(b, "t");
+    if (type < 1 || type > 4) continue;
+    std::int64_t lvl = whole(b, "l");
+    if (lvl == 0) lvl = 1;
+    const catalogue::BuildingProps* props =
+        GLOBAL::catalogue().record(catalogue::Table::Outpost, static_cast<int>(type));
+    double produce = 0;
+    if (props && props->produce && lvl >= 1 && lvl <= static_cast<std::int64_t>(props->produce->size()))
+      produce = (*props->produce)[static_cast<std::size_t>(lvl - 1)];
+    const double amount = std::max<double>(1, std::trunc(produce * altitude / height));
+    income[rkey(static_cast<int>(type))] = value::toNumber(income[rkey(static_cast<int>(type))]) + amount;
+  }
+  return income;
+}
+
+void applyOutpostIncome(Json value) {
+  BASE::_rawGIP() = value;
+  BASE::_processedGIP() = Json::object();
+  BASE::_GIP() = ResourceSet{};
+  if (value.is_object()) value.erase("b" + value::numberToText(GLOBAL::_homeBaseID()));
+  const bool hadTime = value.is_object() && value.contains("t");
+  if (hadTime) {
+    BASE::_lastProcessedGIP() = whole(value, "t");
+    value.erase("t");
+  }
+  const std::string& mode = GLOBAL::mode();
+  if ((mode == "build" || mode == "attack") && value.is_object()) {
+    for (auto& [key, entry] : value.items()) {
+      if (entry.is_string()) break;  // the rest of the walk is not counted
+      Json income;
+      if (entry.is_object() && entry.contains("r1")) {
+        income = Json::object();
+        for (int n = 1; n <= 4; ++n) income[rkey(n)] = whole(entry, rkey(n).c_str());
+      } else {
+        income = outpostIncome(entry.is_object() ? entry : Json::object());
+        BASE::_rawGIP()[key] = income;
+      }
+      BASE::_processedGIP()[key] = income;
+      for (int n = 1; n <= 4; ++n) BASE::_GIP().amount(n).Add(value::toNumber(income[rkey(n)]));
+    }
+  }
+  if (!hadTime) BASE::_lastProcessedGIP() = BASE::_lastProcessed();
+  BASE::_lastProcessedGIP() = std::max(BASE::_lastProcessedGIP(), GLOBAL::Timestamp() - kIncomeWindow);
+  BASE::_processedGIP()["t"] = BASE::_lastProcessedGIP();
+}
+
+void applyAlliance(const Json& reply) {
+  if (GLOBAL::_loadmode() != "build" || !BASE::isMainYard()) return;
+  const bool own = BASE::_userID() == LOGIN::_playerID();
+  if (reply.contains("alliancedata") && reply["alliancedata"].is_object()) {
+    const Json& data = reply["alliancedata"];
+    BASE::_allianceID() = static_cast<std::int32_t>(whole(data, "alliance_id"));
+    if (own) {
+      ALLIANCES::_allianceID() = BASE::_allianceID();
+      ALLIANCES::_myAlliance() = ALLIANCES::SetAlliance(data);
+    }
+  } else if (own && (ALLIANCES::_allianceID() != 0 || !ALLIANCES::_myAlliance().is_null())) {
+    ALLIANCES::Clear();
+    POWERUPS::Validate();
+  }
+}
+
+}  // namespace
+
+void BASE::Page() {
+  ++state().pageCalls;
+  _paging() = true;
+  const URLLoaderApi::Pairs fields = {{"baseid", _loadedBaseID()},
+                                      {"version", GLOBAL::_version().Get()},
+                                      {"lastupdate", UPDATES::_lastUpdateID()},
+                                      {"type", pageType()}};
+  const bool ashdeep = isAshdeepMainYardOrOutpost() ||
+                       (isEventBaseId(static_cast<double>(_baseID())) && GLOBAL::mode() == "wmattack");
+  const std::string url = (ashdeep ? GLOBAL::_ashBaseURL() : GLOBAL::_baseURL()) + "updatesaved";
+  const std::uint64_t epoch = state().yardEpoch;
+  URLLoaderApi().load(
+      url, fields,
+      [epoch](const Json& reply) {
+        if (state().yardEpoch == epoch) onPageReply(reply);
+      },
+      [epoch](const std::string&) {
+        if (state().yardEpoch == epoch) onPageFailure();
+      });
+}
+
+void BASE::onPageReply(const value::Json& reply) {
+  _lastPaged() = static_cast<std::int32_t>(simulationRandom().range(0, 5));
+  const bool ok = reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
+  if (!ok) {
+    LOGGER::Log("err", "Base.Page: " + JSON::encode(reply));
+    const std::string error =
+        reply.is_object() && reply.contains("error") ? value::toText(reply["error"]) : "";
+    _paging() = false;
+    GLOBAL::ErrorMessage("Base.Page: " + error);
+    return;
+  }
+  _paging() = false;
+  GLOBAL::SetFlags(reply.contains("flags") ? reply["flags"] : Json::object());
+  GLOBAL::_unreadMessages() = static_cast<int>(whole(reply, "unreadmessages"));
+  _pageErrors() = 0;
+  // A reply that does not say leaves the balance as it was.
+  if (reply.contains("credits") && !reply["credits"].is_null()) {
+    _credits().Set(static_cast<double>(whole(reply, "credits")));
+    GLOBAL::_credits().Set(static_cast<double>(whole(reply, "credits")));
+  }
+  _isProtected() = whole(reply, "protected");
+  _isFan() = static_cast<std::int32_t>(whole(reply, "fan"));
+  _isBookmarked() = static_cast<std::int32_t>(whole(reply, "bookmarked"));
+  _installsGenerated() = static_cast<std::int32_t>(whole(reply, "installsgenerated"));
+
+  if (GLOBAL::mode() == "build" && reply.contains("resources") && reply["resources"].is_object() &&
+      _saveCounterA() == _saveCounterB()) {
+    const Json& r = reply["resources"];
+    for (int n = 1; n <= 4; ++n) {
+      const double v = r.contains(rkey(n)) ? value::toNumber(r[rkey(n)]) : 0;
+      if (v == 0) continue;
+      const std::int64_t unsaved = _deltaResources().get(n);
+      const double amount = v + (unsaved > 0 ? static_cast<double>(unsaved) : 0);
+      _resources().amount(n).Set(amount);
+      (*GLOBAL::_resources())[rkey(n)].Set(amount);
+    }
+  }
+
+  if (_isFan() != 0) QUESTS::_global()["bonus_fan"] = 1;
+  if (_isBookmarked() != 0) QUESTS::_global()["bonus_bookmark"] = 1;
+  if (const std::int64_t gifts = whole(reply, "giftsentcount"); gifts != 0)
+    QUESTS::_global()["bonus_gifts"] = gifts;
+  if (reply.contains("updates") && reply["updates"].is_array() && !reply["updates"].empty())
+    UPDATES::Process(reply["updates"]);
+  if (reply.contains("buildingresources")) applyOutpostIncome(reply["buildingresources"]);
+  applyAlliance(reply);
+  if (reply.contains("powerups")) {
+    POWERUPS::Setup(&reply["powerups"], nullptr);
+    if (reply.contains("attpowerups")) POWERUPS::Setup(nullptr, &reply["attpowerups"]);
+  }
+  QUESTS::Check();
+}
+
+void BASE::onPageFailure() {
+  _pageErrors() += 1;
+  _paging() = false;
+  Console::warning("BASE.Page ERROR");
+  _lastPaged() = static_cast<std::int32_t>(10 + simulationRandom().range(0, 5));
+  if (_pageErrors() >= kPageFailureLimit) {
+    LOGGER::Log("err", "Base.Page HTTP");
+    GLOBAL::ErrorMessage("BASE.Page HTTP");
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,210 @@
+// The save record's champion lists, the housing record that stands for "monsters" on the
+// second-generation map, and the map cells that lose the monsters flung from them.
+#include <set>
+
+#include "ai/ATTACK.hpp"
+#include "ai/ResourceBombs.hpp"
+#include "alliances/POWERUPS.hpp"
+#include "buildings/BuildingClasses.hpp"
+#include "buildings/HOUSING.hpp"
+#include "maproom/MapRoom.hpp"
+#include "monsters/CREEPS.hpp"
+#include "player/Player.hpp"
+#include "shell/LOGGER.hpp"
+#include "siege/SiegeWeapons.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+
+namespace {
+
+using Json = value::Json;
+constexpr int kSpecialChampion = 5;
+constexpr std::size_t kLogLimit = 255;
+
+bool isBasicNormal(const GuardianRecord& g) {
+  return g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL && g.t != kSpecialChampion;
+}
+
+// At most one basic champion is out: every later normal basic one is frozen in place.
+void freezeExtra(GuardianRecord& g, bool& basicOut) {
+  if (!isBasicNormal(g)) return;
+  if (!basicOut) {
+    basicOut = true;
+    return;
+  }
+  g.log = g.log.value_or(std::to_string(g.status)) + ",1";
+  g.status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
+}
+
+// One entry of a saved list; the attacker's list leaves an unset health out.
+Json championEntry(const GuardianRecord& g, bool healthAlways, std::size_t logLimit) {
+  Json e = Json::object();
+  if (!g.nm.empty()) e["nm"] = g.nm;
+  if (g.t != 0) e["t"] = g.t;
+  if (g.hp || healthAlways) e["hp"] = g.hp.value_or(0);
+  if (g.l != 0) e["l"] = g.l;
+  if (g.ft != 0) e["ft"] = g.ft;
+  e["fd"] = g.fd;
+  e["fb"] = g.fb;
+  e["pl"] = g.pl;
+  e["status"] = g.status;
+  e["log"] = g.log ? g.log->substr(0, logLimit) : std::to_string(g.status);
+  return e;
+}
+
+std::int64_t whole(const Json& j, const char* key) {
+  return j.is_object() && j.contains(key) ? value::toInt32(value::toNumber(j[key])) : 0;
+}
+
+}  // namespace
+
+Json BASE::getChampionSaveData() {
+  base::Guardians& records = _guardianData();
+  base::Guardians taken;
+  std::set<int> types;
+  bool skipped = false, basicOut = false;
+  Json list = Json::array();
+  for (GuardianRecord& g : records) {
+    if (g.empty || types.count(g.t)) {
+      skipped = true;
+      continue;
+    }
+    types.insert(g.t);
+    freezeExtra(g, basicOut);
+    list.push_back(championEntry(g, true, kLogLimit));
+    taken.push_back(g);
+  }
+  if (skipped) records = std::move(taken);
+  return list.empty() ? Json() : list;
+}
+
+Json BASE::getAttackingPlayerGuardianSaveData() {
+  base::Guardians& records = GLOBAL::_playerGuardianData();
+  if (records.empty()) return Json();
+  bool basicOut = false;
+  Json list = Json::array();
+  for (GuardianRecord& g : records) {
+    if (g.empty || g.t <= 0) {
+      list.push_back(Json());
+      continue;
+    }
+    freezeExtra(g, basicOut);
+    list.push_back(championEntry(g, false, std::string::npos));
+  }
+  return list;
+}
+
+int BASE::getGuardianIndex(int type) {
+  const base::Guardians& records = _guardianData();
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!records[i].empty && records[i].t == type) return static_cast<int>(i);
+  return -1;
+}
+
+int BASE::_guardianDataNumNormal() {
+  int n = 0;
+  for (const GuardianRecord& g : _guardianData())
+    if (!g.empty && g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL) ++n;
+  return n;
+}
+
+bool BASE::guardianFlung() {
+  for (bool flung : CREEPS::_flungGuardian())
+    if (flung) return true;
+  return false;
+}
+
+Json BASE::getHousingSaveData() {
+  Json h = Json::array(), hid = Json::array(), hstage = Json::array();
+  for (BUILDING13* hatchery : InstanceManager::getInstancesByClass<BUILDING13>()) {
+    if (!hatchery) continue;
+    Json entry = Json::array({hatchery->_inProduction, hatchery->_countdownProduce.Get()});
+    if (hatchery->_monsterQueue.is_array() && !hatchery->_monsterQueue.empty())
+      entry.push_back(hatchery->_monsterQueue);
+    h.push_back(entry);
+    hid.push_back(hatchery->_id);
+    hstage.push_back(hatchery->_productionStage.Get());
+  }
+  const BFOUNDATION* cc = GLOBAL::_bHatcheryCC();
+  const auto& owner = GLOBAL::player();
+  return Json{{"saved", GLOBAL::Timestamp()},
+              {"housed", owner ? owner->exportMonsters() : Json::object()},
+              {"space", HOUSING::_housingCapacity()},
+              {"hcount", h.size()},
+              {"h", h},
+              {"hid", hid},
+              {"hstage", hstage},
+              {"hcc", cc ? cc->_monsterQueue : Json::array()},
+              {"overdrivepower", GLOBAL::_hatcheryOverdrivePower().Get()},
+              {"overdrivetime", GLOBAL::_hatcheryOverdrive()},
+              // stand-in until the workers exist: no worker job is known yet
+              {"finishtime", 0}};
+}
+
+Json BASE::getMR2MonsterUpdateSaveData() {
+  const std::int64_t t = GLOBAL::Timestamp();
+  Json updates = Json::array();
+  Json& cells = GLOBAL::_attackerCellsInRange();
+  HolderSet& offered = GLOBAL::_attackerMapCreaturesStart();
+  const Json& available = ATTACK::_curCreaturesAvailable();
+  if (cells.is_array()) {
+    for (Json& entry : cells) {
+      if (!entry.is_object() || !entry.contains("cell")) continue;
+      Json& cell = entry["cell"];
+      if (!cell.is_object() || !value::truthy(cell.value("mine", Json(false))) ||
+          !value::truthy(cell.value("resources", Json(false))))
+        continue;
+      // Every key written below exists first: the references taken here stay valid.
+      if (!cell.contains("monsters") || !cell["monsters"].is_object()) cell["monsters"] = Json::object();
+      if (!cell.contains("monsterData") || !cell["monsterData"].is_object())
+        cell["monsterData"] = Json::object();
+      if (!cell.contains("isDirty")) cell["isDirty"] = false;
+      if (!cell.contains("isProtected")) cell["isProtected"] = false;
+      Json& monsters = cell["monsters"];
+      const double range = whole(cell, "flingerRange");
+      if (range > 0 && POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, range) >= whole(entry, "range")) {
+        std::vector<std::string> kinds;
+        for (const auto& e : offered.entries()) kinds.push_back(e.first);
+        for (const std::string& kind : kinds) {
+          SecNum& start = offered[kind];
+          const std::int64_t held = whole(monsters, kind.c_str());
+          const std::int64_t left = whole(available, kind.c_str());
+          if (held <= 0 || left >= start.Get()) continue;
+          const std::int64_t used = start.Get() - left;
+          if (used >= held) {
+            start.Add(static_cast<double>(-held));
+            monsters.erase(kind);
+          } else {
+            monsters[kind] = held - used;
+            start.Set(static_cast<double>(left));
+          }
+          cell["isDirty"] = true;
+          cell["monsterData"]["saved"] = t;
+        }
+      }
+      if (!value::truthy(cell.value("isDirty", Json(false)))) continue;
+      cell["monsterData"]["housed"] = monsters;
+      cell["monsterData"]["saved"] = t;
+      Json update{{"baseid", cell.value("baseID", Json(0))}, {"m", cell["monsterData"]}};
+      if (value::truthy(cell.value("isProtected", Json(false)))) {
+        update["p"] = 1;
+        cell["isProtected"] = false;
+      }
+      cell["isDirty"] = false;
+      updates.push_back(update);
+    }
+  }
+  Json& home = MapRoom::homeCell();
+  if (home.is_object() && value::truthy(home.value("isProtected", Json(false))) &&
+      (guardianFlung() || SiegeWeapons::didActivatWeapon() || ResourceBombs::launchedBomb())) {
+    home["isProtected"] = false;
+    updates.push_back(
+        Json{{"baseid", GLOBAL::_homeBaseID()}, {"m", home.value("monsterData", Json::object())}, {"p", 1}});
+  }
+  if ((!cells.is_array() || cells.empty()) && GLOBAL::mode() == "attack")
+    LOGGER::Log("err", "BASE.Save: No Cells in Range.");
+  return updates;
+}
+
+}  // namespace qf

@@ -1,0 +1,175 @@
+// Saves end to end against the devserver: what a save stores survives a restart, a retried
+// save is applied once, the end of an attack is retried until confirmed, Ashdeep changes made
+// during a save are kept, the reply's balance, and the failure limit.
+#include "ai/ATTACK.hpp"
+#include "progression/ACHIEVEMENTS.hpp"
+#include "shell/ERRORMESSAGE.hpp"
+#include "yard_server_fixture.hpp"
+
+namespace qf {
+namespace {
+
+class SaveFlowTest : public test::YardServerTest {
+ protected:
+  void seed(const Json& record, const char* root = "yard") {
+    server.control("yard", {{"userid", std::to_string(owner.id)},
+                            {"baseid", "0"},
+                            {"root", root == std::string("ashdeep") ? "ashdeep" : "base"},
+                            {"record", record.dump()}});
+  }
+  static std::string lastError() {
+    const auto& shown = ERRORMESSAGE::state().shown;
+    return shown.empty() ? "" : shown.back().message;
+  }
+};
+
+TEST_F(SaveFlowTest, WhatASaveStoresSurvivesARestartAndItsDeltasApplyOnce) {
+  seed(Json{{"resources", {{"r1", 1000}, {"r2", 1000}, {"r3", 0}, {"r4", 0}}}, {"credits", 100}});
+  give(1, 1000, 10000);
+  give(2, 1000, 10000);
+  BASE::Charge(1, 300);
+  BASE::Fund(2, 50);
+  GLOBAL::StatSet("visits", 4);
+  BASE::_buildingsStored()["b17"].Set(2);
+  ASSERT_TRUE(BASE::Purchase("IB", 25, "building"));  // saves at once
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(BASE::saveSettled());
+  EXPECT_EQ(BASE::_credits().Get(), 75);
+
+  server.restart();
+  pointAtServer();
+  const Json yard = loadReply();
+  EXPECT_EQ(yard["resources"]["r1"], 700);
+  EXPECT_EQ(yard["resources"]["r2"], 1050);
+  EXPECT_EQ(yard["resources"]["r1max"], 10000);
+  EXPECT_EQ(yard["stats"]["other"]["visits"], 4);
+  EXPECT_EQ(yard["researchdata"], Json({{"b17", 2}}));
+  EXPECT_EQ(yard["credits"], 75);
+  EXPECT_EQ(yard["purchases"], Json::array({Json::array({"IB", 25})}));
+  EXPECT_EQ(yard["id"], BASE::_lastSaveID());
+
+  // A further save carries no old change: the stored amounts stay.
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(loadReply()["resources"]["r1"], 700);
+  EXPECT_EQ(loadReply()["purchases"].size(), 1u);
+}
+
+TEST_F(SaveFlowTest, ASaveAppliedWhoseReplyWasLostIsNotAppliedTwice) {
+  seed(Json{{"resources", {{"r1", 1000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}, {"credits", 100}});
+  give(1, 1000, 10000);
+  BASE::Charge(1, 100);
+  ACHIEVEMENTS::state().finished = {"a1"};
+  GLOBAL::_timePlayed() = 30;
+  server.inject("base/save", {.drop = true, .count = 1});
+  ASSERT_TRUE(BASE::Purchase("IB", 25, "building"));
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(BASE::_saveErrors(), 1);  // the server applied it; the client never heard
+
+  BASE::Fund(1, 10);
+  for (int i = 0; i < 3 && !BASE::saveSettled(); ++i) tick();
+  ASSERT_TRUE(BASE::saveSettled());
+  ASSERT_EQ(posted("/base/save").size(), 2u);
+
+  const Json yard = loadReply();
+  EXPECT_EQ(yard["resources"]["r1"], 910);
+  EXPECT_EQ(yard["purchases"].size(), 1u);
+  EXPECT_EQ(yard["credits"], 75);
+  EXPECT_EQ(yard["achieved"], Json::array({"a1"}));
+  // The retry carries the first record's time played with the ticks since; only it counts.
+  const Json retry = posted("/base/save")[1];
+  EXPECT_GE(std::stoll(retry["timeplayed"].get<std::string>()), 30);
+  EXPECT_EQ(yard["timeplayed"], std::stoll(retry["timeplayed"].get<std::string>()));
+  EXPECT_EQ(BASE::_saveErrors(), 0);
+}
+
+TEST_F(SaveFlowTest, TheEndOfAnAttackIsRetriedUntilConfirmed) {
+  GLOBAL::setMode("attack");
+  GLOBAL::_loadmode() = "attack";
+  server.inject("base/save", {.drop = true, .count = 1});
+  BASE::Save(1, false, true);
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(BASE::_blockSave());  // the failed end may go again
+  for (int i = 0; i < 6 && !BASE::saveSettled(); ++i) tick();
+  const Json saves = posted("/base/save");
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(saves[1]["over"], "1");
+  EXPECT_TRUE(BASE::_blockSave());  // confirmed: nothing further of this load is posted
+  BASE::Save(0, false, true);
+  EXPECT_EQ(posted("/base/save").size(), 2u);
+}
+
+TEST_F(SaveFlowTest, AshdeepChangesMadeWhileASaveIsOnTheWireAreKept) {
+  BASE::_iresources().cap(1) = 5000;
+  BASE::Fund(1, 5, false, nullptr, true);
+  server.inject("base/save", {.latencyMs = 150, .count = 1});
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(BASE::_saving());
+  BASE::Fund(1, 7, false, nullptr, true);  // after the record was built
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(BASE::_ideltaResources().get(1), 7);
+
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(settle());
+  const Json saves = posted("/base/save");
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(JSON::decode(saves[0]["iresources"].get<std::string>())["r1"], 5);
+  EXPECT_EQ(JSON::decode(saves[1]["iresources"].get<std::string>())["r1"], 7);
+  EXPECT_EQ(loadReply()["iresources"]["r1"], 12);
+}
+
+TEST_F(SaveFlowTest, TheAshdeepYardSavesUnderItsOwnRoot) {
+  seed(Json{{"resources", {{"r1", 50}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}}, "ashdeep");
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  GLOBAL::_loadmode() = "ibuild";
+  give(1, 50, 10000);
+  BASE::Fund(1, 20);
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(settle());
+  const Json saves = posted("/api/v1.0.7-beta/qf/base/save");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0]["type"], "ashdeep");
+  EXPECT_EQ(loadReply("/api/v1.0.7-beta/qf/base/load")["resources"]["r1"], 70);
+  EXPECT_EQ(loadReply()["resources"]["r1"], 1600);  // the surface yard is untouched
+}
+
+TEST_F(SaveFlowTest, TheReplysBalanceIsTakenOnlyWhenItHasOne) {
+  struct Case {
+    Json stored;  // the yard's credits; null: the reply carries none
+    std::int64_t expected;
+  };
+  for (const Case& c : {Case{Json(), 50}, Case{Json(80), 80}}) {
+    seed(Json{{"credits", c.stored}});
+    BASE::_credits().Set(50);
+    GLOBAL::_credits().Set(50);
+    BASE::Save(0, false, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(BASE::_credits().Get(), c.expected) << c.stored;
+    EXPECT_EQ(GLOBAL::_credits().Get(), c.expected);
+  }
+}
+
+TEST_F(SaveFlowTest, TheFifthFailedSaveInARowHalts) {
+  server.inject("base/save", {.drop = true, .count = 4});
+  for (int i = 0; i < 4; ++i) {
+    BASE::Save(0, false, true);
+    ASSERT_TRUE(settle());
+  }
+  EXPECT_FALSE(GLOBAL::_halt());
+  EXPECT_EQ(BASE::_saveErrors(), 4);
+  BASE::Save(0, false, true);  // the server answers again
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(BASE::_saveErrors(), 0);
+  EXPECT_TRUE(BASE::saveSettled());
+
+  server.inject("base/save", {.drop = true});
+  for (int i = 1; i <= 5; ++i) {
+    BASE::Save(0, false, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(GLOBAL::_halt(), i == 5) << i;
+  }
+  EXPECT_EQ(lastError(), "BASE.Save HTTP");
+}
+
+}  // namespace
+}  // namespace qf

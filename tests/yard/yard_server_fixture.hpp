@@ -1,0 +1,84 @@
+#pragma once
+// A yard open in build mode against a devserver, logged in as a fresh player: the save and
+// page requests go to the server's roots, and the stored yard can be read back through "load".
+#include <chrono>
+#include <string>
+
+#include "platform/core/settings.hpp"
+#include "platform/net/http.hpp"
+#include "player/Player.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/JSON.hpp"
+#include "shell/LOGIN.hpp"
+#include "support/devserver_process.hpp"
+#include "yard/BASE.hpp"
+#include "yard_fixture.hpp"
+
+namespace qf::test {
+
+class YardServerTest : public YardTest {
+ protected:
+  using Json = value::Json;
+
+  void SetUp() override {
+    YardTest::SetUp();
+    owner = server.addPlayer("Wren");
+    LOGIN::token() = owner.token;
+    LOGIN::_playerID() = owner.id;
+    GLOBAL::player() = std::make_shared<Player>();
+    pointAtServer();
+    BASE::_lastSaved() = GLOBAL::t();  // the yard has just opened
+  }
+
+  // After a restart the server listens on a new port.
+  void pointAtServer() {
+    Settings s;
+    s.serverUrl = server.baseUrl();
+    s.contentUrl = server.baseUrl();
+    GameContext::current().setSettings(s);
+    GLOBAL::serverUrl() = server.baseUrl();
+    GLOBAL::_baseURL() = server.baseUrl() + "base/";
+    GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+  }
+
+  // The load reply of the player's yard, asked for over HTTP.
+  Json loadReply(const std::string& target = "/base/load", std::int64_t baseId = 0) {
+    RawReply r = rawHttp(
+        server.port(), "POST", target, "baseid=" + std::to_string(baseId),
+        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return JSON::decode(r.body);
+  }
+
+  // Lets the save or page on the wire finish (reply or failure).
+  static bool settle() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < until) {
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+      if (!BASE::_saving() && !BASE::_paging()) return true;
+    }
+    return false;
+  }
+  // One game second through the hub's clock, with whatever it posted settled.
+  void tick() {
+    GLOBAL::Tick();
+    EXPECT_TRUE(settle());
+  }
+
+  // Forms the server received on one path, as {name: value}.
+  Json posted(const std::string& path) {
+    Json out = Json::array();
+    for (const auto& e : server.log()) {
+      if (e["path"] != path) continue;
+      Json form = Json::object();
+      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
+      out.push_back(form);
+    }
+    return out;
+  }
+
+  DevServer server;
+  DevServer::Player owner;
+};
+
+}  // namespace qf::test

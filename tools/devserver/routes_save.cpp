@@ -1,0 +1,194 @@
+// "save" and "updatesaved" under the base root and the Ashdeep yard root. A save is merged
+// into the stored yard (resources arrive as deltas) and answered with a new save id. Saves
+// are idempotent on "basesaveid": a record sent again with the id of the save last applied
+// (its reply never arrived) replaces that save instead of adding to it.
+#include <string>
+
+#include "routes.hpp"
+#include "yard_records.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+// Fields the client sends as JSON text and the load reply hands back as JSON.
+const char* const kJsonFields[] = {"academy",       "stats",
+                                   "mushrooms",     "buildingdata",
+                                   "researchdata",  "lockerdata",
+                                   "quests",        "monsters",
+                                   "monsterbaiter", "aiattacks",
+                                   "effects",       "inventory",
+                                   "siege",         "buildinghealthdata",
+                                   "frontpage",     "events",
+                                   "rewards",       "vodudaz",
+                                   "buffs",         "buildingresources"};
+// Fields kept as numbers or text.
+const char* const kPlainFields[] = {"basename", "baseseed", "basevalue", "points", "tutorialstage"};
+
+std::int64_t number(const std::string& text, std::int64_t fallback = 0) {
+  try {
+    std::size_t used = 0;
+    const double v = std::stod(text, &used);
+    return used == text.size() ? static_cast<std::int64_t>(v) : fallback;
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
+Json decoded(const std::string& text) {
+  try {
+    return qf::json::decode(text);
+  } catch (const qf::json::DecodeError&) {
+    return Json();
+  }
+}
+
+// The Radud balance, when the yard holds one (a stored null leaves it out).
+void withCredits(Json& reply, const Json& yard) {
+  if (yard.contains("credits")) reply["credits"] = yard["credits"];
+}
+
+struct YardRef {
+  YardRoot root;
+  std::int64_t user, base;
+  std::string key() const { return yardKey(root, user, base); }
+};
+
+// Adds the deltas of a resource object to a stored one; caps replace the stored caps.
+void addResources(Json& stored, const Json& sent) {
+  if (!stored.is_object()) stored = Json::object();
+  if (!sent.is_object()) return;
+  for (int n = 1; n <= 4; ++n) {
+    const std::string r = "r" + std::to_string(n);
+    if (sent.contains(r) && sent[r].is_number()) {
+      const double was = stored.contains(r) && stored[r].is_number() ? stored[r].get<double>() : 0;
+      stored[r] = static_cast<std::int64_t>(was + sent[r].get<double>());
+    }
+    if (sent.contains(r + "max")) stored[r + "max"] = sent[r + "max"];
+  }
+}
+
+void appendTo(Json& record, const char* name, const Json& item) {
+  if (!record.contains(name) || !record[name].is_array()) record[name] = Json::array();
+  record[name].push_back(item);
+}
+
+// What a save changes in the stored yard.
+void apply(const Call& c, Json& record, std::int64_t now) {
+  const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
+  for (const char* name : kJsonFields)
+    if (c.has(name)) record[name] = decoded(c.field(name));
+  for (const char* name : kPlainFields) {
+    if (!c.has(name)) continue;
+    const std::string v = c.field(name);
+    const std::int64_t n = number(v, -1);
+    record[name] = name == std::string("basename") || (n == -1 && v != "-1") ? Json(v) : Json(n);
+  }
+  if (c.has("champion")) record["champion"] = c.field("champion");  // the load reads it as text
+  if (c.has("resources")) {
+    Json r = current["resources"];
+    addResources(r, decoded(c.field("resources")));
+    record["resources"] = r;
+  }
+  if (c.has("iresources")) {
+    Json r = current["iresources"];
+    addResources(r, decoded(c.field("iresources")));
+    record["iresources"] = r;
+  }
+  if (c.has("clienttime")) record["savetime"] = number(c.field("clienttime"), now);
+  if (c.has("lastupdate")) record["lastupdate"] = number(c.field("lastupdate"));
+  if (c.has("purchase")) {
+    const Json item = decoded(c.field("purchase"));
+    appendTo(record, "purchases", item);
+    // The quantity is the Radud paid, except for items bought to the inventory.
+    const bool toInventory = item.is_array() && item.size() > 2;
+    if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
+      const std::int64_t credits =
+          current["credits"].is_number() ? current["credits"].get<std::int64_t>() : 0;
+      record["credits"] = std::max<std::int64_t>(0, credits - item[1].get<std::int64_t>());
+    }
+  }
+  if (c.has("achieved"))
+    for (const Json& id : decoded(c.field("achieved"))) appendTo(record, "achieved", id);
+  if (c.has("timeplayed"))
+    record["timeplayed"] = number(record.value("timeplayed", Json(0)).dump()) + number(c.field("timeplayed"));
+}
+
+Reply save(Call& c, YardRoot root) {
+  auto& store = c.ctx.store;
+  // A page-mode client sends no bearer: its yards are kept under player 0.
+  const std::int64_t self = c.player ? c.player->id : 0;
+  const YardRef yard{root, self, number(c.field("baseid"))};
+  const std::int64_t sentId = number(c.field("basesaveid"));
+
+  // A record of an attack goes with the attack; the yard saved here is the player's own.
+  if (c.has("attackid") || c.has("over")) {
+    Json fields = Json::object();
+    for (const auto& [name, value] : c.form) fields[name] = value;
+    store.putValue("attack/" + std::to_string(self) + "/" + c.field("attackid"), fields.dump());
+    Json reply{{"error", 0}, {"basesaveid", sentId}, {"over", c.has("over") ? 1 : 0}};
+    withCredits(reply, loadReply(readYard(store, root, self, 0), self, 0, c.ctx.now()));
+    return Reply::json(reply);
+  }
+
+  // The save last applied and the yard as it was before it.
+  const std::string lastKey = yard.key() + "/lastsave";
+  const Json last = decoded(store.value(lastKey).value_or("null"));
+  Json record;
+  const bool repeat = last.is_object() && last["from"] == sentId;
+  if (repeat) {
+    record = last["before"];
+  } else {
+    record = readYard(store, root, yard.user, yard.base);
+  }
+  const Json before = record;
+  const std::int64_t newId = repeat ? last["id"].get<std::int64_t>() : sentId + 1;
+  apply(c, record, c.ctx.now());
+  record["id"] = newId;
+  writeYard(store, root, yard.user, yard.base, record);
+  store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));
+
+  const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
+  Json reply{{"error", 0},
+             {"basesaveid", newId},
+             {"resources", now["resources"]},
+             {"protected", now.value("protected", Json(0))},
+             {"fan", 0},
+             {"bookmarked", 0},
+             {"installsgenerated", 0},
+             {"updates", Json::array()}};
+  withCredits(reply, now);
+  return Reply::json(reply);
+}
+
+Reply page(Call& c, YardRoot root) {
+  const std::int64_t self = c.player ? c.player->id : 0;
+  const Json record = readYard(c.ctx.store, root, self, number(c.field("baseid")));
+  const Json now = loadReply(record, self, number(c.field("baseid")), c.ctx.now());
+  Json reply{{"error", 0},
+             {"flags", now["flags"]},
+             {"unreadmessages", now.value("unreadmessages", Json(0))},
+             {"protected", now.value("protected", Json(0))},
+             {"fan", 0},
+             {"bookmarked", 0},
+             {"installsgenerated", 0},
+             {"resources", now["resources"]},
+             {"giftsentcount", 0},
+             {"updates", Json::array()}};
+  withCredits(reply, now);
+  if (record.contains("buildingresources")) reply["buildingresources"] = record["buildingresources"];
+  return Reply::json(reply);
+}
+
+}  // namespace
+
+void addSaveRoutes(Router& r) {
+  r.root("base/save", [](Call& c) { return save(c, YardRoot::Base); });
+  r.api("base/save", [](Call& c) { return save(c, YardRoot::Base); });
+  r.api("qf/base/save", [](Call& c) { return save(c, YardRoot::Ashdeep); });
+  r.root("base/updatesaved", [](Call& c) { return page(c, YardRoot::Base); });
+  r.api("base/updatesaved", [](Call& c) { return page(c, YardRoot::Base); });
+  r.api("qf/base/updatesaved", [](Call& c) { return page(c, YardRoot::Ashdeep); });
+}
+
+}  // namespace qf::dev
