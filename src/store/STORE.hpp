@@ -1,6 +1,10 @@
 #pragma once
 // The store, as far as the yard view needs it so far: the player's owned items by code.
 // A record is present while the item is owned ("BST": the build-speed boost is running).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,18 @@ class STORE {
   static value::Json& _inventory() { return GameContext::current().service<State>().inventory; }
   // The inventory as the JSON text the yard save sends.
   static std::string InventoryExport() { return _inventory().dump(); }
+  // The owned-item record of a code ({"q": times bought, ...}), or none.
+  static std::optional<value::Json> CheckUpgrade(const std::string& code) {
+    if (!owns(code)) return std::nullopt;
+    return _storeData()[code];
+  }
+  // Radud price of finishing the seconds at once: free up to 300, then the smaller of
+  // 20 per hour (rounded up) and the whole part of sqrt(seconds x 0.8).
+  static std::int64_t GetTimeCost(double seconds, bool = true) {
+    if (!(seconds > 300)) return 0;
+    return static_cast<std::int64_t>(
+        std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
+  }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);

@@ -39,7 +39,7 @@ TEST_F(BuildingClockTest, NoBuildingsButWallsGivesNoDamage) {
 }
 
 TEST_F(BuildingClockTest, TickLimitFollowsTheShortestCountdown) {
-  QUEUE::jobs().idleWorkers = 2;
+  workers(2);
   GLOBAL::_catchup() = true;  // restored jobs get their worker at once
   BFOUNDATION& destroyed = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 1}, {"hp", 0}, {"cU", 500}});
   EXPECT_EQ(destroyed.tickLimit(), BFOUNDATION::TICK_LIMIT);
@@ -55,6 +55,7 @@ TEST_F(BuildingClockTest, TickLimitFollowsTheShortestCountdown) {
 }
 
 TEST_F(BuildingClockTest, ConstructionEndsOnItsLastSecondOnlyWithWorkerAndResources) {
+  workers(1);
   GLOBAL::_catchup() = true;
   BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 1}, {"l", 0}, {"cB", 30}});
   EXPECT_EQ(b.tickLimit(), 30);

@@ -8,6 +8,8 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "yard/BASE.hpp"
+#include "yard/QUEUE.hpp"
+#include "yard/WORKERS.hpp"
 
 namespace qf::test {
 
@@ -21,6 +23,12 @@ class BuildingTest : public ::testing::Test {
   }
   void TearDown() override { GameContext::reset(); }
 
+  // The yard's workers: n idle ones and no other.
+  static void workers(int n) {
+    WORKERS::Setup();
+    QUEUE::Setup();
+    if (n > 0) QUEUE::Spawn(n);
+  }
   // A building of the type as the yard model makes it: owned by the yard, registered.
   static BFOUNDATION& make(int type) {
     std::unique_ptr<BFOUNDATION> made = createBuilding(type);

@@ -90,7 +90,7 @@ TEST_F(BuildingRecordTest, StarterKitBuildingRestoresAtItsLevelWithTheWholeBuild
 }
 
 TEST_F(BuildingRecordTest, WithoutAFreeWorkerAnUnfinishedBuildingGoesAndAnUpgradeIsCancelled) {
-  QUEUE::jobs().idleWorkers = 0;
+  workers(0);
   BFOUNDATION& building = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 1}, {"l", 0}, {"cB", 40}});
   EXPECT_TRUE(InstanceManager::getInstancesByClass<BFOUNDATION>().empty());
   EXPECT_EQ(BASE::_buildingsAll().count("b2"), 0u);
