@@ -310,17 +310,6 @@ void BFOUNDATION::Setup(const Json& record) {
 
 // --- placing, release and the neighbours' operations ---
 
-void BFOUNDATION::PlaceB() {
-  _placing = false;
-  _position = {x, y};
-  BASE::addToYardMaps(*this);
-}
-
-void BFOUNDATION::moveTo(double vx, double vy) {
-  x = vx;
-  y = vy;
-}
-
 void BFOUNDATION::clear() {
   if (auto& hook = shared().onClear) hook(*this);
   if (GLOBAL::_selectedBuilding() == this) GLOBAL::_selectedBuilding() = nullptr;

@@ -13,7 +13,9 @@
 
 #include "display/GameObject.hpp"
 #include "platform/core/value.hpp"
+#include "platform/display/clip.hpp"
 #include "platform/display/geometry.hpp"
+#include "platform/fx/filters.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "shell/utils/SecNum.hpp"
@@ -196,11 +198,11 @@ class BFOUNDATION : public GameObject {
   void updateRasterData() override {}
   virtual void TickFast() {}
   virtual void TickAttack() {}
-  virtual void Cancel() { clear(); }
+  virtual void Cancel();
   virtual void PlaceB();
   virtual void Repair();
   virtual void Repaired();
-  virtual void HasWorker() { _hasWorker = true; }
+  virtual void HasWorker();
   virtual void UpgradeCancelB();
   virtual void Upgraded();
   virtual void Fortified();
@@ -256,6 +258,70 @@ class BFOUNDATION : public GameObject {
   virtual void Click(Event* event = nullptr);
   bool _mouseClicked = false;  // a press on the hit shape waits for its release
 
+  // --- pointer, footprint and hit shape; placing a new building (BuildingFootprint.cpp,
+  // BuildingPlacing.cpp) ---
+  ClipPtr _mcHit;        // invisible hit shape on the building-tops layer; takes the clicks
+  ClipPtr _mcFootprint;  // footprint picture: frame 1 free, frame 2 blocked
+  SpritePtr _mcBase;     // shadow holder
+  BitmapDataPtr m_footprintBMD;  // the footprint picture drawn once; the footprint slot's image
+  std::uint32_t m_hitOffsetIndex = _RASTERDATA_TOP;
+  std::optional<fx::BitmapFilter> m_topFilter;  // the highlight tint of the top layer
+  // Clip names of the hit shape for a type and of the footprint picture for a width ("" for
+  // none).
+  static std::string hitClipName(int type, const catalogue::BuildingProps* props);
+  static std::string footprintClipName(double width);
+  // The footprint slot's x offset for a picture width: minus half, rounded toward minus infinity.
+  static int footprintOffsetX(double pictureWidth);
+  // Where a building following the pointer stands: 10 by 5 pixel steps, cut toward zero.
+  static Point snapToMouse(Point mouse, Point offset);
+  // An instant build at a Radud price set by the build options window (or the class itself).
+  void setBuildInstant(double price) {
+    _buildInstant = true;
+    _buildInstantCost.Set(price);
+    _buildInstantPriced = true;
+  }
+  bool _buildInstantPriced = false;
+  // Makes the hit shape, footprint picture and shadow holder once.
+  void ensurePointerShapes();
+  virtual void setupHit(std::uint32_t slot, int imageLevel, const std::string& state);
+  virtual void showFootprint(bool blockClicks, bool redraw = false);
+  virtual void hideFootprint(bool unblockClicks);
+  virtual void BlockClicks();
+  virtual void UnblockClicks();
+  virtual void FollowMouse();
+  virtual void FollowMouseB(Event* event = nullptr);
+  virtual void highlight(std::uint32_t colour);
+  virtual void disableHighlight();
+  // Position setters that run onMove and refresh the layers.
+  void setX(double v);
+  void setY(double v);
+  virtual void Over(Event&) {}
+  virtual void Out(Event&) {}
+  virtual void onEnterFrame(Event&) {}
+  void removedFromStage(Event&);
+  virtual void Place(Event* event = nullptr);
+  virtual void SetGiftingProps(std::int64_t threadId, const std::string& subject, std::int64_t senderId,
+                               const std::string& senderName, const std::string& senderPic);
+  virtual void GridCost(bool block = true);
+  // Pointer handlers attached by setupListeners, kept so they can be detached.
+  struct PointerListeners {
+    ListenerId down, up, over, out;  // hit shape
+    ListenerId follow, drag;         // building clip while placing
+    ListenerId place;                // ground layer's release while placing
+    ListenerId moveRelease;          // ground layer's release while moving
+    ListenerId enterFrame, removed;  // onEnterFrame of a subclass, removedFromStage
+  };
+  void stopFollowingMouse();
+  PointerListeners _listeners;
+  virtual void Mousedown(Event& event);
+  virtual void Mouseup(Event& event);
+  virtual void StartMove();
+  virtual void StopMoveB();
+  virtual void onMove() {}
+  virtual void setupListeners();
+  virtual void removeListeners();
+  virtual void RelocateHousedCreatures();
+  virtual void UpdateHousedCreatureTargets();
  protected:
   // Stops the game with the short text after logging the step that failed.
   void failSetProps(const std::string& word, const std::string& haltText, const std::string& message);

@@ -99,6 +99,26 @@ TEST_F(SaveFlowTest, TheEndOfAnAttackIsRetriedUntilConfirmed) {
   EXPECT_EQ(posted("/base/save").size(), 2u);
 }
 
+TEST_F(SaveFlowTest, TheConfirmedEndOfAnAttackReleasesTheAttackOrGoesHome) {
+  GLOBAL::setMode("attack");
+  GLOBAL::_loadmode() = "attack";
+  ATTACK::waitingForSaveToComplete() = true;
+  const int ends = ATTACK::state().endCalls;
+  BASE::Save(1, false, true);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ATTACK::state().endCalls, ends + 1);  // the attack that waited for the save ends
+  EXPECT_TRUE(BASE::state().loads.empty());
+
+  BASE::Setup();
+  GLOBAL::setMode("attack");
+  BASE::Save(1, true, true);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(BASE::state().loads.size(), 1u);  // going home is all this reply does
+  EXPECT_EQ(BASE::state().loads[0].mode, "build");
+  EXPECT_EQ(BASE::state().loads[0].yardType, EnumYardType::MAIN_YARD);
+  EXPECT_EQ(ATTACK::state().endCalls, ends + 1);
+}
+
 TEST_F(SaveFlowTest, AshdeepChangesMadeWhileASaveIsOnTheWireAreKept) {
   BASE::_iresources().cap(1) = 5000;
   BASE::Fund(1, 5, false, nullptr, true);
