@@ -2,8 +2,11 @@
 // save is applied once, the end of an attack is retried until confirmed, Ashdeep changes made
 // during a save are kept, the reply's balance, and the failure limit.
 #include "ai/ATTACK.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/stage.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "shell/ERRORMESSAGE.hpp"
+#include "shell/KEYS.hpp"
 #include "yard_server_fixture.hpp"
 
 namespace qf {
@@ -35,6 +38,9 @@ TEST_F(SaveFlowTest, WhatASaveStoresSurvivesARestartAndItsDeltasApplyOnce) {
   ASSERT_TRUE(settle());
   EXPECT_TRUE(BASE::saveSettled());
   EXPECT_EQ(BASE::_credits().Get(), 75);
+  // A further save carries no old change.
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(settle());
 
   server.restart();
   pointAtServer();
@@ -48,11 +54,30 @@ TEST_F(SaveFlowTest, WhatASaveStoresSurvivesARestartAndItsDeltasApplyOnce) {
   EXPECT_EQ(yard["purchases"], Json::array({Json::array({"IB", 25})}));
   EXPECT_EQ(yard["id"], BASE::_lastSaveID());
 
-  // A further save carries no old change: the stored amounts stay.
-  BASE::Save(0, false, true);
-  ASSERT_TRUE(settle());
-  EXPECT_EQ(loadReply()["resources"]["r1"], 700);
-  EXPECT_EQ(loadReply()["purchases"].size(), 1u);
+  // The client's own load reads the same back.
+  server.setClock(GLOBAL::t());  // nothing to catch up
+  auto stage = std::make_shared<Stage>();
+  GLOBAL::stage() = stage;
+  GLOBAL::_ROOT() = std::make_shared<Sprite>();
+  stage->addChild(GLOBAL::_ROOT());
+  KEYS::languageFileJson() = Json::object();
+  KEYS::_setup() = true;
+  const std::int64_t saveId = BASE::_lastSaveID();
+  BASE::Setup();
+  GLOBAL::_otherStats() = Json::object();
+  BASE::_buildingsStored().clear();
+  BASE::_credits().Set(0);
+  ASSERT_TRUE(BASE::LoadBase());
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (BASE::loadObject().empty() && !GLOBAL::_halt() && std::chrono::steady_clock::now() < until)
+    GameContext::current().http().poll(std::chrono::milliseconds(5));
+  ASSERT_FALSE(BASE::loadObject().empty());
+  // (An empty yard is then given a new yard's starting resources when it is built.)
+  EXPECT_EQ(BASE::loadObject()["resources"]["r1"], 700);
+  EXPECT_EQ(GLOBAL::StatGet("visits"), 4);
+  EXPECT_EQ(BASE::_buildingsStored()["b17"].Get(), 2);
+  EXPECT_EQ(BASE::_credits().Get(), 75);
+  EXPECT_EQ(BASE::_lastSaveID(), saveId);
 }
 
 TEST_F(SaveFlowTest, ASaveAppliedWhoseReplyWasLostIsNotAppliedTwice) {
