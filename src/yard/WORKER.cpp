@@ -39,7 +39,8 @@ BubbleSize bubbleSize(std::size_t characters) {
 
 }  // namespace
 
-std::shared_ptr<WORKER> WORKER::create(const DisplayObjectContainerPtr& container, Point start, double facing) {
+std::shared_ptr<WORKER> WORKER::create(const DisplayObjectContainerPtr& container, Point start,
+                                       double facing) {
   std::shared_ptr<WORKER> figure(new WORKER(container, start, facing));
   figure->start();
   return figure;
@@ -70,12 +71,13 @@ WORKER::~WORKER() = default;
 void WORKER::start() {
   SPRITES::SetupSprite("worker");
   std::weak_ptr<WORKER> self = weak_from_this();
-  ImageCache::GetImageWithCallBack("monsters/worker.png", ImageCache::Plain([self](const std::string&, const Picture&) {
-    if (std::shared_ptr<WORKER> figure = self.lock()) {
-      figure->_imageLoaded = true;
-      figure->Update(true);
-    }
-  }));
+  ImageCache::GetImageWithCallBack("monsters/worker.png",
+                                   ImageCache::Plain([self](const std::string&, const Picture&) {
+                                     if (std::shared_ptr<WORKER> figure = self.lock()) {
+                                       figure->_imageLoaded = true;
+                                       figure->Update(true);
+                                     }
+                                   }));
 }
 
 void WORKER::clear() {
@@ -264,8 +266,8 @@ void WORKER::hideBubble() {
     if (auto* parent = bubble->parent()) parent->removeChild(bubble);
     if (_bubble == bubble) _bubble = nullptr;
   };
-  GLOBAL::tweener().to(fading, kFadeSeconds, {fx::prop(fading, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
-                       fade);
+  GLOBAL::tweener().to(fading, kFadeSeconds,
+                       {fx::prop(fading, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)}, fade);
 }
 
 void WORKER::removeBubble() {

@@ -29,7 +29,8 @@ class WORKER : public std::enable_shared_from_this<WORKER> {
   static constexpr int kNoRotation = 400;
 
   // Made through create: path answers and the picture arrive later and hold it weakly.
-  static std::shared_ptr<WORKER> create(const DisplayObjectContainerPtr& container, Point start, double facing);
+  static std::shared_ptr<WORKER> create(const DisplayObjectContainerPtr& container, Point start,
+                                        double facing);
   ~WORKER();
   WORKER(const WORKER&) = delete;
   WORKER& operator=(const WORKER&) = delete;

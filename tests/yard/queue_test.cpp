@@ -108,9 +108,9 @@ struct ReasonCase {
 };
 
 TEST_F(QueueTest, ReasonWhenEveryWorkerIsBusy) {
-  KEYS::languageFileJson() = {{"ui_worker_busy", "BUSY"},          {"ui_worker_waitforfinish", "WAIT"},
+  KEYS::languageFileJson() = {{"ui_worker_busy", "BUSY"},           {"ui_worker_waitforfinish", "WAIT"},
                               {"ui_worker_impatient", "IMPATIENT"}, {"ui_worker_tute", "TUTE"},
-                              {"ui_worker_5busy", "ALL FIVE"},     {"ui_worker_xbusy", "#v1# of #v2#"}};
+                              {"ui_worker_5busy", "ALL FIVE"},      {"ui_worker_xbusy", "#v1# of #v2#"}};
   BFOUNDATION& store = building(1, {400, 400});
   const ReasonCase cases[] = {
       {"none bought, a store", std::nullopt, true, 0, "BUSY"},
@@ -277,8 +277,8 @@ TEST_F(QueueTest, TheJobClosestToItsEndIsOfferedWithTiesToTheEarlierSlot) {
 }
 
 TEST_F(QueueTest, TimeCostIsFreeUpToFiveMinutesThenTheCheaperRule) {
-  const std::pair<double, std::int64_t> cases[] = {
-      {0, 0}, {300, 0}, {301, 2}, {3600, 20}, {7200, 40}, {36000, 169}, {172800, 371}};
+  const std::pair<double, std::int64_t> cases[] = {{0, 0},     {300, 0},     {301, 2},     {3600, 20},
+                                                   {7200, 40}, {36000, 169}, {172800, 371}};
   for (const auto& [seconds, price] : cases) EXPECT_EQ(STORE::GetTimeCost(seconds), price) << seconds;
 }
 

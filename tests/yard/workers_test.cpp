@@ -1,7 +1,5 @@
 // The worker figures: assignment during play and catch-up, the walk with its speed ramp and
 // arrival, hops, path answers, speech bubbles, release and drawing, and the path requests.
-#include "yard/WORKER.hpp"
-
 #include <cmath>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "rendering/MAP.hpp"
 #include "worker_fixture.hpp"
+#include "yard/WORKER.hpp"
 
 namespace qf {
 namespace {
@@ -127,7 +126,8 @@ TEST_F(WorkersTest, PathRequestsAreAnsweredOnTheNextTickAndDroppedRequestsAreAbo
   auto record = [&](const PATHING::Waypoints& w, BFOUNDATION*, bool aborted) {
     answers.push_back({w, aborted});
     // A request from inside an answer waits for the next tick.
-    if (answers.size() == 1) PATHING::GetPath({1, 1}, {9, 9, 10, 10}, [&](auto&&...) { answers.push_back({}); });
+    if (answers.size() == 1)
+      PATHING::GetPath({1, 1}, {9, 9, 10, 10}, [&](auto&&...) { answers.push_back({}); });
   };
   EXPECT_TRUE(PATHING::GetPath({10.7, -3.2}, {50, 60, 10, 10}, record).empty());
   EXPECT_TRUE(answers.empty());
@@ -167,7 +167,7 @@ TEST_F(WorkersTest, AWorkerHopsOverALivingBuildingOnItsPath) {
   w.Move();
   EXPECT_TRUE(w._jumping);
   EXPECT_TRUE(w._jumpingUp);
-  EXPECT_NEAR(w._speed, 0.95, 1e-9);  // idle: eases toward 1
+  EXPECT_NEAR(w._speed, 0.95, 1e-9);   // idle: eases toward 1
   EXPECT_NEAR(w.x(), 0.95 * 3, 1e-9);  // rising: three times its speed
   passMs(420);
   EXPECT_FALSE(w._jumpingUp);
@@ -193,7 +193,8 @@ struct BubbleCase {
 TEST_F(WorkersTest, BubbleWidthFollowsTheLengthOfTheText) {
   QUEUE::Spawn(0);
   WORKER& w = figure(0);
-  const BubbleCase cases[] = {{"abcd", 40, 50}, {"abcdefghijk", 70, 80}, {"abcdefghijkl", 90, 100}, {"", 40, 50}};
+  const BubbleCase cases[] = {
+      {"abcd", 40, 50}, {"abcdefghijk", 70, 80}, {"abcdefghijkl", 90, 100}, {"", 40, 50}};
   for (const BubbleCase& c : cases) {
     SCOPED_TRACE(c.text);
     w.Say(c.text);
