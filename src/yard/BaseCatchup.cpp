@@ -46,9 +46,11 @@ constexpr std::int64_t kSliceMs = 10;
 constexpr std::int64_t kMaxStep = 3000;
 constexpr int kBattleTicksPerSecond = 80;
 
-// The frame listener of a running catch-up; dropped with the game context.
+// The frame listener of a running catch-up and the yard it belongs to; dropped with the game
+// context.
 struct CatchupFrame {
   std::unique_ptr<EventDispatcher> listener;
+  std::uint64_t epoch = 0;
 };
 CatchupFrame& frame() { return GameContext::current().service<CatchupFrame>(); }
 
@@ -187,20 +189,31 @@ void BASE::Process() {
   _timer() = nowMs();
   HideFootprints();
   CatchupFrame& f = frame();
+  f.epoch = state().yardEpoch;
   f.listener = std::make_unique<EventDispatcher>();
   f.listener->addEventListener(events::kEnterFrame, [](Event&) { BASE::ProcessB(); });
 }
 
 void BASE::ProcessB() {
+  CatchupFrame& f = frame();
+  // A yard load cleared the yard this catch-up was simulating: it ends without opening anything.
+  if (f.epoch != state().yardEpoch) {
+    if (f.listener) f.listener->removeAllEventListeners();
+    return;
+  }
   const std::int64_t sliceStart = nowMs();
-  do {
-    ProcessC(_currentTime() + (nowMs() - _timer()) / 1000);
-  } while (nowMs() - sliceStart < kSliceMs);
+  // The slice also ends once the simulation has caught up with its target: a clock that moves
+  // only between frames (the headless run) would otherwise never end it.
+  for (;;) {
+    const std::int64_t target = _currentTime() + (nowMs() - _timer()) / 1000;
+    ProcessC(target);
+    if (_lastProcessed() >= target || nowMs() - sliceStart >= kSliceMs) break;
+  }
 
   if (_lastProcessed() < _currentTime()) return;
   _currentTime() += (nowMs() - _timer()) / 1000;
   // Dropping the listener inside its own dispatch is safe: the broadcast skips removed slots.
-  if (CatchupFrame& f = frame(); f.listener) f.listener->removeAllEventListeners();
+  if (f.listener) f.listener->removeAllEventListeners();
   GLOBAL::t() = _currentTime();
   ProcessD();
 }

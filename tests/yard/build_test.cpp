@@ -1,5 +1,6 @@
 // Building the yard from the load reply's records: starter yards, forced core types, stone
 // blocks and pumpkins, ids, health and hatchery data, and the first save of a new yard.
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include "open_fixture.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
 
 namespace qf {
@@ -133,6 +135,22 @@ TEST_F(BuildTest, HatcheriesTakeTheirProductionFromTheMonstersRecord) {
   EXPECT_EQ(hatchery->_inProduction, "C5");
   EXPECT_EQ(hatchery->_countdownProduce.Get(), 120);
   EXPECT_EQ(hatchery->_productionStage.Get(), 2);
+}
+
+TEST_F(BuildTest, AWellDefendedYardTellsItsAttackersSo) {
+  for (const auto& [health, told] : std::vector<std::tuple<int, bool>>{{1000000, true}, {1, false}}) {
+    SCOPED_TRACE(health);
+    GameContext::reset();
+    SetUp();
+    CallTrace::state() = {true, {}};
+    BASE::_attackerNameArray() = {Json::array({0, "Oda"}), Json::array({0, "Pim"})};
+    BASE::_buildingData() = Json::parse(R"({"0": {"id": 0, "t": 14, "X": -70, "Y": 0},
+                                            "1": {"id": 1, "t": 12, "X": 60, "Y": -70}})");
+    BASE::_buildingHealthData() = Json{{"0", health}, {"1", health}};
+    BASE::Build();
+    const auto& calls = CallTrace::state().calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ATTACK.WellDefended"), told ? 1 : 0);
+  }
 }
 
 TEST_F(BuildTest, AWildMonsterYardSimulatesNoOfflineTime) {

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/WMATTACK.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "champions/ChampionBase.hpp"
 #include "monsters/CREATURES.hpp"
@@ -95,6 +96,19 @@ TEST_F(CatchupTest, TheCatchupFrameHandlerStopsWhenTheYardOpens) {
   EXPECT_EQ(s.steps.size(), steps);
 }
 
+TEST_F(CatchupTest, ANewYardLoadEndsTheRunningCatchupWithoutOpening) {
+  store();
+  offline(10000, 10000 + 172800);  // two days: far more steps than one frame takes
+  BASE::Process();
+  EventDispatcher::broadcast(events::kEnterFrame);
+  ASSERT_TRUE(GLOBAL::_catchup());
+  const std::int64_t reached = BASE::_lastProcessed();
+  BASE::Cleanup();
+  EXPECT_EQ(framesUntilOpen(5), -1);
+  EXPECT_TRUE(GLOBAL::_catchup());
+  EXPECT_EQ(BASE::_lastProcessed(), reached);
+}
+
 TEST_F(CatchupTest, StorePurchasesRunOncePerMinuteBoundaryCrossedPlusOne) {
   const std::vector<std::tuple<std::int64_t, std::int64_t, int>> cases = {{59, 61, 2}, {0, 59, 1}, {0, 180, 4}};
   for (const auto& [from, to, runs] : cases) {
@@ -117,6 +131,39 @@ TEST_F(CatchupTest, AttackingMonstersTurnEveryStepIntoOneFoughtSecond) {
   EXPECT_EQ(traced("CREEPS.Tick"), 80);
   EXPECT_EQ(traced("PROJECTILES.Tick"), 80);
   EXPECT_TRUE(GLOBAL::_render());
+}
+
+TEST_F(CatchupTest, ARaidInProgressMakesOneSecondSteps) {
+  CountdownStore& s = store();
+  WMATTACK::_inProgress() = true;
+  BASE::_lastProcessed() = 1000;
+  BASE::ProcessC(4000);
+  EXPECT_EQ(s.steps, (std::vector<int>{1}));
+  EXPECT_EQ(BASE::_lastProcessed(), 1001);
+}
+
+TEST_F(CatchupTest, TheLootOfTheLastAttackAddsPointsAndIsShownInTheOwnersYard) {
+  struct Case {
+    std::string mode;
+    std::uint32_t yard;
+    bool ashdeepLoot, shown;
+  };
+  for (const Case& c : std::vector<Case>{{"build", EnumYardType::MAIN_YARD, false, true},
+                                         {"build", EnumYardType::MAIN_YARD, true, false},
+                                         {"build", EnumYardType::ASHDEEP_YARD, true, true},
+                                         {"view", EnumYardType::MAIN_YARD, false, false}}) {
+    SCOPED_TRACE(c.mode + " " + std::to_string(c.yard) + (c.ashdeepLoot ? " ashdeep loot" : ""));
+    GameContext::reset();
+    SetUp();
+    GLOBAL::setMode(c.mode);
+    useYardType(c.yard);
+    BASE::_basePoints() = 10;
+    BASE::_tempLoot() = Json{{"r1", 300}, {"r2", 0}, {"r3", 20}, {"name", "Oda"}, {"isAshdeep", c.ashdeepLoot}};
+    offline(5000, 5000);
+    BASE::Process();
+    EXPECT_EQ(BASE::_basePoints(), 330);
+    EXPECT_EQ(queued("loot").size(), c.shown ? 1u : 0u);
+  }
 }
 
 // A champion that reports it has finished on its first tick.
