@@ -13,6 +13,7 @@
 #include "shell/LOGGER.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "yard/BASE.hpp"
+#include "yard/WORKERS.hpp"
 
 namespace qf {
 
@@ -55,6 +56,15 @@ Json championEntry(const GuardianRecord& g, bool healthAlways, std::size_t logLi
 
 std::int64_t whole(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) ? value::toInt32(value::toNumber(j[key])) : 0;
+}
+
+// When the first worker's job ends: now plus its building's remaining countdowns; 0 idle.
+std::int64_t firstWorkerFinishTime() {
+  const auto& workers = WORKERS::_workers();
+  const BFOUNDATION* b = workers.empty() ? nullptr : workers.front().task.get();
+  if (!b) return 0;
+  return GLOBAL::Timestamp() + b->_countdownBuild.Get() + b->_countdownUpgrade.Get() +
+         b->_countdownFortify.Get();
 }
 
 }  // namespace
@@ -138,8 +148,7 @@ Json BASE::getHousingSaveData() {
               {"hcc", cc ? cc->_monsterQueue : Json::array()},
               {"overdrivepower", GLOBAL::_hatcheryOverdrivePower().Get()},
               {"overdrivetime", GLOBAL::_hatcheryOverdrive()},
-              // stand-in until the workers exist: no worker job is known yet
-              {"finishtime", 0}};
+              {"finishtime", firstWorkerFinishTime()}};
 }
 
 Json BASE::getMR2MonsterUpdateSaveData() {

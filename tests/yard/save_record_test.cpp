@@ -20,6 +20,7 @@
 #include "support/support.hpp"
 #include "yard/BASE.hpp"
 #include "yard/UPDATES.hpp"
+#include "yard/WORKERS.hpp"
 #include "yard_fixture.hpp"
 
 namespace qf {
@@ -317,7 +318,13 @@ TEST_F(SaveRecordTest, OnTheSecondMapHousingStandsForTheMonsters) {
   EXPECT_EQ(housing["hid"], Json::array({4, 9}));
   EXPECT_EQ(housing["hstage"], Json::array({0, 1}));
   EXPECT_EQ(housing["hcc"], Json::array());
-  EXPECT_EQ(housing["finishtime"], 0);
+  EXPECT_EQ(housing["finishtime"], 0);  // no worker has a job
+
+  BFOUNDATION& site = BASE::adopt(std::make_unique<BFOUNDATION>());
+  site._countdownUpgrade.Set(50);
+  site._countdownFortify.Set(20);
+  WORKERS::_workers().push_back({nullptr, &site});
+  EXPECT_EQ(decoded(BASE::BuildSaveRecord(), "monsters")["finishtime"], GLOBAL::t() + 70);
 }
 
 TEST_F(SaveRecordTest, FlungMonstersAreTakenOffTheAttackersCellsOnce) {
