@@ -94,6 +94,7 @@ TEST_F(InventoryTest, AStoredNodeTakesANewIdAfterTheLoadedOnes) {
   EXPECT_EQ(totem->_type, kTotem);
   EXPECT_EQ(totem->_id, 10u);
   EXPECT_EQ(node.id, 10u);
+  EXPECT_EQ(BASE::_buildingCount(), 10);
   EXPECT_EQ(totem->_lvl.Get(), 4);
   EXPECT_EQ((Point{totem->x, totem->y}), GRID::ToISO(100, 60, 0));
   EXPECT_EQ(InventoryManager::buildingStorageCount(kTotem), 1);

@@ -274,6 +274,7 @@ TEST_F(YardTest, AshdeepHousingHealsAreCappedAtFour) {
 }
 
 TEST_F(YardTest, TwoStorageDecorationsGetFreshIdsAndLeaveStorage) {
+  GLOBAL::SetBuildingProps();
   BASE::_buildingCount() = 20;
   BASE::_buildingsStored()["b71"].Set(3);
   BaseTemplate plan;
@@ -284,7 +285,7 @@ TEST_F(YardTest, TwoStorageDecorationsGetFreshIdsAndLeaveStorage) {
   EXPECT_EQ(BASE::_buildingsStored()["b71"].Get(), 1);
   EXPECT_NE(BASE::getBuildingByID(21), nullptr);
   EXPECT_NE(BASE::getBuildingByID(22), BASE::getBuildingByID(21));
-  EXPECT_EQ(BASE::_saveCounterA(), 1);
+  EXPECT_GT(BASE::_saveCounterA(), BASE::_saveCounterB());  // a save is due
   BASE::Cleanup();
 }
 

@@ -1,5 +1,6 @@
 #include "yard/inventory/InventoryManager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -49,12 +50,13 @@ BFOUNDATION* InventoryManager::getBuildingFromNode(BaseTemplateNode& node) {
   if (buildingStorageCount(node.type) < 1) return nullptr;
   BFOUNDATION* made = BASE::addBuildingC(node.type);
   if (!made) return nullptr;
-  BASE::_buildingCount() += 1;
-  const auto id = static_cast<std::uint32_t>(BASE::_buildingCount());
+  // The next id after the highest handed out; setting the building up counts it.
+  const auto id = static_cast<std::uint32_t>(BASE::_buildingCount() + 1);
   value::Json record = {{"X", node.x}, {"Y", node.y}, {"t", node.type}, {"id", id}};
   const auto& stored = BASE::_buildingsStored();
   if (auto level = stored.find(levelKey(node.type)); level != stored.end()) record["l"] = level->second.Get();
   made->Setup(record);
+  BASE::_buildingCount() = std::max<std::int32_t>(BASE::_buildingCount(), static_cast<std::int32_t>(id));
   node.id = made->_id;
   BASE::_buildingsStored()[countKey(node.type)].Add(-1);
   return made;
