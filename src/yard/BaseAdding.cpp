@@ -58,7 +58,8 @@ void goToOutpost(std::size_t index) {
   BASE::_currentCellLoc() = cells[index];
   GLOBAL::_currentCell() = nullptr;
   BASE::_needCurrentCell() = true;
-  MapRoomManager::instance().LoadCell(static_cast<int>(cells[index].x), static_cast<int>(cells[index].y), true);
+  MapRoomManager::instance().LoadCell(static_cast<int>(cells[index].x), static_cast<int>(cells[index].y),
+                                      true);
   PLEASEWAIT::Show(KEYS::Get("process_outpost"));
 }
 
@@ -157,7 +158,8 @@ void BASE::BuildingDeselect() {
 }
 
 std::string BASE::BuildBlockers(const BFOUNDATION& building, bool outsideYard) {
-  const bool blocked = GRID::FootprintBlocked(building._footprint, Point{building.x, building.y}, true, outsideYard);
+  const bool blocked =
+      GRID::FootprintBlocked(building._footprint, Point{building.x, building.y}, true, outsideYard);
   return blocked ? "overlap" : "";
 }
 

@@ -147,8 +147,8 @@ BuildCheckResult stepCheck(const BFOUNDATION& b, const std::vector<CostLevel>* s
   if (s.resource) {
     out.error = true;
     out.needResource = s.resource;
-    out.errorMessage = KEYS::Get(
-        keys.resources, {{"v1", GLOBAL::FormatNumber(s.amount)}, {"v2", resourceName(s.resource, ashdeepPrice)}});
+    out.errorMessage = KEYS::Get(keys.resources, {{"v1", GLOBAL::FormatNumber(s.amount)},
+                                                  {"v2", resourceName(s.resource, ashdeepPrice)}});
   }
   return out;
 }
@@ -218,7 +218,8 @@ BuildCheckResult BASE::CanBuild(int type, bool skipCost) {
     if (s.resource) {
       out.error = true;
       out.needResource = s.resource;
-      out.errorMessage = "You need " + GLOBAL::FormatNumber(s.amount) + " more " + resourceName(s.resource, ashdeep);
+      out.errorMessage =
+          "You need " + GLOBAL::FormatNumber(s.amount) + " more " + resourceName(s.resource, ashdeep);
     }
   }
   return out;
@@ -294,11 +295,13 @@ constexpr int kTowerCountTypes[] = {20, 21, 129, 130, 132};
 const std::vector<Rule>& surfaceRules() {
   static const std::vector<Rule> rules = {
       {2, {Q("brlvl", 4), Q("b6lvl", 2), L(9, 2), T(), L(5, 2), L(8, 1)}},
-      {3, {Q("brlvl", 6), Q("b6lvl", 4), Q("b15lvl", 2), L(13, 2), L(15, 2), L(5, 3), C(20, 4), C(21, 4),
-           L(8, 1), L(16, 1), L(51, 1), L(10, 1), L(22, 1), L(26, 1)}},
-      {4, {Q("brlvl", 8), Q("b6lvl", 7), Q("b15lvl", 3), Q("b23lvl", 1), Q("b25lvl", 1), Q("b19lvl", 1),
-           L(15, 3), L(26, 2), L(22, 2), C(20, 5), C(21, 5), L(19, 1), L(25, 1), L(115, 1), L(23, 1), L(13, 3),
-           L(8, 4), L(5, 4)}},
+      {3,
+       {Q("brlvl", 6), Q("b6lvl", 4), Q("b15lvl", 2), L(13, 2), L(15, 2), L(5, 3), C(20, 4), C(21, 4),
+        L(8, 1), L(16, 1), L(51, 1), L(10, 1), L(22, 1), L(26, 1)}},
+      {4,
+       {Q("brlvl", 8), Q("b6lvl", 7), Q("b15lvl", 3), Q("b23lvl", 1), Q("b25lvl", 1), Q("b19lvl", 1),
+        L(15, 3), L(26, 2), L(22, 2), C(20, 5), C(21, 5), L(19, 1), L(25, 1), L(115, 1), L(23, 1), L(13, 3),
+        L(8, 4), L(5, 4)}},
       {5, {L(8, 4), L(5, 5), L(15, 4), L(19, 4), L(26, 3), L(22, 3)}},
       {6, {L(15, 5), L(19, 5), L(26, 4)}},
       {7, {L(15, 7), L(19, 6), L(26, 5), L(21, 7)}},
@@ -312,13 +315,16 @@ const std::vector<Rule>& surfaceRules() {
 const std::vector<Rule>& realmRules() {
   static const std::vector<Rule> rules = {
       {2, {L(128, 2), L(8, 2), T(), L(21, 2), L(130, 2), L(17, 1), H(4), L(6, 4), C(21, 3), C(130, 3)}},
-      {3, {L(128, 3), L(8, 3), L(26, 1), L(13, 2), L(21, 3), L(130, 3), L(129, 1), L(132, 1), L(17, 2), H(6),
-           L(6, 5)}},
-      {4, {L(128, 4), L(8, 4), L(26, 2), L(13, 3), L(21, 4), L(130, 4), L(129, 2), L(132, 2), L(17, 3), H(8),
-           L(6, 7), C(21, 4), C(130, 4)}},
+      {3,
+       {L(128, 3), L(8, 3), L(26, 1), L(13, 2), L(21, 3), L(130, 3), L(129, 1), L(132, 1), L(17, 2), H(6),
+        L(6, 5)}},
+      {4,
+       {L(128, 4), L(8, 4), L(26, 2), L(13, 3), L(21, 4), L(130, 4), L(129, 2), L(132, 2), L(17, 3), H(8),
+        L(6, 7), C(21, 4), C(130, 4)}},
       {5, {L(128, 5), L(26, 3), L(21, 6), L(130, 6), L(129, 4), L(132, 4), H(10), L(6, 9), C(129, 4)}},
-      {6, {L(128, 6), L(26, 4), L(21, 7), L(130, 7), L(129, 6), L(132, 4), L(6, 10), C(21, 6), C(130, 6),
-           C(129, 4), C(132, 3)}},
+      {6,
+       {L(128, 6), L(26, 4), L(21, 7), L(130, 7), L(129, 6), L(132, 4), L(6, 10), C(21, 6), C(130, 6),
+        C(129, 4), C(132, 3)}},
   };
   return rules;
 }
@@ -332,11 +338,16 @@ struct Gathered {
 
   std::int64_t read(const Condition& c) const {
     switch (c.source) {
-      case Source::Quest: return quests ? QUESTS::counter(c.quest) : 0;
-      case Source::Level: return levels.contains(c.type) ? levels.at(c.type) : 0;
-      case Source::Count: return counts.contains(c.type) ? counts.at(c.type) : 0;
-      case Source::Harvest: return harvesters;
-      case Source::Trap: return trap ? 1 : 0;
+      case Source::Quest:
+        return quests ? QUESTS::counter(c.quest) : 0;
+      case Source::Level:
+        return levels.contains(c.type) ? levels.at(c.type) : 0;
+      case Source::Count:
+        return counts.contains(c.type) ? counts.at(c.type) : 0;
+      case Source::Harvest:
+        return harvesters;
+      case Source::Trap:
+        return trap ? 1 : 0;
     }
     return 0;
   }
@@ -345,7 +356,9 @@ struct Gathered {
 Gathered gather() {
   Gathered g;
   g.quests = BASE::isMainYard();
-  const auto listed = [](const int* begin, const int* end, int type) { return std::find(begin, end, type) != end; };
+  const auto listed = [](const int* begin, const int* end, int type) {
+    return std::find(begin, end, type) != end;
+  };
   for (BFOUNDATION* b : BASE::buildings()) {
     if (!b) continue;
     const std::int64_t level = b->_lvl.Get();
@@ -369,7 +382,8 @@ int BASE::CaluclateExpectedTownHallLevel() {
   const Gathered g = gather();
   int level = 1;
   for (const Rule& rule : isAshdeepMainYardOrOutpost() ? realmRules() : surfaceRules())
-    if (std::any_of(rule.any.begin(), rule.any.end(), [&](const Condition& c) { return g.read(c) >= c.atLeast; }))
+    if (std::any_of(rule.any.begin(), rule.any.end(),
+                    [&](const Condition& c) { return g.read(c) >= c.atLeast; }))
       level = rule.level;
   return level;
 }

@@ -153,50 +153,59 @@ struct SelectCase {
 TEST_F(AddingTest, Selection) {
   using A = AddingTest;
   const std::vector<SelectCase> cases = {
-      {"bottom bar shown", [] () -> BFOUNDATION& {
+      {"bottom bar shown",
+       []() -> BFOUNDATION& {
          UI2::_showBottom() = true;
          return A::stand(20, 1);
        },
        false, true, true},
-      {"bottom bar hidden, tutorial stage 5", [] () -> BFOUNDATION& {
+      {"bottom bar hidden, tutorial stage 5",
+       []() -> BFOUNDATION& {
          TUTORIAL::_stage() = 5;
          return A::stand(20, 1);
        },
        false, false, false},
-      {"bottom bar hidden, tutorial stage 21", [] () -> BFOUNDATION& {
+      {"bottom bar hidden, tutorial stage 21",
+       []() -> BFOUNDATION& {
          TUTORIAL::_stage() = 21;
          return A::stand(20, 1);
        },
        false, true, true},
-      {"no info window asked", [] () -> BFOUNDATION& {
+      {"no info window asked",
+       []() -> BFOUNDATION& {
          UI2::_showBottom() = true;
          return A::stand(20, 1);
        },
        true, true, false},
-      {"portal before the first entry entices", [] () -> BFOUNDATION& {
+      {"portal before the first entry entices",
+       []() -> BFOUNDATION& {
          UI2::_showBottom() = true;
          return A::stand(127, 1);
        },
        false, true, false, true},
-      {"portal after an entry shows its info", [] () -> BFOUNDATION& {
+      {"portal after an entry shows its info",
+       []() -> BFOUNDATION& {
          UI2::_showBottom() = true;
          GLOBAL::StatSet("p_id", 1);
          return A::stand(127, 1);
        },
        false, true, true},
-      {"attack: a building the player sent", [] () -> BFOUNDATION& {
+      {"attack: a building the player sent",
+       []() -> BFOUNDATION& {
          GLOBAL::setMode("attack");
          BFOUNDATION& b = A::stand(20, 1);
          b._senderid = 42;
          return b;
        },
        false, true, true},
-      {"attack: the defender's building", [] () -> BFOUNDATION& {
+      {"attack: the defender's building",
+       []() -> BFOUNDATION& {
          GLOBAL::setMode("attack");
          return A::stand(20, 1);
        },
        false, false, false},
-      {"help mode", [] () -> BFOUNDATION& {
+      {"help mode",
+       []() -> BFOUNDATION& {
          GLOBAL::setMode("help");
          return A::stand(20, 1);
        },
@@ -313,23 +322,27 @@ TEST_F(AddingTest, LoadNext) {
     BASE::_loadedBaseID() = id;
   };
   const std::vector<NextCase> cases = {
-      {"a save outstanding waits", [withOutposts] {
+      {"a save outstanding waits",
+       [withOutposts] {
          withOutposts();
          BASE::_saveCounterA() = 1;
        },
        true},
-      {"a load running waits", [withOutposts] {
+      {"a load running waits",
+       [withOutposts] {
          withOutposts();
          BASE::_loading() = true;
        },
        true},
       {"outside the second-generation map", [] {}, false},
-      {"main yard with its map room down", [withOutposts] {
+      {"main yard with its map room down",
+       [withOutposts] {
          withOutposts();
          GLOBAL::_bMap()->_canFunction = false;
        },
        false, std::nullopt, false, "map_msg_damaged"},
-      {"main yard without outposts", [withOutposts] {
+      {"main yard without outposts",
+       [withOutposts] {
          withOutposts();
          GLOBAL::_mapOutpostIDs().clear();
        }},
@@ -337,7 +350,8 @@ TEST_F(AddingTest, LoadNext) {
       {"first outpost to the next", [inOutpost] { inOutpost(501); }, false, Point{30, 40}},
       {"last outpost back home", [inOutpost] { inOutpost(502); }, false, std::nullopt, true},
       {"an outpost not in the list", [inOutpost] { inOutpost(999); }},
-      {"not in build mode", [withOutposts] {
+      {"not in build mode",
+       [withOutposts] {
          withOutposts();
          GLOBAL::setMode("view");
        }},

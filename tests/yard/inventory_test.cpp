@@ -3,9 +3,9 @@
 #include <string>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "platform/display/sprite.hpp"
 #include "rendering/GRID.hpp"
 #include "rules_fixture.hpp"
-#include "platform/display/sprite.hpp"
 #include "yard/BUILDINGOPTIONS.hpp"
 #include "yard/BUILDINGS.hpp"
 #include "yard/inventory/InventoryManager.hpp"

@@ -46,7 +46,6 @@ class RulesTest : public YardTest {
   }
 
  public:
-
   // Switches the yard type and its building table.
   static void onYard(std::uint32_t yardType) {
     BASE::yardType() = yardType;

@@ -28,8 +28,8 @@ std::vector<RuleCase> ruleCases() {
          return BASE::CanBuild(132);
        },
        false, ""},
-      {"no town hall: the first level that allows the type",
-       [] { return BASE::CanBuild(20); }, true, "needs town hall 1"},
+      {"no town hall: the first level that allows the type", [] { return BASE::CanBuild(20); }, true,
+       "needs town hall 1"},
       {"academy at town hall 2 waits for level 3",
        [] {
          R::stand(14, 2);
@@ -73,8 +73,7 @@ std::vector<RuleCase> ruleCases() {
          return BASE::CanBuild(20);
        },
        true, "base_builderr_locked"},
-      {"taunt sign on the own yard",
-       [] { return BASE::CanBuild(52); }, true, "base_builderr_ownyard1"},
+      {"taunt sign on the own yard", [] { return BASE::CanBuild(52); }, true, "base_builderr_ownyard1"},
       {"tower on a yard being viewed",
        [] {
          GLOBAL::setMode("view");
@@ -164,8 +163,8 @@ std::vector<RuleCase> ruleCases() {
          return BASE::CanUpgrade(cannon);
        },
        true, "base_uperr_stillbuilding"},
-      {"upgrade without a town hall",
-       [] { return BASE::CanUpgrade(R::stand(20, 1)); }, true, "base_uperr_th"},
+      {"upgrade without a town hall", [] { return BASE::CanUpgrade(R::stand(20, 1)); }, true,
+       "base_uperr_th"},
       {"fortify a type that cannot be",
        [] {
          R::stand(14, 5);
@@ -282,14 +281,16 @@ TEST_F(RulesTest, ExpectedTownHallLevel) {
          stand(5, 1);
        },
        1},
-      {"four sniper towers", EnumYardType::MAIN_YARD, [] {
+      {"four sniper towers", EnumYardType::MAIN_YARD,
+       [] {
          for (int i = 0; i < 4; ++i) stand(21, 1);
        },
        3},
       {"harvester progress counter", EnumYardType::MAIN_YARD, [] { QUESTS::_global()["brlvl"] = 8; }, 4},
       {"progress counters outside the main yard", EnumYardType::OUTPOST,
        [] { QUESTS::_global()["brlvl"] = 8; }, 1},
-      {"four Ashdeep quake towers", EnumYardType::ASHDEEP_YARD, [] {
+      {"four Ashdeep quake towers", EnumYardType::ASHDEEP_YARD,
+       [] {
          for (int i = 0; i < 4; ++i) stand(129, 1);
        },
        6},
