@@ -165,7 +165,8 @@ class BASE {
   struct State {
     State();
     ~State();
-#define QF_BASE_FIELD(type, name, ...) type name{__VA_ARGS__};
+// Direct initialisation: braces would make a JSON start value a list holding it.
+#define QF_BASE_FIELD(type, name, ...) type name __VA_OPT__(= type(__VA_ARGS__));
     QF_BASE_MEMBERS(QF_BASE_FIELD)
 #undef QF_BASE_FIELD
     // Calls counted for the hub's tests until the load, page and selection exist.
@@ -175,7 +176,7 @@ class BASE {
     int pageCalls = 0;
     // Raised by every Cleanup: a save reply started before it belongs to a yard that is gone.
     std::uint64_t yardEpoch = 0;
-    // The yard loads asked for, until the yard model sends them.
+    // Each yard asked for through LoadBase or Load, in order.
     struct LoadCall {
       std::string url;
       std::int64_t userid = 0, baseid = 0;
@@ -185,6 +186,16 @@ class BASE {
     };
     std::vector<LoadCall> loads;
     int loadNextCalls = 0;
+    // The load flow: the request on the wire (the retry after an unreadable reply sends it
+    // again) and whether this load already flipped the base root for "Incorrect map version".
+    struct LoadRequest {
+      std::string url;
+      double userid = 0, baseid = 0;
+      int type = -1;
+      double cellId = 0;
+    };
+    LoadRequest lastLoad;
+    bool rootFlipped = false;
     // Side effects of building a save record, held until a save reply confirms them, so a
     // failed post sends them again with the next record.
     struct SaveInFlight {
@@ -217,14 +228,19 @@ class BASE {
   // Empties the yard: every building, monster, layer and the per-load view state.
   static void Cleanup();
 
-  // --- loads (the load flow fills these in) ---
-  static void Load(const std::string& url = "", std::int64_t userid = 0, std::int64_t baseid = 0) {
-    state().loads.push_back({url, userid, baseid, GLOBAL::mode(), false, yardType()});
-  }
-  static void LoadBase(const std::string& url, std::int64_t userid, std::int64_t baseid,
-                       const std::string& mode, bool reloadOnError, std::uint32_t type) {
-    state().loads.push_back({url, userid, baseid, mode, reloadOnError, type});
-  }
+  // --- loads ---
+  // Asks for a yard: loads now, after the save in flight, or not at all (false: refused).
+  // userid and baseid both 0 name the player's own yard; type -1 keeps the yard type;
+  // keyValuePair is one extra form field [key, value] for the request.
+  static bool LoadBase(const std::string& url = "", double userid = 0, double baseid = 0,
+                       const std::string& mode = "build", bool reloadOnError = false, int type = -1,
+                       double cellId = 0, const value::Json& keyValuePair = nullptr);
+  // Empties the yard and posts "load" in the current load mode.
+  static void Load(const std::string& url = "", double userid = 0, double baseid = 0, int type = -1,
+                   double cellId = 0);
+  // The "load" reply and its transport failure.
+  static void handleBaseLoadSuccessful(const value::Json& reply);
+  static void handleBaseLoadError(const std::string& failure = "");
   // Loads the next outpost (the HUD's next-outpost button on the second-generation map).
   static void LoadNext();
 

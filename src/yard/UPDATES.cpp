@@ -1,40 +1,130 @@
 #include "yard/UPDATES.hpp"
 
-#include <set>
+#include <algorithm>
 
+#include "buildings/BFOUNDATION.hpp"
+#include "catalogue/building_props.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/text/html_text.hpp"
+#include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
+#include "yard/inventory/InventoryManager.hpp"
 
 namespace qf {
 namespace {
-std::set<std::int64_t>& seenIds() {
-  static std::set<std::int64_t> ids;
-  return ids;
+
+using Json = json::Json;
+
+std::int64_t whole(const Json& v) {
+  const double n = value::toNumber(v);
+  return std::isfinite(n) ? static_cast<std::int64_t>(n) : 0;
 }
+const Json& arg(const Json& record, std::size_t i) {
+  static const Json none;
+  return record.is_array() && i < record.size() ? record[i] : none;
+}
+bool inAshdeep() { return BASE::isAshdeepMainYardOrOutpost(); }
+
+// The building named by the record's first argument; the action runs only when it exists.
+template <class F>
+void onBuilding(const Json& record, F&& action) {
+  if (BFOUNDATION* b = UPDATES::GetBuilding(whole(arg(record, 2)))) action(*b);
+}
+
+void applyHelp(const UPDATES::Queued& q) {
+  onBuilding(q.data, [&q](BFOUNDATION& b) {
+    b._helpList.push_back(whole(arg(q.data, 3)));
+    const int seconds = b.HelpB();
+    if (seconds > 0 && GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD) {
+      const std::string key = b._buildingProps ? b._buildingProps->name : "";
+      UPDATES::_catchupList().push_back({"build", q.fbid, q.name, key, seconds});
+    }
+  });
+}
+
+void applyPlaced(const Json& record) {
+  if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD) return;
+  const Json& fields = arg(record, 3);
+  if (BFOUNDATION* b = BASE::addBuildingC(static_cast<int>(whole(arg(record, 2)))))
+    b->Setup(fields.is_object() ? fields : Json::object());
+}
+
+void applyGifting(const Json& record) {
+  onBuilding(record, [&record](BFOUNDATION& b) {
+    b._threadid = whole(arg(record, 3));
+    b._subject = value::toText(arg(record, 4));
+    b._senderid = whole(arg(record, 5));
+    b._senderName = value::toText(arg(record, 6));
+    b._senderPic = value::toText(arg(record, 7));
+  });
+}
+
+// A visitor's sign spend: taken straight off the balances, without a resource delta.
+void applySpend(const Json& record) {
+  for (int n = 1; n <= 4; ++n) {
+    SecNum& amount = BASE::_resources().amount(n);
+    amount.Set(static_cast<double>(amount.Get()) - value::toNumber(arg(record, static_cast<std::size_t>(2 + n))));
+  }
+  BASE::_credits().Set(static_cast<double>(BASE::_credits().Get()) - value::toNumber(arg(record, 7)));
+}
+
+void applyRecord(const UPDATES::Queued& q) {
+  const Json& r = q.data;
+  const std::string code = value::toText(arg(r, 1));
+  if (code == "RA" || code == "RR" || code == "RV" || code == "BMU" || code == "CMR") {
+    // The reward handler, the monster roster and the champion cage take these once they exist.
+    return;
+  }
+  if (code == "BU") {
+    onBuilding(r, [](BFOUNDATION& b) { b.UpgradeB(); });
+  } else if (code == "BUC") {
+    onBuilding(r, [](BFOUNDATION& b) { b.UpgradeCancelC(); });
+  } else if (code == "BF") {
+    onBuilding(r, [](BFOUNDATION& b) { b.FortifyB(); });
+  } else if (code == "BFC") {
+    onBuilding(r, [](BFOUNDATION& b) { b.FortifyCancelC(); });
+  } else if (code == "BH") {
+    applyHelp(q);
+  } else if (code == "BP") {
+    applyPlaced(r);
+  } else if (code == "BT") {
+    applyGifting(r);
+  } else if (code == "DBU") {
+    BASE::_damagedBaseWarnTime() = value::toNumber(arg(r, 0));
+  } else if (code == "BE") {
+    applySpend(r);
+  } else if (code == "BS") {
+    const auto count = whole(arg(r, 3));
+    for (std::int64_t i = 0; i < count; ++i) InventoryManager::buildingStorageAdd(static_cast<int>(whole(arg(r, 2))));
+  }
+}
+
+std::string bold(const std::string& text, int size = 0) {
+  return size ? "<font size=\"" + std::to_string(size) + "\"><b>" + text + "</b></font>" : "<b>" + text + "</b>";
+}
+
 }  // namespace
 
-std::vector<UPDATES::Queued>& UPDATES::_updates() {
-  static std::vector<Queued> v;
-  return v;
-}
-std::int64_t& UPDATES::_lastUpdateID() {
-  static std::int64_t id = 0;
-  return id;
-}
-std::vector<json::Json>& UPDATES::_applied() {
-  static std::vector<json::Json> v;
-  return v;
-}
+UPDATES::State& UPDATES::state() { return GameContext::current().service<State>(); }
 
 void UPDATES::Setup() {
-  _updates().clear();
-  _applied().clear();
-  seenIds().clear();
-  _lastUpdateID() = 0;
+  State& s = state();
+  s.updates.clear();
+  s.catchupList.clear();
+  s.actions.clear();
+  s.seenIds.clear();
+  s.applied.clear();
+  s.lastUpdateID = 0;
 }
+
+void UPDATES::addAction(Handler handler, const std::string& name) { state().actions[name] = std::move(handler); }
 
 void UPDATES::Process(const json::Json& entries) {
   if (!GLOBAL::_save() || !entries.is_array()) return;
@@ -42,9 +132,8 @@ void UPDATES::Process(const json::Json& entries) {
     if (!entry.is_object() || !entry.contains("data")) continue;
     const auto& raw = entry["data"];
     if (!raw.is_string() || raw.get<std::string>().empty()) continue;
-    std::int64_t id = 0;
-    if (entry.contains("id") && entry["id"].is_number()) id = static_cast<std::int64_t>(entry["id"].get<double>());
-    if (!seenIds().insert(id).second) continue;
+    const std::int64_t id = entry.contains("id") ? whole(entry["id"]) : 0;
+    if (!state().seenIds.insert(id).second) continue;
     if (id > _lastUpdateID()) _lastUpdateID() = id;
     json::Json records;
     try {
@@ -69,31 +158,105 @@ void UPDATES::Check() {
   CallTrace::note("UPDATES.Check");
   if (!GLOBAL::_save()) return;
   const std::int64_t now = GLOBAL::Timestamp();
+  // Applying may queue further records (a placed building's own records): walk by index and
+  // take out only the records that were applied.
   auto& q = _updates();
   for (std::size_t i = 0; i < q.size();) {
-    if (q[i].data[0].get<double>() <= static_cast<double>(now) && Action(q[i])) {
-      q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
+    if (q[i].data[0].get<double>() <= static_cast<double>(now)) {
+      const Queued record = q[i];
+      if (Action(record)) {
+        q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
     }
+    ++i;
   }
+  if (!_catchupList().empty() && !GLOBAL::_catchup()) Catchup();
 }
 
 bool UPDATES::Action(const Queued& record) {
-  if (!GLOBAL::_save() || BASE::isAshdeepMainYardOrOutpost()) return false;
-  // Buildings, roster, storage and reward handlers take these once they exist.
+  if (!GLOBAL::_save() || inAshdeep()) return false;
   _applied().push_back(record.data);
+  applyRecord(record);
   return true;
 }
 
+void UPDATES::Catchup() {
+  if (!GLOBAL::_save() || inAshdeep() || _catchupList().empty()) return;
+  std::vector<std::pair<std::string, std::string>> helpers;  // (fbid, name), once by name
+  std::vector<std::string> buildings;
+  int seconds = 0;
+  for (const Help& h : _catchupList()) {
+    if (std::none_of(helpers.begin(), helpers.end(), [&h](const auto& p) { return p.second == h.name; }))
+      helpers.emplace_back(h.fbid, h.name);
+    if (std::find(buildings.begin(), buildings.end(), h.buildingKey) == buildings.end())
+      buildings.push_back(h.buildingKey);
+    seconds += h.seconds;
+  }
+  std::vector<std::string> buildingNames;
+  for (const std::string& key : buildings) buildingNames.push_back(KEYS::Get(key));
+  const std::string joinedBuildings = GLOBAL::Array2StringB(buildingNames);
+  const std::string duration = GLOBAL::ToTime(seconds, false, false, false, false);
+  const bool one = helpers.size() == 1;
+  const std::string joining = GLOBAL::_catchup() ? KEYS::Get("pop_helped_1a")
+                                                 : " " + KEYS::Get(one ? "pop_helped_1b" : "pop_helped_1c") + " ";
+  HelpedWindow w;
+  if (one) {
+    const auto& [fbid, raw] = helpers.front();
+    // Player names come from the server: escaped where they go into the window's markup.
+    const std::string name = escapeHtml(raw);
+    w.title = bold(KEYS::Get("pop_helped_title", Json{{"v1", name}}), 14);
+    w.body = name + joining +
+             KEYS::Get(buildings.size() > 1 ? "pop_helped_2a" : "pop_helped_2b", Json{{"v1", joinedBuildings}}) +
+             ", " + bold(KEYS::Get("pop_helped_3a", Json{{"v1", duration}}));
+    w.button = KEYS::Get("pop_helped_saythanks_btn", Json{{"v1", name}});
+    w.thanks = GiveThanks(fbid, KEYS::Get("pop_helped_streamtitle"),
+                          KEYS::Get("pop_helped_pl_streambody", Json{{"v1", raw}}), "quests/build.v2.png");
+  } else {
+    std::vector<std::string> names, escaped;
+    for (const auto& h : helpers) {
+      names.push_back(h.second);
+      escaped.push_back(escapeHtml(h.second));
+    }
+    const std::string joinedNames = GLOBAL::Array2StringB(names);
+    w.title = bold(KEYS::Get("pop_helped_title_pl"), 14);
+    w.body = KEYS::Get("pop_helped_pl_1a",
+                       Json{{"v1", GLOBAL::Array2StringB(escaped)}, {"v2", joining}, {"v3", joinedBuildings}, {"v4", duration}});
+    w.button = KEYS::Get("pop_saythanks_btn");
+    w.thanks = GiveThanks("0", KEYS::Get("pop_helped_streamtitle"),
+                          KEYS::Get("pop_helped_pl_streambody", Json{{"v1", joinedNames}}), "quests/build.v2.png");
+  }
+  state().windows.push_back(w);
+  auto window = std::make_shared<Sprite>();
+  window->setName("helped");
+  POPUPS::Push(window, {}, nullptr, "", "build.v2.png");
+  _catchupList().clear();
+}
+
+std::function<void()> UPDATES::GiveThanks(const std::string& fbid, const std::string& title, const std::string& body,
+                                          const std::string& image) {
+  return [fbid, title, body, image] {
+    GLOBAL::CallJS("sendFeed", Json::array({"thanks", title, body, image, fbid}));
+    POPUPS::Next();
+  };
+}
+
+BFOUNDATION* UPDATES::GetBuilding(std::int64_t id) {
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b && static_cast<std::int64_t>(b->_id) == id) return b;
+  return nullptr;
+}
+
 void UPDATES::Create(json::Json& record, std::int64_t yardId) {
-  if (BASE::isAshdeepMainYardOrOutpost()) return;
+  if (inAshdeep()) return;
   CreateB(record, yardId != 0 ? yardId : BASE::_loadedBaseID(), _lastUpdateID());
 }
 
 void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t lastUpdate) {
-  if (!GLOBAL::_save() || BASE::isAshdeepMainYardOrOutpost() || !record.is_array()) return;
-  if (GLOBAL::mode() == "build" && GLOBAL::_friendCount() == 0) return;
+  if (!GLOBAL::_save() || inAshdeep() || !record.is_array()) return;
+  // A player still in the tutorial sends none, unless the yard was opened from the page.
+  if (GLOBAL::_openBase().is_null() && TUTORIAL::_stage() < 200) return;
+  if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD && GLOBAL::_friendCount() == 0) return;
   record.insert(record.begin(), json::Json(GLOBAL::Timestamp()));
   const std::string root = GLOBAL::_baseURL2().empty() ? GLOBAL::_baseURL() : GLOBAL::_baseURL2();
   const bool help = GLOBAL::mode() == "help" || GLOBAL::mode() == "ihelp";
@@ -104,8 +267,8 @@ void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t last
        {"lastupdate", lastUpdate},
        {"help", help ? "true" : "false"}},
       [](const json::Json& reply) {
-        if (reply.is_object() && reply.contains("error") && reply["error"].is_number() &&
-            reply["error"].get<double>() == 0) {
+        if (reply.is_object() && reply.contains("error") &&
+            (reply["error"].is_number() || reply["error"].is_string()) && value::looseEqualsZero(reply["error"])) {
           if (reply.contains("updates")) Process(reply["updates"]);
           return;
         }

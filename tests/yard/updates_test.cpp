@@ -1,9 +1,16 @@
 #include "yard/UPDATES.hpp"
 
+#include "buildings/BuildingClasses.hpp"
+#include "shell/KEYS.hpp"
+#include "ui/POPUPS.hpp"
+#include "yard/QUEUE.hpp"
+#include "yard/WORKERS.hpp"
+
 #include <chrono>
 
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
+#include "progression/TUTORIAL.hpp"
 #include "shell/GameContext.hpp"
 #include "support/devserver_process.hpp"
 #include "yard_fixture.hpp"
@@ -59,6 +66,96 @@ TEST_F(UpdatesTest, NothingAppliedInAshdeepYards) {
   EXPECT_EQ(UPDATES::_updates().size(), 1u);
 }
 
+// Records applied to a yard of real buildings.
+class UpdateCodesTest : public UpdatesTest {
+ protected:
+  void SetUp() override {
+    UpdatesTest::SetUp();
+    BASE::yardType() = EnumYardType::MAIN_YARD;
+    GLOBAL::SetBuildingProps();
+    KEYS::languageFileJson() = json::Json::object();
+    KEYS::_setup() = true;
+    // Buildings under construction need a worker, or they give up their countdown.
+    WORKERS::Setup();
+    QUEUE::Setup();
+    QUEUE::Spawn(4);
+  }
+  static BFOUNDATION& restore(const json::Json& record) {
+    BFOUNDATION& b = BASE::adopt(createBuilding(record.at("t").get<int>()));
+    InstanceManager::addInstance(b);
+    b.Setup(record);
+    return b;
+  }
+  static void queue(const std::string& fbid, const std::string& name, const std::string& data) {
+    static int id = 100;
+    UPDATES::Process(json::Json::array({json::Json{{"id", ++id}, {"fbid", fbid}, {"name", name}, {"data", data}}}));
+  }
+};
+
+TEST_F(UpdateCodesTest, EachCodeChangesItsTarget) {
+  BFOUNDATION& hut = restore({{"X", 0}, {"Y", 0}, {"id", 3}, {"t", 1}, {"cB", 1000}});
+  BFOUNDATION& store = restore({{"X", 10}, {"Y", 10}, {"id", 4}, {"t", 6}});
+  give(1, 500, 10000);
+  give(2, 500, 10000);
+  BASE::_credits().Set(20);
+  queue("77", "Ann",
+        R"([[900,"BH",3,"77"],[900,"BT",4,12,"Hi",55,"Bo","p.png"],[950,"DBU"],[900,"BE",0,100,50,0,0,5],)"
+        R"([900,"BS",12,2],[900,"BH",99,"77"],[900,"XX"]])");
+  UPDATES::Check();
+  EXPECT_TRUE(UPDATES::_updates().empty());
+  EXPECT_EQ(hut._helpList, std::vector<std::int64_t>{77});
+  EXPECT_EQ(hut._countdownBuild.Get(), 950);  // five percent off
+  EXPECT_EQ(store._threadid, 12);
+  EXPECT_EQ(store._subject, "Hi");
+  EXPECT_EQ(store._senderName, "Bo");
+  EXPECT_EQ(BASE::_damagedBaseWarnTime(), 950);
+  EXPECT_EQ(BASE::_resources().get(1), 400);
+  EXPECT_EQ(BASE::_resources().get(2), 450);
+  EXPECT_EQ(BASE::_credits().Get(), 15);
+  EXPECT_FALSE(BASE::_deltaResources().dirty);  // a sign spend records no delta
+  EXPECT_EQ(BASE::_buildingsStored()["b12"].Get(), 2);
+  ASSERT_EQ(UPDATES::_catchupList().size(), 0u);  // announced within the same second
+}
+
+TEST_F(UpdateCodesTest, PlacedBuildingOnlyOutsideTheOwnersBuildMode) {
+  const char* placed = R"([[900,"BP",6,{"X":4,"Y":4,"id":9,"t":6}]])";
+  queue("77", "Ann", placed);
+  UPDATES::Check();
+  EXPECT_EQ(UPDATES::GetBuilding(9), nullptr);
+  GLOBAL::setMode("view");
+  queue("77", "Ann", placed);
+  UPDATES::Check();
+  ASSERT_NE(UPDATES::GetBuilding(9), nullptr);
+  EXPECT_EQ(UPDATES::GetBuilding(9)->_type, 6);
+}
+
+TEST_F(UpdateCodesTest, HelpsOfOneFriendAreAnnouncedOnceWithTheSummedTime) {
+  KEYS::languageFileJson() = json::Json{{"pop_helped_2a", "#v1#"}, {"pop_helped_3a", "#v1#"},
+                                        {"pop_helped_pl_1a", "#v1#|#v3#|#v4#"}};
+  restore({{"X", 0}, {"Y", 0}, {"id", 3}, {"t", 1}, {"cB", 1000}});
+  restore({{"X", 10}, {"Y", 10}, {"id", 4}, {"t", 2}, {"cB", 2000}});
+  GLOBAL::_catchup() = true;  // during the catch-up the helps wait for the opening
+  queue("77", "Ann <b>", R"([[900,"BH",3,"77"],[900,"BH",4,"77"]])");
+  UPDATES::Check();
+  EXPECT_EQ(UPDATES::_catchupList().size(), 2u);
+  EXPECT_TRUE(UPDATES::state().windows.empty());
+  GLOBAL::_catchup() = false;
+  UPDATES::Catchup();
+  ASSERT_EQ(UPDATES::state().windows.size(), 1u);
+  const auto& one = UPDATES::state().windows[0];
+  EXPECT_NE(one.body.find("Ann &lt;b&gt;"), std::string::npos) << one.body;
+  EXPECT_EQ(one.body.find("<b>Ann"), std::string::npos);
+  EXPECT_NE(one.body.find(GLOBAL::ToTime(150, false, false, false, false)), std::string::npos) << one.body;
+  EXPECT_TRUE(UPDATES::_catchupList().empty());
+
+  restore({{"X", 20}, {"Y", 20}, {"id", 5}, {"t", 1}, {"cB", 1000}});
+  queue("88", "Cy", R"([[900,"BH",5,"88"]])");
+  queue("77", "Ann", R"([[900,"BH",3,"77"]])");
+  UPDATES::Check();  // during play: announced within the same second
+  ASSERT_EQ(UPDATES::state().windows.size(), 2u);
+  EXPECT_EQ(UPDATES::state().windows[1].button, "pop_saythanks_btn");  // several helpers
+}
+
 class UpdatesServerTest : public UpdatesTest {
  protected:
   void SetUp() override {
@@ -70,6 +167,7 @@ class UpdatesServerTest : public UpdatesTest {
     GLOBAL::serverUrl() = server.baseUrl();
     GLOBAL::_baseURL() = server.baseUrl() + "base/";
     GLOBAL::_friendCount() = 1;
+    TUTORIAL::_stage() = TUTORIAL::_endstage;
   }
   json::Json posts() {
     json::Json out = json::Json::array();
@@ -98,6 +196,19 @@ TEST_F(UpdatesServerTest, CreatePostsTheRecordAndQueuesTheReply) {
   EXPECT_EQ(forms[0]["help"], "false");
   ASSERT_EQ(UPDATES::_updates().size(), 1u);
   EXPECT_EQ(UPDATES::_updates()[0].data[1], "BH");
+}
+
+TEST_F(UpdatesServerTest, NothingSentInTheTutorialUnlessOpenedFromThePage) {
+  TUTORIAL::_stage() = 40;
+  json::Json record = json::Json::array({"BU", 4});
+  UPDATES::CreateB(record, 0, 0);
+  EXPECT_EQ(record.size(), 2u);
+  GLOBAL::_openBase() = json::Json{{"baseid", 5}};
+  UPDATES::CreateB(record, 0, 0);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (posts().empty() && std::chrono::steady_clock::now() < until)
+    GameContext::current().http().poll(std::chrono::milliseconds(5));
+  EXPECT_EQ(posts().size(), 1u);
 }
 
 TEST_F(UpdatesServerTest, NothingSentWithoutFriendsInBuildMode) {

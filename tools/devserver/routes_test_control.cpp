@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "routes.hpp"
+#include "yard_records.hpp"
 
 namespace qf::dev {
 
@@ -53,12 +54,22 @@ void addTestControl(Router& r) {
     if (c.has("tutorialstage")) c.ctx.store.setTutorialStage(p.id, wholeNumber(c, "tutorialstage"));
     return Reply::json(Json{{"error", 0}});
   });
-  // userid, baseid (default 0), record: the yard record's JSON, kept as given.
+  // userid, baseid (default 0), record: the yard record's JSON, kept as given; root=ashdeep
+  // stores the player's Ashdeep yard instead.
   r.control("yard", [](Call& c) {
     std::int64_t user = wholeNumber(c, "userid");
     std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
     qf::json::decode(c.field("record"));  // refuse what is not JSON
-    c.ctx.store.putValue("yard/" + std::to_string(user) + "/" + std::to_string(base), c.field("record"));
+    const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
+    c.ctx.store.putValue(yardKey(root, user, base), c.field("record"));
+    return Reply::json(Json{{"error", 0}});
+  });
+  // form=plain|api (the base root's two forms), on=1|0: "load" there answers
+  // "Incorrect map version".
+  r.control("mapversion", [](Call& c) {
+    const std::string form = c.field("form");
+    if (form != "plain" && form != "api") throw std::invalid_argument("form is plain or api");
+    c.ctx.store.putValue(mapVersionFaultKey(form), flag(c, "on") ? "1" : "0");
     return Reply::json(Json{{"error", 0}});
   });
   // path (a route key such as "player/getinfo"), then any of status, latency (ms),

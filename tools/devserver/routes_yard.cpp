@@ -1,38 +1,43 @@
-// Yard requests under the base root: "save" is recorded per player and yard and answered
-// with a new save id (storing whole yards comes with the load).
+// Yard requests: "load" under the base root (plain and API forms) and under the Ashdeep
+// yard root, answered from the stored yard ("save" and "updatesaved" are in routes_save.cpp).
 #include <string>
 
 #include "routes.hpp"
+#include "yard_records.hpp"
 
 namespace qf::dev {
 
 namespace {
 
-Reply save(Call& c) {
+// "userid" empty or 0: the caller's own yard; "baseid" 0 is the owner's main yard.
+std::int64_t idField(const Call& c, const std::string& name, std::int64_t fallback) {
+  const std::string v = c.field(name);
+  if (v.empty()) return fallback;
+  try {
+    std::size_t used = 0;
+    const std::int64_t n = std::stoll(v, &used);
+    return used == v.size() && n > 0 ? n : fallback;
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
+Reply load(Call& c, YardRoot root, const std::string& form) {
   auto& store = c.ctx.store;
-  const std::string who = c.player ? std::to_string(c.player->id) : "0";
-  const std::string base = c.has("baseid") ? c.field("baseid") : "0";
-  const std::string prefix = "save/" + who + "/" + base;
-
-  Json fields = Json::object();
-  for (const auto& [name, value] : c.form) fields[name] = value;
-  const std::string counterKey = prefix + "/count";
-  const std::int64_t count = std::stoll(store.value(counterKey).value_or("0")) + 1;
-  store.putValue(counterKey, std::to_string(count));
-  store.putValue(prefix + "/last", fields.dump());
-
-  return Reply::json(Json{{"error", 0},
-                          {"basesaveid", count},
-                          {"credits", 0},
-                          {"protected", 0},
-                          {"fan", 0},
-                          {"bookmarked", 0},
-                          {"installsgenerated", 0},
-                          {"updates", Json::array()}});
+  if (store.value(mapVersionFaultKey(form)).value_or("") == "1") return Reply::error("Incorrect map version");
+  const std::int64_t self = c.player ? c.player->id : 0;
+  const std::int64_t user = idField(c, "userid", self);
+  const std::int64_t base = idField(c, "baseid", 0);
+  if (user == 0) return Reply::error("Not logged in.");
+  return Reply::json(loadReply(readYard(store, root, user, base), user, base, c.ctx.now()));
 }
 
 }  // namespace
 
-void addYardRoutes(Router& r) { r.root("base/save", save); }
+void addYardRoutes(Router& r) {
+  r.root("base/load", [](Call& c) { return load(c, YardRoot::Base, "plain"); });
+  r.api("base/load", [](Call& c) { return load(c, YardRoot::Base, "api"); });
+  r.api("qf/base/load", [](Call& c) { return load(c, YardRoot::Ashdeep, "ashdeep"); });
+}
 
 }  // namespace qf::dev

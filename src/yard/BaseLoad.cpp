@@ -1,0 +1,301 @@
+// The yard load: LoadBase decides whether a load goes now, waits for the save in flight or is
+// refused; LoadBaseB resets the hub for the new mode; Load empties the yard and posts "load";
+// the reply is read here in its fixed order (BaseLoadReply.cpp) and ends in the yard build.
+#include <cmath>
+#include <stdexcept>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingOverlay.hpp"
+#include "effects/Fire.hpp"
+#include "effects/GIBLETS.hpp"
+#include "maproom/MAPROOM.hpp"
+#include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
+#include "player/Player.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
+#include "rendering/SPRITES.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/PLEASEWAIT.hpp"
+#include "shell/URLLoaderApi.hpp"
+#include "shell/debug/Console.hpp"
+#include "ui/POPUPS.hpp"
+#include "yard/BASE.hpp"
+#include "yard/BaseLoadReply.hpp"
+#include "yard/UPDATES.hpp"
+
+namespace qf {
+
+namespace {
+
+using Json = value::Json;
+
+bool isOneOf(const std::string& mode, std::initializer_list<const char*> modes) {
+  for (const char* m : modes)
+    if (mode == m) return true;
+  return false;
+}
+
+double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
+
+void hideMaps() {
+  if (MAPROOM_ASHDEEP::_open()) MAPROOM_ASHDEEP::Hide();
+  if (MAPROOM::_open()) MAPROOM::Hide();
+}
+
+// The two forms of the base root the "Incorrect map version" answer switches between.
+std::string plainBaseRoot() { return GLOBAL::serverUrl() + "base/"; }
+std::string apiBaseRoot() { return GLOBAL::serverUrl() + "api/qf/base/"; }
+
+// (third-last digit + last digit) of the player id, modulo 10: 8 or 9 asks for a promotion check.
+bool promotionCheckDigits() {
+  const std::vector<int>& d = LOGIN::_digits();
+  const std::size_t n = d.size();
+  const int last = n >= 1 ? d[n - 1] : 0;
+  const int thirdLast = n >= 3 ? d[n - 3] : 0;
+  const int sum = (thirdLast + last) % 10;
+  return sum == 8 || sum == 9;
+}
+
+void sendLoad(const BASE::State::LoadRequest& request);
+
+// Sends the last request again (the retry button after an unreadable reply).
+void retryLoad(const Json&) {
+  if (BASE::_loading()) return;
+  sendLoad(BASE::state().lastLoad);
+}
+
+void sendLoad(const BASE::State::LoadRequest& request) {
+  MapRoomManager& maps = MapRoomManager::instance();
+  BASE::State& s = BASE::state();
+  s.lastLoad = request;
+
+  BASE::_loading() = true;
+  BASE::_baseID() = static_cast<std::int64_t>(request.baseid);
+  BASE::_baseLevel() = 0;
+  BASE::_saveOver() = 0;
+  BASE::_returnHome() = false;
+  BASE::_saveProtect() = 0;
+
+  PLEASEWAIT::Hide();
+  BASE::Cleanup();
+
+  if (maps.isInMapRoom3() ? request.type != -1 : request.type >= 0)
+    BASE::yardType() = static_cast<std::uint32_t>(request.type);
+
+  if (BASE::isMainYardOrAshdeepMainYard() && GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD)
+    GLOBAL::setAttackingPlayer(GLOBAL::player());
+  // A first load outside build mode (help at login) has no attacker yet: the player's own
+  // record stands in.
+  if (!GLOBAL::attackingPlayer()) GLOBAL::setAttackingPlayer(GLOBAL::player());
+  if (const auto& attacker = GLOBAL::attackingPlayer()) attacker->isAttacking = attacker != GLOBAL::player();
+
+  PLEASEWAIT::Show(KEYS::Get("msg_loading"));
+
+  GRID::CreateGrid();
+  POPUPS::Setup();
+  CREEPS::Clear();
+  GLOBAL::Clear();
+  MAP::Clear();
+  CREATURES::Clear();
+  GIBLETS::Clear();
+  UPDATES::Setup();
+  BuildingOverlay::Clear();
+  SPRITES::Clear();
+  SPRITES::Setup();
+  Fire::Clear();
+
+  GLOBAL::_catchup() = true;
+  BASE::_mushroomList().clear();
+  BASE::_lastSpawnedMushroom() = 0;
+
+  std::string type = GLOBAL::_loadmode();
+  if (maps.isInMapRoom2or3()) {
+    if (type == "wmattack") type = "attack";
+    if (type == "wmview") type = "view";
+  }
+  hideMaps();
+
+  URLLoaderApi::Pairs fields;
+  fields.emplace_back("userid", request.userid > 0 ? Json(request.userid) : Json(""));
+  if (request.cellId != 0) fields.emplace_back("cellid", request.cellId);
+  fields.emplace_back("baseid", BASE::_baseID());
+  fields.emplace_back("type", type);
+  if (GLOBAL::_checkPromo() == 1 && promotionCheckDigits()) fields.emplace_back("checkpromotion", 1);
+  for (const Json& pair : BASE::_addtionalLoadArguments())
+    if (pair.is_array() && pair.size() == 2 && pair[0].is_string())
+      fields.emplace_back(pair[0].get<std::string>(), pair[1]);
+
+  if (!BASE::_loadedSomething() && GLOBAL::pageBridge()) GLOBAL::CallJS("kq.recordStats", Json::array({"basestart"}));
+
+  std::string address;
+  if (!request.url.empty()) {
+    address = request.url + "load";
+  } else if (BASE::isAshdeepMainYardOrOutpost() ||
+             (BASE::isEventBaseId(static_cast<double>(BASE::_baseID())) && GLOBAL::_loadmode() == "wmattack")) {
+    address = GLOBAL::_ashBaseURL() + "load";
+  } else {
+    address = GLOBAL::_baseURL() + "load";
+  }
+
+  // A reply that arrives after another load emptied the yard belongs to a yard that is gone.
+  const std::uint64_t epoch = s.yardEpoch;
+  URLLoaderApi().load(
+      address, fields,
+      [epoch](const Json& reply) {
+        if (BASE::state().yardEpoch == epoch) BASE::handleBaseLoadSuccessful(reply);
+      },
+      [epoch](const std::string& failure) {
+        if (BASE::state().yardEpoch == epoch) BASE::handleBaseLoadError(failure);
+      });
+}
+
+// The yard asked for is taken: the player is told and taken home on OK.
+void yardTaken() {
+  PLEASEWAIT::Hide();
+  BASE::_loading() = false;
+  GLOBAL::Message(
+      KEYS::Get("mr3_baseoccupied_message"), KEYS::Get("btn_ok"),
+      [](const Json&) { BASE::LoadBase("", 0, 0, GLOBAL::e_BASE_MODE().BUILD); }, nullptr, "", {}, nullptr, 1,
+      false);
+}
+
+// A successful reply that cannot be read: what was read stays, the yard is not built, and
+// the message box offers the same request again.
+void unreadable(const std::string& why) {
+  LOGGER::Log("err", "Failed to load user base with error: " + why);
+  PLEASEWAIT::Hide();
+  BASE::_loading() = false;
+  GLOBAL::Message(KEYS::Get("err_loading_base"), KEYS::Get("btn_retry"), retryLoad);
+}
+
+void errorReply(const Json& reply) {
+  const Json& error = reply.is_object() && reply.contains("error") ? reply["error"] : Json();
+  if (GLOBAL::_reloadonerror()) {
+    GLOBAL::CallJS("reloadPage");
+    return;
+  }
+  BASE::State& s = BASE::state();
+  if (GLOBAL::_local() && error.is_string() && error.get<std::string>() == "Incorrect map version" &&
+      !s.rootFlipped) {
+    // Once per load: a server that refuses both forms gets the error box below, not a loop.
+    s.rootFlipped = true;
+    GLOBAL::_baseURL() = GLOBAL::_baseURL() == plainBaseRoot() ? apiBaseRoot() : plainBaseRoot();
+    BASE::_loading() = false;
+    sendLoad({});
+    return;
+  }
+  GLOBAL::ErrorMessage(error.is_string() ? error.get<std::string>() : value::toText(error),
+                       GLOBAL::ERROR_ORANGE_BOX_ONLY);
+  PLEASEWAIT::Hide();
+}
+
+}  // namespace
+
+bool BASE::LoadBase(const std::string& url, double userid, double baseid, const std::string& baseMode,
+                    bool isError, int type, double cellId, const value::Json& keyValuePair) {
+  MapRoomManager& maps = MapRoomManager::instance();
+  userid = finiteOr0(userid);
+  baseid = finiteOr0(baseid);
+  std::string mode = baseMode;
+
+  if (maps.isInMapRoom2or3() && maps.isOpen) maps.isOpen = false;
+  hideMaps();
+
+  const bool onMap23 = maps.isInMapRoom2or3();
+  if (!onMap23 && isOneOf(mode, {"attack", "iattack"}) && GLOBAL::mode() != GLOBAL::e_BASE_MODE().BUILD)
+    return false;
+  if (_loading()) return true;
+
+  GLOBAL::_reloadonerror() = isError;
+  if (baseid == 0 && userid == 0 && mode != "ibuild") mode = GLOBAL::e_BASE_MODE().BUILD;
+
+  if (isOneOf(mode, {"attack", "wmattack"}) && !onMap23 &&
+      (!GLOBAL::_bFlinger() || !GLOBAL::_bFlinger()->_canFunction) && !isAshdeepMainYardOrOutpost()) {
+    LOGGER::Log("err", "Impossible fling");
+    GLOBAL::ErrorMessage("BASE.LoadBase impossible fling", GLOBAL::ERROR_OOPS_AND_ORANGE_BOX);
+    return false;
+  }
+
+  state().loads.push_back({url, static_cast<std::int64_t>(userid), static_cast<std::int64_t>(baseid), mode,
+                           isError, type >= 0 ? static_cast<std::uint32_t>(type) : yardType()});
+  _loadBase() = {url.empty() ? Json() : Json(url), userid, baseid, mode, type, cellId};
+
+  if (!onMap23 && isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"})) {
+    PLEASEWAIT::Show(KEYS::Get("msg_preparing"));
+    Save(0, false, true);
+  } else if (!_saving()) {
+    if (keyValuePair.is_array() && keyValuePair.size() == 2) _addtionalLoadArguments().push_back(keyValuePair);
+    LoadBaseB();
+    _addtionalLoadArguments().clear();
+  }
+  return true;
+}
+
+void BASE::LoadBaseB() {
+  Console::print("|BASE| - LoadBaseB() _loadBase:" + Json(_loadBase()).dump());
+  if (_loadBase().size() < 6) return;
+  const base::JsonList pending = _loadBase();
+  _loadBase().clear();
+
+  GLOBAL::_baseURL2() = pending[0].is_string() ? pending[0].get<std::string>() : "";
+  State::LoadRequest request;
+  request.url = GLOBAL::_baseURL2();
+  request.userid = finiteOr0(value::toNumber(pending[1]));
+  request.baseid = finiteOr0(value::toNumber(pending[2]));
+  const std::string mode = pending[3].is_string() ? pending[3].get<std::string>() : "build";
+  request.type = value::toInt32(value::toNumber(pending[4]));
+  request.cellId = value::toInt32(value::toNumber(pending[5]));
+
+  GLOBAL::Setup(mode);
+  state().rootFlipped = false;
+  sendLoad(request);
+}
+
+void BASE::Load(const std::string& url, double userid, double baseid, int type, double cellId) {
+  userid = finiteOr0(userid);
+  baseid = finiteOr0(baseid);
+  state().loads.push_back({url, static_cast<std::int64_t>(userid), static_cast<std::int64_t>(baseid),
+                           GLOBAL::mode(), GLOBAL::_reloadonerror(),
+                           type >= 0 ? static_cast<std::uint32_t>(type) : yardType()});
+  state().rootFlipped = false;
+  sendLoad({url, userid, baseid, type, cellId});
+}
+
+void BASE::handleBaseLoadSuccessful(const value::Json& reply) {
+  const bool success = reply.is_object() && reply.contains("error") &&
+                       (reply["error"].is_number() || reply["error"].is_string()) &&
+                       value::looseEqualsZero(reply["error"]);
+  if (!success) {
+    errorReply(reply);
+    yardload::closingStatistics();
+    return;
+  }
+  if (reply.contains("ownershipchanged") || reply.contains("baseoccupied")) {
+    yardTaken();
+    return;
+  }
+  try {
+    yardload::readReply(reply);
+  } catch (const yardload::Unreadable& e) {
+    unreadable(e.what());
+    return;
+  }
+  yardload::closingStatistics();
+}
+
+void BASE::handleBaseLoadError(const std::string&) {
+  if (GLOBAL::_reloadonerror()) {
+    GLOBAL::CallJS("reloadPage");
+    return;
+  }
+  LOGGER::Log("err", "BASE.Load HTTP");
+  PLEASEWAIT::Hide();
+  GLOBAL::ErrorMessage("BASE.Load HTTP", GLOBAL::ERROR_OOPS_ONLY);
+}
+
+}  // namespace qf

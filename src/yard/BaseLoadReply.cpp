@@ -1,0 +1,441 @@
+#include "yard/BaseLoadReply.hpp"
+
+#include <cmath>
+#include <set>
+
+#include "ai/WMATTACK.hpp"
+#include "alliances/POWERUPS.hpp"
+#include "effects/EFFECTS.hpp"
+#include "maproom_manager/IMapRoomCell.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "progression/ACHIEVEMENTS.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "shell/GAME.hpp"
+#include "shell/JSON.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/debug/Console.hpp"
+#include "store/BUY.hpp"
+#include "store/STORE.hpp"
+#include "yard/BASE.hpp"
+#include "yard/UPDATES.hpp"
+
+namespace qf::yardload {
+
+namespace {
+
+using Json = value::Json;
+
+const Json& none() {
+  static const Json n;
+  return n;
+}
+bool has(const Json& o, const char* k) { return o.is_object() && o.contains(k); }
+const Json& at(const Json& o, const char* k) { return has(o, k) ? o[k] : none(); }
+bool truthyAt(const Json& o, const char* k) { return value::truthy(at(o, k)); }
+// The whole-number value of a loose value (absent, NaN and text that is no number give 0).
+std::int64_t whole(const Json& v) {
+  const double n = value::toNumber(v);
+  if (!std::isfinite(n)) return 0;
+  return static_cast<std::int64_t>(n < 0 ? std::ceil(n) : std::floor(n));
+}
+double finiteOrZero(double v) { return std::isfinite(v) ? v : 0; }
+// A number field; absent reads as NaN, as the record's own reading would.
+double real(const Json& o, const char* k) { return has(o, k) ? value::toNumber(o[k]) : std::nan(""); }
+
+const Json& required(const Json& o, const char* k) {
+  if (!has(o, k) || !o[k].is_object()) throw Unreadable(std::string("missing ") + k);
+  return o[k];
+}
+
+bool buildMode() { return GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD; }
+bool modeIs(std::initializer_list<const char*> modes) {
+  for (const char* m : modes)
+    if (GLOBAL::mode() == m) return true;
+  return false;
+}
+
+void setFlag(const char* name, int v) {
+  if (!GLOBAL::_flags().is_object()) GLOBAL::_flags() = Json::object();
+  GLOBAL::_flags()[name] = v;
+}
+
+// --- steps 4 to 23: identity and time ---
+void identityAndTime(const Json& r) {
+  MapRoomManager& maps = MapRoomManager::instance();
+  const Json& player = at(r, "player");
+  if (value::truthy(player) && truthyAt(player, "buffs")) BASE::s_resourceCells() = at(player["buffs"], "resources");
+  if (maps.isInMapRoom3()) BASE::_baseID() = whole(at(r, "baseid"));
+
+  if (!BASE::_loadedSomething()) {
+    if (GLOBAL::pageBridge()) GLOBAL::CallJS("kq.recordStats", Json::array({"baseend"}));
+    BASE::_loadedSomething() = true;
+    GAME::_firstLoadComplete() = true;
+  } else {
+    BASE::_firstBaseLoaded() = false;
+  }
+  if (buildMode()) GLOBAL::_openBase() = nullptr;
+
+  GLOBAL::SetFlags(required(r, "flags"));
+  GLOBAL::_reloadonerror() = false;
+
+  // The stage held now, before this reply's own stage is applied.
+  if (TUTORIAL::hasFinished()) BASE::_isProtected() = whole(at(r, "protected"));
+  BASE::_isFan() = 0;
+  BASE::_isBookmarked() = 0;
+  BASE::_installsGenerated() = 42069;
+
+  BASE::_lastProcessed() = whole(at(r, "savetime"));
+  GLOBAL::t() = BASE::_lastProcessed();
+  BASE::_currentTime() = whole(at(r, "currenttime"));
+  constexpr std::int64_t kTwoDays = 172800;
+  if (BASE::_lastProcessed() < BASE::_currentTime() - kTwoDays)
+    BASE::_lastProcessed() = BASE::_currentTime() - kTwoDays;
+
+  BASE::_lastSaveID() = whole(at(r, "id"));
+  BASE::_baseSeed() = static_cast<std::int32_t>(whole(at(r, "baseseed")));
+  BASE::_loadedBaseID() = static_cast<std::int32_t>(whole(at(r, "baseid")));
+  if (buildMode()) {
+    BASE::_loadedFriendlyBaseID() = BASE::_loadedBaseID();
+    BASE::_loadedYardType() = BASE::yardType();
+  }
+  BASE::_loadedFBID() = real(r, "fbid");
+  BASE::_userID() = static_cast<std::int32_t>(whole(at(r, "userid")));
+}
+
+// --- steps 24 to 31: alliance, power-ups, world map ---
+void allianceAndMap(const Json& r) {
+  MapRoomManager& maps = MapRoomManager::instance();
+  const Json& alliance = at(r, "alliancedata");
+  if (buildMode() && BASE::isMainYard() && value::truthy(alliance)) {
+    BASE::_allianceID() = static_cast<std::int32_t>(whole(at(alliance, "alliance_id")));
+    if (BASE::_userID() == LOGIN::_playerID()) ACHIEVEMENTS::Check("alliance", 1);
+  }
+  for (const char* key : {"powerups", "attpowerups"}) {
+    const Json& list = at(r, key);
+    if (!value::truthy(list) || !list.is_array()) continue;
+    auto& own = POWERUPS::state().own;
+    own.clear();
+    if (std::string(key) == "powerups")
+      for (const Json& p : list)
+        if (has(p, "id") && p["id"].is_string()) own.insert(p["id"].get<std::string>());
+  }
+  BASE::_attackID() = static_cast<std::int32_t>(whole(at(r, "attackid")));
+
+  const Json& size = at(r, "worldsize");
+  if (value::truthy(size) && size.is_array() && size.size() >= 2) {
+    GLOBAL::_mapWidth() = static_cast<int>(whole(size[0]));
+    GLOBAL::_mapHeight() = static_cast<int>(whole(size[1]));
+  }
+  if (truthyAt(r, "usemap"))
+    maps.setMapRoomVersion(maps.currentIsMapRoom3 ? 3 : BASE::isAshdeepMainYardOrOutpost() ? 1 : 2);
+
+  const Json& home = at(r, "homebase");
+  if (maps.isInMapRoom2() && buildMode()) {
+    if (truthyAt(r, "homebaseid")) GLOBAL::_homeBaseID() = value::toNumber(r["homebaseid"]);
+    if (value::truthy(home) && home.is_array()) {
+      if (home.size() == 2 && value::toNumber(home[0]) > -1 && value::toNumber(home[1]) > -1) {
+        const Json& outposts = at(r, "outposts");
+        if (value::truthy(outposts) && outposts.is_array()) {
+          GLOBAL::_mapOutpost().clear();
+          GLOBAL::_mapOutpostIDs().clear();
+          for (const Json& o : outposts) {
+            if (!o.is_array() || o.size() != 3) continue;
+            GLOBAL::_mapOutpost().push_back(Point{value::toNumber(o[0]), value::toNumber(o[1])});
+            GLOBAL::_mapOutpostIDs().push_back(value::toNumber(o[2]));
+          }
+        }
+        GLOBAL::_mapHome() = Point{value::toNumber(home[0]), value::toNumber(home[1])};
+      } else {
+        std::string joined;
+        for (std::size_t i = 0; i < home.size(); ++i) joined += (i ? "," : "") + value::toText(home[i]);
+        LOGGER::Log("err", "BASE.Process Invalid home base coordinate. " + joined);
+      }
+    }
+    GLOBAL::_empireDestroyed() = truthyAt(r, "empiredestroyed") ? static_cast<int>(whole(r["empiredestroyed"])) : 0;
+  } else if (maps.isInMapRoom3() && value::truthy(home) && home.is_array() && home.size() >= 2) {
+    GLOBAL::_mapHome() = Point{value::toNumber(home[0]), value::toNumber(home[1])};
+  }
+  GLOBAL::_unreadMessages() = static_cast<int>(whole(at(r, "unreadmessages")));
+}
+
+// --- steps 32 to 36: resources, update records, mushrooms ---
+void resourcesAndUpdates(const Json& r) {
+  ResourceSet& res = BASE::_resources();
+  const Json& given = at(r, "resources");
+  if (given.is_null()) {
+    for (int n = 1; n <= 4; ++n) {
+      res.amount(n).Set(1000);
+      res.cap(n) = 10000;
+    }
+  } else {
+    for (int n = 1; n <= 4; ++n) {
+      const std::string k = "r" + std::to_string(n);
+      res.amount(n).Set(std::floor(finiteOrZero(value::toNumber(at(given, k.c_str())))));
+      res.bonus[static_cast<std::size_t>(n - 1)] = value::toNumber(at(given, (k + "bonus").c_str()));
+    }
+  }
+  const Json& ires = at(r, "iresources");
+  if (value::truthy(ires)) {
+    for (int n = 1; n <= 4; ++n) {
+      const std::string k = "r" + std::to_string(n);
+      BASE::_iresources().amount(n).Set(std::floor(finiteOrZero(value::toNumber(at(ires, k.c_str())))));
+      BASE::_iresources().cap(n) = static_cast<double>(whole(at(ires, (k + "max").c_str())));
+    }
+  }
+
+  const Json& updates = at(r, "updates");
+  if (updates.is_array() && !updates.empty()) {
+    UPDATES::Process(updates);
+  } else {
+    UPDATES::_lastUpdateID() = whole(at(r, "lastupdate"));
+  }
+
+  const Json& mushrooms = required(r, "mushrooms");
+  if (truthyAt(mushrooms, "l") && mushrooms["l"].is_array())
+    BASE::_mushroomList() = mushrooms["l"].get<base::JsonList>();
+  if (truthyAt(mushrooms, "s")) BASE::_lastSpawnedMushroom() = whole(mushrooms["s"]);
+}
+
+// Stops at the first town hall (14) or outpost core (112) of the records.
+void coreCheck(const Json& records) {
+  if (MapRoomManager::instance().isInMapRoom3() || !records.is_object()) return;
+  const IMapRoomCell* cell = GLOBAL::_currentCell();
+  for (const auto& [id, record] : records.items()) {
+    const std::int64_t t = whole(at(record, "t"));
+    if (t != 14 && t != 112) continue;
+    const std::string base = "Base ID " + std::to_string(BASE::_loadedBaseID());
+    if (t == 14 && BASE::isOutpost() && cell && cell->baseType == 3) {
+      LOGGER::Log("err", base + " outpost w TH bdg");
+      GLOBAL::ErrorMessage("BASE.Process outpost w TH");
+    } else if (t == 112 && BASE::isMainYardOrAshdeepMainYard() && cell && cell->baseType != 3) {
+      LOGGER::Log("err", base + " yard w OP bdg");
+      GLOBAL::ErrorMessage("BASE.Process yard w outpost");
+    }
+    return;
+  }
+}
+
+// --- steps 37 to 47: buildings, value, credits ---
+void buildingsAndValue(const Json& r) {
+  BASE::_buildingHealthData() = has(r, "buildinghealthdata") ? r["buildinghealthdata"] : Json::object();
+  const Json& records = at(r, "buildingdata");
+  coreCheck(records);
+  BASE::_buildingData() = records;
+
+  BASE::_rawGIP() = at(r, "buildingresources");
+  BASE::_processedGIP() = Json::object();
+  BASE::_GIP() = ResourceSet{};
+
+  BASE::_baseName() = value::toText(at(r, "basename"));
+  if (!has(r, "basename") || r["basename"].is_null()) BASE::_baseName().clear();
+  // A yard without a value keeps 0: a NaN here would stay in the base value for the whole run.
+  const double value = real(r, "basevalue");
+  BASE::_baseValue() = std::isfinite(value) ? value : 0;
+  BASE::_basePoints() = real(r, "points");
+  if (!std::isfinite(BASE::_outpostValue()) || BASE::_outpostValue() == 0) BASE::_outpostValue() = 0;
+  if (!std::isfinite(BASE::_basePoints()) || BASE::_basePoints() == 0) BASE::_basePoints() = 0;
+
+  const auto credits = static_cast<double>(whole(at(r, "credits")));
+  BASE::_credits() = SecNum(credits);
+  GLOBAL::_credits() = SecNum(credits);
+  BASE::_tempLoot() = at(r, "loot");
+
+  GLOBAL::SetBuildingProps();
+
+  BASE::_buildingsStored().clear();
+  const Json& stored = at(r, "researchdata");
+  if (stored.is_object())
+    for (const auto& [k, v] : stored.items())
+      if (value::truthy(v)) BASE::_buildingsStored()[k] = SecNum(value::toNumber(v));
+
+  if (buildMode()) {
+    for (int n = 1; n <= 4; ++n)
+      (*GLOBAL::_resources())["r" + std::to_string(n)] = SecNum(static_cast<double>(BASE::_resources().get(n)));
+  }
+}
+
+// --- steps 48 to 66: the owner's progress ---
+void progress(const Json& r) {
+  MapRoomManager& maps = MapRoomManager::instance();
+  const Json& stats = required(r, "stats");
+
+  if (truthyAt(stats, "updateid")) GLOBAL::_whatsnewid() = static_cast<int>(whole(stats["updateid"]));
+  if (has(stats, "updateid_mr2")) {
+    GLOBAL::_mr2TutorialId() = std::max<int>(GLOBAL::_mr2TutorialId(), static_cast<int>(whole(stats["updateid_mr2"])));
+  } else {
+    GLOBAL::_mr2TutorialId() = maps.isInMapRoom2() ? std::max(GLOBAL::_mr2TutorialId(), 1) : 0;
+  }
+  GLOBAL::_otherStats() = truthyAt(stats, "other") && stats["other"].is_object() ? stats["other"] : Json{{"s", 1}};
+  if (GLOBAL::StatGet("changedToMR2") == 1) {
+    LOGGER::StatB(Json{{"st1", "world_map"}, {"st2", "enter"}}, "0");
+    GLOBAL::StatSet("changedToMR2", 2);
+  }
+  if (truthyAt(r, "wmid")) BASE::_wmID() = static_cast<std::int32_t>(whole(r["wmid"]));
+
+  // Until the siege weapons exist to import it (build mode on a main yard), the record goes
+  // back with the save as it came, as it does in every other case.
+  BASE::_oldSiegeData() = at(r, "siege");
+  EFFECTS::Setup(at(r, "effects"));
+  BASE::_rawMonsters() = at(r, "monsters");
+  if (modeIs({"build", "attack", "view", "help"}) && at(r, "aiattacks").is_object())
+    WMATTACK::_history() = r["aiattacks"];
+
+  if (buildMode()) {
+    TUTORIAL::_stage() =
+        BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage : static_cast<int>(whole(at(r, "tutorialstage")));
+    TUTORIAL::Tick();
+  }
+}
+
+// --- steps 67 to 73: workers, store, locker, quests, chat, achievements ---
+void services(const Json& r) {
+  if (at(r, "storedata").is_object()) STORE::_storeData() = r["storedata"];
+  required(r, "lockerdata");
+}
+
+// --- steps 75 to 81: attacks on the yard, the owner, promotions, gifts ---
+void attacksAndPromotions(const Json& r) {
+  BASE::_attackerArray().clear();
+  BASE::_attackerNameArray().clear();
+  const Json& attacks = at(r, "attacks");
+  if (!modeIs({"wmattack", "wmview"}) && value::truthy(attacks) && attacks.is_array()) {
+    for (const Json& a : attacks) {
+      if (!a.is_object()) continue;
+      const Json fbid = at(a, "fbid");
+      Json* found = nullptr;
+      for (Json& known : BASE::_attackerArray())
+        if (known["fbid"] == fbid) found = &known;
+      if (found) {
+        (*found)["count"] = (*found)["count"].get<int>() + 1;
+        (*found)["lastTime"] = at(a, "starttime");
+        continue;
+      }
+      BASE::_attackerArray().push_back(Json{{"fbid", fbid},
+                                            {"name", at(a, "name")},
+                                            {"pic", at(a, "pic_square")},
+                                            {"friend", at(a, "friend")},
+                                            {"count", 1},
+                                            {"lastTime", at(a, "starttime")}});
+      BASE::_attackerNameArray().push_back(Json::array({0, at(a, "name")}));
+    }
+  }
+  BASE::_ownerName() = at(r, "name").is_string() ? r["name"].get<std::string>() : "";
+  BASE::_ownerPic() = at(r, "pic_square").is_string() ? r["pic_square"].get<std::string>() : "";
+
+  if (!GLOBAL::flagTruthy("appportal") && !GLOBAL::flagTruthy("gameportal")) {
+    const Json& timer = at(r, "promotiontimer");
+    if (value::truthy(timer)) {
+      if (timer.is_number()) setFlag("hasPromo", 1);
+      if (timer == "purchasereceive" && truthyAt(r, "purchasereceive")) {
+        BUY::purchaseComplete("purchasereceive");
+        setFlag("hasPromo", 1);
+      }
+    }
+    const Json& promos = at(r, "fbpromos");
+    if (value::truthy(promos)) {
+      if (truthyAt(promos, "items")) {
+        BASE::_pendingFBPromo() = 1;
+        setFlag("hasFBPromo", 1);
+        BUY::purchaseComplete("bigcup");
+        BASE::_pendingFBPromoIDs() =
+            at(promos, "ids").is_array() ? promos["ids"].get<base::JsonList>() : base::JsonList{};
+      }
+      setFlag("hasPromo", 1);
+    }
+  }
+
+  BASE::_tempGifts() = at(r, "gifts").is_array() ? r["gifts"].get<base::JsonList>() : base::JsonList{};
+  if (truthyAt(r, "sentgifts") && r["sentgifts"].is_array()) BASE::_tempSentGifts() = r["sentgifts"].get<base::JsonList>();
+  BASE::_tempSentInvites() =
+      truthyAt(r, "sentinvites") && r["sentinvites"].is_array() ? r["sentinvites"].get<base::JsonList>() : base::JsonList{};
+}
+
+GuardianRecord championRecord(const Json& e) {
+  GuardianRecord g;
+  if (truthyAt(e, "nm")) g.nm = value::toText(e["nm"]);
+  g.t = static_cast<int>(whole(at(e, "t")));
+  if (truthyAt(e, "ft")) g.ft = value::toNumber(e["ft"]);
+  g.fd = truthyAt(e, "fd") ? value::toNumber(e["fd"]) : 0;
+  auto holder = [&e](const char* k) { return truthyAt(e, k) ? SecNum(value::toNumber(e[k])).Get() : 0; };
+  g.l = static_cast<double>(holder("l"));
+  g.hp = static_cast<double>(holder("hp"));
+  g.fb = static_cast<double>(holder("fb"));
+  g.pl = static_cast<double>(holder("pl"));
+  const Json& status = at(e, "status");
+  g.status = status.is_number_integer() || (status.is_number() && std::floor(status.get<double>()) == status.get<double>())
+                 ? static_cast<int>(whole(status))
+                 : GuardianRecord::k_CHAMPION_STATUS_NORMAL;
+  g.log = truthyAt(e, "log") ? value::toText(e["log"]) : std::to_string(g.status);
+  return g;
+}
+
+}  // namespace
+
+std::vector<GuardianRecord> readChampions(const Json& champion) {
+  std::vector<GuardianRecord> out;
+  if (!value::truthy(champion) || champion == "null" || champion == "\"null\"") return out;
+  Json decoded;
+  try {
+    decoded = champion.is_string() ? JSON::decode(champion.get<std::string>()) : champion;
+    if (decoded.is_string()) {
+      Console::warning("Base::handleBaseLoadSuccessful - Error thrown on champion, champion data is - " +
+                       decoded.get<std::string>());
+      decoded = JSON::decode(decoded.get<std::string>());
+    }
+  } catch (const std::exception&) {
+    return out;
+  }
+  if (decoded.is_object() && truthyAt(decoded, "t")) decoded = Json::array({decoded});
+  if (!decoded.is_array()) return out;
+  std::set<std::int64_t> taken;
+  for (const Json& e : decoded) {
+    if (!e.is_object() || !truthyAt(e, "t")) continue;  // an entry that is no record is skipped
+    if (!taken.insert(whole(e["t"])).second) continue;
+    out.push_back(championRecord(e));
+  }
+  bool normalSeen = false;
+  for (GuardianRecord& g : out) {
+    if (g.t == 5 || g.status != GuardianRecord::k_CHAMPION_STATUS_NORMAL) continue;
+    if (!normalSeen) {
+      normalSeen = true;
+      continue;
+    }
+    g.status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
+    g.log = g.log.value_or("") + ",1";
+  }
+  return out;
+}
+
+void readReply(const Json& r) {
+  BASE::loadObject() = r;
+  identityAndTime(r);
+  allianceAndMap(r);
+  resourcesAndUpdates(r);
+  buildingsAndValue(r);
+  progress(r);
+  services(r);
+
+  BASE::_guardianData() = readChampions(at(r, "champion"));
+  if (buildMode() && BASE::isMainYard()) {
+    auto& mine = GLOBAL::_playerGuardianData();
+    for (std::size_t i = 0; i < BASE::_guardianData().size(); ++i) {
+      if (mine.size() <= i) mine.resize(i + 1);
+      mine[i] = BASE::_guardianData()[i];
+    }
+  }
+  attacksAndPromotions(r);
+  BASE::Build();
+}
+
+void closingStatistics() {
+  LOGGER::StatB(Json{{"st1", std::to_string(MapRoomManager::instance().mapRoomVersion()) + "_loadmode"},
+                     {"st2", BASE::yardType()}},
+                GLOBAL::mode());
+  const std::int64_t id = LOGIN::_playerID();
+  if (id != 0 && id % 100 == 0)
+    LOGGER::Stat(Json::array({LOGGER::STAT_MEM, "loadbase", "0",
+                              std::to_string(GLOBAL::clock().nowMs() / 1000)}));
+}
+
+}  // namespace qf::yardload

@@ -1,0 +1,295 @@
+// The yard load against the devserver: the request, the reply's fields reaching the hub and
+// the yard model, the failures, and the update records the reply carries.
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+#include "platform/core/settings.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/net/http.hpp"
+#include "platform/text/text_field.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/MESSAGE.hpp"
+#include "shell/PLEASEWAIT.hpp"
+#include "support/devserver_process.hpp"
+#include "yard/BaseLoadReply.hpp"
+#include "yard/UPDATES.hpp"
+#include "yard_fixture.hpp"
+
+namespace qf {
+namespace {
+
+using Json = json::Json;
+
+class LoadTest : public test::YardTest {
+ protected:
+  void SetUp() override {
+    YardTest::SetUp();
+    Settings s;
+    s.serverUrl = server.baseUrl();
+    s.contentUrl = server.baseUrl();
+    GameContext::current().setSettings(s);
+    GLOBAL::serverUrl() = server.baseUrl();
+    GLOBAL::_baseURL() = server.baseUrl() + "base/";
+    GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+    stage = std::make_shared<Stage>();
+    GLOBAL::stage() = stage;
+    GLOBAL::_ROOT() = std::make_shared<Sprite>();
+    stage->addChild(GLOBAL::_ROOT());
+    KEYS::languageFileJson() = Json::object();
+    KEYS::_setup() = true;
+    auto p = server.addPlayer("Ann");
+    playerId = p.id;
+    LOGIN::token() = p.token;
+    LOGIN::_playerID() = p.id;
+  }
+
+  void seed(const Json& record, const std::string& root = "base") {
+    server.control("yard", {{"userid", std::to_string(playerId)}, {"record", record.dump()}, {"root", root}});
+  }
+  // Polls the client's requests until the condition holds or a few seconds pass.
+  static bool waitFor(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    return done();
+  }
+  // Loads the player's own yard and waits for its reply to be read.
+  void loadOwnYard() {
+    ASSERT_TRUE(BASE::LoadBase());
+    ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || message() != nullptr || GLOBAL::_halt(); }));
+  }
+  Json loadForms(const std::string& path) {
+    Json out = Json::array();
+    for (const auto& e : server.log()) {
+      if (e["path"] != path) continue;
+      Json form = Json::object();
+      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
+      out.push_back(form);
+    }
+    return out;
+  }
+  static std::shared_ptr<MESSAGE> message() {
+    if (!GLOBAL::_layerTop()) return nullptr;
+    for (const auto& c : GLOBAL::_layerTop()->children())
+      if (auto m = std::dynamic_pointer_cast<MESSAGE>(c); m && m->shown()) return m;
+    return nullptr;
+  }
+  static std::string messageText() {
+    auto m = message();
+    return m ? m->child<TextField>("tMessage")->text() : "";
+  }
+
+  test::DevServer server;
+  StagePtr stage;
+  std::int64_t playerId = 0;
+};
+
+TEST_F(LoadTest, OwnYardRequestCarriesEmptyUserZeroBaseAndBuildMode) {
+  GLOBAL::setMode("view");
+  loadOwnYard();
+  Json forms = loadForms("/base/load");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]["userid"], "");
+  EXPECT_EQ(forms[0]["baseid"], "0");
+  EXPECT_EQ(forms[0]["type"], "build");
+  EXPECT_FALSE(forms[0].contains("cellid"));
+  EXPECT_EQ(GLOBAL::mode(), "build");
+}
+
+TEST_F(LoadTest, NewPlayerGetsAnEmptyMainYard) {
+  server.setClock(5000000);
+  loadOwnYard();
+  EXPECT_EQ(BASE::loadObject()["buildingdata"], Json::object());
+  EXPECT_EQ(BASE::_lastProcessed(), 5000000);
+  EXPECT_EQ(BASE::_currentTime(), 5000000);
+  EXPECT_EQ(message(), nullptr);
+}
+
+TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
+  server.setClock(2000000);
+  seed(Json{{"savetime", 2000000 - 3 * 86400},
+            {"baseid", 0},
+            {"basename", "Fen"},
+            {"baseseed", 77},
+            {"id", 912},
+            {"fbid", 4242},
+            {"basevalue", nullptr},
+            {"points", 1200},
+            {"credits", 35},
+            {"unreadmessages", 4},
+            {"resources", Json{{"r1", 1500.7}, {"r2", 20}, {"r3", 30}, {"r4", 40}}},
+            {"iresources", Json{{"r1", 5}, {"r2", 6}, {"r3", 7}, {"r4", 8}, {"r1max", 900}}},
+            {"lastupdate", 77},
+            {"mushrooms", Json{{"l", Json::array({Json::array({1, 10, 12})})}, {"s", 1999000}}},
+            {"buildingdata", Json{{"1", Json{{"t", 14}, {"X", 0}, {"Y", 0}, {"l", 2}}}}},
+            {"buildinghealthdata", Json{{"1", 900}}},
+            {"researchdata", Json{{"b12", 2}, {"bl12", 3}, {"b13", 0}}},
+            {"stats", Json{{"other", Json{{"mute", 1}}}}},
+            {"tutorialstage", 30},
+            {"name", "Ann"},
+            {"champion", R"([{"t":1},{"t":2},{"t":2,"l":9}])"},
+            {"attacks", Json::array({Json{{"fbid", 8}, {"name", "Bo"}, {"starttime", 10}},
+                                     Json{{"fbid", 8}, {"name", "Bo"}, {"starttime", 20}}})}});
+  loadOwnYard();
+  ASSERT_EQ(message(), nullptr) << messageText();
+
+  struct Case {
+    const char* what;
+    double actual;
+    double expected;
+  };
+  const Case cases[] = {
+      // identity
+      {"basename", BASE::_baseName() == "Fen" ? 1.0 : 0.0, 1},
+      {"baseseed", static_cast<double>(BASE::_baseSeed()), 77},
+      {"id", static_cast<double>(BASE::_lastSaveID()), 912},
+      {"fbid", BASE::_loadedFBID(), 4242},
+      {"userid", static_cast<double>(BASE::_userID()), static_cast<double>(playerId)},
+      {"owner name", BASE::_ownerName() == "Ann" ? 1.0 : 0.0, 1},
+      // time: the catch-up starts at most two days back
+      {"last processed", static_cast<double>(BASE::_lastProcessed()), 2000000 - 172800},
+      {"current time", static_cast<double>(BASE::_currentTime()), 2000000},
+      // resources and value
+      {"r1 rounded down", static_cast<double>(BASE::_resources().get(1)), 1500},
+      {"r4", static_cast<double>(BASE::_resources().get(4)), 40},
+      {"home r1", static_cast<double>(GLOBAL::_resources()->get("r1")), 1500},
+      {"ashdeep r3", static_cast<double>(BASE::_iresources().get(3)), 7},
+      {"ashdeep cap", BASE::_iresources().cap(1), 900},
+      {"credits", static_cast<double>(GLOBAL::_credits().Get()), 35},
+      {"points", BASE::_basePoints(), 1200},
+      {"unread", static_cast<double>(GLOBAL::_unreadMessages()), 4},
+      {"last update id", static_cast<double>(UPDATES::_lastUpdateID()), 77},
+      // stored buildings and mushrooms
+      {"stored count", BASE::_buildingsStored().count("b12") ? static_cast<double>(BASE::_buildingsStored()["b12"].Get()) : -1, 2},
+      {"stored zero skipped", static_cast<double>(BASE::_buildingsStored().count("b13")), 0},
+      {"mushrooms", static_cast<double>(BASE::_mushroomList().size()), 1},
+      {"last mushroom", static_cast<double>(BASE::_lastSpawnedMushroom()), 1999000},
+      // progress
+      {"tutorial stage", static_cast<double>(TUTORIAL::_stage()), 30},
+      {"other stats", static_cast<double>(GLOBAL::StatGet("mute")), 1},
+      {"installs", static_cast<double>(BASE::_installsGenerated()), 42069},
+      {"champions taken", static_cast<double>(BASE::_guardianData().size()), 2},
+      {"second champion frozen", static_cast<double>(BASE::_guardianData().at(1).status), 1},
+      {"attackers grouped", static_cast<double>(BASE::_attackerArray().size()), 1},
+      {"attack count", BASE::_attackerArray().at(0)["count"].get<double>(), 2},
+      {"last attack", BASE::_attackerArray().at(0)["lastTime"].get<double>(), 20},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+  EXPECT_FALSE(std::isnan(BASE::_baseValue()));  // the reply had no "basevalue"
+  EXPECT_EQ(BASE::loadObject()["basename"], "Fen");
+}
+
+TEST_F(LoadTest, MissingLockerDataShowsTheErrorAndRetries) {
+  seed(Json{{"lockerdata", nullptr}});
+  loadOwnYard();
+  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_FALSE(BASE::_loading());
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+
+  seed(Json::object());
+  message()->Action();
+  ASSERT_TRUE(waitFor([] { return BASE::loadObject().contains("lockerdata"); }));
+  EXPECT_EQ(loadForms("/base/load").size(), 2u);
+}
+
+TEST_F(LoadTest, TakenYardEndsInItsMessageWithTheWaitBoxGone) {
+  seed(Json{{"baseoccupied", 0}});
+  loadOwnYard();
+  EXPECT_EQ(messageText(), "mr3_baseoccupied_message");
+  EXPECT_FALSE(BASE::_loading());
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+  EXPECT_TRUE(BASE::loadObject().empty());  // nothing of the reply was read
+}
+
+TEST_F(LoadTest, ErrorReplyShowsItsTextAndHalts) {
+  seed(Json{{"error", "Yard is resting."}});
+  loadOwnYard();
+  EXPECT_TRUE(GLOBAL::_halt());
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+}
+
+TEST_F(LoadTest, IncorrectMapVersionFlipsTheRootOncePerLoad) {
+  GLOBAL::_local() = true;
+  server.control("mapversion", {{"form", "plain"}, {"on", "1"}});
+  loadOwnYard();
+  EXPECT_EQ(GLOBAL::_baseURL(), server.baseUrl() + "api/qf/base/");
+  EXPECT_EQ(loadForms("/base/load").size(), 1u);
+  EXPECT_EQ(loadForms("/api/qf/base/load").size(), 1u);
+  EXPECT_FALSE(GLOBAL::_halt());
+
+  // Both forms refuse: one flip back, then the error box instead of a loop.
+  server.control("mapversion", {{"form", "api"}, {"on", "1"}});
+  BASE::_loading() = false;
+  BASE::loadObject() = Json::object();
+  BASE::Load();
+  ASSERT_TRUE(waitFor([] { return GLOBAL::_halt(); }));
+  EXPECT_EQ(loadForms("/api/qf/base/load").size(), 2u);
+  EXPECT_EQ(loadForms("/base/load").size(), 2u);
+}
+
+TEST_F(LoadTest, AshdeepYardLoadsFromItsOwnRoot) {
+  seed(Json{{"basename", "Deep"}, {"tutorialstage", 30}}, "ashdeep");
+  ASSERT_TRUE(BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD));
+  ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
+  Json forms = loadForms("/api/v1.0.7-beta/qf/base/load");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]["type"], "ibuild");
+  EXPECT_EQ(BASE::_baseName(), "Deep");
+  EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::_endstage);  // the tutorial is over in Ashdeep
+}
+
+TEST_F(LoadTest, HelpRecordOfTheReplyAppliesAtItsTimestampNotBefore) {
+  server.setClock(3000000);
+  seed(Json{{"savetime", 3000000},
+            {"updates", Json::array({Json{{"id", 3}, {"fbid", "77"}, {"name", "Bo"},
+                                          {"data", R"([[3000005,"BH",1,"77"]])"}}})}});
+  loadOwnYard();
+  ASSERT_EQ(UPDATES::_updates().size(), 1u);
+  EXPECT_EQ(UPDATES::_lastUpdateID(), 3);
+  GLOBAL::t() = 3000004;
+  UPDATES::Check();
+  EXPECT_EQ(UPDATES::_updates().size(), 1u);
+  GLOBAL::t() = 3000005;
+  UPDATES::Check();
+  EXPECT_TRUE(UPDATES::_updates().empty());
+  ASSERT_EQ(UPDATES::_applied().size(), 1u);
+  EXPECT_EQ(UPDATES::_applied()[0][1], "BH");
+}
+
+// The champion records of a reply, without a server.
+TEST(LoadChampionsTest, OneChampionUnfrozenTypesOnceAndDefaults) {
+  struct Case {
+    const char* champion;
+    std::vector<int> types, statuses;
+    std::vector<std::string> logs;
+  };
+  const Case cases[] = {
+      {R"([{"t":1,"status":0},{"t":2,"status":0},{"t":3,"status":0}])", {1, 2, 3}, {0, 1, 1}, {"0", "0,1", "0,1"}},
+      {R"([{"t":5,"status":0},{"t":1,"status":0}])", {5, 1}, {0, 0}, {"0", "0"}},
+      {R"([{"t":2},{"t":2,"l":4}])", {2}, {0}, {"0"}},
+      {"null", {}, {}, {}},
+      {R"({"t":4})", {4}, {0}, {"0"}},
+      {R"([{"t":0},"x",{"t":3,"status":1,"log":"0,1"}])", {3}, {1}, {"0,1"}},
+  };
+  for (const Case& c : cases) {
+    auto got = yardload::readChampions(Json(c.champion));
+    ASSERT_EQ(got.size(), c.types.size()) << c.champion;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].t, c.types[i]) << c.champion;
+      EXPECT_EQ(got[i].status, c.statuses[i]) << c.champion;
+      EXPECT_EQ(got[i].log.value_or(""), c.logs[i]) << c.champion;
+    }
+  }
+  auto one = yardload::readChampions(Json(R"({"t":4})"));
+  EXPECT_EQ(one[0].l, 0);
+  EXPECT_EQ(one[0].hp.value_or(-1), 0);
+  EXPECT_EQ(one[0].fb, 0);
+  EXPECT_EQ(one[0].pl, 0);
+}
+
+}  // namespace
+}  // namespace qf

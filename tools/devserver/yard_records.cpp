@@ -1,0 +1,97 @@
+#include "yard_records.hpp"
+
+namespace qf::dev {
+
+using Json = qf::json::Json;
+
+std::string yardKey(YardRoot root, std::int64_t userId, std::int64_t baseId) {
+  return std::string(root == YardRoot::Ashdeep ? "ashdeep/" : "yard/") + std::to_string(userId) + "/" +
+         std::to_string(baseId);
+}
+
+Json readYard(Store& store, YardRoot root, std::int64_t userId, std::int64_t baseId) {
+  auto text = store.value(yardKey(root, userId, baseId));
+  if (text) {
+    try {
+      Json j = qf::json::decode(*text);
+      if (j.is_object()) return j;
+    } catch (const qf::json::DecodeError&) {
+    }
+  }
+  return Json{{"buildingdata", Json::object()}};
+}
+
+void writeYard(Store& store, YardRoot root, std::int64_t userId, std::int64_t baseId, const Json& record) {
+  store.putValue(yardKey(root, userId, baseId), qf::json::encode(record));
+}
+
+namespace {
+
+// What a yard that was never saved answers with.
+Json defaults(std::int64_t now) {
+  return Json{{"flags", Json::object()},
+              {"savetime", now},
+              {"id", 0},
+              {"baseseed", 0},
+              {"fbid", 0},
+              {"basename", ""},
+              {"basevalue", 0},
+              {"points", 0},
+              {"credits", 0},
+              {"protected", 0},
+              {"resources", Json{{"r1", 1600}, {"r2", 1600}, {"r3", 0}, {"r4", 0}}},
+              {"iresources", Json{{"r1", 0}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
+              {"updates", Json::array()},
+              {"lastupdate", 0},
+              {"mushrooms", Json{{"l", Json::array()}, {"s", 0}}},
+              {"buildinghealthdata", Json::object()},
+              {"buildingdata", Json::object()},
+              {"buildingresources", Json::object()},
+              {"researchdata", Json::object()},
+              {"stats", Json{{"other", Json{{"s", 1}}}}},
+              {"academy", Json::object()},
+              {"siege", Json::object()},
+              {"effects", Json::array()},
+              {"monsters", Json::object()},
+              {"aiattacks", Json::object()},
+              {"tutorialstage", 0},
+              {"storeitems", Json::object()},
+              {"storedata", Json::object()},
+              {"inventory", Json::object()},
+              {"lockerdata", Json::object()},
+              {"quests", Json::object()},
+              {"monsterbaiter", Json::object()},
+              {"champion", "null"},
+              {"attacks", Json::array()},
+              {"name", ""},
+              {"pic_square", ""},
+              {"gifts", Json::array()},
+              {"sentgifts", Json::array()},
+              {"sentinvites", Json::array()},
+              {"chatservers", Json::array()},
+              {"unreadmessages", 0}};
+}
+
+}  // namespace
+
+Json loadReply(const Json& record, std::int64_t userId, std::int64_t baseId, std::int64_t now) {
+  Json reply{{"error", 0}};
+  const Json fresh = defaults(now);  // items() does not keep a temporary alive
+  for (auto& [k, v] : fresh.items()) reply[k] = v;
+  reply["baseid"] = baseId;
+  reply["userid"] = userId;
+  for (auto& [k, v] : record.items()) {
+    if (v.is_null()) {
+      reply.erase(k);
+    } else {
+      reply[k] = v;
+    }
+  }
+  reply["error"] = record.contains("error") && !record["error"].is_null() ? record["error"] : Json(0);
+  reply["currenttime"] = now;
+  return reply;
+}
+
+std::string mapVersionFaultKey(const std::string& form) { return "fault/mapversion/" + form; }
+
+}  // namespace qf::dev
