@@ -1,7 +1,13 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "platform/core/json.hpp"
+#include "platform/core/settings.hpp"
+#include "platform/net/http.hpp"
 #include "progression/QUESTS.hpp"
+#include "support/devserver_process.hpp"
 #include "shell/LOGIN.hpp"
 #include "ui/POPUPS.hpp"
 #include "upgrade_fixture.hpp"
@@ -299,6 +305,87 @@ TEST_F(UpgradeTest, TowerStartingAnUpgradeIsSelectedAndSaysItIsInactive) {
   ASSERT_TRUE(tower.Upgrade());
   EXPECT_EQ(GLOBAL::_selectedBuilding(), &tower);
   EXPECT_EQ(messages().back(), "msg_inactiveupgrade");
+}
+
+// Update records reach the devserver's "saveupdate".
+class AnnounceTest : public UpgradeTest {
+ protected:
+  void SetUp() override {
+    UpgradeTest::SetUp();
+    Settings s;
+    s.serverUrl = server.baseUrl();
+    s.contentUrl = server.baseUrl();
+    GameContext::current().setSettings(s);
+    GLOBAL::serverUrl() = server.baseUrl();
+    GLOBAL::_baseURL() = server.baseUrl() + "base/";
+    GLOBAL::_friendCount() = 1;
+    QUEUE::Spawn(1);
+  }
+  // The records posted so far, each without its timestamp: [code, id, ...].
+  value::Json records() {
+    value::Json out = value::Json::array();
+    for (const auto& e : server.log()) {
+      if (e["path"] != "/base/saveupdate") continue;
+      for (const auto& f : e["form"])
+        if (f["name"] == "data")
+          for (value::Json r : json::decode(f["value"].get<std::string>())) {
+            r.erase(0);
+            out.push_back(r);
+          }
+    }
+    return out;
+  }
+  // Waits until `count` records arrived, then a little longer for any stray one.
+  value::Json awaitRecords(std::size_t count) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (records().size() < count && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    return records();
+  }
+  test::DevServer server;
+};
+
+TEST_F(AnnounceTest, OnlyUpgradesAndFortificationsLongerThanAnHourAreAnnounced) {
+  record(1).costs->at(1).time = 3600;
+  record(1).costs->at(2).time = 3601;
+  BFOUNDATION& hour = standing(1, 1, 2);
+  BFOUNDATION& longer = standing(1, 2, 3);
+  ASSERT_TRUE(hour.Upgrade());
+  ASSERT_TRUE(longer.Upgrade());
+  EXPECT_EQ(awaitRecords(1), json::decode(R"([["BU",3]])"));
+}
+
+TEST_F(AnnounceTest, LongFortificationIsAnnounced) {
+  BFOUNDATION& silo = standing(6, 4, 4);
+  ASSERT_GT(record(6).fortify_costs->at(0).time, 3600);
+  ASSERT_TRUE(silo.Fortify());
+  EXPECT_EQ(awaitRecords(1), json::decode(R"([["BF",4]])"));
+}
+
+TEST_F(AnnounceTest, CancelIsAnnouncedEvenForAShortUpgrade) {
+  BFOUNDATION& b = standing(1, 1, 2);
+  ASSERT_TRUE(b.Upgrade());
+  ASSERT_LE(b._countdownUpgrade.Get(), 3600);
+  b.UpgradeCancelB();
+  BFOUNDATION& silo = standing(6, 4, 3);
+  ASSERT_TRUE(silo.Fortify());
+  silo.FortifyCancelB();
+  // Each record travels on its own request, so they may arrive in any order.
+  std::vector<std::string> got;
+  for (const auto& r : awaitRecords(3)) got.push_back(r.dump());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{R"(["BF",3])", R"(["BFC",3])", R"(["BUC",2])"}));
+}
+
+TEST_F(AnnounceTest, OwnerWithoutFriendsAnnouncesNothing) {
+  GLOBAL::_friendCount() = 0;
+  record(1).costs->at(1).time = 7200;
+  BFOUNDATION& b = standing(1, 1, 2);
+  ASSERT_TRUE(b.Upgrade());
+  b.UpgradeCancelB();
+  EXPECT_EQ(awaitRecords(0), value::Json::array());
 }
 
 }  // namespace
