@@ -3,22 +3,32 @@
 #include <cmath>
 #include <set>
 
+#include "ai/MONSTERBAITER.hpp"
+#include "ai/TRIBES.hpp"
 #include "ai/WMATTACK.hpp"
+#include "alliances/ALLIANCES.hpp"
 #include "alliances/POWERUPS.hpp"
+#include "buildings/CREATURELOCKER.hpp"
 #include "effects/EFFECTS.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "player/Player.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
+#include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GAME.hpp"
 #include "shell/JSON.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/debug/Console.hpp"
+#include "siege/SiegeWeapons.hpp"
 #include "store/BUY.hpp"
 #include "store/STORE.hpp"
+#include "ui/NewPopupSystem.hpp"
 #include "yard/BASE.hpp"
+#include "yard/QUEUE.hpp"
 #include "yard/UPDATES.hpp"
+#include "yard/WORKERS.hpp"
 
 namespace qf::yardload {
 
@@ -55,6 +65,22 @@ bool modeIs(std::initializer_list<const char*> modes) {
   return false;
 }
 
+void setQuestCounter(const char* name, double v) {
+  if (!QUESTS::_global().is_object()) QUESTS::_global() = Json::object();
+  QUESTS::_global()[name] = v;
+}
+
+// Every counter back to 0 and no quest completed.
+void questsSetup() {
+  QUESTS::_global() = Json::object();
+  for (const char* name :
+       {"bonus_fan", "bonus_bookmark", "bonus_invites", "bonus_gifts", "mushroomspicked", "goldmushroomspicked",
+        "monstersblended", "monstersblendedgoo", "gift_accept", "upgrade_champ1", "upgrade_champ2",
+        "upgrade_champ3", "destroy_tribe1", "destroy_tribe2", "destroy_tribe3", "destroy_tribe4"})
+    setQuestCounter(name, 0);
+  QUESTS::_completed() = Json::object();
+}
+
 void setFlag(const char* name, int v) {
   if (!GLOBAL::_flags().is_object()) GLOBAL::_flags() = Json::object();
   GLOBAL::_flags()[name] = v;
@@ -77,13 +103,18 @@ void identityAndTime(const Json& r) {
   if (buildMode()) GLOBAL::_openBase() = nullptr;
 
   GLOBAL::SetFlags(required(r, "flags"));
+  questsSetup();
   GLOBAL::_reloadonerror() = false;
 
   // The stage held now, before this reply's own stage is applied.
   if (TUTORIAL::hasFinished()) BASE::_isProtected() = whole(at(r, "protected"));
   BASE::_isFan() = 0;
   BASE::_isBookmarked() = 0;
+  if (truthyAt(r, "fan")) setQuestCounter("bonus_fan", 1);
+  if (truthyAt(r, "bookmarked")) setQuestCounter("bonus_bookmark", 1);
+  if (truthyAt(r, "giftsentcount")) setQuestCounter("bonus_gifts", value::toNumber(r["giftsentcount"]));
   BASE::_installsGenerated() = 42069;
+  setQuestCounter("bonus_invites", BASE::_installsGenerated());
 
   BASE::_lastProcessed() = whole(at(r, "savetime"));
   GLOBAL::t() = BASE::_lastProcessed();
@@ -107,9 +138,16 @@ void identityAndTime(const Json& r) {
 void allianceAndMap(const Json& r) {
   MapRoomManager& maps = MapRoomManager::instance();
   const Json& alliance = at(r, "alliancedata");
+  const bool ownMainYard = buildMode() && BASE::isMainYard() && BASE::_userID() == LOGIN::_playerID();
   if (buildMode() && BASE::isMainYard() && value::truthy(alliance)) {
     BASE::_allianceID() = static_cast<std::int32_t>(whole(at(alliance, "alliance_id")));
-    if (BASE::_userID() == LOGIN::_playerID()) ACHIEVEMENTS::Check("alliance", 1);
+    if (ownMainYard) {
+      ALLIANCES::_allianceID() = BASE::_allianceID();
+      ALLIANCES::_myAlliance() = ALLIANCES::SetAlliance(alliance);
+      ACHIEVEMENTS::Check("alliance", 1);
+    }
+  } else if (ownMainYard && (ALLIANCES::_allianceID() != 0 || !ALLIANCES::_myAlliance().is_null())) {
+    ALLIANCES::Clear();
   }
   for (const char* key : {"powerups", "attpowerups"}) {
     const Json& list = at(r, key);
@@ -259,6 +297,17 @@ void buildingsAndValue(const Json& r) {
 void progress(const Json& r) {
   MapRoomManager& maps = MapRoomManager::instance();
   const Json& stats = required(r, "stats");
+  const std::pair<const char*, const char*> counters[] = {{"mp", "mushroomspicked"},
+                                                          {"mg", "goldmushroomspicked"},
+                                                          {"mob", "monstersblended"},
+                                                          {"mobg", "monstersblendedgoo"},
+                                                          {"moga", "gift_accept"}};
+  for (const auto& [key, counter] : counters)
+    if (truthyAt(stats, key)) setQuestCounter(counter, value::toNumber(stats[key]));
+  NewPopupSystem& popups = NewPopupSystem::instance();
+  const Json& popupData = at(stats, "popupdata");
+  popups.popupStates = at(popupData, "popupStates").is_object() ? popupData["popupStates"] : Json::object();
+  popups.lastDialog = has(popupData, "lastDialog") ? popupData["lastDialog"] : Json(0);
 
   if (truthyAt(stats, "updateid")) GLOBAL::_whatsnewid() = static_cast<int>(whole(stats["updateid"]));
   if (has(stats, "updateid_mr2")) {
@@ -273,11 +322,23 @@ void progress(const Json& r) {
   }
   if (truthyAt(r, "wmid")) BASE::_wmID() = static_cast<std::int32_t>(whole(r["wmid"]));
 
-  // Until the siege weapons exist to import it (build mode on a main yard), the record goes
-  // back with the save as it came, as it does in every other case.
-  BASE::_oldSiegeData() = at(r, "siege");
+  if (const std::shared_ptr<Player>& player = GLOBAL::player())
+    player->academyData = at(r, "academy").is_object() ? r["academy"] : Json::object();
+  if (buildMode() && BASE::isMainYardOrAshdeepMainYard()) {
+    SiegeWeapons::state().weapons = at(r, "siege").is_object() ? r["siege"] : Json::object();
+  } else {
+    BASE::_oldSiegeData() = at(r, "siege");
+  }
   EFFECTS::Setup(at(r, "effects"));
-  BASE::_rawMonsters() = at(r, "monsters");
+  const Json& monsters = at(r, "monsters");
+  if (const std::shared_ptr<Player>& player = GLOBAL::player()) {
+    if (truthyAt(monsters, "housed")) {
+      player->monsterData = monsters["housed"];
+    } else if (value::truthy(monsters)) {
+      player->monsterData = monsters;
+    }
+  }
+  BASE::_rawMonsters() = monsters;
   if (modeIs({"build", "attack", "view", "help"}) && at(r, "aiattacks").is_object())
     WMATTACK::_history() = r["aiattacks"];
 
@@ -290,8 +351,32 @@ void progress(const Json& r) {
 
 // --- steps 67 to 73: workers, store, locker, quests, chat, achievements ---
 void services(const Json& r) {
-  if (at(r, "storedata").is_object()) STORE::_storeData() = r["storedata"];
-  required(r, "lockerdata");
+  WORKERS::Setup();
+  QUEUE::Setup();
+  STORE::_storeData() = at(r, "storedata").is_object() ? r["storedata"] : Json::object();
+  STORE::_inventory() = at(r, "inventory").is_object() ? r["inventory"] : Json::object();
+  CREATURELOCKER::_lockerData() = required(r, "lockerdata");
+
+  Json completed = at(r, "quests").is_object() ? r["quests"] : Json::object();
+  if (completed.contains("UC100")) {
+    completed["UC12"] = completed["UC100"];
+    completed.erase("UC100");
+  }
+  QUESTS::_completed() = completed;
+  if (at(r, "monsterbaiter").is_object()) MONSTERBAITER::state().data = r["monsterbaiter"];
+
+  const Json& achievements = at(at(r, "stats"), "achievements");
+  if (value::truthy(achievements)) {
+    const Json& counters = has(achievements, "s") ? achievements["s"] : achievements;
+    if (counters.is_object())
+      for (const auto& [name, v] : counters.items())
+        if (v.is_number()) ACHIEVEMENTS::Check(name, v.get<double>());
+  } else if (truthyAt(r, "quests") && buildMode()) {
+    for (const char* name : {"upgrade_champ1", "upgrade_champ2", "upgrade_champ3", "monstersblended"})
+      ACHIEVEMENTS::Check(name, static_cast<double>(QUESTS::counter(name)));
+    ACHIEVEMENTS::Check("wm2hall", static_cast<double>(QUESTS::counter("destroy_tribe2")));
+    if (truthyAt(at(r, "alliancedata"), "alliance_id")) ACHIEVEMENTS::Check("alliance", 1);
+  }
 }
 
 // --- steps 75 to 81: attacks on the yard, the owner, promotions, gifts ---
@@ -320,8 +405,13 @@ void attacksAndPromotions(const Json& r) {
       BASE::_attackerNameArray().push_back(Json::array({0, at(a, "name")}));
     }
   }
-  BASE::_ownerName() = at(r, "name").is_string() ? r["name"].get<std::string>() : "";
-  BASE::_ownerPic() = at(r, "pic_square").is_string() ? r["pic_square"].get<std::string>() : "";
+  if (modeIs({"wmattack", "wmview"})) {
+    BASE::_ownerName() = TRIBES::TribeForBaseID(BASE::_wmID()).name;
+    BASE::_ownerPic().clear();
+  } else {
+    BASE::_ownerName() = at(r, "name").is_string() ? r["name"].get<std::string>() : "";
+    BASE::_ownerPic() = at(r, "pic_square").is_string() ? r["pic_square"].get<std::string>() : "";
+  }
 
   if (!GLOBAL::flagTruthy("appportal") && !GLOBAL::flagTruthy("gameportal")) {
     const Json& timer = at(r, "promotiontimer");

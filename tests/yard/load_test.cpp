@@ -9,7 +9,10 @@
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
 #include "platform/text/text_field.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "store/STORE.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
@@ -128,7 +131,11 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
             {"buildingdata", Json{{"1", Json{{"t", 14}, {"X", 0}, {"Y", 0}, {"l", 2}}}}},
             {"buildinghealthdata", Json{{"1", 900}}},
             {"researchdata", Json{{"b12", 2}, {"bl12", 3}, {"b13", 0}}},
-            {"stats", Json{{"other", Json{{"mute", 1}}}}},
+            {"stats", Json{{"other", Json{{"mute", 1}}}, {"mp", 4}}},
+            {"fan", 1},
+            {"lockerdata", Json{{"C1", 1}}},
+            {"quests", Json{{"UC100", 1}}},
+            {"storedata", Json{{"BEW", Json{{"q", 1}}}}},
             {"tutorialstage", 30},
             {"name", "Ann"},
             {"champion", R"([{"t":1},{"t":2},{"t":2,"l":9}])"},
@@ -172,6 +179,13 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       {"tutorial stage", static_cast<double>(TUTORIAL::_stage()), 30},
       {"other stats", static_cast<double>(GLOBAL::StatGet("mute")), 1},
       {"installs", static_cast<double>(BASE::_installsGenerated()), 42069},
+      {"invites counter", static_cast<double>(QUESTS::counter("bonus_invites")), 42069},
+      {"fan counter", static_cast<double>(QUESTS::counter("bonus_fan")), 1},
+      {"fan itself", static_cast<double>(BASE::_isFan()), 0},
+      {"mushrooms picked", static_cast<double>(QUESTS::counter("mushroomspicked")), 4},
+      {"quest renamed", QUESTS::_completed().contains("UC12") ? 1.0 : 0.0, 1},
+      {"locker", CREATURELOCKER::_lockerData().contains("C1") ? 1.0 : 0.0, 1},
+      {"store", STORE::owns("BEW") ? 1.0 : 0.0, 1},
       {"champions taken", static_cast<double>(BASE::_guardianData().size()), 2},
       {"second champion frozen", static_cast<double>(BASE::_guardianData().at(1).status), 1},
       {"attackers grouped", static_cast<double>(BASE::_attackerArray().size()), 1},
