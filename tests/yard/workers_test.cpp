@@ -84,6 +84,26 @@ TEST_F(WorkersTest, AWorkerWalksItsPathWithASpeedRampAndTellsTheBuildingOnArriva
   EXPECT_TRUE(w._waypoints.empty());
 }
 
+TEST_F(WorkersTest, ARestoredUpgradeCountsDownOnlyOnceItsWorkerHasWalkedThere) {
+  GLOBAL::_render() = true;
+  QUEUE::Spawn(0);
+  std::unique_ptr<BFOUNDATION> made = createBuilding(1);
+  ASSERT_TRUE(made);
+  BFOUNDATION& b = BASE::adopt(std::move(made));
+  InstanceManager::addInstance(b);
+  b.Setup({{"t", 1}, {"id", 1}, {"X", 60}, {"Y", 40}, {"l", 2}, {"cU", 100}});
+  ASSERT_EQ(b._countdownUpgrade.Get(), 100);
+  ASSERT_TRUE(QUEUE::_stack()[0].active);
+  b.Tick(5);
+  EXPECT_EQ(b._countdownUpgrade.Get(), 100);  // the worker is still on its way
+
+  PATHING::Tick();
+  for (int frame = 0; frame < 3000 && !b._hasWorker; ++frame) WORKERS::Tick();
+  ASSERT_TRUE(b._hasWorker);
+  b.Tick(5);
+  EXPECT_EQ(b._countdownUpgrade.Get(), 95);
+}
+
 TEST_F(WorkersTest, AnIdleWorkerOnAPathCruisesAtSpeedOne) {
   GLOBAL::_render() = true;
   QUEUE::Spawn(0);
