@@ -280,7 +280,7 @@ void BASE::ProcessD() {
   if (!_tempSentGifts().empty()) neighbours::giftsProcessAcceptedGifts();
   if (!_tempSentInvites().empty()) neighbours::giftsProcessAcceptedInvites();
 
-  neighbours::updatesCatchup();
+  UPDATES::Catchup();
   HOUSING::Cull();
   HOUSING::Populate();
   SOUNDS::Setup();

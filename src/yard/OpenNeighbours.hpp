@@ -140,7 +140,4 @@ inline void tutorialProcess() { CallTrace::note("TUTORIAL.Process"); }
 inline void mushroomsSetup() { CallTrace::note("MUSHROOMS.Setup"); }
 inline void findMissingTotem() { CallTrace::note("BTOTEM.FindMissingTotem"); }
 
-// --- the timed update records ---
-inline void updatesCatchup() { CallTrace::note("UPDATES.Catchup"); }
-
 }  // namespace qf::neighbours
