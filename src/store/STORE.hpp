@@ -21,6 +21,7 @@ class STORE {
   struct State {
     value::Json storeData = value::Json::object();
     value::Json inventory = value::Json::object();  // item code -> count
+    value::Json storeItems = value::Json::object();  // items the store sells, by code
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
   };
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
@@ -51,6 +52,9 @@ class STORE {
     return static_cast<std::int64_t>(
         std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
   }
+  // The items the store sells, by code ("BUILDING" + type for a building sold for Radud).
+  static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
+  static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);

@@ -71,6 +71,11 @@ class POPUPS {
     }
     state().groups[group].push_back(mc);
   }
+  // Closes the open window (the queue's next window waits for the next Show).
+  static void Next() {
+    if (state().open) state().open->removeFromParent();
+    state().open = nullptr;
+  }
   // Shows the next window of the group on the top layer, centred and scaled up.
   static void Show(const std::string& group = "now") {
     auto& queue = state().groups[group];

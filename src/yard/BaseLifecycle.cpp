@@ -9,6 +9,7 @@
 #include "buildings/BMUSHROOM.hpp"
 #include "buildings/BTOWER.hpp"
 #include "buildings/BTRAP.hpp"
+#include "effects/ResourceParcels.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "pathing/PATHING.hpp"
@@ -149,6 +150,7 @@ void BASE::Cleanup() {
   if (UI2::wildMonsterBarShown()) UI2::Hide("wmbar");
 
   GRID::Cleanup();
+  ResourcePackages::Clear();
   PATHING::Cleanup();
   RasterData::clearAll();
 
@@ -174,6 +176,7 @@ void BASE::addToYardMaps(BFOUNDATION& b) {
   } else if (b._class == "tower" || b._class == "trap") {
     _buildingsTowers()[key(b)] = &b;
     if (b._class == "tower") _buildingsMain()[key(b)] = &b;
+    if (b._class == "tower" && (b._type == 22 || b._type == 128)) _buildingsBunkers()[key(b)] = &b;
   } else if (b._class == "gift" || b._class == "taunt") {
     _buildingsGifts()[key(b)] = &b;
   } else if (b._class != "cage") {
@@ -188,7 +191,8 @@ void BASE::removeFromYardMaps(BFOUNDATION& b) {
   }
   const std::string k = key(b);
   for (base::BuildingMap* map :
-       {&_buildingsAll(), &_buildingsWalls(), &_buildingsTowers(), &_buildingsMain(), &_buildingsGifts()}) {
+       {&_buildingsAll(), &_buildingsWalls(), &_buildingsTowers(), &_buildingsMain(), &_buildingsGifts(),
+        &_buildingsBunkers()}) {
     auto it = map->find(k);
     if (it != map->end() && it->second == &b) map->erase(it);
   }

@@ -21,6 +21,10 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     std::fprintf(stderr, "could not create the player\n");
     return 1;
   }
+  // The local player has finished the tutorial and has a friend, so the yard's timed update
+  // records reach the server while it plays.
+  store.setFriendCount(p->player.id, 1);
+  store.setTutorialStage(p->player.id, 205);
   std::printf("%s\n", p->token.c_str());
   return 0;
 }
