@@ -9,6 +9,9 @@ namespace qf {
 struct GuardianRecord {
   static constexpr int k_CHAMPION_STATUS_NORMAL = 0;
   static constexpr int k_CHAMPION_STATUS_FROZEN = 1;
+  GuardianRecord() = default;
+  GuardianRecord(int type, int st) : t(type), status(st) {}
+
   int t = 0;  // champion type; 5 is the special champion
   int status = k_CHAMPION_STATUS_NORMAL;
   double l = 0;                    // level

@@ -250,8 +250,9 @@ TEST_F(SaveRecordTest, TheYardsChampionsAreSentOncePerTypeWithOneBasicOut) {
   GuardianRecord basic{3, 0};
   basic.log = std::string(300, '0');
   GuardianRecord special{5, 0};
-  BASE::_guardianData() = {first, duplicate, basic, GuardianRecord{0, 0, 0, {}, 0, 0, "", 0, 0, {}, true},
-                           special};
+  GuardianRecord hole;
+  hole.empty = true;
+  BASE::_guardianData() = {first, duplicate, basic, hole, special};
 
   const Json list = decoded(BASE::BuildSaveRecord(), "champion");
   ASSERT_EQ(list.size(), 3u);
