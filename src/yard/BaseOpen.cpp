@@ -271,8 +271,7 @@ void BASE::ProcessD() {
   s_processing() = true;
   if (modeIs("attack") || modeIs("wmattack")) neighbours::attackSetup();
   if (modeIs("build") && CREEPS::_creepCount() == 0)
-    for (BFOUNDATION* b : yardBuildings())
-      if (auto* placeable = dynamic_cast<IGridPlaceable*>(b)) placeable->GridCost(true);
+    for (BFOUNDATION* b : yardBuildings()) b->GridCost(true);
   EFFECTS::Process(static_cast<std::int64_t>(_catchupTime()));
   if (isMainYard()) CREATURELOCKER::Tick();
 

@@ -11,6 +11,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/MESSAGE.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenNeighbours.hpp"
 
@@ -92,7 +93,7 @@ void BASE::startHealWithRadud(std::int64_t price, double yardCost, double ashdee
                               const std::vector<std::string>& groups) {
   if (_pendingPurchase()) return;
   if (price > _credits().Get()) {
-    neighbours::displayGetRadud();
+    POPUPS::DisplayGetRadud();
     return;
   }
   // The goo may have been spent since the message was shown: heal only what is really paid.

@@ -18,7 +18,6 @@ using Json = value::Json;
 struct Calls {
   std::vector<std::string> hudShown;          // UI2.Show
   std::vector<std::vector<std::string>> store;  // STORE.ShowB item lists
-  int getRadud = 0;                           // POPUPS.DisplayGetRadud
   int next = 0;                               // POPUPS.Next
   std::vector<std::string> generic;           // POPUPS.DisplayGeneric titles
   std::vector<std::string> marketing;         // MARKETING.Show
@@ -74,10 +73,6 @@ inline void uiInitOfferspot() { CallTrace::note("UI2.InitOfferspot"); }
 inline void popupsNext() {
   CallTrace::note("POPUPS.Next");
   ++calls().next;
-}
-inline void displayGetRadud() {
-  CallTrace::note("POPUPS.DisplayGetRadud");
-  ++calls().getRadud;
 }
 inline void displayGeneric(const std::string& title) {
   CallTrace::note("POPUPS.DisplayGeneric");

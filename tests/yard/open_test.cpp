@@ -223,7 +223,7 @@ TEST_F(HealTest, APriceAboveTheBalanceOpensTheGetRadudWindowAndChargesNothing) {
   give(4, 100, 10000);
   BASE::_credits().Set(5);
   healAndAccept();
-  EXPECT_EQ(neighbours::calls().getRadud, 1);
+  EXPECT_EQ(GameContext::current().service<POPUPS::GetRadud>().shown, 1);
   EXPECT_EQ(BASE::_resources().get(4), 100);
   EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
 }
