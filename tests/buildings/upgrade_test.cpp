@@ -159,6 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Refunds, CancelTest,
                                            std::array<double, 3>{1999900, 2000000, 2000000},
                                            std::array<double, 3>{2000000, 2000000, 2000000}));
 
+// Realm buildings standing in a surface yard are paid from, and refunded into, the realm purse.
+TEST_F(UpgradeTest, RealmBuildingRefundsIntoTheRealmPurse) {
+  BFOUNDATION& quake = standing(129, 1);
+  ASSERT_TRUE(BASE::isAshdeepBuilding(129));
+  for (int n = 1; n <= 4; ++n) {
+    BASE::_iresources().amount(n).Set(0);
+    BASE::_iresources().cap(n) = 1e9;
+  }
+  const std::int64_t surface = balance(1);
+  quake._countdownUpgrade.Set(100);
+  quake.UpgradeCancelC();
+  EXPECT_EQ(BASE::_iresources().amount(1).Get(), row(129, 1).r1);
+  EXPECT_EQ(BASE::_iresources().amount(3).Get(), row(129, 1).r3);
+  EXPECT_EQ(balance(1), surface);
+}
+
 TEST_F(UpgradeTest, CancelledFortificationRefundsTheFortifyRow) {
   BFOUNDATION& silo = standing(6, 4);
   const std::int64_t r1 = balance(1), r2 = balance(2);
