@@ -9,6 +9,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
 #include "platform/text/text_field.hpp"
+#include "buildings/BFOUNDATION.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -272,6 +273,52 @@ TEST_F(LoadTest, HelpRecordOfTheReplyAppliesAtItsTimestampNotBefore) {
   EXPECT_TRUE(UPDATES::_updates().empty());
   ASSERT_EQ(UPDATES::_applied().size(), 1u);
   EXPECT_EQ(UPDATES::_applied()[0][1], "BH");
+}
+
+TEST_F(LoadTest, PromotionCheckFollowsTheIdDigits) {
+  struct Case {
+    std::vector<int> digits;
+    bool sent;
+  };
+  const Case cases[] = {{{1, 2, 3, 4, 5}, true}, {{1, 8}, true}, {{1, 2, 3, 4, 9}, false}, {{7}, false}};
+  GLOBAL::_checkPromo() = 1;
+  std::size_t n = 0;
+  for (const Case& c : cases) {
+    LOGIN::_digits() = c.digits;
+    BASE::Load();
+    ASSERT_TRUE(waitFor([this, &n] { return loadForms("/base/load").size() == n + 1; }));
+    EXPECT_EQ(loadForms("/base/load")[n]["checkpromotion"] == "1", c.sent) << n;
+    ++n;
+  }
+}
+
+TEST_F(LoadTest, AttackLoadsAreRefusedOutsideBuildModeOrWithoutAFlinger) {
+  GLOBAL::setMode("view");
+  EXPECT_FALSE(BASE::LoadBase("", 5, 6, "attack"));
+  EXPECT_FALSE(GLOBAL::_halt());
+  GLOBAL::setMode("build");
+  EXPECT_FALSE(BASE::LoadBase("", 5, 6, "attack"));  // no flinger to fling from
+  EXPECT_TRUE(GLOBAL::_halt());
+  EXPECT_TRUE(BASE::_loadBase().empty());
+  EXPECT_TRUE(server.log().empty());
+}
+
+TEST_F(LoadTest, AttackLoadSavesTheYardFirst) {
+  BFOUNDATION flinger;
+  flinger._canFunction = true;
+  GLOBAL::_bFlinger() = &flinger;
+  ASSERT_TRUE(BASE::LoadBase("", 5, 6, "attack"));
+  ASSERT_TRUE(waitFor([this] { return !loadForms("/base/load").empty(); }));
+  GLOBAL::_bFlinger() = nullptr;
+  Json log = server.log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0]["path"], "/base/save");
+  EXPECT_EQ(log[1]["path"], "/base/load");
+  Json forms = loadForms("/base/load");
+  EXPECT_EQ(forms[0]["userid"], "5");
+  EXPECT_EQ(forms[0]["baseid"], "6");
+  EXPECT_EQ(forms[0]["type"], "attack");
+  EXPECT_EQ(GLOBAL::mode(), "attack");
 }
 
 // The champion records of a reply, without a server.
