@@ -12,6 +12,9 @@
 #include "effects/EFFECTS.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/text/html_text.hpp"
+#include "platform/text/text_field.hpp"
 #include "player/Player.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "progression/QUESTS.hpp"
@@ -23,7 +26,9 @@
 #include "shell/debug/Console.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "store/BUY.hpp"
+#include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
+#include "ui/POPUPS.hpp"
 #include "ui/NewPopupSystem.hpp"
 #include "yard/BASE.hpp"
 #include "yard/QUEUE.hpp"
@@ -379,6 +384,24 @@ void services(const Json& r) {
   }
 }
 
+// One window per attacker since the owner's last visit; it waits for the end of the catch-up.
+// The attacker's name comes from the server and is escaped in the window's markup.
+void queueAttackedWindow(const Json& attacker) {
+  const double since = static_cast<double>(BASE::_currentTime()) - value::toNumber(at(attacker, "lastTime"));
+  const std::string when = GLOBAL::ToTime(std::isfinite(since) ? since : 0, true);
+  const std::string name = escapeHtml(value::toText(at(attacker, "name")));
+  const int count = static_cast<int>(whole(at(attacker, "count")));
+  const std::string text = count > 1 ? KEYS::Get("pop_attackedyouxtimes", Json{{"v1", name}, {"v2", count}, {"v3", when}})
+                                     : KEYS::Get("pop_attackedyou", Json{{"v1", name}, {"v2", when}});
+  auto window = std::make_shared<Sprite>();
+  window->setName("popup_attackedme");
+  auto field = std::make_shared<TextField>();
+  field->setName("tA");
+  field->setHtmlText(text);
+  window->addChild(field);
+  POPUPS::Push(window);
+}
+
 // --- steps 75 to 81: attacks on the yard, the owner, promotions, gifts ---
 void attacksAndPromotions(const Json& r) {
   BASE::_attackerArray().clear();
@@ -405,6 +428,8 @@ void attacksAndPromotions(const Json& r) {
       BASE::_attackerNameArray().push_back(Json::array({0, at(a, "name")}));
     }
   }
+  for (const Json& attacker : BASE::_attackerArray()) queueAttackedWindow(attacker);
+
   if (modeIs({"wmattack", "wmview"})) {
     BASE::_ownerName() = TRIBES::TribeForBaseID(BASE::_wmID()).name;
     BASE::_ownerPic().clear();

@@ -80,6 +80,7 @@ void applyRecord(const UPDATES::Queued& q) {
   const std::string code = value::toText(arg(r, 1));
   if (code == "RA" || code == "RR" || code == "RV" || code == "BMU" || code == "CMR") {
     // The reward handler, the monster roster and the champion cage take these once they exist.
+    if (code == "RV") BASE::Save();
     return;
   }
   if (code == "BU") {

@@ -14,6 +14,7 @@
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "store/STORE.hpp"
+#include "ui/POPUPS.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
@@ -142,6 +143,7 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
             {"champion", R"([{"t":1},{"t":2},{"t":2,"l":9}])"},
             {"attacks", Json::array({Json{{"fbid", 8}, {"name", "Bo"}, {"starttime", 10}},
                                      Json{{"fbid", 8}, {"name", "Bo"}, {"starttime", 20}}})}});
+  KEYS::languageFileJson() = Json{{"pop_attackedyouxtimes", "#v1#&lt;#v2#&gt; #v3#"}};
   loadOwnYard();
   ASSERT_EQ(message(), nullptr) << messageText();
 
@@ -194,6 +196,12 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       {"last attack", BASE::_attackerArray().at(0)["lastTime"].get<double>(), 20},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+  // One window for the attacker who came twice.
+  const auto& windows = POPUPS::state().groups["now"];
+  ASSERT_EQ(windows.size(), 1u);
+  auto text = std::dynamic_pointer_cast<DisplayObjectContainer>(windows[0])->getChildByName("tA");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(text)->text().rfind("Bo<2>", 0), 0u);
   EXPECT_FALSE(std::isnan(BASE::_baseValue()));  // the reply had no "basevalue"
   EXPECT_EQ(BASE::loadObject()["basename"], "Fen");
 }
