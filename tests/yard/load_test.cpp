@@ -300,6 +300,27 @@ TEST_F(LoadTest, PromotionCheckFollowsTheIdDigits) {
   }
 }
 
+TEST_F(LoadTest, SecondLoadWhileOneIsUnderWayIsIgnored) {
+  ASSERT_TRUE(BASE::LoadBase());
+  EXPECT_TRUE(BASE::_loading());
+  EXPECT_TRUE(BASE::LoadBase("", 5, 6, "view"));
+  EXPECT_TRUE(BASE::_loadBase().empty());
+  ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
+  Json forms = loadForms("/base/load");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]["baseid"], "0");
+}
+
+TEST_F(LoadTest, TransportFailureHaltsWithTheLoadErrorBox) {
+  test::DevServer::Fault drop;
+  drop.drop = true;
+  server.inject("base/load", drop);
+  ASSERT_TRUE(BASE::LoadBase());
+  ASSERT_TRUE(waitFor([] { return GLOBAL::_halt(); }));
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+  EXPECT_EQ(loadForms("/base/load").size(), 1u);  // no retry
+}
+
 TEST_F(LoadTest, AttackLoadsAreRefusedOutsideBuildModeOrWithoutAFlinger) {
   GLOBAL::setMode("view");
   EXPECT_FALSE(BASE::LoadBase("", 5, 6, "attack"));
