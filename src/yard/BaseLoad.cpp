@@ -288,7 +288,13 @@ void BASE::handleBaseLoadSuccessful(const value::Json& reply) {
   yardload::closingStatistics();
 }
 
-void BASE::handleBaseLoadError(const std::string&) {
+void BASE::handleBaseLoadError(const std::string& failure) {
+  // A reply arrived but is no JSON object: the same box as a reply without a required key,
+  // so the player can try again instead of facing a wait box that never goes.
+  if (failure.rfind("URLLoaderApi bad reply", 0) == 0 || failure.rfind("URLLoaderApi empty reply", 0) == 0) {
+    unreadable(failure);
+    return;
+  }
   if (GLOBAL::_reloadonerror()) {
     GLOBAL::CallJS("reloadPage");
     return;

@@ -219,6 +219,19 @@ TEST_F(LoadTest, MissingLockerDataShowsTheErrorAndRetries) {
   EXPECT_EQ(loadForms("/base/load").size(), 2u);
 }
 
+TEST_F(LoadTest, ReplyThatIsNoJsonShowsTheLoadingErrorToo) {
+  test::DevServer::Fault garbage;
+  garbage.garbage = true;
+  garbage.count = 1;
+  server.inject("base/load", garbage);
+  loadOwnYard();
+  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_FALSE(GLOBAL::_halt());
+  EXPECT_FALSE(BASE::_loading());
+  message()->Action();
+  ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
+}
+
 TEST_F(LoadTest, TakenYardEndsInItsMessageWithTheWaitBoxGone) {
   seed(Json{{"baseoccupied", 0}});
   loadOwnYard();
