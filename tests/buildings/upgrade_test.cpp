@@ -196,6 +196,7 @@ TEST_F(UpgradeTest, CompletedUpgradeRaisesLevelHealthPointsAndCounters) {
   BFOUNDATION& b = standing(1, 1);
   ASSERT_TRUE(b.Upgrade());
   b._hasWorker = b._hasResources = true;
+  QUESTS::_global() = value::Json::object();  // restoring the yard already counted its levels
   const double points = BASE::_basePoints();
   b.Tick(row(1, 1).time);
   EXPECT_EQ(b._lvl.Get(), 2);
@@ -313,6 +314,23 @@ TEST_F(UpgradeTest, InstantFortifyRecordsItsPurchase) {
   ASSERT_TRUE(purchase());
   EXPECT_EQ(purchase()->itemCode, "IF");
   EXPECT_EQ(purchase()->source, "fortify");
+}
+
+TEST_F(UpgradeTest, InvitePromptComesOncePerRunForUpgradesOverTwoHours) {
+  GLOBAL::_canInvite() = true;
+  QUEUE::Spawn(2);
+  auto prompts = [] {
+    int n = 0;
+    for (const std::string& m : messages()) n += m == "pop_helpme";
+    return n;
+  };
+  ASSERT_EQ(row(1, 4).time, 7200);
+  ASSERT_TRUE(standing(1, 4, 2).Upgrade());
+  EXPECT_EQ(prompts(), 0);
+  ASSERT_TRUE(standing(1, 5, 3).Upgrade());
+  EXPECT_EQ(prompts(), 1);
+  ASSERT_TRUE(standing(1, 5, 4).Upgrade());
+  EXPECT_EQ(prompts(), 1);
 }
 
 TEST_F(UpgradeTest, TowerStartingAnUpgradeIsSelectedAndSaysItIsInactive) {
