@@ -9,7 +9,9 @@
 #include "buildings/BuildingClasses.hpp"
 #include "catalogue/building_props.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "progression/QUESTS.hpp"
 #include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -52,9 +54,15 @@ BFOUNDATION::BFOUNDATION()
                                                            CModifiableProperty::kLargest)) {
   _health.Set(1);
   _blockRecycle = BASE::isOutpostOrAshdeepOutpost();
+  // The scene refreshes the buildings' layers after the camera moves or the view is resized.
+  if (!MAP::hooks().updateAllRasterData) MAP::hooks().updateAllRasterData = [] { updateAllRasterData(); };
 }
 
-BFOUNDATION::~BFOUNDATION() = default;
+BFOUNDATION::~BFOUNDATION() {
+  // The layers must not outlive the building on the renderer's lists.
+  *m_imageToken = nullptr;
+  clearRasterData();
+}
 
 void BFOUNDATION::failSetProps(const std::string& word, const std::string& haltText, const std::string& message) {
   LOGGER::Log("err", "BFOUNDATION.SetProps:  " + word + " | " + message + " | " + Console::getStackTrace());
@@ -69,6 +77,13 @@ void BFOUNDATION::SetProps() {
                        : nullptr;
   if (_footprint.empty())
     return failSetProps("mcfootprint 1", "BFOUNDATION.SetProps mcfootprint1", "no footprint rectangle");
+  // Layer holders: visibility switches of the layers, never taking the pointer.
+  for (SpritePtr* holder : {&topContainer, &animContainer, &anim2Container, &anim3Container,
+                            &_fortFrontContainer, &_fortBackContainer}) {
+    *holder = std::make_shared<Sprite>();
+    (*holder)->setMouseEnabled(false);
+    (*holder)->setMouseChildren(false);
+  }
   if (!_buildingProps)
     return failSetProps("size/class", "BFOUNDATION.SetProps:  size/class",
                         "no record for type " + std::to_string(_type));
@@ -106,13 +121,6 @@ double BFOUNDATION::repairRate() const {
   // No repair time or no health to give back: nothing per second, never a division by 0.
   if (!(seconds > 0) || !(maximum > 0)) return 0;
   return std::ceil(maximum / seconds);
-}
-
-double BFOUNDATION::getEstimatedRepairTimeRemaining() const {
-  if (_repairing == 0) return 0;
-  const double rate = repairRate();
-  if (!(rate > 0)) return 0;
-  return std::trunc((std::trunc(maxHealth()) - health()) / rate);
 }
 
 // --- class operations ---
@@ -305,6 +313,8 @@ void BFOUNDATION::Setup(const Json& record) {
     if (!takeJob()) UpgradeCancelB();
   } else if (_countdownFortify.Get() > 0) {
     if (!takeJob()) FortifyCancelB();
+  } else {
+    reportLevel(_class == "resource");
   }
 }
 
@@ -312,13 +322,33 @@ void BFOUNDATION::Setup(const Json& record) {
 
 void BFOUNDATION::clear() {
   if (auto& hook = shared().onClear) hook(*this);
+  BuildingOverlay::clearBuilding(*this);
   if (GLOBAL::_selectedBuilding() == this) GLOBAL::_selectedBuilding() = nullptr;
   if (auto parent = _mc->parent()) parent->removeChild(_mc);
+  // Layers and animation go; image arrivals after this find nothing.
+  detachTickFast();
+  RenderClear(false);
+  for (AnimStrip& a : _anims) a = {};
+  clearRasterData();
+  *m_imageToken = nullptr;
+  _imageCallbackHelpers.clear();
+  m_shadowBMD.reset();
   InstanceManager::removeInstance(*this);
   GameObject::clear();
 }
 
 // --- the clock ---
+
+void BFOUNDATION::reportLevel(bool harvester) {
+  // Stand-in until QUESTS.Check(counter, value): a progress counter only rises.
+  auto check = [](const std::string& counter, std::int64_t value) {
+    if (QUESTS::counter(counter) < value) QUESTS::_global()[counter] = value;
+  };
+  const std::int64_t level = _lvl.Get();
+  check("blvl", level);
+  check("b" + std::to_string(_type) + "lvl", level);
+  if (harvester) check("brlvl", level);
+}
 
 int BFOUNDATION::tickLimit() const {
   if (_health.Get() == 0 && _repairing == 0) return TICK_LIMIT;
@@ -384,6 +414,7 @@ void BFOUNDATION::Constructed() {
     _prefab = 0;
   }
   BASE::CalcResources();
+  reportLevel(_type < 5);
   if (_buildingProps) BASE::PointsAdd(static_cast<double>(_buildingProps->constructionPoints()));
   Description();
   QUEUE::Remove("building" + std::to_string(_id), true, this);

@@ -24,6 +24,7 @@ namespace qf {
 
 namespace catalogue {
 struct BuildingProps;
+struct PictureSet;
 struct CostLevel;
 }
 class MonsterBase;
@@ -149,13 +150,38 @@ class BFOUNDATION : public GameObject {
   std::string _upgradeDescription, _recycleDescription, _upgradeCosts;
   std::optional<std::string> _recycleCosts;
 
-  // --- display state ---
-  std::string _renderState, _oldRenderState, _lastLoadedState;
+  // --- display state: image sets, raster layers and animation strips ---
+  // _renderState is none until the first request and after RenderClear(true).
+  std::optional<std::string> _renderState, _oldRenderState, _lastLoadedState;
   int _renderLevel = 0, _renderFortLevel = 0;
   bool _animRandomStart = true;
   Point _overlayOffset;
-  std::array<Point, _RASTERDATA_AMOUNT> _rasterPt{};
-  std::vector<std::string> renderCalls;  // states asked of Render, newest last
+  // Visibility switches of the layers (the shadow's is _mcBase).
+  SpritePtr topContainer, animContainer, anim2Container, anim3Container, _fortFrontContainer,
+      _fortBackContainer;
+  // One entry per layer slot: the raster item, its canvas point (shared with the item, so
+  // writing it moves the drawing), the image's offset from the building, the holder.
+  std::array<RasterDataPtr, _RASTERDATA_AMOUNT> _rasterData{};
+  std::array<PointPtr, _RASTERDATA_AMOUNT> _rasterPt{};
+  std::array<Point, _RASTERDATA_AMOUNT> _offsets{};
+  std::array<SpritePtr, _RASTERDATA_AMOUNT> _sources{};
+  // One animation strip: frames side by side, copied one at a time into `frame`.
+  struct AnimStrip {
+    std::shared_ptr<const BitmapData> strip;
+    Rect rect;            // one frame; x is set before each copy
+    BitmapDataPtr frame;  // the layer's picture, redrawn in place
+    int tick = 0, frames = 0;
+  };
+  std::array<AnimStrip, 3> _anims{};
+  bool _animLoaded = false, _anim2Loaded = false, _anim3Loaded = false;
+  // A body image request waiting for its group.
+  struct ImageRequest {
+    std::uint64_t id = 0;
+    std::string state;  // resolved
+    int level = 0;      // image level
+  };
+  std::vector<ImageRequest> _imageCallbackHelpers;
+  std::shared_ptr<const BitmapData> m_shadowBMD;
 
   // Health through plain members (see bfoundation::HealthValue).
   bfoundation::HealthValue health{*this, false}, maxHealth{*this, true};
@@ -190,14 +216,17 @@ class BFOUNDATION : public GameObject {
   // --- overridable operations ---
   virtual void SetProps();
   virtual void Bank() {}
-  virtual void Description() {}
+  virtual void Description();
   virtual double getEstimatedRepairTimeRemaining() const;
-  virtual void Render(const std::string& state = "") { renderCalls.push_back(state); }
+  virtual void RenderClear(bool resetState = true);
+  virtual void Render(const std::string& state = "");
   virtual int tickLimit() const;
   virtual void Tick(int seconds);
-  void updateRasterData() override {}
+  void updateRasterData() override;
+  virtual void redrawShadowData() {}
   virtual void TickFast() {}
   virtual void TickAttack() {}
+  virtual void AnimFrame(bool advance = true);
   virtual void Cancel();
   virtual void PlaceB();
   virtual void Repair();
@@ -322,7 +351,38 @@ class BFOUNDATION : public GameObject {
   virtual void removeListeners();
   virtual void RelocateHousedCreatures();
   virtual void UpdateHousedCreatureTargets();
+
  protected:
+  // --- images and raster layers (BuildingImages.cpp) ---
+  using Pictures = std::vector<std::pair<std::string, std::shared_ptr<const BitmapData>>>;
+  // Arrival of the body image group of request `requestId`.
+  void ImageCallback(const Pictures& images, const std::string& state, std::uint64_t requestId);
+  // Puts an arrived image into slot 2 to 5 with its holder as the visibility switch.
+  virtual void setupImage(std::uint32_t slot, const std::string& state, const SpritePtr& holder,
+                          const catalogue::PictureSet& entry, const std::string& imageSet,
+                          const BitmapDataPtr& image, double depth);
+  void clearRasterData();
+  // Where the slot's image sits: its offset and canvas point from the building's position.
+  void placeSlot(std::uint32_t slot, const Point& offset);
+  // Creates the slot's item (at the largest depth; the refresh sets the real one) or gives
+  // it the new image.
+  void fillSlot(std::uint32_t slot, const BitmapDataPtr& image);
+  void clearSlot(std::uint32_t slot);
+  // Arrival of a fortification group asked for at fortification `level`.
+  void fortImagesArrived(const Pictures& images, int level, int entryLevel);
+  // Expires when the building goes, so late image arrivals find nothing.
+  std::shared_ptr<BFOUNDATION*> m_imageToken = std::make_shared<BFOUNDATION*>(this);
+  std::uint64_t m_imageRequests = 0, m_latestImageRequest = 0;
+  ListenerId m_tickFastListener;
+  // Sounds and smoke of a change between drawn states.
+  void transitionEffects(const std::string& from, const std::string& to);
+  // The depth key K of the building's layers.
+  double depthKey() const;
+  void attachTickFast();
+  void detachTickFast();
+
+  // The level's quest counters: "blvl", "b" + type + "lvl" and, for harvesters, "brlvl".
+  void reportLevel(bool harvester);
   // Stops the game with the short text after logging the step that failed.
   void failSetProps(const std::string& word, const std::string& haltText, const std::string& message);
   // Clamps level and fortification to the record (log line when out of range).

@@ -41,9 +41,9 @@ TEST_F(BuildingClockTest, NoBuildingsButWallsGivesNoDamage) {
 TEST_F(BuildingClockTest, TickLimitFollowsTheShortestCountdown) {
   workers(2);
   GLOBAL::_catchup() = true;  // restored jobs get their worker at once
-  BFOUNDATION& destroyed = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 1}, {"hp", 0}, {"cU", 500}});
+  BFOUNDATION& destroyed = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 20}, {"hp", 0}, {"cU", 500}});
   EXPECT_EQ(destroyed.tickLimit(), BFOUNDATION::TICK_LIMIT);
-  BFOUNDATION& damaged = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 1}, {"hp", 5}, {"cU", 500}});
+  BFOUNDATION& damaged = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 20}, {"hp", 5}, {"cU", 500}});
   EXPECT_EQ(damaged.tickLimit(), 500);
   damaged.Tick(100);  // holds its job until repaired
   EXPECT_EQ(damaged._countdownUpgrade.Get(), 500);
@@ -57,23 +57,23 @@ TEST_F(BuildingClockTest, TickLimitFollowsTheShortestCountdown) {
 TEST_F(BuildingClockTest, ConstructionEndsOnItsLastSecondOnlyWithWorkerAndResources) {
   workers(1);
   GLOBAL::_catchup() = true;
-  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 1}, {"l", 0}, {"cB", 30}});
+  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 20}, {"l", 0}, {"cB", 30}});
   EXPECT_EQ(b.tickLimit(), 30);
   const double points = BASE::_basePoints();
   b.Tick(30);
   EXPECT_TRUE(b._constructed);
   EXPECT_EQ(b._lvl.Get(), 1);
-  EXPECT_EQ(BASE::_basePoints() - points, (*GLOBAL::_buildingProps())[0].constructionPoints());
+  EXPECT_EQ(BASE::_basePoints() - points, (*GLOBAL::_buildingProps())[19].constructionPoints());
 
   GLOBAL::_catchup() = false;
-  BFOUNDATION& waiting = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 1}, {"l", 0}, {"cB", 30}});
+  BFOUNDATION& waiting = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 20}, {"l", 0}, {"cB", 30}});
   waiting._hasWorker = false;
   waiting.Tick(30);
   EXPECT_EQ(waiting._countdownBuild.Get(), 30);
 }
 
 TEST_F(BuildingClockTest, StarterKitBuildingKeepsItsLevel) {
-  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 1}, {"prefab", 3}});
+  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 20}, {"prefab", 3}});
   b.Tick(b.tickLimit());
   EXPECT_TRUE(b._constructed);
   EXPECT_EQ(b._lvl.Get(), 3);
@@ -81,12 +81,12 @@ TEST_F(BuildingClockTest, StarterKitBuildingKeepsItsLevel) {
 }
 
 TEST_F(BuildingClockTest, UpdateDrawsOnlyWhileRenderingOrForced) {
-  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 1}, {"hp", 1}});
+  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 20}, {"hp", 1}});
   GLOBAL::_render() = false;
   b.Update();
-  EXPECT_TRUE(b.renderCalls.empty());
+  EXPECT_FALSE(b._renderState);
   b.Update(true);
-  EXPECT_EQ(b.renderCalls.back(), "damaged");
+  EXPECT_EQ(b._renderState, "damaged");
 }
 
 }  // namespace

@@ -24,45 +24,46 @@ struct RecordCase {
 class BuildingRecordTest : public test::BuildingTest {};
 
 TEST_F(BuildingRecordTest, RecordsRoundTrip) {
-  const catalogue::BuildingProps& harvester = (*GLOBAL::_buildingProps())[0];
+  workers(5);  // every restored job finds its worker
+  const catalogue::BuildingProps& harvester = (*GLOBAL::_buildingProps())[19];
   const Json built = Json::array({100, 40});
   const std::vector<RecordCase> cases = {
-      {"minimal", {{"X", 100}, {"Y", 40}, {"id", 3}, {"t", 1}}, {{"X", 100}, {"Y", 40}, {"id", 3}, {"t", 1}}, 1,
+      {"minimal", {{"X", 100}, {"Y", 40}, {"id", 3}, {"t", 20}}, {{"X", 100}, {"Y", 40}, {"id", 3}, {"t", 20}}, 1,
        false},
       {"under construction",
-       {{"X", -60}, {"Y", 20}, {"id", 4}, {"t", 1}, {"l", 0}, {"cB", 25}},
-       {{"X", -60}, {"Y", 20}, {"id", 4}, {"t", 1}, {"l", 0}, {"cB", 25}},
+       {{"X", -60}, {"Y", 20}, {"id", 4}, {"t", 20}, {"l", 0}, {"cB", 25}},
+       {{"X", -60}, {"Y", 20}, {"id", 4}, {"t", 20}, {"l", 0}, {"cB", 25}},
        0,
        false},
       {"fortified",
-       {{"X", 0}, {"Y", 0}, {"id", 5}, {"t", 1}, {"l", 2}, {"fort", 2}},
-       {{"X", 0}, {"Y", 0}, {"id", 5}, {"t", 1}, {"l", 2}, {"fort", 2}},
+       {{"X", 0}, {"Y", 0}, {"id", 5}, {"t", 20}, {"l", 2}, {"fort", 2}},
+       {{"X", 0}, {"Y", 0}, {"id", 5}, {"t", 20}, {"l", 2}, {"fort", 2}},
        2,
        false},
       {"fortification above the top, its countdown dropped",
-       {{"X", 0}, {"Y", 0}, {"id", 6}, {"t", 1}, {"fort", 6}, {"cF", 100}},
-       {{"X", 0}, {"Y", 0}, {"id", 6}, {"t", 1}, {"fort", 4}},
+       {{"X", 0}, {"Y", 0}, {"id", 6}, {"t", 20}, {"fort", 6}, {"cF", 100}},
+       {{"X", 0}, {"Y", 0}, {"id", 6}, {"t", 20}, {"fort", 4}},
        1,
        false},
       {"repairing any value",
-       {{"X", 0}, {"Y", 0}, {"id", 7}, {"t", 1}, {"rE", 2}, {"hp", 10}},
-       {{"X", 0}, {"Y", 0}, {"id", 7}, {"t", 1}, {"rE", 1}, {"hp", 10}},
+       {{"X", 0}, {"Y", 0}, {"id", 7}, {"t", 20}, {"rE", 2}, {"hp", 10}},
+       {{"X", 0}, {"Y", 0}, {"id", 7}, {"t", 20}, {"rE", 1}, {"hp", 10}},
        1,
        false},
       {"no health left",
-       {{"X", 0}, {"Y", 0}, {"id", 8}, {"t", 1}, {"hp", 0}},
-       {{"X", 0}, {"Y", 0}, {"id", 8}, {"t", 1}, {"hp", 0}},
+       {{"X", 0}, {"Y", 0}, {"id", 8}, {"t", 20}, {"hp", 0}},
+       {{"X", 0}, {"Y", 0}, {"id", 8}, {"t", 20}, {"hp", 0}},
        1,
        true},
       {"health above the maximum",
-       {{"X", 0}, {"Y", 0}, {"id", 9}, {"t", 1}, {"hp", 99999999}},
-       {{"X", 0}, {"Y", 0}, {"id", 9}, {"t", 1}},
+       {{"X", 0}, {"Y", 0}, {"id", 9}, {"t", 20}, {"hp", 99999999}},
+       {{"X", 0}, {"Y", 0}, {"id", 9}, {"t", 20}},
        1,
        false},
       {"message and production fields",
-       {{"X", 0}, {"Y", 0}, {"id", 10}, {"t", 1}, {"ti", 77}, {"sid", 5}, {"snm", "Ann"}, {"sbj", "hi"},
+       {{"X", 0}, {"Y", 0}, {"id", 10}, {"t", 20}, {"ti", 77}, {"sid", 5}, {"snm", "Ann"}, {"sbj", "hi"},
         {"rPS", 2}, {"rCP", 30}, {"rIP", "C100"}},
-       {{"X", 0}, {"Y", 0}, {"id", 10}, {"t", 1}, {"ti", 77}, {"sid", 5}, {"snm", "Ann"}, {"sbj", "hi"},
+       {{"X", 0}, {"Y", 0}, {"id", 10}, {"t", 20}, {"ti", 77}, {"sid", 5}, {"snm", "Ann"}, {"sbj", "hi"},
         {"rPS", 2}, {"rCP", 30}, {"rIP", "C12"}},
        1,
        false},
@@ -79,10 +80,10 @@ TEST_F(BuildingRecordTest, RecordsRoundTrip) {
 }
 
 TEST_F(BuildingRecordTest, StarterKitBuildingRestoresAtItsLevelWithTheWholeBuildTime) {
-  const catalogue::BuildingProps& props = (*GLOBAL::_buildingProps())[0];
+  const catalogue::BuildingProps& props = (*GLOBAL::_buildingProps())[19];
   ASSERT_GE(props.levelCount(), 3);
   const std::int64_t total = std::int64_t{(*props.costs)[0].time} + (*props.costs)[1].time + (*props.costs)[2].time;
-  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 1}, {"prefab", 3}});
+  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 20}, {"prefab", 3}});
   EXPECT_EQ(b._lvl.Get(), 3);
   EXPECT_EQ(b._countdownBuild.Get(), total);
   EXPECT_TRUE(b._hasWorker && b._hasResources);
@@ -91,11 +92,11 @@ TEST_F(BuildingRecordTest, StarterKitBuildingRestoresAtItsLevelWithTheWholeBuild
 
 TEST_F(BuildingRecordTest, WithoutAFreeWorkerAnUnfinishedBuildingGoesAndAnUpgradeIsCancelled) {
   workers(0);
-  BFOUNDATION& building = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 1}, {"l", 0}, {"cB", 40}});
+  BFOUNDATION& building = restore({{"X", 0}, {"Y", 0}, {"id", 2}, {"t", 20}, {"l", 0}, {"cB", 40}});
   EXPECT_TRUE(InstanceManager::getInstancesByClass<BFOUNDATION>().empty());
   EXPECT_EQ(BASE::_buildingsAll().count("b2"), 0u);
   (void)building;
-  BFOUNDATION& upgrading = restore({{"X", 0}, {"Y", 0}, {"id", 3}, {"t", 1}, {"l", 2}, {"cU", 40}});
+  BFOUNDATION& upgrading = restore({{"X", 0}, {"Y", 0}, {"id", 3}, {"t", 20}, {"l", 2}, {"cU", 40}});
   EXPECT_EQ(upgrading._countdownUpgrade.Get(), 0);
   EXPECT_EQ(upgrading._lvl.Get(), 2);
 }
