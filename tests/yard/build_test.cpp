@@ -76,7 +76,7 @@ TEST_F(BuildTest, EmptyOutpostsAndAshdeepYardsGetTheirOwnStarters) {
 
 TEST_F(BuildTest, RecordsLoadWithTheirFixedTypesIdsAndHealth) {
   BASE::_buildingData() = Json::parse(R"({
-    "0": {"id": 0, "t": 2, "X": -70, "Y": 0},
+    "0": {"id": 0, "t": 2, "X": -70, "Y": 0, "l": 10},
     "7": {"id": 7, "t": 18, "X": 200, "Y": 200, "l": 4},
     "3": {"id": 3, "t": 53, "X": 100, "Y": 100},
     "4": {"id": 4, "t": 54, "X": 120, "Y": 100},
@@ -112,6 +112,19 @@ TEST_F(BuildTest, AReplyWithoutBuildingRecordsBuildsNoStarterYard) {
   EXPECT_THROW(BASE::Build(), std::runtime_error);
   EXPECT_TRUE(yardBuildings().empty());
   EXPECT_FALSE(BASE::_deltaResources().dirty);
+}
+
+TEST_F(BuildTest, TheTownHallLevelKeepsOnlyTheLastBuildingsOfATypeItAllows) {
+  // Level 1 allows one general store: the one registered last stays.
+  BASE::_buildingData() = Json::parse(R"({
+    "0": {"id": 0, "t": 14, "X": -70, "Y": 0},
+    "3": {"id": 3, "t": 12, "X": 60, "Y": -70},
+    "5": {"id": 5, "t": 12, "X": 160, "Y": -70}
+  })");
+  BASE::Build();
+  EXPECT_FALSE(BASE::getBuildingByID(3));
+  EXPECT_TRUE(BASE::getBuildingByID(5));
+  EXPECT_EQ(yardBuildings().size(), 2u);
 }
 
 TEST_F(BuildTest, AnOutpostsFirstRecordIsItsCore) {

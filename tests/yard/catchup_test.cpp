@@ -11,6 +11,8 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "open_fixture.hpp"
+#include "platform/text/text_field.hpp"
+#include "shell/PLEASEWAIT.hpp"
 #include "shell/debug/CallTrace.hpp"
 
 namespace qf {
@@ -107,6 +109,23 @@ TEST_F(CatchupTest, ANewYardLoadEndsTheRunningCatchupWithoutOpening) {
   EXPECT_EQ(framesUntilOpen(5), -1);
   EXPECT_TRUE(GLOBAL::_catchup());
   EXPECT_EQ(BASE::_lastProcessed(), reached);
+}
+
+TEST_F(CatchupTest, TheWaitBoxShowsHowFarTheCatchupHasCome) {
+  store();
+  PLEASEWAIT::Show("Loading");
+  auto text = [] { return PLEASEWAIT::_mc()->child<TextField>("tMessage")->text(); };
+  BASE::_lastProcessedB() = 1000;
+  BASE::_lastProcessed() = 1000;
+  BASE::ProcessC(1000);
+  EXPECT_EQ(text(), "msg_rendering0% ");  // an empty span
+  BASE::ProcessC(5000);
+  EXPECT_EQ(text(), "msg_rendering75% ");  // 3000 of 4000 seconds
+  // While monsters fight, the box only shows that work goes on: half a percent per call.
+  CREEPS::_creepCount() = 1;
+  BASE::ProcessC(5000);
+  BASE::ProcessC(5000);
+  EXPECT_EQ(text(), "msg_crunching1%");
 }
 
 TEST_F(CatchupTest, StorePurchasesRunOncePerMinuteBoundaryCrossedPlusOne) {

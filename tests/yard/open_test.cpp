@@ -22,7 +22,8 @@ class OpenTest : public test::OpenYardTest {
   // A small yard of a town hall and `walls` wooden blocks, the first `damaged` of them at 1 health.
   void yard(int walls, int damaged) {
     Json records = Json::object();
-    records["0"] = Json{{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}};
+    // A town hall of the top level: the town-hall limits keep every wall.
+    records["0"] = Json{{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 10}};
     for (int i = 1; i <= walls; ++i)
       records[std::to_string(i)] = Json{{"id", i}, {"t", 17}, {"X", 100 + 20 * (i % 30)}, {"Y", 100 + 20 * (i / 30)}};
     BASE::_buildingData() = records;
