@@ -24,6 +24,7 @@ namespace qf {
 
 namespace catalogue {
 struct BuildingProps;
+struct CostLevel;
 struct PictureSet;
 struct CostLevel;
 }

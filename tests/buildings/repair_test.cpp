@@ -189,6 +189,24 @@ TEST_F(MoveTest, FirstReleaseIsPassedOverAndSavesWaitForTheDrop) {
   EXPECT_NE(BASE::_saveCounterA(), BASE::_saveCounterB());
 }
 
+TEST_F(MoveTest, DropOntoATakenSpotGoesBackWhereItStood) {
+  BFOUNDATION& other = standing(1, 2, 2);
+  other.GridCost(true);
+  BFOUNDATION& b = standing(1, 2, 3);
+  const Point home{b.x, b.y};
+  b.StartMove();
+  b.x = other.x;
+  b.y = other.y;
+  Event release(events::kMouseUp);
+  b.StopMove(release);
+  b.StopMove(release);
+  EXPECT_FALSE(b._moving);
+  EXPECT_EQ(b.x(), home.x);
+  EXPECT_EQ(b.y(), home.y);
+  EXPECT_EQ(b._position.x, home.x);
+  EXPECT_FALSE(BASE::_blockSave());
+}
+
 TEST_F(MoveTest, CameraDragDoesNotSetTheBuildingDown) {
   BFOUNDATION& b = standing(1, 2);
   b.StartMove();
