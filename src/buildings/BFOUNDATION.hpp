@@ -24,7 +24,6 @@ namespace qf {
 
 namespace catalogue {
 struct BuildingProps;
-struct CostLevel;
 struct PictureSet;
 struct CostLevel;
 }
