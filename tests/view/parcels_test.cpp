@@ -100,14 +100,16 @@ TEST_F(ParcelsTest, TutorialShowsTenWhateverTheAmount) {
 TEST_F(ParcelsTest, EndsAndLaunchOrder) {
   BFOUNDATION& hall = townHall({0, 0});
   BFOUNDATION& harvester = building(1, {200, 100});
+  harvester._spoutPoint = {-23, -20};
+  hall._spoutPoint = {1, -67};
   ResourcePackages::Create(2, &harvester, 150);  // 2 parcels to the town hall
   ASSERT_EQ(inFlight(), 2u);
   const ResourcePackagePtr& a = ResourcePackages::_packages().at("p0");
   const ResourcePackagePtr& b = ResourcePackages::_packages().at("p1");
   EXPECT_EQ(a->_target, &hall);
-  EXPECT_EQ(a->x(), 200 + 1);  // the harvester's spout (1, -67)
-  EXPECT_EQ(a->y(), 100 - 67);
-  EXPECT_EQ(a->targetPoint().x, 1);
+  EXPECT_EQ(a->x(), 200 - 23);  // from the harvester's spout
+  EXPECT_EQ(a->y(), 100 - 20);
+  EXPECT_EQ(a->targetPoint().x, 1);  // to the town hall's
   EXPECT_EQ(a->targetPoint().y, -67);
   // The first made leaves last: indices count down to 0.
   EXPECT_DOUBLE_EQ(a->delaySeconds(), 1.0 / 6);
