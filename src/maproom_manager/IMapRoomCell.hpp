@@ -8,6 +8,11 @@ class IMapRoomCell {
   virtual ~IMapRoomCell() = default;
   double baseID = 0;  // the yard id of the cell
   int baseType = 0;   // on the second-generation map 3 for an outpost cell
+  // Harvester and income rules: the cell's altitude (second generation) and the level of a
+  // third-generation cell.
+  double cellHeight = 0;
+  double baseLevel = 0;
+  bool isMapRoom3Cell = false;
   // The ground of a second-generation cell; empty when the map gives none (the yard uses grass).
   virtual std::string terrain() const { return ""; }
 };

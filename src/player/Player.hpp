@@ -19,6 +19,8 @@ class Player {
   value::Json monsterData = value::Json::object();
   value::Json exportAcademyData() const { return academyData; }
   value::Json exportMonsters() const { return monsterData; }
+  // The town hall level the third-generation map reads for attack costs.
+  int townHallLevel = 0;
 };
 
 }  // namespace qf

@@ -25,8 +25,11 @@ class POPUPS {
     std::map<std::string, std::vector<DisplayObjectPtr>> groups;  // queued windows by group
     DisplayObjectPtr open;                                          // the window shown now
     std::vector<std::pair<int, int>> workersBusy;                   // DisplayWorker: kind, type
+    std::vector<std::string> pleaseBuy;                             // DisplayPleaseBuy reasons
   };
   static State& state() { return GameContext::current().service<State>(); }
+  // The invitation to get more Radud (its window comes with the store).
+  static void DisplayPleaseBuy(const std::string& reason) { state().pleaseBuy.push_back(reason); }
   // Empties the queue groups; the login calls it before the first yard load.
   static void Setup() { ++state().setupCalls; }
   // The not-enough-Radud window; counted until the window exists.

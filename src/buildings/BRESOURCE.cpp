@@ -1,0 +1,383 @@
+#include "buildings/BRESOURCE.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "buildings/LootHandover.hpp"
+#include "catalogue/building_props.hpp"
+#include "effects/ResourceParcels.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREEPS.hpp"
+#include "platform/core/random.hpp"
+#include "progression/QUESTS.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "ui/POPUPS.hpp"
+#include "yard/BASE.hpp"
+#include "yard/OpenWindows.hpp"
+
+namespace qf {
+
+namespace {
+
+bool boostRunning() {
+  return GLOBAL::_harvesterOverdrive() >= GLOBAL::Timestamp() && GLOBAL::_harvesterOverdrivePower().Get() > 0;
+}
+
+const char* feedPicture(int type) {
+  switch (type) {
+    case 1: return BUILDING1::k_FEED_PICTURE;
+    case 2: return BUILDING2::k_FEED_PICTURE;
+    case 3: return BUILDING3::k_FEED_PICTURE;
+    default: return BUILDING4::k_FEED_PICTURE;
+  }
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+}  // namespace
+
+BRESOURCE::BRESOURCE()
+    : productionRateProperty(std::make_unique<CModifiableProperty>(CModifiableProperty::kLargest,
+                                                                   -CModifiableProperty::kLargest, 0)),
+      productionCapacityProperty(std::make_unique<CModifiableProperty>(CModifiableProperty::kLargest,
+                                                                       -CModifiableProperty::kLargest, 0)) {}
+
+void BRESOURCE::initHarvester() {
+  _frameNumber = static_cast<int>(cosmeticRandom().nextUint64() % 5);
+  if (_type == 4 && BASE::isAshdeepMainYardOrOutpost()) _animRandomStart = false;
+}
+
+// --- static rules ---
+
+double BRESOURCE::AdjustProduction(IMapRoomCell* cell, double value) {
+  if (MapRoomManager::instance().isInMapRoom2() && BASE::isOutpostMapRoom2Only() && cell &&
+      cell->cellHeight != 0 && cell->cellHeight >= 100) {
+    const double averaged = value * static_cast<double>(GLOBAL::_averageAltitude().Get()) / cell->cellHeight;
+    return std::max(std::trunc(averaged), 1.0);
+  }
+  return value;
+}
+
+std::optional<std::string> BRESOURCE::GetResourceNameKey(int index) {
+  static constexpr const char* kKeys[] = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_bone#",
+                                          "#r_coal#",  "#r_sulfur#",  "#r_magma#", "#r_radud#"};
+  if (BASE::isAshdeepMainYardOrOutpost() && index <= 3) index += 4;
+  if (index < 0 || index > 8) return std::nullopt;
+  return std::string(kKeys[index]);
+}
+
+int BRESOURCE::effectKind(int resource) {
+  return BASE::isAshdeepMainYardOrOutpost() ? resource + 4 : resource;
+}
+
+// --- record entries ---
+
+std::optional<int> BRESOURCE::levelEntry(const char* which, std::int64_t level) const {
+  if (!_buildingProps || level < 1) return std::nullopt;
+  const catalogue::BuildingProps& p = *_buildingProps;
+  const std::optional<catalogue::IntList>* list = nullptr;
+  const std::string w = which;
+  if (w == "produce") list = &p.produce;
+  else if (w == "cycleTime") list = &p.cycleTime;
+  else list = &p.capacity;
+  if (!*list || level > static_cast<std::int64_t>((*list)->size())) return std::nullopt;
+  return (**list)[static_cast<std::size_t>(level - 1)];
+}
+
+void BRESOURCE::setCapacity(std::int64_t level) {
+  productionCapacityProperty->setValue(levelEntry("capacity", std::max<std::int64_t>(1, level)).value_or(0));
+}
+
+int BRESOURCE::cycleAmount() const {
+  double v = levelEntry("produce", _lvl.Get()).value_or(0);
+  if (BASE::isOutpost()) v = AdjustProduction(GLOBAL::_currentCell(), v);
+  if (boostRunning()) v *= static_cast<double>(GLOBAL::_harvesterOverdrivePower().Get());
+  if (BASE::isMainYardAshdeepOnly() && _type >= 1 && _type <= 4 &&
+      BASE::_resources().bonus[static_cast<std::size_t>(_type - 1)] == 1)
+    v = std::trunc(v * _RESOURCE_BONUS);
+  return value::toInt32(std::trunc(v));
+}
+
+int BRESOURCE::productionValue() {
+  const int v = cycleAmount();
+  productionRateProperty->setValue(v);
+  return v;
+}
+
+int BRESOURCE::productionTimeout() const {
+  const double t = levelEntry("cycleTime", _lvl.Get()).value_or(0);
+  const double maximum = maxHealth();
+  // No maximum health: the full length (never a division by 0).
+  if (!(maximum > 0)) return value::toInt32(t);
+  return value::toInt32(t + std::ceil(t * (4 - (4 / maximum) * health())));
+}
+
+// --- operations ---
+
+void BRESOURCE::SetProps() {
+  BFOUNDATION::SetProps();
+  _spriteAlert = std::make_shared<Sprite>();
+  _spriteAlert->setName("mc_buildingalerticon");
+  _spriteAlert->setMouseEnabled(false);
+  _spriteAlert->setMouseChildren(false);
+  setCapacity(_lvl.Get());
+}
+
+std::uint32_t BRESOURCE::Loot(std::int32_t amount) {
+  const std::int64_t stored = _stored.Get();
+  const std::int64_t asked = std::max<std::int32_t>(0, amount);
+  const std::int64_t taken = stored >= asked ? asked : std::max<std::int64_t>(0, stored);
+  if (taken > 0) {
+    _stored.Add(static_cast<double>(-taken));
+    harvest::attackLoot(_type, static_cast<double>(taken), this, true);
+    if (BASE::isOutpost() && _type >= 1 && _type <= 4) {
+      BASE::_resources().amount(_type).Add(static_cast<double>(-taken));
+      DeltaResources& deltas = BASE::_deltaResources();
+      deltas.amount(_type).Add(static_cast<double>(-taken));
+      deltas.dirty = true;
+    }
+  }
+  if (_stored.Get() <= 0) {
+    _looted = true;
+    _canFunction = false;
+    _producing = false;
+  }
+  return static_cast<std::uint32_t>(taken);
+}
+
+void BRESOURCE::Destroyed(bool byAttack) {
+  if (byAttack) Loot(value::toInt32(static_cast<double>(_stored.Get())));
+  BFOUNDATION::Destroyed(byAttack);
+}
+
+void BRESOURCE::Constructed() {
+  BFOUNDATION::Constructed();
+  setCapacity(1);
+  if (!_producing) StartProduction();
+}
+
+void BRESOURCE::Repair() {
+  BFOUNDATION::Repair();
+  if (!_producing) StartProduction();
+}
+
+void BRESOURCE::Upgraded() {
+  BFOUNDATION::Upgraded();
+  setCapacity(_lvl.Get());
+  if (!_producing) StartProduction();
+  if (GLOBAL::mode() == "build" && _lvl.Get() >= 3 && TUTORIAL::_stage() > 200 &&
+      !BASE::isAshdeepMainYardOrOutpost())
+    upgradedPopup();
+}
+
+void BRESOURCE::upgradedPopup() {
+  const std::string nameText = name();
+  const std::int64_t level = _lvl.Get();
+  const auto& names = GLOBAL::_resourceNames();
+  const std::string resourceText =
+      _type >= 1 && static_cast<std::size_t>(_type) <= names.size() ? KEYS::Get(names[_type - 1]) : "";
+  auto w = std::make_shared<YardWindow>();
+  w->kind = "popup_building";
+  w->title = "<b>" + KEYS::Get("pop_rupgraded_title", Json{{"v1", nameText}, {"v2", level}}) + "</b>";
+  w->text = KEYS::Get("pop_rupgraded_body", Json{{"v1", nameText}, {"v2", resourceText}});
+  w->image = "build.v2.png";
+  const std::string story = "build-" + lower(_buildingProps ? _buildingProps->name : "");
+  const std::string title = KEYS::Get("pop_rupgraded_streamtitle", Json{{"v1", level}, {"v2", nameText}});
+  const std::string picture = feedPicture(_type);
+  w->buttons.push_back({KEYS::Get("btn_brag"), true, [story, title, picture] {
+                          GLOBAL::CallJS("sendFeed",
+                                         Json::array({story, title, KEYS::Get("pop_rupgraded_streambody"), picture}));
+                          POPUPS::Next();
+                        }});
+  POPUPS::Push(w, {}, nullptr, "", "build.v2.png");
+}
+
+void BRESOURCE::Description() {
+  BFOUNDATION::Description();
+  const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
+  const std::int64_t level = _lvl.Get();
+  if (level >= levels) return;
+  auto hourly = [&](std::int64_t l) {
+    const double p = levelEntry("produce", l).value_or(0), c = levelEntry("cycleTime", l).value_or(0);
+    double h = c > 0 ? std::trunc(p / c * 3600) : 0;
+    if (BASE::isOutpost()) h = AdjustProduction(GLOBAL::_currentCell(), h);
+    return h;
+  };
+  _upgradeDescription = KEYS::Get("bdg_resource_upproduction", Json{{"v1", GLOBAL::FormatNumber(hourly(level))},
+                                                                   {"v2", GLOBAL::FormatNumber(hourly(level + 1))}}) +
+                        "<br>";
+  if (!BASE::isOutpost())
+    _upgradeDescription += KEYS::Get(
+        "bdg_resource_upcapacity",
+        Json{{"v1", GLOBAL::FormatNumber(levelEntry("capacity", level).value_or(0))},
+             {"v2", GLOBAL::FormatNumber(levelEntry("capacity", level + 1).value_or(0))}});
+}
+
+int BRESOURCE::tickLimit() const {
+  const int base = BFOUNDATION::tickLimit();
+  if (BASE::isOutpost()) return base;
+  if (static_cast<double>(_stored.Get()) < productionCapacity()) {
+    const double span = static_cast<double>(cycleAmount()) * productionTimeout();
+    return static_cast<int>(std::max(0.0, std::min<double>(span, base)));
+  }
+  return base;
+}
+
+void BRESOURCE::Tick(int seconds) {
+  if (BASE::isOutpost()) {
+    BFOUNDATION::Tick(seconds);
+    tickOutpost();
+  } else {
+    tickMain(seconds);
+  }
+}
+
+void BRESOURCE::tickMain(int seconds) {
+  BFOUNDATION::Tick(seconds);
+  if (anyCountdown()) return;
+  _canFunction = health() >= maxHealth() * 0.5;
+  if (!_canFunction) return;
+  if (_producing) {
+    std::int64_t remaining = seconds;
+    while (remaining > 0 && _producing) {
+      const std::int64_t left = _countdownProduce.Get();
+      if (left <= remaining) {
+        remaining -= left;
+        _countdownProduce.Set(0);
+        Produce();
+      } else {
+        _countdownProduce.Add(static_cast<double>(-remaining));
+        remaining = 0;
+      }
+    }
+  } else if (static_cast<double>(_stored.Get()) < productionCapacity() && health() > 0) {
+    StartProduction();
+  }
+}
+
+void BRESOURCE::tickOutpost() {
+  _canFunction = health() >= 0;
+  if (GLOBAL::_catchup()) return;
+  _countdownProduce.Add(-1);
+  if (_countdownProduce.Get() <= 0 && _canFunction) {
+    if (health() > 0) ResourcePackages::Create(effectKind(_type), this, 1);
+    _countdownProduce.Set(std::round(10 + cosmeticRandom().nextDouble() * 10));
+  }
+}
+
+void BRESOURCE::StartProduction() {
+  if (health() <= 0) return;
+  if (static_cast<double>(_stored.Get()) >= productionCapacity()) {
+    _producing = false;
+    return;
+  }
+  const int length = productionTimeout();
+  // A level without a cycle length could never end a cycle: it does not produce.
+  if (length <= 0) {
+    _producing = false;
+    return;
+  }
+  _producing = true;
+  _countdownProduce.Set(length);
+}
+
+void BRESOURCE::Produce() {
+  if (_prefab != 0 || health() <= 0 || _lvl.Get() <= 0) _producing = false;
+  if (_producing) {
+    const double filled = std::min(static_cast<double>(_stored.Get()) + productionValue(), productionCapacity());
+    _stored.Set(filled);
+    if (filled >= productionCapacity()) _producing = false;
+  }
+  if (_producing) StartProduction();
+}
+
+void BRESOURCE::Bank() {
+  const double amount =
+      std::min(static_cast<double>(_stored.Get()), static_cast<double>(levelEntry("capacity", _lvl.Get()).value_or(0)));
+  if (!(amount > 0)) return;
+  const double funded = BASE::Fund(_type, amount, false, this);
+  // Nothing fitted: nothing was banked, so nothing is counted or reported either.
+  if (!(funded > 0)) return;
+  ResourcePackages::Create(effectKind(_type), this, amount);
+  BASE::PointsAdd(TUTORIAL::_stage() < 200 ? funded : std::ceil(funded * 0.5));
+  BASE::CalcResources();
+  if (amount > static_cast<double>(QUESTS::counter("singleclickbank"))) {
+    QUESTS::_global()["singleclickbank"] = amount;
+    if (!GLOBAL::_catchup()) QUESTS::Check();
+  }
+  LOGGER::Stat(Json::array({32, _type, amount}));
+}
+
+void BRESOURCE::Update(bool force) {
+  BFOUNDATION::Update(force);
+  if (!GLOBAL::_render() && !force) return;
+  const bool show = !_producing && GLOBAL::mode() == "build" && !anyCountdown() && health() > maxHealth() / 2;
+  if (show && !_mcAlert && _spriteAlert) {
+    _mcAlert = _spriteAlert;
+    _mcAlert->setX(-3);
+    _mcAlert->setY(-50);
+    _mc->addChild(_mcAlert);
+  } else if (!show && _mcAlert) {
+    _mc->removeChild(_mcAlert);
+    _mcAlert.reset();
+  }
+}
+
+std::optional<value::Json> BRESOURCE::Export() {
+  std::optional<Json> r = BFOUNDATION::Export();
+  if (!r || BASE::isOutpost()) return r;
+  (*r)["st"] = _stored.Get();
+  (*r)["pr"] = _producing ? 1 : 0;
+  if (_countdownProduce.Get() > 0) (*r)["cP"] = _countdownProduce.Get();
+  return r;
+}
+
+void BRESOURCE::Setup(const Json& record) {
+  std::int64_t level = 1;
+  if (auto it = record.find("l"); it != record.end() && !it->is_null()) {
+    const double l = value::toNumber(*it);
+    if (l != 0 && l <= 2147483647.0 && std::isfinite(l)) level = static_cast<std::int64_t>(std::trunc(l));
+  }
+  setCapacity(level);
+  BFOUNDATION::Setup(record);
+  auto whole = [&](const char* key) {
+    auto it = record.find(key);
+    return it == record.end() || it->is_null() ? 0.0 : std::trunc(value::toNumber(*it));
+  };
+  if (BASE::isOutpost()) {
+    const double capacity = productionCapacity(), maximum = maxHealth();
+    if (health() <= 0)
+      _stored.Set(0);
+    else if (maximum > 0 && health() / maximum <= 0.5)
+      _stored.Set(std::trunc(0.25 * capacity));
+    else
+      _stored.Set(std::trunc(0.5 * capacity));
+    _producing = true;
+    _countdownProduce.Set(std::round(cosmeticRandom().nextDouble() * 10));
+  } else {
+    _stored.Set(whole("st"));
+    _producing = whole("pr") != 0;
+    _countdownProduce.Set(whole("cP"));
+  }
+  if (_stored.Get() < 0) {
+    _stored.Set(0);
+    LOGGER::Log("err", "Harvester storage < 0 mode: " + GLOBAL::mode());
+  }
+}
+
+void BRESOURCE::harvesterTickFast() {
+  if (GLOBAL::_render() && _animLoaded && !anyCountdown() && _producing && _canFunction) {
+    const std::string& mode = GLOBAL::mode();
+    const bool quiet = mode == "build" || mode == "help" || mode == "view";
+    if ((quiet && _frameNumber % 3 == 0 && CREEPS::_creepCount() == 0) || _frameNumber % 10 == 0) AnimFrame();
+  }
+  ++_frameNumber;
+}
+
+}  // namespace qf

@@ -1,0 +1,226 @@
+#include "effects/ParticleText.hpp"
+
+#include <cmath>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "effects/ResourceParcels.hpp"
+#include "platform/core/random.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/SOUNDS.hpp"
+
+namespace qf {
+
+namespace {
+
+fx::TweenOptions options(fx::Ease ease, double delay, fx::TweenScope* scope) {
+  fx::TweenOptions o;
+  o.ease = std::move(ease);
+  o.delay = delay;
+  o.overwrite = fx::Overwrite::None;  // the parcel's moves and fade run side by side
+  o.scope = scope;
+  return o;
+}
+
+// A parcel clip of the kind: the dot on frame kind over its shadow.
+std::shared_ptr<ResourcePackage> parcelClip(Point at, int kind) {
+  auto p = std::make_shared<ResourcePackage>(at, at, 0, 0, kind);
+  p->addChild(p->mcShadow());
+  p->addChild(p->mcDot());
+  p->setVisible(true);
+  return p;
+}
+
+void detach(const DisplayObjectPtr& d) {
+  if (!d) return;
+  if (auto* parent = d->parent()) parent->removeChild(d.get());
+}
+
+}  // namespace
+
+// --- one number ---
+
+ParticleDamageItem::ParticleDamageItem()
+    : tLootA(std::make_shared<TextField>()), tLootB(std::make_shared<TextField>()) {
+  setMouseEnabled(false);
+  setMouseChildren(false);
+  addChild(tLootA);
+  addChild(tLootB);
+}
+
+std::string ParticleDamageItem::getLootColor(int kind) {
+  switch (kind) {
+    case ParticleText::TYPE_DAMAGE: return "FF0000";
+    case ParticleText::TYPE_HEAL: return "00ff00";
+    case 1: return "723228";
+    case 2: return "999999";
+    case 3: return "FF00FF";
+    case 4: return "00FF00";
+    case 5: return "F0E6C5";
+    case 6: return "3F3B36";
+    case 7: return "EEED71";
+    case 8: return "D95300";
+    default: return "FFFF00";
+  }
+}
+
+void ParticleDamageItem::Init(Point point, double value, int kind) {
+  if (const SpritePtr& layer = MAP::_PROJECTILES())
+    layer->addChild(std::static_pointer_cast<ParticleDamageItem>(shared_from_this()));
+  Fill(value, kind);
+  Move(point);
+}
+
+void ParticleDamageItem::Fill(double value, int kind) {
+  const std::string colour = getLootColor(kind);
+  const std::string number = value::numberToText(std::trunc(value));
+  std::string text;
+  if (kind == ParticleText::TYPE_DAMAGE) {
+    text = "<b>" + number + "</b>";
+  } else if (kind == ParticleText::TYPE_HEAL) {
+    text = "<b>+" + value::numberToText(std::trunc(value) * -1) + "</b>";
+  } else {
+    const std::string& mode = GLOBAL::mode();
+    const std::string sign = mode == "attack" || mode == "wmattack" ? "+" : "-";
+    text = "<b>" + sign + number + "</b>";
+  }
+  htmlA = "<font color=\"#" + colour + "\">" + text + "</font>";
+  htmlB = text;
+  tLootA->setHtmlText(htmlA);
+  tLootB->setHtmlText(htmlB);
+}
+
+void ParticleDamageItem::appendExtra(const std::string& extra) {
+  htmlA += extra;
+  htmlB += extra;
+  tLootA->setHtmlText(htmlA);
+  tLootB->setHtmlText(htmlB);
+}
+
+void ParticleDamageItem::Move(Point point) {
+  setPosition(point.x, point.y);
+  auto self = std::static_pointer_cast<ParticleDamageItem>(shared_from_this());
+  std::weak_ptr<ParticleDamageItem> weak = self;
+  fx::TweenOptions o = options(fx::ease::cubicInOut, 0, &tweens_);
+  o.onComplete = [weak] {
+    if (auto item = weak.lock()) item->Remove();
+  };
+  GLOBAL::tweener().to(self, 0.5, {fx::prop(self, "y", &DisplayObject::y, &DisplayObject::setY, point.y - 25)}, o);
+}
+
+void ParticleDamageItem::Remove() {
+  setPosition(-10000, -10000);
+  auto self = std::static_pointer_cast<ParticleDamageItem>(shared_from_this());
+  detach(self);
+  ParticleText::Remove(self);
+}
+
+// --- the pool ---
+
+ParticleText::State& ParticleText::state() { return GameContext::current().service<State>(); }
+
+ParticleDamageItemPtr ParticleText::Create(Point point, double value, int kind) {
+  if (GLOBAL::_catchup() || _currentCount() >= _currentMax) return nullptr;
+  ++_currentCount();
+  ParticleDamageItemPtr item;
+  if (!_pool().empty()) {
+    item = _pool().back();
+    _pool().pop_back();
+  } else {
+    item = std::make_shared<ParticleDamageItem>();
+  }
+  item->Init(point, value, kind);
+  return item;
+}
+
+void ParticleText::Remove(const ParticleDamageItemPtr& item) {
+  _currentCount() = std::max(0, _currentCount() - 1);
+  if (item) _pool().push_back(item);
+}
+
+void ParticleText::Clear() {
+  _pool().clear();
+  _currentCount() = 0;
+}
+
+// --- loot parcels ---
+
+std::shared_ptr<ParticleLoot> ParticleLoot::make(BFOUNDATION& building, double /*amount*/, int kind) {
+  if (GLOBAL::_catchup()) return nullptr;
+  auto p = std::make_shared<ParticleLoot>();
+  p->_building = &building;
+  const SpritePtr& holder = building._mc;
+  p->_resourcePackage = parcelClip({holder->x(), holder->y()}, kind);
+  if (const SpritePtr& layer = MAP::_RESOURCES()) layer->addChild(p->_resourcePackage);
+  p->Launch();
+  auto clip = p->_resourcePackage;
+  GLOBAL::tweener().to(clip, 0.5, {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
+                       options(fx::ease::linear, 1.5, nullptr));
+  SOUNDS::Play("bankland");
+  return p;
+}
+
+void ParticleLoot::Launch() {
+  const ClipPtr& footprint = _building ? _building->_mcFootprint : nullptr;
+  const double w = 0.35 * (footprint ? footprint->width() : 0);
+  const double h = 0.35 * (footprint ? footprint->height() : 0);
+  _r = cosmeticRandom().rangeReal(-1, 1);
+  auto clip = _resourcePackage;
+  auto self = shared_from_this();
+  clip->setX(clip->x() + _r * w);
+  fx::TweenOptions glide = options(fx::ease::quadOut, 0, nullptr);
+  // The parcel keeps itself alive until its glide ends.
+  glide.onComplete = [self] { self->Remove(); };
+  GLOBAL::tweener().to(clip, 2, {fx::prop(clip, "x", &DisplayObject::x, &DisplayObject::setX, clip->x() + _r * w)},
+                       glide);
+  clip->setY(clip->y() + _r * h);
+  const double ground = -_r * h + 1.5 * h;
+  clip->mcShadow()->setY(ground);
+  ClipPtr dot = clip->mcDot();
+  GLOBAL::tweener().to(dot, 1, {fx::prop(dot, "y", &DisplayObject::y, &DisplayObject::setY, ground)},
+                       options(fx::ease::bounceOut, 0, nullptr));
+}
+
+void ParticleLoot::Remove() {
+  detach(_resourcePackage);
+  _resourcePackage.reset();
+}
+
+std::shared_ptr<ParticleVacuumLoot> ParticleVacuumLoot::make(BFOUNDATION& building, double /*amount*/, int kind) {
+  if (GLOBAL::_catchup()) return nullptr;
+  auto p = std::make_shared<ParticleVacuumLoot>();
+  p->_building = &building;
+  const SpritePtr& holder = building._mc;
+  p->_resourcePackage =
+      parcelClip({holder->x() + building._spoutPoint.x, holder->y() + building._spoutPoint.y}, kind);
+  p->_resourcePackage->mcShadow()->setVisible(false);
+  if (const SpritePtr& layer = MAP::_RESOURCES()) layer->addChild(p->_resourcePackage);
+  p->Launch();
+  auto clip = p->_resourcePackage;
+  GLOBAL::tweener().to(clip, 0.5, {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
+                       options(fx::ease::linear, 1.5, nullptr));
+  SOUNDS::Play("bankland");
+  return p;
+}
+
+void ParticleVacuumLoot::Launch() {
+  auto clip = _resourcePackage;
+  const BFOUNDATION* hall = GLOBAL::townHall();
+  _target = {clip->x(), clip->y() + (hall ? hall->_spoutPoint.y : 0) - 200};
+  clip->setX(clip->x() + cosmeticRandom().rangeReal(-10, 10));
+  auto self = shared_from_this();
+  fx::TweenOptions o = options(fx::ease::sineIn, 0, nullptr);
+  o.onComplete = [self] { self->Remove(); };
+  GLOBAL::tweener().to(clip, 1,
+                       {fx::prop(clip, "x", &DisplayObject::x, &DisplayObject::setX, _target.x),
+                        fx::prop(clip, "y", &DisplayObject::y, &DisplayObject::setY, _target.y)},
+                       o);
+}
+
+void ParticleVacuumLoot::Remove() {
+  detach(_resourcePackage);
+  _resourcePackage.reset();
+}
+
+}  // namespace qf
