@@ -15,8 +15,8 @@
 #include "buildings/HOUSING.hpp"
 #include "catalogue/building_props.hpp"
 #include "effects/Smoke.hpp"
-#include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom/MAPROOM.hpp"
+#include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "pathing/PATHING.hpp"
@@ -53,7 +53,8 @@ std::vector<std::pair<std::string, Json>> recordsById(const Json& data) {
     const double v = std::strtod(k.c_str(), &end);
     return (end && *end == '\0' && !k.empty()) ? v : 1e300;
   };
-  std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) { return idOf(a.first) < idOf(b.first); });
+  std::stable_sort(out.begin(), out.end(),
+                   [&](const auto& a, const auto& b) { return idOf(a.first) < idOf(b.first); });
   return out;
 }
 
@@ -146,8 +147,8 @@ void buildStarterYard() {
   }
   if (BASE::isAshdeepMainYardOrOutpost()) {
     int id = 0;
-    for (const auto& [x, y, type, level] :
-         std::vector<std::array<int, 4>>{{-100, 0, 14, 1}, {60, 0, 1, 1}, {60, 70, 2, 1}, {130, 0, 6, 3}, {130, 80, 6, 3}})
+    for (const auto& [x, y, type, level] : std::vector<std::array<int, 4>>{
+             {-100, 0, 14, 1}, {60, 0, 1, 1}, {60, 70, 2, 1}, {130, 0, 6, 3}, {130, 80, 6, 3}})
       setUp(starter(x, y, id++, type, level));
     BASE::_basePoints() = 0;
     return;
@@ -183,18 +184,19 @@ void applyTownHallLimits() {
   for (const catalogue::BuildingProps& props : *table) {
     if (props.isDecoration() || !props.quantity || props.quantity->empty()) continue;
     const auto& q = *props.quantity;
-    const int allowed = level >= 0 && static_cast<std::size_t>(level) < q.size() ? q[static_cast<std::size_t>(level)]
-                                                                                   : q.back();
+    const int allowed = level >= 0 && static_cast<std::size_t>(level) < q.size()
+                            ? q[static_cast<std::size_t>(level)]
+                            : q.back();
     std::vector<BFOUNDATION*> all = yardBuildings();
     int count = 0;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
       BFOUNDATION* b = *it;
       if (b->_type != props.id) continue;
       if (++count <= allowed) continue;
-      Console::print("BASE::Build:too many buildings " + std::to_string(count) + "/" + std::to_string(allowed) +
-                     " type:" + std::to_string(b->_type));
-      LOGGER::Log("log", "Too many buildings of type " + std::to_string(b->_type) + " th " + std::to_string(level) +
-                             " count " + std::to_string(count));
+      Console::print("BASE::Build:too many buildings " + std::to_string(count) + "/" +
+                     std::to_string(allowed) + " type:" + std::to_string(b->_type));
+      LOGGER::Log("log", "Too many buildings of type " + std::to_string(b->_type) + " th " +
+                             std::to_string(level) + " count " + std::to_string(count));
       BASE::BuildingDeselect();
       b->clear();
       --count;
@@ -237,7 +239,8 @@ void BASE::Build() {
 
   // A reply without records must not become a new yard whose starting resources a save would
   // then book over the real one: the load ends here, in the load reply's guard.
-  if (!_buildingData().is_object()) throw std::runtime_error("BASE.Build: the load reply has no building records");
+  if (!_buildingData().is_object())
+    throw std::runtime_error("BASE.Build: the load reply has no building records");
   const BuildResult built = buildFromRecords();
   _buildingData() = nullptr;
   _buildingHealthData() = nullptr;

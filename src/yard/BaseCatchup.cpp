@@ -32,8 +32,8 @@
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
-#include "yard/OpenWindows.hpp"
 #include "yard/OpenNeighbours.hpp"
+#include "yard/OpenWindows.hpp"
 #include "yard/UPDATES.hpp"
 
 namespace qf {
@@ -118,13 +118,16 @@ void battleSecond() {
 void showProgress(std::int64_t target) {
   if (CREEPS::_creepCount() > 0) {
     if (BASE::_tmpPercent() < 100) BASE::_tmpPercent() += 0.5;
-    PLEASEWAIT::Update(KEYS::Get("msg_crunching") + std::to_string(static_cast<int>(BASE::_tmpPercent())) + "%");
+    PLEASEWAIT::Update(KEYS::Get("msg_crunching") + std::to_string(static_cast<int>(BASE::_tmpPercent())) +
+                       "%");
     return;
   }
   const std::int64_t span = target - BASE::_lastProcessedB();
   const int percent =
-      span <= 0 ? 0 : static_cast<int>(100.0 * static_cast<double>(BASE::_lastProcessed() - BASE::_lastProcessedB()) /
-                                      static_cast<double>(span));
+      span <= 0
+          ? 0
+          : static_cast<int>(100.0 * static_cast<double>(BASE::_lastProcessed() - BASE::_lastProcessedB()) /
+                             static_cast<double>(span));
   PLEASEWAIT::Update(KEYS::Get("msg_rendering") + std::to_string(percent) + "% ");
 }
 
@@ -144,7 +147,8 @@ void lootNotice() {
     amounts.emplace_back(n, amount);
   }
   const bool ashdeepLoot = value::truthy(loot.value("isAshdeep", Json(false)));
-  if (GLOBAL::mode() != "build" || list.empty() || (!BASE::isAshdeepMainYardOrOutpost() && ashdeepLoot)) return;
+  if (GLOBAL::mode() != "build" || list.empty() || (!BASE::isAshdeepMainYardOrOutpost() && ashdeepLoot))
+    return;
   const std::string name = value::toText(loot.value("name", Json("")));
   const std::string joined = GLOBAL::Array2String(list);
   auto window = std::make_shared<YardWindow>();
@@ -152,14 +156,14 @@ void lootNotice() {
   window->title = KEYS::Get("pop_youlooted_title");
   window->text = KEYS::Get("pop_youlooted", Json{{"v1", name}, {"v2", joined}});
   window->image = "loot.png";
-  window->buttons.push_back({KEYS::Get("btn_brag"), true, [joined, name] {
-                               GLOBAL::CallJS("sendFeed",
-                                              Json::array({"loot",
-                                                           KEYS::Get("pop_youlooted_streamtitle",
-                                                                     Json{{"v1", joined}, {"v2", name}}),
-                                                           KEYS::Get("pop_youlooted_streambody"), "loot.png"}));
-                               neighbours::popupsNext();
-                             }});
+  window->buttons.push_back(
+      {KEYS::Get("btn_brag"), true, [joined, name] {
+         GLOBAL::CallJS(
+             "sendFeed",
+             Json::array({"loot", KEYS::Get("pop_youlooted_streamtitle", Json{{"v1", joined}, {"v2", name}}),
+                          KEYS::Get("pop_youlooted_streambody"), "loot.png"}));
+         neighbours::popupsNext();
+       }});
   POPUPS::Push(window, {}, nullptr, "", "loot.png");
   for (const auto& [n, amount] : amounts) {
     LOGGER::Stat(Json::array({17, n, amount}));

@@ -107,8 +107,9 @@ void queueDamagedWindow(int damaged) {
 }
 
 void queueInjuredWindow() {
-  YardWindowPtr w = window("injured", KEYS::Get("pop_injured_title"),
-                           KEYS::Get("pop_injured", Json{{"1", neighbours::getNumDamagedCreeps()}}), "duct-tape.png");
+  YardWindowPtr w =
+      window("injured", KEYS::Get("pop_injured_title"),
+             KEYS::Get("pop_injured", Json{{"1", neighbours::getNumDamagedCreeps()}}), "duct-tape.png");
   std::weak_ptr<YardWindow> weak = w;
   auto run = [weak](void (*action)()) {
     return [weak, action] {
@@ -142,7 +143,8 @@ void promotion() {
       GLOBAL::_displayedPromoNew() || ownsPromoDecoration())
     return;
   const std::int64_t shown = GLOBAL::StatGet("fbpromotimer");
-  if (!(shown == 0 || GLOBAL::Timestamp() - shown > GLOBAL::_fbPromoTimer) || GLOBAL::_countryCode() != "us") return;
+  if (!(shown == 0 || GLOBAL::Timestamp() - shown > GLOBAL::_fbPromoTimer) || GLOBAL::_countryCode() != "us")
+    return;
   YardWindowPtr w = window("promo", "", "", "");
   // The promotion's information page is not configured: the buttons only close the window.
   auto open = [] { neighbours::popupsNext(); };
@@ -191,15 +193,15 @@ void damagedYardWarning(const Counts& c) {
   const std::string owner = BASE::_ownerName();
   YardWindowPtr w = window("damagedvisit", KEYS::Get("base_damaged_title"),
                            KEYS::Get("base_damaged_body", Json{{"v1", owner}}), "");
-  w->buttons.push_back({KEYS::Get("base_damaged_alert_btn"), true, [owner] {
-                          GLOBAL::CallJS("sendFeed",
-                                         Json::array({"warn-damaged", KEYS::Get("base_damaged_streamtitle"),
-                                                      KEYS::Get("base_damaged_streambody", Json{{"v1", owner}}),
-                                                      "monstersatwork.png", BASE::_loadedFBID()}));
-                          Json record = Json::array({"DBU"});
-                          UPDATES::Create(record);
-                          neighbours::popupsNext();
-                        }});
+  w->buttons.push_back(
+      {KEYS::Get("base_damaged_alert_btn"), true, [owner] {
+         GLOBAL::CallJS("sendFeed", Json::array({"warn-damaged", KEYS::Get("base_damaged_streamtitle"),
+                                                 KEYS::Get("base_damaged_streambody", Json{{"v1", owner}}),
+                                                 "monstersatwork.png", BASE::_loadedFBID()}));
+         Json record = Json::array({"DBU"});
+         UPDATES::Create(record);
+         neighbours::popupsNext();
+       }});
   POPUPS::Push(w);
 }
 
@@ -258,8 +260,8 @@ void buildModeWindows() {
     return;
   }
   neighbours::marketingProcess();
-  if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("offerwallOfferspot", Json(0)) : Json(0)) ==
-          1 &&
+  if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("offerwallOfferspot", Json(0))
+                                                   : Json(0)) == 1 &&
       TUTORIAL::_stage() > 200 && GLOBAL::_sessionCount() > 10)
     neighbours::uiInitOfferspot();
   lostMainYard();
@@ -298,7 +300,8 @@ void BASE::ProcessD() {
   (void)neighbours::isInDescent();
   startHandlers();
   promotion();
-  if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("fbcncpshow", Json(0)) : Json(0)) == 2 &&
+  if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("fbcncpshow", Json(0))
+                                                   : Json(0)) == 2 &&
       GLOBAL::_fbcncp() > 0)
     neighbours::fbcncpCheckEligibility();
   helpMessage(counts);

@@ -30,7 +30,9 @@ double ashdeepGoo() {
 }
 double yardGoo() { return static_cast<double>(BASE::_resources().get(kGoo)); }
 
-bool affordable(double cost, bool ashdeep) { return cost == 0 || BASE::Charge(kGoo, cost, true, ashdeep) > 0; }
+bool affordable(double cost, bool ashdeep) {
+  return cost == 0 || BASE::Charge(kGoo, cost, true, ashdeep) > 0;
+}
 
 // What is still to pay for a heal group: its cost less the part already queued.
 double owed(const std::string& id) {
@@ -79,7 +81,8 @@ void BASE::startHealAllHelper() {
     yardCost = std::min(yardCost, yardGoo());
     ashdeepCost = std::min(ashdeepCost, ashdeepGoo());
     const auto price = static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(shortfall / 2), 0.75)));
-    const Json texts{{"v1", GLOBAL::FormatNumber(shortfall)}, {"v2", GLOBAL::FormatNumber(static_cast<double>(price))}};
+    const Json texts{{"v1", GLOBAL::FormatNumber(shortfall)},
+                     {"v2", GLOBAL::FormatNumber(static_cast<double>(price))}};
     GLOBAL::Message(KEYS::Get(realm ? "msg_moremagmaheal" : "msg_moreresourcesheal", texts),
                     KEYS::Get("buildoptions_radud", Json{{"v1", price}}),
                     [price, yardCost, ashdeepCost, groups](const Json&) {

@@ -16,12 +16,12 @@ using Json = value::Json;
 
 // What the stand-ins were asked, for checks.
 struct Calls {
-  std::vector<std::string> hudShown;          // UI2.Show
+  std::vector<std::string> hudShown;            // UI2.Show
   std::vector<std::vector<std::string>> store;  // STORE.ShowB item lists
-  int next = 0;                               // POPUPS.Next
-  std::vector<std::string> generic;           // POPUPS.DisplayGeneric titles
-  std::vector<std::string> marketing;         // MARKETING.Show
-  bool scrollMap = false;                     // UI2._scrollMap
+  int next = 0;                                 // POPUPS.Next
+  std::vector<std::string> generic;             // POPUPS.DisplayGeneric titles
+  std::vector<std::string> marketing;           // MARKETING.Show
+  bool scrollMap = false;                       // UI2._scrollMap
 };
 inline Calls& calls() { return GameContext::current().service<Calls>(); }
 

@@ -57,7 +57,8 @@ TEST_F(BuildTest, AnEmptyMainYardGetsTheStarterBuildingsAndResources) {
 TEST_F(BuildTest, EmptyOutpostsAndAshdeepYardsGetTheirOwnStarters) {
   const std::vector<std::tuple<std::uint32_t, std::vector<Expected>>> cases = {
       {EnumYardType::OUTPOST, {{112, 0, -50, 1}}},
-      {EnumYardType::ASHDEEP_YARD, {{14, -100, 0, 1}, {1, 60, 0, 1}, {2, 60, 70, 1}, {6, 130, 0, 3}, {6, 130, 80, 3}}},
+      {EnumYardType::ASHDEEP_YARD,
+       {{14, -100, 0, 1}, {1, 60, 0, 1}, {2, 60, 70, 1}, {6, 130, 0, 3}, {6, 130, 80, 3}}},
   };
   for (const auto& [type, expected] : cases) {
     SCOPED_TRACE(type);

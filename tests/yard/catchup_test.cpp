@@ -24,8 +24,8 @@ using Json = value::Json;
 class CountdownStore : public BUILDING12 {
  public:
   std::vector<int> steps;
-  std::int64_t countdown = 0;   // seconds left; 0 when nothing runs
-  std::int64_t endedAt = -1;    // game second the countdown reached 0
+  std::int64_t countdown = 0;  // seconds left; 0 when nothing runs
+  std::int64_t endedAt = -1;   // game second the countdown reached 0
   int tickLimit() const override { return countdown > 0 ? static_cast<int>(countdown) : TICK_LIMIT; }
   void Tick(int seconds) override {
     steps.push_back(seconds);
@@ -129,7 +129,8 @@ TEST_F(CatchupTest, TheWaitBoxShowsHowFarTheCatchupHasCome) {
 }
 
 TEST_F(CatchupTest, StorePurchasesRunOncePerMinuteBoundaryCrossedPlusOne) {
-  const std::vector<std::tuple<std::int64_t, std::int64_t, int>> cases = {{59, 61, 2}, {0, 59, 1}, {0, 180, 4}};
+  const std::vector<std::tuple<std::int64_t, std::int64_t, int>> cases = {
+      {59, 61, 2}, {0, 59, 1}, {0, 180, 4}};
   for (const auto& [from, to, runs] : cases) {
     SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
     CallTrace::state() = {true, {}};
@@ -177,7 +178,8 @@ TEST_F(CatchupTest, TheLootOfTheLastAttackAddsPointsAndIsShownInTheOwnersYard) {
     GLOBAL::setMode(c.mode);
     useYardType(c.yard);
     BASE::_basePoints() = 10;
-    BASE::_tempLoot() = Json{{"r1", 300}, {"r2", 0}, {"r3", 20}, {"name", "Oda"}, {"isAshdeep", c.ashdeepLoot}};
+    BASE::_tempLoot() =
+        Json{{"r1", 300}, {"r2", 0}, {"r3", 20}, {"name", "Oda"}, {"isAshdeep", c.ashdeepLoot}};
     offline(5000, 5000);
     BASE::Process();
     EXPECT_EQ(BASE::_basePoints(), 330);

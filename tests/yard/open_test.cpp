@@ -25,7 +25,8 @@ class OpenTest : public test::OpenYardTest {
     // A town hall of the top level: the town-hall limits keep every wall.
     records["0"] = Json{{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 10}};
     for (int i = 1; i <= walls; ++i)
-      records[std::to_string(i)] = Json{{"id", i}, {"t", 17}, {"X", 100 + 20 * (i % 30)}, {"Y", 100 + 20 * (i / 30)}};
+      records[std::to_string(i)] =
+          Json{{"id", i}, {"t", 17}, {"X", 100 + 20 * (i % 30)}, {"Y", 100 + 20 * (i / 30)}};
     BASE::_buildingData() = records;
     Json health = Json::object();
     for (int i = 1; i <= damaged; ++i) health[std::to_string(i)] = 1;
@@ -59,7 +60,8 @@ TEST_F(OpenTest, TheOpenedYardRendersTakesTheClocksAndAsksForItsFirstSave) {
 }
 
 TEST_F(OpenTest, DamagedBuildingsQueueTheDamagedWindowAndManyTryTheCatapultOffer) {
-  for (const auto& [damaged, offer] : std::vector<std::tuple<int, bool>>{{31, true}, {30, false}, {3, false}}) {
+  for (const auto& [damaged, offer] :
+       std::vector<std::tuple<int, bool>>{{31, true}, {30, false}, {3, false}}) {
     SCOPED_TRACE(damaged);
     GameContext::reset();
     SetUp();
