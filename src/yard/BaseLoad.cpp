@@ -130,13 +130,15 @@ void sendLoad(const BASE::State::LoadRequest& request) {
     if (pair.is_array() && pair.size() == 2 && pair[0].is_string())
       fields.emplace_back(pair[0].get<std::string>(), pair[1]);
 
-  if (!BASE::_loadedSomething() && GLOBAL::pageBridge()) GLOBAL::CallJS("kq.recordStats", Json::array({"basestart"}));
+  if (!BASE::_loadedSomething() && GLOBAL::pageBridge())
+    GLOBAL::CallJS("kq.recordStats", Json::array({"basestart"}));
 
   std::string address;
   if (!request.url.empty()) {
     address = request.url + "load";
   } else if (BASE::isAshdeepMainYardOrOutpost() ||
-             (BASE::isEventBaseId(static_cast<double>(BASE::_baseID())) && GLOBAL::_loadmode() == "wmattack")) {
+             (BASE::isEventBaseId(static_cast<double>(BASE::_baseID())) &&
+              GLOBAL::_loadmode() == "wmattack")) {
     address = GLOBAL::_ashBaseURL() + "load";
   } else {
     address = GLOBAL::_baseURL() + "load";
@@ -229,7 +231,8 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
     PLEASEWAIT::Show(KEYS::Get("msg_preparing"));
     Save(0, false, true);
   } else if (!_saving()) {
-    if (keyValuePair.is_array() && keyValuePair.size() == 2) _addtionalLoadArguments().push_back(keyValuePair);
+    if (keyValuePair.is_array() && keyValuePair.size() == 2)
+      _addtionalLoadArguments().push_back(keyValuePair);
     LoadBaseB();
     _addtionalLoadArguments().clear();
   }

@@ -21,15 +21,15 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/GAME.hpp"
 #include "shell/JSON.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/debug/Console.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "store/BUY.hpp"
-#include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
-#include "ui/POPUPS.hpp"
 #include "ui/NewPopupSystem.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/UPDATES.hpp"
@@ -78,10 +78,10 @@ void setQuestCounter(const char* name, double v) {
 // Every counter back to 0 and no quest completed.
 void questsSetup() {
   QUESTS::_global() = Json::object();
-  for (const char* name :
-       {"bonus_fan", "bonus_bookmark", "bonus_invites", "bonus_gifts", "mushroomspicked", "goldmushroomspicked",
-        "monstersblended", "monstersblendedgoo", "gift_accept", "upgrade_champ1", "upgrade_champ2",
-        "upgrade_champ3", "destroy_tribe1", "destroy_tribe2", "destroy_tribe3", "destroy_tribe4"})
+  for (const char* name : {"bonus_fan", "bonus_bookmark", "bonus_invites", "bonus_gifts", "mushroomspicked",
+                           "goldmushroomspicked", "monstersblended", "monstersblendedgoo", "gift_accept",
+                           "upgrade_champ1", "upgrade_champ2", "upgrade_champ3", "destroy_tribe1",
+                           "destroy_tribe2", "destroy_tribe3", "destroy_tribe4"})
     setQuestCounter(name, 0);
   QUESTS::_completed() = Json::object();
 }
@@ -95,7 +95,8 @@ void setFlag(const char* name, int v) {
 void identityAndTime(const Json& r) {
   MapRoomManager& maps = MapRoomManager::instance();
   const Json& player = at(r, "player");
-  if (value::truthy(player) && truthyAt(player, "buffs")) BASE::s_resourceCells() = at(player["buffs"], "resources");
+  if (value::truthy(player) && truthyAt(player, "buffs"))
+    BASE::s_resourceCells() = at(player["buffs"], "resources");
   if (maps.isInMapRoom3()) BASE::_baseID() = whole(at(r, "baseid"));
 
   if (!BASE::_loadedSomething()) {
@@ -195,7 +196,8 @@ void allianceAndMap(const Json& r) {
         LOGGER::Log("err", "BASE.Process Invalid home base coordinate. " + joined);
       }
     }
-    GLOBAL::_empireDestroyed() = truthyAt(r, "empiredestroyed") ? static_cast<int>(whole(r["empiredestroyed"])) : 0;
+    GLOBAL::_empireDestroyed() =
+        truthyAt(r, "empiredestroyed") ? static_cast<int>(whole(r["empiredestroyed"])) : 0;
   } else if (maps.isInMapRoom3() && value::truthy(home) && home.is_array() && home.size() >= 2) {
     GLOBAL::_mapHome() = Point{value::toNumber(home[0]), value::toNumber(home[1])};
   }
@@ -294,7 +296,8 @@ void buildingsAndValue(const Json& r) {
 
   if (buildMode()) {
     for (int n = 1; n <= 4; ++n)
-      (*GLOBAL::_resources())["r" + std::to_string(n)] = SecNum(static_cast<double>(BASE::_resources().get(n)));
+      (*GLOBAL::_resources())["r" + std::to_string(n)] =
+          SecNum(static_cast<double>(BASE::_resources().get(n)));
   }
 }
 
@@ -316,11 +319,13 @@ void progress(const Json& r) {
 
   if (truthyAt(stats, "updateid")) GLOBAL::_whatsnewid() = static_cast<int>(whole(stats["updateid"]));
   if (has(stats, "updateid_mr2")) {
-    GLOBAL::_mr2TutorialId() = std::max<int>(GLOBAL::_mr2TutorialId(), static_cast<int>(whole(stats["updateid_mr2"])));
+    GLOBAL::_mr2TutorialId() =
+        std::max<int>(GLOBAL::_mr2TutorialId(), static_cast<int>(whole(stats["updateid_mr2"])));
   } else {
     GLOBAL::_mr2TutorialId() = maps.isInMapRoom2() ? std::max(GLOBAL::_mr2TutorialId(), 1) : 0;
   }
-  GLOBAL::_otherStats() = truthyAt(stats, "other") && stats["other"].is_object() ? stats["other"] : Json{{"s", 1}};
+  GLOBAL::_otherStats() =
+      truthyAt(stats, "other") && stats["other"].is_object() ? stats["other"] : Json{{"s", 1}};
   if (GLOBAL::StatGet("changedToMR2") == 1) {
     LOGGER::StatB(Json{{"st1", "world_map"}, {"st2", "enter"}}, "0");
     GLOBAL::StatSet("changedToMR2", 2);
@@ -348,8 +353,8 @@ void progress(const Json& r) {
     WMATTACK::_history() = r["aiattacks"];
 
   if (buildMode()) {
-    TUTORIAL::_stage() =
-        BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage : static_cast<int>(whole(at(r, "tutorialstage")));
+    TUTORIAL::_stage() = BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage
+                                                            : static_cast<int>(whole(at(r, "tutorialstage")));
     TUTORIAL::Tick();
   }
 }
@@ -391,8 +396,9 @@ void queueAttackedWindow(const Json& attacker) {
   const std::string when = GLOBAL::ToTime(std::isfinite(since) ? since : 0, true);
   const std::string name = escapeHtml(value::toText(at(attacker, "name")));
   const int count = static_cast<int>(whole(at(attacker, "count")));
-  const std::string text = count > 1 ? KEYS::Get("pop_attackedyouxtimes", Json{{"v1", name}, {"v2", count}, {"v3", when}})
-                                     : KEYS::Get("pop_attackedyou", Json{{"v1", name}, {"v2", when}});
+  const std::string text =
+      count > 1 ? KEYS::Get("pop_attackedyouxtimes", Json{{"v1", name}, {"v2", count}, {"v3", when}})
+                : KEYS::Get("pop_attackedyou", Json{{"v1", name}, {"v2", when}});
   auto window = std::make_shared<Sprite>();
   window->setName("popup_attackedme");
   auto field = std::make_shared<TextField>();
@@ -461,9 +467,11 @@ void attacksAndPromotions(const Json& r) {
   }
 
   BASE::_tempGifts() = at(r, "gifts").is_array() ? r["gifts"].get<base::JsonList>() : base::JsonList{};
-  if (truthyAt(r, "sentgifts") && r["sentgifts"].is_array()) BASE::_tempSentGifts() = r["sentgifts"].get<base::JsonList>();
-  BASE::_tempSentInvites() =
-      truthyAt(r, "sentinvites") && r["sentinvites"].is_array() ? r["sentinvites"].get<base::JsonList>() : base::JsonList{};
+  if (truthyAt(r, "sentgifts") && r["sentgifts"].is_array())
+    BASE::_tempSentGifts() = r["sentgifts"].get<base::JsonList>();
+  BASE::_tempSentInvites() = truthyAt(r, "sentinvites") && r["sentinvites"].is_array()
+                                 ? r["sentinvites"].get<base::JsonList>()
+                                 : base::JsonList{};
 }
 
 GuardianRecord championRecord(const Json& e) {
@@ -478,7 +486,8 @@ GuardianRecord championRecord(const Json& e) {
   g.fb = static_cast<double>(holder("fb"));
   g.pl = static_cast<double>(holder("pl"));
   const Json& status = at(e, "status");
-  g.status = status.is_number_integer() || (status.is_number() && std::floor(status.get<double>()) == status.get<double>())
+  g.status = status.is_number_integer() ||
+                     (status.is_number() && std::floor(status.get<double>()) == status.get<double>())
                  ? static_cast<int>(whole(status))
                  : GuardianRecord::k_CHAMPION_STATUS_NORMAL;
   g.log = truthyAt(e, "log") ? value::toText(e["log"]) : std::to_string(g.status);
@@ -549,8 +558,8 @@ void closingStatistics() {
                 GLOBAL::mode());
   const std::int64_t id = LOGIN::_playerID();
   if (id != 0 && id % 100 == 0)
-    LOGGER::Stat(Json::array({LOGGER::STAT_MEM, "loadbase", "0",
-                              std::to_string(GLOBAL::clock().nowMs() / 1000)}));
+    LOGGER::Stat(
+        Json::array({LOGGER::STAT_MEM, "loadbase", "0", std::to_string(GLOBAL::clock().nowMs() / 1000)}));
 }
 
 }  // namespace qf::yardload

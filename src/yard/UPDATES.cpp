@@ -70,7 +70,8 @@ void applyGifting(const Json& record) {
 void applySpend(const Json& record) {
   for (int n = 1; n <= 4; ++n) {
     SecNum& amount = BASE::_resources().amount(n);
-    amount.Set(static_cast<double>(amount.Get()) - value::toNumber(arg(record, static_cast<std::size_t>(2 + n))));
+    amount.Set(static_cast<double>(amount.Get()) -
+               value::toNumber(arg(record, static_cast<std::size_t>(2 + n))));
   }
   BASE::_credits().Set(static_cast<double>(BASE::_credits().Get()) - value::toNumber(arg(record, 7)));
 }
@@ -103,12 +104,14 @@ void applyRecord(const UPDATES::Queued& q) {
     applySpend(r);
   } else if (code == "BS") {
     const auto count = whole(arg(r, 3));
-    for (std::int64_t i = 0; i < count; ++i) InventoryManager::buildingStorageAdd(static_cast<int>(whole(arg(r, 2))));
+    for (std::int64_t i = 0; i < count; ++i)
+      InventoryManager::buildingStorageAdd(static_cast<int>(whole(arg(r, 2))));
   }
 }
 
 std::string bold(const std::string& text, int size = 0) {
-  return size ? "<font size=\"" + std::to_string(size) + "\"><b>" + text + "</b></font>" : "<b>" + text + "</b>";
+  return size ? "<font size=\"" + std::to_string(size) + "\"><b>" + text + "</b></font>"
+              : "<b>" + text + "</b>";
 }
 
 }  // namespace
@@ -125,7 +128,9 @@ void UPDATES::Setup() {
   s.lastUpdateID = 0;
 }
 
-void UPDATES::addAction(Handler handler, const std::string& name) { state().actions[name] = std::move(handler); }
+void UPDATES::addAction(Handler handler, const std::string& name) {
+  state().actions[name] = std::move(handler);
+}
 
 void UPDATES::Process(const json::Json& entries) {
   if (!GLOBAL::_save() || !entries.is_array()) return;
@@ -199,17 +204,19 @@ void UPDATES::Catchup() {
   const std::string joinedBuildings = GLOBAL::Array2StringB(buildingNames);
   const std::string duration = GLOBAL::ToTime(seconds, false, false, false, false);
   const bool one = helpers.size() == 1;
-  const std::string joining = GLOBAL::_catchup() ? KEYS::Get("pop_helped_1a")
-                                                 : " " + KEYS::Get(one ? "pop_helped_1b" : "pop_helped_1c") + " ";
+  const std::string joining = GLOBAL::_catchup()
+                                  ? KEYS::Get("pop_helped_1a")
+                                  : " " + KEYS::Get(one ? "pop_helped_1b" : "pop_helped_1c") + " ";
   HelpedWindow w;
   if (one) {
     const auto& [fbid, raw] = helpers.front();
     // Player names come from the server: escaped where they go into the window's markup.
     const std::string name = escapeHtml(raw);
     w.title = bold(KEYS::Get("pop_helped_title", Json{{"v1", name}}), 14);
-    w.body = name + joining +
-             KEYS::Get(buildings.size() > 1 ? "pop_helped_2a" : "pop_helped_2b", Json{{"v1", joinedBuildings}}) +
-             ", " + bold(KEYS::Get("pop_helped_3a", Json{{"v1", duration}}));
+    w.body =
+        name + joining +
+        KEYS::Get(buildings.size() > 1 ? "pop_helped_2a" : "pop_helped_2b", Json{{"v1", joinedBuildings}}) +
+        ", " + bold(KEYS::Get("pop_helped_3a", Json{{"v1", duration}}));
     w.button = KEYS::Get("pop_helped_saythanks_btn", Json{{"v1", name}});
     w.thanks = GiveThanks(fbid, KEYS::Get("pop_helped_streamtitle"),
                           KEYS::Get("pop_helped_pl_streambody", Json{{"v1", raw}}), "quests/build.v2.png");
@@ -221,11 +228,14 @@ void UPDATES::Catchup() {
     }
     const std::string joinedNames = GLOBAL::Array2StringB(names);
     w.title = bold(KEYS::Get("pop_helped_title_pl"), 14);
-    w.body = KEYS::Get("pop_helped_pl_1a",
-                       Json{{"v1", GLOBAL::Array2StringB(escaped)}, {"v2", joining}, {"v3", joinedBuildings}, {"v4", duration}});
+    w.body = KEYS::Get("pop_helped_pl_1a", Json{{"v1", GLOBAL::Array2StringB(escaped)},
+                                                {"v2", joining},
+                                                {"v3", joinedBuildings},
+                                                {"v4", duration}});
     w.button = KEYS::Get("pop_saythanks_btn");
-    w.thanks = GiveThanks("0", KEYS::Get("pop_helped_streamtitle"),
-                          KEYS::Get("pop_helped_pl_streambody", Json{{"v1", joinedNames}}), "quests/build.v2.png");
+    w.thanks =
+        GiveThanks("0", KEYS::Get("pop_helped_streamtitle"),
+                   KEYS::Get("pop_helped_pl_streambody", Json{{"v1", joinedNames}}), "quests/build.v2.png");
   }
   state().windows.push_back(w);
   auto window = std::make_shared<Sprite>();
@@ -234,8 +244,8 @@ void UPDATES::Catchup() {
   _catchupList().clear();
 }
 
-std::function<void()> UPDATES::GiveThanks(const std::string& fbid, const std::string& title, const std::string& body,
-                                          const std::string& image) {
+std::function<void()> UPDATES::GiveThanks(const std::string& fbid, const std::string& title,
+                                          const std::string& body, const std::string& image) {
   return [fbid, title, body, image] {
     GLOBAL::CallJS("sendFeed", Json::array({"thanks", title, body, image, fbid}));
     POPUPS::Next();
@@ -269,7 +279,8 @@ void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t last
        {"help", help ? "true" : "false"}},
       [](const json::Json& reply) {
         if (reply.is_object() && reply.contains("error") &&
-            (reply["error"].is_number() || reply["error"].is_string()) && value::looseEqualsZero(reply["error"])) {
+            (reply["error"].is_number() || reply["error"].is_string()) &&
+            value::looseEqualsZero(reply["error"])) {
           if (reply.contains("updates")) Process(reply["updates"]);
           return;
         }

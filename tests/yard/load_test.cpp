@@ -4,22 +4,22 @@
 #include <cmath>
 #include <functional>
 
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/CREATURELOCKER.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
 #include "platform/text/text_field.hpp"
-#include "buildings/BFOUNDATION.hpp"
-#include "buildings/CREATURELOCKER.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "store/STORE.hpp"
-#include "ui/POPUPS.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/PLEASEWAIT.hpp"
+#include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/BaseLoadReply.hpp"
 #include "yard/UPDATES.hpp"
 #include "yard_fixture.hpp"
@@ -65,7 +65,8 @@ class LoadTest : public test::YardTest {
   // Loads the player's own yard and waits for its reply to be read.
   void loadOwnYard() {
     ASSERT_TRUE(BASE::LoadBase());
-    ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || message() != nullptr || GLOBAL::_halt(); }));
+    ASSERT_TRUE(
+        waitFor([] { return !BASE::loadObject().empty() || message() != nullptr || GLOBAL::_halt(); }));
   }
   Json loadForms(const std::string& path) {
     Json out = Json::array();
@@ -174,7 +175,10 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       {"unread", static_cast<double>(GLOBAL::_unreadMessages()), 4},
       {"last update id", static_cast<double>(UPDATES::_lastUpdateID()), 77},
       // stored buildings and mushrooms
-      {"stored count", BASE::_buildingsStored().count("b12") ? static_cast<double>(BASE::_buildingsStored()["b12"].Get()) : -1, 2},
+      {"stored count",
+       BASE::_buildingsStored().count("b12") ? static_cast<double>(BASE::_buildingsStored()["b12"].Get())
+                                             : -1,
+       2},
       {"stored zero skipped", static_cast<double>(BASE::_buildingsStored().count("b13")), 0},
       {"mushrooms", static_cast<double>(BASE::_mushroomList().size()), 1},
       {"last mushroom", static_cast<double>(BASE::_lastSpawnedMushroom()), 1999000},
@@ -280,9 +284,10 @@ TEST_F(LoadTest, AshdeepYardLoadsFromItsOwnRoot) {
 
 TEST_F(LoadTest, HelpRecordOfTheReplyAppliesAtItsTimestampNotBefore) {
   server.setClock(3000000);
-  seed(Json{{"savetime", 3000000},
-            {"updates", Json::array({Json{{"id", 3}, {"fbid", "77"}, {"name", "Bo"},
-                                          {"data", R"([[3000005,"BH",1,"77"]])"}}})}});
+  seed(Json{
+      {"savetime", 3000000},
+      {"updates", Json::array({Json{
+                      {"id", 3}, {"fbid", "77"}, {"name", "Bo"}, {"data", R"([[3000005,"BH",1,"77"]])"}}})}});
   loadOwnYard();
   ASSERT_EQ(UPDATES::_updates().size(), 1u);
   EXPECT_EQ(UPDATES::_lastUpdateID(), 3);
@@ -371,7 +376,10 @@ TEST(LoadChampionsTest, OneChampionUnfrozenTypesOnceAndDefaults) {
     std::vector<std::string> logs;
   };
   const Case cases[] = {
-      {R"([{"t":1,"status":0},{"t":2,"status":0},{"t":3,"status":0}])", {1, 2, 3}, {0, 1, 1}, {"0", "0,1", "0,1"}},
+      {R"([{"t":1,"status":0},{"t":2,"status":0},{"t":3,"status":0}])",
+       {1, 2, 3},
+       {0, 1, 1},
+       {"0", "0,1", "0,1"}},
       {R"([{"t":5,"status":0},{"t":1,"status":0}])", {5, 1}, {0, 0}, {"0", "0"}},
       {R"([{"t":2},{"t":2,"l":4}])", {2}, {0}, {"0"}},
       {"null", {}, {}, {}},

@@ -1,18 +1,17 @@
 #include "yard/UPDATES.hpp"
 
-#include "buildings/BuildingClasses.hpp"
-#include "shell/KEYS.hpp"
-#include "ui/POPUPS.hpp"
-#include "yard/QUEUE.hpp"
-#include "yard/WORKERS.hpp"
-
 #include <chrono>
 
+#include "buildings/BuildingClasses.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/KEYS.hpp"
 #include "support/devserver_process.hpp"
+#include "ui/POPUPS.hpp"
+#include "yard/QUEUE.hpp"
+#include "yard/WORKERS.hpp"
 #include "yard_fixture.hpp"
 
 namespace qf {
@@ -88,7 +87,8 @@ class UpdateCodesTest : public UpdatesTest {
   }
   static void queue(const std::string& fbid, const std::string& name, const std::string& data) {
     static int id = 100;
-    UPDATES::Process(json::Json::array({json::Json{{"id", ++id}, {"fbid", fbid}, {"name", name}, {"data", data}}}));
+    UPDATES::Process(
+        json::Json::array({json::Json{{"id", ++id}, {"fbid", fbid}, {"name", name}, {"data", data}}}));
   }
 };
 
@@ -130,8 +130,8 @@ TEST_F(UpdateCodesTest, PlacedBuildingOnlyOutsideTheOwnersBuildMode) {
 }
 
 TEST_F(UpdateCodesTest, HelpsOfOneFriendAreAnnouncedOnceWithTheSummedTime) {
-  KEYS::languageFileJson() = json::Json{{"pop_helped_2a", "#v1#"}, {"pop_helped_3a", "#v1#"},
-                                        {"pop_helped_pl_1a", "#v1#|#v3#|#v4#"}};
+  KEYS::languageFileJson() = json::Json{
+      {"pop_helped_2a", "#v1#"}, {"pop_helped_3a", "#v1#"}, {"pop_helped_pl_1a", "#v1#|#v3#|#v4#"}};
   restore({{"X", 0}, {"Y", 0}, {"id", 3}, {"t", 1}, {"cB", 1000}});
   restore({{"X", 10}, {"Y", 10}, {"id", 4}, {"t", 2}, {"cB", 2000}});
   GLOBAL::_catchup() = true;  // during the catch-up the helps wait for the opening
