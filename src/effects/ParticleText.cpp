@@ -45,8 +45,6 @@ ParticleDamageItem::ParticleDamageItem()
     : tLootA(std::make_shared<TextField>()), tLootB(std::make_shared<TextField>()) {
   setMouseEnabled(false);
   setMouseChildren(false);
-  addChild(tLootA);
-  addChild(tLootB);
 }
 
 std::string ParticleDamageItem::getLootColor(int kind) {
@@ -66,6 +64,11 @@ std::string ParticleDamageItem::getLootColor(int kind) {
 }
 
 void ParticleDamageItem::Init(Point point, double value, int kind) {
+  // The fields join once the item is owned (a container must be held by a shared pointer).
+  if (!tLootA->parent()) {
+    addChild(tLootA);
+    addChild(tLootB);
+  }
   if (const SpritePtr& layer = MAP::_PROJECTILES())
     layer->addChild(std::static_pointer_cast<ParticleDamageItem>(shared_from_this()));
   Fill(value, kind);

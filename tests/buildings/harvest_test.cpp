@@ -1,6 +1,9 @@
 // Harvesters: production cycles on the clock, health, banking, loot, outposts and the record.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "ai/ATTACK.hpp"
 #include "building_fixture.hpp"
 #include "buildings/BRESOURCE.hpp"
@@ -254,6 +257,53 @@ TEST_F(Harvest, BoostAndTerrainBonusInTheAshdeepYard) {
   EXPECT_EQ(h.productionValue(), static_cast<int>(std::trunc(base * 2 * 1.5)));
   BASE::_resources().bonus[0] = 0;
   EXPECT_EQ(h.productionValue(), static_cast<int>(base * 2));
+}
+
+// A yard of harvesters at several levels and health, some with stores already part full.
+std::map<std::uint32_t, std::int64_t> twoDays(bool catchUp) {
+  GameContext::reset();
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  GLOBAL::setMode("build");
+  GLOBAL::SetBuildingProps();
+  const Json records = Json::parse(R"([
+    {"t": 1, "id": 1, "X": 0, "Y": 0, "st": 0, "pr": 1, "cP": 3},
+    {"t": 2, "id": 2, "X": 100, "Y": 0, "l": 3, "st": 100, "pr": 1, "cP": 7},
+    {"t": 3, "id": 3, "X": 200, "Y": 0, "l": 10, "st": 0, "pr": 0},
+    {"t": 4, "id": 4, "X": 300, "Y": 0, "l": 10, "hp": 82500, "st": 5, "pr": 1, "cP": 29},
+    {"t": 1, "id": 5, "X": 400, "Y": 0, "l": 6, "hp": 5999, "st": 0, "pr": 1, "cP": 1},
+    {"t": 2, "id": 6, "X": 500, "Y": 0, "l": 8, "st": 227000, "pr": 1, "cP": 2}
+  ])");
+  for (const Json& r : records) {
+    BFOUNDATION& b = BASE::adopt(createBuilding(r["t"].get<int>()));
+    InstanceManager::addInstance(b);
+    b.Setup(r);
+  }
+  const std::int64_t start = 1000000, span = 172800;
+  if (catchUp) {
+    GLOBAL::_catchup() = true;
+    BASE::_lastProcessed() = start;
+    while (BASE::_lastProcessed() < start + span) BASE::ProcessC(start + span);
+  } else {
+    std::vector<BFOUNDATION*> all;
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) all.push_back(b);
+    for (std::int64_t t = 0; t < span; ++t)
+      for (BFOUNDATION* b : all) b->Tick(1);
+  }
+  std::map<std::uint32_t, std::int64_t> stored;
+  for (BRESOURCE* h : InstanceManager::getInstancesByClass<BRESOURCE>()) stored[h->_id] = h->_stored.Get();
+  return stored;
+}
+
+TEST(HarvestCatchUp, TwoDaysInLongStepsEqualTwoDaysSecondBySecond) {
+  const auto stepped = twoDays(true);
+  const auto ticked = twoDays(false);
+  GameContext::reset();
+  ASSERT_EQ(stepped.size(), 6u);
+  EXPECT_EQ(stepped, ticked);
+  // Some fill up and some do not within the span, so both paths are covered.
+  EXPECT_EQ(ticked.at(1), 720);
+  EXPECT_EQ(ticked.at(5), 0);  // below half health: frozen
+  EXPECT_LT(ticked.at(4), 775018);
 }
 
 }  // namespace
