@@ -4,7 +4,7 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "pathing/PATHING.hpp"
-#include "planner/PLANNER.hpp"
+#include "baseplanner/PLANNER.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
