@@ -1,0 +1,263 @@
+// Wild mushrooms on the real yard: the first crop, the restore, growth by elapsed periods,
+// the save value, the guard, picking with its worker and the Radud spots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "building_fixture.hpp"
+#include "buildings/BMUSHROOM.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/json.hpp"
+#include "platform/core/random.hpp"
+#include "platform/display/stage.hpp"
+#include "progression/QUESTS.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
+#include "ui/POPUPS.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+constexpr std::int64_t kNow = 5000000;
+
+class MushroomTest : public test::BuildingTest {
+ protected:
+  void SetUp() override {
+    GameContext::reset();
+    clock = std::make_shared<FakeClock>(100000);
+    GLOBAL::setClock(clock);
+    BASE::yardType() = EnumYardType::MAIN_YARD;
+    GLOBAL::setMode("build");
+    GLOBAL::SetBuildingProps();
+    GLOBAL::_loadmode() = "build";
+    GLOBAL::SetFlags(Json{{"mushrooms", 1}});
+    GLOBAL::t() = kNow;
+    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+    GLOBAL::_mapWidth() = 1000;
+    GLOBAL::_mapHeight() = 1000;
+    GLOBAL::_layerMap() = std::make_shared<Sprite>();
+    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
+    BASE::Setup();
+    MAP::Build("grass");
+    GRID::CreateGrid();
+    TUTORIAL::_stage() = 205;
+    resetRandomStreams(11);
+  }
+  void TearDown() override {
+    MAP::Clear();
+    BuildingTest::TearDown();
+  }
+
+  // Back to a yard without mushrooms, between the cases of a table.
+  static void reset() {
+    for (BMUSHROOM* m : live()) m->clear();
+    GLOBAL::setMode("build");
+    GLOBAL::SetFlags(Json{{"mushrooms", 1}});
+    BASE::yardType() = EnumYardType::MAIN_YARD;
+    GRID::CreateGrid();
+  }
+  static std::vector<BMUSHROOM*> live() {
+    std::vector<BMUSHROOM*> out;
+    for (BMUSHROOM* m : InstanceManager::getInstancesByClass<BMUSHROOM>()) out.push_back(m);
+    return out;
+  }
+  // A saved list of n entries inside the yard, grown last at the time given.
+  static void saved(int n, std::int64_t lastGrowth) {
+    BASE::_mushroomList().clear();
+    for (int i = 0; i < n; ++i) BASE::_mushroomList().push_back(Json::array({1 + i % 5, -400 + 30 * i, 100}));
+    BASE::_lastSpawnedMushroom() = lastGrowth;
+  }
+  static Json saveValue() {
+    for (const auto& [key, value] : BASE::BuildSaveRecord())
+      if (key == "mushrooms") return value.is_string() ? json::decode(value.get<std::string>()) : value;
+    return nullptr;
+  }
+
+  std::shared_ptr<FakeClock> clock;
+};
+
+TEST_F(MushroomTest, FirstCropIsTwentyInFiveRingsWithIdsZeroToNineteen) {
+  BASE::_lastSpawnedMushroom() = 0;
+  MUSHROOMS::Setup();
+  std::vector<BMUSHROOM*> crop = live();
+  ASSERT_EQ(crop.size(), 20u);
+  std::set<std::uint32_t> ids;
+  for (BMUSHROOM* m : crop) {
+    ids.insert(m->_id);
+    const Json record = *m->Export();
+    const double x = record["X"].get<double>(), y = record["Y"].get<double>();
+    EXPECT_EQ(std::fmod(x, 10), 0) << x;
+    EXPECT_EQ(std::fmod(y, 10), 0) << y;
+    // Ring centres lie 400..800 out; each mushroom at most 179 units from its centre (plus the cut).
+    const double r = std::hypot(x, y);
+    EXPECT_GE(r, 400 - 190);
+    EXPECT_LE(r, 800 + 190);
+    EXPECT_GE(m->_mushroomFrame, 1);
+    EXPECT_LE(m->_mushroomFrame, 5);
+    EXPECT_EQ(record["frame"], m->_mushroomFrame);
+  }
+  EXPECT_EQ(*ids.begin(), 0u);
+  EXPECT_EQ(*ids.rbegin(), 19u);
+  EXPECT_EQ(ids.size(), 20u);
+  EXPECT_EQ(BASE::_buildingsMushrooms().size(), 20u);
+  EXPECT_TRUE(BASE::buildings().empty());  // never in the building lists
+
+  const Json value = saveValue();
+  EXPECT_EQ(value["s"], kNow);
+  EXPECT_EQ(value["l"].size(), 20u);
+}
+
+TEST_F(MushroomTest, GrowthFollowsWholePeriodsUpToTen) {
+  struct Case {
+    int restored;
+    std::int64_t elapsed;
+    std::size_t expected;
+    std::int64_t clockAfter;  // the growth clock, relative to now
+  };
+  const Case cases[] = {
+      {20, 10 * MUSHROOMS::kPeriod, 20, 0},
+      {8, 3 * MUSHROOMS::kPeriod, 10, 0},
+      {5, MUSHROOMS::kPeriod - 1, 5, -(MUSHROOMS::kPeriod - 1)},
+      {5, MUSHROOMS::kPeriod, 6, 0},
+      {0, 40 * MUSHROOMS::kPeriod, 10, 0},
+      {12, 2 * MUSHROOMS::kPeriod, 12, 0},  // the clock restarts even when nothing is added
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.restored << " restored, " << c.elapsed << " s");
+    reset();
+    saved(c.restored, kNow - c.elapsed);
+    MUSHROOMS::Setup();
+    EXPECT_EQ(live().size(), c.expected);
+    EXPECT_EQ(BASE::_lastSpawnedMushroom(), kNow + c.clockAfter);
+  }
+}
+
+TEST_F(MushroomTest, TwentyFiveSavedRestoreTwentyAndTheSaveKeepsTheLiveOnes) {
+  saved(25, kNow - 100);
+  MUSHROOMS::Setup();
+  EXPECT_EQ(live().size(), 20u);
+  EXPECT_EQ(BASE::_mushroomList().size(), 20u);
+  const Json value = saveValue();
+  ASSERT_EQ(value["l"].size(), 20u);
+  EXPECT_EQ(value["l"][0], Json::array({1, -400, 100}));
+  EXPECT_EQ(value["s"], kNow - 100);
+}
+
+TEST_F(MushroomTest, AnEntryOutsideTheYardIsReplacedAndNothingElseGrows) {
+  saved(3, kNow - 5 * MUSHROOMS::kPeriod);
+  BASE::_mushroomList()[1] = Json::array({2, 900, 0});  // beyond the half-width of 500
+  MUSHROOMS::Setup();
+  EXPECT_EQ(live().size(), 3u);  // two restored, one grown in its place, no growth for the periods
+  EXPECT_EQ(BASE::_lastSpawnedMushroom(), kNow);
+  for (BMUSHROOM* m : live()) EXPECT_NE(m->Export()->at("X"), 900);
+}
+
+TEST_F(MushroomTest, TheGuardKeepsMushroomsOffOtherYardsAndOffWhenTheFlagIsOut) {
+  struct Case {
+    const char* mode;
+    bool flag;
+    std::uint32_t yard;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {"build", false, EnumYardType::MAIN_YARD, 0},
+      {"view", false, EnumYardType::MAIN_YARD, 20},  // the flag is read in build mode only
+      {"build", true, EnumYardType::OUTPOST, 0},
+      {"build", true, EnumYardType::ASHDEEP_YARD, 0},
+      {"build", true, EnumYardType::MAIN_YARD, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    reset();
+    GLOBAL::setMode(c.mode);
+    GLOBAL::SetFlags(Json{{"mushrooms", c.flag ? 1 : 0}});
+    BASE::yardType() = c.yard;
+    BASE::_lastSpawnedMushroom() = 0;
+    MUSHROOMS::Setup();
+    EXPECT_EQ(live().size(), c.expected);
+    if (c.expected == 0) EXPECT_EQ(BASE::_lastSpawnedMushroom(), 0);
+  }
+}
+
+TEST_F(MushroomTest, RadudSpotsAreFixedAndPayOneOrTwoCodes) {
+  // Same spot, same answer; roughly a quarter of spots pay.
+  int radud = 0;
+  for (int i = 1; i <= 400; ++i) {
+    const bool first = MUSHROOMS::IsRadudSpot(i * 3.5, 17);
+    EXPECT_EQ(MUSHROOMS::IsRadudSpot(i * 3.5, 17), first);
+    radud += first ? 1 : 0;
+  }
+  EXPECT_GT(radud, 60);
+  EXPECT_LT(radud, 140);
+
+  std::set<std::string> codes;
+  int picked = 0;
+  for (int i = 0; i < 40 && codes.size() < 2; ++i) {
+    saved(1, kNow);
+    BASE::_mushroomList()[0] = Json::array({1, -400 + 10 * i, 10 * i});
+    BASE::_pendingPurchase().reset();
+    MUSHROOMS::Setup();
+    ASSERT_EQ(live().size(), 1u);
+    BMUSHROOM& m = *live()[0];
+    const bool isRadud = MUSHROOMS::IsRadudSpot(m._position.x, m._position.y);
+    ASSERT_TRUE(MUSHROOMS::Pick(m));
+    ++picked;
+    EXPECT_TRUE(live().empty());
+    if (isRadud) {
+      const auto& p = BASE::_pendingPurchase() ? BASE::_pendingPurchase() : BASE::state().saveInFlight.purchase;
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->source, "MUSHROOMS");
+      EXPECT_EQ(p->quantity, 1);
+      codes.insert(p->itemCode);
+      BASE::_pendingPurchase().reset();
+      BASE::state().saveInFlight.purchase.reset();
+    }
+  }
+  EXPECT_EQ(QUESTS::counter("mushroomspicked"), picked);
+  for (const std::string& code : codes) EXPECT_TRUE(code == "MUSHROOM1" || code == "MUSHROOM2") << code;
+  EXPECT_FALSE(codes.empty());
+}
+
+TEST_F(MushroomTest, PickWaitsForAPurchaseAndTheShakeLastsSixtyOneFrames) {
+  workers(1);
+  saved(1, kNow);
+  MUSHROOMS::Setup();
+  BMUSHROOM& m = *live()[0];
+  MUSHROOMS::PickWorker(m);
+  EXPECT_TRUE(m._picking);
+  MUSHROOMS::PickWorker(m);  // already being picked: nothing
+  EXPECT_TRUE(POPUPS::state().workersBusy.empty());
+
+  BASE::_pendingPurchase() = PendingPurchase{"X", 1, 0, "test", false};
+  EXPECT_FALSE(MUSHROOMS::Pick(m));
+  for (int f = 0; f < 100; ++f) m.HasWorker();
+  EXPECT_EQ(live().size(), 1u);  // still shaking while the purchase waits
+  BASE::_pendingPurchase().reset();
+  m._shake = 0;
+  for (int f = 0; f < 61; ++f) m.HasWorker();
+  EXPECT_EQ(live().size(), 1u);
+  m.HasWorker();
+  EXPECT_TRUE(live().empty());
+}
+
+TEST_F(MushroomTest, NoFreeWorkerShowsThePickingPopup) {
+  workers(0);
+  saved(1, kNow);
+  MUSHROOMS::Setup();
+  BMUSHROOM& m = *live()[0];
+  MUSHROOMS::PickWorker(m);
+  EXPECT_FALSE(m._picking);
+  ASSERT_EQ(POPUPS::state().workersBusy.size(), 1u);
+  EXPECT_EQ(POPUPS::state().workersBusy[0].first, 2);
+}
+
+}  // namespace
+}  // namespace qf
