@@ -78,24 +78,19 @@ int BRESOURCE::effectKind(int resource) {
 
 // --- record entries ---
 
-std::optional<int> BRESOURCE::levelEntry(const char* which, std::int64_t level) const {
+std::optional<int> BRESOURCE::levelEntry(ListOf which, std::int64_t level) const {
   if (!_buildingProps || level < 1) return std::nullopt;
-  const catalogue::BuildingProps& p = *_buildingProps;
-  const std::optional<catalogue::IntList>* list = nullptr;
-  const std::string w = which;
-  if (w == "produce") list = &p.produce;
-  else if (w == "cycleTime") list = &p.cycleTime;
-  else list = &p.capacity;
-  if (!*list || level > static_cast<std::int64_t>((*list)->size())) return std::nullopt;
-  return (**list)[static_cast<std::size_t>(level - 1)];
+  const std::optional<catalogue::IntList>& list = _buildingProps->*which;
+  if (!list || level > static_cast<std::int64_t>(list->size())) return std::nullopt;
+  return (*list)[static_cast<std::size_t>(level - 1)];
 }
 
 void BRESOURCE::setCapacity(std::int64_t level) {
-  productionCapacityProperty->setValue(levelEntry("capacity", std::max<std::int64_t>(1, level)).value_or(0));
+  productionCapacityProperty->setValue(levelEntry(&catalogue::BuildingProps::capacity, std::max<std::int64_t>(1, level)).value_or(0));
 }
 
 int BRESOURCE::cycleAmount() const {
-  double v = levelEntry("produce", _lvl.Get()).value_or(0);
+  double v = levelEntry(&catalogue::BuildingProps::produce, _lvl.Get()).value_or(0);
   if (BASE::isOutpost()) v = AdjustProduction(GLOBAL::_currentCell(), v);
   if (boostRunning()) v *= static_cast<double>(GLOBAL::_harvesterOverdrivePower().Get());
   if (BASE::isMainYardAshdeepOnly() && _type >= 1 && _type <= 4 &&
@@ -111,7 +106,7 @@ int BRESOURCE::productionValue() {
 }
 
 int BRESOURCE::productionTimeout() const {
-  const double t = levelEntry("cycleTime", _lvl.Get()).value_or(0);
+  const double t = levelEntry(&catalogue::BuildingProps::cycleTime, _lvl.Get()).value_or(0);
   const double maximum = maxHealth();
   // No maximum health: the full length (never a division by 0).
   if (!(maximum > 0)) return value::toInt32(t);
@@ -204,7 +199,7 @@ void BRESOURCE::Description() {
   const std::int64_t level = _lvl.Get();
   if (level >= levels) return;
   auto hourly = [&](std::int64_t l) {
-    const double p = levelEntry("produce", l).value_or(0), c = levelEntry("cycleTime", l).value_or(0);
+    const double p = levelEntry(&catalogue::BuildingProps::produce, l).value_or(0), c = levelEntry(&catalogue::BuildingProps::cycleTime, l).value_or(0);
     double h = c > 0 ? std::trunc(p / c * 3600) : 0;
     if (BASE::isOutpost()) h = AdjustProduction(GLOBAL::_currentCell(), h);
     return h;
@@ -215,8 +210,8 @@ void BRESOURCE::Description() {
   if (!BASE::isOutpost())
     _upgradeDescription += KEYS::Get(
         "bdg_resource_upcapacity",
-        Json{{"v1", GLOBAL::FormatNumber(levelEntry("capacity", level).value_or(0))},
-             {"v2", GLOBAL::FormatNumber(levelEntry("capacity", level + 1).value_or(0))}});
+        Json{{"v1", GLOBAL::FormatNumber(levelEntry(&catalogue::BuildingProps::capacity, level).value_or(0))},
+             {"v2", GLOBAL::FormatNumber(levelEntry(&catalogue::BuildingProps::capacity, level + 1).value_or(0))}});
 }
 
 int BRESOURCE::tickLimit() const {
@@ -299,7 +294,7 @@ void BRESOURCE::Produce() {
 
 void BRESOURCE::Bank() {
   const double amount =
-      std::min(static_cast<double>(_stored.Get()), static_cast<double>(levelEntry("capacity", _lvl.Get()).value_or(0)));
+      std::min(static_cast<double>(_stored.Get()), static_cast<double>(levelEntry(&catalogue::BuildingProps::capacity, _lvl.Get()).value_or(0)));
   if (!(amount > 0)) return;
   const double funded = BASE::Fund(_type, amount, false, this);
   // Nothing fitted: nothing was banked, so nothing is counted or reported either.

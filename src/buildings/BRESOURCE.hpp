@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
@@ -66,7 +67,8 @@ class BRESOURCE : public BFOUNDATION, public ILootable {
 
  private:
   // The record's per-level entry at index level - 1; none outside the list.
-  std::optional<int> levelEntry(const char* which, std::int64_t level) const;
+  using ListOf = std::optional<std::vector<int>> catalogue::BuildingProps::*;
+  std::optional<int> levelEntry(ListOf which, std::int64_t level) const;
   void setCapacity(std::int64_t level);
   bool anyCountdown() const {
     return _countdownBuild.Get() > 0 || _countdownUpgrade.Get() > 0 || _countdownFortify.Get() > 0;
