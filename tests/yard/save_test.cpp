@@ -175,7 +175,7 @@ TEST_F(SaveFlowTest, TheAshdeepYardSavesUnderItsOwnRoot) {
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0]["type"], "ashdeep");
   EXPECT_EQ(loadReply("/api/v1.0.7-beta/qf/base/load")["resources"]["r1"], 70);
-  EXPECT_EQ(loadReply()["resources"]["r1"], 1600);  // the surface yard is untouched
+  EXPECT_EQ(loadReply()["resources"]["r1"], 0);  // the surface yard is untouched
 }
 
 TEST_F(SaveFlowTest, TheReplysBalanceIsTakenOnlyWhenItHasOne) {

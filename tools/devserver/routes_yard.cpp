@@ -29,7 +29,11 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   const std::int64_t user = idField(c, "userid", self);
   const std::int64_t base = idField(c, "baseid", 0);
   if (user == 0) return Reply::error("Not logged in.");
-  return Reply::json(loadReply(readYard(store, root, user, base), user, base, c.ctx.now()));
+  Json record = readYard(store, root, user, base);
+  // A yard never saved carries its owner's tutorial stage, so a finished tutorial isn't replayed.
+  if (!record.contains("tutorialstage"))
+    if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
+  return Reply::json(loadReply(record, user, base, c.ctx.now()));
 }
 
 }  // namespace
