@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "buildings/BDECORATION.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
 #include "buildings/BRESOURCE.hpp"
@@ -53,18 +54,6 @@ class HatcheryBase : public BFOUNDATION {
     _footprint = {Rect{0, 0, 100, 100}};
     _gridCost = {{Rect{0, 0, 100, 100}, 10}, {Rect{10, 10, 80, 80}, 200}};
   }
-};
-// Decorations take their square from the record's size.
-class BDECORATION : public BFOUNDATION {
-  QF_REGISTRY_CLASS(BDECORATION, BFOUNDATION)
- public:
-  explicit BDECORATION(int type = 0);
-};
-class BTOTEM : public BDECORATION {
-  QF_REGISTRY_CLASS(BTOTEM, BDECORATION)
- public:
-  explicit BTOTEM(int type = 131) : BDECORATION(type) {}
-  static bool IsTotem2(int type) { return isTotem2(type); }
 };
 class BEXPIRABLE : public BFOUNDATION {
   QF_REGISTRY_CLASS(BEXPIRABLE, BFOUNDATION)
