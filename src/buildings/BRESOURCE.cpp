@@ -239,21 +239,46 @@ void BRESOURCE::tickMain(int seconds) {
   _canFunction = health() >= maxHealth() * 0.5;
   if (!_canFunction) return;
   if (_producing) {
-    std::int64_t remaining = seconds;
-    while (remaining > 0 && _producing) {
-      const std::int64_t left = _countdownProduce.Get();
-      if (left <= remaining) {
-        remaining -= left;
-        _countdownProduce.Set(0);
-        Produce();
-      } else {
-        _countdownProduce.Add(static_cast<double>(-remaining));
-        remaining = 0;
-      }
-    }
+    runCycles(seconds);
   } else if (static_cast<double>(_stored.Get()) < productionCapacity() && health() > 0) {
     StartProduction();
   }
+}
+
+// Runs every whole cycle that fits in the seconds and carries the rest into the next cycle:
+// the first cycle ends when the countdown runs out, each further one after the full length.
+// The amount and the length stay the same within one call (health, level and the clock do
+// not change), so the cycles are counted rather than run one by one.
+void BRESOURCE::runCycles(std::int64_t remaining) {
+  const std::int64_t left = _countdownProduce.Get();
+  if (remaining <= 0) return;
+  if (left > remaining) {
+    _countdownProduce.Add(static_cast<double>(-remaining));
+    return;
+  }
+  _countdownProduce.Set(0);
+  if (_prefab != 0 || health() <= 0 || _lvl.Get() <= 0) return Produce();  // stops it
+  const double amount = productionValue(), capacity = productionCapacity();
+  const std::int64_t length = productionTimeout();
+  const double stored = static_cast<double>(_stored.Get());
+  std::int64_t after = remaining - left;  // seconds past the end of the first cycle
+  // Cycles that fit: the first, then one per full length (none when a cycle has no length).
+  const std::int64_t cycles = 1 + (length > 0 ? after / length : 0);
+  // Cycles until the store is full (never, for an amount of 0 below the capacity).
+  const double toFill =
+      stored >= capacity ? 1 : amount > 0 ? std::ceil((capacity - stored) / amount) : static_cast<double>(cycles) + 1;
+  if (static_cast<double>(cycles) >= toFill) {
+    _stored.Set(capacity);
+    _producing = false;
+    return;
+  }
+  _stored.Set(stored + static_cast<double>(cycles) * amount);
+  if (length <= 0) {
+    _producing = false;  // no cycle length: it cannot start another cycle
+    return;
+  }
+  after %= length;
+  _countdownProduce.Set(static_cast<double>(after == 0 ? length : length - after));
 }
 
 void BRESOURCE::tickOutpost() {

@@ -75,6 +75,7 @@ class BRESOURCE : public BFOUNDATION, public ILootable {
   }
   int cycleAmount() const;  // productionValue without storing it
   void tickMain(int seconds);
+  void runCycles(std::int64_t seconds);
   void tickOutpost();
   void upgradedPopup();
 };
