@@ -5,6 +5,7 @@
 #include <string>
 
 #include "buildings/BDECORATION.hpp"
+#include "buildings/BEXPIRABLE.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
 #include "buildings/BRESOURCE.hpp"
@@ -55,9 +56,6 @@ class HatcheryBase : public BFOUNDATION {
     _gridCost = {{Rect{0, 0, 100, 100}, 10}, {Rect{10, 10, 80, 80}, 200}};
   }
 };
-class BEXPIRABLE : public BFOUNDATION {
-  QF_REGISTRY_CLASS(BEXPIRABLE, BFOUNDATION)
-};
 class SiegeBuilding : public BFOUNDATION {
   QF_REGISTRY_CLASS(SiegeBuilding, BFOUNDATION)
 };
@@ -96,7 +94,6 @@ class BUILDING16 : public HatcheryBase {
 };
 // Mushrooms, expiring buildings and siege buildings.
 QF_BUILDING_CLASS(BUILDING7, BMUSHROOM, 20)
-QF_BUILDING_CLASS(BUILDING52, BEXPIRABLE, 40)
 QF_BUILDING_CLASS(SiegeFactory, SiegeBuilding, 100)
 QF_BUILDING_CLASS(SiegeLab, SiegeBuilding, 100)
 // Direct subclasses of the base.
