@@ -25,14 +25,19 @@ int buildFullYard() {
   for (const catalogue::BuildingProps& r : *table) {
     if (!r.quantity || r.quantity->empty() || r.isBlocked()) continue;
     const int count =
-        r.id == 14 ? 1 : (*r.quantity)[static_cast<std::size_t>(std::min<int>(hallLevel, r.quantity->size() - 1))];
+        r.id == 14
+            ? 1
+            : (*r.quantity)[static_cast<std::size_t>(std::min<int>(hallLevel, r.quantity->size() - 1))];
     for (int i = 0; i < count; ++i) {
       std::unique_ptr<BFOUNDATION> b = createBuilding(r.id);
       if (!b) break;
       BFOUNDATION& placed = BASE::adopt(std::move(b));
       InstanceManager::addInstance(placed);
       const int n = id++;
-      value::Json rec = {{"t", r.id}, {"id", n}, {"X", (n % 20) * 90 - 900}, {"Y", (n / 20) * 90 - 900},
+      value::Json rec = {{"t", r.id},
+                         {"id", n},
+                         {"X", (n % 20) * 90 - 900},
+                         {"Y", (n / 20) * 90 - 900},
                          {"l", std::max(1, r.levelCount())}};
       if (r.id <= 4) rec.update({{"st", 0}, {"pr", 1}, {"cP", 1}});
       placed.Setup(rec);

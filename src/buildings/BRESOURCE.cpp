@@ -28,15 +28,20 @@ bool boostRunning() {
 
 const char* feedPicture(int type) {
   switch (type) {
-    case 1: return BUILDING1::k_FEED_PICTURE;
-    case 2: return BUILDING2::k_FEED_PICTURE;
-    case 3: return BUILDING3::k_FEED_PICTURE;
-    default: return BUILDING4::k_FEED_PICTURE;
+    case 1:
+      return BUILDING1::k_FEED_PICTURE;
+    case 2:
+      return BUILDING2::k_FEED_PICTURE;
+    case 3:
+      return BUILDING3::k_FEED_PICTURE;
+    default:
+      return BUILDING4::k_FEED_PICTURE;
   }
 }
 
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -65,7 +70,7 @@ double BRESOURCE::AdjustProduction(IMapRoomCell* cell, double value) {
 }
 
 std::optional<std::string> BRESOURCE::GetResourceNameKey(int index) {
-  static constexpr const char* kKeys[] = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_bone#",
+  static constexpr const char* kKeys[] = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#",  "#r_bone#",
                                           "#r_coal#",  "#r_sulfur#",  "#r_magma#", "#r_radud#"};
   if (BASE::isAshdeepMainYardOrOutpost() && index <= 3) index += 4;
   if (index < 0 || index > 8) return std::nullopt;
@@ -86,7 +91,8 @@ std::optional<int> BRESOURCE::levelEntry(ListOf which, std::int64_t level) const
 }
 
 void BRESOURCE::setCapacity(std::int64_t level) {
-  productionCapacityProperty->setValue(levelEntry(&catalogue::BuildingProps::capacity, std::max<std::int64_t>(1, level)).value_or(0));
+  productionCapacityProperty->setValue(
+      levelEntry(&catalogue::BuildingProps::capacity, std::max<std::int64_t>(1, level)).value_or(0));
 }
 
 int BRESOURCE::cycleAmount() const {
@@ -186,8 +192,9 @@ void BRESOURCE::upgradedPopup() {
   const std::string title = KEYS::Get("pop_rupgraded_streamtitle", Json{{"v1", level}, {"v2", nameText}});
   const std::string picture = feedPicture(_type);
   w->buttons.push_back({KEYS::Get("btn_brag"), true, [story, title, picture] {
-                          GLOBAL::CallJS("sendFeed",
-                                         Json::array({story, title, KEYS::Get("pop_rupgraded_streambody"), picture}));
+                          GLOBAL::CallJS(
+                              "sendFeed",
+                              Json::array({story, title, KEYS::Get("pop_rupgraded_streambody"), picture}));
                           POPUPS::Next();
                         }});
   POPUPS::Push(w, {}, nullptr, "", "build.v2.png");
@@ -199,19 +206,22 @@ void BRESOURCE::Description() {
   const std::int64_t level = _lvl.Get();
   if (level >= levels) return;
   auto hourly = [&](std::int64_t l) {
-    const double p = levelEntry(&catalogue::BuildingProps::produce, l).value_or(0), c = levelEntry(&catalogue::BuildingProps::cycleTime, l).value_or(0);
+    const double p = levelEntry(&catalogue::BuildingProps::produce, l).value_or(0),
+                 c = levelEntry(&catalogue::BuildingProps::cycleTime, l).value_or(0);
     double h = c > 0 ? std::trunc(p / c * 3600) : 0;
     if (BASE::isOutpost()) h = AdjustProduction(GLOBAL::_currentCell(), h);
     return h;
   };
-  _upgradeDescription = KEYS::Get("bdg_resource_upproduction", Json{{"v1", GLOBAL::FormatNumber(hourly(level))},
-                                                                   {"v2", GLOBAL::FormatNumber(hourly(level + 1))}}) +
-                        "<br>";
+  _upgradeDescription =
+      KEYS::Get("bdg_resource_upproduction", Json{{"v1", GLOBAL::FormatNumber(hourly(level))},
+                                                  {"v2", GLOBAL::FormatNumber(hourly(level + 1))}}) +
+      "<br>";
   if (!BASE::isOutpost())
     _upgradeDescription += KEYS::Get(
         "bdg_resource_upcapacity",
         Json{{"v1", GLOBAL::FormatNumber(levelEntry(&catalogue::BuildingProps::capacity, level).value_or(0))},
-             {"v2", GLOBAL::FormatNumber(levelEntry(&catalogue::BuildingProps::capacity, level + 1).value_or(0))}});
+             {"v2",
+              GLOBAL::FormatNumber(levelEntry(&catalogue::BuildingProps::capacity, level + 1).value_or(0))}});
 }
 
 int BRESOURCE::tickLimit() const {
@@ -265,8 +275,9 @@ void BRESOURCE::runCycles(std::int64_t remaining) {
   // Cycles that fit: the first, then one per full length (none when a cycle has no length).
   const std::int64_t cycles = 1 + (length > 0 ? after / length : 0);
   // Cycles until the store is full (never, for an amount of 0 below the capacity).
-  const double toFill =
-      stored >= capacity ? 1 : amount > 0 ? std::ceil((capacity - stored) / amount) : static_cast<double>(cycles) + 1;
+  const double toFill = stored >= capacity ? 1
+                        : amount > 0       ? std::ceil((capacity - stored) / amount)
+                                           : static_cast<double>(cycles) + 1;
   if (static_cast<double>(cycles) >= toFill) {
     _stored.Set(capacity);
     _producing = false;
@@ -310,7 +321,8 @@ void BRESOURCE::StartProduction() {
 void BRESOURCE::Produce() {
   if (_prefab != 0 || health() <= 0 || _lvl.Get() <= 0) _producing = false;
   if (_producing) {
-    const double filled = std::min(static_cast<double>(_stored.Get()) + productionValue(), productionCapacity());
+    const double filled =
+        std::min(static_cast<double>(_stored.Get()) + productionValue(), productionCapacity());
     _stored.Set(filled);
     if (filled >= productionCapacity()) _producing = false;
   }
@@ -319,7 +331,8 @@ void BRESOURCE::Produce() {
 
 void BRESOURCE::Bank() {
   const double amount =
-      std::min(static_cast<double>(_stored.Get()), static_cast<double>(levelEntry(&catalogue::BuildingProps::capacity, _lvl.Get()).value_or(0)));
+      std::min(static_cast<double>(_stored.Get()),
+               static_cast<double>(levelEntry(&catalogue::BuildingProps::capacity, _lvl.Get()).value_or(0)));
   if (!(amount > 0)) return;
   const double funded = BASE::Fund(_type, amount, false, this);
   // Nothing fitted: nothing was banked, so nothing is counted or reported either.

@@ -81,24 +81,24 @@ class BRESOURCE : public BFOUNDATION, public ILootable {
 };
 
 // The four harvesters: type, footprint, path costs, parcel spout and feed picture.
-#define QF_HARVESTER_CLASS(Name, Type, SpoutX, SpoutY, SpoutHeight, Feed) \
-  class Name : public BRESOURCE {                                         \
-    QF_REGISTRY_CLASS(Name, BRESOURCE)                                    \
-                                                                          \
-   public:                                                                \
-    static constexpr const char* k_FEED_PICTURE = Feed;                   \
-    Name() {                                                              \
-      _type = Type;                                                       \
-      _footprint = {Rect{0, 0, 70, 70}};                                  \
+#define QF_HARVESTER_CLASS(Name, Type, SpoutX, SpoutY, SpoutHeight, Feed)  \
+  class Name : public BRESOURCE {                                          \
+    QF_REGISTRY_CLASS(Name, BRESOURCE)                                     \
+                                                                           \
+   public:                                                                 \
+    static constexpr const char* k_FEED_PICTURE = Feed;                    \
+    Name() {                                                               \
+      _type = Type;                                                        \
+      _footprint = {Rect{0, 0, 70, 70}};                                   \
       _gridCost = {{Rect{0, 0, 70, 70}, 10}, {Rect{10, 10, 50, 50}, 200}}; \
-      _spoutPoint = {SpoutX, SpoutY};                                     \
-      _spoutHeight = SpoutHeight;                                         \
-      initHarvester();                                                    \
-    }                                                                     \
-    void TickFast() override {                                            \
-      BFOUNDATION::TickFast();                                            \
-      harvesterTickFast();                                                \
-    }                                                                     \
+      _spoutPoint = {SpoutX, SpoutY};                                      \
+      _spoutHeight = SpoutHeight;                                          \
+      initHarvester();                                                     \
+    }                                                                      \
+    void TickFast() override {                                             \
+      BFOUNDATION::TickFast();                                             \
+      harvesterTickFast();                                                 \
+    }                                                                      \
   };
 
 QF_HARVESTER_CLASS(BUILDING1, 1, -23, -20, 45, "upgrade-twigsnapper.png")

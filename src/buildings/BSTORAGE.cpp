@@ -125,10 +125,11 @@ void BUILDING6::Upgraded() {
   w->text = KEYS::Get("pop_siloupgraded_body", Json{{"v1", level}});
   w->image = "build.v2.png";
   w->buttons.push_back({KEYS::Get("btn_brag"), true, [level] {
-                          GLOBAL::CallJS("sendFeed",
-                                         Json::array({"upgrade-st-" + std::to_string(level),
-                                                      KEYS::Get("pop_siloupgraded_streamtitle", Json{{"v1", level}}),
-                                                      KEYS::Get("pop_siloupgraded_streambody"), "upgrade-storage.png"}));
+                          GLOBAL::CallJS(
+                              "sendFeed",
+                              Json::array({"upgrade-st-" + std::to_string(level),
+                                           KEYS::Get("pop_siloupgraded_streamtitle", Json{{"v1", level}}),
+                                           KEYS::Get("pop_siloupgraded_streambody"), "upgrade-storage.png"}));
                           POPUPS::Next();
                         }});
   POPUPS::Push(w, {}, nullptr, "", "build.v2.png");
@@ -144,7 +145,8 @@ void BUILDING6::Description() {
     if (!capacity || l < 1 || l > static_cast<std::int64_t>(capacity->size())) return 0;
     return (*capacity)[static_cast<std::size_t>(l - 1)];
   };
-  _upgradeDescription = KEYS::Get("building_silo_upgrade_desc2", Json{{"v1", GLOBAL::FormatNumber(at(level + 1) - at(level))}});
+  _upgradeDescription =
+      KEYS::Get("building_silo_upgrade_desc2", Json{{"v1", GLOBAL::FormatNumber(at(level + 1) - at(level))}});
 }
 
 }  // namespace qf

@@ -38,7 +38,8 @@ void reportHallLevel(std::int64_t level) {
 // A wild-monster yard counts as destroyed when its core falls.
 void wildYardDown(bool alsoInAshdeep) {
   const MapRoomManager& maps = MapRoomManager::instance();
-  if (GLOBAL::mode() == "wmattack" && !maps.isInMapRoom2() && !maps.isInMapRoom3()) WMBASE::_destroyed() = true;
+  if (GLOBAL::mode() == "wmattack" && !maps.isInMapRoom2() && !maps.isInMapRoom3())
+    WMBASE::_destroyed() = true;
   if (alsoInAshdeep && BASE::isAshdeepMainYardOrOutpost()) WMBASE::_destroyed() = true;
 }
 
@@ -115,11 +116,14 @@ void BUILDING14::Description() {
       }
     }
     if (!unlock.empty())
-      _upgradeDescription += KEYS::Get("th_willunlockthe", Json{{"v1", GLOBAL::Array2StringB(unlock)}}) + "<br><br>";
+      _upgradeDescription +=
+          KEYS::Get("th_willunlockthe", Json{{"v1", GLOBAL::Array2StringB(unlock)}}) + "<br><br>";
     if (!more.empty())
-      _upgradeDescription += "<b>" + KEYS::Get("th_willbuildmore") + "</b><br>" + GLOBAL::Array2StringB(more) + "<br><br>";
+      _upgradeDescription +=
+          "<b>" + KEYS::Get("th_willbuildmore") + "</b><br>" + GLOBAL::Array2StringB(more) + "<br><br>";
     if (!upgrade.empty())
-      _upgradeDescription += "<b>" + KEYS::Get("th_willupgrade") + "</b><br>" + GLOBAL::Array2StringB(upgrade);
+      _upgradeDescription +=
+          "<b>" + KEYS::Get("th_willupgrade") + "</b><br>" + GLOBAL::Array2StringB(upgrade);
   }
   if (std::optional<std::string> extra = _buildingProps->additionalUpgradeInfoAt(static_cast<int>(level)))
     _upgradeDescription += "<br><br><b>" + KEYS::Get(*extra) + "</b>";

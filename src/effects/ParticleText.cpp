@@ -49,17 +49,28 @@ ParticleDamageItem::ParticleDamageItem()
 
 std::string ParticleDamageItem::getLootColor(int kind) {
   switch (kind) {
-    case ParticleText::TYPE_DAMAGE: return "FF0000";
-    case ParticleText::TYPE_HEAL: return "00ff00";
-    case 1: return "723228";
-    case 2: return "999999";
-    case 3: return "FF00FF";
-    case 4: return "00FF00";
-    case 5: return "F0E6C5";
-    case 6: return "3F3B36";
-    case 7: return "EEED71";
-    case 8: return "D95300";
-    default: return "FFFF00";
+    case ParticleText::TYPE_DAMAGE:
+      return "FF0000";
+    case ParticleText::TYPE_HEAL:
+      return "00ff00";
+    case 1:
+      return "723228";
+    case 2:
+      return "999999";
+    case 3:
+      return "FF00FF";
+    case 4:
+      return "00FF00";
+    case 5:
+      return "F0E6C5";
+    case 6:
+      return "3F3B36";
+    case 7:
+      return "EEED71";
+    case 8:
+      return "D95300";
+    default:
+      return "FFFF00";
   }
 }
 
@@ -109,7 +120,8 @@ void ParticleDamageItem::Move(Point point) {
   o.onComplete = [weak] {
     if (auto item = weak.lock()) item->Remove();
   };
-  GLOBAL::tweener().to(self, 0.5, {fx::prop(self, "y", &DisplayObject::y, &DisplayObject::setY, point.y - 25)}, o);
+  GLOBAL::tweener().to(self, 0.5,
+                       {fx::prop(self, "y", &DisplayObject::y, &DisplayObject::setY, point.y - 25)}, o);
 }
 
 void ParticleDamageItem::Remove() {
@@ -158,7 +170,8 @@ std::shared_ptr<ParticleLoot> ParticleLoot::make(BFOUNDATION& building, double /
   if (const SpritePtr& layer = MAP::_RESOURCES()) layer->addChild(p->_resourcePackage);
   p->Launch();
   auto clip = p->_resourcePackage;
-  GLOBAL::tweener().to(clip, 0.5, {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
+  GLOBAL::tweener().to(clip, 0.5,
+                       {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
                        options(fx::ease::linear, 1.5, nullptr));
   SOUNDS::Play("bankland");
   return p;
@@ -175,8 +188,8 @@ void ParticleLoot::Launch() {
   fx::TweenOptions glide = options(fx::ease::quadOut, 0, nullptr);
   // The parcel keeps itself alive until its glide ends.
   glide.onComplete = [self] { self->Remove(); };
-  GLOBAL::tweener().to(clip, 2, {fx::prop(clip, "x", &DisplayObject::x, &DisplayObject::setX, clip->x() + _r * w)},
-                       glide);
+  GLOBAL::tweener().to(
+      clip, 2, {fx::prop(clip, "x", &DisplayObject::x, &DisplayObject::setX, clip->x() + _r * w)}, glide);
   clip->setY(clip->y() + _r * h);
   const double ground = -_r * h + 1.5 * h;
   clip->mcShadow()->setY(ground);
@@ -190,7 +203,8 @@ void ParticleLoot::Remove() {
   _resourcePackage.reset();
 }
 
-std::shared_ptr<ParticleVacuumLoot> ParticleVacuumLoot::make(BFOUNDATION& building, double /*amount*/, int kind) {
+std::shared_ptr<ParticleVacuumLoot> ParticleVacuumLoot::make(BFOUNDATION& building, double /*amount*/,
+                                                             int kind) {
   if (GLOBAL::_catchup()) return nullptr;
   auto p = std::make_shared<ParticleVacuumLoot>();
   p->_building = &building;
@@ -201,7 +215,8 @@ std::shared_ptr<ParticleVacuumLoot> ParticleVacuumLoot::make(BFOUNDATION& buildi
   if (const SpritePtr& layer = MAP::_RESOURCES()) layer->addChild(p->_resourcePackage);
   p->Launch();
   auto clip = p->_resourcePackage;
-  GLOBAL::tweener().to(clip, 0.5, {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
+  GLOBAL::tweener().to(clip, 0.5,
+                       {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
                        options(fx::ease::linear, 1.5, nullptr));
   SOUNDS::Play("bankland");
   return p;

@@ -63,7 +63,7 @@ class ParticleLoot : public std::enable_shared_from_this<ParticleLoot> {
   static std::shared_ptr<ParticleLoot> make(BFOUNDATION& building, double amount, int kind);
   std::shared_ptr<ResourcePackage> _resourcePackage;
   BFOUNDATION* _building = nullptr;  // read only at the start
-  double _r = 0;  // the sideways share drawn at launch, -1 up to 1
+  double _r = 0;                     // the sideways share drawn at launch, -1 up to 1
   void Launch();
   void Remove();
 };

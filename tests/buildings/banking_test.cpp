@@ -26,7 +26,8 @@ class AutoBank : public BuildingTest {
     BASE::_rawGIP() = std::move(raw);
     BASE::_processedGIP() = Json::object();
     BASE::_GIP() = ResourceSet{};
-    return AutoBankManager::updateLoadData(BASE::_rawGIP(), BASE::_GIP(), BASE::_processedGIP(), lastProcessed, 7);
+    return AutoBankManager::updateLoadData(BASE::_rawGIP(), BASE::_GIP(), BASE::_processedGIP(),
+                                           lastProcessed, 7);
   }
   static void room(double cap) {
     for (int n = 1; n <= 4; ++n) {
@@ -42,7 +43,8 @@ TEST_F(AutoBank, OutpostListsBecomeIncomeRecords) {
     Json expected;
   };
   const std::vector<Case> cases = {
-      {{{"height", 250}, {"a", {{"t", 1}, {"l", 3}}}, {"b", {{"t", 1}}}}, {{"r1", 4}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
+      {{{"height", 250}, {"a", {{"t", 1}, {"l", 3}}}, {"b", {{"t", 1}}}},
+       {{"r1", 4}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
       {{{"a", {{"t", 1}, {"l", 1}}}}, {{"r1", 2}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
       {{{"height", 0}, {"a", {{"t", 4}, {"l", 0}}}, {"b", {{"t", 14}, {"l", 5}}}},
        {{"r1", 0}, {"r2", 0}, {"r3", 0}, {"r4", 2}}},
@@ -139,7 +141,8 @@ TEST_F(AutoBank, SavingAnOutpostRefreshesItsOwnIncome) {
   cell.cellHeight = 125;
   GLOBAL::_currentCell() = &cell;
   workers(1);
-  read(Json{{"t", kSaveTime - 10}, {"b77", {{"r1", 100}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}, {"b5", {{"r1", 3}}}});
+  read(Json{
+      {"t", kSaveTime - 10}, {"b77", {{"r1", 100}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}, {"b5", {{"r1", 3}}}});
   EXPECT_EQ(BASE::_GIP().get(1), 103);
   // The only harvester is being upgraded from level 2: it counts at level 3 (7 a cycle).
   restore({{"t", 1}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 2}, {"cU", 500}});
@@ -162,9 +165,7 @@ TEST_F(AutoBank, AnAttackOnAnOutpostKeepsTheOwnersStartTime) {
   EXPECT_EQ(out["t"], kSaveTime - 10);
 }
 
-TEST_F(AutoBank, CannotBeMade) {
-  EXPECT_THROW(AutoBankManager{}, std::logic_error);
-}
+TEST_F(AutoBank, CannotBeMade) { EXPECT_THROW(AutoBankManager{}, std::logic_error); }
 
 }  // namespace
 }  // namespace qf::test

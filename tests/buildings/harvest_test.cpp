@@ -37,8 +37,8 @@ TEST_F(Harvest, LongStepRunsEveryWholeCycleAndCarriesTheRest) {
     int countdown, step;
     std::int64_t stored, countdownAfter;
   };
-  for (const Case& c : {Case{3, 25, 6, 8}, Case{10, 10, 2, 10}, Case{5, 4, 0, 1}, Case{3, 3, 2, 10},
-                        Case{1, 3600, 720, 0}}) {
+  for (const Case& c :
+       {Case{3, 25, 6, 8}, Case{10, 10, 2, 10}, Case{5, 4, 0, 1}, Case{3, 3, 2, 10}, Case{1, 3600, 720, 0}}) {
     SCOPED_TRACE(testing::Message() << c.countdown << " " << c.step);
     GameContext::reset();
     SetUp();
@@ -171,8 +171,8 @@ TEST_F(Harvest, AltitudeRuleOfSecondGenerationOutposts) {
   struct Case {
     double height, value, expected;
   };
-  for (const Case& c : {Case{99, 8, 8}, Case{250, 1, 1}, Case{100, 8, 10}, Case{0, 8, 8}, Case{125, 7, 7},
-                        Case{500, 9, 2}}) {
+  for (const Case& c :
+       {Case{99, 8, 8}, Case{250, 1, 1}, Case{100, 8, 10}, Case{0, 8, 8}, Case{125, 7, 7}, Case{500, 9, 2}}) {
     SCOPED_TRACE(c.height);
     cell.cellHeight = c.height;
     EXPECT_EQ(BRESOURCE::AdjustProduction(&cell, c.value), c.expected);

@@ -44,7 +44,8 @@ TEST_F(Storage, HitTakesFromTheOnlyHeldResource) {
     bool cell2;
     std::uint32_t share;
   };
-  for (const Case& c : {Case{"attack", false, 630}, Case{"attack", true, 350}, Case{"wmattack", false, 126}}) {
+  for (const Case& c :
+       {Case{"attack", false, 630}, Case{"attack", true, 350}, Case{"wmattack", false, 126}}) {
     SCOPED_TRACE(testing::Message() << c.mode << c.cell2);
     GameContext::reset();
     SetUp();
@@ -114,8 +115,8 @@ TEST_F(Storage, SiloShowsTheWholeYardsFill) {
     double each, cap;
     int frame;
   };
-  for (const Case& c : {Case{0, 10000, 0}, Case{5000, 10000, 13}, Case{10000, 10000, 26}, Case{90000, 10000, 26},
-                        Case{0, 0, 0}}) {
+  for (const Case& c : {Case{0, 10000, 0}, Case{5000, 10000, 13}, Case{10000, 10000, 26},
+                        Case{90000, 10000, 26}, Case{0, 0, 0}}) {
     SCOPED_TRACE(c.each);
     for (int n = 1; n <= 4; ++n) {
       BASE::_resources().amount(n).Set(c.each);
@@ -173,8 +174,8 @@ TEST_F(Storage, ResourceOutpostIncomeByCellLevel) {
   IMapRoomCell third;
   third.isMapRoom3Cell = true;
   GLOBAL::_currentCell() = &third;
-  for (auto [level, perSecond] : std::vector<std::pair<double, int>>{
-           {9, 1}, {19, 1}, {20, 2}, {35, 5}, {59, 23}, {60, 0}, {0, 0}}) {
+  for (auto [level, perSecond] :
+       std::vector<std::pair<double, int>>{{9, 1}, {19, 1}, {20, 2}, {35, 5}, {59, 23}, {60, 0}, {0, 0}}) {
     third.baseLevel = level;
     EXPECT_EQ(outpost.resourcesPerSecond(), perSecond) << level;
   }

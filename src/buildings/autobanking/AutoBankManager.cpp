@@ -49,7 +49,8 @@ std::optional<int> produceAt(const catalogue::BuildingProps* props, std::int64_t
 }
 
 bool boostRunning() {
-  return GLOBAL::_harvesterOverdrive() >= GLOBAL::Timestamp() && GLOBAL::_harvesterOverdrivePower().Get() != 0;
+  return GLOBAL::_harvesterOverdrive() >= GLOBAL::Timestamp() &&
+         GLOBAL::_harvesterOverdrivePower().Get() != 0;
 }
 
 }  // namespace
@@ -124,7 +125,8 @@ void AutoBankManager::autobank(int seconds, bool log) {
     for (int r = 1; r < k_MAX_RESOURCES; ++r) {
       const double income = static_cast<double>(BASE::_GIP().get(r));
       if (income == 0) continue;
-      funded[static_cast<std::size_t>(r)] = BASE::Fund(r, income * power * span / 10, false, nullptr, false, false);
+      funded[static_cast<std::size_t>(r)] =
+          BASE::Fund(r, income * power * span / 10, false, nullptr, false, false);
       total += funded[static_cast<std::size_t>(r)];
     }
     if (seconds > 10 || s_logCounter() == 0) {
