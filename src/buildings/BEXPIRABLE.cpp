@@ -5,7 +5,7 @@
 #include "catalogue/building_props.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GLOBAL.hpp"
-#include "social/SIGNS.hpp"
+#include "mailbox/SIGNS.hpp"
 
 namespace qf {
 

@@ -9,6 +9,7 @@
 #include "alliances/ALLIANCES.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "buildings/CREATURELOCKER.hpp"
+#include "buildings/autobanking/AutoBankManager.hpp"
 #include "effects/EFFECTS.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -271,6 +272,9 @@ void buildingsAndValue(const Json& r) {
   BASE::_rawGIP() = at(r, "buildingresources");
   BASE::_processedGIP() = Json::object();
   BASE::_GIP() = ResourceSet{};
+  BASE::_lastProcessedGIP() =
+      AutoBankManager::updateLoadData(BASE::_rawGIP(), BASE::_GIP(), BASE::_processedGIP(),
+                                      BASE::_lastProcessed(), BASE::_lastProcessedGIP());
 
   BASE::_baseName() = value::toText(at(r, "basename"));
   if (!has(r, "basename") || r["basename"].is_null()) BASE::_baseName().clear();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "buildings/BDECORATION.hpp"
+#include "buildings/BMUSHROOM.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -132,7 +134,7 @@ inline bool mapTutorialHidesYard() { return false; }  // the map tutorial never 
 
 // --- progression, buildings (subsystems 5, 17) ---
 inline void tutorialProcess() { CallTrace::note("TUTORIAL.Process"); }
-inline void mushroomsSetup() { CallTrace::note("MUSHROOMS.Setup"); }
-inline void findMissingTotem() { CallTrace::note("BTOTEM.FindMissingTotem"); }
+inline void mushroomsSetup() { MUSHROOMS::Setup(); }
+inline void findMissingTotem() { BTOTEM::FindMissingTotem(); }
 
 }  // namespace qf::neighbours

@@ -133,6 +133,8 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
             {"mushrooms", Json{{"l", Json::array({Json::array({1, 10, 12})})}, {"s", 1999000}}},
             {"buildingdata", Json{{"1", Json{{"t", 14}, {"X", 0}, {"Y", 0}, {"l", 2}}}}},
             {"buildinghealthdata", Json{{"1", 900}}},
+            {"buildingresources",
+             Json{{"t", 2000000 - 100}, {"b5", Json{{"r1", 10}, {"r2", 20}, {"r3", 0}, {"r4", 0}}}}},
             {"researchdata", Json{{"b12", 2}, {"bl12", 3}, {"b13", 0}}},
             {"stats", Json{{"other", Json{{"mute", 1}}}, {"mp", 4}}},
             {"fan", 1},
@@ -174,6 +176,10 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       {"points", BASE::_basePoints(), 1200},
       {"unread", static_cast<double>(GLOBAL::_unreadMessages()), 4},
       {"last update id", static_cast<double>(UPDATES::_lastUpdateID()), 77},
+      // outpost income
+      {"income r1", static_cast<double>(BASE::_GIP().get(1)), 10},
+      {"income r2", static_cast<double>(BASE::_GIP().get(2)), 20},
+      {"income time", static_cast<double>(BASE::_lastProcessedGIP()), 2000000 - 100},
       // stored buildings and mushrooms
       {"stored count",
        BASE::_buildingsStored().count("b12") ? static_cast<double>(BASE::_buildingsStored()["b12"].Get())

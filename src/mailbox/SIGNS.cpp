@@ -1,4 +1,4 @@
-#include "social/SIGNS.hpp"
+#include "mailbox/SIGNS.hpp"
 
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/building_props.hpp"
