@@ -23,6 +23,7 @@
 #include "shell/events/BuildingEvent.hpp"
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/OpenWindows.hpp"
 #include "yard/QUEUE.hpp"
@@ -395,12 +396,7 @@ class PlacingServerTest : public PlacingTest {
  protected:
   void SetUp() override {
     PlacingTest::SetUp();
-    Settings s;
-    s.serverUrl = server.baseUrl();
-    s.contentUrl = server.baseUrl();
-    GameContext::current().setSettings(s);
-    GLOBAL::serverUrl() = server.baseUrl();
-    GLOBAL::_baseURL() = server.baseUrl() + "base/";
+    qf::test::pointGameAtServer(server);
     GLOBAL::_friendCount() = 1;
     UPDATES::Setup();
   }

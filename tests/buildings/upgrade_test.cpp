@@ -7,8 +7,9 @@
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
 #include "progression/QUESTS.hpp"
-#include "support/devserver_process.hpp"
 #include "shell/LOGIN.hpp"
+#include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
 #include "ui/POPUPS.hpp"
 #include "upgrade_fixture.hpp"
 
@@ -49,8 +50,8 @@ TEST_F(UpgradeTest, FinishNowPricesTheRunningJobFortificationFirst) {
   struct Case {
     int build, upgrade, fortify, price;
   };
-  const Case cases[] = {{0, 0, 0, 0}, {300, 0, 0, 0}, {301, 0, 0, 2}, {0, 3600, 0, 20}, {7200, 0, 3600, 20},
-                        {0, 86400, 0, 262}};
+  const Case cases[] = {{0, 0, 0, 0},     {300, 0, 0, 0},      {301, 0, 0, 2},
+                        {0, 3600, 0, 20}, {7200, 0, 3600, 20}, {0, 86400, 0, 262}};
   BFOUNDATION& b = standing(1, 1);
   for (const Case& c : cases) {
     b._countdownBuild.Set(c.build);
@@ -63,11 +64,9 @@ TEST_F(UpgradeTest, FinishNowPricesTheRunningJobFortificationFirst) {
 TEST_F(UpgradeTest, CostObjectsAreTheNextRowOrEmpty) {
   BFOUNDATION& b = standing(1, 1);
   const CostLevel& next = row(1, 1);
-  EXPECT_EQ(b.UpgradeCost(), (value::Json{{"time", next.time},
-                                          {"r1", next.r1},
-                                          {"r2", next.r2},
-                                          {"r3", next.r3},
-                                          {"r4", next.r4}}));
+  EXPECT_EQ(
+      b.UpgradeCost(),
+      (value::Json{{"time", next.time}, {"r1", next.r1}, {"r2", next.r2}, {"r3", next.r3}, {"r4", next.r4}}));
   EXPECT_EQ(b.InstantUpgradeCost(), BFOUNDATION::rowPrice(next));
   // Harvesters cannot be fortified.
   EXPECT_EQ(b.FortifyCost(), value::Json::object());
@@ -346,12 +345,7 @@ class AnnounceTest : public UpgradeTest {
  protected:
   void SetUp() override {
     UpgradeTest::SetUp();
-    Settings s;
-    s.serverUrl = server.baseUrl();
-    s.contentUrl = server.baseUrl();
-    GameContext::current().setSettings(s);
-    GLOBAL::serverUrl() = server.baseUrl();
-    GLOBAL::_baseURL() = server.baseUrl() + "base/";
+    qf::test::pointGameAtServer(server);
     GLOBAL::_friendCount() = 1;
     QUEUE::Spawn(1);
   }

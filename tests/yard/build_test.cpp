@@ -12,6 +12,7 @@
 #include "platform/net/http.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
 
 namespace qf {
 namespace {
@@ -181,24 +182,9 @@ class FirstSaveTest : public test::OpenYardTest {
  protected:
   void SetUp() override {
     OpenYardTest::SetUp();
-    Settings s;
-    s.serverUrl = server.baseUrl();
-    s.contentUrl = server.baseUrl();
-    GameContext::current().setSettings(s);
-    GLOBAL::serverUrl() = server.baseUrl();
-    GLOBAL::_baseURL() = server.baseUrl() + "base/";
-    GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+    qf::test::pointGameAtServer(server);
   }
-  Json savedForms() {
-    Json out = Json::array();
-    for (const auto& e : server.log()) {
-      if (e["path"] != "/base/save") continue;
-      Json form = Json::object();
-      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
-      out.push_back(form);
-    }
-    return out;
-  }
+  Json savedForms() { return qf::test::postedForms(server, "/base/save"); }
   static bool settle() {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     while (std::chrono::steady_clock::now() < until) {

@@ -19,6 +19,7 @@
 #include "shell/PLEASEWAIT.hpp"
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BaseLoadReply.hpp"
 #include "yard/UPDATES.hpp"
@@ -33,13 +34,7 @@ class LoadTest : public test::YardTest {
  protected:
   void SetUp() override {
     YardTest::SetUp();
-    Settings s;
-    s.serverUrl = server.baseUrl();
-    s.contentUrl = server.baseUrl();
-    GameContext::current().setSettings(s);
-    GLOBAL::serverUrl() = server.baseUrl();
-    GLOBAL::_baseURL() = server.baseUrl() + "base/";
-    GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+    qf::test::pointGameAtServer(server);
     stage = std::make_shared<Stage>();
     GLOBAL::stage() = stage;
     GLOBAL::_ROOT() = std::make_shared<Sprite>();
@@ -68,16 +63,7 @@ class LoadTest : public test::YardTest {
     ASSERT_TRUE(
         waitFor([] { return !BASE::loadObject().empty() || message() != nullptr || GLOBAL::_halt(); }));
   }
-  Json loadForms(const std::string& path) {
-    Json out = Json::array();
-    for (const auto& e : server.log()) {
-      if (e["path"] != path) continue;
-      Json form = Json::object();
-      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
-      out.push_back(form);
-    }
-    return out;
-  }
+  Json loadForms(const std::string& path) { return qf::test::postedForms(server, path); }
   static std::shared_ptr<MESSAGE> message() {
     if (!GLOBAL::_layerTop()) return nullptr;
     for (const auto& c : GLOBAL::_layerTop()->children())

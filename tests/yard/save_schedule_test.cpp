@@ -8,6 +8,7 @@
 #include "platform/net/http.hpp"
 #include "shell/JSON.hpp"
 #include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
 #include "yard/BASE.hpp"
 #include "yard_fixture.hpp"
 
@@ -20,27 +21,12 @@ class SaveTest : public test::YardTest {
  protected:
   void SetUp() override {
     YardTest::SetUp();
-    Settings s;
-    s.serverUrl = server.baseUrl();
-    s.contentUrl = server.baseUrl();
-    GameContext::current().setSettings(s);
-    GLOBAL::serverUrl() = server.baseUrl();
-    GLOBAL::_baseURL() = server.baseUrl() + "base/";
-    GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+    qf::test::pointGameAtServer(server);
     BASE::_lastSaved() = GLOBAL::t();  // the yard has just opened
   }
 
   // Posts of "save" the server has seen, forms as {name: value}.
-  Json saves() {
-    Json out = Json::array();
-    for (const auto& e : server.log()) {
-      if (e["path"] != "/base/save") continue;
-      Json form = Json::object();
-      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
-      out.push_back(form);
-    }
-    return out;
-  }
+  Json saves() { return qf::test::postedForms(server, "/base/save"); }
   // Lets the request in flight finish (reply or failure).
   static bool settle() {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);

@@ -9,6 +9,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/WORKERS.hpp"
@@ -160,25 +161,11 @@ class UpdatesServerTest : public UpdatesTest {
  protected:
   void SetUp() override {
     UpdatesTest::SetUp();
-    Settings s;
-    s.serverUrl = server.baseUrl();
-    s.contentUrl = server.baseUrl();
-    GameContext::current().setSettings(s);
-    GLOBAL::serverUrl() = server.baseUrl();
-    GLOBAL::_baseURL() = server.baseUrl() + "base/";
+    qf::test::pointGameAtServer(server);
     GLOBAL::_friendCount() = 1;
     TUTORIAL::_stage() = TUTORIAL::_endstage;
   }
-  json::Json posts() {
-    json::Json out = json::Json::array();
-    for (const auto& e : server.log()) {
-      if (e["path"] != "/base/saveupdate") continue;
-      json::Json form = json::Json::object();
-      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
-      out.push_back(form);
-    }
-    return out;
-  }
+  json::Json posts() { return qf::test::postedForms(server, "/base/saveupdate"); }
   test::DevServer server;
 };
 

@@ -11,6 +11,7 @@
 #include "shell/JSON.hpp"
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
 #include "yard/BASE.hpp"
 #include "yard_fixture.hpp"
 
@@ -31,15 +32,7 @@ class YardServerTest : public YardTest {
   }
 
   // After a restart the server listens on a new port.
-  void pointAtServer() {
-    Settings s;
-    s.serverUrl = server.baseUrl();
-    s.contentUrl = server.baseUrl();
-    GameContext::current().setSettings(s);
-    GLOBAL::serverUrl() = server.baseUrl();
-    GLOBAL::_baseURL() = server.baseUrl() + "base/";
-    GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
-  }
+  void pointAtServer() { pointGameAtServer(server); }
 
   // The load reply of the player's yard, asked for over HTTP.
   Json loadReply(const std::string& target = "/base/load", std::int64_t baseId = 0) {
@@ -66,16 +59,7 @@ class YardServerTest : public YardTest {
   }
 
   // Forms the server received on one path, as {name: value}.
-  Json posted(const std::string& path) {
-    Json out = Json::array();
-    for (const auto& e : server.log()) {
-      if (e["path"] != path) continue;
-      Json form = Json::object();
-      for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
-      out.push_back(form);
-    }
-    return out;
-  }
+  Json posted(const std::string& path) { return postedForms(server, path); }
 
   DevServer server;
   DevServer::Player owner;

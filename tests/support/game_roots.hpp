@@ -1,0 +1,32 @@
+#pragma once
+// Points a test's game context at a devserver: the settings' roots and the hub's yard roots.
+#include "platform/core/settings.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "support/devserver_process.hpp"
+
+namespace qf::test {
+
+inline void pointGameAtServer(const DevServer& server) {
+  Settings s;
+  s.serverUrl = server.baseUrl();
+  s.contentUrl = server.baseUrl();
+  GameContext::current().setSettings(s);
+  GLOBAL::serverUrl() = server.baseUrl();
+  GLOBAL::_baseURL() = server.baseUrl() + "base/";
+  GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+}
+
+// The forms the server received on one path, oldest first, each as {name: value}.
+inline qf::json::Json postedForms(DevServer& server, const std::string& path) {
+  qf::json::Json out = qf::json::Json::array();
+  for (const auto& e : server.log()) {
+    if (e["path"] != path) continue;
+    qf::json::Json form = qf::json::Json::object();
+    for (const auto& f : e["form"]) form[f["name"].get<std::string>()] = f["value"];
+    out.push_back(form);
+  }
+  return out;
+}
+
+}  // namespace qf::test
