@@ -113,8 +113,6 @@ Choice facing(double column, std::optional<int> row, bool skips = true) {
   return Choice{column, row, skips ? std::optional<double>(column) : std::nullopt, column};
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 // The champion rules; none when the code is not a champion of the table.
 std::optional<Choice> championChoice(const std::string& code, const std::string& state, int a, int t) {
   if (code.size() < 4 || code[0] != 'G' || code[1] < '1' || code[1] > '5') return std::nullopt;

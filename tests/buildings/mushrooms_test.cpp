@@ -183,7 +183,9 @@ TEST_F(MushroomTest, TheGuardKeepsMushroomsOffOtherYardsAndOffWhenTheFlagIsOut) 
     BASE::_lastSpawnedMushroom() = 0;
     MUSHROOMS::Setup();
     EXPECT_EQ(live().size(), c.expected);
-    if (c.expected == 0) EXPECT_EQ(BASE::_lastSpawnedMushroom(), 0);
+    if (c.expected == 0) {
+      EXPECT_EQ(BASE::_lastSpawnedMushroom(), 0);
+    }
   }
 }
 
@@ -212,7 +214,8 @@ TEST_F(MushroomTest, RadudSpotsAreFixedAndPayOneOrTwoCodes) {
     ++picked;
     EXPECT_TRUE(live().empty());
     if (isRadud) {
-      const auto& p = BASE::_pendingPurchase() ? BASE::_pendingPurchase() : BASE::state().saveInFlight.purchase;
+      const auto& p =
+          BASE::_pendingPurchase() ? BASE::_pendingPurchase() : BASE::state().saveInFlight.purchase;
       ASSERT_TRUE(p);
       EXPECT_EQ(p->source, "MUSHROOMS");
       EXPECT_EQ(p->quantity, 1);

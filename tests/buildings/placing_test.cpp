@@ -256,7 +256,9 @@ TEST_F(PlacingTest, InstantAndStoredPlacementsCompleteAtOnceWithoutCharge) {
     } else {
       EXPECT_FALSE(purchase());
     }
-    if (c.price < 0) EXPECT_EQ(InventoryManager::buildingStorageCount(kHarvester), 0);
+    if (c.price < 0) {
+      EXPECT_EQ(InventoryManager::buildingStorageCount(kHarvester), 0);
+    }
     TearDown();
   }
 }

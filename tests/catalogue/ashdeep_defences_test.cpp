@@ -78,7 +78,9 @@ TEST(AshdeepDefences, StatKeysByTower) {
       EXPECT_EQ(s.speed.has_value(), type != 129);
       EXPECT_EQ(s.splash.has_value(), type != 129);
       // Sniper and magma fireballs hit their target alone.
-      if (type == 21 || type == 132) EXPECT_EQ(s.splash, 0.0);
+      if (type == 21 || type == 132) {
+        EXPECT_EQ(s.splash, 0.0);
+      }
     }
   }
 }

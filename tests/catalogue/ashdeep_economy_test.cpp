@@ -208,7 +208,9 @@ TEST(AshdeepEconomy, CommonConventionsAndNoFortification) {
     EXPECT_FALSE(r.cls || r.hitCls || r.subgroup || r.thumbImgData || r.can_fortify);
     EXPECT_FALSE(r.canFortify());
     for (const CostLevel& step : QF_FIELD(r, costs)) {
-      if (type > 4) EXPECT_EQ(step.r3 + step.r4, 0);
+      if (type > 4) {
+        EXPECT_EQ(step.r3 + step.r4, 0);
+      }
       for (const Requirement& re : step.re) {
         EXPECT_EQ(re.count, 1);
         EXPECT_TRUE(re.type == 14 || re.type == 13 || re.type == 8 || re.type == 128) << re.type;
@@ -216,7 +218,9 @@ TEST(AshdeepEconomy, CommonConventionsAndNoFortification) {
     }
     // Fortification levels are stored on the silo and the town hall only.
     EXPECT_EQ(r.fortify_costs.has_value(), type == 6 || type == 14);
-    if (r.fortify_costs) EXPECT_EQ(r.fortify_costs->size(), 4u);
+    if (r.fortify_costs) {
+      EXPECT_EQ(r.fortify_costs->size(), 4u);
+    }
     EXPECT_EQ(r.fortImgData.has_value(), type == 14);
   }
 }

@@ -103,7 +103,9 @@ void expectSameBut(const BuildingProps& got, const BuildingProps& want,
                    const std::set<std::string_view>& except) {
   EXPECT_EQ(got.name, want.name);
   forEachField(got, want, [&](const char* field, const auto& a, const auto& b) {
-    if (!except.count(field)) EXPECT_TRUE(a == b) << "field " << field;
+    if (!except.count(field)) {
+      EXPECT_TRUE(a == b) << "field " << field;
+    }
   });
 }
 
@@ -114,7 +116,9 @@ const std::set<std::string_view> kIdentity{"group", "subgroup",    "order",     
 // Every field of `r` outside the identity fields is absent.
 void expectIdentityOnly(const BuildingProps& r) {
   forEachField(r, [&](const char* field, const auto& value) {
-    if (!kIdentity.count(field)) EXPECT_FALSE(value.has_value()) << "field " << field;
+    if (!kIdentity.count(field)) {
+      EXPECT_FALSE(value.has_value()) << "field " << field;
+    }
   });
 }
 

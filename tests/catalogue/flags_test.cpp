@@ -53,7 +53,9 @@ TEST(Flags, RowsDifferOnlyInNamePlacePicturePriceAndSale) {
     ASSERT_EQ(set.layers.size(), firstSet.layers.size());
     for (const auto& [layer, entry] : set.layers) {
       ASSERT_NE(firstSet.find(layer), nullptr) << layer;
-      if (layer != "anim") EXPECT_EQ(entry, *firstSet.find(layer)) << layer;
+      if (layer != "anim") {
+        EXPECT_EQ(entry, *firstSet.find(layer)) << layer;
+      }
     }
     ASSERT_NE(set.find("anim"), nullptr);
     EXPECT_EQ(set.find("anim")->frames, 21);

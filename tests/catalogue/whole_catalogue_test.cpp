@@ -116,7 +116,9 @@ TEST(WholeCatalogue, BuildStatusIsZeroWhereverStored) {
   const auto cat = test::freshBuiltIn();
   for (Table t : kAllTables)
     for (const BuildingProps& r : cat->table(t))
-      if (r.buildStatus) EXPECT_EQ(*r.buildStatus, 0) << test::tableName(t) << " " << r.id;
+      if (r.buildStatus) {
+        EXPECT_EQ(*r.buildStatus, 0) << test::tableName(t) << " " << r.id;
+      }
 }
 
 TEST(WholeCatalogue, NoPerLevelListIsShorterThanCosts) {
@@ -127,8 +129,12 @@ TEST(WholeCatalogue, NoPerLevelListIsShorterThanCosts) {
       const std::size_t levels = r.costs->size();
       SCOPED_TRACE(test::tableName(t) + " " + std::to_string(r.id));
       for (const auto* list : {&r.hp, &r.repairTime, &r.capacity, &r.produce, &r.cycleTime, &r.damage})
-        if (*list) EXPECT_GE((*list)->size(), levels);
-      if (r.stats) EXPECT_GE(r.stats->size(), levels);
+        if (*list) {
+          EXPECT_GE((*list)->size(), levels);
+        }
+      if (r.stats) {
+        EXPECT_GE(r.stats->size(), levels);
+      }
     }
   }
 }
@@ -162,7 +168,9 @@ TEST(WholeCatalogue, RecordsWithoutCostsAreTheListedOnesAndNeverOffered) {
     EXPECT_EQ(typesWhere(cat->table(t), [](const BuildingProps& r) { return !r.costs.has_value(); }),
               want.at(t));
     for (const BuildingProps& r : cat->table(t))
-      if (!r.costs) EXPECT_TRUE(r.isBlocked() || r.group == 999) << r.id;
+      if (!r.costs) {
+        EXPECT_TRUE(r.isBlocked() || r.group == 999) << r.id;
+      }
   }
 }
 
@@ -180,7 +188,9 @@ TEST(WholeCatalogue, RecordsWithoutPicturesAreTheMushroomAndTheListedStubs) {
     EXPECT_EQ(typesWhere(cat->table(t), [](const BuildingProps& r) { return !r.imageData.has_value(); }),
               want.at(t));
     for (const BuildingProps& r : cat->table(t))
-      if (!r.imageData && r.id != 7) EXPECT_TRUE(r.isBlocked() && !r.costs) << r.id;
+      if (!r.imageData && r.id != 7) {
+        EXPECT_TRUE(r.isBlocked() && !r.costs) << r.id;
+      }
   }
 }
 
@@ -229,8 +239,9 @@ TEST(WholeCatalogue, OnlyDecorationsCarryASubTab) {
   const auto cat = test::freshBuiltIn();
   for (Table t : kAllTables)
     for (const BuildingProps& r : cat->table(t))
-      if (r.group && *r.group >= 1 && *r.group <= 3)
+      if (r.group && *r.group >= 1 && *r.group <= 3) {
         EXPECT_FALSE(r.subgroup) << test::tableName(t) << " " << r.id;
+      }
 }
 
 }  // namespace

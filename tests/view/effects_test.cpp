@@ -74,7 +74,9 @@ TEST_F(EffectsTest, DecalLifetimeEndsAfterTwoDays) {
     EFFECTS::Setup(Json::array({decal(10, 20, "s2", c.age)}));
     EFFECTS::Process(c.seconds);
     ASSERT_EQ(EFFECTS::decals().size(), c.stays ? 1u : 0u) << c.age << "+" << c.seconds;
-    if (c.stays) EXPECT_EQ(EFFECTS::decals()[0].age, c.age + c.seconds);
+    if (c.stays) {
+      EXPECT_EQ(EFFECTS::decals()[0].age, c.age + c.seconds);
+    }
   }
 }
 
@@ -360,7 +362,9 @@ TEST_F(EffectsTest, FlameBurnsFor431WorkingTicksAndRemovalKeepsTheNextFlame) {
     Fire::Tick();
     Fire::Tick();
     ++working;
-    if (working == 21) EXPECT_EQ(Fire::flames()[0]->phase, 1);
+    if (working == 21) {
+      EXPECT_EQ(Fire::flames()[0]->phase, 1);
+    }
   }
   EXPECT_EQ(working, 431) << "both flames ended on the same tick";
   // The burning emitter lit the flame at some point (checked on a fresh one).

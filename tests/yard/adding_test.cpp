@@ -300,7 +300,7 @@ struct NextCase {
   const char* name;
   std::function<void()> arrange;
   bool waits = false;
-  std::optional<Point> cellAsked;  // the outpost cell the map is asked for
+  std::optional<Point> cellAsked = std::nullopt;  // the outpost cell the map is asked for
   bool loadsHome = false;
   std::string message = "<none>";
 };
@@ -349,12 +349,13 @@ TEST_F(AddingTest, LoadNext) {
       {"main yard to the first outpost", withOutposts, false, Point{10, 20}},
       {"first outpost to the next", [inOutpost] { inOutpost(501); }, false, Point{30, 40}},
       {"last outpost back home", [inOutpost] { inOutpost(502); }, false, std::nullopt, true},
-      {"an outpost not in the list", [inOutpost] { inOutpost(999); }},
+      {"an outpost not in the list", [inOutpost] { inOutpost(999); }, false, std::nullopt},
       {"not in build mode",
        [withOutposts] {
          withOutposts();
          GLOBAL::setMode("view");
-       }},
+       },
+       false, std::nullopt},
   };
   for (const NextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,7 +377,9 @@ TEST_F(AddingTest, LoadNext) {
       EXPECT_NE(PLEASEWAIT::_mc(), nullptr);
     } else {
       EXPECT_TRUE(asked.empty());
-      if (!c.loadsHome) EXPECT_EQ(BASE::yardType(), yardBefore);
+      if (!c.loadsHome) {
+        EXPECT_EQ(BASE::yardType(), yardBefore);
+      }
     }
     const auto& loads = BASE::state().loads;
     if (c.loadsHome) {
