@@ -9,6 +9,7 @@
 #include "platform/display/sprite.hpp"
 #include "platform/fx/tween.hpp"
 #include "platform/text/text_field.hpp"
+#include "yard/YardBuildingRef.hpp"
 
 namespace qf {
 
@@ -62,8 +63,8 @@ class ParticleLoot : public std::enable_shared_from_this<ParticleLoot> {
   // Starts a parcel (none during the catch-up); the amount is not shown by it.
   static std::shared_ptr<ParticleLoot> make(BFOUNDATION& building, double amount, int kind);
   std::shared_ptr<ResourcePackage> _resourcePackage;
-  BFOUNDATION* _building = nullptr;  // read only at the start
-  double _r = 0;                     // the sideways share drawn at launch, -1 up to 1
+  YardBuildingRef _building;  // read only at the start
+  double _r = 0;              // the sideways share drawn at launch, -1 up to 1
   void Launch();
   void Remove();
 };
@@ -73,7 +74,7 @@ class ParticleVacuumLoot : public std::enable_shared_from_this<ParticleVacuumLoo
  public:
   static std::shared_ptr<ParticleVacuumLoot> make(BFOUNDATION& building, double amount, int kind);
   std::shared_ptr<ResourcePackage> _resourcePackage;
-  BFOUNDATION* _building = nullptr;
+  YardBuildingRef _building;
   Point _target;
   // Its tweens keep it alive until the flight ends; it owns no scope of its own.
   void Launch();
