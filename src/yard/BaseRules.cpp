@@ -389,8 +389,9 @@ int BASE::CaluclateExpectedTownHallLevel() {
 }
 
 bool BASE::isShopPromoValid() {
-  // The promotion ran in 2011 only, by the device's date in universal time.
-  const std::time_t now = std::time(nullptr);
+  // The promotion ran in 2011 only, by the game's date in universal time (the game clock, so
+  // tests and replays decide it too).
+  const std::time_t now = static_cast<std::time_t>(GLOBAL::Timestamp());
   std::tm utc{};
   gmtime_r(&now, &utc);
   return utc.tm_year + 1900 == 2011;
