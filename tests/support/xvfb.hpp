@@ -16,6 +16,7 @@ class Xvfb {
   const std::string& display() const { return display_; }
 
  private:
+  void start();
   pid_t pid_ = -1;
   std::string display_;
 };
