@@ -51,6 +51,81 @@ struct MemoryOutput {
   }
 };
 
+// One encoder writing one stream into an in-memory file: what both generators share.
+class MemoryMuxer {
+ public:
+  MemoryMuxer() = default;
+  MemoryMuxer(const MemoryMuxer&) = delete;
+  MemoryMuxer& operator=(const MemoryMuxer&) = delete;
+  ~MemoryMuxer() {
+    av_packet_free(&pkt_);
+    avcodec_free_context(&enc_);
+    if (io_) {
+      av_freep(&io_->buffer);
+      avio_context_free(&io_);
+    }
+    avformat_free_context(oc_);
+  }
+
+  std::vector<std::uint8_t> take() {
+    out_.bytes.resize(std::max(out_.bytes.size(), out_.pos));
+    return std::move(out_.bytes);
+  }
+
+ protected:
+  // Allocates the container and the encoder context; the caller then sets the encoder up.
+  bool begin(const AVCodec* codec, const char* container) {
+    if (!codec || avformat_alloc_output_context2(&oc_, nullptr, container, nullptr) < 0 || !oc_) return false;
+    enc_ = avcodec_alloc_context3(codec);
+    return enc_ != nullptr;
+  }
+
+  // Opens the encoder, adds its stream, points the muxer at memory and writes the header.
+  bool open(const AVCodec* codec) {
+    if (avcodec_open2(enc_, codec, nullptr) < 0) return false;
+    st_ = avformat_new_stream(oc_, nullptr);
+    if (!st_ || avcodec_parameters_from_context(st_->codecpar, enc_) < 0) return false;
+    st_->time_base = enc_->time_base;
+    auto* buf = static_cast<unsigned char*>(av_malloc(4096));
+    if (!buf) return false;
+    io_ = avio_alloc_context(buf, 4096, 1, &out_, nullptr, &MemoryOutput::write, &MemoryOutput::seek);
+    if (!io_) {
+      av_free(buf);
+      return false;
+    }
+    oc_->pb = io_;
+    oc_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_write_header(oc_, nullptr) < 0) return false;
+    pkt_ = av_packet_alloc();
+    return pkt_ != nullptr;
+  }
+
+  // Encodes one frame (none drains the encoder) and writes what comes out.
+  bool send(AVFrame* f) {
+    if (avcodec_send_frame(enc_, f) < 0) return false;
+    for (;;) {
+      int ret = avcodec_receive_packet(enc_, pkt_);
+      if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return true;
+      if (ret < 0) return false;
+      av_packet_rescale_ts(pkt_, enc_->time_base, st_->time_base);
+      pkt_->stream_index = st_->index;
+      if (av_interleaved_write_frame(oc_, pkt_) < 0) return false;
+    }
+  }
+
+  bool finish() { return send(nullptr) && av_write_trailer(oc_) >= 0; }
+  bool wantsGlobalHeader() const { return (oc_->oformat->flags & AVFMT_GLOBALHEADER) != 0; }
+
+  AVCodecContext* enc_ = nullptr;
+
+ private:
+  MemoryOutput out_;
+  AVFormatContext* oc_ = nullptr;
+  AVIOContext* io_ = nullptr;
+  AVStream* st_ = nullptr;
+  AVPacket* pkt_ = nullptr;
+};
+
 struct Encoding {
   const char* container;
   const char* codec;
@@ -65,27 +140,17 @@ constexpr Encoding kEncodings[] = {
 };
 
 // Owns everything one encoding run allocates.
-class ClipWriter {
+class ClipWriter : public MemoryMuxer {
  public:
   ~ClipWriter() {
     sws_freeContext(sws_);
     av_frame_free(&rgb_);
     av_frame_free(&yuv_);
-    av_packet_free(&pkt_);
-    avcodec_free_context(&enc_);
-    if (io_) {
-      av_freep(&io_->buffer);
-      avio_context_free(&io_);
-    }
-    avformat_free_context(oc_);
   }
 
   bool run(const Encoding& e, int w, int h, int frames, int fps) {
     const AVCodec* codec = avcodec_find_encoder_by_name(e.codec);
-    if (!codec || avformat_alloc_output_context2(&oc_, nullptr, e.container, nullptr) < 0 || !oc_)
-      return false;
-    enc_ = avcodec_alloc_context3(codec);
-    if (!enc_) return false;
+    if (!begin(codec, e.container)) return false;
     enc_->width = w;
     enc_->height = h;
     enc_->time_base = {1, fps};
@@ -94,27 +159,12 @@ class ClipWriter {
     enc_->gop_size = 1;  // every frame a key frame: exact colours, any frame decodable alone
     enc_->flags |= AV_CODEC_FLAG_QSCALE;
     enc_->global_quality = FF_QP2LAMBDA * 2;
-    if (oc_->oformat->flags & AVFMT_GLOBALHEADER) enc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(enc_, codec, nullptr) < 0) return false;
-    AVStream* st = avformat_new_stream(oc_, nullptr);
-    if (!st || avcodec_parameters_from_context(st->codecpar, enc_) < 0) return false;
-    st->time_base = enc_->time_base;
-
-    auto* buf = static_cast<unsigned char*>(av_malloc(4096));
-    if (!buf) return false;
-    io_ = avio_alloc_context(buf, 4096, 1, &out_, nullptr, &MemoryOutput::write, &MemoryOutput::seek);
-    if (!io_) {
-      av_free(buf);
-      return false;
-    }
-    oc_->pb = io_;
-    oc_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_write_header(oc_, nullptr) < 0) return false;
+    if (wantsGlobalHeader()) enc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (!open(codec)) return false;
 
     rgb_ = av_frame_alloc();
     yuv_ = av_frame_alloc();
-    pkt_ = av_packet_alloc();
-    if (!rgb_ || !yuv_ || !pkt_) return false;
+    if (!rgb_ || !yuv_) return false;
     rgb_->format = AV_PIX_FMT_RGB32;
     yuv_->format = e.pixels;
     rgb_->width = yuv_->width = w;
@@ -128,14 +178,9 @@ class ClipWriter {
       paint(i);
       sws_scale(sws_, rgb_->data, rgb_->linesize, 0, h, yuv_->data, yuv_->linesize);
       yuv_->pts = i;
-      if (!send(st, yuv_)) return false;
+      if (!send(yuv_)) return false;
     }
-    return send(st, nullptr) && av_write_trailer(oc_) >= 0;
-  }
-
-  std::vector<std::uint8_t> take() {
-    out_.bytes.resize(std::max(out_.bytes.size(), out_.pos));
-    return std::move(out_.bytes);
+    return finish();
   }
 
  private:
@@ -149,69 +194,27 @@ class ClipWriter {
     }
   }
 
-  bool send(AVStream* st, AVFrame* f) {
-    if (avcodec_send_frame(enc_, f) < 0) return false;
-    for (;;) {
-      int ret = avcodec_receive_packet(enc_, pkt_);
-      if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return true;
-      if (ret < 0) return false;
-      av_packet_rescale_ts(pkt_, enc_->time_base, st->time_base);
-      pkt_->stream_index = st->index;
-      if (av_interleaved_write_frame(oc_, pkt_) < 0) return false;
-    }
-  }
-
-  MemoryOutput out_;
-  AVFormatContext* oc_ = nullptr;
-  AVCodecContext* enc_ = nullptr;
-  AVIOContext* io_ = nullptr;
   AVFrame* rgb_ = nullptr;
   AVFrame* yuv_ = nullptr;
-  AVPacket* pkt_ = nullptr;
   SwsContext* sws_ = nullptr;
 };
 
 // Encodes a mono sine tone as MP3 (LAME through libavcodec).
-class ToneMp3Writer {
+class ToneMp3Writer : public MemoryMuxer {
  public:
-  ~ToneMp3Writer() {
-    av_frame_free(&frame_);
-    av_packet_free(&pkt_);
-    avcodec_free_context(&enc_);
-    if (io_) {
-      av_freep(&io_->buffer);
-      avio_context_free(&io_);
-    }
-    avformat_free_context(oc_);
-  }
+  ~ToneMp3Writer() { av_frame_free(&frame_); }
 
   bool run(double freqHz, int ms) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libmp3lame");
-    if (!codec || avformat_alloc_output_context2(&oc_, nullptr, "mp3", nullptr) < 0 || !oc_) return false;
-    enc_ = avcodec_alloc_context3(codec);
-    if (!enc_) return false;
+    if (!begin(codec, "mp3")) return false;
     enc_->sample_rate = 44100;
     enc_->sample_fmt = AV_SAMPLE_FMT_S16P;
     enc_->bit_rate = 64000;
     av_channel_layout_default(&enc_->ch_layout, 1);
     enc_->time_base = {1, enc_->sample_rate};
-    if (avcodec_open2(enc_, codec, nullptr) < 0) return false;
-    AVStream* st = avformat_new_stream(oc_, nullptr);
-    if (!st || avcodec_parameters_from_context(st->codecpar, enc_) < 0) return false;
-    st->time_base = enc_->time_base;
-    auto* buf = static_cast<unsigned char*>(av_malloc(4096));
-    if (!buf) return false;
-    io_ = avio_alloc_context(buf, 4096, 1, &out_, nullptr, &MemoryOutput::write, &MemoryOutput::seek);
-    if (!io_) {
-      av_free(buf);
-      return false;
-    }
-    oc_->pb = io_;
-    oc_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_write_header(oc_, nullptr) < 0) return false;
+    if (!open(codec)) return false;
     frame_ = av_frame_alloc();
-    pkt_ = av_packet_alloc();
-    if (!frame_ || !pkt_) return false;
+    if (!frame_) return false;
 
     std::int64_t total = static_cast<std::int64_t>(std::max(0, ms)) * enc_->sample_rate / 1000;
     for (std::int64_t done = 0; done < total;) {
@@ -228,37 +231,15 @@ class ToneMp3Writer {
             std::lround(std::sin(2 * std::numbers::pi * freqHz * (done + i) / enc_->sample_rate) * 16000));
       frame_->pts = done;
       done += n;
-      bool ok = send(st, frame_);
+      bool ok = send(frame_);
       av_frame_unref(frame_);
       if (!ok) return false;
     }
-    return send(st, nullptr) && av_write_trailer(oc_) >= 0;
-  }
-
-  std::vector<std::uint8_t> take() {
-    out_.bytes.resize(std::max(out_.bytes.size(), out_.pos));
-    return std::move(out_.bytes);
+    return finish();
   }
 
  private:
-  bool send(AVStream* st, AVFrame* f) {
-    if (avcodec_send_frame(enc_, f) < 0) return false;
-    for (;;) {
-      int ret = avcodec_receive_packet(enc_, pkt_);
-      if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return true;
-      if (ret < 0) return false;
-      av_packet_rescale_ts(pkt_, enc_->time_base, st->time_base);
-      pkt_->stream_index = st->index;
-      if (av_interleaved_write_frame(oc_, pkt_) < 0) return false;
-    }
-  }
-
-  MemoryOutput out_;
-  AVFormatContext* oc_ = nullptr;
-  AVCodecContext* enc_ = nullptr;
-  AVIOContext* io_ = nullptr;
   AVFrame* frame_ = nullptr;
-  AVPacket* pkt_ = nullptr;
 };
 
 }  // namespace
