@@ -27,6 +27,7 @@
 #include "shell/debug/Console.hpp"
 #include "support/devserver_process.hpp"
 #include "support/support.hpp"
+#include "view/image_server_fixture.hpp"
 #include "yard/QUEUE.hpp"
 
 namespace qf {
@@ -39,20 +40,11 @@ struct TransitionAccess : BFOUNDATION {
   static constexpr auto effects = &TransitionAccess::transitionEffects;
 };
 
-class ImagesTest : public test::BuildingTest {
+class ImagesTest : public test::BuildingTest, public test::ImageServer {
  protected:
-  test::DevServer server;
-  FakeClock clock;
-  std::unique_ptr<Timers> timers;
-
   void SetUp() override {
     BuildingTest::SetUp();
-    net::HttpSettings hs;
-    hs.allowedOrigins = {server.baseUrl()};
-    GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
-    ImageCache::prependImagePath() = server.baseUrl() + "assets/";
-    timers = std::make_unique<Timers>(clock);
-    ImageCache::useTimers(*timers);
+    attach();
     GLOBAL::_render() = true;
     GLOBAL::_catchup() = false;
   }
@@ -61,18 +53,6 @@ class ImagesTest : public test::BuildingTest {
     BuildingTest::TearDown();
   }
 
-  // Ticks the cache and delivers replies until nothing waits or runs.
-  bool drain() {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    net::HttpClient& http = GameContext::current().http();
-    while (!(ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty()) &&
-           std::chrono::steady_clock::now() < end) {
-      clock.advance(ImageCache::loadTickMs);
-      timers->poll();
-      http.poll(std::chrono::milliseconds(10));
-    }
-    return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty();
-  }
   static BFOUNDATION& at(int type, int id, double X, double Y, Json extra = Json::object()) {
     Json r = {{"X", X}, {"Y", Y}, {"id", id}, {"t", type}};
     r.update(extra);

@@ -15,21 +15,8 @@
 namespace qf {
 namespace {
 
-class FloatingTest : public test::ViewTest {
+class FloatingTest : public test::YardSceneTest {
  protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    BASE::yardType() = EnumYardType::MAIN_YARD;
-    GLOBAL::SetBuildingProps();
-    GLOBAL::_layerMap() = std::make_shared<Sprite>();
-    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
-    MAP::Build("grass");
-    GLOBAL::_render() = true;
-  }
-  void TearDown() override {
-    MAP::Clear();
-    ViewTest::TearDown();
-  }
   void run(int ms) {
     for (int t = 0; t < ms; t += 25) {
       clock->advance(25);

@@ -17,13 +17,14 @@
 
 namespace qf::test {
 
-struct ImageServerFixture : ::testing::Test {
+// The devserver, the fake clock and the cache's timers; `attach` points the current game
+// context's image cache at the server.
+struct ImageServer {
   DevServer server;
   FakeClock clock;
   std::unique_ptr<Timers> timers;
 
-  void SetUp() override {
-    GameContext::reset();
+  void attach() {
     net::HttpSettings hs;
     hs.allowedOrigins = {server.baseUrl()};
     GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
@@ -31,7 +32,6 @@ struct ImageServerFixture : ::testing::Test {
     timers = std::make_unique<Timers>(clock);
     ImageCache::useTimers(*timers);
   }
-  void TearDown() override { GameContext::reset(); }
 
   // One firing of the cache's timer.
   void tick() {
@@ -59,6 +59,14 @@ struct ImageServerFixture : ::testing::Test {
     for (const auto& e : server.log()) n += e["path"] == "/assets/" + key;
     return n;
   }
+};
+
+struct ImageServerFixture : ::testing::Test, ImageServer {
+  void SetUp() override {
+    GameContext::reset();
+    attach();
+  }
+  void TearDown() override { GameContext::reset(); }
 };
 
 }  // namespace qf::test

@@ -14,21 +14,11 @@
 namespace qf {
 namespace {
 
-class ParcelsTest : public test::ViewTest {
+class ParcelsTest : public test::YardSceneTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    BASE::yardType() = EnumYardType::MAIN_YARD;
-    GLOBAL::SetBuildingProps();
-    GLOBAL::_layerMap() = std::make_shared<Sprite>();
-    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
-    MAP::Build("grass");
-    GLOBAL::_render() = true;
+    YardSceneTest::SetUp();
     TUTORIAL::_stage() = 205;
-  }
-  void TearDown() override {
-    MAP::Clear();
-    ViewTest::TearDown();
   }
   static BFOUNDATION& building(int type, Point at) {
     BFOUNDATION& b = BASE::adopt(createBuilding(type));

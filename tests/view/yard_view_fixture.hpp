@@ -6,9 +6,11 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/display/stage.hpp"
+#include "rendering/MAP.hpp"
 #include "rendering/RasterData.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf::test {
 
@@ -33,6 +35,24 @@ class ViewTest : public ::testing::Test {
   static PointPtr at(double x, double y) { return std::make_shared<Point>(Point{x, y}); }
 
   std::shared_ptr<FakeClock> clock;
+};
+
+// A main yard on screen: the building records, the map layer on the stage and a grass scene.
+class YardSceneTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    BASE::yardType() = EnumYardType::MAIN_YARD;
+    GLOBAL::SetBuildingProps();
+    GLOBAL::_layerMap() = std::make_shared<Sprite>();
+    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
+    MAP::Build("grass");
+    GLOBAL::_render() = true;
+  }
+  void TearDown() override {
+    MAP::Clear();
+    ViewTest::TearDown();
+  }
 };
 
 }  // namespace qf::test
