@@ -32,6 +32,14 @@ std::shared_ptr<ResourcePackage> parcelClip(Point at, int kind) {
   return p;
 }
 
+// A hopped-out parcel fades once it has landed, with the landing sound.
+void fadeOutLanded(const std::shared_ptr<ResourcePackage>& clip) {
+  GLOBAL::tweener().to(clip, 0.5,
+                       {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
+                       options(fx::ease::linear, 1.5, nullptr));
+  SOUNDS::Play("bankland");
+}
+
 void detach(const DisplayObjectPtr& d) {
   if (!d) return;
   if (auto* parent = d->parent()) parent->removeChild(d.get());
@@ -169,11 +177,7 @@ std::shared_ptr<ParticleLoot> ParticleLoot::make(BFOUNDATION& building, double /
   p->_resourcePackage = parcelClip({holder->x(), holder->y()}, kind);
   if (const SpritePtr& layer = MAP::_RESOURCES()) layer->addChild(p->_resourcePackage);
   p->Launch();
-  auto clip = p->_resourcePackage;
-  GLOBAL::tweener().to(clip, 0.5,
-                       {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
-                       options(fx::ease::linear, 1.5, nullptr));
-  SOUNDS::Play("bankland");
+  fadeOutLanded(p->_resourcePackage);
   return p;
 }
 
@@ -214,11 +218,7 @@ std::shared_ptr<ParticleVacuumLoot> ParticleVacuumLoot::make(BFOUNDATION& buildi
   p->_resourcePackage->mcShadow()->setVisible(false);
   if (const SpritePtr& layer = MAP::_RESOURCES()) layer->addChild(p->_resourcePackage);
   p->Launch();
-  auto clip = p->_resourcePackage;
-  GLOBAL::tweener().to(clip, 0.5,
-                       {fx::prop(clip, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
-                       options(fx::ease::linear, 1.5, nullptr));
-  SOUNDS::Play("bankland");
+  fadeOutLanded(p->_resourcePackage);
   return p;
 }
 
