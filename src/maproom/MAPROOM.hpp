@@ -1,6 +1,6 @@
 #pragma once
-// The first-generation world map, as far as the clocks need it so far: whether it is open,
-// opening and closing it, and its per-frame step.
+// The first-generation world map, as far as the clocks and the map room need it so far:
+// whether it is open, opening and closing it, its per-frame step and its set-up flag.
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
@@ -11,9 +11,12 @@ class MAPROOM {
   MAPROOM() = delete;
   struct State {
     bool open = false;
+    bool initMaproomSetup = false;
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool& _open() { return state().open; }
+  // Set by the map room once it can function; the map opens only after that.
+  static bool& initMaproomSetup() { return state().initMaproomSetup; }
   static void Setup() { CallTrace::note("MAPROOM.Setup"); }
   static void Show() {
     CallTrace::note("MAPROOM.Show");

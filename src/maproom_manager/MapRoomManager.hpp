@@ -39,6 +39,10 @@ class MapRoomManager {
   value::Json bookmarkData = value::Json::object();
   // The root of the third-generation map requests.
   std::string mapRoom3URL;
+  void BookmarksClear() { bookmarkData = value::Json::object(); }
+  // The current world map's size in cells and its world id.
+  int mapWidth = 0, mapHeight = 0;
+  int worldID = 0;
 
   // Asks the current map for a cell's data (the next outpost's yard waits for it).
   struct CellRequest {

@@ -23,6 +23,8 @@ class STORE {
     value::Json inventory = value::Json::object();  // item code -> count
     value::Json storeItems = value::Json::object();  // items the store sells, by code
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
+    bool open = false;                  // the store window is open
+    std::vector<std::string> speedUps;  // SpeedUp items asked for, until the window exists
   };
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
   static value::Json& _storeData() { return GameContext::current().service<State>().storeData; }
@@ -55,6 +57,12 @@ class STORE {
   // The items the store sells, by code ("BUILDING" + type for a building sold for Radud).
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
   static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }
+  static bool& _open() { return GameContext::current().service<State>().open; }
+  // Offers the speed-up item for the selected building's job; recorded until the store
+  // window exists.
+  static void SpeedUp(const std::string& item) {
+    GameContext::current().service<State>().speedUps.push_back(item);
+  }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);

@@ -1,5 +1,6 @@
 #pragma once
-// Points a test's game context at a devserver: the settings' roots and the hub's yard roots.
+// Points a test's game context at a devserver: the settings' roots and the hub's yard and map
+// roots.
 #include "platform/core/settings.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -15,6 +16,7 @@ inline void pointGameAtServer(const DevServer& server) {
   GLOBAL::serverUrl() = server.baseUrl();
   GLOBAL::_baseURL() = server.baseUrl() + "base/";
   GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
+  GLOBAL::_mapURL() = server.baseUrl() + "worldmapv2/";
 }
 
 // The forms the server received on one path, oldest first, each as {name: value}.

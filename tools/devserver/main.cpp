@@ -51,6 +51,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addSaveRoutes(router);
   addYardRoutes(router);
   addUpdateRoutes(router);
+  addMapRoomRoutes(router);
+  if (o.testControl) addMapRoomControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   router.fallback();
