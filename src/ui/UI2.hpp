@@ -23,7 +23,20 @@ class UI2 {
     std::vector<int> overcharged;
     std::vector<std::string> hidden;
     bool showBottom = false;  // the bottom bar is shown
+    // HUD parts asked to show, oldest first.
+    std::vector<std::string> shown;
   };
+  // The warning bar across the yard: its text and font size (0: the bar's own size).
+  struct Warning {
+    bool visible = false;
+    std::string text;
+    int fontSize = 0;
+    void Update(const std::string& t, int size = 0) {
+      text = t;
+      fontSize = size;
+    }
+  };
+  static Warning& _warning() { return GameContext::current().service<Warning>(); }
   static State& state() { return GameContext::current().service<State>(); }
   static bool wildMonsterBarShown() { return state().wildMonsterBar; }
   static bool& _showBottom() { return state().showBottom; }
@@ -50,6 +63,12 @@ class UI2 {
   static void Hide(const std::string& name) {
     state().hidden.push_back(name);
     if (name == "wmbar") state().wildMonsterBar = false;
+    if (name == "warning") _warning().visible = false;
+  }
+  // Shows a HUD part by name ("top", "bottom", "warning").
+  static void Show(const std::string& name) {
+    state().shown.push_back(name);
+    if (name == "warning") _warning().visible = true;
   }
 };
 

@@ -1,0 +1,315 @@
+// The trojan horse: its letter, its opening into a wild-monster raid, the stream of 51 monsters
+// over 1110 frames, and an opened horse leaving the save.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ai/CUSTOMATTACKS.hpp"
+#include "ai/WMATTACK.hpp"
+#include "building_fixture.hpp"
+#include "buildings/BUILDING27.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
+#include "monsters/CREEPS.hpp"
+#include "platform/display/sprite.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/SOUNDS.hpp"
+#include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
+#include "yard/OpenWindows.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class TrojanTest : public test::BuildingTest {
+ protected:
+  void SetUp() override {
+    BuildingTest::SetUp();
+    // The popup queue shows its windows on the top layer; closing one takes it off again.
+    GLOBAL::_layerTop() = std::make_shared<Sprite>();
+    KEYS::languageFileJson() =
+        Json{{"ai_trojan_headline", "A gift"},        {"ai_trojan_letter", "Dear #v1#, enjoy."},
+             {"ai_trojan_sendback_btn", "Send back"}, {"ai_trojan_accept_btn", "Accept"},
+             {"ai_trojan_trap", "It's a trap"},       {"msg_dontpanic", "Don't panic"}};
+    KEYS::_setup() = true;
+    LOGIN::_playerName() = "Wren";
+  }
+
+  static BUILDING27& horse() {
+    BFOUNDATION& b = restore({{"t", 27}, {"id", 5}, {"X", -70}, {"Y", -800}});
+    auto* h = dynamic_cast<BUILDING27*>(&b);
+    EXPECT_TRUE(h);
+    return *h;
+  }
+  static const std::vector<DisplayObjectPtr>& queued() { return POPUPS::state().groups["now"]; }
+  static std::shared_ptr<YardWindow> shownLetter() {
+    return std::dynamic_pointer_cast<YardWindow>(POPUPS::state().open);
+  }
+  // One frame of the stage's per-frame event reaching the horse.
+  static void frame(BUILDING27& h) { h._mc->dispatchEvent(Event(events::kEnterFrame)); }
+  static const std::vector<CREEPS::State::Spawned>& spawned() { return CREEPS::state().spawned; }
+};
+
+TEST_F(TrojanTest, ConstructionTakesItsSquareAndNeverLimitsTheCatchUp) {
+  EXPECT_FALSE(BUILDING27::_exists());
+  BUILDING27& h = horse();
+  EXPECT_TRUE(BUILDING27::_exists());
+  EXPECT_EQ(h._class, "enemy");
+  ASSERT_EQ(h._footprint.size(), 1u);
+  EXPECT_EQ(h._footprint[0], (Rect{0, 0, 140, 140}));
+  ASSERT_EQ(h._gridCost.size(), 1u);
+  EXPECT_EQ(h._gridCost[0].first, (Rect{0, 0, 140, 140}));
+  EXPECT_EQ(h._gridCost[0].second, 200);
+  EXPECT_EQ(h.tickLimit(), std::numeric_limits<int>::max());
+  // No countdown runs and no state image is chosen, whatever the record holds.
+  h._countdownBuild.Set(5);
+  h._hasWorker = h._hasResources = true;
+  h.health = 0;
+  h.Tick(10);
+  EXPECT_EQ(h._countdownBuild.Get(), 5);
+  EXPECT_EQ(h._renderState.value_or("unset"), "");
+}
+
+TEST_F(TrojanTest, TheWildMonsterYardModesDoNotDrawItAtConstruction) {
+  const struct {
+    const char* mode;
+    bool drawn;
+  } cases[] = {{"build", true}, {"attack", true}, {"wmattack", false}, {"wmview", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    GLOBAL::setMode(c.mode);
+    std::unique_ptr<BFOUNDATION> made = createBuilding(27);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->_renderState.has_value(), c.drawn);
+    // The yard opening's redraw leaves the mode's rule as it is.
+    made->Update(true);
+    EXPECT_EQ(made->_renderState.has_value(), c.drawn);
+  }
+}
+
+TEST_F(TrojanTest, AHorseRestoredDuringTheCatchUpDrawsOnTheOpeningsRedraw) {
+  GLOBAL::_catchup() = true;
+  BUILDING27& h = horse();
+  EXPECT_FALSE(h._renderState);
+  GLOBAL::_catchup() = false;
+  h.Update(true);
+  EXPECT_TRUE(h._renderState);
+}
+
+TEST_F(TrojanTest, TheLetterNamesThePlayerAndComesBackAfterClosingUnanswered) {
+  LOGIN::_playerName() = "<b>Wren</b>";
+  BUILDING27& h = horse();
+  h.Click();
+  EXPECT_TRUE(CUSTOMATTACKS::_started());
+  EXPECT_TRUE(h._clicked);
+  ASSERT_EQ(queued().size(), 1u);
+  h.Click();  // the letter is already out
+  ASSERT_EQ(queued().size(), 1u);
+
+  POPUPS::Show();
+  auto letter = shownLetter();
+  ASSERT_TRUE(letter);
+  EXPECT_EQ(letter->kind, "popup_horse");
+  EXPECT_EQ(letter->title, "<b>A gift</b>");
+  EXPECT_EQ(letter->text, "Dear &lt;b&gt;Wren&lt;/b&gt;, enjoy.");
+  ASSERT_EQ(letter->buttons.size(), 2u);
+  EXPECT_EQ(letter->buttons[0].label, "Send back");
+  EXPECT_EQ(letter->buttons[1].label, "Accept");
+  h.Click();
+  EXPECT_TRUE(queued().empty()) << "no second letter while one is on screen";
+
+  POPUPS::Next();  // closed with neither button
+  EXPECT_FALSE(h._clicked);
+  EXPECT_FALSE(h._spewed);
+  h.Click();
+  EXPECT_EQ(queued().size(), 1u) << "the letter again";
+}
+
+TEST_F(TrojanTest, ClicksDoNothingOutsideBuildModeOrDuringTheEmergenceAttack) {
+  BUILDING27& h = horse();
+  for (const char* mode : {"view", "help", "attack", "wmattack", "wmview"}) {
+    GLOBAL::setMode(mode);
+    h.Click();
+    EXPECT_TRUE(queued().empty()) << mode;
+  }
+  GLOBAL::setMode("build");
+  ASHDEEP_EMERGENCE_EVENT::isAttackActive() = true;
+  h.Click();
+  EXPECT_TRUE(queued().empty());
+  EXPECT_FALSE(h._clicked);
+  EXPECT_FALSE(CUSTOMATTACKS::_started());
+}
+
+TEST_F(TrojanTest, EitherAnswerOpensTheHorseAndStartsTheRaidOnce) {
+  for (std::size_t button : {0u, 1u}) {
+    SCOPED_TRACE(button);
+    SetUp();
+    BUILDING27& h = horse();
+    WMATTACK::_isAI() = true;
+    WMATTACK::_queued() = Json{{"wave", 3}};
+    WMATTACK::_history() = Json{{"queued", 1}, {"last", 10}};
+    WMATTACK::state().nextWave = 5000;
+    WMATTACK::state().sessionsSinceLast = 4;
+    h.Click();
+    POPUPS::Show();
+    auto letter = shownLetter();
+    ASSERT_TRUE(letter);
+    letter->press(button);
+
+    EXPECT_TRUE(h._spewed);
+    EXPECT_EQ(POPUPS::state().open, nullptr) << "the letter closes";
+    EXPECT_TRUE(h._clicked) << "closing the answered letter does not make it clickable again";
+    EXPECT_EQ(SOUNDS::_queuedMusic(), "musicpanic");
+    EXPECT_TRUE(UI2::_warning().visible);
+    EXPECT_EQ(UI2::_warning().text, "Don't panic");  // the raid start replaces the horse's own text
+    EXPECT_EQ(UI2::_warning().fontSize, 28);
+    EXPECT_TRUE(CUSTOMATTACKS::_started());
+    EXPECT_FALSE(WMATTACK::_isAI());
+    EXPECT_TRUE(WMATTACK::_inProgress());
+    EXPECT_EQ(WMATTACK::state().attackStarts, 1);
+    EXPECT_TRUE(BASE::_blockSave());
+    EXPECT_TRUE(WMATTACK::_queued().is_null());
+    EXPECT_EQ(WMATTACK::_history(), (Json{{"last", 10}}));
+    EXPECT_EQ(WMATTACK::state().nextWave, 0);
+    EXPECT_EQ(WMATTACK::state().sessionsSinceLast, 0);
+    EXPECT_EQ(h._spewNumber, 1) << "the first frame runs at once";
+    ASSERT_EQ(spawned().size(), 1u);
+
+    // The other button, a click and a second opening change nothing.
+    letter->press(1 - button);
+    h.Click();
+    h.StartAttack();
+    EXPECT_EQ(h._spewNumber, 1);
+    EXPECT_EQ(spawned().size(), 1u);
+    EXPECT_EQ(WMATTACK::state().attackStarts, 1);
+    EXPECT_TRUE(queued().empty());
+    TearDown();
+  }
+}
+
+TEST_F(TrojanTest, OpeningNeedsBuildModeAndPlaysTheRealmsPanicInAshdeep) {
+  BUILDING27& h = horse();
+  GLOBAL::setMode("view");
+  h.StartAttack();
+  EXPECT_FALSE(h._spewed);
+  EXPECT_FALSE(WMATTACK::_inProgress());
+  EXPECT_TRUE(spawned().empty());
+
+  GLOBAL::setMode("build");
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  h.StartAttack();
+  EXPECT_TRUE(h._spewed);
+  EXPECT_EQ(SOUNDS::_queuedMusic(), "musicipanic");
+}
+
+TEST_F(TrojanTest, TheStreamSpawnsFiftyOneMonstersOnItsScheduleAndThenStops) {
+  struct Row {
+    const char* id;
+    std::vector<int> frames;
+  };
+  const Row schedule[] = {
+      {"C1", {1, 20, 40, 60, 80, 100}},
+      {"C2", {120, 140, 160, 180, 200}},
+      {"C3", {220, 240, 260, 280, 300}},
+      {"C4", {320, 340, 360, 380, 400}},
+      // frames 420 to 500 would be "C5": nothing comes out
+      {"C6", {520, 540, 560, 580, 600}},
+      {"C7", {620, 640, 660, 680, 700}},
+      {"C8", {720, 740, 760, 780, 800}},
+      {"C9", {820, 840, 860, 880, 900}},
+      {"C10", {920, 940, 960, 980, 1000}},
+      {"C11", {1020, 1040, 1060, 1080, 1100}},
+  };
+  std::vector<std::pair<int, std::string>> expected;
+  for (const Row& r : schedule)
+    for (int f : r.frames) expected.emplace_back(f, r.id);
+
+  BUILDING27& h = horse();
+  h.x = 300;
+  h.y = 150;
+  h.StartAttack();
+  std::vector<std::pair<int, std::string>> seen;
+  std::vector<int> cells(1300, -1);
+  auto note = [&] {
+    while (seen.size() < spawned().size()) seen.emplace_back(h._spewNumber, spawned()[seen.size()].id);
+    cells[static_cast<std::size_t>(h._spewNumber)] = h._cell;
+  };
+  note();
+  for (int i = 0; i < 1200; ++i) {
+    frame(h);
+    note();
+  }
+
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen.size(), 51u);
+  EXPECT_EQ(h._spewNumber, BUILDING27::SPEW_FRAMES) << "detached after frame 1110";
+  EXPECT_EQ(CREEPS::_creepCount(), 51);
+  for (const auto& s : spawned()) {
+    EXPECT_EQ(s.behaviour, "bounce");
+    EXPECT_EQ(s.position, (Point{220, 258}));
+    EXPECT_GE(s.direction, 0);
+    EXPECT_LT(s.direction, 360);
+  }
+  // The open cell on every spawn, the closed one on the tens between; the frames where no
+  // monster comes leave the picture as it was.
+  EXPECT_EQ(cells[1], BUILDING27::CELL_OPEN);
+  EXPECT_EQ(cells[9], BUILDING27::CELL_OPEN);
+  EXPECT_EQ(cells[10], BUILDING27::CELL_CLOSED);
+  EXPECT_EQ(cells[20], BUILDING27::CELL_OPEN);
+  EXPECT_EQ(cells[400], BUILDING27::CELL_OPEN);
+  EXPECT_EQ(cells[410], BUILDING27::CELL_CLOSED);
+  for (int f = 420; f <= 500; f += 20)
+    EXPECT_EQ(cells[static_cast<std::size_t>(f)], BUILDING27::CELL_CLOSED) << f;
+  EXPECT_EQ(cells[1100], BUILDING27::CELL_OPEN);
+  EXPECT_EQ(cells[1110], BUILDING27::CELL_CLOSED);
+}
+
+TEST_F(TrojanTest, ThePowerFactorFollowsTheYardsWholePointsAndValue) {
+  const struct {
+    double points, value, factor;
+  } cases[] = {
+      {0, 0, 0.4},           {2000000, 1000000, 0.4}, {2000000, 1000001, 0.6},
+      {2999999.7, 0.6, 0.4},  // whole numbers: 2999999 + 0
+      {5000000, 0, 0.6},     {5000001, 0, 0.8},       {4000000, 4000000, 0.8},
+      {4000000, 4000001, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " + " + std::to_string(c.value));
+    SetUp();
+    BASE::_basePoints() = c.points;
+    BASE::_baseValue() = c.value;
+    BUILDING27& h = horse();
+    h.StartAttack();
+    ASSERT_EQ(spawned().size(), 1u);
+    EXPECT_DOUBLE_EQ(spawned()[0].factor, c.factor);
+    TearDown();
+  }
+}
+
+TEST_F(TrojanTest, AnOpenedHorseIsLeftOutOfTheSave) {
+  BUILDING27& h = horse();
+  std::optional<Json> record = h.Export();
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["t"], 27);
+  EXPECT_TRUE(BFOUNDATION::getBuildingSaveData().records.contains("5"));
+
+  h.StartAttack();
+  EXPECT_FALSE(h.Export());
+  EXPECT_FALSE(BFOUNDATION::getBuildingSaveData().records.contains("5"));
+}
+
+TEST_F(TrojanTest, AClearedHorseStopsItsStream) {
+  BUILDING27& h = horse();
+  h.StartAttack();
+  SpritePtr node = h._mc;
+  h.clear();
+  node->dispatchEvent(Event(events::kEnterFrame));
+  EXPECT_EQ(spawned().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qf
