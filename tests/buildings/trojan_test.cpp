@@ -8,11 +8,13 @@
 
 #include "ai/CUSTOMATTACKS.hpp"
 #include "ai/WMATTACK.hpp"
+#include "app/game_fixture.hpp"
 #include "building_fixture.hpp"
 #include "buildings/BUILDING27.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/display/sprite.hpp"
+#include "shell/JSON.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/SOUNDS.hpp"
@@ -309,6 +311,81 @@ TEST_F(TrojanTest, AClearedHorseStopsItsStream) {
   h.clear();
   node->dispatchEvent(Event(events::kEnterFrame));
   EXPECT_EQ(spawned().size(), 1u);
+}
+
+// The whole client against the devserver: a horse kept in the yard is drawn on opening and saved
+// while closed; once opened it leaves the next save and a fresh client finds no horse.
+class TrojanFlow : public test::GameFixture {
+ protected:
+  static constexpr std::uint32_t kHorse = 2;
+
+  void seed(test::DevServer& server) {
+    server.setClock(2000000);
+    player = server.addPlayer("ada");
+    server.seedPlayer(player.id, 1, 205);
+    const Json yard{{"savetime", 2000000},
+                    {"tutorialstage", 205},
+                    {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 2}}},
+                                          {"2", Json{{"t", 27}, {"id", kHorse}, {"X", -70}, {"Y", -800}}}}}};
+    server.seedYard(player.id, 0, yard.dump());
+  }
+  static bool yardOpen() {
+    return !BASE::loadObject().empty() && !GLOBAL::_catchup() && BASE::getBuildingByID(1);
+  }
+  // The building records of the last save the server received.
+  static Json lastSavedRecords(test::DevServer& server) {
+    Json out;
+    for (const Json& e : requestsTo(server, "/base/save"))
+      for (const Json& f : e["form"])
+        if (f["name"] == "buildingdata") out = JSON::decode(f["value"].get<std::string>());
+    return out;
+  }
+  // Saves at once and waits for the server's reply.
+  bool saveNow(test::DevServer& server) {
+    const std::size_t before = requestsTo(server, "/base/save").size();
+    BASE::Save(0, false, true);
+    return runUntil([&] { return requestsTo(server, "/base/save").size() > before && BASE::saveSettled(); });
+  }
+
+  test::DevServer::Player player;
+};
+
+TEST_F(TrojanFlow, AnOpenedHorseIsGoneAfterTheNextSaveAndReload) {
+  test::DevServer& server = serve();
+  seed(server);
+  start(settingsFor(server, player.token));
+  ASSERT_TRUE(runUntil(yardOpen, 20000));
+  auto* horse = dynamic_cast<BUILDING27*>(BASE::getBuildingByID(kHorse));
+  ASSERT_TRUE(horse);
+  EXPECT_TRUE(horse->_renderState) << "drawn once the yard is open";
+
+  ASSERT_TRUE(saveNow(server));
+  EXPECT_TRUE(lastSavedRecords(server).contains(std::to_string(kHorse))) << "a closed horse is kept";
+
+  horse->Click();
+  ASSERT_TRUE(horse->_clicked);
+  horse->StartAttack();  // the letter's answer
+  ASSERT_TRUE(runUntil([&] { return horse->_spewNumber >= 20; }));
+  EXPECT_EQ(CREEPS::state().spawned.size(), 2u) << "the stream runs on the client's frames";
+  EXPECT_TRUE(BASE::_blockSave()) << "no save while the raid runs";
+
+  // The raid ends (its own part lifts the save block) and the yard is saved.
+  CREEPS::Clear();
+  WMATTACK::_inProgress() = false;
+  BASE::_blockSave() = false;
+  ASSERT_TRUE(saveNow(server));
+  const Json records = lastSavedRecords(server);
+  EXPECT_TRUE(records.contains("1"));
+  EXPECT_FALSE(records.contains(std::to_string(kHorse)));
+
+  // A fresh client loads the yard the server kept.
+  settle();
+  stage->removeChildren();
+  GameContext::reset();
+  start(settingsFor(server, player.token));
+  ASSERT_TRUE(runUntil(yardOpen, 20000));
+  EXPECT_EQ(BASE::getBuildingByID(kHorse), nullptr);
+  EXPECT_TRUE(InstanceManager::getInstancesByClass<BUILDING27>().empty());
 }
 
 }  // namespace
