@@ -53,6 +53,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addUpdateRoutes(router);
   addMapRoomRoutes(router);
   if (o.testControl) addMapRoomControl(router);
+  addBuildingRoutes(router);
+  if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   router.fallback();

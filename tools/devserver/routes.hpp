@@ -10,10 +10,12 @@ void addYardRoutes(Router& r);     // yard saves under the base root
 void addSaveRoutes(Router& r);
 void addUpdateRoutes(Router& r);   // timed update records under the base root
 void addMapRoomRoutes(Router& r);  // "setmapversion" under the second-generation map root
+void addBuildingRoutes(Router& r);  // "player/updateemail" (the radio's notification settings)
 void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictures' catch-all)
 void addContentRoutes(Router& r);  // language files and pictures
 void addTestControl(Router& r);    // /__test/... (only with --test-control)
 void addMapRoomControl(Router& r);  // /__test/maproom (only with --test-control)
+void addBuildingControl(Router& r);  // /__test/settings (only with --test-control)
 
 // Creates a player for the command line and the test-control surface.
 std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, const std::string& email,

@@ -1,0 +1,26 @@
+#include "ai/MONSTERBAITER.hpp"
+
+#include "buildings/BFOUNDATION.hpp"
+#include "catalogue/catalogue.hpp"
+#include "shell/GLOBAL.hpp"
+
+namespace qf {
+
+void MONSTERBAITER::Update() {
+  CallTrace::note("MONSTERBAITER.Update");
+  const BFOUNDATION* baiter = GLOBAL::_bBaiter();
+  if (!baiter) return;
+  const catalogue::BuildingProps* record = GLOBAL::catalogue().liveRecord(TYPE);
+  if (!record) return;
+  const int level = static_cast<int>(baiter->_lvl.Get());
+  if (auto limit = catalogue::BuildingProps::atLevel(record->capacity, level)) state().muskLimit = *limit;
+  if (auto rate = catalogue::BuildingProps::atLevel(record->produce, level)) state().muskRate = *rate;
+}
+
+void MONSTERBAITER::Fill() {
+  value::Json& d = state().data;
+  if (!d.is_object()) d = value::Json::object();
+  d["musk"] = state().muskLimit;
+}
+
+}  // namespace qf
