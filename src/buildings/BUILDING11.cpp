@@ -8,6 +8,7 @@
 #include "maproom/MAPROOM.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/sprite.hpp"
+#include "platform/text/html_text.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -58,8 +59,11 @@ void takeBaseRoot(const Json& reply) {
   }
 }
 
+// 1 keeps the yard's save id; so does a reply without one.
 void takeSaveID(const Json& reply) {
-  const double id = value::toNumber(field(reply, "basesaveid"));
+  const Json& sent = field(reply, "basesaveid");
+  if (sent.is_null()) return;
+  const double id = value::toNumber(sent);
   if (id != 1 && std::isfinite(id)) BASE::_lastSaveID() = static_cast<std::int64_t>(std::trunc(id));
 }
 
@@ -274,7 +278,8 @@ void BUILDING11::Recycle() {
   if (maps().isInMapRoom2()) {
     const Json& alliance = ALLIANCES::_myAlliance();
     if (alliance.is_object()) {
-      GLOBAL::Message(KEYS::Get("map_alliance_recycle", Json{{"v1", printed(field(alliance, "name"))}}));
+      GLOBAL::Message(
+          KEYS::Get("map_alliance_recycle", Json{{"v1", escapeHtml(printed(field(alliance, "name")))}}));
       return;
     }
     // The outposts go only once the player confirms: declining keeps them.

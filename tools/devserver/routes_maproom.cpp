@@ -69,7 +69,7 @@ Reply setMapVersion(Call& c) {
   const std::string host = c.req.get_header_value("Host");
   Json reply{{"error", 0},
              {"baseurl", "http://" + host + "/base/"},
-             {"basesaveid", yard["id"].is_number() ? yard["id"] : Json(1)}};
+             {"basesaveid", yard.contains("id") && yard["id"].is_number() ? yard["id"] : Json(1)}};
   if (version == "2") {
     // The devserver keeps one yard per player, so the home yard is its main yard (id 0).
     reply["homebaseid"] = 0;
