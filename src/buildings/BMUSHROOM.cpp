@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/clips/clip_library.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
+#include "platform/text/text_field.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
+#include "rendering/RasterData.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/QUEUE.hpp"
+#include "yard/WORKERS.hpp"
 
 namespace qf {
 
@@ -24,6 +32,10 @@ using Json = value::Json;
 constexpr double kDegree = 0.0174532925;
 constexpr int kType = 7;
 constexpr double kSide = 30;
+constexpr int kLineMs = 3000;
+constexpr const char* kTopArt = "doodad_mushroom_mc";
+constexpr const char* kShadowArt = "doodad_mushroom_shadow";
+constexpr const char* kRadudArt = "popup_mushroomradud";
 
 double rnd() { return simulationRandom().nextDouble(); }
 int wholeRandom(int below) { return static_cast<int>(std::floor(rnd() * below)); }
@@ -38,6 +50,27 @@ bool purchaseWaiting() { return BASE::_pendingPurchase().has_value(); }
 void logFailure(const std::string& where, const std::exception& e) {
   LOGGER::Log("err", "MUSHROOMS." + where + ": " + e.what() + " | ");
   GLOBAL::ErrorMessage("");
+}
+
+// The shadow clip drawn once into a bitmap with the point where its bounds start: a multiply
+// blend of a clip with children would be composited through a canvas-sized layer every frame.
+std::pair<BitmapDataPtr, Point> rasterise(const DisplayObject& clip) {
+  const Rect b = clip.getBounds(&clip);
+  const double left = std::floor(b.x), top = std::floor(b.y);
+  const int w = std::max(1, value::toInt32(std::ceil(b.right()) - left));
+  const int h = std::max(1, value::toInt32(std::ceil(b.bottom()) - top));
+  auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
+  bitmap->draw(clip, Matrix::translation(-left, -top));
+  return {bitmap, Point{left, top}};
+}
+
+// The Radud find, queued with its sound and header picture.
+void queueRadudWindow(int amount) {
+  clips::LibraryClipPtr window = clips::ClipLibrary::shared().build(kRadudArt);
+  window->child<TextField>("tTitle")->setHtmlText("<b>" + KEYS::Get("pop_goldenmushroom_title") + "</b>");
+  window->child<TextField>("tMessage")
+      ->setHtmlText(KEYS::Get("pop_goldenmushroom_desc", Json{{"v1", amount}}));
+  POPUPS::Push(window, {}, nullptr, "chaching", "goldmushroom.png");
 }
 
 }  // namespace
@@ -65,8 +98,60 @@ std::optional<Json> BMUSHROOM::Export() {
 
 void BMUSHROOM::PlaceB() {
   BFOUNDATION::PlaceB();
+  makePictures();
   _origin = _position;
+  _pictureAt = _origin;
+  _shadowAt = _origin;
   updateRasterData();
+}
+
+void BMUSHROOM::makePictures() {
+  clips::ClipLibrary& library = clips::ClipLibrary::shared();
+  if (!_rasterData[_RASTERDATA_TOP]) {
+    _topPicture = library.build(kTopArt);
+    _topPicture->child<Clip>("mc")->gotoAndStop(_mushroomFrame);
+    _topPicture->setMouseEnabled(false);
+    _topPicture->setMouseChildren(false);
+    _topHolder = std::make_shared<Clip>();
+    _topHolder->setMouseEnabled(false);
+    _topHolder->setMouseChildren(false);
+    _topHolder->addChild(_topPicture);
+    _offsets[_RASTERDATA_TOP] = {};
+    _rasterPt[_RASTERDATA_TOP] = std::make_shared<Point>();
+    _rasterData[_RASTERDATA_TOP] = RasterData::create(DisplayObjectPtr(_topHolder),
+                                                      _rasterPt[_RASTERDATA_TOP], RasterData::kUnplacedDepth);
+  }
+  if (!_rasterData[_RASTERDATA_SHADOW]) {
+    _shadowPicture = library.build(kShadowArt);
+    _shadowPicture->gotoAndStop(_mushroomFrame);
+    _shadowPicture->setMouseEnabled(false);
+    _shadowPicture->setMouseChildren(false);
+    auto [bitmap, at] = rasterise(*_shadowPicture);
+    m_shadowBMD = bitmap;
+    _offsets[_RASTERDATA_SHADOW] = at;
+    _rasterPt[_RASTERDATA_SHADOW] = std::make_shared<Point>();
+    _rasterData[_RASTERDATA_SHADOW] = RasterData::create(bitmap, _rasterPt[_RASTERDATA_SHADOW],
+                                                         MAP::DEPTH_SHADOW, BlendMode::Multiply, true);
+  }
+}
+
+void BMUSHROOM::updateRasterData() {
+  BFOUNDATION::updateRasterData();
+  placePictures();
+}
+
+void BMUSHROOM::placePictures() {
+  if (m_isCleared) return;
+  const std::pair<std::uint32_t, const Point*> layers[] = {{_RASTERDATA_TOP, &_pictureAt},
+                                                           {_RASTERDATA_SHADOW, &_shadowAt}};
+  for (const auto& [slot, at] : layers) {
+    if (!_rasterData[slot] || !_rasterPt[slot]) continue;
+    *_rasterPt[slot] = {at->x + _offsets[slot].x - MAP::kOffsetX, at->y + _offsets[slot].y - MAP::kOffsetY};
+  }
+}
+
+void BMUSHROOM::showPicking() {
+  if (_topPicture) _topPicture->setAlpha(0.5);
 }
 
 void BMUSHROOM::Render(const std::string& state) {
@@ -81,13 +166,17 @@ void BMUSHROOM::Render(const std::string& state) {
 
 void BMUSHROOM::HasWorker() {
   if (_shake > 60 && !purchaseWaiting()) {
-    _position = _origin;
+    _pictureAt = _origin;
+    _shadowAt = _origin;
+    placePictures();
     MUSHROOMS::Pick(*this);
     return;
   }
   if (_shake % 2 == 0) {
-    // The shake is only drawn: it jitters the pictures around the origin, never the building.
-    cosmeticRandom().nextDouble();
+    // Only drawn: the pictures jitter around the origin, the building stays where it is.
+    Random& r = cosmeticRandom();
+    _pictureAt = {_origin.x - 2 + r.nextDouble() * 4, _origin.y - 2 + r.nextDouble() * 4};
+    _shadowAt = {_origin.x - 1 + r.nextDouble() * 2, _origin.y - 1 + r.nextDouble() * 2};
   }
   ++_shake;
   updateRasterData();
@@ -188,7 +277,8 @@ void MUSHROOMS::Spawn(int count) {
 void MUSHROOMS::PickWorker(BMUSHROOM& mushroom) {
   if (mushroom._picking) return;
   if (QUEUE::Add("mushroom" + std::to_string(mushroom._id), &mushroom)) {
-    mushroom._picking = true;  // the top picture shows it half transparent while the worker walks
+    mushroom.showPicking();
+    mushroom._picking = true;
     mushroom.updateRasterData();
   } else {
     POPUPS::DisplayWorker(2, kType);
@@ -206,18 +296,23 @@ bool MUSHROOMS::Pick(BMUSHROOM& mushroom) {
   if (!quests.is_object()) quests = Json::object();
   quests["mushroomspicked"] = QUESTS::counter("mushroomspicked") + 1;
   int amount = 0;
+  std::string line;
   if (IsRadudSpot(mushroom._position.x, mushroom._position.y)) {
     quests["goldmushroomspicked"] = QUESTS::counter("goldmushroomspicked") + 1;
     int k = static_cast<int>(std::floor(rnd() * 3 + 1));
     if (k == 3) k = 1;
     BASE::Purchase("MUSHROOM" + std::to_string(k), 1, "MUSHROOMS");
     amount = k == 1 ? 3 : 8;
+    line = KEYS::Get("pop_mushroom_msg1", Json{{"v1", amount}});
+    queueRadudWindow(amount);
   } else {
+    line = KEYS::Get("pop_mushroom_msg" + std::to_string(2 + wholeRandom(3)));
     BASE::Save();
   }
   LOGGER::Stat(Json::array({34, amount}));
   QUESTS::Check();
-  QUEUE::Remove("mushroom" + std::to_string(mushroom._id), true, &mushroom);
+  // The released worker walks off with its done-saying, then tells what it found.
+  WORKERS::Say(line, QUEUE::Remove("mushroom" + std::to_string(mushroom._id), true, &mushroom), kLineMs);
   mushroom.RecycleC();
   return true;
 }

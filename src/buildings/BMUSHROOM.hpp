@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "platform/clips/library_clip.hpp"
 
 namespace qf {
 
@@ -22,8 +23,25 @@ class BMUSHROOM : public BFOUNDATION {
   void Click(Event* event = nullptr) override;
   std::optional<Json> Export() override;
   void Setup(const Json& record) override;
+  // The building's refresh, then the pictures at their own places (the shake moves only them).
+  void updateRasterData() override;
+
+  // The pictures, made once when placed: the top clip (its child mc stopped at the frame)
+  // and the shadow clip stopped at the same frame, none before.
+  const clips::LibraryClipPtr& topPicture() const { return _topPicture; }
+  const clips::LibraryClipPtr& shadowPicture() const { return _shadowPicture; }
+  // Where the top picture and the shadow stand; the origin, or near it while shaken.
+  Point _pictureAt, _shadowAt;
+  // The top turns half transparent while a worker is on the way.
+  void showPicking();
 
  private:
+  void makePictures();
+  void placePictures();
+
+  clips::LibraryClipPtr _topPicture, _shadowPicture;
+  // Draws the top picture with its own opacity: a drawn clip's own transform is not applied.
+  ClipPtr _topHolder;
   bool _drawn = false;
   std::string _drawnState;
   int _drawnLevel = -1;

@@ -1,12 +1,52 @@
 #include "mailbox/SIGNS.hpp"
 
+#include <memory>
+
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/building_props.hpp"
+#include "mailbox/MAILBOX.hpp"
+#include "platform/clips/clip_library.hpp"
+#include "platform/display/event.hpp"
+#include "platform/text/html_text.hpp"
+#include "platform/text/text_field.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/SOUNDS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/UPDATES.hpp"
 
 namespace qf {
+
+namespace {
+
+// A key stays below the image root: no parent steps, no other scheme or host, no query.
+bool plainKey(const std::string& key) {
+  if (key.empty() || key.front() == '/') return false;
+  if (key.find_first_of("\\?#%") != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= key.size()) {
+    const std::size_t end = std::min(key.find('/', start), key.size());
+    const std::string step = key.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+void loadSenderPicture(const clips::LibraryClipPtr& view, const std::string& address) {
+  const std::optional<std::string> key = SIGNS::contentPictureKey(address);
+  if (!key) return;
+  std::weak_ptr<clips::LibraryClip> shown = view;
+  ImageCache::GetImageWithCallBack(
+      *key, ImageCache::Plain([shown](const std::string&, const Picture& picture) {
+        // A failed load, or a view closed meanwhile, shows nothing.
+        const clips::LibraryClipPtr target = shown.lock();
+        if (!target || target != SIGNS::state().view || !picture) return;
+        target->child<clips::ImageSlot>("placeholder")->setPicture(picture, true);
+      }));
+}
+
+}  // namespace
 
 void SIGNS::CreateForBuilding(BFOUNDATION& sign) {
   State& s = state();
@@ -21,6 +61,56 @@ void SIGNS::CreateForBuilding(BFOUNDATION& sign) {
   value::Json record =
       value::Json::array({"BE", BASE::_baseID(), cost.r1, cost.r2, cost.r3, cost.r4, cost.r5.value_or(0)});
   UPDATES::Create(record);
+}
+
+void SIGNS::ShowMessage(BFOUNDATION& sign) {
+  SOUNDS::Play("click1");
+  if (GLOBAL::mode() == "build") {
+    MAILBOX::ShowWithThreadId(sign._threadid);
+    return;
+  }
+  ViewForBuilding(sign);
+}
+
+void SIGNS::ViewForBuilding(BFOUNDATION& sign) {
+  State& s = state();
+  if (s.view) return;
+  clips::LibraryClipPtr view = clips::ClipLibrary::shared().build(kViewArt);
+  // Both texts come from another player: shown as they are, never read as markup.
+  view->child<TextField>("subject_txt")->setHtmlText(escapeHtml(sign._subject));
+  view->child<TextField>("name_txt")->setHtmlText(escapeHtml(sign._senderName));
+  const Point centre = GLOBAL::_SCREENCENTER();
+  view->setPosition(centre.x, centre.y);
+  view->child<clips::ButtonClip>("closeBtn")->addEventListener(events::kMouseDown, [](Event& e) {
+    Hide(&e);
+  });
+  if (const DisplayObjectContainerPtr& layer = GLOBAL::_layerWindows()) layer->addChild(view);
+  s.view = view;
+  loadSenderPicture(view, sign._senderPic);
+}
+
+void SIGNS::Hide(Event*) {
+  State& s = state();
+  if (s.windowOpen) {
+    SOUNDS::Play("close");
+    s.windowOpen = false;
+  }
+  if (s.view) {
+    SOUNDS::Play("close");
+    s.view->removeFromParent();
+    s.view = nullptr;
+  }
+}
+
+std::optional<std::string> SIGNS::contentPictureKey(const std::string& address) {
+  const std::string& root = ImageCache::prependImagePath();
+  // The root names a scheme, a host and a folder ("http://host/assets/"), so a match is on
+  // the content server and inside the image folder.
+  if (root.empty() || root.back() != '/' || root.find("://") == std::string::npos) return std::nullopt;
+  if (address.size() <= root.size() || address.compare(0, root.size(), root) != 0) return std::nullopt;
+  std::string key = address.substr(root.size());
+  if (!plainKey(key)) return std::nullopt;
+  return key;
 }
 
 }  // namespace qf

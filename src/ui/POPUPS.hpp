@@ -26,6 +26,11 @@ class POPUPS {
     DisplayObjectPtr open;                                          // the window shown now
     std::vector<std::pair<int, int>> workersBusy;                   // DisplayWorker: kind, type
     std::vector<std::string> pleaseBuy;                             // DisplayPleaseBuy reasons
+    struct Pushed {
+      DisplayObjectPtr mc;
+      std::string sound, image;
+    };
+    std::vector<Pushed> pushed;  // every Push with its sound and header picture (kept, not played yet)
   };
   static State& state() { return GameContext::current().service<State>(); }
   // The invitation to get more Radud (its window comes with the store).
@@ -66,8 +71,9 @@ class POPUPS {
   // Queues a window in a group ("now", "alerts", "gifts", "wait", "tip"); an immediate one
   // first closes the open window.
   static void Push(const DisplayObjectPtr& mc, const std::function<void()>& /*onShow*/ = {},
-                   const value::Json& /*args*/ = nullptr, const std::string& /*sound*/ = "",
-                   const std::string& /*image*/ = "", bool immediate = false, const std::string& group = "now") {
+                   const value::Json& /*args*/ = nullptr, const std::string& sound = "",
+                   const std::string& image = "", bool immediate = false, const std::string& group = "now") {
+    state().pushed.push_back({mc, sound, image});
     if (immediate && state().open) {
       state().open->removeFromParent();
       state().open = nullptr;

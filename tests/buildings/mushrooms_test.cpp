@@ -1,5 +1,6 @@
 // Wild mushrooms on the real yard: the first crop, the restore, growth by elapsed periods,
-// the save value, the guard, picking with its worker and the Radud spots.
+// the save value, the guard, picking with its worker and the Radud spots, the pictures drawn
+// by the yard's renderer, the shake, the worker's lines and the Radud window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +16,15 @@
 #include "platform/core/json.hpp"
 #include "platform/core/random.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/text/text_field.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
+#include "rendering/RasterData.hpp"
+#include "shell/KEYS.hpp"
 #include "ui/POPUPS.hpp"
+#include "yard/WORKER.hpp"
 
 namespace qf {
 namespace {
@@ -81,8 +86,41 @@ class MushroomTest : public test::BuildingTest {
     return nullptr;
   }
 
+  // A single mushroom of the frame at a spot that is (or is not) a Radud spot.
+  static BMUSHROOM& grow(bool radud, int frame = 1) {
+    for (int i = 0; i < 200; ++i) {
+      saved(1, kNow);
+      BASE::_mushroomList()[0] = Json::array({frame, 10 * (i % 20), 10 * (i / 20)});
+      MUSHROOMS::Setup();
+      BMUSHROOM& m = *live().at(0);
+      if (MUSHROOMS::IsRadudSpot(m._position.x, m._position.y) == radud) return m;
+      m.clear();
+    }
+    ADD_FAILURE() << "no spot found";
+    return *live().at(0);
+  }
+  // The yard canvas pixel at a point relative to the building, painted afresh.
+  static std::uint32_t painted(const BFOUNDATION& b, Point at) {
+    const int cx = static_cast<int>(b.x + at.x - MAP::kOffsetX),
+              cy = static_cast<int>(b.y + at.y - MAP::kOffsetY);
+    MAP::instance()->renderer().render(IntRect{cx - 40, cy - 40, 80, 80});
+    return MAP::instance()->canvas()->getPixel32(cx, cy) & 0xFFFFFF;
+  }
+  static int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+  // Real time passes for the worker's bubble timers and fades.
+  void passMs(std::int64_t ms) {
+    for (std::int64_t done = 0; done < ms; done += 10) {
+      clock->advance(10);
+      GLOBAL::timers().poll();
+      GLOBAL::tweener().update();
+    }
+  }
+
   std::shared_ptr<FakeClock> clock;
 };
+
+constexpr Point kCapCentre{0, 3};      // inside the cap of every picture, above the stem
+constexpr Point kShadowCentre{0, 16};  // inside the shadow, below the stem's foot
 
 TEST_F(MushroomTest, FirstCropIsTwentyInFiveRingsWithIdsZeroToNineteen) {
   BASE::_lastSpawnedMushroom() = 0;
@@ -260,6 +298,184 @@ TEST_F(MushroomTest, NoFreeWorkerShowsThePickingPopup) {
   EXPECT_FALSE(m._picking);
   ASSERT_EQ(POPUPS::state().workersBusy.size(), 1u);
   EXPECT_EQ(POPUPS::state().workersBusy[0].first, 2);
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+TEST_F(MushroomTest, PicturesAreTheDrawnClipsAtTheFrameMadeOnceAndDeafToTheMouse) {
+  BMUSHROOM& m = grow(false, 3);
+  ASSERT_TRUE(m.topPicture());
+  ASSERT_TRUE(m.shadowPicture());
+  EXPECT_EQ(m.topPicture()->artName(), "doodad_mushroom_mc");
+  EXPECT_EQ(m.topPicture()->child<Clip>("mc")->currentFrame(), 3);
+  EXPECT_EQ(m.shadowPicture()->artName(), "doodad_mushroom_shadow");
+  EXPECT_EQ(m.shadowPicture()->currentFrame(), 3);
+  for (const clips::LibraryClipPtr& picture : {m.topPicture(), m.shadowPicture()}) {
+    EXPECT_FALSE(picture->mouseEnabled());
+    EXPECT_FALSE(picture->mouseChildren());
+  }
+  const RasterDataPtr top = m._rasterData[BFOUNDATION::_RASTERDATA_TOP];
+  const RasterDataPtr shadow = m._rasterData[BFOUNDATION::_RASTERDATA_SHADOW];
+  ASSERT_TRUE(top && shadow);
+  EXPECT_TRUE(std::holds_alternative<DisplayObjectPtr>(top->data()));
+  EXPECT_FALSE(top->unsorted());
+  EXPECT_TRUE(shadow->unsorted());
+  EXPECT_EQ(shadow->depth(), MAP::DEPTH_SHADOW);
+  EXPECT_TRUE(top->visible());
+  EXPECT_TRUE(shadow->visible());
+
+  // Placing again keeps the layers it has.
+  const clips::LibraryClipPtr picture = m.topPicture();
+  m.PlaceB();
+  EXPECT_EQ(m.topPicture(), picture);
+  EXPECT_EQ(m._rasterData[BFOUNDATION::_RASTERDATA_TOP], top);
+  EXPECT_EQ(m._rasterData[BFOUNDATION::_RASTERDATA_SHADOW], shadow);
+}
+
+TEST_F(MushroomTest, TheRendererDrawsTheCapOverTheGroundAndMultipliesTheShadow) {
+  BMUSHROOM& m = grow(false, 1);
+  const RasterDataPtr top = m._rasterData[BFOUNDATION::_RASTERDATA_TOP];
+  const RasterDataPtr shadow = m._rasterData[BFOUNDATION::_RASTERDATA_SHADOW];
+  top->setVisible(false);
+  shadow->setVisible(false);
+  const std::uint32_t groundAtCap = painted(m, kCapCentre), groundAtShadow = painted(m, kShadowCentre);
+  top->setVisible(true);
+  shadow->setVisible(true);
+  EXPECT_EQ(painted(m, kCapCentre), 0xC8452Fu);  // the first picture's red cap
+  // The shadow's grey (0x8A) multiplies the ground under it.
+  const std::uint32_t darkened = painted(m, kShadowCentre);
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR(channel(darkened, shift), channel(groundAtShadow, shift) * 0x8A / 255.0, 2) << shift;
+  EXPECT_NE(groundAtCap, 0xC8452Fu);
+}
+
+TEST_F(MushroomTest, TheTopIsHalfTransparentWhileAWorkerIsSent) {
+  workers(1);
+  BMUSHROOM& m = grow(false, 1);
+  const RasterDataPtr top = m._rasterData[BFOUNDATION::_RASTERDATA_TOP];
+  top->setVisible(false);
+  const std::uint32_t ground = painted(m, kCapCentre);
+  top->setVisible(true);
+  EXPECT_EQ(painted(m, kCapCentre), 0xC8452Fu);
+
+  MUSHROOMS::PickWorker(m);
+  ASSERT_TRUE(m._picking);
+  EXPECT_EQ(m.topPicture()->alpha(), 0.5);
+  const std::uint32_t half = painted(m, kCapCentre);
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR(channel(half, shift), (channel(0xC8452F, shift) + channel(ground, shift)) / 2.0, 3) << shift;
+
+  // Without a free worker the mushroom stays as it was.
+  BMUSHROOM& other = grow(true, 1);
+  MUSHROOMS::PickWorker(other);
+  EXPECT_FALSE(other._picking);
+  EXPECT_EQ(other.topPicture()->alpha(), 1);
+}
+
+TEST_F(MushroomTest, TheShakeJittersOnlyThePicturesAndEndsWithThemAtTheOrigin) {
+  workers(1);
+  BMUSHROOM& m = grow(false);
+  MUSHROOMS::PickWorker(m);
+  const Point building{m.x, m.y}, position = m._position;
+  ASSERT_EQ(m._origin, position);
+  const PointPtr topPt = m._rasterPt[BFOUNDATION::_RASTERDATA_TOP];
+  const PointPtr shadowPt = m._rasterPt[BFOUNDATION::_RASTERDATA_SHADOW];
+  const Point topHome = *topPt, shadowHome = *shadowPt;
+  int moved = 0;
+  Point before = topHome;
+  for (int frame = 0; frame <= 60; ++frame) {
+    m.HasWorker();
+    const Point t = *topPt, s = *shadowPt;
+    EXPECT_LE(std::abs(t.x - topHome.x), 2);
+    EXPECT_LE(std::abs(t.y - topHome.y), 2);
+    EXPECT_LE(std::abs(s.x - shadowHome.x), 1);
+    EXPECT_LE(std::abs(s.y - shadowHome.y), 1);
+    if (frame % 2 == 1) EXPECT_EQ(t, before) << frame;  // a new place every other frame
+    moved += t != topHome ? 1 : 0;
+    before = t;
+    EXPECT_EQ(Point(m.x, m.y), building);
+    EXPECT_EQ(m._position, position);
+  }
+  EXPECT_GT(moved, 20);
+  ASSERT_EQ(live().size(), 1u);
+  m.HasWorker();  // the 62nd frame picks it
+  EXPECT_TRUE(live().empty());
+  EXPECT_EQ(*topPt, topHome);
+  EXPECT_EQ(*shadowPt, shadowHome);
+}
+
+TEST_F(MushroomTest, TheWorkerTellsTheFindForThreeSecondsAndARadudSpotQueuesItsWindow) {
+  KEYS::languageFileJson() = Json{{"pop_mushroom_msg1", "Ooh, #v1# Radud!"},
+                                  {"pop_mushroom_msg2", "Tasty."},
+                                  {"pop_mushroom_msg3", "Smells odd."},
+                                  {"pop_mushroom_msg4", "Just a mushroom."},
+                                  {"pop_goldenmushroom_title", "A golden mushroom"},
+                                  {"pop_goldenmushroom_desc", "It was worth #v1# Radud."}};
+  GLOBAL::_render() = true;
+  workers(1);
+  const std::set<std::string> plainLines = {"Tasty.", "Smells odd.", "Just a mushroom."};
+  auto said = [] {
+    const std::shared_ptr<WORKER>& figure = QUEUE::_stack().at(0).workermc;
+    if (!figure || !figure->bubble()) return std::string("(nothing)");
+    return static_cast<TextField&>(*figure->bubble()->getChildByName("txt")).text();
+  };
+
+  for (const bool radud : {true, false}) {
+    SCOPED_TRACE(radud ? "radud" : "plain");
+    POPUPS::state().pushed.clear();
+    BASE::_pendingPurchase().reset();
+    BASE::state().saveInFlight.purchase.reset();
+    BMUSHROOM& m = grow(radud);
+    MUSHROOMS::PickWorker(m);
+    ASSERT_TRUE(MUSHROOMS::Pick(m));
+    const std::string line = said();
+    const WORKER& figure = *QUEUE::_stack().at(0).workermc;
+    passMs(510);
+    ASSERT_TRUE(figure.bubble());
+    EXPECT_TRUE(figure.bubble()->visible());
+    passMs(2980);
+    ASSERT_TRUE(figure.bubble());
+    EXPECT_EQ(figure.bubble()->alpha(), 1);  // still said at 3 s less a little
+    passMs(60);
+    ASSERT_TRUE(figure.bubble());
+    EXPECT_LT(figure.bubble()->alpha(), 1);
+    passMs(600);
+
+    if (!radud) {
+      EXPECT_TRUE(plainLines.count(line)) << line;
+      EXPECT_TRUE(POPUPS::state().pushed.empty());
+      continue;
+    }
+    const auto& p = BASE::_pendingPurchase() ? BASE::_pendingPurchase() : BASE::state().saveInFlight.purchase;
+    ASSERT_TRUE(p);
+    const std::string amount = p->itemCode == "MUSHROOM1" ? "3" : "8";
+    EXPECT_EQ(line, "Ooh, " + amount + " Radud!");
+    ASSERT_EQ(POPUPS::state().pushed.size(), 1u);
+    const auto& pushed = POPUPS::state().pushed[0];
+    EXPECT_EQ(pushed.sound, "chaching");
+    EXPECT_EQ(pushed.image, "goldmushroom.png");
+    auto window = std::dynamic_pointer_cast<clips::LibraryClip>(pushed.mc);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->artName(), "popup_mushroomradud");
+    auto title = window->child<TextField>("tTitle");
+    EXPECT_EQ(title->text(), "A golden mushroom");
+    EXPECT_TRUE(title->getTextFormat(0, title->length()).bold.value_or(false));
+    EXPECT_EQ(window->child<TextField>("tMessage")->text(), "It was worth " + amount + " Radud.");
+  }
+
+  // Plain finds say each of their three lines.
+  std::set<std::string> lines;
+  for (int i = 0; i < 24; ++i) {
+    BMUSHROOM& m = grow(false);
+    MUSHROOMS::PickWorker(m);
+    ASSERT_TRUE(MUSHROOMS::Pick(m));
+    lines.insert(said());
+  }
+  EXPECT_EQ(lines, plainLines);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ struct Row {
   std::vector<std::pair<const char*, int>> labels = {};
 };
 
-// Windows of the error, message and wait boxes, the login screen, and the standard button.
+// Windows of the error, message and wait boxes, the login screen, the standard button, the
+// mushroom pictures and their Radud window, and the sign view.
 const std::vector<Row> kRows = {
     {"Button_CLIP",
      {{"tLabel", Kind::Text}},
@@ -62,6 +63,15 @@ const std::vector<Row> kRows = {
     {"auth_language_selector",
      {{"mcBox", Kind::Sprite}, {"tLanguage", Kind::Text}, {"mcList", Kind::Sprite}}},
     {"auth_language_row", {{"mcRowBG", Kind::Sprite}, {"tName", Kind::Text}}, 2, {{"up", 1}, {"over", 2}}},
+    {"doodad_mushroom_mc", {{"mc", Kind::Clip}}},
+    {"doodad_mushroom_shadow", {}, 5},
+    {"popup_mushroomradud", {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tMessage", Kind::Text}}},
+    {"popup_sign_view",
+     {{"mcFrame", Kind::Clip},
+      {"placeholder", Kind::Image},
+      {"name_txt", Kind::Text},
+      {"subject_txt", Kind::Text},
+      {"closeBtn", Kind::Button}}},
 };
 
 void checkKind(const LibraryClip& root, const Part& p) {
