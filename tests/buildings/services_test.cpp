@@ -312,6 +312,24 @@ TEST_F(ServiceBuildingsTest, BaiterUpgradeTextBelowTheTopLevel) {
   EXPECT_EQ(top._upgradeDescription, "bdg_fullyupgraded");
 }
 
+TEST_F(ServiceBuildingsTest, RadioSettingsOfTheLoginSurviveYardBuilds) {
+  // No settings came with the login: a yard build takes the login's object, or an empty one.
+  LOGIN::_settings() = Json{{"o1", {{"att", 1}}}};
+  RADIO::Setup();
+  EXPECT_EQ(RADIO::_settings(), LOGIN::_settings());
+  LOGIN::_settings() = nullptr;
+  RADIO::Setup();
+  EXPECT_EQ(RADIO::_settings(), Json::object());
+
+  // Settings of the login keep the changes made since, through every later yard build.
+  RADIO::Setup(Json{{"o1", {{"att", 1}}}});
+  RADIO::_settings()["o1"]["att"] = 0;
+  RADIO::Setup();
+  EXPECT_EQ(RADIO::_settings(), (Json{{"o1", {{"att", 0}}}}));
+  RADIO::Setup(Json::array());
+  EXPECT_EQ(RADIO::_settings(), Json::object());
+}
+
 // The baiter's raid loop, read from a strip whose 41 one-pixel cells carry their own number.
 class BaiterAnimationTest : public ServiceBuildingsTest {
  protected:
