@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "buildings/BuildingBrag.hpp"
 #include "buildings/LootHandover.hpp"
 #include "catalogue/building_props.hpp"
 #include "effects/ResourceParcels.hpp"
@@ -183,21 +184,11 @@ void BRESOURCE::upgradedPopup() {
   const auto& names = GLOBAL::_resourceNames();
   const std::string resourceText =
       _type >= 1 && static_cast<std::size_t>(_type) <= names.size() ? KEYS::Get(names[_type - 1]) : "";
-  auto w = std::make_shared<YardWindow>();
-  w->kind = "popup_building";
-  w->title = "<b>" + KEYS::Get("pop_rupgraded_title", Json{{"v1", nameText}, {"v2", level}}) + "</b>";
-  w->text = KEYS::Get("pop_rupgraded_body", Json{{"v1", nameText}, {"v2", resourceText}});
-  w->image = "build.v2.png";
-  const std::string story = "build-" + lower(_buildingProps ? _buildingProps->name : "");
-  const std::string title = KEYS::Get("pop_rupgraded_streamtitle", Json{{"v1", level}, {"v2", nameText}});
-  const std::string picture = feedPicture(_type);
-  w->buttons.push_back({KEYS::Get("btn_brag"), true, [story, title, picture] {
-                          GLOBAL::CallJS(
-                              "sendFeed",
-                              Json::array({story, title, KEYS::Get("pop_rupgraded_streambody"), picture}));
-                          POPUPS::Next();
-                        }});
-  POPUPS::Push(w, {}, nullptr, "", "build.v2.png");
+  showBuildingBrag(KEYS::Get("pop_rupgraded_title", Json{{"v1", nameText}, {"v2", level}}),
+                   KEYS::Get("pop_rupgraded_body", Json{{"v1", nameText}, {"v2", resourceText}}),
+                   Json::array({"build-" + lower(_buildingProps ? _buildingProps->name : ""),
+                                KEYS::Get("pop_rupgraded_streamtitle", Json{{"v1", level}, {"v2", nameText}}),
+                                KEYS::Get("pop_rupgraded_streambody"), feedPicture(_type)}));
 }
 
 void BRESOURCE::Description() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "buildings/BUILDING6.hpp"
+#include "buildings/BuildingBrag.hpp"
 #include "buildings/LootHandover.hpp"
 #include "catalogue/building_props.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
@@ -119,20 +120,10 @@ void BUILDING6::Upgraded() {
   BSTORAGE::Upgraded();
   if (GLOBAL::mode() != "build" || !BASE::isMainYard()) return;
   const std::int64_t level = _lvl.Get();
-  auto w = std::make_shared<YardWindow>();
-  w->kind = "popup_building";
-  w->title = "<b>" + KEYS::Get("pop_siloupgraded_title") + "</b>";
-  w->text = KEYS::Get("pop_siloupgraded_body", Json{{"v1", level}});
-  w->image = "build.v2.png";
-  w->buttons.push_back({KEYS::Get("btn_brag"), true, [level] {
-                          GLOBAL::CallJS(
-                              "sendFeed",
-                              Json::array({"upgrade-st-" + std::to_string(level),
-                                           KEYS::Get("pop_siloupgraded_streamtitle", Json{{"v1", level}}),
-                                           KEYS::Get("pop_siloupgraded_streambody"), "upgrade-storage.png"}));
-                          POPUPS::Next();
-                        }});
-  POPUPS::Push(w, {}, nullptr, "", "build.v2.png");
+  showBuildingBrag(KEYS::Get("pop_siloupgraded_title"), KEYS::Get("pop_siloupgraded_body", Json{{"v1", level}}),
+                   Json::array({"upgrade-st-" + std::to_string(level),
+                                KEYS::Get("pop_siloupgraded_streamtitle", Json{{"v1", level}}),
+                                KEYS::Get("pop_siloupgraded_streambody"), "upgrade-storage.png"}));
 }
 
 void BUILDING6::Description() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alliances/ALLIANCES.hpp"
+#include "buildings/BuildingBrag.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/sprite.hpp"
@@ -228,12 +229,8 @@ void BUILDING11::PopupUpgrade(int kind) {
 void BUILDING11::Upgraded() {
   if (!maps().isInMapRoom3()) {
     auto w = genericWindow(KEYS::Get("newmap_upgraded1"), KEYS::Get("newmap_upgraded2"), "building-map.png");
-    w->buttons.push_back({KEYS::Get("btn_brag"), true, [] {
-                            GLOBAL::CallJS("sendFeed",
-                                           Json::array({"upgrade-mr", KEYS::Get("newmap_upgraded3"),
-                                                        KEYS::Get("newmap_upgraded1"), "build-maproom.png"}));
-                            POPUPS::Next();
-                          }});
+    w->buttons.push_back(bragButton(Json::array(
+        {"upgrade-mr", KEYS::Get("newmap_upgraded3"), KEYS::Get("newmap_upgraded1"), "build-maproom.png"})));
     POPUPS::Push(w);
     // Only the end of the move closes this box, so it is shown only when the tick will ask
     // for the move.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "buildings/BuildingBrag.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/POPUPS.hpp"
@@ -38,17 +39,7 @@ void launcher::describe(BFOUNDATION& b, const char* upgradeKey) {
 }
 
 void launcher::showBrag(const std::string& title, const std::string& text, FeedStory story) {
-  auto w = std::make_shared<YardWindow>();
-  w->kind = "popup_building";
-  w->title = "<b>" + title + "</b>";
-  w->text = text;
-  w->image = "build.v2.png";
-  w->buttons.push_back(
-      {KEYS::Get("btn_brag"), true, [story = std::move(story)] {
-         GLOBAL::CallJS("sendFeed", Json::array({story.id, story.title, story.body, story.picture}));
-         POPUPS::Next();
-       }});
-  POPUPS::Push(w, {}, nullptr, "", "build.v2.png");
+  showBuildingBrag(title, text, Json::array({story.id, story.title, story.body, story.picture}));
 }
 
 // --- the flinger ---

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/MONSTERBAITER.hpp"
+#include "buildings/BuildingBrag.hpp"
 #include "radio/RADIO.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -48,19 +49,9 @@ void showServicePopup(ServicePopup which, std::int64_t level) {
   const PopupRow& row = kPopups[static_cast<std::size_t>(which)];
   const Json values = row.levelled ? Json{{"v1", level}} : Json();
   const std::string feedId = std::string(row.feedId) + (row.levelled ? std::to_string(level) : "");
-  const Json story = Json::array(
-      {feedId, KEYS::Get(row.feedTitle, values), KEYS::Get(row.feedBody), std::string(row.feedPicture)});
-
-  auto w = std::make_shared<YardWindow>();
-  w->kind = "popup_building";
-  w->title = "<b>" + KEYS::Get(row.title) + "</b>";
-  w->text = KEYS::Get(row.text, values);
-  w->image = "build.v2.png";
-  w->buttons.push_back({KEYS::Get("btn_brag"), true, [story] {
-                          GLOBAL::CallJS("sendFeed", story);
-                          POPUPS::Next();
-                        }});
-  POPUPS::Push(w, {}, nullptr, "", "build.v2.png");
+  showBuildingBrag(
+      KEYS::Get(row.title), KEYS::Get(row.text, values),
+      Json::array({feedId, KEYS::Get(row.feedTitle, values), KEYS::Get(row.feedBody), std::string(row.feedPicture)}));
 }
 
 // --- the wild-monster baiter ---

@@ -394,7 +394,9 @@ TEST_F(MushroomTest, TheShakeJittersOnlyThePicturesAndEndsWithThemAtTheOrigin) {
     EXPECT_LE(std::abs(t.y - topHome.y), 2);
     EXPECT_LE(std::abs(s.x - shadowHome.x), 1);
     EXPECT_LE(std::abs(s.y - shadowHome.y), 1);
-    if (frame % 2 == 1) EXPECT_EQ(t, before) << frame;  // a new place every other frame
+    if (frame % 2 == 1) {
+      EXPECT_EQ(t, before) << frame;  // a new place every other frame
+    }
     moved += t != topHome ? 1 : 0;
     before = t;
     EXPECT_EQ(Point(m.x, m.y), building);
