@@ -6,12 +6,14 @@
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
 using Json = value::Json;
 
 void RADIO::Setup() {
+  CallTrace::note("RADIO.Setup");
   if (state().fromLogin) return;
   const Json& login = LOGIN::_settings();
   state().settings = login.is_object() ? login : Json::object();

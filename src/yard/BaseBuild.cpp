@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/MONSTERBAITER.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTRAP.hpp"
 #include "buildings/BuildingClasses.hpp"
@@ -20,6 +21,7 @@
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "pathing/PATHING.hpp"
+#include "radio/RADIO.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/KEYS.hpp"
@@ -273,12 +275,12 @@ void BASE::Build() {
   }
 
   HOUSING::HousingSpace();
-  neighbours::baiterUpdate();
+  MONSTERBAITER::Update();
 
   if (GLOBAL::mode() == "wmview" || GLOBAL::mode() == "wmattack") _lastProcessed() = _currentTime();
 
   Process();
-  neighbours::radioSetup();
+  RADIO::Setup();
 }
 
 }  // namespace qf

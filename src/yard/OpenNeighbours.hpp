@@ -100,7 +100,6 @@ inline void wellDefended(bool wild, const std::string& names) {
   (void)names;
   CallTrace::note("ATTACK.WellDefended");
 }
-inline void baiterUpdate() { CallTrace::note("MONSTERBAITER.Update"); }
 
 // --- the player's handlers, events and the front page (subsystems 6, 19) ---
 inline void startPlayerHandlers(const Json& reply) {
@@ -121,7 +120,6 @@ inline void frontPageSetup(const Json& frontpage) {
 inline void giftsProcess() { CallTrace::note("GIFTS.Process"); }
 inline void giftsProcessAcceptedGifts() { CallTrace::note("GIFTS.ProcessAcceptedGifts"); }
 inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAcceptedInvites"); }
-inline void radioSetup() { CallTrace::note("RADIO.Setup"); }
 
 // --- Ashdeep (subsystem 16) ---
 inline void emergenceInitialize() { CallTrace::note("ASHDEEP_EMERGENCE_EVENT.Initialize"); }

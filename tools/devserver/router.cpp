@@ -203,10 +203,10 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
     }
   }
   bool dropped = injection && injection->drop;
-  if (dropped) dropConnection(req);
-
+  // Logged before a drop: the client sees the failure at once and may read the log then.
   ctx_.log.add(
       LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped});
+  if (dropped) dropConnection(req);
   res.status = reply.status;
   res.set_content(reply.body, reply.type.c_str());
 }
