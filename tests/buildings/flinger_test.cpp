@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "brag_fixture.hpp"
 #include "building_fixture.hpp"
 #include "buildings/BUILDING5.hpp"
 #include "buildings/BUILDING51.hpp"
@@ -71,22 +72,7 @@ class FlingerTest : public BuildingTest {
       if (key == name) return value;
     return nullptr;
   }
-  // Shows the window, presses its brag button and returns the feed story sent.
-  Json brag(YardWindow& w) {
-    EXPECT_EQ(w.kind, "popup_building");
-    EXPECT_EQ(w.image, "build.v2.png");
-    EXPECT_EQ(w.buttons.size(), 1u);
-    if (w.buttons.empty()) return nullptr;
-    EXPECT_EQ(w.buttons[0].label, KEYS::Get("btn_brag"));
-    EXPECT_TRUE(w.buttons[0].highlighted);
-    page->clearCalls();
-    POPUPS::Show();
-    w.press(0);
-    EXPECT_FALSE(POPUPS::state().open) << "the button closes the window";
-    const std::vector<Json> calls = page->callsTo("callFunc");
-    EXPECT_EQ(calls.size(), 1u);
-    return calls.empty() ? Json() : calls[0];
-  }
+  Json brag(YardWindow& w) { return test::pressBrag(w, *page, KEYS::Get("btn_brag")); }
 
   std::shared_ptr<RecordingPageBridge> page;
 };

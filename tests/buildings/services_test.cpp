@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "brag_fixture.hpp"
 #include "ai/MONSTERBAITER.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "platform/core/page_bridge.hpp"
@@ -72,22 +73,7 @@ class ServiceBuildingsTest : public UpgradeTest {
       if (live == b) return true;
     return false;
   }
-  // Presses the window's brag button and returns the page call it made.
-  Json brag(YardWindow& w) {
-    EXPECT_EQ(w.kind, "popup_building");
-    EXPECT_EQ(w.image, "build.v2.png");
-    EXPECT_EQ(w.buttons.size(), 1u);
-    if (w.buttons.empty()) return nullptr;
-    EXPECT_EQ(w.buttons[0].label, "btn_brag");
-    EXPECT_TRUE(w.buttons[0].highlighted);
-    page->clearCalls();
-    POPUPS::Show();
-    w.press(0);
-    EXPECT_FALSE(POPUPS::state().open) << "the button closes the window";
-    const std::vector<Json> calls = page->callsTo("callFunc");
-    EXPECT_EQ(calls.size(), 1u);
-    return calls.empty() ? Json() : calls[0];
-  }
+  Json brag(YardWindow& w) { return test::pressBrag(w, *page, "btn_brag"); }
 
   std::shared_ptr<RecordingPageBridge> page;
 };
