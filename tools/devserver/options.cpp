@@ -7,7 +7,7 @@ namespace qf::dev {
 
 const char* usage() {
   return "usage: quillfen-devserver --data DIR [--port P] [--log FILE] [--assets DIR]\n"
-         "                          [--client-version V] [--test-control]\n"
+         "                          [--client-version V] [--flag NAME=VALUE]... [--test-control]\n"
          "       quillfen-devserver --data DIR --new-player NAME\n";
 }
 
@@ -50,6 +50,16 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (a == "--log") o.logFile = v;
       if (a == "--assets") o.assetsDir = v;
       if (a == "--new-player") o.newPlayer = v;
+    } else if (a == "--flag") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::string pair = v;
+      const std::size_t eq = pair.find('=');
+      if (eq == 0 || eq == std::string::npos) {
+        error = "--flag needs NAME=VALUE";
+        return std::nullopt;
+      }
+      o.flags[pair.substr(0, eq)] = pair.substr(eq + 1);
     } else if (a == "--test-control") {
       o.testControl = true;
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the devserver.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ struct Options {
   bool testControl = false;
   int clientVersion = 128;
   std::optional<std::string> newPlayer;  // create this player, print its token, exit
+  std::map<std::string, std::string> flags;  // server flags every yard load answers with
 };
 
 // Parses argv; on a bad command line returns none and fills `error`.

@@ -1,5 +1,7 @@
 // Yard requests: "load" under the base root (plain and API forms) and under the Ashdeep
 // yard root, answered from the stored yard ("save" and "updatesaved" are in routes_save.cpp).
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "routes.hpp"
@@ -22,6 +24,20 @@ std::int64_t idField(const Call& c, const std::string& name, std::int64_t fallba
   }
 }
 
+// The flags the devserver was started with, over the yard's own: whole numbers as numbers.
+void applyServerFlags(Json& reply, const std::map<std::string, std::string>& flags) {
+  if (flags.empty()) return;
+  if (!reply["flags"].is_object()) reply["flags"] = Json::object();
+  for (const auto& [name, text] : flags) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && *end == '\0')
+      reply["flags"][name] = number;
+    else
+      reply["flags"][name] = text;
+  }
+}
+
 Reply load(Call& c, YardRoot root, const std::string& form) {
   auto& store = c.ctx.store;
   if (store.value(mapVersionFaultKey(form)).value_or("") == "1") return Reply::error("Incorrect map version");
@@ -33,7 +49,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // A yard never saved carries its owner's tutorial stage, so a finished tutorial isn't replayed.
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
-  return Reply::json(loadReply(record, user, base, c.ctx.now()));
+  Json reply = loadReply(record, user, base, c.ctx.now());
+  applyServerFlags(reply, c.ctx.options.flags);
+  return Reply::json(reply);
 }
 
 }  // namespace
