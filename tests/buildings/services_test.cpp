@@ -17,6 +17,7 @@
 #include "buildings/ServiceBuildings.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "radio/RADIO.hpp"
+#include "shell/JSON.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/SOUNDS.hpp"
@@ -459,6 +460,13 @@ TEST_F(RadioTest, RecyclingTurnsTheNoticesOffAndUnlinksTheAccount) {
   EXPECT_EQ(RADIO::_settings(), sent);
   EXPECT_FALSE(RADIO::_isSaving());
   EXPECT_EQ(messages(), std::vector<std::string>{"radio_recycleConfirm"});
+
+  // The next login hands the stored settings back.
+  test::RawReply info = test::rawHttp(server.port(), "POST", "/api/v1.0.7-beta/player/getinfo",
+                                      "version=128&token=" + owner.token,
+                                      {{"Content-Type", "application/x-www-form-urlencoded"}});
+  ASSERT_EQ(info.status, 200) << info.body;
+  EXPECT_EQ(JSON::decode(info.body)["settings"], sent) << info.body;
 }
 
 TEST_F(RadioTest, AnswersAndFailuresOfTheSettingsRequest) {

@@ -17,6 +17,9 @@ void addTestControl(Router& r);    // /__test/... (only with --test-control)
 void addMapRoomControl(Router& r);  // /__test/maproom (only with --test-control)
 void addBuildingControl(Router& r);  // /__test/settings (only with --test-control)
 
+// The notification settings the player last stored through "player/updateemail", or null.
+Json storedSettings(Store& store, std::int64_t playerId);
+
 // Creates a player for the command line and the test-control surface.
 std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, const std::string& email,
                                       const std::string& password);

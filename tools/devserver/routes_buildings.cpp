@@ -29,6 +29,16 @@ Reply updateEmail(Call& c) {
 
 }  // namespace
 
+Json storedSettings(Store& store, std::int64_t playerId) {
+  const auto stored = store.value(settingsKey(playerId));
+  if (!stored) return nullptr;
+  try {
+    return qf::json::decode(*stored);
+  } catch (const qf::json::DecodeError&) {
+    return nullptr;
+  }
+}
+
 void addBuildingRoutes(Router& r) { r.api("player/updateemail", updateEmail); }
 
 void addBuildingControl(Router& r) {
@@ -38,8 +48,7 @@ void addBuildingControl(Router& r) {
     std::size_t used = 0;
     const std::int64_t player = std::stoll(id, &used);
     if (used != id.size()) throw std::invalid_argument("id is not a whole number");
-    const auto stored = c.ctx.store.value(settingsKey(player));
-    return Reply::json(Json{{"error", 0}, {"settings", stored ? qf::json::decode(*stored) : Json()}});
+    return Reply::json(Json{{"error", 0}, {"settings", storedSettings(c.ctx.store, player)}});
   });
 }
 

@@ -51,7 +51,10 @@ Reply getInfo(Call& c) {
   }
   store.countSession(p->id);
   p = store.byId(p->id);
-  return Reply::json(playerReply(c.ctx, *p, token));
+  Json reply = playerReply(c.ctx, *p, token);
+  // The login hands the stored notification settings back to the client.
+  if (Json settings = storedSettings(store, p->id); settings.is_object()) reply["settings"] = settings;
+  return Reply::json(reply);
 }
 
 // The same rules the login form applies; the server does not trust the client.
