@@ -27,7 +27,7 @@ void BFOUNDATION::Description() {
     const int amount = amounts[r - 1];
     if (amount <= 0) continue;
     const std::size_t i = static_cast<std::size_t>(r - 1);
-    std::string part = GLOBAL::FormatNumber(amount) + " " + (i < names.size() ? names[i] : "");
+    std::string part = GLOBAL::FormatNumber(amount) + " " + (i < names.size() ? KEYS::Get(names[i]) : "");
     // Red where the yard cannot pay this part yet.
     if (amount > BASE::_resources().get(r)) part = "<font color=\"#FF0000\">" + part + "</font>";
     line += part + " - ";

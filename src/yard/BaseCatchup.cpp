@@ -143,7 +143,7 @@ void lootNotice() {
     const double amount = loot.contains(key) ? value::toNumber(loot[key]) : 0;
     if (!(amount > 0)) continue;
     BASE::PointsAdd(amount);
-    list.emplace_back(amount, static_cast<std::size_t>(n - 1) < names.size() ? names[n - 1] : "");
+    list.emplace_back(amount, static_cast<std::size_t>(n - 1) < names.size() ? KEYS::Get(names[n - 1]) : "");
     amounts.emplace_back(n, amount);
   }
   const bool ashdeepLoot = value::truthy(loot.value("isAshdeep", Json(false)));

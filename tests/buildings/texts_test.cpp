@@ -16,7 +16,10 @@ class TextsTest : public test::BuildingTest {
  protected:
   void SetUp() override {
     BuildingTest::SetUp();
-    GLOBAL::_resourceNames() = {"Twigs", "Pebbles", "Putty", "Goo"};
+    // The names are language keys: the cost line shows their texts.
+    GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#"};
+    KEYS::languageFileJson() =
+        Json{{"#r_twigs#", "Twigs"}, {"#r_pebbles#", "Pebbles"}, {"#r_putty#", "Putty"}, {"#r_goo#", "Goo"}};
   }
   // A record with three levels whose prices and repair times are easy to read.
   static catalogue::BuildingProps smallRecord() {

@@ -12,6 +12,7 @@
 #include "monsters/CREEPS.hpp"
 #include "open_fixture.hpp"
 #include "platform/text/text_field.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/debug/CallTrace.hpp"
 
@@ -185,6 +186,20 @@ TEST_F(CatchupTest, TheLootOfTheLastAttackAddsPointsAndIsShownInTheOwnersYard) {
     EXPECT_EQ(BASE::_basePoints(), 330);
     EXPECT_EQ(queued("loot").size(), c.shown ? 1u : 0u);
   }
+}
+
+TEST_F(CatchupTest, TheLootWindowNamesTheResourcesInWords) {
+  GLOBAL::setMode("build");
+  useYardType(EnumYardType::MAIN_YARD);
+  GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
+  KEYS::languageFileJson() =
+      Json{{"pop_youlooted", "#v1# took #v2#"}, {"#r_twigs#", "twigs"}, {"#r_putty#", "putty"}};
+  BASE::_tempLoot() = Json{{"r1", 300}, {"r3", 20}, {"name", "Oda"}};
+  offline(5000, 5000);
+  BASE::Process();
+  const auto shown = queued("loot");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->text, "Oda took 300 twigs and 20 putty");
 }
 
 // A champion that reports it has finished on its first tick.
