@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "buildings/BuildingClasses.hpp"
+#include "platform/display/stage.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "yard/BASE.hpp"
@@ -36,6 +39,18 @@ class BuildingTest : public ::testing::Test {
     BFOUNDATION& b = BASE::adopt(std::move(made));
     InstanceManager::addInstance(b);
     return b;
+  }
+  // The yard on a 760 by 670 stage: a 1000 by 1000 yard, the map layer, a grass scene and the
+  // placement grid. The test clears the scene (MAP::Clear) when it ends.
+  static void showYard() {
+    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+    GLOBAL::_mapWidth() = 1000;
+    GLOBAL::_mapHeight() = 1000;
+    GLOBAL::_layerMap() = std::make_shared<Sprite>();
+    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
+    MAP::Build("grass");
+    GRID::CreateGrid();
   }
   static BFOUNDATION& restore(const value::Json& record) {
     BFOUNDATION& b = make(record.at("t").get<int>());

@@ -25,14 +25,7 @@ class FootprintTest : public test::BuildingTest {
  protected:
   void SetUp() override {
     BuildingTest::SetUp();
-    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
-    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
-    GLOBAL::_mapWidth() = 1000;
-    GLOBAL::_mapHeight() = 1000;
-    GLOBAL::_layerMap() = std::make_shared<Sprite>();
-    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
-    MAP::Build("grass");
-    GRID::CreateGrid();
+    showYard();
   }
   void TearDown() override {
     MAP::Clear();

@@ -44,15 +44,8 @@ class MushroomTest : public test::BuildingTest {
     GLOBAL::_loadmode() = "build";
     GLOBAL::SetFlags(Json{{"mushrooms", 1}});
     GLOBAL::t() = kNow;
-    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
-    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
-    GLOBAL::_mapWidth() = 1000;
-    GLOBAL::_mapHeight() = 1000;
-    GLOBAL::_layerMap() = std::make_shared<Sprite>();
-    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
     BASE::Setup();
-    MAP::Build("grass");
-    GRID::CreateGrid();
+    showYard();
     TUTORIAL::_stage() = 205;
     resetRandomStreams(11);
   }

@@ -48,15 +48,8 @@ class PlacingTest : public test::BuildingTest {
     GLOBAL::SetBuildingProps();
     GLOBAL::_loadmode() = "build";
     GLOBAL::t() = 1000;
-    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
-    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
-    GLOBAL::_mapWidth() = 1000;
-    GLOBAL::_mapHeight() = 1000;
-    GLOBAL::_layerMap() = std::make_shared<Sprite>();
-    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
     BASE::Setup();
-    MAP::Build("grass");
-    GRID::CreateGrid();
+    showYard();
     GLOBAL::_render() = true;
     TUTORIAL::_stage() = 205;
     resetRandomStreams(7);
