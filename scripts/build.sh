@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: build.sh DIR [cmake options...]
-# QF_BUILD_TARGETS (space-separated) limits the build to those targets.
+# QF_BUILD_TARGETS (space-separated) limits the build to those targets; QF_JOBS sets the
+# parallel jobs (default: every core). ccache is used when it is installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  # Sources are named relative to the build tree, so other checkouts share the cache.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 targets=()
 for t in ${QF_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+cmake --build "$dir" -j "${QF_JOBS:-$(nproc)}" "${targets[@]}"

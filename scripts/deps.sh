@@ -4,7 +4,7 @@
 set -euo pipefail
 
 QF_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   libsdl2-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
   libpng-dev libjpeg-dev libfreetype-dev
