@@ -28,6 +28,23 @@ inline std::uint32_t alpha256(std::uint32_t p) {
 }
 // Source over destination, both premultiplied.
 inline std::uint32_t over(std::uint32_t d, std::uint32_t s) { return s + mul255(d, 255 - (s >> 24)); }
+// Multiply in whole numbers: each channel is round(N / 255) with N the premultiplied formula
+// scaled by 255 * 255, capped by the result's alpha. N / 255 never falls on a half, so this
+// gives the very bytes of the float formula.
+inline std::uint32_t multiplyPixel(std::uint32_t d, std::uint32_t s) {
+  const std::uint32_t sa = s >> 24;
+  if (sa == 0) return d;
+  const std::uint32_t da = d >> 24;
+  const std::uint32_t na = 255 * (sa + da) - sa * da;
+  std::uint32_t out = ((na + 127) / 255) << 24;
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    std::uint32_t n = sc * dc + sc * (255 - da) + dc * (255 - sa);
+    n = n < na ? n : na;
+    out |= ((n + 127) / 255) << shift;
+  }
+  return out;
+}
 inline std::uint32_t toByte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;

@@ -22,6 +22,34 @@ struct RenderContext {
   void drawBitmap(const BitmapData& src, const IntRect& srcRect, bool smoothing) const;
 };
 
+// Scratch bitmaps for group layers and mask covers, kept from frame to frame: a layer takes a
+// free one (growing it only when it is too small) and gives it back when it is done, so once
+// the largest layers of a scene have been seen, drawing it allocates nothing.
+class LayerArena {
+ public:
+  class Lease {
+   public:
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease();
+    BitmapData& bitmap() const { return *bitmap_; }
+
+   private:
+    friend class LayerArena;
+    Lease(std::size_t slot, BitmapData* b) : slot_(slot), bitmap_(b) {}
+    std::size_t slot_;
+    BitmapData* bitmap_;
+  };
+  // A clear transparent bitmap of that size, until the lease ends.
+  static Lease take(int width, int height);
+  // Bytes the arena holds.
+  static std::size_t heldBytes();
+};
+
+// The target pixels drawing obj through m can touch (its bounds grown by a pixel for
+// sampling and anti-aliasing), within clip.
+IntRect drawnArea(const DisplayObject& obj, const Matrix& m, const IntRect& clip);
+
 // Renders obj (with its own transform, alpha, blend and mask) into ctx, where ctx.matrix
 // maps obj's parent space to the target.
 void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx);
@@ -30,7 +58,11 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx);
 void renderContent(const DisplayObject& obj, RenderContext& ctx);
 
 // Blends n premultiplied pixels of src onto dst with a 0..256 alpha scale.
+// The normal and multiply blends run as vector loops.
 void blendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, BlendMode mode, int alpha256 = 256);
+// The same, one pixel at a time: the reference the vector loops match byte for byte.
+void blendSpanReference(std::uint32_t* dst, const std::uint32_t* src, int n, BlendMode mode,
+                        int alpha256 = 256);
 // As blendSpan with a per-pixel 0..255 coverage.
 void blendSpanCoverage(std::uint32_t* dst, const std::uint32_t* src, const std::uint8_t* coverage, int n,
                        BlendMode mode);

@@ -1,0 +1,184 @@
+// Vector forms of the hottest compositing loops, built for every instruction set the machine
+// may have and chosen at run time. Each one computes exactly what its per-pixel form in
+// blend.cpp computes (the same 16-bit lane arithmetic, the same rounding), so the two give the
+// very same bytes; the tail shorter than a vector goes through the per-pixel form.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/display/blend_simd.cpp"
+#include <hwy/foreach_target.h>  // re-includes this file once per target
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+#include "platform/display/blend_simd.hpp"
+#include "platform/display/pixel_ops.hpp"
+
+HWY_BEFORE_NAMESPACE();
+namespace qf {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET == HWY_SCALAR
+// One-lane vectors cannot hold a pixel's 16-bit halves: the per-pixel forms.
+void OverSpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
+              std::uint32_t a256) {
+  for (std::size_t i = 0; i < n; ++i) dst[i] = px::over(dst[i], a256 < 256 ? px::scale(src[i], a256) : src[i]);
+}
+void MultiplySpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
+                  std::uint32_t a256) {
+  for (std::size_t i = 0; i < n; ++i)
+    dst[i] = px::multiplyPixel(dst[i], a256 < 256 ? px::scale(src[i], a256) : src[i]);
+}
+void OpaqueSpan(std::uint32_t* HWY_RESTRICT p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+}
+#else
+using D32 = hn::ScalableTag<std::uint32_t>;
+using D16 = hn::Repartition<std::uint16_t, D32>;
+using V32 = hn::Vec<D32>;
+using V16 = hn::Vec<D16>;
+
+// Pixels' blue/red (even bytes) and green/alpha (odd bytes) as 16-bit lanes.
+HWY_INLINE V16 evenBytes(V32 p) {
+  const D32 d;
+  return hn::BitCast(D16(), hn::And(p, hn::Set(d, 0x00FF00FFu)));
+}
+HWY_INLINE V16 oddBytes(V32 p) {
+  const D32 d;
+  return hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(p), hn::Set(d, 0x00FF00FFu)));
+}
+HWY_INLINE V32 joinBytes(V16 even, V16 odd) {
+  const D32 d;
+  return hn::Or(hn::BitCast(d, even), hn::ShiftLeft<8>(hn::BitCast(d, odd)));
+}
+
+// px::scale: every channel times a/256 (a a 16-bit lane value, 0..256).
+HWY_INLINE V32 scaleBy(V32 p, V16 a) {
+  return joinBytes(hn::ShiftRight<8>(hn::Mul(evenBytes(p), a)), hn::ShiftRight<8>(hn::Mul(oddBytes(p), a)));
+}
+
+// px::mul255 on 16-bit lanes: x * a / 255, rounded.
+HWY_INLINE V16 mul255Lanes(V16 x, V16 a) {
+  const D16 d;
+  V16 t = hn::Add(hn::Mul(x, a), hn::Set(d, std::uint16_t{128}));
+  return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
+}
+
+// px::over: s + d * (255 - alpha(s)) / 255.
+HWY_INLINE V32 overPixels(V32 d, V32 s) {
+  const D32 d32;
+  V32 ia = hn::Sub(hn::Set(d32, 255u), hn::ShiftRight<24>(s));
+  V16 ia16 = hn::BitCast(D16(), hn::Or(ia, hn::ShiftLeft<16>(ia)));
+  return hn::Add(s, joinBytes(mul255Lanes(evenBytes(d), ia16), mul255Lanes(oddBytes(d), ia16)));
+}
+
+// Runs step(dst, src) over whole vectors; the last few pixels go through one more vector,
+// padded with clear pixels, so short spans cost no per-pixel loop.
+template <class Step>
+HWY_INLINE void eachVector(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
+                           const Step& step) {
+  const D32 d;
+  const std::size_t N = hn::Lanes(d);
+  std::size_t i = 0;
+  for (; i + N <= n; i += N) step(dst + i, src + i);
+  if (i == n) return;
+  constexpr std::size_t kMax = hn::MaxLanes(D32());
+  HWY_ALIGN std::uint32_t s[kMax] = {}, t[kMax] = {};
+  std::copy(src + i, src + n, s);
+  std::copy(dst + i, dst + n, t);
+  step(t, s);
+  std::copy(t, t + (n - i), dst + i);
+}
+
+void OverSpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
+              std::uint32_t a256) {
+  const D32 d;
+  const bool scaled = a256 < 256;
+  const V16 av = hn::Set(D16(), static_cast<std::uint16_t>(a256));
+  const V32 zero = hn::Zero(d);
+  const V32 opaque = hn::Set(d, 0xFF000000u);
+  eachVector(dst, src, n, [&](std::uint32_t* HWY_RESTRICT to, const std::uint32_t* HWY_RESTRICT from) {
+    V32 sv = hn::LoadU(d, from);
+    // A clear source leaves the destination as it is; an opaque one (unscaled) replaces it.
+    if (hn::AllTrue(d, hn::Eq(sv, zero))) return;
+    if (!scaled && hn::AllTrue(d, hn::Eq(hn::And(sv, opaque), opaque))) {
+      hn::StoreU(sv, d, to);
+      return;
+    }
+    if (scaled) sv = scaleBy(sv, av);
+    hn::StoreU(overPixels(hn::LoadU(d, to), sv), d, to);
+  });
+}
+
+// Each pixel's alpha in both of its 16-bit halves.
+HWY_INLINE V16 alphaLanes(V32 p) {
+  V32 a = hn::ShiftRight<24>(p);
+  return hn::BitCast(D16(), hn::Or(a, hn::ShiftLeft<16>(a)));
+}
+
+// round(x / 255) on 16-bit lanes, for x <= 65025.
+HWY_INLINE V16 div255Lanes(V16 x) {
+  V16 t = hn::Add(x, hn::Set(D16(), std::uint16_t{128}));
+  return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
+}
+
+// px::multiplyPixel's channel: min(sc*dc + sc*(255-da) + dc*(255-sa), na) / 255. Each product
+// fits 16 bits; a sum beyond them saturates, which the cap na (<= 65025) cuts back to na as the
+// exact sum would be. The alpha lanes (sc = sa, dc = da) give na itself.
+HWY_INLINE V16 multiplyLanes(V16 sc, V16 dc, V16 isa, V16 ida, V16 na) {
+  V16 v = hn::SaturatedAdd(hn::SaturatedAdd(hn::Mul(sc, dc), hn::Mul(sc, ida)), hn::Mul(dc, isa));
+  return div255Lanes(hn::Min(v, na));
+}
+
+void MultiplySpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
+                  std::uint32_t a256) {
+  const D32 d;
+  const D16 d16;
+  const bool scaled = a256 < 256;
+  const V16 av = hn::Set(d16, static_cast<std::uint16_t>(a256));
+  const V16 k255 = hn::Set(d16, std::uint16_t{255}), k65025 = hn::Set(d16, std::uint16_t{65025});
+  const V32 zero = hn::Zero(d);
+  eachVector(dst, src, n, [&](std::uint32_t* HWY_RESTRICT to, const std::uint32_t* HWY_RESTRICT from) {
+    V32 sv = hn::LoadU(d, from);
+    if (scaled) sv = scaleBy(sv, av);
+    const auto clear = hn::Eq(hn::ShiftRight<24>(sv), zero);
+    if (hn::AllTrue(d, clear)) return;
+    const V32 dv = hn::LoadU(d, to);
+    const V16 isa = hn::Sub(k255, alphaLanes(sv)), ida = hn::Sub(k255, alphaLanes(dv));
+    const V16 na = hn::Sub(k65025, hn::Mul(isa, ida));  // 255 * (sa + da) - sa * da
+    const V32 out = joinBytes(multiplyLanes(evenBytes(sv), evenBytes(dv), isa, ida, na),
+                              multiplyLanes(oddBytes(sv), oddBytes(dv), isa, ida, na));
+    hn::StoreU(hn::IfThenElse(clear, dv, out), d, to);
+  });
+}
+
+void OpaqueSpan(std::uint32_t* HWY_RESTRICT p, std::size_t n) {
+  const D32 d;
+  const std::size_t N = hn::Lanes(d);
+  const V32 opaque = hn::Set(d, 0xFF000000u);
+  std::size_t i = 0;
+  for (; i + N <= n; i += N) hn::StoreU(hn::Or(hn::LoadU(d, p + i), opaque), d, p + i);
+  for (; i < n; ++i) p[i] |= 0xFF000000u;
+}
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace qf
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace qf {
+HWY_EXPORT(OverSpan);
+HWY_EXPORT(MultiplySpan);
+HWY_EXPORT(OpaqueSpan);
+
+void overSpanVector(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t a256) {
+  if (n > 0) HWY_DYNAMIC_DISPATCH(OverSpan)(dst, src, static_cast<std::size_t>(n), a256);
+}
+void multiplySpanVector(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t a256) {
+  if (n > 0) HWY_DYNAMIC_DISPATCH(MultiplySpan)(dst, src, static_cast<std::size_t>(n), a256);
+}
+void opaqueSpanVector(std::uint32_t* p, int n) {
+  if (n > 0) HWY_DYNAMIC_DISPATCH(OpaqueSpan)(p, static_cast<std::size_t>(n));
+}
+}  // namespace qf
+#endif
