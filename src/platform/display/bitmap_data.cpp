@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/pixel_runs.hpp"
+
 namespace qf {
 
 IntRect IntRect::intersect(const IntRect& o) const {
@@ -41,6 +43,7 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (!transparent_) argb |= 0xFF000000u;
+  changed();
   pixels_[static_cast<std::size_t>(y) * width_ + x] = premultiply(argb);
 }
 
@@ -61,7 +64,46 @@ void BitmapData::fillRect(const IntRect& r, std::uint32_t argb) {
   for (int y = c.y; y < c.y + c.height; ++y) std::fill_n(row(y) + c.x, c.width, p);
 }
 
+void BitmapData::dropRuns() {
+  runsState_ = RunsState::Changed;
+  runs_.reset();
+}
+
+std::shared_ptr<const PixelRuns> BitmapData::drawingRuns() const {
+  switch (runsState_) {
+    case RunsState::Changed:
+      runsState_ = RunsState::DrawnOnce;
+      return nullptr;
+    case RunsState::DrawnOnce: {
+      auto runs = std::make_shared<const PixelRuns>(*this);
+      // Runs of a vector or two on average cost more than blending straight through.
+      if (runs->count() * 12 > pixels_.size()) {
+        runsState_ = RunsState::NotWorth;
+        return nullptr;
+      }
+      runs_ = std::move(runs);
+      runsState_ = RunsState::Built;
+      return runs_;
+    }
+    case RunsState::Built:
+      return runs_;
+    case RunsState::NotWorth:
+      break;
+  }
+  return nullptr;
+}
+
+void BitmapData::reuseAs(int width, int height) {
+  changed();
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  transparent_ = true;
+  disposed_ = false;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
+}
+
 void BitmapData::dispose() {
+  changed();
   disposed_ = true;
   width_ = height_ = 0;
   pixels_.clear();

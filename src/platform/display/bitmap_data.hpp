@@ -11,6 +11,7 @@
 namespace qf {
 
 class DisplayObject;
+class PixelRuns;
 
 struct IntRect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -30,10 +31,16 @@ class BitmapData {
   bool disposed() const { return disposed_; }
   IntRect rect() const { return {0, 0, width_, height_}; }
 
-  // Premultiplied storage, row-major, stride == width.
-  std::uint32_t* data() { return pixels_.data(); }
+  // Premultiplied storage, row-major, stride == width. Writable access counts as a change.
+  std::uint32_t* data() {
+    changed();
+    return pixels_.data();
+  }
   const std::uint32_t* data() const { return pixels_.data(); }
-  std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  std::uint32_t* row(int y) {
+    changed();
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
   const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
 
   // Straight-alpha access; out-of-range reads give 0, writes are ignored.
@@ -44,6 +51,11 @@ class BitmapData {
   void setPixel(int x, int y, std::uint32_t rgb);
   void fillRect(const IntRect& r, std::uint32_t argb);
   void dispose();
+  // Makes this a clear transparent bitmap of that size, keeping its storage when it is large
+  // enough (scratch layers reuse one bitmap from frame to frame).
+  void reuseAs(int width, int height);
+  // Pixels the storage can hold without growing.
+  std::size_t capacity() const { return pixels_.capacity(); }
 
   // Copies (mergeAlpha=false: replaces) or blends (mergeAlpha=true) a rectangle of src
   // to destPoint. With alphaBitmap, the source alpha is multiplied by the alpha of
@@ -69,6 +81,11 @@ class BitmapData {
   void lock() {}
   void unlock() {}
 
+  // The rows' runs of clear, partly clear and opaque pixels, for drawing this bitmap: worked
+  // out once it has been drawn twice without a change in between (pictures, not canvases),
+  // and kept until it changes; null before that or when its rows are too broken up to help.
+  std::shared_ptr<const PixelRuns> drawingRuns() const;
+
   static std::uint32_t premultiply(std::uint32_t argb);
   static std::uint32_t unpremultiply(std::uint32_t pargb);
 
@@ -77,6 +94,14 @@ class BitmapData {
   bool transparent_ = true;
   bool disposed_ = false;
   std::vector<std::uint32_t> pixels_;
+
+  enum class RunsState : std::uint8_t { Changed, DrawnOnce, Built, NotWorth };
+  void changed() {
+    if (runsState_ != RunsState::Changed) dropRuns();
+  }
+  void dropRuns();
+  mutable RunsState runsState_ = RunsState::Changed;
+  mutable std::shared_ptr<const PixelRuns> runs_;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

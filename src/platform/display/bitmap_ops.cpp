@@ -1,10 +1,13 @@
 // Copying, drawing, scrolling and colour transforms on bitmaps.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/display/bitmap_data.hpp"
+#include "platform/display/blend_simd.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/pixel_ops.hpp"
+#include "platform/display/pixel_runs.hpp"
 #include "platform/display/render.hpp"
 
 namespace qf {
@@ -15,9 +18,18 @@ int toPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -1.0e9,
 // Opaque bitmaps keep alpha 255: after a draw, only the drawn area can need it again.
 void keepOpaque(BitmapData& b, const IntRect& area) {
   IntRect c = area.intersect(b.rect());
-  for (int y = c.y; y < c.y + c.height; ++y) {
-    std::uint32_t* d = b.row(y) + c.x;
-    for (int x = 0; x < c.width; ++x) d[x] |= 0xFF000000u;
+  for (int y = c.y; y < c.y + c.height; ++y) opaqueSpanVector(b.row(y) + c.x, c.width);
+}
+// Clears the part of area outside inner (what an alpha blend of clear pixels does).
+void clearOutside(BitmapData& b, const IntRect& area, const IntRect& inner) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    std::uint32_t* d = b.row(y);
+    if (y < inner.y || y >= inner.y + inner.height || inner.empty()) {
+      std::fill_n(d + area.x, area.width, 0u);
+      continue;
+    }
+    std::fill(d + area.x, d + inner.x, 0u);
+    std::fill(d + inner.x + inner.width, d + area.x + area.width, 0u);
   }
 }
 }  // namespace
@@ -90,8 +102,9 @@ void BitmapData::mergePixels(const BitmapData& src, const IntRect& srcRect, Poin
   // opaque, so opaque targets need no extra pass.
   int a256 =
       static_cast<int>(std::min<std::uint32_t>(alpha, 255) + (std::min<std::uint32_t>(alpha, 255) >> 7));
+  const std::shared_ptr<const PixelRuns> runs = src.drawingRuns();
   for (int r = 0; r < dr.height; ++r)
-    blendSpan(row(dr.y + r) + dr.x, src.row(sy + r) + sx, dr.width, BlendMode::Normal, a256);
+    blendBitmapRow(row(dr.y + r) + dr.x, src, runs.get(), sx, sy + r, dr.width, BlendMode::Normal, a256);
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct,
@@ -104,20 +117,32 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
   ctx.color = ct;
   ctx.forceSmoothing = smoothing;
   bool leaf = !source.asContainer() || source.asContainer()->numChildren() == 0;
-  if (blend == BlendMode::Normal || (leaf && !source.renderHook())) {
+  // What the drawing can change: the object's own area, except that the alpha blend of a
+  // group clears all the clip outside it too.
+  IntRect touched = drawnArea(source, matrix, ctx.clip);
+  const bool direct = blend == BlendMode::Normal || (leaf && !source.renderHook());
+  if (touched.empty() && (direct || blend != BlendMode::Alpha)) return;
+  if (direct) {
     ctx.blend = blend;
     renderContent(source, ctx);
   } else {
-    // Blend the whole drawing as one layer.
-    BitmapData layer(width_, height_, true, 0);
+    // Blend the whole drawing as one layer, the size of the area it covers.
+    LayerArena::Lease lease = LayerArena::take(touched.width, touched.height);
+    BitmapData& layer = lease.bitmap();
     RenderContext lc = ctx;
     lc.target = &layer;
+    lc.clip = layer.rect();
+    lc.matrix.concat(Matrix::translation(-touched.x, -touched.y));
     lc.blend = BlendMode::Normal;
     renderContent(source, lc);
-    IntRect c = ctx.clip;
-    for (int y = c.y; y < c.y + c.height; ++y) blendSpan(row(y) + c.x, layer.row(y) + c.x, c.width, blend);
+    for (int y = 0; y < touched.height; ++y)
+      blendSpan(row(touched.y + y) + touched.x, layer.row(y), touched.width, blend);
+    if (blend == BlendMode::Alpha) {
+      clearOutside(*this, ctx.clip, touched);
+      touched = ctx.clip;
+    }
   }
-  if (!transparent_) keepOpaque(*this, ctx.clip);
+  if (!transparent_) keepOpaque(*this, touched);
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& ct,

@@ -1,10 +1,12 @@
 #include "platform/display/render.hpp"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/display/display_object.hpp"
 #include "platform/display/pixel_ops.hpp"
+#include "platform/display/pixel_runs.hpp"
 
 namespace qf {
 
@@ -71,6 +73,25 @@ void drawWithHook(const DisplayObject& obj, RenderContext& ctx) {
     drawContent(obj, ctx);
 }
 
+// The arena's bitmaps; the renderer runs on one thread, leases end in reverse order of taking.
+struct ArenaSlot {
+  std::unique_ptr<BitmapData> bitmap = std::make_unique<BitmapData>();
+  bool busy = false;
+};
+std::vector<ArenaSlot>& arenaSlots() {
+  static std::vector<ArenaSlot> slots;
+  return slots;
+}
+
+// Per-row scratch of the sampling loops (a leaf of the drawing, never nested).
+template <class T>
+T* scratch(std::vector<T>& v, int n) {
+  if (v.size() < static_cast<std::size_t>(n)) v.resize(static_cast<std::size_t>(n));
+  return v.data();
+}
+thread_local std::vector<std::uint32_t> rowScratch;
+thread_local std::vector<std::uint8_t> coverageScratch;
+
 bool needsGroup(const DisplayObject& obj, BlendMode blend) {
   if (blend == BlendMode::Normal) return false;
   if (blend == BlendMode::Layer) return true;
@@ -79,6 +100,41 @@ bool needsGroup(const DisplayObject& obj, BlendMode blend) {
 }
 
 }  // namespace
+
+LayerArena::Lease::~Lease() { arenaSlots()[slot_].busy = false; }
+
+LayerArena::Lease LayerArena::take(int width, int height) {
+  std::vector<ArenaSlot>& slots = arenaSlots();
+  const std::size_t need = static_cast<std::size_t>(std::max(0, width)) * std::max(0, height);
+  // The smallest free bitmap that holds the layer, else the largest free one (which grows).
+  std::size_t best = slots.size();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].busy) continue;
+    if (best == slots.size()) {
+      best = i;
+      continue;
+    }
+    const std::size_t c = slots[i].bitmap->capacity(), b = slots[best].bitmap->capacity();
+    const bool fits = c >= need, bestFits = b >= need;
+    if ((fits && (!bestFits || c < b)) || (!fits && !bestFits && c > b)) best = i;
+  }
+  if (best == slots.size()) slots.emplace_back();
+  ArenaSlot& slot = slots[best];
+  slot.busy = true;
+  slot.bitmap->reuseAs(width, height);
+  return Lease(best, slot.bitmap.get());
+}
+
+std::size_t LayerArena::heldBytes() {
+  std::size_t sum = 0;
+  for (const ArenaSlot& s : arenaSlots()) sum += s.bitmap->capacity() * sizeof(std::uint32_t);
+  return sum;
+}
+
+IntRect drawnArea(const DisplayObject& obj, const Matrix& m, const IntRect& clip) {
+  IntRect r = roundOut(obj.boundsUnder(m));
+  return IntRect{r.x - 1, r.y - 1, r.width + 2, r.height + 2}.intersect(clip);
+}
 
 void RenderContext::drawBitmap(const BitmapData& src, bool smoothing) const { drawBitmap(src, src.rect(), smoothing); }
 
@@ -95,8 +151,6 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
     alpha256 = static_cast<int>(std::clamp(color.alphaMultiplier, 0.0, 1.0) * 256 + 0.5);
     identityColor = true;
   }
-  std::vector<std::uint32_t> tmp;
-
   bool integral = matrix.isTranslation() && (!smoothing || (matrix.tx == std::floor(matrix.tx) &&
                                                             matrix.ty == std::floor(matrix.ty)));
   if (integral) {
@@ -104,16 +158,17 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
     int ox = static_cast<int>(-std::floor(0.5 - matrix.tx)), oy = static_cast<int>(-std::floor(0.5 - matrix.ty));
     IntRect dr = IntRect{sr.x + ox, sr.y + oy, sr.width, sr.height}.intersect(clipR);
     if (dr.empty()) return;
-    if (!identityColor) tmp.resize(dr.width);
-    for (int y = dr.y; y < dr.y + dr.height; ++y) {
-      const std::uint32_t* s = src.row(y - oy) + (dr.x - ox);
-      std::uint32_t* d = target->row(y) + dr.x;
-      if (!identityColor) {
-        transformRow(s, tmp.data(), dr.width, color);
-        s = tmp.data();
+    if (!identityColor) {
+      std::uint32_t* tmp = scratch(rowScratch, dr.width);
+      for (int y = dr.y; y < dr.y + dr.height; ++y) {
+        transformRow(src.row(y - oy) + (dr.x - ox), tmp, dr.width, color);
+        blendSpan(target->row(y) + dr.x, tmp, dr.width, blend, alpha256);
       }
-      blendSpan(d, s, dr.width, blend, alpha256);
+      return;
     }
+    const std::shared_ptr<const PixelRuns> runs = &src == target ? nullptr : src.drawingRuns();
+    for (int y = dr.y; y < dr.y + dr.height; ++y)
+      blendBitmapRow(target->row(y) + dr.x, src, runs.get(), dr.x - ox, y - oy, dr.width, blend, alpha256);
     return;
   }
 
@@ -122,8 +177,8 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
   Rect srcF{double(sr.x), double(sr.y), double(sr.width), double(sr.height)};
   IntRect dr = roundOut(matrix.transformRect(srcF)).intersect(clipR);
   if (dr.empty()) return;
-  std::vector<std::uint32_t> row(dr.width);
-  std::vector<std::uint8_t> cov(dr.width);
+  std::span<std::uint32_t> row(scratch(rowScratch, dr.width), static_cast<std::size_t>(dr.width));
+  std::uint8_t* cov = scratch(coverageScratch, dr.width);
   const double u0 = sr.x, v0 = sr.y, u1 = sr.x + sr.width, v1 = sr.y + sr.height;
   for (int y = dr.y; y < dr.y + dr.height; ++y) {
     Point p = inv.transformPoint({dr.x + 0.5, y + 0.5});
@@ -154,7 +209,7 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
     if (!identityColor) transformRow(row.data(), row.data(), dr.width, color);
     if (alpha256 < 256)
       for (auto& q : row) q = px::scale(q, static_cast<std::uint32_t>(alpha256));
-    blendSpanCoverage(target->row(y) + dr.x, row.data(), cov.data(), dr.width, blend);
+    blendSpanCoverage(target->row(y) + dr.x, row.data(), cov, dr.width, blend);
   }
 }
 
@@ -178,10 +233,10 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx) {
   }
 
   // Draw into a layer, clip it by the mask, then composite it with the blend mode.
-  IntRect lr = roundOut(obj.boundsUnder(c.matrix));
-  lr = IntRect{lr.x - 1, lr.y - 1, lr.width + 2, lr.height + 2}.intersect(ctx.clip).intersect(ctx.target->rect());
+  IntRect lr = drawnArea(obj, c.matrix, ctx.clip.intersect(ctx.target->rect()));
   if (lr.empty()) return;
-  BitmapData layer(lr.width, lr.height, true, 0);
+  LayerArena::Lease layerLease = LayerArena::take(lr.width, lr.height);
+  BitmapData& layer = layerLease.bitmap();
   RenderContext lc = c;
   lc.target = &layer;
   lc.clip = layer.rect();
@@ -195,7 +250,8 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx) {
   drawWithHook(obj, lc);
 
   if (const auto& mk = obj.mask()) {
-    BitmapData cover(lr.width, lr.height, true, 0);
+    LayerArena::Lease coverLease = LayerArena::take(lr.width, lr.height);
+    BitmapData& cover = coverLease.bitmap();
     RenderContext mc;
     mc.target = &cover;
     mc.clip = cover.rect();

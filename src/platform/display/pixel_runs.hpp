@@ -1,0 +1,58 @@
+#pragma once
+// Each row of a bitmap as runs of clear, partly clear and opaque pixels, so drawing it can
+// skip the clear runs and copy the opaque ones instead of blending every pixel.
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/geometry.hpp"
+
+namespace qf {
+
+class BitmapData;
+
+class PixelRuns {
+ public:
+  enum Kind : std::uint8_t { Clear, Mixed, Opaque };
+  // Clear and opaque stretches shorter than this stay in the mixed runs around them: blending
+  // them gives the same bytes, and short runs cost more than they save.
+  static constexpr int kMinRun = 8;
+
+  explicit PixelRuns(const BitmapData& b);
+  // Calls f(x0, x1, kind) for the runs of row y that meet [x0, x1), cut to it.
+  template <class F>
+  void forEach(int y, int x0, int x1, F&& f) const;
+  // Runs over all rows (a bitmap with many short runs is drawn without them).
+  std::size_t count() const { return ends_.size(); }
+
+ private:
+  std::vector<std::uint32_t> rowStart_;  // first run of each row, height + 1 entries
+  std::vector<std::uint32_t> ends_;      // where each run ends (exclusive)
+  std::vector<Kind> kinds_;
+};
+
+template <class F>
+void PixelRuns::forEach(int y, int x0, int x1, F&& f) const {
+  std::uint32_t i = rowStart_[static_cast<std::size_t>(y)], end = rowStart_[static_cast<std::size_t>(y) + 1];
+  // The first run that ends after x0.
+  std::uint32_t lo = i, hi = end;
+  while (lo < hi) {
+    std::uint32_t mid = (lo + hi) / 2;
+    if (ends_[mid] <= static_cast<std::uint32_t>(x0)) lo = mid + 1;
+    else hi = mid;
+  }
+  int start = lo == i ? 0 : static_cast<int>(ends_[lo - 1]);
+  for (std::uint32_t k = lo; k < end && start < x1; ++k) {
+    int e = static_cast<int>(ends_[k]);
+    int a = start < x0 ? x0 : start, b = e > x1 ? x1 : e;
+    if (a < b) f(a, b, kinds_[k]);
+    start = e;
+  }
+}
+
+// Blends n pixels of src's row sy from sx onto dst, as blendSpan would, through src's runs
+// (src.drawingRuns(), or null): clear runs are skipped (every mode but the alpha blend leaves
+// the destination alone under a clear pixel), opaque runs copied when nothing scales them.
+void blendBitmapRow(std::uint32_t* dst, const BitmapData& src, const PixelRuns* runs, int sx, int sy, int n,
+                    BlendMode mode, int alpha256 = 256);
+
+}  // namespace qf
