@@ -193,7 +193,9 @@ IntRect Renderer::paintRegion() const {
 
 void Renderer::render() { render(paintRegion()); }
 
-void Renderer::render(const IntRect& region) {
+void Renderer::render(const IntRect& region) { render(std::span<const IntRect>(&region, 1)); }
+
+void Renderer::render(std::span<const IntRect> regions) {
   RasterData::Lists& l = RasterData::lists();
   if (l.needsSort) {
     // Stable, so items of equal depth keep the order in which they joined the list.
@@ -202,11 +204,14 @@ void Renderer::render(const IntRect& region) {
     l.needsSort = false;
   }
   if (!canvas_) return;
-  IntRect clip = region.intersect(canvas_->rect());
-  if (clip.empty()) return;
+  clips_.clear();
+  for (const IntRect& r : regions)
+    if (IntRect c = r.intersect(canvas_->rect()); !c.empty()) clips_.push_back(c);
+  if (clips_.empty()) return;
   canvas_->lock();
-  for (const RasterData* item : l.unsorted) paint(*item, clip);
-  for (const RasterData* item : l.sorted) paint(*item, clip);
+  for (const std::vector<RasterData*>* list : {&l.unsorted, &l.sorted})
+    for (const RasterData* item : *list)
+      for (const IntRect& clip : clips_) paint(*item, clip);
   canvas_->unlock();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -116,11 +117,15 @@ class Renderer {
 
   void render();
   void render(const IntRect& region);
+  // Paints several parts of the canvas (rectangles that do not overlap) in one pass over the
+  // items; in each, every pixel becomes what a repaint of the whole canvas gives.
+  void render(std::span<const IntRect> regions);
 
  private:
   void paint(const RasterData& item, const IntRect& clip);
   BitmapDataPtr canvas_;
   Rect viewRect_;
+  std::vector<IntRect> clips_;  // the regions being painted, cut to the canvas
 };
 
 }  // namespace qf
