@@ -1,13 +1,18 @@
 // A frame of the yard renderer: 200 buildings of three layers each (a multiply shadow, a base
-// and a top) on the ground, at scale 1 and zoomed out to 0.5, against a plain memory copy of
-// the 760 by 670 screen.
+// and a top) on the ground, with the display-object items a real yard has (mushrooms, worker
+// pictures redrawn every frame, animated clips), at scale 1 and zoomed out to 0.5, against a
+// plain memory copy of the 760 by 670 screen. Each frame benchmark also counts the heap
+// allocations of one frame once the scene has been drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "alloc_counter.hpp"
+#include "platform/clips/clip_library.hpp"
 #include "platform/core/clock.hpp"
+#include "platform/display/clip.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
 #include "rendering/GRID.hpp"
@@ -35,7 +40,32 @@ BitmapDataPtr art(int w, int h, std::uint32_t rgb, int edge) {
 struct Yard {
   std::vector<RasterDataPtr> items;
   std::vector<BitmapDataPtr> pictures;
+  std::vector<ClipPtr> animations;                // advance a frame every frame
+  std::vector<BitmapDataPtr> workers;             // redrawn from the strip every frame
+  BitmapDataPtr workerStrip;
+  int frame = 0;
 };
+
+// One frame of the yard's life outside the drawing: clips advance, workers get a new picture.
+void animate(Yard& y) {
+  ++y.frame;
+  for (const ClipPtr& c : y.animations) c->gotoAndStop(c->currentFrame() % c->totalFrames() + 1);
+  for (std::size_t i = 0; i < y.workers.size(); ++i) {
+    int f = static_cast<int>((y.frame + i) % 8);
+    y.workers[i]->fillRect(y.workers[i]->rect(), 0);
+    y.workers[i]->copyPixels(*y.workerStrip, {f * 52, 0, 52, 50}, {0, 0});
+  }
+}
+
+// An animated building part: a clip of eight pictures, one per frame.
+ClipPtr animation(std::mt19937& rng) {
+  auto clip = std::make_shared<Clip>(8);
+  for (int f = 1; f <= 8; ++f) {
+    auto pic = std::make_shared<Bitmap>(art(40 + int(rng() % 20), 30 + f * 2, 0x40a060 + f * 0x10, 4));
+    clip->placeOnFrame(pic, f);
+  }
+  return clip;
+}
 
 // Builds the scene once: 200 buildings spread over a 1000 by 800 yard.
 Yard& yard() {
@@ -66,6 +96,33 @@ Yard& yard() {
       yard->items.push_back(
           RasterData::create(top, std::make_shared<Point>(Point{cx - 45, cy - 100}), depth + 1));
     }
+    auto spot = [&rng](double lift) {
+      Point s = GRID::ToISO(double(rng() % 900) - 450, double(rng() % 700) - 350, 0);
+      return std::make_pair(std::make_shared<Point>(Point{s.x + 1997, s.y + 997 - lift}),
+                            (s.y + 997) * 1000 + s.x + 1997 + 2);
+    };
+    // Mushrooms: the library's art in a holder clip, as the yard places them.
+    for (int i = 0; i < 20; ++i) {
+      auto holder = std::make_shared<Clip>();
+      holder->addChild(clips::ClipLibrary::shared().build("doodad_mushroom_mc"));
+      auto [pt, depth] = spot(0);
+      yard->items.push_back(RasterData::create(DisplayObjectPtr(holder), pt, depth));
+    }
+    // Animated parts of buildings.
+    for (int i = 0; i < 40; ++i) {
+      ClipPtr clip = animation(rng);
+      yard->animations.push_back(clip);
+      auto [pt, depth] = spot(60);
+      yard->items.push_back(RasterData::create(DisplayObjectPtr(clip), pt, depth));
+    }
+    // Workers: a picture each, redrawn from the walk strip.
+    yard->workerStrip = art(52 * 8, 50, 0xc08040, 5);
+    for (int i = 0; i < 12; ++i) {
+      auto pic = std::make_shared<BitmapData>(52, 50, true, 0);
+      yard->workers.push_back(pic);
+      auto [pt, depth] = spot(30);
+      yard->items.push_back(RasterData::create(pic, pt, depth));
+    }
     return yard;
   }();
   return *y;
@@ -78,11 +135,26 @@ void frameAt(benchmark::State& st, double scale) {
   MAP::_GROUND()->setPosition(380, 335);
   MAP::resizeViewRect();
   IntRect region = map.renderer().paintRegion();
+  Yard& y = yard();
   for (auto _ : st) {
+    st.PauseTiming();
+    animate(y);
+    st.ResumeTiming();
     map.renderer().render();
     benchmark::DoNotOptimize(map.canvas()->data());
   }
   st.counters["region_px"] = double(region.width) * region.height;
+  // The heap use of one more frame, the scene's scratch layers being in place by now.
+  animate(y);
+  bench::AllocCount a;
+  {
+    bench::CountAllocations count;
+    map.renderer().render();
+    a = count.counts();
+  }
+  st.counters["frame_allocs"] = double(a.calls);
+  st.counters["frame_alloc_bytes"] = double(a.bytes);
+  st.counters["frame_largest_alloc"] = double(a.largest);
   st.counters["frames/s"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
 }
 

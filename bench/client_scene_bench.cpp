@@ -1,0 +1,142 @@
+// A frame of the real client's scene: the whole game started against a devserver as the
+// executable starts it, the player's yard loaded through BASE (the devserver's starter yard of
+// a new player, or a fully built main yard seeded first), run until it is open and its art has
+// arrived; then each iteration is one frame (the frame event, the yard canvas and the stage
+// drawn, 25 ms of game time).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "alloc_counter.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "catalogue/building_props.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/page_bridge.hpp"
+#include "platform/core/settings.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/net/http.hpp"
+#include "shell/GAME.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "support/devserver_process.hpp"
+#include "support/support.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+namespace {
+
+using Json = json::Json;
+
+// Every building the top town hall allows, each at its top level, in rows.
+Json fullYardRecord() {
+  GameContext::reset();
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  GLOBAL::SetBuildingProps();
+  const catalogue::PropsTable& table = *GLOBAL::_buildingProps();
+  const int hallLevel = table[13].levelCount();
+  Json buildings = Json::object();
+  int n = 0;
+  for (const catalogue::BuildingProps& r : table) {
+    if (!r.quantity || r.quantity->empty() || r.isBlocked()) continue;
+    const int count =
+        r.id == 14 ? 1
+                   : (*r.quantity)[static_cast<std::size_t>(std::min<int>(hallLevel, r.quantity->size() - 1))];
+    for (int i = 0; i < count; ++i, ++n) {
+      Json rec = {{"t", r.id}, {"id", n}, {"X", (n % 16) * 60 - 480}, {"Y", (n / 16) * 60 - 480},
+                  {"l", std::max(1, r.levelCount())}};
+      if (r.id <= 4) rec.update({{"st", 0}, {"pr", 1}, {"cP", 1}});
+      buildings[std::to_string(n)] = rec;
+    }
+  }
+  GameContext::reset();
+  return Json{{"buildingdata", buildings}};
+}
+
+class ClientScene {
+ public:
+  explicit ClientScene(bool fullYard) {
+    GameContext::reset();
+    test::DevServer::Player p = server_.addPlayer("Bench");
+    if (fullYard)
+      server_.control("yard",
+                      {{"userid", std::to_string(p.id)}, {"record", fullYardRecord().dump()}, {"root", "base"}});
+    Settings s;
+    s.serverUrl = server_.baseUrl();
+    s.contentUrl = server_.baseUrl();
+    s.dataDir = (data_.path() / "client").string();
+    s.token = p.token;
+    GameContext::current().setSettings(s);
+    GLOBAL::setClock(clock_);
+    stage_ = std::make_shared<Stage>();
+    GAME::Start({stage_, std::make_shared<NoPageBridge>(), nullptr});
+    open_ = runUntil([] { return !BASE::_loading() && !GLOBAL::_catchup() && buildings() > 0; }, 30000);
+    // The art arrives over HTTP after the yard opens.
+    for (int i = 0; i < 80; ++i) frame();
+    runUntil([] { return GameContext::current().http().pending() == 0; }, 10000);
+  }
+  ~ClientScene() {
+    stage_->removeChildren();
+    GameContext::reset();
+  }
+
+  bool open() const { return open_; }
+  static int buildings() {
+    int n = 0;
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) n += b != nullptr;
+    return n;
+  }
+  void frame() {
+    GameContext::current().http().poll(std::chrono::milliseconds(0));
+    stage_->enterFrame();
+    benchmark::DoNotOptimize(stage_->render().data());
+    clock_->advance(25);
+  }
+
+ private:
+  bool runUntil(const std::function<bool()>& done, int timeoutMs) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      GameContext::current().http().poll(std::chrono::milliseconds(2));
+      frame();
+    }
+    return done();
+  }
+
+  test::DevServer server_;
+  test::TempDir data_;
+  std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>(1'700'000'000'000);
+  StagePtr stage_;
+  bool open_ = false;
+};
+
+void clientFrame(benchmark::State& st, bool fullYard) {
+  ClientScene scene(fullYard);
+  if (!scene.open()) {
+    st.SkipWithError("the yard did not open");
+    return;
+  }
+  for (auto _ : st) scene.frame();
+  st.counters["buildings"] = ClientScene::buildings();
+  scene.frame();
+  bench::AllocCount a;
+  {
+    bench::CountAllocations count;
+    scene.frame();
+    a = count.counts();
+  }
+  st.counters["frame_allocs"] = double(a.calls);
+  st.counters["frame_alloc_bytes"] = double(a.bytes);
+  st.counters["frame_largest_alloc"] = double(a.largest);
+}
+
+void BM_ClientFrameStarterYard(benchmark::State& st) { clientFrame(st, false); }
+void BM_ClientFrameFullYard(benchmark::State& st) { clientFrame(st, true); }
+BENCHMARK(BM_ClientFrameStarterYard)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ClientFrameFullYard)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+}  // namespace qf
