@@ -4,6 +4,7 @@
 // compositing is a multiply-add; the 32-bit accessors take and give straight alpha.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/geometry.hpp"
@@ -17,6 +18,20 @@ struct IntRect {
   int x = 0, y = 0, width = 0, height = 0;
   bool empty() const { return width <= 0 || height <= 0; }
   IntRect intersect(const IntRect& o) const;
+};
+
+// Pixel storage. Large bitmaps (the yard canvas) go on huge pages where the system allows it,
+// so drawing down their rows does not miss the address cache at every row.
+struct PixelAllocator {
+  using value_type = std::uint32_t;
+  template <class U>
+  struct rebind {
+    static_assert(std::is_same_v<U, std::uint32_t>, "pixel storage only");
+    using other = PixelAllocator;
+  };
+  std::uint32_t* allocate(std::size_t n);
+  void deallocate(std::uint32_t* p, std::size_t n) noexcept;
+  bool operator==(const PixelAllocator&) const = default;
 };
 
 class BitmapData {
@@ -93,7 +108,7 @@ class BitmapData {
   int width_ = 0, height_ = 0;
   bool transparent_ = true;
   bool disposed_ = false;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, PixelAllocator> pixels_;
 
   enum class RunsState : std::uint8_t { Changed, DrawnOnce, Built, NotWorth };
   void changed() {
