@@ -1,8 +1,8 @@
 // A frame of the real client's scene: the whole game started against a devserver as the
 // executable starts it, the player's yard loaded through BASE (the devserver's starter yard of
-// a new player, or a fully built main yard seeded first), run until it is open and its art has
-// arrived; then each iteration is one frame (the frame event, the yard canvas and the stage
-// drawn, 25 ms of game time).
+// a new player, then for the full yard every building the top town hall allows added through
+// BASE), run until it is open and its art has arrived; then each iteration is one frame (the
+// frame event, the yard canvas and the stage drawn, 25 ms of game time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,29 +31,22 @@ namespace {
 
 using Json = json::Json;
 
-// Every building the top town hall allows, each at its top level, in rows.
-Json fullYardRecord() {
-  GameContext::reset();
-  BASE::yardType() = EnumYardType::MAIN_YARD;
-  GLOBAL::SetBuildingProps();
+// Adds every building the top town hall allows, each at its top level, in rows, through the
+// yard model as a loaded yard adds them.
+void buildFullYard() {
   const catalogue::PropsTable& table = *GLOBAL::_buildingProps();
   const int hallLevel = table[13].levelCount();
-  Json buildings = Json::object();
   int n = 0;
   for (const catalogue::BuildingProps& r : table) {
-    if (!r.quantity || r.quantity->empty() || r.isBlocked()) continue;
-    const int count =
-        r.id == 14 ? 1
-                   : (*r.quantity)[static_cast<std::size_t>(std::min<int>(hallLevel, r.quantity->size() - 1))];
+    if (!r.quantity || r.quantity->empty() || r.isBlocked() || r.id == 14) continue;
+    const int count = (*r.quantity)[static_cast<std::size_t>(std::min<int>(hallLevel, r.quantity->size() - 1))];
     for (int i = 0; i < count; ++i, ++n) {
-      Json rec = {{"t", r.id}, {"id", n}, {"X", (n % 16) * 60 - 480}, {"Y", (n / 16) * 60 - 480},
+      Json rec = {{"t", r.id}, {"id", 1000 + n}, {"X", (n % 16) * 60 - 480}, {"Y", (n / 16) * 60 - 480},
                   {"l", std::max(1, r.levelCount())}};
       if (r.id <= 4) rec.update({{"st", 0}, {"pr", 1}, {"cP", 1}});
-      buildings[std::to_string(n)] = rec;
+      if (BFOUNDATION* b = BASE::addBuildingC(r.id)) b->Setup(rec);
     }
   }
-  GameContext::reset();
-  return Json{{"buildingdata", buildings}};
 }
 
 class ClientScene {
@@ -61,9 +54,6 @@ class ClientScene {
   explicit ClientScene(bool fullYard) {
     GameContext::reset();
     test::DevServer::Player p = server_.addPlayer("Bench");
-    if (fullYard)
-      server_.control("yard",
-                      {{"userid", std::to_string(p.id)}, {"record", fullYardRecord().dump()}, {"root", "base"}});
     Settings s;
     s.serverUrl = server_.baseUrl();
     s.contentUrl = server_.baseUrl();
@@ -74,6 +64,7 @@ class ClientScene {
     stage_ = std::make_shared<Stage>();
     GAME::Start({stage_, std::make_shared<NoPageBridge>(), nullptr});
     open_ = runUntil([] { return !BASE::_loading() && !GLOBAL::_catchup() && buildings() > 0; }, 30000);
+    if (open_ && fullYard) buildFullYard();
     // The art arrives over HTTP after the yard opens.
     for (int i = 0; i < 80; ++i) frame();
     runUntil([] { return GameContext::current().http().pending() == 0; }, 10000);
