@@ -1,33 +1,10 @@
 #include "platform/display/bitmap_data.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <new>
 
 #include "platform/display/pixel_runs.hpp"
 
 namespace qf {
-
-namespace {
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-}  // namespace
-
-std::uint32_t* PixelAllocator::allocate(std::size_t n) {
-  const std::size_t bytes = n * sizeof(std::uint32_t);
-  if (bytes < 2 * kHugePage) return static_cast<std::uint32_t*>(::operator new(bytes));
-  void* p = ::operator new(bytes, std::align_val_t{kHugePage});
-  madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: ordinary pages where refused
-  return static_cast<std::uint32_t*>(p);
-}
-
-void PixelAllocator::deallocate(std::uint32_t* p, std::size_t n) noexcept {
-  const std::size_t bytes = n * sizeof(std::uint32_t);
-  if (bytes < 2 * kHugePage)
-    ::operator delete(p);
-  else
-    ::operator delete(p, std::align_val_t{kHugePage});
-}
 
 IntRect IntRect::intersect(const IntRect& o) const {
   int x0 = std::max(x, o.x), y0 = std::max(y, o.y);

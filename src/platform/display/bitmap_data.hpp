@@ -4,9 +4,11 @@
 // compositing is a multiply-add; the 32-bit accessors take and give straight alpha.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/huge_pages.hpp"
 #include "platform/display/geometry.hpp"
 
 namespace qf {
@@ -20,8 +22,7 @@ struct IntRect {
   IntRect intersect(const IntRect& o) const;
 };
 
-// Pixel storage. Large bitmaps (the yard canvas) go on huge pages where the system allows it,
-// so drawing down their rows does not miss the address cache at every row.
+// Pixel storage: large bitmaps (the yard canvas) on huge pages.
 struct PixelAllocator {
   using value_type = std::uint32_t;
   template <class U>
@@ -29,8 +30,17 @@ struct PixelAllocator {
     static_assert(std::is_same_v<U, std::uint32_t>, "pixel storage only");
     using other = PixelAllocator;
   };
-  std::uint32_t* allocate(std::size_t n);
-  void deallocate(std::uint32_t* p, std::size_t n) noexcept;
+  static bool huge(std::size_t n) { return n * sizeof(std::uint32_t) >= 2 * kHugePageBytes; }
+  std::uint32_t* allocate(std::size_t n) {
+    return static_cast<std::uint32_t*>(huge(n) ? allocateOnHugePages(n * sizeof(std::uint32_t))
+                                               : ::operator new(n * sizeof(std::uint32_t)));
+  }
+  void deallocate(std::uint32_t* p, std::size_t n) noexcept {
+    if (huge(n))
+      freeOnHugePages(p);
+    else
+      ::operator delete(p);
+  }
   bool operator==(const PixelAllocator&) const = default;
 };
 
