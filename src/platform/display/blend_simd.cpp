@@ -8,6 +8,7 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/display/blend_simd.hpp"
 #include "platform/display/pixel_ops.hpp"
@@ -171,14 +172,27 @@ HWY_EXPORT(OverSpan);
 HWY_EXPORT(MultiplySpan);
 HWY_EXPORT(OpaqueSpan);
 
+namespace {
+// The chosen target's function, looked up once: the spans are short and many.
+template <class Fn>
+Fn chosen(Fn const* table, const std::function<void()>& firstCall) {
+  firstCall();  // the first call through the table picks the target
+  return table[hwy::GetChosenTarget().GetIndex()];
+}
+}  // namespace
+
 void overSpanVector(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t a256) {
-  if (n > 0) HWY_DYNAMIC_DISPATCH(OverSpan)(dst, src, static_cast<std::size_t>(n), a256);
+  static const auto fn = chosen(HWY_DISPATCH_TABLE(OverSpan), [] { HWY_DYNAMIC_DISPATCH(OverSpan)(nullptr, nullptr, 0, 256); });
+  if (n > 0) fn(dst, src, static_cast<std::size_t>(n), a256);
 }
 void multiplySpanVector(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t a256) {
-  if (n > 0) HWY_DYNAMIC_DISPATCH(MultiplySpan)(dst, src, static_cast<std::size_t>(n), a256);
+  static const auto fn =
+      chosen(HWY_DISPATCH_TABLE(MultiplySpan), [] { HWY_DYNAMIC_DISPATCH(MultiplySpan)(nullptr, nullptr, 0, 256); });
+  if (n > 0) fn(dst, src, static_cast<std::size_t>(n), a256);
 }
 void opaqueSpanVector(std::uint32_t* p, int n) {
-  if (n > 0) HWY_DYNAMIC_DISPATCH(OpaqueSpan)(p, static_cast<std::size_t>(n));
+  static const auto fn = chosen(HWY_DISPATCH_TABLE(OpaqueSpan), [] { HWY_DYNAMIC_DISPATCH(OpaqueSpan)(nullptr, 0); });
+  if (n > 0) fn(p, static_cast<std::size_t>(n));
 }
 }  // namespace qf
 #endif
