@@ -270,10 +270,10 @@ void BFOUNDATION::Setup(const Json& record) {
 
   if (auto hl = record.find("hl"); hl != record.end() && hl->is_array()) {
     _helpList.clear();
-    for (const Json& h : *hl) _helpList.push_back(static_cast<std::int64_t>(value::toNumber(h)));
+    for (const Json& h : *hl) _helpList.push_back(value::toInt64(h));
   }
-  if (double ti = numOr0(record, "ti"); ti != 0) _threadid = static_cast<std::int64_t>(ti);
-  if (double sid = numOr0(record, "sid"); sid != 0) _senderid = static_cast<std::int64_t>(sid);
+  if (double ti = numOr0(record, "ti"); ti != 0) _threadid = value::toInt64(ti);
+  if (double sid = numOr0(record, "sid"); sid != 0) _senderid = value::toInt64(sid);
   if (std::string s = text(record, "snm"); !s.empty()) _senderName = s;
   if (std::string s = text(record, "spc"); !s.empty()) _senderPic = s;
   if (std::string s = text(record, "sbj"); !s.empty()) _subject = s;

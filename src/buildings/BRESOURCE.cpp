@@ -366,7 +366,7 @@ void BRESOURCE::Setup(const Json& record) {
   std::int64_t level = 1;
   if (auto it = record.find("l"); it != record.end() && !it->is_null()) {
     const double l = value::toNumber(*it);
-    if (l != 0 && l <= 2147483647.0 && std::isfinite(l)) level = static_cast<std::int64_t>(std::trunc(l));
+    if (l != 0 && l <= 2147483647.0 && std::isfinite(l)) level = value::toInt64(l);
   }
   setCapacity(level);
   BFOUNDATION::Setup(record);

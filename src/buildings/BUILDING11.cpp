@@ -8,6 +8,7 @@
 #include "buildings/BuildingBrag.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/core/reader.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/html_text.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
@@ -46,8 +47,6 @@ const Json& field(const Json& reply, const char* name) {
   return reply.is_object() && reply.contains(name) ? reply[name] : none;
 }
 
-bool succeeded(const Json& reply) { return value::looseEqualsZero(field(reply, "error")); }
-
 // The reply's base root, taken only when it names one of the configured game servers: the
 // saves (and the login token) go there.
 void takeBaseRoot(const Json& reply) {
@@ -65,7 +64,7 @@ void takeSaveID(const Json& reply) {
   const Json& sent = field(reply, "basesaveid");
   if (sent.is_null()) return;
   const double id = value::toNumber(sent);
-  if (id != 1 && std::isfinite(id)) BASE::_lastSaveID() = static_cast<std::int64_t>(std::trunc(id));
+  if (id != 1 && std::isfinite(id)) BASE::_lastSaveID() = value::toInt64(id);
 }
 
 // [x, y] with two numbers.
@@ -145,7 +144,7 @@ void BUILDING11::postMapVersion(int version) {
 }
 
 void BUILDING11::NewWorldSuccess(const Json& reply) {
-  if (succeeded(reply)) {
+  if (value::replySucceeded(reply)) {
     if (!inLoadMode()) {
       // The player left the mode the move was asked in: nothing is applied, but the move is
       // no longer under way and the wait box must not stay up.
@@ -304,7 +303,7 @@ void BUILDING11::RecycleD() {
 
 void BUILDING11::RecycleDSuccess(const Json& reply) {
   GLOBAL::WaitHide();
-  if (!succeeded(reply) || !inLoadMode()) {
+  if (!value::replySucceeded(reply) || !inLoadMode()) {
     LOGGER::Log("err", printed(field(reply, "error")));
     GLOBAL::ErrorMessage("BUILDING11 RecycleD 1");
     return;

@@ -38,8 +38,6 @@ const catalogue::CostLevel& firstCost(const BFOUNDATION& b) {
   return row ? *row : kNoCost;
 }
 
-std::int64_t whole(double v) { return static_cast<std::int64_t>(std::trunc(v)); }
-
 bool attackMode() { return GLOBAL::mode() == "attack" || GLOBAL::mode() == "wmattack"; }
 
 // The feed story of a totem placed from storage.
@@ -143,7 +141,7 @@ void BFOUNDATION::Place(Event*) {
     const bool realm = BASE::isAshdeepBuilding(_type);
     const int amounts[] = {cost.r1, cost.r2, cost.r3, cost.r4};
     for (int r = 1; r <= 4; ++r) {
-      const std::int64_t amount = whole(amounts[r - 1]);
+      const std::int64_t amount = amounts[r - 1];
       if (amount > 0 && BASE::Charge(r, static_cast<double>(amount), true, realm) < amount) return Cancel();
     }
   }
@@ -152,8 +150,8 @@ void BFOUNDATION::Place(Event*) {
   _hasResources = false;
   _hasWorker = false;
   _id = static_cast<std::uint32_t>(++BASE::_buildingCount());
-  std::int64_t t = whole(cost.time);
-  if (STORE::owns("BST")) t = whole(static_cast<double>(t) - static_cast<double>(t) * 0.2);
+  std::int64_t t = cost.time;
+  if (STORE::owns("BST")) t = value::toInt64(static_cast<double>(t) - static_cast<double>(t) * 0.2);
   _countdownBuild.Set(static_cast<double>(t));
   const double hp = recordMaxHealth(1);
   maxHealthProperty->setValue(hp);
@@ -259,7 +257,7 @@ void BFOUNDATION::HasWorker() {
   const bool realm = BASE::isAshdeepBuilding(_type) || BASE::isAshdeepMainYardOrOutpost();
   int kind = realm ? 5 : 1;
   for (int amount : {row->r1, row->r2, row->r3, row->r4}) {
-    if (whole(amount) > 0) ResourcePackages::Create(kind, this, static_cast<double>(whole(amount)), true);
+    if (amount > 0) ResourcePackages::Create(kind, this, amount, true);
     ++kind;
   }
 }

@@ -32,7 +32,7 @@ bool readDecal(const value::Json& e, GroundDecal& d) {
   d.y = e[1].get<double>();
   d.code = e[2].get<std::string>();
   double age = e[3].get<double>();
-  d.age = std::isfinite(age) ? static_cast<std::int64_t>(std::trunc(age)) : 0;
+  d.age = value::toInt64(age);
   return true;
 }
 

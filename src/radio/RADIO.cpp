@@ -1,5 +1,6 @@
 #include "radio/RADIO.hpp"
 
+#include "platform/core/reader.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/JSON.hpp"
 #include "shell/KEYS.hpp"
@@ -32,9 +33,7 @@ void RADIO::RemoveName() {
       GLOBAL::_apiURL() + "player/updateemail", {{"settings", JSON::encode(settings)}},
       [](const Json& reply) {
         _isSaving() = false;
-        const bool saved =
-            reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
-        if (!saved) LOGGER::Log("err", "|RADIO| - handleSettingsSaveSucc - Fail" + JSON::encode(reply));
+        if (!value::replySucceeded(reply)) LOGGER::Log("err", "|RADIO| - handleSettingsSaveSucc - Fail" + JSON::encode(reply));
         GLOBAL::Message(KEYS::Get("radio_recycleConfirm"));
       },
       [](const std::string&) {

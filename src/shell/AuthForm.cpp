@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/clips/clip_library.hpp"
+#include "platform/core/reader.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/image_codec.hpp"
@@ -361,9 +362,7 @@ void AuthForm::sendRegistration() {
         auto f = weak.lock();
         if (!f) return;
         // Only an accepted registration counts; a refusal says why.
-        const bool ok = reply.is_object() && reply.contains("error") && !reply["error"].is_null() &&
-                        value::looseEqualsZero(reply["error"]);
-        if (!ok) {
+        if (!value::replySucceeded(reply)) {
           const Json e = reply.is_object() && reply.contains("error") ? reply["error"] : Json();
           f->handleRegisterFailure(e.is_string() ? e.get<std::string>() : "");
           return;

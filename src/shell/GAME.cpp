@@ -8,6 +8,7 @@
 #include "marketing/MarketingRecapture.hpp"
 #include "platform/core/guard.hpp"
 #include "platform/core/local_store.hpp"
+#include "platform/core/reader.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/stats_overlay.hpp"
 #include "radio/RADIO.hpp"
@@ -32,15 +33,7 @@ std::string textAt(const Json& record, const char* key) {
   return v.is_string() ? v.get<std::string>() : value::toText(v);
 }
 
-int wholeAt(const Json& record, const char* key) {
-  if (!record.is_object() || !record.contains(key)) return 0;
-  return value::toInt32(value::toNumber(record[key]));
-}
-
-std::int64_t numberOf(const Json& v) {
-  double n = value::toNumber(v);
-  return std::isfinite(n) ? static_cast<std::int64_t>(n) : 0;
-}
+int wholeAt(const Json& record, const char* key) { return value::Reader(record).int32(key); }
 
 // The page's "openbase": a yard in help or view mode, unless a save or load is under way.
 void openBase(const std::string& text) {
@@ -49,14 +42,14 @@ void openBase(const std::string& text) {
   Json o = JSON::decode(text);
   const std::uint32_t type =
       MapRoomManager::instance().isInMapRoom3() ? EnumYardType::PLAYER : EnumYardType::MAIN_YARD;
-  auto at = [&o](const char* key) { return o.is_object() && o.contains(key) ? o[key] : Json(); };
+  const value::Reader at(o);
   const std::string url = textAt(o, "url"), ashurl = textAt(o, "ashurl");
-  if (value::truthy(at("viewleader"))) {
-    BASE::LoadBase(url, numberOf(at("userid")), numberOf(at("baseid")), "view", true, type);
+  if (at.truthy("viewleader")) {
+    BASE::LoadBase(url, at.whole("userid"), at.whole("baseid"), "view", true, type);
   } else if (!ashurl.empty() && BASE::isAshdeepMainYardOrOutpost()) {
-    BASE::LoadBase(ashurl, 0, numberOf(at("ashbaseid")), "iview", true, EnumYardType::ASHDEEP_YARD);
+    BASE::LoadBase(ashurl, 0, at.whole("ashbaseid"), "iview", true, EnumYardType::ASHDEEP_YARD);
   } else {
-    BASE::LoadBase(url, numberOf(at("userid")), numberOf(at("baseid")), "help", true, type);
+    BASE::LoadBase(url, at.whole("userid"), at.whole("baseid"), "help", true, type);
   }
 }
 

@@ -361,7 +361,7 @@ void LOGGER::Stat(const Json& data) {
   for (const auto& [field, number] : numbers) {
     if (!*number) continue;
     double n = (*number)(data);
-    if (n != 0) event[field] = static_cast<std::int64_t>(n);
+    if (n != 0) event[field] = value::toInt64(n);
   }
   StatB(event, name);
 }

@@ -1,9 +1,11 @@
 #include "shell/LOGIN.hpp"
 
+#include <cstdint>
 #include <regex>
 
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/md5.hpp"
+#include "platform/core/reader.hpp"
 #include "platform/core/settings.hpp"
 #include "radio/RADIO.hpp"
 #include "shell/AuthForm.hpp"
@@ -41,12 +43,6 @@ const char* const kGetInfoFailed =
     "Hmm.. it seems this email and password combination does not match any account or there was an issue "
     "connecting.";
 
-// A reply succeeds when its `error` is loosely 0; a missing or null `error` fails.
-bool succeeded(const Json& reply) {
-  return reply.is_object() && reply.contains("error") && !reply["error"].is_null() &&
-         value::looseEqualsZero(reply["error"]);
-}
-
 std::string errorText(const Json& reply) {
   if (!reply.is_object() || !reply.contains("error")) return "";
   const Json& e = reply["error"];
@@ -63,11 +59,6 @@ std::string textOf(const Json& reply, const char* key) {
   const Json* v = field(reply, key);
   if (!v) return "";
   return v->is_string() ? v->get<std::string>() : value::toText(*v);
-}
-
-std::int64_t wholeOf(const Json& v) {
-  double n = value::toNumber(v);
-  return std::isfinite(n) ? static_cast<std::int64_t>(n) : 0;
 }
 
 // A reply `version` matches when it reads as the client's number ("128" matches 128).
@@ -93,15 +84,15 @@ void versionMismatch(const Json& reply) {
 // The player record, in the order of the reply table.
 void applyReply(const Json& r) {
   LoginState& s = state();
-  if (const Json* v = field(r, "userid")) s.playerID = wholeOf(*v);
+  if (const Json* v = field(r, "userid")) s.playerID = value::toInt64(*v);
   if (field(r, "username")) s.playerName = textOf(r, "username");
   if (field(r, "last_name")) s.playerLastName = textOf(r, "last_name");
   if (field(r, "pic_square")) s.playerPic = textOf(r, "pic_square");
   if (field(r, "email")) s.email = textOf(r, "email");
   if (const Json* stats = field(r, "stats"); stats && stats->is_object() && stats->contains("ashdeep"))
-    s.ashdeep = static_cast<int>(wholeOf((*stats)["ashdeep"]));
-  if (const Json* v = field(r, "friendcount")) GLOBAL::_friendCount() = static_cast<int>(wholeOf(*v));
-  if (const Json* v = field(r, "sessioncount")) GLOBAL::_sessionCount() = static_cast<int>(wholeOf(*v));
+    s.ashdeep = value::toInt32((*stats)["ashdeep"]);
+  if (const Json* v = field(r, "friendcount")) GLOBAL::_friendCount() = value::toInt32(*v);
+  if (const Json* v = field(r, "sessioncount")) GLOBAL::_sessionCount() = value::toInt32(*v);
   if (field(r, "app_id")) GLOBAL::_appid() = textOf(r, "app_id");
   if (field(r, "tpid")) GLOBAL::_tpid() = textOf(r, "tpid");
   if (field(r, "currency_url")) GLOBAL::_currencyURL() = textOf(r, "currency_url");
@@ -117,12 +108,22 @@ void applyReply(const Json& r) {
   if (const Json* v = field(r, "ncpCandidate"); v && value::toNumber(*v) == 1) GLOBAL::_fbcncp() = 1;
 }
 
-// The whole number the deployment's rule makes of `hn`: hn * multiply + add.
+// A JSON whole number that fits 64 bits, taken exactly.
+std::optional<std::int64_t> exactWhole(const Json& v) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  return v.get<std::int64_t>();
+}
+
+// The whole number the deployment's rule makes of `hn`: hn * multiply + add; none when
+// it does not fit 64 bits (the digest then cannot match and the login is refused).
 std::optional<std::int64_t> hashNumber(const Json& rule, const Json& hn) {
   if (!rule.is_object() || !rule.contains("multiply") || !rule.contains("add")) return std::nullopt;
-  if (!rule["multiply"].is_number_integer() || !rule["add"].is_number_integer()) return std::nullopt;
-  if (!hn.is_number_integer()) return std::nullopt;
-  return hn.get<std::int64_t>() * rule["multiply"].get<std::int64_t>() + rule["add"].get<std::int64_t>();
+  const auto multiply = exactWhole(rule["multiply"]), add = exactWhole(rule["add"]), n = exactWhole(hn);
+  if (!multiply || !add || !n) return std::nullopt;
+  std::int64_t out = 0;
+  if (__builtin_mul_overflow(*n, *multiply, &out) || __builtin_add_overflow(out, *add, &out)) return std::nullopt;
+  return out;
 }
 
 void startLanguageRoad() {
@@ -175,7 +176,7 @@ void LOGIN::OnGetNewMap(const Json& reply, const Pairs& identifying) {
     URLLoaderApi().load(
         GLOBAL::_apiURL() + "player/getinfo", pairs,
         [](const Json& r) {
-          if (succeeded(r)) {
+          if (value::replySucceeded(r)) {
             token() = textOf(r, "token");
             Process(r);
           } else {
@@ -202,7 +203,7 @@ void LOGIN::OnGetNewMap(const Json& reply, const Pairs& identifying) {
 void LOGIN::loginsuccessful(const std::string& text) {
   Json reply = JSON::decode(text);
   GLOBAL::WaitHide();
-  if (!succeeded(reply)) {
+  if (!value::replySucceeded(reply)) {
     GLOBAL::ErrorMessage(errorText(reply), GLOBAL::ERROR_ORANGE_BOX_ONLY);
     return;
   }
@@ -244,7 +245,7 @@ void LOGIN::Done() {
   MapRoomManager& maps = MapRoomManager::instance();
   const Json& open = GLOBAL::_openBase();
   auto number = [&open](const char* key) -> std::int64_t {
-    return open.is_object() && open.contains(key) ? wholeOf(open[key]) : 0;
+    return value::Reader(open).whole(key);
   };
   const std::string url = open.is_object() && open.contains("url") && open["url"].is_string()
                               ? open["url"].get<std::string>()

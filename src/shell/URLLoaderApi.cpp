@@ -1,5 +1,6 @@
 #include "shell/URLLoaderApi.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/settings.hpp"
@@ -84,10 +85,14 @@ void URLLoaderApi::load(const std::string& url, const Pairs& pairs, OnComplete o
     if (onFail) onFail(why);
   };
   cb.onSecurityError = [](const std::string& why) {
+    // The platform's message names a server, never the token or the form.
+    LOGGER::Log("err", "URLLoaderApi security error " + why);
     GLOBAL::ErrorMessage(why, GLOBAL::ERROR_ORANGE_BOX_ONLY);
   };
-  s->transfer = GameContext::current().http().send(
-      net::HttpRequest::postForm(url, std::move(form), std::move(headers)), std::move(cb));
+  net::HttpRequest request = net::HttpRequest::postForm(url, std::move(form), std::move(headers));
+  // A redirect takes the bearer and the form (a token, a password) to game servers only.
+  request.credentialOrigins = gameServerOrigins();
+  s->transfer = GameContext::current().http().send(request, std::move(cb));
 }
 
 void URLLoaderApi::Clear() {
@@ -99,17 +104,24 @@ void URLLoaderApi::Clear() {
 
 int URLLoaderApi::status() const { return shared_ ? shared_->status : 0; }
 
+std::vector<net::Origin> URLLoaderApi::gameServerOrigins() {
+  std::vector<net::Origin> out;
+  const Settings& settings = GameContext::current().settings();
+  if (auto o = net::parseOrigin(settings.serverUrl)) out.push_back(*o);
+  const auto& more = settings.extra.contains("gameServers") ? settings.extra["gameServers"] : value::Json();
+  if (!more.is_array()) return out;
+  for (const auto& root : more) {
+    if (!root.is_string()) continue;
+    if (auto o = net::parseOrigin(root.get<std::string>())) out.push_back(*o);
+  }
+  return out;
+}
+
 bool URLLoaderApi::isGameServer(const std::string& url) {
   std::optional<net::Origin> target = net::parseOrigin(url);
   if (!target) return false;
-  const Settings& settings = GameContext::current().settings();
-  if (target == net::parseOrigin(settings.serverUrl)) return true;
-  const auto& more = settings.extra.contains("gameServers") ? settings.extra["gameServers"] : value::Json();
-  if (!more.is_array()) return false;
-  for (const auto& root : more) {
-    if (root.is_string() && target == net::parseOrigin(root.get<std::string>())) return true;
-  }
-  return false;
+  const auto servers = gameServerOrigins();
+  return std::find(servers.begin(), servers.end(), *target) != servers.end();
 }
 
 std::string URLLoaderApi::statusLine(int code) {

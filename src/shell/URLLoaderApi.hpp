@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/value.hpp"
+#include "platform/net/http.hpp"
 
 namespace qf {
 
@@ -38,6 +39,8 @@ class URLLoaderApi {
   // Whether the bearer token may go to this address: only the game servers of the
   // settings (the server root, plus any "gameServers" roots of the config file).
   static bool isGameServer(const std::string& url);
+  // The origins of those game servers.
+  static std::vector<net::Origin> gameServerOrigins();
   // The line logged for an HTTP status above 400, or "" for the codes that are not logged.
   static std::string statusLine(int status);
 

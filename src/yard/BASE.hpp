@@ -128,7 +128,7 @@ using Purchase = std::optional<PendingPurchase>;
   X(base::BuildingMap, _buildingsMushrooms, )              \
   X(base::Buildings, _buildingsHousing, )                  \
   X(base::StoredMap, _buildingsStored, )                   \
-  X(std::int32_t, _buildingCount, 0)                       \
+  X(std::int64_t, _buildingCount, 0)                       \
   X(base::Json, _buildingData, base::Json::object())       \
   X(base::Json, _buildingHealthData, base::Json::object()) \
   X(base::Json, _rawMonsters, base::Json::object())        \

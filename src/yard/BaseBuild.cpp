@@ -89,12 +89,17 @@ struct BuildResult {
   bool core = false;
 };
 
+// The counter that hands out new ids stays above every id a save brought (64 bits: an id
+// up to 2^32 - 1 no longer narrows into it).
+void countId(const BFOUNDATION& b) {
+  BASE::_buildingCount() = std::max<std::int64_t>(BASE::_buildingCount(), b._id);
+}
+
 BFOUNDATION* setUp(Json record) {
   BFOUNDATION* b = BASE::addBuildingC(typeOf(record));
   if (!b) return nullptr;
   b->Setup(record);
-  if (static_cast<std::int64_t>(b->_id) > BASE::_buildingCount())
-    BASE::_buildingCount() = static_cast<std::int32_t>(b->_id);
+  countId(*b);
   return b;
 }
 
@@ -130,8 +135,7 @@ BuildResult buildFromRecords() {
     else if (map3 && !BASE::isAshdeepMainYardOrOutpost())
       record.erase("hp");
     b->Setup(record);
-    if (static_cast<std::int64_t>(b->_id) > BASE::_buildingCount())
-      BASE::_buildingCount() = static_cast<std::int32_t>(b->_id);
+    countId(*b);
     ++result.created;
     if (dynamic_cast<ICoreBuilding*>(b)) result.core = true;
   }

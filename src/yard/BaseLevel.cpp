@@ -170,7 +170,7 @@ BaseLevelInfo BASE::BaseLevel() {
   CalcBaseValue();
   const double total = _basePoints() + _baseValue();
   BaseLevelInfo info;
-  info.points = static_cast<std::int64_t>(total);
+  info.points = value::toInt64(total);
   for (std::size_t i = 0; i < 99; ++i) {
     if (total >= static_cast<double>(kLevels[i])) {
       info.level = static_cast<int>(i) + 1;

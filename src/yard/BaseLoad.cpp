@@ -13,6 +13,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "platform/core/reader.hpp"
 #include "player/Player.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
@@ -75,7 +76,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   s.lastLoad = request;
 
   BASE::_loading() = true;
-  BASE::_baseID() = static_cast<std::int64_t>(request.baseid);
+  BASE::_baseID() = value::toInt64(request.baseid);
   BASE::_baseLevel() = 0;
   BASE::_saveOver() = 0;
   BASE::_returnHome() = false;
@@ -223,7 +224,7 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
     return false;
   }
 
-  state().loads.push_back({url, static_cast<std::int64_t>(userid), static_cast<std::int64_t>(baseid), mode,
+  state().loads.push_back({url, value::toInt64(userid), value::toInt64(baseid), mode,
                            isError, type >= 0 ? static_cast<std::uint32_t>(type) : yardType()});
   _loadBase() = {url.empty() ? Json() : Json(url), userid, baseid, mode, type, cellId};
 
@@ -262,7 +263,7 @@ void BASE::LoadBaseB() {
 void BASE::Load(const std::string& url, double userid, double baseid, int type, double cellId) {
   userid = finiteOr0(userid);
   baseid = finiteOr0(baseid);
-  state().loads.push_back({url, static_cast<std::int64_t>(userid), static_cast<std::int64_t>(baseid),
+  state().loads.push_back({url, value::toInt64(userid), value::toInt64(baseid),
                            GLOBAL::mode(), GLOBAL::_reloadonerror(),
                            type >= 0 ? static_cast<std::uint32_t>(type) : yardType()});
   state().rootFlipped = false;
@@ -270,10 +271,7 @@ void BASE::Load(const std::string& url, double userid, double baseid, int type, 
 }
 
 void BASE::handleBaseLoadSuccessful(const value::Json& reply) {
-  const bool success = reply.is_object() && reply.contains("error") &&
-                       (reply["error"].is_number() || reply["error"].is_string()) &&
-                       value::looseEqualsZero(reply["error"]);
-  if (!success) {
+  if (!value::replySucceeded(reply)) {
     errorReply(reply);
     yardload::closingStatistics();
     return;

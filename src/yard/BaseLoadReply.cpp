@@ -49,12 +49,6 @@ const Json& none() {
 bool has(const Json& o, const char* k) { return o.is_object() && o.contains(k); }
 const Json& at(const Json& o, const char* k) { return has(o, k) ? o[k] : none(); }
 bool truthyAt(const Json& o, const char* k) { return value::truthy(at(o, k)); }
-// The whole-number value of a loose value (absent, NaN and text that is no number give 0).
-std::int64_t whole(const Json& v) {
-  const double n = value::toNumber(v);
-  if (!std::isfinite(n)) return 0;
-  return static_cast<std::int64_t>(n < 0 ? std::ceil(n) : std::floor(n));
-}
 double finiteOrZero(double v) { return std::isfinite(v) ? v : 0; }
 // A number field; absent reads as NaN, as the record's own reading would.
 double real(const Json& o, const char* k) { return has(o, k) ? value::toNumber(o[k]) : std::nan(""); }
@@ -98,7 +92,7 @@ void identityAndTime(const Json& r) {
   const Json& player = at(r, "player");
   if (value::truthy(player) && truthyAt(player, "buffs"))
     BASE::s_resourceCells() = at(player["buffs"], "resources");
-  if (maps.isInMapRoom3()) BASE::_baseID() = whole(at(r, "baseid"));
+  if (maps.isInMapRoom3()) BASE::_baseID() = value::toInt64(at(r, "baseid"));
 
   if (!BASE::_loadedSomething()) {
     if (GLOBAL::pageBridge()) GLOBAL::CallJS("kq.recordStats", Json::array({"baseend"}));
@@ -114,7 +108,7 @@ void identityAndTime(const Json& r) {
   GLOBAL::_reloadonerror() = false;
 
   // The stage held now, before this reply's own stage is applied.
-  if (TUTORIAL::hasFinished()) BASE::_isProtected() = whole(at(r, "protected"));
+  if (TUTORIAL::hasFinished()) BASE::_isProtected() = value::toInt64(at(r, "protected"));
   BASE::_isFan() = 0;
   BASE::_isBookmarked() = 0;
   if (truthyAt(r, "fan")) setQuestCounter("bonus_fan", 1);
@@ -123,22 +117,22 @@ void identityAndTime(const Json& r) {
   BASE::_installsGenerated() = 42069;
   setQuestCounter("bonus_invites", BASE::_installsGenerated());
 
-  BASE::_lastProcessed() = whole(at(r, "savetime"));
+  BASE::_lastProcessed() = value::toInt64(at(r, "savetime"));
   GLOBAL::t() = BASE::_lastProcessed();
-  BASE::_currentTime() = whole(at(r, "currenttime"));
+  BASE::_currentTime() = value::toInt64(at(r, "currenttime"));
   constexpr std::int64_t kTwoDays = 172800;
   if (BASE::_lastProcessed() < BASE::_currentTime() - kTwoDays)
     BASE::_lastProcessed() = BASE::_currentTime() - kTwoDays;
 
-  BASE::_lastSaveID() = whole(at(r, "id"));
-  BASE::_baseSeed() = static_cast<std::int32_t>(whole(at(r, "baseseed")));
-  BASE::_loadedBaseID() = static_cast<std::int32_t>(whole(at(r, "baseid")));
+  BASE::_lastSaveID() = value::toInt64(at(r, "id"));
+  BASE::_baseSeed() = value::toInt32(at(r, "baseseed"));
+  BASE::_loadedBaseID() = value::toInt32(at(r, "baseid"));
   if (buildMode()) {
     BASE::_loadedFriendlyBaseID() = BASE::_loadedBaseID();
     BASE::_loadedYardType() = BASE::yardType();
   }
   BASE::_loadedFBID() = real(r, "fbid");
-  BASE::_userID() = static_cast<std::int32_t>(whole(at(r, "userid")));
+  BASE::_userID() = value::toInt32(at(r, "userid"));
 }
 
 // --- steps 24 to 31: alliance, power-ups, world map ---
@@ -147,7 +141,7 @@ void allianceAndMap(const Json& r) {
   const Json& alliance = at(r, "alliancedata");
   const bool ownMainYard = buildMode() && BASE::isMainYard() && BASE::_userID() == LOGIN::_playerID();
   if (buildMode() && BASE::isMainYard() && value::truthy(alliance)) {
-    BASE::_allianceID() = static_cast<std::int32_t>(whole(at(alliance, "alliance_id")));
+    BASE::_allianceID() = value::toInt32(at(alliance, "alliance_id"));
     if (ownMainYard) {
       ALLIANCES::_allianceID() = BASE::_allianceID();
       ALLIANCES::_myAlliance() = ALLIANCES::SetAlliance(alliance);
@@ -165,12 +159,12 @@ void allianceAndMap(const Json& r) {
       for (const Json& p : list)
         if (has(p, "id") && p["id"].is_string()) own.insert(p["id"].get<std::string>());
   }
-  BASE::_attackID() = static_cast<std::int32_t>(whole(at(r, "attackid")));
+  BASE::_attackID() = value::toInt32(at(r, "attackid"));
 
   const Json& size = at(r, "worldsize");
   if (value::truthy(size) && size.is_array() && size.size() >= 2) {
-    GLOBAL::_mapWidth() = static_cast<int>(whole(size[0]));
-    GLOBAL::_mapHeight() = static_cast<int>(whole(size[1]));
+    GLOBAL::_mapWidth() = value::toInt32(size[0]);
+    GLOBAL::_mapHeight() = value::toInt32(size[1]);
   }
   if (truthyAt(r, "usemap"))
     maps.setMapRoomVersion(maps.currentIsMapRoom3 ? 3 : BASE::isAshdeepMainYardOrOutpost() ? 1 : 2);
@@ -198,11 +192,11 @@ void allianceAndMap(const Json& r) {
       }
     }
     GLOBAL::_empireDestroyed() =
-        truthyAt(r, "empiredestroyed") ? static_cast<int>(whole(r["empiredestroyed"])) : 0;
+        truthyAt(r, "empiredestroyed") ? value::toInt32(r["empiredestroyed"]) : 0;
   } else if (maps.isInMapRoom3() && value::truthy(home) && home.is_array() && home.size() >= 2) {
     GLOBAL::_mapHome() = Point{value::toNumber(home[0]), value::toNumber(home[1])};
   }
-  GLOBAL::_unreadMessages() = static_cast<int>(whole(at(r, "unreadmessages")));
+  GLOBAL::_unreadMessages() = value::toInt32(at(r, "unreadmessages"));
 }
 
 // --- steps 32 to 36: resources, update records, mushrooms ---
@@ -226,7 +220,7 @@ void resourcesAndUpdates(const Json& r) {
     for (int n = 1; n <= 4; ++n) {
       const std::string k = "r" + std::to_string(n);
       BASE::_iresources().amount(n).Set(std::floor(finiteOrZero(value::toNumber(at(ires, k.c_str())))));
-      BASE::_iresources().cap(n) = static_cast<double>(whole(at(ires, (k + "max").c_str())));
+      BASE::_iresources().cap(n) = static_cast<double>(value::toInt64(at(ires, (k + "max").c_str())));
     }
   }
 
@@ -234,13 +228,13 @@ void resourcesAndUpdates(const Json& r) {
   if (updates.is_array() && !updates.empty()) {
     UPDATES::Process(updates);
   } else {
-    UPDATES::_lastUpdateID() = whole(at(r, "lastupdate"));
+    UPDATES::_lastUpdateID() = value::toInt64(at(r, "lastupdate"));
   }
 
   const Json& mushrooms = required(r, "mushrooms");
   if (truthyAt(mushrooms, "l") && mushrooms["l"].is_array())
     BASE::_mushroomList() = mushrooms["l"].get<base::JsonList>();
-  if (truthyAt(mushrooms, "s")) BASE::_lastSpawnedMushroom() = whole(mushrooms["s"]);
+  if (truthyAt(mushrooms, "s")) BASE::_lastSpawnedMushroom() = value::toInt64(mushrooms["s"]);
 }
 
 // Stops at the first town hall (14) or outpost core (112) of the records.
@@ -248,7 +242,7 @@ void coreCheck(const Json& records) {
   if (MapRoomManager::instance().isInMapRoom3() || !records.is_object()) return;
   const IMapRoomCell* cell = GLOBAL::_currentCell();
   for (const auto& [id, record] : records.items()) {
-    const std::int64_t t = whole(at(record, "t"));
+    const std::int64_t t = value::toInt64(at(record, "t"));
     if (t != 14 && t != 112) continue;
     const std::string base = "Base ID " + std::to_string(BASE::_loadedBaseID());
     if (t == 14 && BASE::isOutpost() && cell && cell->baseType == 3) {
@@ -285,7 +279,7 @@ void buildingsAndValue(const Json& r) {
   if (!std::isfinite(BASE::_outpostValue()) || BASE::_outpostValue() == 0) BASE::_outpostValue() = 0;
   if (!std::isfinite(BASE::_basePoints()) || BASE::_basePoints() == 0) BASE::_basePoints() = 0;
 
-  const auto credits = static_cast<double>(whole(at(r, "credits")));
+  const auto credits = static_cast<double>(value::toInt64(at(r, "credits")));
   BASE::_credits() = SecNum(credits);
   GLOBAL::_credits() = SecNum(credits);
   BASE::_tempLoot() = at(r, "loot");
@@ -321,10 +315,10 @@ void progress(const Json& r) {
   popups.popupStates = at(popupData, "popupStates").is_object() ? popupData["popupStates"] : Json::object();
   popups.lastDialog = has(popupData, "lastDialog") ? popupData["lastDialog"] : Json(0);
 
-  if (truthyAt(stats, "updateid")) GLOBAL::_whatsnewid() = static_cast<int>(whole(stats["updateid"]));
+  if (truthyAt(stats, "updateid")) GLOBAL::_whatsnewid() = value::toInt32(stats["updateid"]);
   if (has(stats, "updateid_mr2")) {
     GLOBAL::_mr2TutorialId() =
-        std::max<int>(GLOBAL::_mr2TutorialId(), static_cast<int>(whole(stats["updateid_mr2"])));
+        std::max<int>(GLOBAL::_mr2TutorialId(), value::toInt32(stats["updateid_mr2"]));
   } else {
     GLOBAL::_mr2TutorialId() = maps.isInMapRoom2() ? std::max(GLOBAL::_mr2TutorialId(), 1) : 0;
   }
@@ -334,7 +328,7 @@ void progress(const Json& r) {
     LOGGER::StatB(Json{{"st1", "world_map"}, {"st2", "enter"}}, "0");
     GLOBAL::StatSet("changedToMR2", 2);
   }
-  if (truthyAt(r, "wmid")) BASE::_wmID() = static_cast<std::int32_t>(whole(r["wmid"]));
+  if (truthyAt(r, "wmid")) BASE::_wmID() = value::toInt32(r["wmid"]);
 
   if (const std::shared_ptr<Player>& player = GLOBAL::player())
     player->academyData = at(r, "academy").is_object() ? r["academy"] : Json::object();
@@ -358,7 +352,7 @@ void progress(const Json& r) {
 
   if (buildMode()) {
     TUTORIAL::_stage() = BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage
-                                                            : static_cast<int>(whole(at(r, "tutorialstage")));
+                                                            : value::toInt32(at(r, "tutorialstage"));
     TUTORIAL::Tick();
   }
 }
@@ -399,7 +393,7 @@ void queueAttackedWindow(const Json& attacker) {
   const double since = static_cast<double>(BASE::_currentTime()) - value::toNumber(at(attacker, "lastTime"));
   const std::string when = GLOBAL::ToTime(std::isfinite(since) ? since : 0, true);
   const std::string name = escapeHtml(value::toText(at(attacker, "name")));
-  const int count = static_cast<int>(whole(at(attacker, "count")));
+  const int count = value::toInt32(at(attacker, "count"));
   const std::string text =
       count > 1 ? KEYS::Get("pop_attackedyouxtimes", Json{{"v1", name}, {"v2", count}, {"v3", when}})
                 : KEYS::Get("pop_attackedyou", Json{{"v1", name}, {"v2", when}});
@@ -481,7 +475,7 @@ void attacksAndPromotions(const Json& r) {
 GuardianRecord championRecord(const Json& e) {
   GuardianRecord g;
   if (truthyAt(e, "nm")) g.nm = value::toText(e["nm"]);
-  g.t = static_cast<int>(whole(at(e, "t")));
+  g.t = value::toInt32(at(e, "t"));
   if (truthyAt(e, "ft")) g.ft = value::toNumber(e["ft"]);
   g.fd = truthyAt(e, "fd") ? value::toNumber(e["fd"]) : 0;
   auto holder = [&e](const char* k) { return truthyAt(e, k) ? SecNum(value::toNumber(e[k])).Get() : 0; };
@@ -492,7 +486,7 @@ GuardianRecord championRecord(const Json& e) {
   const Json& status = at(e, "status");
   g.status = status.is_number_integer() ||
                      (status.is_number() && std::floor(status.get<double>()) == status.get<double>())
-                 ? static_cast<int>(whole(status))
+                 ? value::toInt32(status)
                  : GuardianRecord::k_CHAMPION_STATUS_NORMAL;
   g.log = truthyAt(e, "log") ? value::toText(e["log"]) : std::to_string(g.status);
   return g;
@@ -519,7 +513,7 @@ std::vector<GuardianRecord> readChampions(const Json& champion) {
   std::set<std::int64_t> taken;
   for (const Json& e : decoded) {
     if (!e.is_object() || !truthyAt(e, "t")) continue;  // an entry that is no record is skipped
-    if (!taken.insert(whole(e["t"])).second) continue;
+    if (!taken.insert(value::toInt64(e["t"])).second) continue;
     out.push_back(championRecord(e));
   }
   bool normalSeen = false;

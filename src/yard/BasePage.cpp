@@ -8,6 +8,7 @@
 #include "alliances/POWERUPS.hpp"
 #include "catalogue/catalogue.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/reader.hpp"
 #include "progression/QUESTS.hpp"
 #include "shell/JSON.hpp"
 #include "shell/LOGGER.hpp"
@@ -28,9 +29,6 @@ constexpr std::int64_t kIncomeWindow = 86400;
 
 std::string rkey(int n) { return "r" + std::to_string(n); }
 
-std::int64_t whole(const Json& j, const char* name) {
-  return j.is_object() && j.contains(name) ? value::toInt32(value::toNumber(j[name])) : 0;
-}
 
 // The load mode as the page request names it: the raid and view forms of the world map
 // travel as the plain ones.
@@ -53,9 +51,9 @@ Json outpostIncome(Json buildings) {
   const double altitude = static_cast<double>(GLOBAL::_averageAltitude().Get());
   for (const auto& [id, b] : buildings.items()) {
     (void)id;
-    const std::int64_t type = whole(b, "t");
+    const std::int64_t type = value::Reader(b).whole("t");
     if (type < 1 || type > 4) continue;
-    std::int64_t lvl = whole(b, "l");
+    std::int64_t lvl = value::Reader(b).whole("l");
     if (lvl == 0) lvl = 1;
     const catalogue::BuildingProps* props =
         GLOBAL::catalogue().record(catalogue::Table::Outpost, static_cast<int>(type));
@@ -75,7 +73,7 @@ void applyOutpostIncome(Json value) {
   if (value.is_object()) value.erase("b" + value::numberToText(GLOBAL::_homeBaseID()));
   const bool hadTime = value.is_object() && value.contains("t");
   if (hadTime) {
-    BASE::_lastProcessedGIP() = whole(value, "t");
+    BASE::_lastProcessedGIP() = value::Reader(value).whole("t");
     value.erase("t");
   }
   const std::string& mode = GLOBAL::mode();
@@ -85,7 +83,7 @@ void applyOutpostIncome(Json value) {
       Json income;
       if (entry.is_object() && entry.contains("r1")) {
         income = Json::object();
-        for (int n = 1; n <= 4; ++n) income[rkey(n)] = whole(entry, rkey(n).c_str());
+        for (int n = 1; n <= 4; ++n) income[rkey(n)] = value::Reader(entry).whole(rkey(n).c_str());
       } else {
         income = outpostIncome(entry.is_object() ? entry : Json::object());
         BASE::_rawGIP()[key] = income;
@@ -104,7 +102,7 @@ void applyAlliance(const Json& reply) {
   const bool own = BASE::_userID() == LOGIN::_playerID();
   if (reply.contains("alliancedata") && reply["alliancedata"].is_object()) {
     const Json& data = reply["alliancedata"];
-    BASE::_allianceID() = static_cast<std::int32_t>(whole(data, "alliance_id"));
+    BASE::_allianceID() = value::Reader(data).int32("alliance_id");
     if (own) {
       ALLIANCES::_allianceID() = BASE::_allianceID();
       ALLIANCES::_myAlliance() = ALLIANCES::SetAlliance(data);
@@ -140,8 +138,7 @@ void BASE::Page() {
 
 void BASE::onPageReply(const value::Json& reply) {
   _lastPaged() = static_cast<std::int32_t>(simulationRandom().range(0, 5));
-  const bool ok = reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
-  if (!ok) {
+  if (!value::replySucceeded(reply)) {
     LOGGER::Log("err", "Base.Page: " + JSON::encode(reply));
     const std::string error =
         reply.is_object() && reply.contains("error") ? value::toText(reply["error"]) : "";
@@ -151,17 +148,17 @@ void BASE::onPageReply(const value::Json& reply) {
   }
   _paging() = false;
   GLOBAL::SetFlags(reply.contains("flags") ? reply["flags"] : Json::object());
-  GLOBAL::_unreadMessages() = static_cast<int>(whole(reply, "unreadmessages"));
+  GLOBAL::_unreadMessages() = value::Reader(reply).int32("unreadmessages");
   _pageErrors() = 0;
   // A reply that does not say leaves the balance as it was.
   if (reply.contains("credits") && !reply["credits"].is_null()) {
-    _credits().Set(static_cast<double>(whole(reply, "credits")));
-    GLOBAL::_credits().Set(static_cast<double>(whole(reply, "credits")));
+    _credits().Set(static_cast<double>(value::Reader(reply).whole("credits")));
+    GLOBAL::_credits().Set(static_cast<double>(value::Reader(reply).whole("credits")));
   }
-  _isProtected() = whole(reply, "protected");
-  _isFan() = static_cast<std::int32_t>(whole(reply, "fan"));
-  _isBookmarked() = static_cast<std::int32_t>(whole(reply, "bookmarked"));
-  _installsGenerated() = static_cast<std::int32_t>(whole(reply, "installsgenerated"));
+  _isProtected() = value::Reader(reply).whole("protected");
+  _isFan() = value::Reader(reply).int32("fan");
+  _isBookmarked() = value::Reader(reply).int32("bookmarked");
+  _installsGenerated() = value::Reader(reply).int32("installsgenerated");
 
   if (GLOBAL::mode() == "build" && reply.contains("resources") && reply["resources"].is_object() &&
       _saveCounterA() == _saveCounterB()) {
@@ -178,7 +175,7 @@ void BASE::onPageReply(const value::Json& reply) {
 
   if (_isFan() != 0) QUESTS::_global()["bonus_fan"] = 1;
   if (_isBookmarked() != 0) QUESTS::_global()["bonus_bookmark"] = 1;
-  if (const std::int64_t gifts = whole(reply, "giftsentcount"); gifts != 0)
+  if (const std::int64_t gifts = value::Reader(reply).whole("giftsentcount"); gifts != 0)
     QUESTS::_global()["bonus_gifts"] = gifts;
   if (reply.contains("updates") && reply["updates"].is_array() && !reply["updates"].empty())
     UPDATES::Process(reply["updates"]);

@@ -4,6 +4,7 @@
 #include "buildings/autobanking/AutoBankManager.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/reader.hpp"
 #include "progression/QUESTS.hpp"
 #include "shell/JSON.hpp"
 #include "shell/KEYS.hpp"
@@ -28,9 +29,7 @@ void showSaveIcon(bool due) { UI2::saveIconGotoAndStop((due ? 2 : 1) + (attackMo
 
 // A server flag as a whole number; 0 when absent or not a number.
 std::int64_t flagWhole(const char* name) {
-  const Json& flags = GLOBAL::_flags();
-  if (!flags.is_object() || !flags.contains(name)) return 0;
-  return value::toInt32(value::toNumber(flags[name]));
+  return value::Reader(GLOBAL::_flags()).int32(name);
 }
 
 bool eventRaid() {
@@ -50,9 +49,6 @@ bool usesAshdeepRoute(const BASE::SaveRecord& record) {
   return BASE::isAshdeepMainYardOrOutpost() || (BASE::_ashdeepSaveLoad() && ashdeepType) || eventRaid();
 }
 
-std::int32_t whole(const Json& reply, const char* name) {
-  return reply.contains(name) ? value::toInt32(value::toNumber(reply[name])) : 0;
-}
 
 }  // namespace
 
@@ -166,8 +162,7 @@ void BASE::Tick() {
 }
 
 void BASE::onSaveReply(const value::Json& reply) {
-  const bool ok = reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
-  if (!ok) {
+  if (!value::replySucceeded(reply)) {
     LOGGER::Log("err", "Base.Save: " + JSON::encode(reply));
     std::string error = reply.is_object() && reply.contains("error") ? value::toText(reply["error"]) : "";
     GLOBAL::ErrorMessage("BASE.SaveB 2: " + error);
@@ -196,8 +191,8 @@ void BASE::onSaveReply(const value::Json& reply) {
   if (reply.contains("basesaveid")) _lastSaveID() = value::toInt32(value::toNumber(reply["basesaveid"]));
   // A reply that does not say leaves the balance as it was.
   if (reply.contains("credits") && !reply["credits"].is_null()) {
-    _credits().Set(whole(reply, "credits"));
-    GLOBAL::_credits().Set(whole(reply, "credits"));
+    _credits().Set(value::Reader(reply).whole("credits"));
+    GLOBAL::_credits().Set(value::Reader(reply).whole("credits"));
   }
   if (reply.contains("resources") && reply["resources"].is_object() && _saveCounterA() == _saveCounterB()) {
     const Json& r = reply["resources"];
@@ -210,10 +205,10 @@ void BASE::onSaveReply(const value::Json& reply) {
       if (GLOBAL::mode() == "build") (*GLOBAL::_resources())[k].Set(v);
     }
   }
-  _isProtected() = whole(reply, "protected");
-  _isFan() = whole(reply, "fan");
-  _isBookmarked() = whole(reply, "bookmarked");
-  _installsGenerated() = whole(reply, "installsgenerated");
+  _isProtected() = value::Reader(reply).whole("protected");
+  _isFan() = value::Reader(reply).int32("fan");
+  _isBookmarked() = value::Reader(reply).int32("bookmarked");
+  _installsGenerated() = value::Reader(reply).int32("installsgenerated");
   if (_isFan() != 0) QUESTS::_global()["bonus_fan"] = 1;
   if (_isBookmarked() != 0) QUESTS::_global()["bonus_bookmark"] = 1;
   if (reply.contains("updates") && reply["updates"].is_array() && !reply["updates"].empty())

@@ -9,6 +9,7 @@
 #include "buildings/HOUSING.hpp"
 #include "maproom/MapRoom.hpp"
 #include "monsters/CREEPS.hpp"
+#include "platform/core/reader.hpp"
 #include "player/Player.hpp"
 #include "shell/LOGGER.hpp"
 #include "siege/SiegeWeapons.hpp"
@@ -54,9 +55,6 @@ Json championEntry(const GuardianRecord& g, bool healthAlways, std::size_t logLi
   return e;
 }
 
-std::int64_t whole(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) ? value::toInt32(value::toNumber(j[key])) : 0;
-}
 
 // When the first worker's job ends: now plus its building's remaining countdowns; 0 idle.
 std::int64_t firstWorkerFinishTime() {
@@ -171,14 +169,14 @@ Json BASE::getMR2MonsterUpdateSaveData() {
       if (!cell.contains("isDirty")) cell["isDirty"] = false;
       if (!cell.contains("isProtected")) cell["isProtected"] = false;
       Json& monsters = cell["monsters"];
-      const double range = whole(cell, "flingerRange");
-      if (range > 0 && POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, range) >= whole(entry, "range")) {
+      const double range = value::Reader(cell).whole("flingerRange");
+      if (range > 0 && POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, range) >= value::Reader(entry).whole("range")) {
         std::vector<std::string> kinds;
         for (const auto& e : offered.entries()) kinds.push_back(e.first);
         for (const std::string& kind : kinds) {
           SecNum& start = offered[kind];
-          const std::int64_t held = whole(monsters, kind.c_str());
-          const std::int64_t left = whole(available, kind.c_str());
+          const std::int64_t held = value::Reader(monsters).whole(kind.c_str());
+          const std::int64_t left = value::Reader(available).whole(kind.c_str());
           if (held <= 0 || left >= start.Get()) continue;
           const std::int64_t used = start.Get() - left;
           if (used >= held) {

@@ -4,6 +4,7 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/building_props.hpp"
+#include "platform/core/reader.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/html_text.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -22,10 +23,6 @@ namespace {
 
 using Json = json::Json;
 
-std::int64_t whole(const Json& v) {
-  const double n = value::toNumber(v);
-  return std::isfinite(n) ? static_cast<std::int64_t>(n) : 0;
-}
 const Json& arg(const Json& record, std::size_t i) {
   static const Json none;
   return record.is_array() && i < record.size() ? record[i] : none;
@@ -35,12 +32,12 @@ bool inAshdeep() { return BASE::isAshdeepMainYardOrOutpost(); }
 // The building named by the record's first argument; the action runs only when it exists.
 template <class F>
 void onBuilding(const Json& record, F&& action) {
-  if (BFOUNDATION* b = UPDATES::GetBuilding(whole(arg(record, 2)))) action(*b);
+  if (BFOUNDATION* b = UPDATES::GetBuilding(value::toInt64(arg(record, 2)))) action(*b);
 }
 
 void applyHelp(const UPDATES::Queued& q) {
   onBuilding(q.data, [&q](BFOUNDATION& b) {
-    b._helpList.push_back(whole(arg(q.data, 3)));
+    b._helpList.push_back(value::toInt64(arg(q.data, 3)));
     const int seconds = b.HelpB();
     if (seconds > 0 && GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD) {
       const std::string key = b._buildingProps ? b._buildingProps->name : "";
@@ -52,15 +49,15 @@ void applyHelp(const UPDATES::Queued& q) {
 void applyPlaced(const Json& record) {
   if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD) return;
   const Json& fields = arg(record, 3);
-  if (BFOUNDATION* b = BASE::addBuildingC(static_cast<int>(whole(arg(record, 2)))))
+  if (BFOUNDATION* b = BASE::addBuildingC(value::toInt32(arg(record, 2))))
     b->Setup(fields.is_object() ? fields : Json::object());
 }
 
 void applyGifting(const Json& record) {
   onBuilding(record, [&record](BFOUNDATION& b) {
-    b._threadid = whole(arg(record, 3));
+    b._threadid = value::toInt64(arg(record, 3));
     b._subject = value::toText(arg(record, 4));
-    b._senderid = whole(arg(record, 5));
+    b._senderid = value::toInt64(arg(record, 5));
     b._senderName = value::toText(arg(record, 6));
     b._senderPic = value::toText(arg(record, 7));
   });
@@ -74,6 +71,18 @@ void applySpend(const Json& record) {
                value::toNumber(arg(record, static_cast<std::size_t>(2 + n))));
   }
   BASE::_credits().Set(static_cast<double>(BASE::_credits().Get()) - value::toNumber(arg(record, 7)));
+}
+
+// Buildings put into storage: the count drives the loop, so one beyond what storage can
+// hold is a bad record, logged and skipped.
+void applyStored(const Json& record) {
+  const auto count = value::boundedCount(arg(record, 3), InventoryManager::k_MAX_STORED_BUILDINGS);
+  if (!count) {
+    LOGGER::Log("err", "UPDATES.BS count out of range: " + value::toText(arg(record, 3)));
+    return;
+  }
+  const int type = value::toInt32(arg(record, 2));
+  for (std::int64_t i = 0; i < *count; ++i) InventoryManager::buildingStorageAdd(type);
 }
 
 void applyRecord(const UPDATES::Queued& q) {
@@ -103,9 +112,7 @@ void applyRecord(const UPDATES::Queued& q) {
   } else if (code == "BE") {
     applySpend(r);
   } else if (code == "BS") {
-    const auto count = whole(arg(r, 3));
-    for (std::int64_t i = 0; i < count; ++i)
-      InventoryManager::buildingStorageAdd(static_cast<int>(whole(arg(r, 2))));
+    applyStored(r);
   }
 }
 
@@ -138,7 +145,7 @@ void UPDATES::Process(const json::Json& entries) {
     if (!entry.is_object() || !entry.contains("data")) continue;
     const auto& raw = entry["data"];
     if (!raw.is_string() || raw.get<std::string>().empty()) continue;
-    const std::int64_t id = entry.contains("id") ? whole(entry["id"]) : 0;
+    const std::int64_t id = entry.contains("id") ? value::toInt64(entry["id"]) : 0;
     if (!state().seenIds.insert(id).second) continue;
     if (id > _lastUpdateID()) _lastUpdateID() = id;
     json::Json records;
@@ -278,9 +285,7 @@ void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t last
        {"lastupdate", lastUpdate},
        {"help", help ? "true" : "false"}},
       [](const json::Json& reply) {
-        if (reply.is_object() && reply.contains("error") &&
-            (reply["error"].is_number() || reply["error"].is_string()) &&
-            value::looseEqualsZero(reply["error"])) {
+        if (value::replySucceeded(reply)) {
           if (reply.contains("updates")) Process(reply["updates"]);
           return;
         }

@@ -108,6 +108,30 @@ TEST_F(PageDigest, NothingPassesWhileTheSecretIsUnset) {
   EXPECT_FALSE(LOGIN::checkHash(sign(body, "pepper", 3, 3)));
 }
 
+// A digest number the rule cannot make within 64 bits refuses the login; it never wraps
+// into a number that could match.
+TEST_F(PageDigest, NumbersBeyondSixtyFourBitsAreRefused) {
+  useSecret("pepper", value::Json{{"multiply", 2}, {"add", 5}});
+  const std::string body = R"({"error":0)";
+  struct Case {
+    const char* hn;
+    const char* wrapped;  // hn * 2 + 5 as a wrapping 64-bit product would give it
+  };
+  const Case cases[] = {
+      {"4611686018427387904", "-9223372036854775803"},
+      {"9223372036854775807", "3"},
+      {"9223372036854775808", "5"},
+      {"-9223372036854775808", "5"},
+      {"1e300", "5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hn);
+    const std::string text =
+        body + R"(, "h": ")" + md5Hex("pepper" + body + "}" + c.wrapped) + R"(", "hn": )" + c.hn + "}";
+    EXPECT_FALSE(LOGIN::checkHash(text));
+  }
+}
+
 class LoginProcess : public HubTest {};
 
 TEST_F(LoginProcess, VersionIsComparedLoosely) {

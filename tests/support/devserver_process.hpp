@@ -58,6 +58,8 @@ class DevServer {
     bool garbage = false;
     bool drop = false;
     int count = -1;  // requests it applies to; -1: all
+    std::string location = {};  // with a 3xx status: the redirect's target
+    std::string body = {};      // a JSON reply given instead of the route's own
   };
 
   DevServer();

@@ -23,6 +23,8 @@ struct Injection {
   bool garbage = false;  // reply 200 with a body that is not JSON
   bool drop = false;     // handle the request, then close the connection without a reply
   int remaining = -1;    // requests it still applies to; -1: all
+  std::string location;  // with a 3xx status: the Location the reply sends the client to
+  std::string body;      // reply 200 with this JSON text instead of handling
 };
 
 class Injections {

@@ -191,9 +191,12 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   Reply reply;
   if (injection && injection->status) {
     reply = Reply::error("injected status", injection->status);
+    reply.location = injection->location;
   } else if (injection && injection->garbage) {
     reply.body = "<html>this is not JSON {";
     reply.type = "text/html";
+  } else if (injection && !injection->body.empty()) {
+    reply.body = injection->body;
   } else {
     std::lock_guard lock(ctx_.mutex);
     try {
@@ -208,6 +211,7 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
       LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped});
   if (dropped) dropConnection(req);
   res.status = reply.status;
+  if (!reply.location.empty()) res.set_header("Location", reply.location);
   res.set_content(reply.body, reply.type.c_str());
 }
 

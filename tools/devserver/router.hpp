@@ -34,6 +34,7 @@ struct Reply {
   int status = 200;
   std::string body;
   std::string type = "application/json";
+  std::string location;  // sent as the Location header when set
 
   static Reply json(const Json& j, int status = 200);
   static Reply error(const std::string& message, int status = 200);  // {"error": message}

@@ -2,8 +2,11 @@
 // into the stored yard (resources arrive as deltas) and answered with a new save id. Saves
 // are idempotent on "basesaveid": a record sent again with the id of the save last applied
 // (its reply never arrived) replaces that save instead of adding to it.
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "platform/core/value.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
 
@@ -25,14 +28,11 @@ const char* const kJsonFields[] = {"academy",       "stats",
 // Fields kept as numbers or text.
 const char* const kPlainFields[] = {"basename", "baseseed", "basevalue", "points", "tutorialstage"};
 
+// A whole number sent as text, read as the client's runtime reads it; `fallback` when it
+// is empty or no number.
 std::int64_t number(const std::string& text, std::int64_t fallback = 0) {
-  try {
-    std::size_t used = 0;
-    const double v = std::stod(text, &used);
-    return used == text.size() ? static_cast<std::int64_t>(v) : fallback;
-  } catch (const std::exception&) {
-    return fallback;
-  }
+  if (text.empty() || std::isnan(qf::value::textToNumber(text))) return fallback;
+  return qf::value::textToInt64(text);
 }
 
 Json decoded(const std::string& text) {
@@ -62,7 +62,7 @@ void addResources(Json& stored, const Json& sent) {
     const std::string r = "r" + std::to_string(n);
     if (sent.contains(r) && sent[r].is_number()) {
       const double was = stored.contains(r) && stored[r].is_number() ? stored[r].get<double>() : 0;
-      stored[r] = static_cast<std::int64_t>(was + sent[r].get<double>());
+      stored[r] = qf::value::toInt64(was + sent[r].get<double>());
     }
     if (sent.contains(r + "max")) stored[r + "max"] = sent[r + "max"];
   }
@@ -103,15 +103,17 @@ void apply(const Call& c, Json& record, std::int64_t now) {
     // The quantity is the Radud paid, except for items bought to the inventory.
     const bool toInventory = item.is_array() && item.size() > 2;
     if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
-      const std::int64_t credits =
-          current["credits"].is_number() ? current["credits"].get<std::int64_t>() : 0;
-      record["credits"] = std::max<std::int64_t>(0, credits - item[1].get<std::int64_t>());
+      const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
+      // A price below 0 would hand Radud out; it takes none.
+      const std::int64_t price = std::max<std::int64_t>(0, qf::value::toInt64(item[1]));
+      record["credits"] = std::max<std::int64_t>(0, credits - price);
     }
   }
   if (c.has("achieved"))
     for (const Json& id : decoded(c.field("achieved"))) appendTo(record, "achieved", id);
   if (c.has("timeplayed"))
-    record["timeplayed"] = number(record.value("timeplayed", Json(0)).dump()) + number(c.field("timeplayed"));
+    record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
+                                              static_cast<double>(number(c.field("timeplayed"))));
 }
 
 Reply save(Call& c, YardRoot root) {
@@ -142,7 +144,8 @@ Reply save(Call& c, YardRoot root) {
     record = readYard(store, root, yard.user, yard.base);
   }
   const Json before = record;
-  const std::int64_t newId = repeat ? last["id"].get<std::int64_t>() : sentId + 1;
+  const std::int64_t newId =
+      repeat ? last["id"].get<std::int64_t>() : sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
   apply(c, record, c.ctx.now());
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);

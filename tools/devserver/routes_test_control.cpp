@@ -73,7 +73,8 @@ void addTestControl(Router& r) {
     return Reply::json(Json{{"error", 0}});
   });
   // path (a route key such as "player/getinfo"), then any of status, latency (ms),
-  // garbage=1, drop=1, count (how many requests; default all).
+  // garbage=1, drop=1, count (how many requests; default all), location (with a 3xx
+  // status: where the reply redirects), body (a JSON reply given instead of the route's).
   r.control("inject", [](Call& c) {
     if (c.field("path").empty()) throw std::invalid_argument("path missing");
     Injection i;
@@ -82,6 +83,9 @@ void addTestControl(Router& r) {
     if (c.has("count")) i.remaining = static_cast<int>(wholeNumber(c, "count"));
     i.garbage = flag(c, "garbage");
     i.drop = flag(c, "drop");
+    i.location = c.field("location");
+    i.body = c.field("body");
+    if (!i.body.empty()) qf::json::decode(i.body);  // refuse what is not JSON
     std::string key = c.field("path");
     if (!key.empty() && key[0] == '/') key = key.substr(1);
     c.ctx.injections.set(key, i);

@@ -88,7 +88,7 @@ std::int64_t AutoBankManager::updateLoadData(Json& raw, ResourceSet& gip, Json& 
   raw.erase(k_OPKEY_BASE + value::numberToText(GLOBAL::_homeBaseID()));
   std::int64_t start = lastProcessed;
   if (const double t = whole(raw, k_OPKEY_TIME); t != 0) {
-    start = static_cast<std::int64_t>(t);
+    start = value::toInt64(t);
     raw.erase(k_OPKEY_TIME);
   }
   const std::int64_t now = GLOBAL::Timestamp();
@@ -212,7 +212,7 @@ std::int64_t AutoBankManager::lastMapRoom3Time() {
   for (const auto& [key, v] : cells.items()) {
     (void)v;
     const double t = std::trunc(value::toNumber(Json(key)));
-    if (std::isfinite(t) && t > static_cast<double>(best)) best = static_cast<std::int64_t>(t);
+    if (std::isfinite(t) && t > static_cast<double>(best)) best = value::toInt64(t);
   }
   return best;
 }

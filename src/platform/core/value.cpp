@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace qf::value {
 
@@ -24,6 +25,15 @@ std::int32_t toInt32(double v) {
 }
 
 std::uint32_t toUint32(double v) { return wrap32(v); }
+
+std::int64_t toInt64(double v) {
+  // 2^63 is exact as a double; the range is [-2^63, 2^63).
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!std::isfinite(v)) return 0;
+  const double t = std::trunc(v);
+  if (t >= kLimit || t < -kLimit) return 0;
+  return static_cast<std::int64_t>(t);
+}
 
 double roundWhole(double v) {
   if (!std::isfinite(v)) return v;
@@ -141,6 +151,32 @@ double toNumber(const Json& v) {
     default: return std::nan("");
   }
 }
+
+std::int64_t textToInt64(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  std::int64_t out = 0;
+  const char* first = s.data() + b;
+  const char* last = s.data() + e;
+  if (first != last) {
+    auto [end, ec] = std::from_chars(first, last, out);
+    if (ec == std::errc() && end == last) return out;
+  }
+  return toInt64(textToNumber(s));
+}
+
+std::int64_t toInt64(const Json& v) {
+  if (v.is_string()) return textToInt64(v.get_ref<const std::string&>());
+  if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    return u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? static_cast<std::int64_t>(u) : 0;
+  }
+  return toInt64(toNumber(v));
+}
+
+std::int32_t toInt32(const Json& v) { return toInt32(toNumber(v)); }
 
 bool looseEqualsZero(const Json& v) {
   if (v.is_null() || v.is_object() || v.is_array()) return false;

@@ -13,6 +13,10 @@ namespace qf::value {
 std::int32_t toInt32(double v);
 // ToUint32 with wrapping; NaN and the infinities give 0.
 std::uint32_t toUint32(double v);
+// A whole number the game keeps as 64 bits (ids, counts, times): truncated toward zero;
+// NaN, the infinities and anything outside the signed 64-bit range give 0, as the 32-bit
+// forms give 0 for what they cannot hold as a number; -0 gives 0.
+std::int64_t toInt64(double v);
 // Nearest whole number, halves away from zero, sign kept (the whole-number holder's rule).
 double roundWhole(double v);
 // Number to text in the shortest form that reads back the same: 2 -> "2", 0.1 -> "0.1",
@@ -33,6 +37,15 @@ bool truthy(const Json& v);
 bool looseEqualsZero(const Json& v);
 // Number form of a loose value (null -> 0, true -> 1, text parsed, object/list -> NaN).
 double toNumber(const Json& v);
+// The 64-bit whole number of a text: a plain decimal integer that fits is taken exactly,
+// anything else is textToNumber then toInt64.
+std::int64_t textToInt64(const std::string& s);
+// The 64-bit whole number of a loose value: a JSON whole number or an integer text that
+// fits is taken exactly (ids past 2^53 keep their last digits); anything else goes
+// through toNumber and toInt64.
+std::int64_t toInt64(const Json& v);
+// toInt32 of a loose value's number form.
+std::int32_t toInt32(const Json& v);
 // Text form of a loose value (numbers in shortest form, true/false, null -> "null").
 std::string toText(const Json& v);
 

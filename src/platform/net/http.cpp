@@ -125,6 +125,7 @@ struct HttpClient::Transfer {
   HttpRequest request;
   HttpCallbacks callbacks;
   int redirects = 0;
+  std::optional<Origin> home;  // the first address's origin
 };
 
 void TransferHandle::cancel() {
@@ -164,7 +165,7 @@ bool HttpClient::isActive(std::uint64_t id) const { return transfers_.count(id) 
 
 TransferHandle HttpClient::send(const HttpRequest& request, HttpCallbacks callbacks) {
   std::uint64_t id = nextId_++;
-  auto t = std::make_unique<Transfer>(Transfer{request, std::move(callbacks), 0});
+  auto t = std::make_unique<Transfer>(Transfer{request, std::move(callbacks), 0, parseOrigin(request.url)});
   Transfer& ref = *t;
   transfers_.emplace(id, std::move(t));
   launch(id, ref);
@@ -197,6 +198,34 @@ void HttpClient::launch(std::uint64_t id, Transfer& t) {
   transport_->start(id, p);
 }
 
+// Points the transfer at the next hop. The headers (the bearer) and the form body (a
+// token, a password) go on only to the first address's origin or a credential origin;
+// false, with `refusal` filled, when the hop would have to post them elsewhere.
+bool HttpClient::redirect(Transfer& t, const TransportResult& r, TransportResult& refusal) const {
+  ++t.redirects;
+  t.request.url = r.redirectUrl;
+  // As browsers do: 303, and 301/302 after a POST, continue as a plain GET.
+  if (r.status == 303 || (r.status != 307 && r.status != 308 && t.request.method == Method::PostForm)) {
+    t.request.method = Method::Get;
+    t.request.form.clear();
+  }
+  const bool post = t.request.method == Method::PostForm;
+  if (t.request.headers.empty() && !(post && !t.request.form.empty())) return true;
+  const std::optional<Origin> next = parseOrigin(t.request.url);
+  const auto& trusted = t.request.credentialOrigins;
+  if (next && (next == t.home || std::find(trusted.begin(), trusted.end(), *next) != trusted.end())) return true;
+  if (!post) {
+    t.request.headers.clear();
+    return true;
+  }
+  // Only the origin is named: the address itself may carry a query worth keeping private.
+  refusal.outcome = TransportResult::Outcome::SecurityFailure;
+  refusal.status = 0;
+  refusal.message = "form not posted again to another server on redirect: " +
+                    (next ? originText(*next) : std::string("unreadable address"));
+  return false;
+}
+
 void HttpClient::cancel(std::uint64_t id) {
   if (transfers_.erase(id) == 0) return;
   transport_->cancel(id);
@@ -219,18 +248,16 @@ void HttpClient::deliver(std::uint64_t id, TransportResult r) {
   if (r.outcome == TransportResult::Outcome::Completed && isRedirectStatus(r.status) &&
       !r.redirectUrl.empty()) {
     if (t.redirects < settings_.maxRedirects) {
-      ++t.redirects;
-      t.request.url = r.redirectUrl;
-      // As browsers do: 303, and 301/302 after a POST, continue as a plain GET.
-      if (r.status == 303 || (r.status != 307 && r.status != 308 && t.request.method == Method::PostForm)) {
-        t.request.method = Method::Get;
-        t.request.form.clear();
+      TransportResult refusal;
+      if (redirect(t, r, refusal)) {
+        launch(id, t);
+        return;
       }
-      launch(id, t);
-      return;
+      r = std::move(refusal);
+    } else {
+      r.outcome = TransportResult::Outcome::IoFailure;
+      r.message = "too many redirects";
     }
-    r.outcome = TransportResult::Outcome::IoFailure;
-    r.message = "too many redirects";
   }
   if (r.status > 0 && t.callbacks.onStatus) {
     auto onStatus = t.callbacks.onStatus;

@@ -10,6 +10,7 @@
 //
 // Only the configured servers are reached: an address whose scheme, host and port are not
 // on the allowed list (also a redirect target) is a security failure and sends nothing.
+// Redirects are followed here, hop by hop, so each hop is checked before it is requested.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,11 @@ struct HttpRequest {
   Pairs form;     // POST only, in order
   Pairs headers;  // e.g. {"Authorization", "Bearer ..."}
   RequestKind kind = RequestKind::Game;
+  // Origins a redirect may take the headers and the form body to, besides the first
+  // address's own (the game servers, for the login token). A redirect anywhere else is
+  // followed without the headers when it continues as a GET, and refused when it would
+  // post the form again.
+  std::vector<Origin> credentialOrigins;
 
   static HttpRequest postForm(std::string url, Pairs form = {}, Pairs headers = {});
   static HttpRequest get(std::string url, RequestKind kind = RequestKind::Content);
@@ -167,6 +173,7 @@ class HttpClient {
   void finish(Transfer& t, const TransportResult& r);
   void guarded(const std::function<void()>& fn);
   void launch(std::uint64_t id, Transfer& t);
+  bool redirect(Transfer& t, const TransportResult& r, TransportResult& refusal) const;
 
   HttpSettings settings_;
   std::vector<Origin> allowed_;

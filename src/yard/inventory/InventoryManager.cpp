@@ -41,7 +41,7 @@ int InventoryManager::buildingStorageRemove(int type) {
 int InventoryManager::buildingStorageCount(int type) {
   const auto& stored = BASE::_buildingsStored();
   auto count = stored.find(countKey(type));
-  return count == stored.end() ? 0 : static_cast<int>(std::max<std::int64_t>(count->second.Get(), 0));
+  return count == stored.end() ? 0 : static_cast<int>(std::clamp<std::int64_t>(count->second.Get(), 0, k_MAX_STORED_BUILDINGS));
 }
 
 BFOUNDATION* InventoryManager::getBuildingFromNode(BaseTemplateNode& node) {
@@ -56,7 +56,7 @@ BFOUNDATION* InventoryManager::getBuildingFromNode(BaseTemplateNode& node) {
   const auto& stored = BASE::_buildingsStored();
   if (auto level = stored.find(levelKey(node.type)); level != stored.end()) record["l"] = level->second.Get();
   made->Setup(record);
-  BASE::_buildingCount() = std::max<std::int32_t>(BASE::_buildingCount(), static_cast<std::int32_t>(id));
+  BASE::_buildingCount() = std::max<std::int64_t>(BASE::_buildingCount(), id);
   node.id = made->_id;
   BASE::_buildingsStored()[countKey(node.type)].Add(-1);
   return made;

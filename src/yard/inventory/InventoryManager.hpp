@@ -12,6 +12,11 @@ class InventoryManager {
  public:
   InventoryManager() = delete;
 
+  // The most buildings of one kind storage holds. Far above what a yard can own (its 800
+  // by 800 ground takes a few thousand of the smallest decorations), and small enough that
+  // a loop over a count from a reply or a record never stalls a frame.
+  static constexpr std::int64_t k_MAX_STORED_BUILDINGS = 10'000;
+
   static void buildingStorageAdd(int type, int level = 0);
   // Takes one out: the level it comes out at (1 without a kept level), 0 when none was stored.
   static int buildingStorageRemove(int type);

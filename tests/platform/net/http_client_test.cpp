@@ -164,6 +164,54 @@ TEST_F(ClientFixture, RedirectMethodRules) {
   EXPECT_EQ(log.started[1].body, "x=1");
 }
 
+// Where a redirect may take the bearer and the form: the first address's origin and the
+// request's credential origins only.
+TEST_F(ClientFixture, RedirectsCarryTheHeadersAndTheFormOnlyToCredentialOrigins) {
+  struct Case {
+    const char* name;
+    Method method;
+    int status;
+    const char* location;
+    bool credentialCdn;        // the content origin listed as a credential origin
+    const char* wantEvent;     // how the transfer ends
+    bool followed;             // a second request went out
+    bool headersKept, bodyKept;
+  };
+  const Case cases[] = {
+      {"307 to the same origin", Method::PostForm, 307, "http://game.test/b", false, "complete 200", true, true, true},
+      {"307 elsewhere", Method::PostForm, 307, "https://cdn.test:8443/b", false, "security", false, false, false},
+      {"308 elsewhere", Method::PostForm, 308, "https://cdn.test:8443/b", false, "security", false, false, false},
+      {"302 elsewhere", Method::PostForm, 302, "https://cdn.test:8443/b", false, "complete 200", true, false, false},
+      {"303 elsewhere", Method::PostForm, 303, "https://cdn.test:8443/b", false, "complete 200", true, false, false},
+      {"GET 307 elsewhere", Method::Get, 307, "https://cdn.test:8443/b", false, "complete 200", true, false, false},
+      {"307 to a credential origin", Method::PostForm, 307, "https://cdn.test:8443/b", true, "complete 200", true,
+       true, true},
+  };
+  for (const Case& c : cases) {
+    log = {};
+    make({completed(c.status, "", c.location), completed(200)});
+    HttpRequest r = c.method == Method::PostForm
+                        ? HttpRequest::postForm("http://game.test/a", {{"token", "t0k3n"}}, {{"Authorization", "Bearer t0k3n"}})
+                        : HttpRequest::get("http://game.test/a");
+    if (c.method == Method::Get) r.headers = {{"Authorization", "Bearer t0k3n"}};
+    if (c.credentialCdn) r.credentialOrigins = {*parseOrigin("https://cdn.test:8443/")};
+    Recorder rec;
+    client->send(r, rec.callbacks());
+    drain();
+    ASSERT_FALSE(rec.events.empty()) << c.name;
+    EXPECT_EQ(rec.events.back(), c.wantEvent) << c.name;
+    ASSERT_EQ(log.started.size(), c.followed ? 2u : 1u) << c.name;
+    if (c.followed) {
+      EXPECT_EQ(!log.started[1].headers.empty(), c.headersKept) << c.name;
+      EXPECT_EQ(log.started[1].body.find("t0k3n") != std::string::npos, c.bodyKept) << c.name;
+    } else {
+      // The refusal names the server, not what would have been sent.
+      EXPECT_NE(rec.message.find("https://cdn.test:8443"), std::string::npos) << c.name;
+      EXPECT_EQ(rec.message.find("t0k3n"), std::string::npos) << c.name;
+    }
+  }
+}
+
 TEST_F(ClientFixture, TooManyRedirectsIsAnIoFailure) {
   make({completed(302, "", "http://game.test/1"), completed(302, "", "http://game.test/2"),
         completed(302, "", "http://game.test/3")},
