@@ -305,7 +305,9 @@ void DevServer::inject(const std::string& route, const Fault& f) {
                      {"latency", std::to_string(f.latencyMs)},
                      {"garbage", f.garbage ? "1" : "0"},
                      {"drop", f.drop ? "1" : "0"},
-                     {"count", std::to_string(f.count)}});
+                     {"count", std::to_string(f.count)},
+                     {"throttle", std::to_string(f.throttleBytes)},
+                     {"interval", std::to_string(f.throttleMs)}});
 }
 
 void DevServer::resetInjections() { control("reset"); }

@@ -58,6 +58,8 @@ class DevServer {
     bool garbage = false;
     bool drop = false;
     int count = -1;  // requests it applies to; -1: all
+    int throttleBytes = 0;  // > 0: the body is sent this many bytes at a time ...
+    int throttleMs = 0;     // ... with this pause between the pieces
   };
 
   DevServer();
