@@ -130,7 +130,9 @@ TEST_F(VideoUtilsTest, ALoopingVideoStartsAgainWithoutDownloadingAgain) {
 }
 
 TEST_F(VideoUtilsTest, AnEmptyBufferWhileTheFileArrivesSlowlyPlaysTheAddressAgain) {
-  server.inject("assets/video/testclip.mkv", {.count = 1, .throttleBytes = 300, .throttleMs = 80});
+  // Pieces far enough apart that the stream sees each length on its own: 700 bytes do not
+  // start it, 1400 start it and run out.
+  server.inject("assets/video/testclip.mkv", {.count = 1, .throttleBytes = 700, .throttleMs = 700});
   VideoStreamPtr s = VideoUtils::getVideoStream(video, clipUrl());
   watch(s);
   bool startedWhileDownloading = false;
