@@ -161,7 +161,7 @@ void frameAt(benchmark::State& st, double scale) {
 void BM_YardFrameScale1(benchmark::State& st) { frameAt(st, 1); }
 void BM_YardFrameScaleHalf(benchmark::State& st) { frameAt(st, 0.5); }
 
-// The Part's full repaint of the 3994 by 1994 canvas, for comparison.
+// A full repaint of the 3994 by 1994 canvas, as the map did before, for comparison.
 void BM_YardFullCanvas(benchmark::State& st) {
   yard();
   MAP& map = *MAP::instance();

@@ -9,6 +9,7 @@
 #include "maproom3/MapRoom3AssetCache.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
 #include "player/Player.hpp"
 #include "shell/GameContext.hpp"
@@ -42,6 +43,8 @@ std::string originOf(const std::string& url) {
   return url.substr(0, end);
 }
 
+void openAllowedPage(const std::string& url, const std::string& window);
+
 struct HubServices {
   StagePtr stage;
   std::shared_ptr<PageBridge> bridge;
@@ -49,18 +52,28 @@ struct HubServices {
   std::unique_ptr<fx::Tweener> tweener;
   GLOBAL::UpwardHooks upward;
   std::shared_ptr<LocalStore> store;
-  // Only pages of our own servers are opened.
-  GLOBAL::UrlOpener opener = [](const std::string& url, const std::string&) {
-    std::vector<std::string> allowed;
-    for (const std::string* root : {&GLOBAL::serverUrl(), &GLOBAL::cdnUrl()}) {
-      std::string origin = originOf(*root);
-      if (!origin.empty()) allowed.push_back(origin);
-    }
-    net::openWebPage(url, allowed);
-  };
+  GLOBAL::UrlOpener opener = openAllowedPage;
+  GLOBAL::BrowserLauncher browser;  // empty: the desktop's own
 };
 
 HubServices& services() { return GameContext::current().service<HubServices>(); }
+
+// Pages of our own servers are opened, and the community invite address the settings name
+// (that address itself, not any page of its host).
+void openAllowedPage(const std::string& url, const std::string&) {
+  std::vector<std::string> allowed;
+  for (const std::string* root : {&GLOBAL::serverUrl(), &GLOBAL::cdnUrl()}) {
+    std::string origin = originOf(*root);
+    if (!origin.empty()) allowed.push_back(origin);
+  }
+  const value::Json& extra = GameContext::current().settings().extra;
+  if (extra.is_object() && extra.contains("communityInviteUrl") && extra["communityInviteUrl"] == url)
+    allowed.push_back(originOf(url));
+  if (const GLOBAL::BrowserLauncher& browser = services().browser)
+    net::openWebPage(url, allowed, browser);
+  else
+    net::openWebPage(url, allowed);
+}
 
 const std::array<std::pair<const char*, const char*>, 6> kAshdeepModes = {{{"ibuild", "build"},
                                                                            {"iview", "view"},
@@ -131,6 +144,7 @@ fx::Tweener& GLOBAL::tweener() {
   return *s.tweener;
 }
 GLOBAL::UrlOpener& GLOBAL::urlOpener() { return services().opener; }
+GLOBAL::BrowserLauncher& GLOBAL::browserLauncher() { return services().browser; }
 GLOBAL::UpwardHooks& GLOBAL::upward() { return services().upward; }
 std::shared_ptr<LocalStore>& GLOBAL::localStore() { return services().store; }
 

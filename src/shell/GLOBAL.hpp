@@ -65,6 +65,9 @@ class GLOBAL {
   static const Clock& clock();
   static fx::Tweener& tweener();
   static UrlOpener& urlOpener();
+  // What the default opener starts a browser with (argv); empty: the desktop's launcher.
+  using BrowserLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+  static BrowserLauncher& browserLauncher();
   // The local store "qfnz_data" (language and token); none until start-up opens it.
   static std::shared_ptr<LocalStore>& localStore();
   // Calls into libraries above the shell, installed by them (unset: nothing to do).
@@ -165,7 +168,7 @@ class GLOBAL {
 
   // Server flags.
   static void SetFlags(value::Json serverFlags);
-  // A flag read as the Parts do: absent or null is false.
+  // A flag as the game reads it: absent or null is false.
   static bool flagTruthy(const std::string& key);
 
   // Screen layout, blockers, full screen, zoom and magnification.

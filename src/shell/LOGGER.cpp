@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue.hpp"
 #include "platform/core/settings.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -21,9 +22,18 @@ using Json = value::Json;
 
 namespace {
 
+// A building type's name key from the loaded yard's table (entry type - 1).
+std::optional<std::string> catalogueBuildingNameKey(int type) {
+  const catalogue::PropsTable* table = GLOBAL::_buildingProps();
+  if (!table || type < 1 || static_cast<std::size_t>(type) > table->size()) return std::nullopt;
+  const std::string& key = (*table)[static_cast<std::size_t>(type - 1)].name;
+  if (key.empty()) return std::nullopt;
+  return key;
+}
+
 struct LoggerState {
   std::set<std::string> logged;  // type + '\0' + raw message
-  LOGGER::StatNames names;
+  LOGGER::StatNames names{.buildingNameKey = catalogueBuildingNameKey};
 };
 
 LoggerState& state() { return GameContext::current().service<LoggerState>(); }

@@ -186,7 +186,7 @@ bool SOUNDS::loaded(const std::string& id) {
   return e && e->sound;
 }
 
-// --- the Part's operations ---
+// --- the sound service's operations ---
 
 void SOUNDS::Setup() {
   State& s = state();

@@ -36,6 +36,11 @@ void VideoStream::play(const std::string& url) {
         if (s && s->generation_ == gen) s->report(status);
       });
   net::HttpCallbacks cb;
+  // The decoder reads the file as it arrives, so playback starts with the first data.
+  cb.onData = [self, gen](std::string_view bytes) {
+    auto s = self.lock();
+    if (s && s->generation_ == gen) s->arrived(bytes);
+  };
   cb.onComplete = [self, gen](int status, const std::string& body) {
     auto s = self.lock();
     if (s && s->generation_ == gen) s->received(status, body);
@@ -50,9 +55,15 @@ void VideoStream::play(const std::string& url) {
   download_ = GameContext::current().http().send(net::HttpRequest::get(url), std::move(cb));
 }
 
+void VideoStream::arrived(std::string_view bytes) {
+  if (!decoder_) return;
+  decoder_->appendData(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  listenToFrames(true);
+}
+
 void VideoStream::received(int status, const std::string& body) {
   if (status < 200 || status >= 300 || !decoder_) return report(Status::Failed);
-  decoder_->appendData(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+  if (!body.empty()) arrived(body);
   decoder_->endOfData();
   listenToFrames(true);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Short videos from the content server shown on the display tree: a Video display shows
 // the frames of the VideoStream attached to it; VideoUtils opens streams and makes them
-// loop. The file is downloaded over HTTP and decoded on the game thread's schedule (one
-// step per frame, on "enterFrame"). Failures are ignored: the display stays as it was.
+// loop. The file is decoded as it downloads, on the game thread's schedule (one step per
+// frame, on "enterFrame"); when the next frame's bytes have not arrived the stream reports
+// an empty buffer. Failures are ignored: the display stays as it was.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/event.hpp"
@@ -16,7 +18,8 @@
 
 namespace qf {
 
-// A progressive-download stream: play(url) fetches the file and plays it from its start.
+// A progressive-download stream: play(url) fetches the file and plays it from its start
+// while it arrives.
 class VideoStream : public EventDispatcher, public std::enable_shared_from_this<VideoStream> {
  public:
   using Status = media::VideoStatus;
@@ -32,8 +35,8 @@ class VideoStream : public EventDispatcher, public std::enable_shared_from_this<
   // Ends the download and playback; the last frame stays on show.
   void close();
 
-  // Seconds of data wanted before playback starts; playback starts once the file is here
-  // whatever it is, so only the value is kept.
+  // Seconds of data wanted before playback starts; playback starts with the first frame
+  // that can be decoded whatever it is, so only the value is kept.
   void setBufferTime(double seconds) { bufferTime_ = seconds; }
   double bufferTime() const { return bufferTime_; }
 
@@ -51,6 +54,7 @@ class VideoStream : public EventDispatcher, public std::enable_shared_from_this<
 
  private:
   VideoStream() = default;
+  void arrived(std::string_view bytes);
   void received(int status, const std::string& body);
   void report(Status status);
   void frameStep();

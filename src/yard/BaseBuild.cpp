@@ -223,9 +223,6 @@ std::string groundTexture() {
 
 }  // namespace
 
-// Stand-in until the town-hall rebuild from the yard's other buildings exists.
-void BASE::RebuildTH() {}
-
 void BASE::Build() {
   PLEASEWAIT::Update(KEYS::Get("msg_building"));
   if (MAPROOM_ASHDEEP::_open()) MAPROOM_ASHDEEP::Hide();

@@ -1,4 +1,5 @@
-// Base value, points and level, and the footprint ellipses battle code tests overlap with.
+// Base value, points and level with its announcement, and the footprint ellipses battle code
+// tests overlap with.
 #include <cmath>
 #include <numbers>
 
@@ -6,9 +7,13 @@
 #include "buildings/BMUSHROOM.hpp"
 #include "catalogue/building_props.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
+#include "shell/MESSAGE.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
+#include "yard/OpenNeighbours.hpp"
 
 namespace qf {
 
@@ -118,6 +123,25 @@ constexpr std::array<std::int64_t, 100> kLevels = {
     755984118210000LL,
 };
 
+// The level-up window: the message box with the brag button, whose press posts the feed
+// story, kept in the popup queue with its sound and picture.
+void queueLevelUpWindow(int level) {
+  const value::Json v1{{"v1", level}};
+  const bool ashdeep = BASE::isAshdeepMainYardOrOutpost();
+  const std::string number = std::to_string(level);
+  const value::Json story = value::Json::array(
+      {"levelup" + number, KEYS::Get(ashdeep ? "ash_pop_levelup_streamtitle" : "pop_levelup_streamtitle", v1),
+       KEYS::Get(ashdeep ? "ash_pop_levelup_body" : "pop_levelup_body"), "levelup/levelup" + number + ".v2.png"});
+  const std::string text = "<b>" + KEYS::Get("pop_levelup_title") + "</b><br>" +
+                           KEYS::Get("pop_levelup_headline", v1) + "<br>" + KEYS::Get("pop_levelup_body");
+  auto box = MESSAGE::create();
+  box->Show(text, KEYS::Get("btn_brag"), [story](const value::Json&) {
+    GLOBAL::CallJS("sendFeed", story);
+    POPUPS::Next();
+  });
+  POPUPS::Push(box, {}, nullptr, "levelup", "levelup.v2.png");
+}
+
 bool leftOutOfValue(const BFOUNDATION& b) {
   return b._class == "decoration" || b._class == "enemy" || b._class == "immovable" || b._class == "trap";
 }
@@ -181,13 +205,16 @@ BaseLevelInfo BASE::BaseLevel() {
   }
   const bool build = GLOBAL::mode() == "build";
   if (GLOBAL::_render() && info.level > _baseLevel() && info.level > 1 && build) {
-    // The level-up window is queued by the HUD once it exists; the announcement here is
-    // the statistic, the save and the login level.
-    if (_baseLevel() > 0) info.leveled = true;
+    info.leveled = _baseLevel() > 0;
+    // Noted before anything is shown or reported: the statistic reads the level again.
     _baseLevel() = info.level;
+    if (info.leveled && TUTORIAL::_stage() > 200) queueLevelUpWindow(info.level);
     LOGGER::Stat(value::Json::array({33, info.level}));
   }
-  if (info.leveled) Save();
+  if (info.leveled) {
+    Save();
+    neighbours::broadcastDisplayNameUpdate(info.level);
+  }
   if (build) LOGIN::_playerLevel() = info.level;
   return info;
 }

@@ -24,6 +24,7 @@ struct Calls {
   std::vector<std::string> generic;             // POPUPS.DisplayGeneric titles
   std::vector<std::string> marketing;           // MARKETING.Show
   bool scrollMap = false;                       // UI2._scrollMap
+  std::vector<int> displayNameLevels;           // Chat broadcastDisplayNameUpdate
 };
 inline Calls& calls() { return GameContext::current().service<Calls>(); }
 
@@ -118,6 +119,12 @@ inline void frontPageSetup(const Json& frontpage) {
 
 // --- gifts and social (subsystem 20) ---
 inline void giftsProcess() { CallTrace::note("GIFTS.Process"); }
+// The player's new level in the chat display name; there is no chat connection yet, so the
+// call is only noted (the chat step sends it when `_qfnChat` exists).
+inline void broadcastDisplayNameUpdate(int level) {
+  CallTrace::note("Chat._qfnChat.broadcastDisplayNameUpdate");
+  calls().displayNameLevels.push_back(level);
+}
 inline void giftsProcessAcceptedGifts() { CallTrace::note("GIFTS.ProcessAcceptedGifts"); }
 inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAcceptedInvites"); }
 

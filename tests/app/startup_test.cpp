@@ -2,6 +2,7 @@
 // and local mode; and the two screens of the login form, drawn for a look.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/local_store.hpp"
 #include "platform/display/image_codec.hpp"
+#include "shell/KEYS.hpp"
 
 namespace qf::test {
 namespace {
@@ -89,26 +91,76 @@ TEST_F(StartUp, TheConnectingPanelStaysUntilBothLanguageLoadsArrive) {
   EXPECT_TRUE(form->pollRunning());
 }
 
-// Writes the login and the registration screen as PNG files when QF_SCREENSHOT_DIR is set.
+// The login screen and, after the link, the registration screen: which parts each shows and
+// where (from the display tree), and the submit button's colour (from the pixels). Each screen
+// is written as a PNG file when QF_SCREENSHOT_DIR is set.
 TEST_F(StartUp, LoginAndRegistrationScreens) {
   DevServer& server = serve();
   start(settingsFor(server));
   auto form = builtForm();
   ASSERT_TRUE(form && form->form());
   settle();
-  auto shot = [&](const std::string& name) {
+  const Rect screen{0, 0, static_cast<double>(stage->stageWidth()), static_cast<double>(stage->stageHeight())};
+  auto at = [&](const DisplayObjectPtr& part) { return part->getBounds(stage.get()); };
+  auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  struct Screen {
+    const char* file;
+    bool registering;
+    const char* button;
+    const char* link;
+  };
+  for (const Screen& c : {Screen{"auth-login.png", false, "auth_login_btn", "auth_register_link"},
+                          Screen{"auth-register.png", true, "auth_register_btn", "auth_login_link"}}) {
+    SCOPED_TRACE(c.file);
+    if (c.registering) {
+      click(form->stateLink());
+      type(form->usernameInput(), "new_player");
+    }
+    ASSERT_EQ(form->isRegisterForm, c.registering);
+    const Rect user = at(form->usernameInput()), email = at(form->emailInput()),
+               password = at(form->passwordInput()), submit = at(form->submitButton()),
+               link = at(form->stateLink());
+    if (c.registering) {
+      EXPECT_EQ(user.width, 350);
+      EXPECT_EQ(user.height, 35);
+      EXPECT_TRUE(form->form()->child<DisplayObject>("mcUsernameLine")->visible());
+      EXPECT_EQ(form->usernameInput()->text(), "new_player");
+      EXPECT_LT(user.y, email.y) << "the user name comes first";
+    } else {
+      EXPECT_EQ(user.width * user.height, 0) << "no user name to log in";
+      EXPECT_FALSE(form->form()->child<DisplayObject>("mcUsernameLine")->visible());
+    }
+    EXPECT_LT(email.y + email.height, password.y + 1);
+    EXPECT_LT(password.y + password.height, submit.y + 1);
+    EXPECT_LT(submit.y + submit.height, link.y + 1);
+    for (const Rect& r : {email, password, submit, link}) {
+      EXPECT_GE(r.x, screen.x);
+      EXPECT_GE(r.y, screen.y);
+      EXPECT_LE(r.x + r.width, screen.width);
+      EXPECT_LE(r.y + r.height, screen.height);
+    }
+    EXPECT_EQ(form->submitButton()->label(), upper(KEYS::Get(c.button)));
+    EXPECT_EQ(form->stateLink()->text(), KEYS::Get(c.link));
+
     const BitmapData& frame = stage->render();
-    EXPECT_EQ(frame.getPixel32(5, 660) & 0xFFFFFF, AuthForm::kBackground);
+    EXPECT_EQ(frame.getPixel32(5, static_cast<int>(screen.height) - 10) & 0xFFFFFF, AuthForm::kBackground);
+    // The button's face beside its label: blue to log in, orange to register.
+    const std::uint32_t face = frame.getPixel32(static_cast<int>(submit.x + submit.width * 0.1),
+                                                static_cast<int>(submit.y + submit.height / 2));
+    const int red = static_cast<int>((face >> 16) & 0xFF), blue = static_cast<int>(face & 0xFF);
+    if (c.registering)
+      EXPECT_GT(red, blue + 40) << std::hex << face;
+    else
+      EXPECT_GT(blue, red + 40) << std::hex << face;
     if (const char* dir = std::getenv("QF_SCREENSHOT_DIR")) {
       Bytes png = encodePng(frame);
-      std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+      std::ofstream(std::string(dir) + "/" + c.file, std::ios::binary)
           .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
-  };
-  shot("auth-login.png");
-  click(form->stateLink());
-  type(form->usernameInput(), "new_player");
-  shot("auth-register.png");
+  }
 }
 
 }  // namespace

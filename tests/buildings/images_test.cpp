@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -344,7 +345,8 @@ TEST_F(ImagesTest, NothingIsAskedWhileCatchingUpAndAClearedBuildingIgnoresArriva
 }
 
 // A yard with a town hall, storages, harvesters, walls and towers, drawn by the scene's
-// renderer. The picture goes to the test's temporary folder and, when QF_YARD_SHOT names a
+// renderer: every building's picture where it stands, and the hall's in the middle of the
+// frame. The picture goes to the test's temporary folder and, when QF_YARD_SHOT names a
 // file, there too.
 TEST_F(ImagesTest, ScreenshotOfAYard) {
   GLOBAL::_aiDesignMode() = true;  // the console keeps the log lines
@@ -382,12 +384,45 @@ TEST_F(ImagesTest, ScreenshotOfAYard) {
     EXPECT_TRUE(b->_lastLoadedState) << b->_type;
     EXPECT_TRUE(b->_rasterData[BFOUNDATION::_RASTERDATA_TOP]) << b->_type;
   }
+  // Where each picture is, from the display tree: every building's top picture sits at its
+  // building's point on the canvas and is shown exactly when it is in the camera's view, and
+  // the hall's covers the middle of the stage.
+  MAP& map = *MAP::instance();
+  const Point middle{380, 335};
+  const Rect view = map.viewRect();
+  BFOUNDATION* hall = nullptr;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    SCOPED_TRACE(b->_id);
+    const RasterDataPtr& top = b->_rasterData[BFOUNDATION::_RASTERDATA_TOP];
+    ASSERT_TRUE(top && picture(top));
+    const Point& pt = *top->pt();
+    const Point at = canvasPoint(*b, {0, 0});
+    EXPECT_LT(std::abs(pt.x - at.x), b->_size + 100) << "the picture sits at its building";
+    EXPECT_LT(std::abs(pt.y - at.y), b->_size + 100);
+    const Rect size = RasterData::measure(top->data());
+    const bool inView = pt.x < view.right() && pt.x + size.width > view.x && pt.y < view.bottom() &&
+                        pt.y + size.height > view.y;
+    EXPECT_EQ(top->visible(), inView);
+    if (b->_type == 14) hall = b;
+  }
+  ASSERT_TRUE(hall);
+  const RasterDataPtr& hallTop = hall->_rasterData[BFOUNDATION::_RASTERDATA_TOP];
+  const Point corner = map.canvasContainer()->localToGlobal(*hallTop->pt());
+  const Rect hallOnStage{corner.x, corner.y, static_cast<double>(picture(hallTop)->width()),
+                         static_cast<double>(picture(hallTop)->height())};
+  EXPECT_TRUE(hallOnStage.contains(middle.x, middle.y)) << hallOnStage.x << "," << hallOnStage.y;
+
+  // What only the pixels show: the middle of the frame is the hall's picture, drawn there
+  // at its own size (the art is opaque at that point).
   GLOBAL::stage()->enterFrame();
   GLOBAL::stage()->invalidate();
   const BitmapData& frame = GLOBAL::stage()->render();
   ASSERT_EQ(frame.width(), 760);
+  const std::uint32_t art = picture(hallTop)->getPixel32(static_cast<int>(middle.x - corner.x),
+                                                         static_cast<int>(middle.y - corner.y));
+  ASSERT_EQ(art >> 24, 0xFFu) << std::hex << art;
+  EXPECT_EQ(frame.getPixel32(static_cast<int>(middle.x), static_cast<int>(middle.y)), art) << std::hex << art;
 
-  // The hall's top picture is on screen: at the stage centre the frame is not the grass.
   const Bytes png = encodePng(frame);
   test::TempDir dir;
   const std::filesystem::path out = dir.path() / "yard-shot.png";

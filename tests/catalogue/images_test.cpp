@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "catalogue/fixture.hpp"
 
 namespace qf::catalogue {
@@ -282,6 +284,34 @@ TEST(ArtDataTable, CoversEveryBuiltInPicture) {
       for (const std::string& key : pictureKeysOf(r))
         EXPECT_NE(art.find(key), nullptr)
             << tableHolderName(t) << " " << r.id << ": " << key << " (run tools/catalogue/gen_art_data.py)";
+}
+
+// A layer whose record gives its own rectangle is drawn there, so the art table (and with it
+// the devserver's pictures) has the same frame size, corner and frame count.
+TEST(ArtDataTable, AgreesWithEveryRecordThatGivesItsOwnRectangle) {
+  const auto cat = Catalogue::builtIn();
+  const ArtData& art = ArtData::builtIn();
+  int checked = 0;
+  for (Table t : kAllTables)
+    for (const BuildingProps& r : cat->table(t))
+      for (const auto* data : {&r.imageData, &r.fortImgData}) {
+        if (!*data) continue;
+        for (const auto& [level, set] : (*data)->sets)
+          for (const auto& [layer, e] : set.layers) {
+            if (!e.rect) continue;
+            const std::string key = pictureKey((*data)->baseurl, e.file);
+            SCOPED_TRACE(std::string(tableHolderName(t)) + " " + std::to_string(r.id) + " " + layer + ": " + key);
+            const ArtEntry* a = art.find(key);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->width, std::round(e.rect->width));
+            EXPECT_EQ(a->height, std::round(e.rect->height));
+            EXPECT_EQ(a->anchor.x, std::round(e.rect->x));
+            EXPECT_EQ(a->anchor.y, std::round(e.rect->y));
+            EXPECT_EQ(a->frames, e.frames.value_or(1));
+            ++checked;
+          }
+      }
+  EXPECT_GT(checked, 0) << "no record gives its own rectangle: the check reads nothing";
 }
 
 }  // namespace

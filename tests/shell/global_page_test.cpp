@@ -5,8 +5,10 @@
 #include "hub_fixture.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/page_bridge.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
+#include "shell/AuthForm.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
@@ -70,6 +72,36 @@ TEST_F(GlobalPageTest, GotoUrlOpensInTheChosenWindowWithVariables) {
   EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{
                         {"https://quillfen.example/help?topic=a%20b&x=1", "_blank"},
                         {"https://quillfen.example/p?q=1&r=2", "_parent"}}));
+}
+
+// The default opener: pages of the game and content servers, and the community invite
+// address the settings give (only that address of its host).
+TEST_F(GlobalPageTest, TheCommunityLinkOpensTheConfiguredInviteAddress) {
+  GLOBAL::serverUrl() = "http://127.0.0.1:8080/";
+  GLOBAL::cdnUrl() = "http://127.0.0.1:8081/";
+  Settings settings = GameContext::current().settings();
+  settings.extra = Json{{"communityInviteUrl", "https://talk.quillfen.example/invite/abc"}};
+  GameContext::current().setSettings(settings);
+  std::vector<std::string> launched;
+  GLOBAL::browserLauncher() = [&](const std::vector<std::string>& argv) {
+    launched.push_back(argv.back());
+    return true;
+  };
+  AuthForm::CommunityLink();
+  EXPECT_EQ(launched, std::vector<std::string>{"https://talk.quillfen.example/invite/abc"});
+
+  launched.clear();
+  for (const char* url : {"https://talk.quillfen.example/other", "https://elsewhere.example/invite/abc",
+                          "http://127.0.0.1:8080/help", "http://127.0.0.1:8081/a.png"})
+    GLOBAL::gotoURL(url);
+  EXPECT_EQ(launched, (std::vector<std::string>{"http://127.0.0.1:8080/help", "http://127.0.0.1:8081/a.png"}));
+
+  settings.extra = Json::object();
+  GameContext::current().setSettings(settings);
+  launched.clear();
+  AuthForm::CommunityLink();
+  GLOBAL::gotoURL("https://talk.quillfen.example/invite/abc");
+  EXPECT_TRUE(launched.empty()) << "without the setting the address is not ours";
 }
 
 TEST_F(GlobalPageTest, ErrorMessageHaltsAndLeavesFullScreen) {

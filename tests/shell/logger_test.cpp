@@ -246,6 +246,26 @@ TEST_F(Statistics, CodesBuildTheirEvents) {
   }
 }
 
+// Without a lookup of its own, a fresh start names buildings from the loaded yard's table.
+TEST(StatisticNames, BuildingNamesComeFromTheYardsTableFromTheStart) {
+  GameContext::reset();
+  auto bridge = std::make_shared<RecordingPageBridge>();
+  GLOBAL::setPageBridge(bridge);
+  GLOBAL::_flags() = Json{{"gamestatsb", 1}};
+  GLOBAL::_aiDesignMode() = true;
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  GLOBAL::SetBuildingProps();
+  KEYS::languageFileJson() = Json{{"#b_generalstore#", "General Store"}};
+  LOGGER::Stat(Json{5, 12});
+  LOGGER::Stat(Json{5, 9999});  // no such type: nothing is sent
+  const std::vector<Json> calls = bridge->callsTo("callFunc");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0][0], "kq.recordEvent");
+  EXPECT_EQ(calls[0][1][0], "build_start");
+  EXPECT_EQ(calls[0][1][1]["st3"], "general_store");
+  GameContext::reset();
+}
+
 TEST_F(Statistics, MissingNamesLogInsteadOfSending) {
   LOGGER::Stat(Json{5, 99});
   LOGGER::Stat(Json{9, 8});

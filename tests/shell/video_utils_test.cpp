@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -126,6 +127,37 @@ TEST_F(VideoUtilsTest, ALoopingVideoStartsAgainWithoutDownloadingAgain) {
   EXPECT_TRUE(near(pixelAt(kClipW / 2, 5), media::testClipColour(0))) << "from its first frame";
   EXPECT_EQ(s->downloads(), 1);
   EXPECT_EQ(requestsTo(server, "testclip.mkv").size(), 1u);
+}
+
+TEST_F(VideoUtilsTest, AnEmptyBufferWhileTheFileArrivesSlowlyPlaysTheAddressAgain) {
+  // Pieces far enough apart that the stream sees each length on its own: 700 bytes do not
+  // start it, 1400 start it and run out.
+  server.inject("assets/video/testclip.mkv", {.count = 1, .throttleBytes = 700, .throttleMs = 700});
+  VideoStreamPtr s = VideoUtils::getVideoStream(video, clipUrl());
+  watch(s);
+  bool startedWhileDownloading = false;
+  s->addStatusListener([&](Status st) {
+    if (st == Status::Started && statuses.size() == 1) startedWhileDownloading = s->downloading();
+  });
+  VideoUtils::loopStream(s);
+  // Frames run faster than the file comes in: playback starts with the first pieces and
+  // then waits for the next frame's bytes.
+  auto saw = [&](Status st) { return std::find(statuses.begin(), statuses.end(), st) != statuses.end(); };
+  ASSERT_TRUE(pollUntil([&] { return frame(), saw(Status::BufferEmpty); }, 10000));
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses[0], Status::Started);
+  EXPECT_TRUE(startedWhileDownloading) << "the first frame came before the whole file";
+  EXPECT_EQ(s->downloads(), 2) << "the empty buffer played the address again";
+
+  const auto emptied = statuses.size();
+  ASSERT_TRUE(pollUntil([&] {
+    frame();
+    return std::count(statuses.begin() + static_cast<std::ptrdiff_t>(emptied), statuses.end(), Status::Started) >= 2;
+  }));
+  EXPECT_TRUE(saw(Status::Stopped)) << "the second download played to its end and looped";
+  EXPECT_EQ(s->downloads(), 2);
+  EXPECT_EQ(requestsTo(server, "testclip.mkv").size(), 2u);
+  EXPECT_TRUE(near(pixelAt(kClipW / 2, 5), media::testClipColour(0)));
 }
 
 TEST_F(VideoUtilsTest, WithoutAnAddressNothingPlaysAndTheLastAddressStays) {

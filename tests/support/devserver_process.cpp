@@ -307,7 +307,9 @@ void DevServer::inject(const std::string& route, const Fault& f) {
                      {"drop", f.drop ? "1" : "0"},
                      {"count", std::to_string(f.count)},
                      {"location", f.location},
-                     {"body", f.body}});
+                     {"body", f.body},
+                     {"throttle", std::to_string(f.throttleBytes)},
+                     {"interval", std::to_string(f.throttleMs)}});
 }
 
 void DevServer::resetInjections() { control("reset"); }

@@ -60,6 +60,8 @@ class DevServer {
     int count = -1;  // requests it applies to; -1: all
     std::string location = {};  // with a 3xx status: the redirect's target
     std::string body = {};      // a JSON reply given instead of the route's own
+    int throttleBytes = 0;  // > 0: the body is sent this many bytes at a time ...
+    int throttleMs = 0;     // ... with this pause between the pieces
   };
 
   DevServer();

@@ -293,6 +293,54 @@ TEST_F(LoadTest, HelpRecordOfTheReplyAppliesAtItsTimestampNotBefore) {
   EXPECT_EQ(UPDATES::_applied()[0][1], "BH");
 }
 
+// Every player's main yard has base id 0: a record a visitor posts there is kept in the
+// yard the visitor has open and reaches its owner, and nobody else's yard.
+TEST_F(LoadTest, AVisitorsTimedRecordReachesTheOwnersNextLoad) {
+  server.setClock(3000000);
+  const std::int64_t owner = playerId;
+  const std::string ownerToken = LOGIN::token();
+  seed(Json{{"savetime", 3000000},
+            {"tutorialstage", TUTORIAL::_endstage},
+            {"buildingdata", {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}}},
+                              {"1", {{"id", 1}, {"t", 1}, {"X", 60}, {"Y", 0}, {"cB", 600}}}}}});
+
+  const auto visitor = server.addPlayer("Bo");
+  LOGIN::token() = visitor.token;
+  LOGIN::_playerID() = visitor.id;
+  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(owner), 0, "help"));
+  ASSERT_TRUE(waitFor([&] { return !BASE::loadObject().empty() || message() || GLOBAL::_halt(); }));
+  ASSERT_EQ(BASE::loadObject()["userid"], owner);
+  ASSERT_EQ(GLOBAL::mode(), "help");
+  TUTORIAL::_stage() = TUTORIAL::_endstage;
+  Json help = Json::array({"BH", 1, std::to_string(visitor.id)});
+  UPDATES::Create(help);
+  ASSERT_TRUE(waitFor([] { return GameContext::current().http().pending() == 0; }));
+  ASSERT_EQ(loadForms("/base/saveupdate").size(), 1u);
+  EXPECT_EQ(loadForms("/base/saveupdate")[0]["baseid"], "0");
+
+  // The owner opens the yard again, in a fresh client.
+  GameContext::reset();
+  SetUp();
+  const std::int64_t bystander = playerId;  // a third player, whose own yard gets nothing
+  loadOwnYard();
+  EXPECT_TRUE(UPDATES::_updates().empty()) << "another player's main yard shares no records";
+
+  GameContext::reset();
+  SetUp();
+  playerId = owner;
+  LOGIN::token() = ownerToken;
+  LOGIN::_playerID() = owner;
+  loadOwnYard();
+  ASSERT_NE(bystander, owner);
+  ASSERT_EQ(UPDATES::_updates().size(), 1u);
+  const auto& record = UPDATES::_updates()[0];
+  EXPECT_EQ(record.data[1], "BH");
+  EXPECT_EQ(record.data[2], 1);
+  EXPECT_EQ(record.data[3], std::to_string(visitor.id));
+  EXPECT_EQ(record.fbid, std::to_string(visitor.id));
+  EXPECT_EQ(record.name, "Bo");
+}
+
 TEST_F(LoadTest, PromotionCheckFollowsTheIdDigits) {
   struct Case {
     std::vector<int> digits;

@@ -108,6 +108,25 @@ TEST_F(SaveFlowTest, ASaveAppliedWhoseReplyWasLostIsNotAppliedTwice) {
   EXPECT_EQ(BASE::_saveErrors(), 0);
 }
 
+TEST_F(SaveFlowTest, AReseededYardStartsANewSaveHistory) {
+  seed(Json{{"resources", {{"r1", 1000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}});
+  give(1, 1000, 10000);
+  BASE::Fund(1, 100);
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(loadReply()["resources"]["r1"], 1100);
+
+  // A new yard in the same place, saved by a client that starts counting its saves again.
+  seed(Json{{"resources", {{"r1", 1500}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}});
+  BASE::_lastSaveID() = 0;
+  BASE::Fund(1, 100);
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(posted("/base/save").size(), 2u);
+  EXPECT_EQ(posted("/base/save")[1]["basesaveid"], posted("/base/save")[0]["basesaveid"]);
+  EXPECT_EQ(loadReply()["resources"]["r1"], 1600) << "the first save of the new yard is no repeat";
+}
+
 TEST_F(SaveFlowTest, TheEndOfAnAttackIsRetriedUntilConfirmed) {
   GLOBAL::setMode("attack");
   GLOBAL::_loadmode() = "attack";

@@ -3,7 +3,9 @@
 
 Reads assets/catalogue/*.json and writes assets/art/art_data.json, keeping every entry that is
 already there (hand-tuned geometry survives) and adding one for each new picture key, sized
-from the record's footprint. Run after adding image data; the catalogue tests check coverage.
+from the record's footprint. A layer whose record gives its own "rect" is drawn in that
+rectangle, so its entry always follows the record. Run after adding image data; the catalogue
+tests check coverage and the rectangles.
 """
 import json
 import pathlib
@@ -77,6 +79,12 @@ def main():
                 for layer, e in pset.items():
                     file = e if isinstance(e, str) else e["file"]
                     frames = None if isinstance(e, str) else e.get("frames")
+                    if not isinstance(e, str) and "rect" in e:
+                        x, y, w, h = e["rect"]
+                        entry = still(w, h, x, y)
+                        entry["frames"] = frames or 1
+                        found[data["baseurl"] + file] = entry
+                        continue
                     add(data["baseurl"] + file, layer_entry(layer, footprint, frames))
         for field, size in (("upgradeImgData", (100, 100)), ("thumbImgData", (50, 50))):
             data = rec.get(field)

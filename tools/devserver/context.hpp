@@ -22,6 +22,8 @@ struct Injection {
   int latencyMs = 0;     // wait this long first
   bool garbage = false;  // reply 200 with a body that is not JSON
   bool drop = false;     // handle the request, then close the connection without a reply
+  int throttleBytes = 0;  // send the reply's body this many bytes at a time ...
+  int throttleMs = 0;     // ... waiting this long between them
   int remaining = -1;    // requests it still applies to; -1: all
   std::string location;  // with a 3xx status: the Location the reply sends the client to
   std::string body;      // reply 200 with this JSON text instead of handling

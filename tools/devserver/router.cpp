@@ -5,7 +5,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 
 namespace qf::dev {
@@ -212,7 +214,22 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   if (dropped) dropConnection(req);
   res.status = reply.status;
   if (!reply.location.empty()) res.set_header("Location", reply.location);
-  res.set_content(reply.body, reply.type.c_str());
+  if (injection && injection->throttleBytes > 0 && !reply.body.empty()) {
+    sendSlowly(res, std::move(reply), *injection);
+  } else {
+    res.set_content(reply.body, reply.type.c_str());
+  }
+}
+
+void Router::sendSlowly(httplib::Response& res, Reply reply, const Injection& injection) {
+  auto body = std::make_shared<std::string>(std::move(reply.body));
+  const auto step = static_cast<std::size_t>(injection.throttleBytes);
+  const int pause = injection.throttleMs;
+  res.set_content_provider(body->size(), reply.type,
+                           [this, body, step, pause](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             if (offset > 0) ctx_.sleepFor(pause);
+                             return sink.write(body->data() + offset, std::min(length, step));
+                           });
 }
 
 }  // namespace qf::dev

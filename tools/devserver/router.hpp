@@ -63,6 +63,8 @@ class Router {
  private:
   void add(const std::string& regex, Handler h, bool get, bool post);
   void dispatch(const httplib::Request& req, httplib::Response& res, const Handler& h);
+  // The body in pieces with pauses between them, as a slow link delivers it.
+  void sendSlowly(httplib::Response& res, Reply reply, const Injection& injection);
   httplib::Server& server_;
   Context& ctx_;
 };

@@ -1,5 +1,6 @@
 // "save" and "updatesaved" under the base root and the Ashdeep yard root. A save is merged
-// into the stored yard (resources arrive as deltas) and answered with a new save id. Saves
+// into the stored yard (resources arrive as deltas) and answered with a new save id and the
+// yard's timed update records the client has not read. Saves
 // are idempotent on "basesaveid": a record sent again with the id of the save last applied
 // (its reply never arrived) replaces that save instead of adding to it.
 #include <cmath>
@@ -46,6 +47,12 @@ Json decoded(const std::string& text) {
 // The Radud balance, when the yard holds one (a stored null leaves it out).
 void withCredits(Json& reply, const Json& yard) {
   if (yard.contains("credits")) reply["credits"] = yard["credits"];
+}
+
+// The yard's timed update records after the last one the client says it has read.
+Json laterUpdates(const Call& c, YardRoot root, std::int64_t user, std::int64_t base) {
+  if (root != YardRoot::Base) return Json::array();
+  return updatesAfter(c.ctx.store, user, base, number(c.field("lastupdate")));
 }
 
 struct YardRef {
@@ -134,7 +141,7 @@ Reply save(Call& c, YardRoot root) {
   }
 
   // The save last applied and the yard as it was before it.
-  const std::string lastKey = yard.key() + "/lastsave";
+  const std::string lastKey = lastSaveKey(root, yard.user, yard.base);
   const Json last = decoded(store.value(lastKey).value_or("null"));
   Json record;
   const bool repeat = last.is_object() && last["from"] == sentId;
@@ -159,7 +166,7 @@ Reply save(Call& c, YardRoot root) {
              {"fan", 0},
              {"bookmarked", 0},
              {"installsgenerated", 0},
-             {"updates", Json::array()}};
+             {"updates", laterUpdates(c, root, yard.user, yard.base)}};
   withCredits(reply, now);
   return Reply::json(reply);
 }
@@ -177,7 +184,7 @@ Reply page(Call& c, YardRoot root) {
              {"installsgenerated", 0},
              {"resources", now["resources"]},
              {"giftsentcount", 0},
-             {"updates", Json::array()}};
+             {"updates", laterUpdates(c, root, self, number(c.field("baseid")))}};
   withCredits(reply, now);
   if (record.contains("buildingresources")) reply["buildingresources"] = record["buildingresources"];
   return Reply::json(reply);

@@ -55,13 +55,14 @@ void addTestControl(Router& r) {
     return Reply::json(Json{{"error", 0}});
   });
   // userid, baseid (default 0), record: the yard record's JSON, kept as given; root=ashdeep
-  // stores the player's Ashdeep yard instead.
+  // stores the player's Ashdeep yard instead. The yard starts a new save and update history.
   r.control("yard", [](Call& c) {
     std::int64_t user = wholeNumber(c, "userid");
     std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
     qf::json::decode(c.field("record"));  // refuse what is not JSON
     const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
     c.ctx.store.putValue(yardKey(root, user, base), c.field("record"));
+    startNewHistory(c.ctx.store, root, user, base);
     return Reply::json(Json{{"error", 0}});
   });
   // form=plain|api (the base root's two forms), on=1|0: "load" there answers
@@ -74,13 +75,17 @@ void addTestControl(Router& r) {
   });
   // path (a route key such as "player/getinfo"), then any of status, latency (ms),
   // garbage=1, drop=1, count (how many requests; default all), location (with a 3xx
-  // status: where the reply redirects), body (a JSON reply given instead of the route's).
+  // status: where the reply redirects), body (a JSON reply given instead of the route's),
+  // throttle (bytes of the body sent at a time) with interval (ms between them).
   r.control("inject", [](Call& c) {
     if (c.field("path").empty()) throw std::invalid_argument("path missing");
     Injection i;
     if (c.has("status")) i.status = static_cast<int>(wholeNumber(c, "status"));
     if (c.has("latency")) i.latencyMs = static_cast<int>(wholeNumber(c, "latency"));
     if (c.has("count")) i.remaining = static_cast<int>(wholeNumber(c, "count"));
+    if (c.has("throttle")) i.throttleBytes = static_cast<int>(wholeNumber(c, "throttle"));
+    if (c.has("interval")) i.throttleMs = static_cast<int>(wholeNumber(c, "interval"));
+    if (i.throttleBytes < 0 || i.throttleMs < 0) throw std::invalid_argument("throttle and interval are not negative");
     i.garbage = flag(c, "garbage");
     i.drop = flag(c, "drop");
     i.location = c.field("location");

@@ -1,26 +1,39 @@
-// "saveupdate" under the base root: the posted record is kept as a numbered entry of the
-// yard and handed back in "updates", as the game server does.
+// "saveupdate" under the base root: the posted record is kept in the yard it falls due in
+// (the one the caller loaded last) and handed back with that yard's later records, and again
+// on the yard's next load, as the game server does.
 #include <string>
 
 #include "routes.hpp"
+#include "yard_records.hpp"
 
 namespace qf::dev {
 
 namespace {
 
+std::int64_t wholeOr(const std::string& text, std::int64_t fallback) {
+  try {
+    std::size_t used = 0;
+    const std::int64_t n = std::stoll(text, &used);
+    return used == text.size() ? n : fallback;
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
 Reply saveUpdate(Call& c) {
   auto& store = c.ctx.store;
-  const std::string base = c.has("baseid") ? c.field("baseid") : "0";
-  const std::string prefix = "updates/" + base;
-  const std::int64_t id = std::stoll(store.value(prefix + "/count").value_or("0")) + 1;
-  store.putValue(prefix + "/count", std::to_string(id));
-  Json fields = Json::object();
-  for (const auto& [name, value] : c.form) fields[name] = value;
-  store.putValue(prefix + "/last", fields.dump());
+  const std::int64_t self = c.player ? c.player->id : 0;
+  const std::int64_t base = wholeOr(c.field("baseid"), 0);
+  // A main yard's id is 0 for every owner: the record belongs to the yard the caller has open.
+  const YardId loaded = loadedYard(store, self).value_or(YardId{self, 0});
+  const YardId yard{loaded.user, base != 0 ? base : loaded.base};
 
-  const std::string who = c.player ? std::to_string(c.player->id) : "0";
-  const Json entry{{"id", id}, {"fbid", who}, {"name", ""}, {"data", c.has("data") ? c.field("data") : ""}};
-  return Reply::json(Json{{"error", 0}, {"updates", Json::array({entry})}});
+  const Json entry{{"fbid", std::to_string(self)},
+                   {"name", c.player ? c.player->name : ""},
+                   {"data", c.has("data") ? c.field("data") : ""}};
+  addUpdate(store, yard.user, yard.base, entry);
+  const Json later = updatesAfter(store, yard.user, yard.base, wholeOr(c.field("lastupdate"), 0));
+  return Reply::json(Json{{"error", 0}, {"updates", later}});
 }
 
 }  // namespace

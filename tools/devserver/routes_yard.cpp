@@ -50,6 +50,16 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
+  if (root == YardRoot::Base) {
+    rememberLoadedYard(store, self, YardId{user, base});
+    // The timed records that fell due here since the yard last took them in (its saves
+    // carry the last id it read).
+    const std::int64_t taken = record.contains("lastupdate") && record["lastupdate"].is_number_integer()
+                                   ? record["lastupdate"].get<std::int64_t>()
+                                   : 0;
+    if (!reply["updates"].is_array()) reply["updates"] = Json::array();
+    for (Json& entry : updatesAfter(store, user, base, taken)) reply["updates"].push_back(std::move(entry));
+  }
   applyServerFlags(reply, c.ctx.options.flags);
   return Reply::json(reply);
 }

@@ -93,6 +93,61 @@ Json loadReply(const Json& record, std::int64_t userId, std::int64_t baseId, std
   return reply;
 }
 
+std::string lastSaveKey(YardRoot root, std::int64_t userId, std::int64_t baseId) {
+  return yardKey(root, userId, baseId) + "/lastsave";
+}
+
+namespace {
+std::string updatesKey(std::int64_t userId, std::int64_t baseId) {
+  return "updates/" + std::to_string(userId) + "/" + std::to_string(baseId);
+}
+
+Json storedUpdates(Store& store, std::int64_t userId, std::int64_t baseId) {
+  try {
+    Json list = qf::json::decode(store.value(updatesKey(userId, baseId)).value_or("[]"));
+    if (list.is_array()) return list;
+  } catch (const qf::json::DecodeError&) {
+  }
+  return Json::array();
+}
+}  // namespace
+
+void startNewHistory(Store& store, YardRoot root, std::int64_t userId, std::int64_t baseId) {
+  store.putValue(lastSaveKey(root, userId, baseId), "null");
+  if (root == YardRoot::Base) store.putValue(updatesKey(userId, baseId), "[]");
+}
+
+void addUpdate(Store& store, std::int64_t userId, std::int64_t baseId, Json entry) {
+  Json list = storedUpdates(store, userId, baseId);
+  entry["id"] = static_cast<std::int64_t>(list.size()) + 1;
+  list.push_back(std::move(entry));
+  store.putValue(updatesKey(userId, baseId), qf::json::encode(list));
+}
+
+Json updatesAfter(Store& store, std::int64_t userId, std::int64_t baseId, std::int64_t lastId) {
+  Json out = Json::array();
+  for (const Json& entry : storedUpdates(store, userId, baseId))
+    if (entry.value("id", std::int64_t{0}) > lastId) out.push_back(entry);
+  return out;
+}
+
+void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard) {
+  store.putValue("loaded/" + std::to_string(caller), qf::json::encode(Json{{"user", yard.user}, {"base", yard.base}}));
+}
+
+std::optional<YardId> loadedYard(Store& store, std::int64_t caller) {
+  auto text = store.value("loaded/" + std::to_string(caller));
+  if (!text) return std::nullopt;
+  try {
+    const Json j = qf::json::decode(*text);
+    if (j.is_object() && j.contains("user") && j.contains("base") && j["user"].is_number_integer() &&
+        j["base"].is_number_integer())
+      return YardId{j["user"].get<std::int64_t>(), j["base"].get<std::int64_t>()};
+  } catch (const qf::json::DecodeError&) {
+  }
+  return std::nullopt;
+}
+
 std::string mapVersionFaultKey(const std::string& form) { return "fault/mapversion/" + form; }
 
 }  // namespace qf::dev

@@ -4,6 +4,7 @@
 // Ashdeep yard root). The object holds the load reply's stored fields by their reply names;
 // the load reply is built from it plus what the server computes (time, ids, defaults).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "context.hpp"
@@ -23,6 +24,25 @@ void writeYard(Store& store, YardRoot root, std::int64_t userId, std::int64_t ba
 // null removes the field, so tests can leave a required key out), then the computed fields.
 qf::json::Json loadReply(const qf::json::Json& record, std::int64_t userId, std::int64_t baseId,
                          std::int64_t now);
+
+// Where the save last applied to a yard is kept, so a save sent again can replace it.
+std::string lastSaveKey(YardRoot root, std::int64_t userId, std::int64_t baseId);
+// A yard seeded anew starts a new history: no last save and no timed update records.
+void startNewHistory(Store& store, YardRoot root, std::int64_t userId, std::int64_t baseId);
+
+// Timed update records ("saveupdate") are kept per yard, the yard they fall due in, each
+// with an id counting up from 1 in that yard. A load or a "saveupdate" reply hands back
+// those after the last one the yard has taken in.
+void addUpdate(Store& store, std::int64_t userId, std::int64_t baseId, qf::json::Json entry);
+qf::json::Json updatesAfter(Store& store, std::int64_t userId, std::int64_t baseId, std::int64_t lastId);
+
+// The yard a caller loaded last under the base root (its owner and base id): a visitor's
+// records name only the base id, and a main yard's is 0 for every player.
+struct YardId {
+  std::int64_t user = 0, base = 0;
+};
+void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard);
+std::optional<YardId> loadedYard(Store& store, std::int64_t caller);
 
 // "Incorrect map version" answered on the plain base root ("plain") or its API form ("api").
 std::string mapVersionFaultKey(const std::string& form);

@@ -308,8 +308,10 @@ void VideoDecoder::update(std::int64_t nowMs) {
         atEnd_ = true;
         if (!clockStarted_) return fail("the video has no frames");
       } else if (r == Worker::Result::Starved) {
-        if (!waitingReported_) report(VideoStatus::BufferEmpty);
-        waitingReported_ = true;
+        // Only a buffer that ran empty while playing is reported: before the first frame it
+        // is still filling, and a stream restarted on that report would never start.
+        if (!waitingReported_ && startedReported_) report(VideoStatus::BufferEmpty);
+        waitingReported_ = startedReported_;
         break;
       } else {
         havePending_ = true;

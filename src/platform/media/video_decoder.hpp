@@ -4,8 +4,8 @@
 // the next one. Frames land in one opaque BitmapData (premultiplied ARGB).
 //
 // The demuxer reads from the bytes appended so far. When it needs bytes that have not
-// arrived, decoding waits and the stream reports an empty buffer; playback time stands
-// still until more data comes. Decoding runs on a helper thread strictly in turn with the
+// arrived, decoding waits (once playing, the stream reports an empty buffer); playback
+// time stands still until more data comes. Decoding runs on a helper thread strictly in turn with the
 // game thread (the game thread waits while it decodes), so the results are the same as
 // inline decoding and nothing happens between update() calls.
 //
@@ -23,7 +23,7 @@ namespace qf::media {
 
 enum class VideoStatus {
   Started,      // the first frame is shown
-  BufferEmpty,  // the next frame is waiting for data
+  BufferEmpty,  // playing, and the next frame is waiting for data
   Stopped,      // the last frame has been shown for its time: the end of the stream
   Failed,       // the data cannot be played; what was shown stays
 };

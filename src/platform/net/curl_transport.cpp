@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/net/http.hpp"
 
@@ -58,6 +59,9 @@ struct Easy {
   CURL* handle = nullptr;
   curl_slist* headers = nullptr;
   std::string response;
+  std::string arrived;  // streamed 2xx body bytes not yet taken
+  bool stream = false;
+  std::size_t received = 0;
   std::size_t maxBody = 0;
   bool tooLong = false;
   char error[CURL_ERROR_SIZE] = {};
@@ -71,11 +75,14 @@ struct Easy {
 std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
   auto* e = static_cast<Easy*>(user);
   std::size_t n = size * count;
-  if (e->maxBody && e->response.size() + n > e->maxBody) {
+  if (e->maxBody && e->received + n > e->maxBody) {
     e->tooLong = true;
     return 0;  // aborts the transfer
   }
-  e->response.append(data, n);
+  e->received += n;
+  long status = 0;
+  if (e->stream) curl_easy_getinfo(e->handle, CURLINFO_RESPONSE_CODE, &status);
+  (status >= 200 && status < 300 ? e->arrived : e->response).append(data, n);
   return n;
 }
 
@@ -96,6 +103,7 @@ class CurlTransport final : public HttpTransport {
     auto e = std::make_unique<Easy>();
     e->id = id;
     e->maxBody = r.maxBodyBytes;
+    e->stream = r.streamBody;
     e->handle = curl_easy_init();
     if (!e->handle) return fail(id, "could not create a transfer");
     CURL* h = e->handle;
@@ -144,6 +152,13 @@ class CurlTransport final : public HttpTransport {
     std::erase_if(early_, [id](const Finished& f) { return f.id == id; });
   }
 
+  std::vector<Arrived> takeArrived() override {
+    std::vector<Arrived> out;
+    for (auto& [id, e] : easy_)
+      if (!e->arrived.empty()) out.push_back({id, std::exchange(e->arrived, {})});
+    return out;
+  }
+
   std::vector<Finished> poll(std::chrono::milliseconds wait) override {
     std::vector<Finished> out;
     out.swap(early_);
@@ -173,7 +188,7 @@ class CurlTransport final : public HttpTransport {
     r.status = static_cast<int>(status);
     if (code == CURLE_OK) {
       r.outcome = TransportResult::Outcome::Completed;
-      r.body = std::move(e.response);
+      r.body = e.arrived.empty() ? std::move(e.response) : std::move(e.arrived);
       char* location = nullptr;
       if (curl_easy_getinfo(e.handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
         r.redirectUrl = location;

@@ -195,6 +195,7 @@ void HttpClient::launch(std::uint64_t id, Transfer& t) {
   }
   p.verifyTls = settings_.verifyTls;
   p.maxBodyBytes = settings_.maxBodyBytes;
+  p.streamBody = static_cast<bool>(t.callbacks.onData);
   transport_->start(id, p);
 }
 
@@ -237,8 +238,16 @@ void HttpClient::poll(std::chrono::milliseconds wait) {
   if (!transfers_.empty()) {
     auto more = transport_->poll(finished.empty() ? wait : std::chrono::milliseconds(0));
     for (auto& f : more) finished.push_back(std::move(f));
+    for (auto& a : transport_->takeArrived()) deliverData(a.id, a.bytes);
   }
   for (auto& f : finished) deliver(f.id, std::move(f.result));
+}
+
+void HttpClient::deliverData(std::uint64_t id, std::string_view bytes) {
+  auto it = transfers_.find(id);
+  if (it == transfers_.end() || bytes.empty() || !it->second->callbacks.onData) return;
+  auto onData = it->second->callbacks.onData;  // the callback may cancel its transfer
+  guarded([&] { onData(bytes); });
 }
 
 void HttpClient::deliver(std::uint64_t id, TransportResult r) {
@@ -264,6 +273,14 @@ void HttpClient::deliver(std::uint64_t id, TransportResult r) {
     guarded([&] { onStatus(r.status); });
     it = transfers_.find(id);
     if (it == transfers_.end()) return;  // cancelled by the status callback
+  }
+  // A streamed body's last piece goes out before the completion.
+  if (r.outcome == TransportResult::Outcome::Completed && r.status >= 200 && r.status < 300 &&
+      it->second->callbacks.onData && !r.body.empty()) {
+    deliverData(id, r.body);
+    r.body.clear();
+    it = transfers_.find(id);
+    if (it == transfers_.end()) return;  // cancelled by the data callback
   }
   std::unique_ptr<Transfer> owned = std::move(it->second);
   transfers_.erase(it);

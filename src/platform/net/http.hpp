@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -83,6 +84,9 @@ struct HttpCallbacks {
   std::function<void(int status, const std::string& body)> onComplete;
   std::function<void(const std::string& message)> onIoError;        // refused, DNS, time-out
   std::function<void(const std::string& message)> onSecurityError;  // TLS, disallowed host
+  // With it, a successful (2xx) answer's body arrives here in pieces, as it comes in and in
+  // order, and onComplete then gets an empty body. Other answers still come whole.
+  std::function<void(std::string_view bytes)> onData;
 };
 
 // What a transport reports about one transfer.
@@ -107,6 +111,7 @@ struct PreparedRequest {
   std::chrono::seconds lowSpeedTime{};
   bool verifyTls = true;
   std::size_t maxBodyBytes = 0;
+  bool streamBody = false;  // hand a 2xx body out as it arrives (takeArrived)
 };
 
 // Moves bytes; never follows redirects itself. The real one is curl (makeCurlTransport).
@@ -121,7 +126,14 @@ class HttpTransport {
   virtual void start(Id id, const PreparedRequest& request) = 0;
   virtual void cancel(Id id) = 0;
   // Advances the transfers without blocking longer than `wait` and returns those that ended.
+  // A streamed transfer's bytes not yet taken come in its result's body.
   virtual std::vector<Finished> poll(std::chrono::milliseconds wait) = 0;
+  // The body bytes of streamed, still running transfers received since the last call.
+  struct Arrived {
+    Id id;
+    std::string bytes;
+  };
+  virtual std::vector<Arrived> takeArrived() { return {}; }
 };
 
 std::unique_ptr<HttpTransport> makeCurlTransport();
@@ -170,6 +182,7 @@ class HttpClient {
   void cancel(std::uint64_t id);
   bool isActive(std::uint64_t id) const;
   void deliver(std::uint64_t id, TransportResult result);
+  void deliverData(std::uint64_t id, std::string_view bytes);
   void finish(Transfer& t, const TransportResult& r);
   void guarded(const std::function<void()>& fn);
   void launch(std::uint64_t id, Transfer& t);

@@ -124,6 +124,17 @@ TEST_F(VideoDecoderTest, WaitsForTheSecondHalfOfTheDownload) {
   EXPECT_EQ(statuses.back(), VideoStatus::Stopped);
 }
 
+TEST_F(VideoDecoderTest, ABufferStillFillingBeforeTheFirstFrameIsNotReportedEmpty) {
+  video.appendData(std::span(clip).first(64));  // not even the whole header
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_EQ(video.framesShown(), 0u);
+  video.appendData(std::span(clip).subspan(64));
+  video.endOfData();
+  step();
+  EXPECT_EQ(statuses, std::vector{VideoStatus::Started});
+}
+
 TEST_F(VideoDecoderTest, RestartPlaysFromTheFirstFrameWithoutNewData) {
   video.appendData(clip);
   video.endOfData();

@@ -159,5 +159,46 @@ TEST_F(LoopbackFixture, GarbageBodyIsDeliveredAsIs) {
   EXPECT_THROW(qf::json::decode(rec.body), qf::json::DecodeError);
 }
 
+// A body taken in pieces arrives as the server sends it, in order and whole; an answer
+// that is not a success still comes whole to the completion.
+TEST_F(LoopbackFixture, StreamedBodyArrivesInPiecesAsItIsSent) {
+  const std::string clip = server.baseUrl() + "assets/video/testclip.mkv";
+  HttpClient client(settings());
+  Recorder whole;
+  client.send(HttpRequest::get(clip), whole.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return whole.finished(); }));
+  ASSERT_GT(whole.body.size(), 1400u);  // more than two pieces
+
+  server.inject("assets/video/testclip.mkv", {.throttleBytes = 700, .throttleMs = 120});
+  struct Case {
+    std::string url;
+    int status;
+    bool streamed;
+  };
+  for (const Case& c : {Case{clip, 200, true}, Case{server.baseUrl() + "assets/video/none.mkv", 404, false}}) {
+    SCOPED_TRACE(c.url);
+    std::vector<std::string> pieces;
+    Recorder rec;
+    HttpCallbacks cb = rec.callbacks();
+    cb.onData = [&](std::string_view bytes) {
+      EXPECT_FALSE(rec.finished()) << "no piece after the completion";
+      pieces.emplace_back(bytes);
+    };
+    client.send(HttpRequest::get(c.url), cb);
+    ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }));
+    EXPECT_EQ(rec.events.back(), "complete " + std::to_string(c.status));
+    if (c.streamed) {
+      EXPECT_GT(pieces.size(), 1u) << "pieces came as they were sent";
+      std::string joined;
+      for (const auto& p : pieces) joined += p;
+      EXPECT_EQ(joined, whole.body);
+      EXPECT_TRUE(rec.body.empty());
+    } else {
+      EXPECT_TRUE(pieces.empty());
+      EXPECT_FALSE(rec.body.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qf::net
