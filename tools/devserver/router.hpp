@@ -34,6 +34,7 @@ struct Reply {
   int status = 200;
   std::string body;
   std::string type = "application/json";
+  bool placeholder = false;  // a picture no generated file covers
 
   static Reply json(const Json& j, int status = 200);
   static Reply error(const std::string& message, int status = 200);  // {"error": message}
