@@ -490,7 +490,9 @@ void drawStrip(const Painter& p, const Picture& pic) {
     const Colour res = resourceColour(look.resource ? look.resource : 3, pic.ashdeep);
     if (look.kind == Kind::Harvester || look.kind == Kind::Siege || look.kind == Kind::Catapult ||
         look.kind == Kind::Trojan) {
-      p.wheel(w / 2, h / 2, r, phase * 2 * kPi, res.mixed({0.4, 0.3, 0.2}, 0.4));
+      // a wheel on a short mast, rising from the roof below the strip
+      p.line(w / 2, h, w / 2, h * 0.5, std::max(1.0, r * 0.15), {0.35, 0.28, 0.2});
+      p.wheel(w / 2, h * 0.5, r * 0.7, phase * 2 * kPi, res.mixed({0.4, 0.3, 0.2}, 0.4));
     } else if (look.kind == Kind::Flag) {
       const Scene s{p, Ground{w * 0.2, h * 0.95, w * 0.2, h * 0.9}, look, pic.level, pic.ashdeep, hashOf(pic.key)};
       const Colour cloth{0.3 + 0.6 * jitter(s.seed, 1), 0.3 + 0.6 * jitter(s.seed, 2), 0.3 + 0.6 * jitter(s.seed, 3)};
@@ -498,7 +500,7 @@ void drawStrip(const Painter& p, const Picture& pic) {
     } else {
       const double pulse = 0.5 + 0.5 * std::sin(phase * 2 * kPi);
       const Colour c = look.kind == Kind::Tower ? Colour{1.0, 0.6, 0.2} : res;
-      p.glow(w / 2, h / 2, r * (0.6 + 0.4 * pulse), c, 0.35 + 0.55 * pulse);
+      p.glow(w / 2, h * 0.7, r * (0.35 + 0.25 * pulse), c, 0.35 + 0.55 * pulse);
     }
     if (pic.state == State::Damaged) p.disc(w * 0.6, h * 0.4, r * 0.3, {0.1, 0.1, 0.1}, 0.4);
     cairo_restore(cr);
@@ -678,9 +680,13 @@ void drawCreature(const Painter& p, const Picture& pic) {
 void drawIcon(const Painter& p, const Picture& pic) {
   const std::uint32_t seed = hashOf(pic.key);
   const Colour c{0.4 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.2 + 0.6 * jitter(seed, 3)};
+  // The catapult's shots are the resource they throw; anything else a pulsing glow.
+  const bool hit = pic.key.find("hit") != std::string::npos;
+  const int thrown = hit ? 0 : pic.key.find("pebble") != std::string::npos ? 2 : pic.key.find("twig") != std::string::npos ? 1 : 0;
   drawSheet(p, pic, [&](double w, double h, double, double, double facing, int step) {
+    if (thrown) return p.emblem(thrown, false, w / 2, h / 2, std::min(w, h) * 0.4);
     const double pulse = 0.5 + 0.5 * std::sin(facing + step);
-    p.glow(w / 2, h / 2, std::min(w, h) * (0.3 + 0.15 * pulse), c, 0.6 + 0.4 * pulse);
+    p.glow(w / 2, h / 2, std::min(w, h) * (0.3 + 0.15 * pulse), hit ? Colour{0.85, 0.75, 0.55} : c, 0.6 + 0.4 * pulse);
   });
 }
 
