@@ -128,7 +128,7 @@ TEST(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
     const fs::path out = dir.path() / std::to_string(i);
     // Different thread counts: the order pictures finish in must not matter.
     const test::CommandResult r = test::runProgram(
-        QF_ART_BIN, {"--assets", QF_SOURCE_DIR "/assets", "--out", out.string(), "--jobs", i ? "3" : "1"});
+        QF_ART_BIN, {"--assets", QF_SOURCE_DIR "/assets", "--out", out.string(), "--jobs", i ? "4" : "2"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     runs[i] = folder(out);
   }
