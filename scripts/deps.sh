@@ -7,7 +7,7 @@ QF_PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache
   libsdl2-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
-  libpng-dev libjpeg-dev libfreetype-dev
+  libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
   libcpp-httplib-dev libsqlite3-dev

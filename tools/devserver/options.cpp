@@ -6,7 +6,7 @@
 namespace qf::dev {
 
 const char* usage() {
-  return "usage: quillfen-devserver --data DIR [--port P] [--log FILE] [--assets DIR]\n"
+  return "usage: quillfen-devserver --data DIR [--port P] [--log FILE] [--assets DIR] [--content DIR]\n"
          "                          [--client-version V] [--flag NAME=VALUE]... [--test-control]\n"
          "       quillfen-devserver --data DIR --new-player NAME\n";
 }
@@ -43,12 +43,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       }
     } else if (a == "--client-version") {
       if (!number(o.clientVersion)) return std::nullopt;
-    } else if (a == "--data" || a == "--log" || a == "--assets" || a == "--new-player") {
+    } else if (a == "--data" || a == "--log" || a == "--assets" || a == "--content" || a == "--new-player") {
       const char* v = value();
       if (!v) return std::nullopt;
       if (a == "--data") o.dataDir = v;
       if (a == "--log") o.logFile = v;
       if (a == "--assets") o.assetsDir = v;
+      if (a == "--content") o.contentDir = v;
       if (a == "--new-player") o.newPlayer = v;
     } else if (a == "--flag") {
       const char* v = value();

@@ -11,6 +11,7 @@ struct Options {
   std::string dataDir;
   std::string logFile;
   std::string assetsDir = QF_ASSETS_DIR;
+  std::string contentDir = QF_CONTENT_DIR;  // the generated pictures
   bool testControl = false;
   int clientVersion = 128;
   std::optional<std::string> newPlayer;  // create this player, print its token, exit

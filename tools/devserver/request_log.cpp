@@ -26,7 +26,8 @@ qf::json::Json RequestLog::toJson(const LogEntry& e) {
           {"bearer", e.bearer},
           {"bearerMatched", e.bearerMatched},
           {"status", e.status},
-          {"dropped", e.dropped}};
+          {"dropped", e.dropped},
+          {"placeholder", e.placeholder}};
 }
 
 void RequestLog::add(const LogEntry& e) {

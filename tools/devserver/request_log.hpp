@@ -21,6 +21,7 @@ struct LogEntry {
   bool bearerMatched = false;
   int status = 0;
   bool dropped = false;
+  bool placeholder = false;  // answered with a placeholder picture
 };
 
 // Whether a form field holds a secret ("password", "token", and names containing them).

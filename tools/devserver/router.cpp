@@ -210,7 +210,8 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   bool dropped = injection && injection->drop;
   // Logged before a drop: the client sees the failure at once and may read the log then.
   ctx_.log.add(
-      LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped});
+      LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped,
+               reply.placeholder});
   if (dropped) dropConnection(req);
   res.status = reply.status;
   if (!reply.location.empty()) res.set_header("Location", reply.location);

@@ -35,6 +35,7 @@ struct Reply {
   std::string body;
   std::string type = "application/json";
   std::string location;  // sent as the Location header when set
+  bool placeholder = false;  // a picture no generated file covers
 
   static Reply json(const Json& j, int status = 200);
   static Reply error(const std::string& message, int status = 200);  // {"error": message}

@@ -1,4 +1,6 @@
-// The content server: language files and placeholder pictures (sized from the art data).
+// The content server: language files and the generated pictures (placeholders, sized from
+// the art data, for keys no rule draws).
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -33,12 +35,35 @@ Reply languageFile(Call& c) {
   return r;
 }
 
+// A picture key is a relative path of plain steps; nothing else reaches the file system.
+bool isPictureKey(const std::string& key) {
+  if (key.empty() || key.front() == '/' || key.find('\\') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= key.size()) {
+    const std::size_t end = std::min(key.find('/', start), key.size());
+    const std::string step = key.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The generated picture; a key no rule draws yet gets a placeholder showing the key.
 Reply picture(Call& c) {
   std::string path = c.req.matches[1];
-  if (path.find("..") != std::string::npos) return Reply::error("bad path", 400);
+  if (!isPictureKey(path)) return Reply::error("bad path", 400);
   Reply r;
-  r.body = placeholderPng(path, artTableFor(c.ctx.options.assetsDir));
   r.type = "image/png";
+  std::ifstream in(c.ctx.options.contentDir + "/" + path, std::ios::binary);
+  if (in) {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    r.body = ss.str();
+  }
+  if (r.body.empty()) {
+    r.body = placeholderPng(path, artTableFor(c.ctx.options.assetsDir));
+    r.placeholder = true;
+  }
   return r;
 }
 

@@ -1,0 +1,213 @@
+// The generated art: every picture the building tables, the art-data table and the sprite
+// table name exists at the size they give; two runs of the generator give the same bytes;
+// the build does not run it again while its inputs stand; the placeholder's letters read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "catalogue/art_data.hpp"
+#include "catalogue/catalogue.hpp"
+#include "catalogue/images.hpp"
+#include "platform/core/json.hpp"
+#include "platform/display/image_codec.hpp"
+#include "rendering/SPRITES.hpp"
+#include "support/devserver_process.hpp"
+#include "support/support.hpp"
+
+namespace qf {
+namespace {
+
+namespace fs = std::filesystem;
+using catalogue::ArtData;
+using catalogue::ArtEntry;
+
+struct Size {
+  int width = 0, height = 0;
+  std::string from;  // who names it at this size
+};
+
+int whole(double v) { return std::max(1, static_cast<int>(std::ceil(v))); }
+
+BitmapDataPtr decoded(const std::string& bytes) {
+  return decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+BitmapDataPtr generated(const std::string& key) {
+  const fs::path file = fs::path(QF_CONTENT_DIR) / key;
+  if (!fs::is_regular_file(file)) return nullptr;
+  return decoded(test::readFile(file));
+}
+
+// What the client cuts from a layer: the table's box, the record's rect and point over it,
+// the frame count of the entry, strips only for the animation layers.
+Size layerSize(const catalogue::LayerEntry& e, const std::string& layer, const std::string& key, const ArtData& art,
+               const std::string& from) {
+  double w = 0, h = 0;
+  int frames = 1;
+  if (const ArtEntry* a = art.find(key)) w = a->width, h = a->height, frames = a->frames;
+  if (e.rect) w = e.rect->width, h = e.rect->height;
+  if (e.frames) frames = *e.frames;
+  const bool strip = layer.rfind("anim", 0) == 0;
+  return {whole(w * (strip ? frames : 1)), whole(h), from};
+}
+
+std::map<std::string, std::vector<Size>> namedPictures() {
+  std::map<std::string, std::vector<Size>> named;
+  const ArtData& art = ArtData::builtIn();
+  const std::unique_ptr<catalogue::Catalogue> cat = catalogue::Catalogue::builtIn();
+  for (catalogue::Table t : catalogue::kAllTables) {
+    for (const catalogue::BuildingProps& rec : cat->table(t)) {
+      const std::string from = std::string(catalogue::tableHolderName(t)) + " " + std::to_string(rec.id);
+      for (const auto* data : {&rec.imageData, &rec.fortImgData}) {
+        if (!*data) continue;
+        for (const auto& [level, set] : (*data)->sets)
+          for (const auto& [layer, entry] : set.layers) {
+            const std::string key = catalogue::pictureKey((*data)->baseurl, entry.file);
+            named[key].push_back(layerSize(entry, layer, key, art, from));
+          }
+      }
+      // Buttons, thumbnails and overlays take the table's size.
+      for (const std::string& key : catalogue::pictureKeysOf(rec))
+        if (!named.count(key)) named[key];
+    }
+  }
+  for (const auto& [key, a] : art.entries()) named[key];
+  // Sheets: the table's grid.
+  for (bool ashdeep : {false, true})
+    for (const SPRITES::Sheet& s : SPRITES::sheets(ashdeep))
+      named[s.key].push_back({whole(s.width * s.columns), whole(s.height * s.rows), "sprite " + std::string(s.code)});
+  return named;
+}
+
+// The art-data entry's own grid ("columns" and "rows", else "frames" side by side).
+std::optional<Size> tableSize(const std::string& key) {
+  static const json::Json pictures =
+      json::decode(test::readFile(fs::path(QF_SOURCE_DIR) / "assets/art/art_data.json"))["pictures"];
+  if (!pictures.contains(key)) return std::nullopt;
+  const json::Json& o = pictures[key];
+  const int columns = o.value("columns", o.value("frames", 1)), rows = o.value("rows", 1);
+  return Size{whole(o["size"][0].get<double>() * columns), whole(o["size"][1].get<double>() * rows), "art data"};
+}
+
+TEST(ArtPictures, EveryNamedPictureIsDrawnAtTheSizeItsRecordOrTableGives) {
+  const auto named = namedPictures();
+  ASSERT_GT(named.size(), 1000u);
+  for (const auto& [key, sizes] : named) {
+    const BitmapDataPtr pic = generated(key);
+    ASSERT_TRUE(pic) << key << " was not generated";
+    std::vector<Size> expected = sizes;
+    // A record that gives no rect of its own leaves the table's size.
+    if (expected.empty())
+      if (auto t = tableSize(key)) expected.push_back(*t);
+    ASSERT_FALSE(expected.empty()) << key << ": nothing gives its size";
+    for (const Size& s : expected) {
+      EXPECT_EQ(pic->width(), s.width) << key << " as " << s.from;
+      EXPECT_EQ(pic->height(), s.height) << key << " as " << s.from;
+    }
+  }
+}
+
+// Reads a generated folder: key -> bytes.
+std::map<std::string, std::string> folder(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = test::readFile(e.path());
+  return files;
+}
+
+TEST(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
+  test::TempDir dir;
+  std::map<std::string, std::string> runs[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path out = dir.path() / std::to_string(i);
+    // Different thread counts: the order pictures finish in must not matter.
+    const test::CommandResult r = test::runProgram(
+        QF_ART_BIN, {"--assets", QF_SOURCE_DIR "/assets", "--out", out.string(), "--jobs", i ? "4" : "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    runs[i] = folder(out);
+  }
+  ASSERT_GT(runs[0].size(), 1000u);
+  EXPECT_TRUE(runs[0] == runs[1]);
+  EXPECT_TRUE(runs[0] == folder(QF_CONTENT_DIR));
+}
+
+TEST(ArtGenerator, StalePicturesGoAndUnsafeOptionsAreRefused) {
+  test::TempDir dir;
+  const fs::path out = dir.path() / "content";
+  fs::create_directories(out / "gone");
+  std::ofstream(out / "gone" / "old.png") << "stale";
+  const test::CommandResult r =
+      test::runProgram(QF_ART_BIN, {"--assets", QF_SOURCE_DIR "/assets", "--out", out.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_FALSE(fs::exists(out / "gone" / "old.png"));
+  EXPECT_TRUE(fs::exists(out / ".stamp"));
+  EXPECT_NE(test::runProgram(QF_ART_BIN, {"--out", out.string()}).exitCode, 0);
+  EXPECT_NE(test::runProgram(QF_ART_BIN, {"--assets", (dir.path() / "none").string(), "--out", out.string()}).exitCode, 0);
+}
+
+// The build tree is up to date when the tests run: the pictures' rule has nothing to do, and
+// it names the tables among its inputs, so an edit to them runs it again.
+TEST(ArtGenerator, TheBuildRunsItOnlyWhenItsInputsChange) {
+  if (std::string(QF_GENERATOR) != "Ninja") GTEST_SKIP() << "the check reads Ninja's build graph";
+  const test::CommandResult dry = test::runProgram(QF_MAKE_PROGRAM, {"-C", QF_BINARY_DIR, "-n", "qf_art"});
+  ASSERT_EQ(dry.exitCode, 0) << dry.out;
+  // (A dry run may still plan the glob check and the configure step it implies.)
+  EXPECT_EQ(dry.out.find("Drawing the content pictures"), std::string::npos) << dry.out;
+  EXPECT_EQ(dry.out.find("quillfen-art"), std::string::npos) << dry.out;
+  const test::CommandResult query =
+      test::runProgram(QF_MAKE_PROGRAM, {"-C", QF_BINARY_DIR, "-t", "query", "content/.stamp"});
+  ASSERT_EQ(query.exitCode, 0) << query.out;
+  for (const char* input : {"assets/art/art_data.json", "assets/catalogue/types.json",
+                            "assets/catalogue/harvesters_storage.json", "quillfen-art"})
+    EXPECT_NE(query.out.find(input), std::string::npos) << input << "\n" << query.out;
+}
+
+// The placeholder writes the key in a 3 by 5 font; each letter must read as itself.
+TEST(PlaceholderArt, TheKeyIsWrittenInLettersThatReadAsThemselves) {
+  test::DevServer server;
+  const test::RawReply reply = test::rawHttp(server.port(), "GET", "/assets/nowhere/pf0o9.png");
+  ASSERT_EQ(reply.status, 200);
+  const BitmapDataPtr pic = decoded(reply.body);
+  ASSERT_TRUE(pic);
+  const auto log = server.log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back()["placeholder"].get<bool>());
+  const std::vector<std::string> letters[] = {
+      {"###", "#.#", "###", "#..", "#.."},  // P
+      {"###", "#..", "###", "#..", "#.."},  // F
+      {".#.", "#.#", "#.#", "#.#", ".#."},  // 0
+      {"###", "#.#", "#.#", "#.#", "###"},  // O
+      {"###", "#.#", "###", "..#", "###"},  // 9
+  };
+  for (int i = 0; i < 5; ++i) {
+    std::vector<std::string> read;
+    for (int row = 0; row < 5; ++row) {
+      std::string line;
+      for (int col = 0; col < 3; ++col) line += (pic->getPixel32(2 + 4 * i + col, 2 + row) & 0xFFFFFF) == 0xFFFFFF ? '#' : '.';
+      read.push_back(line);
+    }
+    EXPECT_EQ(read, letters[i]) << "letter " << i;
+  }
+}
+
+TEST(PlaceholderArt, GeneratedPicturesAreServedAndOnlyUnknownKeysGetPlaceholders) {
+  test::DevServer server;
+  const std::string key = "buildings/townhall/top.1.png";
+  const test::RawReply art = test::rawHttp(server.port(), "GET", "/assets/" + key);
+  ASSERT_EQ(art.status, 200);
+  EXPECT_EQ(art.body, test::readFile(fs::path(QF_CONTENT_DIR) / key));
+  EXPECT_EQ(test::rawHttp(server.port(), "GET", "/assets/buildings/../../etc/passwd").status, 400);
+  EXPECT_EQ(test::rawHttp(server.port(), "GET", "/assets/buildings//townhall/top.1.png").status, 400);
+  const auto log = server.log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_FALSE(log[0]["placeholder"].get<bool>());
+}
+
+}  // namespace
+}  // namespace qf

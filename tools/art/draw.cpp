@@ -1,0 +1,724 @@
+#include "draw.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "kinds.hpp"
+#include "painter.hpp"
+#include "png_out.hpp"
+
+namespace qf::art {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::uint32_t hashOf(const std::string& s) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// A stable pseudo-random number in [0, 1) for the n-th detail of a picture.
+double jitter(std::uint32_t seed, int n) {
+  std::uint32_t x = seed ^ (0x9E3779B9u * static_cast<std::uint32_t>(n + 1));
+  x ^= x >> 16;
+  x *= 0x7FEB352Du;
+  x ^= x >> 15;
+  x *= 0x846CA68Bu;
+  x ^= x >> 16;
+  return (x & 0xFFFFFF) / double(0x1000000);
+}
+
+// Places the footprint's diamond in a frame of w x h whose building origin (the diamond's top
+// corner) is at (ox, oy); where the frame is too small the diamond shrinks and moves in.
+Ground fitGround(double w, double h, double ox, double oy, double footprint) {
+  Ground g;
+  g.cx = std::clamp(ox, w * 0.3, w * 0.7);
+  g.hw = std::min({footprint, g.cx - 2, w - g.cx - 2, h * 0.42});
+  g.hw = std::max(g.hw, 2.0);
+  const double bottom = std::clamp(oy + footprint, g.hw + 2, h - 2);
+  g.cy = bottom - g.hh();
+  g.room = std::max(4.0, g.cy - g.hh() - 2);
+  return g;
+}
+
+Colour trimOf(int level) {
+  if (level >= 9) return {0.95, 0.78, 0.2};
+  if (level >= 6) return {0.82, 0.84, 0.88};
+  if (level >= 3) return {0.75, 0.48, 0.25};
+  return {0.35, 0.3, 0.25};
+}
+
+struct Scene {
+  const Painter& p;
+  Ground g;
+  Look look;
+  int level;
+  bool ashdeep;
+  std::uint32_t seed;
+  double grow() const { return 0.8 + 0.2 * std::min(level, 10) / 10.0; }
+  // Tallness 1 fills the room above the footprint; the shares of a building's parts add up.
+  double height(double share) const { return g.room * std::min(1.0, look.tallness * 1.45) * share * grow(); }
+};
+
+// A band of the level's trim round a prism's top, and a stud per level step.
+void trim(const Scene& s, double cx, double cy, double hw, double top) {
+  const Colour t = trimOf(s.level);
+  s.p.line(cx - hw, cy - top, cx, cy + hw / 2 - top, std::max(1.0, hw * 0.08), t);
+  s.p.line(cx, cy + hw / 2 - top, cx + hw, cy - top, std::max(1.0, hw * 0.08), t.scaled(0.75));
+  const int studs = std::min(s.level, 10);
+  for (int i = 0; i < studs && hw > 8; ++i) {
+    const double f = (i + 0.5) / studs;
+    s.p.disc(cx - hw + f * hw, cy + f * hw / 2 - top + hw * 0.08, std::max(0.8, hw * 0.035), t.scaled(1.1));
+  }
+}
+
+void flagOn(const Scene& s, double x, double y, double tall, const Colour& cloth, double wave) {
+  s.p.line(x, y, x, y - tall, std::max(1.0, tall * 0.05), {0.3, 0.25, 0.2});
+  cairo_t* cr = s.p.cr();
+  const double fw = tall * 0.55, fh = tall * 0.32;
+  cairo_new_path(cr);
+  cairo_move_to(cr, x, y - tall);
+  cairo_curve_to(cr, x + fw * 0.33, y - tall - fh * 0.3 * wave, x + fw * 0.66, y - tall + fh * 0.3 * wave, x + fw,
+                 y - tall);
+  cairo_line_to(cr, x + fw, y - tall + fh);
+  cairo_curve_to(cr, x + fw * 0.66, y - tall + fh + fh * 0.3 * wave, x + fw * 0.33, y - tall + fh - fh * 0.3 * wave, x,
+                 y - tall + fh);
+  cairo_close_path(cr);
+  s.p.colour(cloth);
+  cairo_fill(cr);
+}
+
+void house(const Scene& s, double hwShare, double heightShare, double roofShare) {
+  const double hw = s.g.hw * hwShare, h = s.height(heightShare);
+  s.p.prism(s.g.cx, s.g.cy, hw, h, s.look.wall);
+  // a door on the lit face
+  const double dx = s.g.cx - hw * 0.45, dy = s.g.cy + hw * 0.27;
+  s.p.line(dx, dy, dx, dy - std::min(h * 0.45, hw * 0.5), std::max(1.5, hw * 0.18), {0.2, 0.12, 0.08});
+  trim(s, s.g.cx, s.g.cy, hw, h);
+  if (roofShare > 0) s.p.roof(s.g.cx, s.g.cy, hw * 1.05, h, s.height(roofShare), s.look.roof);
+}
+
+void harvester(const Scene& s, double angle) {
+  const double hw = s.g.hw * 0.75, h = s.height(0.45);
+  const double bx = s.g.cx - s.g.hw * 0.12;
+  s.p.prism(bx, s.g.cy, hw, h, s.look.wall);
+  trim(s, bx, s.g.cy, hw, h);
+  // the heap it gathers, on the roof
+  const Colour res = resourceColour(s.look.resource, s.ashdeep);
+  s.p.dome(bx - hw * 0.15, s.g.cy - h, hw * 0.5, hw * 0.45, res);
+  // its chimney
+  s.p.cylinder(bx + hw * 0.45, s.g.cy - h - hw * 0.05, hw * 0.12, s.height(0.35), {0.45, 0.4, 0.38});
+  // the working wheel on the right, and the emblem on the lit face
+  s.p.wheel(s.g.cx + s.g.hw * 0.62, s.g.cy - hw * 0.25, std::max(3.0, hw * 0.42), angle, res.mixed({0.4, 0.3, 0.2}, 0.4));
+  s.p.emblem(s.look.resource, s.ashdeep, bx - hw * 0.5, s.g.cy - h * 0.35, std::max(2.0, hw * 0.2));
+}
+
+void storage(const Scene& s) {
+  // Bins of each resource, the tallest at the back.
+  const double r = s.g.hw * 0.3;
+  const double offs[4][2] = {{0, -0.3}, {-0.45, 0}, {0.45, 0}, {0, 0.3}};
+  for (int i = 0; i < 4; ++i) {
+    const double x = s.g.cx + offs[i][0] * s.g.hw, y = s.g.cy + offs[i][1] * s.g.hw * 0.6;
+    const double h = s.height(0.75 - 0.1 * i);
+    const Colour c = s.look.wall.mixed(resourceColour(i + 1, s.ashdeep), 0.55);
+    s.p.cylinder(x, y, r, h, c);
+    s.p.dome(x, y - h, r, r * 0.6, c.scaled(0.85));
+    s.p.line(x - r, y - h * 0.55, x + r, y - h * 0.55, std::max(1.0, r * 0.12), trimOf(s.level));
+  }
+}
+
+void townHall(const Scene& s, bool outpost) {
+  const double hw = s.g.hw * 0.85, h1 = s.height(0.38);
+  s.p.prism(s.g.cx, s.g.cy, hw, h1, s.look.wall);
+  trim(s, s.g.cx, s.g.cy, hw, h1);
+  const double hw2 = hw * 0.62, h2 = s.height(0.3);
+  s.p.prism(s.g.cx, s.g.cy - h1, hw2, h2, s.look.wall.scaled(1.05));
+  s.p.roof(s.g.cx, s.g.cy - h1, hw2 * 1.08, h2, s.height(0.22), s.look.roof);
+  if (outpost) {
+    for (double side : {-1.0, 1.0}) s.p.cylinder(s.g.cx + side * hw * 0.85, s.g.cy, hw * 0.15, s.height(0.55), s.look.wall);
+  } else {
+    // the spire with the yard's flag: the tallest thing in the yard
+    const double top = s.g.cy - h1 - h2 - s.height(0.22);
+    flagOn(s, s.g.cx, top + 2, s.height(0.22), {0.85, 0.15, 0.15}, 0.6);
+  }
+  s.p.emblem(1, s.ashdeep, s.g.cx - hw * 0.75, s.g.cy - h1 * 0.4, hw * 0.08);
+  s.p.emblem(2, s.ashdeep, s.g.cx - hw * 0.5, s.g.cy - h1 * 0.25, hw * 0.08);
+  s.p.emblem(3, s.ashdeep, s.g.cx + hw * 0.5, s.g.cy - h1 * 0.25, hw * 0.08);
+  s.p.emblem(4, s.ashdeep, s.g.cx + hw * 0.75, s.g.cy - h1 * 0.4, hw * 0.08);
+}
+
+void turret(const Scene& s, double x, double y, double r, double spin) {
+  const Colour metal{0.3, 0.32, 0.36};
+  switch (s.look.turret) {
+    case Turret::Cannon:
+      s.p.dome(x, y, r, r * 0.8, metal);
+      s.p.line(x, y - r * 0.4, x + std::cos(spin) * r * 1.5, y - r * 0.4 + std::sin(spin) * r * 0.6, r * 0.45, {0.15, 0.15, 0.17});
+      break;
+    case Turret::Sniper:
+      s.p.prism(x, y, r * 0.8, r * 0.9, {0.5, 0.36, 0.22});
+      s.p.line(x, y - r, x + r * 1.6, y - r * 1.3, r * 0.2, {0.15, 0.15, 0.15});
+      break;
+    case Turret::Laser:
+    case Turret::Railgun:
+      s.p.cylinder(x, y, r * 0.7, r * 0.7, metal);
+      s.p.line(x - r * 0.2, y - r, x + r * 1.6, y - r * 1.5, r * 0.3, s.look.turret == Turret::Laser ? Colour{0.9, 0.2, 0.2} : Colour{0.3, 0.6, 0.95});
+      break;
+    case Turret::Tesla:
+      s.p.cone(x, y, r * 0.6, r * 1.6, metal);
+      s.p.disc(x, y - r * 1.7, r * 0.5, {0.55, 0.8, 1.0});
+      break;
+    case Turret::Flak:
+      s.p.prism(x, y, r * 0.8, r * 0.6, metal);
+      for (double d : {-0.3, 0.0, 0.3}) s.p.line(x + d * r, y - r * 0.6, x + d * r + r * 0.4, y - r * 1.8, r * 0.18, {0.15, 0.15, 0.15});
+      break;
+    case Turret::Quake:
+      s.p.dome(x, y, r, r * 0.5, {0.5, 0.35, 0.2});
+      s.p.cylinder(x, y - r * 0.3, r * 0.35, r * 1.2, {0.35, 0.25, 0.15});
+      break;
+    case Turret::Magma:
+      s.p.cone(x, y, r, r * 1.2, {0.35, 0.2, 0.15});
+      s.p.glow(x, y - r * 1.2, r * 0.8, {1.0, 0.45, 0.05}, 0.9);
+      break;
+    case Turret::Spurtz:
+      s.p.dome(x, y, r * 0.9, r * 0.9, {0.35, 0.6, 0.3});
+      s.p.disc(x + r * 0.5, y - r * 0.6, r * 0.3, {0.1, 0.1, 0.1});
+      break;
+    case Turret::Guard:
+    case Turret::None:
+      s.p.roof(x, y, r, 0, r * 1.3, s.look.roof);
+      break;
+  }
+}
+
+void tower(const Scene& s, double spin) {
+  const double hw = s.g.hw * 0.6, hb = s.height(0.18);
+  s.p.prism(s.g.cx, s.g.cy, hw, hb, s.look.wall.scaled(0.85));
+  const double r = hw * 0.55, shaft = s.height(0.55);
+  s.p.cylinder(s.g.cx, s.g.cy - hb, r, shaft, s.look.wall);
+  s.p.line(s.g.cx - r, s.g.cy - hb - shaft * 0.5, s.g.cx + r, s.g.cy - hb - shaft * 0.5, std::max(1.0, r * 0.15), trimOf(s.level));
+  // crenels round the top
+  const double top = s.g.cy - hb - shaft;
+  for (int i = 0; i < 5; ++i) {
+    const double a = kPi * (0.1 + 0.2 * i);
+    s.p.prism(s.g.cx - std::cos(a) * r * 0.9, top + std::sin(a) * r * 0.45, r * 0.18, r * 0.3, s.look.wall.scaled(1.05));
+  }
+  turret(s, s.g.cx, top, r * 0.75, spin);
+}
+
+void wall(const Scene& s, int type) {
+  // The whole footprint, so that neighbouring segments meet.
+  const double h = std::min(s.g.room, s.g.hw * 1.1) * s.grow();
+  s.p.prism(s.g.cx, s.g.cy, s.g.hw, h, s.look.wall);
+  if (type == 18) {
+    s.p.prism(s.g.cx - s.g.hw * 0.5, s.g.cy - h - s.g.hw * 0.0, s.g.hw * 0.35, s.g.hw * 0.3, s.look.wall.scaled(1.05));
+    s.p.prism(s.g.cx + s.g.hw * 0.5, s.g.cy - h, s.g.hw * 0.35, s.g.hw * 0.3, s.look.wall.scaled(1.05));
+  } else {
+    for (double f : {-0.5, 0.0, 0.5}) s.p.cone(s.g.cx + f * s.g.hw, s.g.cy - h + std::abs(f) * 0, s.g.hw * 0.22, s.g.hw * 0.5, s.look.wall.scaled(1.1));
+  }
+  trim(s, s.g.cx, s.g.cy, s.g.hw, h);
+}
+
+void trap(const Scene& s, bool open) {
+  // Low and hidden: a patch of earth under scattered leaves, a glint of the spikes.
+  const Colour leaf = s.ashdeep ? Colour{0.35, 0.3, 0.28} : Colour{0.35, 0.55, 0.25};
+  s.p.plot(s.g, s.ashdeep);
+  for (int i = 0; i < 7; ++i) {
+    const double a = jitter(s.seed, i) * 2 * kPi, d = jitter(s.seed, i + 9) * 0.6;
+    s.p.disc(s.g.cx + std::cos(a) * s.g.hw * d, s.g.cy + std::sin(a) * s.g.hh() * d, std::max(1.2, s.g.hw * 0.2), leaf, 0.9);
+  }
+  const int spikes = open ? 5 : 2;
+  for (int i = 0; i < spikes; ++i) {
+    const double x = s.g.cx + (i - spikes / 2.0) * s.g.hw * 0.3;
+    s.p.line(x, s.g.cy, x, s.g.cy - (open ? s.g.hw * 0.9 : s.g.hw * 0.2), std::max(1.0, s.g.hw * 0.08), {0.75, 0.75, 0.8});
+  }
+}
+
+void housing(const Scene& s) {
+  s.p.plot(s.g, s.ashdeep);
+  const double pos[4][2] = {{0, -0.28}, {-0.45, 0}, {0.45, 0}, {0, 0.28}};
+  for (auto& q : pos) {
+    const double x = s.g.cx + q[0] * s.g.hw, y = s.g.cy + q[1] * s.g.hw * 0.55, hw = s.g.hw * 0.28;
+    s.p.prism(x, y, hw, s.height(0.25), s.look.wall);
+    s.p.roof(x, y, hw * 1.1, s.height(0.25), s.height(0.2), s.look.roof);
+  }
+}
+
+void mapRoom(const Scene& s) {
+  const double hw = s.g.hw * 0.75, h = s.height(0.4);
+  s.p.prism(s.g.cx, s.g.cy, hw, h, s.look.wall);
+  trim(s, s.g.cx, s.g.cy, hw, h);
+  s.p.dome(s.g.cx, s.g.cy - h, hw * 0.6, hw * 0.6, {0.25, 0.5, 0.8});
+  s.p.line(s.g.cx - hw * 0.45, s.g.cy - h - hw * 0.3, s.g.cx + hw * 0.3, s.g.cy - h - hw * 0.45, std::max(1.0, hw * 0.08), {0.3, 0.7, 0.3});
+}
+
+void thrower(const Scene& s, bool catapult, double angle) {
+  const double hw = s.g.hw * 0.7, h = s.height(0.2);
+  s.p.prism(s.g.cx, s.g.cy, hw, h, {0.5, 0.36, 0.22});
+  if (catapult)
+    for (double d : {-0.6, 0.6}) s.p.wheel(s.g.cx + d * hw, s.g.cy + hw * 0.15, hw * 0.25, angle, {0.4, 0.28, 0.15});
+  const double px = s.g.cx, py = s.g.cy - h;
+  const double arm = s.height(0.8), a = -kPi / 2 + 0.5 + 0.3 * std::sin(angle);
+  s.p.line(px, py, px + std::cos(a) * arm, py + std::sin(a) * arm, std::max(1.5, hw * 0.12), {0.45, 0.3, 0.15});
+  s.p.disc(px + std::cos(a) * arm, py + std::sin(a) * arm, std::max(2.0, hw * 0.16), catapult ? resourceColour(2, s.ashdeep) : Colour{0.4, 0.3, 0.2});
+  trim(s, s.g.cx, s.g.cy, hw, h);
+}
+
+void mushroom(const Scene& s, bool gold) {
+  const double r = s.g.hw * 0.8;
+  s.p.cylinder(s.g.cx, s.g.cy, r * 0.25, s.height(0.5), {0.93, 0.9, 0.8});
+  const Colour cap = gold ? Colour{0.95, 0.75, 0.15} : Colour{0.85, 0.15, 0.12};
+  const double top = s.g.cy - s.height(0.5);
+  s.p.dome(s.g.cx, top, r, r * 0.7, cap);
+  for (int i = 0; i < 4; ++i) s.p.disc(s.g.cx + (jitter(s.seed, i) - 0.5) * r * 1.2, top - r * 0.15 - jitter(s.seed, i + 5) * r * 0.4, std::max(0.8, r * 0.12), {1, 1, 0.95});
+}
+
+void bunker(const Scene& s) {
+  const double hw = s.g.hw * 0.85, h = s.height(0.35);
+  s.p.prism(s.g.cx, s.g.cy, hw, h, s.look.wall.scaled(0.7));
+  s.p.line(s.g.cx - hw * 0.8, s.g.cy - h * 0.5, s.g.cx - hw * 0.2, s.g.cy - h * 0.5 + hw * 0.3, std::max(1.5, h * 0.15), {0.05, 0.05, 0.05});
+  s.p.dome(s.g.cx, s.g.cy - h, hw * 0.5, hw * 0.3, s.look.wall.scaled(0.8));
+  trim(s, s.g.cx, s.g.cy, hw, h);
+}
+
+void lab(const Scene& s, double pulse) {
+  house(s, 0.7, 0.4, 0);
+  const double h = s.height(0.4);
+  const Colour c = resourceColour(s.look.resource ? s.look.resource : 3, s.ashdeep);
+  for (double d : {-0.35, 0.3}) {
+    const double x = s.g.cx + d * s.g.hw * 0.7, y = s.g.cy - h;
+    s.p.cylinder(x, y, s.g.hw * 0.12, s.height(0.3), {0.8, 0.9, 0.95});
+    s.p.glow(x, y - s.height(0.3), s.g.hw * (0.18 + 0.08 * pulse), c, 0.9);
+  }
+}
+
+void hatchery(const Scene& s) {
+  const double hw = s.g.hw * 0.8, h = s.height(0.25);
+  s.p.prism(s.g.cx, s.g.cy, hw, h, s.look.wall);
+  s.p.dome(s.g.cx, s.g.cy - h, hw * 0.7, hw * 0.7, s.look.roof);
+  for (double d : {-0.4, 0.0, 0.4}) {
+    cairo_t* cr = s.p.cr();
+    cairo_save(cr);
+    cairo_translate(cr, s.g.cx + d * hw, s.g.cy - h - hw * 0.2);
+    cairo_scale(cr, 0.75, 1);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, hw * 0.15, 0, 2 * kPi);
+    cairo_restore(cr);
+    s.p.colour({0.95, 0.93, 0.82});
+    cairo_fill(cr);
+  }
+  trim(s, s.g.cx, s.g.cy, hw, h);
+}
+
+void portal(const Scene& s, double pulse) {
+  s.p.plot(s.g, s.ashdeep);
+  const double r = s.g.hw * 0.6, y = s.g.cy - s.height(0.4);
+  s.p.glow(s.g.cx, y, r * (0.9 + 0.2 * pulse), {0.6, 0.2, 0.9}, 0.9);
+  cairo_t* cr = s.p.cr();
+  cairo_new_path(cr);
+  cairo_arc(cr, s.g.cx, y, r, 0, 2 * kPi);
+  cairo_set_line_width(cr, std::max(2.0, r * 0.2));
+  s.p.colour({0.3, 0.25, 0.3});
+  cairo_stroke(cr);
+}
+
+void trojan(const Scene& s) {
+  const Colour wood{0.6, 0.42, 0.22};
+  const double hw = s.g.hw * 0.5, h = s.height(0.45);
+  s.p.prism(s.g.cx, s.g.cy - s.height(0.15), hw, h * 0.5, wood);
+  s.p.prism(s.g.cx - hw * 0.9, s.g.cy - s.height(0.15) - h * 0.4, hw * 0.3, h * 0.7, wood.scaled(1.05));
+  for (double d : {-0.7, 0.7}) s.p.wheel(s.g.cx + d * hw, s.g.cy, hw * 0.25, 0, {0.4, 0.28, 0.15});
+}
+
+void decoration(const Scene& s) {
+  const double hw = s.g.hw * 0.6;
+  s.p.prism(s.g.cx, s.g.cy, hw, s.height(0.15), {0.7, 0.7, 0.68});
+  const double top = s.g.cy - s.height(0.15);
+  switch (s.seed % 3) {
+    case 0: s.p.dome(s.g.cx, top, hw * 0.6, hw * 0.9, s.look.wall); break;
+    case 1: s.p.cone(s.g.cx, top, hw * 0.45, s.height(0.7), s.look.wall); break;
+    default: s.p.cylinder(s.g.cx, top, hw * 0.35, s.height(0.5), s.look.wall); break;
+  }
+}
+
+void cage(const Scene& s) {
+  const double hw = s.g.hw * 0.75, h = s.height(0.15);
+  s.p.prism(s.g.cx, s.g.cy, hw, h, s.look.wall.scaled(0.8));
+  const double bars = s.height(0.55);
+  for (int i = 0; i <= 6; ++i) {
+    const double f = i / 6.0;
+    const double x = s.g.cx - hw + f * 2 * hw, y = s.g.cy - h + (f < 0.5 ? f : 1 - f) * hw;
+    s.p.line(x, y, x, y - bars, std::max(1.0, hw * 0.05), {0.3, 0.3, 0.32});
+  }
+  s.p.roof(s.g.cx, s.g.cy - h, hw, bars, s.height(0.2), {0.3, 0.3, 0.35});
+}
+
+void radio(const Scene& s) {
+  house(s, 0.55, 0.3, 0);
+  const double base = s.g.cy - s.height(0.3), mast = s.height(0.7);
+  s.p.line(s.g.cx, base, s.g.cx, base - mast, std::max(1.0, s.g.hw * 0.05), {0.4, 0.4, 0.45});
+  s.p.disc(s.g.cx, base - mast, std::max(1.5, s.g.hw * 0.08), {0.9, 0.2, 0.2});
+}
+
+void siege(const Scene& s, double angle) {
+  house(s, 0.75, 0.4, 0.25);
+  s.p.wheel(s.g.cx + s.g.hw * 0.5, s.g.cy - s.height(0.2), s.g.hw * 0.25, angle, {0.5, 0.5, 0.55});
+}
+
+void building(const Scene& s, int type, const std::string& key, double phase) {
+  const double angle = phase * 2 * kPi;
+  switch (s.look.kind) {
+    case Kind::Harvester: return harvester(s, angle);
+    case Kind::Storage: return storage(s);
+    case Kind::TownHall: return townHall(s, false);
+    case Kind::Outpost: return townHall(s, true);
+    case Kind::Tower: return tower(s, -0.4);
+    case Kind::Wall: return wall(s, type);
+    case Kind::Trap: return trap(s, false);
+    case Kind::Housing: return housing(s);
+    case Kind::MapRoom: return mapRoom(s);
+    case Kind::Flinger: return thrower(s, false, angle);
+    case Kind::Catapult: return thrower(s, true, angle);
+    case Kind::Mushroom: return mushroom(s, key.find("gold") != std::string::npos);
+    case Kind::Hatchery: return hatchery(s);
+    case Kind::Bunker: return bunker(s);
+    case Kind::Lab: return lab(s, 0.5);
+    case Kind::Portal: return portal(s, 0.5);
+    case Kind::Trojan: return trojan(s);
+    case Kind::Flag: {
+      const Colour cloth{0.3 + 0.6 * jitter(s.seed, 1), 0.3 + 0.6 * jitter(s.seed, 2), 0.3 + 0.6 * jitter(s.seed, 3)};
+      return flagOn(s, s.g.cx, s.g.cy, std::max(6.0, s.g.room * 0.9), cloth, 0.5);
+    }
+    case Kind::Decoration: return decoration(s);
+    case Kind::Cage: return cage(s);
+    case Kind::Siege: return siege(s, angle);
+    case Kind::Radio: return radio(s);
+    case Kind::Workshop: {
+      house(s, 0.8, 0.45, 0.3);
+      s.p.emblem(s.look.resource, s.ashdeep, s.g.cx - s.g.hw * 0.4, s.g.cy - s.height(0.25), s.g.hw * 0.15);
+      return;
+    }
+  }
+}
+
+// Cracks, soot and a missing corner over the standing building.
+void damage(const Scene& s, double w, double h) {
+  cairo_t* cr = s.p.cr();
+  for (int i = 0; i < 5; ++i) {
+    double x = s.g.cx + (jitter(s.seed, i) - 0.5) * s.g.hw * 1.2, y = s.g.cy - jitter(s.seed, i + 20) * s.g.room * 0.6;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    for (int k = 0; k < 4; ++k) {
+      x += (jitter(s.seed, i * 7 + k) - 0.5) * s.g.hw * 0.25;
+      y += s.g.hw * 0.08 + jitter(s.seed, i * 11 + k) * s.g.hw * 0.08;
+      cairo_line_to(cr, x, y);
+    }
+    cairo_set_line_width(cr, std::max(0.8, s.g.hw * 0.03));
+    s.p.colour({0.1, 0.07, 0.05}, 0.85);
+    cairo_stroke(cr);
+  }
+  for (int i = 0; i < 4; ++i)
+    s.p.disc(s.g.cx + (jitter(s.seed, 40 + i) - 0.5) * s.g.hw, s.g.cy - jitter(s.seed, 50 + i) * s.g.room * 0.5, s.g.hw * 0.18, {0.1, 0.1, 0.1}, 0.35);
+  (void)w;
+  (void)h;
+}
+
+// What stands after a building falls: a charred plot under a heap of broken pieces.
+void rubble(const Scene& s, bool fire) {
+  s.p.diamond(s.g.cx, s.g.cy, s.g.hw * 0.9, s.g.hh() * 0.9);
+  s.p.colour({0.16, 0.13, 0.11}, 0.9);
+  cairo_fill(s.p.cr());
+  for (int i = 0; i < 9; ++i) {
+    const double a = jitter(s.seed, i) * 2 * kPi, d = jitter(s.seed, i + 30) * 0.55;
+    const double x = s.g.cx + std::cos(a) * s.g.hw * d, y = s.g.cy + std::sin(a) * s.g.hh() * d;
+    s.p.prism(x, y, s.g.hw * (0.1 + 0.1 * jitter(s.seed, i + 60)), s.g.hw * 0.12 * (1 + jitter(s.seed, i + 70)), s.look.wall.scaled(0.6));
+  }
+  s.p.line(s.g.cx - s.g.hw * 0.5, s.g.cy, s.g.cx + s.g.hw * 0.1, s.g.cy - s.g.hw * 0.35, std::max(1.0, s.g.hw * 0.06), {0.3, 0.2, 0.12});
+  if (!fire) return;
+  for (int i = 0; i < 4; ++i) {
+    const double x = s.g.cx + (jitter(s.seed, 80 + i) - 0.5) * s.g.hw, y = s.g.cy - s.g.hh() * 0.2;
+    const double f = s.g.hw * (0.2 + 0.15 * jitter(s.seed, 90 + i));
+    cairo_t* cr = s.p.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y - f * 2.2);
+    cairo_curve_to(cr, x + f, y - f, x + f * 0.8, y, x, y);
+    cairo_curve_to(cr, x - f * 0.8, y, x - f, y - f, x, y - f * 2.2);
+    s.p.colour({1.0, 0.5, 0.1}, 0.9);
+    cairo_fill(cr);
+    s.p.disc(x, y - f * 0.5, f * 0.4, {1.0, 0.9, 0.3}, 0.9);
+  }
+}
+
+Scene sceneFor(const Painter& p, const Picture& pic, const Ground& g) {
+  const std::uint32_t seed = hashOf(pic.key.substr(0, pic.key.rfind('/')) + std::to_string(pic.type));
+  return Scene{p, g, lookOf(pic.type, pic.ashdeep, seed), pic.level, pic.ashdeep, seed};
+}
+
+Ground groundOf(const Picture& pic, double w, double h) {
+  const Look look = lookOf(pic.type, pic.ashdeep, 0);
+  // Tall kinds keep the footprint smaller so that their height fits the picture.
+  const double footprint = look.tallness >= 0.7 ? std::min(look.footprint, h * 0.3) : look.footprint;
+  return fitGround(w, h, -pic.geometry.anchorX, -pic.geometry.anchorY, footprint);
+}
+
+void drawTop(const Painter& p, const Picture& pic) {
+  const Scene s = sceneFor(p, pic, groundOf(pic, pic.geometry.width, pic.geometry.height));
+  if (pic.state == State::Destroyed || pic.state == State::Fire) return rubble(s, pic.state == State::Fire);
+  if (s.look.kind == Kind::Trap) return trap(s, pic.state == State::Open);
+  building(s, pic.type, pic.key, 0);
+  if (pic.state == State::Damaged) damage(s, pic.geometry.width, pic.geometry.height);
+}
+
+// The frames of a strip: the working part turns, or a glow pulses, one step per frame.
+void drawStrip(const Painter& p, const Picture& pic) {
+  const Geometry& g = pic.geometry;
+  const Look look = lookOf(pic.type, pic.ashdeep, 0);
+  cairo_t* cr = p.cr();
+  for (int f = 0; f < g.columns; ++f) {
+    const double x0 = std::floor(g.width * f), x1 = std::floor(g.width * (f + 1));
+    const double w = x1 - x0, h = g.height, phase = double(f) / g.columns;
+    cairo_save(cr);
+    cairo_rectangle(cr, x0, 0, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, x0, 0);
+    const double r = std::max(2.0, std::min(w, h) * 0.4);
+    const Colour res = resourceColour(look.resource ? look.resource : 3, pic.ashdeep);
+    if (look.kind == Kind::Harvester || look.kind == Kind::Siege || look.kind == Kind::Catapult ||
+        look.kind == Kind::Trojan) {
+      // a wheel on a short mast, rising from the roof below the strip
+      p.line(w / 2, h, w / 2, h * 0.5, std::max(1.0, r * 0.15), {0.35, 0.28, 0.2});
+      p.wheel(w / 2, h * 0.5, r * 0.7, phase * 2 * kPi, res.mixed({0.4, 0.3, 0.2}, 0.4));
+    } else if (look.kind == Kind::Flag) {
+      const Scene s{p, Ground{w * 0.2, h * 0.95, w * 0.2, h * 0.9}, look, pic.level, pic.ashdeep, hashOf(pic.key)};
+      const Colour cloth{0.3 + 0.6 * jitter(s.seed, 1), 0.3 + 0.6 * jitter(s.seed, 2), 0.3 + 0.6 * jitter(s.seed, 3)};
+      flagOn(s, w * 0.1, h * 0.98, h * 0.9, cloth, std::sin(phase * 2 * kPi));
+    } else {
+      const double pulse = 0.5 + 0.5 * std::sin(phase * 2 * kPi);
+      const Colour c = look.kind == Kind::Tower ? Colour{1.0, 0.6, 0.2} : res;
+      p.glow(w / 2, h * 0.7, r * (0.35 + 0.25 * pulse), c, 0.35 + 0.55 * pulse);
+    }
+    if (pic.state == State::Damaged) p.disc(w * 0.6, h * 0.4, r * 0.3, {0.1, 0.1, 0.1}, 0.4);
+    cairo_restore(cr);
+  }
+}
+
+// Opaque white with a soft grey shape: multiplied onto the ground it darkens only there.
+void drawShadow(const Painter& p, const Picture& pic) {
+  cairo_t* cr = p.cr();
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const Ground g = groundOf(pic, pic.geometry.width, pic.geometry.height);
+  const bool fallen = pic.state == State::Destroyed;
+  const double rx = std::min(g.hw * (fallen ? 0.9 : 1.15), pic.geometry.width * 0.5);
+  const double ry = std::min(g.hw * (fallen ? 0.4 : 0.6), pic.geometry.height * 0.5);
+  const double x = std::clamp(g.cx + g.hw * 0.2, rx, pic.geometry.width - rx);
+  const double y = std::clamp(g.cy - g.hh() * 0.1, ry, pic.geometry.height - ry);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, 1, ry / rx);
+  cairo_pattern_t* grad = cairo_pattern_create_radial(0, 0, 0, 0, 0, rx);
+  const double dark = pic.state == State::Damaged ? 0.62 : 0.55;
+  cairo_pattern_add_color_stop_rgb(grad, 0, dark, dark, dark * 1.02);
+  cairo_pattern_add_color_stop_rgb(grad, 0.55, dark + 0.1, dark + 0.1, dark + 0.11);
+  cairo_pattern_add_color_stop_rgb(grad, 1, 1, 1, 1);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, 0, rx, 0, 2 * kPi);
+  cairo_set_source(cr, grad);
+  cairo_fill(cr);
+  cairo_pattern_destroy(grad);
+  cairo_restore(cr);
+}
+
+Colour fortColour(int level) {
+  static const Colour c[] = {{0.6, 0.42, 0.24}, {0.6, 0.6, 0.62}, {0.4, 0.42, 0.48}, {0.45, 0.7, 0.95}};
+  return c[std::clamp(level, 1, 4) - 1];
+}
+
+// A rampart round the footprint: the two near edges in front, the two far edges behind.
+void drawFort(const Painter& p, const Picture& pic, bool front) {
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  const double hw = w / 2 - 2, hh = std::min(hw / 2, h * 0.5);
+  const double cx = w / 2, cy = front ? h - hh - 2 : hh + std::min(h * 0.4, hw * 0.25) + 1;
+  const double tall = std::min(h * 0.4, hw * 0.25);
+  const Colour c = fortColour(pic.level);
+  const int posts = 9;
+  for (int side = 0; side < 2; ++side) {
+    for (int i = 0; i <= posts; ++i) {
+      const double f = double(i) / posts;
+      double x, y;
+      if (front) {
+        x = side == 0 ? cx - hw + f * hw : cx + f * hw;
+        y = side == 0 ? cy + f * hh : cy + hh - f * hh;
+      } else {
+        x = side == 0 ? cx - hw + f * hw : cx + f * hw;
+        y = side == 0 ? cy - f * hh : cy - hh + f * hh;
+      }
+      p.prism(x, y, std::max(1.5, hw / posts * 0.6), tall, side == 0 ? c : c.scaled(0.8));
+    }
+  }
+}
+
+// A card with the building on it; the silhouette is the same shape in one dark tone.
+void drawCard(const Painter& p, const Picture& pic, bool silhouette) {
+  cairo_t* cr = p.cr();
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(bg, 0, 0.62, 0.8, 0.92);
+  cairo_pattern_add_color_stop_rgb(bg, 1, 0.42, 0.62, 0.3);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, bg);
+  cairo_fill(cr);
+  cairo_pattern_destroy(bg);
+  Picture inner = pic;
+  inner.state = State::Normal;
+  const Look look = lookOf(pic.type, pic.ashdeep, 0);
+  const double hw = (0.24 + 0.14 * std::clamp(look.footprint / 130.0, 0.0, 1.0) - (look.tallness >= 0.7 ? 0.06 : 0)) * w;
+  const Ground g{w / 2, h * 0.88 - hw / 2, hw, h * 0.88 - hw - 3};
+  if (silhouette) cairo_push_group(cr);
+  const Scene s = sceneFor(p, inner, g);
+  if (s.look.kind == Kind::Trap) trap(s, true);
+  else building(s, pic.type, pic.key, 0.1);
+  if (silhouette) {
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    cairo_set_source_rgba(cr, 0.15, 0.17, 0.2, 0.9);
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(shape);
+  }
+  cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+  cairo_set_line_width(cr, 2);
+  cairo_set_source_rgb(cr, 0.25, 0.2, 0.15);
+  cairo_stroke(cr);
+}
+
+void drawFortifyButton(const Painter& p, const Picture& pic) {
+  cairo_t* cr = p.cr();
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  cairo_set_source_rgb(cr, 0.85, 0.8, 0.65);
+  cairo_paint(cr);
+  Picture piece = pic;
+  piece.geometry.height = h * 0.5;
+  cairo_save(cr);
+  cairo_translate(cr, 0, h * 0.05);
+  drawFort(p, piece, false);
+  cairo_translate(cr, 0, h * 0.4);
+  drawFort(p, piece, true);
+  cairo_restore(cr);
+  (void)w;
+}
+
+void drawLock(const Painter& p, const Picture& pic) {
+  cairo_t* cr = p.cr();
+  const double w = pic.geometry.width, h = pic.geometry.height, s = std::min(w, h) * 0.35;
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h / 2 - s * 0.2, s * 0.55, kPi, 2 * kPi);
+  cairo_set_line_width(cr, s * 0.2);
+  p.colour({0.55, 0.55, 0.6});
+  cairo_stroke(cr);
+  cairo_rectangle(cr, w / 2 - s * 0.8, h / 2 - s * 0.2, s * 1.6, s * 1.2);
+  p.colour({0.85, 0.68, 0.2});
+  cairo_fill(cr);
+  p.disc(w / 2, h / 2 + s * 0.3, s * 0.15, {0.2, 0.15, 0.1});
+}
+
+// A sheet: a column per facing (clockwise from the right), a row per step.
+template <class Figure>
+void drawSheet(const Painter& p, const Picture& pic, Figure figure) {
+  const Geometry& g = pic.geometry;
+  cairo_t* cr = p.cr();
+  for (int row = 0; row < g.rows; ++row) {
+    for (int col = 0; col < g.columns; ++col) {
+      const double x0 = std::floor(g.width * col), y0 = std::floor(g.height * row);
+      const double w = std::floor(g.width * (col + 1)) - x0, h = std::floor(g.height * (row + 1)) - y0;
+      cairo_save(cr);
+      cairo_rectangle(cr, x0, y0, w, h);
+      cairo_clip(cr);
+      cairo_translate(cr, x0, y0);
+      figure(w, h, -g.anchorX, -g.anchorY, 2 * kPi * col / g.columns, row);
+      cairo_restore(cr);
+    }
+  }
+}
+
+void drawWorker(const Painter& p, const Picture& pic) {
+  const Colour shirt = pic.ashdeep ? Colour{0.45, 0.45, 0.5} : Colour{0.9, 0.5, 0.15};
+  drawSheet(p, pic, [&](double w, double h, double ox, double oy, double facing, int step) {
+    const double u = std::min(w, h) / 27.0;
+    const double fx = std::clamp(ox, 6 * u, w - 6 * u), fy = std::clamp(oy, 14 * u, h - 1);
+    const double dx = std::cos(facing), dy = std::sin(facing) * 0.5;
+    // the stride: legs apart along the walking direction, the other leg leads on the next step
+    const double stride = (step % 2 ? -1 : 1) * 3 * u;
+    p.line(fx, fy - 6 * u, fx + dx * stride, fy + dy * stride, 2 * u, {0.25, 0.25, 0.45});
+    p.line(fx, fy - 6 * u, fx - dx * stride, fy - dy * stride, 2 * u, {0.2, 0.2, 0.38});
+    p.line(fx, fy - 6 * u, fx, fy - 12 * u, 4.5 * u, shirt);
+    p.line(fx, fy - 11 * u, fx - dx * stride * 0.8, fy - 8 * u, 1.5 * u, shirt.scaled(0.8));
+    p.disc(fx + dx * u, fy - 14.5 * u, 2.6 * u, {0.95, 0.78, 0.6});
+    p.disc(fx + dx * u, fy - 15.8 * u, 2.4 * u, {0.98, 0.85, 0.1});  // hard hat
+    p.disc(fx + dx * 2.4 * u, fy - 14.5 * u + dy * u, 0.6 * u, {0.1, 0.1, 0.1});
+  });
+}
+
+void drawCreature(const Painter& p, const Picture& pic) {
+  const std::uint32_t seed = hashOf(pic.key);
+  const Colour body{0.3 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.3 + 0.6 * jitter(seed, 3)};
+  drawSheet(p, pic, [&](double w, double h, double ox, double oy, double facing, int step) {
+    const double r = std::min(w, h) * 0.3;
+    const double cx = std::clamp(ox, r, w - r), cy = std::clamp(oy - r * 0.8, r, h - r) - (step % 2) * r * 0.15;
+    p.dome(cx, cy + r * 0.5, r, r * 1.2, body);
+    const double ex = cx + std::cos(facing) * r * 0.55, ey = cy + std::sin(facing) * r * 0.3;
+    p.disc(ex - r * 0.18, ey, r * 0.2, {1, 1, 1});
+    p.disc(ex + r * 0.18, ey, r * 0.2, {1, 1, 1});
+    p.disc(ex - r * 0.18 + std::cos(facing) * r * 0.07, ey, r * 0.09, {0, 0, 0});
+    p.disc(ex + r * 0.18 + std::cos(facing) * r * 0.07, ey, r * 0.09, {0, 0, 0});
+  });
+}
+
+void drawIcon(const Painter& p, const Picture& pic) {
+  const std::uint32_t seed = hashOf(pic.key);
+  const Colour c{0.4 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.2 + 0.6 * jitter(seed, 3)};
+  // The catapult's shots are the resource they throw; anything else a pulsing glow.
+  const bool hit = pic.key.find("hit") != std::string::npos;
+  const int thrown = hit ? 0 : pic.key.find("pebble") != std::string::npos ? 2 : pic.key.find("twig") != std::string::npos ? 1 : 0;
+  drawSheet(p, pic, [&](double w, double h, double, double, double facing, int step) {
+    if (thrown) return p.emblem(thrown, false, w / 2, h / 2, std::min(w, h) * 0.4);
+    const double pulse = 0.5 + 0.5 * std::sin(facing + step);
+    p.glow(w / 2, h / 2, std::min(w, h) * (0.3 + 0.15 * pulse), hit ? Colour{0.85, 0.75, 0.55} : c, 0.6 + 0.4 * pulse);
+  });
+}
+
+}  // namespace
+
+std::string drawPng(const Picture& pic) {
+  const int w = pic.geometry.pixelWidth(), h = pic.geometry.pixelHeight();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  {
+    const Painter p(cr);
+    switch (pic.role) {
+      case Role::Top: drawTop(p, pic); break;
+      case Role::Shadow: drawShadow(p, pic); break;
+      case Role::Strip: drawStrip(p, pic); break;
+      case Role::FortFront: drawFort(p, pic, true); break;
+      case Role::FortBack: drawFort(p, pic, false); break;
+      case Role::Button:
+      case Role::Thumb: drawCard(p, pic, false); break;
+      case Role::Silhouette: drawCard(p, pic, true); break;
+      case Role::FortifyButton: drawFortifyButton(p, pic); break;
+      case Role::LockOverlay: drawLock(p, pic); break;
+      case Role::Worker: drawWorker(p, pic); break;
+      case Role::Creature: drawCreature(p, pic); break;
+      case Role::Icon: drawIcon(p, pic); break;
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  std::string png = encodePng(surface);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+}  // namespace qf::art

@@ -1,0 +1,48 @@
+#pragma once
+// Drawing steps over a Cairo context in the yard's projection: a footprint square becomes a
+// diamond twice as wide as high; light comes from the upper left, so left faces are lit and
+// right faces shaded.
+#include <cairo.h>
+
+#include "kinds.hpp"
+
+namespace qf::art {
+
+// Where a building stands inside its picture: the diamond's centre and half width.
+struct Ground {
+  double cx = 0, cy = 0, hw = 10;
+  double hh() const { return hw / 2; }
+  double room = 10;  // height free above the centre
+};
+
+class Painter {
+ public:
+  explicit Painter(cairo_t* cr) : cr_(cr) {}
+  cairo_t* cr() const { return cr_; }
+
+  void colour(const Colour& c, double alpha = 1) const;
+  void diamond(double cx, double cy, double hw, double hh) const;
+  // A box standing on the diamond (cx, cy, hw, hw / 2), `height` tall: lit left face, shaded
+  // right face, bright top, thin dark outline.
+  void prism(double cx, double cy, double hw, double height, const Colour& c) const;
+  // A four-sided roof over a prism of that diamond whose eaves are at `eaves` above cy.
+  void roof(double cx, double cy, double hw, double eaves, double rise, const Colour& c) const;
+  void cylinder(double cx, double cy, double r, double height, const Colour& c) const;
+  void dome(double cx, double cy, double r, double rise, const Colour& c) const;
+  void cone(double cx, double cy, double r, double rise, const Colour& c) const;
+  void disc(double x, double y, double r, const Colour& c, double alpha = 1) const;
+  void line(double x0, double y0, double x1, double y1, double width, const Colour& c, double alpha = 1) const;
+  void glow(double x, double y, double r, const Colour& c, double alpha) const;
+  // A spoked wheel turned by `angle` (radians), seen at an angle (squashed vertically).
+  void wheel(double x, double y, double r, double angle, const Colour& rim) const;
+  // The resource's small mark: twig, pebble, putty blob, goo drop (bone, coal, sulphur, magma).
+  void emblem(int resource, bool ashdeep, double x, double y, double r) const;
+  // Flat earth diamond: the footprint the building stands on.
+  void plot(const Ground& g, bool ashdeep) const;
+
+ private:
+  void outline(double width = 1) const;
+  cairo_t* cr_;
+};
+
+}  // namespace qf::art

@@ -1,0 +1,55 @@
+#pragma once
+// The pictures the client can ask for, gathered from the building tables and the art-data
+// table: each with its key, its geometry and what it shows.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qf::art {
+
+// Frame size, the top-left corner relative to the building's screen position, and the grid
+// of frames (a strip is columns x 1).
+struct Geometry {
+  double width = 0, height = 0;
+  double anchorX = 0, anchorY = 0;
+  int columns = 1, rows = 1;
+  // Whole pixels of the picture: the grid of frames rounded up.
+  int pixelWidth() const;
+  int pixelHeight() const;
+};
+
+enum class Role {
+  Top,        // the building itself
+  Shadow,     // soft shape for the multiply layer
+  Strip,      // animation frames side by side
+  FortFront,  // fortification pieces in front of and behind the building
+  FortBack,
+  Button,  // build-menu and window pictures
+  Silhouette,
+  Thumb,
+  FortifyButton,
+  LockOverlay,
+  Creature,  // sprite sheets: a column per facing, a row per step
+  Worker,
+  Icon,  // effect and siege pictures
+};
+
+enum class State { Normal, Damaged, Destroyed, Fire, Open };
+
+struct Picture {
+  std::string key;
+  Geometry geometry;
+  Role role = Role::Top;
+  State state = State::Normal;
+  int type = 0;  // building type, 0 when none
+  int level = 1;
+  bool ashdeep = false;
+  std::string layer;  // the layer or sheet name it came from
+};
+
+// Reads assets/catalogue/*.json and assets/art/art_data.json below `assetsDir`. Geometry a
+// record gives wins over the table's; one picture per key, in key order. Throws
+// std::runtime_error on unreadable data.
+std::vector<Picture> gatherPictures(const std::string& assetsDir);
+
+}  // namespace qf::art
