@@ -65,6 +65,48 @@ std::string normaliseSuffix(std::string s, std::string& error) {
   return s;
 }
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
+// past U+10FFFF.
+bool validUtf8(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    std::uint32_t cp = 0, least = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1, cp = c & 0x1F, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, cp = c & 0x0F, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, cp = c & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= s.size()) return false;
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// A token file others can read leaks the login, as an ssh key would.
+std::optional<std::string> permissionWarning(const std::string& path) {
+  std::error_code ec;
+  const auto perms = std::filesystem::status(path, ec).permissions();
+  if (ec) return std::nullopt;
+  using P = std::filesystem::perms;
+  if ((perms & (P::group_all | P::others_all)) == P::none) return std::nullopt;
+  return "warning: the token file " + path + " can be read by other users; run: chmod 600 " + path;
+}
+
 bool validLanguage(const std::string& s) {
   if (s.size() > 32) return false;
   for (unsigned char c : s) {
@@ -204,7 +246,19 @@ std::string usageText() {
   return "usage: quillfen [--server URL] [--content URL] [--api-suffix S] [--language NAME]\n"
          "                [--token-file FILE] [--data-dir DIR] [--large] [--headless]\n"
          "                [--frames N] [--screenshot FILE] [--help]\n"
-         "The login token is read from --token-file or the QUILLFEN_TOKEN environment variable.\n";
+         "  --server URL       the game server's root (http:// or https://)\n"
+         "  --content URL      the content server's root (language files, pictures)\n"
+         "  --api-suffix S     the API version under <server>/api/ (default v1.0.7-beta/)\n"
+         "  --language NAME    the language to start in (default: the stored one, else english)\n"
+         "  --token-file FILE  a user-only file holding the login token\n"
+         "  --data-dir DIR     the local store and the log (default $XDG_DATA_HOME/quillfen)\n"
+         "  --large            the tall stage\n"
+         "  --headless         no window, even when a display is there\n"
+         "  --frames N         stop after N frames; headless runs then go as fast as they can\n"
+         "  --screenshot FILE  at the end, write the last frame as PNG to FILE\n"
+         "  --help             print this text and exit\n"
+         "The login token is read from --token-file or the QUILLFEN_TOKEN environment variable.\n"
+         "Settings may also come from $XDG_CONFIG_HOME/quillfen/config.json; options win.\n";
 }
 
 std::string defaultDataDir(const EnvLookup& env) {
@@ -314,9 +368,14 @@ SettingsResult loadSettings(const std::vector<std::string>& args, const EnvLooku
     std::string err;
     auto text = readSmallFile(r.settings.tokenFile, kMaxTokenBytes, err);
     if (!text) return {r.settings, false, "token file: " + err};
+    if (!validUtf8(*text))
+      return {r.settings, false, "token file: " + r.settings.tokenFile + " is not UTF-8 text; it holds no valid token"};
+    if (auto warning = permissionWarning(r.settings.tokenFile)) r.warnings.push_back(*warning);
     r.settings.token = trim(*text);
   } else {
-    r.settings.token = trim(envOr(env, "QUILLFEN_TOKEN"));
+    std::string token = trim(envOr(env, "QUILLFEN_TOKEN"));
+    if (!validUtf8(token)) return {r.settings, false, "QUILLFEN_TOKEN is not UTF-8 text; it holds no valid token"};
+    r.settings.token = std::move(token);
   }
   return r;
 }
