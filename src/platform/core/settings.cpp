@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/json.hpp"
+#include "platform/core/utf8_read.hpp"
 
 namespace qf {
 
@@ -63,38 +64,6 @@ std::string normaliseSuffix(std::string s, std::string& error) {
   }
   if (s.back() != '/') s += '/';
   return s;
-}
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// past U+10FFFF.
-bool validUtf8(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    std::uint32_t cp = 0, least = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, cp = c & 0x1F, least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, cp = c & 0x0F, least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, cp = c & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size()) return false;
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return true;
 }
 
 // A token file others can read leaks the login, as an ssh key would.
@@ -232,6 +201,13 @@ const FlagOption* findFlagOption(const std::string& name) {
   return nullptr;
 }
 
+SettingsResult failed(const Settings& s, std::string error) {
+  SettingsResult r;
+  r.settings = s;
+  r.error = std::move(error);
+  return r;
+}
+
 }  // namespace
 
 EnvLookup processEnvironment() {
@@ -315,29 +291,29 @@ SettingsResult parseCommandLine(const std::vector<std::string>& args, Settings b
       arg.resize(eq);
     }
     if (arg == "--help" || arg == "-h") {
-      if (inlineValue) return {r.settings, false, "--help takes no value"};
+      if (inlineValue) return failed(r.settings, "--help takes no value");
       r.help = true;
       continue;
     }
     if (arg == "--token") {
-      return {r.settings, false, "--token is not accepted; use --token-file FILE or QUILLFEN_TOKEN"};
+      return failed(r.settings, "--token is not accepted; use --token-file FILE or QUILLFEN_TOKEN");
     }
     if (const auto* flag = findFlagOption(arg)) {
-      if (inlineValue) return {r.settings, false, arg + " takes no value"};
+      if (inlineValue) return failed(r.settings, arg + " takes no value");
       r.settings.*(flag->field) = true;
       continue;
     }
     const auto* opt = findValueOption(arg);
-    if (!opt) return {r.settings, false, "unknown option " + arg};
+    if (!opt) return failed(r.settings, "unknown option " + arg);
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
     } else {
-      if (i + 1 >= args.size()) return {r.settings, false, arg + " needs a value"};
+      if (i + 1 >= args.size()) return failed(r.settings, arg + " needs a value");
       value = args[++i];
     }
     std::string err = opt->apply(r.settings, value);
-    if (!err.empty()) return {r.settings, false, err};
+    if (!err.empty()) return failed(r.settings, err);
   }
   return r;
 }
@@ -350,31 +326,31 @@ SettingsResult loadSettings(const std::vector<std::string>& args, const EnvLooku
   if (!path.empty() && std::filesystem::exists(path, ec)) {
     std::string err;
     auto text = readSmallFile(path, kMaxConfigBytes, err);
-    if (!text) return {s, false, "config: " + err};
+    if (!text) return failed(s, "config: " + err);
     Json config;
     try {
       config = json::decode(*text);
     } catch (const json::DecodeError& e) {
-      return {s, false, "config: " + path + ": " + e.what()};
+      return failed(s, "config: " + path + ": " + e.what());
     }
     err = applyConfig(config, s, env);
-    if (!err.empty()) return {s, false, err + " (" + path + ")"};
+    if (!err.empty()) return failed(s, err + " (" + path + ")");
   }
   SettingsResult r = parseCommandLine(args, std::move(s));
   if (!r.ok() || r.help) return r;
   if (r.settings.dataDir.empty())
-    return {r.settings, false, "no data dir: set --data-dir, XDG_DATA_HOME or HOME"};
+    return failed(r.settings, "no data dir: set --data-dir, XDG_DATA_HOME or HOME");
   if (!r.settings.tokenFile.empty()) {
     std::string err;
     auto text = readSmallFile(r.settings.tokenFile, kMaxTokenBytes, err);
-    if (!text) return {r.settings, false, "token file: " + err};
-    if (!validUtf8(*text))
-      return {r.settings, false, "token file: " + r.settings.tokenFile + " is not UTF-8 text; it holds no valid token"};
+    if (!text) return failed(r.settings, "token file: " + err);
+    if (!isValidUtf8(*text))
+      return failed(r.settings, "token file: " + r.settings.tokenFile + " is not UTF-8 text; it holds no valid token");
     if (auto warning = permissionWarning(r.settings.tokenFile)) r.warnings.push_back(*warning);
     r.settings.token = trim(*text);
   } else {
     std::string token = trim(envOr(env, "QUILLFEN_TOKEN"));
-    if (!validUtf8(token)) return {r.settings, false, "QUILLFEN_TOKEN is not UTF-8 text; it holds no valid token"};
+    if (!isValidUtf8(token)) return failed(r.settings, "QUILLFEN_TOKEN is not UTF-8 text; it holds no valid token");
     r.settings.token = std::move(token);
   }
   return r;
