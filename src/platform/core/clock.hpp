@@ -1,5 +1,6 @@
 #pragma once
 // The millisecond clock every timer, tween and game clock reads.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,13 +43,14 @@ class FakeClock final : public Clock {
 
   // Moves to `ms` (when later) and records the wait.
   void waitUntil(std::int64_t ms) override {
-    waits_.push_back({now_, ms});
+    if (waits_.size() < kRecordedWaits) waits_.push_back({now_, ms});
     if (now_ < ms) now_ = ms;
   }
   struct Wait {
     std::int64_t fromMs, untilMs;
   };
-  // Every waitUntil so far, oldest first.
+  // The first waitUntil calls, oldest first (a long headless run keeps only the first few).
+  static constexpr std::size_t kRecordedWaits = 4096;
   const std::vector<Wait>& waits() const { return waits_; }
 
  private:
