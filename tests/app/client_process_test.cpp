@@ -43,6 +43,13 @@ ClientRun runClient(DevServer& server, const TempDir& dir, bool headless, const 
   return run;
 }
 
+// A window on the private X server, drawn in software, with the given sound driver. The X11
+// driver keeps process-lifetime allocations in libraries SDL loads itself.
+std::vector<std::string> windowEnvironment(const Xvfb& x, const std::string& audioDriver) {
+  return {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+          "SDL_AUDIODRIVER=" + audioDriver, "ASAN_OPTIONS=detect_leaks=0"};
+}
+
 // Headless frames take no real time, so how far the login gets in 20 frames depends on the
 // network; the login itself is tested in process elsewhere.
 TEST(ClientProcess, HeadlessRunWritesTheFrameAndItsLogFile) {
@@ -123,10 +130,7 @@ TEST(ClientProcess, RunsInARealWindow) {
   if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
   DevServer server;
   TempDir dir;
-  // The X11 driver keeps process-lifetime allocations in libraries SDL loads itself.
-  ClientRun run = runClient(server, dir, false,
-                            {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                             "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  ClientRun run = runClient(server, dir, false, windowEnvironment(x, "dummy"));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
   EXPECT_EQ(run.result.out.find("running headless"), std::string::npos) << run.result.out;
   ASSERT_TRUE(run.screenshot);
@@ -140,13 +144,13 @@ TEST(ClientProcess, ProbingForSoundPrintsAtMostOurOneLine) {
   if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
   DevServer server;
   TempDir dir;
-  ClientRun run = runClient(server, dir, false,
-                            {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                             "SDL_AUDIODRIVER=alsa", "ASAN_OPTIONS=detect_leaks=0"});
+  ClientRun run = runClient(server, dir, false, windowEnvironment(x, "alsa"));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
   EXPECT_EQ(run.result.out.find("ALSA lib"), std::string::npos) << run.result.out;
   const std::size_t ours = run.result.out.find("audio: no sound device");
-  if (ours != std::string::npos) EXPECT_EQ(run.result.out.find("audio: no sound device", ours + 1), std::string::npos);
+  if (ours != std::string::npos) {
+    EXPECT_EQ(run.result.out.find("audio: no sound device", ours + 1), std::string::npos);
+  }
 }
 
 }  // namespace

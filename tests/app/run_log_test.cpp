@@ -63,7 +63,9 @@ TEST_F(RunLog, HoldsTheRunsLinesAndTheErrorButNoTokenOrPassword) {
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console[0], "error: " + shown);
     for (const std::string& line : console) EXPECT_EQ(line.find(c.secret), std::string::npos) << line;
-    if (c.secret == plantedToken) EXPECT_NE(log.find("the token was [token]"), std::string::npos) << log;
+    if (c.secret == plantedToken) {
+      EXPECT_NE(log.find("the token was [token]"), std::string::npos) << log;
+    }
     LOGGER::localSinks() = {};  // the file and the list go with this pass
     stage->removeChildren();
   }
