@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/clock.hpp"
+#include "platform/core/log_file.hpp"
 #include "platform/core/main_loop.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "platform/core/settings.hpp"
@@ -21,6 +22,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/GameThread.hpp"
 #include "shell/KeyboardInputHandler.hpp"
+#include "shell/LOGGER.hpp"
 #include "shell/SOUNDS.hpp"
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
@@ -43,6 +45,22 @@ bool writePng(const BitmapData& frame, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
+// A screenshot shows the yard with its pictures: frames go on until what was asked for has
+// arrived or failed, for at most a few seconds, and one more frame draws it.
+void settlePictures(MainLoop& loop, SystemClock& real) {
+  constexpr std::int64_t kLimitMs = 5000, kPauseMs = 2;
+  auto busy = [] {
+    return GameContext::current().http().pending() > 0 || !ImageCache::waitingKeys().empty() ||
+           !ImageCache::inFlightKeys().empty();
+  };
+  const std::int64_t until = real.nowMs() + kLimitMs;
+  while (busy() && !loop.quitRequested() && real.nowMs() < until) {
+    if (loop.run(1) == 0) return;
+    real.waitUntil(real.nowMs() + kPauseMs);
+  }
+  loop.run(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,8 +74,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillfen: %s\n%s", parsed.error.c_str(), usageText().c_str());
     return 2;
   }
+  for (const std::string& warning : parsed.warnings) logLine(warning);
   GameContext::current().setSettings(parsed.settings);
   const Settings& settings = GameContext::current().settings();
+
+  // The run's own log, next to the local store; the terminal gets what a player must see.
+  LogFile logFile;
+  if (std::string why; !logFile.open(settings.dataDir, &why)) logLine("no log file: " + why);
+  std::string command = "quillfen";
+  for (const std::string& a : args) command += " " + a;  // the token is never among them
+  logFile.write("run: " + command);
+  LOGGER::localSinks() = {[&logFile](const std::string& line) { logFile.write(line); }, logLine};
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
@@ -66,23 +93,33 @@ int main(int argc, char** argv) {
                                        settings.large ? Stage::kLargeHeight : Stage::kDefaultHeight);
   stage->setFrameRate(MainLoop::kDefaultFrameRate);
 
-  // A window when one can be opened, else headless on a clock moved one frame at a time.
+  // A window when one can be opened, else headless: as fast as it can on a clock moved one
+  // frame at a time when the run has a frame limit, in real time when it has none.
   FakeClock fakeClock;
   SystemClock systemClock;
   std::unique_ptr<Presenter> presenter;
-  Clock* clock = &fakeClock;
+  Clock* clock = &systemClock;
+  std::string noWindow;
   if (!settings.headless) {
     try {
       presenter = std::make_unique<SdlPresenter>(*stage, systemClock);
-      clock = &systemClock;
     } catch (const std::exception& e) {
-      logLine(std::string("no window (") + e.what() + "); running headless");
+      noWindow = std::string("no window (") + e.what() + "); ";
     }
   }
-  if (!presenter) presenter = std::make_unique<HeadlessPresenter>(*stage, fakeClock);
+  if (!presenter) {
+    clock = &headlessClock(settings.frames, fakeClock, systemClock);
+    presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
+    if (settings.frames == 0) {
+      logLine(noWindow + "running headless in real time at " + std::to_string(MainLoop::kDefaultFrameRate) +
+              " frames a second; stop it with Ctrl+C");
+    } else if (!noWindow.empty()) {
+      logLine(noWindow + "running headless");
+    }
+  }
 
   MainLoop loop(*presenter, *clock);
-  loop.setUncaughtSink([](const std::string& message) { logLine("UncaughtError: " + message); });
+  loop.setUncaughtSink([](const std::string& message) { LOGGER::Report("UncaughtError: " + message); });
 
   Timers timers(*clock, &loop.guard());
   HookHandle timerPoll = loop.addPollHook([&] { timers.poll(); });
@@ -110,6 +147,7 @@ int main(int argc, char** argv) {
   GAME::Start({stage, std::make_shared<NoPageBridge>(), &loop.guard()});
 
   loop.run(settings.frames);
+  if (!settings.screenshotPath.empty()) settlePictures(loop, systemClock);
 
   const bool wrote = settings.screenshotPath.empty() || writePng(stage->frame(), settings.screenshotPath);
   GameContext::reset();

@@ -36,6 +36,7 @@ struct ImageCache::State {
   std::string prependImagePath;
   std::vector<LoadablePtr> queue;
   std::vector<LoadablePtr> load;
+  std::vector<LoadablePtr> parked;  // failed to reach the server; wait for it to be back
   std::unordered_map<std::string, LoadablePtr> cache;
   std::map<std::string, Group> groups;
   TimerHandle loadTick;
@@ -76,7 +77,7 @@ void ImageCache::GetImageWithCallBack(const std::string& key, Callback callback,
   }
   // A waiting entry takes the request; so does a running one, so that a key is never
   // fetched twice at the same time.
-  for (auto* list : {&s.queue, &s.load}) {
+  for (auto* list : {&s.queue, &s.load, &s.parked}) {
     for (const LoadablePtr& entry : *list) {
       if (entry->key != key) continue;
       if (hasCallback) entry->callbacks.push_back(triple());
@@ -117,16 +118,18 @@ void ImageCache::initLoadable(const LoadablePtr& entry) {
   cb.onComplete = [weak](int status, const std::string& body) {
     LoadablePtr e = weak.lock();
     if (!e) return;
-    if (status < 200 || status > 299) return onError(e);
+    if (status < 200 || status > 299) return onError(e, false);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
     BitmapDataPtr decoded = decodeImage(std::span<const std::uint8_t>(bytes, body.size()));
-    if (!decoded) return onError(e);
+    if (!decoded) return onError(e, false);
     onAssetComplete(e, std::move(decoded));
   };
   cb.onIoError = [weak](const std::string&) {
-    if (LoadablePtr e = weak.lock()) onError(e);
+    if (LoadablePtr e = weak.lock()) onError(e, true);
   };
-  cb.onSecurityError = cb.onIoError;
+  cb.onSecurityError = [weak](const std::string&) {
+    if (LoadablePtr e = weak.lock()) onError(e, false);
+  };
   entry->loader =
       GameContext::current().http().send(net::HttpRequest::get(url, net::RequestKind::Content), cb);
 }
@@ -142,12 +145,18 @@ void ImageCache::onAssetComplete(const LoadablePtr& entry, Picture picture) {
   executeAndRemoveCallbacksOnLoadable(entry);
 }
 
-void ImageCache::onError(const LoadablePtr& entry) {
+void ImageCache::onError(const LoadablePtr& entry, bool unreachable) {
   State& s = state();
   auto it = std::find(s.load.begin(), s.load.end(), entry);
   if (it == s.load.end()) return;
   ++entry->tries;
   s.load.erase(it);
+  if (entry->tries < entry->tryLimit && unreachable) {
+    // Asking again at once would spend every try while the server is away.
+    entry->loadState = UNLOADED;
+    s.parked.push_back(entry);
+    return;
+  }
   if (entry->tries < entry->tryLimit) {
     // Behind every waiting entry until the next new request sorts the queue again.
     s.queue.push_back(entry);
@@ -245,6 +254,20 @@ void ImageCache::GroupImageLoaded(const std::string& name, const std::optional<s
 }
 
 void ImageCache::ClearCache() { state().cache.clear(); }
+
+void ImageCache::connectionConfirmed() {
+  State& s = state();
+  if (s.parked.empty()) return;
+  // Behind every waiting entry, as any retry.
+  for (LoadablePtr& entry : s.parked) s.queue.push_back(std::move(entry));
+  s.parked.clear();
+}
+
+std::vector<std::string> ImageCache::parkedKeys() {
+  std::vector<std::string> out;
+  for (const LoadablePtr& e : state().parked) out.push_back(e->key);
+  return out;
+}
 
 Picture ImageCache::cached(const std::string& key) {
   State& s = state();

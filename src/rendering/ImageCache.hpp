@@ -3,7 +3,8 @@
 // content server's image root goes through here. Requests of a key merge (a cached picture
 // answers at once, a waiting entry takes the new callback), loads start in priority order
 // on a 100 ms tick, at most 20 at a time, and each picture gets five attempts; after the
-// fifth failure its callbacks are dropped unanswered. Pictures are decoded once and shared
+// fifth failure its callbacks are dropped unanswered. A load that could not reach the server
+// at all waits, with its callbacks, until the connection probe next gets an answer. Pictures are decoded once and shared
 // read-only by every user; nothing is evicted.
 //
 // All operations are static; the state lives in the game context. The tick runs on the
@@ -100,6 +101,10 @@ class ImageCache {
   // groups stay.
   static void ClearCache();
 
+  // The server answered the connection probe: the loads that could not reach it are asked
+  // for again (each within its tries).
+  static void connectionConfirmed();
+
   // The 100 ms tick's timers; an earlier tick is dropped.
   static void useTimers(Timers& timers);
   // One tick: starts waiting entries while fewer than 20 are in flight.
@@ -109,6 +114,7 @@ class ImageCache {
   static Picture cached(const std::string& key);
   static std::vector<std::string> waitingKeys();
   static std::vector<std::string> inFlightKeys();  // in the order they started
+  static std::vector<std::string> parkedKeys();    // waiting for the server to be back
 
  private:
   struct State;
@@ -116,7 +122,8 @@ class ImageCache {
   static State& state();
   static void initLoadable(const LoadablePtr& entry);
   static void onAssetComplete(const LoadablePtr& entry, Picture picture);
-  static void onError(const LoadablePtr& entry);
+  // `unreachable`: the transfer failed without an answer from the server.
+  static void onError(const LoadablePtr& entry, bool unreachable);
   static void executeAndRemoveCallbacksOnLoadable(const LoadablePtr& entry);
   static void sortQueue();
 };

@@ -57,6 +57,8 @@ void ERRORMESSAGE::Show(const std::string& message, int type) {
     ~HaltOnExit() { GLOBAL::_halt() = true; }
   } halt;
   state().shown.push_back({message, type, std::static_pointer_cast<ERRORMESSAGE>(shared_from_this())});
+  // The game stops here; the terminal and the log file say why.
+  LOGGER::Report("error: " + message);
   if (GLOBAL::isFullScreen()) GLOBAL::stage()->setDisplayState(DisplayState::Normal);
 
   mc_ = shared_from_this();

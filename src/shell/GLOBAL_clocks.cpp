@@ -35,6 +35,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "projectiles/PROJECTILES.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/JSON.hpp"
@@ -359,11 +360,12 @@ void GLOBAL::Tick() {
 }
 
 // A plain GET of "connection" on the game server. Its reply is not read; a failure shows
-// the no-connection box, which halts the game until the page reloads.
+// the no-connection box, which halts the game until the page reloads. An answer means the
+// server is there: pictures that could not reach it are asked for again.
 void GLOBAL::CheckNetworkConnection() {
   auto failed = [](const std::string&) { POPUPS::NoConnection(); };
   net::HttpCallbacks callbacks;
-  callbacks.onComplete = [](int, const std::string&) {};
+  callbacks.onComplete = [](int, const std::string&) { ImageCache::connectionConfirmed(); };
   callbacks.onIoError = failed;
   callbacks.onSecurityError = failed;
   try {

@@ -25,6 +25,7 @@ struct KeysState {
   bool setup = false;
   std::string storageURL;
   std::string errorMessage;
+  bool fileFailed = false;
   std::vector<KEYS::Listener> ioListeners;
   std::vector<KEYS::Listener> securityListeners;
 };
@@ -41,6 +42,13 @@ void notify(const std::vector<KEYS::Listener>& listeners) {
 void ioFailure() {
   state().errorMessage = kIoFailure;
   notify(state().ioListeners);
+}
+
+// The language file's own failure, as against the language list's.
+template <typename Notify>
+void fileFailure(Notify notify) {
+  state().fileFailed = true;
+  notify();
 }
 
 // An error page or a body that is not the expected JSON counts as a failed download: the
@@ -78,6 +86,7 @@ std::string textForm(const Json& v) {
 Json& KEYS::languageFileJson() { return state().table; }
 Json& KEYS::supportedLanguagesJson() { return state().languages; }
 bool& KEYS::_setup() { return state().setup; }
+bool KEYS::languageFileFailed() { return state().fileFailed; }
 std::string& KEYS::_storageURL() { return state().storageURL; }
 std::string& KEYS::errorMessage() { return state().errorMessage; }
 
@@ -102,13 +111,13 @@ void KEYS::Setup(const std::string& language) {
   net::HttpCallbacks cb;
   cb.onComplete = [url](int status, const std::string& body) {
     auto table = readBody(status, body, true, url);
-    if (!table) return ioFailure();
+    if (!table) return fileFailure(ioFailure);
     state().table = std::move(*table);
     GLOBAL::textContentLoaded() = true;
     GLOBAL::eventDispatcher().dispatchEvent(GameEvent(LANGUAGE_FILE_LOADED));
   };
-  cb.onIoError = [](const std::string&) { ioFailure(); };
-  cb.onSecurityError = [](const std::string& why) { noConnection(why); };
+  cb.onIoError = [](const std::string&) { fileFailure(ioFailure); };
+  cb.onSecurityError = [](const std::string& why) { fileFailure([&why] { noConnection(why); }); };
   GameContext::current().http().send(net::HttpRequest::get(url), std::move(cb));
 }
 

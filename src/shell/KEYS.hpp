@@ -35,6 +35,8 @@ class KEYS {
   static bool& _setup();
   static std::string& _storageURL();
   static std::string& errorMessage();
+  // Whether the download of the language file failed (not the language list's).
+  static bool languageFileFailed();
 
   static bool isLanguageName(const std::string& name);
 };

@@ -33,10 +33,22 @@ std::optional<std::string> catalogueBuildingNameKey(int type) {
 
 struct LoggerState {
   std::set<std::string> logged;  // type + '\0' + raw message
+  std::set<std::string> filed;   // the same, for the local log file
   LOGGER::StatNames names{.buildingNameKey = catalogueBuildingNameKey};
+  LOGGER::LocalSinks sinks;
 };
 
 LoggerState& state() { return GameContext::current().service<LoggerState>(); }
+
+bool oncePerRun(const std::string& type) { return type == "hak" || type == "err" || type == "log"; }
+
+// The local file keeps every line, sent or not, by the same once-per-run rule.
+void fileLine(const std::string& type, const std::string& key, const std::string& message) {
+  LoggerState& s = state();
+  if (!s.sinks.file || s.filed.count(key)) return;
+  if (oncePerRun(type)) s.filed.insert(key);
+  s.sinks.file(type + " " + LOGGER::formatLine(LOGGER::redact(message)));
+}
 
 bool flagsArrived() { return !GLOBAL::_flags().is_null(); }
 
@@ -300,6 +312,14 @@ std::optional<std::string> portalName(const Json& v) {
 }  // namespace
 
 LOGGER::StatNames& LOGGER::statNames() { return state().names; }
+LOGGER::LocalSinks& LOGGER::localSinks() { return state().sinks; }
+
+void LOGGER::Report(const std::string& text) {
+  const LocalSinks& sinks = state().sinks;
+  const std::string line = redact(text);
+  if (sinks.console) sinks.console(line);
+  if (sinks.file) sinks.file("! " + line);
+}
 
 std::string LOGGER::redact(const std::string& text) {
   std::string out = text;
@@ -321,11 +341,12 @@ std::string LOGGER::formatLine(const std::string& message) {
 
 void LOGGER::Log(const std::string& type, const std::string& message, bool force) {
   if (message.find("recorddebugdata") != std::string::npos) return;
-  if (!force && flagsArrived() && value::toNumber(flag("gamedebug")) != 1) return;
   std::string key = type + '\0' + message;
+  fileLine(type, key, message);
+  if (!force && flagsArrived() && value::toNumber(flag("gamedebug")) != 1) return;
   auto& logged = state().logged;
   if (logged.count(key)) return;
-  if (type == "hak" || type == "err" || type == "log") logged.insert(key);
+  if (oncePerRun(type)) logged.insert(key);
 
   URLLoaderApi::Pairs fields = {
       {"key", type}, {"value", formatLine(redact(message))}, {"saveid", BASE::_lastSaveID()}};

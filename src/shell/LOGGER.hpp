@@ -30,6 +30,19 @@ class LOGGER {
   static void PortalStat(const Json& data);
   static void Tick() {}
 
+  // The run's own record, besides the server: every diagnostic line goes to `file` (redacted
+  // as for the server, whatever the server flags say), and what Report gets goes to `console`
+  // too. The executable points them at the log file and standard error; unset, nothing is
+  // written.
+  struct LocalSinks {
+    std::function<void(const std::string& line)> file;
+    std::function<void(const std::string& line)> console;
+  };
+  static LocalSinks& localSinks();
+  // An error the player must be able to read after the run (an error box's text, an
+  // uncaught error): to the console and the log file, the token cut out.
+  static void Report(const std::string& text);
+
   // "[v128r0] message [mode: build baseid:1234]"
   static std::string formatLine(const std::string& message);
   // The text with the login token cut out, for anything that is logged or shown.

@@ -1,5 +1,6 @@
 #include "shell/LOGIN.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <regex>
 
@@ -35,6 +36,7 @@ struct LoginState {
   int playerLevel = 0;
   std::shared_ptr<AuthForm> authForm;
   ListenerHandle languageLoaded;
+  bool tokenRoadFailed = false;
 };
 
 LoginState& state() { return GameContext::current().service<LoginState>(); }
@@ -42,6 +44,7 @@ LoginState& state() { return GameContext::current().service<LoginState>(); }
 const char* const kGetInfoFailed =
     "Hmm.. it seems this email and password combination does not match any account or there was an issue "
     "connecting.";
+const char* const kConnectionFailed = "We could not establish a connection with the server.";
 
 std::string errorText(const Json& reply) {
   if (!reply.is_object() || !reply.contains("error")) return "";
@@ -70,6 +73,7 @@ bool versionMatches(const Json& reply) {
 }
 
 void versionMismatch(const Json& reply) {
+  GLOBAL::WaitHide();
   PageBridge* page = GLOBAL::pageBridge();
   if (page && page->available()) {
     GLOBAL::CallJS("kq.logGenericEvent",
@@ -126,18 +130,42 @@ std::optional<std::int64_t> hashNumber(const Json& rule, const Json& hn) {
   return out;
 }
 
+// The token road has no form to show a failed download on: the wait box goes and the
+// error box says the server cannot be reached, with its Restart as the retry.
+void tokenRoadFailed() {
+  LoginState& s = state();
+  if (s.tokenRoadFailed) return;
+  s.tokenRoadFailed = true;
+  s.languageLoaded.remove();
+  GLOBAL::WaitHide();
+  const std::string& why = KEYS::errorMessage();
+  GLOBAL::ErrorMessage(why.empty() ? kConnectionFailed : why, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+}
+
 void startLanguageRoad() {
   LoginState& s = state();
   s.languageLoaded =
       GLOBAL::eventDispatcher().addEventListener(KEYS::LANGUAGE_FILE_LOADED, [](const GameEvent&) {
         state().languageLoaded.remove();
-        URLLoaderApi().load(GLOBAL::_apiURL() + "qf/getnewmap", {}, [](const Json& reply) {
-          Json stored;
-          if (const auto& store = GLOBAL::localStore()) stored = store->get("token");
-          LOGIN::OnGetNewMap(reply, {{"token", stored.is_string() ? stored : Json("")}});
-        });
+        URLLoaderApi().load(
+            GLOBAL::_apiURL() + "qf/getnewmap", {},
+            [](const Json& reply) {
+              Json stored;
+              if (const auto& store = GLOBAL::localStore()) stored = store->get("token");
+              LOGIN::OnGetNewMap(reply, {{"token", stored.is_string() ? stored : Json("")}});
+            },
+            [](const std::string&) { tokenRoadFailed(); });
       });
+  auto languageFailed = [] {
+    if (state().languageLoaded.active() && KEYS::languageFileFailed()) tokenRoadFailed();
+  };
+  KEYS::ioErrorListener(languageFailed);
+  KEYS::securityErrorListener(languageFailed);
   GLOBAL::LanguageSetup();
+}
+
+bool byToken(const LOGIN::Pairs& identifying) {
+  return std::any_of(identifying.begin(), identifying.end(), [](const auto& p) { return p.first == "token"; });
 }
 
 }  // namespace
@@ -173,6 +201,7 @@ void LOGIN::OnGetNewMap(const Json& reply, const Pairs& identifying) {
   if (GLOBAL::_local()) {
     URLLoaderApi::Pairs pairs{{"version", GLOBAL::_version().Get()}};
     pairs.insert(pairs.end(), identifying.begin(), identifying.end());
+    const bool tokenRoad = byToken(identifying);
     URLLoaderApi().load(
         GLOBAL::_apiURL() + "player/getinfo", pairs,
         [](const Json& r) {
@@ -180,10 +209,14 @@ void LOGIN::OnGetNewMap(const Json& reply, const Pairs& identifying) {
             token() = textOf(r, "token");
             Process(r);
           } else {
+            GLOBAL::WaitHide();
             GLOBAL::ErrorMessage(errorText(r), GLOBAL::ERROR_ORANGE_BOX_ONLY);
           }
         },
-        [](const std::string&) { GLOBAL::Message(kGetInfoFailed); });
+        [tokenRoad](const std::string&) {
+          if (tokenRoad) return tokenRoadFailed();
+          GLOBAL::Message(kGetInfoFailed);
+        });
     return;
   }
 

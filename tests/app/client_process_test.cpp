@@ -2,7 +2,11 @@
 // and in a real window on a private X server, so the windowed path keeps working.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <span>
 #include <string>
 
@@ -25,6 +29,7 @@ ClientRun runClient(DevServer& server, const TempDir& dir, bool headless, const 
   {
     std::ofstream(tokenFile) << token;
   }
+  std::filesystem::permissions(tokenFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const auto shot = dir.path() / "shot.png";
   std::vector<std::string> args = {"--server",     server.baseUrl(), "--content", server.baseUrl(),
                                    "--token-file", tokenFile.string(), "--data-dir",
@@ -38,16 +43,86 @@ ClientRun runClient(DevServer& server, const TempDir& dir, bool headless, const 
   return run;
 }
 
+// A window on the private X server, drawn in software, with the given sound driver. The X11
+// driver keeps process-lifetime allocations in libraries SDL loads itself.
+std::vector<std::string> windowEnvironment(const Xvfb& x, const std::string& audioDriver) {
+  return {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+          "SDL_AUDIODRIVER=" + audioDriver, "ASAN_OPTIONS=detect_leaks=0"};
+}
+
 // Headless frames take no real time, so how far the login gets in 20 frames depends on the
 // network; the login itself is tested in process elsewhere.
-TEST(ClientProcess, HeadlessRunWritesTheFrame) {
+TEST(ClientProcess, HeadlessRunWritesTheFrameAndItsLogFile) {
   DevServer server;
+  server.inject("supportedLangs", {.status = 404});  // a failure the run logs
   TempDir dir;
   ClientRun run = runClient(server, dir, true, {});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
   ASSERT_TRUE(run.screenshot);
   EXPECT_EQ(run.screenshot->width(), 760);
   EXPECT_EQ(run.screenshot->height(), 670);
+  EXPECT_EQ(run.result.out.find("running headless"), std::string::npos) << "a run with --frames says nothing";
+
+  const std::string log = readFile(dir.path() / "data" / "quillfen.log");
+  EXPECT_EQ(log.rfind("run: quillfen --server ", 0), 0u) << log;
+  EXPECT_NE(log.find("KEYS HTTP status 404"), std::string::npos) << log;
+  const std::string token = readFile(dir.path() / "token");
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(log.find(token), std::string::npos);
+}
+
+// Nothing useful at the server's address: the error box's text reaches the terminal within a
+// few seconds, and the client, running headless in real time, stops cleanly when asked.
+TEST(ClientProcess, WithoutAWorkingServerTheErrorShowsAndTheClientStopsWhenAsked) {
+  struct Case {
+    const char* name;
+    void (*spoil)(DevServer&);
+  };
+  const Case cases[] = {
+      {"nothing listening", [](DevServer& s) { s.stop(); }},
+      {"404 for everything", [](DevServer& s) { s.inject("*", {.status = 404}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevServer server;
+    TempDir dir;
+    const auto tokenFile = dir.path() / "token";
+    std::ofstream(tokenFile) << server.newPlayer("ada");
+    std::filesystem::permissions(tokenFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string url = server.baseUrl();
+    c.spoil(server);
+    bool shown = false;
+    CommandResult r = runProgramUntil(
+        QF_CLIENT_BIN,
+        {"--server", url, "--content", url, "--token-file", tokenFile.string(), "--data-dir",
+         (dir.path() / "data").string(), "--headless"},
+        [](const std::string& out) { return out.find("quillfen: error: ") != std::string::npos; },
+        std::chrono::seconds(10), &shown);
+    EXPECT_TRUE(shown) << r.out;
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("running headless in real time at 40 frames a second; stop it with Ctrl+C"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+// Both programs answer --help with their options, and the README lists every one of them.
+TEST(ClientProcess, BothProgramsHaveHelpAndTheReadmeListsEveryOption) {
+  const std::string readme = readFile(std::filesystem::path(QF_SOURCE_DIR) / "README.md");
+  for (const char* program : {QF_CLIENT_BIN, QF_DEVSERVER_BIN}) {
+    SCOPED_TRACE(program);
+    CommandResult help = runProgram(program, {"--help"}, {}, false);
+    EXPECT_EQ(help.exitCode, 0) << help.out;
+    std::set<std::string> options;
+    static const std::regex option(R"(--[a-z][a-z-]*)");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option); it != std::sregex_iterator(); ++it)
+      options.insert(it->str());
+    EXPECT_GE(options.size(), 8u) << help.out;
+    for (const std::string& o : options) EXPECT_NE(readme.find("`" + o), std::string::npos) << o;
+  }
+  CommandResult devserverHelp = runProgram(QF_DEVSERVER_BIN, {"--help"}, {}, false);
+  for (const char* o : {"--assets DIR", "--client-version V", "--new-player NAME"})
+    EXPECT_NE(devserverHelp.out.find(o), std::string::npos) << o;
 }
 
 TEST(ClientProcess, RunsInARealWindow) {
@@ -55,14 +130,27 @@ TEST(ClientProcess, RunsInARealWindow) {
   if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
   DevServer server;
   TempDir dir;
-  // The X11 driver keeps process-lifetime allocations in libraries SDL loads itself.
-  ClientRun run = runClient(server, dir, false,
-                            {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                             "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  ClientRun run = runClient(server, dir, false, windowEnvironment(x, "dummy"));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
   EXPECT_EQ(run.result.out.find("running headless"), std::string::npos) << run.result.out;
   ASSERT_TRUE(run.screenshot);
   EXPECT_EQ(run.screenshot->width(), 760);
+}
+
+// Probing for a sound device on a machine without one: ALSA's own error lines stay quiet and
+// our one line says the game plays silently (a machine with a sound card prints neither).
+TEST(ClientProcess, ProbingForSoundPrintsAtMostOurOneLine) {
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  DevServer server;
+  TempDir dir;
+  ClientRun run = runClient(server, dir, false, windowEnvironment(x, "alsa"));
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+  EXPECT_EQ(run.result.out.find("ALSA lib"), std::string::npos) << run.result.out;
+  const std::size_t ours = run.result.out.find("audio: no sound device");
+  if (ours != std::string::npos) {
+    EXPECT_EQ(run.result.out.find("audio: no sound device", ours + 1), std::string::npos);
+  }
 }
 
 }  // namespace

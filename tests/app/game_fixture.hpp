@@ -11,6 +11,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "platform/core/settings.hpp"
+#include "platform/core/timers.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
@@ -22,6 +23,7 @@
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
 #include "support/support.hpp"
+#include "rendering/ImageCache.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -34,6 +36,7 @@ struct GameFixture : ::testing::Test {
   void TearDown() override {
     if (stage) stage->removeChildren();
     GameContext::reset();
+    timers.reset();
     server_.reset();
   }
 
@@ -58,9 +61,19 @@ struct GameFixture : ::testing::Test {
     GAME::Start({stage, std::move(page), nullptr});
   }
 
-  // One frame: transfers, the frame event, 25 ms of game time.
+  // The game's timers (the one-second clock, the picture loads) on the fake clock, polled
+  // every frame, as the executable runs them; call before start().
+  void runTimers() {
+    timers = std::make_unique<Timers>(*clock);
+    GLOBAL::useTimers(*timers);
+    ImageCache::useTimers(*timers);
+    GLOBAL::upward().prependImagePath = [](const std::string& root) { ImageCache::prependImagePath() = root; };
+  }
+
+  // One frame: transfers, timers, the frame event, 25 ms of game time.
   void frame() {
     GameContext::current().http().poll(std::chrono::milliseconds(2));
+    if (timers) timers->poll();
     stage->enterFrame();
     clock->advance(25);
   }
@@ -131,6 +144,7 @@ struct GameFixture : ::testing::Test {
 
   std::unique_ptr<DevServer> server_;
   TempDir data;
+  std::unique_ptr<Timers> timers;
   std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(1'700'000'000'000);
   StagePtr stage;
 };

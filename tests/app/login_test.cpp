@@ -2,9 +2,13 @@
 // the server's refusals and transfer failures, and the page road with a fake page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_fixture.hpp"
 #include "platform/core/md5.hpp"
+#include "shell/ERRORMESSAGE.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
 
 namespace qf::test {
@@ -65,6 +69,79 @@ TEST_F(Login, RefusedTokenShowsTheServersTextAndHalts) {
   EXPECT_TRUE(GLOBAL::_halt());
   EXPECT_FALSE(loggedIn());
   EXPECT_TRUE(LOGIN::token().empty());
+}
+
+// What the player sees, read from the display tree: the texts of every visible field, and
+// the error boxes on it.
+void collectShown(const DisplayObjectPtr& node, std::vector<std::string>& texts, int& errorBoxes) {
+  if (!node || !node->visible()) return;
+  if (auto field = std::dynamic_pointer_cast<TextField>(node)) texts.push_back(field->text());
+  if (std::dynamic_pointer_cast<ERRORMESSAGE>(node)) ++errorBoxes;
+  if (auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(node))
+    for (int i = 0; i < box->numChildren(); ++i) collectShown(box->getChildAt(i), texts, errorBoxes);
+}
+
+struct Shown {
+  std::vector<std::string> texts;
+  int errorBoxes = 0;
+  bool has(const std::string& part) const {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != t.npos; });
+  }
+};
+
+Shown onStage(const StagePtr& stage) {
+  Shown s;
+  collectShown(stage, s.texts, s.errorBoxes);
+  return s;
+}
+
+// The token road with nothing useful at the server's address: the error box comes within a
+// few seconds, alone, and the game halts instead of waiting for ever.
+TEST_F(Login, TokenRoadWithoutAWorkingServerShowsTheConnectionErrorAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(DevServer&)> spoil;
+  };
+  const Case cases[] = {
+      {"nothing listening", [](DevServer& s) { s.stop(); }},
+      {"404 for everything", [](DevServer& s) { s.inject("*", {.status = 404}); }},
+      {"getinfo unreachable", [](DevServer& s) { s.inject("player/getinfo", {.drop = true}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameContext::reset();
+    DevServer& server = serve();
+    const std::string token = server.newPlayer("ada");
+    c.spoil(server);
+    start(settingsFor(server, token));
+    EXPECT_TRUE(onStage(stage).has("Logging in..."));
+    ASSERT_TRUE(runUntil([] { return !errors().empty(); }, 5000));
+    EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+    EXPECT_FALSE(errors()[0].message.empty());
+    EXPECT_TRUE(GLOBAL::_halt());
+    for (int i = 0; i < 40; ++i) frame();  // a second later: still the one box, nothing behind it
+    const Shown shown = onStage(stage);
+    EXPECT_EQ(shown.errorBoxes, 1);
+    EXPECT_TRUE(shown.has(errors()[0].message));
+    EXPECT_TRUE(shown.has("Restart")) << "the way out and the retry";
+    EXPECT_FALSE(shown.has("Logging in...")) << "the wait box went with the error";
+    EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_FALSE(loggedIn());
+    stage->removeChildren();
+  }
+}
+
+TEST_F(Login, RefusedTokenShowsTheErrorBoxWithNoWaitBoxUnderIt) {
+  DevServer& server = serve();
+  start(settingsFor(server, "garbage-token"));
+  ASSERT_TRUE(runUntil([] { return !errors().empty(); }));
+  settle();
+  const Shown shown = onStage(stage);
+  EXPECT_EQ(shown.errorBoxes, 1);
+  EXPECT_TRUE(shown.has("Unknown login token."));
+  EXPECT_FALSE(shown.has("Logging in..."));
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
 }
 
 TEST_F(Login, FormLoginTransferFailureShowsTheFormsMessageBoxAndTheFormStaysUsable) {

@@ -53,6 +53,15 @@ class Fd {
   ~Fd() { reset(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = o.fd_;
+      o.fd_ = -1;
+    }
+    return *this;
+  }
   int get() const { return fd_; }
   void reset() {
     if (fd_ >= 0) ::close(fd_);
@@ -144,8 +153,12 @@ RawReply rawHttp(int port, const std::string& method, const std::string& target,
   return reply;
 }
 
-CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv, bool withStderr) {
+namespace {
+
+// Starts the program with its stdout (and stderr, when asked) on a pipe; returns the pid and
+// the pipe's read end.
+pid_t spawnWithPipe(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& extraEnv, bool withStderr, Fd& readOut) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("runProgram: pipe failed");
   Fd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
@@ -175,7 +188,23 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
   int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("runProgram: cannot start " + all[0]);
-  writeEnd.reset();
+  readOut = std::move(readEnd);
+  return pid;
+}
+
+int exitCodeOf(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv, bool withStderr) {
+  Fd readEnd;
+  const pid_t pid = spawnWithPipe(program, args, extraEnv, withStderr, readEnd);
   CommandResult result;
   char buf[4096];
   for (;;) {
@@ -184,10 +213,34 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
     if (n <= 0) break;
     result.out.append(buf, static_cast<std::size_t>(n));
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  result.exitCode = exitCodeOf(pid);
+  return result;
+}
+
+CommandResult runProgramUntil(const std::string& program, const std::vector<std::string>& args,
+                              const std::function<bool(const std::string& out)>& seen,
+                              std::chrono::milliseconds limit, bool* sawIt) {
+  Fd readEnd;
+  const pid_t pid = spawnWithPipe(program, args, {}, true, readEnd);
+  CommandResult result;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool stopped = false, open = true;
+  if (sawIt) *sawIt = false;
+  char buf[4096];
+  while (open) {
+    if (!stopped && (seen(result.out) || std::chrono::steady_clock::now() > deadline)) {
+      if (sawIt) *sawIt = seen(result.out);
+      ::kill(pid, SIGTERM);
+      stopped = true;
+    }
+    pollfd p{readEnd.get(), POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    ssize_t n = ::read(readEnd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) open = false;
+    else result.out.append(buf, static_cast<std::size_t>(n));
   }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.exitCode = exitCodeOf(pid);
   return result;
 }
 
@@ -202,6 +255,14 @@ DevServer::DevServer(Options options) : options_(std::move(options)) { start(opt
 void DevServer::restart() {
   stop();
   start(options_);
+}
+
+void DevServer::startAgain() {
+  if (running()) return;
+  const int port = port_;
+  Options again = options_;
+  again.extraArgs.insert(again.extraArgs.begin(), {"--port", std::to_string(port)});
+  start(again);
 }
 
 DevServer::~DevServer() { stop(); }

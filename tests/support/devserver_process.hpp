@@ -4,7 +4,9 @@
 // server (a crash, or a leak report under the sanitizers) fails the test.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +41,12 @@ CommandResult runDevServerCommand(const std::vector<std::string>& args);
 // and its standard output (and standard error too, when asked).
 CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv = {}, bool withStderr = true);
+// Runs a program until its output (stdout and stderr) shows what `seen` waits for, or the
+// limit passes; then asks it to stop (SIGTERM) and returns its exit status and all it
+// printed. `sawIt` tells which of the two ended it.
+CommandResult runProgramUntil(const std::string& program, const std::vector<std::string>& args,
+                              const std::function<bool(const std::string& out)>& seen,
+                              std::chrono::milliseconds limit, bool* sawIt = nullptr);
 
 class DevServer {
  public:
@@ -85,7 +93,8 @@ class DevServer {
   void setClock(std::int64_t secondsSinceEpoch);
   void useRealClock();
   // `route` is the path without the leading "/" and, under the API root, without
-  // "api/<suffix>/": "player/getinfo", "connection", "assets/a.png".
+  // "api/<suffix>/": "player/getinfo", "connection", "assets/a.png"; "*" is every route
+  // that has no fault of its own.
   void inject(const std::string& route, const Fault& fault);
   void resetInjections();
   // The request log: one object per request (method, path, form [{name, value}], bearer,
@@ -98,6 +107,9 @@ class DevServer {
   void stop();
   // Stops the server and starts it again on the same data (a new port).
   void restart();
+  // Starts a stopped server again on the same data and the same port, as a server that
+  // was away comes back.
+  void startAgain();
   bool running() const { return pid_ > 0; }
 
  private:

@@ -117,6 +117,44 @@ TEST_F(Cache, FiveFailuresGiveNoCallbackAndALaterRequestStartsOver) {
   EXPECT_EQ(requestsFor("broken.png"), 6);
 }
 
+// A load that cannot reach the server at all is not retried at once (that would spend its
+// five tries while the server is away): it waits until the connection probe is answered.
+TEST_F(Cache, LoadsThatCannotReachTheServerWaitForTheProbeWithinTheirTries) {
+  server.stop();
+  std::vector<Answer> got;
+  ImageCache::GetImageWithCallBack("icons/away.png", recordInto(got));
+  tick();
+  ASSERT_TRUE(pollUntil([] { return !ImageCache::parkedKeys().empty(); }));
+  for (int i = 0; i < 10; ++i) tick();
+  EXPECT_TRUE(ImageCache::inFlightKeys().empty()) << "nothing is asked again while the server is away";
+  EXPECT_TRUE(ImageCache::waitingKeys().empty());
+  ImageCache::GetImageWithCallBack("icons/away.png", recordInto(got, "again:"));
+  EXPECT_EQ(ImageCache::parkedKeys(), std::vector<std::string>{"icons/away.png"}) << "a new request joins it";
+
+  server.startAgain();
+  ImageCache::connectionConfirmed();
+  EXPECT_EQ(ImageCache::waitingKeys(), std::vector<std::string>{"icons/away.png"});
+  ASSERT_TRUE(drain());
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(got[0].picture);
+  EXPECT_EQ(got[1].key, "again:icons/away.png");
+  EXPECT_EQ(requestsFor("icons/away.png"), 1);
+
+  // Every probe answered while the server is away again gives one more try, five in all.
+  server.stop();
+  std::vector<Answer> lost;
+  ImageCache::GetImageWithCallBack("icons/gone.png", recordInto(lost));
+  for (int attempt = 1; attempt <= ImageCache::tryLimit; ++attempt) {
+    ASSERT_TRUE(drain()) << attempt;
+    if (attempt < ImageCache::tryLimit) {
+      ASSERT_EQ(ImageCache::parkedKeys(), std::vector<std::string>{"icons/gone.png"}) << attempt;
+      ImageCache::connectionConfirmed();
+    }
+  }
+  EXPECT_TRUE(ImageCache::parkedKeys().empty()) << "the fifth failure gives up";
+  EXPECT_TRUE(lost.empty());
+}
+
 TEST_F(Cache, UndecodableReplyIsAFailureAndIsRetried) {
   server.inject("assets/noise.png", {.garbage = true, .count = 1});
   std::vector<Answer> got;

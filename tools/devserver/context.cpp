@@ -10,6 +10,7 @@ void Injections::set(const std::string& route, Injection i) {
 std::optional<Injection> Injections::take(const std::string& route) {
   std::lock_guard lock(mutex_);
   auto it = byRoute_.find(route);
+  if (it == byRoute_.end()) it = byRoute_.find("*");  // a fault for every route
   if (it == byRoute_.end()) return std::nullopt;
   Injection i = it->second;
   if (it->second.remaining > 0 && --it->second.remaining == 0) byRoute_.erase(it);

@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), usage());
     return 2;
   }
+  if (options->help) {
+    std::fputs(usage(), stdout);
+    return 0;
+  }
   try {
     std::filesystem::create_directories(options->dataDir);
     Store store((std::filesystem::path(options->dataDir) / "devserver.sqlite3").string());

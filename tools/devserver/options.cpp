@@ -8,13 +8,27 @@ namespace qf::dev {
 const char* usage() {
   return "usage: quillfen-devserver --data DIR [--port P] [--log FILE] [--assets DIR] [--content DIR]\n"
          "                          [--client-version V] [--flag NAME=VALUE]... [--test-control]\n"
-         "       quillfen-devserver --data DIR --new-player NAME\n";
+         "       quillfen-devserver --data DIR --new-player NAME\n"
+         "       quillfen-devserver --help\n"
+         "  --data DIR          where the SQLite store and the players live (required)\n"
+         "  --port P            loopback port to listen on; 0 (default) picks a free one, printed as \"port N\"\n"
+         "  --log FILE          append one JSON line per request to FILE\n"
+         "  --assets DIR        the content files to serve (default: the repository's assets/)\n"
+         "  --client-version V  the client version the server expects (default 128)\n"
+         "  --flag NAME=VALUE   a server flag every yard load answers with (repeatable)\n"
+         "  --test-control      also answer the /__test/ control calls the tests use\n"
+         "  --new-player NAME   make an account, print its login token and exit\n"
+         "  --help              print this text and exit\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
+    }
     auto value = [&]() -> const char* {
       if (i + 1 >= argc) {
         error = a + " needs a value";

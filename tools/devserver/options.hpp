@@ -16,6 +16,7 @@ struct Options {
   int clientVersion = 128;
   std::optional<std::string> newPlayer;  // create this player, print its token, exit
   std::map<std::string, std::string> flags;  // server flags every yard load answers with
+  bool help = false;                          // print the usage and exit
 };
 
 // Parses argv; on a bad command line returns none and fills `error`.

@@ -73,10 +73,11 @@ void addTestControl(Router& r) {
     c.ctx.store.putValue(mapVersionFaultKey(form), flag(c, "on") ? "1" : "0");
     return Reply::json(Json{{"error", 0}});
   });
-  // path (a route key such as "player/getinfo"), then any of status, latency (ms),
-  // garbage=1, drop=1, count (how many requests; default all), location (with a 3xx
-  // status: where the reply redirects), body (a JSON reply given instead of the route's),
-  // throttle (bytes of the body sent at a time) with interval (ms between them).
+  // path (a route key such as "player/getinfo", or "*" for every route without one of its
+  // own), then any of status, latency (ms), garbage=1, drop=1, count (how many requests;
+  // default all), location (with a 3xx status: where the reply redirects), body (a JSON
+  // reply given instead of the route's), throttle (bytes of the body sent at a time) with
+  // interval (ms between them).
   r.control("inject", [](Call& c) {
     if (c.field("path").empty()) throw std::invalid_argument("path missing");
     Injection i;

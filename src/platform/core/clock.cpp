@@ -1,6 +1,7 @@
 #include "platform/core/clock.hpp"
 
 #include <chrono>
+#include <thread>
 
 namespace qf {
 
@@ -13,5 +14,10 @@ std::int64_t steadyMs() {
 
 SystemClock::SystemClock() : start_(steadyMs()) {}
 std::int64_t SystemClock::nowMs() const { return steadyMs() - start_; }
+
+void SystemClock::waitUntil(std::int64_t ms) {
+  const std::int64_t left = ms - nowMs();
+  if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(left));
+}
 
 }  // namespace qf

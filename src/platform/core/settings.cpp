@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/json.hpp"
+#include "platform/core/utf8_read.hpp"
 
 namespace qf {
 
@@ -63,6 +64,16 @@ std::string normaliseSuffix(std::string s, std::string& error) {
   }
   if (s.back() != '/') s += '/';
   return s;
+}
+
+// A token file others can read leaks the login, as an ssh key would.
+std::optional<std::string> permissionWarning(const std::string& path) {
+  std::error_code ec;
+  const auto perms = std::filesystem::status(path, ec).permissions();
+  if (ec) return std::nullopt;
+  using P = std::filesystem::perms;
+  if ((perms & (P::group_all | P::others_all)) == P::none) return std::nullopt;
+  return "warning: the token file " + path + " can be read by other users; run: chmod 600 " + path;
 }
 
 bool validLanguage(const std::string& s) {
@@ -190,6 +201,13 @@ const FlagOption* findFlagOption(const std::string& name) {
   return nullptr;
 }
 
+SettingsResult failed(const Settings& s, std::string error) {
+  SettingsResult r;
+  r.settings = s;
+  r.error = std::move(error);
+  return r;
+}
+
 }  // namespace
 
 EnvLookup processEnvironment() {
@@ -204,7 +222,19 @@ std::string usageText() {
   return "usage: quillfen [--server URL] [--content URL] [--api-suffix S] [--language NAME]\n"
          "                [--token-file FILE] [--data-dir DIR] [--large] [--headless]\n"
          "                [--frames N] [--screenshot FILE] [--help]\n"
-         "The login token is read from --token-file or the QUILLFEN_TOKEN environment variable.\n";
+         "  --server URL       the game server's root (http:// or https://)\n"
+         "  --content URL      the content server's root (language files, pictures)\n"
+         "  --api-suffix S     the API version under <server>/api/ (default v1.0.7-beta/)\n"
+         "  --language NAME    the language to start in (default: the stored one, else english)\n"
+         "  --token-file FILE  a user-only file holding the login token\n"
+         "  --data-dir DIR     the local store and the log (default $XDG_DATA_HOME/quillfen)\n"
+         "  --large            the tall stage\n"
+         "  --headless         no window, even when a display is there\n"
+         "  --frames N         stop after N frames; headless runs then go as fast as they can\n"
+         "  --screenshot FILE  at the end, write the last frame as PNG to FILE\n"
+         "  --help             print this text and exit\n"
+         "The login token is read from --token-file or the QUILLFEN_TOKEN environment variable.\n"
+         "Settings may also come from $XDG_CONFIG_HOME/quillfen/config.json; options win.\n";
 }
 
 std::string defaultDataDir(const EnvLookup& env) {
@@ -261,29 +291,29 @@ SettingsResult parseCommandLine(const std::vector<std::string>& args, Settings b
       arg.resize(eq);
     }
     if (arg == "--help" || arg == "-h") {
-      if (inlineValue) return {r.settings, false, "--help takes no value"};
+      if (inlineValue) return failed(r.settings, "--help takes no value");
       r.help = true;
       continue;
     }
     if (arg == "--token") {
-      return {r.settings, false, "--token is not accepted; use --token-file FILE or QUILLFEN_TOKEN"};
+      return failed(r.settings, "--token is not accepted; use --token-file FILE or QUILLFEN_TOKEN");
     }
     if (const auto* flag = findFlagOption(arg)) {
-      if (inlineValue) return {r.settings, false, arg + " takes no value"};
+      if (inlineValue) return failed(r.settings, arg + " takes no value");
       r.settings.*(flag->field) = true;
       continue;
     }
     const auto* opt = findValueOption(arg);
-    if (!opt) return {r.settings, false, "unknown option " + arg};
+    if (!opt) return failed(r.settings, "unknown option " + arg);
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
     } else {
-      if (i + 1 >= args.size()) return {r.settings, false, arg + " needs a value"};
+      if (i + 1 >= args.size()) return failed(r.settings, arg + " needs a value");
       value = args[++i];
     }
     std::string err = opt->apply(r.settings, value);
-    if (!err.empty()) return {r.settings, false, err};
+    if (!err.empty()) return failed(r.settings, err);
   }
   return r;
 }
@@ -296,27 +326,32 @@ SettingsResult loadSettings(const std::vector<std::string>& args, const EnvLooku
   if (!path.empty() && std::filesystem::exists(path, ec)) {
     std::string err;
     auto text = readSmallFile(path, kMaxConfigBytes, err);
-    if (!text) return {s, false, "config: " + err};
+    if (!text) return failed(s, "config: " + err);
     Json config;
     try {
       config = json::decode(*text);
     } catch (const json::DecodeError& e) {
-      return {s, false, "config: " + path + ": " + e.what()};
+      return failed(s, "config: " + path + ": " + e.what());
     }
     err = applyConfig(config, s, env);
-    if (!err.empty()) return {s, false, err + " (" + path + ")"};
+    if (!err.empty()) return failed(s, err + " (" + path + ")");
   }
   SettingsResult r = parseCommandLine(args, std::move(s));
   if (!r.ok() || r.help) return r;
   if (r.settings.dataDir.empty())
-    return {r.settings, false, "no data dir: set --data-dir, XDG_DATA_HOME or HOME"};
+    return failed(r.settings, "no data dir: set --data-dir, XDG_DATA_HOME or HOME");
   if (!r.settings.tokenFile.empty()) {
     std::string err;
     auto text = readSmallFile(r.settings.tokenFile, kMaxTokenBytes, err);
-    if (!text) return {r.settings, false, "token file: " + err};
+    if (!text) return failed(r.settings, "token file: " + err);
+    if (!isValidUtf8(*text))
+      return failed(r.settings, "token file: " + r.settings.tokenFile + " is not UTF-8 text; it holds no valid token");
+    if (auto warning = permissionWarning(r.settings.tokenFile)) r.warnings.push_back(*warning);
     r.settings.token = trim(*text);
   } else {
-    r.settings.token = trim(envOr(env, "QUILLFEN_TOKEN"));
+    std::string token = trim(envOr(env, "QUILLFEN_TOKEN"));
+    if (!isValidUtf8(token)) return failed(r.settings, "QUILLFEN_TOKEN is not UTF-8 text; it holds no valid token");
+    r.settings.token = std::move(token);
   }
   return r;
 }

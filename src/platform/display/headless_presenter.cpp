@@ -16,8 +16,12 @@ void HeadlessPresenter::present(const BitmapData& frame) {
 }
 
 void HeadlessPresenter::waitNextFrame(std::int64_t frameStartMs, std::int64_t frameMs) {
-  std::int64_t target = frameStartMs + frameMs;
-  if (clock_.nowMs() < target) clock_.set(target);
+  clock_.waitUntil(frameStartMs + frameMs);
+}
+
+Clock& headlessClock(std::uint64_t frameLimit, FakeClock& fast, Clock& real) {
+  if (frameLimit > 0) return fast;
+  return real;
 }
 
 bool HeadlessPresenter::writeLastFramePng(const std::string& path) const {

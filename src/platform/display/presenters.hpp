@@ -12,11 +12,12 @@
 
 namespace qf {
 
-// No window: frames are kept in memory and time is a fake clock moved by exactly one
-// frame (1000 / fps ms) per frame. Input comes from the stage's inject* calls.
+// No window: frames are kept in memory and each frame waits on the clock until the next
+// one starts (1000 / fps ms after it): a fake clock is moved there at once, the machine's
+// clock sleeps. Input comes from the stage's inject* calls.
 class HeadlessPresenter final : public Presenter {
  public:
-  HeadlessPresenter(Stage& stage, FakeClock& clock) : stage_(stage), clock_(clock) {}
+  HeadlessPresenter(Stage& stage, Clock& clock) : stage_(stage), clock_(clock) {}
   bool pumpEvents() override;
   void present(const BitmapData& frame) override;
   void waitNextFrame(std::int64_t frameStartMs, std::int64_t frameMs) override;
@@ -29,11 +30,16 @@ class HeadlessPresenter final : public Presenter {
 
  private:
   Stage& stage_;
-  FakeClock& clock_;
+  Clock& clock_;
   BitmapData last_;
   std::int64_t frames_ = 0;
   bool quit_ = false;
 };
+
+// The clock a headless run keeps time on. With a frame limit (tests, screenshots) frames
+// run as fast as they can on `fast`; without one the game runs in real time at its frame
+// rate on `real`, and the frames wait on it.
+Clock& headlessClock(std::uint64_t frameLimit, FakeClock& fast, Clock& real);
 
 struct SdlPresenterOptions {
   std::string title = "Quillfen";

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <mutex>
@@ -46,6 +47,34 @@ void SDLCALL onMusicFinished() {
   });
 }
 
+// While the audio device is probed, ALSA's own error printer stays quiet: a machine without
+// a sound card would otherwise get a screen of "ALSA lib ..." lines before our one line says
+// the game plays silently. The library is reached through the loader, as SDL reaches it, so
+// nothing links against it.
+class QuietAlsa {
+ public:
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+  using SetHandler = int (*)(Handler);
+
+  QuietAlsa() {
+    lib_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib_) return;
+    set_ = reinterpret_cast<SetHandler>(::dlsym(lib_, "snd_lib_error_set_handler"));
+    if (set_) set_(&silent);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);  // ALSA's own printer again
+    if (lib_) ::dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  static void silent(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  SetHandler set_ = nullptr;
+};
+
 int mixVolume(double v) { return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -58,16 +87,19 @@ SdlMixerAudio::SdlMixerAudio(PostFn post, int frequency) {
       return;
     }
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    openError_ = SDL_GetError();
-    return;
-  }
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    openError_ = Mix_GetError();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+  {
+    QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      openError_ = SDL_GetError();
+      return;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      openError_ = Mix_GetError();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
   }
   Uint16 format = 0;
   Mix_QuerySpec(&frequency_, &format, &channels_);

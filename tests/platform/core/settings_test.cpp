@@ -175,5 +175,55 @@ TEST_F(LoadFixture, TokenComesFromFileOrEnvironment) {
   EXPECT_EQ(load({}).settings.token, "file-token");
 }
 
+// Bytes that are not UTF-8 are no token: refused before they can reach the local store.
+TEST_F(LoadFixture, TokenThatIsNotUtf8IsRefused) {
+  const fs::path tokenFile = tmp.path() / "token";
+  const std::pair<std::string, bool> cases[] = {
+      {"plain-token", true},
+      {"t\xC3\xA9-\xE2\x82\xAC-\xF0\x9F\x98\x80", true},  // two-, three- and four-byte forms
+      {"bad\xFF", false},
+      {"\x80lead", false},         // a continuation byte alone
+      {"cut\xE2\x82", false},     // a form cut short at the end
+      {"\xC0\xAF", false},        // overlong
+      {"\xED\xA0\x80", false},    // a surrogate
+      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+  };
+  for (const auto& [bytes, ok] : cases) {
+    writeFile(tokenFile, bytes);
+    fs::permissions(tokenFile, fs::perms::owner_read | fs::perms::owner_write);
+    SettingsResult r = load({"--token-file", tokenFile.string()});
+    EXPECT_EQ(r.ok(), ok) << testing::PrintToString(bytes) << ": " << r.error;
+    if (ok) continue;
+    EXPECT_NE(r.error.find("not UTF-8"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(tokenFile.string()), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find(bytes), std::string::npos);
+  }
+  vars["QUILLFEN_TOKEN"] = "env\xFF";
+  SettingsResult fromEnv = load({});
+  EXPECT_FALSE(fromEnv.ok());
+  EXPECT_NE(fromEnv.error.find("QUILLFEN_TOKEN"), std::string::npos) << fromEnv.error;
+}
+
+TEST_F(LoadFixture, TokenFileOthersCanReadIsWarnedAboutOnce) {
+  const fs::path tokenFile = tmp.path() / "token";
+  writeFile(tokenFile, "file-token");
+  using P = fs::perms;
+  fs::permissions(tokenFile, P::owner_read | P::owner_write);
+  SettingsResult privateFile = load({"--token-file", tokenFile.string()});
+  ASSERT_TRUE(privateFile.ok()) << privateFile.error;
+  EXPECT_TRUE(privateFile.warnings.empty());
+
+  for (P readable : {P::group_read, P::others_read}) {
+    fs::permissions(tokenFile, P::owner_read | P::owner_write | readable);
+    SettingsResult shared = load({"--token-file", tokenFile.string()});
+    ASSERT_TRUE(shared.ok()) << shared.error;
+    EXPECT_EQ(shared.settings.token, "file-token");
+    ASSERT_EQ(shared.warnings.size(), 1u);
+    EXPECT_NE(shared.warnings[0].find(tokenFile.string()), std::string::npos) << shared.warnings[0];
+    EXPECT_NE(shared.warnings[0].find("chmod 600"), std::string::npos) << shared.warnings[0];
+    EXPECT_EQ(shared.warnings[0].find("file-token"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace qf

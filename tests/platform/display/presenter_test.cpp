@@ -44,6 +44,41 @@ TEST(HeadlessPresenter, PacesByFrameTimeAndKeepsFrames) {
   EXPECT_FALSE(p.pumpEvents());
 }
 
+// Headless without a frame limit runs in real time: every frame waits on the real clock for
+// the rest of its 1000 / fps ms. Here a fake clock stands in for the machine's and records
+// the waits; each read moves it 3 ms on, as a frame's own work would.
+TEST(HeadlessPresenter, WithoutAFrameLimitFramesWaitOnTheRealClockAtTheFrameRate) {
+  auto stage = std::make_shared<Stage>(20, 10);
+  FakeClock fast(0), real(5000);
+  real.setAutoAdvance(3);
+  Clock& clock = headlessClock(0, fast, real);
+  ASSERT_EQ(&clock, &real);
+  HeadlessPresenter presenter(*stage, clock);
+  MainLoop loop(presenter, clock, 40);
+  loop.setRenderHook([&] { return &stage->render(); });
+  ASSERT_EQ(loop.run(4), 4u);
+  ASSERT_EQ(real.waits().size(), 4u);
+  std::int64_t frameStart = 5000;
+  for (const FakeClock::Wait& w : real.waits()) {
+    EXPECT_EQ(w.untilMs, frameStart + 25) << "the next frame starts one frame after this one";
+    EXPECT_GT(w.fromMs, frameStart) << "the frame's own work is not waited for again";
+    EXPECT_LT(w.fromMs, w.untilMs);
+    frameStart = w.untilMs;
+  }
+  EXPECT_TRUE(fast.waits().empty());
+
+  // With a frame limit the run goes as fast as it can on the fake clock: one frame's time
+  // a frame, and nothing waits on the real one.
+  FakeClock fast2(0), real2(0);
+  Clock& limited = headlessClock(60, fast2, real2);
+  ASSERT_EQ(&limited, &fast2);
+  HeadlessPresenter quick(*stage, limited);
+  MainLoop fastLoop(quick, limited, 40);
+  fastLoop.run(3);
+  EXPECT_EQ(fast2.nowMs(), 75);
+  EXPECT_TRUE(real2.waits().empty());
+}
+
 using qf::test::Xvfb;
 
 TEST(SdlPresenter, DrawsIntoARealWindow) {
