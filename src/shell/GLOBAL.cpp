@@ -278,6 +278,10 @@ void GLOBAL::SetBuildingProps() {
                                                    MapRoomManager::instance().isInMapRoom3(), _flags());
 }
 
+const catalogue::BuildingProps* GLOBAL::buildingRecord(int type) {
+  return catalogue::recordForType(_buildingProps(), type);
+}
+
 void GLOBAL::LanguageSetup() {
   value::Json token, language;
   if (const auto& store = localStore()) {
