@@ -265,7 +265,7 @@ void GLOBAL::Setup(const std::string& baseMode) {
 
 void GLOBAL::Clear() {
   HubState& h = hubState();
-  for (BFOUNDATION** p : {&h._bBaiter, &h._bFlinger, &h._bCatapult, &h._bHatchery, &h._bHatcheryCC,
+  for (BuildingHandle* p : {&h._bBaiter, &h._bFlinger, &h._bCatapult, &h._bHatchery, &h._bHatcheryCC,
                           &h._bHousing, &h._bJuicer, &h._bLocker, &h._bTower, &h._bMap, &h._bStore,
                           &h._bTownhall, &h._bRadio, &h._bSiegeLab, &h._bSiegeFactory, &h._bCage})
     *p = nullptr;

@@ -17,10 +17,8 @@ namespace {
 
 template <class T>
 std::vector<BFOUNDATION*> live() {
-  std::vector<BFOUNDATION*> out;
-  for (T* b : InstanceManager::getInstancesByClass<T>())
-    if (b) out.push_back(b);
-  return out;
+  std::vector<T*> found = InstanceManager::snapshotOf<T>().present();
+  return {found.begin(), found.end()};
 }
 
 // The building kinds by the record's class name, as far as the finders need them.

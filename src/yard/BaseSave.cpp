@@ -57,7 +57,6 @@ std::int32_t whole(const Json& reply, const char* name) {
 }  // namespace
 
 void BASE::Save(int saveOver, bool returnHome, bool immediate, bool ashdeepRoute) {
-  ++state().saveRequests;
   showSaveIcon(true);
   if (saveOver > 0) _saveOver() = saveOver;
   if (returnHome) _returnHome() = true;
