@@ -58,9 +58,13 @@ BFOUNDATION::BFOUNDATION()
   if (!MAP::hooks().updateAllRasterData) MAP::hooks().updateAllRasterData = [] { updateAllRasterData(); };
 }
 
+BuildingHandle::BuildingHandle(BFOUNDATION* building) {
+  if (building) token_ = building->m_token;
+}
+
 BFOUNDATION::~BFOUNDATION() {
   // The layers must not outlive the building on the renderer's lists.
-  *m_imageToken = nullptr;
+  *m_token = nullptr;
   clearRasterData();
 }
 
@@ -72,9 +76,7 @@ void BFOUNDATION::failSetProps(const std::string& word, const std::string& haltT
 void BFOUNDATION::SetProps() {
   const auto* table = GLOBAL::_buildingProps();
   if (!table) return failSetProps("buildingprops", "BFOUNDATION.SetProps buildingprops", "no building table");
-  _buildingProps = (_type >= 1 && static_cast<std::size_t>(_type) <= table->size())
-                       ? &(*table)[static_cast<std::size_t>(_type - 1)]
-                       : nullptr;
+  _buildingProps = GLOBAL::buildingRecord(_type);
   if (_footprint.empty())
     return failSetProps("mcfootprint 1", "BFOUNDATION.SetProps mcfootprint1", "no footprint rectangle");
   // Layer holders: visibility switches of the layers, never taking the pointer.
@@ -136,11 +138,8 @@ BuildingSaveData BFOUNDATION::getBuildingSaveData() {
   double hpSum = 0, maxSum = 0;
   bool sawCore = false;
   const bool homeBuild = BASE::isMainYardOrAshdeepMainYard() && GLOBAL::mode() == "build";
-  // A snapshot: an export must not see buildings added meanwhile.
-  std::vector<BFOUNDATION*> all;
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b) all.push_back(b);
-  for (BFOUNDATION* b : all) {
+  // An export must not see buildings added meanwhile.
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) {
     if (dynamic_cast<BMUSHROOM*>(b)) continue;
     if (dynamic_cast<ICoreBuilding*>(b)) sawCore = true;
     const std::string id = std::to_string(b->_id);
@@ -322,15 +321,23 @@ void BFOUNDATION::Setup(const Json& record) {
 
 void BFOUNDATION::clear() {
   if (auto& hook = shared().onClear) hook(*this);
+  // Nothing may reach the building through the pointer any more: its handlers go, and the
+  // hit shape and footprint leave the scene, so a click where it stood finds nothing.
+  removeAllHandlers();
+  for (const ClipPtr& shape : {_mcHit, _mcFootprint})
+    if (shape)
+      if (auto parent = shape->parent()) parent->removeChild(shape);
   BuildingOverlay::clearBuilding(*this);
   if (GLOBAL::_selectedBuilding() == this) GLOBAL::_selectedBuilding() = nullptr;
+  if (_mcBase)
+    if (auto parent = _mcBase->parent()) parent->removeChild(_mcBase);
   if (auto parent = _mc->parent()) parent->removeChild(_mc);
   // Layers and animation go; image arrivals after this find nothing.
   detachTickFast();
   RenderClear(false);
   for (AnimStrip& a : _anims) a = {};
   clearRasterData();
-  *m_imageToken = nullptr;
+  *m_token = nullptr;
   _imageCallbackHelpers.clear();
   m_shadowBMD.reset();
   InstanceManager::removeInstance(*this);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/BuildingHandle.hpp"
 #include "display/GameObject.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/clip.hpp"
@@ -328,6 +329,9 @@ class BFOUNDATION : public GameObject {
   virtual void Out(Event&) {}
   virtual void onEnterFrame(Event&) {}
   void removedFromStage(Event&);
+  // Every handler the building may have attached: pointer following, placing and moving
+  // releases, the per-frame tick and the four of the hit shape.
+  void removeAllHandlers();
   virtual void Place(Event* event = nullptr);
   virtual void SetGiftingProps(std::int64_t threadId, const std::string& subject, std::int64_t senderId,
                                const std::string& senderName, const std::string& senderPic);
@@ -341,6 +345,14 @@ class BFOUNDATION : public GameObject {
     ListenerId enterFrame, removed;  // onEnterFrame of a subclass, removedFromStage
   };
   void stopFollowingMouse();
+  // A listener that reaches the building through its handle, so once the building has left
+  // the yard a late event finds nothing: handler(building, event).
+  template <class Handler>
+  Listener throughHandle(Handler handler) {
+    return [self = BuildingHandle(this), handler](Event& e) {
+      if (BFOUNDATION* b = self.get()) handler(*b, e);
+    };
+  }
   PointerListeners _listeners;
   virtual void Mousedown(Event& event);
   virtual void Mouseup(Event& event);
@@ -370,8 +382,9 @@ class BFOUNDATION : public GameObject {
   void clearSlot(std::uint32_t slot);
   // Arrival of a fortification group asked for at fortification `level`.
   void fortImagesArrived(const Pictures& images, int level, int entryLevel);
-  // Expires when the building goes, so late image arrivals find nothing.
-  std::shared_ptr<BFOUNDATION*> m_imageToken = std::make_shared<BFOUNDATION*>(this);
+  // Reads none from the building's clear on, so late image arrivals and handles find nothing.
+  std::shared_ptr<BFOUNDATION*> m_token = std::make_shared<BFOUNDATION*>(this);
+  friend class BuildingHandle;
   std::uint64_t m_imageRequests = 0, m_latestImageRequest = 0;
   ListenerId m_tickFastListener;
   // Sounds and smoke of a change between drawn states.

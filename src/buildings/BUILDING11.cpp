@@ -21,7 +21,7 @@
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenWindows.hpp"
-#include "yard/YardBuildingRef.hpp"
+#include "buildings/BuildingHandle.hpp"
 
 namespace qf {
 
@@ -120,7 +120,7 @@ void BUILDING11::NewWorld() {
 }
 
 void BUILDING11::postMapVersion(int version) {
-  const YardBuildingRef self(this);
+  const BuildingHandle self(this);
   auto room = [self] { return static_cast<BUILDING11*>(self.get()); };
   URLLoaderApi::OnComplete done;
   URLLoaderApi::OnFail failed;
@@ -267,7 +267,7 @@ void BUILDING11::clear() {
 // --- recycling ---
 
 void BUILDING11::Recycle() {
-  const YardBuildingRef self(this);
+  const BuildingHandle self(this);
   auto confirmed = [self](const Json&) {
     if (auto* b = static_cast<BUILDING11*>(self.get())) b->RecycleD();
   };

@@ -87,7 +87,7 @@ void BUILDING27::Click(Event* /*event*/) {
   letter->title = "<b>" + KEYS::Get("ai_trojan_headline") + "</b>";
   // The name comes from the server: it goes into the letter's markup as plain text.
   letter->text = KEYS::Get("ai_trojan_letter", Json{{"v1", escapeHtml(LOGIN::_playerName())}});
-  std::weak_ptr<BFOUNDATION*> token = m_imageToken;
+  std::weak_ptr<BFOUNDATION*> token = m_token;
   auto open = [token] {
     if (auto self = token.lock(); self && *self) static_cast<BUILDING27*>(*self)->StartAttack();
   };
@@ -116,7 +116,7 @@ void BUILDING27::StartAttack(Event* /*event*/) {
   UI2::_warning().Update(KEYS::Get("ai_trojan_trap"));
 
   if (m_spewListener.value == 0) {
-    std::weak_ptr<BFOUNDATION*> token = m_imageToken;
+    std::weak_ptr<BFOUNDATION*> token = m_token;
     m_spewListener = _mc->addEventListener(events::kEnterFrame, [token](Event& e) {
       if (auto self = token.lock(); self && *self) static_cast<BUILDING27*>(*self)->Spew(&e);
     });

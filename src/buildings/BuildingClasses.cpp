@@ -10,11 +10,7 @@ namespace qf {
 
 namespace {
 
-const catalogue::BuildingProps* recordOf(int type) {
-  const auto* table = GLOBAL::_buildingProps();
-  if (!table || type < 1 || static_cast<std::size_t>(type) > table->size()) return nullptr;
-  return &(*table)[static_cast<std::size_t>(type - 1)];
-}
+const catalogue::BuildingProps* recordOf(int type) { return GLOBAL::buildingRecord(type); }
 
 using Maker = std::function<std::unique_ptr<BFOUNDATION>()>;
 template <class T>

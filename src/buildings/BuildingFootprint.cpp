@@ -207,7 +207,7 @@ void BFOUNDATION::UnblockClicks() {
 void BFOUNDATION::setupListeners() {
   if (!_mcHit) return;
   auto attach = [this](ListenerId& id, const char* type, void (BFOUNDATION::*handler)(Event&)) {
-    if (!id) id = _mcHit->addEventListener(type, [this, handler](Event& e) { (this->*handler)(e); });
+    if (!id) id = _mcHit->addEventListener(type, throughHandle([handler](BFOUNDATION& b, Event& e) { (b.*handler)(e); }));
   };
   attach(_listeners.down, events::kMouseDown, &BFOUNDATION::Mousedown);
   attach(_listeners.up, events::kMouseUp, &BFOUNDATION::Mouseup);
@@ -224,10 +224,20 @@ void BFOUNDATION::removeListeners() {
 }
 
 void BFOUNDATION::removedFromStage(Event&) {
-  if (_listeners.enterFrame) _mc->removeEventListener(_listeners.enterFrame);
-  if (_listeners.removed) _mc->removeEventListener(_listeners.removed);
-  _listeners.enterFrame = {};
-  _listeners.removed = {};
+  for (ListenerId* id : {&_listeners.enterFrame, &_listeners.removed}) {
+    if (*id) _mc->removeEventListener(*id);
+    *id = {};
+  }
+}
+
+void BFOUNDATION::removeAllHandlers() {
+  stopFollowingMouse();
+  removeListeners();
+  Event removed(events::kRemovedFromStage);
+  removedFromStage(removed);
+  if (_listeners.moveRelease)
+    if (auto& ground = MAP::_GROUND()) ground->removeEventListener(_listeners.moveRelease);
+  _listeners.moveRelease = {};
 }
 
 // --- footprint tile ---
@@ -279,9 +289,11 @@ void BFOUNDATION::FollowMouse() {
   showFootprint(true);
   updateRasterData();
   if (!_listeners.follow)
-    _listeners.follow = _mc->addEventListener(events::kEnterFrame, [this](Event& e) { FollowMouseB(&e); });
+    _listeners.follow = _mc->addEventListener(
+        events::kEnterFrame, throughHandle([](BFOUNDATION& b, Event& e) { b.FollowMouseB(&e); }));
   if (auto& ground = MAP::_GROUND(); ground && !_listeners.place)
-    _listeners.place = ground->addEventListener(events::kMouseUp, [this](Event& e) { Place(&e); });
+    _listeners.place =
+        ground->addEventListener(events::kMouseUp, throughHandle([](BFOUNDATION& b, Event& e) { b.Place(&e); }));
   if (!_listeners.drag)
     _listeners.drag = _mc->addEventListener(events::kMouseDown, [](Event& e) { MAP::Click(&e); });
   Render(k_STATE_DEFAULT);

@@ -115,7 +115,7 @@ void BFOUNDATION::Render(const std::string& state) {
       m_latestImageRequest = id;
       const std::string group = std::to_string(yardImageGroup()) + "b" + std::to_string(_type) + "-" +
                                 std::to_string(chosen->level) + resolved;
-      std::weak_ptr<BFOUNDATION*> token = m_imageToken;
+      std::weak_ptr<BFOUNDATION*> token = m_token;
       ImageCache::GetImageGroupWithCallBack(
           group, keys,
           [token, id](const Pictures& pictures, const std::string& groupState) {
@@ -141,7 +141,7 @@ void BFOUNDATION::Render(const std::string& state) {
   for (const char* name : {"front", "back"})
     if (const catalogue::LayerEntry* e = entry.find(name))
       keys.push_back(catalogue::pictureKey(forts->baseurl, e->file));
-  std::weak_ptr<BFOUNDATION*> token = m_imageToken;
+  std::weak_ptr<BFOUNDATION*> token = m_token;
   // The group's own state text belongs to whichever building asked first; the level this
   // building asked for travels with its own callback.
   ImageCache::GetImageGroupWithCallBack(
@@ -380,7 +380,7 @@ void BFOUNDATION::AnimFrame(bool advance) {
 
 void BFOUNDATION::attachTickFast() {
   if (m_tickFastListener.value != 0) return;
-  std::weak_ptr<BFOUNDATION*> token = m_imageToken;
+  std::weak_ptr<BFOUNDATION*> token = m_token;
   m_tickFastListener = _mc->addEventListener(events::kEnterFrame, [token](Event&) {
     if (auto self = token.lock(); self && *self) (*self)->TickFast();
   });

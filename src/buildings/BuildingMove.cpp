@@ -38,9 +38,11 @@ void BFOUNDATION::StartMove() {
     const auto& ground = MAP::_GROUND();
     if (!PLANNER::_open()) {
       if (!_listeners.follow)
-        _listeners.follow = _mc->addEventListener(events::kEnterFrame, [this](Event& e) { FollowMouseB(&e); });
+        _listeners.follow = _mc->addEventListener(
+            events::kEnterFrame, throughHandle([](BFOUNDATION& b, Event& e) { b.FollowMouseB(&e); }));
       if (ground && !_listeners.moveRelease)
-        _listeners.moveRelease = ground->addEventListener(events::kMouseUp, [this](Event& e) { StopMove(e); });
+        _listeners.moveRelease = ground->addEventListener(
+            events::kMouseUp, throughHandle([](BFOUNDATION& b, Event& e) { b.StopMove(e); }));
       _mcHit->setMouseEnabled(false);
       BASE::ShowFootprints();
     }

@@ -142,11 +142,8 @@ void BFOUNDATION::RecycleB() {
 
 Json BFOUNDATION::RecycleCost() const {
   Json out{{"r1", 0}, {"r2", 0}, {"r3", 0}, {"r4", 0}};
-  const auto* table = GLOBAL::_buildingProps();
-  const catalogue::BuildingProps* record =
-      table && _type >= 1 && static_cast<std::size_t>(_type) <= table->size()
-          ? &(*table)[static_cast<std::size_t>(_type - 1)]
-          : _buildingProps;
+  const catalogue::BuildingProps* live = GLOBAL::buildingRecord(_type);
+  const catalogue::BuildingProps* record = live ? live : _buildingProps;
   if (!record || record->isRewarded()) return out;
   // The step in progress is not part of the refund; at level 0 the first row comes back whole.
   const catalogue::RecycleValue v = record->recycleValue(static_cast<int>(_lvl.Get()));

@@ -109,9 +109,8 @@ int BFOUNDATION::rowPrice(const CostLevel& row) {
 }
 
 int BFOUNDATION::InstantBuildCost() const {
-  const auto* table = GLOBAL::_buildingProps();
-  if (!table || _type < 1 || static_cast<std::size_t>(_type) > table->size()) return 0;
-  const CostLevel* row = (*table)[static_cast<std::size_t>(_type - 1)].costFrom(0);
+  const catalogue::BuildingProps* record = GLOBAL::buildingRecord(_type);
+  const CostLevel* row = record ? record->costFrom(0) : nullptr;
   return row ? rowPrice(*row) : 0;
 }
 

@@ -50,30 +50,25 @@ int BuildingProps::gatingLevel(std::optional<int> coreLevel, bool descentPassed)
 
 CountLimit BuildingProps::countLimit(int gatingLevel) const {
   CountLimit out;
-  const IntList empty;
-  const IntList& q = quantity ? *quantity : empty;
-  if (q.empty() || std::all_of(q.begin(), q.end(), [](int v) { return v == 0; })) {
+  if (!quantity || quantity->empty()) {
     out.none = true;
     return out;
   }
+  const IntList& q = *quantity;
+  const std::size_t n = static_cast<std::size_t>(std::max(gatingLevel, 0));
+  const auto at = [&](std::size_t i) { return i < q.size() ? q[i] : 0; };
   if (isDecoration()) {
     out.limit = out.next = q.front();
-    out.none = out.limit == 0;
-    return out;
-  }
-  const int n = std::max(gatingLevel, 0);
-  const int last = static_cast<int>(q.size()) - 1;
-  out.limit = q[static_cast<std::size_t>(std::min(n, last))];
-  if (n < last) {
-    out.next = q[static_cast<std::size_t>(n + 1)];
-  } else if (n == last) {
-    out.next = 0;
   } else {
-    out.next = out.limit;
+    out.limit = n < q.size() ? q[n] : q.back();
+    out.next = n < q.size() ? at(n + 1) : out.limit;
   }
   if (out.limit == 0) {
-    const auto it = std::find_if(q.begin(), q.end(), [](int v) { return v != 0; });
-    out.neededLevel = static_cast<int>(it - q.begin());
+    const auto first = std::find_if(q.begin(), q.end(), [](int v) { return v > 0; });
+    if (first == q.end()) out.none = true;  // no level ever allows one: no limit applies
+    out.neededLevel = static_cast<int>(first - q.begin());
+  } else if (out.limit < 0) {
+    out.none = true;
   }
   return out;
 }
@@ -162,10 +157,11 @@ std::optional<std::string> BuildingProps::descriptionForLevel(int level) const {
 
 bool requirementMet(const Requirement& r, const RequirementContext& ctx) {
   if (r.type == 0 && r.count == 0 && r.minLevel == 0) return true;
-  if (r.type == kUnderhallId) {
+  if (r.type == kUnderhallId && ctx.underhallByStat) {
     if (ctx.rewardedMeets999) return true;
     if (ctx.needDescentFor999 && !ctx.descentPassed) return false;
-    return statGet(kUnderhallLevelStat) >= r.minLevel;
+    // The Ashdeep town hall counts as one building once the stat reaches the level.
+    return (statGet(kUnderhallLevelStat) >= r.minLevel ? 1 : 0) >= r.count;
   }
   const int have = ctx.countStanding ? ctx.countStanding(r.type, r.minLevel) : 0;
   return have >= r.count;

@@ -87,7 +87,7 @@ using TextList = std::vector<std::string>;
 struct CountLimit {
   int limit = 0;        // allowed at this level
   int next = 0;         // decides "raise the town hall" versus "only build x"
-  bool none = false;    // no limit at all (list of zeros, decoration at 0, no list)
+  bool none = false;    // no limit at all (no list, no positive entry, a negative allowance)
   int neededLevel = 0;  // limit 0 with a non-zero entry further on: the first such index
 };
 
@@ -114,6 +114,9 @@ struct RequirementContext {
   bool descentPassed = false;
   // The options window counts type 999 as met for a rewarded record.
   bool rewardedMeets999 = false;
+  // Type 999 is the Ashdeep town hall read from the stat; off (fortification), it is counted
+  // like any other type.
+  bool underhallByStat = true;
 };
 
 struct BuildingProps {

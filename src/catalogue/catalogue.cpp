@@ -433,6 +433,12 @@ void Catalogue::checkComplete() {
   }
 }
 
+const BuildingProps* recordForType(const PropsTable* table, int type) {
+  if (!table || type < 1 || static_cast<std::size_t>(type) > table->size()) return nullptr;
+  const BuildingProps& row = (*table)[static_cast<std::size_t>(type - 1)];
+  return row.id == type ? &row : nullptr;
+}
+
 BuildingProps* Catalogue::record(Table t, int type) {
   PropsTable& tab = table(t);
   if (type < 1 || static_cast<std::size_t>(type) > tab.size()) return nullptr;

@@ -33,6 +33,9 @@ Table selectTableForYard(int yardType);
 
 // A list of records indexed by type - 1. Records never move once the catalogue is built.
 using PropsTable = std::vector<BuildingProps>;
+// The record of a type in a table (row type - 1); null without a table, outside it, or for a
+// row that holds another type.
+const BuildingProps* recordForType(const PropsTable* table, int type);
 
 struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;

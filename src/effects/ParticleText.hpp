@@ -9,7 +9,8 @@
 #include "platform/display/sprite.hpp"
 #include "platform/fx/tween.hpp"
 #include "platform/text/text_field.hpp"
-#include "yard/YardBuildingRef.hpp"
+#include "buildings/BuildingHandle.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -63,7 +64,7 @@ class ParticleLoot : public std::enable_shared_from_this<ParticleLoot> {
   // Starts a parcel (none during the catch-up); the amount is not shown by it.
   static std::shared_ptr<ParticleLoot> make(BFOUNDATION& building, double amount, int kind);
   std::shared_ptr<ResourcePackage> _resourcePackage;
-  YardBuildingRef _building;  // read only at the start
+  BuildingHandle _building;  // read only at the start
   double _r = 0;              // the sideways share drawn at launch, -1 up to 1
   void Launch();
   void Remove();
@@ -74,7 +75,7 @@ class ParticleVacuumLoot : public std::enable_shared_from_this<ParticleVacuumLoo
  public:
   static std::shared_ptr<ParticleVacuumLoot> make(BFOUNDATION& building, double amount, int kind);
   std::shared_ptr<ResourcePackage> _resourcePackage;
-  YardBuildingRef _building;
+  BuildingHandle _building;
   Point _target;
   // Its tweens keep it alive until the flight ends; it owns no scope of its own.
   void Launch();

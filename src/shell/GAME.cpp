@@ -53,6 +53,11 @@ void openBase(const std::string& text) {
   }
 }
 
+// The display's listeners run in the game's guard while this context lives.
+struct DisplayListenerGuard {
+  ~DisplayListenerGuard() { EventDispatcher::setListenerGuard(nullptr); }
+};
+
 }  // namespace
 
 GAME::GAME() = default;
@@ -65,7 +70,11 @@ std::shared_ptr<GAME> GAME::Start(Platform platform) {
   GLOBAL::setPageBridge(platform.page);
   GLOBAL::_local() = !(platform.page && platform.page->available());
   if (platform.stage) platform.stage->addChild(game);
-  if (platform.guard) platform.guard->setSink(&GAME::uncaughtErrorThrown);
+  if (platform.guard) {
+    platform.guard->setSink(&GAME::uncaughtErrorThrown);
+    GameContext::current().service<DisplayListenerGuard>();
+    EventDispatcher::setListenerGuard(platform.guard);
+  }
 
   const Settings& settings = GameContext::current().settings();
   GLOBAL::serverUrl() = settings.serverUrl;

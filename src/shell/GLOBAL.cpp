@@ -279,7 +279,7 @@ void GLOBAL::Setup(const std::string& baseMode) {
 
 void GLOBAL::Clear() {
   HubState& h = hubState();
-  for (BFOUNDATION** p : {&h._bBaiter, &h._bFlinger, &h._bCatapult, &h._bHatchery, &h._bHatcheryCC,
+  for (BuildingHandle* p : {&h._bBaiter, &h._bFlinger, &h._bCatapult, &h._bHatchery, &h._bHatcheryCC,
                           &h._bHousing, &h._bJuicer, &h._bLocker, &h._bTower, &h._bMap, &h._bStore,
                           &h._bTownhall, &h._bRadio, &h._bSiegeLab, &h._bSiegeFactory, &h._bCage})
     *p = nullptr;
@@ -290,6 +290,10 @@ void GLOBAL::Clear() {
 void GLOBAL::SetBuildingProps() {
   _buildingProps() = &catalogue().SetBuildingProps(static_cast<int>(BASE::yardType()),
                                                    MapRoomManager::instance().isInMapRoom3(), _flags());
+}
+
+const catalogue::BuildingProps* GLOBAL::buildingRecord(int type) {
+  return catalogue::recordForType(_buildingProps(), type);
 }
 
 void GLOBAL::LanguageSetup() {

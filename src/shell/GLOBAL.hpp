@@ -98,6 +98,8 @@ class GLOBAL {
   static void Setup(const std::string& baseMode = "build");
   static void Clear();
   static void SetBuildingProps();
+  // The live table's record of a type (_buildingProps), or none.
+  static const catalogue::BuildingProps* buildingRecord(int type);
   static void LanguageSetup();
   static void WaitShow(const std::string& text = "");
   static void WaitHide();

@@ -121,8 +121,7 @@ void tickFastTickables() {
 
 template <class T>
 void tickAttackOf() {
-  for (T* building : InstanceManager::getInstancesByClass<T>())
-    if (building) building->TickAttack();
+  for (T* building : InstanceManager::snapshotOf<T>()) building->TickAttack();
 }
 
 // The yard's champions, in list order. A finished champion drops its drawing data; the
@@ -203,8 +202,8 @@ void perSecondYardWork() {
   MapRoomManager::instance().CheckForAndForceUpgradeFromMapRoom1();
   GLOBAL::_timePlayed() += 1;
   tickSlowTickables();
-  for (BFOUNDATION* building : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (building) building->Tick(1);
+  // A building may leave in its tick (an expiring sign): the next one still gets its second.
+  for (BFOUNDATION* building : InstanceManager::snapshotOf<BFOUNDATION>()) building->Tick(1);
   HOUSING::catchupTick(1);
   UPDATES::Check();
   CREATURELOCKER::Tick();
@@ -292,6 +291,7 @@ void GLOBAL::useTimers(Timers& timers) { clockServices().external = &timers; }
 // --- the frame clock ---
 
 void GLOBAL::TickFast(Event*) {
+  BASE::freeRemovedBuildings();
   if (_halt()) {
     lastTime() = 0.0;
     _loops() = 4;

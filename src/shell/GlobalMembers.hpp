@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/BuildingHandle.hpp"
 #include "monsters/GuardianRecord.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/display_object.hpp"
@@ -39,7 +40,7 @@ namespace hub {
 using Text = std::string;
 using Json = value::Json;
 using Container = DisplayObjectContainerPtr;
-using Building = BFOUNDATION*;
+using Building = BuildingHandle;
 using CellPtr = IMapRoomCell*;
 using PlayerPtr = std::shared_ptr<Player>;
 using Resources = std::shared_ptr<HolderSet>;

@@ -3,12 +3,14 @@
 // resources, save state, base value and level, and the predicates and finders the rest of
 // the game branches on. One yard is loaded at a time; every member is static and its state
 // lives in the game context.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "monsters/GuardianRecord.hpp"
@@ -26,12 +28,23 @@ namespace qf {
 class BFOUNDATION;
 
 namespace base {
+// Keys of a letter and an id ("b2", "b10") in the ids' numeric order: "b2" before "b10".
+struct IdKeyOrder {
+  bool operator()(const std::string& a, const std::string& b) const {
+    const std::size_t da = a.find_first_of("0123456789"), db = b.find_first_of("0123456789");
+    const std::string_view pa(a.data(), std::min(da, a.size())), pb(b.data(), std::min(db, b.size()));
+    if (pa != pb) return pa < pb;
+    const std::string_view na = std::string_view(a).substr(pa.size()), nb = std::string_view(b).substr(pb.size());
+    if (na.size() != nb.size()) return na.size() < nb.size();
+    return na < nb;
+  }
+};
 using Text = std::string;
 using Json = value::Json;
 using Reals = std::vector<double>;
 using Buildings = std::vector<BFOUNDATION*>;
 using Owned = std::vector<std::unique_ptr<BFOUNDATION>>;
-using BuildingMap = std::map<std::string, BFOUNDATION*>;
+using BuildingMap = std::map<std::string, BFOUNDATION*, IdKeyOrder>;
 using StoredMap = std::map<std::string, SecNum>;
 using JsonList = std::vector<Json>;
 using Int64 = std::int64_t;
@@ -169,23 +182,10 @@ class BASE {
 #define QF_BASE_FIELD(type, name, ...) type name __VA_OPT__(= type(__VA_ARGS__));
     QF_BASE_MEMBERS(QF_BASE_FIELD)
 #undef QF_BASE_FIELD
-    // Calls counted for the hub's tests until the load, page and selection exist.
-    int setupCalls = 0;
-    int saveRequests = 0;
-    int deselects = 0;
-    int pageCalls = 0;
+    // Buildings cleared since the last frame, waiting to be freed.
+    base::Owned removedBuildings;
     // Raised by every Cleanup: a save reply started before it belongs to a yard that is gone.
     std::uint64_t yardEpoch = 0;
-    // Each yard asked for through LoadBase or Load, in order.
-    struct LoadCall {
-      std::string url;
-      std::int64_t userid = 0, baseid = 0;
-      std::string mode;
-      bool reloadOnError = false;
-      std::uint32_t yardType = EnumYardType::MAIN_YARD;
-    };
-    std::vector<LoadCall> loads;
-    int loadNextCalls = 0;
     // The load flow: the request on the wire (the retry after an unreadable reply sends it
     // again) and whether this load already flipped the base root for "Incorrect map version".
     struct LoadRequest {
@@ -354,6 +354,10 @@ class BASE {
   // Takes ownership of a building made for this yard (the building adds itself to the
   // registry and the maps when it is set up).
   static BFOUNDATION& adopt(std::unique_ptr<BFOUNDATION> building);
+  // A cleared building leaves the yard's ownership; it is freed at the next frame, when no
+  // code of its own can be running.
+  static void release(BFOUNDATION& building);
+  static void freeRemovedBuildings();
   // --- build, upgrade and fortify rules (BaseRules.cpp) ---
   static BuildCheckResult CanBuild(int type, bool skipCost = false);
   static BuildCheckResult CanUpgrade(const BFOUNDATION& building);

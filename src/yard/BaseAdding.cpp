@@ -14,6 +14,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/PLEASEWAIT.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "windows/BUILDINGINFO.hpp"
@@ -42,9 +43,8 @@ bool tutorialSelects(int stage) {
 }
 
 int firstBuildTime(int type) {
-  const catalogue::PropsTable* table = GLOBAL::_buildingProps();
-  if (!table || type < 1 || static_cast<std::size_t>(type) > table->size()) return 0;
-  const catalogue::CostLevel* build = (*table)[static_cast<std::size_t>(type - 1)].costFrom(0);
+  const catalogue::BuildingProps* record = GLOBAL::buildingRecord(type);
+  const catalogue::CostLevel* build = record ? record->costFrom(0) : nullptr;
   return build ? build->time : 0;
 }
 
@@ -135,7 +135,7 @@ void BASE::BuildingSelect(BFOUNDATION& building, bool noInfo) {
 }
 
 void BASE::BuildingDeselect() {
-  ++state().deselects;
+  CallTrace::note("BASE.BuildingDeselect");
   BUILDINGINFO::Hide();
   HideFootprints();
   if (BFOUNDATION* placing = GLOBAL::_newBuilding()) {
@@ -164,7 +164,7 @@ std::string BASE::BuildBlockers(const BFOUNDATION& building, bool outsideYard) {
 }
 
 void BASE::LoadNext() {
-  ++state().loadNextCalls;
+  CallTrace::note("BASE.LoadNext");
   if (_saving() || _loading() || _saveCounterA() != _saveCounterB()) {
     GLOBAL::_nextOutpostWaiting() = 1;
     return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -172,13 +173,6 @@ void buildStarterYard() {
   SOUNDS::TutorialStopMusic();
 }
 
-std::vector<BFOUNDATION*> yardBuildings() {
-  std::vector<BFOUNDATION*> out;
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b) out.push_back(b);
-  return out;
-}
-
 // Removes the earliest-registered buildings of a type beyond what the town-hall level allows.
 void applyTownHallLimits() {
   BFOUNDATION* hall = GLOBAL::townHall();
@@ -187,13 +181,15 @@ void applyTownHallLimits() {
       GLOBAL::_aiDesignMode())
     return;
   const std::int64_t level = hall->_lvl.Get();
+  const int gatingLevel = static_cast<int>(std::clamp<std::int64_t>(level, 0, std::numeric_limits<int>::max()));
   for (const catalogue::BuildingProps& props : *table) {
-    if (props.isDecoration() || !props.quantity || props.quantity->empty()) continue;
-    const auto& q = *props.quantity;
-    const int allowed = level >= 0 && static_cast<std::size_t>(level) < q.size()
-                            ? q[static_cast<std::size_t>(level)]
-                            : q.back();
-    std::vector<BFOUNDATION*> all = yardBuildings();
+    if (props.isDecoration()) continue;
+    // A type the town hall gives no allowance at any level (signs, event and gift
+    // buildings) arrives by other roads and is never culled.
+    const catalogue::CountLimit limit = props.countLimit(gatingLevel);
+    if (limit.none) continue;
+    const int allowed = limit.limit;
+    std::vector<BFOUNDATION*> all = InstanceManager::snapshotOf<BFOUNDATION>().present();
     int count = 0;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
       BFOUNDATION* b = *it;
@@ -257,7 +253,7 @@ void BASE::Build() {
   applyTownHallLimits();
 
   double hp = 0, maxHp = 0;
-  for (BFOUNDATION* b : yardBuildings()) {
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) {
     if (GRID::FromISO(b->x, b->y).x > 1000)
       if (auto* placeable = dynamic_cast<IGridPlaceable*>(b)) GRID::FindSpace(*placeable);
     if (dynamic_cast<BTRAP*>(b) || dynamic_cast<BWALL*>(b)) continue;

@@ -89,21 +89,13 @@ void tickChampions(int seconds) {
   }
 }
 
-template <class T>
-std::vector<T*> instances() {
-  std::vector<T*> out;
-  for (T* b : InstanceManager::getInstancesByClass<T>())
-    if (b) out.push_back(b);
-  return out;
-}
-
 // One simulated second of a fight: 80 battle ticks.
 void battleSecond() {
   GLOBAL::_render() = true;
   PATHING::Tick();
-  const std::vector<BTOWER*> towers = instances<BTOWER>();
-  const std::vector<BTRAP*> traps = instances<BTRAP>();
-  const std::vector<Bunker*> bunkers = instances<Bunker>();
+  const auto towers = InstanceManager::snapshotOf<BTOWER>();
+  const auto traps = InstanceManager::snapshotOf<BTRAP>();
+  const auto bunkers = InstanceManager::snapshotOf<Bunker>();
   for (int i = 0; i < kBattleTicksPerSecond; ++i) {
     CREEPS::Tick();
     CREATURES::Tick();
@@ -234,7 +226,7 @@ void BASE::ProcessC(std::int64_t target) {
     for (std::int64_t i = 0; i < purchaseRuns; ++i) STORE::ProcessPurchases();
 
     const int seconds = static_cast<int>(s);
-    for (BFOUNDATION* b : instances<BFOUNDATION>()) b->Tick(seconds);
+    for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->Tick(seconds);
     HOUSING::catchupTick(seconds);
     tickChampions(seconds);
     if (isMainYard()) {

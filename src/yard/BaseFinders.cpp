@@ -17,10 +17,8 @@ namespace {
 
 template <class T>
 std::vector<BFOUNDATION*> live() {
-  std::vector<BFOUNDATION*> out;
-  for (T* b : InstanceManager::getInstancesByClass<T>())
-    if (b) out.push_back(b);
-  return out;
+  std::vector<T*> found = InstanceManager::snapshotOf<T>().present();
+  return {found.begin(), found.end()};
 }
 
 // The building kinds by the record's class name, as far as the finders need them.
@@ -34,17 +32,7 @@ std::vector<BFOUNDATION*> instancesOfClass(const std::string& cls) {
 }  // namespace
 
 bool BASE::isAshdeepBuilding(int type) {
-  switch (type) {
-    case 129:  // quake tower
-    case 132:  // magma tower
-    case 133:  // siege factory
-    case 134:  // siege lab
-    case 136:  // spurtz cannon
-    case 137:  // black spurtz cannon
-      return !isAshdeepMainYardOrOutpost();
-    default:
-      return false;
-  }
+  return catalogue::isRealmType(type) && !isAshdeepMainYardOrOutpost();
 }
 
 void BASE::addEventBaseException(double baseID) {
@@ -63,10 +51,8 @@ BFOUNDATION* BASE::getBuildingByID(std::uint32_t id) {
 }
 
 BFOUNDATION* BASE::findBuilding(int type) {
-  const catalogue::PropsTable* table = GLOBAL::_buildingProps();
-  std::string cls;
-  if (table && type >= 1 && type <= static_cast<int>(table->size()))
-    cls = (*table)[static_cast<std::size_t>(type - 1)].cls.value_or("");
+  const catalogue::BuildingProps* record = GLOBAL::buildingRecord(type);
+  const std::string cls = record ? record->cls.value_or("") : "";
   for (BFOUNDATION* b : instancesOfClass(cls))
     if (b->_type == type) return b;
   return nullptr;

@@ -146,11 +146,7 @@ bool leftOutOfValue(const BFOUNDATION& b) {
   return b._class == "decoration" || b._class == "enemy" || b._class == "immovable" || b._class == "trap";
 }
 
-const catalogue::BuildingProps* record(int type) {
-  const catalogue::PropsTable* table = GLOBAL::_buildingProps();
-  if (!table || type < 1 || type > static_cast<int>(table->size())) return nullptr;
-  return &(*table)[static_cast<std::size_t>(type - 1)];
-}
+const catalogue::BuildingProps* record(int type) { return GLOBAL::buildingRecord(type); }
 
 bool isMushroom(const BFOUNDATION* b) {
   return dynamic_cast<const BMUSHROOM*>(b) != nullptr || b->_type == 7;

@@ -1,4 +1,5 @@
 // The yard model's state, its two resets and the yard's building lists.
+#include <algorithm>
 #include <utility>
 
 #include "ai/CUSTOMATTACKS.hpp"
@@ -23,9 +24,12 @@
 
 namespace qf {
 
-// A building's clear takes it out of the yard's maps through this.
+// A building's clear takes it out of the yard's maps and hands it back for freeing.
 BASE::State::State() {
-  BFOUNDATION::shared().onClear = [](BFOUNDATION& b) { BASE::removeFromYardMaps(b); };
+  BFOUNDATION::shared().onClear = [](BFOUNDATION& b) {
+    BASE::removeFromYardMaps(b);
+    BASE::release(b);
+  };
 }
 BASE::State::~State() = default;
 
@@ -52,7 +56,6 @@ std::string key(const BFOUNDATION& b) { return "b" + std::to_string(b._id); }
 }  // namespace
 
 void BASE::Setup() {
-  ++state().setupCalls;
   _buildingsHousing().clear();
   _pendingPurchase().reset();
   _buildingsBunkers().clear();
@@ -131,12 +134,9 @@ void BASE::Cleanup() {
   _buildingsStored().clear();
   ownedBuildings().clear();
 
+  state().removedBuildings.clear();
+  // The hub's building handles read as none now that every building is cleared.
   GLOBAL::setTownHall(nullptr);
-  for (BFOUNDATION** pointer :
-       {&GLOBAL::_bAcademy(), &GLOBAL::_bBaiter(), &GLOBAL::_bFlinger(), &GLOBAL::_bHatchery(),
-        &GLOBAL::_bHatcheryCC(), &GLOBAL::_bHousing(), &GLOBAL::_bJuicer(), &GLOBAL::_bLocker(),
-        &GLOBAL::_bMap(), &GLOBAL::_bStore()})
-    *pointer = nullptr;
 
   UI2::Hide("warning");
   UI2::Hide("scareAway");
@@ -163,6 +163,17 @@ BFOUNDATION& BASE::adopt(std::unique_ptr<BFOUNDATION> building) {
   ownedBuildings().push_back(std::move(building));
   return *ownedBuildings().back();
 }
+
+void BASE::release(BFOUNDATION& building) {
+  base::Owned& owned = ownedBuildings();
+  auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& b) { return b.get() == &building; });
+  if (it == owned.end()) return;
+  // Its own code may still be on the stack (a sign recycling itself in its tick).
+  state().removedBuildings.push_back(std::move(*it));
+  owned.erase(it);
+}
+
+void BASE::freeRemovedBuildings() { state().removedBuildings.clear(); }
 
 void BASE::addToYardMaps(BFOUNDATION& b) {
   if (b._type == 7) {

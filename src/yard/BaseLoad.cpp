@@ -8,6 +8,7 @@
 #include "buildings/BuildingOverlay.hpp"
 #include "effects/Fire.hpp"
 #include "effects/GIBLETS.hpp"
+#include "effects/ParticleText.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -23,6 +24,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "shell/debug/Console.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
@@ -34,6 +36,19 @@ namespace qf {
 namespace {
 
 using Json = value::Json;
+
+// Which yard was asked for, for checks that read the call trace (nothing is kept unless it is on).
+void traceLoad(const std::string& url, double userid, double baseid, const std::string& mode, bool reloadOnError,
+               int type) {
+  if (!CallTrace::state().on) return;
+  CallTrace::note("BASE.Load " + Json{{"url", url},
+                                      {"userid", userid},
+                                      {"baseid", baseid},
+                                      {"mode", mode},
+                                      {"reloadOnError", reloadOnError},
+                                      {"yardType", type >= 0 ? static_cast<std::uint32_t>(type) : BASE::yardType()}}
+                                     .dump());
+}
 
 bool isOneOf(const std::string& mode, std::initializer_list<const char*> modes) {
   for (const char* m : modes)
@@ -106,6 +121,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   GIBLETS::Clear();
   UPDATES::Setup();
   BuildingOverlay::Clear();
+  ParticleText::Clear();
   SPRITES::Clear();
   SPRITES::Setup();
   Fire::Clear();
@@ -224,8 +240,7 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
     return false;
   }
 
-  state().loads.push_back({url, value::toInt64(userid), value::toInt64(baseid), mode,
-                           isError, type >= 0 ? static_cast<std::uint32_t>(type) : yardType()});
+  traceLoad(url, userid, baseid, mode, isError, type);
   _loadBase() = {url.empty() ? Json() : Json(url), userid, baseid, mode, type, cellId};
 
   if (!onMap23 && isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"})) {
@@ -263,9 +278,7 @@ void BASE::LoadBaseB() {
 void BASE::Load(const std::string& url, double userid, double baseid, int type, double cellId) {
   userid = finiteOr0(userid);
   baseid = finiteOr0(baseid);
-  state().loads.push_back({url, value::toInt64(userid), value::toInt64(baseid),
-                           GLOBAL::mode(), GLOBAL::_reloadonerror(),
-                           type >= 0 ? static_cast<std::uint32_t>(type) : yardType()});
+  traceLoad(url, userid, baseid, GLOBAL::mode(), GLOBAL::_reloadonerror(), type);
   state().rootFlipped = false;
   sendLoad({url, userid, baseid, type, cellId});
 }
@@ -280,9 +293,11 @@ void BASE::handleBaseLoadSuccessful(const value::Json& reply) {
     yardTaken();
     return;
   }
+  // Building the yard is the reply's last step: whatever fails in it ends the load on the
+  // same road as an unreadable reply, never behind a wait box that stays.
   try {
     yardload::readReply(reply);
-  } catch (const yardload::Unreadable& e) {
+  } catch (const std::exception& e) {
     unreadable(e.what());
     return;
   }

@@ -347,8 +347,9 @@ void progress(const Json& r) {
     }
   }
   BASE::_rawMonsters() = monsters;
-  if (modeIs({"build", "attack", "view", "help"}) && at(r, "aiattacks").is_object())
-    WMATTACK::_history() = r["aiattacks"];
+  // Without a history in the reply the yard has had no raids: the last yard's must not stay.
+  if (modeIs({"build", "attack", "view", "help"}))
+    WMATTACK::_history() = at(r, "aiattacks").is_object() ? r["aiattacks"] : Json::object();
 
   if (buildMode()) {
     TUTORIAL::_stage() = BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage

@@ -42,13 +42,6 @@ using Json = value::Json;
 
 bool modeIs(const char* m) { return GLOBAL::mode() == m; }
 
-std::vector<BFOUNDATION*> yardBuildings() {
-  std::vector<BFOUNDATION*> out;
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b) out.push_back(b);
-  return out;
-}
-
 bool damagedIdle(const BFOUNDATION& b) { return b.health() < b.maxHealth() && b._repairing == 0; }
 
 struct Counts {
@@ -58,7 +51,7 @@ struct Counts {
 Counts redrawAndCount() {
   Counts c;
   const std::int64_t me = LOGIN::_playerID();
-  for (BFOUNDATION* b : yardBuildings()) {
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) {
     b->Update(true);
     if (damagedIdle(*b)) ++c.damaged;
     if (b->_countdownBuild.Get() + b->_countdownUpgrade.Get() + b->_countdownFortify.Get() > 0) {
@@ -84,7 +77,7 @@ YardWindowPtr window(const char* kind, const std::string& title, const std::stri
 void startRepairs(YardWindow& w) {
   if (thirdGenOutpost()) BASE::repairAllBuildingsToMinimumPercentage(0.25);
   w.removeHandlers();
-  for (BFOUNDATION* b : yardBuildings())
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
     if (damagedIdle(*b)) b->Repair();
   SOUNDS::Play("repair1", 0.25);
 }
@@ -132,7 +125,7 @@ void startHandlers() {
 bool ownsPromoDecoration() {
   auto it = BASE::_buildingsStored().find("b120");
   if (it != BASE::_buildingsStored().end() && it->second.Get() > 0) return true;
-  for (BFOUNDATION* b : yardBuildings())
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
     if (b->_type == 120) return true;
   return false;
 }
@@ -182,7 +175,7 @@ void showHud() {
 }
 
 void smokeOverBadlyDamaged() {
-  for (BFOUNDATION* b : yardBuildings())
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
     if (b->_repairing == 0 && b->health() > 0 && b->health() <= b->maxHealth() * 0.5)
       Smoke::CreateStream(Point{b->x, b->y - b->_middle});
 }
@@ -238,7 +231,7 @@ void takeoverAnnouncement() {
 
 void lostMainYard() {
   double hp = 0, maxHp = 0;
-  for (BFOUNDATION* b : yardBuildings()) {
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) {
     if (b->_class == "trap" || b->_class == "wall") continue;
     hp += b->health();
     maxHp += b->maxHealth();
@@ -273,7 +266,7 @@ void BASE::ProcessD() {
   s_processing() = true;
   if (modeIs("attack") || modeIs("wmattack")) neighbours::attackSetup();
   if (modeIs("build") && CREEPS::_creepCount() == 0)
-    for (BFOUNDATION* b : yardBuildings()) b->GridCost(true);
+    for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->GridCost(true);
   EFFECTS::Process(static_cast<std::int64_t>(_catchupTime()));
   if (isMainYard()) CREATURELOCKER::Tick();
 

@@ -116,7 +116,6 @@ void applyAlliance(const Json& reply) {
 }  // namespace
 
 void BASE::Page() {
-  ++state().pageCalls;
   _paging() = true;
   const URLLoaderApi::Pairs fields = {{"baseid", _loadedBaseID()},
                                       {"version", GLOBAL::_version().Get()},
@@ -181,10 +180,9 @@ void BASE::onPageReply(const value::Json& reply) {
     UPDATES::Process(reply["updates"]);
   if (reply.contains("buildingresources")) applyOutpostIncome(reply["buildingresources"]);
   applyAlliance(reply);
-  if (reply.contains("powerups")) {
-    POWERUPS::Setup(&reply["powerups"], nullptr);
-    if (reply.contains("attpowerups")) POWERUPS::Setup(nullptr, &reply["attpowerups"]);
-  }
+  // The two sides' lists are independent: an attacker's list comes also without the yard's.
+  if (reply.contains("powerups")) POWERUPS::Setup(&reply["powerups"], nullptr);
+  if (reply.contains("attpowerups")) POWERUPS::Setup(nullptr, &reply["attpowerups"]);
   QUESTS::Check();
 }
 

@@ -30,11 +30,7 @@ std::optional<int> levelEntry(const std::optional<std::vector<int>>& list, std::
   return (*list)[static_cast<std::size_t>(level - 1)];
 }
 
-const catalogue::BuildingProps* record(int type) {
-  const catalogue::PropsTable* table = GLOBAL::_buildingProps();
-  if (!table || type < 1 || type > static_cast<int>(table->size())) return nullptr;
-  return &(*table)[static_cast<std::size_t>(type - 1)];
-}
+const catalogue::BuildingProps* record(int type) { return GLOBAL::buildingRecord(type); }
 
 bool overdriveRunning() {
   return GLOBAL::_harvesterOverdrive() >= GLOBAL::Timestamp() && GLOBAL::_harvesterOverdrivePower().Get() > 0;

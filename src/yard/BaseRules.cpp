@@ -2,6 +2,7 @@
 // a step and the price; and the town-hall level the yard's buildings imply.
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,12 +26,7 @@ using catalogue::CostLevel;
 using catalogue::Requirement;
 using Json = value::Json;
 
-const BuildingProps* recordOf(int type) {
-  const catalogue::PropsTable* table = GLOBAL::_buildingProps();
-  if (!table || type < 1 || static_cast<std::size_t>(type) > table->size()) return nullptr;
-  const BuildingProps& row = (*table)[static_cast<std::size_t>(type - 1)];
-  return row.id == type ? &row : nullptr;
-}
+const BuildingProps* recordOf(int type) { return GLOBAL::buildingRecord(type); }
 
 bool buildMode() { return GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD; }
 
@@ -41,12 +37,19 @@ BuildCheckResult refusedKey(const std::string& key, const Json& placeholders = n
   return refused(KEYS::Get(key, placeholders));
 }
 
-// With `underhall`, a requirement on the Ashdeep town hall counts one building while the
-// stat "underhalLevel" reaches its level; without, only the yard's buildings count.
+// The yard as the catalogue's requirement rule sees it. With `underhall`, a requirement on
+// the Ashdeep town hall reads the stat "underhalLevel"; without, only the yard's buildings count.
+catalogue::RequirementContext yardContext(bool underhall, bool needDescent = false) {
+  catalogue::RequirementContext ctx;
+  ctx.countStanding = [](int type, int minLevel) { return BASE::hasNumBuildings(type, minLevel); };
+  ctx.underhallByStat = underhall;
+  ctx.needDescentFor999 = needDescent;
+  ctx.descentPassed = needDescent && MAPROOM_DESCENT::DescentPassed();
+  return ctx;
+}
+
 bool requirementMet(const Requirement& r, bool underhall) {
-  if (underhall && r.type == catalogue::kUnderhallId)
-    return (underhallLevel() >= r.minLevel ? 1 : 0) >= r.count;
-  return BASE::hasNumBuildings(r.type, r.minLevel) >= r.count;
+  return catalogue::requirementMet(r, yardContext(underhall));
 }
 
 // The short resource of a price, the highest-numbered one winning; 0 when none is short.
@@ -156,28 +159,25 @@ BuildCheckResult stepCheck(const BFOUNDATION& b, const std::vector<CostLevel>* s
 // The count step of CanBuild: a refusal text, or none.
 std::optional<BuildCheckResult> countRefusal(const BuildingProps& rec, int type, std::int64_t level,
                                              bool realm) {
-  if (!rec.quantity || rec.quantity->empty()) return std::nullopt;
-  const std::vector<int>& q = *rec.quantity;
-  const auto length = static_cast<std::int64_t>(q.size());
-  const auto at = [&](std::int64_t i) { return i < length ? q[static_cast<std::size_t>(i)] : 0; };
-  const int allowance = rec.isDecoration() ? q.front() : level < length ? at(level) : q.back();
-  const int next = rec.isDecoration() || level >= length ? allowance : at(level + 1);
-  if (allowance == 0) {
-    const auto first = std::find_if(q.begin(), q.end(), [](int v) { return v > 0; });
-    if (first == q.end()) return std::nullopt;
-    return refusedKey(realm ? "base_builderr_uhlevelreqd" : "base_builderr_thlevelreqd",
-                      {{"v1", first - q.begin()}});
-  }
-  if (allowance < 0) return std::nullopt;
+  const int gatingLevel = static_cast<int>(std::clamp<std::int64_t>(level, 0, std::numeric_limits<int>::max()));
+  const catalogue::CountLimit limit = rec.countLimit(gatingLevel);
   int standing = 0;
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b && b->_type == type && b != GLOBAL::_newBuilding()) ++standing;
-  if (standing < allowance) return std::nullopt;
-  if (next > allowance) {
-    const bool ashdeep = BASE::isAshdeepBuilding(type) || BASE::isAshdeepMainYardOrOutpost();
-    return refusedKey(ashdeep ? "base_builderr_uuh" : "base_builderr_uth");
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
+    if (b->_type == type && b != GLOBAL::_newBuilding()) ++standing;
+  switch (rec.countVerdict(gatingLevel, standing)) {
+    case catalogue::CountVerdict::Allowed:
+      return std::nullopt;
+    case catalogue::CountVerdict::NeedsLevel:
+      return refusedKey(realm ? "base_builderr_uhlevelreqd" : "base_builderr_thlevelreqd",
+                        {{"v1", limit.neededLevel}});
+    case catalogue::CountVerdict::AtLimitMoreLater: {
+      const bool ashdeep = BASE::isAshdeepBuilding(type) || BASE::isAshdeepMainYardOrOutpost();
+      return refusedKey(ashdeep ? "base_builderr_uuh" : "base_builderr_uth");
+    }
+    case catalogue::CountVerdict::AtLimit:
+      break;
   }
-  return refusedKey("base_builderr_onlybuildx", {{"v1", allowance}});
+  return refusedKey("base_builderr_onlybuildx", {{"v1", limit.limit}});
 }
 
 }  // namespace
@@ -241,10 +241,7 @@ BuildCheckResult BASE::CanFortify(const BFOUNDATION& building) {
 }
 
 bool BASE::HasRequirements(const CostLevel& cost) {
-  return std::all_of(cost.re.begin(), cost.re.end(), [](const Requirement& r) {
-    if (r.type == catalogue::kUnderhallId && !MAPROOM_DESCENT::DescentPassed()) return false;
-    return requirementMet(r, true);
-  });
+  return catalogue::hasRequirements(cost, yardContext(true, true));
 }
 
 int BASE::hasNumBuildings(int type, int minLevel, bool stopAtFirst) {

@@ -53,7 +53,6 @@ bool usesAshdeepRoute(const BASE::SaveRecord& record) {
 }  // namespace
 
 void BASE::Save(int saveOver, bool returnHome, bool immediate, bool ashdeepRoute) {
-  ++state().saveRequests;
   showSaveIcon(true);
   if (saveOver > 0) _saveOver() = saveOver;
   if (returnHome) _returnHome() = true;

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "shell/GameContext.hpp"
-#include "yard/YardBuildingRef.hpp"
+#include "buildings/BuildingHandle.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -22,7 +23,7 @@ struct WorkerSlot {
   std::optional<std::string> id;  // none in a new slot, "" after a job ended
   std::shared_ptr<WORKER> workermc;
   bool active = false;
-  YardBuildingRef building;  // stays after the job ends, until the next job
+  BuildingHandle building;  // stays after the job ends, until the next job
   std::string title;
   std::string message;
   std::string say;

@@ -12,7 +12,8 @@
 #include "platform/display/sprite.hpp"
 #include "platform/fx/tween.hpp"
 #include "rendering/RasterData.hpp"
-#include "yard/YardBuildingRef.hpp"
+#include "buildings/BuildingHandle.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -40,7 +41,7 @@ class WORKER : public std::enable_shared_from_this<WORKER> {
   Point _targetPosition;
   std::vector<Point> _waypoints;
   bool _hasPath = false;
-  YardBuildingRef _targetTask;
+  BuildingHandle _targetTask;
   bool _jumping = false, _jumpingUp = false;
   double _frameNumber = 0;
   int _middle = 5;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "shell/GameContext.hpp"
-#include "yard/YardBuildingRef.hpp"
+#include "buildings/BuildingHandle.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -22,7 +23,7 @@ class WORKERS {
 
   struct Entry {
     std::shared_ptr<WORKER> mc;
-    YardBuildingRef task;  // none while idle
+    BuildingHandle task;  // none while idle
   };
   struct Sayings {
     std::vector<std::string> assign, remove, doneConstruct;

@@ -24,6 +24,7 @@
 #include "support/devserver_process.hpp"
 #include "support/support.hpp"
 #include "rendering/ImageCache.hpp"
+#include "support/loads_asked.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -31,7 +32,10 @@ namespace qf::test {
 struct GameFixture : ::testing::Test {
   using Json = qf::json::Json;
 
-  void SetUp() override { GameContext::reset(); }
+  void SetUp() override {
+    GameContext::reset();
+    traceLoads();
+  }
   // The client's connections close before the server stops, so it never waits on them.
   void TearDown() override {
     if (stage) stage->removeChildren();
@@ -124,7 +128,7 @@ struct GameFixture : ::testing::Test {
         out.push_back(box->child<TextField>("tMessage")->text());
     return out;
   }
-  static bool loggedIn() { return !BASE::state().loads.empty(); }
+  static bool loggedIn() { return !loadsAsked().empty(); }
 
   // The form, once built.
   std::shared_ptr<AuthForm> builtForm() {

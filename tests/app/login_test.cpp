@@ -31,8 +31,8 @@ TEST_F(Login, TokenRoadSendsVersionThenTokenAndLaterRequestsCarryTheReplyToken) 
   EXPECT_EQ(LOGIN::_playerID(), p.id);
   EXPECT_EQ(LOGIN::_playerName(), "ada");
   EXPECT_EQ(LOGIN::token(), p.token);
-  EXPECT_EQ(BASE::state().loads.size(), 1u);
-  EXPECT_EQ(BASE::state().loads[0].url, "");  // the player's own yard
+  ASSERT_EQ(loadsAsked().size(), 1u);
+  EXPECT_EQ(loadsAsked()[0].url, "");  // the player's own yard
   EXPECT_FALSE(GLOBAL::_halt());
   EXPECT_EQ(GLOBAL::localStore()->get("token"), p.token);
 

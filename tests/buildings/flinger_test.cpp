@@ -50,7 +50,7 @@ class FlingerTest : public BuildingTest {
     r.update(extra);
     return restore(r);
   }
-  static BFOUNDATION*& handle(int type) { return type == 5 ? GLOBAL::_bFlinger() : GLOBAL::_bCatapult(); }
+  static BuildingHandle& handle(int type) { return type == 5 ? GLOBAL::_bFlinger() : GLOBAL::_bCatapult(); }
   static std::int64_t playerLevel(int type) {
     return (type == 5 ? GLOBAL::_playerFlingerLevel() : GLOBAL::_playerCatapultLevel()).Get();
   }

@@ -10,7 +10,9 @@
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/stage.hpp"
 #include "rendering/GRID.hpp"
+#include "progression/TUTORIAL.hpp"
 #include "rendering/MAP.hpp"
+#include "ui/UI2.hpp"
 
 namespace qf {
 namespace {
@@ -118,6 +120,31 @@ TEST_F(FootprintTest, FollowingShowsABlockedSpotFromTheNextFrame) {
   GLOBAL::stage()->enterFrame();
   GLOBAL::stage()->enterFrame();
   EXPECT_EQ(moving._mcFootprint->currentFrame(), 1);
+}
+
+// The HUD's bottom bar opens the selection; a recycled building's spot must take no click.
+TEST_F(FootprintTest, AClickWhereARecycledBuildingStoodSelectsNothing) {
+  UI2::_showBottom() = true;
+  TUTORIAL::_stage() = 205;
+  BFOUNDATION& b = placedAt(12, 0, 0);
+  ASSERT_TRUE(b._mcHit && b._mcHit->parent());
+  const Rect hit = b._mcHit->getBounds(GLOBAL::stage().get());
+  ASSERT_GT(hit.width, 0);
+  const Point centre{hit.x + hit.width / 2, hit.y + hit.height / 2};
+  Stage& stage = *GLOBAL::stage();
+  auto click = [&] {
+    stage.injectMouseDown(centre.x, centre.y);
+    stage.injectMouseUp(centre.x, centre.y);
+  };
+  click();
+  ASSERT_EQ(GLOBAL::_selectedBuilding(), &b);  // the spot is the building's while it stands
+
+  b.RecycleC();
+  EXPECT_EQ(GLOBAL::_selectedBuilding(), nullptr);
+  EXPECT_EQ(b._mcHit->parent(), nullptr);
+  EXPECT_EQ(b._mcFootprint->parent(), nullptr);
+  click();
+  EXPECT_EQ(GLOBAL::_selectedBuilding(), nullptr);
 }
 
 TEST_F(FootprintTest, FootprintOfAnOddWidthDrawsNoTile) {

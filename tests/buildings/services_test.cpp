@@ -54,7 +54,7 @@ class ServiceBuildingsTest : public UpgradeTest {
     r.update(extra);
     return restore(r);
   }
-  static BFOUNDATION*& handle(int type) {
+  static BuildingHandle& handle(int type) {
     return type == 19 ? GLOBAL::_bBaiter() : type == 10 ? GLOBAL::_bYardPlanner() : GLOBAL::_bStore();
   }
   static std::vector<std::shared_ptr<YardWindow>> windows() {
@@ -270,6 +270,7 @@ TEST_F(ServiceBuildingsTest, BaiterOnAnOutpostAnnouncesOnlyItsUpgrade) {
 
 TEST_F(ServiceBuildingsTest, OutsideBuildModeNothingIsAnnouncedOrRead) {
   yard(EnumYardType::MAIN_YARD, "view");
+  workers(2);  // a building under construction without a worker is recycled at once
   BFOUNDATION& baiter = at(19, {{"cB", 10}});
   BFOUNDATION& planner = at(10, {{"cB", 10}}, 8);
   baiter.Constructed();

@@ -30,6 +30,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/Timekeeper.hpp"
+#include "support/loads_asked.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/interfaces/ITickable.hpp"
 #include "shell_net_fixture.hpp"
@@ -464,14 +465,14 @@ struct SwitchCase {
   int mapVersion;
   bool saveOutstanding, loading, mapReady;
   // What the second did.
-  std::vector<BASE::State::LoadCall> loads;
+  std::vector<test::LoadAsked> loads;
   int loadNext;
   bool mapShown;
   int toggleAfter, nextOutpostAfter, showMapAfter;
 };
 
 TEST_F(ClocksTest, YardSwitchesWaitForTheSaveAndOnlyTheFirstRuns) {
-  using Load = BASE::State::LoadCall;
+  using Load = test::LoadAsked;
   const SwitchCase cases[] = {
       {"toggle waits for the save",
        1,
@@ -584,8 +585,9 @@ TEST_F(ClocksTest, YardSwitchesWaitForTheSaveAndOnlyTheFirstRuns) {
     BASE::_saveCounterB() = c.saveOutstanding ? 2 : 3;
     BASE::_loading() = c.loading;
     MAPROOM::_open() = true;
+    test::traceLoads();
     GLOBAL::Tick();
-    const auto& loads = BASE::state().loads;
+    const auto loads = test::loadsAsked();
     ASSERT_EQ(loads.size(), c.loads.size());
     for (std::size_t i = 0; i < loads.size(); ++i) {
       EXPECT_EQ(loads[i].url, c.loads[i].url);
@@ -597,7 +599,8 @@ TEST_F(ClocksTest, YardSwitchesWaitForTheSaveAndOnlyTheFirstRuns) {
       EXPECT_FALSE(MAPROOM::_open());
       EXPECT_EQ(maps.mapRoomVersion(), c.mapVersion == 3 ? 3 : 1);
     }
-    EXPECT_EQ(BASE::state().loadNextCalls, c.loadNext);
+    EXPECT_EQ(std::count(CallTrace::state().calls.begin(), CallTrace::state().calls.end(), "BASE.LoadNext"),
+              c.loadNext);
     EXPECT_EQ(maps.isOpen, c.mapShown);
     EXPECT_EQ(GLOBAL::_toggleYardWaiting(), c.toggleAfter);
     EXPECT_EQ(GLOBAL::_nextOutpostWaiting(), c.nextOutpostAfter);
@@ -611,13 +614,14 @@ TEST_F(ClocksTest, TheAwaitedCellOfTheNextOutpostIsLoaded) {
   cell.baseType = 3;
   MapRoomManager::instance().setMapRoomVersion(2);
   BASE::_needCurrentCell() = true;
+  test::traceLoads();
   GLOBAL::Tick();
-  EXPECT_TRUE(BASE::state().loads.empty());  // the cell has not arrived
+  EXPECT_TRUE(test::loadsAsked().empty());  // the cell has not arrived
   GLOBAL::_currentCell() = &cell;
   GLOBAL::Tick();
-  ASSERT_EQ(BASE::state().loads.size(), 1u);
-  EXPECT_EQ(BASE::state().loads[0].baseid, 4321);
-  EXPECT_EQ(BASE::state().loads[0].yardType, EnumYardType::OUTPOST);
+  ASSERT_EQ(test::loadsAsked().size(), 1u);
+  EXPECT_EQ(test::loadsAsked()[0].baseid, 4321);
+  EXPECT_EQ(test::loadsAsked()[0].yardType, EnumYardType::OUTPOST);
   EXPECT_FALSE(BASE::_needCurrentCell());
 }
 

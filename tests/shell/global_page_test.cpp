@@ -206,15 +206,15 @@ TEST_F(GlobalPageTest, StatSetAsksForASaveOnlyOnChange) {
       {"chatmin", 0, true, 0}, {"chatmin", 0, true, 0}, {"chatmin", 1, true, 1},
   };
   for (const Step& s : steps) {
-    const int before = BASE::state().saveRequests;
+    const int before = BASE::_saveCounterA();
     GLOBAL::StatSet(s.key, s.value);
-    EXPECT_EQ(BASE::state().saveRequests - before, s.saves ? 1 : 0) << s.key << "=" << s.value;
+    EXPECT_EQ(BASE::_saveCounterA() - before, s.saves ? 1 : 0) << s.key << "=" << s.value;
     const Json& stats = GLOBAL::_otherStats();
     EXPECT_EQ(stats.contains(s.key) ? stats[s.key] : Json(), s.after) << s.key << "=" << s.value;
   }
-  const int before = BASE::state().saveRequests;
+  const int before = BASE::_saveCounterA();
   GLOBAL::StatSet("pg", 1234, false);
-  EXPECT_EQ(BASE::state().saveRequests, before);
+  EXPECT_EQ(BASE::_saveCounterA(), before);
   EXPECT_EQ(GLOBAL::StatGet("pg"), 1234);
 }
 
@@ -237,13 +237,13 @@ TEST_F(GlobalPageTest, TextStatsFollowTheSameRules) {
   GLOBAL::StatSetStr("name", "first");
   GLOBAL::StatSetStr("name", "second");
   EXPECT_EQ(GLOBAL::StatGetStr("name"), "second");
-  const int before = BASE::state().saveRequests;
+  const int before = BASE::_saveCounterA();
   GLOBAL::StatSetStr("name", "second");
-  EXPECT_EQ(BASE::state().saveRequests, before);
+  EXPECT_EQ(BASE::_saveCounterA(), before);
   GLOBAL::StatSetStr("name", "");
   EXPECT_FALSE(GLOBAL::_otherStats().contains("name"));
   EXPECT_EQ(GLOBAL::StatGetStr("name"), "");
-  EXPECT_EQ(BASE::state().saveRequests, before + 1);
+  EXPECT_EQ(BASE::_saveCounterA(), before + 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Server flags, screen layout, blockers, full screen, zoom, magnification and the small queries.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGIN.hpp"
 #include "ui/UI2.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -172,11 +174,13 @@ TEST_F(GlobalScreenTest, ZoomAnimatesTheYardOutAndBack) {
   UI2::state().topBar = true;
   auto ground = std::make_shared<Sprite>();
   MAP::_GROUND() = ground;
+  CallTrace::state().on = true;
   GLOBAL::Zoom();
   EXPECT_TRUE(GLOBAL::_zoomed());
   EXPECT_EQ(UI2::state().zoomFrame, 2);
   EXPECT_EQ(MAP::state().focusToCalls, 1);
-  EXPECT_EQ(BASE::state().deselects, 1);
+  const auto& calls = CallTrace::state().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "BASE.BuildingDeselect"), 1);
   finishAnimations();
   EXPECT_DOUBLE_EQ(ground->scaleX(), 0.5);
   EXPECT_DOUBLE_EQ(ground->scaleY(), 0.5);

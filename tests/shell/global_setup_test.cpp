@@ -221,7 +221,7 @@ TEST_F(GlobalSetupTest, AttackingPlayerAndTownHall) {
 
 TEST_F(GlobalSetupTest, ClearKeepsTheAcademyPlannerChamberAndLab) {
   Building b(1);
-  for (BFOUNDATION*& p :
+  for (BuildingHandle& p :
        {std::ref(GLOBAL::_bAcademy()), std::ref(GLOBAL::_bYardPlanner()), std::ref(GLOBAL::_bChamber()),
         std::ref(GLOBAL::_bLab()), std::ref(GLOBAL::_bStore()), std::ref(GLOBAL::_bCage())})
     p = &b;

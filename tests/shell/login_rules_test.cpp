@@ -9,6 +9,7 @@
 #include "shell/DialogBoxes.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGIN.hpp"
+#include "support/loads_asked.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -132,17 +133,28 @@ TEST_F(PageDigest, NumbersBeyondSixtyFourBitsAreRefused) {
   }
 }
 
-class LoginProcess : public HubTest {};
+class LoginProcess : public HubTest {
+ protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    test::traceLoads();
+  }
+  // A new context for the next step, with the loads traced again.
+  static void resetContext() {
+    GameContext::reset();
+    test::traceLoads();
+  }
+};
 
 TEST_F(LoginProcess, VersionIsComparedLoosely) {
   LOGIN::Process(value::Json{{"error", 0}, {"version", "128"}, {"userid", 5}});
   EXPECT_EQ(LOGIN::_playerID(), 5);
-  EXPECT_EQ(BASE::state().loads.size(), 1u);
+  EXPECT_EQ(test::loadsAsked().size(), 1u);
 
-  GameContext::reset();
+  resetContext();
   LOGIN::Process(value::Json{{"error", 0}, {"userid", 5}});  // no version: a mismatch
   EXPECT_EQ(LOGIN::_playerID(), 0);
-  EXPECT_TRUE(BASE::state().loads.empty());
+  EXPECT_TRUE(test::loadsAsked().empty());
   ASSERT_EQ(ERRORMESSAGE::state().shown.size(), 1u);
   EXPECT_TRUE(GLOBAL::_halt());
 }
@@ -160,21 +172,21 @@ TEST_F(LoginProcess, ReplyKeysAndTheFirstYard) {
   EXPECT_TRUE(GLOBAL::_canGift());  // sendgift 0 leaves it
   EXPECT_EQ(LOGIN::_ashdeep(), 0);
   EXPECT_EQ(GLOBAL::_friendCount(), 3);
-  ASSERT_EQ(BASE::state().loads.size(), 1u);
-  EXPECT_EQ(BASE::state().loads[0].url, "http://game.test/base/");  // help mode in another's yard
-  EXPECT_EQ(BASE::state().loads[0].userid, 77);
+  ASSERT_EQ(test::loadsAsked().size(), 1u);
+  EXPECT_EQ(test::loadsAsked()[0].url, "http://game.test/base/");  // help mode in another's yard
+  EXPECT_EQ(test::loadsAsked()[0].userid, 77);
   EXPECT_EQ(GLOBAL::mode(), "help");
 
-  GameContext::reset();
+  resetContext();
   GLOBAL::_openBase() = value::Json{{"url", "http://game.test/base/"}, {"userid", 12345}};
   LOGIN::Process(value::Json{{"error", 0}, {"version", 128}, {"userid", 12345}});
-  ASSERT_EQ(BASE::state().loads.size(), 1u);
-  EXPECT_EQ(BASE::state().loads[0].url, "");  // the player's own yard: home
+  ASSERT_EQ(test::loadsAsked().size(), 1u);
+  EXPECT_EQ(test::loadsAsked()[0].url, "");  // the player's own yard: home
 
-  GameContext::reset();
+  resetContext();
   LOGIN::Process(value::Json{{"error", 0}, {"version", 128}, {"userid", 1}, {"stats", {{"ashdeep", 1}}}});
-  ASSERT_EQ(BASE::state().loads.size(), 1u);
-  EXPECT_EQ(BASE::state().loads[0].mode, "ibuild");
+  ASSERT_EQ(test::loadsAsked().size(), 1u);
+  EXPECT_EQ(test::loadsAsked()[0].mode, "ibuild");
 }
 
 }  // namespace

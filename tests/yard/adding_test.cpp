@@ -21,6 +21,7 @@
 #include "windows/BUILDINGINFO.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/inventory/InventoryManager.hpp"
+#include "support/loads_asked.hpp"
 
 namespace qf::test {
 namespace {
@@ -363,6 +364,7 @@ TEST_F(AddingTest, LoadNext) {
     SetUp();
     c.arrange();
     const std::uint32_t yardBefore = BASE::yardType();
+    test::traceLoads();
     BASE::LoadNext();
     EXPECT_EQ(GLOBAL::_nextOutpostWaiting(), c.waits ? 1 : 0);
     const auto& asked = MapRoomManager::instance().cellRequests;
@@ -381,7 +383,7 @@ TEST_F(AddingTest, LoadNext) {
         EXPECT_EQ(BASE::yardType(), yardBefore);
       }
     }
-    const auto& loads = BASE::state().loads;
+    const auto loads = test::loadsAsked();
     if (c.loadsHome) {
       ASSERT_EQ(loads.size(), 1u);
       EXPECT_EQ(loads[0].baseid, 77);

@@ -39,14 +39,25 @@ class CountdownStore : public BUILDING12 {
 
 class CatchupTest : public test::OpenYardTest {
  protected:
-  CountdownStore& store() {
+  CountdownStore& store(int id = 0, double x = 0) {
     auto made = std::make_unique<CountdownStore>();
     made->_type = 12;
     made->SetProps();
     BFOUNDATION& b = BASE::adopt(std::move(made));
     InstanceManager::addInstance(b);
-    b.Setup(Json{{"id", 0}, {"t", 12}, {"X", 0}, {"Y", 0}});
+    b.Setup(Json{{"id", id}, {"t", 12}, {"X", x}, {"Y", 0}});
     return static_cast<CountdownStore&>(b);
+  }
+  // Store, expired sign, store: the sign recycles itself in its first tick.
+  struct SignBetween {
+    CountdownStore* first;
+    CountdownStore* last;
+  };
+  SignBetween signBetweenTwoStores(std::int64_t now) {
+    CountdownStore& first = store(0, -200);
+    place(Json{{"id", 1}, {"t", 52}, {"X", 0}, {"Y", 0}, {"cT", now - 172800 - 10}});
+    CountdownStore& last = store(2, 200);
+    return {&first, &last};
   }
   static int traced(const std::string& name) {
     const auto& calls = CallTrace::state().calls;
@@ -76,6 +87,26 @@ TEST_F(CatchupTest, ACountdownEndsInTheStepThatReachesIt) {
   EXPECT_EQ(s.steps.front(), 100);
   EXPECT_EQ(s.endedAt, 50100);
   EXPECT_EQ(s.steps, (std::vector<int>{100, 3000, 1900}));
+}
+
+TEST_F(CatchupTest, ABuildingLeavingInItsTickLeavesEveryOtherTickedOnceLiveAndInCatchup) {
+  for (const bool live : {true, false}) {
+    SCOPED_TRACE(live ? "live second" : "catch-up second");
+    BASE::Cleanup();
+    offline(50000, 50001);
+    SignBetween yard = signBetweenTwoStores(50000);
+    ASSERT_EQ(InstanceManager::getInstancesByClass<BFOUNDATION>().size(), 3u);
+    if (live) {
+      GLOBAL::_catchup() = false;
+      GLOBAL::Tick();
+    } else {
+      BASE::ProcessC(50001);
+    }
+    EXPECT_EQ(yard.first->steps, (std::vector<int>{1}));
+    EXPECT_EQ(yard.last->steps, (std::vector<int>{1}));
+    EXPECT_EQ(InstanceManager::getInstancesByClass<BFOUNDATION>().size(), 2u);  // the sign left
+    GLOBAL::_catchup() = true;
+  }
 }
 
 TEST_F(CatchupTest, NoOfflineTimeOpensOnTheFirstFrameWithoutASingleStep) {

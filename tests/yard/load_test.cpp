@@ -5,8 +5,11 @@
 #include <functional>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "ai/WMATTACK.hpp"
 #include "buildings/CREATURELOCKER.hpp"
+#include "effects/ParticleText.hpp"
 #include "platform/core/settings.hpp"
+#include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
@@ -213,6 +216,70 @@ TEST_F(LoadTest, MissingLockerDataShowsTheErrorAndRetries) {
   message()->Action();
   ASSERT_TRUE(waitFor([] { return BASE::loadObject().contains("lockerdata"); }));
   EXPECT_EQ(loadForms("/base/load").size(), 2u);
+}
+
+TEST_F(LoadTest, ReplyWithoutBuildingRecordsEndsOnTheLoadErrorNotAWaitBox) {
+  seed(Json{{"buildingdata", nullptr}});
+  loadOwnYard();
+  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_FALSE(BASE::_loading());
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+  EXPECT_TRUE(InstanceManager::getInstancesByClass<BFOUNDATION>().empty());  // no starter yard
+
+  seed(Json::object());
+  message()->Action();
+  ASSERT_TRUE(waitFor([] { return !InstanceManager::getInstancesByClass<BFOUNDATION>().empty(); }));
+  EXPECT_EQ(message(), nullptr);
+}
+
+// The town-hall limits only leave types the town hall has an allowance for; a sign has none.
+TEST_F(LoadTest, ASignStaysThroughOpeningSavingAndASecondLoad) {
+  const std::int64_t now = 5000000;
+  server.setClock(now);
+  seed(Json{{"savetime", now},
+            {"buildingdata",
+             {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}},
+              {"1", {{"id", 1}, {"t", 52}, {"X", 60}, {"Y", 0}, {"cT", now - 100}}}}}});
+  clock->setAutoAdvance(1);
+  auto signs = [] {
+    int n = 0;
+    for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) n += b->_type == 52;
+    return n;
+  };
+  loadOwnYard();
+  ASSERT_EQ(message(), nullptr);
+  EXPECT_EQ(signs(), 1);
+  for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
+  ASSERT_FALSE(GLOBAL::_catchup());
+  EXPECT_EQ(signs(), 1);
+
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }));
+  const Json saves = loadForms("/base/save");
+  ASSERT_EQ(saves.size(), 1u);
+  const Json records = Json::parse(saves[0]["buildingdata"].get<std::string>());
+  ASSERT_TRUE(records.contains("1"));
+  EXPECT_EQ(records["1"]["t"], 52);
+
+  ASSERT_TRUE(BASE::LoadBase());
+  ASSERT_TRUE(waitFor([] { return !InstanceManager::getInstancesByClass<BFOUNDATION>().empty(); }));
+  EXPECT_EQ(message(), nullptr);
+  EXPECT_EQ(signs(), 1);
+}
+
+TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers) {
+  seed(Json{{"aiattacks", {{"lastattack", 123}}}});
+  loadOwnYard();
+  ASSERT_EQ(WMATTACK::_history(), (Json{{"lastattack", 123}}));
+
+  seed(Json{{"aiattacks", nullptr}});  // a reply without a raid history
+  ParticleText::_currentCount() = 7;
+  BASE::_loading() = false;
+  BASE::loadObject() = Json::object();
+  loadOwnYard();
+  EXPECT_TRUE(BASE::loadObject().contains("basename"));
+  EXPECT_EQ(WMATTACK::_history(), Json::object());
+  EXPECT_EQ(ParticleText::_currentCount(), 0);
 }
 
 TEST_F(LoadTest, ReplyThatIsNoJsonShowsTheLoadingErrorToo) {

@@ -1,5 +1,6 @@
 // Paging against the devserver: its cadence, what the reply changes, the request's type, the
 // outposts' income and the failure limit.
+#include "alliances/POWERUPS.hpp"
 #include "catalogue/catalogue.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "yard/UPDATES.hpp"
@@ -69,6 +70,14 @@ TEST_F(PageTest, WhileASaveIsDueTheResourcesWaitButTheRestApplies) {
   EXPECT_EQ(BASE::_credits().Get(), 40);
   EXPECT_EQ(BASE::_isProtected(), 123);
   EXPECT_EQ(GLOBAL::_flags()["savedelay"], 5);
+}
+
+TEST_F(PageTest, TheAttackersPowerUpsApplyAlsoWithoutTheYardsOwn) {
+  const Json attacker = Json::array({{{"id", 3}, {"endtime", 9999999}}});
+  seed(Json{{"attpowerups", attacker}});
+  ASSERT_TRUE(page());
+  EXPECT_EQ(POWERUPS::state().attackerSide, attacker);
+  EXPECT_EQ(POWERUPS::state().yardSide, Json::array());
 }
 
 TEST_F(PageTest, AReplyWithoutABalanceLeavesIt) {

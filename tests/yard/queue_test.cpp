@@ -332,11 +332,11 @@ TEST_F(QueueTest, JumpingToAWorkerGlidesTheCameraThere) {
   EXPECT_EQ(glides[0], (std::array<double, 3>{120, -40, 0.5}));
 }
 
-TEST_F(QueueTest, ABuildingFromAnEarlierYardReadsAsGone) {
+TEST_F(QueueTest, AClearedBuildingReadsAsGone) {
   QUEUE::Spawn(0);
   BFOUNDATION& b = building(1, {0, 0});
   ASSERT_TRUE(QUEUE::Add(job(b), &b));
-  ++BASE::state().yardEpoch;  // the yard was emptied, its buildings went with it
+  b.clear();  // the building left the yard (emptied or recycled)
   EXPECT_FALSE(QUEUE::_stack()[0].building);
   EXPECT_EQ(QUEUE::GetBuilding(), nullptr);
   QUEUE::Tick();

@@ -7,6 +7,7 @@
 #include "progression/ACHIEVEMENTS.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/KEYS.hpp"
+#include "support/loads_asked.hpp"
 #include "yard_server_fixture.hpp"
 
 namespace qf {
@@ -148,18 +149,19 @@ TEST_F(SaveFlowTest, TheConfirmedEndOfAnAttackReleasesTheAttackOrGoesHome) {
   GLOBAL::_loadmode() = "attack";
   ATTACK::waitingForSaveToComplete() = true;
   const int ends = ATTACK::state().endCalls;
+  test::traceLoads();
   BASE::Save(1, false, true);
   ASSERT_TRUE(settle());
   EXPECT_EQ(ATTACK::state().endCalls, ends + 1);  // the attack that waited for the save ends
-  EXPECT_TRUE(BASE::state().loads.empty());
+  EXPECT_TRUE(test::loadsAsked().empty());
 
   BASE::Setup();
   GLOBAL::setMode("attack");
   BASE::Save(1, true, true);
   ASSERT_TRUE(settle());
-  ASSERT_EQ(BASE::state().loads.size(), 1u);  // going home is all this reply does
-  EXPECT_EQ(BASE::state().loads[0].mode, "build");
-  EXPECT_EQ(BASE::state().loads[0].yardType, EnumYardType::MAIN_YARD);
+  ASSERT_EQ(test::loadsAsked().size(), 1u);  // going home is all this reply does
+  EXPECT_EQ(test::loadsAsked()[0].mode, "build");
+  EXPECT_EQ(test::loadsAsked()[0].yardType, EnumYardType::MAIN_YARD);
   EXPECT_EQ(ATTACK::state().endCalls, ends + 1);
 }
 

@@ -1,5 +1,8 @@
 // The yard model's resets, level table, predicates, footprint geometry and finders.
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -217,6 +220,43 @@ TEST_F(YardTest, EllipseEdgeDistanceCases) {
     EXPECT_NEAR(BASE::EllipseEdgeDistance(c.angle, c.width, c.height), c.distance, 1e-6);
     EXPECT_NEAR(BASE::EllipseEdgeDistanceSqrd(c.angle, c.width, c.height), c.distance * c.distance, 1e-4);
   }
+}
+
+// A building that tells when it is freed.
+class WatchedBuilding : public BFOUNDATION {
+ public:
+  explicit WatchedBuilding(bool& freed) : freed_(freed) {}
+  ~WatchedBuilding() override { freed_ = true; }
+
+ private:
+  bool& freed_;
+};
+
+TEST_F(YardTest, MapsRunInIdOrderAndAClearedBuildingLeavesHandlesAndMemory) {
+  bool freed[3] = {false, false, false};
+  const std::uint32_t ids[3] = {10, 2, 7};
+  BFOUNDATION* made[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    BFOUNDATION& b = BASE::adopt(std::make_unique<WatchedBuilding>(freed[i]));
+    b._id = ids[i];
+    InstanceManager::addInstance(b);
+    BASE::addToYardMaps(b);
+    made[i] = &b;
+  }
+  std::vector<std::string> keys;
+  for (const auto& [key, building] : BASE::_buildingsAll()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"b2", "b7", "b10"}));
+
+  GLOBAL::_bStore() = made[0];
+  GLOBAL::_selectedBuilding() = made[0];
+  made[0]->clear();
+  EXPECT_EQ(GLOBAL::_bStore(), nullptr);
+  EXPECT_EQ(GLOBAL::_selectedBuilding(), nullptr);
+  EXPECT_FALSE(freed[0]);  // its own code may still be running
+  GLOBAL::TickFast();
+  EXPECT_TRUE(freed[0]);
+  EXPECT_FALSE(freed[1] || freed[2]);
+  EXPECT_EQ(BASE::ownedBuildings().size(), 2u);
 }
 
 TEST_F(YardTest, OverlapSkipsMushroomsAlwaysAndDestroyedBuildingsOnlyByFlag) {

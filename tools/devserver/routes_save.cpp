@@ -186,7 +186,9 @@ Reply page(Call& c, YardRoot root) {
              {"giftsentcount", 0},
              {"updates", laterUpdates(c, root, self, number(c.field("baseid")))}};
   withCredits(reply, now);
-  if (record.contains("buildingresources")) reply["buildingresources"] = record["buildingresources"];
+  // The alliance power-ups of the yard's side and of an attacker's side, as the yard holds them.
+  for (const char* key : {"buildingresources", "powerups", "attpowerups"})
+    if (record.contains(key)) reply[key] = record[key];
   return Reply::json(reply);
 }
 

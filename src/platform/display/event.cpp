@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
+
+#include "platform/core/guard.hpp"
 
 namespace qf {
 
@@ -40,7 +43,14 @@ BroadcastRegistry& registry() {
   static BroadcastRegistry r;
   return r;
 }
+
+Guard*& listenerGuard() {
+  static Guard* guard = nullptr;
+  return guard;
+}
 }  // namespace
+
+Guard* EventDispatcher::setListenerGuard(Guard* guard) { return std::exchange(listenerGuard(), guard); }
 
 EventDispatcher::~EventDispatcher() {
   if (broadcastRegistered_) registry().remove(this);
@@ -110,10 +120,14 @@ void EventDispatcher::invokeListeners(Event& e, EventPhase phase) {
   if (snapshot.empty()) return;
   setCurrentTarget(e, this);
   setPhase(e, phase);
+  Guard* guard = listenerGuard();
   for (auto& fn : snapshot) {
     if (!*fn) continue;
     Listener call = *fn;  // the listener may remove itself while running
-    call(e);
+    if (guard)
+      guard->run([&] { call(e); });
+    else
+      call(e);
     if (immediateStopped(e)) break;
   }
 }

@@ -18,6 +18,7 @@ namespace qf {
 
 class EventDispatcher;
 class DisplayObject;
+class Guard;
 
 // Event type names as the runtime spells them.
 namespace events {
@@ -183,6 +184,10 @@ class EventDispatcher {
   // Broadcast events ("enterFrame", "exitFrame", "render") reach every dispatcher that
   // listens for them, on the stage or not, in the order they started listening.
   static void broadcast(const std::string& type);
+
+  // Every listener runs inside this guard, so one that throws leaves the others to run
+  // (nullptr: listeners run unguarded). Returns the guard it replaces.
+  static Guard* setListenerGuard(Guard* guard);
 
  protected:
   // Runs this object's listeners for the event's current phase.

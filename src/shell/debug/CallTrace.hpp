@@ -20,6 +20,7 @@ class CallTrace {
     State& s = state();
     if (s.on) s.calls.emplace_back(what);
   }
+  static void note(const std::string& what) { note(what.c_str()); }
 };
 
 }  // namespace qf

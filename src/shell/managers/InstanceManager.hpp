@@ -135,6 +135,51 @@ class LiveInstances {
   std::shared_ptr<const InstanceList> list_;
 };
 
+// A class's list as it stood when taken, for walks during which objects may leave or join
+// (a building recycling itself in its tick). Objects registered meanwhile wait for the next
+// walk; one that has left the registry or been destroyed by the time the walk reaches it is
+// skipped, so removing an object never makes the walk miss or repeat another.
+template <class T>
+class InstanceSnapshot {
+ public:
+  using Entries = std::vector<std::shared_ptr<detail::InstanceAnchor>>;
+  explicit InstanceSnapshot(Entries entries) : entries_(std::move(entries)) {}
+
+  class iterator {
+   public:
+    using value_type = T*;
+    using difference_type = std::ptrdiff_t;
+    iterator(const Entries* e, std::size_t i) : e_(e), i_(i) { skipGone(); }
+    T* operator*() const { return static_cast<T*>((*e_)[i_]->object); }
+    iterator& operator++() {
+      ++i_;
+      skipGone();
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return i_ == o.i_; }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+   private:
+    void skipGone() {
+      while (i_ < e_->size() && !stillRegistered(*(*e_)[i_])) ++i_;
+    }
+    const Entries* e_;
+    std::size_t i_;
+  };
+  iterator begin() const { return iterator(&entries_, 0); }
+  iterator end() const { return iterator(&entries_, entries_.size()); }
+  // The objects still registered now, in the snapshot's order.
+  std::vector<T*> present() const {
+    std::vector<T*> out;
+    for (T* object : *this) out.push_back(object);
+    return out;
+  }
+
+ private:
+  static bool stillRegistered(const detail::InstanceAnchor& a) { return a.object && a.listed > 0; }
+  Entries entries_;
+};
+
 class InstanceManager {
  public:
   // The disposal operation the registry calls on clearing.
@@ -154,6 +199,11 @@ class InstanceManager {
   template <class T>
   static LiveInstances<T> getInstancesByClass() {
     return LiveInstances<T>(getInstancesByClass(T::registryClassInfo()));
+  }
+  // The class's list as it stands now, walked as InstanceSnapshot describes.
+  template <class T>
+  static InstanceSnapshot<T> snapshotOf() {
+    return InstanceSnapshot<T>(getInstancesByClass(T::registryClassInfo())->entries_);
   }
   // Takes the first occurrence out of every list of the object's chain.
   static void removeInstance(Registrable& object);

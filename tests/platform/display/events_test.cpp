@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/guard.hpp"
 #include "platform/display/clip.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
@@ -169,6 +174,28 @@ TEST(StageTree, EnterFrameReachesListenersOnAndOffStage) {
   stage->enterFrame();
   EXPECT_EQ(onN, 2);
   EXPECT_EQ(offN, 0);
+}
+
+TEST(StageTree, AThrowingEnterFrameListenerDoesNotStopTheNext) {
+  Guard guard;
+  std::vector<std::string> reported;
+  guard.setSink([&](const std::string& m) { reported.push_back(m); });
+  Guard* before = EventDispatcher::setListenerGuard(&guard);
+  auto stage = std::make_shared<Stage>();
+  auto a = std::make_shared<Sprite>();
+  auto b = std::make_shared<Sprite>();
+  stage->addChild(a);
+  stage->addChild(b);
+  int second = 0, sameObject = 0;
+  a->addEventListener(events::kEnterFrame, [](Event&) { throw std::runtime_error("broken listener"); });
+  a->addEventListener(events::kEnterFrame, [&](Event&) { ++sameObject; });
+  b->addEventListener(events::kEnterFrame, [&](Event&) { ++second; });
+  stage->enterFrame();
+  stage->enterFrame();
+  EventDispatcher::setListenerGuard(before);
+  EXPECT_EQ(sameObject, 2);
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(reported, (std::vector<std::string>{"broken listener", "broken listener"}));
 }
 
 TEST(ClipFrames, LabelsAndFrameChildren) {
