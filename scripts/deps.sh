@@ -13,6 +13,7 @@ QF_PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
   xvfb xauth python3
+  clang-19 libclang-rt-19-dev llvm-19 curl
 )
 
 missing=()

@@ -289,6 +289,15 @@ Catalogue::Catalogue(std::span<const qf::EmbeddedText> files) {
   checkComplete();
 }
 
+Catalogue::Catalogue(const Catalogue& other) : secondSets_(other.secondSets_), liveTable_(other.liveTable_) {
+  for (std::size_t i = 0; i < std::size(tables_); ++i) {
+    tables_[i] = other.tables_[i];
+    zeroQuantity_[i] = other.zeroQuantity_[i];
+    givenFields_[i] = other.givenFields_[i];
+  }
+  live_ = liveTable_ ? &tables_[index(*liveTable_)] : nullptr;
+}
+
 std::unique_ptr<Catalogue> Catalogue::builtIn() {
   return std::make_unique<Catalogue>(embeddedCatalogueFiles());
 }

@@ -64,7 +64,8 @@ class Catalogue {
   // The catalogue of the data compiled into the program.
   static std::unique_ptr<Catalogue> builtIn();
 
-  Catalogue(const Catalogue&) = delete;
+  // A copy has its own tables, with the same one live (reading the data again costs).
+  Catalogue(const Catalogue& other);
   Catalogue& operator=(const Catalogue&) = delete;
 
   PropsTable& table(Table t) { return tables_[index(t)]; }

@@ -52,6 +52,8 @@ class GAME : public Sprite {
   void onZoom(double scaleChange);
   double zoomScale() const { return zoomScale_; }
 
+  // The callbacks the hosting page may call, each a text argument to one handler.
+  static void registerPageCallbacks(PageBridge& page);
   static void uncaughtErrorThrown(const std::string& text);
   static void disableWindowScroll();
   static void enableWindowScroll();
@@ -64,7 +66,6 @@ class GAME : public Sprite {
   ~GAME() override;
 
  private:
-  void registerPageCallbacks(PageBridge& page);
   double zoomScale_ = 1;
   SystemClock profilerClock_;
   std::shared_ptr<StatsOverlay> profiler_;

@@ -317,6 +317,18 @@ TEST(SecondSet, AppliedOutsideTheThirdGenerationMapAndKeptForTheRun) {
   EXPECT_EQ(cat->record(Table::Main, 15), before) << "records keep their address";
 }
 
+TEST(CatalogueCopy, KeepsItsOwnLiveTableAndWrites) {
+  const auto original = test::catalogueWith("{}");
+  original->SetBuildingProps(1, false, Json::object());
+  Catalogue copy(*original);
+  ASSERT_EQ(copy.liveTable(), std::optional<Table>(Table::Outpost));
+  EXPECT_EQ(copy.live(), &copy.table(Table::Outpost)) << "the copy's live table is its own";
+  copy.liveRecord(12)->order = 7;
+  EXPECT_EQ(copy.record(Table::Outpost, 12)->order, std::optional<int>(7));
+  EXPECT_NE(original->liveRecord(12)->order, std::optional<int>(7)) << "the original is untouched";
+  EXPECT_EQ(copy.table(Table::Main).size(), original->table(Table::Main).size());
+}
+
 TEST(SecondSet, RunTimeWritesLastAcrossLoads) {
   const auto cat = test::catalogueWith("{}");
   cat->SetBuildingProps(0, false, Json::object());

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Records the fuzz targets' starting inputs from a devserver: real replies of the routes the
+# targets read, as the client receives them. Run by hand when the replies change; the files
+# are kept in corpus/. capture_corpus.sh [DEVSERVER_BINARY]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+bin=${1:-$root/build/release/tools/devserver/quillfen-devserver}
+corpus=$here/corpus
+work=$(mktemp -d)
+out=$work/out
+mkfifo "$out"
+"$bin" --data "$work/data" --port 0 --test-control >"$out" 2>"$work/err" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+exec 3<"$out"
+read -r line <&3
+port=${line#port }
+url=http://127.0.0.1:$port
+api=$url/api/v1.0.7-beta
+
+control() { curl -sf -X POST "$url/__test/$1" "${@:2}"; }
+# post PATH FILE [curl args...]: the reply body of a POST to PATH kept as FILE.
+post() {
+  local path=$1 file=$2
+  mkdir -p "$(dirname "$file")"
+  curl -s -X POST "$url/$path" -H "Authorization: Bearer $token" "${@:3}" -o "$file"
+}
+
+control clock -d time=1700000000 >/dev/null
+player=$(control newplayer -d name=Fenwick)
+id=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$player")
+token=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["token"])' "$player")
+control player -d id="$id" -d friendcount=3 -d tutorialstage=205 >/dev/null
+
+# Login: the reply to the token road, and a refusal.
+post api/v1.0.7-beta/player/getinfo "$corpus/login_reply/getinfo" -d version=128 -d token="$token"
+post api/v1.0.7-beta/player/getinfo "$corpus/login_reply/refused" -d version=128 -d token=not-a-token
+
+# Yard load: a new player's empty yard, then a yard with buildings, resources and updates.
+post base/load "$corpus/yard_load_reply/new_yard" -d userid= -d baseid=0 -d type=build
+record='{"savetime":1699990000,"baseid":0,"basename":"Fen","baseseed":77,"id":912,"points":1200,
+"credits":35,"resources":{"r1":1500,"r2":20,"r3":30,"r4":40},
+"iresources":{"r1":5,"r2":6,"r3":7,"r4":8,"r1max":900},
+"buildingdata":{"1":{"t":14,"X":0,"Y":0,"l":2},"2":{"t":1,"X":80,"Y":40,"l":1},
+"3":{"t":6,"X":-100,"Y":60,"l":1},"4":{"t":17,"X":40,"Y":-80,"l":1}},
+"mushrooms":{"l":[[1,10,12]],"s":1699999000},"lastupdate":0}'
+control yard --data-urlencode userid="$id" --data-urlencode record="$record" >/dev/null
+# Timed records for the yard's buildings, as the server keeps them and hands them back in a
+# reply's "updates".
+mkdir -p "$corpus/update_records"
+n=0
+for r in '[[1699999990,"BU",2],[1699999991,"BH",3,4242]]' '[[1699999992,"BT",1,7,"Hi",42,"Ann","p.png"]]' \
+         '[[1699999993,"BS",4,2],[1699999994,"BE",0,0,1,2,3,4,5]]' \
+         '[[1699999995,"DBU"],[1699999996,"BUC",2],[1699999997,"BF",3],[1699999998,"BFC",3]]'; do
+  n=$((n + 1))
+  post base/saveupdate "$work/saveupdate$n" --data-urlencode baseid=0 --data-urlencode data="$r" \
+    -d lastupdate=0 -d help=false
+done
+python3 - "$corpus/update_records" "$work"/saveupdate* <<'PY'
+import json, sys
+entries = [e for f in sys.argv[2:] for e in json.load(open(f))["updates"]]
+json.dump(entries[:2], open(sys.argv[1] + "/building_records", "w"))
+json.dump(entries[2:], open(sys.argv[1] + "/storage_and_spend_records", "w"))
+PY
+post base/load "$corpus/yard_load_reply/built_yard" -d userid= -d baseid=0 -d type=build
+
+# Save and page replies of that yard.
+post base/save "$corpus/save_reply/saved" -d baseid=0 -d basesaveid=0 -d resources='{"r1":1500}' \
+  -d buildingdata="$(python3 -c 'import json,sys; print(json.dumps(json.loads(sys.argv[1])["buildingdata"]))' "$record")"
+post base/updatesaved "$corpus/page_reply/paged" -d baseid=0 -d version=128 -d lastupdate=0 -d type=build
+# The same page and save replies carrying the timed records the server handed back above.
+python3 - "$corpus" <<'PY'
+import json, sys
+c = sys.argv[1]
+records = json.load(open(c + "/update_records/building_records"))
+for src, dst in (("page_reply/paged", "page_reply/paged_with_updates"), ("save_reply/saved", "save_reply/saved_with_updates")):
+    reply = json.load(open(c + "/" + src))
+    reply["updates"] = records
+    json.dump(reply, open(c + "/" + dst, "w"))
+PY
+
+# The language file as the content server serves it.
+mkdir -p "$corpus/language_file"
+curl -sf "$url/gamestage/assets/english.json" -o "$corpus/language_file/english.json"
+# A slice of it with markup and placeholders, small enough for the fuzzer to change quickly.
+python3 - "$corpus/language_file" <<'PY'
+import json, sys
+texts = json.load(open(sys.argv[1] + "/english.json"))
+keys = [k for k, v in texts.items() if isinstance(v, str) and ("#v" in v or "<" in v)][:24]
+json.dump({k: texts[k] for k in ["msg_loading", "btn_retry", "err_loading_base"] + keys if k in texts},
+          open(sys.argv[1] + "/marked_slice", "w"), ensure_ascii=False)
+PY
+echo "captured from $url into $corpus"
