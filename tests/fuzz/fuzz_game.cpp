@@ -150,6 +150,14 @@ std::string text(const std::uint8_t* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+std::optional<value::Json> jsonOf(const std::uint8_t* data, std::size_t size) {
+  try {
+    return JSON::decode(text(data, size));
+  } catch (const json::DecodeError&) {
+    return std::nullopt;
+  }
+}
+
 const std::string& sourceFile(const std::string& relative) {
   static std::map<std::string, std::string> read;
   auto it = read.find(relative);

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/clock.hpp"
+#include "platform/core/value.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
 
@@ -64,6 +66,8 @@ class Game {
 };
 
 std::string text(const std::uint8_t* data, std::size_t size);
+// The input as JSON; none when it is not JSON (the parsers under test get JSON, decoded).
+std::optional<value::Json> jsonOf(const std::uint8_t* data, std::size_t size);
 // A file of the source tree, read once and kept (assets, recorded replies).
 const std::string& sourceFile(const std::string& relative);
 // The first byte picks one of `count` choices; the rest is the input proper.

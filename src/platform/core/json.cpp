@@ -41,6 +41,10 @@ Json decode(std::string_view text) {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     throw DecodeError(std::string("JSON decode error at byte ") + std::to_string(e.byte) + ": " + e.what());
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double ("1e400"): callers catch DecodeError, so it must not escape as
+    // the parser's own error and skip their failure path.
+    throw DecodeError(std::string("JSON decode error: ") + e.what());
   }
 }
 

@@ -3,21 +3,16 @@
 #include "fuzz_game.hpp"
 #include "fuzz_target.hpp"
 #include "shell/GLOBAL.hpp"
-#include "shell/JSON.hpp"
 #include "yard/BASE.hpp"
 #include "yard/UPDATES.hpp"
 
 QF_FUZZ_TARGET(update_records) {
   using namespace qf;
-  value::Json updates;
-  try {
-    updates = JSON::decode(fuzz::text(data, size));
-  } catch (const json::DecodeError&) {
-    return 0;
-  }
+  const std::optional<value::Json> updates = fuzz::jsonOf(data, size);
+  if (!updates) return 0;
   fuzz::Game game;
   game.openYardWithBuildings();
-  UPDATES::Process(updates);
+  UPDATES::Process(*updates);
   for (int second = 0; second < 3; ++second) {
     UPDATES::Check();
     game.clock().advance(1000);

@@ -17,7 +17,8 @@ TEST(Json, RoundTripKeepsOrder) {
 }
 
 TEST(Json, MalformedAndOversizedBodiesAreDecodeErrors) {
-  const char* bad[] = {"", "{", "{\"a\":}", "<html>", "[1,2", "nul", "{\"a\":1}}"};
+  // Numbers beyond a double are refused like any other fault, not with the parser's own error.
+  const char* bad[] = {"", "{", "{\"a\":}", "<html>", "[1,2", "nul", "{\"a\":1}}", "1e400", "{\"a\":-9e4775809}"};
   for (const char* b : bad) EXPECT_THROW(decode(b), DecodeError) << b;
   std::string deep(200, '[');
   deep += std::string(200, ']');
