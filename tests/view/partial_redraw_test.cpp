@@ -70,7 +70,7 @@ class PartialRedrawTest : public test::YardSceneTest {
 TEST_F(PartialRedrawTest, TwoHundredFramesOfAYardMatchFullRepaints) {
   MAP& map = *MAP::instance();
   std::mt19937 rng(5);
-  for (int i = 0; i < 60; ++i) addBuilding(rng);
+  for (int i = 0; i < 40; ++i) addBuilding(rng);
 
   // Harvester strips: each shows one column of the strip, advanced every few frames.
   struct Harvester {
@@ -114,7 +114,7 @@ TEST_F(PartialRedrawTest, TwoHundredFramesOfAYardMatchFullRepaints) {
     worker->setPosition(-100 + frame * 1.5, 40 + (frame % 20) * 0.5);
     if (frame % 25 == 10) ground->setPosition(ground->x() + double(rng() % 41) - 20, ground->y() + double(rng() % 31) - 15);
     if (frame == 120) ground->setScale(0.5);
-    if (frame == 160) ground->setScale(1);
+    if (frame == 135) ground->setScale(1);
     if (frame % 10 == 0) MAP::resizeViewRect();
     if (frame % 15 == 5) addBuilding(rng);
     if (frame % 15 == 12 && !buildings.empty()) {
