@@ -17,6 +17,7 @@
 #include "platform/display/stage.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
+#include "rendering/RasterData.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 
@@ -140,7 +141,7 @@ void frameAt(benchmark::State& st, double scale) {
     st.PauseTiming();
     animate(y);
     st.ResumeTiming();
-    map.renderer().render();
+    map.renderer().render(region);  // a full repaint of the view
     benchmark::DoNotOptimize(map.canvas()->data());
   }
   st.counters["region_px"] = double(region.width) * region.height;
@@ -181,7 +182,39 @@ void BM_ScreenMemcpy(benchmark::State& st) {
   }
 }
 
+// A whole frame (canvas and screen) of that yard on the stage where only one harvester's
+// strip moves to its next picture: only that part is painted and composited.
+void BM_YardFrameOneStripAdvances(benchmark::State& st) {
+  yard();
+  MAP& map = *MAP::instance();
+  MAP::_GROUND()->setScale(1);
+  MAP::_GROUND()->setPosition(380, 335);
+  MAP::resizeViewRect();
+  const StagePtr& stage = GLOBAL::stage();
+  if (!GLOBAL::_layerMap()->parent()) stage->addChild(GLOBAL::_layerMap());
+  auto strip = std::make_shared<BitmapData>(8 * 48, 48, true, 0);
+  for (int f = 0; f < 8; ++f) strip->fillRect({f * 48 + f * 4, 4, 16, 40}, 0xFF000000u | (0x1a1a1au * (f + 1)));
+  auto picture = std::make_shared<BitmapData>(48, 48, true, 0);
+  RasterDataPtr harvester = RasterData::create(picture, std::make_shared<Point>(Point{1990, 990}), 1e9);
+  stage->invalidate();
+  stage->render();
+  int column = 0;
+  double px = 0;
+  for (auto _ : st) {
+    column = (column + 1) % 8;
+    picture->copyPixels(*strip, {column * 48, 0, 48, 48}, {0, 0});
+    stage->invalidate();
+    const BitmapData& frame = stage->render();
+    benchmark::DoNotOptimize(frame.data());
+    for (const IntRect& r : stage->changedRects()) px += double(r.width) * r.height;
+  }
+  st.counters["redrawn_px"] = px / double(std::max<benchmark::IterationCount>(1, st.iterations()));
+  harvester->clear();
+  stage->removeChild(GLOBAL::_layerMap());
+}
+
 BENCHMARK(BM_ScreenMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YardFrameOneStripAdvances)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YardFrameScale1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YardFrameScaleHalf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YardFullCanvas)->Unit(benchmark::kMillisecond);

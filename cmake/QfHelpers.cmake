@@ -24,6 +24,11 @@ function(qf_add_test_exe name)
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qf_test_support GTest::gtest)
+  # Test files are many and heavy on templates: one precompiled header for the common part,
+  # and in the plain build lighter optimisation and line tables only for the test code itself
+  # (the code under test keeps its own flags).
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <functional> <memory>)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   target_compile_definitions(${name} PRIVATE
     QF_DEVSERVER_BIN="$<TARGET_FILE:quillfen-devserver>"
     QF_CLIENT_BIN="$<TARGET_FILE:quillfen>"

@@ -98,6 +98,7 @@ void Flame::setCooling(double c) {
 void Flame::scrollInto(const BitmapData& noise, BitmapData& into, const Point& offset) const {
   const int w = noise.width(), h = noise.height();
   const int ox = ((static_cast<int>(offset.x) % w) + w) % w, oy = ((static_cast<int>(offset.y) % h) + h) % h;
+  into.markChanged();
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* src = noise.row(y);
     std::uint32_t* dst = into.row((y + oy) % h);

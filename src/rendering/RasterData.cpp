@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "platform/display/clip.hpp"
@@ -93,7 +94,7 @@ void RasterData::setBlendMode(std::optional<BlendMode> blend) {
   if (!cleared_) blendMode_ = blend;
 }
 void RasterData::setFilter(std::optional<fx::BitmapFilter> filter) {
-  if (!cleared_) filter_ = std::move(filter);
+  if (!cleared_) filter_ = std::move(filter), ++filterChanges_;
 }
 void RasterData::setScaleX(double factor) { scaleX_ = toPercent(factor); }
 void RasterData::setScaleY(double factor) { scaleY_ = toPercent(factor); }
@@ -191,11 +192,7 @@ IntRect Renderer::paintRegion() const {
   return IntRect{x0, y0, x1 - x0, y1 - y0}.intersect(canvas_->rect());
 }
 
-void Renderer::render() { render(paintRegion()); }
-
-void Renderer::render(const IntRect& region) { render(std::span<const IntRect>(&region, 1)); }
-
-void Renderer::render(std::span<const IntRect> regions) {
+void Renderer::sortIfNeeded() {
   RasterData::Lists& l = RasterData::lists();
   if (l.needsSort) {
     // Stable, so items of equal depth keep the order in which they joined the list.
@@ -203,6 +200,86 @@ void Renderer::render(std::span<const IntRect> regions) {
                      [](const RasterData* a, const RasterData* b) { return a->depth_ < b->depth_; });
     l.needsSort = false;
   }
+}
+
+namespace {
+// Where a's pixels lie outside b: up to four bands.
+void addOutside(const IntRect& a, const IntRect& b, DirtyRegion& out) {
+  IntRect in = a.intersect(b);
+  if (in.empty()) {
+    out.add(a);
+    return;
+  }
+  out.add({a.x, a.y, a.width, in.y - a.y});
+  out.add({a.x, in.y + in.height, a.width, a.y + a.height - in.y - in.height});
+  out.add({a.x, in.y, in.x - a.x, in.height});
+  out.add({in.x + in.width, in.y, a.x + a.width - in.x - in.width, in.height});
+}
+// Past this share of the view one pass over all of it is cheaper than several.
+constexpr double kWholeShare = 0.6;
+}  // namespace
+
+void Renderer::record(const RasterData& item) {
+  if (!item.pt_) return;
+  const Point& pt = *item.pt_;
+  std::uint64_t key = item.data_.index();
+  for (double v : {pt.x, pt.y}) key = mixKey(key, std::bit_cast<std::uint64_t>(v));
+  key = mixKey(key, std::uint64_t(std::uint32_t(item.scaleX_)) << 32 | std::uint32_t(item.scaleY_));
+  key = mixKey(key, item.alpha_ | (item.blendMode_ ? 0x100u + unsigned(*item.blendMode_) : 0u));
+  key = mixKey(key, item.filter_ ? item.filterChanges_ + 1 : 0);
+  Matrix m = Matrix::scaling(item.scaleX_ / 100.0, item.scaleY_ / 100.0);
+  m.translate(pt.x, pt.y);
+  if (const BitmapDataPtr* bmp = std::get_if<BitmapDataPtr>(&item.data_); bmp && *bmp) {
+    const BitmapData& src = **bmp;
+    key = mixKey(key, reinterpret_cast<std::uintptr_t>(&src));
+    Rect r{0, 0, double(src.width()), double(src.height())};
+    if (item.filter_) {
+      IntRect g = fx::generateFiltersRect({0, 0, 0, 0}, std::span<const fx::BitmapFilter>(&*item.filter_, 1));
+      r = {r.x + g.x, r.y + g.y, r.width + g.width, r.height + g.height};
+    }
+    // A picture drawn plainly redraws only what changed in it; others redraw whole.
+    bool plain = !item.blendMode_ && !item.filter_ && item.scaleX_ == 100 && item.scaleY_ == 100;
+    Matrix at = Matrix::translation(std::floor(std::clamp(pt.x, -1e9, 1e9)), std::floor(std::clamp(pt.y, -1e9, 1e9)));
+    if (plain)
+      items_.add(item.drawn_, touchedBy(at.transformRect(r)), key, &src, at);
+    else
+      items_.add(item.drawn_, touchedBy(m.transformRect(r)), mixKey(key, src.changes().version()));
+  } else if (auto* obj = std::get_if<DisplayObjectPtr>(&item.data_); obj && *obj) {
+    key = mixKey(mixKey(key, reinterpret_cast<std::uintptr_t>(obj->get())), subtreeKey(**obj));
+    items_.add(item.drawn_, touchedBy((*obj)->boundsUnder(m)), key);
+  }
+}
+
+void Renderer::render() {
+  sortIfNeeded();
+  painted_.clear();
+  if (!canvas_) return;
+  const IntRect region = paintRegion();
+  RasterData::Lists& l = RasterData::lists();
+  items_.begin();
+  for (const RasterData* item : l.unsorted) record(*item);
+  for (const RasterData* item : l.sorted) record(*item);
+  const bool whole = full_ || canvas_.get() != lastCanvas_ || l.epoch != lastEpoch_;
+  full_ = false;
+  lastCanvas_ = canvas_.get();
+  lastEpoch_ = l.epoch;
+  if (!whole) {
+    items_.diff(region, painted_);
+    addOutside(region, lastRegion_, painted_);
+  }
+  lastRegion_ = region;
+  if (whole || painted_.area() > kWholeShare * double(region.area())) {
+    painted_.clear();
+    painted_.add(region);
+  }
+  for (const IntRect& r : painted_.rects()) render(r);
+}
+
+void Renderer::render(const IntRect& region) { render(std::span<const IntRect>(&region, 1)); }
+
+void Renderer::render(std::span<const IntRect> regions) {
+  sortIfNeeded();
+  RasterData::Lists& l = RasterData::lists();
   if (!canvas_) return;
   clips_.clear();
   for (const IntRect& r : regions)

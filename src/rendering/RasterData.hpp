@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/bitmap_data.hpp"
+#include "platform/display/damage.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/geometry.hpp"
 #include "platform/fx/filters.hpp"
@@ -99,12 +100,15 @@ class RasterData {
   bool cleared_ = false;
   std::uint32_t id_ = 0;
   std::uint64_t epoch_ = 0;  // the list set the item was registered in
+  std::uint64_t filterChanges_ = 0;
+  mutable DrawnSlot drawn_;  // where the renderer's last pass painted it
 };
 
 // Paints the item lists into a canvas. render() covers the view rectangle (rounded out, one
 // pixel more to the right and bottom for a ground at a fractional position), so a frame costs
 // what the screen shows; render(region) paints another part of the canvas. Inside the painted
-// region every pixel is what a repaint of the whole canvas would give.
+// region every pixel is what a repaint of the whole canvas would give. render() repaints
+// only where items changed since its last call and the part of the view that is new.
 class Renderer {
  public:
   Renderer(BitmapDataPtr canvas, Rect viewRect);
@@ -120,12 +124,24 @@ class Renderer {
   // Paints several parts of the canvas (rectangles that do not overlap) in one pass over the
   // items; in each, every pixel becomes what a repaint of the whole canvas gives.
   void render(std::span<const IntRect> regions);
+  // The next render() paints the whole view.
+  void repaintAll() { full_ = true; }
+  // Where the last render() painted.
+  const std::vector<IntRect>& paintedRects() const { return painted_.rects(); }
 
  private:
+  void sortIfNeeded();
+  void record(const RasterData& item);
   void paint(const RasterData& item, const IntRect& clip);
   BitmapDataPtr canvas_;
   Rect viewRect_;
   std::vector<IntRect> clips_;  // the regions being painted, cut to the canvas
+  DrawnItems items_;
+  DirtyRegion painted_;
+  IntRect lastRegion_;
+  const BitmapData* lastCanvas_ = nullptr;
+  std::uint64_t lastEpoch_ = 0;
+  bool full_ = true;
 };
 
 }  // namespace qf

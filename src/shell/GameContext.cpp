@@ -21,6 +21,7 @@ GameContext::~GameContext() {
 }
 
 void GameContext::adopt(const void* key, std::unique_ptr<HolderBase> holder) {
+  ++changes_;
   index_[key] = slots_.size();
   slots_.push_back(Slot{key, std::move(holder)});
 }
@@ -32,6 +33,7 @@ void GameContext::destroyAll() {
     Slot last = std::move(slots_.back());
     slots_.pop_back();
     index_.erase(last.key);
+    ++changes_;
     last.holder.reset();
   }
 }

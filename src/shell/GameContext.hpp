@@ -4,6 +4,7 @@
 // gives a test a fresh game. Services are made on first use and destroyed in the reverse
 // order of their making.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -41,12 +42,23 @@ class GameContext {
     return ref;
   }
 
-  // The service of type T when it exists; never makes one.
+  // The service of type T when it exists; never makes one. Hot (every hub's state goes
+  // through here, many times a simulated second), so each thread remembers the last answer
+  // per type until a service is made or destroyed.
   template <class T>
   T* find() const {
+    struct Remembered {
+      const GameContext* owner = nullptr;
+      std::uint64_t changes = 0;
+      T* object = nullptr;
+    };
+    static thread_local Remembered last;
+    if (last.owner == this && last.changes == changes_) return last.object;
     auto it = index_.find(key<T>());
     if (it == index_.end()) return nullptr;
-    return static_cast<Holder<T>*>(slots_[it->second].holder.get())->object.get();
+    T* object = static_cast<Holder<T>*>(slots_[it->second].holder.get())->object.get();
+    last = {this, changes_, object};
+    return object;
   }
 
   // Process-wide services every request needs (defined in GameServices.cpp).
@@ -89,6 +101,7 @@ class GameContext {
 
   std::vector<Slot> slots_;
   std::unordered_map<const void*, std::size_t> index_;
+  std::uint64_t changes_ = 0;  // services made or destroyed
 };
 
 }  // namespace qf

@@ -108,6 +108,12 @@ int VideoStream::videoHeight() const { return decoder_ ? decoder_->height() : 0;
 
 ConstBitmapDataPtr Video::shownFrame() const { return stream_ ? stream_->frame() : nullptr; }
 
+std::uint64_t Video::contentKey() const {
+  ConstBitmapDataPtr f = shownFrame();
+  std::uint64_t k = mixKey(reinterpret_cast<std::uintptr_t>(f.get()), f ? f->changes().version() : 0);
+  return mixKey(mixKey(mixKey(k, std::uint64_t(width_)), std::uint64_t(height_)), smoothing_);
+}
+
 void Video::renderSelf(RenderContext& ctx) const {
   ConstBitmapDataPtr f = shownFrame();
   if (!f || f->disposed() || f->width() <= 0 || f->height() <= 0) return;

@@ -84,6 +84,7 @@ class Video : public DisplayObject {
   ConstBitmapDataPtr shownFrame() const;
 
   void renderSelf(RenderContext& ctx) const override;
+  std::uint64_t contentKey() const override;
   Rect selfBounds() const override {
     return {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   }

@@ -234,11 +234,14 @@ void BASE::ProcessC(std::int64_t target) {
       ACADEMY::Tick();
     }
     if (CREEPS::_creepCount() > 0) battleSecond();
+    // The yard and the mode stay as they are within a step; asking once per step keeps the
+    // per-second loop of a long catch-up cheap.
+    const bool mainYard = isMainYard(), wildMonsters = wildMonsterMode();
     for (std::int64_t i = 0; i < s; ++i) {
       EFFECTS::Tick();
       UPDATES::Check();
-      if (isMainYard()) MONSTERBAITER::Tick();
-      if (wildMonsterMode()) WMBASE::Tick();
+      if (mainYard) MONSTERBAITER::Tick();
+      if (wildMonsters) WMBASE::Tick();
     }
     _lastProcessed() += s;
   }

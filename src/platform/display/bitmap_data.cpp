@@ -6,13 +6,6 @@
 
 namespace qf {
 
-IntRect IntRect::intersect(const IntRect& o) const {
-  int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-  int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
-  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
   if (!transparent_) fillArgb |= 0xFF000000u;
@@ -45,6 +38,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
   if (!transparent_) argb |= 0xFF000000u;
   changed();
   pixels_[static_cast<std::size_t>(y) * width_ + x] = premultiply(argb);
+  changes_.mark({x, y, 1, 1});
 }
 
 std::uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFFFFFu; }
@@ -62,6 +56,7 @@ void BitmapData::fillRect(const IntRect& r, std::uint32_t argb) {
   if (!transparent_) argb |= 0xFF000000u;
   std::uint32_t p = premultiply(argb);
   for (int y = c.y; y < c.y + c.height; ++y) std::fill_n(row(y) + c.x, c.width, p);
+  changes_.mark(c);
 }
 
 void BitmapData::dropRuns() {
@@ -105,6 +100,7 @@ void BitmapData::reuseAs(int width, int height) {
 void BitmapData::dispose() {
   changed();
   disposed_ = true;
+  changes_.markAll();
   width_ = height_ = 0;
   pixels_.clear();
   pixels_.shrink_to_fit();

@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "platform/core/huge_pages.hpp"
+#include "platform/display/dirty_region.hpp"
 #include "platform/display/geometry.hpp"
 
 namespace qf {
 
 class DisplayObject;
 class PixelRuns;
-
-struct IntRect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool empty() const { return width <= 0 || height <= 0; }
-  IntRect intersect(const IntRect& o) const;
-};
 
 // Pixel storage: large bitmaps (the yard canvas) on huge pages.
 struct PixelAllocator {
@@ -56,7 +51,8 @@ class BitmapData {
   bool disposed() const { return disposed_; }
   IntRect rect() const { return {0, 0, width_, height_}; }
 
-  // Premultiplied storage, row-major, stride == width. Writable access counts as a change.
+  // Premultiplied storage, row-major, stride == width. Writable access counts as a change;
+  // who writes through these also marks where (markChanged), for redrawing what shows them.
   std::uint32_t* data() {
     changed();
     return pixels_.data();
@@ -110,6 +106,10 @@ class BitmapData {
   // out once it has been drawn twice without a change in between (pictures, not canvases),
   // and kept until it changes; null before that or when its rows are too broken up to help.
   std::shared_ptr<const PixelRuns> drawingRuns() const;
+  // Where the pixels changed, for redrawing only that part of what shows them.
+  const ChangeLog& changes() const { return changes_; }
+  void markChanged(const IntRect& r) { changes_.mark(r.intersect(rect())); }
+  void markChanged() { changes_.markAll(); }
 
   static std::uint32_t premultiply(std::uint32_t argb);
   static std::uint32_t unpremultiply(std::uint32_t pargb);
@@ -127,6 +127,7 @@ class BitmapData {
   void dropRuns();
   mutable RunsState runsState_ = RunsState::Changed;
   mutable std::shared_ptr<const PixelRuns> runs_;
+  ChangeLog changes_;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

@@ -32,6 +32,14 @@ void clearOutside(BitmapData& b, const IntRect& area, const IntRect& inner) {
     std::fill(d + inner.x + inner.width, d + area.x + area.width, 0u);
   }
 }
+// The pixels a drawing with these bounds may touch: a pixel wider for sampling at the edges.
+IntRect coveredBy(const Rect& b, const IntRect& clip) {
+  if (b.empty()) return {};
+  int x0 = toPixel(b.x) - 1, y0 = toPixel(b.y) - 1;
+  int x1 = toPixel(std::ceil(std::clamp(b.right(), -1.0e9, 1.0e9))) + 1;
+  int y1 = toPixel(std::ceil(std::clamp(b.bottom(), -1.0e9, 1.0e9))) + 1;
+  return IntRect{x0, y0, x1 - x0, y1 - y0}.intersect(clip);
+}
 }  // namespace
 
 void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point destPoint,
@@ -45,6 +53,7 @@ void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point
   if (dr.empty()) return;
   int sx = sr.x + (dr.x - (dx + (sr.x - srcRect.x)));
   int sy = sr.y + (dr.y - (dy + (sr.y - srcRect.y)));
+  changes_.mark(dr);
   int ax = 0, ay = 0;
   if (alphaBitmap) {
     // The alpha bitmap is read at alphaPoint + the offset within the source rectangle.
@@ -100,6 +109,7 @@ void BitmapData::mergePixels(const BitmapData& src, const IntRect& srcRect, Poin
   int sy = sr.y + (dr.y - (dy + (sr.y - srcRect.y)));
   // The mask path scales by alpha256 of the mask byte; over an opaque pixel the result stays
   // opaque, so opaque targets need no extra pass.
+  changes_.mark(dr);
   int a256 =
       static_cast<int>(std::min<std::uint32_t>(alpha, 255) + (std::min<std::uint32_t>(alpha, 255) >> 7));
   const std::shared_ptr<const PixelRuns> runs = src.drawingRuns();
@@ -116,6 +126,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
   ctx.matrix = matrix;
   ctx.color = ct;
   ctx.forceSmoothing = smoothing;
+  changes_.mark(coveredBy(source.boundsUnder(matrix), ctx.clip));
   bool leaf = !source.asContainer() || source.asContainer()->numChildren() == 0;
   // What the drawing can change: the object's own area, except that the alpha blend of a
   // group clears all the clip outside it too.
@@ -154,6 +165,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
   ctx.matrix = matrix;
   ctx.color = ct;
   ctx.blend = blend;
+  changes_.mark(coveredBy(matrix.transformRect({0, 0, double(source.width()), double(source.height())}), ctx.clip));
   if (&source == this) {
     BitmapData copy = source;
     ctx.drawBitmap(copy, smoothing);
@@ -173,6 +185,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
 void BitmapData::colorTransform(const IntRect& r, const ColorTransform& ct) {
   IntRect c = r.intersect(rect());
   if (c.empty() || ct.isIdentity()) return;
+  changes_.mark(c);
   for (int y = c.y; y < c.y + c.height; ++y) {
     std::uint32_t* d = row(y) + c.x;
     for (int x = 0; x < c.width; ++x) {

@@ -5,11 +5,14 @@
 // Every display object lives in a shared_ptr (make them with std::make_shared); a parent
 // holds its children strongly and a child refers to its parent weakly. Dispatching an
 // event keeps the target and its ancestors alive, so a listener may remove any of them.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/display/damage.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/geometry.hpp"
 
@@ -30,6 +33,8 @@ class RenderHook {
                       const std::function<void(RenderContext&)>& drawContent) = 0;
   // Local bounds grown by what the hook paints outside the content (e.g. a glow).
   virtual Rect expandBounds(const Rect& contentBounds) const { return contentBounds; }
+  // Changes whenever the hook's own settings change how it draws (the stage redraws then).
+  virtual std::uint64_t contentKey() const { return 0; }
 };
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
@@ -116,6 +121,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void renderSelf(RenderContext& ctx) const;
   // Bounds of the own content in local coordinates (empty when there is none).
   virtual Rect selfBounds() const { return {}; }
+  // What renderSelf draws, apart from the transform, colour and blend: equal keys mean equal
+  // pixels. Every class that draws its own content returns a key that changes with it, so
+  // the stage redraws just the objects that changed.
+  virtual std::uint64_t contentKey() const { return 0; }
   // Whether a local point hits the own content (shape test).
   virtual bool hitTestSelf(double localX, double localY) const;
   void setRenderHook(std::shared_ptr<RenderHook> hook) { hook_ = std::move(hook); }
@@ -130,6 +139,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   virtual DisplayObjectContainer* asContainer() { return nullptr; }
   virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+
+  // Where the stage's damage tracker recorded this object on its last pass.
+  DrawnSlot& drawnSlot() const { return drawn_; }
 
  protected:
   std::shared_ptr<void> keepAlive() override;
@@ -147,6 +159,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool mouseEnabled_ = true, buttonMode_ = false, useHandCursor_ = true;
   std::weak_ptr<DisplayObjectContainer> parent_;
   std::shared_ptr<RenderHook> hook_;
+  mutable DrawnSlot drawn_;
 };
 
 class DisplayObjectContainer : public DisplayObject {

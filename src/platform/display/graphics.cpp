@@ -128,6 +128,7 @@ double segDistance(Point p, Point a, Point b) {
 void Graphics::clear() { *this = Graphics(); }
 
 void Graphics::beginFill(std::uint32_t rgb, double alpha) {
+  changes_.markAll();
   flushFill();
   flushStroke();
   fill_ = {};
@@ -139,6 +140,7 @@ void Graphics::beginFill(std::uint32_t rgb, double alpha) {
 void Graphics::beginGradientFill(GradientType type, const std::vector<std::uint32_t>& colors,
                                  const std::vector<double>& alphas, const std::vector<double>& ratios,
                                  const Matrix& matrix) {
+  changes_.markAll();
   flushFill();
   flushStroke();
   fill_ = {};
@@ -157,6 +159,7 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<std::uint3
 }
 
 void Graphics::endFill() {
+  changes_.markAll();
   flushFill();
   flushStroke();
   fill_ = {};
@@ -164,6 +167,7 @@ void Graphics::endFill() {
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {
+  changes_.markAll();
   flushFill();
   flushStroke();
   line_ = {};
@@ -180,6 +184,7 @@ void Graphics::startPathAtPen() {
 }
 
 void Graphics::moveTo(double x, double y) {
+  changes_.markAll();
   if (current_.points.size() >= 3) fillPaths_.push_back(current_);
   if (strokeCurrent_.points.size() >= 2) strokePaths_.push_back(strokeCurrent_);
   current_ = {};
@@ -188,6 +193,7 @@ void Graphics::moveTo(double x, double y) {
 }
 
 void Graphics::lineTo(double x, double y) {
+  changes_.markAll();
   if (fill_.kind != FillStyle::Kind::None) {
     if (current_.points.empty()) current_.points.push_back(pen_);
     current_.points.push_back({x, y});
@@ -200,6 +206,7 @@ void Graphics::lineTo(double x, double y) {
 }
 
 void Graphics::curveTo(double cx, double cy, double ax, double ay) {
+  changes_.markAll();
   Point p0 = pen_;
   double len = std::hypot(cx - p0.x, cy - p0.y) + std::hypot(ax - cx, ay - cy);
   int n = std::clamp(static_cast<int>(len / 3), 4, 100);
@@ -217,10 +224,12 @@ void Graphics::addClosedShape(std::vector<Point> pts) {
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
+  changes_.markAll();
   addClosedShape({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
+  changes_.markAll();
   if (eh < 0) eh = ew;
   double rx = std::min(std::abs(ew) / 2, std::abs(w) / 2), ry = std::min(std::abs(eh) / 2, std::abs(h) / 2);
   if (rx <= 0 || ry <= 0) return drawRect(x, y, w, h);
@@ -235,6 +244,7 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
 }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
+  changes_.markAll();
   std::vector<Point> pts;
   appendArc(pts, x + w / 2, y + h / 2, w / 2, h / 2, 0, 2 * kPi);
   pts.pop_back();
@@ -308,6 +318,16 @@ void Graphics::render(RenderContext& ctx) const {
   if (!ctx.target) return;
   IntRect clip = ctx.clip.intersect(ctx.target->rect());
   if (clip.empty()) return;
+  // Shapes are rasterised against the whole target and cut to the clip afterwards, so a
+  // clipped redraw gives exactly the pixels of a full one.
+  const IntRect area = ctx.target->rect();
+  auto clipped = [&clip](const std::function<void(int, int, const std::uint8_t*, int)>& span) {
+    return [&clip, span](int y, int x0, const std::uint8_t* cov, int n) {
+      if (y < clip.y || y >= clip.y + clip.height) return;
+      const int from = std::max(x0, clip.x), to = std::min(x0 + n, clip.x + clip.width);
+      if (from < to) span(y, from, cov + (from - x0), to - from);
+    };
+  };
   const auto& all = items();
   for (auto& it : all) {
     std::vector<Polygon> polys;
@@ -326,9 +346,9 @@ void Graphics::render(RenderContext& ctx) const {
     if (!it.isFill || it.fill.kind == FillStyle::Kind::Solid) {
       std::uint32_t color = ctx.color.apply(BitmapData::premultiply(it.isFill ? it.fill.color : it.line.color));
       if (!color && ctx.blend != BlendMode::Erase && ctx.blend != BlendMode::Alpha) continue;
-      rasterize(polys, rule, clip, [&](int y, int x0, const std::uint8_t* cov, int n) {
-        blendSolidCoverage(dst.row(y) + x0, color, cov, n, ctx.blend);
-      });
+      rasterize(polys, rule, area, clipped([&](int y, int x0, const std::uint8_t* cov, int n) {
+                  blendSolidCoverage(dst.row(y) + x0, color, cov, n, ctx.blend);
+                }));
       continue;
     }
     auto lut = gradientTable(it.fill, ctx.color);
@@ -337,7 +357,7 @@ void Graphics::render(RenderContext& ctx) const {
     if (!toGradient.invert()) continue;
     bool radial = it.fill.gradient == GradientType::Radial;
     std::vector<std::uint32_t> row;
-    rasterize(polys, rule, clip, [&](int y, int x0, const std::uint8_t* cov, int n) {
+    rasterize(polys, rule, area, clipped([&](int y, int x0, const std::uint8_t* cov, int n) {
       row.resize(n);
       for (int i = 0; i < n; ++i) {
         Point g = toGradient.transformPoint({x0 + i + 0.5, y + 0.5});
@@ -345,7 +365,7 @@ void Graphics::render(RenderContext& ctx) const {
         row[i] = lut[static_cast<int>(std::clamp(t, 0.0, 1.0) * 255 + 0.5)];
       }
       blendSpanCoverage(dst.row(y) + x0, row.data(), cov, n, ctx.blend);
-    });
+    }));
   }
 }
 

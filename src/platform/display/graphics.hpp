@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display/dirty_region.hpp"
 #include "platform/display/geometry.hpp"
 
 namespace qf {
@@ -50,6 +51,8 @@ class Graphics {
   Rect bounds() const;
   bool hitTest(double x, double y) const;
   void render(RenderContext& ctx) const;
+  // Moves on every change of the drawing.
+  std::uint64_t version() const { return changes_.version(); }
 
   // A drawn item: one fill (its closed subpaths) or one stroke (its open polylines).
   struct Polyline {
@@ -80,6 +83,7 @@ class Graphics {
   std::vector<Polyline> strokePaths_;
   Point pen_;
   mutable std::vector<Item> snapshot_;
+  ChangeLog changes_;
 };
 
 }  // namespace qf

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <fstream>
 
 #include "platform/display/image_codec.hpp"
@@ -10,8 +11,22 @@ bool HeadlessPresenter::pumpEvents() {
   return !quit_;
 }
 
+std::vector<IntRect> areasToShow(const Stage& stage, const BitmapData& frame, std::uint64_t shown) {
+  if (&frame == &stage.frame() && stage.renderCount() == shown + 1) return stage.changedRects();
+  return {frame.rect()};
+}
+
 void HeadlessPresenter::present(const BitmapData& frame) {
-  last_ = frame;
+  if (last_.width() != frame.width() || last_.height() != frame.height()) {
+    last_ = frame;
+  } else {
+    for (const IntRect& r : areasToShow(stage_, frame, shownRender_)) {
+      for (int y = r.y; y < r.y + r.height; ++y)
+        std::memcpy(last_.row(y) + r.x, frame.row(y) + r.x, sizeof(std::uint32_t) * r.width);
+      last_.markChanged(r);
+    }
+  }
+  shownRender_ = stage_.renderCount();
   ++frames_;
 }
 

@@ -12,9 +12,14 @@
 
 namespace qf {
 
+// The parts of frame a presenter that last showed render number `shown` must take over:
+// the stage's changed rectangles when frame is the stage's next one, else all of it.
+std::vector<IntRect> areasToShow(const Stage& stage, const BitmapData& frame, std::uint64_t shown);
+
 // No window: frames are kept in memory and each frame waits on the clock until the next
 // one starts (1000 / fps ms after it): a fake clock is moved there at once, the machine's
-// clock sleeps. Input comes from the stage's inject* calls.
+// clock sleeps. Input comes from the stage's inject* calls. Like the
+// window, it takes over only the parts of the stage's frame that its last render changed.
 class HeadlessPresenter final : public Presenter {
  public:
   HeadlessPresenter(Stage& stage, Clock& clock) : stage_(stage), clock_(clock) {}
@@ -32,6 +37,7 @@ class HeadlessPresenter final : public Presenter {
   Stage& stage_;
   Clock& clock_;
   BitmapData last_;
+  std::uint64_t shownRender_ = 0;
   std::int64_t frames_ = 0;
   bool quit_ = false;
 };
@@ -52,7 +58,8 @@ struct SdlPresenterOptions {
 // An SDL2 window with a streaming texture. Feeds mouse, wheel (Ctrl+wheel is the zoom
 // gesture), keyboard, text input and resizes into the stage, sets the cursor the stage
 // asks for, follows the stage's requested display state, and paces frames with
-// SDL_Delay (not vsync).
+// SDL_Delay (not vsync). Only what the stage redrew is uploaded; after an expose or a
+// resize the stage repaints and the whole frame goes up.
 class SdlPresenter final : public Presenter {
  public:
   // Throws std::runtime_error when the video subsystem or the window cannot start.
@@ -73,6 +80,7 @@ class SdlPresenter final : public Presenter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Stage& stage_;
+  std::uint64_t shownRender_ = 0;
   const Clock& clock_;
   bool quit_ = false;
 };

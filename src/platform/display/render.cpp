@@ -92,14 +92,14 @@ T* scratch(std::vector<T>& v, int n) {
 thread_local std::vector<std::uint32_t> rowScratch;
 thread_local std::vector<std::uint8_t> coverageScratch;
 
+}  // namespace
+
 bool needsGroup(const DisplayObject& obj, BlendMode blend) {
   if (blend == BlendMode::Normal) return false;
   if (blend == BlendMode::Layer) return true;
   auto* c = obj.asContainer();
   return (c && c->numChildren() > 0) || obj.renderHook();
 }
-
-}  // namespace
 
 LayerArena::Lease::~Lease() { arenaSlots()[slot_].busy = false; }
 
@@ -175,16 +175,20 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
   Matrix inv = matrix;
   if (!inv.invert()) return;
   Rect srcF{double(sr.x), double(sr.y), double(sr.width), double(sr.height)};
-  IntRect dr = roundOut(matrix.transformRect(srcF)).intersect(clipR);
+  const IntRect whole = roundOut(matrix.transformRect(srcF));
+  IntRect dr = whole.intersect(clipR);
   if (dr.empty()) return;
   std::span<std::uint32_t> row(scratch(rowScratch, dr.width), static_cast<std::size_t>(dr.width));
   std::uint8_t* cov = scratch(coverageScratch, dr.width);
   const double u0 = sr.x, v0 = sr.y, u1 = sr.x + sr.width, v1 = sr.y + sr.height;
   for (int y = dr.y; y < dr.y + dr.height; ++y) {
-    Point p = inv.transformPoint({dr.x + 0.5, y + 0.5});
-    double u = p.x, v = p.y;
+    // Sample points from the drawing's own left edge, so a clipped draw samples each pixel
+    // exactly as an unclipped one does.
+    const Point p = inv.transformPoint({whole.x + 0.5, y + 0.5});
+    const int skip = dr.x - whole.x;
     bool any = false;
-    for (int i = 0; i < dr.width; ++i, u += inv.a, v += inv.b) {
+    for (int i = 0; i < dr.width; ++i) {
+      const double u = p.x + (skip + i) * inv.a, v = p.y + (skip + i) * inv.b;
       if (u < u0 || v < v0 || u >= u1 || v >= v1) {
         cov[i] = 0;
         row[i] = 0;

@@ -57,6 +57,9 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx);
 // being obj's local -> target.
 void renderContent(const DisplayObject& obj, RenderContext& ctx);
 
+// Whether obj with this blend mode is drawn into a layer first and composited as one.
+bool needsGroup(const DisplayObject& obj, BlendMode blend);
+
 // Blends n premultiplied pixels of src onto dst with a 0..256 alpha scale.
 // The normal and multiply blends run as vector loops.
 void blendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, BlendMode mode, int alpha256 = 256);

@@ -114,9 +114,15 @@ bool SdlPresenter::pumpEvents() {
         stage_.injectText(ev.text.text);
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           stage_.resize(ev.window.data1, ev.window.data2);
-        else if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
+          stage_.repaintAll();
+          shownRender_ = 0;
+        } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          stage_.repaintAll();
+          shownRender_ = 0;
+        }
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
           stage_.injectMouseLeave();
         break;
       default:
@@ -142,10 +148,15 @@ void SdlPresenter::present(const BitmapData& frame) {
                                        frame.width(), frame.height());
     impl_->texW = frame.width();
     impl_->texH = frame.height();
+    shownRender_ = 0;
     if (!impl_->texture) return;
   }
   // The stage frame is opaque, so premultiplied and straight ARGB are the same.
-  SDL_UpdateTexture(impl_->texture, nullptr, frame.data(), frame.width() * 4);
+  for (const IntRect& r : areasToShow(stage_, frame, shownRender_)) {
+    SDL_Rect area{r.x, r.y, r.width, r.height};
+    SDL_UpdateTexture(impl_->texture, &area, frame.row(r.y) + r.x, frame.width() * 4);
+  }
+  shownRender_ = stage_.renderCount();
   SDL_RenderClear(impl_->renderer);
   SDL_Rect dst{0, 0, frame.width(), frame.height()};
   SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, &dst);

@@ -11,6 +11,7 @@ class Sprite : public DisplayObjectContainer {
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
   void renderSelf(RenderContext& ctx) const override;
+  std::uint64_t contentKey() const override { return graphics_.version(); }
   Rect selfBounds() const override { return graphics_.bounds(); }
   bool hitTestSelf(double lx, double ly) const override { return graphics_.hitTest(lx, ly); }
   // An object whose hit area replaces this sprite's own (not drawn for hits' sake).
@@ -27,6 +28,7 @@ class Shape : public DisplayObject {
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
   void renderSelf(RenderContext& ctx) const override;
+  std::uint64_t contentKey() const override { return graphics_.version(); }
   Rect selfBounds() const override { return graphics_.bounds(); }
   bool hitTestSelf(double lx, double ly) const override { return graphics_.hitTest(lx, ly); }
 
@@ -46,6 +48,7 @@ class Bitmap : public DisplayObject {
   void setSmoothing(bool s) { smoothing_ = s; }
 
   void renderSelf(RenderContext& ctx) const override;
+  std::uint64_t contentKey() const override;
   Rect selfBounds() const override;
   bool hitTestSelf(double lx, double ly) const override { return selfBounds().contains(lx, ly); }
 

@@ -96,13 +96,29 @@ const BitmapData& Stage::render() {
     invalidated_ = false;
     EventDispatcher::broadcast(events::kRender);
   }
-  if (frame_.width() != width_ || frame_.height() != height_) frame_ = BitmapData(width_, height_, false);
-  frame_.fillRect(frame_.rect(), 0xFF000000u | color_);
-  RenderContext ctx;
-  ctx.target = &frame_;
-  ctx.clip = frame_.rect();
-  renderContent(*this, ctx);
+  if (frame_.width() != width_ || frame_.height() != height_) {
+    frame_ = BitmapData(width_, height_, false);
+    damage_.forget();
+  }
+  if (color_ != drawnColor_) damage_.forget();
+  drawnColor_ = color_;
+  changed_ = damage_.collect(*this, frame_.rect());
+  for (const IntRect& r : changed_.rects()) drawArea(frame_, r);
+  ++renders_;
   return frame_;
+}
+
+void Stage::drawArea(BitmapData& target, const IntRect& area) {
+  target.fillRect(area, 0xFF000000u | color_);
+  RenderContext ctx;
+  ctx.target = &target;
+  ctx.clip = area;
+  renderContent(*this, ctx);
+}
+
+void Stage::renderAll(BitmapData& out) {
+  if (out.width() != width_ || out.height() != height_) out = BitmapData(width_, height_, false);
+  drawArea(out, out.rect());
 }
 
 const BitmapData& renderStage(Stage& stage) { return stage.render(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display/bitmap_data.hpp"
+#include "platform/display/damage.hpp"
 #include "platform/display/display_object.hpp"
 
 namespace qf {
@@ -44,10 +45,19 @@ class Stage : public DisplayObjectContainer {
   void invalidate() { invalidated_ = true; }
 
   // Frame steps. enterFrame broadcasts "enterFrame"; render dispatches "render" when
-  // invalidated and draws the tree into the frame.
+  // invalidated and draws into the frame what changed since the last render (all of it
+  // after repaintAll, a resize or a new colour).
   void enterFrame();
   const BitmapData& render();
   const BitmapData& frame() const { return frame_; }
+  // Where the last render drew, and how many renders ran (a presenter that missed one
+  // shows the whole frame).
+  const std::vector<IntRect>& changedRects() const { return changed_.rects(); }
+  std::uint64_t renderCount() const { return renders_; }
+  // The next render draws the whole frame (the window was exposed or resized).
+  void repaintAll() { damage_.forget(); }
+  // Draws the whole tree into out, as a full repaint would, leaving the frame alone.
+  void renderAll(BitmapData& out);
 
   // Input, in stage pixels.
   void injectMouseMove(double x, double y, KeyMods mods = {});
@@ -91,6 +101,11 @@ class Stage : public DisplayObjectContainer {
   double mouseX_ = 0, mouseY_ = 0;
   bool buttonDown_ = false;
   BitmapData frame_;
+  DamageTracker damage_;
+  DirtyRegion changed_;
+  std::uint32_t drawnColor_ = 0;
+  std::uint64_t renders_ = 0;
+  void drawArea(BitmapData& target, const IntRect& area);
 };
 
 using StagePtr = std::shared_ptr<Stage>;

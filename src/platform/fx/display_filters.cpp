@@ -61,11 +61,13 @@ Rect contentBounds(const DisplayObject& obj, const Matrix& m, const RenderHook* 
 void DisplayEffects::setFilters(std::vector<BitmapFilter> f) {
   filters_ = std::move(f);
   cached_.reset();
+  ++changes_;
 }
 
 void DisplayEffects::setCacheAsBitmap(bool on) {
   cache_ = on;
   cached_.reset();
+  ++changes_;
 }
 
 void DisplayEffects::drawInner(const DisplayObject& obj, RenderContext& ctx,
@@ -101,9 +103,10 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
     IntRect dev = roundOut(contentBounds(obj, m, inner_.get()));
     bool keep = cache_ && dev.width <= kMaxCacheSide && dev.height <= kMaxCacheSide;
     if (!keep) {
-      // Only what can reach the visible area: the clip grown by the filters' reach.
+      // Only what can reach the target: its area grown by the filters' reach. Not the clip,
+      // so a redraw of part of the screen filters exactly as a full one does.
       IntRect reach = generateFiltersRect({0, 0, 0, 0}, filters_);
-      IntRect area = ctx.clip.intersect(ctx.target->rect());
+      IntRect area = ctx.target->rect();
       area = {area.x + reach.x, area.y + reach.y, area.width - reach.x * 2, area.height - reach.y * 2};
       dev = dev.intersect(area);
     }

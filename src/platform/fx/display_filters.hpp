@@ -18,7 +18,10 @@ class DisplayEffects : public RenderHook {
   bool cacheAsBitmap() const { return cache_; }
   void setCacheAsBitmap(bool on);
   // Forces the cached picture to be redrawn on the next frame.
-  void invalidate() { cached_.reset(); }
+  void invalidate() {
+    cached_.reset();
+    ++changes_;
+  }
   bool hasCachedPicture() const { return cached_ != nullptr; }
   // Times the content was drawn offscreen (a cache hit draws nothing).
   int contentRenders() const { return renders_; }
@@ -28,6 +31,7 @@ class DisplayEffects : public RenderHook {
   void render(const DisplayObject& obj, RenderContext& ctx,
               const std::function<void(RenderContext&)>& drawContent) override;
   Rect expandBounds(const Rect& contentBounds) const override;
+  std::uint64_t contentKey() const override { return changes_; }
 
  private:
   friend DisplayEffects& effectsOf(DisplayObject& obj);
@@ -45,6 +49,7 @@ class DisplayEffects : public RenderHook {
   double cachedTx_ = 0, cachedTy_ = 0;
   std::size_t cachedSig_ = 0;
   int renders_ = 0;
+  std::uint64_t changes_ = 0;  // settings changes, for the stage's redraw
 };
 
 // The object's effects hook, installed on first use (wrapping any hook it already has).

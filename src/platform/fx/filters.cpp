@@ -46,6 +46,7 @@ std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(std::clamp(std
 IntRect writeLayer(BitmapData& dst, const Layer& l, int fromX, int fromY, int w, int h, int dx, int dy) {
   IntRect out = IntRect{dx, dy, w, h}.intersect(dst.rect());
   if (out.empty()) return out;
+  dst.markChanged(out);
   const bool opaque = !dst.transparent();
   for (int y = out.y; y < out.y + out.height; ++y) {
     std::uint32_t* row = dst.row(y);

@@ -1,6 +1,7 @@
 #include "platform/fx/nine_slice.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/display/render.hpp"
@@ -120,6 +121,15 @@ const BitmapData* ScaleBitmap::picture() const {
 
 void ScaleBitmap::renderSelf(RenderContext& ctx) const {
   if (const BitmapData* p = picture()) ctx.drawBitmap(*p, smoothing_);
+}
+
+std::uint64_t ScaleBitmap::contentKey() const {
+  std::uint64_t k = mixKey(reinterpret_cast<std::uintptr_t>(data_.get()), data_ ? data_->changes().version() : 0);
+  for (std::uint64_t v : {std::uint64_t(inner_.x), std::uint64_t(inner_.y), std::uint64_t(inner_.width),
+                          std::uint64_t(inner_.height), std::uint64_t(smoothing_), std::bit_cast<std::uint64_t>(width_),
+                          std::bit_cast<std::uint64_t>(height_)})
+    k = mixKey(k, v);
+  return k;
 }
 
 Rect ScaleBitmap::selfBounds() const {

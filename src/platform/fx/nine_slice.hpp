@@ -30,6 +30,7 @@ class ScaleBitmap : public DisplayObject {
   double innerHeight() const { return height_; }
 
   void renderSelf(RenderContext& ctx) const override;
+  std::uint64_t contentKey() const override;
   Rect selfBounds() const override;
   bool hitTestSelf(double lx, double ly) const override { return selfBounds().contains(lx, ly); }
 

@@ -370,6 +370,7 @@ void VideoDecoder::show() {
     for (std::size_t i = 0, n = static_cast<std::size_t>(f->width) * f->height; i < n; ++i)
       p[i] = BitmapData::premultiply(p[i]);
   }
+  bitmap_->markChanged();
   ++framesShown_;
   if (!startedReported_) {
     startedReported_ = true;

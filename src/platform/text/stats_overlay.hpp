@@ -35,6 +35,7 @@ class StatsOverlay : public DisplayObject {
   const TextField& label() const { return *label_; }
 
   void renderSelf(RenderContext& ctx) const override { label_->renderSelf(ctx); }
+  std::uint64_t contentKey() const override { return label_->contentKey(); }
   Rect selfBounds() const override { return label_->selfBounds(); }
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/text/text_field.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/display/keycodes.hpp"
@@ -211,6 +212,7 @@ void TextField::contentChanged() {
 }
 
 void TextField::relayout() {
+  layoutChanges_.markAll();
   LayoutOptions o;
   o.wordWrap = wordWrap_;
   o.maskChar = password_ ? kPasswordChar : 0;
@@ -472,6 +474,7 @@ void TextField::drawClipped(BitmapData& target, int dx, int dy, double alpha, co
   const IntRect box{dx, dy, static_cast<int>(std::ceil(width_)), static_cast<int>(std::ceil(height_))};
   const IntRect clip = box.intersect(outerClip).intersect(target.rect());
   if (clip.empty()) return;
+  target.markChanged(clip);
   if (background_) {
     double a = alpha;
     fillBlend(target, clip, box, applyColor(color, backgroundColor_, a), a);
@@ -533,6 +536,18 @@ void TextField::drawClipped(BitmapData& target, int dx, int dy, double alpha, co
     fillBlend(target, clip, {box.x, box.y + 1, 1, box.height - 2}, c, a);
     fillBlend(target, clip, {box.x + box.width - 1, box.y + 1, 1, box.height - 2}, c, a);
   }
+}
+
+std::uint64_t TextField::contentKey() const {
+  std::uint64_t k = layoutChanges_.version();
+  for (std::uint64_t v : {std::uint64_t(border_) | std::uint64_t(background_) << 1 | std::uint64_t(embedFonts_) << 2 |
+                              std::uint64_t(multiline_) << 3 | std::uint64_t(focused()) << 4 |
+                              std::uint64_t(password_) << 5 | std::uint64_t(type_) << 6,
+                          std::uint64_t(borderColor_), std::uint64_t(backgroundColor_), std::uint64_t(caret_),
+                          std::uint64_t(anchor_), std::uint64_t(scrollV_), std::bit_cast<std::uint64_t>(scrollH_),
+                          std::bit_cast<std::uint64_t>(width_), std::bit_cast<std::uint64_t>(height_)})
+    k = mixKey(k, v);
+  return k;
 }
 
 void TextField::renderSelf(RenderContext& ctx) const {

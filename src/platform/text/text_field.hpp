@@ -114,6 +114,7 @@ class TextField : public DisplayObject {
 
   // Display object hooks.
   void renderSelf(RenderContext& ctx) const override;
+  std::uint64_t contentKey() const override;
   Rect selfBounds() const override { return {0, 0, width_, height_}; }
   bool hitTestSelf(double lx, double ly) const override { return selfBounds().contains(lx, ly); }
   bool interactive() const override { return true; }
@@ -151,6 +152,7 @@ class TextField : public DisplayObject {
   StyledText content_;
   TextFormat defaultFormat_;
   TextLayout layout_;
+  ChangeLog layoutChanges_;
   double width_ = 100, height_ = 100;
   TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
   bool wordWrap_ = false, multiline_ = false;

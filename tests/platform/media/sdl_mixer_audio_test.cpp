@@ -96,8 +96,10 @@ TEST_F(SdlMixerAudioTest, StoppedMusicReportsNothing) {
   ChannelId m = audio.play(track, {}, [&] { finished = true; });
   audio.stopAll();
   EXPECT_FALSE(audio.playing(m));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  queue.run();
+  // A short sound played after it reports its end only after the mixer had its chance.
+  bool laterFinished = false;
+  audio.play(audio.loadSound("blip", generateToneWav(440, 20)), {}, [&] { laterFinished = true; });
+  ASSERT_TRUE(queue.runUntil([&] { return laterFinished; }));
   EXPECT_FALSE(finished);
 }
 

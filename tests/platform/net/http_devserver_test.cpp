@@ -104,7 +104,10 @@ TEST_F(LoopbackFixture, CancelSuppressesAllCallbacks) {
   EXPECT_FALSE(handle.active());
   client.send(HttpRequest::get(server.baseUrl() + "assets/x.png"), later.callbacks());
   ASSERT_TRUE(pollUntil(client, [&] { return later.finished(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the cancelled reply is due by now
+  // A request sent after the cancelled one, held as long, ends after that reply was due.
+  Recorder after;
+  client.send(HttpRequest::get(server.baseUrl() + "connection"), after.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return after.finished(); }));
   client.poll();
   EXPECT_TRUE(cancelled.events.empty());
   EXPECT_EQ(client.pending(), 0u);
