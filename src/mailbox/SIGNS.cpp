@@ -6,6 +6,7 @@
 #include "catalogue/building_props.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "platform/clips/clip_library.hpp"
+#include "platform/core/plain_path.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
@@ -21,16 +22,7 @@ namespace {
 
 // A key stays below the image root: no parent steps, no other scheme or host, no query.
 bool plainKey(const std::string& key) {
-  if (key.empty() || key.front() == '/') return false;
-  if (key.find_first_of("\\?#%") != std::string::npos) return false;
-  std::size_t start = 0;
-  while (start <= key.size()) {
-    const std::size_t end = std::min(key.find('/', start), key.size());
-    const std::string step = key.substr(start, end - start);
-    if (step.empty() || step == "." || step == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return key.find_first_of("?#%") == std::string::npos && isPlainRelativePath(key);
 }
 
 void loadSenderPicture(const clips::LibraryClipPtr& view, const std::string& address) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/plain_path.hpp"
 #include "draw.hpp"
 #include "pictures.hpp"
 
@@ -22,18 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A key names a file below the folder: relative, no "." or ".." steps, no empty steps.
-bool safeKey(const std::string& key) {
-  if (key.empty() || key.front() == '/' || key.find('\\') != std::string::npos) return false;
-  std::size_t start = 0;
-  while (start <= key.size()) {
-    const std::size_t end = std::min(key.find('/', start), key.size());
-    const std::string step = key.substr(start, end - start);
-    if (step.empty() || step == "." || step == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
+// A key names a file below the folder.
+bool safeKey(const std::string& key) { return qf::isPlainRelativePath(key); }
 
 void writeFile(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/core/plain_path.hpp"
 #include "placeholder_png.hpp"
 #include "routes.hpp"
 
@@ -36,17 +37,7 @@ Reply languageFile(Call& c) {
 }
 
 // A picture key is a relative path of plain steps; nothing else reaches the file system.
-bool isPictureKey(const std::string& key) {
-  if (key.empty() || key.front() == '/' || key.find('\\') != std::string::npos) return false;
-  std::size_t start = 0;
-  while (start <= key.size()) {
-    const std::size_t end = std::min(key.find('/', start), key.size());
-    const std::string step = key.substr(start, end - start);
-    if (step.empty() || step == "." || step == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
+bool isPictureKey(const std::string& key) { return isPlainRelativePath(key); }
 
 // The generated picture; a key no rule draws yet gets a placeholder showing the key.
 Reply picture(Call& c) {
