@@ -1,7 +1,12 @@
 #pragma once
 // Points a test's game context at a devserver: the settings' roots and the hub's yard and map
 // roots.
+#include <memory>
+
 #include "platform/core/settings.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/stage.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "support/devserver_process.hpp"
@@ -17,6 +22,17 @@ inline void pointGameAtServer(const DevServer& server) {
   GLOBAL::_baseURL() = server.baseUrl() + "base/";
   GLOBAL::_ashBaseURL() = server.apiUrl() + "qf/base/";
   GLOBAL::_mapURL() = server.baseUrl() + "worldmapv2/";
+}
+
+// A stage holding the game's root, with an empty language table: what a yard needs to open.
+inline std::shared_ptr<Stage> stageWithRoot() {
+  auto stage = std::make_shared<Stage>();
+  GLOBAL::stage() = stage;
+  GLOBAL::_ROOT() = std::make_shared<Sprite>();
+  stage->addChild(GLOBAL::_ROOT());
+  KEYS::languageFileJson() = json::Json::object();
+  KEYS::_setup() = true;
+  return stage;
 }
 
 // The forms the server received on one path, oldest first, each as {name: value}.

@@ -38,12 +38,7 @@ class LoadTest : public test::YardTest {
   void SetUp() override {
     YardTest::SetUp();
     qf::test::pointGameAtServer(server);
-    stage = std::make_shared<Stage>();
-    GLOBAL::stage() = stage;
-    GLOBAL::_ROOT() = std::make_shared<Sprite>();
-    stage->addChild(GLOBAL::_ROOT());
-    KEYS::languageFileJson() = Json::object();
-    KEYS::_setup() = true;
+    stage = qf::test::stageWithRoot();
     auto p = server.addPlayer("Ann");
     playerId = p.id;
     LOGIN::token() = p.token;

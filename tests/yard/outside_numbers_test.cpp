@@ -33,12 +33,7 @@ class OutsideNumbersTest : public test::YardTest {
     GameContext::reset();
     YardTest::SetUp();
     test::pointGameAtServer(server);
-    stage = std::make_shared<Stage>();
-    GLOBAL::stage() = stage;
-    GLOBAL::_ROOT() = std::make_shared<Sprite>();
-    stage->addChild(GLOBAL::_ROOT());
-    KEYS::languageFileJson() = Json::object();
-    KEYS::_setup() = true;
+    stage = test::stageWithRoot();
     LOGIN::token() = owner.token;
     LOGIN::_playerID() = owner.id;
     GLOBAL::_apiURL() = server.apiUrl();

@@ -7,6 +7,7 @@
 #include "progression/ACHIEVEMENTS.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/KEYS.hpp"
+#include "support/game_roots.hpp"
 #include "support/loads_asked.hpp"
 #include "yard_server_fixture.hpp"
 
@@ -57,12 +58,7 @@ TEST_F(SaveFlowTest, WhatASaveStoresSurvivesARestartAndItsDeltasApplyOnce) {
 
   // The client's own load reads the same back.
   server.setClock(GLOBAL::t());  // nothing to catch up
-  auto stage = std::make_shared<Stage>();
-  GLOBAL::stage() = stage;
-  GLOBAL::_ROOT() = std::make_shared<Sprite>();
-  stage->addChild(GLOBAL::_ROOT());
-  KEYS::languageFileJson() = Json::object();
-  KEYS::_setup() = true;
+  auto stage = test::stageWithRoot();
   const std::int64_t saveId = BASE::_lastSaveID();
   BASE::Setup();
   GLOBAL::_otherStats() = Json::object();
