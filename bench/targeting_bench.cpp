@@ -81,6 +81,7 @@ void BM_DealLinearAEDamage(benchmark::State& state) {
   // One blow first, so the attack's tally has its room before counting.
   Targeting::DealLinearAEDamage({0, 0}, 250, 100, records, 50);
   ATTACK::reports().numbers.clear();
+  ATTACK::reports().areaDamage.clear();
   bench::AllocCount allocs;
   {
     bench::CountAllocations count;
