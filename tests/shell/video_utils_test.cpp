@@ -130,8 +130,8 @@ TEST_F(VideoUtilsTest, ALoopingVideoStartsAgainWithoutDownloadingAgain) {
 }
 
 TEST_F(VideoUtilsTest, AnEmptyBufferWhileTheFileArrivesSlowlyPlaysTheAddressAgain) {
-  // Pieces far enough apart that the stream sees each length on its own: the container probe
-  // wants 2 KB, so 700 and 1400 bytes do not start it, 2100 start it and run out.
+  // Pieces far enough apart that the stream sees each length on its own: 700 bytes do not
+  // start it, 1400 start it and run out.
   server.inject("assets/video/testclip.mkv", {.count = 1, .throttleBytes = 700, .throttleMs = 700});
   VideoStreamPtr s = VideoUtils::getVideoStream(video, clipUrl());
   watch(s);
@@ -160,31 +160,36 @@ TEST_F(VideoUtilsTest, AnEmptyBufferWhileTheFileArrivesSlowlyPlaysTheAddressAgai
   EXPECT_TRUE(near(pixelAt(kClipW / 2, 5), media::testClipColour(0)));
 }
 
-TEST_F(VideoUtilsTest, AFileArrivingInPiecesPlaysToItsEndAndStopsOnlyWhenTheDownloadHasEnded) {
+TEST_F(VideoUtilsTest, AFileArrivingInPiecesStartsWithTheFirstPieceAndStopsOnlyAfterTheLast) {
   for (int piece : {1000, 1200}) {
     SCOPED_TRACE(std::to_string(piece) + " bytes at a time");
     statuses.clear();
     server.inject("assets/video/testclip.mkv", {.count = 1, .throttleBytes = piece, .throttleMs = 300});
     VideoStreamPtr s = VideoUtils::getVideoStream(video, clipUrl());
-    bool stoppedWhileDownloading = false;
+    bool startedWhileDownloading = false, stoppedWhileDownloading = false;
     s->addStatusListener([&](Status st) {
       statuses.push_back(st);
+      if (st == Status::Started) startedWhileDownloading = s->downloading();
       if (st == Status::Stopped) stoppedWhileDownloading = s->downloading();
     });
     // Each picture's top colour, one entry per new picture (neighbouring frames differ).
     std::vector<std::uint32_t> shown;
-    ASSERT_TRUE(pollUntil([&] {
-      frame();
-      if (ConstBitmapDataPtr f = s->frame()) {
-        std::uint32_t c = f->getPixel32(kClipW / 2, 5) & 0xFFFFFF;
-        if (shown.empty() || shown.back() != c) shown.push_back(c);
-      }
-      return !statuses.empty() && statuses.back() == Status::Stopped;
-    }, 10000));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+          frame();
+          if (ConstBitmapDataPtr f = s->frame()) {
+            std::uint32_t c = f->getPixel32(kClipW / 2, 5) & 0xFFFFFF;
+            if (shown.empty() || shown.back() != c) shown.push_back(c);
+          }
+          return !statuses.empty() && statuses.back() == Status::Stopped;
+        },
+        10000));
+    EXPECT_TRUE(startedWhileDownloading) << "the first piece holds the first frames";
     EXPECT_FALSE(stoppedWhileDownloading);
     ASSERT_EQ(shown.size(), 10u) << "every frame of the clip, once";
     for (std::size_t i = 0; i < shown.size(); ++i)
-      EXPECT_TRUE(near(shown[i], media::testClipColour(static_cast<int>(i)))) << "frame " << i << ": " << std::hex << shown[i];
+      EXPECT_TRUE(near(shown[i], media::testClipColour(static_cast<int>(i))))
+          << "frame " << i << ": " << std::hex << shown[i];
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), Status::Started), 1);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), Status::Failed), 0);
     s->close();

@@ -195,7 +195,8 @@ TEST_F(VideoDecoderTest, DestroyedWhileWaitingForData) {
 struct SplitPlayback {
   std::vector<std::uint32_t> frames;  // the top-left colour of each new picture
   std::vector<VideoStatus> statuses;
-  bool endedEarly = false;  // stopped or failed before the transfer ended
+  bool endedEarly = false;              // stopped or failed before the transfer ended
+  std::size_t shownFromFirstPiece = 0;  // pictures shown before the second piece came
 };
 
 SplitPlayback playInPieces(const std::vector<std::uint8_t>& clip, std::vector<std::size_t> cuts) {
@@ -216,6 +217,7 @@ SplitPlayback playInPieces(const std::vector<std::uint8_t>& clip, std::vector<st
     at = cut;
     for (int i = 0; i < 15; ++i) step();
     out.endedEarly = out.endedEarly || v.stopped() || v.failed();
+    if (at == cuts.front()) out.shownFromFirstPiece = out.frames.size();
   }
   v.endOfData();
   for (int i = 0; i < 30 && !v.stopped() && !v.failed(); ++i) step();
@@ -232,16 +234,24 @@ TEST(VideoInPieces, AnySplitPlaysTheWholeClipAndStopsOnlyAfterTheTransferEnds) {
   ASSERT_EQ(whole.frames.size(), 10u);
   for (int i = 0; i < 10; ++i)
     EXPECT_TRUE(near(whole.frames[i], testClipColour(i))) << "frame " << i << ": " << hex(whole.frames[i]);
-  EXPECT_EQ(whole.statuses, (std::vector{VideoStatus::Started, VideoStatus::BufferEmpty, VideoStatus::Stopped}))
+  EXPECT_EQ(whole.statuses,
+            (std::vector{VideoStatus::Started, VideoStatus::BufferEmpty, VideoStatus::Stopped}))
       << "all of it shown, then waiting for the transfer's end";
 
   struct Case {
     std::string what;
     std::vector<std::size_t> cuts;
+    bool startsOnFirstPiece = false;  // it holds the header and the first frames
   };
   std::vector<Case> cases = {
-      {"1", {1}},           {"100", {100}},     {"1000", {1000}},       {"1200", {1200}},
-      {"half", {n / 2}},    {"2048", {2048}},   {"all but one", {n - 1}}, {"1000, 1200", {1000, 1200}},
+      {"1", {1}},
+      {"100", {100}},
+      {"1000", {1000}, true},
+      {"1200", {1200}, true},
+      {"half", {n / 2}, true},
+      {"2048", {2048}, true},
+      {"all but one", {n - 1}, true},
+      {"1000, 1200", {1000, 1200}, true},
       {"every 37 bytes", {}},
   };
   for (std::size_t at = 37; at < n; at += 37) cases.back().cuts.push_back(at);
@@ -260,6 +270,7 @@ TEST(VideoInPieces, AnySplitPlaysTheWholeClipAndStopsOnlyAfterTheTransferEnds) {
     SCOPED_TRACE("cut at " + c.what + " of " + std::to_string(n));
     SplitPlayback got = playInPieces(clip, c.cuts);
     EXPECT_FALSE(got.endedEarly);
+    if (c.startsOnFirstPiece) EXPECT_GT(got.shownFromFirstPiece, 0u) << "playback starts with the first data";
     ASSERT_EQ(got.frames.size(), whole.frames.size());
     for (std::size_t i = 0; i < got.frames.size(); ++i)
       EXPECT_TRUE(near(got.frames[i], testClipColour(static_cast<int>(i))))
