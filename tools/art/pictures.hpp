@@ -32,6 +32,7 @@ enum class Role {
   Creature,  // sprite sheets: a column per facing, a row per step
   Worker,
   Icon,  // effect and siege pictures
+  StatusIcon,  // the marks over a monster: flame, heart, venom, acid
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
