@@ -320,6 +320,12 @@ std::string rowWith(const std::string& extraFields, const std::string& extraProp
          extraProps + "}}}";
 }
 
+// The same row with five training steps, so levels 1 to 6.
+std::string withFiveSteps(std::string text) {
+  const std::string one = "[[10, 20]]";
+  return text.replace(text.find(one), one.size(), "[[10, 20], [10, 20], [10, 20], [10, 20], [10, 20]]");
+}
+
 TEST(CreatureData, FixtureLoads) {
   const std::string text = rowWith("");
   const EmbeddedText files[] = {{"fixture.json", text}};
@@ -327,6 +333,9 @@ TEST(CreatureData, FixtureLoads) {
   ASSERT_NE(t.find("C4"), nullptr);
   EXPECT_EQ(t.find("C4")->stat("health", 2), 110);
   EXPECT_EQ(t.find("C4")->highestLevel(), 2);
+  const std::string six = withFiveSteps(rowWith("", "", R"("health": [1, 2, 3, 4, 5, 6])"));
+  const EmbeddedText sixLevels[] = {{"fixture.json", six}};
+  EXPECT_EQ(loadCreatureTable(sixLevels).find("C4")->stat("health", 6), 6);
 }
 
 TEST(CreatureData, BrokenDataStopsTheLoadNamingRowAndField) {
@@ -339,6 +348,8 @@ TEST(CreatureData, BrokenDataStopsTheLoadNamingRowAndField) {
       {rowWith("", R"(, "stamina": [1])"), "fixture.json C4 props stamina", "unknown stat"},
       {rowWith("", "", R"("health": [1, 2, 3, 4, 5, 6, 7])"), "fixture.json C4 props health",
        "more than the highest level 2"},
+      {withFiveSteps(rowWith("", "", R"("health": [1, 2, 3, 4, 5, 6, 7])")), "fixture.json C4 props health",
+       "holds 7 values, more than the highest level 6"},
       {rowWith("", "", R"("range": [5])"), "fixture.json C4 props health", "missing"},
       {rowWith(R"(, "colour": "red")"), "fixture.json C4 colour", "unknown field"},
       {rowWith(R"(, "page": "2")"), "fixture.json C4 page", "whole number"},
