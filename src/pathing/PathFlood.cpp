@@ -79,10 +79,12 @@ bool Flood::wave() {
     --frontierSize_;
     const int x = node / kGridHeight, y = node % kGridHeight;
     const int base = depth_[node];
+    // Neighbours x offset outer, y offset inner; inside the rim no bounds checks are needed.
+    const bool inside = x > 0 && x < kGridWidth - 1 && y > 0 && y < kGridHeight - 1;
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
-        if ((dx == 0 && dy == 0) || !onGrid(x + dx, y + dy)) continue;
-        const int n = nodeIndex(x + dx, y + dy);
+        if ((dx == 0 && dy == 0) || (!inside && !onGrid(x + dx, y + dy))) continue;
+        const int n = node + dx * kGridHeight + dy;
         if (depth_[n] >= 0) continue;
         const int d = base + stepCost(grid_, n, ignoreWalls_, dx != 0 && dy != 0);
         depth_[n] = d;
