@@ -4,7 +4,9 @@
 #include <map>
 
 #include "catalogue/building_props.hpp"
+#include "pathing/PATHING.hpp"
 #include "shell/GLOBAL.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -60,6 +62,23 @@ BDECORATION::BDECORATION(int type) {
   const double side = props && props->size ? *props->size : 0;
   _footprint = {Rect{0, 0, side, side}};
   _gridCost = {{Rect{0, 0, side, side}, 2}};
+}
+
+GridCosts squareGridCost(double side) { return {{Rect{0, 0, side, side}, 10}, {Rect{10, 10, side - 20, side - 20}, 200}}; }
+
+GridCosts penGridCost() {
+  return {{Rect{10, 10, 140, 20}, 400}, {Rect{130, 30, 20, 120}, 400}, {Rect{10, 30, 20, 120}, 400},
+          {Rect{30, 130, 30, 20}, 400}, {Rect{100, 130, 30, 20}, 400}};
+}
+
+BUILDING26::BUILDING26() {
+  _footprint = {BASE::isAshdeepMainYardOrOutpost() ? Rect{0, 0, 80, 80} : Rect{0, 0, 100, 100}};
+  _gridCost = squareGridCost(100);
+}
+
+void BWALL::GridCost(bool block) {
+  BFOUNDATION::GridCost(block);
+  PATHING::RegisterBuilding(Rect{x(), y(), 20, 20}, this, block);
 }
 
 std::unique_ptr<BFOUNDATION> createBuildingOfClass(const std::string& cls) {

@@ -20,21 +20,38 @@
 #include "buildings/BUILDING6.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
+#include "buildings/GridCosts.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 
 namespace qf {
 
-// A concrete class: its footprint is a square of `Side` yard units.
-#define QF_BUILDING_CLASS(Name, Base, Side)                       \
+// A concrete class: its footprint is a square of `Side` yard units with the path costs
+// `Costs`.
+#define QF_BUILDING_CLASS(Name, Base, Side, Costs)                \
   class Name : public Base {                                      \
     QF_REGISTRY_CLASS(Name, Base)                                 \
                                                                   \
    public:                                                        \
-    Name() { _footprint = {Rect{0, 0, Side, Side}}; }             \
+    Name() {                                                      \
+      _footprint = {Rect{0, 0, Side, Side}};                      \
+      _gridCost = Costs;                                          \
+    }                                                             \
   };
-#define QF_CORE_BUILDING_CLASS(Name, Base, Side)                  \
+#define QF_CORE_BUILDING_CLASS(Name, Base, Side, Costs)           \
   class Name : public Base, public ICoreBuilding {                \
+    QF_REGISTRY_CLASS(Name, Base)                                 \
+                                                                  \
+   public:                                                        \
+    Name() {                                                      \
+      _footprint = {Rect{0, 0, Side, Side}};                      \
+      _gridCost = Costs;                                          \
+    }                                                             \
+  };
+#define QF_SQUARE(Side) squareGridCost(Side)
+// A class whose base already set its path costs.
+#define QF_BUILDING_CLASS_KEEPING_COSTS(Name, Base, Side)         \
+  class Name : public Base {                                      \
     QF_REGISTRY_CLASS(Name, Base)                                 \
                                                                   \
    public:                                                        \
@@ -49,6 +66,8 @@ class BWALL : public BFOUNDATION {
     _footprint = {Rect{0, 0, 20, 20}};
     _gridCost = {{Rect{-10, -10, 40, 40}, 20}, {Rect{0, 0, 20, 20}, 200}};
   }
+  // Walls also stand on the path grid, so paths can stop at them and name them.
+  void GridCost(bool block = true) override;
 };
 class BHEAVYTRAP : public BTRAP {
   QF_REGISTRY_CLASS(BHEAVYTRAP, BTRAP)
@@ -67,21 +86,21 @@ class SiegeBuilding : public BFOUNDATION {
 
 // Harvesters (BRESOURCE.hpp), the silo (BUILDING6.hpp) and the cores (CoreBuildings.hpp).
 // Towers.
-QF_BUILDING_CLASS(BUILDING20, BTOWER, 70)
-QF_BUILDING_CLASS(BUILDING21, BTOWER, 70)
-QF_BUILDING_CLASS(BUILDING23, BTOWER, 70)
-QF_BUILDING_CLASS(BUILDING25, BTOWER, 70)
-QF_BUILDING_CLASS(BUILDING115, BTOWER, 70)
-QF_BUILDING_CLASS(BUILDING118, BTOWER, 70)
-QF_BUILDING_CLASS(ASHDEEPQUAKETOWER, BTOWER, 70)
-QF_BUILDING_CLASS(ASHDEEP_CANNON_TOWER, BTOWER, 70)
-QF_BUILDING_CLASS(ASHDEEP_MAGMA_TOWER, BTOWER, 70)
-QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70)
-QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70)
-QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 70)
+QF_BUILDING_CLASS(BUILDING20, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(BUILDING21, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(BUILDING23, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(BUILDING25, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(BUILDING115, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(BUILDING118, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(ASHDEEPQUAKETOWER, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(ASHDEEP_CANNON_TOWER, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(ASHDEEP_MAGMA_TOWER, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70, QF_SQUARE(70))
+QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70, QF_SQUARE(70))
+QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 130, QF_SQUARE(130))
 // Traps.
-QF_BUILDING_CLASS(BUILDING24, BTRAP, 20)
-QF_BUILDING_CLASS(BUILDING117, BHEAVYTRAP, 20)
+QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING24, BTRAP, 20)
+QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING117, BHEAVYTRAP, 20)
 // Walls.
 class BUILDING17 : public BWALL {
   QF_REGISTRY_CLASS(BUILDING17, BWALL)
@@ -90,7 +109,10 @@ class BUILDING18 : public BWALL {
   QF_REGISTRY_CLASS(BUILDING18, BWALL)
 };
 // Bunkers and hatcheries.
-QF_BUILDING_CLASS(BUILDING22, Bunker, 70)
+// The monster bunker: only its four corner posts cost anything.
+QF_BUILDING_CLASS(BUILDING22, Bunker, 90,
+                  (GridCosts{{Rect{0, 0, 10, 10}, 50}, {Rect{80, 0, 10, 10}, 50}, {Rect{0, 80, 10, 10}, 50},
+                             {Rect{80, 80, 10, 10}, 50}}))
 class BUILDING13 : public HatcheryBase {
   QF_REGISTRY_CLASS(BUILDING13, HatcheryBase)
 };
@@ -98,21 +120,35 @@ class BUILDING16 : public HatcheryBase {
   QF_REGISTRY_CLASS(BUILDING16, HatcheryBase)
 };
 // Mushrooms, expiring buildings and siege buildings.
-QF_BUILDING_CLASS(BUILDING7, BMUSHROOM, 20)
-QF_BUILDING_CLASS(SiegeFactory, SiegeBuilding, 100)
-QF_BUILDING_CLASS(SiegeLab, SiegeBuilding, 100)
+QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
+QF_BUILDING_CLASS(SiegeFactory, SiegeBuilding, 100, QF_SQUARE(100))
+QF_BUILDING_CLASS(SiegeLab, SiegeBuilding, 100, QF_SQUARE(100))
 // Direct subclasses of the base.
-QF_BUILDING_CLASS(BUILDING8, BFOUNDATION, 70)
-QF_BUILDING_CLASS(BUILDING9, BFOUNDATION, 70)
-QF_BUILDING_CLASS(BUILDING26, BFOUNDATION, 70)
-QF_BUILDING_CLASS(CHAMPIONCAGE, BFOUNDATION, 100)
-QF_BUILDING_CLASS(MONSTERLAB, BFOUNDATION, 100)
-QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100)
-QF_BUILDING_CLASS(ASHDEEPPORTAL, BFOUNDATION, 100)
-QF_CORE_BUILDING_CLASS(OutpostDefender, BFOUNDATION, 70)
+QF_BUILDING_CLASS(BUILDING8, BFOUNDATION, 100, QF_SQUARE(100))
+QF_BUILDING_CLASS(BUILDING9, BFOUNDATION, 80, (GridCosts{{Rect{0, 0, 80, 80}, 50}}))
+// The academy: the path costs of a 100 square, its footprint only 80 on Ashdeep yards.
+class BUILDING26 : public BFOUNDATION {
+  QF_REGISTRY_CLASS(BUILDING26, BFOUNDATION)
+ public:
+  BUILDING26();
+};
+QF_BUILDING_CLASS(CHAMPIONCAGE, BFOUNDATION, 160, penGridCost())
+QF_BUILDING_CLASS(MONSTERLAB, BFOUNDATION, 100, QF_SQUARE(100))
+QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100, QF_SQUARE(100))
+class ASHDEEPPORTAL : public BFOUNDATION {
+  QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)
+ public:
+  ASHDEEPPORTAL() {
+    _footprint = {Rect{0, 0, 190, 160}};
+    _gridCost = {{Rect{0, 0, 190, 160}, 200}};
+  }
+};
+QF_CORE_BUILDING_CLASS(OutpostDefender, BFOUNDATION, 130, QF_SQUARE(130))
 
 #undef QF_BUILDING_CLASS
 #undef QF_CORE_BUILDING_CLASS
+#undef QF_SQUARE
+#undef QF_BUILDING_CLASS_KEEPING_COSTS
 
 // The type-to-class table: a new building of the type, its type set and its record taken
 // (SetProps run), not yet registered or placed; none for a type without a class.

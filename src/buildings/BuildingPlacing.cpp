@@ -8,6 +8,7 @@
 #include "buildings/BuildingOverlay.hpp"
 #include "catalogue/building_props.hpp"
 #include "effects/ResourceParcels.hpp"
+#include "pathing/PATHING.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -157,6 +158,8 @@ void BFOUNDATION::Place(Event*) {
   maxHealthProperty->setValue(hp);
   _health.Set(hp);
   PlaceB();
+  // Walkers route around the new building from the next path tick on.
+  PATHING::ResetCosts();
   if (SpritePtr tops = MAP::_BUILDINGTOPS()) tops->addChild(_mcHit);
   Tick(1);
   Update();

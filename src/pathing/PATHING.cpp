@@ -1,52 +1,364 @@
 #include "pathing/PATHING.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BMUSHROOM.hpp"
+#include "platform/core/random.hpp"
+#include "rendering/GRID.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/debug/CallTrace.hpp"
+#include "shell/managers/InstanceManager.hpp"
+
 namespace qf {
+
+namespace {
+
+using pathing::kGridHeight;
+using pathing::kGridWidth;
+using pathing::kNodes;
+using pathing::nodeIndex;
+
+constexpr int kIgnoreWallsKey = 1000000;
+constexpr int kOffGridStepNodes = 5;
+constexpr int kOffGridMaxSteps = 2000;
+constexpr int kNearTarget = 20;
+
+// A node position, kept in doubles until it is known to be on the grid (points from far
+// off the yard would not fit a whole number).
+struct NodePoint {
+  double x, y;
+};
+
+NodePoint nodeOfFlat(Point flat) {
+  return {std::trunc(flat.x * 0.1 + kGridWidth / 2), std::trunc(flat.y * 0.1 + kGridHeight / 2)};
+}
+
+bool onGrid(NodePoint n) {
+  return PATHING::state().gridBuilt && n.x >= 0 && n.x < kGridWidth && n.y >= 0 && n.y < kGridHeight;
+}
+
+int indexOf(NodePoint n) { return nodeIndex(static_cast<int>(n.x), static_cast<int>(n.y)); }
+int keyOf(NodePoint n) { return pathing::nodeKeyOf(static_cast<int>(n.x), static_cast<int>(n.y)); }
+
+Point screenOfNode(double x, double y) {
+  Point p{x, y};
+  return PATHING::ToISO(PATHING::LocalGlobal(p));
+}
+
+// Calls back with the straight pair: the answer for requests the grid cannot hold.
+void answerStraight(const PATHING::Callback& callback, Point s, Point t, BFOUNDATION* building) {
+  if (callback) callback(PATHING::Waypoints{s, t}, building, false);
+}
+
+std::unique_ptr<pathing::Flood> takeFromPool(PATHING::State& s) {
+  if (s.pool.empty()) return std::make_unique<pathing::Flood>();
+  std::unique_ptr<pathing::Flood> f = std::move(s.pool.back());
+  s.pool.pop_back();
+  return f;
+}
+
+// Marks every flood dropped and hands its arrays back; the map itself is the caller's.
+void dropFloods(PATHING::State& s, std::map<int, std::shared_ptr<PATHINGfloodobject>>& floods) {
+  for (auto& [key, f] : floods) {
+    f->dropped = true;
+    f->pending = 0;
+    f->startpoints.clear();
+    if (f->flood) s.pool.push_back(std::move(f->flood));
+  }
+}
+
+BFOUNDATION* livingBuildingAt(int index) {
+  BFOUNDATION* b = PATHING::state().buildings[index].get();
+  return b && b->health() > 0 ? b : nullptr;
+}
+
+}  // namespace
+
+PATHING::State::State() : costs(kNodes, 10), buildings(kNodes), wallFlags(kNodes, 0) {}
+
+pathing::CostGrid PATHING::costGrid() {
+  const State& s = state();
+  const int dearest = std::max(s.maxCost, 20);  // walls count 20 in floods that ignore them
+  return {s.costs.data(), s.wallFlags.data(), dearest + dearest / 2};
+}
 
 void PATHING::Setup() {
   CallTrace::note("PATHING.Setup");
   State& s = state();
-  s.pending.clear();
-  s.registered.clear();
+  std::map<int, std::shared_ptr<PATHINGfloodobject>> old = std::exchange(s._floods, {});
+  dropFloods(s, old);
+  s.gridBuilt = true;
+  std::fill(s.costs.begin(), s.costs.end(), 10);
+  std::fill(s.buildings.begin(), s.buildings.end(), BuildingHandle{});
+  std::fill(s.wallFlags.begin(), s.wallFlags.end(), 0);
+  s.maxCost = 10;
   s.resetRequested = false;
 }
 
 void PATHING::Cleanup() {
   CallTrace::note("PATHING.Cleanup");
   State& s = state();
-  s.pending.clear();
-  s.registered.clear();
+  std::map<int, std::shared_ptr<PATHINGfloodobject>> old = std::exchange(s._floods, {});
+  dropFloods(s, old);
+  s.pool.clear();
+  s.gridBuilt = false;
+  std::fill(s.buildings.begin(), s.buildings.end(), BuildingHandle{});
+  std::fill(s.wallFlags.begin(), s.wallFlags.end(), 0);
   s.resetRequested = false;
 }
 
 void PATHING::Clear() {
-  // Taken out first, so requests made from inside an abort wait for a later answer.
-  std::vector<Request> dropped = std::exchange(state().pending, {});
-  for (Request& r : dropped)
-    if (r.callback) r.callback({}, nullptr, true);
+  State& s = state();
+  // The map is replaced before anyone hears of it, so requests made from inside an abort
+  // start fresh floods.
+  std::map<int, std::shared_ptr<PATHINGfloodobject>> old = std::exchange(s._floods, {});
+  std::vector<Callback> aborted;
+  for (auto& [key, f] : old)
+    for (auto& [start, record] : f->startpoints)
+      for (PATHINGfloodobject::Entry& e : record.callbackfunctions)
+        if (e.callback) aborted.push_back(std::move(e.callback));
+  dropFloods(s, old);
+  for (Callback& c : aborted) c({}, nullptr, true);
 }
 
-void PATHING::Tick() {
+void PATHING::Cost(Point buildingScreen, const Rect& rect, int cost) {
+  State& s = state();
+  const Point flat = FromISO(buildingScreen);
+  const NodePoint n = nodeOfFlat({flat.x + rect.x, flat.y + rect.y});
+  for (double x = n.x; x < n.x + rect.width * 0.1; ++x) {
+    for (double y = n.y; y < n.y + rect.height * 0.1; ++y) {
+      if (!onGrid({x, y})) continue;
+      std::int32_t& c = s.costs[indexOf({x, y})];
+      c = std::max(2, c + cost);
+      s.maxCost = std::max(s.maxCost, static_cast<int>(c));
+    }
+  }
+  widenFloods();
+}
+
+void PATHING::widenFloods() {
+  State& s = state();
+  const int maxStep = costGrid().maxStep;
+  for (auto& [key, f] : s._floods)
+    if (f->flood) f->flood->widen(maxStep);
+}
+
+void PATHING::rebuildCosts() {
+  State& s = state();
+  std::fill(s.costs.begin(), s.costs.end(), 10);
+  s.maxCost = 10;
+  if (!s.gridBuilt) return;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    if (b->_gridCost.empty()) continue;
+    if (!(b->health() > 0 || dynamic_cast<BMUSHROOM*>(b))) continue;
+    for (const auto& [rect, cost] : b->_gridCost) Cost({b->x(), b->y()}, rect, cost);
+  }
+}
+
+void PATHING::Tick(int runsThisFrame) {
   CallTrace::note("PATHING.Tick");
   State& s = state();
   if (s.resetRequested) {
     s.resetRequested = false;
     Clear();
+    rebuildCosts();
   }
-  std::vector<Request> due = std::exchange(s.pending, {});
-  for (Request& r : due)
-    if (r.callback) r.callback(Waypoints{r.start, r.target}, r.building, false);
+  grow(std::max(1, runsThisFrame));
+}
+
+void PATHING::grow(int runsThisFrame) {
+  State& s = state();
+  std::vector<std::shared_ptr<PATHINGfloodobject>> waiting;
+  for (auto& [key, f] : s._floods)
+    if (f->pending > 0) waiting.push_back(f);
+  if (waiting.empty()) return;
+  // About 25 ms a frame in all, at least 5 for each waiting flood, shared by the runs.
+  const int n = static_cast<int>(waiting.size());
+  const double budgetMs = std::max(5, 25 / n) / static_cast<double>(runsThisFrame);
+  const std::optional<int> fixedWaves = seam().wavesPerRun;
+  const Clock& clock = GLOBAL::clock();
+  for (const std::shared_ptr<PATHINGfloodobject>& f : waiting) {
+    if (f->dropped || f->pending <= 0) continue;
+    const std::int64_t started = clock.nowMs();
+    int waves = 0;
+    while (true) {
+      const bool grew = f->flood->wave();
+      checkStarts(*f);
+      ++waves;
+      if (!grew || f->dropped || f->pending <= 0) break;
+      if (fixedWaves ? waves >= *fixedWaves : static_cast<double>(clock.nowMs() - started) >= budgetMs) break;
+    }
+  }
+}
+
+void PATHING::checkStarts(PATHINGfloodobject& f) {
+  // Requests made while answers go out wait for a later check, even on the same start.
+  const std::uint64_t limit = state().nextSerial;
+  int after = INT_MIN;
+  while (!f.dropped) {
+    auto it = f.startpoints.upper_bound(after);
+    if (it == f.startpoints.end()) return;
+    after = it->first;
+    const int index = nodeIndex(after / 1000, after % 1000);
+    if (!f.flood->reached(index)) continue;
+    std::vector<PATHINGfloodobject::Entry>& entries = it->second.callbackfunctions;
+    auto firstNew = std::find_if(entries.begin(), entries.end(),
+                                 [limit](const PATHINGfloodobject::Entry& e) { return e.serial >= limit; });
+    std::vector<PATHINGfloodobject::Entry> due(std::make_move_iterator(entries.begin()),
+                                               std::make_move_iterator(firstNew));
+    entries.erase(entries.begin(), firstNew);
+    if (entries.empty()) f.startpoints.erase(it);
+    for (const PATHINGfloodobject::Entry& e : due) {
+      if (f.dropped) return;
+      --f.pending;
+      readBack(f, index, e);
+    }
+  }
+}
+
+void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGfloodobject::Entry& entry) {
+  const pathing::Flood& flood = *f.flood;
+  Random& random = simulationRandom();
+  int cx = startIndex / kGridHeight, cy = startIndex % kGridHeight;
+  int d = flood.depth(startIndex);
+  Waypoints waypoints{screenOfNode(cx, cy)};
+  while (true) {
+    int candidate = -1;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if ((dx == 0 && dy == 0) || !pathing::onGrid(cx + dx, cy + dy)) continue;
+        const int n = nodeIndex(cx + dx, cy + dy);
+        const int nd = flood.depth(n);
+        if (nd <= 0 || nd >= d) continue;
+        candidate = n;
+        d = nd;
+        if (!entry.ignoreWalls && waypoints.size() > 1) {
+          if (BFOUNDATION* wall = livingBuildingAt(n)) {
+            // A monster ahead of a wall waits there a little while it breaks it.
+            const int copies = (static_cast<int>(wall->_lvl.Get()) ^ 2) + 1;
+            const Point last = waypoints.back();
+            waypoints.insert(waypoints.end(), static_cast<std::size_t>(std::max(1, copies)), last);
+            if (entry.callback) entry.callback(waypoints, wall, false);
+            return;
+          }
+        }
+        if (!entry.ignoreWalls && d < kNearTarget && random.nextDouble() < 0.6) {
+          // Walkers near the target spread out instead of queueing on one node.
+          const int ax = n / kGridHeight, ay = n % kGridHeight;
+          int near[36];
+          int count = 0;
+          for (int a = -3; a <= 3; ++a) {
+            for (int b = -3; b <= 3; ++b) {
+              if (a == 0 || b == 0 || !pathing::onGrid(ax + a, ay + b)) continue;
+              const int m = nodeIndex(ax + a, ay + b);
+              const int md = flood.depth(m);
+              if (md > 0 && md < kNearTarget) near[count++] = m;
+            }
+          }
+          if (count > 0) candidate = near[random.range(0, count)];
+        }
+      }
+    }
+    if (candidate < 0) break;
+    cx = candidate / kGridHeight;
+    cy = candidate % kGridHeight;
+    const double jx = random.rangeReal(-0.2, 0.2);
+    const double jy = random.rangeReal(-0.2, 0.2);
+    waypoints.push_back(screenOfNode(cx + jx, cy + jy));
+  }
+  BFOUNDATION* building = entry.building.get();
+  const Point t = entry.target;
+  const bool targetOffGrid = !onGrid(nodeOfFlat(FromISO({std::trunc(t.x), std::trunc(t.y)})));
+  if (!entry.building.get() || targetOffGrid) waypoints.push_back(t);
+  if (entry.callback) entry.callback(waypoints, building, false);
 }
 
 PATHING::Waypoints PATHING::GetPath(Point start, const Rect& target, Callback callback, bool ignoreWalls,
                                     BFOUNDATION* building) {
-  // A request nobody listens to is never answered.
-  if (callback)
-    state().pending.push_back({Point{std::trunc(start.x), std::trunc(start.y)}, Point{target.x, target.y},
-                               std::move(callback), ignoreWalls, building});
+  State& s = state();
+  const Point sPoint{std::trunc(start.x), std::trunc(start.y)};
+  const Point t{target.x, target.y};
+  NodePoint from = nodeOfFlat(FromISO(sPoint));
+  const NodePoint to = nodeOfFlat(FromISO({std::trunc(target.x), std::trunc(target.y)}));
+  const bool startOn = onGrid(from), targetOn = onGrid(to);
+  if (!targetOn) {
+    answerStraight(callback, sPoint, t, building);
+    return {};
+  }
+  if (!startOn) {
+    // Walk in from far off the yard along the line to the target.
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double ux = dx / length * kOffGridStepNodes, uy = dy / length * kOffGridStepNodes;
+    NodePoint p = from;
+    for (int step = 0; step < kOffGridMaxSteps && !onGrid({std::trunc(p.x), std::trunc(p.y)}); ++step) {
+      p.x += ux;
+      p.y += uy;
+    }
+    from = {std::trunc(p.x), std::trunc(p.y)};
+    // A walk that skipped past a target at the very edge never finds the grid: answered
+    // straight, as a target off the grid is, instead of waiting for ever.
+    if (!onGrid(from)) {
+      answerStraight(callback, sPoint, t, building);
+      return {};
+    }
+  }
+  const int targetKey = keyOf(to);
+  const int floodKey = targetKey + (ignoreWalls ? kIgnoreWallsKey : 0);
+  std::shared_ptr<PATHINGfloodobject>& f = s._floods[floodKey];
+  if (!f) {
+    f = std::make_shared<PATHINGfloodobject>();
+    f->ignoreWalls = ignoreWalls;
+    f->flood = takeFromPool(s);
+    f->flood->reset(costGrid(), ignoreWalls);
+    const int ox = static_cast<int>(to.x), oy = static_cast<int>(to.y);
+    for (int i = 0; i < target.width * 0.1; ++i)
+      for (int j = 0; j < target.height * 0.1; ++j) f->flood->seed(ox + i, oy + j);
+  }
+  const int startKey = keyOf(from);
+  PATHINGfloodobject::StartRecord& record = f->startpoints[startKey];
+  record.startID = startKey;
+  record.startPoint = {from.x, from.y};
+  record.callbackfunctions.push_back({std::move(callback), ignoreWalls, BuildingHandle(building), t, s.nextSerial++});
+  ++f->pending;
   return {};
+}
+
+void PATHING::RegisterBuilding(const Rect& screenRect, BFOUNDATION* building, bool add) {
+  State& s = state();
+  const NodePoint n = nodeOfFlat(FromISO({screenRect.x, screenRect.y}));
+  for (double x = n.x; x < n.x + screenRect.width * 0.1; ++x) {
+    for (double y = n.y; y < n.y + screenRect.height * 0.1; ++y) {
+      if (!onGrid({x, y})) continue;
+      const int index = indexOf({x, y});
+      s.buildings[index] = add ? BuildingHandle(building) : BuildingHandle{};
+      s.wallFlags[index] = add && building ? 1 : 0;
+    }
+  }
+}
+
+BFOUNDATION* PATHING::GetBuildingFromISO(Point screen) {
+  const NodePoint n = nodeOfFlat(FromISO(screen));
+  return onGrid(n) ? state().buildings[indexOf(n)].get() : nullptr;
+}
+
+bool PATHING::LineOfSight(double x1, double y1, double x2, double y2, BFOUNDATION* ignored, bool anyBuilding) {
+  const NodePoint a = nodeOfFlat(FromISO({x1, y1}));
+  const NodePoint b = nodeOfFlat(FromISO({x2, y2}));
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const double angle = std::atan2(b.y - a.y, b.x - a.x);
+  for (int i = 0; i < length; ++i) {
+    const NodePoint n{std::trunc(a.x + std::cos(angle) * i), std::trunc(a.y + std::sin(angle) * i)};
+    if (!onGrid(n)) return true;
+    BFOUNDATION* on = livingBuildingAt(indexOf(n));
+    if (on && on != ignored && (on->_type == 17 || anyBuilding)) return false;
+  }
+  return true;
 }
 
 Point PATHING::ToISO(Point flat, double height) {
@@ -57,34 +369,71 @@ Point PATHING::FromISO(Point screen) {
   return {std::trunc(screen.x * 0.5 + screen.y), std::trunc(screen.y - screen.x * 0.5)};
 }
 
-int PATHING::nodeKey(Point flat) {
-  const double nx = std::trunc(flat.x * 0.1 + _gridWidth / 2);
-  const double ny = std::trunc(flat.y * 0.1 + _gridHeight / 2);
-  if (!(nx >= 0 && nx < _gridWidth && ny >= 0 && ny < _gridHeight)) return -1;
-  return static_cast<int>(nx) * 1000 + static_cast<int>(ny);
+Point& PATHING::LocalGlobal(Point& node) {
+  node = {(node.x - kGridWidth / 2) * 10, (node.y - kGridHeight / 2) * 10};
+  return node;
 }
 
-void PATHING::RegisterBuilding(const Rect& screenRect, BFOUNDATION* building, bool add) {
-  const Point corner = FromISO({screenRect.x, screenRect.y});
-  State& s = state();
-  for (double fx = 0; fx < screenRect.width; fx += 10) {
-    for (double fy = 0; fy < screenRect.height; fy += 10) {
-      const int key = nodeKey({corner.x + fx, corner.y + fy});
-      if (key < 0) continue;
-      if (add)
-        s.registered[key] = building;
-      else if (auto it = s.registered.find(key); it != s.registered.end() && it->second == building)
-        s.registered.erase(it);
+int PATHING::nodeKey(Point flat) {
+  const NodePoint n = nodeOfFlat(flat);
+  return onGrid(n) ? keyOf(n) : -1;
+}
+
+void PATHING::Wander(Point point, int radius, Callback callback) {
+  std::vector<Point> free;
+  for (int k = -radius; k < radius; k += 10) {
+    for (Point offset : {Point{double(k), double(-radius)}, Point{double(k), double(radius)},
+                         Point{double(-radius), double(k)}, Point{double(radius), double(k)}}) {
+      const Point p{point.x + offset.x, point.y + offset.y};
+      if (GRID::Blocked(p) == 0) free.push_back(p);
     }
   }
+  if (free.empty()) return;
+  const Point to = free[static_cast<std::size_t>(simulationRandom().range(0, static_cast<std::int64_t>(free.size())))];
+  GetPath(point, {to.x, to.y, 10, 10}, std::move(callback));
 }
 
-BFOUNDATION* PATHING::GetBuildingFromISO(Point screen) {
-  const int key = nodeKey(FromISO(screen));
-  if (key < 0) return nullptr;
+std::string PATHING::getNumberAsHexString(std::uint32_t value, int minimumDigits, bool prefix) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (static_cast<int>(digits.size()) < minimumDigits)
+    digits.insert(0, static_cast<std::size_t>(minimumDigits) - digits.size(), '0');
+  return prefix ? "0x" + digits : digits;
+}
+
+void PATHING::PlotRandom() {
+  const Point to = ToISO({260, 260});
+  GetPath(ToISO({-2000, -2000}), {to.x, to.y, 10, 10}, [](const Waypoints&, BFOUNDATION*, bool) {});
+}
+
+int PATHING::waitingRequests() {
+  int n = 0;
+  for (const auto& [key, f] : state()._floods) n += f->pending;
+  return n;
+}
+
+std::vector<const PATHINGfloodobject::Entry*> PATHING::waitingEntries() {
+  std::vector<const PATHINGfloodobject::Entry*> out;
+  for (const auto& [key, f] : state()._floods)
+    for (const auto& [start, record] : f->startpoints)
+      for (const PATHINGfloodobject::Entry& e : record.callbackfunctions) out.push_back(&e);
+  return out;
+}
+
+int PATHING::floodDepth(int floodKey, int key) {
   const State& s = state();
-  auto it = s.registered.find(key);
-  return it == s.registered.end() ? nullptr : it->second;
+  auto it = s._floods.find(floodKey);
+  const int x = key / 1000, y = key % 1000;
+  if (it == s._floods.end() || !it->second->flood || !pathing::onGrid(x, y)) return -1;
+  return it->second->flood->depth(nodeIndex(x, y));
+}
+
+int PATHING::nodeCost(int x, int y) {
+  return pathing::onGrid(x, y) && state().gridBuilt ? state().costs[nodeIndex(x, y)] : -1;
 }
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingHandle.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
 #include "platform/text/text_field.hpp"
@@ -114,10 +115,21 @@ void WORKER::Target(Point point, BFOUNDATION* building) {
                    building->_footprint.front().height};
   _hasPath = false;
   std::weak_ptr<WORKER> self = weak_from_this();
+  const int request = ++_pathRequest;
+  const BuildingHandle job(building);
   PATHING::GetPath(
       {x(), y()}, destination,
-      [self](const PATHING::Waypoints& path, BFOUNDATION* b, bool aborted) {
-        if (std::shared_ptr<WORKER> figure = self.lock()) figure->setWaypoints(path, b, aborted ? 1 : 0);
+      [self, request, point, job, toBuilding = building != nullptr](const PATHING::Waypoints& path, BFOUNDATION* b,
+                                                                     bool aborted) {
+        std::shared_ptr<WORKER> figure = self.lock();
+        if (!figure) return;
+        // A reset (a building placed or destroyed) drops every waiting request and the asker
+        // has to ask again, or the figure would stand still for good.
+        if (aborted && request == figure->_pathRequest && (!toBuilding || job.get())) {
+          figure->Target(point, job.get());
+          return;
+        }
+        figure->setWaypoints(path, b, aborted ? 1 : 0);
       },
       true, building);
 }

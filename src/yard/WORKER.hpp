@@ -41,6 +41,7 @@ class WORKER : public std::enable_shared_from_this<WORKER> {
   Point _targetPosition;
   std::vector<Point> _waypoints;
   bool _hasPath = false;
+  int _pathRequest = 0;  // the latest request; an older one that was aborted is not asked again
   BuildingHandle _targetTask;
   bool _jumping = false, _jumpingUp = false;
   double _frameNumber = 0;

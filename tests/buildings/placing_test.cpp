@@ -10,6 +10,7 @@
 
 #include "building_fixture.hpp"
 #include "effects/ResourceParcels.hpp"
+#include "pathing/PATHING.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/settings.hpp"
@@ -108,6 +109,31 @@ class PlacingTest : public test::BuildingTest {
   int placed = 0;
   ListenerHandle placedEvents;
 };
+
+TEST_F(PlacingTest, PlacingABuildingAbortsTheWaitingPathRequestsAndItsCostsApply) {
+  PATHING::Tick();  // whatever the yard's set-up asked for
+  PATHING::seam().wavesPerRun = 1;
+  std::vector<PATHING::Waypoints> answers;
+  std::vector<bool> aborted;
+  PATHING::GetPath(PATHING::ToISO({600, 400}), {0, 0, 10, 10},
+                   [&](const PATHING::Waypoints& w, BFOUNDATION*, bool a) {
+                     answers.push_back(w);
+                     aborted.push_back(a);
+                   });
+  PATHING::Tick();
+  ASSERT_TRUE(answers.empty());
+  BFOUNDATION* b = start(kHarvester, {200, 0});
+  ASSERT_TRUE(b);
+  release();
+  ASSERT_FALSE(b->_placing);
+  PATHING::Tick();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(aborted[0]);
+  EXPECT_TRUE(answers[0].empty());
+  // The harvester's core (10 + 10 + 200) from its flat corner plus (10, 10).
+  const Point corner = PATHING::FromISO({b->x(), b->y()});
+  EXPECT_EQ(PATHING::nodeCost(int(corner.x / 10) + 82 + 2, int(corner.y / 10) + 66 + 2), 220);
+}
 
 TEST_F(PlacingTest, ReleaseOnFreeGroundPlacesChargesAndQueuesTheWorker) {
   const Point spot{200, 0};

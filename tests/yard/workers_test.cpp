@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pathing/PATHING.hpp"
+#include "shell/managers/InstanceManager.hpp"
 #include "platform/text/text_field.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -46,7 +47,7 @@ TEST_F(WorkersTest, DuringTheCatchUpTheWorkerIsAtTheBuildingAtOnceAndSaysNothing
   EXPECT_TRUE(b._hasWorker);
   EXPECT_EQ(QUEUE::_stack()[0].say, "");
   EXPECT_EQ(w.bubble(), nullptr);
-  EXPECT_TRUE(PATHING::state().pending.empty());
+  EXPECT_EQ(PATHING::waitingRequests(), 0);
 }
 
 TEST_F(WorkersTest, AWorkerWalksItsPathWithASpeedRampAndTellsTheBuildingOnArrival) {
@@ -61,7 +62,13 @@ TEST_F(WorkersTest, AWorkerWalksItsPathWithASpeedRampAndTellsTheBuildingOnArriva
 
   PATHING::Tick();
   ASSERT_TRUE(w._hasPath);
-  EXPECT_EQ(w._waypoints, (std::vector<Point>{{0, 0}, {300, 0}}));
+  // From the corner of its own node to the node beside the building's footprint.
+  ASSERT_GE(w._waypoints.size(), 2u);
+  EXPECT_EQ(w._waypoints.front(), (Point{0, 0}));
+  const Point last = w._waypoints.back();
+  const Point lastFlat = PATHING::FromISO(last), corner = PATHING::FromISO({300, 0});
+  EXPECT_LE(std::abs(lastFlat.x - corner.x), 15);
+  EXPECT_LE(std::abs(lastFlat.y - corner.y), 15);
   std::vector<double> speeds;
   for (int i = 0; i < 4; ++i) {
     WORKERS::Tick();
@@ -80,7 +87,7 @@ TEST_F(WorkersTest, AWorkerWalksItsPathWithASpeedRampAndTellsTheBuildingOnArriva
   ASSERT_TRUE(b._hasWorker);
   EXPECT_GT(fastest, 1.9);
   EXPECT_LE(fastest, 2.05 + 1e-9);
-  EXPECT_LT(std::hypot(w.x() - 300, w.y()), WORKER::kArriveDistance + 2.1);  // one more step
+  EXPECT_LT(std::hypot(w.x() - last.x, w.y() - last.y), WORKER::kArriveDistance + 2.1);  // one more step
   EXPECT_TRUE(w._waypoints.empty());
 }
 
@@ -102,6 +109,29 @@ TEST_F(WorkersTest, ARestoredUpgradeCountsDownOnlyOnceItsWorkerHasWalkedThere) {
   ASSERT_TRUE(b._hasWorker);
   b.Tick(5);
   EXPECT_EQ(b._countdownUpgrade.Get(), 95);
+}
+
+TEST_F(WorkersTest, AWorkerWhoseJobLiesBehindABuildingWalksAroundItsCore) {
+  GLOBAL::_render() = true;
+  QUEUE::Spawn(0);
+  // A 70-square tower between the worker at (0, 0) and the job, on the flat x axis.
+  std::unique_ptr<BFOUNDATION> made = createBuilding(20);
+  BFOUNDATION& tower = BASE::adopt(std::move(made));
+  InstanceManager::addInstance(tower);
+  tower.Setup({{"t", 20}, {"id", 900}, {"X", 60}, {"Y", -35}, {"l", 1}});  // records hold flat points
+  PATHING::Tick();  // the placement's cost rebuild
+  BFOUNDATION& b = building(1, PATHING::ToISO({250, -35}));
+  ASSERT_TRUE(QUEUE::Add(job(b), &b));
+  WORKER& w = figure(0);
+  PATHING::Tick();
+  ASSERT_TRUE(w._hasPath);
+  EXPECT_GT(w._waypoints.size(), 2u);
+  for (const Point& p : w._waypoints) {
+    // Waypoints sit on node corners give or take 2 units: the nearest corner names the node.
+    const Point f = PATHING::FromISO(p);
+    const long nx = std::lround(f.x / 10) + 82, ny = std::lround(f.y / 10) + 66;
+    EXPECT_FALSE(nx >= 89 && nx <= 93 && ny >= 63 && ny <= 67) << f.x << "," << f.y;  // the tower's core
+  }
 }
 
 TEST_F(WorkersTest, AnIdleWorkerOnAPathCruisesAtSpeedOne) {
@@ -128,7 +158,7 @@ TEST_F(WorkersTest, FiguresTickOnlyWhileTheYardIsDrawn) {
   EXPECT_EQ(w._speed, 0);
 }
 
-TEST_F(WorkersTest, AnAbortedPathAnswerLeavesTheFigureWithoutAPath) {
+TEST_F(WorkersTest, AnAbortedPathAnswerLeavesTheFigureWithoutAPathUntilItsNewRequestIsAnswered) {
   QUEUE::Spawn(0);
   BFOUNDATION& b = building(1, {300, 0});
   ASSERT_TRUE(QUEUE::Add(job(b), &b));
@@ -139,6 +169,9 @@ TEST_F(WorkersTest, AnAbortedPathAnswerLeavesTheFigureWithoutAPath) {
   w.setWaypoints({{5, 5}}, nullptr, 1);
   EXPECT_FALSE(w._hasPath);
   EXPECT_TRUE(w._waypoints.empty());
+  EXPECT_EQ(PATHING::waitingRequests(), 1);  // it asked again
+  PATHING::Tick();
+  EXPECT_TRUE(w._hasPath);
 }
 
 TEST_F(WorkersTest, PathRequestsAreAnsweredOnTheNextTickAndDroppedRequestsAreAborted) {
@@ -153,7 +186,8 @@ TEST_F(WorkersTest, PathRequestsAreAnsweredOnTheNextTickAndDroppedRequestsAreAbo
   EXPECT_TRUE(answers.empty());
   PATHING::Tick();
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0].first, (PATHING::Waypoints{{10, -3}, {50, 60}}));
+  ASSERT_GE(answers[0].first.size(), 2u);
+  EXPECT_EQ(answers[0].first.back(), (Point{50, 60}));  // no building named: ends at the target point
   EXPECT_FALSE(answers[0].second);
   PATHING::Tick();
   EXPECT_EQ(answers.size(), 2u);
@@ -351,8 +385,8 @@ TEST_F(WorkersTest, SayingWithoutAFigureStepsTheFirstWorkerAside) {
   EXPECT_EQ(w._targetPosition, (Point{30, 170}));
   ASSERT_TRUE(w.bubble());
   EXPECT_EQ(bubbleText(w).text(), "Over here");
-  ASSERT_EQ(PATHING::state().pending.size(), 1u);
-  EXPECT_EQ(PATHING::state().pending[0].building, nullptr);
+  ASSERT_EQ(PATHING::waitingEntries().size(), 1u);
+  EXPECT_EQ(PATHING::waitingEntries()[0]->building.get(), nullptr);
 }
 
 TEST_F(WorkersTest, TheDrawingSitsAboveThePositionAndSortsByDepth) {
