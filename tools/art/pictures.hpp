@@ -32,6 +32,7 @@ enum class Role {
   Creature,  // sprite sheets: a column per facing, a row per step
   Worker,
   Icon,  // effect and siege pictures
+  Hud,   // the HUD's boards and button stones
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
