@@ -8,6 +8,7 @@
 #include "platform/text/text_field.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf {
 
@@ -16,7 +17,7 @@ class popup_prefab_help {
   popup_prefab_help() = delete;
   static constexpr const char* kArt = "popup_prefab_help";
   static clips::LibraryClipPtr Create() {
-    clips::LibraryClipPtr mc = clips::ClipLibrary::shared().create(kArt);
+    clips::LibraryClipPtr mc = uiLibrary().create(kArt);
     mc->child<TextField>("tTitle")->setText(KEYS::Get("prefab_help_title"));
     mc->child<TextField>("tBody")->setText(KEYS::Get("prefab_help_body"));
     mc->path<TextField>("bAction.tLabel")->setText(KEYS::Get("btn_close"));

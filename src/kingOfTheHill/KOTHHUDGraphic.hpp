@@ -6,6 +6,7 @@
 
 #include "platform/clips/clip_library.hpp"
 #include "platform/text/text_field.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf {
 
@@ -13,7 +14,7 @@ class KOTHHUDGraphic : public clips::LibraryClip {
  public:
   static constexpr const char* kArt = "KOTHHUDGraphic_CLIP";
   static std::shared_ptr<KOTHHUDGraphic> Create() {
-    clips::ClipLibrary& lib = clips::ClipLibrary::shared();
+    clips::ClipLibrary& lib = uiLibrary();
     if (!lib.bound(kArt)) lib.bind<KOTHHUDGraphic>(kArt);
     return lib.create<KOTHHUDGraphic>(kArt);
   }

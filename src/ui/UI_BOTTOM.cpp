@@ -19,6 +19,7 @@
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UiLibrary.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"
 
@@ -106,7 +107,7 @@ void StoneButton::setAlert(const std::string& text) {
   }
   _alert = text;
   if (!alertMC) {
-    alertMC = clips::ClipLibrary::shared().create("button_alert");
+    alertMC = uiLibrary().create("button_alert");
     alertMC->setMouseChildren(false);
     addChild(alertMC);
   } else {

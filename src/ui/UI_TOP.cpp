@@ -25,6 +25,7 @@
 #include "store/OfferSpot.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UiLibrary.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -86,7 +87,7 @@ void placeX(const DisplayObjectPtr& d, double x) {
 }  // namespace
 
 std::shared_ptr<UI_TOP> UI_TOP::Create() {
-  clips::ClipLibrary& lib = clips::ClipLibrary::shared();
+  clips::ClipLibrary& lib = uiLibrary();
   if (!lib.bound(kArt)) lib.bind<UI_TOP>(kArt);
   auto top = lib.create<UI_TOP>(kArt);
   const std::string& mode = GLOBAL::mode();
@@ -238,10 +239,10 @@ void UI_TOP::updateBuildMode() {
   SortButtonIcons();
 
   panel->child<DisplayObject>("bGift")->setVisible(true);
-  updateIconCounter("bGift", static_cast<int>(POPUPS::state().groups["gifts"].size()), true);
+  updateIconCounter("bGift", POPUPS::QueueCount("gifts"), true);
   panel->child<DisplayObject>("bInbox")->setVisible(true);
   updateIconCounter("bInbox", GLOBAL::_unreadMessages(), false);
-  const int alerts = static_cast<int>(POPUPS::state().groups["alerts"].size());
+  const int alerts = POPUPS::QueueCount("alerts");
   panel->child<DisplayObject>("bAlert")->setVisible(alerts > 0);
   updateIconCounter("bAlert", alerts, true);
 
@@ -337,7 +338,7 @@ void UI_TOP::Topup(int n) {
 
 void UI_TOP::OverchargeShow(int n) {
   if (!_popupWarning) {
-    _popupWarning = clips::ClipLibrary::shared().create("uitop_warning");
+    _popupWarning = uiLibrary().create("uitop_warning");
     addChild(_popupWarning);
   }
   const clips::LibraryClipPtr bubble = _popupWarning;

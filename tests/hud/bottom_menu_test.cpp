@@ -70,11 +70,11 @@ TEST_F(BottomMenuTest, ASecondGenerationOutpostHasKitsFirstAndAStoreAndMapWithou
   EXPECT_EQ(menu.x(), std::trunc(760 - (menu.wood->innerWidth() + 10)));
   EXPECT_EQ(menu.y(), std::trunc(670 - menu.wood->innerHeight() - 10));
 
-  // The kits button queues the help window.
+  // The kits button puts the help window through the popup queue.
   click(menu.bKits);
-  ASSERT_EQ(POPUPS::state().groups["now"].size(), 1u);
-  EXPECT_EQ(std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::state().groups["now"].front())->artName(),
-            "popup_prefab_help");
+  const auto shown = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->artName(), "popup_prefab_help");
 }
 
 TEST_F(BottomMenuTest, TheAshdeepMainYardHasBuildStoreAndMapOnTheStoneBoard) {

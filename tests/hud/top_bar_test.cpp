@@ -35,6 +35,10 @@ class TopBarTest : public test::HudTest {
     return top.mc()->path<DisplayObject>(path);
   }
   static TextField& text(const UI_TOP& top, const std::string& path) { return *top.mc()->path<TextField>(path); }
+  // A window waiting in a popup group.
+  static void queue(const std::string& group) {
+    POPUPS::Push(std::make_shared<Sprite>(), {}, nullptr, "", "", false, group);
+  }
   static void click(const DisplayObjectPtr& d) {
     MouseEvent e(events::kClick);
     d->dispatchEvent(e);
@@ -108,9 +112,9 @@ TEST_F(TopBarTest, CountersShowTheNumberUpToNineAndPlusFromTenMailAlwaysTheNumbe
   const Case cases[] = {{9, 25, 0, "9", "25", ""}, {10, 0, 12, "+", "", "+"}, {0, 1, 3, "", "1", "3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gifts);
-    POPUPS::state().groups.clear();
-    for (int i = 0; i < c.gifts; ++i) POPUPS::state().groups["gifts"].push_back(std::make_shared<Sprite>());
-    for (int i = 0; i < c.alerts; ++i) POPUPS::state().groups["alerts"].push_back(std::make_shared<Sprite>());
+    POPUPS::Setup();
+    for (int i = 0; i < c.gifts; ++i) queue("gifts");
+    for (int i = 0; i < c.alerts; ++i) queue("alerts");
     GLOBAL::_unreadMessages() = c.mails;
     auto top = makeBar();
     const auto counter = [&](const std::string& icon) {
@@ -131,7 +135,7 @@ TEST_F(TopBarTest, HiddenIconsTakeNoPlaceInTheColumn) {
   openEmptyYard();
   TUTORIAL::_stage() = 205;
   GLOBAL::_canInvite() = true;  // the build switch still keeps the invite icon hidden
-  POPUPS::state().groups["alerts"].push_back(std::make_shared<Sprite>());
+  queue("alerts");
   for (int map : {1, 2}) {
     SCOPED_TRACE(map);
     MapRoomManager::instance().setMapRoomVersion(map);
