@@ -32,7 +32,8 @@ enum class Role {
   Creature,  // sprite sheets: a column per facing, a row per step
   Worker,
   Icon,  // effect and siege pictures
-  Hud,   // the HUD's boards and button stones
+  StatusIcon,  // the marks over a monster: flame, heart, venom, acid
+  Hud,         // the HUD's boards and button stones
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
