@@ -2,6 +2,7 @@
 // A champion, as far as the clocks need it so far: a monster whose step reports when it
 // has finished.
 #include "monsters/MonsterBase.hpp"
+#include "shell/utils/SecNum.hpp"
 
 namespace qf {
 
@@ -9,6 +10,7 @@ class ChampionBase : public MonsterBase {
  public:
   // The longest catch-up step that passes none of its events: 1 while it roams the yard.
   virtual int tickLimit() const { return 1; }
+  SecNum _level{1};  // 1 to 6
 };
 
 }  // namespace qf

@@ -16,12 +16,14 @@ class CREATURES {
     std::vector<MonsterBase*> creatures;
     MonsterBase* guardian = nullptr;
     std::vector<ChampionBase*> guardianList;
+    ChampionBase* vodudaz = nullptr;  // the champion "G5", or none
   };
   static State& state() { return GameContext::current().service<State>(); }
   static std::vector<MonsterBase*>& _creatures() { return state().creatures; }
   static MonsterBase*& _guardian() { return state().guardian; }
   // The yard's champions, the current one among them.
   static std::vector<ChampionBase*>& _guardianList() { return state().guardianList; }
+  static ChampionBase*& _vodudaz() { return state().vodudaz; }
   // One simulation step of every defending monster.
   static void Tick() { CallTrace::note("CREATURES.Tick"); }
   // Forgets the yard's monsters (the yard teardown).
@@ -29,6 +31,7 @@ class CREATURES {
     state().creatures.clear();
     state().guardian = nullptr;
     state().guardianList.clear();
+    state().vodudaz = nullptr;
   }
 };
 

@@ -16,10 +16,13 @@ class QUESTS {
     value::Json global = value::Json::object();
     value::Json completed = value::Json::object();
     int checks = 0;
+    int shown = 0;  // quest windows asked for, until the window exists
   };
   static State& state() { return GameContext::current().service<State>(); }
   static value::Json& _global() { return state().global; }
   static value::Json& _completed() { return state().completed; }
+  // Opens the quest window (counted until the window exists).
+  static void Show() { ++state().shown; }
   // Looks for quests the counters now complete (the quest table comes with the quests).
   static void Check() { ++state().checks; }
   // A progress counter as a whole number; absent or unreadable reads 0.

@@ -11,6 +11,7 @@
 #include "platform/display/sprite.hpp"
 #include "platform/fx/ease.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "progression/UI_MISSIONMENU.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
@@ -77,8 +78,7 @@ void GLOBAL::RefreshScreen() {
   _SCREENCENTER() = Point{screen.x + w / 2, screen.y + h / 2};
   _SCREENHUD() =
       flagTruthy("appportal") ? Point{screen.x, screen.y + h} : Point{screen.x, screen.y + h - 208};
-  const UI_BOTTOM::State& bottom = UI_BOTTOM::state();
-  if (bottom.missions && !bottom.missionsOpen) _SCREENHUD() = Point{screen.x, screen.y + h - 30};
+  if (const auto& missions = UI_BOTTOM::_missions(); missions && !missions->_open) _SCREENHUD() = Point{screen.x, screen.y + h - 30};
   if (MAP::_GROUND()) {
     MAP::resizeViewRect();
     BFOUNDATION::updateAllRasterData();

@@ -17,6 +17,9 @@ class BUY {
   };
   static State& state() { return GameContext::current().service<State>(); }
 
+  // Asks the hosting page for its top-up dialog of a type ("daily"); recorded until the page
+  // dialogs come with the store.
+  static void Offers(const std::string& type) { record("Offers", type); }
   static void FBCAdd(const std::string& t) { record("FBCAdd", t); }
   static void FBCOfferDaily(const std::string& t) { record("FBCOfferDaily", t); }
   static void FBCOfferEarn(const std::string& t) { record("FBCOfferEarn", t); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,16 @@ class STORE {
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
     bool open = false;                  // the store window is open
     std::vector<std::string> speedUps;  // SpeedUp items asked for, until the window exists
+    // Store windows asked for, until the window exists: tab, page or scroll position, and
+    // the custom page's item codes.
+    struct Opened {
+      int tab = 1;
+      double page = 1;
+      std::vector<std::string> codes;
+    };
+    std::vector<Opened> opened;
   };
+  static State& state() { return GameContext::current().service<State>(); }
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
   static value::Json& _storeData() { return GameContext::current().service<State>().storeData; }
   // Page callback "fbcBuyItem": the page's answer to a Radud purchase; the wait box goes.
@@ -63,10 +73,21 @@ class STORE {
   static void SpeedUp(const std::string& item) {
     GameContext::current().service<State>().speedUps.push_back(item);
   }
+  // The click handler that opens the store at a tab and page, only in build mode; a main yard
+  // without a store building gets "str_notbuilt" instead.
+  static std::function<void()> Show(int tab = 1, double page = 1) {
+    return [tab, page] { open(tab, page, {}); };
+  }
+  // Opens the store on a tab at a page or scroll position (0 to 1), with a custom page of
+  // exactly the given items when there are any.
+  static void ShowB(int tab, double page = 0, const std::vector<std::string>& codes = {}) { open(tab, page, codes); }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);
   }
+
+ private:
+  static void open(int tab, double page, const std::vector<std::string>& codes);
 };
 
 }  // namespace qf

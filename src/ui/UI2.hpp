@@ -6,6 +6,7 @@
 
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "ui/UI_BOTTOM.hpp"
 
 namespace qf {
 
@@ -70,18 +71,6 @@ class UI2 {
     state().shown.push_back(name);
     if (name == "warning") _warning().visible = true;
   }
-};
-
-class UI_BOTTOM {
- public:
-  UI_BOTTOM() = delete;
-  struct State {
-    bool missions = false;      // the mission list exists
-    bool missionsOpen = false;  // and is open
-    int resizeCalls = 0;
-  };
-  static State& state() { return GameContext::current().service<State>(); }
-  static void Resize() { ++state().resizeCalls; }
 };
 
 }  // namespace qf

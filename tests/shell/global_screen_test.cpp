@@ -10,6 +10,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "progression/UI_MISSIONMENU.hpp"
 #include "platform/display/sprite.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GAME.hpp"
@@ -79,7 +80,8 @@ TEST_F(GlobalScreenTest, ScreenRectanglesAroundTheDesignArea) {
   GLOBAL::SetFlags({{"appportal", 1}});
   GLOBAL::RefreshScreen();
   EXPECT_EQ(GLOBAL::_SCREENHUD(), (Point{-120, 735}));
-  UI_BOTTOM::state().missions = true;  // a closed mission list
+  UI_BOTTOM::_missions() = std::make_shared<UI_MISSIONMENU>();
+  UI_BOTTOM::_missions()->_open = false;  // a folded mission list
   GLOBAL::RefreshScreen();
   EXPECT_EQ(GLOBAL::_SCREENHUD(), (Point{-120, 705}));
 

@@ -1,5 +1,7 @@
 #include "draw.hpp"
 
+#include "hud.hpp"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -764,6 +766,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Creature: drawCreature(p, pic); break;
       case Role::Icon: drawIcon(p, pic); break;
       case Role::StatusIcon: drawStatusIcon(p, pic); break;
+      case Role::Hud: drawHud(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -1,5 +1,7 @@
 #include "pictures.hpp"
 
+#include "hud.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -244,6 +246,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
     std::stable_sort(tables[t].begin(), tables[t].end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (const auto& [type, rec] : tables[t]) g.record(type, rec, t == 2);
   }
+  for (Picture& p : hudPictures()) g.claim(std::move(p));
   // Every other entry of the table, by its folder and name.
   for (const auto& [key, o] : g.art)
     if (auto geo = tableGeometry(o)) g.claim(fromKey(key, *geo));

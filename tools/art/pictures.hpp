@@ -33,6 +33,7 @@ enum class Role {
   Worker,
   Icon,  // effect and siege pictures
   StatusIcon,  // the marks over a monster: flame, heart, venom, acid
+  Hud,         // the HUD's boards and button stones
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -1,0 +1,91 @@
+#pragma once
+// The top bar of a yard's HUD. Its art has a frame for every load mode; the frame and the
+// mode's set-up are chosen once, when the bar is made, and stay for the bar's life.
+//   build modes ("build", "ibuild"): resource rows, Radud, experience, outposts, the social
+//     and alert icons, the offer buttons and slot, an extra icon beside the level plate;
+//   visiting modes: the owner's title and picture.
+// The attack and scout set-ups come with the attack panel.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clips/clip_library.hpp"
+#include "platform/display/event.hpp"
+#include "platform/fx/tween.hpp"
+
+namespace qf {
+
+class OfferSpot;
+
+class UI_TOP : public clips::LibraryClip {
+ public:
+  static constexpr const char* kArt = "UI_TOP_CLIP";
+  static constexpr double kRowBarWidth = 90;
+  static constexpr double kPointsBarWidth = 200;
+
+  // Chooses the frame and the mode's set-up, then updates once.
+  static std::shared_ptr<UI_TOP> Create();
+  ~UI_TOP() override;
+
+  // The title or the owner's name, and the owner's picture.
+  void Setup();
+  // Once a game second and after changes; nothing during the catch-up.
+  void Update();
+  // Lays the bar out in the visible area of the stage (HUD coordinates).
+  void resize(const Rect& area);
+  // Releases the handlers the build set-up attached.
+  void Clear();
+
+  // The click of resource row n's add button: the store's resources tab with that row's items.
+  void Topup(int n);
+  // The need-more-room bubble beside resource row n.
+  void OverchargeShow(int n);
+  void OverchargeHide();
+  // Redraws resource row n from the value its tween carries.
+  void UpdateTweenResourceText(int n);
+  // Places the visible icons of the column.
+  void SortButtonIcons();
+  // Puts the offers widget into its slot.
+  void InitOfferspot();
+  // The extra icon beside the level plate (build modes only).
+  void addIcon(const DisplayObjectPtr& icon);
+  void removeIcon(const DisplayObjectPtr& icon);
+  // The click action of a social or offer control, by its name.
+  std::function<void()> ButtonClick(const std::string& control);
+
+  clips::LibraryClipPtr mc() const { return child<clips::LibraryClip>("mc"); }
+  // The value row n (1 to 4) shows at this moment.
+  double rowValue(int n) const { return _resource.at(n - 1); }
+
+  clips::LibraryClipPtr _popupWarning;
+  std::vector<DisplayObjectPtr> _buttonIcons;
+  std::shared_ptr<OfferSpot> _offerspot;
+  DisplayObjectPtr _kothIcon;
+
+ private:
+  enum class SetUpKind { None, Build, Attack, Scout };
+  struct Hook {
+    std::weak_ptr<DisplayObject> target;
+    ListenerId id;
+  };
+
+  void setupBuildMode();
+  void updateBuildMode();
+  void SetPoints();
+  void updateIconCounter(const std::string& icon, int count, bool plusFromTen);
+  void showOwnerPicture();
+  void listen(const DisplayObjectPtr& target, const std::string& type, std::function<void()> fn);
+  std::shared_ptr<DisplayObject> mcPart(const std::string& path) const;
+  bool buildMode() const;
+
+  SetUpKind setUp_ = SetUpKind::None;
+  std::array<double, 4> _resource{};
+  std::vector<Hook> hooks_;
+  fx::TweenScope tweens_;  // after the values its tweens write, so it goes first
+};
+
+using UI_TOP_Ptr = std::shared_ptr<UI_TOP>;
+
+}  // namespace qf

@@ -1,0 +1,393 @@
+// The top bar in build mode against the devserver (rows, bars, experience, icons, counters,
+// offer buttons, the extra icon, top-ups, the over-capacity warning) and in the visiting
+// modes (the owner's title shown literally, the owner's picture fetched only from the
+// content server's image root).
+#include "ui/UI_TOP.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hud_fixture.hpp"
+#include "kingOfTheHill/KOTHHUDGraphic.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "platform/display/event.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "store/OfferSpot.hpp"
+#include "store/STORE.hpp"
+#include "ui/POPUPS.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class TopBarTest : public test::HudTest {
+ protected:
+  UI_TOP_Ptr makeBar() {
+    auto top = UI_TOP::Create();
+    GLOBAL::_layerUI()->addChild(top);
+    top->Setup();
+    return top;
+  }
+  static std::shared_ptr<DisplayObject> part(const UI_TOP& top, const std::string& path) {
+    return top.mc()->path<DisplayObject>(path);
+  }
+  static TextField& text(const UI_TOP& top, const std::string& path) { return *top.mc()->path<TextField>(path); }
+  // A window waiting in a popup group.
+  static void queue(const std::string& group) {
+    POPUPS::Push(std::make_shared<Sprite>(), {}, nullptr, "", "", false, group);
+  }
+  static void click(const DisplayObjectPtr& d) {
+    MouseEvent e(events::kClick);
+    d->dispatchEvent(e);
+  }
+};
+
+TEST_F(TopBarTest, AStarterYardsRowsReadTheServersAmountsAndMoveToNewOnesInHalfASecond) {
+  openOwnYard();
+  BASE::_credits().Set(12345);
+  auto top = makeBar();
+  EXPECT_EQ(top->currentLabel(), "build");
+  top->Update();
+  advance(500);
+  EXPECT_EQ(text(*top, "mcR1.tR").text(), "1,600");
+  EXPECT_EQ(text(*top, "mcR2.tR").text(), "1,600");
+  EXPECT_TRUE(text(*top, "mcR1.tR").getTextFormat(0, 5).bold.value_or(false));
+  EXPECT_EQ(text(*top, "mcR5.tR").text(), "12,345");
+  EXPECT_EQ(text(*top, "mcR1.tName").text(), "Twigs");
+
+  // A tween runs linearly; a new update replaces it from where the row stands.
+  BASE::_resources().amount(1).Set(600);
+  top->Update();
+  advance(250);
+  EXPECT_NEAR(top->rowValue(1), 1100, 1);
+  BASE::_resources().amount(1).Set(2600);
+  top->Update();
+  advance(1);
+  EXPECT_NEAR(top->rowValue(1), 1100, 5);
+  advance(499);
+  EXPECT_EQ(top->rowValue(1), 2600);
+  EXPECT_EQ(text(*top, "mcR1.tR").text(), "2,600");
+}
+
+TEST_F(TopBarTest, TheFillBarIsNinetyPixelsAtTheCapAndEmptyWithoutOne) {
+  openEmptyYard();
+  struct Case {
+    double amount, cap, width;
+  };
+  const Case cases[] = {{500, 0, 0}, {5000, 1000, 90}, {500, 1000, 45}, {333, 1000, 29}, {1000, 1000, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.amount) + " of " + std::to_string(c.cap));
+    give(3, c.amount, c.cap);
+    auto top = makeBar();
+    advance(500);
+    EXPECT_DOUBLE_EQ(part(*top, "mcR3.mcBar")->width(), c.width);
+    EXPECT_EQ(text(*top, "mcR3.tR").text(), GLOBAL::FormatNumber(c.amount));
+  }
+}
+
+TEST_F(TopBarTest, TheExperienceBarGrowsToTheShareOfTheLevelInAnElasticTween) {
+  openEmptyYard();
+  const BaseLevelInfo level = BASE::BaseLevel();
+  ASSERT_GT(level.upper, level.lower);
+  BASE::_basePoints() = static_cast<double>(level.lower + (level.upper - level.lower) / 4);
+  auto top = makeBar();
+  advance(600);
+  const BaseLevelInfo now = BASE::BaseLevel();
+  EXPECT_DOUBLE_EQ(part(*top, "mcPoints.mcBar")->width(),
+                   std::trunc(200.0 / (now.upper - now.lower) * (now.points - now.lower)));
+  EXPECT_NEAR(part(*top, "mcPoints.mcBar")->width(), 50, 1);
+  EXPECT_EQ(text(*top, "mcPoints.mcLevel").text(), std::to_string(now.level));
+}
+
+TEST_F(TopBarTest, CountersShowTheNumberUpToNineAndPlusFromTenMailAlwaysTheNumber) {
+  openEmptyYard();
+  TUTORIAL::_stage() = 205;
+  struct Case {
+    int gifts, mails, alerts;
+    const char *gift, *mail, *alert;
+  };
+  const Case cases[] = {{9, 25, 0, "9", "25", ""}, {10, 0, 12, "+", "", "+"}, {0, 1, 3, "", "1", "3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gifts);
+    POPUPS::Setup();
+    for (int i = 0; i < c.gifts; ++i) queue("gifts");
+    for (int i = 0; i < c.alerts; ++i) queue("alerts");
+    GLOBAL::_unreadMessages() = c.mails;
+    auto top = makeBar();
+    const auto counter = [&](const std::string& icon) {
+      const auto mc = part(*top, icon + ".mcCounter");
+      return mc->visible() ? text(*top, icon + ".mcCounter.t").text() : std::string();
+    };
+    EXPECT_EQ(counter("bGift"), c.gift);
+    EXPECT_EQ(counter("bInbox"), c.mail);
+    EXPECT_EQ(counter("bAlert"), c.alert);
+    EXPECT_EQ(part(*top, "bGift.mcSpinner")->visible(), c.gifts > 0);
+    EXPECT_TRUE(part(*top, "bGift")->visible());
+    EXPECT_EQ(part(*top, "bAlert")->visible(), c.alerts > 0);
+    EXPECT_FALSE(part(*top, "bInvite")->visible());
+  }
+}
+
+TEST_F(TopBarTest, HiddenIconsTakeNoPlaceInTheColumn) {
+  openEmptyYard();
+  TUTORIAL::_stage() = 205;
+  GLOBAL::_canInvite() = true;  // the build switch still keeps the invite icon hidden
+  queue("alerts");
+  for (int map : {1, 2}) {
+    SCOPED_TRACE(map);
+    MapRoomManager::instance().setMapRoomVersion(map);
+    auto top = makeBar();
+    const double first = map == 2 ? 230 : 195;
+    EXPECT_EQ(Point(part(*top, "bGift")->x(), part(*top, "bGift")->y()), Point(9, first));
+    EXPECT_EQ(part(*top, "bInbox")->y(), first + 55);
+    EXPECT_EQ(part(*top, "bAlert")->y(), first + 110);
+    EXPECT_EQ(part(*top, "mcOutposts")->visible(), map == 2);
+  }
+}
+
+TEST_F(TopBarTest, BeforeStageTwoHundredTheIconsOffersAndAddButtonsAreHidden) {
+  openEmptyYard();
+  GLOBAL::SetFlags({{"showFBCEarn", 1}, {"showFBCDaily", 1}});
+  for (int stage : {199, 200}) {
+    SCOPED_TRACE(stage);
+    TUTORIAL::_stage() = stage;
+    auto top = makeBar();
+    const bool shown = stage >= 200;
+    for (const char* p : {"bGift", "bInbox", "bEarn", "bDailyDeal", "mcR1.bAdd", "mcR4.bAdd", "mcR5.bAdd"})
+      EXPECT_EQ(part(*top, p)->visible(), shown) << p;
+  }
+}
+
+TEST_F(TopBarTest, TheDailyDealTakesTheEarnButtonsPlaceAndMovesWithTheExtraIcon) {
+  openEmptyYard();
+  TUTORIAL::_stage() = 205;
+  GLOBAL::SetFlags({{"showFBCEarn", 0}, {"showFBCDaily", 1}});
+  auto top = makeBar();
+  EXPECT_FALSE(part(*top, "bEarn")->visible());
+  EXPECT_EQ(part(*top, "bDailyDeal")->x(), 358);
+
+  auto icon = KOTHHUDGraphic::Create();
+  top->addIcon(icon);
+  EXPECT_EQ(icon->parent(), top->mc().get());
+  EXPECT_EQ(Point(icon->x(), icon->y()), Point(222, 0));
+  EXPECT_EQ(part(*top, "bDailyDeal")->x(), 493);
+  EXPECT_EQ(part(*top, "mcR5")->x(), 284);
+  EXPECT_EQ(part(*top, "bOfferSpot")->x(), 502);
+  top->Update();  // no Vodudaz: inactive, no level
+  EXPECT_EQ(icon->currentLabel(), "inactive");
+  EXPECT_FALSE(icon->child<TextField>("tLevel")->visible());
+
+  top->removeIcon(icon);
+  EXPECT_EQ(icon->parent(), nullptr);
+  EXPECT_EQ(top->_kothIcon, nullptr);
+  EXPECT_EQ(part(*top, "bDailyDeal")->x(), 436);
+  EXPECT_EQ(part(*top, "mcR5")->x(), 227);
+
+  // The extra icon belongs to build mode only.
+  GLOBAL::setMode("view");
+  top->addIcon(icon);
+  EXPECT_EQ(icon->parent(), nullptr);
+}
+
+TEST_F(TopBarTest, TopUpsOpenTheResourcesTabOnTheRowsThreeItems) {
+  openEmptyYard();
+  GLOBAL::_bStore() = nullptr;
+  useYardType(EnumYardType::OUTPOST);  // no store building needed
+  auto top = makeBar();
+  struct Case {
+    int row;
+    double scroll;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {{1, 0, {"BR11", "BR12", "BR13"}},
+                        {3, 0.8, {"BR31", "BR32", "BR33"}},
+                        {4, 1, {"BR41", "BR42", "BR43"}}};
+  for (const Case& c : cases) {
+    click(part(*top, "mcR" + std::to_string(c.row) + ".bAdd"));
+    ASSERT_FALSE(STORE::state().opened.empty());
+    const auto& opened = STORE::state().opened.back();
+    EXPECT_EQ(opened.tab, 2);
+    EXPECT_NEAR(opened.page, c.scroll, 1e-9);
+    EXPECT_EQ(opened.codes, c.codes);
+  }
+
+  // Once cleared, the bar's controls do nothing.
+  const std::size_t before = STORE::state().opened.size();
+  top->Clear();
+  click(part(*top, "mcR2.bAdd"));
+  EXPECT_EQ(STORE::state().opened.size(), before);
+}
+
+TEST_F(TopBarTest, AnAshdeepYardShowsItsOwnNamesTopUpsAndWarning) {
+  GLOBAL::_loadmode() = "ibuild";
+  useYardType(EnumYardType::ASHDEEP_YARD);
+  openEmptyYard();
+  GLOBAL::_bStore() = nullptr;
+  auto top = makeBar();
+  EXPECT_EQ(top->currentLabel(), "ibuild");
+  EXPECT_EQ(text(*top, "mcR1.tName").text(), "Bone");
+  EXPECT_EQ(text(*top, "mcR4.tName").text(), "Magma");
+  EXPECT_EQ(text(*top, "mcPoints.tName").text(), "ASHDEEP");
+
+  top->Topup(2);
+  ASSERT_FALSE(STORE::state().opened.empty());
+  EXPECT_EQ(STORE::state().opened.back().codes, (std::vector<std::string>{"BR21I", "BR22I", "BR23I"}));
+
+  top->OverchargeShow(2);
+  ASSERT_TRUE(top->_popupWarning);
+  const auto bubble = top->_popupWarning;
+  EXPECT_EQ(bubble->child<TextField>("tText")->text(), "Need more vaults");
+  EXPECT_EQ(Point(bubble->x(), bubble->y()), Point(150, 102));
+  advance(600);
+  EXPECT_EQ(bubble->x(), 125);
+  top->OverchargeShow(3);  // re-placed and restarted, the same bubble
+  EXPECT_EQ(top->_popupWarning, bubble);
+  EXPECT_EQ(Point(bubble->x(), bubble->y()), Point(150, 143));
+  advance(600);
+  advance(4000);
+  EXPECT_TRUE(top->_popupWarning);
+  advance(500);
+  advance(1);
+  EXPECT_FALSE(top->_popupWarning);
+  EXPECT_EQ(bubble->parent(), nullptr);
+  // The experience bar is there in Ashdeep yards too.
+  EXPECT_TRUE(top->mc()->findChild<DisplayObject>("mcPoints.mcBar"));
+}
+
+TEST_F(TopBarTest, TheMainRealmWarningAndTitle) {
+  openEmptyYard();
+  auto top = makeBar();
+  EXPECT_EQ(text(*top, "mcPoints.tName").text(), "QUILLFEN");
+  top->OverchargeShow(1);
+  EXPECT_EQ(top->_popupWarning->child<TextField>("tText")->text(), "Need more room");
+  EXPECT_EQ(top->_popupWarning->y(), 61);
+}
+
+TEST_F(TopBarTest, DuringTheCatchUpTheBarChangesNothing) {
+  openEmptyYard();
+  auto top = makeBar();
+  advance(500);
+  const std::string shown = text(*top, "mcR1.tR").text();
+  BASE::_resources().amount(1).Set(777);
+  GLOBAL::_catchup() = true;
+  top->Update();
+  advance(500);
+  EXPECT_EQ(text(*top, "mcR1.tR").text(), shown);
+}
+
+TEST_F(TopBarTest, TheOffersSlotHidesItselfWhenThereIsNoOffer) {
+  openEmptyYard();
+  auto top = makeBar();
+  top->InitOfferspot();
+  const auto slot = top->mc()->child<Sprite>("bOfferSpot");
+  EXPECT_TRUE(slot->visible());
+  EXPECT_TRUE(slot->buttonMode());
+  ASSERT_TRUE(top->_offerspot);
+  EXPECT_FALSE(top->_offerspot->visible());
+  EXPECT_FALSE(top->_offerspot->mouseEnabled());
+  EXPECT_EQ(slot->numChildren(), 0);
+}
+
+TEST_F(TopBarTest, ResizePlacesTheBarAndItsTogglesByMode) {
+  openEmptyYard();
+  auto top = makeBar();
+  top->resize(Rect{-20, -10, 800, 600});
+  EXPECT_EQ(Point(top->x(), top->y()), Point(-10, -6));
+  EXPECT_EQ(top->child<DisplayObject>("mcProtected")->x(), 675);
+  EXPECT_EQ(top->child<DisplayObject>("mcBuffHolder")->x(), 600);
+  EXPECT_EQ(top->child<DisplayObject>("mcSave")->x(), 640);
+  EXPECT_EQ(top->child<DisplayObject>("mcMusic")->x(), 760);
+  GLOBAL::setMode("attack");
+  top->resize(Rect{0, 0, 800, 600});
+  EXPECT_EQ(top->child<DisplayObject>("mcSave")->x(), 738);
+  EXPECT_EQ(top->child<DisplayObject>("mcMusic")->x(), 762);
+}
+
+// --- visiting ---
+
+class VisitTopBarTest : public TopBarTest {
+ protected:
+  void SetUp() override {
+    TopBarTest::SetUp();
+    openEmptyYard();
+    GLOBAL::setMode("view");
+    GLOBAL::_loadmode() = "view";
+  }
+};
+
+TEST_F(VisitTopBarTest, TheOwnersNameIsUpperCasedAndShownLiterally) {
+  struct Case {
+    const char *name, *title;
+  };
+  const Case cases[] = {{"Bess", "BESS' YARD"},
+                        {"MOSS", "MOSS' YARD"},
+                        {"Bob", "BOB'S YARD"},
+                        {"<b>x</b>", "<B>X</B>'S YARD"},
+                        {"Bo&Co", "BO&CO'S YARD"},
+                        {"&amp;", "&AMP;'S YARD"},
+                        {"", "QUILLFEN"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BASE::_ownerName() = c.name;
+    auto top = makeBar();
+    EXPECT_EQ(top->currentLabel(), "view");
+    // Markup in the name would leave only "X" behind.
+    EXPECT_EQ(text(*top, "mcPoints.tName").text(), c.title);
+  }
+}
+
+TEST_F(VisitTopBarTest, TheExperienceBarIsNotTouched) {
+  auto top = makeBar();
+  const double before = part(*top, "mcPoints.mcBar")->width();
+  top->Update();
+  advance(600);
+  EXPECT_EQ(part(*top, "mcPoints.mcBar")->width(), before);
+}
+
+TEST_F(VisitTopBarTest, APictureIsFetchedOnlyUnderTheImageRoot) {
+  test::DevServer& elsewhere = startOther();
+  BASE::_ownerName() = "Ann";
+  BASE::_ownerPic() = elsewhere.baseUrl() + "assets/avatars/7.png";
+  auto away = makeBar();
+  drainImages();
+  EXPECT_EQ(asked(elsewhere, "/assets/avatars/7.png"), 0);
+  EXPECT_EQ(asked(server, "/assets/avatars/7.png"), 0);
+  EXPECT_EQ(away->mc()->path<Sprite>("mcPic.mcBG")->numChildren(), 0);
+
+  BASE::_ownerPic() = server.baseUrl() + "assets/avatars/7.png";
+  auto home = makeBar();
+  drainImages();
+  EXPECT_EQ(asked(server, "/assets/avatars/7.png"), 1);
+  EXPECT_EQ(home->mc()->path<Sprite>("mcPic.mcBG")->numChildren(), 1);
+
+  // Both portal flags: the social picture service, which has no address unless configured.
+  GLOBAL::SetFlags({{"appportal", 1}, {"gameportal", 1}});
+  BASE::_loadedFBID() = 4242;
+  BASE::_ownerPic() = server.baseUrl() + "assets/avatars/8.png";
+  auto portal = makeBar();
+  drainImages();
+  EXPECT_EQ(asked(server, "/assets/avatars/8.png"), 0);
+  EXPECT_EQ(portal->mc()->path<Sprite>("mcPic.mcBG")->numChildren(), 0);
+}
+
+TEST_F(VisitTopBarTest, WorldMapYardsTakeAPlainPathBelowTheImageRoot) {
+  GLOBAL::_loadmode() = "wmview";
+  GLOBAL::setMode("wmview");
+  for (const char* path : {"../api/x.png", "http://elsewhere/x.png"}) {
+    BASE::_ownerPic() = path;
+    makeBar();
+    drainImages();
+  }
+  BASE::_ownerPic() = "wm/tribe3.png";
+  auto top = makeBar();
+  drainImages();
+  EXPECT_EQ(asked(server, "/assets/wm/tribe3.png"), 1);
+  EXPECT_EQ(asked(server, "/api/x.png"), 0);
+  EXPECT_EQ(top->mc()->path<Sprite>("mcPic.mcBG")->numChildren(), 1);
+}
+
+}  // namespace
+}  // namespace qf
