@@ -95,15 +95,11 @@ void OverSpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT
   const bool scaled = a256 < 256;
   const V16 av = hn::Set(D16(), static_cast<std::uint16_t>(a256));
   const V32 zero = hn::Zero(d);
-  const V32 opaque = hn::Set(d, 0xFF000000u);
   eachVector(dst, src, n, [&](std::uint32_t* HWY_RESTRICT to, const std::uint32_t* HWY_RESTRICT from) {
     V32 sv = hn::LoadU(d, from);
-    // A clear source leaves the destination as it is; an opaque one (unscaled) replaces it.
+    // A clear source leaves the destination as it is. (Opaque stretches are copied by the
+    // callers that know them; a test here costs the mixed pixels more than it saves.)
     if (hn::AllTrue(d, hn::Eq(sv, zero))) return;
-    if (!scaled && hn::AllTrue(d, hn::Eq(hn::And(sv, opaque), opaque))) {
-      hn::StoreU(sv, d, to);
-      return;
-    }
     if (scaled) sv = scaleBy(sv, av);
     hn::StoreU(overPixels(hn::LoadU(d, to), sv), d, to);
   });
