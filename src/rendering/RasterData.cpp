@@ -358,7 +358,8 @@ void Renderer::paintClip(const IntRect& clip) {
   for (std::size_t i = n; i-- > 0;) {
     const RasterData& item = *p.order[i];
     WholePixelDraw d;
-    if (!wholePixel(item, d)) {
+    // (Pictures outside the clip take the usual way, which leaves at once.)
+    if (!wholePixel(item, d) || d.dest.empty()) {
       p.itemSpans[i] = {kWhole, kWhole};
       continue;
     }
@@ -398,7 +399,6 @@ void Renderer::paintClip(const IntRect& clip) {
     wholePixel(item, d);
     const std::span<const RowSpan> only(p.spans.data() + begin, end - begin);
     if (d.plain) {
-      if (d.dest.empty()) continue;
       canvas_->mergePixels(*d.src, {d.dest.x - d.x, d.dest.y - d.y, d.dest.width, d.dest.height},
                            {double(d.dest.x), double(d.dest.y)}, item.alpha_ >> 24, &only);
     } else {
