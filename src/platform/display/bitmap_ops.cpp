@@ -35,10 +35,18 @@ void keepOpaqueExcept(BitmapData& b, const IntRect& area, const IntRect& inner, 
       continue;
     }
     const int i0 = std::max(c.x, inner.x), i1 = std::min(c.x + c.width, inner.x + inner.width);
-    orPart(y, c.x, std::min(i0, c.x + c.width));
-    orPart(y, std::max(i1, c.x), c.x + c.width);
+    // Pieces that touch join into one pass: the edges outside inner and the spans in it.
+    int from = 0, to = 0;
+    auto add = [&](int a, int b) {
+      if (a >= b) return;
+      if (a != to) orPart(y, from, to), from = a;
+      to = b;
+    };
+    add(c.x, i0);
     while (sp != end && sp->y < y) ++sp;
-    for (; sp != end && sp->y == y; ++sp) orPart(y, std::max(sp->x0, i0), std::min(sp->x1, i1));
+    for (; sp != end && sp->y == y; ++sp) add(std::max(sp->x0, i0), std::min(sp->x1, i1));
+    add(std::max(i1, c.x), c.x + c.width);
+    orPart(y, from, to);
   }
 }
 // Clears the part of area outside inner (what an alpha blend of clear pixels does).
