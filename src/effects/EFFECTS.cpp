@@ -196,8 +196,15 @@ void EFFECTS::SplatParticle(double size, double x, double y, double angle, doubl
   s.items[s.itemCount++] = std::move(item);
 }
 
+bool EFFECTS::quiet() {
+  const State& s = state();
+  return s.tmpSplatCount <= 0 && s.items.empty() && s.trash.empty() && !s.hooks.lasersTick &&
+         !s.hooks.resourceBombsTick;
+}
+
 void EFFECTS::Tick() {
   CallTrace::note("EFFECTS.Tick");
+  if (quiet()) return;
   State& s = state();
   if (s.tmpSplatCount > 0) --s.tmpSplatCount;
   const bool rendering = GLOBAL::_render();

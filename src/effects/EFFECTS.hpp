@@ -83,6 +83,8 @@ class EFFECTS {
   // Ages the saved decals by the catch-up time, drops the expired ones and stamps the rest.
   static void Process(std::int64_t seconds);
   static void Tick();
+  // Whether Tick() has nothing to move, fade or count down.
+  static bool quiet();
 
   static void CreepSplat(const std::string& creatureID, double x, double y);
   static void SplatParticle(double size, double x, double y, double angle, double speed);

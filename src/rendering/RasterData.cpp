@@ -286,10 +286,127 @@ void Renderer::render(std::span<const IntRect> regions) {
     if (IntRect c = r.intersect(canvas_->rect()); !c.empty()) clips_.push_back(c);
   if (clips_.empty()) return;
   canvas_->lock();
-  for (const std::vector<RasterData*>* list : {&l.unsorted, &l.sorted})
-    for (const RasterData* item : *list)
-      for (const IntRect& clip : clips_) paint(*item, clip);
+  pass_.order.clear();
+  pass_.order.insert(pass_.order.end(), l.unsorted.begin(), l.unsorted.end());
+  pass_.order.insert(pass_.order.end(), l.sorted.begin(), l.sorted.end());
+  // The clips do not overlap, so each is painted on its own.
+  for (const IntRect& clip : clips_) paintClip(clip);
   canvas_->unlock();
+}
+
+namespace {
+// A picture drawn as a whole-pixel copy: where it lands and whether it is copied plainly.
+struct WholePixelDraw {
+  const BitmapData* src = nullptr;
+  IntRect dest;        // within the clip
+  int x = 0, y = 0;    // the picture's top left on the canvas
+  bool plain = false;  // mergePixels, else draw() with the item's blend mode
+};
+
+bool inPixelRange(double v) { return v == v && v > -1e9 && v < 1e9; }
+
+// Bits [a, b) of a row of the cover.
+inline void coverBits(std::uint64_t* row, int a, int b) {
+  while (a < b) {
+    const int w = a >> 6, lo = a & 63, hi = std::min(64, lo + (b - a));
+    const std::uint64_t mask = (hi == 64 ? ~0ull : ((1ull << hi) - 1)) & (~0ull << lo);
+    row[w] |= mask;
+    a += hi - lo;
+  }
+}
+// The first x in [x, b) whose bit is `set`, else b.
+[[gnu::always_inline]] inline int nextBit(const std::uint64_t* row, int x, int b, bool set) {
+  if (x >= b) return b;
+  int w = x >> 6;
+  std::uint64_t bits = (set ? row[w] : ~row[w]) & (~0ull << (x & 63));
+  while (!bits) {
+    if (++w << 6 >= b) return b;
+    bits = set ? row[w] : ~row[w];
+  }
+  return std::min(b, (w << 6) + std::countr_zero(bits));
+}
+}  // namespace
+
+void Renderer::paintClip(const IntRect& clip) {
+  Pass& p = pass_;
+  const std::size_t n = p.order.size();
+  const int words = (clip.width + 63) / 64;
+  p.cover.assign(static_cast<std::size_t>(words) * clip.height, 0);
+  p.spans.clear();
+  p.itemSpans.assign(n, {0, 0});
+  constexpr std::uint32_t kWhole = ~0u;
+  const BitmapData* canvas = canvas_.get();
+  auto wholePixel = [&](const RasterData& item, WholePixelDraw& d) {
+    if (!item.pt_ || item.filter_ || item.scaleX_ != 100 || item.scaleY_ != 100) return false;
+    const BitmapDataPtr* bmp = std::get_if<BitmapDataPtr>(&item.data_);
+    if (!bmp || !*bmp || (*bmp)->disposed() || bmp->get() == canvas) return false;
+    const Point& pt = *item.pt_;
+    if (!inPixelRange(pt.x) || !inPixelRange(pt.y)) return false;
+    d.src = bmp->get();
+    d.plain = !item.blendMode_;
+    if (d.plain) {
+      if ((item.alpha_ >> 24) == 0) return false;
+      d.x = static_cast<int>(std::floor(pt.x)), d.y = static_cast<int>(std::floor(pt.y));
+    } else {
+      // The draw's nearest sampling at pixel centres.
+      d.x = static_cast<int>(-std::floor(0.5 - pt.x)), d.y = static_cast<int>(-std::floor(0.5 - pt.y));
+    }
+    d.dest = IntRect{d.x, d.y, d.src->width(), d.src->height()}.intersect(clip);
+    return true;
+  };
+  // Top down: what each whole-pixel picture shows past the opaque pictures above it.
+  for (std::size_t i = n; i-- > 0;) {
+    const RasterData& item = *p.order[i];
+    WholePixelDraw d;
+    // (Pictures outside the clip take the usual way, which leaves at once.)
+    if (!wholePixel(item, d) || d.dest.empty()) {
+      p.itemSpans[i] = {kWhole, kWhole};
+      continue;
+    }
+    const auto begin = static_cast<std::uint32_t>(p.spans.size());
+    for (int y = d.dest.y; y < d.dest.y + d.dest.height; ++y) {
+      const std::uint64_t* row = p.cover.data() + static_cast<std::size_t>(y - clip.y) * words;
+      const int end = d.dest.x + d.dest.width - clip.x;
+      for (int x = d.dest.x - clip.x; x < end;) {
+        const int a = nextBit(row, x, end, false);
+        if (a >= end) break;
+        const int b = nextBit(row, a, end, true);
+        p.spans.push_back({y, clip.x + a, clip.x + b});
+        x = b;
+      }
+    }
+    p.itemSpans[i] = {begin, static_cast<std::uint32_t>(p.spans.size())};
+    // A plain opaque pixel replaces whatever lies under it.
+    const PixelRuns* runs = d.plain && (item.alpha_ >> 24) == 255 ? d.src->builtRuns() : nullptr;
+    if (!runs) continue;
+    for (int y = d.dest.y; y < d.dest.y + d.dest.height; ++y) {
+      std::uint64_t* row = p.cover.data() + static_cast<std::size_t>(y - clip.y) * words;
+      const int shift = d.x - clip.x;
+      runs->forEach(y - d.y, d.dest.x - d.x, d.dest.x + d.dest.width - d.x, [&](int a, int b, PixelRuns::Kind k) {
+        if (k == PixelRuns::Opaque) coverBits(row, a + shift, b + shift);
+      });
+    }
+  }
+  // Bottom up: paint.
+  for (std::size_t i = 0; i < n; ++i) {
+    const RasterData& item = *p.order[i];
+    const auto [begin, end] = p.itemSpans[i];
+    if (begin == kWhole) {
+      paint(item, clip);
+      continue;
+    }
+    WholePixelDraw d;
+    wholePixel(item, d);
+    const std::span<const RowSpan> only(p.spans.data() + begin, end - begin);
+    if (d.plain) {
+      canvas_->mergePixels(*d.src, {d.dest.x - d.x, d.dest.y - d.y, d.dest.width, d.dest.height},
+                           {double(d.dest.x), double(d.dest.y)}, item.alpha_ >> 24, &only);
+    } else {
+      Matrix m = Matrix::scaling(1, 1);
+      m.translate(item.pt_->x, item.pt_->y);
+      canvas_->draw(*d.src, m, {}, *item.blendMode_, &clip, false, &only);
+    }
+  }
 }
 
 void Renderer::paint(const RasterData& item, const IntRect& clip) {

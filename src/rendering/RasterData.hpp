@@ -13,6 +13,7 @@
 #include "platform/display/damage.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/geometry.hpp"
+#include "platform/display/pixel_runs.hpp"
 #include "platform/fx/filters.hpp"
 
 namespace qf {
@@ -133,9 +134,20 @@ class Renderer {
   void sortIfNeeded();
   void record(const RasterData& item);
   void paint(const RasterData& item, const IntRect& clip);
+  // Paints the items into one clip, leaving out what opaque pictures above them cover.
+  void paintClip(const IntRect& clip);
   BitmapDataPtr canvas_;
   Rect viewRect_;
   std::vector<IntRect> clips_;  // the regions being painted, cut to the canvas
+  // Per painted clip: the items in painting order, a bit per clip pixel that an opaque
+  // picture above covers, and the spans each whole-pixel picture still has to draw.
+  struct Pass {
+    std::vector<const RasterData*> order;
+    std::vector<std::uint64_t> cover;
+    std::vector<RowSpan> spans;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> itemSpans;
+  };
+  Pass pass_;
   DrawnItems items_;
   DirtyRegion painted_;
   IntRect lastRegion_;

@@ -6,11 +6,6 @@ namespace {
 bool contextGone = false;
 }
 
-GameContext& GameContext::current() {
-  static GameContext context;
-  return context;
-}
-
 GameContext* GameContext::live() { return contextGone ? nullptr : &current(); }
 
 void GameContext::reset() { current().destroyAll(); }

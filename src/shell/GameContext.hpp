@@ -19,7 +19,11 @@ class HttpClient;
 
 class GameContext {
  public:
-  static GameContext& current();
+  // Inline: every hub's state goes through here, many times a simulated second.
+  static GameContext& current() {
+    static GameContext context;
+    return context;
+  }
   // The context, or nullptr once it has been destroyed at program exit (for destructors).
   static GameContext* live();
 

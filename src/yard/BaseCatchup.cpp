@@ -28,6 +28,7 @@
 #include "shell/StepClock.hpp"
 #include "projectiles/PROJECTILES.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "store/STORE.hpp"
@@ -239,9 +240,15 @@ void BASE::ProcessC(std::int64_t target) {
     // The yard and the mode stay as they are within a step; asking once per step keeps the
     // per-second loop of a long catch-up cheap.
     const bool mainYard = isMainYard(), wildMonsters = wildMonsterMode();
+    // Effects and updates with nothing due stay so through the step (the clock stands still
+    // in it and the placeholder neighbours below touch neither): their seconds are skipped
+    // unless a check records the calls.
+    const bool quiet = !CallTrace::on() && EFFECTS::quiet() && UPDATES::quiet();
     for (std::int64_t i = 0; i < s; ++i) {
-      EFFECTS::Tick();
-      UPDATES::Check();
+      if (!quiet) {
+        EFFECTS::Tick();
+        UPDATES::Check();
+      }
       if (mainYard) MONSTERBAITER::Tick();
       if (wildMonsters) WMBASE::Tick();
     }

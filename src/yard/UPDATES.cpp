@@ -187,6 +187,14 @@ void UPDATES::Check() {
   if (!_catchupList().empty() && !GLOBAL::_catchup()) Catchup();
 }
 
+bool UPDATES::quiet() {
+  if (!GLOBAL::_save()) return true;
+  const double now = static_cast<double>(GLOBAL::Timestamp());
+  for (const Queued& q : _updates())
+    if (q.data[0].get<double>() <= now) return false;
+  return _catchupList().empty() || GLOBAL::_catchup();
+}
+
 bool UPDATES::Action(const Queued& record) {
   if (!GLOBAL::_save() || inAshdeep()) return false;
   _applied().push_back(record.data);

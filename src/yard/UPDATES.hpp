@@ -56,6 +56,8 @@ class UPDATES {
   static void Process(const json::Json& entries);
   // Applies the due records, once per game second and in each catch-up step.
   static void Check();
+  // Whether Check() would change nothing now: no record due, no help to report.
+  static bool quiet();
   // Applies one record; false when it must wait.
   static bool Action(const Queued& record);
   // Announces the gathered helps in one "helped" window.

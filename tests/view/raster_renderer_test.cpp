@@ -1,6 +1,7 @@
 // Raster items and the renderer, checked on the pixels of a small canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/display/clip.hpp"
@@ -248,6 +249,64 @@ TEST_F(RendererTest, ClippedFrameMatchesTheFullRepaint) {
           x >= region.x && x < region.x + region.width && y >= region.y && y < region.y + region.height;
       ASSERT_EQ(part->getPixel32(x, y), inside ? full->getPixel32(x, y) : 0xFF123456u) << x << "," << y;
     }
+}
+
+// Pictures that have been drawn a few times hide what lies under their opaque pixels; the frame
+// must still be what painting every item whole gives. The same items with fresh copies of
+// their pictures (not yet drawn, so nothing is known about their pixels) paint the reference.
+TEST_F(RendererTest, PicturesHidingOthersGiveTheSameFrameAsPaintingAll) {
+  // A soft-edged picture: clear corners, a partly clear rim and an opaque middle.
+  auto soft = [](int w, int h, std::uint32_t rgb) {
+    auto b = std::make_shared<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int d = std::min({x, y, w - 1 - x, h - 1 - y});
+        if (d > 0) b->setPixel32(x, y, (d >= 3 ? 0xFFu : 60u * d) << 24 | rgb);
+      }
+    return b;
+  };
+  auto ground = std::make_shared<BitmapData>(90, 70, false, 0);
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 90; ++x) ground->setPixel32(x, y, 0xFF000000u | (x * 2) << 16 | (y * 3) << 8 | 0x20);
+  std::vector<RasterDataPtr> items = {
+      RasterData::create(ground, at(0, 0), 0, std::nullopt, true),
+      RasterData::create(soft(30, 20, 0x404040), at(8.5, 30.25), 0, BlendMode::Multiply, true),
+      RasterData::create(soft(40, 30, 0x8a6a40), at(5, 10), 10),
+      RasterData::create(soft(24, 40, 0x5070a0), at(20.75, -6.5), 11),
+      RasterData::create(soft(30, 30, 0xa04040), at(70, 50), 12),  // past the canvas edge
+      RasterData::create(soft(16, 16, 0x40a040), at(30, 20), 13, BlendMode::Alpha),
+      RasterData::create(soft(20, 20, 0xc0c040), at(40, 12), 14),
+      RasterData::create(soft(50, 12, 0x2080c0), at(-10, 25), 20),
+  };
+  items[6]->setAlpha(0.6);  // an opaque picture drawn see-through hides nothing
+  auto scaled = RasterData::create(soft(20, 20, 0xffffff), at(44, 30), 15);
+  scaled->setScaleX(1.5);
+  auto circle = std::make_shared<Clip>();
+  circle->graphics().beginFill(0x00FF00, 0.5);
+  circle->graphics().drawCircle(0, 0, 8);
+  RasterData::create(DisplayObjectPtr(circle), at(25, 25), 16);
+  items.push_back(RasterData::create(soft(36, 36, 0x806020), at(26, 8), 30));  // over the clip
+
+  // Whole canvas, then two regions that split it.
+  const std::vector<std::vector<IntRect>> passes = {{{0, 0, 90, 70}}, {{0, 0, 37, 70}, {37, 0, 53, 70}}};
+  for (const std::vector<IntRect>& regions : passes) {
+    auto covered = std::make_shared<BitmapData>(90, 70, false, kBlack);
+    Renderer r(covered, {});
+    for (int i = 0; i < 3; ++i) r.render(regions);  // the third frame knows the pictures' pixels
+    std::vector<RasterData::Picture> kept;
+    for (const RasterDataPtr& item : items) {
+      kept.push_back(item->data());
+      const BitmapData& b = *std::get<BitmapDataPtr>(item->data());
+      auto fresh = std::make_shared<BitmapData>(b.width(), b.height(), b.transparent(), 0);
+      fresh->copyPixels(b, b.rect(), {0, 0});
+      item->setData(fresh);
+    }
+    auto whole = std::make_shared<BitmapData>(90, 70, false, kBlack);
+    Renderer(whole, {}).render(regions);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->setData(kept[i]);
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 90; ++x) ASSERT_EQ(covered->getPixel32(x, y), whole->getPixel32(x, y)) << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace qf {
 
 class DisplayObject;
 class PixelRuns;
+struct RowSpan;
 
 // Pixel storage: large bitmaps (the yard canvas) on huge pages.
 struct PixelAllocator {
@@ -86,13 +88,17 @@ class BitmapData {
   // Blends a rectangle of src over this bitmap at destPoint, the source scaled by alpha/255
   // first: copyPixels with mergeAlpha through a mask of that alpha everywhere, without the
   // mask and at the speed of the blend loops. Clipped to both bitmaps.
-  void mergePixels(const BitmapData& src, const IntRect& srcRect, Point destPoint, std::uint32_t alpha = 255);
+  // With `only`, just the parts of those target spans (the rest is painted over later).
+  void mergePixels(const BitmapData& src, const IntRect& srcRect, Point destPoint, std::uint32_t alpha = 255,
+                   const std::span<const RowSpan>* only = nullptr);
   // Draws a display object (with its children, at its local origin) or a bitmap through
   // matrix, colour transform and blend mode, optionally clipped to clipRect.
   void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& ct = {},
             BlendMode blend = BlendMode::Normal, const IntRect* clipRect = nullptr, bool smoothing = false);
+  // `only` as for mergePixels; a draw that is not a whole-pixel copy may ignore it.
   void draw(const BitmapData& source, const Matrix& matrix = {}, const ColorTransform& ct = {},
-            BlendMode blend = BlendMode::Normal, const IntRect* clipRect = nullptr, bool smoothing = false);
+            BlendMode blend = BlendMode::Normal, const IntRect* clipRect = nullptr, bool smoothing = false,
+            const std::span<const RowSpan>* only = nullptr);
   // Applies a colour transform to a rectangle in place.
   void colorTransform(const IntRect& r, const ColorTransform& ct);
   // Moves the content by (dx, dy); the uncovered area keeps its old pixels.
@@ -106,6 +112,8 @@ class BitmapData {
   // out once it has been drawn twice without a change in between (pictures, not canvases),
   // and kept until it changes; null before that or when its rows are too broken up to help.
   std::shared_ptr<const PixelRuns> drawingRuns() const;
+  // The runs when they are worked out, without counting as a draw.
+  const PixelRuns* builtRuns() const { return runsState_ == RunsState::Built ? runs_.get() : nullptr; }
   // Where the pixels changed, for redrawing only that part of what shows them.
   const ChangeLog& changes() const { return changes_; }
   void markChanged(const IntRect& r) { changes_.mark(r.intersect(rect())); }

@@ -20,6 +20,35 @@ void keepOpaque(BitmapData& b, const IntRect& area) {
   IntRect c = area.intersect(b.rect());
   for (int y = c.y; y < c.y + c.height; ++y) opaqueSpanVector(b.row(y) + c.x, c.width);
 }
+// As keepOpaque, leaving out the pixels of inner outside the spans (sorted by row): they are
+// painted over by an opaque picture later.
+void keepOpaqueExcept(BitmapData& b, const IntRect& area, const IntRect& inner, std::span<const RowSpan> spans) {
+  const IntRect c = area.intersect(b.rect());
+  const RowSpan* sp = spans.data();
+  const RowSpan* const end = sp + spans.size();
+  auto orPart = [&b](int y, int x0, int x1) {
+    if (x0 < x1) opaqueSpanVector(b.row(y) + x0, x1 - x0);
+  };
+  for (int y = c.y; y < c.y + c.height; ++y) {
+    if (inner.empty() || y < inner.y || y >= inner.y + inner.height) {
+      orPart(y, c.x, c.x + c.width);
+      continue;
+    }
+    const int i0 = std::max(c.x, inner.x), i1 = std::min(c.x + c.width, inner.x + inner.width);
+    // Pieces that touch join into one pass: the edges outside inner and the spans in it.
+    int from = 0, to = 0;
+    auto add = [&](int a, int b) {
+      if (a >= b) return;
+      if (a != to) orPart(y, from, to), from = a;
+      to = b;
+    };
+    add(c.x, i0);
+    while (sp != end && sp->y < y) ++sp;
+    for (; sp != end && sp->y == y; ++sp) add(std::max(sp->x0, i0), std::min(sp->x1, i1));
+    add(std::max(i1, c.x), c.x + c.width);
+    orPart(y, from, to);
+  }
+}
 // Clears the part of area outside inner (what an alpha blend of clear pixels does).
 void clearOutside(BitmapData& b, const IntRect& area, const IntRect& inner) {
   for (int y = area.y; y < area.y + area.height; ++y) {
@@ -98,7 +127,7 @@ void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, Point
 }
 
 void BitmapData::mergePixels(const BitmapData& src, const IntRect& srcRect, Point destPoint,
-                             std::uint32_t alpha) {
+                             std::uint32_t alpha, const std::span<const RowSpan>* only) {
   if (disposed_ || src.disposed() || &src == this || alpha == 0) return;
   int dx = toPixel(destPoint.x), dy = toPixel(destPoint.y);
   IntRect sr = srcRect.intersect(src.rect());
@@ -113,8 +142,9 @@ void BitmapData::mergePixels(const BitmapData& src, const IntRect& srcRect, Poin
   int a256 =
       static_cast<int>(std::min<std::uint32_t>(alpha, 255) + (std::min<std::uint32_t>(alpha, 255) >> 7));
   const std::shared_ptr<const PixelRuns> runs = src.drawingRuns();
-  for (int r = 0; r < dr.height; ++r)
-    blendBitmapRow(row(dr.y + r) + dr.x, src, runs.get(), sx, sy + r, dr.width, BlendMode::Normal, a256);
+  forEachRowPart(dr, only, [&](int y, int a, int b) {
+    blendBitmapRow(row(y) + a, src, runs.get(), sx + (a - dr.x), sy + (y - dr.y), b - a, BlendMode::Normal, a256);
+  });
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct,
@@ -157,14 +187,18 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& ct,
-                      BlendMode blend, const IntRect* clipRect, bool smoothing) {
+                      BlendMode blend, const IntRect* clipRect, bool smoothing,
+                      const std::span<const RowSpan>* only) {
   if (disposed_) return;
   RenderContext ctx;
   ctx.target = this;
+  ctx.only = only;
   ctx.clip = clipRect ? clipRect->intersect(rect()) : rect();
   ctx.matrix = matrix;
   ctx.color = ct;
   ctx.blend = blend;
+  IntRect followed;
+  ctx.followedOnly = &followed;
   changes_.mark(coveredBy(matrix.transformRect({0, 0, double(source.width()), double(source.height())}), ctx.clip));
   if (&source == this) {
     BitmapData copy = source;
@@ -178,7 +212,11 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
     int x0 = toPixel(b.x) - 1, y0 = toPixel(b.y) - 1;
     int x1 = toPixel(std::ceil(std::clamp(b.right(), -1.0e9, 1.0e9))) + 1;
     int y1 = toPixel(std::ceil(std::clamp(b.bottom(), -1.0e9, 1.0e9))) + 1;
-    keepOpaque(*this, IntRect{x0, y0, x1 - x0, y1 - y0}.intersect(ctx.clip));
+    const IntRect area = IntRect{x0, y0, x1 - x0, y1 - y0}.intersect(ctx.clip);
+    if (only && !followed.empty())
+      keepOpaqueExcept(*this, area, followed, *only);
+    else
+      keepOpaque(*this, area);
   }
 }
 

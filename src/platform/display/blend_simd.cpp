@@ -39,37 +39,36 @@ using V32 = hn::Vec<D32>;
 using V16 = hn::Vec<D16>;
 
 // Pixels' blue/red (even bytes) and green/alpha (odd bytes) as 16-bit lanes.
-HWY_INLINE V16 evenBytes(V32 p) {
-  const D32 d;
-  return hn::BitCast(D16(), hn::And(p, hn::Set(d, 0x00FF00FFu)));
-}
-HWY_INLINE V16 oddBytes(V32 p) {
-  const D32 d;
-  return hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(p), hn::Set(d, 0x00FF00FFu)));
-}
-HWY_INLINE V32 joinBytes(V16 even, V16 odd) {
-  const D32 d;
-  return hn::Or(hn::BitCast(d, even), hn::ShiftLeft<8>(hn::BitCast(d, odd)));
-}
+HWY_INLINE V16 evenBytes(V32 p) { return hn::And(hn::BitCast(D16(), p), hn::Set(D16(), std::uint16_t{0x00FF})); }
+HWY_INLINE V16 oddBytes(V32 p) { return hn::ShiftRight<8>(hn::BitCast(D16(), p)); }
+// Lanes that each hold a byte value back into pixels.
+HWY_INLINE V32 joinBytes(V16 even, V16 odd) { return hn::BitCast(D32(), hn::Or(even, hn::ShiftLeft<8>(odd))); }
 
 // px::scale: every channel times a/256 (a a 16-bit lane value, 0..256).
 HWY_INLINE V32 scaleBy(V32 p, V16 a) {
   return joinBytes(hn::ShiftRight<8>(hn::Mul(evenBytes(p), a)), hn::ShiftRight<8>(hn::Mul(oddBytes(p), a)));
 }
 
-// px::mul255 on 16-bit lanes: x * a / 255, rounded.
+// px::mul255 on 16-bit lanes: x * a / 255, rounded. With t = x * a + 128 (< 65536),
+// (t + (t >> 8)) >> 8 is the high half of t * 257.
 HWY_INLINE V16 mul255Lanes(V16 x, V16 a) {
   const D16 d;
-  V16 t = hn::Add(hn::Mul(x, a), hn::Set(d, std::uint16_t{128}));
-  return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
+  return hn::MulHigh(hn::Add(hn::Mul(x, a), hn::Set(d, std::uint16_t{128})), hn::Set(d, std::uint16_t{257}));
+}
+
+// 255 - alpha of each pixel in both of its 16-bit halves: the top byte of the inverted
+// pixel, spread by one byte shuffle.
+HWY_INLINE V16 inverseAlphaLanes(V32 s) {
+  const hn::Repartition<std::uint8_t, D32> d8;
+  HWY_ALIGN static constexpr std::uint8_t kSpread[16] = {3,    0x80, 3,  0x80, 7,  0x80, 7,  0x80,
+                                                         11,   0x80, 11, 0x80, 15, 0x80, 15, 0x80};
+  return hn::BitCast(D16(), hn::TableLookupBytesOr0(hn::BitCast(d8, hn::Not(s)), hn::LoadDup128(d8, kSpread)));
 }
 
 // px::over: s + d * (255 - alpha(s)) / 255.
 HWY_INLINE V32 overPixels(V32 d, V32 s) {
-  const D32 d32;
-  V32 ia = hn::Sub(hn::Set(d32, 255u), hn::ShiftRight<24>(s));
-  V16 ia16 = hn::BitCast(D16(), hn::Or(ia, hn::ShiftLeft<16>(ia)));
-  return hn::Add(s, joinBytes(mul255Lanes(evenBytes(d), ia16), mul255Lanes(oddBytes(d), ia16)));
+  const V16 ia = inverseAlphaLanes(s);
+  return hn::Add(s, joinBytes(mul255Lanes(evenBytes(d), ia), mul255Lanes(oddBytes(d), ia)));
 }
 
 // Runs step(dst, src) over whole vectors; the last few pixels go through one more vector,
@@ -96,15 +95,11 @@ void OverSpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT
   const bool scaled = a256 < 256;
   const V16 av = hn::Set(D16(), static_cast<std::uint16_t>(a256));
   const V32 zero = hn::Zero(d);
-  const V32 opaque = hn::Set(d, 0xFF000000u);
   eachVector(dst, src, n, [&](std::uint32_t* HWY_RESTRICT to, const std::uint32_t* HWY_RESTRICT from) {
     V32 sv = hn::LoadU(d, from);
-    // A clear source leaves the destination as it is; an opaque one (unscaled) replaces it.
+    // A clear source leaves the destination as it is. (Opaque stretches are copied by the
+    // callers that know them; a test here costs the mixed pixels more than it saves.)
     if (hn::AllTrue(d, hn::Eq(sv, zero))) return;
-    if (!scaled && hn::AllTrue(d, hn::Eq(hn::And(sv, opaque), opaque))) {
-      hn::StoreU(sv, d, to);
-      return;
-    }
     if (scaled) sv = scaleBy(sv, av);
     hn::StoreU(overPixels(hn::LoadU(d, to), sv), d, to);
   });
@@ -116,10 +111,10 @@ HWY_INLINE V16 alphaLanes(V32 p) {
   return hn::BitCast(D16(), hn::Or(a, hn::ShiftLeft<16>(a)));
 }
 
-// round(x / 255) on 16-bit lanes, for x <= 65025.
+// round(x / 255) on 16-bit lanes, for x <= 65025 (as mul255Lanes).
 HWY_INLINE V16 div255Lanes(V16 x) {
-  V16 t = hn::Add(x, hn::Set(D16(), std::uint16_t{128}));
-  return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
+  const D16 d;
+  return hn::MulHigh(hn::Add(x, hn::Set(d, std::uint16_t{128})), hn::Set(d, std::uint16_t{257}));
 }
 
 // px::multiplyPixel's channel: min(sc*dc + sc*(255-da) + dc*(255-sa), na) / 255. Each product

@@ -2,13 +2,35 @@
 // Each row of a bitmap as runs of clear, partly clear and opaque pixels, so drawing it can
 // skip the clear runs and copy the opaque ones instead of blending every pixel.
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "platform/display/dirty_region.hpp"
 #include "platform/display/geometry.hpp"
 
 namespace qf {
 
 class BitmapData;
+
+// A stretch [x0, x1) of target row y.
+struct RowSpan {
+  int y, x0, x1;
+};
+
+// Calls f(y, x0, x1) for every row of area, or, given `only`, for the parts of its spans
+// inside area (a drawing told that every other pixel is painted over later).
+template <class F>
+void forEachRowPart(const IntRect& area, const std::span<const RowSpan>* only, F&& f) {
+  if (!only) {
+    for (int y = area.y; y < area.y + area.height; ++y) f(y, area.x, area.x + area.width);
+    return;
+  }
+  for (const RowSpan& s : *only) {
+    if (s.y < area.y || s.y >= area.y + area.height) continue;
+    const int a = s.x0 > area.x ? s.x0 : area.x, b = s.x1 < area.x + area.width ? s.x1 : area.x + area.width;
+    if (a < b) f(s.y, a, b);
+  }
+}
 
 class PixelRuns {
  public:

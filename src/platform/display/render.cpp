@@ -167,8 +167,10 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
       return;
     }
     const std::shared_ptr<const PixelRuns> runs = &src == target ? nullptr : src.drawingRuns();
-    for (int y = dr.y; y < dr.y + dr.height; ++y)
-      blendBitmapRow(target->row(y) + dr.x, src, runs.get(), dr.x - ox, y - oy, dr.width, blend, alpha256);
+    if (only && followedOnly) *followedOnly = dr;
+    forEachRowPart(dr, only, [&](int y, int a, int b) {
+      blendBitmapRow(target->row(y) + a, src, runs.get(), a - ox, y - oy, b - a, blend, alpha256);
+    });
     return;
   }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Software compositing of display trees and bitmaps.
+#include <span>
+
 #include "platform/display/bitmap_data.hpp"
 #include "platform/display/geometry.hpp"
 
@@ -16,6 +18,10 @@ struct RenderContext {
   ColorTransform color;
   BlendMode blend = BlendMode::Normal;
   bool forceSmoothing = false;
+  // For a whole-pixel copy of a bitmap: only these target spans need drawing.
+  const std::span<const RowSpan>* only = nullptr;
+  // Set by a draw that followed `only`: the target area it kept to the spans in.
+  IntRect* followedOnly = nullptr;
 
   // Draws src (its local space = the bitmap's pixel grid) with this context.
   void drawBitmap(const BitmapData& src, bool smoothing) const;

@@ -16,11 +16,15 @@ class CallTrace {
     std::vector<std::string> calls;
   };
   static State& state() { return GameContext::current().service<State>(); }
+  // Looks the record up without making it: off (and absent) unless a check turned it on.
   static void note(const char* what) {
-    State& s = state();
-    if (s.on) s.calls.emplace_back(what);
+    if (State* s = GameContext::current().find<State>(); s && s->on) s->calls.emplace_back(what);
   }
   static void note(const std::string& what) { note(what.c_str()); }
+  static bool on() {
+    const State* s = GameContext::current().find<State>();
+    return s && s->on;
+  }
 };
 
 }  // namespace qf
