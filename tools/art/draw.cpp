@@ -10,6 +10,7 @@
 #include "kinds.hpp"
 #include "painter.hpp"
 #include "png_out.hpp"
+#include "popups.hpp"
 
 namespace qf::art {
 
@@ -712,6 +713,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Worker: drawWorker(p, pic); break;
       case Role::Creature: drawCreature(p, pic); break;
       case Role::Icon: drawIcon(p, pic); break;
+      case Role::Popup: drawPopup(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -31,7 +31,8 @@ enum class Role {
   LockOverlay,
   Creature,  // sprite sheets: a column per facing, a row per step
   Worker,
-  Icon,  // effect and siege pictures
+  Icon,   // effect and siege pictures
+  Popup,  // the pictures of the ready-made popup windows
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
