@@ -20,6 +20,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UiLibrary.hpp"
 #include "yard/BASE.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/WORKERS.hpp"
@@ -66,7 +67,7 @@ std::pair<BitmapDataPtr, Point> rasterise(const DisplayObject& clip) {
 
 // The Radud find, queued with its sound and header picture.
 void queueRadudWindow(int amount) {
-  clips::LibraryClipPtr window = clips::ClipLibrary::shared().build(kRadudArt);
+  clips::LibraryClipPtr window = uiLibrary().build(kRadudArt);
   window->child<TextField>("tTitle")->setHtmlText("<b>" + KEYS::Get("pop_goldenmushroom_title") + "</b>");
   window->child<TextField>("tMessage")
       ->setHtmlText(KEYS::Get("pop_goldenmushroom_desc", Json{{"v1", amount}}));
@@ -106,7 +107,7 @@ void BMUSHROOM::PlaceB() {
 }
 
 void BMUSHROOM::makePictures() {
-  clips::ClipLibrary& library = clips::ClipLibrary::shared();
+  clips::ClipLibrary& library = uiLibrary();
   if (!_rasterData[_RASTERDATA_TOP]) {
     _topPicture = library.build(kTopArt);
     _topPicture->child<Clip>("mc")->gotoAndStop(_mushroomFrame);

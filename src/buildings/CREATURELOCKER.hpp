@@ -15,6 +15,10 @@ class CREATURELOCKER {
   };
   // The unlocked creatures as the yard save sends them.
   static value::Json& _lockerData() { return GameContext::current().service<State>().lockerData; }
+  struct WindowState {
+    bool open = false;
+  };
+  static bool& _open() { return GameContext::current().service<WindowState>().open; }
 };
 
 }  // namespace qf

@@ -13,6 +13,8 @@
 #include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
+#include "ui/UiLibrary.hpp"
+#include "ui/frame.hpp"
 #include "yard/BASE.hpp"
 #include "yard/UPDATES.hpp"
 
@@ -67,12 +69,14 @@ void SIGNS::ShowMessage(BFOUNDATION& sign) {
 void SIGNS::ViewForBuilding(BFOUNDATION& sign) {
   State& s = state();
   if (s.view) return;
-  clips::LibraryClipPtr view = clips::ClipLibrary::shared().build(kViewArt);
+  clips::LibraryClipPtr view = uiLibrary().build(kViewArt);
   // Both texts come from another player: shown as they are, never read as markup.
   view->child<TextField>("subject_txt")->setHtmlText(escapeHtml(sign._subject));
   view->child<TextField>("name_txt")->setHtmlText(escapeHtml(sign._senderName));
   const Point centre = GLOBAL::_SCREENCENTER();
   view->setPosition(centre.x, centre.y);
+  // The view closes with its own button, not the frame's.
+  view->child<frame>("mcFrame")->Setup(false);
   view->child<clips::ButtonClip>("closeBtn")->addEventListener(events::kMouseDown, [](Event& e) {
     Hide(&e);
   });

@@ -16,6 +16,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf {
 
@@ -115,7 +116,7 @@ void AuthForm::placed() {
 
 void AuthForm::showConnecting() {
   if (connecting_) return;
-  connecting_ = clips::ClipLibrary::shared().create("auth_connecting");
+  connecting_ = uiLibrary().create("auth_connecting");
   connecting_->setX(stageWidth() / 2.0);
   connecting_->setY(stageHeight() / 2.0);
   auto status = connecting_->child<TextField>("tStatus");
@@ -140,7 +141,7 @@ void AuthForm::checkContentLoaded() {
 }
 
 void AuthForm::buildForm() {
-  clips::ClipLibrary& lib = clips::ClipLibrary::shared();
+  clips::ClipLibrary& lib = uiLibrary();
   buildLanguageSelector();  // 1
 
   header_ = lib.create("auth_header");  // 2
@@ -177,7 +178,7 @@ void AuthForm::buildForm() {
 }
 
 void AuthForm::buildLanguageSelector() {
-  clips::ClipLibrary& lib = clips::ClipLibrary::shared();
+  clips::ClipLibrary& lib = uiLibrary();
   selector_ = lib.create("auth_language_selector");
   selector_->setX(12);
   selector_->setY(12);

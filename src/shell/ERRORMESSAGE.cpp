@@ -9,6 +9,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/debug/Console.hpp"
+#include "ui/UiLibrary.hpp"
 #include "ui/frame.hpp"
 
 namespace qf {
@@ -18,7 +19,7 @@ constexpr double kBlockerSide = 2800;
 constexpr double kRestartGap = 8;
 
 clips::ClipLibrary& library() {
-  clips::ClipLibrary& lib = clips::ClipLibrary::shared();
+  clips::ClipLibrary& lib = uiLibrary();
   if (!lib.bound(ERRORMESSAGE::kArt)) lib.bind<ERRORMESSAGE>(ERRORMESSAGE::kArt);
   return lib;
 }
@@ -108,7 +109,7 @@ void ERRORMESSAGE::showOops(const std::string& message) {
   } else if (const auto& stage = GLOBAL::stage()) {
     stage->addChild(oops_);
   }
-  frame::Setup(*oops_->child<clips::LibraryClip>("mcFrame"), false);
+  oops_->child<frame>("mcFrame")->Setup(false);
   if (KEYS::_setup()) {
     oops_->child<TextField>("tA")->setHtmlText("<b>" + KEYS::Get("pop_oops_title") + "</b>");
     oops_->child<TextField>("tB")->setHtmlText(oopsBody(message));

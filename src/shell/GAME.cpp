@@ -184,7 +184,7 @@ void GAME::Data(const Json& record, bool /*contained*/) {
   PageBridge* page = GLOBAL::pageBridge();  // 15
   if (page && page->available()) registerPageCallbacks(*page);
 
-  GLOBAL::_SCREENINIT() = _isSmallSize ? Rect{0, 0, 760, 670} : Rect{0, 0, 760, 750};  // 16
+  GLOBAL::_SCREENINIT() = _isSmallSize() ? Rect{0, 0, 760, 670} : Rect{0, 0, 760, 750};  // 16
 }
 
 void GAME::registerPageCallbacks(PageBridge& page) {

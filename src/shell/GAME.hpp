@@ -35,6 +35,7 @@ class GAME : public Sprite {
     bool firstLoadComplete = false;
     std::string token;  // the loader's login token; a secret
     std::shared_ptr<GAME> instance;
+    bool smallSize = true;  // the 760 by 670 layout
   };
   static State& state() { return GameContext::current().service<State>(); }
 
@@ -60,7 +61,7 @@ class GAME : public Sprite {
 
   static bool& _firstLoadComplete() { return state().firstLoadComplete; }
   static std::string& token() { return state().token; }
-  static constexpr bool _isSmallSize = true;
+  static bool& _isSmallSize() { return state().smallSize; }
 
   GAME();
   ~GAME() override;

@@ -8,6 +8,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/Console.hpp"
 #include "ui/POPUPSETTINGS.hpp"
+#include "ui/UiLibrary.hpp"
 #include "ui/frame.hpp"
 
 namespace qf {
@@ -25,7 +26,7 @@ Json elements(const Json& args) {
 }  // namespace
 
 std::shared_ptr<MESSAGE> MESSAGE::create() {
-  clips::ClipLibrary& lib = clips::ClipLibrary::shared();
+  clips::ClipLibrary& lib = uiLibrary();
   if (!lib.bound(kArt)) lib.bind<MESSAGE>(kArt);
   return lib.create<MESSAGE>(kArt);
 }
@@ -43,7 +44,7 @@ std::shared_ptr<MESSAGE> MESSAGE::Show(const std::string& text, const std::strin
   auto message = child<TextField>("tMessage");
   message->setAutoSize(TextFieldAutoSize::Center);
   message->setHtmlText(text);
-  auto bg = child<clips::LibraryClip>("mcBG");
+  auto bg = child<frame>("mcBG");
   double height = message->height() + 45;
 
   struct Slot {
@@ -68,7 +69,7 @@ std::shared_ptr<MESSAGE> MESSAGE::Show(const std::string& text, const std::strin
 
   bg->resizeArt(bg->artWidth(), height);
   bg->setY(-std::trunc(height / 2));
-  frame::Setup(*bg, closable, [weak] {
+  bg->Setup(closable, [weak] {
     if (auto box = weak.lock()) box->Hide();
   });
   message->setY(bg->y() + 20);

@@ -6,6 +6,7 @@
 #include "shell/KEYS.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
+#include "ui/UiLibrary.hpp"
 #include "ui/frame.hpp"
 #include "yard/BASE.hpp"
 
@@ -28,10 +29,10 @@ bool tipWanted() {
 void PLEASEWAIT::Show(const std::string& text) {
   State& s = state();
   if (s.mc) return;
-  s.mc = clips::ClipLibrary::shared().build(kArt);
+  s.mc = uiLibrary().build(kArt);
   if (const auto& top = GLOBAL::_layerTop()) top->addChild(s.mc);
   messageField()->setHtmlText("<b>" + text + "</b>");
-  frame::Setup(*s.mc->child<clips::LibraryClip>("mcFrame"), false);
+  s.mc->child<frame>("mcFrame")->Setup(false);
   POPUPSETTINGS::AlignToCenter(*s.mc);
 }
 
@@ -80,7 +81,7 @@ bool PLEASEWAIT::HasTips() {
 }
 
 void PLEASEWAIT::ShowTips(const std::string& text) {
-  auto tip = clips::ClipLibrary::shared().build(kTipArt);
+  auto tip = uiLibrary().build(kTipArt);
   GLOBAL::_proTip() = tip;
   tip->child<TextField>("tTitle")->setHtmlText(KEYS::Get("tips_title"));
   tip->child<TextField>("tDesc")->setHtmlText("<b>" + text + "</b>");

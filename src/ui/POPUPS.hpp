@@ -1,42 +1,131 @@
 #pragma once
-// The modal popup queue, as far as the hub needs it so far: the idle prompts.
+// The modal popup queue: one queued window at a time over the dim background on the top
+// layer, in five named groups; and the free-standing popups kept aligned beside it.
+#include <concepts>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/timers.hpp"
+#include "platform/core/value.hpp"
+#include "platform/display/display_object.hpp"
+#include "platform/display/event.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
-#include "ui/POPUPSETTINGS.hpp"
 
 namespace qf {
+
+// What runs when a queued window is shown: a function of none to four values, called with
+// the values of the entry's argument list.
+class PopupShowFunction {
+ public:
+  using Json = value::Json;
+  using Values = std::vector<Json>;
+
+  PopupShowFunction() = default;
+  PopupShowFunction(std::nullptr_t) {}  // NOLINT: reads like an absent function
+  template <class F>
+    requires(!std::same_as<std::decay_t<F>, PopupShowFunction>)
+  PopupShowFunction(F f) {  // NOLINT: callers hand lambdas as they are
+    if constexpr (requires { f == nullptr; }) {
+      if (f == nullptr) return;
+    }
+    fn_ = wrap(std::move(f));
+  }
+  explicit operator bool() const { return static_cast<bool>(fn_); }
+  void operator()(const Values& values) const { fn_(values); }
+
+ private:
+  static const Json& at(const Values& v, std::size_t i) {
+    static const Json none;
+    return i < v.size() ? v[i] : none;
+  }
+  template <class F>
+  static std::function<void(const Values&)> wrap(F f) {
+    using J = const Json&;
+    if constexpr (std::invocable<F>)
+      return [f = std::move(f)](const Values&) { f(); };
+    else if constexpr (std::invocable<F, J>)
+      return [f = std::move(f)](const Values& v) { f(at(v, 0)); };
+    else if constexpr (std::invocable<F, J, J>)
+      return [f = std::move(f)](const Values& v) { f(at(v, 0), at(v, 1)); };
+    else if constexpr (std::invocable<F, J, J, J>)
+      return [f = std::move(f)](const Values& v) { f(at(v, 0), at(v, 1), at(v, 2)); };
+    else {
+      static_assert(std::invocable<F, J, J, J, J>, "a show function takes up to four values");
+      return [f = std::move(f)](const Values& v) { f(at(v, 0), at(v, 1), at(v, 2), at(v, 3)); };
+    }
+  }
+  std::function<void(const Values&)> fn_;
+};
+
+// One queued popup: the window, what runs on showing and with what, its sound and picture.
+struct PopupEntry {
+  DisplayObjectPtr window;
+  PopupShowFunction onShow;
+  value::Json args;  // null: no arguments; else one to four values (a list, or one value)
+  std::string sound, image;
+};
 
 class POPUPS {
  public:
   POPUPS() = delete;
+  static constexpr int k_TOP_LEFT = 1;
+  static constexpr int k_CENTER = 2;
+  static constexpr const char* kGroups[] = {"now", "alerts", "gifts", "wait", "tip"};
+
+  // Empties the five groups and clears _open (after login and at every yard load).
+  static void Setup();
+  // Queues a window; onShow runs when it is shown, with the values of args.
+  static void Push(const DisplayObjectPtr& window, PopupShowFunction onShow = {}, value::Json args = nullptr,
+                   const std::string& sound = "", const std::string& image = "", bool immediate = false,
+                   const std::string& group = "now");
+  // Shows the head of a group when nothing is open.
+  static void Show(const std::string& group = "now");
+  // The close action of every queued window: closes it and moves the queue on.
+  static void Next(Event* event = nullptr);
+  static int QueueCount(const std::string& group = "now");
+  static bool hasPopupsOpen();
+  static bool Done() { return !_open(); }
+
+  static void AddBG();
+  static void RemoveBG(const DisplayObjectPtr& clip = nullptr);
+
+  static void Add(const DisplayObjectPtr& object, int align = 0);
+  static void Remove(const DisplayObjectPtr& object = nullptr);
+  static void assignAlignToUpperLeft(const DisplayObjectPtr& object);
+  static void assignAlignToCenter(const DisplayObjectPtr& object);
+
+  // Inner steps.
+  static void Hide();
+  static void HideB();
+  static void NextDelayed(int ms = 200);
+  static void TimerDone(Event* event = nullptr);
+
+  static bool& _open() { return queue()._open; }
+  static const std::string& _lastGroup() { return queue()._lastGroup; }
+  // The queued window on screen (null when none), and the dim background.
+  static const DisplayObjectPtr& currentWindow() { return queue().current; }
+  static const DisplayObjectPtr& background() { return queue().background; }
+  // The windows waiting in a group, head first.
+  static std::vector<DisplayObjectPtr> queuedWindows(const std::string& group = "now");
+
+  // ---- canned popups, still stand-ins: they record what they were asked ----
   struct State {
     int afkCalls = 0;
     int timeoutCalls = 0;
     int noConnectionCalls = 0;
-    int setupCalls = 0;
     int callbackGiftCalls = 0;
     std::vector<std::string> callbackRadud;
-    std::map<std::string, std::vector<DisplayObjectPtr>> groups;  // queued windows by group
-    DisplayObjectPtr open;                                          // the window shown now
-    std::vector<std::pair<int, int>> workersBusy;                   // DisplayWorker: kind, type
-    std::vector<std::string> pleaseBuy;                             // DisplayPleaseBuy reasons
-    struct Pushed {
-      DisplayObjectPtr mc;
-      std::string sound, image;
-    };
-    std::vector<Pushed> pushed;  // every Push with its sound and header picture (kept, not played yet)
+    std::vector<std::pair<int, int>> workersBusy;  // DisplayWorker: kind, type
+    std::vector<std::string> pleaseBuy;            // DisplayPleaseBuy reasons
   };
   static State& state() { return GameContext::current().service<State>(); }
   // The invitation to get more Radud (its window comes with the store).
   static void DisplayPleaseBuy(const std::string& reason) { state().pleaseBuy.push_back(reason); }
-  // Empties the queue groups; the login calls it before the first yard load.
-  static void Setup() { ++state().setupCalls; }
   // The not-enough-Radud window; counted until the window exists.
   struct GetRadud {
     int shown = 0;
@@ -68,34 +157,30 @@ class POPUPS {
     ++state().noConnectionCalls;
     GLOBAL::_halt() = true;
   }
-  // Queues a window in a group ("now", "alerts", "gifts", "wait", "tip"); an immediate one
-  // first closes the open window.
-  static void Push(const DisplayObjectPtr& mc, const std::function<void()>& /*onShow*/ = {},
-                   const value::Json& /*args*/ = nullptr, const std::string& sound = "",
-                   const std::string& image = "", bool immediate = false, const std::string& group = "now") {
-    state().pushed.push_back({mc, sound, image});
-    if (immediate && state().open) {
-      state().open->removeFromParent();
-      state().open = nullptr;
-    }
-    state().groups[group].push_back(mc);
-  }
-  // Closes the open window (the queue's next window waits for the next Show).
-  static void Next() {
-    if (state().open) state().open->removeFromParent();
-    state().open = nullptr;
-  }
-  // Shows the next window of the group on the top layer, centred and scaled up.
-  static void Show(const std::string& group = "now") {
-    auto& queue = state().groups[group];
-    if (state().open || queue.empty()) return;
-    DisplayObjectPtr mc = queue.front();
-    queue.erase(queue.begin());
-    state().open = mc;
-    if (const auto& top = GLOBAL::_layerTop()) top->addChild(mc);
-    POPUPSETTINGS::AlignToCenter(*mc);
-    POPUPSETTINGS::ScaleUp(mc);
-  }
+
+ private:
+  struct Queue {
+    std::map<std::string, std::deque<PopupEntry>> groups;
+    std::string _lastGroup = "alerts";
+    bool _open = false;
+    DisplayObjectPtr current, background;
+    std::vector<TimerHandle> pending;  // armed delayed steps; the first to expire acts
+    struct Aligned {
+      std::weak_ptr<DisplayObject> object;
+      ListenerId listener;
+    };
+    std::vector<Aligned> alignments;
+    Queue();
+    ~Queue();
+  };
+  static Queue& queue() { return GameContext::current().service<Queue>(); }
+  static void showEntry(PopupEntry entry);
+  static void waitStep();
+  static void cancelPending();
+  static void placePicture(const DisplayObjectPtr& window, const std::string& image);
+  static void keepAligned(const DisplayObjectPtr& object, bool centre);
+  static void stopAligning(const DisplayObject& object);
+  static void prefetch(const std::string& image);
 };
 
 }  // namespace qf

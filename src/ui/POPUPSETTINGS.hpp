@@ -1,40 +1,26 @@
 #pragma once
-// Placement and the opening animation of popups, as far as the shell's boxes need them.
-#include <memory>
-
+// Placement and the opening animation of every window, queued or not.
 #include "platform/display/display_object.hpp"
-#include "platform/fx/ease.hpp"
-#include "platform/fx/tween.hpp"
-#include "shell/GLOBAL.hpp"
 
 namespace qf {
 
 class POPUPSETTINGS {
  public:
   POPUPSETTINGS() = delete;
+  static constexpr double _BOTTOM_PADDING = 100;
 
-  // Puts a clip registered at its centre in the middle of the screen, 50 pixels above the
-  // centre (the game always runs in its small size).
-  static void AlignToCenter(DisplayObject& mc) {
-    Point centre = GLOBAL::_SCREENCENTER();
-    if (centre.x == 0 && centre.y == 0) {
-      const Rect& init = GLOBAL::_SCREENINIT();
-      centre = {init.x + init.width / 2, init.y + init.height / 2};
-    }
-    mc.setPosition(centre.x, centre.y - 50);
-  }
+  // For windows registered at their centre: 100 pixels above the screen centre, 50 in the
+  // small layout.
+  static void AlignToCenter(DisplayObject& mc);
+  // For windows registered at their top-left corner; noPadding drops the 100 pixels.
+  static void AlignToUpperLeft(DisplayObject& mc, bool noPadding = false);
+  // From 0.9 to 1 in 0.2 s, quadratic ease-out, about the window's origin.
+  static void ScaleUp(const DisplayObjectPtr& mc);
+  // The same, about the centre of the window's bounds.
+  static void ScaleUpFromTopLeft(const DisplayObjectPtr& mc);
 
-  // The opening scale: from 0.9 to 1 over 0.2 seconds.
-  static void ScaleUp(const DisplayObjectPtr& mc) {
-    if (!mc) return;
-    mc->setScale(0.9);
-    fx::TweenOptions options;
-    options.ease = fx::ease::quadOut;
-    GLOBAL::tweener().to(mc, 0.2,
-                         {fx::prop(mc, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, 1.0),
-                          fx::prop(mc, "scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY, 1.0)},
-                         options);
-  }
+  // The screen centre (before the first screen refresh, the centre of the start-up layout).
+  static Point screenCentre();
 };
 
 }  // namespace qf

@@ -154,7 +154,7 @@ void lootNotice() {
              "sendFeed",
              Json::array({"loot", KEYS::Get("pop_youlooted_streamtitle", Json{{"v1", joined}, {"v2", name}}),
                           KEYS::Get("pop_youlooted_streambody"), "loot.png"}));
-         neighbours::popupsNext();
+         POPUPS::Next();
        }});
   POPUPS::Push(window, {}, nullptr, "", "loot.png");
   for (const auto& [n, amount] : amounts) {

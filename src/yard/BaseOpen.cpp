@@ -88,12 +88,12 @@ void queueDamagedWindow(int damaged) {
   std::weak_ptr<YardWindow> weak = w;
   w->buttons.push_back({KEYS::Get("pop_damaged_repairall_btn"), false, [weak] {
                           if (auto self = weak.lock()) startRepairs(*self);
-                          neighbours::popupsNext();
+                          POPUPS::Next();
                         }});
   w->buttons.push_back({KEYS::Get("pop_damaged_repairnow_btn"), true, [weak] {
                           if (auto self = weak.lock()) startRepairs(*self);
                           neighbours::storeShowB({"FIX"});
-                          neighbours::popupsNext();
+                          POPUPS::Next();
                         }});
   POPUPS::Push(w, {}, nullptr, "", "duct-tape.png");
   if (damaged > 30) neighbours::marketingShow("catapult");
@@ -140,7 +140,7 @@ void promotion() {
     return;
   YardWindowPtr w = window("promo", "", "", "");
   // The promotion's information page is not configured: the buttons only close the window.
-  auto open = [] { neighbours::popupsNext(); };
+  auto open = [] { POPUPS::Next(); };
   w->buttons.push_back({KEYS::Get("btn_goldenbigcup"), false, open});
   w->buttons.push_back({KEYS::Get("btn_hatcheryoverdrives"), false, open});
   w->buttons.push_back({"", false, open});
@@ -193,7 +193,7 @@ void damagedYardWarning(const Counts& c) {
                                                  "monstersatwork.png", BASE::_loadedFBID()}));
          Json record = Json::array({"DBU"});
          UPDATES::Create(record);
-         neighbours::popupsNext();
+         POPUPS::Next();
        }});
   POPUPS::Push(w);
 }

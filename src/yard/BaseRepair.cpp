@@ -89,7 +89,7 @@ void BASE::startHealAllHelper() {
                       startHealWithRadud(price, yardCost, ashdeepCost, groups);
                     });
   }
-  neighbours::popupsNext();
+  POPUPS::Next();
 }
 
 void BASE::startHealWithRadud(std::int64_t price, double yardCost, double ashdeepCost,
@@ -112,7 +112,7 @@ void BASE::startHealWithRadud(std::int64_t price, double yardCost, double ashdee
 
 void BASE::healRadudNowHelper() {
   neighbours::storeShowB({"HAMS"});
-  neighbours::popupsNext();
+  POPUPS::Next();
 }
 
 }  // namespace qf

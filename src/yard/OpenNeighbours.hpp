@@ -20,7 +20,6 @@ using Json = value::Json;
 struct Calls {
   std::vector<std::string> hudShown;            // UI2.Show
   std::vector<std::vector<std::string>> store;  // STORE.ShowB item lists
-  int next = 0;                                 // POPUPS.Next
   std::vector<std::string> generic;             // POPUPS.DisplayGeneric titles
   std::vector<std::string> marketing;           // MARKETING.Show
   bool scrollMap = false;                       // UI2._scrollMap
@@ -73,10 +72,6 @@ inline void uiShow(const std::string& part) {
   calls().hudShown.push_back(part);
 }
 inline void uiInitOfferspot() { CallTrace::note("UI2.InitOfferspot"); }
-inline void popupsNext() {
-  CallTrace::note("POPUPS.Next");
-  ++calls().next;
-}
 inline void displayGeneric(const std::string& title) {
   CallTrace::note("POPUPS.DisplayGeneric");
   calls().generic.push_back(title);

@@ -8,6 +8,7 @@
 
 #include "platform/core/page_bridge.hpp"
 #include "platform/core/value.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/OpenWindows.hpp"
 
@@ -23,7 +24,7 @@ inline value::Json pressBrag(YardWindow& w, RecordingPageBridge& page, const std
   page.clearCalls();
   POPUPS::Show();
   w.press(0);
-  EXPECT_FALSE(POPUPS::state().open) << "the button closes the window";
+  EXPECT_FALSE(POPUPS::currentWindow()) << "the button closes the window";
   const std::vector<value::Json> calls = page.callsTo("callFunc");
   EXPECT_EQ(calls.size(), 1u);
   return calls.empty() ? value::Json() : calls[0];

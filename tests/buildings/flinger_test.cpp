@@ -15,6 +15,7 @@
 #include "platform/core/page_bridge.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/OpenWindows.hpp"
 
@@ -56,7 +57,7 @@ class FlingerTest : public BuildingTest {
   }
   static std::vector<std::shared_ptr<YardWindow>> windows() {
     std::vector<std::shared_ptr<YardWindow>> out;
-    for (const auto& d : POPUPS::state().groups["now"])
+    for (const auto& d : test::popupWindows())
       if (auto w = std::dynamic_pointer_cast<YardWindow>(d)) out.push_back(w);
     return out;
   }
@@ -206,7 +207,10 @@ TEST_F(FlingerTest, FlingerHandleExistsWhileBuildingAndTheCatapultsOnlyOnceBuilt
 TEST_F(FlingerTest, CatapultBuiltAtHomeLoadsItsShotsAndBrags) {
   BFOUNDATION& catapult = at(51, {{"cB", 60}});
   catapult.Constructed();
-  EXPECT_EQ(waiting(), kShotPictures);
+  // The brag window's picture is asked for first, ahead of the shots.
+  std::vector<std::string> expected = kShotPictures;
+  expected.insert(expected.begin(), "popups/build.v2.png");
+  EXPECT_EQ(waiting(), expected);
   const auto shown = windows();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]->title, "<b>pop_catapultbuilt_title</b>");

@@ -3,6 +3,7 @@
 // by the yard's renderer, the shake, the worker's lines and the Radud window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/GRID.hpp"
+#include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 #include "rendering/RasterData.hpp"
 #include "shell/KEYS.hpp"
@@ -55,6 +57,12 @@ class MushroomTest : public test::BuildingTest {
   }
 
   // Back to a yard without mushrooms, between the cases of a table.
+  // A picture key the image cache was asked for (waiting, loading or there).
+  static bool asked(const std::string& key) {
+    for (const auto& keys : {ImageCache::waitingKeys(), ImageCache::inFlightKeys(), ImageCache::parkedKeys()})
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) return true;
+    return ImageCache::cached(key) != nullptr;
+  }
   static void reset() {
     for (BMUSHROOM* m : live()) m->clear();
     GLOBAL::setMode("build");
@@ -421,7 +429,8 @@ TEST_F(MushroomTest, TheWorkerTellsTheFindForThreeSecondsAndARadudSpotQueuesItsW
 
   for (const bool radud : {true, false}) {
     SCOPED_TRACE(radud ? "radud" : "plain");
-    POPUPS::state().pushed.clear();
+    POPUPS::Setup();
+    if (POPUPS::currentWindow()) POPUPS::Next();
     BASE::_pendingPurchase().reset();
     BASE::state().saveInFlight.purchase.reset();
     BMUSHROOM& m = grow(radud);
@@ -442,18 +451,17 @@ TEST_F(MushroomTest, TheWorkerTellsTheFindForThreeSecondsAndARadudSpotQueuesItsW
 
     if (!radud) {
       EXPECT_TRUE(plainLines.count(line)) << line;
-      EXPECT_TRUE(POPUPS::state().pushed.empty());
+      EXPECT_FALSE(POPUPS::currentWindow());
       continue;
     }
     const auto& p = BASE::_pendingPurchase() ? BASE::_pendingPurchase() : BASE::state().saveInFlight.purchase;
     ASSERT_TRUE(p);
     const std::string amount = p->itemCode == "MUSHROOM1" ? "3" : "8";
     EXPECT_EQ(line, "Ooh, " + amount + " Radud!");
-    ASSERT_EQ(POPUPS::state().pushed.size(), 1u);
-    const auto& pushed = POPUPS::state().pushed[0];
-    EXPECT_EQ(pushed.sound, "chaching");
-    EXPECT_EQ(pushed.image, "goldmushroom.png");
-    auto window = std::dynamic_pointer_cast<clips::LibraryClip>(pushed.mc);
+    // The window is on screen at once, its picture asked for.
+    auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+    EXPECT_EQ(POPUPS::QueueCount(), 0);
+    EXPECT_TRUE(asked("popups/goldmushroom.png"));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->artName(), "popup_mushroomradud");
     auto title = window->child<TextField>("tTitle");

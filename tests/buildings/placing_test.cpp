@@ -24,6 +24,7 @@
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/OpenWindows.hpp"
 #include "yard/QUEUE.hpp"
@@ -262,7 +263,7 @@ TEST_F(PlacingTest, TotemFromStorageShowsItsBragWindow) {
   ASSERT_TRUE(b);
   release();
   ASSERT_FALSE(b->_placing);
-  const auto& queued = POPUPS::state().groups["now"];
+  const auto& queued = test::popupWindows();
   ASSERT_EQ(queued.size(), 1u);
   auto w = std::dynamic_pointer_cast<YardWindow>(queued[0]);
   ASSERT_TRUE(w);
@@ -272,7 +273,7 @@ TEST_F(PlacingTest, TotemFromStorageShowsItsBragWindow) {
   EXPECT_TRUE(w->buttons[0].highlighted);
   POPUPS::Show();
   w->press(0);
-  EXPECT_FALSE(POPUPS::state().open) << "the button closes the window";
+  EXPECT_FALSE(POPUPS::currentWindow()) << "the button closes the window";
 }
 
 TEST_F(PlacingTest, StoreSoldTypeRecordsOnePurchaseAndIsCharged) {

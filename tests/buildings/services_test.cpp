@@ -24,6 +24,7 @@
 #include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "upgrade_fixture.hpp"
 #include "yard/OpenWindows.hpp"
@@ -59,7 +60,7 @@ class ServiceBuildingsTest : public UpgradeTest {
   }
   static std::vector<std::shared_ptr<YardWindow>> windows() {
     std::vector<std::shared_ptr<YardWindow>> out;
-    for (const auto& d : POPUPS::state().groups["now"])
+    for (const auto& d : test::popupWindows())
       if (auto w = std::dynamic_pointer_cast<YardWindow>(d)) out.push_back(w);
     return out;
   }

@@ -18,6 +18,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/SOUNDS.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/OpenWindows.hpp"
@@ -47,9 +48,9 @@ class TrojanTest : public test::BuildingTest {
     EXPECT_TRUE(h);
     return *h;
   }
-  static const std::vector<DisplayObjectPtr>& queued() { return POPUPS::state().groups["now"]; }
+  static std::vector<DisplayObjectPtr> queued() { return test::popupWindows(); }
   static std::shared_ptr<YardWindow> shownLetter() {
-    return std::dynamic_pointer_cast<YardWindow>(POPUPS::state().open);
+    return std::dynamic_pointer_cast<YardWindow>(POPUPS::currentWindow());
   }
   // One frame of the stage's per-frame event reaching the horse.
   static void frame(BUILDING27& h) { h._mc->dispatchEvent(Event(events::kEnterFrame)); }
@@ -122,7 +123,7 @@ TEST_F(TrojanTest, TheLetterNamesThePlayerAndComesBackAfterClosingUnanswered) {
   EXPECT_EQ(letter->buttons[0].label, "Send back");
   EXPECT_EQ(letter->buttons[1].label, "Accept");
   h.Click();
-  EXPECT_TRUE(queued().empty()) << "no second letter while one is on screen";
+  EXPECT_EQ(queued().size(), 1u) << "no second letter while one is on screen";
 
   POPUPS::Next();  // closed with neither button
   EXPECT_FALSE(h._clicked);
@@ -163,7 +164,7 @@ TEST_F(TrojanTest, EitherAnswerOpensTheHorseAndStartsTheRaidOnce) {
     letter->press(button);
 
     EXPECT_TRUE(h._spewed);
-    EXPECT_EQ(POPUPS::state().open, nullptr) << "the letter closes";
+    EXPECT_EQ(POPUPS::currentWindow(), nullptr) << "the letter closes";
     EXPECT_TRUE(h._clicked) << "closing the answered letter does not make it clickable again";
     EXPECT_EQ(SOUNDS::_queuedMusic(), "musicpanic");
     EXPECT_TRUE(UI2::_warning().visible);

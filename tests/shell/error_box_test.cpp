@@ -82,8 +82,7 @@ TEST_F(ErrorBoxTest, OopsWindowReadsTheLanguageAndReloadsThePage) {
   EXPECT_EQ(oops->child<TextField>("tB")->text(), "BASE.Save HTTP");  // no such key: shown as it came
   auto action = oops->child<clips::ButtonClip>("bAction");
   EXPECT_EQ(action->label(), "Reload");
-  EXPECT_EQ(oops->child<clips::LibraryClip>("mcFrame")->findChild<DisplayObject>(frame::kCloseButton),
-            nullptr);
+  EXPECT_EQ(oops->child<frame>("mcFrame")->closeHolder(), nullptr);
   EXPECT_EQ(oops->findChild<DisplayObject>(ERRORMESSAGE::kRestartButton), nullptr);
 
   finishAnimations();

@@ -11,6 +11,7 @@
 #include "shell/AuthForm.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/frame.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -126,7 +127,7 @@ TEST_F(GlobalPageTest, MessageAndConfirmOpenBoxesWithTheirButtons) {
   EXPECT_EQ(box->parent(), GLOBAL::_layerTop().get());
   EXPECT_EQ(box->bAction()->label(), "btn_ok");
   EXPECT_EQ(box->bAction2()->label(), "btn_no");
-  EXPECT_EQ(box->child<clips::LibraryClip>("mcBG")->findChild<DisplayObject>("bClose"), nullptr);
+  EXPECT_EQ(box->child<frame>("mcBG")->closeHolder(), nullptr);
   box->Action();
   EXPECT_EQ(clicked, Json::array({1}));
   GLOBAL::Confirm("confirm_text", "btn_yes");
@@ -136,7 +137,7 @@ TEST_F(GlobalPageTest, MessageAndConfirmOpenBoxesWithTheirButtons) {
   EXPECT_EQ(confirm->child<TextField>("tMessage")->text(), "confirm_text");
   EXPECT_TRUE(confirm->bAction()->visible());
   EXPECT_FALSE(confirm->bAction2()->visible());
-  EXPECT_NE(confirm->child<clips::LibraryClip>("mcBG")->findChild<DisplayObject>("bClose"), nullptr);
+  EXPECT_NE(confirm->child<frame>("mcBG")->closeHolder(), nullptr);
   EXPECT_FALSE(GLOBAL::_halt());
 }
 

@@ -18,8 +18,8 @@ using value::Json;
 
 class MessageBoxTest : public test::BoxesTest {
  protected:
-  static std::shared_ptr<clips::LibraryClip> frameOf(const MESSAGE& box) {
-    return box.child<clips::LibraryClip>("mcBG");
+  static std::shared_ptr<frame> frameOf(const MESSAGE& box) {
+    return box.child<frame>("mcBG");
   }
   static std::shared_ptr<TextField> textOf(const MESSAGE& box) { return box.child<TextField>("tMessage"); }
   int blockersOnTop() const {
@@ -98,7 +98,7 @@ TEST_F(MessageBoxTest, LayoutFollowsTheButtonsAndTheCloseFlag) {
       auto lone = c.label1.empty() ? box->bAction2() : box->bAction();
       EXPECT_DOUBLE_EQ(lone->x() + lone->artWidth() / 2, 0);
     }
-    EXPECT_EQ(bg->findChild<DisplayObject>(frame::kCloseButton) != nullptr, c.closable);
+    EXPECT_EQ(bg->closeHolder() != nullptr, c.closable);
     box->Hide();
   }
   EXPECT_EQ(GLOBAL::_blockerList().size(), 0u);
@@ -174,7 +174,7 @@ TEST_F(MessageBoxTest, CloseButtonClosesWithoutCallingAndEachCloseGivesBackOneBl
   auto b = GLOBAL::Message("second box", "", {}, nullptr, "", {}, nullptr, 1, true);
   ASSERT_EQ(GLOBAL::_blockerList().size(), 2u);
   finishAnimations();
-  click(*frameOf(*b)->child<DisplayObject>(frame::kCloseButton));
+  click(*frameOf(*b)->closeHolder());
   EXPECT_FALSE(b->shown());
   EXPECT_FALSE(called);
   EXPECT_EQ(GLOBAL::_blockerList().size(), 1u);

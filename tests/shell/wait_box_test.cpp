@@ -51,8 +51,7 @@ TEST_F(WaitBoxTest, OneBoxWhoseTextOnlyUpdateChanges) {
   EXPECT_EQ(waitBoxesOnTop(), 1);
   EXPECT_EQ(message()->text(), "Loading the yard");
   EXPECT_TRUE(message()->getTextFormat(0, 1).bold.value_or(false));
-  EXPECT_EQ(first->child<clips::LibraryClip>("mcFrame")->findChild<DisplayObject>(frame::kCloseButton),
-            nullptr);
+  EXPECT_EQ(first->child<frame>("mcFrame")->closeHolder(), nullptr);
   EXPECT_DOUBLE_EQ(first->x(), 380);
   EXPECT_DOUBLE_EQ(first->y(), 285);
 

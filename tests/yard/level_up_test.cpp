@@ -90,10 +90,10 @@ TEST_F(LevelUpTest, ARiseInPlayShowsTheWindowWhoseBragButtonPostsTheStory) {
     EXPECT_TRUE(box->bAction()->visible());
     EXPECT_EQ(box->bAction()->label(), "Brag");
     EXPECT_FALSE(box->bAction2()->visible());
-    ASSERT_FALSE(POPUPS::state().pushed.empty());
-    EXPECT_EQ(POPUPS::state().pushed.back().mc, box);
-    EXPECT_EQ(POPUPS::state().pushed.back().sound, "levelup");
-    EXPECT_EQ(POPUPS::state().pushed.back().image, "levelup.v2.png");
+    // The fixture's catch-up is still on: the window waits among the alerts.
+    const std::vector<DisplayObjectPtr> alerts = POPUPS::queuedWindows("alerts");
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), box);
 
     page->clearCalls();
     const Rect button = box->bAction()->getBounds(stage.get());
@@ -113,7 +113,7 @@ TEST_F(LevelUpTest, ARiseIsCountedSavedAndToldToTheChat) {
   EXPECT_EQ(LOGIN::_playerLevel(), 4);
 
   BASE::BaseLevel();  // the same level again: nothing more
-  EXPECT_EQ(POPUPS::state().pushed.size(), 1u);
+  EXPECT_EQ(test::popupWindows().size(), 1u);
   EXPECT_EQ(neighbours::calls().displayNameLevels, std::vector<int>{4});
 }
 

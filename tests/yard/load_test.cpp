@@ -23,6 +23,7 @@
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BaseLoadReply.hpp"
 #include "yard/UPDATES.hpp"
@@ -191,7 +192,7 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
   // One window for the attacker who came twice.
-  const auto& windows = POPUPS::state().groups["now"];
+  const auto& windows = test::popupWindows();
   ASSERT_EQ(windows.size(), 1u);
   auto text = std::dynamic_pointer_cast<DisplayObjectContainer>(windows[0])->getChildByName("tA");
   ASSERT_NE(text, nullptr);

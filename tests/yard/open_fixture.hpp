@@ -15,6 +15,7 @@
 #include "rendering/GRID.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenWindows.hpp"
@@ -84,9 +85,8 @@ class OpenYardTest : public YardTest {
   // Windows queued for after the catch-up, of one kind.
   static std::vector<std::shared_ptr<YardWindow>> queued(const std::string& kind) {
     std::vector<std::shared_ptr<YardWindow>> out;
-    for (const auto& [group, list] : POPUPS::state().groups)
-      for (const auto& mc : list)
-        if (auto w = std::dynamic_pointer_cast<YardWindow>(mc); w && w->kind == kind) out.push_back(w);
+    for (const DisplayObjectPtr& mc : popupWindows())
+      if (auto w = std::dynamic_pointer_cast<YardWindow>(mc); w && w->kind == kind) out.push_back(w);
     return out;
   }
 

@@ -82,7 +82,7 @@ TEST_F(OpenTest, RepairAllStartsTheRepairOfEveryDamagedBuilding) {
   windows[0]->press(0);
   for (BFOUNDATION* b : yardBuildings())
     EXPECT_EQ(b->_repairing, b->health() < b->maxHealth() ? 1 : 0) << b->_id;
-  EXPECT_EQ(neighbours::calls().next, 1);
+  EXPECT_NE(POPUPS::currentWindow(), windows[0]) << "the window closes";
   windows[0]->press(1);  // the handlers went with the first press
   EXPECT_TRUE(neighbours::calls().store.empty());
 }
@@ -267,9 +267,13 @@ TEST_F(HealTest, AshdeepMonstersOnTheSurfacePayFromTheAshdeepSet) {
 }
 
 TEST_F(HealTest, HealNowOpensTheStoreOnTheHealItem) {
+  // The window the button sits in.
+  if (!POPUPS::currentWindow()) POPUPS::Push(std::make_shared<Sprite>());
+  const DisplayObjectPtr shown = POPUPS::currentWindow();
+  ASSERT_TRUE(shown);
   BASE::healRadudNowHelper();
   EXPECT_EQ(neighbours::calls().store, (std::vector<std::vector<std::string>>{{"HAMS"}}));
-  EXPECT_EQ(neighbours::calls().next, 1);
+  EXPECT_NE(POPUPS::currentWindow(), shown) << "the window closes";
 }
 
 }  // namespace

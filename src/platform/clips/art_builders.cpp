@@ -116,8 +116,14 @@ struct FaceColours {
 };
 
 FaceColours faceColours(const std::string& palette, const std::string& state) {
-  std::uint32_t base = palette == "moss" ? 0x7DB36A : palette == "slate" ? 0x3F78AD : 0xEFC056;
-  std::uint32_t line = palette == "moss" ? 0x3F6B31 : palette == "slate" ? 0x24486B : 0x8A6420;
+  std::uint32_t base = palette == "moss"    ? 0x7DB36A
+                       : palette == "slate" ? 0x3F78AD
+                       : palette == "brown" ? 0x7A5232
+                                            : 0xEFC056;
+  std::uint32_t line = palette == "moss"    ? 0x3F6B31
+                       : palette == "slate" ? 0x24486B
+                       : palette == "brown" ? 0x3E2614
+                                            : 0x8A6420;
   if (state == "disabled") return {0xD9D4CA, 0xC4BDB0, 0x9A9285};
   if (state == "highlight" || state == "highlightOver") {
     base = 0x8CC46F, line = 0x3F6B31;
@@ -183,6 +189,91 @@ void drawIcon(Graphics& g, const ArtRequest& q) {
   g.lineStyle();
 }
 
+// A round badge with a symbol ("symbol": "cross", "question", "square", "tick", "arc"): the
+// close, help and full-screen buttons of window frames, the check mark, the spinners.
+void drawGlyph(Graphics& g, const ArtRequest& q) {
+  const Rect& r = q.rect;
+  const double cx = r.x + r.width / 2, cy = r.y + r.height / 2, rad = std::min(r.width, r.height) / 2;
+  const std::string symbol = q.text("symbol", "cross");
+  const std::uint32_t ink = q.color("ink", 0xF3E2C0);
+  if (q.flag("disc", true)) {
+    g.beginFill(q.color("line", kWalnut));
+    g.drawCircle(cx, cy, rad);
+    g.endFill();
+    g.beginFill(q.color("fill", 0x7A2E1E));
+    g.drawCircle(cx, cy, rad - 1.5);
+    g.endFill();
+  }
+  const double s = rad * 0.42;
+  g.lineStyle(std::max(1.5, rad * 0.22), ink);
+  if (symbol == "cross") {
+    g.moveTo(cx - s, cy - s);
+    g.lineTo(cx + s, cy + s);
+    g.moveTo(cx + s, cy - s);
+    g.lineTo(cx - s, cy + s);
+  } else if (symbol == "question") {
+    g.moveTo(cx - s * 0.8, cy - s * 0.5);
+    g.curveTo(cx - s * 0.8, cy - s * 1.3, cx, cy - s * 1.3);
+    g.curveTo(cx + s * 0.9, cy - s * 1.3, cx + s * 0.8, cy - s * 0.4);
+    g.curveTo(cx + s * 0.6, cy, cx, cy + s * 0.2);
+    g.lineTo(cx, cy + s * 0.5);
+    g.moveTo(cx, cy + s * 0.9);
+    g.lineTo(cx, cy + s * 1.15);
+  } else if (symbol == "square") {
+    g.drawRect(cx - s, cy - s, 2 * s, 2 * s);
+  } else if (symbol == "tick") {
+    g.moveTo(cx - s, cy);
+    g.lineTo(cx - s * 0.2, cy + s * 0.8);
+    g.lineTo(cx + s * 1.1, cy - s);
+  } else if (symbol == "arc") {
+    // Three quarters of a ring with a heavy head, so a turn shows.
+    const int steps = 18;
+    for (int i = 0; i <= steps; ++i) {
+      const double a = -M_PI / 2 + i * (1.5 * M_PI / steps);
+      const double px = cx + std::cos(a) * rad * 0.75, py = cy + std::sin(a) * rad * 0.75;
+      if (i == 0)
+        g.moveTo(px, py);
+      else
+        g.lineTo(px, py);
+    }
+    g.lineStyle();
+    g.beginFill(ink);
+    g.drawCircle(cx - rad * 0.75, cy, rad * 0.2);
+    g.endFill();
+  }
+  g.lineStyle();
+}
+
+// A window frame's corner piece: an L of two rails along the outer edges ("corner":
+// "topLeft", "topRight", "bottomLeft", "bottomRight"), "thickness" wide, with a round stud
+// where they meet; the inside stays clear so the window's body shows through.
+void drawFrameCorner(Graphics& g, const ArtRequest& q) {
+  const Rect& r = q.rect;
+  const std::string corner = q.text("corner", "topLeft");
+  const bool right = corner == "topRight" || corner == "bottomRight";
+  const bool bottom = corner == "bottomLeft" || corner == "bottomRight";
+  const double t = std::min({q.number("thickness", 18), r.width, r.height});
+  const std::uint32_t line = q.color("line", kWalnut), fill = q.color("fill", kWalnutLight);
+  const std::uint32_t fill2 = q.color("fill2", fill);
+  const Rect across{r.x, bottom ? r.bottom() - t : r.y, r.width, t};
+  const Rect down{right ? r.right() - t : r.x, r.y, t, r.height};
+  for (const Rect& rail : {across, down}) {
+    g.beginFill(line);
+    g.drawRoundRect(rail.x, rail.y, rail.width, rail.height, 8);
+    g.endFill();
+    verticalGradient(g, rail, fill, fill2);
+    g.drawRoundRect(rail.x + 2, rail.y + 2, rail.width - 4, rail.height - 4, 6);
+    g.endFill();
+  }
+  const double cx = right ? r.right() - t / 2 : r.x + t / 2, cy = bottom ? r.bottom() - t / 2 : r.y + t / 2;
+  g.beginFill(line);
+  g.drawCircle(cx, cy, t * 0.75);
+  g.endFill();
+  g.beginFill(q.color("stud", 0xC9A45C));
+  g.drawCircle(cx, cy, t * 0.55);
+  g.endFill();
+}
+
 void drawDimmer(Graphics& g, const ArtRequest& q) {
   g.beginFill(q.color("fill", 0x000000), q.number("alpha", 0.5));
   g.drawRect(q.rect.x, q.rect.y, q.rect.width, q.rect.height);
@@ -243,6 +334,8 @@ ArtBuilders::ArtBuilders() {
   add("bar", drawBar);
   add("icon", drawIcon);
   add("dimmer", drawDimmer);
+  add("glyph", drawGlyph);
+  add("frameCorner", drawFrameCorner);
   add("bubble", drawBubble);
   add("underline", drawUnderline);
 }

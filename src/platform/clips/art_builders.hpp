@@ -30,7 +30,8 @@ using ArtBuilder = std::function<void(Graphics&, const ArtRequest&)>;
 class ArtBuilders {
  public:
   // The standard set: "rect", "panel", "windowFrame", "buttonFace", "bar", "icon",
-  // "dimmer", "bubble", "underline".
+  // "dimmer", "bubble", "underline", "glyph",
+  // "frameCorner".
   ArtBuilders();
   void add(std::string name, ArtBuilder builder);
   bool has(const std::string& name) const { return builders_.count(name) != 0; }

@@ -44,10 +44,13 @@ class ButtonClip : public LibraryClip {
  protected:
   // Shows the frame of the current state; subclasses with more looks override it.
   virtual void updateLook();
+  // Puts the label in the middle of the faces; subclasses with their own layout override it.
+  virtual void centreLabel();
+  void rememberKey(std::string key) { labelKey_ = std::move(key); }
+  void rememberLabel(std::string text) { label_ = std::move(text); }
 
  private:
   friend class ClipLibrary;
-  void centreLabel();
 
   std::string label_, labelKey_;
   bool enabled_ = true, over_ = false, pressed_ = false;

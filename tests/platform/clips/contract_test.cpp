@@ -25,7 +25,7 @@ struct Row {
 // Windows of the error, message and wait boxes, the login screen, the standard button, the
 // mushroom pictures and their Radud window, the sign view, the ready-made popups and the info
 // bubbles.
-const std::vector<Row> kRows = {
+const std::vector<Row> kBoxRows = {
     {"Button_CLIP",
      {{"tLabel", Kind::Text}},
      5,
@@ -98,6 +98,40 @@ const std::vector<Row> kRows = {
       {"subject_txt", Kind::Text},
       {"closeBtn", Kind::Button}}},
 };
+
+// The window frames' pieces (single pictures) and the controls of every window.
+std::vector<Row> allRows() {
+  static std::vector<std::string> names;
+  std::vector<Row> rows = kBoxRows;
+  const char* pieces[] = {"top_left",    "top_right",    "bottom_left",  "bottom_right", "filler_top",
+                          "filler_left", "filler_right", "filler_bottom"};
+  if (names.empty()) {
+    for (const char* skin : {"frame2", "frame3", "frame1"})
+      for (const char* piece : pieces) names.push_back(std::string(skin) + "_" + piece);
+    for (const char* other : {"frame2_background", "frame3_background", "frame1_top_middle", "frame1_top_middle_2",
+                              "frame1_bottom_middle", "frame1_button_close", "frame1_button_help",
+                              "frame1_button_fullscreen", "frame_button_close", "frame_button_help", "loading_52",
+                              "button_spinner_235", "button_spinner"})
+      names.push_back(other);
+  }
+  for (const std::string& n : names) rows.push_back({n.c_str(), {}});
+  rows.push_back({"buttonClose", {}, 2, {{"out", 1}, {"over", 2}}});
+  rows.push_back({"CheckBox_CLIP",
+                  {},
+                  8,
+                  {{"clear", 1}, {"ticked", 2}, {"clearOver", 3}, {"tickedOver", 4}, {"clearDisabled", 5},
+                   {"tickedDisabled", 6}, {"clearDown", 7}, {"tickedDown", 8}}});
+  rows.push_back({"ButtonBrown_CLIP",
+                  {},
+                  5,
+                  {{"up", 1}, {"over", 2}, {"disabled", 3}, {"highlight", 4}, {"highlightOver", 5}}});
+  rows.push_back({"SmallButton_CLIP",
+                  {{"label_txt", Kind::Text}},
+                  4,
+                  {{"up", 1}, {"over", 2}, {"highlight", 3}, {"highlightOver", 4}}});
+  return rows;
+}
+const std::vector<Row> kRows = allRows();
 
 void checkKind(const LibraryClip& root, const Part& p) {
   switch (p.kind) {

@@ -1,0 +1,299 @@
+#include "ui/POPUPS.hpp"
+
+#include <optional>
+
+#include "buildings/ACADEMY.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "frontPage/FrontPageGraphic.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/text/text_field.hpp"
+#include "rendering/ImageCache.hpp"
+#include "shell/SOUNDS.hpp"
+#include "store/STORE.hpp"
+#include "ui/NewPopupSystem.hpp"
+#include "ui/POPUPSETTINGS.hpp"
+#include "ui/UiLibrary.hpp"
+#include "yard/BUILDINGOPTIONS.hpp"
+#include "yard/BUILDINGS.hpp"
+
+namespace qf {
+
+namespace {
+constexpr int kCloseDelayMs = 200, kRecheckMs = 100, kFrontPageDelayMs = 100, kWaitDelayMs = 500;
+constexpr int kPictureFirst = 0;  // the image cache's top priority
+constexpr std::size_t kMostShowValues = 4;
+
+std::string picturePath(const std::string& image) { return "popups/" + image; }
+
+bool delayedGroup(const std::string& group) { return group == "alerts" || group == "wait" || group == "tip"; }
+
+// The values a show function gets: none for an absent list, the list's elements, or one value.
+PopupShowFunction::Values showValues(const value::Json& args) {
+  PopupShowFunction::Values values;
+  if (args.is_null()) return values;
+  if (!args.is_array()) return {args};
+  for (const auto& v : args) {
+    if (values.size() == kMostShowValues) break;
+    values.push_back(v);
+  }
+  return values;
+}
+
+DisplayObjectContainer* containerOf(const DisplayObjectPtr& obj) { return obj ? obj->asContainer() : nullptr; }
+
+// The window's message field gets the keyboard with its whole text selected.
+void focusMessage(const DisplayObjectPtr& window) {
+  try {
+    DisplayObjectContainer* c = containerOf(window);
+    auto field = c ? std::dynamic_pointer_cast<TextField>(c->getChildByName("bMessage")) : nullptr;
+    if (!field) return;
+    field->setSelectable(true);
+    if (const StagePtr& stage = GLOBAL::stage()) stage->setFocus(field);
+    field->setSelection(0, field->length());
+  } catch (...) {
+    // A window is shown all the same when its field cannot take the focus.
+  }
+}
+}  // namespace
+
+POPUPS::Queue::Queue() {
+  for (const char* g : kGroups) groups[g];
+}
+
+POPUPS::Queue::~Queue() {
+  for (TimerHandle& t : pending) t.destroy();
+}
+
+void POPUPS::Setup() {
+  Queue& q = queue();
+  for (auto& [name, list] : q.groups) list.clear();
+  q._open = false;
+  // A step armed for the yard that is going away has nothing to show in the next one.
+  cancelPending();
+}
+
+void POPUPS::prefetch(const std::string& image) {
+  if (!image.empty()) ImageCache::GetImageWithCallBack(picturePath(image), {}, true, kPictureFirst);
+}
+
+void POPUPS::Push(const DisplayObjectPtr& window, PopupShowFunction onShow, value::Json args,
+                  const std::string& sound, const std::string& image, bool immediate, const std::string& group) {
+  prefetch(image);
+  Queue& q = queue();
+  std::string target = group;
+  if (GLOBAL::_catchup() && target == "now" && !immediate) target = "alerts";
+  if (target == "now") q._lastGroup = "now";
+  q.groups[target].push_back({window, std::move(onShow), std::move(args), sound, image});
+  if (immediate) {
+    Next();
+  } else if (!q._open && !NewPopupSystem::instance().dialogShowing) {
+    Show("now");
+  }
+}
+
+void POPUPS::waitStep() {
+  Queue& q = queue();
+  auto& wait = q.groups["wait"];
+  if (wait.empty()) return;
+  q._lastGroup = "wait";
+  const bool frontPage = std::dynamic_pointer_cast<FrontPageGraphic>(wait.front().window) != nullptr;
+  NextDelayed(frontPage ? kFrontPageDelayMs : kWaitDelayMs);
+}
+
+void POPUPS::Show(const std::string& group) {
+  if (GLOBAL::_catchup() && group != "tip") {
+    waitStep();
+    return;
+  }
+  Queue& q = queue();
+  q._lastGroup = group;
+  auto& list = q.groups[group];
+  std::optional<PopupEntry> entry;
+  if (!list.empty()) {
+    entry = std::move(list.front());
+    list.pop_front();
+  }
+  // An entry taken while a window is open is dropped.
+  if (entry && !q._open) {
+    showEntry(std::move(*entry));
+    return;
+  }
+  if (group == "now" && q.groups["now"].empty() && !q.groups["wait"].empty()) {
+    waitStep();
+    return;
+  }
+  cancelPending();
+  waitStep();
+}
+
+void POPUPS::showEntry(PopupEntry entry) {
+  Queue& q = queue();
+  q._open = true;
+  AddBG();
+  if (const auto& top = GLOBAL::_layerTop()) top->addChild(entry.window);
+  q.current = entry.window;
+  POPUPSETTINGS::AlignToCenter(*entry.window);
+  POPUPSETTINGS::ScaleUp(entry.window);
+  focusMessage(entry.window);
+  if (!entry.sound.empty()) SOUNDS::Play(entry.sound);
+  if (entry.onShow) entry.onShow(showValues(entry.args));
+  placePicture(entry.window, entry.image);
+}
+
+void POPUPS::placePicture(const DisplayObjectPtr& window, const std::string& image) {
+  if (image.empty()) return;
+  std::weak_ptr<DisplayObject> weak = window;
+  ImageCache::Plain arrived = [weak](const std::string&, const Picture& picture) {
+    auto shown = weak.lock();
+    if (!picture || !shown || shown != queue().current) return;
+    DisplayObjectContainer* c = containerOf(shown);
+    DisplayObjectPtr holder = c ? c->getChildByName("mcImage") : nullptr;
+    DisplayObjectContainer* mcImage = containerOf(holder);
+    if (!mcImage) return;
+    mcImage->removeChildren();
+    mcImage->addChild(std::make_shared<Bitmap>(picture));
+    mcImage->setMouseEnabled(false);
+    mcImage->setMouseChildren(false);
+    if (DisplayObjectPtr area = c->getChildByName("mcImageFrame")) {
+      holder->setX(area->x() + (area->width() - holder->width()) / 2);
+      holder->setY(area->y() + (area->height() - holder->height()) / 2);
+    }
+  };
+  ImageCache::GetImageWithCallBack(picturePath(image), arrived, true, kPictureFirst);
+}
+
+void POPUPS::Next(Event*) {
+  if (GLOBAL::_halt()) GLOBAL::CallJS("reloadPage");
+  Queue& q = queue();
+  if (GLOBAL::_catchup() && q._lastGroup != "tip") return;
+  if (q.current) {
+    Hide();
+  } else {
+    Show("now");
+  }
+}
+
+void POPUPS::Hide() { HideB(); }
+
+void POPUPS::HideB() {
+  Queue& q = queue();
+  q._open = false;
+  RemoveBG();
+  if (DisplayObjectPtr closing = std::move(q.current)) closing->removeFromParent();
+  q.current = nullptr;
+  if (delayedGroup(q._lastGroup)) {
+    if (q._lastGroup == "tip") q._lastGroup = "now";
+    NextDelayed(kCloseDelayMs);
+    return;
+  }
+  Show(q._lastGroup);
+}
+
+void POPUPS::NextDelayed(int ms) {
+  TimerHandle timer = GLOBAL::timers().create(ms, 1, [] { TimerDone(); });
+  timer.start();
+  queue().pending.push_back(timer);
+}
+
+void POPUPS::cancelPending() {
+  std::vector<TimerHandle> armed = std::move(queue().pending);
+  queue().pending.clear();
+  for (TimerHandle& t : armed) t.destroy();
+}
+
+void POPUPS::TimerDone(Event*) {
+  cancelPending();
+  if (hasPopupsOpen()) {
+    NextDelayed(kRecheckMs);
+    return;
+  }
+  Show(queue()._lastGroup);
+}
+
+int POPUPS::QueueCount(const std::string& group) {
+  const Queue& q = queue();
+  auto it = q.groups.find(group);
+  return it == q.groups.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+std::vector<DisplayObjectPtr> POPUPS::queuedWindows(const std::string& group) {
+  std::vector<DisplayObjectPtr> out;
+  const Queue& q = queue();
+  if (auto it = q.groups.find(group); it != q.groups.end())
+    for (const PopupEntry& e : it->second) out.push_back(e.window);
+  return out;
+}
+
+bool POPUPS::hasPopupsOpen() {
+  const Queue& q = queue();
+  if (q.current || q._open) return true;
+  if (BFOUNDATION* placing = GLOBAL::_newBuilding().get(); placing && placing->_placing) return true;
+  return BUILDINGS::_open() || BUILDINGOPTIONS::_open() || STORE::_open() || ACADEMY::_open() ||
+         CREATURELOCKER::_open();
+}
+
+void POPUPS::AddBG() {
+  Queue& q = queue();
+  if (q.background) q.background->removeFromParent();
+  GLOBAL::RefreshScreen();
+  const Rect& screen = GLOBAL::_SCREEN();
+  clips::LibraryClipPtr bg = uiLibrary().build("popup_bg");
+  bg->setName("popup_bg");
+  bg->setPosition(screen.x, screen.y);
+  bg->resizeArt(screen.width, screen.height);
+  if (const auto& top = GLOBAL::_layerTop()) top->addChild(bg);
+  q.background = bg;
+}
+
+void POPUPS::RemoveBG(const DisplayObjectPtr&) {
+  Queue& q = queue();
+  if (DisplayObjectPtr bg = std::move(q.background)) bg->removeFromParent();
+  q.background = nullptr;
+}
+
+void POPUPS::Add(const DisplayObjectPtr& object, int align) {
+  if (!object) return;
+  if (const auto& top = GLOBAL::_layerTop()) top->addChild(object);
+  if (align == k_TOP_LEFT) assignAlignToUpperLeft(object);
+  if (align == k_CENTER) assignAlignToCenter(object);
+}
+
+void POPUPS::Remove(const DisplayObjectPtr& object) {
+  if (!object || !object->parent()) return;
+  stopAligning(*object);
+  object->removeFromParent();
+}
+
+void POPUPS::assignAlignToUpperLeft(const DisplayObjectPtr& object) { keepAligned(object, false); }
+
+void POPUPS::assignAlignToCenter(const DisplayObjectPtr& object) { keepAligned(object, true); }
+
+void POPUPS::keepAligned(const DisplayObjectPtr& object, bool centre) {
+  if (!object) return;
+  auto align = [centre](DisplayObject& o) {
+    if (centre) {
+      POPUPSETTINGS::AlignToCenter(o);
+    } else {
+      POPUPSETTINGS::AlignToUpperLeft(o, true);
+    }
+  };
+  align(*object);
+  std::weak_ptr<DisplayObject> weak = object;
+  ListenerId id = object->addEventListener(events::kEnterFrame, [weak, align](Event&) {
+    if (auto o = weak.lock()) align(*o);
+  });
+  queue().alignments.push_back({weak, id});
+}
+
+void POPUPS::stopAligning(const DisplayObject& object) {
+  auto& list = queue().alignments;
+  std::erase_if(list, [&object](const Queue::Aligned& a) {
+    auto o = a.object.lock();
+    if (o.get() == &object) o->removeEventListener(a.listener);
+    return !o || o.get() == &object;
+  });
+}
+
+}  // namespace qf

@@ -1,0 +1,39 @@
+#pragma once
+// The windows the popup queue holds: the one on screen first, then every group's waiting ones.
+#include <memory>
+#include <vector>
+
+#include "platform/display/sprite.hpp"
+#include "ui/POPUPS.hpp"
+
+namespace qf::test {
+
+inline std::vector<DisplayObjectPtr> popupWindows() {
+  std::vector<DisplayObjectPtr> out;
+  if (POPUPS::currentWindow()) out.push_back(POPUPS::currentWindow());
+  for (const char* group : POPUPS::kGroups)
+    for (const DisplayObjectPtr& w : POPUPS::queuedWindows(group)) out.push_back(w);
+  return out;
+}
+
+// A window as the editor draws queued ones: a picture holder "mcImage" with drawn art
+// ("mcImage.drawn") and the area "mcImageFrame" to centre it in, at (-100, -80), 200 by 120.
+inline std::shared_ptr<Sprite> pictureWindow() {
+  auto w = std::make_shared<Sprite>();
+  auto holder = std::make_shared<Sprite>();
+  holder->setName("mcImage");
+  auto drawn = std::make_shared<Sprite>();
+  drawn->setName("drawn");
+  holder->addChild(drawn);
+  w->addChild(holder);
+  auto area = std::make_shared<Sprite>();
+  area->setName("mcImageFrame");
+  area->setPosition(-100, -80);
+  area->graphics().beginFill(0x000000, 0);
+  area->graphics().drawRect(0, 0, 200, 120);
+  area->graphics().endFill();
+  w->addChild(area);
+  return w;
+}
+
+}  // namespace qf::test
