@@ -1,11 +1,14 @@
 #pragma once
 // The page's purchase answers, as far as start-up registers them so far: each records the
-// page's text under the callback's name.
+// page's text under the callback's name; and the page's Radud top-up.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/value.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/LOGGER.hpp"
 
 namespace qf {
 
@@ -16,6 +19,12 @@ class BUY {
     std::vector<std::pair<std::string, std::string>> calls;  // {operation, page text}
   };
   static State& state() { return GameContext::current().service<State>(); }
+
+  // Opens the page's Radud top-up.
+  static void Show() {
+    LOGGER::Stat(value::Json::array({22}));
+    GLOBAL::CallJS("kq.showTopup", value::Json::array({value::Json{{"type", "fbc"}, {"callback", "fbcAdd"}}}));
+  }
 
   static void FBCAdd(const std::string& t) { record("FBCAdd", t); }
   static void FBCOfferDaily(const std::string& t) { record("FBCOfferDaily", t); }

@@ -25,6 +25,12 @@ class STORE {
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
     bool open = false;                  // the store window is open
     std::vector<std::string> speedUps;  // SpeedUp items asked for, until the window exists
+    struct Opened {
+      int tab = 1;
+      double page = 0;
+      std::vector<std::string> items;
+    };
+    std::vector<Opened> opened;  // ShowB calls, until the window exists
   };
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
   static value::Json& _storeData() { return GameContext::current().service<State>().storeData; }
@@ -63,6 +69,13 @@ class STORE {
   static void SpeedUp(const std::string& item) {
     GameContext::current().service<State>().speedUps.push_back(item);
   }
+  // Opens the store on a tab and page, with a page of exactly the listed items when given;
+  // recorded until the window exists.
+  static void ShowB(int tab, double page = 0, std::vector<std::string> items = {}) {
+    GameContext::current().service<State>().opened.push_back({tab, page, std::move(items)});
+  }
+  // Buys an item at the first price of its list: "SP4" finishes the selected building's job.
+  static void BuyB(const std::string& code);
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);
