@@ -57,12 +57,18 @@ class ATTACK {
   struct Reports {
     std::map<std::string, LogLine> lines;
     std::vector<DamageNumber> numbers;
+    struct AreaDamage {
+      double x = 0, y = 0, total = 0;
+    };
+    std::vector<AreaDamage> areaDamage;
   };
   static Reports& reports() { return GameContext::current().service<Reports>(); }
   static void Log(const std::string& id, const std::string& text) { reports().lines[id] = {text, 0}; }
   static void damage(double amount, const ITargetable* target, double difference) {
     reports().numbers.push_back({amount, target, difference});
   }
+  // An area blow's total at its centre (for the attack's damage tally).
+  static void Damage(double x, double y, double total) { reports().areaDamage.push_back({x, y, total}); }
   // The attack's remaining seconds.
   static std::int64_t& _countdown() { return GameContext::current().service<State>().countdown; }
   // One second of the attack.

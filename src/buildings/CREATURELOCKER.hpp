@@ -1,5 +1,11 @@
 #pragma once
-// The creature locker, as far as the clocks need it so far: its per-second step.
+// The creature locker: the creature stat table of the loaded yard, its realm filters and
+// sorted lists, and the locker record the yard save carries.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "buildings/CreatureTable.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -9,16 +15,53 @@ namespace qf {
 class CREATURELOCKER {
  public:
   CREATURELOCKER() = delete;
+  static constexpr int NUM_CREEP_TYPE = 18;
+  static constexpr int NUM_ICREEP_TYPE = 8;
+
   static void Tick() { CallTrace::note("CREATURELOCKER.Tick"); }
   struct State {
     value::Json lockerData = value::Json::object();
-  };
-  // The unlocked creatures as the yard save sends them.
-  static value::Json& _lockerData() { return GameContext::current().service<State>().lockerData; }
-  struct WindowState {
+    CreatureTable mainCreatures;
+    int page = 1;
+    std::string popupCreatureID;
     bool open = false;
   };
-  static bool& _open() { return GameContext::current().service<WindowState>().open; }
+  static State& state() { return GameContext::current().service<State>(); }
+  // The unlocked creatures as the yard save sends them.
+  static value::Json& _lockerData() { return state().lockerData; }
+  static int& _page() { return state().page; }
+  static std::string& _popupCreatureID() { return state().popupCreatureID; }
+  static bool& _open() { return state().open; }
+
+  // The loaded yard's table: a fresh copy of the data file's at every yard load. Only
+  // `blocked` (rewards) and the list fields `id` and `type` change during a yard's life.
+  static CreatureTable& _mainCreatures() { return state().mainCreatures; }
+  static const CreatureTable& _creatures() { return state().mainCreatures; }
+
+  // At every yard load, before its records are read: resets the locker and rebuilds the table.
+  static void Setup();
+  // The third-generation map's prices and times: hatching costs three times as much and
+  // takes three times as long, and healing is a quarter of that, unrounded.
+  static void modifyCreepData();
+  // The realm's first kind, always unlocked.
+  static std::string getFirstCreatureID();
+
+  // Rows of the live table; they last until the next yard load.
+  using Rows = std::vector<CreatureTable::Entry*>;
+  static Rows GetAppropriateCreatures();
+  static Rows GetCreatures(std::string_view kind = "full");
+  static Rows GetAboveCreatures();
+  static Rows GetAshdeepCreatures();
+  static int maxCreatures(std::string_view kind = "full");
+  // The main-yard kinds (off Ashdeep yards) and then, once the descent is passed and realm
+  // kinds are shown, the Ashdeep kinds, each part by `index`; writes `id` (and `type` on
+  // main-yard rows) into the rows it lists.
+  static std::vector<CreatureRow*> GetSortedCreatures(bool includeBlocked = false);
+  static std::string getShortCreatureName(const std::string& id);
+
+  // The one per-level stat lookup: entry level - 1, the last entry past the end; "C100" is
+  // read as "C12"; an empty id, a champion ("G...") id, a missing row or stat give 0.
+  static double statAtLevel(const std::string& id, std::string_view stat, int level);
 };
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "catalogue/data_reader.hpp"
 #include "catalogue/record_fields.hpp"
 #include "platform/core/json.hpp"
 
@@ -46,43 +47,12 @@ namespace {
 
 constexpr std::string_view kTypeListFile = "types.json";
 
-// Where a value sits, for load errors.
-struct Where {
-  std::string text;
-  Where at(std::string_view more) const { return {text + " " + std::string(more)}; }
-  Where item(std::size_t i) const { return {text + "[" + std::to_string(i) + "]"}; }
-  [[noreturn]] void fail(std::string_view what) const { throw LoadError(text + ": " + std::string(what)); }
-};
-
-int parseInt(const Json& v, const Where& w) {
-  if (!v.is_number_integer()) w.fail("expected a whole number");
-  const auto n = v.get<std::int64_t>();
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-    w.fail("number out of range");
-  return static_cast<int>(n);
-}
-
-double parseNumber(const Json& v, const Where& w) {
-  if (!v.is_number()) w.fail("expected a number");
-  const double d = v.get<double>();
-  if (!std::isfinite(d)) w.fail("expected a finite number");
-  return d;
-}
-
-std::string parseText(const Json& v, const Where& w) {
-  if (!v.is_string()) w.fail("expected a text");
-  return v.get<std::string>();
-}
-
-const Json& arrayOf(const Json& v, const Where& w) {
-  if (!v.is_array()) w.fail("expected a list");
-  return v;
-}
-
-const Json& objectOf(const Json& v, const Where& w) {
-  if (!v.is_object()) w.fail("expected an object");
-  return v;
-}
+using data::arrayOf;
+using data::objectOf;
+using data::parseInt;
+using data::parseNumber;
+using data::parseText;
+using data::Where;
 
 // A decimal key ("1", "140"); no sign, no leading zero.
 int parseKey(std::string_view key, const Where& w) {
@@ -104,10 +74,7 @@ std::vector<T> parseList(const Json& v, const Where& w, Fn each) {
 }
 
 void parse(const Json& v, const Where& w, int& out) { out = parseInt(v, w); }
-void parse(const Json& v, const Where& w, bool& out) {
-  if (!v.is_boolean()) w.fail("expected true or false");
-  out = v.get<bool>();
-}
+void parse(const Json& v, const Where& w, bool& out) { out = data::parseFlag(v, w); }
 void parse(const Json& v, const Where& w, std::string& out) { out = parseText(v, w); }
 void parse(const Json& v, const Where& w, IntList& out) { out = parseList<int>(v, w, parseInt); }
 void parse(const Json& v, const Where& w, TextList& out) { out = parseList<std::string>(v, w, parseText); }

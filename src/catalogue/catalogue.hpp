@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/building_props.hpp"
+#include "catalogue/data_reader.hpp"
 #include "catalogue/embedded_data.hpp"
 #include "platform/core/value.hpp"
 
@@ -36,10 +37,6 @@ using PropsTable = std::vector<BuildingProps>;
 // The record of a type in a table (row type - 1); null without a table, outside it, or for a
 // row that holds another type.
 const BuildingProps* recordForType(const PropsTable* table, int type);
-
-struct LoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // Replacement fields that the hub writes over one main record (outside the third-generation
 // map). Only the fields present are written.

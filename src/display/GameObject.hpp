@@ -61,8 +61,9 @@ class GameObject : public Registrable, public IAttackable, public IHealthOwner, 
   virtual Point getRandomPointOnGraphic() const;
   virtual bool isImmobile() const { return moveSpeed() <= 0; }
   virtual bool isCleared() const { return m_isCleared; }
-  virtual double armor() const { return armorProperty->value(); }
-  virtual double moveSpeed() const { return moveSpeedProperty->value(); }
+  // A cleared object has no properties left and reads 0.
+  virtual double armor() const { return armorProperty ? armorProperty->value() : 0; }
+  virtual double moveSpeed() const { return moveSpeedProperty ? moveSpeedProperty->value() : 0; }
   virtual bool isTargetable() const { return targetableStatus == 0; }
   std::int32_t defenseFlags() const override { return m_defenseFlags; }
   std::int32_t attackFlags() const override { return m_attackFlags; }
@@ -75,7 +76,7 @@ class GameObject : public Registrable, public IAttackable, public IHealthOwner, 
   virtual double width() const { return _mc->width(); }
   virtual double height() const { return _mc->height(); }
   virtual int numChildren() const { return static_cast<int>(m_children.size()); }
-  double maxHealth() const override { return maxHealthProperty->value(); }
+  double maxHealth() const override { return maxHealthProperty ? maxHealthProperty->value() : 0; }
   double health() const override { return static_cast<double>(_health.Get()); }
   void setHealth(double value) override { _health.Set(value); }
   double modifyHealth(double, ITargetable* = nullptr) override { return 0; }

@@ -34,6 +34,7 @@
 #include "player/Player.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "projectiles/FIREBALLS.hpp"
+#include "shell/StepClock.hpp"
 #include "projectiles/PROJECTILES.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
@@ -158,6 +159,7 @@ void simulationStep(bool last) {
   tickChampions();
   PROJECTILES::Tick();
   FIREBALLS::Tick();
+  StepClock::step();
 }
 
 // Steps to run this frame from the real time since the last rendered frame: 2/25 of a

@@ -249,13 +249,15 @@ std::vector<MonsterBase*> GLOBAL::getEnemyCreepsInRange(double range, Point cent
   const std::vector<MonsterBase*>& monsters = home ? CREEPS::_creeps() : CREATURES::_creatures();
   MonsterBase* champion = home ? CREEPS::_guardian() : CREATURES::_guardian();
   const double reach = range * range;
+  const auto position = [](const MonsterBase& m) { return Point{m.x(), m.y()}; };
   std::vector<MonsterBase*> found;
   if (champion && CREEPS::_guardian() != CREATURES::_guardian() &&
-      QuickDistanceSquared(champion->_mc, centre) <= reach)
+      QuickDistanceSquared(position(*champion), centre) <= reach)
     found.push_back(champion);
   for (MonsterBase* monster : std::vector<MonsterBase*>(monsters)) {
-    if (!monster || QuickDistanceSquared(monster->_mc, centre) > reach) continue;
-    if (!includeFlying && monster->_movement == "flying") continue;
+    if (!monster || QuickDistanceSquared(position(*monster), centre) > reach) continue;
+    // Fliers are "fly" and "fly_low"; no monster moves as "flying".
+    if (!includeFlying && isFlier(monster->_movement)) continue;
     found.push_back(monster);
     if (static_cast<int>(found.size()) >= most) break;
   }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/CREATURELOCKER.hpp"
 #include "catalogue/catalogue.hpp"
 #include "platform/core/settings.hpp"
 #include "shell/GLOBAL.hpp"
@@ -31,10 +32,17 @@ std::optional<std::string> catalogueBuildingNameKey(int type) {
   return key;
 }
 
+// A creature's name key from the loaded yard's creature table.
+std::optional<std::string> creatureTableNameKey(const std::string& id) {
+  const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
+  if (!row || row->name.empty()) return std::nullopt;
+  return row->name;
+}
+
 struct LoggerState {
   std::set<std::string> logged;  // type + '\0' + raw message
   std::set<std::string> filed;   // the same, for the local log file
-  LOGGER::StatNames names{.buildingNameKey = catalogueBuildingNameKey};
+  LOGGER::StatNames names{.buildingNameKey = catalogueBuildingNameKey, .creatureNameKey = creatureTableNameKey};
   LOGGER::LocalSinks sinks;
 };
 

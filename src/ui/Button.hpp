@@ -33,6 +33,9 @@ class Button : public clips::ButtonClip {
 
   bool Enabled() const { return _enabled; }
   void Enabled(bool on);
+  // The plain button's names for the same state, so code holding a Button reaches its rule.
+  bool enabled() const { return _enabled; }
+  void setEnabled(bool on) { Enabled(on); }
   bool Highlight() const { return _highlight; }
   void Highlight(bool on);
   bool Selected() const { return _selected; }

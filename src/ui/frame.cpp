@@ -113,7 +113,6 @@ void frame::Setup(bool closeButton, CloseFunction closeFunction) {
   makeElement(p + "_filler_bottom", "filler_bottom");
   for (const char* corner : kCorners) makeElement(p + "_" + corner, corner);
   for (const auto& [name, e] : elements_) _frameMC->addChild(e);
-  layOut(s);
   if (closeButton) {
     auto image = makeElement("frame_button_close", "button_close");
     closeHolder_ = holderFor(image, "bClose", &frame::BtnClose);

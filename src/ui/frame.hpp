@@ -75,8 +75,7 @@ class frame : public clips::LibraryClip {
   static const FrameSkin& normalSkin();
   static const FrameSkin& ashdeepSkin();
 
-  // Elements by name, bottom to top as the container holds them.
-  static constexpr const char* kFillers[] = {"filler_top", "filler_left", "filler_right", "filler_bottom"};
+  // The corners, bottom to top as the container holds them.
   static constexpr const char* kCorners[] = {"bottom_left", "bottom_right", "top_left", "top_right"};
 
  protected:

@@ -22,6 +22,7 @@
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "pathing/PATHING.hpp"
+#include "pathing/Targeting.hpp"
 #include "radio/RADIO.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
@@ -230,6 +231,8 @@ void BASE::Build() {
   GLOBAL::_render() = false;
   PATHING::Setup();
 
+  // The scene empties the targeting cells when it is built, before any monster exists.
+  MAP::hooks().targetingInit = [] { Targeting::init(); };
   MAP::Build(groundTexture());
   QUEUE::Spawn(0);
   Smoke::Setup();

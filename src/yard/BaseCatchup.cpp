@@ -25,6 +25,7 @@
 #include "pathing/PATHING.hpp"
 #include "platform/display/event.hpp"
 #include "projectiles/FIREBALLS.hpp"
+#include "shell/StepClock.hpp"
 #include "projectiles/PROJECTILES.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -104,6 +105,7 @@ void battleSecond() {
     for (Bunker* b : bunkers) b->TickAttack();
     PROJECTILES::Tick();
     FIREBALLS::Tick();
+    StepClock::step();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingOverlay.hpp"
+#include "buildings/CREATURELOCKER.hpp"
 #include "effects/Fire.hpp"
 #include "effects/GIBLETS.hpp"
 #include "effects/ParticleText.hpp"
@@ -119,6 +120,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   MAP::Clear();
   CREATURES::Clear();
   GIBLETS::Clear();
+  CREATURELOCKER::Setup();
   UPDATES::Setup();
   BuildingOverlay::Clear();
   ParticleText::Clear();

@@ -228,3 +228,51 @@ TEST(PlaceholderArt, GeneratedPicturesAreServedAndOnlyUnknownKeysGetPlaceholders
 
 }  // namespace
 }  // namespace qf
+
+namespace qf {
+namespace {
+
+// The mean colour of the opaque pixels of a sheet's first frame.
+struct Mean {
+  double r = 0, g = 0, b = 0;
+  int opaque = 0;
+};
+Mean firstFrameMean(const BitmapData& pic, int frameWidth, int frameHeight) {
+  Mean m;
+  for (int y = 0; y < frameHeight; ++y)
+    for (int x = 0; x < frameWidth; ++x) {
+      const std::uint32_t px = pic.getPixel32(x, y);
+      if ((px >> 24) < 128) continue;
+      m.r += (px >> 16) & 0xFF, m.g += (px >> 8) & 0xFF, m.b += px & 0xFF;
+      ++m.opaque;
+    }
+  if (m.opaque) m.r /= m.opaque, m.g /= m.opaque, m.b /= m.opaque;
+  return m;
+}
+
+TEST(ArtPictures, TheStatusIconsAreAFlameAHeartAndTwoGreenVenoms) {
+  struct Case {
+    const char* code;
+    char dominant;  // the strongest channel of the mark
+  };
+  for (const Case& c : {Case{"flame", 'r'}, Case{"heart", 'r'}, Case{"venom", 'g'}, Case{"venomBal", 'g'}}) {
+    const SPRITES::Sheet* sheet = nullptr;
+    for (const SPRITES::Sheet& s : SPRITES::sheets(false))
+      if (std::string(s.code) == c.code) sheet = &s;
+    ASSERT_NE(sheet, nullptr) << c.code;
+    const BitmapDataPtr pic = generated(sheet->key);
+    ASSERT_TRUE(pic) << sheet->key;
+    const Mean m = firstFrameMean(*pic, static_cast<int>(sheet->width), static_cast<int>(sheet->height));
+    ASSERT_GT(m.opaque, 0) << c.code << " draws nothing in its first frame";
+    if (c.dominant == 'r') {
+      EXPECT_GT(m.r, m.g) << c.code;
+      EXPECT_GT(m.r, m.b) << c.code;
+    } else {
+      EXPECT_GT(m.g, m.r) << c.code;
+      EXPECT_GT(m.g, m.b) << c.code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qf

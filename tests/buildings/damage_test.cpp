@@ -22,13 +22,10 @@ class LootRecorder : public BFOUNDATION {
 };
 
 // An attacking monster as the damage sees it: a target with a loot multiplier.
-class Looter : public MonsterBase, public ITargetable {
+class Looter : public MonsterBase {
  public:
   explicit Looter(double multiplier) : multiplier_(multiplier) {}
   double lootingMultiplier() const override { return multiplier_; }
-  double x() const override { return 0; }
-  double y() const override { return 0; }
-  std::int32_t defenseFlags() const override { return 0; }
 
  private:
   double multiplier_;

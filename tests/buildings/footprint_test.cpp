@@ -213,7 +213,7 @@ TEST_F(FootprintTest, MoveOntoABlockedSpotReturnsToTheOldSpot) {
 }
 
 struct Monster : MonsterBase {
-  explicit Monster(const char* behaviour) { _behaviour = behaviour; }
+  explicit Monster(BehaviourName behaviour) { _behaviour = std::move(behaviour); }
 };
 
 TEST_F(FootprintTest, RecycledHousingHandsItsMonstersOn) {

@@ -232,20 +232,26 @@ TEST_F(GlobalScreenTest, AttackerChangesMoveIntoTheSavedOnes) {
 
 TEST_F(GlobalScreenTest, EnemyMonstersInRangeCountTheChampion) {
   GLOBAL::setMode("build");
-  MonsterBase champion, near1, near2, flyer, far;
-  champion._mc = {10, 0};
-  near1._mc = {0, 20};
-  flyer._mc = {5, 5};
-  flyer._movement = "flying";
-  near2._mc = {30, 30};
-  far._mc = {500, 0};
-  CREEPS::_creeps() = {&far, &flyer, &near1, &near2};
+  MonsterBase champion, near1, near2, flyer, swooper, far;
+  const auto place = [](MonsterBase& m, double x, double y) {
+    m._mc->setX(x);
+    m._mc->setY(y);
+  };
+  place(champion, 10, 0);
+  place(near1, 0, 20);
+  place(flyer, 5, 5);
+  flyer._movement = Movement::Fly;
+  place(swooper, 6, 6);
+  swooper._movement = Movement::FlyLow;
+  place(near2, 30, 30);
+  place(far, 500, 0);
+  CREEPS::_creeps() = {&far, &flyer, &near1, &swooper, &near2};
   CREEPS::_guardian() = &champion;
   const Point centre{0, 0};
   using List = std::vector<MonsterBase*>;
   EXPECT_EQ(GLOBAL::getEnemyCreepsInRange(50, centre, false, 1), (List{&champion, &near1}));
   EXPECT_EQ(GLOBAL::getEnemyCreepsInRange(50, centre, false, 3), (List{&champion, &near1, &near2}));
-  EXPECT_EQ(GLOBAL::getEnemyCreepsInRange(50, centre, true), (List{&champion, &flyer, &near1, &near2}));
+  EXPECT_EQ(GLOBAL::getEnemyCreepsInRange(50, centre, true), (List{&champion, &flyer, &near1, &swooper, &near2}));
   // Visiting: the yard's own monsters are the enemies.
   GLOBAL::setMode("view");
   CREATURES::_creatures() = {&near2};

@@ -160,6 +160,42 @@ TEST_F(VideoUtilsTest, AnEmptyBufferWhileTheFileArrivesSlowlyPlaysTheAddressAgai
   EXPECT_TRUE(near(pixelAt(kClipW / 2, 5), media::testClipColour(0)));
 }
 
+TEST_F(VideoUtilsTest, AFileArrivingInPiecesStartsWithTheFirstPieceAndStopsOnlyAfterTheLast) {
+  for (int piece : {1000, 1200}) {
+    SCOPED_TRACE(std::to_string(piece) + " bytes at a time");
+    statuses.clear();
+    server.inject("assets/video/testclip.mkv", {.count = 1, .throttleBytes = piece, .throttleMs = 300});
+    VideoStreamPtr s = VideoUtils::getVideoStream(video, clipUrl());
+    bool startedWhileDownloading = false, stoppedWhileDownloading = false;
+    s->addStatusListener([&](Status st) {
+      statuses.push_back(st);
+      if (st == Status::Started) startedWhileDownloading = s->downloading();
+      if (st == Status::Stopped) stoppedWhileDownloading = s->downloading();
+    });
+    // Each picture's top colour, one entry per new picture (neighbouring frames differ).
+    std::vector<std::uint32_t> shown;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+          frame();
+          if (ConstBitmapDataPtr f = s->frame()) {
+            std::uint32_t c = f->getPixel32(kClipW / 2, 5) & 0xFFFFFF;
+            if (shown.empty() || shown.back() != c) shown.push_back(c);
+          }
+          return !statuses.empty() && statuses.back() == Status::Stopped;
+        },
+        10000));
+    EXPECT_TRUE(startedWhileDownloading) << "the first piece holds the first frames";
+    EXPECT_FALSE(stoppedWhileDownloading);
+    ASSERT_EQ(shown.size(), 10u) << "every frame of the clip, once";
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      EXPECT_TRUE(near(shown[i], media::testClipColour(static_cast<int>(i))))
+          << "frame " << i << ": " << std::hex << shown[i];
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), Status::Started), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), Status::Failed), 0);
+    s->close();
+  }
+}
+
 TEST_F(VideoUtilsTest, WithoutAnAddressNothingPlaysAndTheLastAddressStays) {
   VideoStreamPtr first = VideoUtils::getVideoStream(video, clipUrl());
   auto other = std::make_shared<Video>();

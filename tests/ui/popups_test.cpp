@@ -85,6 +85,11 @@ const std::vector<Scenario> kScenarios = {
     {"a halted game still closes on Next", {push("A"), halt(true), next(), shows("")}},
     {"an immediate tip whose close brings up the next now window is dropped",
      {push("A"), push("B"), pushNow("T", "tip"), shows("B"), show("tip"), shows("B"), count("tip", 0)}},
+    {"of two armed steps the first to expire acts and cancels the other",
+     {push("A", "alerts"), show("alerts"), push("W", "wait"), push("X", "wait"), next(), pass(50),
+      next(),  // nothing open: arms the wait step (500 ms) beside the alert step (200 ms)
+      pass(149), shows(""), pass(1), shows("W"), pass(200), next(), pass(149), shows(""), pass(1), shows(""),
+      pass(50), shows("X")}},
     {"an immediate now push closes the open window and shows itself",
      {push("A"), pushNow("B", "now"), shows("B")}},
 };

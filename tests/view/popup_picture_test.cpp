@@ -33,6 +33,15 @@ TEST_F(PopupPicture, ThePictureFillsTheHolderOfTheWindowOnScreen) {
   EXPECT_DOUBLE_EQ(holder->y(), -80 + (120 - picture->height()) / 2.0);
   EXPECT_EQ(requestsFor("popups/header.png"), 1) << "the prefetch and the show share one load";
 
+  // A cached picture is placed inside the show, after the window's show function ran.
+  POPUPS::Next();
+  auto cachedOne = test::pictureWindow();
+  bool drawnWhenShown = false;
+  POPUPS::Push(cachedOne, [&] { drawnWhenShown = cachedOne->getChildByPath("mcImage.drawn") != nullptr; }, nullptr,
+               "", "header.png");
+  EXPECT_TRUE(drawnWhenShown);
+  EXPECT_FALSE(cachedOne->getChildByPath("mcImage.drawn")) << "replaced in the same call";
+
   // The next window closes before its picture arrives: its holder keeps the drawn art.
   auto second = test::pictureWindow();
   POPUPS::Push(second, {}, nullptr, "", "later.png");

@@ -183,6 +183,7 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       {"mushrooms picked", static_cast<double>(QUESTS::counter("mushroomspicked")), 4},
       {"quest renamed", QUESTS::_completed().contains("UC12") ? 1.0 : 0.0, 1},
       {"locker", CREATURELOCKER::_lockerData().contains("C1") ? 1.0 : 0.0, 1},
+      {"creature table", static_cast<double>(CREATURELOCKER::_creatures().size()), 28},
       {"store", STORE::owns("BEW") ? 1.0 : 0.0, 1},
       {"champions taken", static_cast<double>(BASE::_guardianData().size()), 2},
       {"second champion frozen", static_cast<double>(BASE::_guardianData().at(1).status), 1},

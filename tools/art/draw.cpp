@@ -691,6 +691,57 @@ void drawIcon(const Painter& p, const Picture& pic) {
   });
 }
 
+// A teardrop standing on (x, y): round at the bottom, pointed at the top.
+void drop(const Painter& p, double x, double y, double r, double tall, const Colour& c) {
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  cairo_move_to(cr, x, y - tall);
+  cairo_curve_to(cr, x + r * 0.4, y - tall * 0.6, x + r, y - r * 1.2, x + r, y - r);
+  cairo_arc(cr, x, y - r, r, 0, kPi);
+  cairo_curve_to(cr, x - r, y - r * 1.2, x - r * 0.4, y - tall * 0.6, x, y - tall);
+  cairo_close_path(cr);
+  p.colour(c);
+  cairo_fill(cr);
+}
+
+void heart(const Painter& p, double x, double y, double r, const Colour& c) {
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  cairo_move_to(cr, x, y + r);
+  cairo_curve_to(cr, x - r * 1.6, y - r * 0.2, x - r * 0.8, y - r * 1.4, x, y - r * 0.5);
+  cairo_curve_to(cr, x + r * 0.8, y - r * 1.4, x + r * 1.6, y - r * 0.2, x, y + r);
+  cairo_close_path(cr);
+  p.colour(c);
+  cairo_fill(cr);
+}
+
+// The status marks: one frame drawn in every column, flickering a little from column to
+// column so a sheet that plays still reads as the same mark.
+void drawStatusIcon(const Painter& p, const Picture& pic) {
+  const std::string& k = pic.key;
+  drawSheet(p, pic, [&](double w, double h, double, double, double facing, int) {
+    const double flicker = 0.9 + 0.1 * std::sin(facing * 3);
+    const double r = std::min(w, h) * 0.4;
+    if (k.find("flame") != std::string::npos) {
+      drop(p, w / 2, h - 1, w * 0.45, (h - 2) * flicker, {0.95, 0.35, 0.05});
+      drop(p, w / 2, h - 2, w * 0.25, (h - 2) * 0.55 * flicker, {1.0, 0.85, 0.2});
+    } else if (k.find("heart") != std::string::npos) {
+      heart(p, w / 2, h / 2, r * flicker, {0.9, 0.15, 0.3});
+    } else if (k.find("venomBal") != std::string::npos) {
+      cairo_save(p.cr());
+      cairo_translate(p.cr(), w / 2, h * 0.6);
+      cairo_scale(p.cr(), 1, 0.55);
+      p.disc(0, 0, w * 0.45, {0.35, 0.75, 0.15}, 0.7);
+      cairo_restore(p.cr());
+      for (int b = 0; b < 5; ++b)
+        p.disc(w * (0.25 + 0.12 * b), h * (0.55 + 0.05 * std::sin(b + facing)), r * 0.08 * flicker, {0.6, 0.95, 0.3});
+    } else {
+      drop(p, w / 2, h - 1, w * 0.4, (h - 2) * flicker, {0.3, 0.8, 0.2});
+      p.disc(w * 0.42, h * 0.62, w * 0.1, {0.75, 1.0, 0.6});
+    }
+  });
+}
+
 }  // namespace
 
 std::string drawPng(const Picture& pic) {
@@ -713,6 +764,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Worker: drawWorker(p, pic); break;
       case Role::Creature: drawCreature(p, pic); break;
       case Role::Icon: drawIcon(p, pic); break;
+      case Role::StatusIcon: drawStatusIcon(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
     }
   }

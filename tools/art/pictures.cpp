@@ -111,6 +111,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
     p.ashdeep = key.find("ashdeep") != std::string::npos;
   } else if (in("monsters/")) {
     p.role = Role::Creature;
+  } else if (in("effects/") && key.find("_icon") != std::string::npos) {
+    p.role = Role::StatusIcon;
   } else if (in("buildings/")) {
     const std::string file = key.substr(key.rfind('/') + 1);
     classifyLayer(file.substr(0, file.find('.')), p);

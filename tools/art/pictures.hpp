@@ -31,8 +31,9 @@ enum class Role {
   LockOverlay,
   Creature,  // sprite sheets: a column per facing, a row per step
   Worker,
-  Icon,   // effect and siege pictures
-  Popup,  // the pictures of the ready-made popup windows
+  Icon,        // effect and siege pictures
+  StatusIcon,  // the marks over a monster: flame, heart, venom, acid
+  Popup,       // the pictures of the ready-made popup windows
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -1,44 +1,58 @@
 #pragma once
-// A number whose stored value is clamped when set and read through a chain of modifiers, in
-// the order they were added (the result is not clamped again). The monsters' full property
-// system replaces this; game objects hold three of them.
+// A property read through its chain of modifiers, first added applied first, each time it
+// is read; the result is not clamped. Changes are made by adding and removing modifier
+// objects, never by writing the raw value. Priorities are accepted and order nothing.
 #include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "monsters/components/CProperty.hpp"
 #include "shell/interfaces/IPropertyModifier.hpp"
 
 namespace qf {
 
-class CModifiableProperty {
+using PropertyModifierPtr = std::shared_ptr<IPropertyModifier>;
+
+class CModifiableProperty : public CProperty {
  public:
-  static constexpr double kLargest = std::numeric_limits<double>::max();
+  explicit CModifiableProperty(double maximum = kLargest, double minimum = -std::numeric_limits<double>::infinity(),
+                               double initial = kStartAtMaximum)
+      : CProperty(maximum, minimum, initial) {}
 
-  explicit CModifiableProperty(double maximum = kLargest, double minimum = -kLargest, double value = kLargest)
-      : maximum_(maximum), minimum_(minimum) {
-    setValue(value);
-  }
-  virtual ~CModifiableProperty() = default;
-
-  double value() const {
-    double v = stored_;
-    for (const auto& m : modifiers_) v = m->modify(v);
+  double value() const override {
+    double v = _value;
+    for (const PropertyModifierPtr& m : _modifiers) v = m->modify(v);
     return v;
   }
-  double baseValue() const { return stored_; }
-  void setValue(double v) { stored_ = std::clamp(v, minimum_, maximum_); }
 
-  void addModifier(std::shared_ptr<IPropertyModifier> m) { modifiers_.push_back(std::move(m)); }
-  void removeModifier(const std::shared_ptr<IPropertyModifier>& m) {
-    auto it = std::find(modifiers_.begin(), modifiers_.end(), m);
-    if (it != modifiers_.end()) modifiers_.erase(it);
+  const std::vector<PropertyModifierPtr>& modifiers() const { return _modifiers; }
+  // The same object added twice sits in the chain twice.
+  void addModifier(PropertyModifierPtr modifier, int priority = 0) {
+    (void)priority;
+    _modifiers.push_back(std::move(modifier));
+  }
+  void removeModifier(const IPropertyModifier* modifier) {
+    auto it = std::find_if(_modifiers.begin(), _modifiers.end(),
+                           [&](const PropertyModifierPtr& m) { return m.get() == modifier; });
+    if (it != _modifiers.end()) _modifiers.erase(it);
+  }
+  void removeModifier(const PropertyModifierPtr& modifier) { removeModifier(modifier.get()); }
+  IPropertyModifier* getModifier(const IPropertyModifier* modifier) const {
+    for (const PropertyModifierPtr& m : _modifiers)
+      if (m.get() == modifier) return m.get();
+    return nullptr;
+  }
+  IPropertyModifier* getModifier(const PropertyModifierPtr& modifier) const { return getModifier(modifier.get()); }
+  template <class T>
+  T* getModifierByType() const {
+    for (const PropertyModifierPtr& m : _modifiers)
+      if (auto* found = dynamic_cast<T*>(m.get())) return found;
+    return nullptr;
   }
 
- private:
-  double maximum_, minimum_;
-  double stored_ = 0;
-  std::vector<std::shared_ptr<IPropertyModifier>> modifiers_;
+ protected:
+  std::vector<PropertyModifierPtr> _modifiers;
 };
 
 }  // namespace qf

@@ -1,6 +1,9 @@
 #pragma once
-// The maximum-health property: starts at 0 and, after a change of its value, rescales its
-// owner's health by new / remembered value (health ratio kept), unless the owner has none.
+// The maximum-health property. Callers store() the maximum, change the chain, then
+// updateHealth(), so that an object at 60 % health stays at 60 % of its new maximum.
+#include <cmath>
+#include <limits>
+
 #include "monsters/components/CModifiableProperty.hpp"
 
 namespace qf {
@@ -15,20 +18,25 @@ class IHealthOwner {
 
 class MaxHealthProperty : public CModifiableProperty {
  public:
-  MaxHealthProperty(IHealthOwner& owner, double maximum, double minimum)
-      : CModifiableProperty(maximum, minimum, 0), owner_(&owner) {}
+  // The raw value always starts at 0.
+  explicit MaxHealthProperty(IHealthOwner& owner, double maximum = kLargest,
+                             double minimum = -std::numeric_limits<double>::infinity())
+      : CModifiableProperty(maximum, minimum, 0), m_healthProperty(&owner) {}
 
-  // Remembers the current value for the next updateHealth.
-  void store() { remembered_ = value(); }
+  void store() { m_lastKnownValue = value(); }
+  // Rescales only from a stored, non-zero last maximum; the last maximum stays as stored.
   void updateHealth() {
     const double now = value();
-    if (now == remembered_ || remembered_ == 0 || owner_->health() == 0) return;
-    owner_->setHealth(owner_->health() * now / remembered_);
+    if (now == m_lastKnownValue || std::isnan(m_lastKnownValue) || m_lastKnownValue == 0) return;
+    const double ratio = m_healthProperty->health() / m_lastKnownValue;
+    if (std::isnan(ratio) || ratio == 0) return;
+    m_healthProperty->setHealth(ratio * now);
   }
+  double lastKnownValue() const { return m_lastKnownValue; }
 
  private:
-  IHealthOwner* owner_;
-  double remembered_ = 0;
+  IHealthOwner* m_healthProperty;
+  double m_lastKnownValue = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace qf

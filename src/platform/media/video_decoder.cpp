@@ -22,6 +22,7 @@ namespace qf::media {
 namespace {
 constexpr int kIoBufferSize = 16 * 1024;
 constexpr double kDefaultFrameMs = 40;
+constexpr std::size_t kOwnProbeLimit = 2048;  // FFmpeg's smallest probe
 
 std::string avError(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -165,7 +166,7 @@ struct VideoDecoder::Worker {
       // Playback starts with the first data: look no further ahead than a few frames.
       fmt->max_analyze_duration = AV_TIME_BASE / 10;
       fmt->fps_probe_size = 1;
-      int ret = avformat_open_input(&fmt, nullptr, nullptr, nullptr);
+      int ret = avformat_open_input(&fmt, nullptr, sureFormat(l), nullptr);
       if (ret < 0) {
         fmt = nullptr;  // freed by the failed open
         finish(Result::Error, "unreadable video: " + avError(ret));
@@ -187,6 +188,29 @@ struct VideoDecoder::Worker {
       avio_context_free(&io);
     }
     av_packet_free(&pkt);
+  }
+
+  // FFmpeg's own probe reads 2 KB before it names a container, which for a short clip is
+  // most of the file, so playback could not start with the first data. While the transfer
+  // runs, the bytes so far are probed here and a container they name beyond doubt is opened
+  // at once; otherwise (or once the transfer has ended) FFmpeg probes as usual.
+  const AVInputFormat* sureFormat(std::unique_lock<std::mutex>& l) {
+    std::vector<std::uint8_t> probe;
+    while (!quit && !endOfData && data.size() < kOwnProbeLimit) {
+      if (!data.empty()) {
+        probe.assign(data.begin(), data.end());
+        probe.resize(data.size() + AVPROBE_PADDING_SIZE, 0);
+        AVProbeData pd{};
+        pd.filename = "";
+        pd.buf = probe.data();
+        pd.buf_size = static_cast<int>(data.size());
+        int score = 0;
+        const AVInputFormat* f = av_probe_input_format3(&pd, 1, &score);
+        if (f && score >= AVPROBE_SCORE_MAX) return f;
+      }
+      if (!yield(l, Result::Starved)) break;
+    }
+    return nullptr;
   }
 
   AVCodecContext* openDecoder(AVStream* st) {

@@ -3,11 +3,12 @@
 // schedule: update(nowMs) shows the frame that is due and decodes no further ahead than
 // the next one. Frames land in one opaque BitmapData (premultiplied ARGB).
 //
-// The demuxer reads from the bytes appended so far. When it needs bytes that have not
-// arrived, decoding waits (once playing, the stream reports an empty buffer); playback
-// time stands still until more data comes. Decoding runs on a helper thread strictly in turn with the
-// game thread (the game thread waits while it decodes), so the results are the same as
-// inline decoding and nothing happens between update() calls.
+// The demuxer reads from the bytes appended so far; only endOfData() ends the file, and a
+// container that its first bytes name is opened without waiting for more. When it needs
+// bytes that have not arrived, decoding waits (once playing, the stream reports an empty
+// buffer); playback time stands still until more data comes. Decoding runs on a helper
+// thread strictly in turn with the game thread (the game thread waits while it decodes),
+// so the results are the same as inline decoding and nothing happens between update() calls.
 //
 // Reports (started, buffer empty, stopped, failed) are posted to the game thread.
 #include <cstdint>

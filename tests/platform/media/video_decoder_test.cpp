@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
+
+#include "platform/core/random.hpp"
 
 #include "platform/media/generators.hpp"
 #include "platform/media/post_queue.hpp"
@@ -183,6 +186,101 @@ TEST_F(VideoDecoderTest, DestroyedWhileWaitingForData) {
   }
   queue.run();
   EXPECT_FALSE(reported) << "reports of a closed stream are dropped";
+}
+
+// Plays a clip that arrives in pieces, one frame's time per update: `cuts` are the byte
+// offsets where one piece ends and the next begins. After each piece the stream is given
+// more updates than the clip has frames, so a demuxer that took the bytes so far for the
+// whole file would play to its end and stop there.
+struct SplitPlayback {
+  std::vector<std::uint32_t> frames;  // the top-left colour of each new picture
+  std::vector<VideoStatus> statuses;
+  bool endedEarly = false;              // stopped or failed before the transfer ended
+  std::size_t shownFromFirstPiece = 0;  // pictures shown before the second piece came
+};
+
+SplitPlayback playInPieces(const std::vector<std::uint8_t>& clip, std::vector<std::size_t> cuts) {
+  SplitPlayback out;
+  test::PostQueue queue;
+  VideoDecoder v(queue.poster(), [&](VideoStatus s, const std::string&) { out.statuses.push_back(s); });
+  std::int64_t now = 0;
+  auto step = [&] {
+    v.update(now);
+    queue.run();
+    now += kFrameMs;
+    if (v.frame() && out.frames.size() < v.framesShown()) out.frames.push_back(v.frame()->getPixel32(0, 0));
+  };
+  cuts.push_back(clip.size());
+  std::size_t at = 0;
+  for (std::size_t cut : cuts) {
+    v.appendData(std::span(clip).subspan(at, cut - at));
+    at = cut;
+    for (int i = 0; i < 15; ++i) step();
+    out.endedEarly = out.endedEarly || v.stopped() || v.failed();
+    if (at == cuts.front()) out.shownFromFirstPiece = out.frames.size();
+  }
+  v.endOfData();
+  for (int i = 0; i < 30 && !v.stopped() && !v.failed(); ++i) step();
+  return out;
+}
+
+TEST(VideoInPieces, AnySplitPlaysTheWholeClipAndStopsOnlyAfterTheTransferEnds) {
+  // The content server's clip (the devserver makes it with these arguments).
+  const auto clip = generateTestClip(64, 48, 10, 25);
+  ASSERT_FALSE(clip.empty()) << "no usable video encoder";
+  const std::size_t n = clip.size();
+
+  const SplitPlayback whole = playInPieces(clip, {});
+  ASSERT_EQ(whole.frames.size(), 10u);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(near(whole.frames[i], testClipColour(i))) << "frame " << i << ": " << hex(whole.frames[i]);
+  EXPECT_EQ(whole.statuses,
+            (std::vector{VideoStatus::Started, VideoStatus::BufferEmpty, VideoStatus::Stopped}))
+      << "all of it shown, then waiting for the transfer's end";
+
+  struct Case {
+    std::string what;
+    std::vector<std::size_t> cuts;
+    bool startsOnFirstPiece = false;  // it holds the header and the first frames
+  };
+  std::vector<Case> cases = {
+      {"1", {1}},
+      {"100", {100}},
+      {"1000", {1000}, true},
+      {"1200", {1200}, true},
+      {"half", {n / 2}, true},
+      {"2048", {2048}, true},
+      {"all but one", {n - 1}, true},
+      {"1000, 1200", {1000, 1200}, true},
+      {"every 37 bytes", {}},
+  };
+  for (std::size_t at = 37; at < n; at += 37) cases.back().cuts.push_back(at);
+  Random random(31);
+  for (int i = 0; i < 6; ++i) {
+    std::vector<std::size_t> cuts;
+    for (auto at = static_cast<std::size_t>(random.range(1, 400)); at < n;
+         at += static_cast<std::size_t>(random.range(1, 900)))
+      cuts.push_back(at);
+    std::string what = "random";
+    for (std::size_t c : cuts) what += " " + std::to_string(c);
+    cases.push_back({what, cuts});
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cut at " + c.what + " of " + std::to_string(n));
+    SplitPlayback got = playInPieces(clip, c.cuts);
+    EXPECT_FALSE(got.endedEarly);
+    if (c.startsOnFirstPiece) EXPECT_GT(got.shownFromFirstPiece, 0u) << "playback starts with the first data";
+    ASSERT_EQ(got.frames.size(), whole.frames.size());
+    for (std::size_t i = 0; i < got.frames.size(); ++i)
+      EXPECT_TRUE(near(got.frames[i], testClipColour(static_cast<int>(i))))
+          << "frame " << i << ": " << hex(got.frames[i]);
+    ASSERT_FALSE(got.statuses.empty());
+    EXPECT_EQ(got.statuses.front(), VideoStatus::Started);
+    EXPECT_EQ(got.statuses.back(), VideoStatus::Stopped);
+    EXPECT_EQ(std::count(got.statuses.begin(), got.statuses.end(), VideoStatus::Stopped), 1);
+    EXPECT_EQ(std::count(got.statuses.begin(), got.statuses.end(), VideoStatus::Failed), 0);
+  }
 }
 
 TEST(TestClip, SizesAreRoundedToEvenAndBadArgumentsGiveNothing) {

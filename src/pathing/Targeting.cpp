@@ -1,0 +1,312 @@
+#include "pathing/Targeting.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "ai/ATTACK.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "monsters/DummyTarget.hpp"
+#include "pathing/PATHING.hpp"
+#include "platform/core/value.hpp"
+#include "rendering/GRID.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/debug/Console.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+
+namespace {
+
+struct CellXY {
+  std::int32_t x, y;
+};
+
+std::int64_t packed(CellXY c) {
+  return (static_cast<std::int64_t>(c.x) << 32) | static_cast<std::uint32_t>(c.y);
+}
+
+// Whole parts toward zero of flat / 100.
+CellXY cellOfFlat(Point flat) {
+  return {value::toInt32(std::trunc(flat.x / Targeting::_CELLSIZE)),
+          value::toInt32(std::trunc(flat.y / Targeting::_CELLSIZE))};
+}
+
+// Monsters are filed from their screen point rounded up into flat yard units.
+CellXY cellOfIso(Point iso) { return cellOfFlat(GRID::FromISO(iso.x, iso.y)); }
+
+std::string keyText(CellXY c) { return "node" + std::to_string(c.x) + "|" + std::to_string(c.y); }
+
+std::optional<CellXY> parseKey(const std::string& key) {
+  if (key.rfind("node", 0) != 0) return std::nullopt;
+  const char* p = key.data() + 4;
+  const char* end = key.data() + key.size();
+  CellXY c{};
+  auto [mid, e1] = std::from_chars(p, end, c.x);
+  if (e1 != std::errc() || mid == end || *mid != '|') return std::nullopt;
+  auto [last, e2] = std::from_chars(mid + 1, end, c.y);
+  if (e2 != std::errc() || last != end) return std::nullopt;
+  return c;
+}
+
+std::string entryKey(const std::string& id) { return "creep" + id; }
+
+Targeting::Index& indexFor(bool dead) {
+  Targeting::State& s = Targeting::state();
+  return dead ? s.deadCreepCells : s.creepCells;
+}
+
+// The whole part of the squared distance: reach tests compare it with range squared.
+double wholeSquaredDistance(Point a, Point b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return std::trunc(dx * dx + dy * dy);
+}
+
+TargetInRange recordOf(ITargetable* target, double d2) {
+  TargetInRange r;
+  r.creep = target;
+  r.dist = std::sqrt(d2);
+  return r;
+}
+
+bool hasSideBit(std::int32_t flags) {
+  return (flags & (Targeting::k_TARGETS_DEFENDERS | Targeting::k_TARGETS_ATTACKERS)) != 0;
+}
+
+// The cells around a flat point, x outer and y inner, ascending; each entry passing the
+// filter within range (whole squared distance strictly below range squared) is kept.
+template <class Filter>
+void scan(const Targeting::Index& index, TargetsInRange& out, double range, Point flat, Filter&& filter) {
+  const CellXY centre = cellOfFlat(flat);
+  const std::int32_t n = value::toInt32(std::trunc(range / Targeting::_CELLSIZE)) + 1;
+  const double reach = range * range;
+  for (std::int64_t x = static_cast<std::int64_t>(centre.x) - n; x <= static_cast<std::int64_t>(centre.x) + n; ++x) {
+    for (std::int64_t y = static_cast<std::int64_t>(centre.y) - n; y <= static_cast<std::int64_t>(centre.y) + n;
+         ++y) {
+      auto it = index.find(packed({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}));
+      if (it == index.end()) continue;
+      for (const Targeting::Entry& e : it->second) {
+        MonsterBase* m = e.monster;
+        if (!m || !filter(*m)) continue;
+        const Point p = PATHING::FromISO(*m->_tmpPoint);
+        const double d2 = wholeSquaredDistance(p, flat);
+        if (!(d2 < reach)) continue;
+        TargetInRange r = recordOf(m, d2);
+        r.monster = m;
+        r.pos = p;
+        r.hp = m->health();
+        out.push_back(std::move(r));
+      }
+    }
+  }
+}
+
+bool targetableMonster(const MonsterBase& m, const MonsterBase* excluded, std::int32_t flags) {
+  return m.isTargetable() && &m != excluded && Targeting::canHitCreep(flags, m.defenseFlags());
+}
+
+std::int32_t whole(double v) { return value::toInt32(v); }
+
+// One target of an area blow at whole distance d.
+std::int32_t dealOne(IAttackable* target, double d, Point centre, double radius, double damage, double fullRadius) {
+  if (!target || d > radius) return 0;
+  // Reals throughout: a radius of 0 gives NaN here, read as 0, so the floor below applies.
+  std::int32_t amount = d < fullRadius ? whole(damage) : whole(damage / radius * (radius - d));
+  if (amount < damage / 5) amount = whole(damage / 5);
+  if (auto* monster = dynamic_cast<MonsterBase*>(target)) {
+    amount = whole(amount * monster->_damageMult);
+    monster->modifyHealth(-amount);
+  } else {
+    DummyTarget source(centre.x, centre.y);
+    target->modifyHealth(amount, &source);
+  }
+  return amount;
+}
+
+double adjustedFullRadius(double radius, double fullRadius) { return fullRadius > radius ? radius - 1 : fullRadius; }
+
+}  // namespace
+
+Targeting::State& Targeting::state() { return GameContext::current().service<State>(); }
+
+void Targeting::init() {
+  State& s = state();
+  s.creepCells = {};
+  s.deadCreepCells = {};
+}
+
+std::string Targeting::cellKey(Point iso) { return keyText(cellOfIso(iso)); }
+
+const Targeting::Cell* Targeting::cellAt(const std::string& key, bool dead) {
+  const std::optional<CellXY> c = parseKey(key);
+  if (!c) return nullptr;
+  const Index& index = indexFor(dead);
+  auto it = index.find(packed(*c));
+  return it == index.end() ? nullptr : &it->second;
+}
+
+std::string Targeting::CreepCellAdd(Point iso, const std::string& id, MonsterBase* monster) {
+  const CellXY c = cellOfIso(iso);
+  Cell& cell = indexFor(monster && monster->dead())[packed(c)];
+  std::string key = entryKey(id);
+  auto it = std::find_if(cell.begin(), cell.end(), [&](const Entry& e) { return e.key == key; });
+  if (it != cell.end())
+    it->monster = monster;  // filed again under its key: keeps its place
+  else
+    cell.push_back({std::move(key), monster});
+  return keyText(c);
+}
+
+std::string Targeting::CreepCellMove(Point iso, const std::string& id, MonsterBase* monster,
+                                     const std::string& oldKey) {
+  const Point flat = GRID::FromISO(iso.x, iso.y);
+  const std::string key = keyText(cellOfFlat(flat));
+  if (key == oldKey) return "";
+  CreepCellDelete(id, oldKey, monster && monster->dead());
+  return CreepCellAdd(GRID::ToISO(flat.x, flat.y, 0), id, monster);
+}
+
+void Targeting::CreepCellDelete(const std::string& id, const std::string& key, bool dead) {
+  const std::optional<CellXY> c = parseKey(key);
+  if (!c) return;
+  Index& index = indexFor(dead);
+  auto it = index.find(packed(*c));
+  if (it == index.end()) return;
+  const std::string wanted = entryKey(id);
+  Cell& cell = it->second;
+  auto e = std::find_if(cell.begin(), cell.end(), [&](const Entry& en) { return en.key == wanted; });
+  if (e != cell.end()) cell.erase(e);
+}
+
+bool Targeting::getCreepsInRange(TargetsInRange& out, double range, Point iso, std::int32_t flags,
+                                 const MonsterBase* excluded) {
+  out.clear();
+  if (!hasSideBit(flags)) {
+    print(
+        "haha, you are a fool! Attempting to get creeps in range, but targeting attacking or defending creeps not "
+        "defined");
+    return false;
+  }
+  scan(state().creepCells, out, range, PATHING::FromISO(iso),
+       [&](const MonsterBase& m) { return m.health() > 0 && targetableMonster(m, excluded, flags); });
+  return true;
+}
+
+std::optional<TargetsInRange> Targeting::getCreepsInRange(double range, Point iso, std::int32_t flags,
+                                                          const MonsterBase* excluded) {
+  TargetsInRange out;
+  if (!getCreepsInRange(out, range, iso, flags, excluded)) return std::nullopt;
+  return out;
+}
+
+void Targeting::getDeadCreeps(TargetsInRange& out, Point iso, double range, std::int32_t flags,
+                              const MonsterBase* excluded) {
+  out.clear();
+  scan(state().deadCreepCells, out, range, PATHING::FromISO(iso), [&](const MonsterBase& m) {
+    return m.health() <= 0 && m._visible && targetableMonster(m, excluded, flags);
+  });
+}
+
+void Targeting::getTargetThatHasAllFlagsInRange(TargetsInRange& out, double range, Point flat, std::int32_t flags,
+                                                const MonsterBase* excluded) {
+  out.clear();
+  scan(state().creepCells, out, range, flat,
+       [&](const MonsterBase& m) { return &m != excluded && canHitCreep(m.defenseFlags(), flags); });
+}
+
+namespace {
+void appendBuildings(TargetsInRange& out, double range, Point iso) {
+  const double reach = range * range;
+  for (const auto& [id, building] : BASE::_buildingsAll()) {
+    if (!building || !building->isTargetable()) continue;
+    const double d2 = wholeSquaredDistance({building->x(), building->y()}, iso);
+    if (!(d2 < reach)) continue;
+    TargetInRange r = recordOf(building, d2);
+    r.building = building;
+    out.push_back(std::move(r));
+  }
+}
+
+// getCreepsInRange appended to what out holds already.
+void appendCreeps(TargetsInRange& out, double range, Point iso, std::int32_t flags) {
+  if (!hasSideBit(flags)) return;
+  thread_local TargetsInRange creeps;  // dropped before the next query
+  Targeting::getCreepsInRange(creeps, range, iso, flags);
+  out.insert(out.end(), creeps.begin(), creeps.end());
+}
+}  // namespace
+
+void Targeting::getBuildingsInRange(TargetsInRange& out, double range, Point iso, const std::vector<std::int32_t>*) {
+  out.clear();
+  appendBuildings(out, range, iso);
+}
+
+void Targeting::getTargetsInRange(TargetsInRange& out, double range, Point iso, std::int32_t flags,
+                                  const std::vector<std::int32_t>*) {
+  out.clear();
+  appendCreeps(out, range, iso, flags);
+  if (flags & k_TARGETS_BUILDINGS) appendBuildings(out, range, iso);
+}
+
+void Targeting::getAllBUTTargetsInRange(TargetsInRange& out, double range, Point iso, std::int32_t excludedFlags) {
+  out.clear();
+  appendCreeps(out, range, iso, ~excludedFlags);
+  if (!(excludedFlags & k_TARGETS_BUILDINGS)) appendBuildings(out, range, iso);
+}
+
+ITargetable* Targeting::getClosestEnemy(std::uint32_t range, Point iso, std::int32_t flags) {
+  TargetsInRange found;
+  getTargetsInRange(found, range, iso, flags);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  return found.empty() ? nullptr : found.front().creep;
+}
+
+MonsterBase* Targeting::getClosestCreep(double range, Point iso, std::int32_t flags, const MonsterBase* excluded) {
+  TargetsInRange found;
+  if (!getCreepsInRange(found, range, iso, flags, excluded) || found.empty()) return nullptr;
+  const TargetInRange* best = &found.front();
+  for (const TargetInRange& r : found)
+    if (r.dist < best->dist) best = &r;
+  return best->monster.get();
+}
+
+std::int32_t Targeting::getOldStyleTargets(int kind) {
+  std::int32_t flags = k_TARGETS_ATTACKERS;
+  switch (kind) {
+    case -1: flags |= k_TARGETS_GROUND | k_TARGETS_INVISIBLE; break;
+    case 0: flags |= k_TARGETS_GROUND; break;
+    case 1: flags |= k_TARGETS_GROUND | k_TARGETS_FLYING; break;
+    case 2: flags |= k_TARGETS_FLYING; break;
+    default: break;
+  }
+  return flags;
+}
+
+std::int32_t Targeting::DealLinearAEDamage(Point centre, double radius, double damage,
+                                           std::span<const TargetInRange> targets, double fullRadius) {
+  fullRadius = adjustedFullRadius(radius, fullRadius);
+  std::int32_t total = 0;
+  for (const TargetInRange& r : targets) {
+    IAttackable* target = r.monster ? static_cast<IAttackable*>(r.monster.get()) : r.building;
+    if (!target) continue;  // the monster has gone meanwhile
+    total += dealOne(target, std::trunc(r.dist), centre, radius, damage, fullRadius);
+  }
+  ATTACK::Damage(centre.x, centre.y, total);
+  return total;
+}
+
+std::int32_t Targeting::DealLinearAEDamage(Point centre, double radius, double damage,
+                                           std::span<IAttackable* const> targets, double fullRadius) {
+  fullRadius = adjustedFullRadius(radius, fullRadius);
+  std::int32_t total = 0;
+  for (IAttackable* target : targets) {
+    if (!target) continue;
+    const double dx = target->x() - centre.x, dy = target->y() - centre.y;
+    total += dealOne(target, std::trunc(std::sqrt(dx * dx + dy * dy)), centre, radius, damage, fullRadius);
+  }
+  ATTACK::Damage(centre.x, centre.y, total);
+  return total;
+}
+
+}  // namespace qf

@@ -1,0 +1,37 @@
+#include "shell/StepClock.hpp"
+
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+namespace {
+
+// Milliseconds of the step count, cut to whole ones: a tween of 0.4 s started at any step
+// ends exactly 32 steps later.
+class StepCount final : public Clock {
+ public:
+  std::int64_t steps = 0;
+  std::int64_t nowMs() const override { return steps * 25 / 2; }
+  void waitUntil(std::int64_t) override {}  // nothing waits on battle time
+};
+
+struct StepClockState {
+  StepCount clock;
+  fx::Tweener tweener{clock};
+};
+
+StepClockState& state() { return GameContext::current().service<StepClockState>(); }
+
+}  // namespace
+
+fx::Tweener& StepClock::tweener() { return state().tweener; }
+
+void StepClock::step() {
+  StepClockState& s = state();
+  ++s.clock.steps;
+  s.tweener.update();
+}
+
+std::int64_t StepClock::steps() { return state().clock.steps; }
+
+}  // namespace qf
