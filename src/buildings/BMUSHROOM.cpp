@@ -282,7 +282,7 @@ void MUSHROOMS::PickWorker(BMUSHROOM& mushroom) {
     mushroom._picking = true;
     mushroom.updateRasterData();
   } else {
-    POPUPS::DisplayWorker(2, kType);
+    POPUPS::DisplayWorker(2, static_cast<int>(mushroom._id));
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The page's purchase answers, as far as start-up registers them so far: each records the
-// page's text under the callback's name.
+// page's text under the callback's name; and the page's Radud top-up.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/value.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/LOGGER.hpp"
 
 namespace qf {
 
@@ -20,6 +23,12 @@ class BUY {
   // Asks the hosting page for its top-up dialog of a type ("daily"); recorded until the page
   // dialogs come with the store.
   static void Offers(const std::string& type) { record("Offers", type); }
+  // Opens the page's Radud top-up.
+  static void Show() {
+    LOGGER::Stat(value::Json::array({22}));
+    GLOBAL::CallJS("kq.showTopup", value::Json::array({value::Json{{"type", "fbc"}, {"callback", "fbcAdd"}}}));
+  }
+
   static void FBCAdd(const std::string& t) { record("FBCAdd", t); }
   static void FBCOfferDaily(const std::string& t) { record("FBCOfferDaily", t); }
   static void FBCOfferEarn(const std::string& t) { record("FBCOfferEarn", t); }

@@ -81,6 +81,8 @@ class STORE {
   // Opens the store on a tab at a page or scroll position (0 to 1), with a custom page of
   // exactly the given items when there are any.
   static void ShowB(int tab, double page = 0, const std::vector<std::string>& codes = {}) { open(tab, page, codes); }
+  // Buys an item at the first price of its list: "SP4" finishes the selected building's job.
+  static void BuyB(const std::string& code);
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clips/library_clip.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/display_object.hpp"
@@ -113,50 +114,40 @@ class POPUPS {
   // The windows waiting in a group, head first.
   static std::vector<DisplayObjectPtr> queuedWindows(const std::string& group = "now");
 
-  // ---- canned popups, still stand-ins: they record what they were asked ----
-  struct State {
-    int afkCalls = 0;
-    int timeoutCalls = 0;
-    int noConnectionCalls = 0;
-    int callbackGiftCalls = 0;
-    std::vector<std::string> callbackRadud;
-    std::vector<std::pair<int, int>> workersBusy;  // DisplayWorker: kind, type
-    std::vector<std::string> pleaseBuy;            // DisplayPleaseBuy reasons
-  };
-  static State& state() { return GameContext::current().service<State>(); }
-  // The invitation to get more Radud (its window comes with the store).
-  static void DisplayPleaseBuy(const std::string& reason) { state().pleaseBuy.push_back(reason); }
-  // The not-enough-Radud window; counted until the window exists.
-  struct GetRadud {
-    int shown = 0;
-  };
-  static void DisplayGetRadud() { ++GameContext::current().service<GetRadud>().shown; }
-  // Page callbacks "callbackgift" and "callbackradud": a halted game asks the page to reload.
-  static void CallbackGift(const std::string&) {
-    ++state().callbackGiftCalls;
-    if (GLOBAL::_halt()) GLOBAL::CallJS("reloadPage");
-  }
-  static void CallbackRadud(const std::string& text) {
-    state().callbackRadud.push_back(text);
-    if (GLOBAL::_halt()) GLOBAL::CallJS("reloadPage");
-  }
-  // The workers-busy window (kind 0: for a new building of the type).
-  static void DisplayWorker(int kind, int type) { state().workersBusy.emplace_back(kind, type); }
-  // The away prompt.
-  static void AFK() {
-    ++state().afkCalls;
-    GLOBAL::_promptedAFK() = true;
-  }
-  // The time-out box: halts the game until the page reloads.
-  static void Timeout() {
-    ++state().timeoutCalls;
-    GLOBAL::_halt() = true;
-  }
-  // The no-connection box: halts the game until the page reloads.
-  static void NoConnection() {
-    ++state().noConnectionCalls;
-    GLOBAL::_halt() = true;
-  }
+  // A background of its own (a halting window's) in the one background slot.
+  static void takeBackgroundSlot(const DisplayObjectPtr& background);
+
+  // ---- the ready-made windows and page dialogs (POPUPS_canned.cpp) ----
+  // The not-enough-Radud window, queued or only built.
+  static void DisplayGetRadud(Event* event = nullptr);
+  static std::shared_ptr<clips::LibraryClip> GetRadudPopup();
+  // All workers busy: action 0 build (target: the type), 1 upgrade, 2 pick, 3 fortify
+  // (target: the building's id).
+  static void DisplayWorker(int action, int target);
+  // The get-more-Radud invitation; the same text for every reason.
+  static void DisplayPleaseBuy(const std::string& key);
+  // A window filled by the caller: texts already looked up, a literal button label.
+  static void DisplayGeneric(const std::string& title, const std::string& body, const std::string& buttonLabel,
+                             const std::string& image, std::function<void()> action);
+  // A dialogue with a portrait whose bottom-left corner goes to imageOffset.
+  static std::shared_ptr<clips::LibraryClip> DisplayDialogue(const std::string& title, const std::string& message,
+                                                             const std::string& button, const std::string& image,
+                                                             Point imageOffset, std::function<void()> action);
+  static void DisplayRate();
+  static void Gift(bool showingamepopup = false);
+  static void Invite(bool showingamepopup = false);
+  // The idle prompt, at most once a run and only past the tutorial.
+  static void AFK();
+  static void DisplayGiftSelect(Event* event = nullptr);
+  static void DisplayInviteSelect(Event* event = nullptr);
+  static void DisplaySR(Event* event = nullptr);
+  static void DisplayWelcome(Event* event = nullptr);
+  // The halting windows: the game stops until the page reloads.
+  static void NoConnection();
+  static void Timeout();
+  // Page callbacks "callbackgift" and "callbackradud".
+  static void CallbackGift(const std::string& result);
+  static void CallbackRadud(const std::string& json);
 
  private:
   struct Queue {

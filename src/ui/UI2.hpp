@@ -60,6 +60,8 @@ class UI2 {
   }
   // The need-more-room warning beside a resource's row of the top bar.
   static void OverchargeShow(int resource) { state().overcharged.push_back(resource); }
+  // Takes the faded warning away.
+  static void OverchargeHide() { CallTrace::note("UI2.OverchargeHide"); }
   // Hides a HUD part by name ("warning", "scareAway", "wmbar").
   static void Hide(const std::string& name) {
     state().hidden.push_back(name);

@@ -117,6 +117,7 @@ using Purchase = std::optional<PendingPurchase>;
   X(DeltaResources, _savedDeltaResources, )                \
   X(DeltaResources, _isavedDeltaResources, )               \
   X(SecNum, _credits, 0)                                   \
+  X(SecNum, _hpCredits, 0)                                 \
   X(double, _bankedValue, 0)                               \
   X(ResourceSet, _GIP, )                                   \
   X(base::Json, _processedGIP, base::Json::object())       \

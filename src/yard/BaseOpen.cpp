@@ -17,6 +17,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
 #include "pathing/PATHING.hpp"
+#include "platform/text/html_text.hpp"
 #include "player/Player.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "progression/QUESTS.hpp"
@@ -220,11 +221,12 @@ void takeoverAnnouncement() {
                                           KEYS::Get("newmap_destroyed3"), "build-outpost.png"})
                            : Json::array({"upgrade-mr", KEYS::Get("conqueredoutpost", Json{{"v1", name}}),
                                           KEYS::Get("venividivici"), "build-outpost.png"});
-    // The generic window's text, button ("btn_brag"), image ("building-outpost.png") and its
-    // "sendFeed" come with the popup queue's generic window.
-    (void)text;
-    (void)feed;
-    neighbours::displayGeneric(KEYS::Get("venividivici"));
+    // The owner's name is another player's text: it goes into the window's markup escaped.
+    POPUPS::DisplayGeneric(KEYS::Get("venividivici"), KEYS::Get(text, Json{{"v1", escapeHtml(name)}}),
+                           KEYS::Get("btn_brag"), "building-outpost.png", [feed] {
+                             GLOBAL::CallJS("sendFeed", feed);
+                             POPUPS::Next();
+                           });
   }
   BASE::_takeoverFirstOpen() = 0;
 }

@@ -20,7 +20,6 @@ using Json = value::Json;
 struct Calls {
   std::vector<std::string> hudShown;            // UI2.Show
   std::vector<std::vector<std::string>> store;  // STORE.ShowB item lists
-  std::vector<std::string> generic;             // POPUPS.DisplayGeneric titles
   std::vector<std::string> marketing;           // MARKETING.Show
   bool scrollMap = false;                       // UI2._scrollMap
   std::vector<int> displayNameLevels;           // Chat broadcastDisplayNameUpdate
@@ -72,10 +71,6 @@ inline void uiShow(const std::string& part) {
   calls().hudShown.push_back(part);
 }
 inline void uiInitOfferspot() { CallTrace::note("UI2.InitOfferspot"); }
-inline void displayGeneric(const std::string& title) {
-  CallTrace::note("POPUPS.DisplayGeneric");
-  calls().generic.push_back(title);
-}
 inline void storeShowB(const std::vector<std::string>& items) {
   CallTrace::note("STORE.ShowB");
   calls().store.push_back(items);

@@ -113,6 +113,23 @@ TEST(ArtPictures, EveryNamedPictureIsDrawnAtTheSizeItsRecordOrTableGives) {
   }
 }
 
+// The pictures the ready-made popup windows show: drawn, at their frame's size, not empty.
+TEST(ArtPictures, EveryPopupWindowPictureIsDrawn) {
+  for (const char* key : {"popups/aintgotnoradud.png", "popups/helpinghand.png", "popups/QFN_WorkerGuy2.png",
+                          "popups/purchased.png", "popups/fivestarbob.png", "popups/resourcetwigs.png",
+                          "popups/building-outpost.png"}) {
+    SCOPED_TRACE(key);
+    const BitmapDataPtr pic = generated(key);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->width(), 130);
+    EXPECT_EQ(pic->height(), 130);
+    int opaque = 0;
+    for (int y = 0; y < pic->height(); ++y)
+      for (int x = 0; x < pic->width(); ++x) opaque += (pic->getPixel32(x, y) >> 24) > 200;
+    EXPECT_GT(opaque, 130 * 130 / 4);
+  }
+}
+
 // Reads a generated folder: key -> bytes.
 std::map<std::string, std::string> folder(const fs::path& dir) {
   std::map<std::string, std::string> files;

@@ -25,6 +25,8 @@
 #include "rendering/MAP.hpp"
 #include "rendering/RasterData.hpp"
 #include "shell/KEYS.hpp"
+#include "support/popups.hpp"
+#include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/WORKER.hpp"
 
@@ -276,7 +278,7 @@ TEST_F(MushroomTest, PickWaitsForAPurchaseAndTheShakeLastsSixtyOneFrames) {
   MUSHROOMS::PickWorker(m);
   EXPECT_TRUE(m._picking);
   MUSHROOMS::PickWorker(m);  // already being picked: nothing
-  EXPECT_TRUE(POPUPS::state().workersBusy.empty());
+  EXPECT_EQ(test::popupsOfArt("popup_noworker"), 0);
 
   BASE::_pendingPurchase() = PendingPurchase{"X", 1, 0, "test", false};
   EXPECT_FALSE(MUSHROOMS::Pick(m));
@@ -290,6 +292,27 @@ TEST_F(MushroomTest, PickWaitsForAPurchaseAndTheShakeLastsSixtyOneFrames) {
   EXPECT_TRUE(live().empty());
 }
 
+// The busy worker's job is bought out from the window, and the picking starts on the freed
+// worker.
+TEST_F(MushroomTest, SpeedUpFromTheWorkersWindowFreesTheWorkerForThePick) {
+  workers(1);
+  BFOUNDATION& snapper = restore({{"t", 1}, {"id", 2}, {"X", -200}, {"Y", 0}, {"l", 1}});
+  snapper._countdownUpgrade.Set(3000);
+  ASSERT_TRUE(QUEUE::Add("building2", &snapper));
+  BASE::_credits().Set(1000);
+  saved(1, kNow);
+  MUSHROOMS::Setup();
+  BMUSHROOM& m = *live()[0];
+  MUSHROOMS::PickWorker(m);
+  ASSERT_EQ(test::popupsOfArt("popup_noworker"), 1);
+  auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  Event click(events::kClick);
+  window->child<Button>("bGet")->dispatchEvent(click);
+  EXPECT_EQ(snapper._lvl.Get(), 2) << "the job finished";
+  EXPECT_TRUE(m._picking);
+  EXPECT_EQ(test::popupsOfArt("popup_noworker"), 0);
+}
+
 TEST_F(MushroomTest, NoFreeWorkerShowsThePickingPopup) {
   workers(0);
   saved(1, kNow);
@@ -297,8 +320,7 @@ TEST_F(MushroomTest, NoFreeWorkerShowsThePickingPopup) {
   BMUSHROOM& m = *live()[0];
   MUSHROOMS::PickWorker(m);
   EXPECT_FALSE(m._picking);
-  ASSERT_EQ(POPUPS::state().workersBusy.size(), 1u);
-  EXPECT_EQ(POPUPS::state().workersBusy[0].first, 2);
+  EXPECT_EQ(test::popupsOfArt("popup_noworker"), 1);
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(PlacingTest, RefusedReleases) {
     const std::size_t listed = BASE::buildings().size();
     const Point screen{b->x(), b->y()};
     const bool gridBefore = GRID::FootprintBlocked(b->_footprint, screen);
-    const int windowsBefore = GameContext::current().service<POPUPS::GetRadud>().shown;
+    const int windowsBefore = test::popupsOfArt("popup_noradud");
 
     release();
 
@@ -221,7 +221,7 @@ TEST_F(PlacingTest, RefusedReleases) {
     EXPECT_EQ(BASE::buildings().size(), listed) << "not in the yard's lists";
     EXPECT_EQ(placed, 0) << "no placed event";
     EXPECT_EQ(GRID::FootprintBlocked(b->_footprint, screen), gridBefore) << "grid untouched";
-    EXPECT_EQ(GameContext::current().service<POPUPS::GetRadud>().shown - windowsBefore, c.getRadudWindows);
+    EXPECT_EQ(test::popupsOfArt("popup_noradud") - windowsBefore, c.getRadudWindows);
     EXPECT_TRUE(b->_placing);
     if (c.keepsFollowing) {
       EXPECT_EQ(GLOBAL::_newBuilding(), b);

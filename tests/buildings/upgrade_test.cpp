@@ -10,6 +10,7 @@
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "upgrade_fixture.hpp"
 
@@ -129,8 +130,7 @@ TEST_F(UpgradeTest, NoFreeWorkerOffersTheWorkerWindow) {
   const std::int64_t before = balance(2);
   EXPECT_FALSE(second.Upgrade());
   EXPECT_EQ(balance(2), before);
-  ASSERT_EQ(POPUPS::state().workersBusy.size(), 1u);
-  EXPECT_EQ(POPUPS::state().workersBusy[0], (std::pair<int, int>{1, 3}));
+  EXPECT_EQ(test::popupsOfArt("popup_noworker"), 1);
 }
 
 class CancelTest : public UpgradeTest, public ::testing::WithParamInterface<std::array<double, 3>> {};
@@ -287,7 +287,7 @@ TEST_F(UpgradeTest, InstantUpgradeWithoutEnoughRadudChangesNothing) {
   BASE::_credits().Set(b.InstantUpgradeCost() - 1);
   EXPECT_FALSE(b.DoInstantUpgrade());
   EXPECT_EQ(b._lvl.Get(), 1);
-  EXPECT_EQ(GameContext::current().service<POPUPS::GetRadud>().shown, 1);
+  EXPECT_EQ(test::popupsOfArt("popup_noradud"), 1);
   EXPECT_FALSE(purchase());
 }
 

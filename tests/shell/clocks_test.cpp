@@ -21,10 +21,12 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/main_loop.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/display/presenters.hpp"
+#include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
 #include "player/Player.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -664,30 +666,54 @@ class ClocksServerTest : public test::ShellFixture {
     TUTORIAL::_stage() = TUTORIAL::_endstage;
   }
   std::size_t probes() { return requestsTo(server, "connection").size(); }
+  // The halting windows on the top layer.
+  static int haltingWindows() {
+    int n = 0;
+    for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+      if (auto w = std::dynamic_pointer_cast<clips::LibraryClip>(GLOBAL::_layerTop()->getChildAt(i)))
+        n += w->artName() == "popup_timeout";
+    return n;
+  }
 
   test::DevServer server;
   std::shared_ptr<FakeClock> clock;
 };
 
 TEST_F(ClocksServerTest, TheConnectionIsProbedEveryFifthSecond) {
+  GLOBAL::_layerTop() = std::make_shared<Sprite>();
   for (int i = 0; i < 11; ++i) GLOBAL::Tick();
   ASSERT_TRUE(drain());
   EXPECT_EQ(probes(), 2u);
-  EXPECT_EQ(POPUPS::state().noConnectionCalls, 0);
+  EXPECT_EQ(haltingWindows(), 0);
   EXPECT_FALSE(GLOBAL::_halt());
 }
 
-TEST_F(ClocksServerTest, AFailedProbeHaltsAndEveryFurtherFailureShowsTheBoxAgain) {
+// A probe the server never answers halts the game under one no-connection window; the probes
+// go on while halted and their failures add no second one.
+TEST_F(ClocksServerTest, AFailedProbeHaltsUnderOneWindowThatLaterFailuresKeep) {
+  GLOBAL::_layerTop() = std::make_shared<Sprite>();
   server.inject("connection", {.drop = true});
   for (int i = 0; i < 5; ++i) GLOBAL::Tick();
   ASSERT_TRUE(drain());
-  EXPECT_EQ(POPUPS::state().noConnectionCalls, 1);
+  EXPECT_EQ(haltingWindows(), 1);
   EXPECT_TRUE(GLOBAL::_halt());
   const std::int64_t frozen = GLOBAL::Timestamp();
   for (int i = 0; i < 5; ++i) GLOBAL::Tick();
   ASSERT_TRUE(drain());
-  EXPECT_EQ(POPUPS::state().noConnectionCalls, 2);
+  EXPECT_EQ(probes(), 2u);
+  EXPECT_EQ(haltingWindows(), 1);
   EXPECT_EQ(GLOBAL::Timestamp(), frozen);
+}
+
+// An answer, even an error status, means the server is there.
+TEST_F(ClocksServerTest, AnErrorStatusFromTheProbeChangesNothing) {
+  GLOBAL::_layerTop() = std::make_shared<Sprite>();
+  server.inject("connection", {.status = 500});
+  for (int i = 0; i < 5; ++i) GLOBAL::Tick();
+  ASSERT_TRUE(drain());
+  EXPECT_EQ(probes(), 1u);
+  EXPECT_EQ(haltingWindows(), 0);
+  EXPECT_FALSE(GLOBAL::_halt());
 }
 
 // The clocks on the real loop: the frame clock from the stage's frame event, the timers

@@ -8,6 +8,7 @@
 #include "platform/core/settings.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
+#include "progression/TUTORIAL.hpp"
 #include "shell/AuthForm.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/POPUPS.hpp"
@@ -149,9 +150,11 @@ TEST_F(GlobalPageTest, WaitBoxKeepsItsFirstText) {
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
 }
 
+// The idle prompt is the invite window here (no gifting): it stamps "pi" with its time.
 TEST_F(GlobalPageTest, IdleCheckPromptsAtSixMinutesAndTimesOutAfterTen) {
   auto stage = std::make_shared<Stage>();
   GLOBAL::stage() = stage;
+  TUTORIAL::_stage() = 205;
   GLOBAL::t() = 1000;
   GLOBAL::AFK();
   EXPECT_EQ(GLOBAL::_afktimer().Get(), 1000);
@@ -159,18 +162,17 @@ TEST_F(GlobalPageTest, IdleCheckPromptsAtSixMinutesAndTimesOutAfterTen) {
   stage->injectMouseMove(40, 300);  // less than 50 pixels: not a sign of the player
   GLOBAL::t() = 1360;
   GLOBAL::AFK();
-  EXPECT_EQ(POPUPS::state().afkCalls, 1);
+  EXPECT_EQ(GLOBAL::StatGet("pi"), 1360);
   EXPECT_TRUE(GLOBAL::_promptedAFK());
   GLOBAL::t() = 1361;
   GLOBAL::AFK();
-  EXPECT_EQ(POPUPS::state().afkCalls, 1);
+  EXPECT_EQ(GLOBAL::StatGet("pi"), 1360);
   GLOBAL::t() = 1600;
   GLOBAL::AFK();
-  EXPECT_EQ(POPUPS::state().timeoutCalls, 0);
+  EXPECT_FALSE(GLOBAL::_halt());
   GLOBAL::t() = 1601;
   GLOBAL::AFK();
-  EXPECT_EQ(POPUPS::state().timeoutCalls, 1);
-  EXPECT_TRUE(GLOBAL::_halt());
+  EXPECT_TRUE(GLOBAL::_halt()) << "timed out";
 
   // Horizontal movement restarts the count; the catch-up skips the check.
   stage->injectMouseMove(100, 300);
@@ -179,20 +181,22 @@ TEST_F(GlobalPageTest, IdleCheckPromptsAtSixMinutesAndTimesOutAfterTen) {
   GLOBAL::_catchup() = true;
   GLOBAL::t() = 1961;
   GLOBAL::AFK();
-  EXPECT_EQ(POPUPS::state().afkCalls, 1);
+  EXPECT_EQ(GLOBAL::StatGet("pi"), 1360);
 }
 
 TEST_F(GlobalPageTest, AwayPromptIsSkippedWhileTheNewerMapIsOpenButTheTimeOutIsNot) {
   MapRoomManager::instance().setMapRoomVersion(3);
   MapRoomManager::instance().isOpen = true;
+  TUTORIAL::_stage() = 205;
   GLOBAL::t() = 10;
   GLOBAL::AFK();
   GLOBAL::t() = 370;
   GLOBAL::AFK();
-  EXPECT_EQ(POPUPS::state().afkCalls, 0);
+  EXPECT_FALSE(GLOBAL::_promptedAFK());
+  EXPECT_EQ(GLOBAL::StatGet("pi"), 0);
   GLOBAL::t() = 611;
   GLOBAL::AFK();
-  EXPECT_EQ(POPUPS::state().timeoutCalls, 1);
+  EXPECT_TRUE(GLOBAL::_halt());
 }
 
 TEST_F(GlobalPageTest, StatSetAsksForASaveOnlyOnChange) {

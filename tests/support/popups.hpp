@@ -1,8 +1,10 @@
 #pragma once
 // The windows the popup queue holds: the one on screen first, then every group's waiting ones.
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -14,6 +16,14 @@ inline std::vector<DisplayObjectPtr> popupWindows() {
   for (const char* group : POPUPS::kGroups)
     for (const DisplayObjectPtr& w : POPUPS::queuedWindows(group)) out.push_back(w);
   return out;
+}
+
+// How many windows built from the art the queue holds, on screen or waiting.
+inline int popupsOfArt(const std::string& art) {
+  int n = 0;
+  for (const DisplayObjectPtr& w : popupWindows())
+    if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(w)) n += clip->artName() == art;
+  return n;
 }
 
 // A window as the editor draws queued ones: a picture holder "mcImage" with drawn art

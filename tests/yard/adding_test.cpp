@@ -22,6 +22,7 @@
 #include "yard/QUEUE.hpp"
 #include "yard/inventory/InventoryManager.hpp"
 #include "support/loads_asked.hpp"
+#include "support/popups.hpp"
 
 namespace qf::test {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(AddingTest, AFreeBuildingStartsWhileEveryWorkerIsBusy) {
   ASSERT_NE(flag, nullptr);
   EXPECT_EQ(GLOBAL::_newBuilding(), flag);
   EXPECT_DOUBLE_EQ(flag->_mc->alpha(), 0.5);
-  EXPECT_TRUE(POPUPS::state().workersBusy.empty());
+  EXPECT_EQ(test::popupsOfArt("popup_noworker"), 0);
 }
 
 TEST_F(AddingTest, ATimedBuildingWithoutAWorkerOpensTheWorkersWindow) {
@@ -113,8 +114,7 @@ TEST_F(AddingTest, ATimedBuildingWithoutAWorkerOpensTheWorkersWindow) {
   rich(BASE::_resources());
   EXPECT_EQ(BASE::addBuildingB(20), nullptr);
   EXPECT_EQ(GLOBAL::_newBuilding(), nullptr);
-  ASSERT_EQ(POPUPS::state().workersBusy.size(), 1u);
-  EXPECT_EQ(POPUPS::state().workersBusy[0], (std::pair<int, int>{0, 20}));
+  EXPECT_EQ(test::popupsOfArt("popup_noworker"), 1);
 }
 
 TEST_F(AddingTest, AStoredBuildingStartsWithoutAWorker) {
@@ -122,7 +122,7 @@ TEST_F(AddingTest, AStoredBuildingStartsWithoutAWorker) {
   rich(BASE::_resources());
   InventoryManager::buildingStorageAdd(20);
   EXPECT_NE(BASE::addBuildingB(20), nullptr);
-  EXPECT_TRUE(POPUPS::state().workersBusy.empty());
+  EXPECT_EQ(test::popupsOfArt("popup_noworker"), 0);
 }
 
 TEST_F(AddingTest, ARefusalShowsTheRulesMessage) {

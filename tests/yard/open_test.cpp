@@ -11,6 +11,7 @@
 #include "shell/MESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "yard/OpenNeighbours.hpp"
+#include "support/popups.hpp"
 
 namespace qf {
 namespace {
@@ -226,7 +227,7 @@ TEST_F(HealTest, APriceAboveTheBalanceOpensTheGetRadudWindowAndChargesNothing) {
   give(4, 100, 10000);
   BASE::_credits().Set(5);
   healAndAccept();
-  EXPECT_EQ(GameContext::current().service<POPUPS::GetRadud>().shown, 1);
+  EXPECT_EQ(test::popupsOfArt("popup_noradud"), 1);
   EXPECT_EQ(BASE::_resources().get(4), 100);
   EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
 }

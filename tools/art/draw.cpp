@@ -12,6 +12,7 @@
 #include "kinds.hpp"
 #include "painter.hpp"
 #include "png_out.hpp"
+#include "popups.hpp"
 
 namespace qf::art {
 
@@ -767,6 +768,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Icon: drawIcon(p, pic); break;
       case Role::StatusIcon: drawStatusIcon(p, pic); break;
       case Role::Hud: drawHud(p, pic); break;
+      case Role::Popup: drawPopup(p, pic); break;
     }
   }
   cairo_destroy(cr);

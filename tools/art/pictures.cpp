@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "popups.hpp"
+
 namespace qf::art {
 
 namespace fs = std::filesystem;
@@ -250,6 +252,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   // Every other entry of the table, by its folder and name.
   for (const auto& [key, o] : g.art)
     if (auto geo = tableGeometry(o)) g.claim(fromKey(key, *geo));
+  for (Picture& p : popupPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -31,9 +31,10 @@ enum class Role {
   LockOverlay,
   Creature,  // sprite sheets: a column per facing, a row per step
   Worker,
-  Icon,  // effect and siege pictures
+  Icon,        // effect and siege pictures
   StatusIcon,  // the marks over a monster: flame, heart, venom, acid
   Hud,         // the HUD's boards and button stones
+  Popup,       // the pictures of the ready-made popup windows
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -23,7 +23,8 @@ struct Row {
 };
 
 // Windows of the error, message and wait boxes, the login screen, the standard button, the
-// mushroom pictures and their Radud window, and the sign view.
+// mushroom pictures and their Radud window, the sign view, the ready-made popups and the info
+// bubbles.
 const std::vector<Row> kBoxRows = {
     {"Button_CLIP",
      {{"tLabel", Kind::Text}},
@@ -66,6 +67,30 @@ const std::vector<Row> kBoxRows = {
     {"doodad_mushroom_mc", {{"mc", Kind::Clip}}},
     {"doodad_mushroom_shadow", {}, 5},
     {"popup_mushroomradud", {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tMessage", Kind::Text}}},
+    // The ready-made popups and the info bubbles.
+    {"popup_noradud",
+     {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bGet", Kind::Button}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
+    {"popup_noworker",
+     {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bGet", Kind::Button}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
+    {"popup_pleasebuy", {{"tMessage", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite}}},
+    {"popup_generic",
+     {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}, {"mcBG", Kind::Clip}, {"mcImage", Kind::Sprite}}},
+    {"popup_dialogue",
+     {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcBG", Kind::Clip}, {"mcImage", Kind::Sprite}}},
+    {"popup_pleaserate", {{"tA", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite}}},
+    {"popup_afk_gift", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite}}},
+    {"popup_invite_friends", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_welcome", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_timeout", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bGift", Kind::Button}}},
+    {"bubblepopupBG_10", {}},
+    {"bubblepopup_CLIP", {{"mcBG", Kind::Clip}, {"mcText", Kind::Text}}},
+    {"bubblepopupRight_CLIP", {{"mcBG", Kind::Clip}, {"mcText", Kind::Text}, {"mcArrow", Kind::Shape}}},
+    {"bubblepopup3_CLIP", {{"mcBG", Kind::Clip}, {"mcText", Kind::Text}}},
+    {"bubblepopup4_CLIP", {{"tA", Kind::Text}}},
+    {"bubblepopupUpBuff_CLIP",
+     {{"mcBG", Kind::Clip}, {"mcText", Kind::Text}, {"mcTextDuration", Kind::Text}, {"mcArrow", Kind::Shape}}},
+    {"bubblepopupDownBuff_CLIP",
+     {{"mcBG", Kind::Clip}, {"mcText", Kind::Text}, {"mcTextDuration", Kind::Text}, {"mcArrow", Kind::Shape}}},
     {"popup_sign_view",
      {{"mcFrame", Kind::Clip},
       {"placeholder", Kind::Image},

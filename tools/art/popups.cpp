@@ -1,0 +1,145 @@
+#include "popups.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace qf::art {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSide = 130;  // the windows' picture frame
+
+enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost };
+
+struct Entry {
+  const char* key;
+  Motif motif;
+};
+
+// Every picture a popup window of the queue asks for.
+constexpr Entry kEntries[] = {
+    {"popups/aintgotnoradud.png", Motif::NoRadud},  {"popups/helpinghand.png", Motif::Worker},
+    {"popups/QFN_WorkerGuy2.png", Motif::AshdeepWorker}, {"popups/purchased.png", Motif::Radud},
+    {"popups/fivestarbob.png", Motif::Stars},       {"popups/resourcetwigs.png", Motif::Twigs},
+    {"popups/building-outpost.png", Motif::Outpost},
+};
+
+const Colour kRadud{0.55, 0.2, 0.75};
+
+Motif motifOf(const std::string& key) {
+  for (const Entry& e : kEntries)
+    if (key == e.key) return e.motif;
+  return Motif::Radud;
+}
+
+void backdrop(const Painter& p, double s, const Colour& tint) {
+  p.glow(s / 2, s / 2, s * 0.48, tint, 0.55);
+  p.disc(s / 2, s / 2, s * 0.4, tint.mixed({1, 1, 1}, 0.55));
+}
+
+// A faceted crystal standing on its point.
+void crystal(const Painter& p, double x, double y, double r, const Colour& c) {
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  cairo_move_to(cr, x, y - r);
+  cairo_line_to(cr, x + r * 0.6, y - r * 0.2);
+  cairo_line_to(cr, x, y + r);
+  cairo_line_to(cr, x - r * 0.6, y - r * 0.2);
+  cairo_close_path(cr);
+  p.colour(c);
+  cairo_fill_preserve(cr);
+  p.colour(c.scaled(0.5));
+  cairo_set_line_width(cr, std::max(1.0, r * 0.08));
+  cairo_stroke(cr);
+  p.line(x, y - r, x, y + r, std::max(1.0, r * 0.06), c.mixed({1, 1, 1}, 0.5), 0.7);
+}
+
+void star(const Painter& p, double x, double y, double r, const Colour& c) {
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  for (int i = 0; i < 10; ++i) {
+    const double a = -kPi / 2 + i * kPi / 5, rr = i % 2 ? r * 0.45 : r;
+    const double px = x + std::cos(a) * rr, py = y + std::sin(a) * rr;
+    i ? cairo_line_to(cr, px, py) : cairo_move_to(cr, px, py);
+  }
+  cairo_close_path(cr);
+  p.colour(c);
+  cairo_fill_preserve(cr);
+  p.colour(c.scaled(0.55));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
+// The worker waving: hard hat, shirt and one raised hand.
+void worker(const Painter& p, double s, bool ashdeep) {
+  const Colour shirt = ashdeep ? Colour{0.45, 0.45, 0.5} : Colour{0.9, 0.5, 0.15};
+  const double cx = s / 2, u = s / 40;
+  p.line(cx - 3 * u, 33 * u, cx - 2 * u, 24 * u, 3 * u, {0.25, 0.25, 0.45});
+  p.line(cx + 3 * u, 33 * u, cx + 2 * u, 24 * u, 3 * u, {0.2, 0.2, 0.38});
+  p.line(cx, 24 * u, cx, 15 * u, 8 * u, shirt);
+  p.line(cx + 3 * u, 16 * u, cx + 9 * u, 8 * u, 2.4 * u, shirt.scaled(0.85));
+  p.disc(cx + 9.5 * u, 7.5 * u, 2 * u, {0.95, 0.78, 0.6});
+  p.line(cx - 3 * u, 16 * u, cx - 7 * u, 23 * u, 2.4 * u, shirt.scaled(0.8));
+  p.disc(cx, 11 * u, 4 * u, {0.95, 0.78, 0.6});
+  p.disc(cx, 8.8 * u, 3.8 * u, ashdeep ? Colour{0.8, 0.3, 0.1} : Colour{0.98, 0.85, 0.1});
+  p.disc(cx + 1.5 * u, 11 * u, 0.7 * u, {0.1, 0.1, 0.1});
+}
+
+}  // namespace
+
+std::vector<Picture> popupPictures() {
+  std::vector<Picture> out;
+  for (const Entry& e : kEntries) {
+    Picture p;
+    p.key = e.key;
+    p.role = Role::Popup;
+    p.geometry.width = p.geometry.height = kSide;
+    p.ashdeep = e.motif == Motif::AshdeepWorker;
+    p.layer = "popup";
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+void drawPopup(const Painter& p, const Picture& pic) {
+  const double s = std::min(pic.geometry.width, pic.geometry.height);
+  switch (motifOf(pic.key)) {
+    case Motif::NoRadud:
+      backdrop(p, s, {0.75, 0.7, 0.78});
+      crystal(p, s / 2, s / 2, s * 0.26, kRadud.mixed({0.6, 0.6, 0.6}, 0.7));
+      p.line(s * 0.3, s * 0.3, s * 0.7, s * 0.7, s * 0.06, {0.8, 0.15, 0.1});
+      p.line(s * 0.7, s * 0.3, s * 0.3, s * 0.7, s * 0.06, {0.8, 0.15, 0.1});
+      break;
+    case Motif::Worker:
+    case Motif::AshdeepWorker:
+      backdrop(p, s, pic.ashdeep ? Colour{0.6, 0.35, 0.3} : Colour{0.55, 0.75, 0.5});
+      worker(p, s, pic.ashdeep);
+      break;
+    case Motif::Radud:
+      backdrop(p, s, {0.85, 0.75, 0.9});
+      crystal(p, s * 0.36, s * 0.56, s * 0.18, kRadud.scaled(0.85));
+      crystal(p, s * 0.64, s * 0.56, s * 0.18, kRadud.scaled(0.9));
+      crystal(p, s * 0.5, s * 0.44, s * 0.24, kRadud);
+      break;
+    case Motif::Stars:
+      backdrop(p, s, {0.9, 0.85, 0.6});
+      for (int i = 0; i < 5; ++i) {
+        const double a = kPi + i * kPi / 4;
+        star(p, s / 2 + std::cos(a) * s * 0.3, s * 0.62 + std::sin(a) * s * 0.3, s * 0.09, {1, 0.82, 0.15});
+      }
+      break;
+    case Motif::Twigs:
+      backdrop(p, s, {0.7, 0.8, 0.55});
+      for (int i = 0; i < 3; ++i) p.emblem(1, false, s / 2 + (i - 1) * s * 0.1, s / 2 + (i - 1) * s * 0.06, s * 0.22);
+      break;
+    case Motif::Outpost:
+      backdrop(p, s, {0.6, 0.7, 0.85});
+      p.prism(s / 2, s * 0.68, s * 0.22, s * 0.22, {0.72, 0.62, 0.48});
+      p.roof(s / 2, s * 0.68, s * 0.22, s * 0.22, s * 0.16, {0.55, 0.25, 0.2});
+      break;
+  }
+}
+
+}  // namespace qf::art
