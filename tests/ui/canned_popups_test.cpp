@@ -316,6 +316,37 @@ TEST_F(WorkerWindow, SpeedUpFinishesTheJobThenCarriesOutTheAction) {
   }
 }
 
+// The upgrade the window carries out is announced to friends only when its step takes longer
+// than an hour.
+TEST_F(WorkerWindow, AnUpgradeCarriedOutAfterTheSpeedUpIsAnnouncedOnlyAboveAnHour) {
+  GLOBAL::_friendCount() = 1;
+  struct Row {
+    std::int64_t seconds;
+    bool announced;
+  };
+  std::uint32_t id = 3;
+  for (const Row& r : {Row{3600, false}, Row{3601, true}}) {
+    SCOPED_TRACE(r.seconds);
+    record(1).costs->at(1).time = static_cast<double>(r.seconds);
+    BFOUNDATION& other = standing(1, 1, id);
+    const std::size_t before = settle().size();
+    POPUPS::DisplayWorker(1, static_cast<int>(other._id));
+    ASSERT_EQ(art(), "popup_noworker");
+    click(button("bGet"));
+    ASSERT_GT(other._countdownUpgrade.Get(), 0) << "the upgrade started";
+    Json added = Json::array();
+    const Json all = settle();
+    for (std::size_t i = before; i < all.size(); ++i) added.push_back(all[i]);
+    Json expected = Json::array();
+    if (r.announced) expected.push_back(Json::array({"BU", other._id}));
+    EXPECT_EQ(added, expected);
+    clearJobs();
+    other._countdownUpgrade.Set(0);
+    occupyWorker();
+    ++id;
+  }
+}
+
 // --- the page ---
 
 TEST_F(CannedPopups, PageDialogsCallThePageOverADimBackground) {
