@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "buildings/BuildingHandle.hpp"
 #include "display/GameObject.hpp"
 #include "monsters/components/CModifiableProperty.hpp"
 #include "monsters/components/Component.hpp"
@@ -133,7 +134,8 @@ class MonsterBase : public GameObject, public IComponentOwner {
   // Targets and path.
   bool _hasTarget = false, _hasPath = false, _attacking = false, _atTarget = false;
   bool _looking = false, _intercepting = false;
-  BFOUNDATION* _targetBuilding = nullptr;
+  // Buildings are held by handle: one removed between frames reads as none.
+  BuildingHandle _targetBuilding;
   MonsterHandle _targetCreep;
   std::vector<MonsterHandle> _targetCreeps;
   PointPtr _targetPosition;
@@ -141,8 +143,8 @@ class MonsterBase : public GameObject, public IComponentOwner {
   std::vector<Point> _waypoints;
   Point _spawnPoint;
   std::int32_t _spawnTime = 0;
-  BFOUNDATION* _house = nullptr;
-  BFOUNDATION* _homeBunker = nullptr;
+  BuildingHandle _house;
+  BuildingHandle _homeBunker;
   std::int32_t _hits = 0;
   std::int32_t _hitLimit = 50;
   bool _goeasy = false;

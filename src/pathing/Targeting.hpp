@@ -24,7 +24,7 @@ class BFOUNDATION;
 struct TargetInRange {
   ITargetable* creep = nullptr;
   MonsterHandle monster;          // set for monsters
-  BFOUNDATION* building = nullptr;  // set for buildings
+  BuildingHandle building;         // set for buildings
   double dist = 0;
   Point pos;
   double hp = 0;
