@@ -124,7 +124,7 @@ bool giftingAllowed() { return GLOBAL::_canGift() || GLOBAL::flagTruthy("gamepor
 
 // The time of the next step under the build-time factor, cut to whole seconds.
 std::int64_t stepSeconds(const Json& cost) {
-  return static_cast<std::int64_t>(std::trunc(value::toNumber(cost.value("time", Json(0))) * GLOBAL::_buildTime()));
+  return value::toInt64(value::toNumber(cost.value("time", Json(0))) * GLOBAL::_buildTime());
 }
 
 void postIfLong(const char* code, const BFOUNDATION& b, const Json& cost) {
