@@ -6,6 +6,7 @@
 
 #include "platform/display/blend_simd.hpp"
 #include "platform/display/pixel_ops.hpp"
+#include "platform/display/pixel_runs.hpp"
 #include "platform/display/render.hpp"
 
 namespace qf {
@@ -93,6 +94,10 @@ void blendSpan(std::uint32_t* __restrict dst, const std::uint32_t* __restrict sr
   } else {
     blendSpanReference(dst, src, n, mode, alpha256);
   }
+}
+
+void everyOtherPixel(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = src[2 * i];
 }
 
 void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,

@@ -59,8 +59,10 @@ void PixelRuns::forEach(int y, int x0, int x1, F&& f) const {
   std::uint32_t lo = i, hi = end;
   while (lo < hi) {
     std::uint32_t mid = (lo + hi) / 2;
-    if (ends_[mid] <= static_cast<std::uint32_t>(x0)) lo = mid + 1;
-    else hi = mid;
+    if (ends_[mid] <= static_cast<std::uint32_t>(x0))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   int start = lo == i ? 0 : static_cast<int>(ends_[lo - 1]);
   for (std::uint32_t k = lo; k < end && start < x1; ++k) {
@@ -76,5 +78,12 @@ void PixelRuns::forEach(int y, int x0, int x1, F&& f) const {
 // the destination alone under a clear pixel), opaque runs copied when nothing scales them.
 void blendBitmapRow(std::uint32_t* dst, const BitmapData& src, const PixelRuns* runs, int sx, int sy, int n,
                     BlendMode mode, int alpha256 = 256);
+// As blendBitmapRow for a picture shown at half size: the n pixels take src's row sy at sx,
+// sx + 2, sx + 4, ... (of each pair of pixels the first, as nearest sampling at half scale
+// picks it).
+void blendBitmapRowHalf(std::uint32_t* dst, const BitmapData& src, const PixelRuns* runs, int sx, int sy,
+                        int n, BlendMode mode, int alpha256 = 256);
+// dst[i] = src[2 * i] for i < n.
+void everyOtherPixel(std::uint32_t* dst, const std::uint32_t* src, int n);
 
 }  // namespace qf
