@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 
-#include "platform/display/blend_simd.hpp"
 #include "platform/display/clip.hpp"
 #include "shell/GameContext.hpp"
 
@@ -446,12 +445,10 @@ void Renderer::paintHalf(const RasterData& item, const BitmapData* src, int x, i
   const int a256 = plain ? static_cast<int>(alpha + (alpha >> 7)) : 256;
   const std::shared_ptr<const PixelRuns> runs = src->drawingRuns();
   canvas_->markChanged(dest);
-  const bool keepOpaque = !plain && !canvas_->transparent();
-  for (const RowSpan& s : only) {
-    std::uint32_t* to = canvas_->row(s.y) + s.x0;
-    blendBitmapRowHalf(to, *src, runs.get(), 2 * s.x0 - x, 2 * s.y - y, s.x1 - s.x0, mode, a256);
-    if (keepOpaque) opaqueSpanVector(to, s.x1 - s.x0);
-  }
+  // (These blends leave an opaque canvas opaque: no alpha pass.)
+  for (const RowSpan& s : only)
+    blendBitmapRowHalf(canvas_->row(s.y) + s.x0, *src, runs.get(), 2 * s.x0 - x, 2 * s.y - y, s.x1 - s.x0,
+                       mode, a256);
 }
 
 void Renderer::paint(const RasterData& item, const IntRect& clip) {
