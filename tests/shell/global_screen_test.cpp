@@ -72,10 +72,10 @@ TEST_F(GlobalScreenTest, ScreenRectanglesAroundTheDesignArea) {
   EXPECT_EQ(GLOBAL::_SCREENCENTER(), (Point{380, 335}));
   EXPECT_EQ(GLOBAL::_SCREENHUD(), (Point{-120, 527}));
 
-  UI2::state().wildMonsterBar = true;
+  UI2::state()._wildMonsterBar = std::make_shared<Sprite>();
   GLOBAL::RefreshScreen();
   EXPECT_EQ(GLOBAL::_SCREEN().y, -45);
-  UI2::state().wildMonsterBar = false;
+  UI2::state()._wildMonsterBar = nullptr;
 
   GLOBAL::SetFlags({{"appportal", 1}});
   GLOBAL::RefreshScreen();
