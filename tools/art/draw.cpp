@@ -13,6 +13,7 @@
 #include "painter.hpp"
 #include "png_out.hpp"
 #include "popups.hpp"
+#include "toggles.hpp"
 
 namespace qf::art {
 
@@ -769,6 +770,7 @@ std::string drawPng(const Picture& pic) {
       case Role::StatusIcon: drawStatusIcon(p, pic); break;
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
+      case Role::Toggle: drawToggle(p, pic); break;
     }
   }
   cairo_destroy(cr);
