@@ -38,7 +38,7 @@ void showTopPart(const char* name, bool shown) {
 // A named child of a HUD part (the art's inner clips).
 DisplayObjectPtr inner(const DisplayObjectPtr& part, const char* name) {
   const auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(part);
-  return box ? box->findChild<DisplayObject>(name) : nullptr;
+  return box ? box->getChild<DisplayObject>(name) : nullptr;
 }
 double screenRight() { return GLOBAL::_SCREEN().x + GLOBAL::_SCREEN().width; }
 
@@ -64,7 +64,7 @@ void updatePlate(const char* name, std::int64_t end) {
   const bool shown = buildMode() && left > 0;
   plate->setVisible(shown);
   if (!shown) return;
-  if (auto text = plate->findChild<TextField>("tCountdown")) text->setText(GLOBAL::ToTime(left, true, left <= 86400));
+  if (auto text = plate->getChild<TextField>("tCountdown")) text->setText(GLOBAL::ToTime(left, true, left <= 86400));
 }
 
 void placeBottomRight(const DisplayObjectPtr& panel) {
@@ -281,7 +281,7 @@ void UI2::Update() {
     s._top->Update();
     if (TUTORIAL::_stage() < TUTORIAL::k_STAGE_DAMAGE_PROTECT) {
       for (const char* plate : kPlates) showTopPart(plate, false);
-      for (const char* icon : kTopIcons) showTopPart(icon, false);
+      for (const char* icon : {"mcSave", "mcZoom", "mcBuffHolder"}) showTopPart(icon, false);
       if (const DisplayObjectPtr full = topPart("mcFullscreen"); full && full->visible())
         full->setVisible(ABTest::isInTestGroup("fst", 128));
     } else {

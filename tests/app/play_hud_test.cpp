@@ -52,7 +52,7 @@ TEST_F(PlayHud, AFinishedPlayersYardOpensUnderTheWholeHud) {
   const auto plate = top->child<DisplayObjectContainer>("mcProtected");
   ASSERT_TRUE(plate->visible());
   EXPECT_EQ(plate->y(), 35);
-  const std::string left = plate->child<TextField>("tCountdown")->text();
+  const std::string left = plate->getChild<TextField>("tCountdown")->text();
   EXPECT_FALSE(left.empty());
   const std::string seconds = KEYS::Get("global_seconds_short");
   EXPECT_TRUE(seconds.empty() || left.find(seconds) == std::string::npos) << left;

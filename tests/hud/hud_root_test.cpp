@@ -22,14 +22,10 @@ class HudRootTest : public test::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    Json keys = KEYS::languageFileJson();
-    for (const auto& [k, v] : Json{{"global_days_short", "d"},
-                                   {"global_hours_short", "h"},
-                                   {"global_minutes_short", "m"},
-                                   {"global_seconds_short", "s"}}
-                                  .items())
+    Json& keys = KEYS::languageFileJson();
+    for (const auto& [k, v] : {std::pair{"global_days_short", "d"}, std::pair{"global_hours_short", "h"},
+                               std::pair{"global_minutes_short", "m"}, std::pair{"global_seconds_short", "s"}})
       keys[k] = v;
-    KEYS::languageFileJson() = keys;
   }
   // The HUD of a yard opened without the server, in a load mode, at a tutorial stage.
   void setupHud(const std::string& load = "build", int stage = 205) {
@@ -77,14 +73,19 @@ TEST_F(HudRootTest, TheOwnYardOpensWithTheTopBarAndTheBottomMenuShown) {
 }
 
 TEST_F(HudRootTest, ARaidInProgressKeepsTheBottomMenuHiddenAtTheOpening) {
-  WMATTACK::_inProgress() = true;
-  openOwnYard();
+  BASE::_loading() = false;
+  GLOBAL::_catchup() = false;
+  ASSERT_TRUE(BASE::LoadBase());
+  ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
+  WMATTACK::_inProgress() = true;  // a raid under way while the yard catches up
+  ASSERT_GT(framesUntilOpen(), 0);
   EXPECT_TRUE(UI2::_showTop());
   EXPECT_FALSE(UI2::_showBottom());
   EXPECT_FALSE(UI_BOTTOM::_mc()->visible());
 }
 
 TEST_F(HudRootTest, TheTopPanelHidesAloneAndShowingItTwiceChangesNothing) {
+  GLOBAL::SetFlags({{"saveicon", 1}});
   setupHud();
   UI2::Update();
   UI2::Show("top");
