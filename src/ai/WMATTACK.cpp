@@ -1,5 +1,6 @@
 #include "ai/WMATTACK.hpp"
 
+#include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
@@ -24,6 +25,20 @@ void WMATTACK::ResetWait() {
   state().nextWave = 0;
   AttackC();
   state().sessionsSinceLast = 0;
+}
+
+}  // namespace qf
+
+namespace qf {
+
+void WMATTACK::Attack() {
+  value::Json& queued = _queued();
+  if (!queued.is_object()) queued = value::Json::object();
+  queued["attackTime"] = GLOBAL::Timestamp();
+  if (!queued.contains("type") || !value::truthy(queued["type"])) queued["type"] = 1;
+  if (_history().is_object()) _history()["queued"] = queued;
+  BASE::Save(0, false, true);
+  Tick();
 }
 
 }  // namespace qf

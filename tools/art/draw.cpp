@@ -1,6 +1,7 @@
 #include "draw.hpp"
 
 #include "hud.hpp"
+#include "worker_icons.hpp"
 
 #include <cairo.h>
 
@@ -771,6 +772,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
       case Role::Toggle: drawToggle(p, pic); break;
+      case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -1,6 +1,7 @@
 #include "pictures.hpp"
 
 #include "hud.hpp"
+#include "worker_icons.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -255,6 +256,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
     if (auto geo = tableGeometry(o)) g.claim(fromKey(key, *geo));
   for (Picture& p : popupPictures()) g.claim(std::move(p));
   for (Picture& p : togglePictures()) g.claim(std::move(p));
+  for (Picture& p : workerIconPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

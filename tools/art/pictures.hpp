@@ -36,6 +36,7 @@ enum class Role {
   Hud,         // the HUD's boards and button stones
   Popup,       // the pictures of the ready-made popup windows
   Toggle,      // the top bar's toggle sheet and the protection window's picture
+  WorkerIcon,  // the HUD's worker icons and their tool badge
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
