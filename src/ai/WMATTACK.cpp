@@ -3,6 +3,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_WARNING.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -13,7 +14,7 @@ void WMATTACK::AttackB() {
   UI2::Hide("top");
   UI2::Hide("bottom");
   UI2::Show("warning");
-  UI2::_warning().Update(KEYS::Get("msg_dontpanic"), 28);
+  if (const auto& banner = UI2::_warning()) banner->Update(KEYS::Get("msg_dontpanic"), 28);
 }
 
 void WMATTACK::AttackC() {

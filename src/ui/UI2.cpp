@@ -9,7 +9,12 @@
 #include "replayableEvents/UI_NEXTWAVE.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/utils/ABTest.hpp"
+#include "ui/UI_BAITERSCAREAWAY.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "ui/UI_VISITOR.hpp"
+#include "ui/UI_WARNING.hpp"
+#include "ui/UI_WILDMONSTERBAR.hpp"
+#include "ui/UI_WORKERS.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "yard/BASE.hpp"
 
@@ -34,11 +39,6 @@ DisplayObjectPtr topPart(const char* name) {
 }
 void showTopPart(const char* name, bool shown) {
   if (const DisplayObjectPtr part = topPart(name)) part->setVisible(shown);
-}
-// A named child of a HUD part (the art's inner clips).
-DisplayObjectPtr inner(const DisplayObjectPtr& part, const char* name) {
-  const auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(part);
-  return box ? box->getChild<DisplayObject>(name) : nullptr;
 }
 double screenRight() { return GLOBAL::_SCREEN().x + GLOBAL::_SCREEN().width; }
 
@@ -67,24 +67,17 @@ void updatePlate(const char* name, std::int64_t end) {
   if (auto text = plate->getChild<TextField>("tCountdown")) text->setText(GLOBAL::ToTime(left, true, left <= 86400));
 }
 
-void placeBottomRight(const DisplayObjectPtr& panel) {
-  const DisplayObjectPtr bg = inner(panel, "mcBG");
-  if (!panel || !bg) return;
-  panel->setX(screenRight() - bg->width() - 10);
-  panel->setY(GLOBAL::_SCREENHUD().y - (bg->height() + 10));
+// At the bottom right, above the HUD line.
+void placeBottomRight(DisplayObject& panel, const DisplayObject& bg) {
+  panel.setX(screenRight() - bg.width() - 10);
+  panel.setY(GLOBAL::_SCREENHUD().y - (bg.height() + 10));
 }
 
 void placeScareAway() {
-  const DisplayObjectPtr& panel = UI2::state()._scareAway;
+  const auto& panel = UI2::state()._scareAway;
   if (!panel) return;
   GLOBAL::RefreshScreen();
-  placeBottomRight(panel);
-}
-
-DisplayObjectPtr makeWildMonsterBar() {
-  auto bar = std::make_shared<Sprite>();
-  bar->setName("wmbar");
-  return bar;
+  placeBottomRight(*panel, *panel->mcBG());
 }
 
 }  // namespace
@@ -95,17 +88,21 @@ void UI2::Setup() {
   State& s = state();
   const auto& layer = hud();
   s._top = UI_TOP::Create();
-  if (layer) layer->addChild(s._top);
-  if (s._warningMC && layer) layer->addChild(s._warningMC);
-  if (buildMode()) s._visitor = nullptr;
+  s._warning = UI_WARNING::create();
+  if (layer) {
+    layer->addChild(s._top);
+    layer->addChild(s._warning);
+  }
+  s._visitor = buildMode() ? nullptr : UI_VISITOR::Create();
+  if (s._visitor && layer) layer->addChild(s._visitor);
 
   s._top->mc()->setPosition(0, 4);
   s._showTop = true;
   s._showBottom = false;
   s._showWarning = false;
-  s.warning.visible = false;
 
   UI_BOTTOM::Setup();
+  if (BASE::isMainYardOrAshdeepMainYard()) UI_WORKERS::Setup();
   s._top->Setup();
 
   const auto& chat = Chat::_qfnChat();
@@ -150,14 +147,17 @@ void UI2::Show(const std::string& part) {
     if (s._showBottom) return;
     s._showBottom = true;
     UI_BOTTOM::Show();
-    (void)kWorkerIconsFromStage;
+    if (TUTORIAL::_stage() >= kWorkerIconsFromStage) UI_WORKERS::Show();
   } else if (part == "warning") {
     showWarning();
   } else if (part == "scareAway" || part == "surrender") {
     if (!GLOBAL::_render() || s._scareAway) return;
+    s._scareAway = UI_BAITERSCAREAWAY::create(part == "scareAway");
+    if (const auto& layer = hud()) layer->addChild(s._scareAway);
+    ResizeHandler();
   } else if (part == "wmbar") {
     if (!GLOBAL::_render() || s._wildMonsterBar) return;
-    s._wildMonsterBar = makeWildMonsterBar();
+    s._wildMonsterBar = UI_WILDMONSTERBAR::create();
     s._wildMonsterBar->setY(0);
     if (const auto& layer = hud()) layer->addChild(s._wildMonsterBar);
     ResizeHandler();
@@ -168,9 +168,8 @@ void UI2::showWarning() {
   State& s = state();
   if (s._showWarning) return;
   s._showWarning = true;
-  s.warning.visible = true;
-  const DisplayObjectPtr mc = inner(s._warningMC, "mc");
-  if (!mc) return;
+  if (!s._warning) return;
+  const DisplayObjectPtr mc = s._warning->mc();
   if (GLOBAL::_render())
     slideY(mc, kWarningShown, 1, fx::ease::elasticOut());
   else
@@ -181,10 +180,9 @@ void UI2::hideWarning() {
   State& s = state();
   if (!s._showWarning) return;
   s._showWarning = false;
-  s.warning.visible = false;
   showChat();
-  const DisplayObjectPtr mc = inner(s._warningMC, "mc");
-  if (!mc) return;
+  if (!s._warning) return;
+  const DisplayObjectPtr mc = s._warning->mc();
   if (GLOBAL::_render())
     slideY(mc, kWarningHidden, 0.5, fx::ease::backIn());
   else
@@ -193,7 +191,7 @@ void UI2::hideWarning() {
 
 void UI2::hideWildMonsterBar() {
   State& s = state();
-  const DisplayObjectPtr bar = s._wildMonsterBar;
+  const std::shared_ptr<UI_WILDMONSTERBAR> bar = s._wildMonsterBar;
   if (!bar) return;
   if (!GLOBAL::_render()) {
     bar->removeFromParent();
@@ -202,9 +200,9 @@ void UI2::hideWildMonsterBar() {
   }
   // A second hide while the bar slides away changes nothing: the first slide takes it off.
   if (GLOBAL::tweener().isTweening(bar.get())) return;
-  std::weak_ptr<DisplayObject> weak = bar;
+  std::weak_ptr<UI_WILDMONSTERBAR> weak = bar;
   slideY(bar, bar->y() - kBarSlide, 0.5, fx::ease::quadOut, [weak] {
-    const DisplayObjectPtr gone = weak.lock();
+    const auto gone = weak.lock();
     if (!gone) return;
     gone->removeFromParent();
     if (state()._wildMonsterBar == gone) state()._wildMonsterBar = nullptr;
@@ -223,11 +221,12 @@ void UI2::Hide(const std::string& part) {
     if (s._showBottom) {
       s._showBottom = false;
       UI_BOTTOM::Hide();
+      UI_WORKERS::Hide();
     }
   } else if (part == "warning") {
     hideWarning();
   } else if (part == "scareAway") {
-    const DisplayObjectPtr panel = s._scareAway;
+    const auto panel = s._scareAway;
     if (panel && hud() && panel->parent() == hud().get()) {
       panel->removeFromParent();
       showChat();
@@ -248,10 +247,13 @@ void UI2::Clear() {
   }
   UI_BOTTOM::Clear();
   s.tweens.clear();
-  for (DisplayObjectPtr* part : {&s._warningMC, &s._scareAway, &s._wildMonsterBar}) {
-    if (*part) (*part)->removeFromParent();
-    *part = nullptr;
-  }
+  const auto drop = [](auto& part) {
+    if (part) part->removeFromParent();
+    part = nullptr;
+  };
+  drop(s._warning);
+  drop(s._scareAway);
+  drop(s._wildMonsterBar);
   if (s._debugWarningTxt) s._debugWarningTxt->removeFromParent();
   s._debugWarningTxt = nullptr;
   // The plates belonged to the bar just dropped.
@@ -302,6 +304,7 @@ void UI2::Update() {
     placeScareAway();
   } else {
     UI_BOTTOM::Resize();
+    if (s._visitor) s._visitor->Update();
     if (const auto& missions = UI_BOTTOM::_missions()) missions->Update();
   }
   BUILDINGINFO::Update();
@@ -361,21 +364,26 @@ void UI2::ResizeHandler(Event*) {
   const Rect& init = GLOBAL::_SCREENINIT();
   const Rect area{-(w - init.width) / 2, -(h - (init.height + bar)) / 2, w, h};
 
-  if (const DisplayObjectPtr& wm = s._wildMonsterBar) {
-    if (const DisplayObjectPtr back = inner(wm, "back")) back->setWidth(area.width);
+  if (const auto& wm = s._wildMonsterBar) {
+    wm->back()->setWidth(area.width);
     wm->setPosition(area.x, area.y - 20);
-    if (const DisplayObjectPtr info = inner(wm, "info")) info->setX(area.width - 79);
-    if (const DisplayObjectPtr eta = inner(wm, "eta_txt")) eta->setX(area.width - 190);
+    wm->info()->setX(area.width - 79);
+    wm->eta_txt()->setX(area.width - 190);
   }
   if (s._top) s._top->resize(area);
-  if (const DisplayObjectPtr& banner = s._warningMC) {
+  if (const auto& banner = s._warning) {
     banner->setX(area.x + area.width / 2 - banner->width() / 2 + 50);
     banner->setY(area.y + 10);
+  }
+  if (const auto& visitor = s._visitor) {
+    visitor->Update();
+    if (const auto panel = visitor->findChild<DisplayObject>("mc")) placeBottomRight(*panel, *visitor->mcBG());
   }
   placeScareAway();
   if (const auto& chat = Chat::_qfnChat()) chat->position();
   if (s._debugWarningTxt) DebugWarning();
   UI_BOTTOM::Resize();
+  UI_WORKERS::Resize();
 }
 
 // --- the debug banner ---

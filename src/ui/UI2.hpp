@@ -22,6 +22,10 @@
 namespace qf {
 
 class Event;
+class UI_BAITERSCAREAWAY;
+class UI_VISITOR;
+class UI_WARNING;
+class UI_WILDMONSTERBAR;
 
 class UI2 {
  public:
@@ -30,36 +34,25 @@ class UI2 {
   static constexpr double kWarningShown = 0, kWarningHidden = -100;
   static constexpr double kBarSlide = 22;
 
-  // The banner across the top of the yard, as far as the HUD has one yet: its text and size.
-  struct Warning {
-    bool visible = false;
-    std::string text;
-    int fontSize = 0;
-    void Update(const std::string& t, int size = 0) {
-      text = t;
-      fontSize = size;
-    }
-  };
-
   struct State {
     UI_TOP_Ptr _top;
-    DisplayObjectPtr _visitor;
-    DisplayObjectPtr _warningMC;  // the banner's clip on the HUD layer
-    DisplayObjectPtr _scareAway;
-    DisplayObjectPtr _wildMonsterBar;
+    std::shared_ptr<UI_VISITOR> _visitor;
+    std::shared_ptr<UI_WARNING> _warning;
+    std::shared_ptr<UI_BAITERSCAREAWAY> _scareAway;
+    std::shared_ptr<UI_WILDMONSTERBAR> _wildMonsterBar;
     bool _showTop = false;
     bool _showBottom = false;
     bool _showWarning = false;
     bool _scrollMap = false;
     std::vector<DisplayObjectPtr> _timers;
     std::shared_ptr<TextField> _debugWarningTxt;
-    Warning warning;
     fx::TweenScope tweens;  // the banner's and the wild-monster bar's slides
   };
   static State& state() { return GameContext::current().service<State>(); }
 
   static UI_TOP_Ptr& _top() { return state()._top; }
-  static Warning& _warning() { return state().warning; }
+  static std::shared_ptr<UI_WARNING>& _warning() { return state()._warning; }
+  static std::shared_ptr<UI_VISITOR>& _visitor() { return state()._visitor; }
   static bool& _showTop() { return state()._showTop; }
   static bool& _showBottom() { return state()._showBottom; }
   static bool& _showWarning() { return state()._showWarning; }

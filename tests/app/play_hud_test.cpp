@@ -12,6 +12,7 @@
 #include "shell/KEYS.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "ui/UI_WORKERS.hpp"
 
 namespace qf::test {
 namespace {
@@ -65,6 +66,12 @@ TEST_F(PlayHud, AFinishedPlayersYardOpensUnderTheWholeHud) {
   const auto row = menu->row();
   ASSERT_EQ(row.size(), 4u);
   for (std::size_t i = 1; i < row.size(); ++i) EXPECT_GT(row[i]->x(), row[i - 1]->x()) << "laid out left to right";
+
+  const auto& workers = UI_WORKERS::_mc();
+  ASSERT_TRUE(workers);
+  EXPECT_EQ(workers->parent(), GLOBAL::_layerUI().get());
+  EXPECT_TRUE(workers->visible());
+  EXPECT_EQ(workers->numChildren(), 5);
 
   const Rect topBounds = top->getBounds(stage.get());
   const Rect menuBounds = menu->getBounds(stage.get());

@@ -11,7 +11,13 @@
 #include "hud_fixture.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/utils/ABTest.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI_BAITERSCAREAWAY.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "ui/UI_VISITOR.hpp"
+#include "ui/UI_WARNING.hpp"
+#include "ui/UI_WILDMONSTERBAR.hpp"
+#include "ui/UI_WORKERS.hpp"
 
 namespace qf {
 namespace {
@@ -26,6 +32,26 @@ class HudRootTest : public test::HudTest {
     for (const auto& [k, v] : {std::pair{"global_days_short", "d"}, std::pair{"global_hours_short", "h"},
                                std::pair{"global_minutes_short", "m"}, std::pair{"global_seconds_short", "s"}})
       keys[k] = v;
+  }
+  // A yard with its town hall and a built flinger, as its owner saved it.
+  static std::string yardRecord() {
+    return R"({"tutorialstage":205,"buildingdata":{"0":{"id":0,"t":14,"X":-70,"Y":0},)"
+           R"("1":{"id":1,"t":5,"X":60,"Y":0,"l":1}}})";
+  }
+  // Loads another yard from the server and opens it.
+  void openYard(const std::string& url, double user, const std::string& mode, int type = -1) {
+    BASE::_loading() = false;
+    clock->setAutoAdvance(1);  // the catch-up's slices end
+    BASE::loadObject() = Json::object();  // the reply of this load, once it is in
+    ASSERT_TRUE(BASE::LoadBase(url, user, 0, mode, false, type));
+    ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
+    ASSERT_FALSE(GLOBAL::_halt());
+    ASSERT_GT(framesUntilOpen(), 0);
+    clock->setAutoAdvance(0);
+  }
+  static int workerIcons() {
+    const auto& column = UI_WORKERS::_mc();
+    return column && column->parent() ? column->numChildren() : 0;
   }
   // The HUD of a yard opened without the server, in a load mode, at a tutorial stage.
   void setupHud(const std::string& load = "build", int stage = 205) {
@@ -70,6 +96,46 @@ TEST_F(HudRootTest, TheOwnYardOpensWithTheTopBarAndTheBottomMenuShown) {
   EXPECT_EQ(top->parent(), nullptr);
   EXPECT_FALSE(UI2::_top());
   EXPECT_TRUE(UI2::_timers().empty());
+}
+
+TEST_F(HudRootTest, ASecondPlayersYardHasTheVisitorPanelAndNeverTheBottomMenu) {
+  KEYS::languageFileJson()["btn_returnhome"] = "Return home";
+  KEYS::languageFileJson()["btn_endattack"] = "End attack";
+  server.seedYard(owner.id, 0, yardRecord());
+  const test::DevServer::Player host = server.addPlayer("Host");
+  server.seedYard(host.id, 0, yardRecord());
+  for (const auto& [mode, label] : {std::pair{"view", "Return home"}, std::pair{"help", "Return home"},
+                                    std::pair{"attack", "End attack"}}) {
+    SCOPED_TRACE(mode);
+    openYard("", 0, "build");  // home first: the attack flings from its flinger
+    GLOBAL::Tick();           // a second in which the flinger finds itself working
+    ASSERT_TRUE(UI2::_showBottom());
+    openYard("", static_cast<double>(host.id), mode);
+    ASSERT_EQ(GLOBAL::mode(), mode);
+    const auto visitor = UI2::_visitor();
+    ASSERT_TRUE(visitor);
+    EXPECT_EQ(visitor->parent(), GLOBAL::_layerUI().get());
+    EXPECT_EQ(visitor->bReturn()->labelField()->text(), label);
+    EXPECT_TRUE(UI2::_showTop());
+    EXPECT_FALSE(UI2::_showBottom());
+    EXPECT_FALSE(UI_BOTTOM::_mc()->visible());
+    EXPECT_EQ(workerIcons(), 0);
+  }
+}
+
+TEST_F(HudRootTest, TheOwnYardShowsFiveWorkerIconsAndTheAshdeepYardOne) {
+  server.seedYard(owner.id, 0, yardRecord());
+  openOwnYard();
+  EXPECT_FALSE(UI2::_visitor());
+  EXPECT_EQ(workerIcons(), 5);
+  EXPECT_TRUE(UI_WORKERS::_mc()->visible());
+
+  openYard(GLOBAL::_ashBaseURL(), 0, "ibuild", EnumYardType::ASHDEEP_YARD);
+  ASSERT_EQ(GLOBAL::_loadmode(), "ibuild");
+  EXPECT_FALSE(UI2::_visitor());
+  EXPECT_EQ(workerIcons(), 1);
+  EXPECT_TRUE(UI2::_showBottom());
+  EXPECT_TRUE(UI_BOTTOM::_mc()->visible());
 }
 
 TEST_F(HudRootTest, ARaidInProgressKeepsTheBottomMenuHiddenAtTheOpening) {
@@ -272,6 +338,63 @@ TEST_F(HudRootTest, AWildMonsterBarMovesTheTopBarTwentyPixelsDownAndSlidesAwayOn
   EXPECT_EQ(UI2::_top()->y(), topY);
   advance(1000);
   EXPECT_FALSE(UI2::state()._wildMonsterBar);
+}
+
+TEST_F(HudRootTest, TheBannerSlidesInElasticallyAndOutWithABackSwing) {
+  setupHud();
+  UI2::ResizeHandler();
+  const auto banner = UI2::_warning();
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->parent(), GLOBAL::_layerUI().get());
+  EXPECT_EQ(banner->mc()->y(), UI_WARNING::kHiddenY);
+  EXPECT_EQ(banner->x(), 760 / 2.0 - banner->width() / 2 + 50);
+  EXPECT_EQ(banner->y(), 10);
+
+  UI2::Show("warning");
+  advance(500);
+  EXPECT_GT(banner->mc()->y(), -100);
+  advance(500);
+  EXPECT_EQ(banner->mc()->y(), 0);
+  UI2::Hide("warning");
+  advance(100);
+  EXPECT_GT(banner->mc()->y(), 0) << "a short swing back before it leaves";
+  advance(400);
+  EXPECT_EQ(banner->mc()->y(), -100);
+
+  // Not drawing: at once; and a bar moves the banner down with the top bar.
+  GLOBAL::_render() = false;
+  UI2::Show("warning");
+  EXPECT_EQ(banner->mc()->y(), 0);
+  UI2::Hide("warning");
+  EXPECT_EQ(banner->mc()->y(), -100);
+  GLOBAL::_render() = true;
+  UI2::Show("wmbar");
+  EXPECT_EQ(banner->y(), 30);
+}
+
+TEST_F(HudRootTest, OneScareAwayPanelAtTheBottomRightInEitherForm) {
+  KEYS::languageFileJson()["bait_scareaway"] = "Scare away";
+  KEYS::languageFileJson()["wmi_surrenderbtn"] = "Surrender";
+  setupHud();
+  for (const auto& [part, label] : {std::pair{"scareAway", "Scare away"}, std::pair{"surrender", "Surrender"}}) {
+    SCOPED_TRACE(part);
+    UI2::Show(part);
+    const auto panel = UI2::state()._scareAway;
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->parent(), GLOBAL::_layerUI().get());
+    EXPECT_EQ(panel->bReturn()->labelField()->text(), label);
+    const Rect& screen = GLOBAL::_SCREEN();
+    EXPECT_EQ(panel->x(), screen.x + screen.width - panel->mcBG()->width() - 10);
+    EXPECT_EQ(panel->y(), GLOBAL::_SCREENHUD().y - (panel->mcBG()->height() + 10));
+    UI2::Show("surrender");  // one at a time
+    EXPECT_EQ(UI2::state()._scareAway, panel);
+    UI2::Hide("scareAway");
+    EXPECT_EQ(panel->parent(), nullptr);
+    EXPECT_FALSE(UI2::state()._scareAway);
+  }
+  GLOBAL::_render() = false;
+  UI2::Show("scareAway");
+  EXPECT_FALSE(UI2::state()._scareAway) << "never during the catch-up";
 }
 
 TEST_F(HudRootTest, WhileNotDrawingTheBarIsNeverMadeAndLeavesAtOnce) {

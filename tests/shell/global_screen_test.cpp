@@ -19,6 +19,7 @@
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
 #include "ui/UI_TOP.hpp"
+#include "ui/UI_WILDMONSTERBAR.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "yard/BASE.hpp"
 
@@ -81,7 +82,7 @@ TEST_F(GlobalScreenTest, ScreenRectanglesAroundTheDesignArea) {
   EXPECT_EQ(GLOBAL::_SCREENCENTER(), (Point{380, 335}));
   EXPECT_EQ(GLOBAL::_SCREENHUD(), (Point{-120, 527}));
 
-  UI2::state()._wildMonsterBar = std::make_shared<Sprite>();
+  UI2::state()._wildMonsterBar = UI_WILDMONSTERBAR::create();
   GLOBAL::RefreshScreen();
   EXPECT_EQ(GLOBAL::_SCREEN().y, -45);
   UI2::state()._wildMonsterBar = nullptr;
