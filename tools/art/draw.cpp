@@ -14,6 +14,7 @@
 #include "painter.hpp"
 #include "png_out.hpp"
 #include "popups.hpp"
+#include "toggles.hpp"
 
 namespace qf::art {
 
@@ -771,6 +772,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
+      case Role::Toggle: drawToggle(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "popups.hpp"
+#include "toggles.hpp"
 
 namespace qf::art {
 
@@ -255,6 +256,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
     if (auto geo = tableGeometry(o)) g.claim(fromKey(key, *geo));
   for (Picture& p : popupPictures()) g.claim(std::move(p));
   for (Picture& p : workerIconPictures()) g.claim(std::move(p));
+  for (Picture& p : togglePictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

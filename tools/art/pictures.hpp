@@ -36,6 +36,7 @@ enum class Role {
   Hud,         // the HUD's boards and button stones
   Popup,       // the pictures of the ready-made popup windows
   WorkerIcon,  // the HUD's worker icons and their tool badge
+  Toggle,      // the top bar's toggle sheet and the protection window's picture
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

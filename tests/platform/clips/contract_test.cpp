@@ -138,7 +138,6 @@ const std::vector<Row> kBoxRows = {
       {"bDailyDeal.tLabel", Kind::Text},
       {"bOfferSpot", Kind::Clip}}},
     {"UI_TOP_VISIT", {{"mcPoints.tName", Kind::Text}, {"mcPic.mcBG", Kind::Sprite}}},
-    {"uitop_warning", {{"tText", Kind::Text}}},
     {"button_alert", {{"mcCounter.t", Kind::Text}}},
     {"KOTHHUDGraphic_CLIP", {{"tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
     {"popup_prefab_help",
