@@ -114,12 +114,12 @@ TEST_F(BannersTest, ScaringAwayEndsTheBaiterAttackAndSurrenderEndsTheWave) {
   baiter->addEventListener(UI_BAITERSCAREAWAY::k_SCARE_AWAY, [](Event&) { MONSTERBAITER::End(); });
   MONSTERBAITER::_attacking() = 1;
   MONSTERBAITER::_scaredAway() = false;
-  UI2::_warning().visible = true;
+  UI2::_showWarning() = true;
   SOUNDS::state().queuedMusic = "musicpanic";
   send(baiter->bReturn(), events::kClick);
   EXPECT_EQ(MONSTERBAITER::_attacking(), 0);
   EXPECT_TRUE(MONSTERBAITER::_scaredAway());
-  EXPECT_FALSE(UI2::_warning().visible);
+  EXPECT_FALSE(UI2::_showWarning());
   EXPECT_EQ(SOUNDS::state().queuedMusic, "musicbuild");
 
   const auto wave = UI_BAITERSCAREAWAY::create(false);

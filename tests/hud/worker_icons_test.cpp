@@ -203,9 +203,17 @@ TEST_F(WorkerIconsTest, TheColumnHangsFromTheRightEdgeBelowTheBarAndThePlates) {
   const auto& column = UI_WORKERS::_mc();
   EXPECT_EQ(column->x(), -120 + 1000 - 45);
   EXPECT_EQ(column->y(), -40 + 50);
-  UI2::state().wildMonsterBar = true;
+  UI2::state()._wildMonsterBar = std::make_shared<Sprite>();
   UI_WORKERS::Resize();
   EXPECT_EQ(column->y(), -40 + 50 + 20);
+  // 30 lower for each visible countdown plate.
+  const auto shown = std::make_shared<Sprite>(), hidden = std::make_shared<Sprite>(), also = std::make_shared<Sprite>();
+  hidden->setVisible(false);
+  UI2::_timers() = {shown, hidden, also};
+  UI_WORKERS::Resize();
+  EXPECT_EQ(column->y(), -40 + 50 + 20 + 2 * 30);
+  UI2::state()._wildMonsterBar = nullptr;
+  UI2::_timers().clear();
 }
 
 TEST_F(WorkerIconsTest, TheIconPicturesAreOurOwnDrawings) {
