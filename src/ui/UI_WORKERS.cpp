@@ -34,15 +34,6 @@ clips::LibraryClipPtr makeIcon(int i) {
   return icon;
 }
 
-// The HUD root's count of visible countdown plates (0 until the root offers it).
-template <class Root>
-int timersVisible() {
-  if constexpr (requires { Root::TimersVisible(); })
-    return Root::TimersVisible();
-  else
-    return 0;
-}
-
 bool validIcon(int i) { return i >= 0 && static_cast<std::size_t>(i) < UI_WORKERS::_workers().size(); }
 
 }  // namespace
@@ -114,7 +105,7 @@ void UI_WORKERS::Resize() {
   column->setX(screen.x + screen.width - _workerMCOffset);
   double y = screen.y + 50;
   if (UI2::wildMonsterBarShown()) y += 20;
-  y += 30 * timersVisible<UI2>();
+  y += 30 * UI2::TimersVisible();
   column->setY(y);
 }
 

@@ -117,20 +117,16 @@ void buttonFullscreen::act() { GLOBAL::goFullScreen(); }
 std::string buttonZoom::hintKey() const { return GLOBAL::_zoomed() ? "settings_zoomin" : "settings_zoomout"; }
 void buttonZoom::act() { GLOBAL::Zoom(); }
 
-void buttonSound::setup() {
+void MuteToggle::setup() {
   TopBarToggle::setup();
-  gotoAndStop(muteFrame(SOUNDS::_muted() != 0));
+  gotoAndStop(muteFrame(muted()));
 }
-std::string buttonSound::hintKey() const { return SOUNDS::_muted() ? "settings_soundoff" : "settings_soundon"; }
+std::string MuteToggle::hintKey() const { return muted() ? offKey() : onKey(); }
+
+bool buttonSound::muted() const { return SOUNDS::_muted() != 0; }
 void buttonSound::act() { SOUNDS::Toggle(); }
 
-void buttonMusic::setup() {
-  TopBarToggle::setup();
-  gotoAndStop(muteFrame(SOUNDS::_mutedMusic() != 0));
-}
-std::string buttonMusic::hintKey() const {
-  return SOUNDS::_mutedMusic() ? "settings_musicoff" : "settings_musicon";
-}
+bool buttonMusic::muted() const { return SOUNDS::_mutedMusic() != 0; }
 void buttonMusic::act() { SOUNDS::ToggleMusic(); }
 
 void buttonSaving::setup() {

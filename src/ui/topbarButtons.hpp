@@ -70,27 +70,35 @@ class buttonZoom : public TopBarToggle {
   void act() override;
 };
 
-// Starts at the frame of the current mute state and layout, so a new bar after a yard switch
-// shows what the hint says.
-class buttonSound : public TopBarToggle {
+// The sound and music switches. Each starts at the frame of the current mute state and
+// layout, so a new bar after a yard switch shows what its hint says.
+class MuteToggle : public TopBarToggle {
  public:
   void setup() override;
   std::string hintKey() const override;
 
  protected:
-  int sheetRow() const override { return 3; }
+  virtual bool muted() const = 0;
+  virtual const char* onKey() const = 0;
+  virtual const char* offKey() const = 0;
   int looks() const override { return 2; }
+};
+
+class buttonSound : public MuteToggle {
+ protected:
+  bool muted() const override;
+  const char* onKey() const override { return "settings_soundon"; }
+  const char* offKey() const override { return "settings_soundoff"; }
+  int sheetRow() const override { return 3; }
   void act() override;
 };
 
-class buttonMusic : public TopBarToggle {
- public:
-  void setup() override;
-  std::string hintKey() const override;
-
+class buttonMusic : public MuteToggle {
  protected:
+  bool muted() const override;
+  const char* onKey() const override { return "settings_musicon"; }
+  const char* offKey() const override { return "settings_musicoff"; }
   int sheetRow() const override { return 4; }
-  int looks() const override { return 2; }
   void act() override;
 };
 

@@ -771,6 +771,7 @@ std::string drawPng(const Picture& pic) {
       case Role::StatusIcon: drawStatusIcon(p, pic); break;
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
+      case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
       case Role::Toggle: drawToggle(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
     }

@@ -255,6 +255,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (const auto& [key, o] : g.art)
     if (auto geo = tableGeometry(o)) g.claim(fromKey(key, *geo));
   for (Picture& p : popupPictures()) g.claim(std::move(p));
+  for (Picture& p : workerIconPictures()) g.claim(std::move(p));
   for (Picture& p : togglePictures()) g.claim(std::move(p));
   for (Picture& p : workerIconPictures()) g.claim(std::move(p));
 
