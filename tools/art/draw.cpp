@@ -773,7 +773,6 @@ std::string drawPng(const Picture& pic) {
       case Role::Popup: drawPopup(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
       case Role::Toggle: drawToggle(p, pic); break;
-      case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
     }
   }
   cairo_destroy(cr);

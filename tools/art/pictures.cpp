@@ -257,7 +257,6 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : popupPictures()) g.claim(std::move(p));
   for (Picture& p : workerIconPictures()) g.claim(std::move(p));
   for (Picture& p : togglePictures()) g.claim(std::move(p));
-  for (Picture& p : workerIconPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -37,7 +37,6 @@ enum class Role {
   Popup,       // the pictures of the ready-made popup windows
   WorkerIcon,  // the HUD's worker icons and their tool badge
   Toggle,      // the top bar's toggle sheet and the protection window's picture
-  WorkerIcon,  // the HUD's worker icons and their tool badge
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
