@@ -39,7 +39,12 @@ TEST_F(PlayHud, AFinishedPlayersYardOpensUnderTheWholeHud) {
   ASSERT_TRUE(BASE::LoadBase());
   ASSERT_TRUE(runUntil(yardOpen, 20000));
   ASSERT_TRUE(settle());
-  for (int i = 0; i < 80; ++i) frame();  // a couple of game seconds: the refresh and the pictures
+  // A couple of game seconds: the refresh, the pictures, and the tweens the executable moves
+  // once a frame.
+  for (int i = 0; i < 80; ++i) {
+    frame();
+    GLOBAL::tweener().update();
+  }
   ASSERT_TRUE(settle());
 
   const UI_TOP_Ptr top = UI2::_top();

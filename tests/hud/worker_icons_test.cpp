@@ -15,6 +15,7 @@
 #include "rendering/MAP.hpp"
 #include "store/STORE.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_WILDMONSTERBAR.hpp"
 #include "ui/bubblepopup.hpp"
 #include "yard/QUEUE.hpp"
 
@@ -203,7 +204,7 @@ TEST_F(WorkerIconsTest, TheColumnHangsFromTheRightEdgeBelowTheBarAndThePlates) {
   const auto& column = UI_WORKERS::_mc();
   EXPECT_EQ(column->x(), -120 + 1000 - 45);
   EXPECT_EQ(column->y(), -40 + 50);
-  UI2::state()._wildMonsterBar = std::make_shared<Sprite>();
+  UI2::state()._wildMonsterBar = UI_WILDMONSTERBAR::create();
   UI_WORKERS::Resize();
   EXPECT_EQ(column->y(), -40 + 50 + 20);
   // 30 lower for each visible countdown plate.
