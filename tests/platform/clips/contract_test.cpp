@@ -151,6 +151,21 @@ const std::vector<Row> kBoxRows = {
     {"KOTHHUDGraphic_CLIP", {{"tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
     {"popup_prefab_help",
      {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    // The visitor panel, worker icons and banners.
+    {"UI_VISITOR_CLIP", {{"mc", Kind::Clip}, {"mc.mcBG", Kind::Clip}, {"mc.bReturn", Kind::Button}, {"mc.bAttack", Kind::Button}}},
+    {"button_buildings", {{"mcPicture", Kind::Image}, {"mcTick", Kind::Clip}}, 200},
+    {"icon_worker",
+     {{"mcIdle", Kind::Image}, {"mcBusy", Kind::Image}, {"mcHire", Kind::Image}, {"mcIcon", Kind::Clip}, {"label_txt", Kind::Text}},
+     3,
+     {{"idle", 1}, {"busy", 2}, {"hire", 3}}},
+    {"icon_worker_ashdeep",
+     {{"mcIdle", Kind::Image}, {"mcBusy", Kind::Image}, {"mcHire", Kind::Image}, {"mcIcon", Kind::Clip}, {"label_txt", Kind::Text}},
+     3,
+     {{"idle", 1}, {"busy", 2}, {"hire", 3}}},
+    {"UI_WARNING_CLIP", {{"mc", Kind::Clip}, {"mc.tText", Kind::Text}}},
+    {"UI_WILDMONSTERBAR_CLIP",
+     {{"tA", Kind::Text}, {"info", Kind::Clip}, {"info.tA", Kind::Text}, {"eta_txt", Kind::Text}, {"back", Kind::Clip}}},
+    {"UI_BAITERSCAREAWAY_CLIP", {{"bReturn", Kind::Button}, {"mcBG", Kind::Clip}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
