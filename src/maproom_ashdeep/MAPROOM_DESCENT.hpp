@@ -14,6 +14,8 @@ class MAPROOM_DESCENT {
   static State& state() { return GameContext::current().service<State>(); }
   // True once the player has reached the last descent level.
   static bool DescentPassed() { return state().passed; }
+  // True while the player has not yet reached the last descent level.
+  static bool InDescent() { return !DescentPassed(); }
 };
 
 }  // namespace qf
