@@ -35,6 +35,8 @@ enum class Role {
   StatusIcon,  // the marks over a monster: flame, heart, venom, acid
   Hud,         // the HUD's boards and button stones
   Popup,       // the pictures of the ready-made popup windows
+  CreatureShadow,  // the soft shadows under flying monsters
+  HealthBar,       // the monsters' health-bar strips
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
