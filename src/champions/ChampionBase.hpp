@@ -35,6 +35,11 @@ class ChampionBase : public MonsterBase {
   explicit ChampionBase(const ChampionArgs& args);
   // The longest catch-up step that passes none of its events: 1 while it roams the yard.
   virtual int tickLimit() const { return 1; }
+  // Stand-in until the champions' behaviours: the base step, never finished by it.
+  bool tickState(int n = 1) override {
+    MonsterBase::tickState(n);
+    return false;
+  }
   SecNum _level{1};  // 1 to 6
   int _type = 1;
   std::string _spriteID;  // its sheet in the sprite table

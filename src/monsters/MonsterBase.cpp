@@ -244,10 +244,16 @@ Component* MonsterBase::getComponentByName(const std::string& wanted) const {
 
 bool MonsterBase::tick(int n) {
   if (_dead) return true;
-  const std::vector<ComponentPtr> snapshot = _components;
-  for (std::size_t i = snapshot.size(); i-- > 0;)
-    if (snapshot[i]->owner == this) snapshot[i]->tick(n);
-  return false;
+  // A component that leaves during its tick spares those before it; one added now waits.
+  for (const auto* list : {&_components, &_attackComponents}) {
+    const std::vector<ComponentPtr> snapshot = *list;
+    for (std::size_t i = snapshot.size(); i-- > 0;)
+      if (snapshot[i]->owner == this) snapshot[i]->tick(n);
+  }
+  const bool finished = tickState(n);
+  move();
+  render();
+  return finished;
 }
 
 void MonsterBase::addFilter(const DisplayFilterPtr& filter) {
