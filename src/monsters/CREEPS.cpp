@@ -128,6 +128,11 @@ void CREEPS::Clear() {
   s.guardians.removeAllGuardians();
 }
 
+void CREEPS::Retreat() {
+  State& s = state();
+  passOver(s.creeps, s.pass, [](int, MonsterBase* monster) { monster->changeModeRetreat(); });
+}
+
 bool CREEPS::CreepOverlap(const Point& p, int size) {
   const double axis = BASE::_angle();
   for (const auto& [id, monster] : state().creeps) {

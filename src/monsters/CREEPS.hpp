@@ -46,6 +46,8 @@ class CREEPS {
   static void Tick();
   // Empties the registry (the ids go on rising; the fling flags stay, all false).
   static void Clear();
+  // Sends every attacker, champions included, back to its spawn point.
+  static void Retreat();
   // Whether the ground ellipse of the size at the point touches any attacker's ellipse.
   static bool CreepOverlap(const Point& point, int size);
 

@@ -293,6 +293,15 @@ TEST_F(RegistriesTest, TheDropRingTouchesAnAttackersEllipse) {
   EXPECT_FALSE(CREEPS::CreepOverlap({100, 75}, 40));
 }
 
+TEST_F(RegistriesTest, RetreatSendsEveryAttackerBackChampionsIncluded) {
+  MonsterBase* a = flung("C1", {250, 130});
+  MonsterBase* b = flung("C2", {10, 10});
+  ChampionBase* wild = CREEPS::SpawnGuardian(3, nullptr, "bounce", 2, {0, 0}, 0, 100, 0, 3, true);
+  ASSERT_TRUE(a && b && wild);
+  CREEPS::Retreat();
+  for (MonsterBase* m : {a, b, static_cast<MonsterBase*>(wild)}) EXPECT_EQ(m->_behaviour, Behaviour::Retreat);
+}
+
 TEST(DummyTargetTest, IsAFixedPointWithoutDefenceFlags) {
   DummyTarget t(10, 20);
   EXPECT_EQ(t.x(), 10);
