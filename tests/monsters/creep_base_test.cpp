@@ -231,6 +231,42 @@ TEST_F(LandingTest, ACreepBuiltOnARunsFirstStepOrAFlierEntersAtOnce) {
   }
 }
 
+TEST_F(LandingTest, APathAnswerArrivesOnTheSameStepAtTwoAndEightStepsAFrame) {
+  std::vector<std::int64_t> arrived;
+  for (int perFrame : {2, 8, 1}) {
+    SCOPED_TRACE(perFrame);
+    GameContext::reset();
+    SetUp();
+    PATHING::seam().wavesPerRun = 3;
+    row("C1", {{"health", 100}, {"targetGroup", 1}});
+    building(BASE::_buildingsMain(), "resource", {300, 0});
+    GLOBAL::_render() = true;
+    GLOBAL::TickFast();
+    std::unique_ptr<CreepBase> m;
+    std::int64_t at = -1;
+    StepWatch watch;
+    watch.action = [&] {
+      const std::int64_t step = StepClock::steps() + 1;
+      if (step == 5) {
+        m = creep("C1", "attack", {-300, 0});
+        m->changeModeAttack();
+      } else if (m && at < 0 && m->_hasPath) {
+        at = step;
+      }
+    };
+    GLOBAL::addFastTickable(&watch);
+    while (StepClock::steps() < 400 && at < 0) {
+      clock->advance(perFrame * 25 / 2 + (perFrame == 1 ? 1 : 0));
+      GLOBAL::TickFast();
+    }
+    GLOBAL::removeFastTickable(&watch);
+    ASSERT_GT(at, 5);
+    arrived.push_back(at);
+  }
+  EXPECT_EQ(arrived[0], arrived[1]);
+  EXPECT_EQ(arrived[0], arrived[2]);
+}
+
 TEST_F(LandingTest, BetweenFramesACreepCountsAsDrawnAfterAnEvenCount) {
   row("C1", {{"health", 100}, {"targetGroup", 1}});
   GLOBAL::_render() = true;

@@ -245,5 +245,30 @@ TEST_F(MonsterSearchTest, DrawingFacesTheLastStepAndPlacesTheContainerOnWholeUni
   EXPECT_EQ(m->_mc->x(), 10);
 }
 
+TEST_F(MonsterSearchTest, ABurrowerGoesUnderWhileItMovesAndSurfacesWhenItStops) {
+  row("C7", {{"health", 100}}, "burrow");
+  auto m = creep("C7", "attack");
+  m->_speed = 2;
+  m->render();
+  EXPECT_EQ(m->_phase, 1);
+  EXPECT_TRUE(m->invisible());
+  EXPECT_TRUE(m->defenseFlags() & Targeting::k_TARGETS_INVISIBLE);
+  EXPECT_FALSE(m->_visible);
+  EXPECT_EQ(m->_mc->alpha(), 0);
+  EXPECT_FALSE(m->_rasterData->visible());
+  m->_speed = 0;
+  m->render();
+  EXPECT_EQ(m->_phase, 0);
+  EXPECT_FALSE(m->invisible());
+  EXPECT_TRUE(m->_visible);
+  EXPECT_EQ(m->_mc->alpha(), 1);
+  EXPECT_TRUE(m->_rasterData->visible());
+  // Outside a fight it stays above ground.
+  m->_behaviour = "retreat";
+  m->_speed = 2;
+  m->render();
+  EXPECT_EQ(m->_phase, 0);
+}
+
 }  // namespace
 }  // namespace qf
