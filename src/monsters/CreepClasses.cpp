@@ -8,6 +8,7 @@
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/CreatureTable.hpp"
 #include "monsters/CREATURES.hpp"
+#include "monsters/CreepBase.hpp"
 #include "pathing/Targeting.hpp"
 #include "shell/debug/Console.hpp"
 
@@ -15,30 +16,10 @@ namespace qf {
 
 namespace {
 
-// The plain creep, until its own class arrives: side, place, behaviour and starting health
-// and damage from the table, so that the registries list live monsters.
+// The ordinary monster.
 std::unique_ptr<MonsterBase> plainCreep(const CreepArgs& a) {
-  auto m = std::make_unique<MonsterBase>();
-  m->_friendly = a.friendly;
-  m->setInitialFriendlyFlags(a.friendly);
-  m->_creatureID = a.id;
-  m->_behaviour = a.behaviour;
-  m->_goeasy = a.goEasy;
-  m->_house = a.house;
-  const CreatureRow* row = CREATURELOCKER::_creatures().find(a.id);
-  m->_movement = movementFromText(row ? row->movement : "");
-  m->_pathing = row ? row->pathing : "";
-  m->setDefenseFlags(m->defenseFlags() |
-                     (isFlier(m->_movement) ? Targeting::k_TARGETS_FLYING : Targeting::k_TARGETS_GROUND));
-  const double health = std::trunc(CREATURES::GetProperty(a.id, "health", a.level, a.friendly) * a.strength);
-  m->maxHealthProperty->setValue(std::isfinite(health) ? health : 0);
-  m->setHealth(std::min(m->maxHealth(), static_cast<double>(a.healthCap)));
-  *m->_tmpPoint = a.position;
-  m->_mc->setX(a.position.x);
-  m->_mc->setY(a.position.y);
-  if (a.targetCenter) m->_targetCenter = *a.targetCenter;
-  m->m_rotation = std::isfinite(a.rotation) ? a.rotation : 0;
-  return m;
+  return std::make_unique<CreepBase>(a.id, a.behaviour, a.position, a.rotation, a.level, a.healthCap, a.targetCenter,
+                                     a.friendly, a.house, a.strength, a.goEasy);
 }
 
 // The kinds of the creature table; each is built as a plain creep until its class exists.

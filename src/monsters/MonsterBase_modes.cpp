@@ -12,6 +12,7 @@
 #include "buildings/HOUSING.hpp"
 #include "effects/EFFECTS.hpp"
 #include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
@@ -104,11 +105,7 @@ bool MonsterBase::tickState(int n) {
 
 // --- drawing ---
 
-// Stand-in until the attacking registry makes the sheet: no bar is drawn.
-const BitmapDataPtr& MonsterBase::healthBarSheet() {
-  static const BitmapDataPtr none;
-  return none;
-}
+const BitmapDataPtr& MonsterBase::healthBarSheet() { return CREEPS::_bmdHPbar(); }
 
 int MonsterBase::healthBarStrip(double health, double maximum) {
   return 11 - value::toInt32(11 / maximum * health);
@@ -274,7 +271,7 @@ void MonsterBase::findTarget(std::int32_t group) {
   _looking = true;
   if (_behaviour == Behaviour::Hunt) {
     MonsterBase* champion = CREATURES::_guardian();
-    if (!CREATURES::_creatures().empty() || (champion && champion->health() > 0)) {
+    if (CREATURES::_creatureCount() > 0 || (champion && champion->health() > 0)) {
       findHuntingTargets();
       if (MonsterBase* hunted = _targetCreep.get()) {
         _hasTarget = true;
@@ -397,7 +394,8 @@ void MonsterBase::findHuntingTargets() {
   const auto distanceTo = [&](const MonsterBase& m) {
     return std::hypot(m._tmpPoint->x - at.x, m._tmpPoint->y - at.y);
   };
-  for (MonsterBase* m : CREATURES::_creatures()) {
+  for (const auto& [id, m] : CREATURES::_creatures()) {
+    (void)id;
     if (!m || !(m->_behaviour == Behaviour::Defend || m->_behaviour == Behaviour::Bunker)) continue;
     prey.push_back({m, distanceTo(*m)});
     if (prey.size() == 10) break;

@@ -1,6 +1,7 @@
 // The whole client against the devserver: a player with a flinger attacks a second player's
 // seeded yard; the monsters flung in land on the step clock, take the attacker's academy
 // levels and walk the path finder's paths to the nearest building.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -68,34 +69,45 @@ TEST_F(AttackFlow, FlungMonstersLandAndWalkRealPathsToTheNearestBuildingAtTheAtt
   ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
   ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen(kNear); }, 20000));
   PATHING::seam().wavesPerRun = 60;
+  // A few frames, so that each of the following runs two steps.
+  int frames = 0;
+  ASSERT_TRUE(runUntil([&] { return ++frames > 10; }));
 
-  // Flung in on the left edge, one on a drawing step of the frame clock and one between frames.
+  // Three flung in on the left edge, between frames.
   BFOUNDATION* near = BASE::getBuildingByID(kNear);
-  const Point edge{-900, 400};
-  std::vector<MonsterHandle> flung;
-  flung.push_back(CREEPS::Spawn("C1", nullptr, "bounce", edge, 0));
-  ASSERT_TRUE(flung.back());
-  EXPECT_EQ(flung.back()->_behaviour, Behaviour::Bounce) << "between frames after an even count: it lands";
-  const std::int64_t flungAt = StepClock::steps();
   const double health3 = CREATURELOCKER::statAtLevel("C1", "health", 3);
-  EXPECT_EQ(flung.back()->maxHealth(), health3) << "the attacker's academy level";
+  std::vector<CreepBase*> flung;
+  for (const Point at : {Point{-900, 400}, Point{-950, 300}, Point{-850, 500}}) {
+    auto* m = dynamic_cast<CreepBase*>(CREEPS::Spawn("C1", nullptr, "bounce", at, 0));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->_behaviour, Behaviour::Bounce) << "between frames after an even count: it lands";
+    EXPECT_EQ(m->maxHealth(), health3) << "the attacker's academy level";
+    flung.push_back(m);
+  }
+  const std::int64_t flungAt = StepClock::steps();
+  const auto all = [&](const std::function<bool(const CreepBase&)>& test) {
+    return std::all_of(flung.begin(), flung.end(), [&](const CreepBase* m) { return test(*m); });
+  };
 
-  // It lands 48 steps on, then asks for its paths.
+  // They land 48 steps on, then ask for their paths.
   ASSERT_TRUE(runUntil([&] { return flung[0]->_behaviour != Behaviour::Bounce; }));
   EXPECT_EQ(StepClock::steps() - flungAt, 48);
-  EXPECT_EQ(flung[0]->_behaviour, Behaviour::Attack);
-  ASSERT_TRUE(runUntil([&] { return flung[0]->_hasPath; }));
-  auto* walker = dynamic_cast<CreepBase*>(flung[0].get());
-  ASSERT_TRUE(walker);
-  EXPECT_EQ(walker->_targetBuilding.get(), near) << "the nearest building";
-  EXPECT_GT(walker->_waypoints.size(), 5u) << "a path of the path finder, not a straight line";
+  EXPECT_TRUE(all([](const CreepBase& m) { return m._behaviour == Behaviour::Attack; }));
+  ASSERT_TRUE(runUntil([&] { return all([](const CreepBase& m) { return m._hasPath; }); }));
+  std::vector<Point> starts;
+  for (CreepBase* m : flung) {
+    EXPECT_EQ(m->_targetBuilding.get(), near) << "the nearest building";
+    EXPECT_GT(m->_waypoints.size(), 5u) << "a path of the path finder, not a straight line";
+    starts.push_back(*m->_tmpPoint);
+  }
 
-  // It walks the path: every step moves it along, and it reaches the building.
-  const Point start = *walker->_tmpPoint;
-  ASSERT_TRUE(runUntil([&] { return walker->_atTarget; }, 15000));
-  const Point end = *walker->_tmpPoint;
-  EXPECT_GT(std::hypot(end.x - start.x, end.y - start.y), 300);
-  EXPECT_LT(std::hypot(end.x - near->x(), end.y - near->y()), 150);
+  // They walk their paths to the building.
+  ASSERT_TRUE(runUntil([&] { return all([](const CreepBase& m) { return m._atTarget; }); }, 15000));
+  for (std::size_t i = 0; i < flung.size(); ++i) {
+    const Point end = *flung[i]->_tmpPoint;
+    EXPECT_GT(std::hypot(end.x - starts[i].x, end.y - starts[i].y), 300);
+    EXPECT_LT(std::hypot(end.x - near->x(), end.y - near->y()), 150);
+  }
 }
 
 }  // namespace
