@@ -5,6 +5,7 @@
 #include "buildings/BSTORAGE.hpp"
 #include "buildings/BTOWER.hpp"
 #include "creep_fixture.hpp"
+#include "monsters/CREATURES.hpp"
 
 namespace qf {
 namespace {
@@ -213,6 +214,33 @@ TEST_F(MonsterSearchTest, ADroppedRequestSearchesWalksOrRetreatsAgain) {
   EXPECT_EQ(PATHING::waitingRequests(), 1) << "asked again";
   answerPaths();
   EXPECT_TRUE(m->_hasTarget);
+}
+
+TEST_F(MonsterSearchTest, AHunterChasesTheNearestLivingDefenderAndKeepsItWhenNoneIsLeft) {
+  row("C1", {{"health", 100}, {"targetGroup", 6}});
+  building(BASE::_buildingsMain(), "resource", {600, 0});
+  MonsterBase* far = CREATURES::Spawn("C1", nullptr, "defend", {300, 0}, 0, std::nullopt, nullptr, 1);
+  MonsterBase* fallen = CREATURES::Spawn("C1", nullptr, "defend", {100, 0}, 0, std::nullopt, nullptr, 1);
+  MonsterBase* wanted = CREATURES::Spawn("C1", nullptr, "bunker", {200, 0}, 0, std::nullopt, nullptr, 1);
+  CREATURES::Spawn("C1", nullptr, "pen", {50, 0}, 0, std::nullopt, nullptr, 1);  // not a defender
+  ASSERT_TRUE(far && fallen && wanted);
+  fallen->setHealth(0);
+  auto hunter = creep("C1", "pen");
+  hunter->changeModeHunt();
+  EXPECT_EQ(hunter->_targetCreep.get(), wanted);
+  EXPECT_TRUE(hunter->_hasTarget);
+  EXPECT_TRUE(hunter->_hasPath);
+  EXPECT_EQ(hunter->_targetPosition, wanted->_tmpPoint) << "the same point: it follows the hunted monster";
+  ASSERT_EQ(hunter->_waypoints.size(), 1u);
+  EXPECT_EQ(hunter->_waypoints[0], *wanted->_tmpPoint);
+  // The building search runs as well.
+  EXPECT_EQ(PATHING::waitingRequests(), 1);
+
+  // With every defender down a new search keeps the monster it had.
+  far->setHealth(0);
+  wanted->setHealth(0);
+  hunter->findHuntingTargets();
+  EXPECT_EQ(hunter->_targetCreep.get(), wanted);
 }
 
 TEST_F(MonsterSearchTest, TheHealthBarStripFollowsTheHealthLeft) {
