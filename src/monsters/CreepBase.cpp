@@ -37,12 +37,8 @@ constexpr double kDigRise = 20, kDigSeconds = 0.4;
 constexpr double kTakeOffSeconds = 2;
 
 // A stat of the creature's row at a level for a side, as the stat lookup answers it.
-// Stand-in until the registry's lookup: the row's value at the level, level 0 reading 1.
 double creatureStat(const std::string& id, const std::string& stat, int level, bool friendly) {
-  (void)friendly;
-  const CreatureRow* row = CREATURELOCKER::_creatures().find(id == "C100" ? "C12" : id);
-  if (!row || !row->statList(stat)) return 0;
-  return row->stat(stat, level == 0 ? 1 : level);
+  return CREATURES::GetProperty(id, stat, level, friendly);
 }
 
 // No stat the table can answer (NaN for a missing academy level) may reach a property,

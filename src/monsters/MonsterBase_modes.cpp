@@ -271,7 +271,7 @@ void MonsterBase::findTarget(std::int32_t group) {
   _looking = true;
   if (_behaviour == Behaviour::Hunt) {
     MonsterBase* champion = CREATURES::_guardian();
-    if (!CREATURES::_creatures().empty() || (champion && champion->health() > 0)) {
+    if (CREATURES::_creatureCount() > 0 || (champion && champion->health() > 0)) {
       findHuntingTargets();
       if (MonsterBase* hunted = _targetCreep.get()) {
         _hasTarget = true;
@@ -395,6 +395,7 @@ void MonsterBase::findHuntingTargets() {
     return std::hypot(m._tmpPoint->x - at.x, m._tmpPoint->y - at.y);
   };
   for (const auto& [id, m] : CREATURES::_creatures()) {
+    (void)id;
     if (!m || !(m->_behaviour == Behaviour::Defend || m->_behaviour == Behaviour::Bunker)) continue;
     prey.push_back({m, distanceTo(*m)});
     if (prey.size() == 10) break;

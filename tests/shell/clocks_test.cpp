@@ -14,6 +14,7 @@
 #include "buildings/BTRAP.hpp"
 #include "buildings/Bunker.hpp"
 #include "champions/ChampionBase.hpp"
+#include "pathing/PATHING.hpp"
 #include "hub_fixture.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -164,7 +165,7 @@ TEST_F(ClocksTest, StepsAreBankedAtTwoTwentyFifthsPerMillisecond) {
   }
 }
 
-TEST_F(ClocksTest, DrawingIsAllowedOnlyInTheLastStep) {
+TEST_F(ClocksTest, TheDrawingStepIsTheSecondOfEachPairOfTheRunningCount) {
   showYard();
   std::vector<bool> renderFlags;
   ActionTickable probe;
@@ -173,7 +174,15 @@ TEST_F(ClocksTest, DrawingIsAllowedOnlyInTheLastStep) {
   GLOBAL::TickFast();
   clock->advance(50);
   GLOBAL::TickFast();
-  EXPECT_EQ(renderFlags, (std::vector<bool>{false, true, false, false, false, true}));
+  EXPECT_EQ(renderFlags, (std::vector<bool>{false, true, false, true, false, true}));
+  EXPECT_TRUE(GLOBAL::_render()) << "between frames the yard is on show";
+  // A frame of one step leaves the count odd: the next frame's first step draws.
+  renderFlags.clear();
+  clock->advance(13);
+  GLOBAL::TickFast();
+  clock->advance(25);
+  GLOBAL::TickFast();
+  EXPECT_EQ(renderFlags, (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(GLOBAL::_render());
   GLOBAL::removeFastTickable(&probe);
 }
@@ -201,10 +210,12 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
   ScriptedChampion champion("champion", {});
   CREATURES::_guardianList().push_back(&champion);
   GLOBAL::TickFast();  // the first rendered frame: two steps
+  clock->advance(13);
+  GLOBAL::TickFast();  // one step: the count is odd
 
   trace();
   CREEPS::_creepCount() = 1;
-  clock->advance(13);  // one step
+  clock->advance(13);  // one step, which makes it even: the path finder's run follows the frame's steps
   GLOBAL::TickFast();
   const Calls withCreeps = {"MapRoomManager.TickFast",
                             "CREEPS.Tick",
@@ -245,6 +256,30 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
   Calls siege = traced();
   EXPECT_EQ(siege[1], "CREEPS.Tick");
   EXPECT_EQ(siege.back(), "TUTORIAL.Tick");
+}
+
+TEST_F(ClocksTest, ThePathFinderRunsAfterEverySecondStepOfTheRunningCount) {
+  showYard();
+  PATHING::Setup();
+  GLOBAL::TickFast();  // two steps: the count is 2
+  // For each frame, the steps run before each of the path finder's runs.
+  const auto runs = [&](int ms) {
+    trace();
+    clock->advance(ms);
+    GLOBAL::TickFast();
+    std::vector<int> at;
+    int steps = 0;
+    for (const std::string& call : traced()) {
+      if (call == "FIREBALLS.Tick") ++steps;
+      if (call == "PATHING.Tick") at.push_back(steps);
+    }
+    return at;
+  };
+  EXPECT_EQ(runs(13), std::vector<int>{}) << "count 3";
+  EXPECT_EQ(runs(13), std::vector<int>{1}) << "count 4, after the frame's steps";
+  EXPECT_EQ(runs(100), (std::vector<int>{2, 4, 6, 8})) << "counts 6, 8, 10 between steps, 12 after them";
+  EXPECT_EQ(runs(38), (std::vector<int>{2})) << "count 15: the run of 14 between its steps";
+  EXPECT_EQ(runs(13), (std::vector<int>{1})) << "count 16";
 }
 
 TEST_F(ClocksTest, FastTickablesRunLastRegisteredFirstAndMayRemoveThemselves) {
