@@ -59,17 +59,15 @@ MonsterBase* CREATURES::Spawn(const std::string& id, const SpritePtr& /*containe
   State& s = state();
   const int registryID = ++s.creatureID;
   ++s.creatureCount;
-  CreepArgs args;
-  args.id = id;
-  args.behaviour = behaviour;
-  args.position = position;
-  args.rotation = rotation;
-  args.level = level;
-  args.healthCap = healthCap;
-  args.targetCenter = targetCenter;
-  args.friendly = true;
-  args.house = house;
-  MonsterBase* monster = MonsterArena::instance().adopt(makeCreep(*row, args));
+  MonsterBase* monster = MonsterArena::instance().adopt(makeCreep(*row, {.id = id,
+                                                                          .behaviour = behaviour,
+                                                                          .position = position,
+                                                                          .rotation = rotation,
+                                                                          .level = level,
+                                                                          .healthCap = healthCap,
+                                                                          .targetCenter = targetCenter,
+                                                                          .friendly = true,
+                                                                          .house = house}));
   state().creatures[registryID] = monster;
   GLOBAL::eventDispatcher().dispatchEvent(CreepEvent(CreepEvent::DEFENDING_CREEP_SPAWNED, monster));
   return monster;

@@ -43,14 +43,17 @@ MonsterBase* CREEPS::Spawn(const std::string& id, const SpritePtr& /*container*/
   State& s = state();
   const int registryID = ++s.creepID;
   ++s.creepCount;
-  CreepArgs args;
-  args.id = id;
-  args.behaviour = behaviour;
-  args.position = position;
-  args.rotation = rotation;
-  args.strength = strength;
-  args.goEasy = goEasy;
-  MonsterBase* monster = MonsterArena::instance().adopt(makeCreep(*row, args));
+  MonsterBase* monster = MonsterArena::instance().adopt(makeCreep(*row, {.id = id,
+                                                                          .behaviour = behaviour,
+                                                                          .position = position,
+                                                                          .rotation = rotation,
+                                                                          .level = 0,
+                                                                          .healthCap = 2147483647,
+                                                                          .targetCenter = std::nullopt,
+                                                                          .friendly = false,
+                                                                          .house = nullptr,
+                                                                          .strength = strength,
+                                                                          .goEasy = goEasy}));
   // Set after construction: every construction step sees a monster that is not disposable.
   monster->isDisposable = disposable;
   state().creeps[registryID] = monster;
@@ -65,15 +68,19 @@ ChampionBase* CREEPS::SpawnGuardian(int type, const SpritePtr& /*container*/, co
   const ChampionMaker make = CHAMPIONCAGE::getGuardianSpawnClass(type);
   State& s = state();
   const int registryID = ++s.creepID;
-  ChampionArgs args;
-  args.behaviour = behaviour;
-  args.position = position;
-  args.rotation = rotation;
-  args.level = level;
-  args.type = type;
-  args.health = health;
-  args.foodBonus = foodBonus;
-  args.powerLevel = powerLevel;
+  ChampionArgs args{.behaviour = behaviour,
+                    .position = position,
+                    .rotation = rotation,
+                    .targetCenter = std::nullopt,
+                    .friendly = false,
+                    .house = nullptr,
+                    .level = level,
+                    .feeds = 0,
+                    .feedTime = 0,
+                    .type = type,
+                    .health = health,
+                    .foodBonus = foodBonus,
+                    .powerLevel = powerLevel};
   ChampionBase* champion = nullptr;
   if (wild) {
     champion = MonsterArena::instance().adopt(make(args));
