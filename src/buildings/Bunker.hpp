@@ -7,6 +7,10 @@ namespace qf {
 
 class Bunker : public BFOUNDATION {
   QF_REGISTRY_CLASS(Bunker, BFOUNDATION)
+
+ public:
+  int _used = 0;                     // monsters held
+  int _monstersDispatchedTotal = 0;  // monsters sent out and not back
 };
 
 }  // namespace qf

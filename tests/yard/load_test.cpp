@@ -8,6 +8,9 @@
 #include "ai/WMATTACK.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "effects/ParticleText.hpp"
+#include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
+#include "player/Player.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
@@ -277,6 +280,32 @@ TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers
   EXPECT_TRUE(BASE::loadObject().contains("basename"));
   EXPECT_EQ(WMATTACK::_history(), Json::object());
   EXPECT_EQ(ParticleText::_currentCount(), 0);
+}
+
+TEST_F(LoadTest, TheAcademyOfTheReplyGivesTheLevelsAndTheNextLoadReleasesTheMonsters) {
+  seed(Json{{"academy", {{"C1", {{"level", 3}, {"time", 3600}}}, {"C100", {{"level", 4}}}}}});
+  loadOwnYard();
+  ASSERT_TRUE(GLOBAL::player());
+  const auto& academy = GLOBAL::player()->m_upgrades;
+  ASSERT_TRUE(academy.contains("C1"));
+  EXPECT_EQ(academy.at("C1").level, 3);
+  EXPECT_EQ(academy.at("C1").time, GLOBAL::Timestamp() + 3600);
+  EXPECT_FALSE(academy.contains("C100"));
+  EXPECT_EQ(CREATURES::GetProperty("C1", "health"), 240);
+  EXPECT_EQ(CREATURES::GetProperty("C1", "health", 0, false), 240) << "at home the attacker is the owner";
+  EXPECT_EQ(CREATURES::GetProperty("C12", "health"), 4160);
+
+  MonsterBase* monster = CREEPS::Spawn("C1", nullptr, "wander", {0, 0}, 0);
+  ASSERT_TRUE(monster);
+  const MonsterHandle handle(monster);
+  const int id = CREEPS::_creepID();
+  BASE::_loading() = false;
+  BASE::loadObject() = Json::object();
+  loadOwnYard();
+  EXPECT_EQ(handle.get(), nullptr) << "the load released the last yard's monsters";
+  EXPECT_TRUE(CREEPS::_creeps().empty());
+  ASSERT_TRUE(CREEPS::Spawn("C1", nullptr, "wander", {0, 0}, 0));
+  EXPECT_EQ(CREEPS::_creepID(), id + 1) << "ids go on rising";
 }
 
 TEST_F(LoadTest, ReplyThatIsNoJsonShowsTheLoadingErrorToo) {

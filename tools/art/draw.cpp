@@ -1,5 +1,6 @@
 #include "draw.hpp"
 
+#include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
 
@@ -670,9 +671,11 @@ void drawWorker(const Painter& p, const Picture& pic) {
 void drawCreature(const Painter& p, const Picture& pic) {
   const std::uint32_t seed = hashOf(pic.key);
   const Colour body{0.3 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.3 + 0.6 * jitter(seed, 3)};
+  const CreatureShape shape = creatureShape(pic.key);
   drawSheet(p, pic, [&](double w, double h, double ox, double oy, double facing, int step) {
     const double r = std::min(w, h) * 0.3;
     const double cx = std::clamp(ox, r, w - r), cy = std::clamp(oy - r * 0.8, r, h - r) - (step % 2) * r * 0.15;
+    drawCreatureParts(p, shape, cx, cy, r, facing, step, body);
     p.dome(cx, cy + r * 0.5, r, r * 1.2, body);
     const double ex = cx + std::cos(facing) * r * 0.55, ey = cy + std::sin(facing) * r * 0.3;
     p.disc(ex - r * 0.18, ey, r * 0.2, {1, 1, 1});
@@ -773,6 +776,8 @@ std::string drawPng(const Picture& pic) {
       case Role::Popup: drawPopup(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
       case Role::Toggle: drawToggle(p, pic); break;
+      case Role::CreatureShadow: drawCreatureShadow(p, pic); break;
+      case Role::HealthBar: drawHealthBar(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -1,5 +1,6 @@
 #include "pictures.hpp"
 
+#include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
 
@@ -113,6 +114,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
   } else if (in("monsters/") && key.find("worker") != std::string::npos) {
     p.role = Role::Worker;
     p.ashdeep = key.find("ashdeep") != std::string::npos;
+  } else if (in("monsters/") && key.find("shadow") != std::string::npos) {
+    p.role = Role::CreatureShadow;
   } else if (in("monsters/")) {
     p.role = Role::Creature;
   } else if (in("effects/") && key.find("_icon") != std::string::npos) {
@@ -257,6 +260,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : popupPictures()) g.claim(std::move(p));
   for (Picture& p : workerIconPictures()) g.claim(std::move(p));
   for (Picture& p : togglePictures()) g.claim(std::move(p));
+  for (Picture& p : creaturePictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -37,6 +37,8 @@ enum class Role {
   Popup,       // the pictures of the ready-made popup windows
   WorkerIcon,  // the HUD's worker icons and their tool badge
   Toggle,      // the top bar's toggle sheet and the protection window's picture
+  CreatureShadow,  // the soft shadows under flying monsters
+  HealthBar,       // the monsters' health-bar strips
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

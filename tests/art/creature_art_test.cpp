@@ -1,0 +1,70 @@
+// The monsters' own small pictures: the shadows under fliers and the health-bar sheet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "monsters/CREEPS.hpp"
+#include "platform/display/image_codec.hpp"
+#include "rendering/SPRITES.hpp"
+#include "support/support.hpp"
+
+namespace qf {
+namespace {
+
+namespace fs = std::filesystem;
+
+BitmapDataPtr drawn(const std::string& key) {
+  const fs::path file = fs::path(QF_CONTENT_DIR) / key;
+  if (!fs::is_regular_file(file)) return nullptr;
+  const std::string bytes = test::readFile(file);
+  return decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+int alphaAt(const BitmapData& b, int x, int y) { return static_cast<int>(b.getPixel32(x, y) >> 24); }
+
+TEST(CreatureArt, TheShadowsAreDarkAndFadeToNothingAtTheirEdge) {
+  for (const char* code : {"shadow", "bigshadow"}) {
+    SCOPED_TRACE(code);
+    const SPRITES::Sheet* sheet = nullptr;
+    for (const SPRITES::Sheet& s : SPRITES::sheets(false))
+      if (std::string(s.code) == code) sheet = &s;
+    ASSERT_NE(sheet, nullptr);
+    const BitmapDataPtr pic = drawn(sheet->key);
+    ASSERT_TRUE(pic) << sheet->key;
+    const int w = static_cast<int>(sheet->width), h = static_cast<int>(sheet->height);
+    const std::uint32_t middle = pic->getPixel32(w / 2, h / 2);
+    EXPECT_GT(alphaAt(*pic, w / 2, h / 2), 80) << "dark in the middle";
+    EXPECT_LT((middle >> 16) & 0xFF, 40) << "black, not a creature";
+    EXPECT_EQ(alphaAt(*pic, 0, 0), 0);
+    EXPECT_EQ(alphaAt(*pic, w - 1, h - 1), 0);
+    EXPECT_LT(alphaAt(*pic, w / 2, 1), alphaAt(*pic, w / 2, h / 2)) << "soft toward the edge";
+  }
+}
+
+TEST(CreatureArt, TheHealthBarHasTwelveStripsFromFullToEmpty) {
+  const BitmapDataPtr bar = drawn(CREEPS::kHealthBarKey);
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(bar->width(), CREEPS::kHealthBarWidth);
+  ASSERT_EQ(bar->height(), CREEPS::kHealthBarHeight);
+  // Strip i is filled (11 - i) / 11 with green to yellow; the rest shows red.
+  const auto filled = [&](int strip) {
+    int n = 0;
+    for (int x = 1; x < 16; ++x) {
+      const std::uint32_t px = bar->getPixel32(x, strip * 5 + 2);
+      if (((px >> 8) & 0xFF) > 150) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(filled(0), 15);
+  EXPECT_EQ(filled(11), 0);
+  int before = filled(0);
+  for (int strip = 1; strip < 12; ++strip) {
+    EXPECT_LT(filled(strip), before) << strip;
+    before = filled(strip);
+  }
+}
+
+}  // namespace
+}  // namespace qf

@@ -1,0 +1,28 @@
+#pragma once
+// The monsters' own small pictures: the soft shadows under fliers and the health-bar sheet
+// every monster draws its bar from.
+#include <string>
+#include <vector>
+
+#include "painter.hpp"
+#include "pictures.hpp"
+
+namespace qf::art {
+
+// What a monster sheet shows beyond the common body: wings for fliers, a segmented tail for
+// burrowers.
+enum class CreatureShape { Walker, Flier, Burrower };
+CreatureShape creatureShape(const std::string& key);
+// The parts drawn behind the body centred at (cx, cy) of radius r, facing and step as the
+// sheet's frame.
+void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double cy, double r, double facing, int step,
+                       const Colour& body);
+
+// Pictures no table lists: the health-bar sheet.
+std::vector<Picture> creaturePictures();
+// A dark, soft-edged ellipse filling the frame, for the multiply layer.
+void drawCreatureShadow(const Painter& p, const Picture& picture);
+// Twelve 17 x 5 strips, full to empty: strip i is filled (11 - i) / 11.
+void drawHealthBar(const Painter& p, const Picture& picture);
+
+}  // namespace qf::art
