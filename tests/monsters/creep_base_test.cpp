@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "creep_fixture.hpp"
+#include "monsters/CREATURES.hpp"
 #include "shell/interfaces/ITickable.hpp"
 
 namespace qf {
@@ -42,6 +43,24 @@ TEST_F(CreepBaseTest, ConstructionTakesTheRowsStatsByStrengthCapAndDefaults) {
     EXPECT_TRUE(std::isfinite(m->moveSpeed()));
     EXPECT_TRUE(std::isfinite(m->_tmpPoint->x));
   }
+}
+
+TEST_F(CreepBaseTest, AnAttackerWhoseAcademyLacksTheMonsterTakesItsStatsAsZero) {
+  // The stat lookup answers NaN without the attacking player's record; nothing of it may stay.
+  row("C1", {{"health", 1000}, {"damage", 55}, {"speed", 2}, {"attackDelay", 30}, {"range", 150},
+             {"cResource", 250}, {"altitude", 80}});
+  GLOBAL::setAttackingPlayer(std::make_shared<Player>());
+  ASSERT_TRUE(std::isnan(CREATURES::GetProperty("C1", "health", 0, false)));
+  auto m = creep("C1", "attack", {10, 20}, 0);
+  EXPECT_EQ(m->health(), 0);
+  EXPECT_EQ(m->maxHealth(), 0);
+  EXPECT_EQ(m->damage(), 0);
+  EXPECT_EQ(m->moveSpeed(), 0);
+  EXPECT_EQ(m->attackDelay(), 60);
+  EXPECT_EQ(m->range(), 1);
+  EXPECT_EQ(m->_goo, 0);
+  EXPECT_EQ(m->m_altitudeMax, 108);
+  EXPECT_EQ(*m->_tmpPoint, (Point{10, 20}));
 }
 
 TEST_F(CreepBaseTest, SpeedIsHalvedAndDoubledAgainDuringTheTutorial) {
