@@ -208,6 +208,9 @@ class BFOUNDATION : public GameObject {
   std::string name() const;
   bool isUpgrading() const { return _countdownUpgrade.Get() > 0; }
   bool isBuilding() const { return _countdownBuild.Get() > 0; }
+  // Shut in a jar: a tower that neither fires nor draws attackers.
+  bool isJard() const { return _jarred; }
+  bool _jarred = false;
   // Health-based values under the record, 0 where the record has none.
   double recordMaxHealth(std::int64_t level) const;
   int recordRepairTime(std::int64_t level) const;

@@ -62,11 +62,8 @@ void addOnce(Property& property, const std::shared_ptr<Modifier>& modifier) {
 // The academy power-up of a creature in a player's record; 0 when none.
 int academyPowerUp(const std::shared_ptr<Player>& player, const std::string& creatureID) {
   if (!player) return 0;
-  const value::Json& academy = player->academyData;
-  if (!academy.is_object() || !academy.contains(creatureID)) return 0;
-  const value::Json& record = academy[creatureID];
-  if (!record.is_object() || !record.contains("powerup")) return 0;
-  return value::toInt32(value::toNumber(record["powerup"]));
+  auto record = player->m_upgrades.find(creatureID);
+  return record != player->m_upgrades.end() ? record->second.powerup.value_or(0) : 0;
 }
 
 int wildPowerUp(const std::string& creatureID) {
@@ -247,10 +244,16 @@ Component* MonsterBase::getComponentByName(const std::string& wanted) const {
 
 bool MonsterBase::tick(int n) {
   if (_dead) return true;
-  const std::vector<ComponentPtr> snapshot = _components;
-  for (std::size_t i = snapshot.size(); i-- > 0;)
-    if (snapshot[i]->owner == this) snapshot[i]->tick(n);
-  return false;
+  // A component that leaves during its tick spares those before it; one added now waits.
+  for (const auto* list : {&_components, &_attackComponents}) {
+    const std::vector<ComponentPtr> snapshot = *list;
+    for (std::size_t i = snapshot.size(); i-- > 0;)
+      if (snapshot[i]->owner == this) snapshot[i]->tick(n);
+  }
+  const bool finished = tickState(n);
+  move();
+  render();
+  return finished;
 }
 
 void MonsterBase::addFilter(const DisplayFilterPtr& filter) {

@@ -181,7 +181,8 @@ class MonsterBase : public GameObject, public IComponentOwner {
   DisplayObjectPtr _shadowMC;
   RasterDataPtr _rasterData, _shadowData;
   PointPtr _rasterPt, _shadowPt;
-  std::vector<DisplayFilterPtr> m_filters;
+  std::vector<DisplayFilterPtr> m_filters;           // on the picture: the overdrive glow
+  std::vector<DisplayFilterPtr> m_containerFilters;  // on the container (a giant spurtz's glow)
   DisplayFilterPtr _glow;
 
   std::int32_t m_state = 0;
@@ -197,7 +198,7 @@ class MonsterBase : public GameObject, public IComponentOwner {
   // Tweens that change the monster's state run on the step clock, owned here.
   fx::TweenScope tweens;
 
-  // Stand-in until the housing walk exists: counts the walks asked for.
+  // The housing walks asked for.
   int housingPathRequests = 0;
 
   // --- getters and small operations ---
@@ -258,9 +259,37 @@ class MonsterBase : public GameObject, public IComponentOwner {
     return nullptr;
   }
 
-  // One step: the components from the last added to the first; true once dead. The
-  // behaviour, movement and drawing come with the monsters' step.
+  // One step: the components from the last added to the first, the behaviour, the movement
+  // and the drawing. True when the monster is finished (dead at once, or its behaviour says).
   virtual bool tick(int n = 1);
+  // The base behaviour step: the frame count and the overdrive glow's expiry; answers true.
+  virtual bool tickState(int n = 1);
+  virtual void move() {}
+  // Facing, position, burrowing, the frame and the health bar; skipped during catch-up.
+  virtual void render();
+  virtual void getNextSprite() {}
+  virtual void renderBurrow();
+  // A small hop of the picture (surfacing burrowers).
+  virtual void jump();
+  void updateRasterData() override;
+
+  // --- modes, target search and paths ---
+  virtual void changeMode();
+  virtual void changeModeJuice() {}
+  virtual void changeModeAttack();
+  virtual void changeModeRetreat();
+  virtual void changeModeFeed();
+  // The building search by target group; every caller passes the monster's own group.
+  virtual void findTarget(std::int32_t group = 0);
+  virtual void findHuntingTargets();
+  virtual void loseTarget();
+  // Asks the path finder for a path from the monster's position; the answer comes to setWaypoints.
+  virtual void WaypointTo(Point point, BFOUNDATION* building = nullptr);
+  virtual void setWaypoints(const std::vector<Point>& points, BFOUNDATION* building = nullptr, bool failed = false);
+  // The health-bar strip drawn for a health out of a maximum: 0 at full health, 11 near none.
+  static int healthBarStrip(double health, double maximum);
+  // The small health-bar sheet of 17 x 5 strips, or none before it is made.
+  static const BitmapDataPtr& healthBarSheet();
   virtual bool changeState(std::int32_t n) {
     m_state = n;
     return true;
@@ -268,10 +297,7 @@ class MonsterBase : public GameObject, public IComponentOwner {
   virtual std::int32_t getState() const { return m_state; }
   std::int32_t state() const { return m_state; }
 
-  virtual void changeModeHousing() {
-    _behaviour = k_sBHVR_HOUSING;
-    ++housingPathRequests;
-  }
+  virtual void changeModeHousing();
   virtual void addFilter(const DisplayFilterPtr& filter);
   virtual void removeFilter(const DisplayFilterPtr& filter);
   virtual void updateBuffs();
@@ -298,6 +324,7 @@ class MonsterBase : public GameObject, public IComponentOwner {
   friend class MonsterHandle;
   void addGlow(std::uint32_t color);
   std::shared_ptr<MonsterBase*> handleToken_ = std::make_shared<MonsterBase*>(this);
+  bool drawsFiltered_ = false;  // the renderer entry draws the picture's display object
 };
 
 }  // namespace qf

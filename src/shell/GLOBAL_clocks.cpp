@@ -125,9 +125,8 @@ void tickAttackOf() {
   for (T* building : InstanceManager::snapshotOf<T>()) building->TickAttack();
 }
 
-// The yard's champions, in list order. A finished champion drops its drawing data; the
-// current one only loses its slot and is visited again, any other leaves the list and the
-// position is visited again.
+// The yard's champions, in list order. A finished champion drops its drawing data and
+// leaves the list, the current one through its slot; the position is visited again.
 void tickChampions() {
   std::vector<ChampionBase*>& list = CREATURES::_guardianList();
   std::size_t i = 0;
@@ -146,8 +145,20 @@ void tickChampions() {
   }
 }
 
-void simulationStep(bool last) {
-  GLOBAL::_render() = last;
+// The battle work that ran once per frame and changes the outcome: after every second step
+// of the running count, so a battle ends the same at any frame rate. `runs` is how many such
+// runs fall in this frame (they share the path finder's time budget).
+void battleCadence(int runs) { PATHING::Tick(runs); }
+
+// The runs of the cadence among the next `steps` steps.
+int cadenceRuns(int steps) {
+  const std::int64_t from = StepClock::steps();
+  return static_cast<int>((from + steps) / 2 - from / 2);
+}
+
+void simulationStep(bool last, int runs) {
+  StepClock::setInStep(true);
+  GLOBAL::_render() = StepClock::drawsThisStep();
   if (CREEPS::_creepCount() > 0 || SiegeWeapons::activeWeapon()) {
     CREEPS::Tick();
     tickAttackOf<BTOWER>();
@@ -160,6 +171,9 @@ void simulationStep(bool last) {
   PROJECTILES::Tick();
   FIREBALLS::Tick();
   StepClock::step();
+  StepClock::setInStep(false);
+  // A run ending on the frame's last step stays with the frame's work after the steps.
+  if (!last && StepClock::steps() % 2 == 0) battleCadence(runs);
 }
 
 // Steps to run this frame from the real time since the last rendered frame: 2/25 of a
@@ -309,9 +323,14 @@ void GLOBAL::TickFast(Event*) {
 
   bankSteps(clock().nowMs());
   const bool bigMapOpen = maps.isOpen;
+  int runs = 0;
+  bool lastRunDue = false;
   if (!bigMapOpen) {
     const int steps = _loops();
-    for (int i = 0; i < steps; ++i) simulationStep(i == steps - 1);
+    runs = cadenceRuns(steps);
+    for (int i = 0; i < steps; ++i) simulationStep(i == steps - 1, runs);
+    lastRunDue = steps > 0 && StepClock::steps() % 2 == 0;
+    _render() = true;  // between frames the yard is on show
     // The yard renderer draws on the render event, once, after the last step.
     if (const StagePtr& s = stage()) s->invalidate();
   }
@@ -322,7 +341,7 @@ void GLOBAL::TickFast(Event*) {
     EFFECTS::Tick();
     WMATTACK::Tick();
     MAPROOM::Tick();
-    PATHING::Tick();
+    if (lastRunDue) battleCadence(runs);
     Smoke::Tick();
     Fire::Tick();
     BASE::ShakeB();

@@ -1,5 +1,6 @@
 #include "shell/StepClock.hpp"
 
+#include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 
 namespace qf {
@@ -18,6 +19,7 @@ class StepCount final : public Clock {
 struct StepClockState {
   StepCount clock;
   fx::Tweener tweener{clock};
+  bool inStep = false;
 };
 
 StepClockState& state() { return GameContext::current().service<StepClockState>(); }
@@ -33,5 +35,13 @@ void StepClock::step() {
 }
 
 std::int64_t StepClock::steps() { return state().clock.steps; }
+
+bool StepClock::drawing() {
+  if (!GLOBAL::_render()) return false;
+  if (GLOBAL::_catchup() || state().inStep) return true;
+  return steps() % 2 == 0;
+}
+
+void StepClock::setInStep(bool inStep) { state().inStep = inStep; }
 
 }  // namespace qf

@@ -20,6 +20,13 @@ class StepClock {
   // One battle step: the count grows and the tweens advance to it.
   static void step();
   static std::int64_t steps();
+  // The step under way is the second of a pair of the running count: the drawing step.
+  static bool drawsThisStep() { return (steps() + 1) % 2 == 0; }
+  // Whether the battle counts as drawn now: on a drawing step, between frames after an even
+  // count, and on every battle step of the catch-up; never while the yard is not shown.
+  static bool drawing();
+  // Marks the frame clock's steps (the hub sets it around each one).
+  static void setInStep(bool inStep);
   // Whole steps of a duration in seconds.
   static std::int64_t stepsFor(double seconds) { return static_cast<std::int64_t>(seconds * 1000 / kStepMs + 0.5); }
 };

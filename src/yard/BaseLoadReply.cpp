@@ -331,7 +331,7 @@ void progress(const Json& r) {
   if (truthyAt(r, "wmid")) BASE::_wmID() = value::toInt32(r["wmid"]);
 
   if (const std::shared_ptr<Player>& player = GLOBAL::player())
-    player->academyData = at(r, "academy").is_object() ? r["academy"] : Json::object();
+    player->importAcademyData(at(r, "academy"));
   if (buildMode() && BASE::isMainYardOrAshdeepMainYard()) {
     SiegeWeapons::state().weapons = at(r, "siege").is_object() ? r["siege"] : Json::object();
   } else {

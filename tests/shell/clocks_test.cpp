@@ -14,6 +14,7 @@
 #include "buildings/BTRAP.hpp"
 #include "buildings/Bunker.hpp"
 #include "champions/ChampionBase.hpp"
+#include "pathing/PATHING.hpp"
 #include "hub_fixture.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -85,7 +86,9 @@ struct ScriptedChampion : ChampionBase {
   std::string name;
   std::vector<bool> finishes;
   int ticks = 0, rasterClears = 0;
-  ScriptedChampion(std::string n, std::vector<bool> f) : name(std::move(n)), finishes(std::move(f)) {}
+  ScriptedChampion(std::string n, std::vector<bool> f, const char* id = "G5") : name(std::move(n)), finishes(std::move(f)) {
+    _creatureID = id;
+  }
   bool tick(int) override {
     CallTrace::state().calls.push_back(name);
     const bool done = ticks < static_cast<int>(finishes.size()) && finishes[static_cast<std::size_t>(ticks)];
@@ -162,7 +165,7 @@ TEST_F(ClocksTest, StepsAreBankedAtTwoTwentyFifthsPerMillisecond) {
   }
 }
 
-TEST_F(ClocksTest, DrawingIsAllowedOnlyInTheLastStep) {
+TEST_F(ClocksTest, TheDrawingStepIsTheSecondOfEachPairOfTheRunningCount) {
   showYard();
   std::vector<bool> renderFlags;
   ActionTickable probe;
@@ -171,7 +174,15 @@ TEST_F(ClocksTest, DrawingIsAllowedOnlyInTheLastStep) {
   GLOBAL::TickFast();
   clock->advance(50);
   GLOBAL::TickFast();
-  EXPECT_EQ(renderFlags, (std::vector<bool>{false, true, false, false, false, true}));
+  EXPECT_EQ(renderFlags, (std::vector<bool>{false, true, false, true, false, true}));
+  EXPECT_TRUE(GLOBAL::_render()) << "between frames the yard is on show";
+  // A frame of one step leaves the count odd: the next frame's first step draws.
+  renderFlags.clear();
+  clock->advance(13);
+  GLOBAL::TickFast();
+  clock->advance(25);
+  GLOBAL::TickFast();
+  EXPECT_EQ(renderFlags, (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(GLOBAL::_render());
   GLOBAL::removeFastTickable(&probe);
 }
@@ -199,10 +210,12 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
   ScriptedChampion champion("champion", {});
   CREATURES::_guardianList().push_back(&champion);
   GLOBAL::TickFast();  // the first rendered frame: two steps
+  clock->advance(13);
+  GLOBAL::TickFast();  // one step: the count is odd
 
   trace();
   CREEPS::_creepCount() = 1;
-  clock->advance(13);  // one step
+  clock->advance(13);  // one step, which makes it even: the path finder's run follows the frame's steps
   GLOBAL::TickFast();
   const Calls withCreeps = {"MapRoomManager.TickFast",
                             "CREEPS.Tick",
@@ -245,6 +258,30 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
   EXPECT_EQ(siege.back(), "TUTORIAL.Tick");
 }
 
+TEST_F(ClocksTest, ThePathFinderRunsAfterEverySecondStepOfTheRunningCount) {
+  showYard();
+  PATHING::Setup();
+  GLOBAL::TickFast();  // two steps: the count is 2
+  // For each frame, the steps run before each of the path finder's runs.
+  const auto runs = [&](int ms) {
+    trace();
+    clock->advance(ms);
+    GLOBAL::TickFast();
+    std::vector<int> at;
+    int steps = 0;
+    for (const std::string& call : traced()) {
+      if (call == "FIREBALLS.Tick") ++steps;
+      if (call == "PATHING.Tick") at.push_back(steps);
+    }
+    return at;
+  };
+  EXPECT_EQ(runs(13), std::vector<int>{}) << "count 3";
+  EXPECT_EQ(runs(13), std::vector<int>{1}) << "count 4, after the frame's steps";
+  EXPECT_EQ(runs(100), (std::vector<int>{2, 4, 6, 8})) << "counts 6, 8, 10 between steps, 12 after them";
+  EXPECT_EQ(runs(38), (std::vector<int>{2})) << "count 15: the run of 14 between its steps";
+  EXPECT_EQ(runs(13), (std::vector<int>{1})) << "count 16";
+}
+
 TEST_F(ClocksTest, FastTickablesRunLastRegisteredFirstAndMayRemoveThemselves) {
   showYard();
   trace();
@@ -265,11 +302,11 @@ TEST_F(ClocksTest, FastTickablesRunLastRegisteredFirstAndMayRemoveThemselves) {
   EXPECT_EQ(GLOBAL::fastTickables(), (hub::Tickables{&a, &c}));
 }
 
-TEST_F(ClocksTest, AFinishedChampionLeavesTheListAndTheCurrentOneOnlyItsSlot) {
+TEST_F(ClocksTest, AFinishedChampionLeavesTheListTheCurrentOneThroughItsSlot) {
   showYard();
-  ScriptedChampion current("current", {true, false});
-  ScriptedChampion other("other", {true});
-  ScriptedChampion last("last", {});
+  ScriptedChampion current("current", {true, false}, "G3");
+  ScriptedChampion other("other", {true}, "G5");
+  ScriptedChampion last("last", {}, "G6");
   CREATURES::_guardianList() = {&current, &other, &last};
   CREATURES::_guardian() = &current;
   trace();
@@ -277,10 +314,10 @@ TEST_F(ClocksTest, AFinishedChampionLeavesTheListAndTheCurrentOneOnlyItsSlot) {
   Calls champions;
   for (const std::string& call : traced())
     if (call == "current" || call == "other" || call == "last") champions.push_back(call);
-  // Step one: current finishes and is visited again (not finished), other finishes and
-  // leaves, last. Step two: current, last.
-  EXPECT_EQ(champions, (Calls{"current", "current", "other", "last", "current", "last"}));
-  EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{&current, &last}));
+  // Step one: current finishes and leaves, then other in its place finishes and leaves,
+  // then last. Step two: last.
+  EXPECT_EQ(champions, (Calls{"current", "other", "last", "last"}));
+  EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{&last}));
   EXPECT_EQ(CREATURES::_guardian(), nullptr);
   EXPECT_EQ(current.rasterClears, 1);
   EXPECT_EQ(other.rasterClears, 1);
