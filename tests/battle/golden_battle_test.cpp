@@ -107,7 +107,12 @@ TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {
   const std::string two = fight(2);
   const std::string eight = fight(8);
   EXPECT_EQ(test::BattleScene::md5(two), test::BattleScene::md5(eight));
-  EXPECT_EQ(two, eight);
+  if (two != eight) {
+    const std::string shots = std::string(QF_BINARY_DIR) + "/test-shots/";
+    writeText(shots + "battle_end_state_2.txt", two);
+    writeText(shots + "battle_end_state_8.txt", eight);
+    ADD_FAILURE() << "compare " << shots << "battle_end_state_2.txt with battle_end_state_8.txt";
+  }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/Bunker.hpp"
+#include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "rendering/GRID.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/md5.hpp"
@@ -79,8 +82,11 @@ std::string readFile(const std::string& path) {
 }
 
 // The attacker's own yard: a town hall and a working flinger, what an attack starts from.
+// Its academy sets the attackers' levels.
 constexpr const char* kAttackerYard =
-    R"({"buildingdata":{"1":{"id":1,"t":14,"X":-95,"Y":-95,"l":4},"2":{"id":2,"t":5,"X":200,"Y":-95,"l":1}}})";
+    R"({"buildingdata":{"1":{"id":1,"t":14,"X":-95,"Y":-95,"l":4},"2":{"id":2,"t":5,"X":200,"Y":-95,"l":1}},)"
+    R"("academy":{"C1":{"level":2},"C2":{"level":1},"C6":{"level":1},"C10":{"level":1},"C200":{"level":1},)"
+    R"("IC3":{"level":1},"IC4":{"level":1}}})";
 
 }  // namespace
 
@@ -138,6 +144,7 @@ BattleScene::~BattleScene() {
 }
 
 bool BattleScene::open() {
+  server_.setClock(kServerTime);  // the game clock comes from the server's replies
   owner_ = server_.addPlayer("Marrow");
   attacker_ = server_.addPlayer("Wren");
   server_.seedYard(owner_.id, 0, goldenYardRecord());
@@ -154,20 +161,28 @@ bool BattleScene::open() {
     failure_ = "mode is " + GLOBAL::mode();
     return false;
   }
-  resetRandomStreams(kSeed);
-  startSteps_ = StepClock::steps();
+  start();
   return true;
 }
 
+// The frame clock's first frame always runs two steps (it has no last frame to measure from):
+// run it before the battle, so every frame after it runs stepsPerFrame steps.
+void BattleScene::start() {
+  clock_->advance(25);
+  GLOBAL::TickFast();
+  resetRandomStreams(kSeed);
+  startSteps_ = StepClock::steps();
+}
+
 bool BattleScene::openHome() {
+  server_.setClock(kServerTime);
   owner_ = server_.addPlayer("Marrow");
   server_.seedYard(owner_.id, 0, goldenYardRecord());
   LOGIN::token() = owner_.token;
   LOGIN::_playerID() = owner_.id;
   GLOBAL::player() = std::make_shared<Player>();
   if (!loadYard(0, "build")) return false;
-  resetRandomStreams(kSeed);
-  startSteps_ = StepClock::steps();
+  start();
   return true;
 }
 
@@ -195,10 +210,27 @@ bool BattleScene::loadYard(double user, const std::string& mode) {
 }
 
 void BattleScene::spawn(const std::vector<BattleAttacker>& attackers) {
+  // Defenders first, in bunker id order, on a short row below each bunker's front.
+  std::vector<Bunker*> bunkers;
+  for (Bunker* b : InstanceManager::getInstancesByClass<Bunker>())
+    if (b) bunkers.push_back(b);
+  std::stable_sort(bunkers.begin(), bunkers.end(), [](const Bunker* a, const Bunker* b) { return a->_id < b->_id; });
+  for (Bunker* bunker : bunkers) {
+    const Point base = GRID::FromISO(bunker->x(), bunker->y());
+    for (int i = 0; i < kDefendersPerBunker; ++i) {
+      const Point at = PATHING::ToISO({base.x + 30.0 * i, base.y + 130});
+      MonsterBase* m = CREATURES::Spawn(kDefenderId, MAP::_BUILDINGTOPS(), "defend", at, 0, base);
+      if (!m) continue;
+      m->_homeBunker = bunker;
+      ++bunker->_monsters[kDefenderId];
+      ++bunker->_monstersDispatched[kDefenderId];
+      ++bunker->_monstersDispatchedTotal;
+      spawned_.push_back({kDefenderId, m, false, false});
+    }
+  }
   for (const BattleAttacker& a : attackers) {
-    const Point at = PATHING::ToISO(a.flat);
-    CREEPS::Spawn(a.id, MAP::_BUILDINGTOPS(), "bounce", at, 0, 1);
-    spawned_.push_back({a.id, MonsterHandle(), true, a.goeasy});
+    MonsterBase* m = CREEPS::Spawn(a.id, MAP::_BUILDINGTOPS(), "bounce", PATHING::ToISO(a.flat), 0, 1, a.goeasy);
+    spawned_.push_back({a.id, m, true, a.goeasy});
   }
 }
 

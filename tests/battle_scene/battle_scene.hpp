@@ -38,6 +38,7 @@ std::string goldenYardRecord();
 class BattleScene {
  public:
   static constexpr std::uint64_t kSeed = 4343;
+  static constexpr std::int64_t kServerTime = 1798400000;
   static constexpr int kDefendersPerBunker = 3;
   static constexpr const char* kDefenderId = "C2";
 
@@ -82,6 +83,7 @@ class BattleScene {
 
  private:
   void tickSeconds();
+  void start();
   bool loadYard(double user, const std::string& mode);
   DevServer& server_;
   int stepsPerFrame_;
