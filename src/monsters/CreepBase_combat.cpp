@@ -495,7 +495,8 @@ bool CreepBase::tickBAttack() {
 void CreepBase::findDefenseTargets() {
   TargetsInRange& found = queryScratch();
   found.clear();
-  Targeting::getCreepsInRange(found, kDefenceSearchRange, *_tmpPoint, Targeting::getOldStyleTargets(targetMode));
+  // Never itself (an attacker turned defender is on the side the search asks for).
+  Targeting::getCreepsInRange(found, kDefenceSearchRange, *_tmpPoint, Targeting::getOldStyleTargets(targetMode), this);
   std::stable_sort(found.begin(), found.end(),
                    [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   std::size_t first = 0;
