@@ -64,6 +64,12 @@ class CreepBase : public MonsterBase {
   virtual bool canShootBuilding() const;
   // After every blow: the attack components' hook and the melee draw-in of the struck creep.
   virtual void attacked(ITargetable* target, double amount, MonsterBase* projectile = nullptr);
+  // Counts a defender off its home bunker, at most once (the defence tick, blasts, the decoy).
+  void releaseHomeBunker();
+  // Unlinks the creep from its roster entry (third-generation map); the roster's own step.
+  void unlinkFromRoster();
+  // The point the creep heads for when it is not another creep's position or a building's.
+  PointPtr _targetPoint;
   // --- movement and sprites (CreepBase_combat.cpp) ---
   void move() override;
   void getNextSprite() override;

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,11 +107,14 @@ RawReply rawHttp(int port, const std::string& method, const std::string& target,
 
   std::string request = method + " " + target + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) +
                         "\r\nConnection: close\r\n";
-  for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+  bool typed = false;
+  for (const auto& [name, value] : headers) {
+    request += name + ": " + value + "\r\n";
+    typed = typed || strcasecmp(name.c_str(), "Content-Type") == 0;
+  }
   if (method == "POST") {
-    request +=
-        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
-        "\r\n";
+    if (!typed) request += "Content-Type: application/x-www-form-urlencoded\r\n";
+    request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   }
   request += "\r\n" + body;
   for (std::size_t sent = 0; sent < request.size();) {
@@ -327,7 +331,11 @@ std::string DevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_st
 std::string DevServer::apiUrl(const std::string& suffix) const { return baseUrl() + "api/" + suffix; }
 
 qf::json::Json DevServer::control(const std::string& name, const FormPairs& form) {
-  RawReply r = rawHttp(port_, "POST", "/__test/" + name, formEncode(form));
+  // The control surface reads the form from the body itself; a large one (a whole yard) goes
+  // untyped, past the HTTP library's 8 KB cap on url-encoded forms.
+  const std::string body = formEncode(form);
+  const FormPairs type = body.size() > 8000 ? FormPairs{{"Content-Type", "application/octet-stream"}} : FormPairs{};
+  RawReply r = rawHttp(port_, "POST", "/__test/" + name, body, type);
   if (r.status != 200) {
     throw std::runtime_error("devserver control " + name + " failed (" + std::to_string(r.status) +
                              "): " + r.body);

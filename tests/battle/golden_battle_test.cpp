@@ -1,0 +1,119 @@
+// The golden battle: the fixture yard attacked by a fixed list of plain attackers on a fixed
+// seed. Its end state is pinned by an MD5 (a determinism pin: any change of outcome shows),
+// and the same battle shows rules that hold whatever the numbers: a go-easy raider retreats
+// after its 21st building blow, a wall breaker's path stops at a ring wall and names it. It
+// ends the same at 2 and at 8 steps a frame.
+//
+// When a rule changes on purpose, rewrite the golden (README, "The golden battle"):
+//   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='GoldenBattle.*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "battle_scene/battle_scene.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "monsters/MonsterBase.hpp"
+#include "shell/managers/InstanceManager.hpp"
+
+namespace qf {
+namespace {
+
+constexpr std::int64_t kBattleSteps = 6400;  // 80 seconds of battle
+
+const std::string kGoldenDir = std::string(QF_SOURCE_DIR) + "/tests/battle/golden/";
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << text;
+}
+
+// What the battle showed along the way, sampled after every frame.
+struct Facts {
+  std::map<std::size_t, int> retreatedAtHits;  // go-easy raider (spawn index) -> building blows
+  std::set<std::uint32_t> wallsNamed;          // ring walls a wall breaker's path stopped at
+  std::set<std::uint32_t> ringWalls;
+};
+
+class GoldenBattle : public ::testing::Test {
+ protected:
+  // Runs the battle; at every frame, notes the facts when asked.
+  std::string fight(int stepsPerFrame, Facts* facts = nullptr) {
+    test::BattleScene scene(server, stepsPerFrame);
+    EXPECT_TRUE(scene.open()) << scene.failure();
+    scene.spawn(test::goldenAttackers());
+    if (facts)
+      for (const BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+        if (b && b->_type == 17) facts->ringWalls.insert(b->_id);
+    while (scene.steps() < kBattleSteps) {
+      scene.frame();
+      if (facts) note(scene, *facts);
+    }
+    return scene.endState();
+  }
+
+  static void note(const test::BattleScene& scene, Facts& facts) {
+    const auto& spawned = scene.spawned();
+    for (std::size_t i = 0; i < spawned.size(); ++i) {
+      const MonsterBase* m = spawned[i].monster.get();
+      if (!m) continue;
+      if (spawned[i].goeasy && m->_behaviour == Behaviour::Retreat && !facts.retreatedAtHits.count(i))
+        facts.retreatedAtHits[i] = m->_hits;
+      const BFOUNDATION* wall = m->_targetBuilding.get();
+      if (m->_targetGroup == 2 && wall && facts.ringWalls.count(wall->_id) && !m->_waypoints.empty())
+        facts.wallsNamed.insert(wall->_id);
+    }
+  }
+
+  test::DevServer server;
+};
+
+TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
+  Facts facts;
+  const std::string state = fight(2, &facts);
+  const std::string hash = test::BattleScene::md5(state);
+  if (std::getenv("QF_REWRITE_GOLDEN")) {
+    writeText(kGoldenDir + "battle.md5", hash + "\n");
+    writeText(kGoldenDir + "battle_end_state.txt", state);
+  }
+  const std::string stored = readText(kGoldenDir + "battle.md5");
+  if (stored != hash + "\n") {
+    const std::string actual = std::string(QF_BINARY_DIR) + "/test-shots/battle_end_state.txt";
+    writeText(actual, state);
+    ADD_FAILURE() << "the golden battle ended otherwise: " << hash << " against " << stored
+                  << "compare " << actual << " with tests/battle/golden/battle_end_state.txt; when a rule "
+                  << "changed on purpose, rewrite it with QF_REWRITE_GOLDEN=1";
+  }
+
+  // Every go-easy raider that retreated did so after its 21st building blow.
+  for (const auto& [index, hits] : facts.retreatedAtHits) EXPECT_EQ(hits, 21) << "raider " << index;
+  EXPECT_FALSE(facts.retreatedAtHits.empty()) << "no go-easy raider got to retreat";
+  EXPECT_FALSE(facts.wallsNamed.empty()) << "no wall breaker's path stopped at a ring wall";
+}
+
+TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {
+  const std::string two = fight(2);
+  const std::string eight = fight(8);
+  EXPECT_EQ(test::BattleScene::md5(two), test::BattleScene::md5(eight));
+  if (two != eight) {
+    const std::string shots = std::string(QF_BINARY_DIR) + "/test-shots/";
+    writeText(shots + "battle_end_state_2.txt", two);
+    writeText(shots + "battle_end_state_8.txt", eight);
+    ADD_FAILURE() << "compare " << shots << "battle_end_state_2.txt with battle_end_state_8.txt";
+  }
+}
+
+}  // namespace
+}  // namespace qf

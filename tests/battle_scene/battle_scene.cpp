@@ -1,0 +1,290 @@
+#include "battle_scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "ai/ATTACK.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/Bunker.hpp"
+#include "monsters/CREATURES.hpp"
+#include "monsters/CREEPS.hpp"
+#include "rendering/GRID.hpp"
+#include "pathing/PATHING.hpp"
+#include "pathing/Targeting.hpp"
+#include "platform/core/md5.hpp"
+#include "platform/core/random.hpp"
+#include "platform/display/event.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/net/http.hpp"
+#include "player/Player.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/StepClock.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "support/game_roots.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf::test {
+
+namespace {
+
+constexpr std::int64_t kStepsPerSecond = 80;
+
+// Drop points outside the tower ring, one per corner of the yard (flat units).
+constexpr std::array<Point, 4> kDropPoints{{{-760, -600}, {740, -600}, {740, 600}, {-760, 600}}};
+
+// The golden list's kinds: looters, tower and wall breakers, plain raiders.
+struct Kind {
+  const char* id;
+  int count;
+  bool goeasy;
+};
+constexpr std::array<Kind, 8> kGoldenKinds{{
+    {"C1", 6, false},   // any building
+    {"C2", 4, false},   // defences
+    {"C6", 4, false},   // defences
+    {"IC4", 4, false},  // walls
+    {"C200", 4, false},  // lootable buildings
+    {"C10", 2, false},  // defences
+    {"IC3", 2, false},  // lootable buildings
+    {"C1", 4, true},    // a raid's go-easy monsters
+}};
+
+// Whole numbers as they stand, other numbers exactly (hexadecimal), so the text pins every bit.
+std::string exact(double v) {
+  char buf[64];
+  if (v == static_cast<double>(static_cast<std::int64_t>(v)) && v > -1e15 && v < 1e15)
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  else
+    std::snprintf(buf, sizeof buf, "%a", v);
+  return buf;
+}
+
+bool waitFor(const std::function<bool()>& done, int seconds = 10) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done() && std::chrono::steady_clock::now() < until)
+    GameContext::current().http().poll(std::chrono::milliseconds(5));
+  return done();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The attacker's own yard: a town hall and a working flinger, what an attack starts from.
+// Its academy sets the attackers' levels.
+constexpr const char* kAttackerYard =
+    R"({"buildingdata":{"1":{"id":1,"t":14,"X":-95,"Y":-95,"l":4},"2":{"id":2,"t":5,"X":200,"Y":-95,"l":1}},)"
+    R"("academy":{"C1":{"level":2},"C2":{"level":1},"C6":{"level":1},"C10":{"level":1},"C200":{"level":1},)"
+    R"("IC3":{"level":1},"IC4":{"level":1}}})";
+
+}  // namespace
+
+std::vector<BattleAttacker> goldenAttackers() {
+  std::vector<BattleAttacker> out;
+  for (const Kind& k : kGoldenKinds)
+    for (int i = 0; i < k.count; ++i) {
+      const Point at = kDropPoints[out.size() % kDropPoints.size()];
+      out.push_back({k.id, {at.x, at.y + 12.0 * static_cast<double>(i)}, k.goeasy});
+    }
+  return out;
+}
+
+std::vector<BattleAttacker> attackersOf(int count, bool goeasy) {
+  const std::vector<BattleAttacker> golden = goldenAttackers();
+  std::vector<BattleAttacker> out;
+  for (int i = 0; i < count; ++i) {
+    BattleAttacker a = golden[static_cast<std::size_t>(i) % golden.size()];
+    const Point at = kDropPoints[static_cast<std::size_t>(i) % kDropPoints.size()];
+    a.flat = {at.x + 8.0 * static_cast<double>((i / 4) % 8), at.y + 8.0 * static_cast<double>((i / 32) % 8)};
+    a.goeasy = goeasy || a.goeasy;
+    out.push_back(a);
+  }
+  return out;
+}
+
+std::string goldenYardRecord() { return readFile(std::string(QF_SOURCE_DIR) + "/tests/battle/golden_yard.json"); }
+
+BattleScene::BattleScene(DevServer& server, int stepsPerFrame)
+    : server_(server), stepsPerFrame_(stepsPerFrame), clock_(std::make_shared<FakeClock>(100000)) {
+  GameContext::reset();
+  GLOBAL::setClock(clock_);
+  GLOBAL::setMode("build");
+  GLOBAL::_loadmode() = "build";
+  BASE::Setup();
+  Targeting::init();
+  stage_ = stageWithRoot();
+  for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
+                      &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()}) {
+    *layer = std::make_shared<Sprite>();
+    GLOBAL::_ROOT()->addChild(*layer);
+  }
+  pointGameAtServer(server_);
+  GLOBAL::_soundPathURL() = server_.baseUrl() + "assets/sounds/";
+  net::HttpSettings hs;
+  hs.allowedOrigins = {server_.baseUrl()};
+  GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
+  resetRandomStreams(kSeed);
+}
+
+BattleScene::~BattleScene() {
+  GLOBAL::tweener().killAll();
+  if (stage_) stage_->removeChildren();
+  GameContext::reset();
+}
+
+bool BattleScene::open() {
+  server_.setClock(kServerTime);  // the game clock comes from the server's replies
+  owner_ = server_.addPlayer("Marrow");
+  attacker_ = server_.addPlayer("Wren");
+  server_.seedYard(owner_.id, 0, goldenYardRecord());
+  server_.seedYard(attacker_.id, 0, kAttackerYard);
+  LOGIN::token() = attacker_.token;
+  LOGIN::_playerID() = attacker_.id;
+  GLOBAL::player() = std::make_shared<Player>();
+
+  // Home first: the fling needs the attacker's working flinger.
+  if (!loadYard(0, "build")) return false;
+  GLOBAL::Tick();  // the flinger can work from its first second
+  if (!loadYard(static_cast<double>(owner_.id), "attack")) return false;
+  if (GLOBAL::mode() != "attack") {
+    failure_ = "mode is " + GLOBAL::mode();
+    return false;
+  }
+  start();
+  return true;
+}
+
+// The frame clock's first frame always runs two steps (it has no last frame to measure from):
+// run it before the battle, so every frame after it runs stepsPerFrame steps.
+void BattleScene::start() {
+  clock_->advance(25);
+  GLOBAL::TickFast();
+  resetRandomStreams(kSeed);
+  startSteps_ = StepClock::steps();
+}
+
+bool BattleScene::openHome() {
+  server_.setClock(kServerTime);
+  owner_ = server_.addPlayer("Marrow");
+  server_.seedYard(owner_.id, 0, goldenYardRecord());
+  LOGIN::token() = owner_.token;
+  LOGIN::_playerID() = owner_.id;
+  GLOBAL::player() = std::make_shared<Player>();
+  if (!loadYard(0, "build")) return false;
+  start();
+  return true;
+}
+
+bool BattleScene::loadYard(double user, const std::string& mode) {
+  clock_->setAutoAdvance(1);  // the catch-up's slices end
+  BASE::loadObject() = value::Json::object();
+  if (!BASE::LoadBase("", user, 0, mode)) {
+    failure_ = mode + " load refused";
+    return false;
+  }
+  if (!waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }) || GLOBAL::_halt()) {
+    failure_ = mode + " load did not arrive";
+    return false;
+  }
+  for (int i = 0; i < 2000 && (GLOBAL::_catchup() || BASE::_loading()); ++i) {
+    GameContext::current().http().poll(std::chrono::milliseconds(0));
+    EventDispatcher::broadcast(events::kEnterFrame);
+  }
+  clock_->setAutoAdvance(0);
+  if (GLOBAL::_catchup() || BASE::_loading()) {
+    failure_ = mode + " yard did not open";
+    return false;
+  }
+  return true;
+}
+
+void BattleScene::spawn(const std::vector<BattleAttacker>& attackers) {
+  // Defenders first, in bunker id order, on a short row below each bunker's front.
+  std::vector<Bunker*> bunkers;
+  for (Bunker* b : InstanceManager::getInstancesByClass<Bunker>())
+    if (b) bunkers.push_back(b);
+  std::stable_sort(bunkers.begin(), bunkers.end(), [](const Bunker* a, const Bunker* b) { return a->_id < b->_id; });
+  for (Bunker* bunker : bunkers) {
+    const Point base = GRID::FromISO(bunker->x(), bunker->y());
+    for (int i = 0; i < kDefendersPerBunker; ++i) {
+      const Point at = PATHING::ToISO({base.x + 30.0 * i, base.y + 130});
+      MonsterBase* m = CREATURES::Spawn(kDefenderId, MAP::_BUILDINGTOPS(), "defend", at, 0, base);
+      if (!m) continue;
+      m->_homeBunker = bunker;
+      ++bunker->_monsters[kDefenderId];
+      ++bunker->_monstersDispatched[kDefenderId];
+      ++bunker->_monstersDispatchedTotal;
+      spawned_.push_back({kDefenderId, m, false, false});
+    }
+  }
+  for (const BattleAttacker& a : attackers) {
+    MonsterBase* m = CREEPS::Spawn(a.id, MAP::_BUILDINGTOPS(), "bounce", PATHING::ToISO(a.flat), 0, 1, a.goeasy);
+    spawned_.push_back({a.id, m, true, a.goeasy});
+  }
+}
+
+std::int64_t BattleScene::steps() const { return StepClock::steps() - startSteps_; }
+
+void BattleScene::frame() {
+  clock_->advance(stepsPerFrame_ * 25 / 2);
+  GLOBAL::TickFast();  // the game's own frame listener, registered first
+  EventDispatcher::broadcast(events::kEnterFrame);
+  GLOBAL::tweener().update();
+  tickSeconds();
+}
+
+void BattleScene::tickSeconds() {
+  while ((secondsTicked_ + 1) * kStepsPerSecond <= steps()) {
+    ++secondsTicked_;
+    GLOBAL::Tick();
+  }
+}
+
+void BattleScene::runSteps(std::int64_t count) {
+  const std::int64_t until = steps() + count;
+  while (steps() < until) frame();
+}
+
+std::string BattleScene::endState() const {
+  std::ostringstream out;
+  std::vector<const BFOUNDATION*> buildings;
+  for (const BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b) buildings.push_back(b);
+  std::stable_sort(buildings.begin(), buildings.end(),
+                   [](const BFOUNDATION* a, const BFOUNDATION* b) { return a->_id < b->_id; });
+  for (const BFOUNDATION* b : buildings)
+    out << "b " << b->_id << " t" << b->_type << " hp " << exact(b->health()) << (b->_destroyed ? " destroyed" : "")
+        << (b->_looted ? " looted" : "") << "\n";
+  for (std::size_t i = 0; i < spawned_.size(); ++i) {
+    const Spawned& s = spawned_[i];
+    out << "m " << i << " " << s.id;
+    const MonsterBase* m = s.monster.get();
+    if (!m || m->dead() || m->health() <= 0) {
+      out << " dead\n";
+      continue;
+    }
+    out << " " << m->_behaviour.text() << " hp " << exact(m->health()) << " at " << exact(m->_tmpPoint->x) << ","
+        << exact(m->_tmpPoint->y) << "\n";
+  }
+  out << "loot";
+  for (const auto& [name, v] : ATTACK::_loot().entries()) out << " " << name << "=" << v.Get();
+  out << "\nresources";
+  for (int r = 1; r <= 4; ++r) out << " r" << r << "=" << BASE::_resources().get(r);
+  out << "\n";
+  return out.str();
+}
+
+std::string BattleScene::md5(const std::string& text) { return md5Hex(text); }
+
+}  // namespace qf::test

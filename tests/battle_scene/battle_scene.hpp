@@ -1,0 +1,98 @@
+#pragma once
+// The golden battle's scene, shared by the battle tests and the battle benchmark: the fixture
+// yard (tests/battle/golden_yard.json) seeded on a devserver through its test control, loaded
+// by a second player in "attack" through the yard model, defenders beside its bunkers, plain
+// attackers dropped at fixed points, a fixed seed, and frames of the headless stage on the
+// fake clock. Its end state is a text with one line per building and per monster; the golden
+// pins that text's MD5.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "monsters/MonsterBase.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/display/geometry.hpp"
+#include "platform/display/stage.hpp"
+#include "support/devserver_process.hpp"
+
+namespace qf::test {
+
+// One attacker: its creature id, where it lands (a flat yard point), and whether it is a
+// go-easy raider.
+struct BattleAttacker {
+  std::string id;
+  Point flat;
+  bool goeasy = false;
+};
+
+// The fixed list of the golden battle: classless kinds of every target group, go-easy raiders
+// and wall breakers among them, dropped at the yard's four corners.
+std::vector<BattleAttacker> goldenAttackers();
+// `count` attackers of the golden list's kinds, in its order, spread over its drop points.
+std::vector<BattleAttacker> attackersOf(int count, bool goeasy = false);
+
+// The fixture yard record's text.
+std::string goldenYardRecord();
+
+class BattleScene {
+ public:
+  static constexpr std::uint64_t kSeed = 4343;
+  static constexpr std::int64_t kServerTime = 1798400000;
+  static constexpr int kDefendersPerBunker = 3;
+  static constexpr const char* kDefenderId = "C2";
+
+  // A fresh game context, the fake clock at 40 or 10 frames a second (2 or 8 steps a frame).
+  explicit BattleScene(DevServer& server, int stepsPerFrame = 2);
+  ~BattleScene();
+  BattleScene(const BattleScene&) = delete;
+  BattleScene& operator=(const BattleScene&) = delete;
+
+  // Seeds the fixture as the defender's main yard and loads it in "attack" as the attacker;
+  // false (with the reason in `failure`) when the yard did not open.
+  bool open();
+  // The fixture as its owner's own yard in build mode (the catch-up benchmark's start).
+  bool openHome();
+  // The defenders beside the bunkers, each with its bunker as home, then the attackers.
+  void spawn(const std::vector<BattleAttacker>& attackers);
+  // Frames until `steps` more simulation steps have run; the one-second clock ticks after
+  // every 80 steps of the battle, whatever the frame length.
+  void runSteps(std::int64_t steps);
+  // One frame of the stage on the fake clock.
+  void frame();
+  std::int64_t steps() const;
+
+  // Monsters the scene spawned, in spawn order (defenders first).
+  struct Spawned {
+    std::string id;
+    MonsterHandle monster;
+    bool attacker = false, goeasy = false;
+  };
+  const std::vector<Spawned>& spawned() const { return spawned_; }
+
+  // Buildings' health, destroyed and looted flags by id; monsters' creature id, behaviour,
+  // health, exact position and death in spawn order; the loot and the yard's resources.
+  std::string endState() const;
+  static std::string md5(const std::string& text);
+
+  int stepsPerFrame() const { return stepsPerFrame_; }
+  const std::string& failure() const { return failure_; }
+  std::int64_t ownerId() const { return owner_.id; }
+  const std::shared_ptr<FakeClock>& clock() const { return clock_; }
+  const StagePtr& stage() const { return stage_; }
+
+ private:
+  void tickSeconds();
+  void start();
+  bool loadYard(double user, const std::string& mode);
+  DevServer& server_;
+  int stepsPerFrame_;
+  std::shared_ptr<FakeClock> clock_;
+  StagePtr stage_;
+  DevServer::Player owner_, attacker_;
+  std::vector<Spawned> spawned_;
+  std::int64_t startSteps_ = 0, secondsTicked_ = 0;
+  std::string failure_;
+};
+
+}  // namespace qf::test
