@@ -331,11 +331,7 @@ std::string DevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_st
 std::string DevServer::apiUrl(const std::string& suffix) const { return baseUrl() + "api/" + suffix; }
 
 qf::json::Json DevServer::control(const std::string& name, const FormPairs& form) {
-  // The control surface reads the form from the body itself; a large one (a whole yard) goes
-  // untyped, past the HTTP library's 8 KB cap on url-encoded forms.
-  const std::string body = formEncode(form);
-  const FormPairs type = body.size() > 8000 ? FormPairs{{"Content-Type", "application/octet-stream"}} : FormPairs{};
-  RawReply r = rawHttp(port_, "POST", "/__test/" + name, body, type);
+  RawReply r = rawHttp(port_, "POST", "/__test/" + name, formEncode(form));
   if (r.status != 200) {
     throw std::runtime_error("devserver control " + name + " failed (" + std::to_string(r.status) +
                              "): " + r.body);

@@ -133,12 +133,31 @@ void Router::fallback() {
       ".*", [](Call&) { return Reply::error("unknown request", 404); }, true, true);
 }
 
+namespace {
+
+// POST bodies are read through the streaming reader: the HTTP library caps url-encoded bodies it
+// reads itself at 8 KB, which a whole yard's save passes easily.
+httplib::Server::HandlerWithContentReader withWholeBody(
+    std::function<void(const httplib::Request&, httplib::Response&)> fn) {
+  return [fn = std::move(fn)](const httplib::Request& req, httplib::Response& res,
+                              const httplib::ContentReader& read) {
+    httplib::Request whole = req;
+    read([&](const char* data, std::size_t n) {
+      whole.body.append(data, n);
+      return true;
+    });
+    fn(whole, res);
+  };
+}
+
+}  // namespace
+
 void Router::add(const std::string& regex, Handler h, bool get, bool post) {
   auto fn = [this, h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
     dispatch(req, res, h);
   };
   if (get) server_.Get(regex, fn);
-  if (post) server_.Post(regex, fn);
+  if (post) server_.Post(regex, withWholeBody(fn));
 }
 
 void Router::control(const std::string& name, Handler h) {
@@ -162,7 +181,7 @@ void Router::control(const std::string& name, Handler h) {
   };
   std::string path = "/__test/" + regexEscape(name);
   server_.Get(path, fn);
-  server_.Post(path, fn);
+  server_.Post(path, withWholeBody(fn));
 }
 
 void Router::dispatch(const httplib::Request& req, httplib::Response& res, const Handler& h) {

@@ -45,6 +45,18 @@ TEST(DevServerTool, NewPlayerTokenLogsIn) {
   EXPECT_TRUE(unknown["error"].is_string());
 }
 
+// A whole yard's save is far larger than the HTTP library's own cap on url-encoded forms.
+TEST(DevServerTool, LargeUrlEncodedFormsAreReadWhole) {
+  DevServer server;
+  auto player = server.addPlayer("dee", "dee@example.com", "Right!pass1");
+  const std::string pad(40000, 'x');
+  Json reply = post(server, "player/getinfo", {{"version", "128"}, {"pad", pad}, {"token", player.token}});
+  EXPECT_EQ(reply["error"], 0);
+  EXPECT_EQ(reply["username"], "dee");
+  auto control = rawHttp(server.port(), "POST", "/__test/newplayer", "pad=" + pad + "&name=eve&email=eve%40example.com&password=Right%21pass1");
+  EXPECT_EQ(control.status, 200) << control.body;
+}
+
 TEST(DevServerTool, PasswordLoginAndRefusalsLeakNoSecrets) {
   DevServer server;
   auto player = server.addPlayer("cy", "cy@example.com", "Right!pass1");
