@@ -1,5 +1,6 @@
 #pragma once
 // Registry of the yard's own monsters, as far as the hub needs it so far.
+#include <string>
 #include <vector>
 
 #include "champions/ChampionBase.hpp"
@@ -19,6 +20,9 @@ class CREATURES {
     ChampionBase* vodudaz = nullptr;  // the champion "G5", or none
   };
   static State& state() { return GameContext::current().service<State>(); }
+  // A monster's stat by id, level (0: the academy level) and side.
+  static double GetProperty(const std::string& monsterID, const std::string& statID, int level = 0,
+                            bool friendly = true);
   static std::vector<MonsterBase*>& _creatures() { return state().creatures; }
   static MonsterBase*& _guardian() { return state().guardian; }
   // The yard's champions, the current one among them.

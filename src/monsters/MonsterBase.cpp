@@ -62,11 +62,8 @@ void addOnce(Property& property, const std::shared_ptr<Modifier>& modifier) {
 // The academy power-up of a creature in a player's record; 0 when none.
 int academyPowerUp(const std::shared_ptr<Player>& player, const std::string& creatureID) {
   if (!player) return 0;
-  const value::Json& academy = player->academyData;
-  if (!academy.is_object() || !academy.contains(creatureID)) return 0;
-  const value::Json& record = academy[creatureID];
-  if (!record.is_object() || !record.contains("powerup")) return 0;
-  return value::toInt32(value::toNumber(record["powerup"]));
+  auto it = player->m_upgrades.find(creatureID);
+  return it != player->m_upgrades.end() ? it->second.powerup.value_or(0) : 0;
 }
 
 int wildPowerUp(const std::string& creatureID) {

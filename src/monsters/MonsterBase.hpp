@@ -272,6 +272,8 @@ class MonsterBase : public GameObject, public IComponentOwner {
     _behaviour = k_sBHVR_HOUSING;
     ++housingPathRequests;
   }
+  // Sent to the juicer (the housing window's juice); the walk comes with the creep's behaviours.
+  virtual void changeModeJuice() { _behaviour = k_sBHVR_JUICE; }
   virtual void addFilter(const DisplayFilterPtr& filter);
   virtual void removeFilter(const DisplayFilterPtr& filter);
   virtual void updateBuffs();

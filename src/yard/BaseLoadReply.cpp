@@ -330,8 +330,7 @@ void progress(const Json& r) {
   }
   if (truthyAt(r, "wmid")) BASE::_wmID() = value::toInt32(r["wmid"]);
 
-  if (const std::shared_ptr<Player>& player = GLOBAL::player())
-    player->academyData = at(r, "academy").is_object() ? r["academy"] : Json::object();
+  if (const std::shared_ptr<Player>& player = GLOBAL::player()) player->importAcademyData(at(r, "academy"));
   if (buildMode() && BASE::isMainYardOrAshdeepMainYard()) {
     SiegeWeapons::state().weapons = at(r, "siege").is_object() ? r["siege"] : Json::object();
   } else {
@@ -339,13 +338,8 @@ void progress(const Json& r) {
   }
   EFFECTS::Setup(at(r, "effects"));
   const Json& monsters = at(r, "monsters");
-  if (const std::shared_ptr<Player>& player = GLOBAL::player()) {
-    if (truthyAt(monsters, "housed")) {
-      player->monsterData = monsters["housed"];
-    } else if (value::truthy(monsters)) {
-      player->monsterData = monsters;
-    }
-  }
+  if (const std::shared_ptr<Player>& player = GLOBAL::player())
+    player->fillMonsterData(has(monsters, "housed") ? monsters["housed"] : monsters);
   BASE::_rawMonsters() = monsters;
   // Without a history in the reply the yard has had no raids: the last yard's must not stay.
   if (modeIs({"build", "attack", "view", "help"}))

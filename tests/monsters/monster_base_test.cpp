@@ -152,9 +152,9 @@ TEST_F(MonsterTest, OverdriveGlowColoursCombine) {
 
 TEST_F(MonsterTest, PowerUpsComeFromTheWildTableOrTheAcademyOfTheMonstersSide) {
   GLOBAL::player() = std::make_shared<Player>();
-  GLOBAL::player()->academyData = value::Json{{"C5", {{"level", 2}, {"powerup", 2}}}};
+  GLOBAL::player()->importAcademyData(value::Json{{"C5", {{"level", 2}, {"powerup", 2}}}});
   auto attackers = std::make_shared<Player>();
-  attackers->academyData = value::Json{{"C5", {{"level", 1}, {"powerup", 1}}}};
+  attackers->importAcademyData(value::Json{{"C5", {{"level", 1}, {"powerup", 1}}}});
   GLOBAL::setAttackingPlayer(attackers);
   GLOBAL::setMode("attack");
 
