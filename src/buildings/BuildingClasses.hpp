@@ -22,6 +22,7 @@
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
 #include "buildings/ServiceBuildings.hpp"
+#include "champions/ChampionBase.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 
 namespace qf {
@@ -132,7 +133,22 @@ class BUILDING26 : public BFOUNDATION {
  public:
   BUILDING26();
 };
-QF_BUILDING_CLASS(CHAMPIONCAGE, BFOUNDATION, 160, penGridCost())
+// The champion cage, and the champion table's class types.
+class CHAMPIONCAGE : public BFOUNDATION {
+  QF_REGISTRY_CLASS(CHAMPIONCAGE, BFOUNDATION)
+ public:
+  static constexpr int CLASS_TYPE_BASIC = 1;
+  static constexpr int CLASS_TYPE_SPECIAL = 2;
+  CHAMPIONCAGE() {
+    _footprint = {Rect{0, 0, 160, 160}};
+    _gridCost = penGridCost();
+  }
+  // "G1".."G4" are basic; "G5" (the Vodudaz) is special.
+  static int getGuardianClassType(int type);
+  static bool isBasicGuardian(const std::string& id);
+  // The class that builds the champion of the type.
+  static ChampionMaker getGuardianSpawnClass(int type);
+};
 QF_BUILDING_CLASS(MONSTERLAB, BFOUNDATION, 100, QF_SQUARE(100))
 QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100, QF_SQUARE(100))
 class ASHDEEPPORTAL : public BFOUNDATION {

@@ -1,42 +1,68 @@
 #pragma once
-// Registry of the yard's own monsters, as far as the hub needs it so far.
+// The one stat lookup of ordinary monsters, and the registry of the yard's own monsters
+// (housing and pens, bunker and spurtz defenders, walks to the juicer, the bunker or the
+// cage) beside the list of the yard's own champions.
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "champions/ChampionBase.hpp"
+#include "monsters/GuardianList.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "monsters/MonsterRegistry.hpp"
+#include "platform/display/geometry.hpp"
+#include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
-#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
+
+class BFOUNDATION;
 
 class CREATURES {
  public:
   CREATURES() = delete;
   struct State {
-    std::vector<MonsterBase*> creatures;
-    MonsterBase* guardian = nullptr;
-    std::vector<ChampionBase*> guardianList;
-    ChampionBase* vodudaz = nullptr;  // the champion "G5", or none
+    MonsterRegistry creatures;
+    int creatureID = 0;  // the last id handed out; never reset
+    int creatureCount = 0;
+    GuardianList guardians;
+    MonsterPass pass;
   };
   static State& state() { return GameContext::current().service<State>(); }
-  // A monster's stat by id, level (0: the academy level) and side.
-  static double GetProperty(const std::string& monsterID, const std::string& statID, int level = 0,
+
+  // A stat of a monster type: the table's value at the level (0: the academy level of the
+  // side's player), NaN when the level resolves below 1, 0 when there is no such stat.
+  static double GetProperty(const std::string& monsterID, std::string_view statID, int level = 0,
                             bool friendly = true);
-  static std::vector<MonsterBase*>& _creatures() { return state().creatures; }
-  static MonsterBase*& _guardian() { return state().guardian; }
-  // The yard's champions, the current one among them.
-  static std::vector<ChampionBase*>& _guardianList() { return state().guardianList; }
-  static ChampionBase*& _vodudaz() { return state().vodudaz; }
-  // One simulation step of every defending monster.
-  static void Tick() { CallTrace::note("CREATURES.Tick"); }
-  // Forgets the yard's monsters (the yard teardown).
-  static void Clear() {
-    state().creatures.clear();
-    state().guardian = nullptr;
-    state().guardianList.clear();
-    state().vodudaz = nullptr;
-  }
+
+  // Builds and registers a friendly monster; none for an id the table lacks.
+  static MonsterBase* Spawn(const std::string& id, const SpritePtr& container, const std::string& behaviour,
+                            const Point& position, double rotation,
+                            const std::optional<Point>& targetCenter = std::nullopt, BFOUNDATION* house = nullptr,
+                            int level = 0, std::int32_t healthCap = 2147483647);
+  // Files a monster made elsewhere (a champion sent to the juicer) under the next id.
+  static int Register(MonsterBase* monster);
+  // One simulation step of every registered monster.
+  static void Tick();
+  // Empties the registry and the champion list (the ids go on rising).
+  static void Clear();
+
+  static MonsterRegistry& _creatures() { return state().creatures; }
+  static int& _creatureID() { return state().creatureID; }
+  static int& _creatureCount() { return state().creatureCount; }
+
+  // The yard's champions, the current basic one among them.
+  static std::vector<ChampionBase*>& _guardianList() { return state().guardians.list(); }
+  static GuardianSlot _guardian() { return GuardianSlot(state().guardians); }
+  static ChampionBase* _vodudaz() { return state().guardians.vodudaz(); }
+  static ChampionBase* getGuardian(int type) { return state().guardians.getGuardian(type); }
+  static int getGuardianIndex(int type) { return state().guardians.getGuardianIndex(type); }
+  static bool addGuardian(ChampionBase* champion) { return state().guardians.addGuardian(champion); }
+  static void removeGuardianType(int type) { state().guardians.removeGuardianType(type); }
+  static void removeAllGuardians() { state().guardians.removeAllGuardians(); }
 };
 
 }  // namespace qf

@@ -1,13 +1,19 @@
 #pragma once
-// Registry of the attacking monsters, as far as the hub needs it so far.
+// The registry of the attacking side: monsters flung in, raid and event monsters, ones that
+// split off or rise again, and attacking champions. It ticks them each simulation step,
+// culls stacked clips of one kind, sends them back and tests the drop ring against them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "champions/ChampionBase.hpp"
+#include "monsters/GuardianList.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "monsters/MonsterRegistry.hpp"
+#include "platform/display/bitmap_data.hpp"
 #include "platform/display/geometry.hpp"
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
-#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
 
@@ -15,42 +21,51 @@ class CREEPS {
  public:
   CREEPS() = delete;
   struct State {
-    std::vector<MonsterBase*> creeps;
-    MonsterBase* guardian = nullptr;
+    MonsterRegistry creeps;
+    int creepID = 0;  // the last id handed out; never reset
     int creepCount = 0;
-    std::vector<bool> flungGuardian;  // per champion slot: flung in this attack
-    // Monsters asked for through Spawn, oldest first (stand-in until the monsters are built).
-    struct Spawned {
-      std::string id, behaviour;
-      SpritePtr layer;
-      Point position;
-      double direction = 0, factor = 1;
-    };
-    std::vector<Spawned> spawned;
+    std::vector<MonsterBase*> attackingCreeps;  // every Spawn since the last Clear, in order
+    std::vector<bool> flungGuardian;            // per champion record: flung in this attack
+    GuardianList guardians;
+    BitmapDataPtr healthBar;
+    MonsterPass pass;
   };
   static State& state() { return GameContext::current().service<State>(); }
-  static std::vector<MonsterBase*>& _creeps() { return state().creeps; }
-  static MonsterBase*& _guardian() { return state().guardian; }
-  // The attacking monsters alive in the yard.
+
+  // Builds and registers an attacking monster of the id, its health and damage times the
+  // strength; none for an id the table lacks (nothing counted).
+  static MonsterBase* Spawn(const std::string& id, const SpritePtr& container, const std::string& behaviour,
+                            const Point& position, double rotation, double strength = 1, bool goEasy = false,
+                            bool disposable = false);
+  // Builds and registers an attacking champion; none when the player's champion of the type
+  // is not in normal state, or is special and listed already.
+  static ChampionBase* SpawnGuardian(int type, const SpritePtr& container, const std::string& behaviour, int level,
+                                     const Point& position, double rotation, std::int32_t health = 20000,
+                                     int foodBonus = 0, int powerLevel = 0, bool wild = false);
+  // One simulation step of every attacker.
+  static void Tick();
+  // Empties the registry (the ids go on rising; the fling flags stay, all false).
+  static void Clear();
+  // Whether the ground ellipse of the size at the point touches any attacker's ellipse.
+  static bool CreepOverlap(const Point& point, int size);
+
+  static MonsterRegistry& _creeps() { return state().creeps; }
+  static int& _creepID() { return state().creepID; }
+  // The attackers alive in the yard.
   static int& _creepCount() { return state().creepCount; }
+  static std::vector<MonsterBase*>& m_attackingCreeps() { return state().attackingCreeps; }
   static std::vector<bool>& _flungGuardian() { return state().flungGuardian; }
-  // An attacking monster of the id ("C" and a number) on the layer, with the behaviour, at the
-  // position, facing the direction in degrees, its health and damage times the factor; counted
-  // as on the yard. Stand-in: the monster is recorded, not made.
-  static void Spawn(const std::string& id, const SpritePtr& layer, const std::string& behaviour,
-                    const Point& position, double direction, double factor) {
-    state().spawned.push_back({id, behaviour, layer, position, direction, factor});
-    ++state().creepCount;
-  }
-  // One simulation step of every attacking monster.
-  static void Tick() { CallTrace::note("CREEPS.Tick"); }
-  // Forgets the attacking monsters (the yard teardown).
-  static void Clear() {
-    state().creeps.clear();
-    state().guardian = nullptr;
-    state().creepCount = 0;
-    state().spawned.clear();
-  }
+  // The small health-bar sheet every monster draws its bar from: twelve 17 x 5 strips.
+  static const BitmapDataPtr& _bmdHPbar();
+  static constexpr const char* kHealthBarKey = "monsters/healthbarsmall.png";
+  static constexpr int kHealthBarWidth = 17, kHealthBarHeight = 60;
+
+  // The user's own attacking champions.
+  static std::vector<ChampionBase*>& _guardianList() { return state().guardians.list(); }
+  static GuardianSlot _guardian() { return GuardianSlot(state().guardians); }
+  static ChampionBase* vodudaz() { return state().guardians.vodudaz(); }
+  static bool addGuardian(ChampionBase* champion) { return state().guardians.addGuardian(champion); }
+  static int getGuardianIndex(int type) { return state().guardians.getGuardianIndex(type); }
 };
 
 }  // namespace qf

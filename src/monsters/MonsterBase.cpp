@@ -62,8 +62,8 @@ void addOnce(Property& property, const std::shared_ptr<Modifier>& modifier) {
 // The academy power-up of a creature in a player's record; 0 when none.
 int academyPowerUp(const std::shared_ptr<Player>& player, const std::string& creatureID) {
   if (!player) return 0;
-  auto it = player->m_upgrades.find(creatureID);
-  return it != player->m_upgrades.end() ? it->second.powerup.value_or(0) : 0;
+  auto record = player->m_upgrades.find(creatureID);
+  return record != player->m_upgrades.end() ? record->second.powerup.value_or(0) : 0;
 }
 
 int wildPowerUp(const std::string& creatureID) {

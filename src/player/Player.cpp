@@ -1,10 +1,8 @@
 #include "player/Player.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "baseBuffs/BaseBuffHandler.hpp"
-#include "buildings/CREATURELOCKER.hpp"
 #include "kingOfTheHill/KOTHHandler.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -525,25 +523,3 @@ void Player::tick() { CallTrace::note("Player.tick"); }
 
 }  // namespace qf
 
-// Until the registry brings its own lookup: the creature table at the academy level.
-namespace qf {
-double CREATURES::GetProperty(const std::string& monsterID, const std::string& statID, int level, bool friendly) {
-  if (monsterID.empty() || monsterID[0] == 'G') return 0;
-  const std::string id = monsterID == "C100" ? "C12" : monsterID;
-  const std::shared_ptr<Player>& owner = GLOBAL::player();
-  if (owner && !owner->m_upgrades.contains(id)) owner->m_upgrades[id] = AcademyRecord{};
-  const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
-  if (!row) return 0;
-  const std::vector<double>* list = row->statList(statID);
-  if (!list) return 0;
-  const std::string source = row->dependent.empty() ? id : row->dependent;
-  if (level == 0) {
-    const std::shared_ptr<Player>& reader = !friendly && GLOBAL::attackingPlayer() ? GLOBAL::attackingPlayer() : owner;
-    if (reader)
-      if (auto it = reader->m_upgrades.find(source); it != reader->m_upgrades.end()) level = it->second.level;
-  }
-  level = std::min(level, static_cast<int>(list->size()));
-  if (level < 1) return std::numeric_limits<double>::quiet_NaN();
-  return (*list)[static_cast<std::size_t>(level - 1)];
-}
-}  // namespace qf

@@ -48,7 +48,7 @@ class Player {
   std::vector<MonsterData> m_iMonsterList;
   std::map<std::string, int> m_monsterIndexList;  // id -> 1-based position in its roster
   std::vector<std::string> m_healQueue, m_iHealQueue;
-  std::map<std::string, AcademyRecord> m_upgrades;
+  std::map<std::string, AcademyRecord, std::less<>> m_upgrades;
 
   // --- the roster ---
   std::vector<MonsterData>& monsterList();

@@ -125,9 +125,8 @@ void tickAttackOf() {
   for (T* building : InstanceManager::snapshotOf<T>()) building->TickAttack();
 }
 
-// The yard's champions, in list order. A finished champion drops its drawing data; the
-// current one only loses its slot and is visited again, any other leaves the list and the
-// position is visited again.
+// The yard's champions, in list order. A finished champion drops its drawing data and
+// leaves the list, the current one through its slot; the position is visited again.
 void tickChampions() {
   std::vector<ChampionBase*>& list = CREATURES::_guardianList();
   std::size_t i = 0;

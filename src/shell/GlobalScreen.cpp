@@ -246,15 +246,15 @@ double GLOBAL::QuickDistance(Point a, Point b) { return std::sqrt(QuickDistanceS
 std::vector<MonsterBase*> GLOBAL::getEnemyCreepsInRange(double range, Point centre, bool includeFlying,
                                                         int most) {
   const bool home = isAtHomeOrInOutpost();
-  const std::vector<MonsterBase*>& monsters = home ? CREEPS::_creeps() : CREATURES::_creatures();
-  MonsterBase* champion = home ? CREEPS::_guardian() : CREATURES::_guardian();
+  const MonsterRegistry& monsters = home ? CREEPS::_creeps() : CREATURES::_creatures();
+  MonsterBase* champion = home ? CREEPS::_guardian().get() : CREATURES::_guardian().get();
   const double reach = range * range;
   const auto position = [](const MonsterBase& m) { return Point{m.x(), m.y()}; };
   std::vector<MonsterBase*> found;
-  if (champion && CREEPS::_guardian() != CREATURES::_guardian() &&
+  if (champion && CREEPS::_guardian().get() != CREATURES::_guardian().get() &&
       QuickDistanceSquared(position(*champion), centre) <= reach)
     found.push_back(champion);
-  for (MonsterBase* monster : std::vector<MonsterBase*>(monsters)) {
+  for (const auto& [id, monster] : monsters) {
     if (!monster || QuickDistanceSquared(position(*monster), centre) > reach) continue;
     // Fliers are "fly" and "fly_low"; no monster moves as "flying".
     if (!includeFlying && isFlier(monster->_movement)) continue;

@@ -65,13 +65,13 @@ std::int64_t stepLength(std::int64_t span) {
   std::int64_t s = span;
   for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
     if (b) s = std::min<std::int64_t>(s, b->tickLimit());
-  if (auto* champion = dynamic_cast<ChampionBase*>(CREATURES::_guardian()))
+  if (ChampionBase* champion = CREATURES::_guardian())
     s = std::min<std::int64_t>(s, champion->tickLimit());
   return std::clamp<std::int64_t>(s, 1, kMaxStep);
 }
 
-// Champions in list order; a finished one drops its drawing data, the current one only its
-// slot (it is visited again later), any other leaves the list.
+// Champions in list order; a finished one drops its drawing data and leaves the list, the
+// current one through its slot.
 void tickChampions(int seconds) {
   std::vector<ChampionBase*>& list = CREATURES::_guardianList();
   std::size_t i = 0;
@@ -84,7 +84,6 @@ void tickChampions(int seconds) {
     champion->clearRasterData();
     if (CREATURES::_guardian() == champion) {
       CREATURES::_guardian() = nullptr;
-      ++i;
       continue;
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));

@@ -13,6 +13,7 @@
 #include "effects/ResourceParcels.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/MonsterArena.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/display/sprite.hpp"
 #include "player/Player.hpp"
@@ -107,6 +108,7 @@ void BASE::Cleanup() {
 
   CREATURES::Clear();
   CREEPS::Clear();
+  MonsterArena::instance().NewYard();
 
   replaceLayers();
 

@@ -15,6 +15,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/MonsterArena.hpp"
 #include "platform/core/reader.hpp"
 #include "player/Player.hpp"
 #include "rendering/GRID.hpp"
@@ -122,6 +123,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   GLOBAL::Clear();
   MAP::Clear();
   CREATURES::Clear();
+  MonsterArena::instance().NewYard();
   GIBLETS::Clear();
   CREATURELOCKER::Setup();
   UPDATES::Setup();

@@ -330,7 +330,8 @@ void progress(const Json& r) {
   }
   if (truthyAt(r, "wmid")) BASE::_wmID() = value::toInt32(r["wmid"]);
 
-  if (const std::shared_ptr<Player>& player = GLOBAL::player()) player->importAcademyData(at(r, "academy"));
+  if (const std::shared_ptr<Player>& player = GLOBAL::player())
+    player->importAcademyData(at(r, "academy"));
   if (buildMode() && BASE::isMainYardOrAshdeepMainYard()) {
     SiegeWeapons::state().weapons = at(r, "siege").is_object() ? r["siege"] : Json::object();
   } else {

@@ -2,6 +2,7 @@
 // over 1110 frames, and an opened horse leaving the save.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "building_fixture.hpp"
 #include "buildings/BUILDING27.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "player/Player.hpp"
 #include "platform/display/sprite.hpp"
 #include "shell/JSON.hpp"
 #include "shell/KEYS.hpp"
@@ -32,6 +36,9 @@ class TrojanTest : public test::BuildingTest {
  protected:
   void SetUp() override {
     BuildingTest::SetUp();
+    CREATURELOCKER::Setup();
+    if (!GLOBAL::player()) GLOBAL::player() = std::make_shared<Player>();
+    GLOBAL::setAttackingPlayer(GLOBAL::player());
     // The popup queue shows its windows on the top layer; closing one takes it off again.
     GLOBAL::_layerTop() = std::make_shared<Sprite>();
     KEYS::languageFileJson() =
@@ -54,7 +61,8 @@ class TrojanTest : public test::BuildingTest {
   }
   // One frame of the stage's per-frame event reaching the horse.
   static void frame(BUILDING27& h) { h._mc->dispatchEvent(Event(events::kEnterFrame)); }
-  static const std::vector<CREEPS::State::Spawned>& spawned() { return CREEPS::state().spawned; }
+  // The live monsters the horse let out, oldest first.
+  static const std::vector<MonsterBase*>& spawned() { return CREEPS::m_attackingCreeps(); }
 };
 
 TEST_F(TrojanTest, ConstructionTakesItsSquareAndNeverLimitsTheCatchUp) {
@@ -238,7 +246,7 @@ TEST_F(TrojanTest, TheStreamSpawnsFiftyOneMonstersOnItsScheduleAndThenStops) {
   std::vector<std::pair<int, std::string>> seen;
   std::vector<int> cells(1300, -1);
   auto note = [&] {
-    while (seen.size() < spawned().size()) seen.emplace_back(h._spewNumber, spawned()[seen.size()].id);
+    while (seen.size() < spawned().size()) seen.emplace_back(h._spewNumber, spawned()[seen.size()]->_creatureID);
     cells[static_cast<std::size_t>(h._spewNumber)] = h._cell;
   };
   note();
@@ -251,11 +259,12 @@ TEST_F(TrojanTest, TheStreamSpawnsFiftyOneMonstersOnItsScheduleAndThenStops) {
   EXPECT_EQ(seen.size(), 51u);
   EXPECT_EQ(h._spewNumber, BUILDING27::SPEW_FRAMES) << "detached after frame 1110";
   EXPECT_EQ(CREEPS::_creepCount(), 51);
-  for (const auto& s : spawned()) {
-    EXPECT_EQ(s.behaviour, "bounce");
-    EXPECT_EQ(s.position, (Point{220, 258}));
-    EXPECT_GE(s.direction, 0);
-    EXPECT_LT(s.direction, 360);
+  EXPECT_EQ(CREEPS::_creeps().size(), 51u) << "every one registered and live";
+  for (const MonsterBase* s : spawned()) {
+    EXPECT_GT(s->health(), 0);
+    EXPECT_EQ(*s->_tmpPoint, (Point{220, 258}));
+    EXPECT_GE(s->m_rotation, 0);
+    EXPECT_LT(s->m_rotation, 360);
   }
   // The open cell on every spawn, the closed one on the tens between; the frames where no
   // monster comes leave the picture as it was.
@@ -288,7 +297,10 @@ TEST_F(TrojanTest, ThePowerFactorFollowsTheYardsWholePointsAndValue) {
     BUILDING27& h = horse();
     h.StartAttack();
     ASSERT_EQ(spawned().size(), 1u);
-    EXPECT_DOUBLE_EQ(spawned()[0].factor, c.factor);
+    // The factor is the monster's strength: its health is the table's times the factor.
+    const double full = CREATURES::GetProperty("C1", "health", 0, false);
+    ASSERT_GT(full, 0);
+    EXPECT_EQ(spawned()[0]->maxHealth(), std::trunc(full * c.factor));
     TearDown();
   }
 }
@@ -367,7 +379,7 @@ TEST_F(TrojanFlow, AnOpenedHorseIsGoneAfterTheNextSaveAndReload) {
   ASSERT_TRUE(horse->_clicked);
   horse->StartAttack();  // the letter's answer
   ASSERT_TRUE(runUntil([&] { return horse->_spewNumber >= 20; }));
-  EXPECT_EQ(CREEPS::state().spawned.size(), 2u) << "the stream runs on the client's frames";
+  EXPECT_EQ(CREEPS::m_attackingCreeps().size(), 2u) << "the stream runs on the client's frames";
   EXPECT_TRUE(BASE::_blockSave()) << "no save while the raid runs";
 
   // The raid ends (its own part lifts the save block) and the yard is saved.

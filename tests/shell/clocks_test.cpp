@@ -85,7 +85,9 @@ struct ScriptedChampion : ChampionBase {
   std::string name;
   std::vector<bool> finishes;
   int ticks = 0, rasterClears = 0;
-  ScriptedChampion(std::string n, std::vector<bool> f) : name(std::move(n)), finishes(std::move(f)) {}
+  ScriptedChampion(std::string n, std::vector<bool> f, const char* id = "G5") : name(std::move(n)), finishes(std::move(f)) {
+    _creatureID = id;
+  }
   bool tick(int) override {
     CallTrace::state().calls.push_back(name);
     const bool done = ticks < static_cast<int>(finishes.size()) && finishes[static_cast<std::size_t>(ticks)];
@@ -265,11 +267,11 @@ TEST_F(ClocksTest, FastTickablesRunLastRegisteredFirstAndMayRemoveThemselves) {
   EXPECT_EQ(GLOBAL::fastTickables(), (hub::Tickables{&a, &c}));
 }
 
-TEST_F(ClocksTest, AFinishedChampionLeavesTheListAndTheCurrentOneOnlyItsSlot) {
+TEST_F(ClocksTest, AFinishedChampionLeavesTheListTheCurrentOneThroughItsSlot) {
   showYard();
-  ScriptedChampion current("current", {true, false});
-  ScriptedChampion other("other", {true});
-  ScriptedChampion last("last", {});
+  ScriptedChampion current("current", {true, false}, "G3");
+  ScriptedChampion other("other", {true}, "G5");
+  ScriptedChampion last("last", {}, "G6");
   CREATURES::_guardianList() = {&current, &other, &last};
   CREATURES::_guardian() = &current;
   trace();
@@ -277,10 +279,10 @@ TEST_F(ClocksTest, AFinishedChampionLeavesTheListAndTheCurrentOneOnlyItsSlot) {
   Calls champions;
   for (const std::string& call : traced())
     if (call == "current" || call == "other" || call == "last") champions.push_back(call);
-  // Step one: current finishes and is visited again (not finished), other finishes and
-  // leaves, last. Step two: current, last.
-  EXPECT_EQ(champions, (Calls{"current", "current", "other", "last", "current", "last"}));
-  EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{&current, &last}));
+  // Step one: current finishes and leaves, then other in its place finishes and leaves,
+  // then last. Step two: last.
+  EXPECT_EQ(champions, (Calls{"current", "other", "last", "last"}));
+  EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{&last}));
   EXPECT_EQ(CREATURES::_guardian(), nullptr);
   EXPECT_EQ(current.rasterClears, 1);
   EXPECT_EQ(other.rasterClears, 1);

@@ -234,7 +234,9 @@ TEST_F(GlobalScreenTest, AttackerChangesMoveIntoTheSavedOnes) {
 
 TEST_F(GlobalScreenTest, EnemyMonstersInRangeCountTheChampion) {
   GLOBAL::setMode("build");
-  MonsterBase champion, near1, near2, flyer, swooper, far;
+  ChampionBase champion;
+  champion._creatureID = "G1";
+  MonsterBase near1, near2, flyer, swooper, far;
   const auto place = [](MonsterBase& m, double x, double y) {
     m._mc->setX(x);
     m._mc->setY(y);
@@ -247,7 +249,7 @@ TEST_F(GlobalScreenTest, EnemyMonstersInRangeCountTheChampion) {
   swooper._movement = Movement::FlyLow;
   place(near2, 30, 30);
   place(far, 500, 0);
-  CREEPS::_creeps() = {&far, &flyer, &near1, &swooper, &near2};
+  CREEPS::_creeps() = {{1, &far}, {2, &flyer}, {3, &near1}, {4, &swooper}, {5, &near2}};
   CREEPS::_guardian() = &champion;
   const Point centre{0, 0};
   using List = std::vector<MonsterBase*>;
@@ -256,7 +258,7 @@ TEST_F(GlobalScreenTest, EnemyMonstersInRangeCountTheChampion) {
   EXPECT_EQ(GLOBAL::getEnemyCreepsInRange(50, centre, true), (List{&champion, &flyer, &near1, &swooper, &near2}));
   // Visiting: the yard's own monsters are the enemies.
   GLOBAL::setMode("view");
-  CREATURES::_creatures() = {&near2};
+  CREATURES::_creatures() = {{1, &near2}};
   EXPECT_EQ(GLOBAL::getEnemyCreepsInRange(50, centre), (List{&near2}));
 }
 

@@ -236,7 +236,7 @@ TEST_F(CatchupTest, TheLootWindowNamesTheResourcesInWords) {
 // A champion that reports it has finished on its first tick.
 class Champion : public ChampionBase {
  public:
-  explicit Champion(bool finishes) : finishes_(finishes) {}
+  explicit Champion(bool finishes, const char* id = "G1") : finishes_(finishes) { _creatureID = id; }
   int ticks = 0, cleared = 0;
   bool tick(int) override {
     ++ticks;
@@ -249,7 +249,7 @@ class Champion : public ChampionBase {
 };
 
 TEST_F(CatchupTest, AChampionThatFinishesLeavesTheListAndTheNextIsStillTicked) {
-  Champion done(true), next(false), current(true);
+  Champion done(true, "G5"), next(false, "G6"), current(true, "G2");
   CREATURES::_guardianList() = {&done, &next, &current};
   CREATURES::_guardian() = &current;
   BASE::_lastProcessed() = 1000;
@@ -258,9 +258,10 @@ TEST_F(CatchupTest, AChampionThatFinishesLeavesTheListAndTheNextIsStillTicked) {
   EXPECT_EQ(done.cleared, 1);
   EXPECT_EQ(next.ticks, 1);
   EXPECT_EQ(current.ticks, 1);
-  // The current champion only loses its slot; the other finished one leaves the list.
+  // Both finished ones leave the list, the current one through its slot.
+  EXPECT_EQ(current.cleared, 1);
   EXPECT_EQ(CREATURES::_guardian(), nullptr);
-  EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{&next, &current}));
+  EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{&next}));
 }
 
 TEST_F(CatchupTest, TheCurrentChampionBoundsTheStep) {

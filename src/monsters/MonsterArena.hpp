@@ -1,0 +1,34 @@
+#pragma once
+// The owner of every monster made in the loaded yard. The registries only list monsters;
+// one they drop stays here (reading health 0 once cleared) so that target lists, waypoints
+// and shots that still refer to it stay valid until the next yard load releases the lot.
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "monsters/MonsterBase.hpp"
+#include "shell/GameContext.hpp"
+
+namespace qf {
+
+class MonsterArena {
+ public:
+  static MonsterArena& instance() { return GameContext::current().service<MonsterArena>(); }
+
+  // Takes the monster over; it lives until the next yard load.
+  template <class T>
+  T* adopt(std::unique_ptr<T> monster) {
+    T* raw = monster.get();
+    if (raw) monsters_.push_back(std::move(monster));
+    return raw;
+  }
+  // The yard load: releases every monster, so handles to them read none from here on.
+  void NewYard();
+  std::size_t size() const { return monsters_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<MonsterBase>> monsters_;
+};
+
+}  // namespace qf
