@@ -22,13 +22,18 @@ using Json = value::Json;
 struct Roster {
   std::vector<std::unique_ptr<BUILDING15>> houses;
   Json saved = Json::object();
+  Json slowHealing = Json::object();
   explicit Roster(int records) {
     GameContext::reset();
     CreatureRow row;
     row.props = {{"health", {700}}, {"hTime", {70}}, {"hResource", {1000}}, {"cStorage", {5}}};
     CREATURELOCKER::_mainCreatures().put("C1", row);
+    // The heal step's own type heals so slowly that every step finds the same work.
+    row.props["hTime"] = {1e7};
+    CREATURELOCKER::_mainCreatures().put("C2", row);
     GLOBAL::player() = std::make_shared<Player>();
     GLOBAL::player()->m_upgrades["C1"] = AcademyRecord{};
+    GLOBAL::player()->m_upgrades["C2"] = AcademyRecord{};
     MapRoomManager::instance().setMapRoomVersion(3);
     for (int i = 0; i < 4; ++i) {
       houses.push_back(std::make_unique<BUILDING15>());
@@ -37,7 +42,8 @@ struct Roster {
     Json list = Json::array();
     for (int i = 0; i < records; ++i)
       list.push_back(Json{{"health", 1 + (i * 7919) % 699}, {"ownerID", i % 10 == 0 ? 5 : 0}, {"q", i % 3 == 0 ? 0 : 1}});
-    saved["C1"] = std::move(list);
+    saved["C1"] = list;
+    slowHealing["C2"] = std::move(list);
     saved["Q"] = Json::array({"C1"});
   }
   ~Roster() {
@@ -65,12 +71,9 @@ void BM_ExportMonsters(benchmark::State& state) {
 
 void BM_HealStep(benchmark::State& state) {
   Roster roster(static_cast<int>(state.range(0)));
-  Roster::player().fillMonsterData(roster.saved);
+  Roster::player().fillMonsterData(roster.slowHealing);
   MonsterData& entry = Roster::player().m_monsterList.front();
-  for (auto _ : state) {
-    // Health creeps up slowly, so the step keeps finding records to heal.
-    benchmark::DoNotOptimize(entry.heal(0));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(entry.heal(0));
   state.SetComplexityN(state.range(0));
 }
 

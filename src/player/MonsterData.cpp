@@ -107,9 +107,11 @@ void MonsterData::setQueued(bool on, std::uint32_t house, int limit) {
 bool MonsterData::heal(std::uint32_t house) { return healWithSlots(house, BASE::getNumHousingHealsPerTick()); }
 
 bool MonsterData::healWithSlots(std::uint32_t house, int slots) {
+  // One pass keeps the healthiest marked records below full, earliest first among equals:
+  // the same choice as taking the healthiest not yet chosen, slot after slot.
   std::vector<std::size_t> chosen;
-  for (int slot = 0; slot < slots; ++slot) {
-    std::size_t best = m_creeps.size();
+  if (slots > 0) {
+    chosen.reserve(static_cast<std::size_t>(slots));
     for (std::size_t i = 0; i < m_creeps.size(); ++i) {
       CreepInfo& c = m_creeps[i];
       if (c.ownerID != house || !c.queued) continue;
@@ -119,11 +121,13 @@ bool MonsterData::healWithSlots(std::uint32_t house, int slots) {
         c.queued = 0;
         continue;
       }
-      if (isFull(c) || std::find(chosen.begin(), chosen.end(), i) != chosen.end()) continue;
-      if (best == m_creeps.size() || c.health() > m_creeps[best].health()) best = i;
+      if (isFull(c)) continue;
+      if (chosen.size() == static_cast<std::size_t>(slots) && !(c.health() > m_creeps[chosen.back()].health())) continue;
+      if (chosen.size() == static_cast<std::size_t>(slots)) chosen.pop_back();
+      auto at = std::find_if(chosen.begin(), chosen.end(),
+                             [&](std::size_t j) { return c.health() > m_creeps[j].health(); });
+      chosen.insert(at, i);
     }
-    if (best == m_creeps.size()) break;
-    chosen.push_back(best);
   }
 
   const double hTime = stat("hTime");
