@@ -1,8 +1,9 @@
 // A frame of the yard renderer: 200 buildings of three layers each (a multiply shadow, a base
 // and a top) on the ground, with the display-object items a real yard has (mushrooms, worker
 // pictures redrawn every frame, animated clips), at scale 1 and zoomed out to 0.5, against a
-// plain memory copy of the 760 by 670 screen. Each frame benchmark also counts the heap
-// allocations of one frame once the scene has been drawn.
+// plain memory copy of the 760 by 670 screen (zoomed out, the canvas is painted at the size it
+// is shown). Each frame benchmark also counts the heap allocations of one frame once the
+// scene has been drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -41,8 +42,8 @@ BitmapDataPtr art(int w, int h, std::uint32_t rgb, int edge) {
 struct Yard {
   std::vector<RasterDataPtr> items;
   std::vector<BitmapDataPtr> pictures;
-  std::vector<ClipPtr> animations;                // advance a frame every frame
-  std::vector<BitmapDataPtr> workers;             // redrawn from the strip every frame
+  std::vector<ClipPtr> animations;     // advance a frame every frame
+  std::vector<BitmapDataPtr> workers;  // redrawn from the strip every frame
   BitmapDataPtr workerStrip;
   int frame = 0;
 };
@@ -135,6 +136,7 @@ void frameAt(benchmark::State& st, double scale) {
   MAP::_GROUND()->setScale(scale);
   MAP::_GROUND()->setPosition(380, 335);
   MAP::resizeViewRect();
+  map.matchCanvasToZoom();  // as the render event does: zoomed out, the canvas is half size
   IntRect region = map.renderer().paintRegion();
   Yard& y = yard();
   for (auto _ : st) {
@@ -166,6 +168,8 @@ void BM_YardFrameScaleHalf(benchmark::State& st) { frameAt(st, 0.5); }
 void BM_YardFullCanvas(benchmark::State& st) {
   yard();
   MAP& map = *MAP::instance();
+  MAP::_GROUND()->setScale(1);
+  map.matchCanvasToZoom();
   for (auto _ : st) {
     map.renderer().render(map.canvas()->rect());
     benchmark::DoNotOptimize(map.canvas()->data());
@@ -193,7 +197,8 @@ void BM_YardFrameOneStripAdvances(benchmark::State& st) {
   const StagePtr& stage = GLOBAL::stage();
   if (!GLOBAL::_layerMap()->parent()) stage->addChild(GLOBAL::_layerMap());
   auto strip = std::make_shared<BitmapData>(8 * 48, 48, true, 0);
-  for (int f = 0; f < 8; ++f) strip->fillRect({f * 48 + f * 4, 4, 16, 40}, 0xFF000000u | (0x1a1a1au * (f + 1)));
+  for (int f = 0; f < 8; ++f)
+    strip->fillRect({f * 48 + f * 4, 4, 16, 40}, 0xFF000000u | (0x1a1a1au * (f + 1)));
   auto picture = std::make_shared<BitmapData>(48, 48, true, 0);
   RasterDataPtr harvester = RasterData::create(picture, std::make_shared<Point>(Point{1990, 990}), 1e9);
   stage->invalidate();

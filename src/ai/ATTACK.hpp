@@ -73,6 +73,8 @@ class ATTACK {
   static std::int64_t& _countdown() { return GameContext::current().service<State>().countdown; }
   // One second of the attack.
   static void Tick() { CallTrace::note("ATTACK.Tick"); }
+  // The player has a usable champion or a known monster kind still available to fling.
+  static bool hasCreaturesToAttackWith();
 };
 
 }  // namespace qf

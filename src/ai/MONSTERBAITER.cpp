@@ -3,6 +3,9 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/catalogue.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/SOUNDS.hpp"
+#include "ui/UI2.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -21,6 +24,20 @@ void MONSTERBAITER::Fill() {
   value::Json& d = state().data;
   if (!d.is_object()) d = value::Json::object();
   d["musk"] = state().muskLimit;
+}
+
+}  // namespace qf
+
+namespace qf {
+
+void MONSTERBAITER::End() {
+  UI2::Hide("scareAway");
+  UI2::Hide("warning");
+  SOUNDS::PlayMusic(BASE::isAshdeepMainYardOrOutpost() ? "musicibuild" : "musicbuild");
+  // The attackers' retreat comes with the raid monsters.
+  CallTrace::note("MONSTERBAITER.End.retreat");
+  _scaredAway() = true;
+  _attacking() = 0;
 }
 
 }  // namespace qf

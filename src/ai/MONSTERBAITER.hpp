@@ -35,6 +35,8 @@ class MONSTERBAITER {
   // The musk becomes the limit.
   static void Fill();
   static value::Json Export() { return state().data; }
+  // The scare-away panel's "scareAway" during a baiter attack: the attack is over.
+  static void End();
 };
 
 }  // namespace qf

@@ -1,7 +1,9 @@
 #include "ai/WMATTACK.hpp"
 
+#include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_WARNING.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -12,7 +14,7 @@ void WMATTACK::AttackB() {
   UI2::Hide("top");
   UI2::Hide("bottom");
   UI2::Show("warning");
-  UI2::_warning().Update(KEYS::Get("msg_dontpanic"), 28);
+  if (const auto& banner = UI2::_warning()) banner->Update(KEYS::Get("msg_dontpanic"), 28);
 }
 
 void WMATTACK::AttackC() {
@@ -24,6 +26,20 @@ void WMATTACK::ResetWait() {
   state().nextWave = 0;
   AttackC();
   state().sessionsSinceLast = 0;
+}
+
+}  // namespace qf
+
+namespace qf {
+
+void WMATTACK::Attack() {
+  value::Json& queued = _queued();
+  if (!queued.is_object()) queued = value::Json::object();
+  queued["attackTime"] = GLOBAL::Timestamp();
+  if (!queued.contains("type") || !value::truthy(queued["type"])) queued["type"] = 1;
+  if (_history().is_object()) _history()["queued"] = queued;
+  BASE::Save(0, false, true);
+  Tick();
 }
 
 }  // namespace qf

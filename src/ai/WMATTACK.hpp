@@ -32,6 +32,8 @@ class WMATTACK {
   static void AttackB();
   // Drops the queued raid.
   static void AttackC();
+  // The wild-monster bar's send-now: the queued raid (or a type 1 raid) attacks now.
+  static void Attack();
   // Clears the next planned raid, the queued raid and the sessions since the last raid.
   static void ResetWait();
   // The raid history as the yard save sends it.

@@ -17,6 +17,7 @@
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_WARNING.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenWindows.hpp"
 
@@ -113,7 +114,7 @@ void BUILDING27::StartAttack(Event* /*event*/) {
   _spewed = true;
   POPUPS::Next();
   UI2::Show("warning");
-  UI2::_warning().Update(KEYS::Get("ai_trojan_trap"));
+  if (const auto& banner = UI2::_warning()) banner->Update(KEYS::Get("ai_trojan_trap"));
 
   if (m_spewListener.value == 0) {
     std::weak_ptr<BFOUNDATION*> token = m_token;

@@ -12,8 +12,12 @@ class MapRoom {
   MapRoom() = delete;
   struct State {
     value::Json homeCell;
+    bool showEnemyWait = false, showAttackWait = false;
   };
   static value::Json& homeCell() { return GameContext::current().service<State>().homeCell; }
+  // The next opening jumps to the current cell and opens its enemy popup, or its attack popup.
+  static bool& showEnemyWait() { return GameContext::current().service<State>().showEnemyWait; }
+  static bool& showAttackWait() { return GameContext::current().service<State>().showAttackWait; }
 };
 
 }  // namespace qf

@@ -10,13 +10,12 @@ class MAPROOM_DESCENT {
   static constexpr int _descentLvlMax = 14;  // the deepest descent level
   struct State {
     bool passed = false;
-    bool inDescent = false;
   };
   static State& state() { return GameContext::current().service<State>(); }
   // True once the player has reached the last descent level.
   static bool DescentPassed() { return state().passed; }
-  // True while the user's descent into the realm is not finished (the descent map sets it).
-  static bool& _inDescent() { return state().inDescent; }
+  // True while the player has not yet reached the last descent level.
+  static bool InDescent() { return !DescentPassed(); }
 };
 
 }  // namespace qf

@@ -74,6 +74,19 @@ class MapRoomManager {
     CallTrace::note("MapRoomManager.SetupAndShow");
     isOpen = true;
   }
+  // Asks the current map to open (the map's own rules come with it).
+  int showCalls = 0;
+  void Show() {
+    CallTrace::note("MapRoomManager.Show");
+    ++showCalls;
+  }
+  // The visited cell: the map is only looked at, and whether the flinger reaches the cell.
+  // A third-generation map is never view-only and always in range.
+  bool mapViewOnly = false, mapFlingerInRange = true;
+  bool viewOnly() const { return !isInMapRoom3() && mapViewOnly; }
+  bool flingerInRange() const { return isInMapRoom3() || mapFlingerInRange; }
+  // The 1-based row-major id of a cell position.
+  double CalculateCellId(int x, int y) const { return static_cast<double>(y) * mapWidth + x + 1; }
 
  private:
   int version_ = 1;

@@ -9,6 +9,7 @@ class TUTORIAL {
  public:
   TUTORIAL() = delete;
   static constexpr int _endstage = 205;
+  static constexpr int k_STAGE_DAMAGE_PROTECT = 190;  // protection and the top bar's icons from here
   struct State {
     int stage = 0;
     int resizeCalls = 0;

@@ -17,6 +17,8 @@ struct MAP::Scene {
   std::unique_ptr<MAP> instance;
   bool inited = false;
   BitmapDataPtr canvas;
+  BitmapDataPtr halfCanvas;  // the zoomed-out yard, made when first zoomed out
+  BitmapPtr canvasPicture;   // shows canvas or halfCanvas in the container
   SpritePtr canvasContainer;
   BitmapDataPtr effectsBMD;
   RasterDataPtr effectsRasterData;
@@ -99,7 +101,8 @@ void MAP::construct(const std::string& texture) {
     if (GLOBAL::_layerMap()) GLOBAL::_layerMap()->addChild(state().ground);
     s.canvas = std::make_shared<BitmapData>(MAP_WIDTH, MAP_HEIGHT, false, 0xFF000000u);
     s.canvasContainer = std::make_shared<Sprite>();
-    s.canvasContainer->addChild(std::make_shared<Bitmap>(s.canvas));
+    s.canvasPicture = std::make_shared<Bitmap>(s.canvas);
+    s.canvasContainer->addChild(s.canvasPicture);
     s.canvasContainer->setPosition(kOffsetX, kOffsetY);
     state().ground->addChild(s.canvasContainer);
   } catch (const std::exception& e) {
@@ -154,6 +157,7 @@ void MAP::construct(const std::string& texture) {
     s.renderId = root->addEventListener(events::kRender, [](Event&) {
       Scene& st = scene();
       if (!st.inited || !st.instance) return;
+      st.instance->matchCanvasToZoom();
       st.instance->renderer_->setViewRect(st.viewRect);
       st.instance->renderer_->render();
     });
@@ -188,6 +192,9 @@ void MAP::Clear() {
   s.tile.reset();
   if (s.canvas) s.canvas->dispose();
   s.canvas.reset();
+  if (s.halfCanvas) s.halfCanvas->dispose();
+  s.halfCanvas.reset();
+  s.canvasPicture.reset();
   s.canvasContainer.reset();
   if (s.effectsBMD) s.effectsBMD->dispose();
   s.effectsBMD.reset();
@@ -373,6 +380,26 @@ void MAP::Scroll(Event*) {
   step(c.targY, c.ty);
   if (c.d != 0 && !c.autoScroll) state().ground->setPosition(std::trunc(c.targX), std::trunc(c.targY));
   updateViewRect();
+}
+
+void MAP::matchCanvasToZoom() {
+  Scene& s = scene();
+  const DisplayObjectContainerPtr& ground = state().ground;
+  if (!s.canvas || !s.canvasPicture || !ground) return;
+  // At half size the frame paints a quarter of the pixels, and the stage copies it unscaled.
+  const bool half = ground->scaleX() == 0.5 && ground->scaleY() == 0.5;
+  if (half && !s.halfCanvas)
+    s.halfCanvas =
+        std::make_shared<BitmapData>((MAP_WIDTH + 1) / 2, (MAP_HEIGHT + 1) / 2, false, 0xFF000000u);
+  const BitmapDataPtr& shown = half ? s.halfCanvas : s.canvas;
+  if (renderer_->canvas() == shown) return;
+  renderer_->setCanvas(shown);
+  renderer_->setScale(half ? 0.5 : 1);
+  s.canvasPicture->setBitmapData(shown);
+  // Half-size pixel x covers the full-size pixels 2x and 2x + 1; its centre sits at 2x + 0.5
+  // in the container, where the full-size pixel 2x has its centre.
+  s.canvasPicture->setScale(half ? 2 : 1);
+  s.canvasPicture->setPosition(half ? -0.5 : 0, half ? -0.5 : 0);
 }
 
 void MAP::updateViewRect() {

@@ -127,6 +127,10 @@ class MAP {
   Point offset() const { return {kOffsetX, kOffsetY}; }
   const Rect& viewRect() const;
   Renderer& renderer();
+  // Paints the yard at half size while the ground shows it at half size, at full size
+  // otherwise: the renderer's canvas and scale and the picture the ground shows follow the
+  // ground's scale. The render event calls it before painting.
+  void matchCanvasToZoom();
   // Recomputes the view rectangle of the current scene (the shell calls it after a resize).
   static void resizeViewRect() {
     ++state().resizeViewRectCalls;

@@ -189,7 +189,18 @@ IntRect Renderer::paintRegion() const {
   int y0 = static_cast<int>(std::floor(std::clamp(viewRect_.y, -1e9, 1e9)));
   int x1 = static_cast<int>(std::ceil(std::clamp(viewRect_.right(), -1e9, 1e9))) + 1;
   int y1 = static_cast<int>(std::ceil(std::clamp(viewRect_.bottom(), -1e9, 1e9))) + 1;
+  if (scale_ != 1) {
+    // The canvas pixels showing [x0, x1) by [y0, y1), a pixel more each way.
+    auto half = [](int v) { return static_cast<int>(std::floor(v / 2.0)); };
+    x0 = half(x0) - 1, y0 = half(y0) - 1, x1 = half(x1) + 2, y1 = half(y1) + 2;
+  }
   return IntRect{x0, y0, x1 - x0, y1 - y0}.intersect(canvas_->rect());
+}
+
+Matrix Renderer::toCanvas() const {
+  Matrix t = Matrix::scaling(scale_, scale_);
+  t.translate((1 - scale_) / 2, (1 - scale_) / 2);
+  return t;
 }
 
 void Renderer::sortIfNeeded() {
@@ -229,6 +240,7 @@ void Renderer::record(const RasterData& item) {
   key = mixKey(key, item.filter_ ? item.filterChanges_ + 1 : 0);
   Matrix m = Matrix::scaling(item.scaleX_ / 100.0, item.scaleY_ / 100.0);
   m.translate(pt.x, pt.y);
+  if (scale_ != 1) m.concat(toCanvas());
   if (const BitmapDataPtr* bmp = std::get_if<BitmapDataPtr>(&item.data_); bmp && *bmp) {
     const BitmapData& src = **bmp;
     key = mixKey(key, reinterpret_cast<std::uintptr_t>(&src));
@@ -238,8 +250,10 @@ void Renderer::record(const RasterData& item) {
       r = {r.x + g.x, r.y + g.y, r.width + g.width, r.height + g.height};
     }
     // A picture drawn plainly redraws only what changed in it; others redraw whole.
-    bool plain = !item.blendMode_ && !item.filter_ && item.scaleX_ == 100 && item.scaleY_ == 100;
-    Matrix at = Matrix::translation(std::floor(std::clamp(pt.x, -1e9, 1e9)), std::floor(std::clamp(pt.y, -1e9, 1e9)));
+    bool plain =
+        !item.blendMode_ && !item.filter_ && item.scaleX_ == 100 && item.scaleY_ == 100 && scale_ == 1;
+    Matrix at =
+        Matrix::translation(std::floor(std::clamp(pt.x, -1e9, 1e9)), std::floor(std::clamp(pt.y, -1e9, 1e9)));
     if (plain)
       items_.add(item.drawn_, touchedBy(at.transformRect(r)), key, &src, at);
     else
@@ -299,9 +313,12 @@ namespace {
 struct WholePixelDraw {
   const BitmapData* src = nullptr;
   IntRect dest;        // within the clip
-  int x = 0, y = 0;    // the picture's top left on the canvas
+  int x = 0, y = 0;    // the picture's top left in the yard's full-size pixels
   bool plain = false;  // mergePixels, else draw() with the item's blend mode
 };
+
+// ceil(v / step) for step 1 or 2: the first canvas pixel at or right of yard pixel v.
+inline int canvasPixel(int v, int step) { return step == 1 ? v : (v >= 0 ? (v + 1) / 2 : -(-v / 2)); }
 
 bool inPixelRange(double v) { return v == v && v > -1e9 && v < 1e9; }
 
@@ -336,6 +353,8 @@ void Renderer::paintClip(const IntRect& clip) {
   p.itemSpans.assign(n, {0, 0});
   constexpr std::uint32_t kWhole = ~0u;
   const BitmapData* canvas = canvas_.get();
+  // Canvas pixel (x, y) shows the yard's pixel (step * x, step * y).
+  const int step = scale_ == 1 ? 1 : 2;
   auto wholePixel = [&](const RasterData& item, WholePixelDraw& d) {
     if (!item.pt_ || item.filter_ || item.scaleX_ != 100 || item.scaleY_ != 100) return false;
     const BitmapDataPtr* bmp = std::get_if<BitmapDataPtr>(&item.data_);
@@ -351,7 +370,13 @@ void Renderer::paintClip(const IntRect& clip) {
       // The draw's nearest sampling at pixel centres.
       d.x = static_cast<int>(-std::floor(0.5 - pt.x)), d.y = static_cast<int>(-std::floor(0.5 - pt.y));
     }
-    d.dest = IntRect{d.x, d.y, d.src->width(), d.src->height()}.intersect(clip);
+    if (step != 1 && !d.plain && *item.blendMode_ != BlendMode::Normal &&
+        *item.blendMode_ != BlendMode::Layer && *item.blendMode_ != BlendMode::Multiply)
+      return false;
+    const int x0 = canvasPixel(d.x, step), y0 = canvasPixel(d.y, step);
+    d.dest = IntRect{x0, y0, canvasPixel(d.x + d.src->width(), step) - x0,
+                     canvasPixel(d.y + d.src->height(), step) - y0}
+                 .intersect(clip);
     return true;
   };
   // Top down: what each whole-pixel picture shows past the opaque pictures above it.
@@ -381,9 +406,10 @@ void Renderer::paintClip(const IntRect& clip) {
     if (!runs) continue;
     for (int y = d.dest.y; y < d.dest.y + d.dest.height; ++y) {
       std::uint64_t* row = p.cover.data() + static_cast<std::size_t>(y - clip.y) * words;
-      const int shift = d.x - clip.x;
-      runs->forEach(y - d.y, d.dest.x - d.x, d.dest.x + d.dest.width - d.x, [&](int a, int b, PixelRuns::Kind k) {
-        if (k == PixelRuns::Opaque) coverBits(row, a + shift, b + shift);
+      const int from = step * d.dest.x - d.x, to = step * (d.dest.x + d.dest.width - 1) - d.x + 1;
+      runs->forEach(step * y - d.y, from, to, [&](int a, int b, PixelRuns::Kind k) {
+        if (k == PixelRuns::Opaque)
+          coverBits(row, canvasPixel(a + d.x, step) - clip.x, canvasPixel(b + d.x, step) - clip.x);
       });
     }
   }
@@ -398,7 +424,9 @@ void Renderer::paintClip(const IntRect& clip) {
     WholePixelDraw d;
     wholePixel(item, d);
     const std::span<const RowSpan> only(p.spans.data() + begin, end - begin);
-    if (d.plain) {
+    if (step != 1) {
+      paintHalf(item, d.src, d.x, d.y, d.plain, d.dest, only);
+    } else if (d.plain) {
       canvas_->mergePixels(*d.src, {d.dest.x - d.x, d.dest.y - d.y, d.dest.width, d.dest.height},
                            {double(d.dest.x), double(d.dest.y)}, item.alpha_ >> 24, &only);
     } else {
@@ -409,12 +437,27 @@ void Renderer::paintClip(const IntRect& clip) {
   }
 }
 
+void Renderer::paintHalf(const RasterData& item, const BitmapData* src, int x, int y, bool plain,
+                         const IntRect& dest, std::span<const RowSpan> only) {
+  // As mergePixels (plain) or a whole-pixel draw with the item's blend, of every other pixel.
+  const std::uint32_t alpha = std::min<std::uint32_t>(item.alpha_ >> 24, 255);
+  const BlendMode mode = plain ? BlendMode::Normal : *item.blendMode_;
+  const int a256 = plain ? static_cast<int>(alpha + (alpha >> 7)) : 256;
+  const std::shared_ptr<const PixelRuns> runs = src->drawingRuns();
+  canvas_->markChanged(dest);
+  // (These blends leave an opaque canvas opaque: no alpha pass.)
+  for (const RowSpan& s : only)
+    blendBitmapRowHalf(canvas_->row(s.y) + s.x0, *src, runs.get(), 2 * s.x0 - x, 2 * s.y - y, s.x1 - s.x0,
+                       mode, a256);
+}
+
 void Renderer::paint(const RasterData& item, const IntRect& clip) {
   if (!item.pt_) return;
   const Point& pt = *item.pt_;
   const BitmapDataPtr* bmp = std::get_if<BitmapDataPtr>(&item.data_);
   if (bmp && !*bmp) return;
-  if (bmp && !item.blendMode_ && !item.filter_ && item.scaleX_ == 100 && item.scaleY_ == 100) {
+  const bool plain = bmp && !item.blendMode_ && !item.filter_ && item.scaleX_ == 100 && item.scaleY_ == 100;
+  if (plain && scale_ == 1) {
     // The plain copy: only the part inside the clip.
     const BitmapData& src = **bmp;
     int px = static_cast<int>(std::floor(std::clamp(pt.x, -1e9, 1e9)));
@@ -427,8 +470,14 @@ void Renderer::paint(const RasterData& item, const IntRect& clip) {
   }
   Matrix m = Matrix::scaling(item.scaleX_ / 100.0, item.scaleY_ / 100.0);
   m.translate(pt.x, pt.y);
+  if (scale_ != 1) m.concat(toCanvas());
   BlendMode blend = item.blendMode_.value_or(BlendMode::Normal);
-  if (bmp) {
+  if (plain) {
+    // (Scaled: a plain picture that cannot take the whole-pixel way.)
+    ColorTransform ct;
+    ct.alphaMultiplier = (item.alpha_ >> 24) / 255.0;
+    if (ct.alphaMultiplier > 0) canvas_->draw(**bmp, m, ct, blend, &clip);
+  } else if (bmp) {
     if (item.filter_) {
       const BitmapData& src = **bmp;
       fx::FilteredImage f =

@@ -117,6 +117,11 @@ class Renderer {
   const BitmapDataPtr& canvas() const { return canvas_; }
   void setViewRect(const Rect& r) { viewRect_ = r; }
   const Rect& viewRect() const { return viewRect_; }
+  // The canvas holds the yard at this scale: 1, or 0.5 for the zoomed-out yard, painted at
+  // the size it is shown (canvas pixel (x, y) is the yard's pixel (2x, 2y)). The view
+  // rectangle stays in the yard's full-size coordinates.
+  void setScale(double scale) { scale_ = scale == 0.5 ? 0.5 : 1.0; }
+  double scale() const { return scale_; }
   // The canvas part render() paints.
   IntRect paintRegion() const;
 
@@ -134,10 +139,18 @@ class Renderer {
   void sortIfNeeded();
   void record(const RasterData& item);
   void paint(const RasterData& item, const IntRect& clip);
+  // A whole-pixel picture (top left x, y in full-size pixels) on the half-size canvas, only
+  // the spans given.
+  void paintHalf(const RasterData& item, const BitmapData* src, int x, int y, bool plain, const IntRect& dest,
+                 std::span<const RowSpan> only);
   // Paints the items into one clip, leaving out what opaque pictures above them cover.
   void paintClip(const IntRect& clip);
+  // The yard's full-size coordinates to the canvas's: x * scale + (1 - scale) / 2, so a
+  // canvas pixel's centre lands on the centre of the yard pixel it shows.
+  Matrix toCanvas() const;
   BitmapDataPtr canvas_;
   Rect viewRect_;
+  double scale_ = 1;
   std::vector<IntRect> clips_;  // the regions being painted, cut to the canvas
   // Per painted clip: the items in painting order, a bit per clip pixel that an opaque
   // picture above covers, and the spans each whole-pixel picture still has to draw.

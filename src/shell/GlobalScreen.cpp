@@ -20,6 +20,7 @@
 #include "shell/debug/Console.hpp"
 #include "shell/interfaces/IResizable.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {

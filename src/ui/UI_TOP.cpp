@@ -26,6 +26,7 @@
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UiLibrary.hpp"
+#include "ui/bubblepopup.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -338,27 +339,13 @@ void UI_TOP::Topup(int n) {
 
 void UI_TOP::OverchargeShow(int n) {
   if (!_popupWarning) {
-    _popupWarning = uiLibrary().create("uitop_warning");
+    _popupWarning = bubblepopup4::create();
     addChild(_popupWarning);
   }
-  const clips::LibraryClipPtr bubble = _popupWarning;
-  bubble->child<TextField>("tText")->setText(
+  _popupWarning->tA()->setText(
       KEYS::Get(BASE::isAshdeepMainYardOrOutpost() ? "ash_ui_needmoreroom" : "ui_needmoreroom"));
-  bubble->setPosition(150, 20 + 41.0 * n);
-  bubble->setAlpha(1);
-  fx::Tweener& tweener = GLOBAL::tweener();
-  tweener.killTweensOf(bubble.get());
-  fx::TweenOptions slide;
-  slide.scope = &tweens_;
-  slide.onComplete = [this, bubble] {
-    fx::TweenOptions fade;
-    fade.delay = 4;
-    fade.scope = &tweens_;
-    fade.onComplete = [this] { OverchargeHide(); };
-    GLOBAL::tweener().to(bubble, 0.5,
-                         {fx::prop(bubble, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0.0)}, fade);
-  };
-  tweener.to(bubble, 0.6, {fx::prop(bubble, "x", &DisplayObject::x, &DisplayObject::setX, 125.0)}, slide);
+  _popupWarning->setPosition(150, 20 + 41.0 * n);
+  _popupWarning->Wobble();
 }
 
 void UI_TOP::OverchargeHide() {

@@ -18,6 +18,7 @@
 namespace qf {
 
 class OfferSpot;
+class bubblepopup4;
 
 class UI_TOP : public clips::LibraryClip {
  public:
@@ -59,7 +60,7 @@ class UI_TOP : public clips::LibraryClip {
   // The value row n (1 to 4) shows at this moment.
   double rowValue(int n) const { return _resource.at(n - 1); }
 
-  clips::LibraryClipPtr _popupWarning;
+  std::shared_ptr<bubblepopup4> _popupWarning;
   std::vector<DisplayObjectPtr> _buttonIcons;
   std::shared_ptr<OfferSpot> _offerspot;
   DisplayObjectPtr _kothIcon;

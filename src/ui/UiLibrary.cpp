@@ -3,6 +3,7 @@
 #include "ui/Button.hpp"
 #include "ui/frame.hpp"
 #include "ui/spinners.hpp"
+#include "ui/topbarButtons.hpp"
 
 namespace qf {
 
@@ -18,6 +19,7 @@ clips::ClipLibrary& uiLibrary() {
     l.bind<loading_52>("loading_52");
     l.bind<button_spinner_235>("button_spinner_235");
     l.bind<button_spinner>("button_spinner");
+    bindTopBarButtons(l);
     return l;
   }();
   return lib;

@@ -28,6 +28,8 @@ class BUILDINGINFO {
     state().building = nullptr;
   }
   static bool isOpen() { return state().building != nullptr; }
+  // Refreshes the open panel; the panel's contents come with the building windows.
+  static void Update() {}
 };
 
 }  // namespace qf

@@ -32,6 +32,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/Console.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
+#include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenNeighbours.hpp"
 #include "yard/QUEUE.hpp"
@@ -226,13 +227,15 @@ void BASE::Build() {
   if (MAPROOM::_open()) MAPROOM::Hide();
 
   if (const auto& layer = GLOBAL::_layerMap()) layer->removeChildren();
-  neighbours::uiSetup();
+  UI2::Setup();
   GLOBAL::ResizeGame();
   GLOBAL::_render() = false;
   PATHING::Setup();
 
   // The scene empties the targeting cells when it is built, before any monster exists.
   MAP::hooks().targetingInit = [] { Targeting::init(); };
+  MAP::hooks().scrollMap = [] { return UI2::_scrollMap(); };
+  MAP::hooks().hideHud = [](const std::string& part) { UI2::Hide(part); };
   MAP::Build(groundTexture());
   QUEUE::Spawn(0);
   Smoke::Setup();

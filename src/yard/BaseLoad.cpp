@@ -29,6 +29,7 @@
 #include "shell/debug/CallTrace.hpp"
 #include "shell/debug/Console.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BaseLoadReply.hpp"
 #include "yard/UPDATES.hpp"
@@ -119,6 +120,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
 
   GRID::CreateGrid();
   POPUPS::Setup();
+  UI2::Clear();
   CREEPS::Clear();
   GLOBAL::Clear();
   MAP::Clear();

@@ -173,11 +173,11 @@ void showHud() {
   const bool raid = WMATTACK::_inProgress();
   if (modeIs("build")) {
     if (!raid) {
-      neighbours::uiShow("top");
-      neighbours::uiShow("bottom");
+      UI2::Show("top");
+      UI2::Show("bottom");
     }
   } else if (modeIs("attack") || modeIs("wmattack") || !raid) {
-    neighbours::uiShow("top");
+    UI2::Show("top");
   }
 }
 
@@ -264,7 +264,7 @@ void buildModeWindows() {
   if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("offerwallOfferspot", Json(0))
                                                    : Json(0)) == 1 &&
       TUTORIAL::_stage() > 200 && GLOBAL::_sessionCount() > 10)
-    neighbours::uiInitOfferspot();
+    UI2::InitOfferspot();
   lostMainYard();
 }
 
@@ -310,7 +310,7 @@ void BASE::ProcessD() {
   UI2::Update();
   PLEASEWAIT::Hide();
   CalcResources();
-  neighbours::calls().scrollMap = true;
+  UI2::_scrollMap() = true;
   showHud();
 
   _baseLevel() = BaseLevel().level;

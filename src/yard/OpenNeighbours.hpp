@@ -18,21 +18,13 @@ using Json = value::Json;
 
 // What the stand-ins were asked, for checks.
 struct Calls {
-  std::vector<std::string> hudShown;            // UI2.Show
   std::vector<std::vector<std::string>> store;  // STORE.ShowB item lists
   std::vector<std::string> marketing;           // MARKETING.Show
-  bool scrollMap = false;                       // UI2._scrollMap
   std::vector<int> displayNameLevels;           // Chat broadcastDisplayNameUpdate
 };
 inline Calls& calls() { return GameContext::current().service<Calls>(); }
 
-// --- the HUD, popups and store (subsystems 12, 18) ---
-inline void uiSetup() { CallTrace::note("UI2.Setup"); }
-inline void uiShow(const std::string& part) {
-  CallTrace::note("UI2.Show");
-  calls().hudShown.push_back(part);
-}
-inline void uiInitOfferspot() { CallTrace::note("UI2.InitOfferspot"); }
+// --- popups and store (subsystems 12, 18) ---
 inline void storeShowB(const std::vector<std::string>& items) {
   CallTrace::note("STORE.ShowB");
   calls().store.push_back(items);

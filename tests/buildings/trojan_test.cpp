@@ -25,6 +25,7 @@
 #include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_WARNING.hpp"
 #include "yard/OpenWindows.hpp"
 
 namespace qf {
@@ -159,6 +160,7 @@ TEST_F(TrojanTest, EitherAnswerOpensTheHorseAndStartsTheRaidOnce) {
   for (std::size_t button : {0u, 1u}) {
     SCOPED_TRACE(button);
     SetUp();
+    UI2::_warning() = UI_WARNING::create();  // the banner of the yard's HUD
     BUILDING27& h = horse();
     WMATTACK::_isAI() = true;
     WMATTACK::_queued() = Json{{"wave", 3}};
@@ -175,9 +177,11 @@ TEST_F(TrojanTest, EitherAnswerOpensTheHorseAndStartsTheRaidOnce) {
     EXPECT_EQ(POPUPS::currentWindow(), nullptr) << "the letter closes";
     EXPECT_TRUE(h._clicked) << "closing the answered letter does not make it clickable again";
     EXPECT_EQ(SOUNDS::_queuedMusic(), "musicpanic");
-    EXPECT_TRUE(UI2::_warning().visible);
-    EXPECT_EQ(UI2::_warning().text, "Don't panic");  // the raid start replaces the horse's own text
-    EXPECT_EQ(UI2::_warning().fontSize, 28);
+    EXPECT_TRUE(UI2::_showWarning());
+    ASSERT_TRUE(UI2::_warning());
+    // The raid start replaces the horse's own text.
+    EXPECT_EQ(UI2::_warning()->tText()->text(), "Don't panic");
+    EXPECT_EQ(UI2::_warning()->tText()->getTextFormat(0, 1).size.value_or(0), 28);
     EXPECT_TRUE(CUSTOMATTACKS::_started());
     EXPECT_FALSE(WMATTACK::_isAI());
     EXPECT_TRUE(WMATTACK::_inProgress());

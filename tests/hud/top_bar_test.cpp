@@ -17,6 +17,8 @@
 #include "store/OfferSpot.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
+#include "ui/bubblepopup.hpp"
 
 namespace qf {
 namespace {
@@ -28,6 +30,7 @@ class TopBarTest : public test::HudTest {
   UI_TOP_Ptr makeBar() {
     auto top = UI_TOP::Create();
     GLOBAL::_layerUI()->addChild(top);
+    UI2::_top() = top;  // the faded warning asks the HUD's bar to take it away
     top->Setup();
     return top;
   }
@@ -239,7 +242,7 @@ TEST_F(TopBarTest, AnAshdeepYardShowsItsOwnNamesTopUpsAndWarning) {
   top->OverchargeShow(2);
   ASSERT_TRUE(top->_popupWarning);
   const auto bubble = top->_popupWarning;
-  EXPECT_EQ(bubble->child<TextField>("tText")->text(), "Need more vaults");
+  EXPECT_EQ(bubble->tA()->text(), "Need more vaults");
   EXPECT_EQ(Point(bubble->x(), bubble->y()), Point(150, 102));
   advance(600);
   EXPECT_EQ(bubble->x(), 125);
@@ -262,7 +265,7 @@ TEST_F(TopBarTest, TheMainRealmWarningAndTitle) {
   auto top = makeBar();
   EXPECT_EQ(text(*top, "mcPoints.tName").text(), "QUILLFEN");
   top->OverchargeShow(1);
-  EXPECT_EQ(top->_popupWarning->child<TextField>("tText")->text(), "Need more room");
+  EXPECT_EQ(top->_popupWarning->tA()->text(), "Need more room");
   EXPECT_EQ(top->_popupWarning->y(), 61);
 }
 

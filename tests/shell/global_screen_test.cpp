@@ -17,6 +17,9 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGIN.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
+#include "ui/UI_TOP.hpp"
+#include "ui/UI_WILDMONSTERBAR.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "yard/BASE.hpp"
 
@@ -39,6 +42,13 @@ class GlobalScreenTest : public test::HubTest {
   }
   std::shared_ptr<FakeClock> clock;
 };
+
+// A build-mode top bar for the HUD, and the frame its zoom icon shows.
+UI_TOP_Ptr makeTopBar() {
+  GLOBAL::_loadmode() = "build";
+  return UI_TOP::Create();
+}
+int zoomFrame() { return UI2::_top()->child<clips::LibraryClip>("mcZoom")->currentFrame(); }
 
 TEST_F(GlobalScreenTest, SetFlagsForcesThreeKeys) {
   struct Case {
@@ -72,10 +82,10 @@ TEST_F(GlobalScreenTest, ScreenRectanglesAroundTheDesignArea) {
   EXPECT_EQ(GLOBAL::_SCREENCENTER(), (Point{380, 335}));
   EXPECT_EQ(GLOBAL::_SCREENHUD(), (Point{-120, 527}));
 
-  UI2::state().wildMonsterBar = true;
+  UI2::state()._wildMonsterBar = UI_WILDMONSTERBAR::create();
   GLOBAL::RefreshScreen();
   EXPECT_EQ(GLOBAL::_SCREEN().y, -45);
-  UI2::state().wildMonsterBar = false;
+  UI2::state()._wildMonsterBar = nullptr;
 
   GLOBAL::SetFlags({{"appportal", 1}});
   GLOBAL::RefreshScreen();
@@ -137,17 +147,18 @@ TEST_F(GlobalScreenTest, ResizeLayerRefitsBlockersAfterAStageResize) {
   GLOBAL::BlockerAdd();
   stage->resize(1000, 800);
   GAME::_firstLoadComplete() = true;
+  UI2::_top() = makeTopBar();
   GLOBAL::ResizeGame();
   const DisplayObjectPtr& blocker = GLOBAL::_blockerList()[0];
   EXPECT_EQ(blocker->x(), -120);
   EXPECT_EQ(blocker->width(), 1000);
-  EXPECT_EQ(UI2::state().resizeCalls, 1);
+  EXPECT_EQ(UI2::_top()->x(), -120 + 10) << "the HUD laid out for the new size";
 }
 
 TEST_F(GlobalScreenTest, FullScreenTogglesBackToNormal) {
   auto stage = std::make_shared<Stage>();
   GLOBAL::stage() = stage;
-  UI2::state().topBar = true;
+  UI2::_top() = makeTopBar();
   auto ground = std::make_shared<Sprite>();
   ground->setScale(0.5);
   MAP::_GROUND() = ground;
@@ -156,7 +167,7 @@ TEST_F(GlobalScreenTest, FullScreenTogglesBackToNormal) {
   GLOBAL::goFullScreen();
   stage->applyDisplayState(stage->requestedDisplayState());
   EXPECT_TRUE(GLOBAL::isFullScreen());
-  EXPECT_EQ(UI2::state().zoomFrame, 3);
+  EXPECT_EQ(zoomFrame(), 3);
   EXPECT_EQ(ground->scaleX(), 1);
   EXPECT_FALSE(GLOBAL::_zoomed());
 
@@ -167,19 +178,19 @@ TEST_F(GlobalScreenTest, FullScreenTogglesBackToNormal) {
   GLOBAL::goFullScreen();
   stage->applyDisplayState(stage->requestedDisplayState());
   EXPECT_FALSE(GLOBAL::isFullScreen());
-  EXPECT_EQ(UI2::state().zoomFrame, 4);
+  EXPECT_EQ(zoomFrame(), 4);
   EXPECT_EQ(GLOBAL::magnification(), 1);
 }
 
 TEST_F(GlobalScreenTest, ZoomAnimatesTheYardOutAndBack) {
   GLOBAL::stage() = std::make_shared<Stage>();
-  UI2::state().topBar = true;
+  UI2::_top() = makeTopBar();
   auto ground = std::make_shared<Sprite>();
   MAP::_GROUND() = ground;
   CallTrace::state().on = true;
   GLOBAL::Zoom();
   EXPECT_TRUE(GLOBAL::_zoomed());
-  EXPECT_EQ(UI2::state().zoomFrame, 2);
+  EXPECT_EQ(zoomFrame(), 2);
   EXPECT_EQ(MAP::state().focusToCalls, 1);
   const auto& calls = CallTrace::state().calls;
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "BASE.BuildingDeselect"), 1);
@@ -189,7 +200,7 @@ TEST_F(GlobalScreenTest, ZoomAnimatesTheYardOutAndBack) {
   GLOBAL::Zoom();
   finishAnimations();
   EXPECT_FALSE(GLOBAL::_zoomed());
-  EXPECT_EQ(UI2::state().zoomFrame, 1);
+  EXPECT_EQ(zoomFrame(), 1);
   EXPECT_DOUBLE_EQ(ground->scaleX(), 1);
 }
 

@@ -12,12 +12,16 @@
 #include "shell/GameThread.hpp"
 #include "shell_net_fixture.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_TOP.hpp"
 
 namespace qf {
 namespace {
 
 using media::AudioEvent;
 using Kind = media::AudioEvent::Kind;
+
+// The frame the top bar's icon shows.
+int iconFrame(const char* icon) { return UI2::_top()->child<clips::LibraryClip>(icon)->currentFrame(); }
 
 class SoundsTest : public test::ShellFixture {
  protected:
@@ -192,8 +196,8 @@ TEST_F(SoundsServerTest, MusicFadesOverFramesIntoTheNextTrack) {
 }
 
 TEST_F(SoundsServerTest, MutingMusicSilencesTheTrackAndUnmutingPlaysItAtFullVolume) {
-  UI2::state().topBar = true;
   setupAndLoad();
+  UI2::_top() = UI_TOP::Create();
   SOUNDS::PlayMusic("musicbuild");
   frame();
   SoundChannel music = SOUNDS::_musicChannel();
@@ -203,13 +207,13 @@ TEST_F(SoundsServerTest, MutingMusicSilencesTheTrackAndUnmutingPlaysItAtFullVolu
   EXPECT_EQ(SOUNDS::_mutedMusic(), 1);
   EXPECT_TRUE(music.playing()) << "muting silences without stopping";
   EXPECT_DOUBLE_EQ(music.volume(), 0);
-  EXPECT_EQ(UI2::state().musicFrame, 2);
+  EXPECT_EQ(iconFrame("mcMusic"), 2);
   EXPECT_EQ(GLOBAL::StatGet("mutemusic"), 1) << "kept for the next run in build mode";
 
   SOUNDS::ToggleMusic();
   EXPECT_EQ(SOUNDS::_mutedMusic(), 0);
   EXPECT_DOUBLE_EQ(music.volume(), 0.7) << "0.7, not the track's 0.6";
-  EXPECT_EQ(UI2::state().musicFrame, 1);
+  EXPECT_EQ(iconFrame("mcMusic"), 1);
   EXPECT_EQ(GLOBAL::StatGet("mutemusic"), 0);
   EXPECT_TRUE(rec().eventsOf(Kind::Stop).empty());
 }
@@ -224,19 +228,20 @@ TEST_F(SoundsTest, SwitchesShowTheirFramesAndStoreStatsOnlyInBuildMode) {
                         Case{"wmattack", 4, 3, false}}) {
     GameContext::reset();
     GLOBAL::setClock(clock);
-    UI2::state().topBar = true;
     GLOBAL::setMode(c.mode);
+    GLOBAL::_loadmode() = c.mode;
+    UI2::_top() = UI_TOP::Create();
     SOUNDS::Toggle();
     EXPECT_EQ(SOUNDS::_muted(), 1) << c.mode;
-    EXPECT_EQ(UI2::state().soundFrame, c.mutedFrame) << c.mode;
+    EXPECT_EQ(iconFrame("mcSound"), c.mutedFrame) << c.mode;
     EXPECT_EQ(GLOBAL::StatGet("mute"), c.stored ? 1 : 0) << c.mode;
     EXPECT_FALSE(SOUNDS::Play("click1")) << c.mode;
     SOUNDS::ToggleMusic();
-    EXPECT_EQ(UI2::state().musicFrame, c.mutedFrame) << c.mode;
+    EXPECT_EQ(iconFrame("mcMusic"), c.mutedFrame) << c.mode;
     EXPECT_EQ(GLOBAL::StatGet("mutemusic"), c.stored ? 1 : 0) << c.mode;
 
     SOUNDS::Toggle();
-    EXPECT_EQ(UI2::state().soundFrame, c.onFrame) << c.mode;
+    EXPECT_EQ(iconFrame("mcSound"), c.onFrame) << c.mode;
     EXPECT_TRUE(SOUNDS::Play("click1")) << c.mode;
   }
 }

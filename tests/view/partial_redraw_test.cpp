@@ -3,6 +3,8 @@
 // must equal a full repaint of the same frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,7 +59,8 @@ class PartialRedrawTest : public test::YardSceneTest {
     Point s = GRID::ToISO(x, y, 0);
     double cx = s.x + 1997, cy = s.y + 997, depth = (cy + 35) * 1000 + cx;
     Building b;
-    b.layers.push_back(RasterData::create(shadow, at(cx - 55, cy - 20), MAP::DEPTH_SHADOW, BlendMode::Multiply, true));
+    b.layers.push_back(
+        RasterData::create(shadow, at(cx - 55, cy - 20), MAP::DEPTH_SHADOW, BlendMode::Multiply, true));
     b.layers.push_back(RasterData::create(base, at(cx - 50, cy - 50), depth));
     b.layers.push_back(RasterData::create(top, at(cx - 45, cy - 100), depth + 1));
     buildings.push_back(std::move(b));
@@ -100,7 +103,11 @@ TEST_F(PartialRedrawTest, TwoHundredFramesOfAYardMatchFullRepaints) {
   auto& ground = MAP::_GROUND();
   auto canvasBitmap = std::dynamic_pointer_cast<Bitmap>(map.canvasContainer()->getChildAt(0));
   ASSERT_TRUE(canvasBitmap);
-  auto reference = std::make_shared<BitmapData>(map.canvas()->width(), map.canvas()->height(), false, 0xFF000000u);
+  // Full-size and (zoomed out) half-size canvases to paint the same frame into.
+  const BitmapDataPtr references[] = {
+      std::make_shared<BitmapData>(map.canvas()->width(), map.canvas()->height(), false, 0xFF000000u),
+      std::make_shared<BitmapData>((map.canvas()->width() + 1) / 2, (map.canvas()->height() + 1) / 2, false,
+                                   0xFF000000u)};
   const StagePtr& stage = GLOBAL::stage();
   std::int64_t redrawn = 0;
 
@@ -112,7 +119,8 @@ TEST_F(PartialRedrawTest, TwoHundredFramesOfAYardMatchFullRepaints) {
       }
     if (frame % 4 == 0) flag->gotoAndStop(flag->currentFrame() % 3 + 1);
     worker->setPosition(-100 + frame * 1.5, 40 + (frame % 20) * 0.5);
-    if (frame % 25 == 10) ground->setPosition(ground->x() + double(rng() % 41) - 20, ground->y() + double(rng() % 31) - 15);
+    if (frame % 25 == 10)
+      ground->setPosition(ground->x() + double(rng() % 41) - 20, ground->y() + double(rng() % 31) - 15);
     if (frame == 120) ground->setScale(0.5);
     if (frame == 135) ground->setScale(1);
     if (frame % 10 == 0) MAP::resizeViewRect();
@@ -130,17 +138,87 @@ TEST_F(PartialRedrawTest, TwoHundredFramesOfAYardMatchFullRepaints) {
     for (const IntRect& r : stage->changedRects()) redrawn += r.area();
 
     // The canvas against a full paint of the same view into another canvas.
-    const IntRect region = map.renderer().paintRegion();
-    Renderer(reference, map.renderer().viewRect()).render(region);
-    ASSERT_EQ(firstDifference(*map.canvas(), *reference, region), "") << "canvas, frame " << frame;
+    const Renderer& shown = map.renderer();
+    EXPECT_EQ(shown.scale(), ground->scaleX() == 0.5 ? 0.5 : 1) << "frame " << frame;
+    const BitmapDataPtr& reference = references[shown.scale() == 1 ? 0 : 1];
+    const IntRect region = shown.paintRegion();
+    Renderer painter(reference, shown.viewRect());
+    painter.setScale(shown.scale());
+    painter.render(region);
+    ASSERT_EQ(firstDifference(*shown.canvas(), *reference, region), "") << "canvas, frame " << frame;
     // The screen against a full repaint drawn from that canvas.
     canvasBitmap->setBitmapData(reference);
     BitmapData full;
     stage->renderAll(full);
-    canvasBitmap->setBitmapData(map.canvas());
+    canvasBitmap->setBitmapData(shown.canvas());
     ASSERT_EQ(firstDifference(stage->frame(), full, full.rect()), "") << "screen, frame " << frame;
   }
   EXPECT_LT(redrawn, 200LL * 760 * 670 / 3) << "most frames redraw a small part of the screen";
+}
+
+// Zoomed out, the yard is painted at the size it is shown instead of painted at full size
+// and scaled down by the stage: pictures come out the same, shapes drawn at half size have
+// softer edges. The screen stays within a small difference of the old downscale.
+TEST_F(PartialRedrawTest, ZoomedOutFrameLooksLikeTheFullSizeFrameScaledDown) {
+  MAP& map = *MAP::instance();
+  std::mt19937 rng(9);
+  for (int i = 0; i < 60; ++i) addBuilding(rng);
+  for (int i = 0; i < 6; ++i) {
+    auto flag = std::make_shared<Shape>();
+    flag->graphics().beginFill(0xC02020 + i * 0x2010, 0.8);
+    flag->graphics().drawRect(0, 0, 15 + i * 4, 11 + i);
+    RasterData::create(DisplayObjectPtr(flag), at(1810.5 + i * 70, 930 + i * 23), 3e6 + i);
+  }
+  auto& ground = MAP::_GROUND();
+  ground->setScale(0.5);
+  ground->setPosition(383, 331);
+  MAP::resizeViewRect();
+  const StagePtr& stage = GLOBAL::stage();
+  stage->invalidate();
+  stage->render();
+  ASSERT_EQ(map.renderer().scale(), 0.5);
+  const BitmapData zoomed = stage->frame();
+
+  // The old way: the full-size canvas, scaled down by the stage.
+  auto full = std::make_shared<BitmapData>(map.canvas()->width(), map.canvas()->height(), false, 0xFF000000u);
+  Renderer painter(full, map.renderer().viewRect());
+  painter.render(painter.paintRegion());
+  auto canvasBitmap = std::dynamic_pointer_cast<Bitmap>(map.canvasContainer()->getChildAt(0));
+  ASSERT_TRUE(canvasBitmap);
+  const BitmapDataPtr half = map.renderer().canvas();
+  const double scale = canvasBitmap->scaleX(), x = canvasBitmap->x(), y = canvasBitmap->y();
+  canvasBitmap->setBitmapData(full);
+  canvasBitmap->setScale(1);
+  canvasBitmap->setPosition(0, 0);
+  BitmapData old;
+  stage->renderAll(old);
+  canvasBitmap->setBitmapData(half);
+  canvasBitmap->setScale(scale);
+  canvasBitmap->setPosition(x, y);
+
+  ASSERT_EQ(old.width(), zoomed.width());
+  ASSERT_EQ(old.height(), zoomed.height());
+  std::int64_t sum = 0, far = 0, same = 0, pixels = 0;
+  int worst = 0;
+  for (int py = 0; py < old.height(); ++py)
+    for (int px = 0; px < old.width(); ++px, ++pixels) {
+      const std::uint32_t a = old.row(py)[px], b = zoomed.row(py)[px];
+      same += a == b;
+      int most = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        sum += d;
+        most = std::max(most, d);
+      }
+      worst = std::max(worst, most);
+      far += most > 8;
+    }
+  const double mean = double(sum) / double(pixels * 4);
+  EXPECT_GT(same, pixels * 99 / 100) << "pictures sample the very pixels they did (" << same << " of "
+                                     << pixels << ")";
+  EXPECT_LT(mean, 0.05) << "mean difference per channel";
+  EXPECT_LT(far, pixels / 1000) << "pixels off by more than 8 in a channel (shape edges only)";
+  EXPECT_LE(worst, 64) << "a shape edge pixel is at most a quarter pixel's coverage off";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "ui/UI2.hpp"
 #include "yard/OpenNeighbours.hpp"
 #include "support/popups.hpp"
 
@@ -76,7 +77,7 @@ TEST_F(OpenTest, TheOpenedYardRendersTakesTheClocksAndAsksForItsFirstSave) {
   EXPECT_EQ(BASE::_loadTime(), 7000);
   EXPECT_EQ(BASE::_lastSaved(), 7000);
   EXPECT_NE(BASE::_saveCounterA(), BASE::_saveCounterB());
-  EXPECT_EQ(neighbours::calls().hudShown, (std::vector<std::string>{"top", "bottom"}));
+  EXPECT_TRUE(UI2::_showBottom());
   EXPECT_TRUE(queued("damaged").empty());
 }
 
@@ -113,7 +114,7 @@ TEST_F(OpenTest, ARaidInProgressShowsNoDamagedWindowAndNoBars) {
   WMATTACK::_inProgress() = true;
   open();
   EXPECT_TRUE(queued("damaged").empty());
-  EXPECT_TRUE(neighbours::calls().hudShown.empty());
+  EXPECT_FALSE(UI2::_showBottom());
 }
 
 TEST_F(OpenTest, InjuredMonstersQueueTheInjuredWindowWhoseFirstButtonStartsTheHeal) {

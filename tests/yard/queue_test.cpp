@@ -284,6 +284,7 @@ TEST_F(QueueTest, TimeCostIsFreeUpToFiveMinutesThenTheCheaperRule) {
 
 TEST_F(QueueTest, PanelLineSaysWalkingUntilTheWorkerArrives) {
   KEYS::languageFileJson() = {{"ui_worker_walking", "Walking"}};
+  UI_WORKERS::Setup();
   QUEUE::Spawn(0);
   BFOUNDATION& b = building(1, {0, 0});
   ASSERT_TRUE(QUEUE::Add(job(b), &b));
@@ -299,23 +300,28 @@ TEST_F(QueueTest, PanelLineSaysWalkingUntilTheWorkerArrives) {
   EXPECT_EQ(slot.message, "59m");
   QUEUE::Update("building999", "Other", "1s");
   EXPECT_EQ(slot.title, "Building");
-  ASSERT_FALSE(UI_WORKERS::icons().empty());
-  EXPECT_TRUE(UI_WORKERS::icons()[0].busy);
-  EXPECT_EQ(UI_WORKERS::icons()[0].message, "59m");
+  ASSERT_FALSE(UI_WORKERS::_workers().empty());
+  EXPECT_TRUE(UI_WORKERS::_workers()[0].active);
+  EXPECT_EQ(UI_WORKERS::_workers()[0].message, "<b>Building</b> 59m");
 }
 
-TEST_F(QueueTest, PanelShowsAtMostFiveIconsOneAwayFromTheMainYardNoneOutsideBuildMode) {
+TEST_F(QueueTest, PanelHasFiveIconsInTheMainYardOneElsewhereNoneOutsideBuildMode) {
   bought(5);
   QUEUE::Spawn(0);
   ASSERT_EQ(QUEUE::_stack().size(), 6u);
-  QUEUE::Tick();
-  EXPECT_EQ(UI_WORKERS::icons().size(), 5u);
-  BASE::yardType() = EnumYardType::OUTPOST;
-  QUEUE::Tick();
-  EXPECT_EQ(UI_WORKERS::icons().size(), 1u);
-  GLOBAL::setMode("view");
-  QUEUE::Tick();
-  EXPECT_TRUE(UI_WORKERS::icons().empty());
+  const struct {
+    std::uint32_t yard;
+    const char* mode;
+    std::size_t icons;
+  } cases[] = {{EnumYardType::MAIN_YARD, "build", 5}, {EnumYardType::ASHDEEP_YARD, "build", 1}, {EnumYardType::MAIN_YARD, "view", 0}};
+  for (const auto& c : cases) {
+    BASE::yardType() = c.yard;
+    GLOBAL::setMode(c.mode);
+    UI_WORKERS::Setup();
+    QUEUE::Tick();
+    EXPECT_EQ(UI_WORKERS::_workers().size(), c.icons) << c.mode << " " << c.yard;
+    for (const auto& w : UI_WORKERS::_workers()) EXPECT_TRUE(w.purchased);  // six slots fill every icon
+  }
 }
 
 TEST_F(QueueTest, JumpingToAWorkerGlidesTheCameraThere) {

@@ -3,6 +3,7 @@
 
 #include "maproom_manager/MapRoomManager.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_TOP.hpp"
 #include "yard/BASE.hpp"
 #include "yard_fixture.hpp"
 
@@ -66,7 +67,8 @@ struct FundCase {
 };
 
 TEST_F(YardTest, FundFillsToTheCapAndWarnsWhenFull) {
-  UI2::state().topBar = true;
+  GLOBAL::_loadmode() = GLOBAL::mode();
+  UI2::_top() = UI_TOP::Create();
   const FundCase cases[] = {
       {"below the cap", 1, 100, 10000, 500, false, true, 500, 600, false},
       {"fills to the cap", 1, 9800, 10000, 500, false, true, 200, 10000, false},
@@ -79,7 +81,7 @@ TEST_F(YardTest, FundFillsToTheCapAndWarnsWhenFull) {
   for (const FundCase& c : cases) {
     SCOPED_TRACE(c.name);
     BASE::Setup();
-    UI2::state().overcharged.clear();
+    UI2::OverchargeHide();
     if (c.resource <= 4) give(c.resource, c.balance, c.cap);
     const int savesBefore = BASE::_saveCounterA();
     EXPECT_EQ(BASE::Fund(c.resource, c.amount, c.ignoreCap, nullptr, false, c.save), c.added);
@@ -87,7 +89,7 @@ TEST_F(YardTest, FundFillsToTheCapAndWarnsWhenFull) {
       EXPECT_EQ(BASE::_resources().get(c.resource), c.balanceAfter);
       EXPECT_EQ(BASE::_deltaResources().get(c.resource), static_cast<std::int64_t>(c.added));
     }
-    EXPECT_EQ(!UI2::state().overcharged.empty(), c.warned);
+    EXPECT_EQ(UI2::_top()->_popupWarning != nullptr, c.warned);
     EXPECT_EQ(BASE::_saveCounterA() - savesBefore, c.added > 0 && c.save ? 1 : 0);
   }
 }

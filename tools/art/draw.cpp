@@ -1,6 +1,7 @@
 #include "draw.hpp"
 
 #include "hud.hpp"
+#include "worker_icons.hpp"
 
 #include <cairo.h>
 
@@ -13,6 +14,7 @@
 #include "painter.hpp"
 #include "png_out.hpp"
 #include "popups.hpp"
+#include "toggles.hpp"
 
 namespace qf::art {
 
@@ -769,6 +771,8 @@ std::string drawPng(const Picture& pic) {
       case Role::StatusIcon: drawStatusIcon(p, pic); break;
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
+      case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
+      case Role::Toggle: drawToggle(p, pic); break;
     }
   }
   cairo_destroy(cr);

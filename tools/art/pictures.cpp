@@ -1,6 +1,7 @@
 #include "pictures.hpp"
 
 #include "hud.hpp"
+#include "worker_icons.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "popups.hpp"
+#include "toggles.hpp"
 
 namespace qf::art {
 
@@ -253,6 +255,8 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (const auto& [key, o] : g.art)
     if (auto geo = tableGeometry(o)) g.claim(fromKey(key, *geo));
   for (Picture& p : popupPictures()) g.claim(std::move(p));
+  for (Picture& p : workerIconPictures()) g.claim(std::move(p));
+  for (Picture& p : togglePictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -35,6 +35,8 @@ enum class Role {
   StatusIcon,  // the marks over a monster: flame, heart, venom, acid
   Hud,         // the HUD's boards and button stones
   Popup,       // the pictures of the ready-made popup windows
+  WorkerIcon,  // the HUD's worker icons and their tool badge
+  Toggle,      // the top bar's toggle sheet and the protection window's picture
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

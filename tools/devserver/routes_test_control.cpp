@@ -47,11 +47,17 @@ void addTestControl(Router& r) {
     if (!p) throw std::invalid_argument("email taken");
     return Reply::json(Json{{"error", 0}, {"id", p->player.id}, {"token", p->token}});
   });
-  // id, and any of friendcount, tutorialstage.
+  // id, and any of friendcount, tutorialstage, protectedfor (seconds).
   r.control("player", [](Call& c) {
     Player p = existingPlayer(c);
     if (c.has("friendcount")) c.ctx.store.setFriendCount(p.id, wholeNumber(c, "friendcount"));
     if (c.has("tutorialstage")) c.ctx.store.setTutorialStage(p.id, wholeNumber(c, "tutorialstage"));
+    // Damage protection of the main yard for that many seconds from now.
+    if (c.has("protectedfor")) {
+      Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
+      record["protected"] = c.ctx.now() + wholeNumber(c, "protectedfor");
+      writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
+    }
     return Reply::json(Json{{"error", 0}});
   });
   // userid, baseid (default 0), record: the yard record's JSON, kept as given; root=ashdeep

@@ -22,7 +22,8 @@ void keepOpaque(BitmapData& b, const IntRect& area) {
 }
 // As keepOpaque, leaving out the pixels of inner outside the spans (sorted by row): they are
 // painted over by an opaque picture later.
-void keepOpaqueExcept(BitmapData& b, const IntRect& area, const IntRect& inner, std::span<const RowSpan> spans) {
+void keepOpaqueExcept(BitmapData& b, const IntRect& area, const IntRect& inner,
+                      std::span<const RowSpan> spans) {
   const IntRect c = area.intersect(b.rect());
   const RowSpan* sp = spans.data();
   const RowSpan* const end = sp + spans.size();
@@ -143,7 +144,8 @@ void BitmapData::mergePixels(const BitmapData& src, const IntRect& srcRect, Poin
       static_cast<int>(std::min<std::uint32_t>(alpha, 255) + (std::min<std::uint32_t>(alpha, 255) >> 7));
   const std::shared_ptr<const PixelRuns> runs = src.drawingRuns();
   forEachRowPart(dr, only, [&](int y, int a, int b) {
-    blendBitmapRow(row(y) + a, src, runs.get(), sx + (a - dr.x), sy + (y - dr.y), b - a, BlendMode::Normal, a256);
+    blendBitmapRow(row(y) + a, src, runs.get(), sx + (a - dr.x), sy + (y - dr.y), b - a, BlendMode::Normal,
+                   a256);
   });
 }
 
@@ -199,14 +201,19 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
   ctx.blend = blend;
   IntRect followed;
   ctx.followedOnly = &followed;
-  changes_.mark(coveredBy(matrix.transformRect({0, 0, double(source.width()), double(source.height())}), ctx.clip));
+  changes_.mark(
+      coveredBy(matrix.transformRect({0, 0, double(source.width()), double(source.height())}), ctx.clip));
   if (&source == this) {
     BitmapData copy = source;
     ctx.drawBitmap(copy, smoothing);
   } else {
     ctx.drawBitmap(source, smoothing);
   }
-  if (!transparent_) {
+  // Over an opaque pixel every blend but erase and alpha gives an opaque pixel (the blends'
+  // result alpha is sa + da - sa * da), so only those two, or a colour transform that may
+  // leave the premultiplied range, can need the alpha pass.
+  const bool keepsOpaque = blend != BlendMode::Erase && blend != BlendMode::Alpha && ct.isAlphaOnly();
+  if (!transparent_ && !keepsOpaque) {
     // The source's bounds under the matrix, a pixel wider for sampling at the edges.
     Rect b = matrix.transformRect({0, 0, double(source.width()), double(source.height())});
     int x0 = toPixel(b.x) - 1, y0 = toPixel(b.y) - 1;

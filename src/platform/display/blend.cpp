@@ -6,6 +6,7 @@
 
 #include "platform/display/blend_simd.hpp"
 #include "platform/display/pixel_ops.hpp"
+#include "platform/display/pixel_runs.hpp"
 #include "platform/display/render.hpp"
 
 namespace qf {
@@ -80,12 +81,23 @@ void blendSpan(std::uint32_t* __restrict dst, const std::uint32_t* __restrict sr
                int alpha256) {
   if (n <= 0 || alpha256 <= 0) return;
   const std::uint32_t a = static_cast<std::uint32_t>(std::min(alpha256, 256));
-  if (mode == BlendMode::Normal || mode == BlendMode::Layer)
-    overSpanVector(dst, src, n, a);
-  else if (mode == BlendMode::Multiply)
+  // The edges of soft pictures give many spans of a few pixels: those cost less pixel by
+  // pixel than through a padded vector.
+  constexpr int kShort = 4;
+  if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
+    if (n > kShort)
+      overSpanVector(dst, src, n, a);
+    else
+      for (int i = 0; i < n; ++i) dst[i] = px::over(dst[i], a < 256 ? px::scale(src[i], a) : src[i]);
+  } else if (mode == BlendMode::Multiply) {
     multiplySpanVector(dst, src, n, a);
-  else
+  } else {
     blendSpanReference(dst, src, n, mode, alpha256);
+  }
+}
+
+void everyOtherPixel(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = src[2 * i];
 }
 
 void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,

@@ -4,13 +4,15 @@
 // very same bytes; the tail shorter than a vector goes through the per-pixel form.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/display/blend_simd.cpp"
+#include "platform/display/blend_simd.hpp"
+
 #include <hwy/foreach_target.h>  // re-includes this file once per target
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
-#include "platform/display/blend_simd.hpp"
 #include "platform/display/pixel_ops.hpp"
 
 HWY_BEFORE_NAMESPACE();
@@ -22,7 +24,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 // One-lane vectors cannot hold a pixel's 16-bit halves: the per-pixel forms.
 void OverSpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
               std::uint32_t a256) {
-  for (std::size_t i = 0; i < n; ++i) dst[i] = px::over(dst[i], a256 < 256 ? px::scale(src[i], a256) : src[i]);
+  for (std::size_t i = 0; i < n; ++i)
+    dst[i] = px::over(dst[i], a256 < 256 ? px::scale(src[i], a256) : src[i]);
 }
 void MultiplySpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
                   std::uint32_t a256) {
@@ -39,10 +42,14 @@ using V32 = hn::Vec<D32>;
 using V16 = hn::Vec<D16>;
 
 // Pixels' blue/red (even bytes) and green/alpha (odd bytes) as 16-bit lanes.
-HWY_INLINE V16 evenBytes(V32 p) { return hn::And(hn::BitCast(D16(), p), hn::Set(D16(), std::uint16_t{0x00FF})); }
+HWY_INLINE V16 evenBytes(V32 p) {
+  return hn::And(hn::BitCast(D16(), p), hn::Set(D16(), std::uint16_t{0x00FF}));
+}
 HWY_INLINE V16 oddBytes(V32 p) { return hn::ShiftRight<8>(hn::BitCast(D16(), p)); }
 // Lanes that each hold a byte value back into pixels.
-HWY_INLINE V32 joinBytes(V16 even, V16 odd) { return hn::BitCast(D32(), hn::Or(even, hn::ShiftLeft<8>(odd))); }
+HWY_INLINE V32 joinBytes(V16 even, V16 odd) {
+  return hn::BitCast(D32(), hn::Or(even, hn::ShiftLeft<8>(odd)));
+}
 
 // px::scale: every channel times a/256 (a a 16-bit lane value, 0..256).
 HWY_INLINE V32 scaleBy(V32 p, V16 a) {
@@ -60,9 +67,10 @@ HWY_INLINE V16 mul255Lanes(V16 x, V16 a) {
 // pixel, spread by one byte shuffle.
 HWY_INLINE V16 inverseAlphaLanes(V32 s) {
   const hn::Repartition<std::uint8_t, D32> d8;
-  HWY_ALIGN static constexpr std::uint8_t kSpread[16] = {3,    0x80, 3,  0x80, 7,  0x80, 7,  0x80,
-                                                         11,   0x80, 11, 0x80, 15, 0x80, 15, 0x80};
-  return hn::BitCast(D16(), hn::TableLookupBytesOr0(hn::BitCast(d8, hn::Not(s)), hn::LoadDup128(d8, kSpread)));
+  HWY_ALIGN static constexpr std::uint8_t kSpread[16] = {3,  0x80, 3,  0x80, 7,  0x80, 7,  0x80,
+                                                         11, 0x80, 11, 0x80, 15, 0x80, 15, 0x80};
+  return hn::BitCast(D16(),
+                     hn::TableLookupBytesOr0(hn::BitCast(d8, hn::Not(s)), hn::LoadDup128(d8, kSpread)));
 }
 
 // px::over: s + d * (255 - alpha(s)) / 255.
@@ -74,8 +82,8 @@ HWY_INLINE V32 overPixels(V32 d, V32 s) {
 // Runs step(dst, src) over whole vectors; the last few pixels go through one more vector,
 // padded with clear pixels, so short spans cost no per-pixel loop.
 template <class Step>
-HWY_INLINE void eachVector(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
-                           const Step& step) {
+HWY_INLINE void eachVector(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src,
+                           std::size_t n, const Step& step) {
   const D32 d;
   const std::size_t N = hn::Lanes(d);
   std::size_t i = 0;
@@ -89,20 +97,42 @@ HWY_INLINE void eachVector(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t*
   std::copy(t, t + (n - i), dst + i);
 }
 
+// Over on whole vectors, two at a time so the loads of one pair overlap the arithmetic of
+// the other. No per-vector test for clear or opaque sources: a clear source gives the
+// destination back exactly, and the callers that know a bitmap's runs skip its clear
+// stretches and copy its opaque ones, so a test would only cost the mixed pixels.
+template <bool kScaled>
+HWY_INLINE void overVectors(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src,
+                            std::size_t n, V16 av) {
+  const D32 d;
+  const std::size_t N = hn::Lanes(d);
+  auto step = [&](std::uint32_t* HWY_RESTRICT to, const std::uint32_t* HWY_RESTRICT from) {
+    V32 sv = hn::LoadU(d, from);
+    if constexpr (kScaled) sv = scaleBy(sv, av);
+    hn::StoreU(overPixels(hn::LoadU(d, to), sv), d, to);
+  };
+  // The first few pixels up to a vector boundary of dst, so the loop's loads and stores of
+  // dst never straddle two cache lines.
+  const std::size_t misaligned = (reinterpret_cast<std::uintptr_t>(dst) / sizeof(std::uint32_t)) % N;
+  std::size_t i = misaligned ? std::min(n, N - misaligned) : 0;
+  if (i) eachVector(dst, src, i, step);
+  for (; i + 2 * N <= n; i += 2 * N) {
+    V32 s0 = hn::LoadU(d, src + i), s1 = hn::LoadU(d, src + i + N);
+    const V32 d0 = hn::Load(d, dst + i), d1 = hn::Load(d, dst + i + N);
+    if constexpr (kScaled) s0 = scaleBy(s0, av), s1 = scaleBy(s1, av);
+    hn::Store(overPixels(d0, s0), d, dst + i);
+    hn::Store(overPixels(d1, s1), d, dst + i + N);
+  }
+  eachVector(dst + i, src + i, n - i, step);
+}
+
 void OverSpan(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, std::size_t n,
               std::uint32_t a256) {
-  const D32 d;
-  const bool scaled = a256 < 256;
   const V16 av = hn::Set(D16(), static_cast<std::uint16_t>(a256));
-  const V32 zero = hn::Zero(d);
-  eachVector(dst, src, n, [&](std::uint32_t* HWY_RESTRICT to, const std::uint32_t* HWY_RESTRICT from) {
-    V32 sv = hn::LoadU(d, from);
-    // A clear source leaves the destination as it is. (Opaque stretches are copied by the
-    // callers that know them; a test here costs the mixed pixels more than it saves.)
-    if (hn::AllTrue(d, hn::Eq(sv, zero))) return;
-    if (scaled) sv = scaleBy(sv, av);
-    hn::StoreU(overPixels(hn::LoadU(d, to), sv), d, to);
-  });
+  if (a256 < 256)
+    overVectors<true>(dst, src, n, av);
+  else
+    overVectors<false>(dst, src, n, av);
 }
 
 // Each pixel's alpha in both of its 16-bit halves.
@@ -177,16 +207,21 @@ Fn chosen(Fn const* table, const std::function<void()>& firstCall) {
 }  // namespace
 
 void overSpanVector(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t a256) {
-  static const auto fn = chosen(HWY_DISPATCH_TABLE(OverSpan), [] { HWY_DYNAMIC_DISPATCH(OverSpan)(nullptr, nullptr, 0, 256); });
+  static const auto fn =
+      chosen(HWY_DISPATCH_TABLE(OverSpan), [] { HWY_DYNAMIC_DISPATCH(OverSpan)
+                                                (nullptr, nullptr, 0, 256); });
   if (n > 0) fn(dst, src, static_cast<std::size_t>(n), a256);
 }
 void multiplySpanVector(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t a256) {
-  static const auto fn =
-      chosen(HWY_DISPATCH_TABLE(MultiplySpan), [] { HWY_DYNAMIC_DISPATCH(MultiplySpan)(nullptr, nullptr, 0, 256); });
+  static const auto fn = chosen(HWY_DISPATCH_TABLE(MultiplySpan), [] {
+    HWY_DYNAMIC_DISPATCH(MultiplySpan)(nullptr, nullptr, 0, 256);
+  });
   if (n > 0) fn(dst, src, static_cast<std::size_t>(n), a256);
 }
 void opaqueSpanVector(std::uint32_t* p, int n) {
-  static const auto fn = chosen(HWY_DISPATCH_TABLE(OpaqueSpan), [] { HWY_DYNAMIC_DISPATCH(OpaqueSpan)(nullptr, 0); });
+  static const auto fn =
+      chosen(HWY_DISPATCH_TABLE(OpaqueSpan), [] { HWY_DYNAMIC_DISPATCH(OpaqueSpan)
+                                                  (nullptr, 0); });
   if (n > 0) fn(p, static_cast<std::size_t>(n));
 }
 }  // namespace qf

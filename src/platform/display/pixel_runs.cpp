@@ -1,6 +1,8 @@
 #include "platform/display/pixel_runs.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/display/bitmap_data.hpp"
 #include "platform/display/render.hpp"
@@ -53,6 +55,39 @@ void blendBitmapRow(std::uint32_t* dst, const BitmapData& src, const PixelRuns* 
       std::memcpy(d, s + a, sizeof(std::uint32_t) * static_cast<std::size_t>(b - a));
     else
       blendSpan(d, s + a, b - a, mode, alpha256);
+  });
+}
+
+namespace {
+// The gathered pixels of one part of a row (a leaf of the drawing, never nested).
+thread_local std::vector<std::uint32_t> halfRow;
+
+void blendEveryOther(std::uint32_t* dst, const std::uint32_t* src, int n, BlendMode mode, int alpha256) {
+  if (halfRow.size() < static_cast<std::size_t>(n)) halfRow.resize(static_cast<std::size_t>(n));
+  everyOtherPixel(halfRow.data(), src, n);
+  blendSpan(dst, halfRow.data(), n, mode, alpha256);
+}
+}  // namespace
+
+void blendBitmapRowHalf(std::uint32_t* dst, const BitmapData& src, const PixelRuns* runs, int sx, int sy,
+                        int n, BlendMode mode, int alpha256) {
+  if (n <= 0) return;
+  const std::uint32_t* s = src.row(sy) + sx;
+  if (!runs || mode == BlendMode::Alpha) {
+    blendEveryOther(dst, s, n, mode, alpha256);
+    return;
+  }
+  const bool copyOpaque = (mode == BlendMode::Normal || mode == BlendMode::Layer) && alpha256 >= 256;
+  // Pixel i of dst samples source column sx + 2i; a run [a, b) holds the i from
+  // ceil((a - sx) / 2) up to ceil((b - sx) / 2).
+  runs->forEach(sy, sx, sx + 2 * n - 1, [&](int a, int b, PixelRuns::Kind k) {
+    if (k == PixelRuns::Clear) return;
+    const int i0 = (a - sx + 1) / 2, i1 = std::min(n, (b - sx + 1) / 2);
+    if (i0 >= i1) return;
+    if (k == PixelRuns::Opaque && copyOpaque)
+      everyOtherPixel(dst + i0, s + 2 * i0, i1 - i0);
+    else
+      blendEveryOther(dst + i0, s + 2 * i0, i1 - i0, mode, alpha256);
   });
 }
 

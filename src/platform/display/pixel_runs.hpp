@@ -55,12 +55,22 @@ class PixelRuns {
 template <class F>
 void PixelRuns::forEach(int y, int x0, int x1, F&& f) const {
   std::uint32_t i = rowStart_[static_cast<std::size_t>(y)], end = rowStart_[static_cast<std::size_t>(y) + 1];
-  // The first run that ends after x0.
-  std::uint32_t lo = i, hi = end;
-  while (lo < hi) {
-    std::uint32_t mid = (lo + hi) / 2;
-    if (ends_[mid] <= static_cast<std::uint32_t>(x0)) lo = mid + 1;
-    else hi = mid;
+  // The first run that ends after x0: rows hold a few runs, so a scan beats a search, and
+  // a draw from the row's start (the usual case) needs neither.
+  std::uint32_t lo = i;
+  if (x0 > 0) {
+    std::uint32_t hi = end;
+    if (hi - lo > 8) {
+      while (lo < hi) {
+        std::uint32_t mid = (lo + hi) / 2;
+        if (ends_[mid] <= static_cast<std::uint32_t>(x0))
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
+    } else {
+      while (lo < hi && ends_[lo] <= static_cast<std::uint32_t>(x0)) ++lo;
+    }
   }
   int start = lo == i ? 0 : static_cast<int>(ends_[lo - 1]);
   for (std::uint32_t k = lo; k < end && start < x1; ++k) {
@@ -76,5 +86,12 @@ void PixelRuns::forEach(int y, int x0, int x1, F&& f) const {
 // the destination alone under a clear pixel), opaque runs copied when nothing scales them.
 void blendBitmapRow(std::uint32_t* dst, const BitmapData& src, const PixelRuns* runs, int sx, int sy, int n,
                     BlendMode mode, int alpha256 = 256);
+// As blendBitmapRow for a picture shown at half size: the n pixels take src's row sy at sx,
+// sx + 2, sx + 4, ... (of each pair of pixels the first, as nearest sampling at half scale
+// picks it).
+void blendBitmapRowHalf(std::uint32_t* dst, const BitmapData& src, const PixelRuns* runs, int sx, int sy,
+                        int n, BlendMode mode, int alpha256 = 256);
+// dst[i] = src[2 * i] for i < n.
+void everyOtherPixel(std::uint32_t* dst, const std::uint32_t* src, int n);
 
 }  // namespace qf

@@ -65,8 +65,9 @@ TEST(SampleWindow, RendersItsPartsWhereTheLayoutPutsThem) {
   if (const char* keep = std::getenv("QF_CLIPS_SAMPLE_PNG")) writeFile(keep, png);
 }
 
-// Every art draws on the stage and paints something (arts registered at their centre are
-// placed in the middle). QF_CLIPS_SAMPLE_DIR keeps one picture per art.
+// Every art draws on the stage and paints something (arts that reach left of or above their
+// origin, such as those registered at their centre, are placed in the middle).
+// QF_CLIPS_SAMPLE_DIR keeps one picture per art.
 TEST(SampleWindow, EveryArtDrawsSomething) {
   const char* keep = std::getenv("QF_CLIPS_SAMPLE_DIR");
   for (const std::string& art : ClipLibrary::shared().artNames()) {
@@ -75,7 +76,7 @@ TEST(SampleWindow, EveryArtDrawsSomething) {
     stage->setColor(0x2B3A4A);
     auto clip = ClipLibrary::shared().build(art);
     Rect r = clip->getBounds(clip.get());
-    if (r.x < 0) clip->setPosition(380, 335);
+    if (r.x < 0 || r.y < 0) clip->setPosition(380, 335);
     stage->addChild(clip);
     const BitmapData& frame = renderStage(*stage);
     int changed = 0;

@@ -1,0 +1,279 @@
+// The top bar's toggles against the devserver: their hints (text, place, one at a time, rebuilt
+// after a click, the saving hint following its frame), the switches they click, the frames a
+// new bar starts the sound and music icons at, the looks cut from the toggles' sheet, and the
+// protection plate's window.
+#include "ui/topbarButtons.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "hud_fixture.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "platform/display/event.hpp"
+#include "platform/display/stage.hpp"
+#include "shell/SOUNDS.hpp"
+#include "ui/POPUPS.hpp"
+#include "ui/UI_TOP.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class TogglesTest : public test::HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    Json& keys = KEYS::languageFileJson();
+    for (const char* k : {"settings_fullscreenexit", "settings_fullscreenenter", "settings_zoomin", "settings_zoomout",
+                          "settings_soundoff", "settings_soundon", "settings_musicoff", "settings_musicon",
+                          "settings_saving", "settings_saved"})
+      keys[k] = std::string("~") + k;
+    keys["pop_protection_title"] = "Protected";
+    keys["pop_protection_body"] = "Bought: #v1#left";
+    keys["pop_starterprotection_body"] = "Starter: #v1#left";
+    for (const char* k : {"global_day", "global_days", "global_hour", "global_hours", "global_minute",
+                          "global_minutes"})
+      keys[k] = std::string(" ") + (k + 7);
+    keys["global_seconds_short"] = "s";
+  }
+
+  UI_TOP_Ptr makeBar() {
+    auto top = UI_TOP::Create();
+    GLOBAL::_layerUI()->addChild(top);
+    top->Setup();
+    return top;
+  }
+  template <class T>
+  static std::shared_ptr<T> icon(const UI_TOP& top, const char* name) {
+    return top.child<T>(name);
+  }
+  static void send(const DisplayObjectPtr& d, const char* type) {
+    MouseEvent e(type);
+    d->dispatchEvent(e);
+  }
+  // The hint's text as shown, or "" without a hint.
+  static std::string hintText(const TopBarToggle& t) {
+    return t.hint() ? t.hint()->child<TextField>("mcText")->text() : "";
+  }
+  // The hints among the icon's children.
+  static int hints(const TopBarToggle& t) {
+    int n = 0;
+    for (const auto& c : t.children())
+      if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(c)) n += clip->artName() == "bubblepopup5";
+    return n;
+  }
+  // What the presenter does between frames with a display state asked for.
+  void presentDisplayState() { stage->applyDisplayState(stage->requestedDisplayState()); }
+};
+
+TEST_F(TogglesTest, EachHintNamesTheStateItsServiceHoldsInBoldRightAlignedOnItsBackground) {
+  openEmptyYard();
+  auto top = makeBar();
+  struct Case {
+    const char* icon;
+    std::function<void()> state;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"mcZoom", [] { GLOBAL::_zoomed() = false; }, "settings_zoomout"},
+      {"mcZoom", [] { GLOBAL::_zoomed() = true; }, "settings_zoomin"},
+      {"mcSound", [] { SOUNDS::state().muted = 0; }, "settings_soundon"},
+      {"mcSound", [] { SOUNDS::state().muted = 1; }, "settings_soundoff"},
+      {"mcMusic", [] { SOUNDS::state().mutedMusic = 0; }, "settings_musicon"},
+      {"mcMusic", [] { SOUNDS::state().mutedMusic = 1; }, "settings_musicoff"},
+      {"mcFullscreen", [this] { stage->applyDisplayState(DisplayState::Normal); }, "settings_fullscreenenter"},
+      {"mcFullscreen", [this] { stage->applyDisplayState(DisplayState::FullScreenInteractive); },
+       "settings_fullscreenexit"},
+      {"mcSave", [&] { icon<TopBarToggle>(*top, "mcSave")->gotoAndStop(1); }, "settings_saved"},
+      {"mcSave", [&] { icon<TopBarToggle>(*top, "mcSave")->gotoAndStop(2); }, "settings_saving"},
+      {"mcSave", [&] { icon<TopBarToggle>(*top, "mcSave")->gotoAndStop(3); }, "settings_saved"},
+      // The attack layout's saving frame says "saving" too.
+      {"mcSave", [&] { icon<TopBarToggle>(*top, "mcSave")->gotoAndStop(4); }, "settings_saving"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.icon) + " " + c.key);
+    c.state();
+    const auto t = icon<TopBarToggle>(*top, c.icon);
+    EXPECT_TRUE(t->buttonMode());
+    send(t, events::kMouseOver);
+    ASSERT_TRUE(t->hint());
+    EXPECT_EQ(hintText(*t), std::string("~") + c.key);
+    const auto& hint = t->hint();
+    EXPECT_EQ(hint->parent(), t.get());
+    EXPECT_EQ(t->getChildIndex(hint.get()), t->numChildren() - 1);  // above the icon's own art
+    EXPECT_EQ(Point(hint->x(), hint->y()), Point(12, 20));
+    EXPECT_FALSE(hint->mouseEnabled());
+    EXPECT_FALSE(hint->mouseChildren());
+    const auto text = hint->child<TextField>("mcText");
+    EXPECT_TRUE(text->getTextFormat(0, 1).bold.value_or(false));
+    EXPECT_GT(text->width(), 20);
+    EXPECT_DOUBLE_EQ(text->x() + text->width(), 10);
+    const auto bg = hint->child<clips::LibraryClip>("mcBG");
+    EXPECT_DOUBLE_EQ(bg->x(), text->x() - 5);
+    EXPECT_DOUBLE_EQ(bg->width(), text->width() + 10);
+    send(t, events::kMouseOut);
+    EXPECT_FALSE(t->hint());
+    EXPECT_EQ(hints(*t), 0);
+  }
+}
+
+TEST_F(TogglesTest, PointingTwiceWithoutLeavingLeavesExactlyOneHint) {
+  openEmptyYard();
+  auto top = makeBar();
+  const auto zoom = icon<TopBarToggle>(*top, "mcZoom");
+  send(zoom, events::kMouseOver);
+  send(zoom, events::kMouseOver);
+  EXPECT_EQ(hints(*zoom), 1);
+  send(zoom, events::kMouseOut);
+  send(zoom, events::kMouseOut);  // nothing left to remove
+  EXPECT_EQ(hints(*zoom), 0);
+}
+
+TEST_F(TogglesTest, AClickSwitchesTheSettingStoresTheMuteChoiceAndTheHintNamesTheNewStateAtOnce) {
+  openEmptyYard();
+  auto top = makeBar();
+  struct Case {
+    const char* icon;
+    std::function<int()> state;
+    const char *before, *after, *stat;
+  };
+  const Case cases[] = {
+      {"mcSound", [] { return SOUNDS::_muted(); }, "settings_soundon", "settings_soundoff", "mute"},
+      {"mcMusic", [] { return SOUNDS::_mutedMusic(); }, "settings_musicon", "settings_musicoff", "mutemusic"},
+      {"mcZoom", [] { return static_cast<int>(GLOBAL::_zoomed()); }, "settings_zoomout", "settings_zoomin", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    const auto t = icon<TopBarToggle>(*top, c.icon);
+    send(t, events::kMouseOver);
+    EXPECT_EQ(hintText(*t), std::string("~") + c.before);
+    send(t, events::kClick);
+    EXPECT_EQ(c.state(), 1);
+    EXPECT_EQ(hintText(*t), std::string("~") + c.after);
+    EXPECT_EQ(hints(*t), 1);
+    if (*c.stat) {
+      EXPECT_EQ(GLOBAL::StatGet(c.stat), 1);
+    }
+    send(t, events::kClick);
+    EXPECT_EQ(c.state(), 0);
+    EXPECT_EQ(hintText(*t), std::string("~") + c.before);
+    if (*c.stat) {
+      EXPECT_EQ(GLOBAL::StatGet(c.stat), 0);
+    }
+  }
+  // Full screen: asked at once, in force once the window applies it.
+  const auto full = icon<TopBarToggle>(*top, "mcFullscreen");
+  send(full, events::kMouseOver);
+  send(full, events::kClick);
+  EXPECT_EQ(hintText(*full), "~settings_fullscreenexit");
+  presentDisplayState();
+  EXPECT_TRUE(GLOBAL::isFullScreen());
+  // The saving indicator does nothing when clicked.
+  const auto save = icon<TopBarToggle>(*top, "mcSave");
+  send(save, events::kClick);
+  EXPECT_EQ(save->currentFrame(), 1);
+  EXPECT_FALSE(save->hint());
+}
+
+TEST_F(TogglesTest, ANewBarStartsTheSoundAndMusicIconsAtTheMuteStateAndLayout) {
+  struct Case {
+    const char* mode;
+    int muted, mutedMusic;
+    int sound, music;
+  };
+  const Case cases[] = {{"build", 0, 0, 1, 1}, {"build", 1, 0, 2, 1}, {"view", 0, 1, 1, 2},
+                        {"attack", 0, 0, 3, 3}, {"attack", 1, 1, 4, 4}, {"wmattack", 0, 1, 3, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.muted) + std::to_string(c.mutedMusic));
+    GLOBAL::setMode(c.mode);
+    GLOBAL::_loadmode() = c.mode;
+    openEmptyYard();
+    SOUNDS::state().muted = c.muted;
+    SOUNDS::state().mutedMusic = c.mutedMusic;
+    auto top = makeBar();
+    EXPECT_EQ(icon<TopBarToggle>(*top, "mcSound")->currentFrame(), c.sound);
+    EXPECT_EQ(icon<TopBarToggle>(*top, "mcMusic")->currentFrame(), c.music);
+    top->Clear();
+    top->removeFromParent();
+  }
+}
+
+TEST_F(TogglesTest, EveryFrameShowsItsLookFromTheSheetTheAttackFramesRepeatingTheNormalOnes) {
+  openEmptyYard();
+  auto top = makeBar();
+  drainImages();
+  EXPECT_EQ(asked(server, "/assets/ui/topbar_toggles.png"), 1);
+  // The pixels an icon shows at one frame.
+  const auto look = [&](const char* name, int frame) {
+    const auto t = icon<TopBarToggle>(*top, name);
+    t->gotoAndStop(frame);
+    const auto slot = t->child<clips::ImageSlot>("mcIcon");
+    EXPECT_TRUE(slot->hasPicture()) << name << " " << frame;
+    std::vector<std::uint32_t> px;
+    if (!slot->hasPicture()) return px;
+    const BitmapData& data = *slot->picture()->bitmapData();
+    for (int y = 0; y < data.height(); ++y)
+      for (int x = 0; x < data.width(); ++x) px.push_back(data.getPixel32(x, y));
+    return px;
+  };
+  EXPECT_NE(look("mcZoom", 1), look("mcZoom", 2));
+  EXPECT_NE(look("mcZoom", 2), look("mcZoom", 3));
+  EXPECT_EQ(look("mcZoom", 1), look("mcZoom", 4));
+  EXPECT_EQ(look("mcZoom", 3), look("mcZoom", 6));
+  EXPECT_NE(look("mcSound", 1), look("mcSound", 2));
+  EXPECT_EQ(look("mcSound", 2), look("mcSound", 4));
+  EXPECT_NE(look("mcMusic", 1), look("mcMusic", 2));
+  EXPECT_NE(look("mcSave", 1), look("mcSave", 2));
+  EXPECT_EQ(look("mcSave", 1), look("mcSave", 3));
+  EXPECT_EQ(look("mcFullscreen", 1), look("mcFullscreen", 3));
+  EXPECT_NE(look("mcSound", 1), look("mcMusic", 1));
+  EXPECT_NE(look("mcZoom", 1), look("mcFullscreen", 1));
+}
+
+TEST_F(TogglesTest, TheProtectionWindowNamesBoughtOrStarterProtectionAndTheTimeLeftInWords) {
+  openEmptyYard();
+  auto top = makeBar();
+  const auto plate = icon<buttonProtection>(*top, "mcProtected");
+  EXPECT_FALSE(plate->mouseChildren());
+  EXPECT_TRUE(plate->buttonMode());
+  EXPECT_TRUE(plate->findChild<TextField>("tCountdown"));
+  struct Case {
+    std::int64_t sanctuary, left;
+    const char* body;
+  };
+  constexpr std::int64_t kTwoDaysThreeHours = 2 * 86400 + 3 * 3600;
+  const Case cases[] = {
+      {1, kTwoDaysThreeHours + 5 * 60 + 7, "Bought: 2 days 3 hours 5 minutes left"},
+      {0, kTwoDaysThreeHours + 5 * 60 + 7, "Starter: 2 days 3 hours 5 minutes left"},
+      {0, kTwoDaysThreeHours, "Starter: 2 days 3 hours 0 minute left"},
+      {5, 61, "Bought: 1 minute left"},
+      {0, 45, "Starter: 45sleft"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    POPUPS::Setup();
+    BASE::_isSanctuary() = c.sanctuary;
+    BASE::_isProtected() = GLOBAL::Timestamp() + c.left;
+    send(plate, events::kClick);
+    const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->artName(), "popup_protected");
+    EXPECT_EQ(w->child<TextField>("tA")->text(), "Protected");
+    EXPECT_TRUE(w->child<TextField>("tA")->getTextFormat(0, 1).bold.value_or(false));
+    EXPECT_EQ(w->child<TextField>("tB")->text(), c.body);
+  }
+  drainImages();
+  EXPECT_GE(asked(server, "/assets/popups/greenbouncer.png"), 1);
+  const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  ASSERT_TRUE(w);
+  const auto image = w->child<Sprite>("mcImage");
+  ASSERT_EQ(image->numChildren(), 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<Bitmap>(image->getChildAt(0)));
+  EXPECT_EQ(image->getChildAt(0)->width(), 130);
+}
+
+}  // namespace
+}  // namespace qf
