@@ -7,10 +7,11 @@
 
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/interfaces/IPlayerHandler.hpp"
 
 namespace qf {
 
-class BaseBuffHandler {
+class BaseBuffHandler : public IPlayerHandler {
  public:
   static BaseBuffHandler& instance() { return GameContext::current().service<BaseBuffHandler>(); }
   bool isInitialized() const { return initialized; }
@@ -30,7 +31,14 @@ class BaseBuffHandler {
   int clears = 0;
   // The buffs as the yard save sends them; null when there is nothing to keep.
   value::Json data;
-  value::Json exportData() const { return data; }
+  value::Json exportData() override { return data; }
+  // Stand-in: the player's buffs are kept as they came; the buff rules read them later.
+  void importData(const value::Json& d) override { imported = d; }
+  void initialize(const value::Json& d = nullptr) override { (void)d; }
+  std::string name() const override { return "buffs"; }
+  void player(Player* p) override { boundPlayer = p; }
+  Player* boundPlayer = nullptr;
+  value::Json imported;
 };
 
 }  // namespace qf

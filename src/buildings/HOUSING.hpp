@@ -20,11 +20,8 @@ class HOUSING {
   static void Populate() { CallTrace::note("HOUSING.Populate"); }
   static double& _housingUsed() { return state().housingUsed; }
   static double& _housingCapacity() { return state().housingCapacity; }
-  // Heals the player's queued monsters for that many seconds.
-  static void catchupTick(int seconds) {
-    (void)seconds;
-    CallTrace::note("HOUSING.catchupTick");
-  }
+  // Heals the player's queued monsters for that many seconds: one heal step a second.
+  static void catchupTick(int seconds);
   // Refreshes the housing window when it is open.
   static void Update() { CallTrace::note("HOUSING.Update"); }
 };

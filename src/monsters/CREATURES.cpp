@@ -22,9 +22,12 @@ std::optional<int> academyLevel(const std::shared_ptr<Player>& player, const std
   return found->second.level;
 }
 
-// A monster that has died leaves its roster entry's link. The roster arrives with the
-// player's owned monsters; until then nothing links a live monster to a record.
-void unlinkFromRoster(MonsterBase& monster) { (void)monster; }
+// A monster that has died leaves its roster entry's link; the record keeps its last health.
+void unlinkFromRoster(MonsterBase& monster) {
+  const std::shared_ptr<Player>& owner = GLOBAL::player();
+  if (!owner || monster._creatureID.empty() || monster._creatureID[0] == 'G') return;
+  if (MonsterData* entry = owner->monsterListByID(monster._creatureID)) entry->unlinkCreepFromData(&monster);
+}
 
 }  // namespace
 

@@ -12,6 +12,12 @@ class ReplayableEventHandler {
   }
   value::Json data;
   value::Json exportData() const { return data; }
+  // Stand-in: the saved event state is kept as it came; no event starts yet.
+  void initialize(const value::Json& events = nullptr) {
+    data = events;
+    ++initializations;
+  }
+  int initializations = 0;
 };
 
 }  // namespace qf

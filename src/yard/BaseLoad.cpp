@@ -106,6 +106,9 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   if (maps.isInMapRoom3() ? request.type != -1 : request.type >= 0)
     BASE::yardType() = static_cast<std::uint32_t>(request.type);
 
+  // The yard owner's record is made anew for every yard: the user's own stays with the
+  // attacking player through attacks and visits, and another yard's roster must not fill it.
+  GLOBAL::player() = Player::freshRecordOf(GLOBAL::player().get());
   if (BASE::isMainYardOrAshdeepMainYard() && GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD)
     GLOBAL::setAttackingPlayer(GLOBAL::player());
   // A first load outside build mode (help at login) has no attacker yet: the player's own

@@ -339,13 +339,8 @@ void progress(const Json& r) {
   }
   EFFECTS::Setup(at(r, "effects"));
   const Json& monsters = at(r, "monsters");
-  if (const std::shared_ptr<Player>& player = GLOBAL::player()) {
-    if (truthyAt(monsters, "housed")) {
-      player->monsterData = monsters["housed"];
-    } else if (value::truthy(monsters)) {
-      player->monsterData = monsters;
-    }
-  }
+  if (const std::shared_ptr<Player>& player = GLOBAL::player())
+    player->fillMonsterData(has(monsters, "housed") ? monsters["housed"] : monsters);
   BASE::_rawMonsters() = monsters;
   // Without a history in the reply the yard has had no raids: the last yard's must not stay.
   if (modeIs({"build", "attack", "view", "help"}))

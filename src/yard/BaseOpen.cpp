@@ -103,7 +103,7 @@ void queueDamagedWindow(int damaged) {
 void queueInjuredWindow() {
   YardWindowPtr w =
       window("injured", KEYS::Get("pop_injured_title"),
-             KEYS::Get("pop_injured", Json{{"1", neighbours::getNumDamagedCreeps()}}), "duct-tape.png");
+             KEYS::Get("pop_injured", Json{{"1", GLOBAL::player() ? GLOBAL::player()->getNumDamagedCreeps() : 0}}), "duct-tape.png");
   std::weak_ptr<YardWindow> weak = w;
   auto run = [weak](void (*action)()) {
     return [weak, action] {
@@ -119,6 +119,12 @@ void queueInjuredWindow() {
 void startHandlers() {
   const Json& reply = BASE::loadObject();
   neighbours::startPlayerHandlers(reply);
+  if (const std::shared_ptr<Player>& player = GLOBAL::player()) {
+    player->initializeHandlers(reply);
+    player->importPlayerSpecificHandlers(reply);
+  }
+  if (const std::shared_ptr<Player>& attacker = GLOBAL::attackingPlayer(); attacker && attacker != GLOBAL::player())
+    attacker->importPlayerSpecificHandlers(reply);
   if (!BASE::isAshdeepMainYardOrOutpost()) neighbours::updateVaveviStats();
   neighbours::frontPageSetup(reply.is_object() && reply.contains("frontpage") ? reply["frontpage"] : Json());
 }
@@ -287,7 +293,7 @@ void BASE::ProcessD() {
   const Counts counts = redrawAndCount();
   if (modeIs("build") && !WMATTACK::_inProgress()) {
     if (counts.damaged > 0) queueDamagedWindow(counts.damaged);
-    if (neighbours::needsHeals()) queueInjuredWindow();
+    if (GLOBAL::player() && GLOBAL::player()->needsHeals()) queueInjuredWindow();
   }
 
   neighbours::emergenceInitialize();

@@ -8,6 +8,8 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/Bunker.hpp"
+#include "player/Player.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/MESSAGE.hpp"
@@ -35,8 +37,13 @@ bool affordable(double cost, bool ashdeep) {
 }
 
 // What is still to pay for a heal group: its cost less the part already queued.
-double owed(const std::string& id) {
-  return neighbours::getResourceCostByID(id, false) - neighbours::getResourceCostByID(id, true);
+double owed(Player& player, const std::string& id) {
+  return player.getResourceCostByID(id, false) - player.getResourceCostByID(id, true);
+}
+
+void queueAll(const std::vector<std::string>& groups, bool requeue) {
+  if (const std::shared_ptr<Player>& player = GLOBAL::player())
+    for (const std::string& id : groups) player->queueHeal(id, requeue);
 }
 
 }  // namespace
@@ -51,11 +58,15 @@ void BASE::repairAllBuildingsToMinimumPercentage(double fraction) {
 }
 
 void BASE::startHealAllHelper() {
+  const std::shared_ptr<Player> player = GLOBAL::player();
+  if (!player) return;
   const bool realm = isAshdeepMainYardOrOutpost();
   std::vector<std::string> groups;
   double yardCost = 0, ashdeepCost = 0;
-  for (const std::string& id : neighbours::roster().kinds) {
-    const double cost = owed(id);
+  std::vector<std::string> kinds;
+  for (const MonsterData& entry : player->monsterList()) kinds.push_back(entry.m_creatureID);
+  for (const std::string& id : kinds) {
+    const double cost = owed(*player, id);
     if (cost == 0) continue;
     groups.push_back(id);
     (!realm && isAshdeepCreep(id) ? ashdeepCost : yardCost) += cost;
@@ -64,7 +75,7 @@ void BASE::startHealAllHelper() {
     for (Bunker* bunker : InstanceManager::getInstancesByClass<Bunker>()) {
       if (!bunker) continue;
       const std::string id = "B" + std::to_string(bunker->_id);
-      const double cost = owed(id);
+      const double cost = owed(*player, id);
       if (cost == 0) continue;
       groups.push_back(id);
       yardCost += cost;
@@ -74,7 +85,7 @@ void BASE::startHealAllHelper() {
   if (affordable(yardCost, false) && affordable(ashdeepCost, true)) {
     if (yardCost > 0) Charge(kGoo, yardCost, false, false);
     if (ashdeepCost > 0) Charge(kGoo, ashdeepCost, false, true);
-    for (const std::string& id : groups) neighbours::queueHeal(id, true);
+    queueAll(groups, true);
     Save();
   } else {
     const double shortfall = std::max(0.0, yardCost - yardGoo()) + std::max(0.0, ashdeepCost - ashdeepGoo());
@@ -106,7 +117,7 @@ void BASE::startHealWithRadud(std::int64_t price, double yardCost, double ashdee
   }
   if (yardCost > 0) Charge(kGoo, yardCost, false, false);
   if (ashdeepCost > 0) Charge(kGoo, ashdeepCost, false, true);
-  for (const std::string& id : groups) neighbours::queueHeal(id, false);
+  queueAll(groups, false);
   if (price > 0) Purchase("MHTOPUP", price, "BASE.startHealWithRadud");
 }
 

@@ -25,6 +25,7 @@
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rewarding/RewardHandler.hpp"
+#include "shell/interfaces/IHandler.hpp"
 #include "shell/JSON.hpp"
 #include "shell/LOGGER.hpp"
 #include "siege/SiegeWeapons.hpp"
@@ -388,9 +389,9 @@ BASE::SaveRecord BASE::BuildSaveRecord() {
     r["buildinghealthdata"] = J(buildingData.damagedHealth);
     r["healtime"] = getEstimatedRepairDuration();
   }
-  if (Json v = RewardHandler::instance().exportData(); !v.is_null()) r["rewards"] = J(v);
-  if (Json v = KOTHHandler::instance().exportData(); !v.is_null()) r["vodudaz"] = J(v);
-  if (Json v = BaseBuffHandler::instance().exportData(); !v.is_null()) r["buffs"] = J(v);
+  if (const auto& p = GLOBAL::player())
+    for (IHandler* h : p->handlers())
+      if (Json v = h->exportData(); !v.is_null()) r[h->name()] = J(v);
   return getOrderedSaveVariablesFromObject(r);
 }
 

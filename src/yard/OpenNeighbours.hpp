@@ -24,44 +24,6 @@ struct Calls {
 };
 inline Calls& calls() { return GameContext::current().service<Calls>(); }
 
-// The player's monster roster as the heal helpers read it: heal groups by id (a kind's id,
-// or "B" and a bunker's id), each with the goo its injured monsters need, the part of it
-// already queued, and how many are injured.
-struct HealGroup {
-  double cost = 0;        // goo to heal every injured monster of the group
-  double queuedCost = 0;  // of that, already queued for healing
-  int injured = 0;
-  int queueCalls = 0;
-  bool forced = false;  // the last queueHeal had the force flag
-};
-struct Roster {
-  std::vector<std::string> kinds;  // the roster's kind ids, in roster order
-  std::map<std::string, HealGroup> groups;
-};
-inline Roster& roster() { return GameContext::current().service<Roster>(); }
-
-inline double getResourceCostByID(const std::string& id, bool queuedOnly) {
-  auto it = roster().groups.find(id);
-  if (it == roster().groups.end()) return 0;
-  return queuedOnly ? it->second.queuedCost : it->second.cost;
-}
-inline void queueHeal(const std::string& id, bool force) {
-  HealGroup& g = roster().groups[id];
-  ++g.queueCalls;
-  g.forced = force;
-  if (force || g.queuedCost == 0) g.queuedCost = g.cost;
-}
-inline bool needsHeals() {
-  for (const auto& [id, g] : roster().groups)
-    if (g.injured > 0 && g.queuedCost < g.cost) return true;
-  return false;
-}
-inline int getNumDamagedCreeps() {
-  int n = 0;
-  for (const auto& [id, g] : roster().groups) n += g.injured;
-  return n;
-}
-
 // --- popups and store (subsystems 12, 18) ---
 inline void storeShowB(const std::vector<std::string>& items) {
   CallTrace::note("STORE.ShowB");
@@ -89,8 +51,6 @@ inline void startPlayerHandlers(const Json& reply) {
   (void)reply;
   CallTrace::note("FrontPageHandler.initialize");
   CallTrace::note("DuvadodEdovavu.initialize");
-  CallTrace::note("Player.initializeHandlers");
-  CallTrace::note("Player.importPlayerSpecificHandlers");
 }
 inline void updateVaveviStats() { CallTrace::note("DuvadodEdovavu.updateVaveviStats"); }
 inline void frontPageSetup(const Json& frontpage) {

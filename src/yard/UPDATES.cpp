@@ -1,12 +1,14 @@
 #include "yard/UPDATES.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/building_props.hpp"
 #include "platform/core/reader.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/html_text.hpp"
+#include "player/Player.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -85,11 +87,33 @@ void applyStored(const Json& record) {
   for (std::int64_t i = 0; i < *count; ++i) InventoryManager::buildingStorageAdd(type);
 }
 
+// The server's monster update: each element's kind loses `count` monsters from any house (a
+// negative count adds them at full health), when the roster holds that kind at all.
+void applyMonsterUpdate(const Json& record) {
+  const std::shared_ptr<Player>& player = GLOBAL::player();
+  if (!player || player->monsterList().empty()) return;
+  for (std::size_t i = 2; i < (record.is_array() ? record.size() : 0); ++i) {
+    const value::Reader element(record[i]);
+    MonsterData* entry = player->monsterListByID(element.text("creatureID"));
+    if (!entry || entry->numCreeps() == 0) continue;
+    const double count = element.number("count");
+    if (!(std::abs(count) <= static_cast<double>(Player::k_MAX_CREEPS_PER_TYPE))) {
+      LOGGER::Log("err", "UPDATES.BMU count out of range: " + value::toText(element.at("count")));
+      continue;
+    }
+    entry->add(-value::toInt32(count), nullptr, true);
+  }
+}
+
 void applyRecord(const UPDATES::Queued& q) {
   const Json& r = q.data;
   const std::string code = value::toText(arg(r, 1));
-  if (code == "RA" || code == "RR" || code == "RV" || code == "BMU" || code == "CMR") {
-    // The reward handler, the monster roster and the champion cage take these once they exist.
+  if (code == "BMU") {
+    applyMonsterUpdate(r);
+    return;
+  }
+  if (code == "RA" || code == "RR" || code == "RV" || code == "CMR") {
+    // The reward handler and the champion cage take these once they exist.
     if (code == "RV") BASE::Save();
     return;
   }

@@ -1,10 +1,13 @@
 // Opening the yard after the catch-up: the switches, the first save, the HUD, the damaged and
 // injured windows, and the repair and heal helpers behind them.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ai/WMATTACK.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "player/Player.hpp"
 #include "open_fixture.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/LOGIN.hpp"
@@ -39,6 +42,23 @@ class OpenTest : public test::OpenYardTest {
     BASE::Build();
     ASSERT_EQ(framesUntilOpen(), 1);
   }
+  // A kind whose injured monsters cost `cost` goo to heal in all, spread over `injured`
+  // housed records (health and heal cost 2^17, so each costs its missing health exactly).
+  static void injure(const std::string& id, double cost, int injured) {
+    CreatureRow row;
+    row.props = {{"health", {131072}}, {"hResource", {131072}}, {"hTime", {10}}};
+    CREATURELOCKER::_mainCreatures().put(id, row);
+    if (!GLOBAL::player()) GLOBAL::player() = std::make_shared<Player>();
+    Player& player = *GLOBAL::player();
+    player.m_upgrades[id] = AcademyRecord{};
+    player.m_monsterIndexList.erase(id);
+    player.m_monsterList.erase(std::remove_if(player.m_monsterList.begin(), player.m_monsterList.end(),
+                                              [&](const MonsterData& e) { return e.m_creatureID == id; }),
+                               player.m_monsterList.end());
+    for (int i = 0; i < injured; ++i) player.addMonster(id);
+    for (CreepInfo& c : player.monsterListByID(id)->m_creeps) c.health(131072 - cost / injured);
+  }
+  static bool healQueued(const std::string& id) { return GLOBAL::player()->checkQueued(id); }
   static std::shared_ptr<MESSAGE> lastMessage() {
     std::shared_ptr<MESSAGE> found;
     for (const auto& c : GLOBAL::_layerTop()->children())
@@ -98,8 +118,7 @@ TEST_F(OpenTest, ARaidInProgressShowsNoDamagedWindowAndNoBars) {
 }
 
 TEST_F(OpenTest, InjuredMonstersQueueTheInjuredWindowWhoseFirstButtonStartsTheHeal) {
-  neighbours::roster().kinds = {"C1"};
-  neighbours::roster().groups["C1"] = {300, 0, 4};
+  injure("C1", 300, 4);
   give(4, 1000, 10000);
   yard(1, 0);
   open();
@@ -108,8 +127,8 @@ TEST_F(OpenTest, InjuredMonstersQueueTheInjuredWindowWhoseFirstButtonStartsTheHe
   EXPECT_NE(windows[0]->text.find('4'), std::string::npos) << windows[0]->text;
   windows[0]->press(0);
   EXPECT_EQ(BASE::_resources().get(4), 700);
-  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 1);
-  EXPECT_TRUE(neighbours::roster().groups["C1"].forced);
+  EXPECT_TRUE(healQueued("C1"));
+  EXPECT_EQ(GLOBAL::player()->getNumQueuedCreepsByID("C1"), 4);
 }
 
 TEST_F(OpenTest, AHelperIsToldHowManyBuildingsStillWaitForHelp) {
@@ -183,7 +202,6 @@ class HealTest : public OpenTest {
     OpenTest::SetUp();
     yard(1, 0);
     open();
-    neighbours::roster().kinds = {"C1", "IC2"};
     BASE::_credits().Set(50);
     BASE::_saving() = true;  // no save goes out: a recorded purchase stays readable
   }
@@ -197,13 +215,12 @@ class HealTest : public OpenTest {
 };
 
 TEST_F(HealTest, AShortfallIsPaidInRadudAfterTheGooThereIs) {
-  neighbours::roster().groups["C1"] = {300, 0, 2};
+  injure("C1", 300, 2);
   give(4, 100, 10000);
   auto box = healAndAccept();
   ASSERT_TRUE(box);
   EXPECT_EQ(BASE::_resources().get(4), 0);
-  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 1);
-  EXPECT_FALSE(neighbours::roster().groups["C1"].forced);
+  EXPECT_TRUE(healQueued("C1"));
   ASSERT_TRUE(BASE::_pendingPurchase());
   EXPECT_EQ(BASE::_pendingPurchase()->quantity, 6);
 }
@@ -212,7 +229,7 @@ TEST_F(HealTest, TheRadudPriceGrowsWithTheShortfall) {
   for (const auto& [goo, cost, price] :
        std::vector<std::tuple<double, double, std::int64_t>>{{100, 300, 6}, {0, 2, 1}, {0, 20000, 32}}) {
     SCOPED_TRACE(cost);
-    neighbours::roster().groups["C1"] = {cost, 0, 1};
+    injure("C1", cost, 1);
     give(4, goo, 100000);
     BASE::_pendingPurchase().reset();
     BASE::_credits().Set(1000);
@@ -224,27 +241,27 @@ TEST_F(HealTest, TheRadudPriceGrowsWithTheShortfall) {
 }
 
 TEST_F(HealTest, APriceAboveTheBalanceOpensTheGetRadudWindowAndChargesNothing) {
-  neighbours::roster().groups["C1"] = {300, 0, 2};
+  injure("C1", 300, 2);
   give(4, 100, 10000);
   BASE::_credits().Set(5);
   healAndAccept();
   EXPECT_EQ(test::popupsOfArt("popup_noradud"), 1);
   EXPECT_EQ(BASE::_resources().get(4), 100);
-  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
+  EXPECT_FALSE(healQueued("C1"));
 }
 
 TEST_F(HealTest, APendingPurchaseMakesAcceptingDoNothing) {
-  neighbours::roster().groups["C1"] = {300, 0, 2};
+  injure("C1", 300, 2);
   give(4, 100, 10000);
   BASE::_pendingPurchase() = PendingPurchase{"FIX", 1, 0, "store", false};
   healAndAccept();
   EXPECT_EQ(BASE::_resources().get(4), 100);
-  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
+  EXPECT_FALSE(healQueued("C1"));
   EXPECT_EQ(BASE::_pendingPurchase()->itemCode, "FIX");
 }
 
 TEST_F(HealTest, GooSpentBeforeAcceptingHealsNothingAndBuysNothing) {
-  neighbours::roster().groups["C1"] = {300, 0, 2};
+  injure("C1", 300, 2);
   give(4, 100, 10000);
   BASE::startHealAllHelper();
   auto box = lastMessage();
@@ -252,20 +269,21 @@ TEST_F(HealTest, GooSpentBeforeAcceptingHealsNothingAndBuysNothing) {
   BASE::_resources().amount(4).Set(40);  // spent elsewhere while the message was up
   box->Action();
   EXPECT_EQ(BASE::_resources().get(4), 40);
-  EXPECT_EQ(neighbours::roster().groups["C1"].queueCalls, 0);
+  EXPECT_FALSE(healQueued("C1"));
   EXPECT_FALSE(BASE::_pendingPurchase());
 }
 
 TEST_F(HealTest, AshdeepMonstersOnTheSurfacePayFromTheAshdeepSet) {
-  neighbours::roster().groups["C1"] = {50, 0, 1};
-  neighbours::roster().groups["IC2"] = {80, 0, 1};
+  injure("C1", 50, 1);
+  injure("IC2", 80, 1);
   give(4, 100, 10000);
   BASE::_iresources().amount(4).Set(100);
   BASE::startHealAllHelper();
   EXPECT_FALSE(lastMessage());
   EXPECT_EQ(BASE::_resources().get(4), 50);
   EXPECT_EQ(BASE::_iresources().get(4), 20);
-  EXPECT_EQ(neighbours::roster().groups["IC2"].queueCalls, 1);
+  EXPECT_TRUE(healQueued("C1"));
+  EXPECT_TRUE(healQueued("IC2"));
 }
 
 TEST_F(HealTest, HealNowOpensTheStoreOnTheHealItem) {

@@ -123,6 +123,21 @@ void apply(const Call& c, Json& record, std::int64_t now) {
                                               static_cast<double>(number(c.field("timeplayed"))));
 }
 
+// A roster as an attack save sends it: the count form or the record form, an object either
+// way (the second map's "monsterupdate" is a list of map-cell updates, not a roster).
+bool isRoster(const Json& v) { return v.is_object(); }
+
+// The monsters an attack took along come back to the attacker's own main yard: what the
+// attack save sends as the attacker's roster replaces that yard's "monsters".
+void returnAttackers(const Call& c, YardRoot root, std::int64_t self) {
+  Json roster = c.has("attackcreatures") ? decoded(c.field("attackcreatures")) : Json();
+  if (!isRoster(roster) && c.has("monsterupdate")) roster = decoded(c.field("monsterupdate"));
+  if (!isRoster(roster)) return;
+  Json home = readYard(c.ctx.store, root, self, 0);
+  home["monsters"] = roster;
+  writeYard(c.ctx.store, root, self, 0, home);
+}
+
 Reply save(Call& c, YardRoot root) {
   auto& store = c.ctx.store;
   // A page-mode client sends no bearer: its yards are kept under player 0.
@@ -135,6 +150,7 @@ Reply save(Call& c, YardRoot root) {
     Json fields = Json::object();
     for (const auto& [name, value] : c.form) fields[name] = value;
     store.putValue("attack/" + std::to_string(self) + "/" + c.field("attackid"), fields.dump());
+    returnAttackers(c, root, self);
     Json reply{{"error", 0}, {"basesaveid", sentId}, {"over", c.has("over") ? 1 : 0}};
     withCredits(reply, loadReply(readYard(store, root, self, 0), self, 0, c.ctx.now()));
     return Reply::json(reply);
