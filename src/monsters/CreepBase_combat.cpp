@@ -16,6 +16,7 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CreepBase.hpp"
 #include "pathing/PATHING.hpp"
+#include "player/Player.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
@@ -556,8 +557,12 @@ void CreepBase::interceptTarget() {
   _hasTarget = true;
 }
 
-// The roster's entries come with the player's owned monsters; nothing is linked yet.
-void CreepBase::unlinkFromRoster() {}
+// The yard owner's roster entry of the creature lets go of this creep, keeping its last health.
+void CreepBase::unlinkFromRoster() {
+  const std::shared_ptr<Player>& owner = GLOBAL::player();
+  if (!owner) return;
+  if (MonsterData* entry = owner->monsterListByID(_creatureID)) entry->unlinkCreepFromData(this);
+}
 
 void CreepBase::releaseHomeBunker() {
   Bunker* home = bunkerOf(_homeBunker);
