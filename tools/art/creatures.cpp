@@ -51,12 +51,8 @@ void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double 
 }
 
 std::vector<Picture> creaturePictures() {
-  Picture bar;
-  bar.key = "monsters/healthbarsmall.png";
-  bar.geometry.width = kBarWidth;
-  bar.geometry.height = kBarHeight;
+  Picture bar = sizedPicture("monsters/healthbarsmall.png", kBarWidth, kBarHeight, Role::HealthBar);
   bar.geometry.rows = kBarStrips;
-  bar.role = Role::HealthBar;
   return {bar};
 }
 

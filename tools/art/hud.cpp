@@ -59,14 +59,7 @@ Palette paletteOf(Surface s) {
 
 std::vector<Picture> hudPictures() {
   std::vector<Picture> out;
-  for (const HudPicture& h : kPictures) {
-    Picture p;
-    p.key = h.key;
-    p.geometry.width = h.width;
-    p.geometry.height = h.height;
-    p.role = Role::Hud;
-    out.push_back(p);
-  }
+  for (const HudPicture& h : kPictures) out.push_back(sizedPicture(h.key, h.width, h.height, Role::Hud));
   return out;
 }
 

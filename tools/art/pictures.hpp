@@ -3,6 +3,7 @@
 // table: each with its key, its geometry and what it shows.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qf::art {
@@ -53,6 +54,16 @@ struct Picture {
   bool ashdeep = false;
   std::string layer;  // the layer or sheet name it came from
 };
+
+// A picture of a fixed size outside the catalogue, drawn by a role of its own.
+inline Picture sizedPicture(std::string key, double width, double height, Role role) {
+  Picture p;
+  p.key = std::move(key);
+  p.geometry.width = width;
+  p.geometry.height = height;
+  p.role = role;
+  return p;
+}
 
 // Reads assets/catalogue/*.json and assets/art/art_data.json below `assetsDir`. Geometry a
 // record gives wins over the table's; one picture per key, in key order. Throws

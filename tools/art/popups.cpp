@@ -92,10 +92,7 @@ void worker(const Painter& p, double s, bool ashdeep) {
 std::vector<Picture> popupPictures() {
   std::vector<Picture> out;
   for (const Entry& e : kEntries) {
-    Picture p;
-    p.key = e.key;
-    p.role = Role::Popup;
-    p.geometry.width = p.geometry.height = kSide;
+    Picture p = sizedPicture(e.key, kSide, kSide, Role::Popup);
     p.ashdeep = e.motif == Motif::AshdeepWorker;
     p.layer = "popup";
     out.push_back(std::move(p));

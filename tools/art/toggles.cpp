@@ -152,17 +152,10 @@ void drawBouncer(const Painter& p, double s) {
 }  // namespace
 
 std::vector<Picture> togglePictures() {
-  Picture sheet;
-  sheet.key = kSheet;
-  sheet.geometry.width = kCell;
-  sheet.geometry.height = kCell;
+  Picture sheet = sizedPicture(kSheet, kCell, kCell, Role::Toggle);
   sheet.geometry.columns = kColumns;
   sheet.geometry.rows = kRows;
-  sheet.role = Role::Toggle;
-  Picture bouncer;
-  bouncer.key = kBouncer;
-  bouncer.geometry.width = bouncer.geometry.height = 130;
-  bouncer.role = Role::Toggle;
+  Picture bouncer = sizedPicture(kBouncer, 130, 130, Role::Toggle);
   bouncer.layer = "popup";
   return {sheet, bouncer};
 }

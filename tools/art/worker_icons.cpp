@@ -82,11 +82,7 @@ void tools(const Painter& p, double s, bool better) {
 std::vector<Picture> workerIconPictures() {
   std::vector<Picture> out;
   for (const IconPicture& i : kIcons) {
-    Picture p;
-    p.key = i.key;
-    p.geometry.width = i.size;
-    p.geometry.height = i.size;
-    p.role = Role::WorkerIcon;
+    Picture p = sizedPicture(i.key, i.size, i.size, Role::WorkerIcon);
     p.ashdeep = i.ashdeep;
     out.push_back(p);
   }
