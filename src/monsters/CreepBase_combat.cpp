@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -94,7 +94,7 @@ void hitSound(const CreepBase& c) {
     SOUNDS::Play(oneOf(Sound::AshdeepHit, 7), volume);
     return;
   }
-  const int n = c._creatureID.size() > 1 ? std::atoi(c._creatureID.c_str() + 1) : 0;
+  const std::int64_t n = c._creatureID.size() > 1 ? value::textToInt64(c._creatureID.substr(1)) : 0;
   if (n < 5)
     SOUNDS::Play(oneOf(Sound::Hit, 3), volume);
   else if (n < 10)
