@@ -1,5 +1,6 @@
 // The battle on the golden battle's fixture yard (40 towers, 4 bunkers with their defenders):
-// simulation steps a second with N attackers, the p50 and p99 step times, one 800-step frame,
+// simulation steps a second with N attackers, the p50 and p99 step times, the same with 500
+// shots of each family in flight, one 800-step frame,
 // heap allocations per step once the spawns are done, the heap in use after the first and
 // the fifth minute of battle, and a two-day catch-up of the yard with 100 go-easy raiders.
 #include <benchmark/benchmark.h>
@@ -11,7 +12,10 @@
 
 #include "alloc_counter.hpp"
 #include "battle_scene/battle_scene.hpp"
+#include "buildings/BFOUNDATION.hpp"
 #include "monsters/CREEPS.hpp"
+#include "projectiles/FIREBALLS.hpp"
+#include "projectiles/PROJECTILES.hpp"
 #include "shell/GLOBAL.hpp"
 #include "yard/BASE.hpp"
 
@@ -59,6 +63,58 @@ void BM_BattleSteps(benchmark::State& state) {
   state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
 }
 BENCHMARK(BM_BattleSteps)->Arg(50)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The battle step with N tower shells and N homing shots in flight (half at monsters,
+// half at buildings), launched far off and slow so none lands during the timing: steps a
+// second and heap allocations per step of the shots' flight and drawing.
+void BM_BattleStepsWithShots(benchmark::State& state) {
+  test::DevServer server;
+  test::BattleScene scene(server, 2);
+  if (!scene.open()) {
+    state.SkipWithError(scene.failure().c_str());
+    return;
+  }
+  scene.spawn({});  // the defenders beside the bunkers are the shots' monsters
+  std::vector<MonsterBase*> monsters;
+  for (const auto& s : scene.spawned())
+    if (MonsterBase* m = s.monster.get()) monsters.push_back(m);
+  std::vector<BFOUNDATION*> buildings;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b && b->health() > 0) buildings.push_back(b);
+  if (monsters.empty() || buildings.empty()) {
+    state.SkipWithError("no targets in the scene");
+    return;
+  }
+  const int kShots = static_cast<int>(state.range(0));
+  constexpr double kFarOff = 4000, kSlow = 0.5;  // 16000 steps to land
+  for (int i = 0; i < kShots; ++i) {
+    MonsterBase* m = monsters[static_cast<std::size_t>(i) % monsters.size()];
+    const Point from{m->x() - kFarOff, m->y() + (i % 40)};
+    PROJECTILES::Spawn(from, {m->x(), m->y()}, m, kSlow, 10, false, i % 2 ? 30 : 0, Targeting::getOldStyleTargets(0));
+    if (i % 2) {
+      FIREBALLS::Spawn2(from, {m->x(), m->y()}, m, kSlow, 10, 0, i % 4 == 1 ? "magma" : "fireball", 1, m);
+    } else {
+      BFOUNDATION* b = buildings[static_cast<std::size_t>(i / 2) % buildings.size()];
+      FIREBALLS::Spawn({b->x() + kFarOff, b->y()}, {}, b, kSlow, 10, 0, 0, i % 4 ? "missile" : "fireball", m);
+    }
+  }
+  scene.runSteps(20);  // every shot has turned and drawn once
+  std::size_t allocations = 0;
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    bench::CountAllocations counting;
+    scene.frame();
+    allocations += counting.counts().calls;
+    steps += 2;
+  }
+  if (PROJECTILES::_projectileCount() != kShots || FIREBALLS::_fireballCount() != kShots)
+    state.SkipWithError("a shot landed during the timing");
+  state.SetItemsProcessed(steps);
+  state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+}
+// 0 shots: the same scene without them, for comparison.
+BENCHMARK(BM_BattleStepsWithShots)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // One frame of 800 steps (ten seconds behind), as a stalled client catches up in one go.
 void BM_BattleFrameOf800Steps(benchmark::State& state) {

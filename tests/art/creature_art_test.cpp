@@ -66,5 +66,34 @@ TEST(CreatureArt, TheHealthBarHasTwelveStripsFromFullToEmpty) {
   }
 }
 
+TEST(CreatureArt, TheMissilesRocketPointsItsRedNoseAlongEachColumnsFacing) {
+  const SPRITES::Sheet* sheet = nullptr;
+  for (const SPRITES::Sheet& s : SPRITES::sheets(false))
+    if (std::string(s.code) == "rocket") sheet = &s;
+  ASSERT_NE(sheet, nullptr);
+  const BitmapDataPtr pic = drawn(sheet->key);
+  ASSERT_TRUE(pic) << sheet->key;
+  const int w = static_cast<int>(sheet->width), h = static_cast<int>(sheet->height);
+  ASSERT_EQ(pic->width(), w * sheet->columns);
+  // Column c faces 360 * c / columns degrees: right, down, left and up at the quarters.
+  struct Quarter {
+    int column;
+    double dx, dy;
+  };
+  for (const Quarter& q : {Quarter{0, 1, 0}, Quarter{8, 0, 1}, Quarter{16, -1, 0}, Quarter{24, 0, -1}}) {
+    SCOPED_TRACE(q.column);
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t px = pic->getPixel32(q.column * w + x, y);
+        if ((px >> 24) > 200 && ((px >> 16) & 0xFF) > 150 && ((px >> 8) & 0xFF) < 90) sx += x, sy += y, ++n;
+      }
+    ASSERT_GT(n, 0) << "a red nose";
+    const double along = (sx / n - w / 2.0) * q.dx + (sy / n - h / 2.0) * q.dy;
+    EXPECT_GT(along, 2) << "the nose leads";
+  }
+}
+
 }  // namespace
 }  // namespace qf

@@ -684,6 +684,23 @@ void drawCreature(const Painter& p, const Picture& pic) {
   });
 }
 
+// A slim rocket along the frame's facing: flame behind, grey body, red nose.
+void drawRocket(const Painter& p, const Picture& pic) {
+  drawSheet(p, pic, [&](double w, double h, double, double, double facing, int) {
+    cairo_t* cr = p.cr();
+    const double cx = w / 2, cy = h / 2, len = std::min(w, h) * 0.42;
+    const double ux = std::cos(facing), uy = std::sin(facing);
+    p.glow(cx - ux * len * 0.9, cy - uy * len * 0.9, len * 0.45, {1.0, 0.6, 0.15}, 0.9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, std::max(2.0, len * 0.45));
+    p.colour({0.55, 0.57, 0.6});
+    cairo_move_to(cr, cx - ux * len * 0.6, cy - uy * len * 0.6);
+    cairo_line_to(cr, cx + ux * len * 0.4, cy + uy * len * 0.4);
+    cairo_stroke(cr);
+    p.disc(cx + ux * len * 0.6, cy + uy * len * 0.6, std::max(1.0, len * 0.22), {0.8, 0.15, 0.1});
+  });
+}
+
 void drawIcon(const Painter& p, const Picture& pic) {
   const std::uint32_t seed = hashOf(pic.key);
   const Colour c{0.4 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.2 + 0.6 * jitter(seed, 3)};
@@ -777,6 +794,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Toggle: drawToggle(p, pic); break;
       case Role::CreatureShadow: drawCreatureShadow(p, pic); break;
       case Role::HealthBar: drawHealthBar(p, pic); break;
+      case Role::Rocket: drawRocket(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -116,6 +116,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
     p.ashdeep = key.find("ashdeep") != std::string::npos;
   } else if (in("monsters/") && key.find("shadow") != std::string::npos) {
     p.role = Role::CreatureShadow;
+  } else if (in("monsters/") && key.find("rocket") != std::string::npos) {
+    p.role = Role::Rocket;
   } else if (in("monsters/")) {
     p.role = Role::Creature;
   } else if (in("effects/") && key.find("_icon") != std::string::npos) {
