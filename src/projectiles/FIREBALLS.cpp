@@ -14,7 +14,7 @@ namespace qf {
 namespace {
 
 // Takes a shot in the look from the pool and files it, its picture on the projectile layer.
-FIREBALL* launch(Point from, std::int32_t damage, double maxSpeed, std::string_view look, IAttackable* source) {
+FIREBALL* launchShot(Point from, std::int32_t damage, double maxSpeed, std::string_view look, IAttackable* source) {
   FIREBALLS::_type().assign(look.empty() ? FIREBALL::TYPE_FIREBALL : look);
   FIREBALL* shot = FIREBALLS::PoolGet();
   shot->_startPoint = from;
@@ -41,7 +41,7 @@ FIREBALLS::State& FIREBALLS::state() { return GameContext::current().service<Sta
 
 FIREBALL* FIREBALLS::Spawn(Point from, Point /*aim*/, BFOUNDATION* building, double maxSpeed, std::int32_t damage,
                            std::int32_t splash, std::int32_t glaves, std::string_view look, IAttackable* source) {
-  FIREBALL* shot = launch(from, damage, maxSpeed, look, source);
+  FIREBALL* shot = launchShot(from, damage, maxSpeed, look, source);
   shot->_targetType = FIREBALL::k_TARGET_BUILDING;
   shot->_targetBuilding = building;
   shot->_targetPoint = building ? FIREBALL::buildingAimPoint(*building) : from;
@@ -52,7 +52,7 @@ FIREBALL* FIREBALLS::Spawn(Point from, Point /*aim*/, BFOUNDATION* building, dou
 
 FIREBALL* FIREBALLS::Spawn2(Point from, Point aim, IAttackable* target, double maxSpeed, std::int32_t damage,
                             std::int32_t splash, std::string_view look, std::int32_t targetType, IAttackable* source) {
-  FIREBALL* shot = launch(from, damage, maxSpeed, look, source);
+  FIREBALL* shot = launchShot(from, damage, maxSpeed, look, source);
   VacuumHose* hose = Vacuum::getHose();
   const bool atHose = target && hose && target == hose && hose->_vacuum;
   shot->_targetType = atHose ? FIREBALL::k_TARGET_HOSE : targetType;

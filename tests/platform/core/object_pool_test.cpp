@@ -28,7 +28,7 @@ struct Rocket : Shot {
   using Shot::Shot;
 };
 
-struct Fixture {
+struct PoolFixture {
   std::vector<std::string> log;
   ObjectArena arena;
   int made = 0;
@@ -43,7 +43,7 @@ struct Fixture {
 }  // namespace
 
 TEST(ObjectPool, LendsTheReadyObjectsThenMakesNewOnesAndLendsGivenBackOnesAgain) {
-  Fixture f;
+  PoolFixture f;
   ObjectPool<Shot> pool(f.arena, 2, f.maker());
   EXPECT_EQ(f.made, 2);
   EXPECT_EQ(pool.ready(), 2u);
@@ -66,7 +66,7 @@ TEST(ObjectPool, LendsTheReadyObjectsThenMakesNewOnesAndLendsGivenBackOnesAgain)
 }
 
 TEST(ObjectPool, ReleaseDropsOnlyTheReadyObjectsAndLentOnesLiveUntilTheArenaIsCleared) {
-  Fixture f;
+  PoolFixture f;
   Shot* lent = nullptr;
   ObjectPool<Shot>::Lender wayBack;
   {
@@ -99,7 +99,7 @@ TEST(ObjectPool, ReleaseDropsOnlyTheReadyObjectsAndLentOnesLiveUntilTheArenaIsCl
 
 TEST(ObjectPool, APoolOutlivingItsArenasClearForgetsTheFreedObjectsAndMakesNewOnes) {
   // The registries' pools outlive yards; the yard load clears the arena they make in.
-  Fixture f;
+  PoolFixture f;
   ObjectPool<Shot> pool(f.arena, 2, f.maker());
   Shot* kept = pool.lend();
   pool.giveBack(kept);
