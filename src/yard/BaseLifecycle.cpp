@@ -20,6 +20,7 @@
 #include "rendering/GRID.hpp"
 #include "rendering/RasterData.hpp"
 #include "rewarding/RewardHandler.hpp"
+#include "shell/YardArena.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 
@@ -109,6 +110,7 @@ void BASE::Cleanup() {
   CREATURES::Clear();
   CREEPS::Clear();
   MonsterArena::instance().NewYard();
+  YardArena::instance().clear();
 
   replaceLayers();
 

@@ -26,6 +26,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "shell/YardArena.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/debug/Console.hpp"
 #include "ui/POPUPS.hpp"
@@ -126,6 +127,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   MAP::Clear();
   CREATURES::Clear();
   MonsterArena::instance().NewYard();
+  YardArena::instance().clear();
   GIBLETS::Clear();
   CREATURELOCKER::Setup();
   UPDATES::Setup();
