@@ -81,6 +81,7 @@ void Projectilev2::setTarget(ITargetable* target) {
   } else if (auto* monster = dynamic_cast<MonsterBase*>(target)) {
     m_targetKind = TargetKind::Monster;
     m_targetMonster = monster;
+    m_targetIsCreep = dynamic_cast<CreepBase*>(monster) != nullptr;
   } else if (auto* building = dynamic_cast<BFOUNDATION*>(target)) {
     m_targetKind = TargetKind::Building;
     m_targetBuilding = building;
@@ -115,12 +116,18 @@ void Projectilev2::validateTarget() {
   }
   m_lastTargetPosition = {t->x(), t->y()};
   bool lost = false;
-  if (m_targetKind == TargetKind::Monster) {
-    MonsterBase* monster = m_targetMonster.get();
-    auto* creep = dynamic_cast<CreepBase*>(monster);
-    lost = !monster->isTargetable() || (creep && creep->invisible());
-  } else if (m_targetKind != TargetKind::FixedPoint) {
-    if (auto* object = dynamic_cast<GameObject*>(t)) lost = !object->isTargetable();
+  switch (m_targetKind) {
+    case TargetKind::Monster: {
+      MonsterBase* monster = m_targetMonster.get();
+      lost = !monster->isTargetable() || (m_targetIsCreep && monster->invisible());
+      break;
+    }
+    case TargetKind::Building: lost = !m_targetBuilding.get()->isTargetable(); break;
+    case TargetKind::Other:
+      if (auto* object = dynamic_cast<GameObject*>(t)) lost = !object->isTargetable();
+      break;
+    case TargetKind::FixedPoint:
+    case TargetKind::None: break;
   }
   if (lost) fixTargetAt(m_lastTargetPosition);
 }

@@ -116,6 +116,7 @@ class Projectilev2 : public GameEventDispatcher, public IAttackable, public ITic
 
   TargetKind m_targetKind = TargetKind::None;
   MonsterHandle m_targetMonster;
+  bool m_targetIsCreep = false;  // only ordinary monsters hide from shots by turning invisible
   BuildingHandle m_targetBuilding;
   ITargetable* m_targetOther = nullptr;
   DummyTarget m_fixedPoint{0, 0};

@@ -778,6 +778,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Toggle: drawToggle(p, pic); break;
       case Role::CreatureShadow: drawCreatureShadow(p, pic); break;
       case Role::HealthBar: drawHealthBar(p, pic); break;
+      case Role::ResurrectBall: drawResurrectBall(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -40,6 +40,7 @@ enum class Role {
   Toggle,      // the top bar's toggle sheet and the protection window's picture
   CreatureShadow,  // the soft shadows under flying monsters
   HealthBar,       // the monsters' health-bar strips
+  ResurrectBall,   // the Rezghul's resurrecting shot
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
