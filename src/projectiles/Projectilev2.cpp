@@ -7,6 +7,7 @@
 #include "monsters/CreepBase.hpp"
 #include "projectiles/projectileComponents/ProjectileComponent.hpp"
 #include "rendering/MAP.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/events/ProjectileEvent.hpp"
 
@@ -15,6 +16,8 @@ namespace qf {
 Projectilev2::Projectilev2() = default;
 
 Projectilev2::~Projectilev2() {
+  // Shots live in the yard's arena; at program exit the services may be gone before it.
+  if (!GameContext::live()) return;
   if (m_registered) GLOBAL::removeFastTickable(this);
   if (m_rasterData) m_rasterData->clear();
 }

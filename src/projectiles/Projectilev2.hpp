@@ -4,9 +4,9 @@
 // the target's health change, then lets its components react in the order they were added
 // (turning the picture, setting the target on fire, bouncing on to another target).
 //
-// Shots come from pools in the yard's arena. A destroyed shot goes back to the pool it was
-// lent from: destroy drops its hit-event listeners first, so whoever listened to its last
-// flight never hears its next one.
+// Shots come from pools in the yard's arena (YardArena); one made outside a pool belongs
+// there too. A destroyed shot goes back to the pool it was lent from: destroy drops its
+// hit-event listeners first, so whoever listened to its last flight never hears its next one.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
