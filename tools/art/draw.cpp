@@ -772,13 +772,13 @@ std::string drawPng(const Picture& pic) {
       case Role::Creature: drawCreature(p, pic); break;
       case Role::Icon: drawIcon(p, pic); break;
       case Role::StatusIcon: drawStatusIcon(p, pic); break;
+      case Role::ResurrectBall: drawResurrectBall(p, pic); break;
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
       case Role::Toggle: drawToggle(p, pic); break;
       case Role::CreatureShadow: drawCreatureShadow(p, pic); break;
       case Role::HealthBar: drawHealthBar(p, pic); break;
-      case Role::ResurrectBall: drawResurrectBall(p, pic); break;
     }
   }
   cairo_destroy(cr);

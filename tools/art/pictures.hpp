@@ -34,13 +34,13 @@ enum class Role {
   Worker,
   Icon,        // effect and siege pictures
   StatusIcon,  // the marks over a monster: flame, heart, venom, acid
+  ResurrectBall,  // the Rezghul's resurrecting shot
   Hud,         // the HUD's boards and button stones
   Popup,       // the pictures of the ready-made popup windows
   WorkerIcon,  // the HUD's worker icons and their tool badge
   Toggle,      // the top bar's toggle sheet and the protection window's picture
   CreatureShadow,  // the soft shadows under flying monsters
   HealthBar,       // the monsters' health-bar strips
-  ResurrectBall,   // the Rezghul's resurrecting shot
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
