@@ -43,6 +43,20 @@ TEST(CreatureArt, TheShadowsAreDarkAndFadeToNothingAtTheirEdge) {
   }
 }
 
+TEST(CreatureArt, TheResurrectingShotIsAGreenBallOfLightNotACreature) {
+  const BitmapDataPtr ball = drawn("monsters/projectiles/rezghul_projectile.png");
+  ASSERT_TRUE(ball);
+  ASSERT_EQ(ball->width(), 20);
+  ASSERT_EQ(ball->height(), 20);
+  const std::uint32_t core = ball->getPixel32(10, 10), halo = ball->getPixel32(10, 4);
+  EXPECT_GT(alphaAt(*ball, 10, 10), 200) << "a bright core";
+  EXPECT_GT((core >> 8) & 0xFF, 200u);
+  EXPECT_GT((halo >> 8) & 0xFF, (halo >> 16) & 0xFF) << "green light around it";
+  EXPECT_LT(alphaAt(*ball, 10, 4), alphaAt(*ball, 10, 10)) << "fading outward";
+  EXPECT_EQ(alphaAt(*ball, 0, 0), 0);
+  EXPECT_EQ(alphaAt(*ball, 19, 19), 0);
+}
+
 TEST(CreatureArt, TheHealthBarHasTwelveStripsFromFullToEmpty) {
   const BitmapDataPtr bar = drawn(CREEPS::kHealthBarKey);
   ASSERT_TRUE(bar);

@@ -73,6 +73,21 @@ void drawCreatureShadow(const Painter& p, const Picture& picture) {
   cairo_restore(cr);
 }
 
+void drawResurrectBall(const Painter& p, const Picture& picture) {
+  const Geometry& g = picture.geometry;
+  const double cx = g.width / 2, cy = g.height / 2, r = std::min(g.width, g.height) / 2;
+  p.glow(cx, cy, r, {0.35, 1.0, 0.4}, 0.8);
+  p.disc(cx, cy, r * 0.5, {0.55, 1.0, 0.55}, 0.9);
+  p.disc(cx, cy, r * 0.25, {0.95, 1.0, 0.95});
+  // Three short arcs crackling out from the core.
+  for (int i = 0; i < 3; ++i) {
+    const double a = 2 * kPi * i / 3 + 0.4;
+    const double mx = cx + std::cos(a + 0.3) * r * 0.55, my = cy + std::sin(a + 0.3) * r * 0.55;
+    p.line(cx + std::cos(a) * r * 0.25, cy + std::sin(a) * r * 0.25, mx, my, 1, {0.8, 1.0, 0.8}, 0.9);
+    p.line(mx, my, cx + std::cos(a) * r * 0.85, cy + std::sin(a) * r * 0.85, 1, {0.8, 1.0, 0.8}, 0.7);
+  }
+}
+
 void drawHealthBar(const Painter& p, const Picture& /*picture*/) {
   cairo_t* cr = p.cr();
   for (int i = 0; i < kBarStrips; ++i) {

@@ -22,6 +22,8 @@ void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double 
 std::vector<Picture> creaturePictures();
 // A dark, soft-edged ellipse filling the frame, for the multiply layer.
 void drawCreatureShadow(const Painter& p, const Picture& picture);
+// The resurrecting shot: a pale green ball of light with a white core and crackling arcs.
+void drawResurrectBall(const Painter& p, const Picture& picture);
 // Twelve 17 x 5 strips, full to empty: strip i is filled (11 - i) / 11.
 void drawHealthBar(const Painter& p, const Picture& picture);
 

@@ -788,6 +788,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Creature: drawCreature(p, pic); break;
       case Role::Icon: drawIcon(p, pic); break;
       case Role::StatusIcon: drawStatusIcon(p, pic); break;
+      case Role::ResurrectBall: drawResurrectBall(p, pic); break;
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;

@@ -114,6 +114,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
   } else if (in("monsters/") && key.find("worker") != std::string::npos) {
     p.role = Role::Worker;
     p.ashdeep = key.find("ashdeep") != std::string::npos;
+  } else if (in("monsters/projectiles/rezghul_projectile")) {
+    p.role = Role::ResurrectBall;
   } else if (in("monsters/") && key.find("shadow") != std::string::npos) {
     p.role = Role::CreatureShadow;
   } else if (in("monsters/") && key.find("rocket") != std::string::npos) {

@@ -34,6 +34,7 @@ enum class Role {
   Worker,
   Icon,        // effect and siege pictures
   StatusIcon,  // the marks over a monster: flame, heart, venom, acid
+  ResurrectBall,  // the Rezghul's resurrecting shot
   Hud,         // the HUD's boards and button stones
   Popup,       // the pictures of the ready-made popup windows
   WorkerIcon,  // the HUD's worker icons and their tool badge
