@@ -6,6 +6,7 @@
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/debug/Console.hpp"
 
@@ -56,12 +57,15 @@ double BFOUNDATION::modifyHealth(double delta, ITargetable* source) {
     ATTACK::damage(amount, this, amount - requested);
   }
 
-  std::string line = name() + " was hit for " + whole(amount);
-  if (roundHalfUp(requested) != roundHalfUp(amount))
-    line += "(" + whole(requested) + " - " + whole(roundHalfUp(requested) - roundHalfUp(amount)) + ")";
-  line += " damage(looted " + std::to_string(taken) + "), left with " + std::to_string(_health.Get()) +
-          " out of " + value::numberToText(maxHealth()) + "hp";
-  Console::print(line);
+  // The console shows lines in design mode only: the line is not made for nothing otherwise.
+  if (GLOBAL::_aiDesignMode()) {
+    std::string line = name() + " was hit for " + whole(amount);
+    if (roundHalfUp(requested) != roundHalfUp(amount))
+      line += "(" + whole(requested) + " - " + whole(roundHalfUp(requested) - roundHalfUp(amount)) + ")";
+    line += " damage(looted " + std::to_string(taken) + "), left with " + std::to_string(_health.Get()) +
+            " out of " + value::numberToText(maxHealth()) + "hp";
+    Console::print(line);
+  }
 
   Update();
   return roundHalfUp(amount);

@@ -342,13 +342,7 @@ void CreepBase::changeModeJuice() {
         options);
   }
   if (!juicer) return;
-  MonsterHandle self(this);
-  PATHING::GetPath(
-      *_tmpPoint, Rect{juicer->x(), juicer->y(), 80, 80},
-      [self](const std::vector<Point>& points, BFOUNDATION* found, bool failed) {
-        if (MonsterBase* m = self.get()) m->setWaypoints(points, found, failed);
-      },
-      true);
+  PATHING::GetPathFor(*_tmpPoint, Rect{juicer->x(), juicer->y(), 80, 80}, MonsterHandle(this), true);
 }
 
 void CreepBase::changeModeHeal() {
@@ -416,13 +410,7 @@ void CreepBase::walkInToBunker(BFOUNDATION& bunker) {
     to = GRID::ToISO(_targetCenter.x, _targetCenter.y, 0);
   }
   _jumpingUp = false;
-  MonsterHandle self(this);
-  PATHING::GetPath(
-      *_tmpPoint, Rect{to.x, to.y, 10, 10},
-      [self](const std::vector<Point>& points, BFOUNDATION* found, bool failed) {
-        if (MonsterBase* m = self.get()) m->setWaypoints(points, found, failed);
-      },
-      true);
+  PATHING::GetPathFor(*_tmpPoint, Rect{to.x, to.y, 10, 10}, MonsterHandle(this), true);
 }
 
 // Only a decoy draws a defender; without one the defence search goes on.

@@ -55,6 +55,27 @@ struct Candidate {
   double distance;
 };
 
+// The search's candidate list, its room kept from search to search; a search started from
+// inside another (a path answered at once) makes its own.
+class Candidates {
+ public:
+  Candidates() { list_.swap(kept()); }
+  ~Candidates() {
+    list_.clear();
+    if (kept().capacity() < list_.capacity()) kept().swap(list_);
+  }
+  Candidates(const Candidates&) = delete;
+  Candidates& operator=(const Candidates&) = delete;
+  std::vector<Candidate>& list() { return list_; }
+
+ private:
+  static std::vector<Candidate>& kept() {
+    thread_local std::vector<Candidate> room;
+    return room;
+  }
+  std::vector<Candidate> list_;
+};
+
 template <class Test>
 void collect(std::vector<Candidate>& out, const base::BuildingMap& list, Point monster, Test&& test) {
   for (const auto& [key, b] : list) {
@@ -284,7 +305,8 @@ void MonsterBase::findTarget(std::int32_t group) {
   }
 
   const Point m = PATHING::FromISO(*_tmpPoint);
-  std::vector<Candidate> found;
+  Candidates candidates;
+  std::vector<Candidate>& found = candidates.list();
   switch (group) {
     case 2:
       collect(found, BASE::_buildingsWalls(), m,
@@ -345,8 +367,8 @@ void MonsterBase::findTarget(std::int32_t group) {
       default: g = {p.x - h / 4, p.y + w - random.nextDouble() * w / 2}; break;
     }
     const Point waypoint = GRID::ToISO(g.x, g.y, 0);
-    _waypoints = {waypoint};
-    _targetPosition = std::make_shared<Point>(waypoint);
+    _waypoints.assign(1, waypoint);
+    headFor(waypoint);
     _targetBuilding = nearest;
     return;
   }
@@ -362,7 +384,7 @@ void MonsterBase::findTarget(std::int32_t group) {
     const double dx = at.x - c.x, dy = at.y - c.y;
     if (dx * dx + dy * dy < reach * reach) {
       _atTarget = true;
-      _targetPosition = std::make_shared<Point>(c);
+      headFor(c);
       return;
     }
     const double a = (std::atan2(dy, dx) * kDegrees + random.rangeReal(-20, 20)) / kDegrees;
@@ -375,13 +397,15 @@ void MonsterBase::findTarget(std::int32_t group) {
       const double r = 120 + random.nextDouble() * 10;
       waypoint = {c.x + std::cos(a) * r * 1.7, c.y + std::sin(a) * r};
     }
-    _waypoints = {waypoint};
-    _targetPosition = std::make_shared<Point>(waypoint);
+    _waypoints.assign(1, waypoint);
+    headFor(waypoint);
     return;
   }
+  // Taken before asking: an answer given at once may search again.
+  BFOUNDATION* second = !GLOBAL::_catchup() && found.size() > 1 ? found[1].building : nullptr;
   WaypointTo(nearest->_position, nearest);
   // Two answers outside catch-up: the shorter path of the two nearest wins.
-  if (!GLOBAL::_catchup() && found.size() > 1) WaypointTo(found[1].building->_position, found[1].building);
+  if (second) WaypointTo(second->_position, second);
 }
 
 void MonsterBase::findHuntingTargets() {
@@ -411,19 +435,19 @@ void MonsterBase::findHuntingTargets() {
 
 // --- paths ---
 
+void MonsterBase::headFor(const Point& point) {
+  if (!ownTargetPoint_) ownTargetPoint_ = std::make_shared<Point>();
+  *ownTargetPoint_ = point;
+  _targetPosition = ownTargetPoint_;
+}
+
 void MonsterBase::WaypointTo(Point point, BFOUNDATION* building) {
   Rect box{point.x, point.y, 10, 10};
   if (building) {
     const Rect fp = firstFootprint(*building);
     box = {std::trunc(point.x), std::trunc(point.y), fp.width, fp.height};
   }
-  MonsterHandle self(this);
-  PATHING::GetPath(
-      *_tmpPoint, box,
-      [self](const std::vector<Point>& points, BFOUNDATION* found, bool failed) {
-        if (MonsterBase* m = self.get()) m->setWaypoints(points, found, failed);
-      },
-      ignoresWalls(*this), building);
+  PATHING::GetPathFor(*_tmpPoint, box, MonsterHandle(this), ignoresWalls(*this), building);
 }
 
 void MonsterBase::setWaypoints(const std::vector<Point>& points, BFOUNDATION* building, bool failed) {
@@ -443,7 +467,7 @@ void MonsterBase::setWaypoints(const std::vector<Point>& points, BFOUNDATION* bu
     _atTarget = false;
     _hasPath = true;
     _waypoints = points;
-    if (!points.empty()) _targetPosition = std::make_shared<Point>(points.front());
+    if (!points.empty()) headFor(points.front());
     if (building) _targetBuilding = building;
   }
   _looking = false;
