@@ -164,7 +164,7 @@ void upkeepAttackTarget(CreepBase& c) {
 
 // One blow at the target creep or else the target building; true when the creep is done.
 bool strike(CreepBase& c) {
-  if (explodes(c)) return c.explode();
+  if (explodes(c)) return c.explode() != 0;
   MonsterBase* creep = c._targetCreep.get();
   BFOUNDATION* building = creep ? nullptr : c._targetBuilding.get();
   double multiple = 1;
@@ -227,10 +227,10 @@ void pullNearestDefender(CreepBase& c) {
 // --- the defence tick's parts ---
 
 bool defenderDown(CreepBase& c) {
-  SOUNDS::Play(c._creatureID == "C12" ? std::string("monsterlanddive") : oneOf(Sound::Land, 3));
+  c.playDownSound();
   Bunker* home = bunkerOf(c._homeBunker);
   if (!home) {
-    if (explodes(c)) c.explode();  // the death blast
+    if (explodes(c)) c.deathBlast();
     return true;
   }
   if (home->hasCountTable() && !c._defenderRemoved) {
@@ -557,6 +557,10 @@ void CreepBase::interceptTarget() {
   _hasTarget = true;
 }
 
+void CreepBase::playDownSound() {
+  SOUNDS::Play(_creatureID == "C12" ? std::string("monsterlanddive") : oneOf(Sound::Land, 3));
+}
+
 // The yard owner's roster entry of the creature lets go of this creep, keeping its last health.
 void CreepBase::unlinkFromRoster() {
   const std::shared_ptr<Player>& owner = GLOBAL::player();
@@ -593,8 +597,8 @@ bool CreepBase::tickBDefend() {
     } else if (_attacking && _targetBuilding && d > kDefenderLetGo && !canShootCreep()) {
       _attacking = _atTarget = _hasPath = false;
       findDefenseTargets();
-    } else if (_creatureID == "C5" && poweredUp() && !_jumping && d < kDefenderLetGo) {
-      airburst();
+    } else if (_creatureID == "C5" && poweredUp() && !_jumpingUp && d < kDefenderLetGo) {
+      startAirburstJump();
     }
   }
   target = _targetCreep.get();
@@ -618,7 +622,7 @@ bool CreepBase::tickBDefend() {
   }
   attackCooldown += value::toInt32(attackDelay());
   if (explodes(*this)) {
-    explode();
+    defenderBlast();
     return true;
   }
   double amount = 0;
