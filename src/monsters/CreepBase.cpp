@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/CREATURELOCKER.hpp"
@@ -26,6 +27,9 @@
 #include "yard/BASE.hpp"
 
 namespace qf {
+
+// Creature ids are told apart by length first: most comparisons end there.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -162,7 +166,7 @@ void CreepBase::applyAshdeepVenom() {
 }
 
 void CreepBase::setUpAltitudes(int level) {
-  if (_creatureID == "IC5") {
+  if (_creatureID == "IC5"sv) {
     m_altitudeMax = 40;
     m_altitudeMin = 35;
     return;

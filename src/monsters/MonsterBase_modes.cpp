@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@
 #include "yard/BASE.hpp"
 
 namespace qf {
+
+// Creature ids are told apart by length first: most comparisons end there.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -320,7 +324,7 @@ void MonsterBase::findTarget(std::int32_t group) {
     case 4:
       collect(found, BASE::_buildingsTowers(), m, [](const BFOUNDATION& b) {
         if (isBunkerType(b._type)) return b.health() > 0 && manned(b);
-        return b._class != "trap" && b.health() > 0 && !b.isJard();
+        return b._class != "trap"sv && b.health() > 0 && !b.isJard();
       });
       break;
     case 6:
@@ -336,11 +340,11 @@ void MonsterBase::findTarget(std::int32_t group) {
   if (found.empty() || group == 1) {
     bool first = true;
     collect(found, BASE::_buildingsMain(), m, [&](const BFOUNDATION& b) {
-      if (b._class == "decoration" || b._class == "immovable" || b._class == "enemy" || b.health() <= 0) return false;
+      if (b._class == "decoration"sv || b._class == "immovable"sv || b._class == "enemy"sv || b.health() <= 0) return false;
       // A defence attacker keeps its group and looks for defences again next time.
       if (first && _targetGroup != 4) _targetGroup = 1;
       first = false;
-      return !(b._class == "tower" && !isBunkerType(b._type) && b.isJard());
+      return !(b._class == "tower"sv && !isBunkerType(b._type) && b.isJard());
     });
   }
   if (found.empty() && !_targetCreep) {
@@ -377,7 +381,7 @@ void MonsterBase::findTarget(std::int32_t group) {
     _hasPath = true;
     _targetBuilding = nearest;
     _targetCenter = nearest->_position;
-    const bool ic5 = _creatureID == "IC5";
+    const bool ic5 = _creatureID == "IC5"sv;
     if (ic5 && _targetCreep) return;
     const Point c = _targetCenter, at = *_tmpPoint;
     const double reach = ic5 ? 50 : 170;
@@ -460,7 +464,7 @@ void MonsterBase::setWaypoints(const std::vector<Point>& points, BFOUNDATION* bu
       changeModeRetreat();
     return;
   }
-  const bool endsAtWall = building && building->_class == "wall" && _targetGroup != 2;
+  const bool endsAtWall = building && building->_class == "wall"sv && _targetGroup != 2;
   const bool shorter = points.size() < _waypoints.size() && !endsAtWall;
   if (!_hasTarget || _behaviour == Behaviour::Defend || shorter) {
     _hasTarget = true;
