@@ -63,7 +63,11 @@ class ATTACK {
     std::vector<AreaDamage> areaDamage;
   };
   static Reports& reports() { return GameContext::current().service<Reports>(); }
-  static void Log(const std::string& id, const std::string& text) { reports().lines[id] = {text, 0}; }
+  static void Log(const std::string& id, const std::string& text) {
+    LogLine& line = reports().lines[id];  // the text goes into the entry's own room
+    line.text = text;
+    line.time = 0;
+  }
   static void damage(double amount, const ITargetable* target, double difference) {
     keepRecent(reports().numbers, {amount, target, difference});
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -12,6 +11,7 @@
 #include "monsters/components/statusEffects/CStatusEffect.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "platform/core/value.hpp"
 #include "platform/fx/ease.hpp"
 #include "player/Player.hpp"
@@ -75,33 +75,6 @@ int wildPowerUp(const std::string& creatureID) {
 
 std::string randomSuffix() { return std::to_string(cosmeticRandom().range(1, 4)); }
 
-// A copy of a component list for one pass over it. The copies' room is kept between passes,
-// one list per nesting level (a component's tick may tick another monster), so the step
-// allocates nothing; the copy lets go of the components when the pass ends.
-class ComponentSnapshot {
- public:
-  explicit ComponentSnapshot(const std::vector<ComponentPtr>& list) : copy_(level(depth_++)) {
-    copy_.assign(list.begin(), list.end());
-  }
-  ~ComponentSnapshot() {
-    copy_.clear();
-    --depth_;
-  }
-  ComponentSnapshot(const ComponentSnapshot&) = delete;
-  ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
-  std::size_t size() const { return copy_.size(); }
-  const ComponentPtr& operator[](std::size_t i) const { return copy_[i]; }
-
- private:
-  // A deque: a deeper level joining never moves the lists of the levels under way.
-  static std::vector<ComponentPtr>& level(std::size_t depth) {
-    thread_local std::deque<std::vector<ComponentPtr>> levels;
-    while (levels.size() <= depth) levels.emplace_back();
-    return levels[depth];
-  }
-  static inline thread_local std::size_t depth_ = 0;
-  std::vector<ComponentPtr>& copy_;
-};
 
 }  // namespace
 
@@ -275,9 +248,10 @@ bool MonsterBase::tick(int n) {
   if (_dead) return true;
   // A component that leaves during its tick spares those before it; one added now waits.
   for (const auto* list : {&_components, &_attackComponents}) {
-    ComponentSnapshot snapshot(*list);
-    for (std::size_t i = snapshot.size(); i-- > 0;)
-      if (snapshot[i]->owner == this) snapshot[i]->tick(n);
+    Scratch<ComponentPtr> snapshot;
+    snapshot->assign(list->begin(), list->end());
+    for (std::size_t i = snapshot->size(); i-- > 0;)
+      if ((*snapshot)[i]->owner == this) (*snapshot)[i]->tick(n);
   }
   const bool finished = tickState(n);
   move();

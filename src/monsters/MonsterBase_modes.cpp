@@ -17,6 +17,7 @@
 #include "monsters/MonsterBase.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "platform/core/value.hpp"
 #include "platform/fx/ease.hpp"
 #include "rendering/GRID.hpp"
@@ -59,26 +60,6 @@ struct Candidate {
   double distance;
 };
 
-// The search's candidate list, its room kept from search to search; a search started from
-// inside another (a path answered at once) makes its own.
-class Candidates {
- public:
-  Candidates() { list_.swap(kept()); }
-  ~Candidates() {
-    list_.clear();
-    if (kept().capacity() < list_.capacity()) kept().swap(list_);
-  }
-  Candidates(const Candidates&) = delete;
-  Candidates& operator=(const Candidates&) = delete;
-  std::vector<Candidate>& list() { return list_; }
-
- private:
-  static std::vector<Candidate>& kept() {
-    thread_local std::vector<Candidate> room;
-    return room;
-  }
-  std::vector<Candidate> list_;
-};
 
 template <class Test>
 void collect(std::vector<Candidate>& out, const base::BuildingMap& list, Point monster, Test&& test) {
@@ -309,8 +290,8 @@ void MonsterBase::findTarget(std::int32_t group) {
   }
 
   const Point m = PATHING::FromISO(*_tmpPoint);
-  Candidates candidates;
-  std::vector<Candidate>& found = candidates.list();
+  Scratch<Candidate> candidates;  // an answer given at once may search again, in its own list
+  std::vector<Candidate>& found = *candidates;
   switch (group) {
     case 2:
       collect(found, BASE::_buildingsWalls(), m,

@@ -9,6 +9,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "rendering/GRID.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -60,30 +61,11 @@ void deliver(const PATHINGfloodobject::Entry& entry, const PATHING::Waypoints& p
   }
 }
 
-// A list of the state's kept room, taken for one use: a use nested in it (a callback asking
-// again) finds the room taken and makes its own.
-template <class List>
-class Borrowed {
- public:
-  explicit Borrowed(List& kept) : kept_(kept) { list_.swap(kept_); }
-  ~Borrowed() {
-    list_.clear();
-    if (kept_.capacity() < list_.capacity()) kept_.swap(list_);
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-  List& operator*() { return list_; }
-  List* operator->() { return &list_; }
-
- private:
-  List& kept_;
-  List list_;
-};
 
 // Answers with the straight pair: the answer for requests the grid cannot hold.
 void answerStraight(const PATHINGfloodobject::Entry& entry, Point s, Point t, BFOUNDATION* building) {
   if (!entry.callback && !entry.walker) return;
-  Borrowed<PATHING::Waypoints> path(PATHING::state().path);
+  Scratch<Point> path;
   path->assign({s, t});
   deliver(entry, *path, building, false);
 }
@@ -158,13 +140,13 @@ void PATHING::Clear() {
   // The map is replaced before anyone hears of it, so requests made from inside an abort
   // start fresh floods.
   std::map<int, std::shared_ptr<PATHINGfloodobject>> old = std::exchange(s._floods, {});
-  Borrowed<std::vector<PATHINGfloodobject::Entry>> aborted(s.due);
+  Scratch<PATHINGfloodobject::Entry> aborted;
   for (auto& [key, f] : old)
     for (auto& [start, record] : f->startpoints)
       for (PATHINGfloodobject::Entry& e : record.callbackfunctions)
         if (e.callback || e.walker) aborted->push_back(std::move(e));
   dropFloods(s, old);
-  Borrowed<Waypoints> none(s.path);
+  Scratch<Point> none;
   for (const PATHINGfloodobject::Entry& e : *aborted) deliver(e, *none, nullptr, true);
 }
 
@@ -215,7 +197,7 @@ void PATHING::Tick(int runsThisFrame) {
 
 void PATHING::grow(int runsThisFrame) {
   State& s = state();
-  Borrowed<std::vector<std::shared_ptr<PATHINGfloodobject>>> waiting(s.waiting);
+  Scratch<std::shared_ptr<PATHINGfloodobject>> waiting;
   for (auto& [key, f] : s._floods)
     if (f->pending > 0) waiting->push_back(f);
   if (waiting->empty()) return;
@@ -251,7 +233,7 @@ void PATHING::checkStarts(PATHINGfloodobject& f) {
     std::vector<PATHINGfloodobject::Entry>& entries = it->second.callbackfunctions;
     auto firstNew = std::find_if(entries.begin(), entries.end(),
                                  [limit](const PATHINGfloodobject::Entry& e) { return e.serial >= limit; });
-    Borrowed<std::vector<PATHINGfloodobject::Entry>> due(state().due);
+    Scratch<PATHINGfloodobject::Entry> due;
     due->assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(firstNew));
     entries.erase(entries.begin(), firstNew);
     if (entries.empty()) spareStart(state(), f.startpoints, it);
@@ -268,7 +250,7 @@ void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGflood
   Random& random = simulationRandom();
   int cx = startIndex / kGridHeight, cy = startIndex % kGridHeight;
   int d = flood.depth(startIndex);
-  Borrowed<Waypoints> path(state().path);
+  Scratch<Point> path;
   Waypoints& waypoints = *path;
   waypoints.push_back(screenOfNode(cx, cy));
   while (true) {
@@ -324,19 +306,13 @@ void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGflood
 
 PATHING::Waypoints PATHING::GetPath(Point start, const Rect& target, Callback callback, bool ignoreWalls,
                                     BFOUNDATION* building) {
-  PATHINGfloodobject::Entry entry;
-  entry.callback = std::move(callback);
-  entry.ignoreWalls = ignoreWalls;
-  request(start, target, std::move(entry), building);
+  request(start, target, {.callback = std::move(callback), .ignoreWalls = ignoreWalls}, building);
   return {};
 }
 
 PATHING::Waypoints PATHING::GetPathFor(Point start, const Rect& target, MonsterHandle walker, bool ignoreWalls,
                                        BFOUNDATION* building) {
-  PATHINGfloodobject::Entry entry;
-  entry.walker = std::move(walker);
-  entry.ignoreWalls = ignoreWalls;
-  request(start, target, std::move(entry), building);
+  request(start, target, {.walker = std::move(walker), .ignoreWalls = ignoreWalls}, building);
   return {};
 }
 

@@ -72,12 +72,8 @@ class PATHING {
     std::uint64_t nextSerial = 1;
     std::vector<std::unique_ptr<pathing::Flood>> pool;  // flood arrays kept for reuse
     std::map<int, std::shared_ptr<PATHINGfloodobject>> _floods;
-    // Room kept between frames so that asking and answering allocate nothing once warm:
-    // answered start records with their entry lists, and the lists of one delivery.
+    // Answered start records with the room of their entry lists, kept for later requests.
     std::vector<std::map<int, PATHINGfloodobject::StartRecord>::node_type> spareStarts;
-    std::vector<std::shared_ptr<PATHINGfloodobject>> waiting;
-    std::vector<PATHINGfloodobject::Entry> due;
-    Waypoints path;
   };
   static State& state() { return GameContext::current().service<State>(); }
 
