@@ -52,7 +52,7 @@ Point screenOfNode(double x, double y) {
 }
 
 // Gives an entry its answer: to its callback, or to its walker while that monster lives.
-void deliver(const PATHINGfloodobject::Entry& entry, const PATHING::Waypoints& points, BFOUNDATION* building,
+void giveAnswer(const PATHINGfloodobject::Entry& entry, const PATHING::Waypoints& points, BFOUNDATION* building,
              bool aborted) {
   if (entry.callback) {
     entry.callback(points, building, aborted);
@@ -67,7 +67,7 @@ void answerStraight(const PATHINGfloodobject::Entry& entry, Point s, Point t, BF
   if (!entry.callback && !entry.walker) return;
   Scratch<Point> path;
   path->assign({s, t});
-  deliver(entry, *path, building, false);
+  giveAnswer(entry, *path, building, false);
 }
 
 std::unique_ptr<pathing::Flood> takeFromPool(PATHING::State& s) {
@@ -147,7 +147,7 @@ void PATHING::Clear() {
         if (e.callback || e.walker) aborted->push_back(std::move(e));
   dropFloods(s, old);
   Scratch<Point> none;
-  for (const PATHINGfloodobject::Entry& e : *aborted) deliver(e, *none, nullptr, true);
+  for (const PATHINGfloodobject::Entry& e : *aborted) giveAnswer(e, *none, nullptr, true);
 }
 
 void PATHING::Cost(Point buildingScreen, const Rect& rect, int cost) {
@@ -269,7 +269,7 @@ void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGflood
             const int copies = (static_cast<int>(wall->_lvl.Get()) ^ 2) + 1;
             const Point last = waypoints.back();
             waypoints.insert(waypoints.end(), static_cast<std::size_t>(std::max(1, copies)), last);
-            deliver(entry, waypoints, wall, false);
+            giveAnswer(entry, waypoints, wall, false);
             return;
           }
         }
@@ -301,7 +301,7 @@ void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGflood
   const Point t = entry.target;
   const bool targetOffGrid = !onGrid(nodeOfFlat(FromISO({std::trunc(t.x), std::trunc(t.y)})));
   if (!entry.building.get() || targetOffGrid) waypoints.push_back(t);
-  deliver(entry, waypoints, building, false);
+  giveAnswer(entry, waypoints, building, false);
 }
 
 PATHING::Waypoints PATHING::GetPath(Point start, const Rect& target, Callback callback, bool ignoreWalls,
