@@ -32,7 +32,11 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+// The arena in use and the large blocks the allocator maps apart (flood arrays among them).
+std::size_t heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
 
 // One scene per benchmark run: the yard opens and the attackers land before any timing.
 void BM_BattleSteps(benchmark::State& state) {

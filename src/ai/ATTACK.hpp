@@ -63,12 +63,24 @@ class ATTACK {
     std::vector<AreaDamage> areaDamage;
   };
   static Reports& reports() { return GameContext::current().service<Reports>(); }
-  static void Log(const std::string& id, const std::string& text) { reports().lines[id] = {text, 0}; }
+  static void Log(const std::string& id, const std::string& text) {
+    LogLine& line = reports().lines[id];  // the text goes into the entry's own room
+    line.text = text;
+    line.time = 0;
+  }
   static void damage(double amount, const ITargetable* target, double difference) {
-    reports().numbers.push_back({amount, target, difference});
+    keepRecent(reports().numbers, {amount, target, difference});
   }
   // An area blow's total at its centre (for the attack's damage tally).
-  static void Damage(double x, double y, double total) { reports().areaDamage.push_back({x, y, total}); }
+  static void Damage(double x, double y, double total) { keepRecent(reports().areaDamage, {x, y, total}); }
+  // Figures of a long battle stay a while on screen and then go: the lists keep the latest
+  // ones only, in room made once, so a battle's memory does not grow with its blows.
+  static constexpr std::size_t kRecentFigures = 512;
+  template <class Figure>
+  static void keepRecent(std::vector<Figure>& list, const Figure& figure) {
+    if (list.size() >= kRecentFigures) list.erase(list.begin(), list.begin() + kRecentFigures / 2);
+    list.push_back(figure);
+  }
   // The attack's remaining seconds.
   static std::int64_t& _countdown() { return GameContext::current().service<State>().countdown; }
   // One second of the attack.

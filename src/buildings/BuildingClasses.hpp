@@ -18,6 +18,7 @@
 #include "buildings/BUILDING5.hpp"
 #include "buildings/BUILDING51.hpp"
 #include "buildings/BUILDING6.hpp"
+#include "buildings/BUILDING9.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
@@ -126,7 +127,6 @@ QF_BUILDING_CLASS(SiegeFactory, SiegeBuilding, 100, QF_SQUARE(100))
 QF_BUILDING_CLASS(SiegeLab, SiegeBuilding, 100, QF_SQUARE(100))
 // Direct subclasses of the base.
 QF_BUILDING_CLASS(BUILDING8, BFOUNDATION, 100, QF_SQUARE(100))
-QF_BUILDING_CLASS(BUILDING9, BFOUNDATION, 80, (GridCosts{{Rect{0, 0, 80, 80}, 50}}))
 // The academy: the path costs of a 100 square, its footprint only 80 on Ashdeep yards.
 class BUILDING26 : public BFOUNDATION {
   QF_REGISTRY_CLASS(BUILDING26, BFOUNDATION)

@@ -1,11 +1,15 @@
 // Damage to a building: fortification and armour first, then health, destruction, the attack
 // log, loot for the attacker and the floating number.
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/debug/Console.hpp"
 
@@ -18,6 +22,29 @@ namespace {
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
 std::string whole(double v) { return value::numberToText(roundHalfUp(v)); }
+
+// The "damaged" line of the attack log last made for each building, with what it was made
+// from: a blow that leaves the percent where it was logs the same text without making it
+// again (most blows of a battle). Dropped with the game context.
+struct DamagedLine {
+  std::uint32_t id = 0;
+  int type = 0;
+  std::int64_t level = 0;
+  int percent = -1;
+  std::string text;
+};
+using DamagedLines = std::unordered_map<const BFOUNDATION*, DamagedLine>;
+DamagedLines& damagedLines() { return GameContext::current().service<DamagedLines>(); }
+
+const std::string& damagedText(const BFOUNDATION& b, std::int64_t level, int percent) {
+  DamagedLine& line = damagedLines()[&b];
+  if (line.id != b._id || line.type != b._type || line.level != level || line.percent != percent) {
+    const Json texts{{"v1", level}, {"v2", b.name()}, {"v3", percent}};
+    line = {b._id, b._type, level, percent,
+            "<font color=\"#990000\">" + KEYS::Get("attack_log_%damaged", texts) + "</font>"};
+  }
+  return line.text;
+}
 
 }  // namespace
 
@@ -43,9 +70,7 @@ double BFOUNDATION::modifyHealth(double delta, ITargetable* source) {
   } else if (_class != "wall") {
     const double maximum = maxHealth(), now = health();
     const int percent = maximum == 0 ? 100 : 100 - value::toInt32(std::trunc(100 / maximum * now));
-    const Json texts{{"v1", _lvl.Get()}, {"v2", name()}, {"v3", percent}};
-    ATTACK::Log("b" + std::to_string(_id),
-                "<font color=\"#990000\">" + KEYS::Get("attack_log_%damaged", texts) + "</font>");
+    ATTACK::Log("b" + std::to_string(_id), damagedText(*this, _lvl.Get(), percent));
   }
 
   std::uint32_t taken = 0;
@@ -56,12 +81,15 @@ double BFOUNDATION::modifyHealth(double delta, ITargetable* source) {
     ATTACK::damage(amount, this, amount - requested);
   }
 
-  std::string line = name() + " was hit for " + whole(amount);
-  if (roundHalfUp(requested) != roundHalfUp(amount))
-    line += "(" + whole(requested) + " - " + whole(roundHalfUp(requested) - roundHalfUp(amount)) + ")";
-  line += " damage(looted " + std::to_string(taken) + "), left with " + std::to_string(_health.Get()) +
-          " out of " + value::numberToText(maxHealth()) + "hp";
-  Console::print(line);
+  // The console shows lines in design mode only: the line is not made for nothing otherwise.
+  if (GLOBAL::_aiDesignMode()) {
+    std::string line = name() + " was hit for " + whole(amount);
+    if (roundHalfUp(requested) != roundHalfUp(amount))
+      line += "(" + whole(requested) + " - " + whole(roundHalfUp(requested) - roundHalfUp(amount)) + ")";
+    line += " damage(looted " + std::to_string(taken) + "), left with " + std::to_string(_health.Get()) +
+            " out of " + value::numberToText(maxHealth()) + "hp";
+    Console::print(line);
+  }
 
   Update();
   return roundHalfUp(amount);

@@ -1,5 +1,6 @@
 #pragma once
 // Monster housing, as far as the hub needs it so far.
+#include "platform/display/geometry.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
@@ -22,6 +23,9 @@ class HOUSING {
   static double& _housingCapacity() { return state().housingCapacity; }
   // Heals the player's queued monsters for that many seconds: one heal step a second.
   static void catchupTick(int seconds);
+  // A random screen point of the 80 x 80 pen that starts 40, 40 from a house's flat position.
+  // Drawn from the cosmetic stream: pen points only turn housed monsters.
+  static Point PointInHouse(Point house);
   // Refreshes the housing window when it is open.
   static void Update() { CallTrace::note("HOUSING.Update"); }
 };

@@ -1,8 +1,8 @@
 #include "monsters/CREEPS.hpp"
 
 #include <cmath>
-#include <set>
-#include <tuple>
+#include <functional>
+#include <string_view>
 
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/CREATURELOCKER.hpp"
@@ -21,12 +21,68 @@ namespace qf {
 namespace {
 
 // The stacking cull's cell: one kind in a 2 x 2 square of positions.
-using CullCell = std::tuple<std::string, std::int32_t, std::int32_t>;
+struct CullCell {
+  std::string_view kind;  // the monster's own creature id, alive through the pass
+  std::int32_t x, y;
+  bool operator==(const CullCell&) const = default;
+};
 
 CullCell cullCell(const MonsterBase& m) {
   const Point& at = *m._tmpPoint;
   return {m._creatureID, value::toInt32(0.5 * at.x), value::toInt32(0.5 * at.y)};
 }
+
+// The cells shown so far in a pass: an open-addressed table whose room is kept from pass to
+// pass, so the cull allocates nothing once it has seen the largest crowd.
+class ShownCells {
+ public:
+  // Empties the table, with room for `expected` cells at most half full.
+  void begin(std::size_t expected) {
+    std::size_t want = 16;
+    while (want < 2 * expected) want <<= 1;
+    if (slots_.size() < want) slots_.resize(want);
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+  }
+  // True when the cell was not shown yet in this pass (it is now).
+  bool insert(const CullCell& cell) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash(cell) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (!slot.taken) {
+        slot = {cell, true};
+        ++used_;
+        return true;
+      }
+      if (slot.cell == cell) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    CullCell cell{};
+    bool taken = false;
+  };
+  static std::size_t hash(const CullCell& c) {
+    std::size_t h = std::hash<std::string_view>{}(c.kind);
+    h ^= (static_cast<std::size_t>(static_cast<std::uint32_t>(c.x)) * 0x9E3779B97F4A7C15ull) + (h << 6) + (h >> 2);
+    h ^= (static_cast<std::size_t>(static_cast<std::uint32_t>(c.y)) * 0xC2B2AE3D27D4EB4Full) + (h << 6) + (h >> 2);
+    return h;
+  }
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, Slot{});
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.taken) insert(s.cell);
+  }
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+ShownCells& shownCells() { return GameContext::current().service<ShownCells>(); }
 
 void announce(MonsterBase* monster) {
   GLOBAL::eventDispatcher().dispatchEvent(CreepEvent(CreepEvent::ATTACKING_MONSTER_SPAWNED, monster));
@@ -111,9 +167,10 @@ ChampionBase* CREEPS::SpawnGuardian(int type, const SpritePtr& /*container*/, co
 void CREEPS::Tick() {
   CallTrace::note("CREEPS.Tick");
   State& s = state();
-  std::set<CullCell> shown;  // the first of each cell in this step
+  ShownCells& shown = shownCells();  // the first of each cell in this step
+  shown.begin(s.creeps.size());
   passOver(s.creeps, s.pass, [&](int id, MonsterBase* monster) {
-    const bool first = shown.insert(cullCell(*monster)).second;
+    const bool first = shown.insert(cullCell(*monster));
     if (monster->_mc && monster->_mc->visible() != first) monster->_mc->setVisible(first);
     if (!monster->tick(1)) return;
     if (!monster->dying()) monster->die();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/CREATURELOCKER.hpp"
@@ -26,6 +27,9 @@
 #include "yard/BASE.hpp"
 
 namespace qf {
+
+// Creature ids are told apart by length first: most comparisons end there.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -162,7 +166,7 @@ void CreepBase::applyAshdeepVenom() {
 }
 
 void CreepBase::setUpAltitudes(int level) {
-  if (_creatureID == "IC5") {
+  if (_creatureID == "IC5"sv) {
     m_altitudeMax = 40;
     m_altitudeMin = 35;
     return;
@@ -342,13 +346,7 @@ void CreepBase::changeModeJuice() {
         options);
   }
   if (!juicer) return;
-  MonsterHandle self(this);
-  PATHING::GetPath(
-      *_tmpPoint, Rect{juicer->x(), juicer->y(), 80, 80},
-      [self](const std::vector<Point>& points, BFOUNDATION* found, bool failed) {
-        if (MonsterBase* m = self.get()) m->setWaypoints(points, found, failed);
-      },
-      true);
+  PATHING::GetPathFor(*_tmpPoint, Rect{juicer->x(), juicer->y(), 80, 80}, MonsterHandle(this), true);
 }
 
 void CreepBase::changeModeHeal() {
@@ -416,13 +414,7 @@ void CreepBase::walkInToBunker(BFOUNDATION& bunker) {
     to = GRID::ToISO(_targetCenter.x, _targetCenter.y, 0);
   }
   _jumpingUp = false;
-  MonsterHandle self(this);
-  PATHING::GetPath(
-      *_tmpPoint, Rect{to.x, to.y, 10, 10},
-      [self](const std::vector<Point>& points, BFOUNDATION* found, bool failed) {
-        if (MonsterBase* m = self.get()) m->setWaypoints(points, found, failed);
-      },
-      true);
+  PATHING::GetPathFor(*_tmpPoint, Rect{to.x, to.y, 10, 10}, MonsterHandle(this), true);
 }
 
 // Only a decoy draws a defender; without one the defence search goes on.

@@ -68,6 +68,8 @@ class CreepBase : public MonsterBase {
   void releaseHomeBunker();
   // Unlinks the creep from its roster entry (third-generation map); the roster's own step.
   void unlinkFromRoster();
+  // The sound of a creep going down: the dive's own, else one of the three landings.
+  void playDownSound();
   // The point the creep heads for when it is not another creep's position or a building's.
   PointPtr _targetPoint;
   // --- movement and sprites (CreepBase_combat.cpp) ---
@@ -76,7 +78,8 @@ class CreepBase : public MonsterBase {
 
   // --- the other behaviours (CreepBase_behaviours.cpp) ---
   virtual void findHealingTargets();
-  virtual bool explode();
+  // The attacking blast: the damage value, or 0 while a powered-up eye's jump is on.
+  virtual double explode();
   virtual void airburst();
   virtual bool tickBDecoy();
   virtual bool tickBDeathRun();
@@ -84,6 +87,13 @@ class CreepBase : public MonsterBase {
   virtual bool tickBPen();
   virtual bool tickBHousing();
   virtual bool tickBBunker();
+
+  // --- exploding creeps (CreepBase_explode.cpp) ---
+  // A powered-up eye rises for its air burst, which comes when the rise ends.
+  void startAirburstJump();
+  // A defending exploder's blast at its target, and the one at its death without a bunker.
+  void defenderBlast();
+  void deathBlast();
 
  protected:
   std::string textForm() const override { return "[object CreepBase]"; }
@@ -103,6 +113,8 @@ class CreepBase : public MonsterBase {
   void walkInToBunker(BFOUNDATION& bunker);
 
   bool targetCenterGiven_ = false;
+  // An eye bursts in the air once, whichever of its jump's end and its death comes first.
+  bool burst_ = false;
 };
 
 }  // namespace qf

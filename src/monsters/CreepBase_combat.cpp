@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,9 @@
 #include "yard/BASE.hpp"
 
 namespace qf {
+
+// Creature ids are told apart by length first: most comparisons end there.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -107,7 +111,7 @@ void hitSound(const CreepBase& c) {
 // the teratorn; otherwise it walks to D through one waypoint.
 void drawIntoMelee(MonsterBase& x, MonsterBase& defender, bool withPath) {
   x._targetCreep = &defender;
-  if (x.canShootCreep() || distanceSquared(x, defender) < kMeleeContact || x._creatureID == "C14") {
+  if (x.canShootCreep() || distanceSquared(x, defender) < kMeleeContact || x._creatureID == "C14"sv) {
     x._atTarget = true;
   } else {
     x._atTarget = false;
@@ -143,7 +147,7 @@ void upkeepAttackTarget(CreepBase& c) {
     }
     BFOUNDATION* b = c._targetBuilding.get();
     const bool gone = !b || b->health() <= 0 || (b->_looted && c._targetGroup == 3) ||
-                      (b->_class == "tower" && !dynamic_cast<Bunker*>(b) && b->isJard());
+                      (b->_class == "tower"sv && !dynamic_cast<Bunker*>(b) && b->isJard());
     if (gone) {
       c.loseTarget();
       c.findTarget(c._targetGroup);
@@ -164,14 +168,14 @@ void upkeepAttackTarget(CreepBase& c) {
 
 // One blow at the target creep or else the target building; true when the creep is done.
 bool strike(CreepBase& c) {
-  if (explodes(c)) return c.explode();
+  if (explodes(c)) return c.explode() != 0;
   MonsterBase* creep = c._targetCreep.get();
   BFOUNDATION* building = creep ? nullptr : c._targetBuilding.get();
   double multiple = 1;
   if (creep) {
     if (c._behaviour == Behaviour::Hunt) multiple = 3;
   } else if (building) {
-    if ((c._targetGroup == 2 && building->_class == "wall") || (c._targetGroup == 4 && building->_class == "tower"))
+    if ((c._targetGroup == 2 && building->_class == "wall"sv) || (c._targetGroup == 4 && building->_class == "tower"sv))
       multiple = 2;
   }
   double amount = 0;
@@ -212,7 +216,7 @@ void pullNearestDefender(CreepBase& c) {
   MonsterBase* nearest = nullptr;
   double best = kDivePullReach;
   for (const auto& [id, m] : CREATURES::_creatures()) {
-    if (!m || (m->_creatureID != "C5" && m->_creatureID != "IC5") || m->_behaviour != Behaviour::Defend) continue;
+    if (!m || (m->_creatureID != "C5"sv && m->_creatureID != "IC5"sv) || m->_behaviour != Behaviour::Defend) continue;
     const double d = distanceSquared(c, *m);
     if (d < best) {
       best = d;
@@ -227,10 +231,10 @@ void pullNearestDefender(CreepBase& c) {
 // --- the defence tick's parts ---
 
 bool defenderDown(CreepBase& c) {
-  SOUNDS::Play(c._creatureID == "C12" ? std::string("monsterlanddive") : oneOf(Sound::Land, 3));
+  c.playDownSound();
   Bunker* home = bunkerOf(c._homeBunker);
   if (!home) {
-    if (explodes(c)) c.explode();  // the death blast
+    if (explodes(c)) c.deathBlast();
     return true;
   }
   if (home->hasCountTable() && !c._defenderRemoved) {
@@ -318,7 +322,7 @@ void stepAlongFacing(CreepBase& c) {
 // At the end of its path with a target creep: fights when it can shoot it, is in melee
 // contact or is the teratorn; otherwise follows the target through one waypoint.
 void chaseOrFight(CreepBase& c, MonsterBase& creep) {
-  if (c.canShootCreep() || distanceSquared(c, creep) < kMeleeContact || c._creatureID == "C14") {
+  if (c.canShootCreep() || distanceSquared(c, creep) < kMeleeContact || c._creatureID == "C14"sv) {
     c._atTarget = true;
     if (c.m_bAshdeepCreep) growl();
     return;
@@ -474,13 +478,13 @@ bool CreepBase::tickBAttack() {
   if (!_atTarget) {
     _attacking = false;
     if (_movement == Movement::FlyLow) _movement = Movement::Fly;
-    if (_creatureID == "C12" && poweredUp() && !_targetCreep && _frameNumber % kDivePullEvery == 0)
+    if (_creatureID == "C12"sv && poweredUp() && !_targetCreep && _frameNumber % kDivePullEvery == 0)
       pullNearestDefender(*this);
     return false;
   }
   _attacking = true;
   const MonsterBase* creep = _targetCreep.get();
-  if (_creatureID == "IC5" && _movement == Movement::Fly && (!creep || !isFlier(creep->_movement)))
+  if (_creatureID == "IC5"sv && _movement == Movement::Fly && (!creep || !isFlier(creep->_movement)))
     _movement = Movement::FlyLow;
   if (attackCooldown > 0) {
     --attackCooldown;
@@ -503,8 +507,8 @@ void CreepBase::findDefenseTargets() {
   std::size_t first = 0;
   const auto front = [&]() -> const MonsterBase* { return first < found.size() ? found[first].monster.get() : nullptr; };
   while (front() && front()->_behaviour == Behaviour::Retreat) ++first;
-  if (_creatureID == "IC5")
-    while (front() && front()->_creatureID == "C5") ++first;
+  if (_creatureID == "IC5"sv)
+    while (front() && front()->_creatureID == "C5"sv) ++first;
   _targetCreeps.clear();
   for (std::size_t i = first; i < found.size(); ++i) _targetCreeps.push_back(found[i].monster);
 
@@ -557,6 +561,10 @@ void CreepBase::interceptTarget() {
   _hasTarget = true;
 }
 
+void CreepBase::playDownSound() {
+  SOUNDS::Play(_creatureID == "C12"sv ? std::string("monsterlanddive") : oneOf(Sound::Land, 3));
+}
+
 // The yard owner's roster entry of the creature lets go of this creep, keeping its last health.
 void CreepBase::unlinkFromRoster() {
   const std::shared_ptr<Player>& owner = GLOBAL::player();
@@ -593,8 +601,8 @@ bool CreepBase::tickBDefend() {
     } else if (_attacking && _targetBuilding && d > kDefenderLetGo && !canShootCreep()) {
       _attacking = _atTarget = _hasPath = false;
       findDefenseTargets();
-    } else if (_creatureID == "C5" && poweredUp() && !_jumping && d < kDefenderLetGo) {
-      airburst();
+    } else if (_creatureID == "C5"sv && poweredUp() && !_jumpingUp && d < kDefenderLetGo) {
+      startAirburstJump();
     }
   }
   target = _targetCreep.get();
@@ -618,7 +626,7 @@ bool CreepBase::tickBDefend() {
   }
   attackCooldown += value::toInt32(attackDelay());
   if (explodes(*this)) {
-    explode();
+    defenderBlast();
     return true;
   }
   double amount = 0;
@@ -665,10 +673,10 @@ void CreepBase::move() {
 
 void CreepBase::getNextSprite() {
   static const std::string kShadow = "shadow", kBigShadow = "bigshadow", kLanded = "landed", kFlying = "flying";
-  const bool teratornOrVorg = _creatureID == "C14" || _creatureID == "C16";
-  const bool zafreeti = _creatureID == "C15";
+  const bool teratornOrVorg = _creatureID == "C14"sv || _creatureID == "C16"sv;
+  const bool zafreeti = _creatureID == "C15"sv;
   if (_shadow) {
-    if ((_creatureID == "IC5" && _movement == Movement::Fly) || _movement == Movement::FlyLow || teratornOrVorg)
+    if ((_creatureID == "IC5"sv && _movement == Movement::Fly) || _movement == Movement::FlyLow || teratornOrVorg)
       SPRITES::GetSprite(_shadow.get(), kShadow, kShadow, 0);
     else if (zafreeti)
       SPRITES::GetSprite(_shadow.get(), kBigShadow, kShadow, 0);

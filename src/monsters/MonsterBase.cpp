@@ -11,6 +11,7 @@
 #include "monsters/components/statusEffects/CStatusEffect.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "platform/core/value.hpp"
 #include "platform/fx/ease.hpp"
 #include "player/Player.hpp"
@@ -73,6 +74,7 @@ int wildPowerUp(const std::string& creatureID) {
 }
 
 std::string randomSuffix() { return std::to_string(cosmeticRandom().range(1, 4)); }
+
 
 }  // namespace
 
@@ -246,9 +248,10 @@ bool MonsterBase::tick(int n) {
   if (_dead) return true;
   // A component that leaves during its tick spares those before it; one added now waits.
   for (const auto* list : {&_components, &_attackComponents}) {
-    const std::vector<ComponentPtr> snapshot = *list;
-    for (std::size_t i = snapshot.size(); i-- > 0;)
-      if (snapshot[i]->owner == this) snapshot[i]->tick(n);
+    Scratch<ComponentPtr> snapshot;
+    snapshot->assign(list->begin(), list->end());
+    for (std::size_t i = snapshot->size(); i-- > 0;)
+      if ((*snapshot)[i]->owner == this) (*snapshot)[i]->tick(n);
   }
   const bool finished = tickState(n);
   move();

@@ -317,6 +317,9 @@ class MonsterBase : public GameObject, public IComponentOwner {
  protected:
   // The end of a death: sounds, the kill, components removed, cleared, filed as a corpse.
   void completeDeath();
+  // Heads for a point kept in the monster's own object, made once (never another monster's
+  // position, so no one else sees it move).
+  void headFor(const Point& point);
   // The fixed text naming the class in diagnostics.
   virtual std::string textForm() const { return "[object MonsterBase]"; }
 
@@ -324,6 +327,7 @@ class MonsterBase : public GameObject, public IComponentOwner {
   friend class MonsterHandle;
   void addGlow(std::uint32_t color);
   std::shared_ptr<MonsterBase*> handleToken_ = std::make_shared<MonsterBase*>(this);
+  PointPtr ownTargetPoint_;
   bool drawsFiltered_ = false;  // the renderer entry draws the picture's display object
 };
 

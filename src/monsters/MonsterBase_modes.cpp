@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "monsters/MonsterBase.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "platform/core/value.hpp"
 #include "platform/fx/ease.hpp"
 #include "rendering/GRID.hpp"
@@ -27,6 +29,9 @@
 #include "yard/BASE.hpp"
 
 namespace qf {
+
+// Creature ids are told apart by length first: most comparisons end there.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -54,6 +59,7 @@ struct Candidate {
   BFOUNDATION* building;
   double distance;
 };
+
 
 template <class Test>
 void collect(std::vector<Candidate>& out, const base::BuildingMap& list, Point monster, Test&& test) {
@@ -284,7 +290,8 @@ void MonsterBase::findTarget(std::int32_t group) {
   }
 
   const Point m = PATHING::FromISO(*_tmpPoint);
-  std::vector<Candidate> found;
+  Scratch<Candidate> candidates;  // an answer given at once may search again, in its own list
+  std::vector<Candidate>& found = *candidates;
   switch (group) {
     case 2:
       collect(found, BASE::_buildingsWalls(), m,
@@ -298,7 +305,7 @@ void MonsterBase::findTarget(std::int32_t group) {
     case 4:
       collect(found, BASE::_buildingsTowers(), m, [](const BFOUNDATION& b) {
         if (isBunkerType(b._type)) return b.health() > 0 && manned(b);
-        return b._class != "trap" && b.health() > 0 && !b.isJard();
+        return b._class != "trap"sv && b.health() > 0 && !b.isJard();
       });
       break;
     case 6:
@@ -314,11 +321,11 @@ void MonsterBase::findTarget(std::int32_t group) {
   if (found.empty() || group == 1) {
     bool first = true;
     collect(found, BASE::_buildingsMain(), m, [&](const BFOUNDATION& b) {
-      if (b._class == "decoration" || b._class == "immovable" || b._class == "enemy" || b.health() <= 0) return false;
+      if (b._class == "decoration"sv || b._class == "immovable"sv || b._class == "enemy"sv || b.health() <= 0) return false;
       // A defence attacker keeps its group and looks for defences again next time.
       if (first && _targetGroup != 4) _targetGroup = 1;
       first = false;
-      return !(b._class == "tower" && !isBunkerType(b._type) && b.isJard());
+      return !(b._class == "tower"sv && !isBunkerType(b._type) && b.isJard());
     });
   }
   if (found.empty() && !_targetCreep) {
@@ -345,8 +352,8 @@ void MonsterBase::findTarget(std::int32_t group) {
       default: g = {p.x - h / 4, p.y + w - random.nextDouble() * w / 2}; break;
     }
     const Point waypoint = GRID::ToISO(g.x, g.y, 0);
-    _waypoints = {waypoint};
-    _targetPosition = std::make_shared<Point>(waypoint);
+    _waypoints.assign(1, waypoint);
+    headFor(waypoint);
     _targetBuilding = nearest;
     return;
   }
@@ -355,14 +362,14 @@ void MonsterBase::findTarget(std::int32_t group) {
     _hasPath = true;
     _targetBuilding = nearest;
     _targetCenter = nearest->_position;
-    const bool ic5 = _creatureID == "IC5";
+    const bool ic5 = _creatureID == "IC5"sv;
     if (ic5 && _targetCreep) return;
     const Point c = _targetCenter, at = *_tmpPoint;
     const double reach = ic5 ? 50 : 170;
     const double dx = at.x - c.x, dy = at.y - c.y;
     if (dx * dx + dy * dy < reach * reach) {
       _atTarget = true;
-      _targetPosition = std::make_shared<Point>(c);
+      headFor(c);
       return;
     }
     const double a = (std::atan2(dy, dx) * kDegrees + random.rangeReal(-20, 20)) / kDegrees;
@@ -375,13 +382,15 @@ void MonsterBase::findTarget(std::int32_t group) {
       const double r = 120 + random.nextDouble() * 10;
       waypoint = {c.x + std::cos(a) * r * 1.7, c.y + std::sin(a) * r};
     }
-    _waypoints = {waypoint};
-    _targetPosition = std::make_shared<Point>(waypoint);
+    _waypoints.assign(1, waypoint);
+    headFor(waypoint);
     return;
   }
+  // Taken before asking: an answer given at once may search again.
+  BFOUNDATION* second = !GLOBAL::_catchup() && found.size() > 1 ? found[1].building : nullptr;
   WaypointTo(nearest->_position, nearest);
   // Two answers outside catch-up: the shorter path of the two nearest wins.
-  if (!GLOBAL::_catchup() && found.size() > 1) WaypointTo(found[1].building->_position, found[1].building);
+  if (second) WaypointTo(second->_position, second);
 }
 
 void MonsterBase::findHuntingTargets() {
@@ -411,19 +420,19 @@ void MonsterBase::findHuntingTargets() {
 
 // --- paths ---
 
+void MonsterBase::headFor(const Point& point) {
+  if (!ownTargetPoint_) ownTargetPoint_ = std::make_shared<Point>();
+  *ownTargetPoint_ = point;
+  _targetPosition = ownTargetPoint_;
+}
+
 void MonsterBase::WaypointTo(Point point, BFOUNDATION* building) {
   Rect box{point.x, point.y, 10, 10};
   if (building) {
     const Rect fp = firstFootprint(*building);
     box = {std::trunc(point.x), std::trunc(point.y), fp.width, fp.height};
   }
-  MonsterHandle self(this);
-  PATHING::GetPath(
-      *_tmpPoint, box,
-      [self](const std::vector<Point>& points, BFOUNDATION* found, bool failed) {
-        if (MonsterBase* m = self.get()) m->setWaypoints(points, found, failed);
-      },
-      ignoresWalls(*this), building);
+  PATHING::GetPathFor(*_tmpPoint, box, MonsterHandle(this), ignoresWalls(*this), building);
 }
 
 void MonsterBase::setWaypoints(const std::vector<Point>& points, BFOUNDATION* building, bool failed) {
@@ -436,14 +445,14 @@ void MonsterBase::setWaypoints(const std::vector<Point>& points, BFOUNDATION* bu
       changeModeRetreat();
     return;
   }
-  const bool endsAtWall = building && building->_class == "wall" && _targetGroup != 2;
+  const bool endsAtWall = building && building->_class == "wall"sv && _targetGroup != 2;
   const bool shorter = points.size() < _waypoints.size() && !endsAtWall;
   if (!_hasTarget || _behaviour == Behaviour::Defend || shorter) {
     _hasTarget = true;
     _atTarget = false;
     _hasPath = true;
     _waypoints = points;
-    if (!points.empty()) _targetPosition = std::make_shared<Point>(points.front());
+    if (!points.empty()) headFor(points.front());
     if (building) _targetBuilding = building;
   }
   _looking = false;

@@ -9,6 +9,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "rendering/GRID.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -50,9 +51,23 @@ Point screenOfNode(double x, double y) {
   return PATHING::ToISO(PATHING::LocalGlobal(p));
 }
 
-// Calls back with the straight pair: the answer for requests the grid cannot hold.
-void answerStraight(const PATHING::Callback& callback, Point s, Point t, BFOUNDATION* building) {
-  if (callback) callback(PATHING::Waypoints{s, t}, building, false);
+// Gives an entry its answer: to its callback, or to its walker while that monster lives.
+void giveAnswer(const PATHINGfloodobject::Entry& entry, const PATHING::Waypoints& points, BFOUNDATION* building,
+             bool aborted) {
+  if (entry.callback) {
+    entry.callback(points, building, aborted);
+  } else if (MonsterBase* walker = entry.walker.get()) {
+    walker->setWaypoints(points, building, aborted);
+  }
+}
+
+
+// Answers with the straight pair: the answer for requests the grid cannot hold.
+void answerStraight(const PATHINGfloodobject::Entry& entry, Point s, Point t, BFOUNDATION* building) {
+  if (!entry.callback && !entry.walker) return;
+  Scratch<Point> path;
+  path->assign({s, t});
+  giveAnswer(entry, *path, building, false);
 }
 
 std::unique_ptr<pathing::Flood> takeFromPool(PATHING::State& s) {
@@ -62,12 +77,20 @@ std::unique_ptr<pathing::Flood> takeFromPool(PATHING::State& s) {
   return f;
 }
 
+// Keeps an emptied start record, with the room of its entry list, for a later request.
+void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord>& starts,
+                std::map<int, PATHINGfloodobject::StartRecord>::iterator it) {
+  auto node = starts.extract(it);
+  node.mapped().callbackfunctions.clear();
+  s.spareStarts.push_back(std::move(node));
+}
+
 // Marks every flood dropped and hands its arrays back; the map itself is the caller's.
 void dropFloods(PATHING::State& s, std::map<int, std::shared_ptr<PATHINGfloodobject>>& floods) {
   for (auto& [key, f] : floods) {
     f->dropped = true;
     f->pending = 0;
-    f->startpoints.clear();
+    while (!f->startpoints.empty()) spareStart(s, f->startpoints, f->startpoints.begin());
     if (f->flood) s.pool.push_back(std::move(f->flood));
   }
 }
@@ -117,13 +140,14 @@ void PATHING::Clear() {
   // The map is replaced before anyone hears of it, so requests made from inside an abort
   // start fresh floods.
   std::map<int, std::shared_ptr<PATHINGfloodobject>> old = std::exchange(s._floods, {});
-  std::vector<Callback> aborted;
+  Scratch<PATHINGfloodobject::Entry> aborted;
   for (auto& [key, f] : old)
     for (auto& [start, record] : f->startpoints)
       for (PATHINGfloodobject::Entry& e : record.callbackfunctions)
-        if (e.callback) aborted.push_back(std::move(e.callback));
+        if (e.callback || e.walker) aborted->push_back(std::move(e));
   dropFloods(s, old);
-  for (Callback& c : aborted) c({}, nullptr, true);
+  Scratch<Point> none;
+  for (const PATHINGfloodobject::Entry& e : *aborted) giveAnswer(e, *none, nullptr, true);
 }
 
 void PATHING::Cost(Point buildingScreen, const Rect& rect, int cost) {
@@ -173,16 +197,16 @@ void PATHING::Tick(int runsThisFrame) {
 
 void PATHING::grow(int runsThisFrame) {
   State& s = state();
-  std::vector<std::shared_ptr<PATHINGfloodobject>> waiting;
+  Scratch<std::shared_ptr<PATHINGfloodobject>> waiting;
   for (auto& [key, f] : s._floods)
-    if (f->pending > 0) waiting.push_back(f);
-  if (waiting.empty()) return;
+    if (f->pending > 0) waiting->push_back(f);
+  if (waiting->empty()) return;
   // About 25 ms a frame in all, at least 5 for each waiting flood, shared by the runs.
-  const int n = static_cast<int>(waiting.size());
+  const int n = static_cast<int>(waiting->size());
   const double budgetMs = std::max(5, 25 / n) / static_cast<double>(runsThisFrame);
   const std::optional<int> fixedWaves = seam().wavesPerRun;
   const Clock& clock = GLOBAL::clock();
-  for (const std::shared_ptr<PATHINGfloodobject>& f : waiting) {
+  for (const std::shared_ptr<PATHINGfloodobject>& f : *waiting) {
     if (f->dropped || f->pending <= 0) continue;
     const std::int64_t started = clock.nowMs();
     int waves = 0;
@@ -209,11 +233,11 @@ void PATHING::checkStarts(PATHINGfloodobject& f) {
     std::vector<PATHINGfloodobject::Entry>& entries = it->second.callbackfunctions;
     auto firstNew = std::find_if(entries.begin(), entries.end(),
                                  [limit](const PATHINGfloodobject::Entry& e) { return e.serial >= limit; });
-    std::vector<PATHINGfloodobject::Entry> due(std::make_move_iterator(entries.begin()),
-                                               std::make_move_iterator(firstNew));
+    Scratch<PATHINGfloodobject::Entry> due;
+    due->assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(firstNew));
     entries.erase(entries.begin(), firstNew);
-    if (entries.empty()) f.startpoints.erase(it);
-    for (const PATHINGfloodobject::Entry& e : due) {
+    if (entries.empty()) spareStart(state(), f.startpoints, it);
+    for (const PATHINGfloodobject::Entry& e : *due) {
       if (f.dropped) return;
       --f.pending;
       readBack(f, index, e);
@@ -226,7 +250,9 @@ void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGflood
   Random& random = simulationRandom();
   int cx = startIndex / kGridHeight, cy = startIndex % kGridHeight;
   int d = flood.depth(startIndex);
-  Waypoints waypoints{screenOfNode(cx, cy)};
+  Scratch<Point> path;
+  Waypoints& waypoints = *path;
+  waypoints.push_back(screenOfNode(cx, cy));
   while (true) {
     int candidate = -1;
     for (int dx = -1; dx <= 1; ++dx) {
@@ -243,7 +269,7 @@ void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGflood
             const int copies = (static_cast<int>(wall->_lvl.Get()) ^ 2) + 1;
             const Point last = waypoints.back();
             waypoints.insert(waypoints.end(), static_cast<std::size_t>(std::max(1, copies)), last);
-            if (entry.callback) entry.callback(waypoints, wall, false);
+            giveAnswer(entry, waypoints, wall, false);
             return;
           }
         }
@@ -275,20 +301,32 @@ void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGflood
   const Point t = entry.target;
   const bool targetOffGrid = !onGrid(nodeOfFlat(FromISO({std::trunc(t.x), std::trunc(t.y)})));
   if (!entry.building.get() || targetOffGrid) waypoints.push_back(t);
-  if (entry.callback) entry.callback(waypoints, building, false);
+  giveAnswer(entry, waypoints, building, false);
 }
 
 PATHING::Waypoints PATHING::GetPath(Point start, const Rect& target, Callback callback, bool ignoreWalls,
                                     BFOUNDATION* building) {
+  request(start, target, {.callback = std::move(callback), .ignoreWalls = ignoreWalls}, building);
+  return {};
+}
+
+PATHING::Waypoints PATHING::GetPathFor(Point start, const Rect& target, MonsterHandle walker, bool ignoreWalls,
+                                       BFOUNDATION* building) {
+  request(start, target, {.walker = std::move(walker), .ignoreWalls = ignoreWalls}, building);
+  return {};
+}
+
+void PATHING::request(Point start, const Rect& target, PATHINGfloodobject::Entry entry, BFOUNDATION* building) {
   State& s = state();
+  const bool ignoreWalls = entry.ignoreWalls;
   const Point sPoint{std::trunc(start.x), std::trunc(start.y)};
   const Point t{target.x, target.y};
   NodePoint from = nodeOfFlat(FromISO(sPoint));
   const NodePoint to = nodeOfFlat(FromISO({std::trunc(target.x), std::trunc(target.y)}));
   const bool startOn = onGrid(from), targetOn = onGrid(to);
   if (!targetOn) {
-    answerStraight(callback, sPoint, t, building);
-    return {};
+    answerStraight(entry, sPoint, t, building);
+    return;
   }
   if (!startOn) {
     // Walk in from far off the yard along the line to the target.
@@ -304,8 +342,8 @@ PATHING::Waypoints PATHING::GetPath(Point start, const Rect& target, Callback ca
     // A walk that skipped past a target at the very edge never finds the grid: answered
     // straight, as a target off the grid is, instead of waiting for ever.
     if (!onGrid(from)) {
-      answerStraight(callback, sPoint, t, building);
-      return {};
+      answerStraight(entry, sPoint, t, building);
+      return;
     }
   }
   const int targetKey = keyOf(to);
@@ -321,12 +359,25 @@ PATHING::Waypoints PATHING::GetPath(Point start, const Rect& target, Callback ca
       for (int j = 0; j < target.height * 0.1; ++j) f->flood->seed(ox + i, oy + j);
   }
   const int startKey = keyOf(from);
-  PATHINGfloodobject::StartRecord& record = f->startpoints[startKey];
+  auto found = f->startpoints.find(startKey);
+  if (found == f->startpoints.end()) {
+    if (!s.spareStarts.empty()) {
+      auto node = std::move(s.spareStarts.back());
+      s.spareStarts.pop_back();
+      node.key() = startKey;
+      found = f->startpoints.insert(std::move(node)).position;
+    } else {
+      found = f->startpoints.try_emplace(startKey).first;
+    }
+  }
+  PATHINGfloodobject::StartRecord& record = found->second;
   record.startID = startKey;
   record.startPoint = {from.x, from.y};
-  record.callbackfunctions.push_back({std::move(callback), ignoreWalls, BuildingHandle(building), t, s.nextSerial++});
+  entry.building = BuildingHandle(building);
+  entry.target = t;
+  entry.serial = s.nextSerial++;
+  record.callbackfunctions.push_back(std::move(entry));
   ++f->pending;
-  return {};
 }
 
 void PATHING::RegisterBuilding(const Rect& screenRect, BFOUNDATION* building, bool add) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "buildings/BuildingHandle.hpp"
+#include "monsters/MonsterBase.hpp"
 #include "pathing/PathFlood.hpp"
 #include "platform/display/geometry.hpp"
 #include "shell/GameContext.hpp"
@@ -27,6 +28,8 @@ struct PATHINGfloodobject {
   using Callback = std::function<void(const std::vector<Point>&, BFOUNDATION*, bool)>;
   struct Entry {
     Callback callback;
+    // A monster's own walk, answered through its setWaypoints (no callback object to make).
+    MonsterHandle walker;
     bool ignoreWalls = false;
     BuildingHandle building;
     Point target;
@@ -69,6 +72,8 @@ class PATHING {
     std::uint64_t nextSerial = 1;
     std::vector<std::unique_ptr<pathing::Flood>> pool;  // flood arrays kept for reuse
     std::map<int, std::shared_ptr<PATHINGfloodobject>> _floods;
+    // Answered start records with the room of their entry lists, kept for later requests.
+    std::vector<std::map<int, PATHINGfloodobject::StartRecord>::node_type> spareStarts;
   };
   static State& state() { return GameContext::current().service<State>(); }
 
@@ -97,6 +102,10 @@ class PATHING {
   // or at once when the target (or start and target) lie off the grid.
   static Waypoints GetPath(Point start, const Rect& target, Callback callback = {}, bool ignoreWalls = false,
                            BFOUNDATION* building = nullptr);
+  // The same for a monster's walk: the answer goes to the walker's setWaypoints, unless the
+  // monster has gone by then.
+  static Waypoints GetPathFor(Point start, const Rect& target, MonsterHandle walker, bool ignoreWalls = false,
+                              BFOUNDATION* building = nullptr);
 
   // Records (or removes) the building on every node of a rectangle at a screen point with
   // a size in flat units.
@@ -139,6 +148,7 @@ class PATHING {
   // Dearer nodes need wider depth rings in floods made before the costs rose.
   static void widenFloods();
   static void grow(int runsThisFrame);
+  static void request(Point start, const Rect& target, PATHINGfloodobject::Entry entry, BFOUNDATION* building);
   static void checkStarts(PATHINGfloodobject& f);
   static void readBack(PATHINGfloodobject& f, int startIndex, const PATHINGfloodobject::Entry& entry);
 };

@@ -160,7 +160,10 @@ std::string Targeting::CreepCellAdd(Point iso, const std::string& id, MonsterBas
 std::string Targeting::CreepCellMove(Point iso, const std::string& id, MonsterBase* monster,
                                      const std::string& oldKey) {
   const Point flat = GRID::FromISO(iso.x, iso.y);
-  const std::string key = keyText(cellOfFlat(flat));
+  const CellXY cell = cellOfFlat(flat);
+  // Most steps stay in the cell: told apart from the key's numbers, without a text.
+  if (const std::optional<CellXY> old = parseKey(oldKey); old && old->x == cell.x && old->y == cell.y) return "";
+  const std::string key = keyText(cell);
   if (key == oldKey) return "";
   CreepCellDelete(id, oldKey, monster && monster->dead());
   return CreepCellAdd(GRID::ToISO(flat.x, flat.y, 0), id, monster);

@@ -120,9 +120,24 @@ void tickFastTickables() {
   }
 }
 
+// Each step walks the class's list as it stood when the walk began, in a snapshot whose room
+// is kept from step to step (a walk in a walk gets one of its own).
 template <class T>
 void tickAttackOf() {
-  for (T* building : InstanceManager::snapshotOf<T>()) building->TickAttack();
+  static InstanceSnapshot<T> kept;
+  static int walks = 0;
+  InstanceSnapshot<T> nested;
+  InstanceSnapshot<T>& snapshot = walks == 0 ? kept : nested;
+  struct Walk {
+    int& walks;
+    InstanceSnapshot<T>& snapshot;
+    ~Walk() {
+      InstanceManager::release(snapshot);
+      --walks;
+    }
+  } walk{++walks, snapshot};
+  InstanceManager::snapshotInto(snapshot);
+  for (T* building : snapshot) building->TickAttack();
 }
 
 // The yard's champions, in list order. A finished champion drops its drawing data and

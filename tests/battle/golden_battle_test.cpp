@@ -13,12 +13,15 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle_scene/battle_scene.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "platform/display/image_codec.hpp"
 #include "shell/managers/InstanceManager.hpp"
 
 namespace qf {
@@ -113,6 +116,44 @@ TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {
     writeText(shots + "battle_end_state_8.txt", eight);
     ADD_FAILURE() << "compare " << shots << "battle_end_state_2.txt with battle_end_state_8.txt";
   }
+}
+
+// Drawn with the generated pictures, the battle ends on the same golden: what is drawn never
+// changes what happens. Halfway through, the stage is kept as a screenshot for people to look at.
+TEST_F(GoldenBattle, DrawnWithItsPicturesEndsTheSameAndIsKeptHalfwayAsAScreenshot) {
+  std::string state;
+  std::vector<std::uint8_t> png;
+  {
+    test::BattleScene scene(server, 2);
+    scene.showPictures();
+    ASSERT_TRUE(scene.open()) << scene.failure();
+    scene.spawn(test::goldenAttackers());
+    while (scene.steps() < kBattleSteps) {
+      scene.frame();
+      if (png.empty() && scene.steps() >= kBattleSteps / 2) png = scene.screenshot();
+    }
+    state = scene.endState();
+  }
+  EXPECT_EQ(test::BattleScene::md5(state) + "\n", readText(kGoldenDir + "battle.md5"));
+
+  int monsterSheets = 0;
+  for (const auto& e : server.log()) {
+    const std::string path = e["path"];
+    if (path.rfind("/assets/", 0) != 0 || path.rfind("/assets/sounds/", 0) == 0) continue;
+    EXPECT_FALSE(e.value("placeholder", false)) << path;
+    monsterSheets += path.rfind("/assets/monsters/", 0) == 0;
+  }
+  EXPECT_GT(monsterSheets, 3);
+
+  const BitmapDataPtr shot = decodePng(std::span(png.data(), png.size()));
+  ASSERT_TRUE(shot);
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < shot->height(); y += 4)
+    for (int x = 0; x < shot->width(); x += 4) colours.insert(shot->getPixel32(x, y));
+  EXPECT_GT(colours.size(), 200u) << "the halfway frame is nearly blank";
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / "golden-battle-halfway.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 }  // namespace

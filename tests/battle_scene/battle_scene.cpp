@@ -13,11 +13,13 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "rendering/GRID.hpp"
+#include "rendering/ImageCache.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/md5.hpp"
 #include "platform/core/random.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/image_codec.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/net/http.hpp"
 #include "player/Player.hpp"
@@ -236,8 +238,24 @@ void BattleScene::spawn(const std::vector<BattleAttacker>& attackers) {
 
 std::int64_t BattleScene::steps() const { return StepClock::steps() - startSteps_; }
 
+void BattleScene::showPictures() {
+  ImageCache::prependImagePath() = server_.baseUrl() + "assets/";
+  pictureTimers_ = std::make_unique<Timers>(*clock_);
+  ImageCache::useTimers(*pictureTimers_);
+}
+
+std::vector<std::uint8_t> BattleScene::screenshot() {
+  stage_->invalidate();
+  const Bytes png = encodePng(stage_->render());
+  return {png.begin(), png.end()};
+}
+
 void BattleScene::frame() {
   clock_->advance(stepsPerFrame_ * 25 / 2);
+  if (pictureTimers_) {
+    pictureTimers_->poll();
+    GameContext::current().http().poll(std::chrono::milliseconds(0));
+  }
   GLOBAL::TickFast();  // the game's own frame listener, registered first
   EventDispatcher::broadcast(events::kEnterFrame);
   GLOBAL::tweener().update();

@@ -12,6 +12,7 @@
 
 #include "monsters/MonsterBase.hpp"
 #include "platform/core/clock.hpp"
+#include "platform/core/timers.hpp"
 #include "platform/display/geometry.hpp"
 #include "platform/display/stage.hpp"
 #include "support/devserver_process.hpp"
@@ -60,6 +61,12 @@ class BattleScene {
   void runSteps(std::int64_t steps);
   // One frame of the stage on the fake clock.
   void frame();
+  // Loads the yard's and the monsters' pictures from the devserver's generated art as the
+  // client does, between frames: the picture cache's tick on the scene's clock and the
+  // replies taken every frame. Call before open.
+  void showPictures();
+  // The stage drawn now, as PNG bytes.
+  std::vector<std::uint8_t> screenshot();
   std::int64_t steps() const;
 
   // Monsters the scene spawned, in spawn order (defenders first).
@@ -91,6 +98,7 @@ class BattleScene {
   StagePtr stage_;
   DevServer::Player owner_, attacker_;
   std::vector<Spawned> spawned_;
+  std::unique_ptr<Timers> pictureTimers_;
   std::int64_t startSteps_ = 0, secondsTicked_ = 0;
   std::string failure_;
 };

@@ -1,5 +1,6 @@
 // The test-control surface: tests set the scene and read what arrived. Enabled only by
 // --test-control; answers loopback peers only.
+#include <algorithm>
 #include <stdexcept>
 
 #include "routes.hpp"
@@ -17,8 +18,10 @@ std::int64_t wholeNumber(const Call& c, const std::string& name) {
   return n;
 }
 
-Player existingPlayer(Call& c) {
-  auto p = c.ctx.store.byId(wholeNumber(c, "id"));
+// The player a call names by its id field, or by "token" (its login token) when given: a
+// tool that holds only the token file can still set its player's scene.
+Player existingPlayer(Call& c, const std::string& idField = "id") {
+  auto p = c.has("token") ? c.ctx.store.byToken(c.field("token")) : c.ctx.store.byId(wholeNumber(c, idField));
   if (!p) throw std::invalid_argument("no such player");
   return *p;
 }
@@ -47,7 +50,7 @@ void addTestControl(Router& r) {
     if (!p) throw std::invalid_argument("email taken");
     return Reply::json(Json{{"error", 0}, {"id", p->player.id}, {"token", p->token}});
   });
-  // id, and any of friendcount, tutorialstage, protectedfor (seconds).
+  // id (or token), and any of friendcount, tutorialstage, protectedfor (seconds).
   r.control("player", [](Call& c) {
     Player p = existingPlayer(c);
     if (c.has("friendcount")) c.ctx.store.setFriendCount(p.id, wholeNumber(c, "friendcount"));
@@ -60,16 +63,36 @@ void addTestControl(Router& r) {
     }
     return Reply::json(Json{{"error", 0}});
   });
-  // userid, baseid (default 0), record: the yard record's JSON, kept as given; root=ashdeep
-  // stores the player's Ashdeep yard instead. The yard starts a new save and update history.
+  // userid (or token), baseid (default 0), record: the yard record's JSON, kept as given;
+  // root=ashdeep stores the player's Ashdeep yard instead. The yard starts a new save and
+  // update history.
   r.control("yard", [](Call& c) {
-    std::int64_t user = wholeNumber(c, "userid");
+    // Any user id may hold a yard (neighbours without an account among them).
+    std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
     std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
     qf::json::decode(c.field("record"));  // refuse what is not JSON
     const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
     c.ctx.store.putValue(yardKey(root, user, base), c.field("record"));
     startNewHistory(c.ctx.store, root, user, base);
     return Reply::json(Json{{"error", 0}});
+  });
+  // userid (or token: the player's login token), X, Y: places a trojan horse, the wild
+  // monsters' gift (building type 27), in the player's stored main yard at that yard point,
+  // as the raid planner does in the live game; answers the horse's building id.
+  r.control("horse", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    const std::int64_t x = wholeNumber(c, "X"), y = wholeNumber(c, "Y");
+    Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
+    if (!record.contains("buildingdata") || !record["buildingdata"].is_object())
+      record["buildingdata"] = Json::object();
+    Json& buildings = record["buildingdata"];
+    std::int64_t id = 0;
+    for (const auto& [key, b] : buildings.items())
+      if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+    ++id;
+    buildings[std::to_string(id)] = Json{{"id", id}, {"t", 27}, {"X", x}, {"Y", y}};
+    writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
+    return Reply::json(Json{{"error", 0}, {"id", id}});
   });
   // form=plain|api (the base root's two forms), on=1|0: "load" there answers
   // "Incorrect map version".

@@ -1,8 +1,10 @@
 #include "platform/display/display_object.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/scratch.hpp"
 #include "platform/display/render.hpp"
 #include "platform/display/stage.hpp"
 
@@ -19,20 +21,19 @@ double normaliseDegrees(double d) {
   return d;
 }
 
-// Ancestors from the root down to (and including) obj, held alive for a dispatch.
-std::vector<std::shared_ptr<DisplayObject>> pathTo(DisplayObject& obj) {
-  std::vector<std::shared_ptr<DisplayObject>> path;
+// Ancestors from the root down to obj's parent, held alive for a dispatch.
+void pathTo(DisplayObject& obj, std::vector<std::shared_ptr<DisplayObject>>& path) {
   for (auto p = obj.parentPtr(); p; p = p->parentPtr()) path.push_back(p);
   std::reverse(path.begin(), path.end());
-  return path;
 }
 
 void dispatchOnTree(DisplayObject& obj, const char* type) {
   Event e(type);
   obj.dispatchEvent(e);
   if (auto* c = obj.asContainer()) {
-    auto kids = c->children();  // snapshot: listeners may change the tree
-    for (auto& k : kids) dispatchOnTree(*k, type);
+    Scratch<std::shared_ptr<DisplayObject>> kids;  // a snapshot: listeners may change the tree
+    kids->assign(c->children().begin(), c->children().end());
+    for (auto& k : *kids) dispatchOnTree(*k, type);
   }
 }
 }  // namespace
@@ -190,7 +191,9 @@ std::shared_ptr<void> DisplayObject::keepAlive() { return weak_from_this().lock(
 
 bool DisplayObject::dispatchEvent(Event& e) {
   auto self = weak_from_this().lock();
-  auto path = pathTo(*this);
+  Scratch<std::shared_ptr<DisplayObject>> ancestors;
+  pathTo(*this, *ancestors);
+  auto& path = *ancestors;
   setTarget(e, this);
   // Capture: root down to the parent.
   for (auto& p : path) {

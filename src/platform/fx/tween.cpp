@@ -146,10 +146,9 @@ class TweenCore {
       p.prop.set(done ? p.prop.to : p.from + (p.prop.to - p.from) * eased);
     }
     if (t.dead) return;
-    if (t.onUpdate) {
-      auto onUpdate = t.onUpdate;  // a copy: the callback may kill the tween that holds it
-      onUpdate();
-    }
+    // Called in place: a callback that kills this tween only marks it, and dead tweens leave
+    // the list once the outermost update is over, so the function outlives its call.
+    if (t.onUpdate) t.onUpdate();
     if (!done || t.dead) return;
     t.dead = true;
     if (auto onComplete = std::move(t.onComplete)) onComplete();

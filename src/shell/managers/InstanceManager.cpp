@@ -69,6 +69,8 @@ std::shared_ptr<const InstanceList> InstanceManager::getInstancesByClass(const R
   return it->second;
 }
 
+const InstanceList* InstanceManager::listOf(const RegistryClass& cls) { return state().existing(&cls); }
+
 void InstanceManager::removeFirst(InstanceList& list, detail::InstanceAnchor* anchor) {
   auto& e = list.entries_;
   auto it = std::find_if(e.begin(), e.end(), [&](const auto& a) { return a.get() == anchor; });

@@ -143,6 +143,7 @@ template <class T>
 class InstanceSnapshot {
  public:
   using Entries = std::vector<std::shared_ptr<detail::InstanceAnchor>>;
+  InstanceSnapshot() = default;
   explicit InstanceSnapshot(Entries entries) : entries_(std::move(entries)) {}
 
   class iterator {
@@ -176,6 +177,7 @@ class InstanceSnapshot {
   }
 
  private:
+  friend class InstanceManager;
   static bool stillRegistered(const detail::InstanceAnchor& a) { return a.object && a.listed > 0; }
   Entries entries_;
 };
@@ -205,6 +207,20 @@ class InstanceManager {
   static InstanceSnapshot<T> snapshotOf() {
     return InstanceSnapshot<T>(getInstancesByClass(T::registryClassInfo())->entries_);
   }
+  // The same into a snapshot the caller keeps, reusing its room (walks made every step).
+  template <class T>
+  static void snapshotInto(InstanceSnapshot<T>& snapshot) {
+    const InstanceList* list = listOf(T::registryClassInfo());
+    if (list)
+      snapshot.entries_.assign(list->entries_.begin(), list->entries_.end());
+    else
+      snapshot.entries_.clear();
+  }
+  // Lets go of what a kept snapshot holds, keeping its room.
+  template <class T>
+  static void release(InstanceSnapshot<T>& snapshot) {
+    snapshot.entries_.clear();
+  }
   // Takes the first occurrence out of every list of the object's chain.
   static void removeInstance(Registrable& object);
   // removeInstance, then Clean when the object offers it.
@@ -219,6 +235,8 @@ class InstanceManager {
   struct State;
   static State& state();
   static State* stateIfAlive();
+  // The registry's own list for the class, or none.
+  static const InstanceList* listOf(const RegistryClass& cls);
   static void removeFirst(InstanceList& list, detail::InstanceAnchor* anchor);
   static void discard(std::shared_ptr<InstanceList>& list);
   static void forget(const std::shared_ptr<detail::InstanceAnchor>& anchor);
