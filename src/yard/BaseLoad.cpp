@@ -28,6 +28,7 @@
 #include "shell/URLLoaderApi.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/debug/Console.hpp"
+#include "siege/SiegeWeapons.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
@@ -134,6 +135,8 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   SPRITES::Clear();
   SPRITES::Setup();
   Fire::Clear();
+  // A weapon still in use belongs to the yard it was used on.
+  SiegeWeapons::deactivateWeapon();
 
   GLOBAL::_catchup() = true;
   BASE::_mushroomList().clear();

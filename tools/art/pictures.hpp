@@ -40,6 +40,7 @@ enum class Role {
   Toggle,      // the top bar's toggle sheet and the protection window's picture
   CreatureShadow,  // the soft shadows under flying monsters
   HealthBar,       // the monsters' health-bar strips
+  JarSheet,        // the siege jar: whole, cracked, badly cracked, then its breaking
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
