@@ -9,6 +9,7 @@
 #include "buildings/CREATURELOCKER.hpp"
 #include "effects/Fire.hpp"
 #include "effects/GIBLETS.hpp"
+#include "effects/LASERS.hpp"
 #include "effects/ParticleText.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -135,6 +136,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   SPRITES::Clear();
   SPRITES::Setup();
   Fire::Clear();
+  LASERS::Clear();
   // A weapon still in use belongs to the yard it was used on.
   SiegeWeapons::deactivateWeapon();
 
