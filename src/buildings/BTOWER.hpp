@@ -19,10 +19,10 @@ class BTOWER : public BFOUNDATION {
   static constexpr double kJarFallSeconds = 1;
 
   // --- the jar ---
-  // The jar's health while one holds; none before it lands and after it breaks.
+  // The jar's health while one holds; none before it lands and after it breaks. The base's
+  // isJard() reads whether it holds.
   std::unique_ptr<SecNum> _jarHealth;
   std::shared_ptr<SpriteSheetAnimation> _jarAnimation;
-  bool isJard() const { return _jarHealth != nullptr; }
   // A jar is on its way down and will hold the durability when it lands.
   bool jarFalling() const { return _jarFalling; }
   int jarDurability() const { return _jarDurability; }
@@ -44,6 +44,7 @@ class BTOWER : public BFOUNDATION {
 
  private:
   void landJar();
+  void setJarHealth(std::unique_ptr<SecNum> health);
   bool _jarFalling = false;
   int _jarDurability = 0;
   fx::TweenScope _jarTweens;

@@ -43,7 +43,7 @@ void BTOWER::ApplyJar(int durability) {
   ++targetableStatus;
   if (_jarAnimation) removeChild(_jarAnimation);
   _jarTweens.clear();
-  _jarHealth.reset();
+  setJarHealth(nullptr);
   _jarAnimation = std::make_shared<SpriteSheetAnimation>(jarSprite(), kJarFrames);
   _jarAnimation->gotoAndStop(0);
   const double restY = -_jarAnimation->height() / 2;
@@ -65,14 +65,19 @@ void BTOWER::ApplyJar(int durability) {
 void BTOWER::landJar() {
   if (!_jarFalling) return;
   _jarFalling = false;
-  _jarHealth = std::make_unique<SecNum>(_jarDurability);
+  setJarHealth(std::make_unique<SecNum>(_jarDurability));
+}
+
+void BTOWER::setJarHealth(std::unique_ptr<SecNum> health) {
+  _jarHealth = std::move(health);
+  _jarred = _jarHealth != nullptr;
 }
 
 void BTOWER::KillJar() {
   // A jar still in the air never lands: it takes no health after its weapon has ended.
   _jarFalling = false;
   _jarTweens.clear();
-  _jarHealth.reset();
+  setJarHealth(nullptr);
   if (_jarAnimation) {
     _jarAnimation->play();
     playOneOf(kExplodeSounds);
