@@ -116,7 +116,7 @@ TEST_F(SiegeTest, ActivationSpendsLogsTimesAndReportsThenTheTimerEndsIt) {
   EXPECT_TRUE(SiegeWeapons::didActivatWeapon()) << "stays set";
 }
 
-TEST_F(SiegeTest, TheJarsHaveNoTimerAndARefusedOrUnknownWeaponSpendsNothing) {
+TEST_F(SiegeTest, TheJarsHaveNoTimerTheAttacksEndEndsThemAndAnUnknownWeaponSpendsNothing) {
   GLOBAL::setMode("attack");
   stock(Json{{"jars", {{"level", 1}, {"quantity", 1}}}});
   ASSERT_TRUE(SiegeWeapons::activateWeapon("jars", 0, 0));
@@ -124,15 +124,11 @@ TEST_F(SiegeTest, TheJarsHaveNoTimerAndARefusedOrUnknownWeaponSpendsNothing) {
   ATTACK::End();
   EXPECT_EQ(SiegeWeapons::activeWeapon(), nullptr) << "the end of the attack ends it";
 
-  // A weapon that refuses is not spent, logged or timed.
-  class Refusing : public SiegeWeapon {
-   public:
-    Refusing() : SiegeWeapon("decoy", 6) {}
-    bool activate(double, double) override { return false; }
-  } refusing;
-  EXPECT_FALSE(refusing.activate(0, 0));
+  // No such weapon: nothing is spent, logged or timed.
+  ATTACK::reports().lines.clear();
   EXPECT_FALSE(SiegeWeapons::activateWeapon("nothing"));
   EXPECT_EQ(SiegeWeapons::activeWeapon(), nullptr);
+  EXPECT_TRUE(ATTACK::reports().lines.empty());
 }
 
 TEST_F(SiegeTest, BuyingTheShortfallFundsTheWholePartAndTheJobSpendsTheRest) {
