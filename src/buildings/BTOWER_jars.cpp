@@ -23,7 +23,7 @@ constexpr const char* kCrackingSounds[] = {"othersounds/glass_cracking_1.mp3", "
 constexpr const char* kExplodeSounds[] = {"othersounds/glass_explode_1.mp3", "othersounds/glass_explode_2.mp3"};
 
 template <std::size_t N>
-void playOneOf(const char* const (&sounds)[N]) {
+void playJarSound(const char* const (&sounds)[N]) {
   SOUNDS::Play(sounds[cosmeticRandom().range(0, static_cast<int>(N))]);
 }
 
@@ -50,7 +50,7 @@ void BTOWER::ApplyJar(int durability) {
   _jarAnimation->setX(-_jarAnimation->width() / 2 + _middle / 2.0);
   _jarAnimation->setY(restY - kJarDropHeight);
   addChild(_jarAnimation);
-  playOneOf(kLandSounds);
+  playJarSound(kLandSounds);
   _jarFalling = true;
   _jarDurability = durability;
   fx::TweenOptions fall;
@@ -80,7 +80,7 @@ void BTOWER::KillJar() {
   setJarHealth(nullptr);
   if (_jarAnimation) {
     _jarAnimation->play();
-    playOneOf(kExplodeSounds);
+    playJarSound(kExplodeSounds);
   }
 }
 
@@ -106,7 +106,7 @@ void BTOWER::showJarFrame(int fullDurability) {
   if (!_jarHealth || !_jarAnimation || fullDurability <= 0) return;
   const double share = static_cast<double>(_jarHealth->Get()) / fullDurability;
   const int frame = share < 0.3 ? 2 : share < 0.6 ? 1 : 0;
-  if (frame > 0) playOneOf(kCrackingSounds);
+  if (frame > 0) playJarSound(kCrackingSounds);
   _jarAnimation->gotoAndStop(frame);
 }
 

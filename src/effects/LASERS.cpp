@@ -15,8 +15,8 @@ namespace qf {
 
 namespace {
 
-constexpr double kDegToRad = 0.0174532925;
-constexpr double kRadToDeg = 57.2957795;
+constexpr double kBeamDegToRad = 0.0174532925;
+constexpr double kBeamRadToDeg = 57.2957795;
 constexpr std::uint32_t kOrange = 0xFC9D33, kWhite = 0xF4EDDD, kRed = 0xCB270B;
 
 // The battle's running time in milliseconds, from the step clock.
@@ -38,7 +38,7 @@ void LASER::Fire(const std::shared_ptr<DisplayObjectContainer>& container, Point
   _distance = static_cast<int>(std::trunc(std::hypot(b.x - a.x, b.y - a.y)));
   // A target on the tower's own point has no direction to sweep from: one unit stands in.
   const double reach = std::sqrt(std::max(1, _distance));
-  _angle = std::atan2(std::trunc(a.y - b.y), std::trunc(a.x - b.x)) * kRadToDeg + 180 - 150 / reach;
+  _angle = std::atan2(std::trunc(a.y - b.y), std::trunc(a.x - b.x)) * kBeamRadToDeg + 180 - 150 / reach;
   _duration = 0;
 }
 
@@ -60,7 +60,7 @@ bool LASER::Tick(int loops) {
   _duration += loops;
   const double t = stepTimeMs();
   const double length = _distance + std::sin((_duration / 4 + t / 1000) / 20) * _distance / 20;
-  _pointB = {_pointA.x + std::cos(_angle * kDegToRad) * length, _pointA.y + std::sin(_angle * kDegToRad) * length};
+  _pointB = {_pointA.x + std::cos(_angle * kBeamDegToRad) * length, _pointA.y + std::sin(_angle * kBeamDegToRad) * length};
   _trackCallbackFunction(_angle - 25);
   if (!GLOBAL::_catchup()) draw(nozzle, t);
   for (int i = 0; i < loops; ++i) {

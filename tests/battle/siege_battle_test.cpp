@@ -24,16 +24,16 @@
 namespace qf {
 namespace {
 
-constexpr std::int64_t kBattleSteps = 6400;
+constexpr std::int64_t kJarsBattleSteps = 6400;
 const std::string kGolden = std::string(QF_SOURCE_DIR) + "/tests/battle/golden/battle_jars";
 
-std::string readText(const std::string& path) {
+std::string readGolden(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
-void writeText(const std::string& path, const std::string& text) {
+void writeGolden(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path) << text;
 }
@@ -66,7 +66,7 @@ class GoldenBattleWithJars : public ::testing::Test {
     if (!jars) return f;
     const std::vector<BTOWER*> targets = jars->targets();
     f.jarred = targets.size();
-    while (scene.steps() < kBattleSteps) {
+    while (scene.steps() < kJarsBattleSteps) {
       scene.frame();
       f.activeThroughout = f.activeThroughout && SiegeWeapons::activeWeapon();
     }
@@ -93,13 +93,13 @@ TEST_F(GoldenBattleWithJars, EndsOnItsStoredHashAndNoJarHoldsAfterTheAttack) {
   EXPECT_EQ(f.holdingAfterEnd, 0);
   const std::string hash = test::BattleScene::md5(f.state);
   if (std::getenv("QF_REWRITE_GOLDEN")) {
-    writeText(kGolden + ".md5", hash + "\n");
-    writeText(kGolden + "_end_state.txt", f.state);
+    writeGolden(kGolden + ".md5", hash + "\n");
+    writeGolden(kGolden + "_end_state.txt", f.state);
   }
-  const std::string stored = readText(kGolden + ".md5");
+  const std::string stored = readGolden(kGolden + ".md5");
   if (stored != hash + "\n") {
     const std::string actual = std::string(QF_BINARY_DIR) + "/test-shots/battle_jars_end_state.txt";
-    writeText(actual, f.state);
+    writeGolden(actual, f.state);
     ADD_FAILURE() << "the battle with jars ended otherwise: " << hash << " against " << stored << "compare "
                   << actual << " with tests/battle/golden/battle_jars_end_state.txt";
   }
