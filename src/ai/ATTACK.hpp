@@ -42,7 +42,8 @@ class ATTACK {
   }
   static void CleanLoot() { _savedDeltaLoot() = HolderSet{}; }
   // Ends the attack (its windows come with the attack itself).
-  static void End() { ++state().endCalls; }
+  // Ends the attack (its windows come with the attack itself); the siege weapon in use ends.
+  static void End();
   // The attack log (one line per id, replaced on each report) and the floating damage
   // numbers shown, kept as data until the attack and its effects are built.
   struct LogLine {

@@ -3,8 +3,14 @@
 #include "buildings/CREATURELOCKER.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "shell/GLOBAL.hpp"
+#include "siege/SiegeWeapons.hpp"
 
 namespace qf {
+
+void ATTACK::End() {
+  ++state().endCalls;
+  SiegeWeapons::deactivateWeapon();
+}
 
 bool ATTACK::hasCreaturesToAttackWith() {
   // Champions fight in Ashdeep loads only until the descent is passed.

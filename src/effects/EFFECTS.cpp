@@ -198,8 +198,7 @@ void EFFECTS::SplatParticle(double size, double x, double y, double angle, doubl
 
 bool EFFECTS::quiet() {
   const State& s = state();
-  return s.tmpSplatCount <= 0 && s.items.empty() && s.trash.empty() && !s.hooks.lasersTick &&
-         !s.hooks.resourceBombsTick;
+  return s.tmpSplatCount <= 0 && s.items.empty() && s.trash.empty() && !s.hooks.resourceBombsTick;
 }
 
 void EFFECTS::Tick() {
@@ -231,7 +230,6 @@ void EFFECTS::Tick() {
     SnapShot(item);
     item.mc->removeFromParent();
   }
-  if (s.hooks.lasersTick) s.hooks.lasersTick();
   if (s.hooks.resourceBombsTick) s.hooks.resourceBombsTick();
   std::vector<int> gone;
   for (auto& [id, bolt] : s.trash) {
@@ -279,8 +277,8 @@ void EFFECTS::Lightning(double x1, double y1, double x2, double y2,
 }
 
 void EFFECTS::Laser(double x1, double y1, double x2, double y2, double height, double damage, double splash,
-                    std::function<void()> track) {
-  if (auto& fire = hooks().laserFire) fire(x1, y1, x2, y2, height, damage, splash, std::move(track));
+                    LaserTrack track) {
+  LASERS::Fire(x1, y1, x2, y2, height, damage, splash, std::move(track));
 }
 
 void EFFECTS::Dig(double x, double y) {

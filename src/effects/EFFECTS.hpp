@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/LASERS.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
@@ -30,14 +31,11 @@ class EFFECTS {
   EFFECTS() = delete;
   static constexpr std::int64_t kEffectDuration = 172800;
 
-  // What the effect calls reach of their neighbours. Monsters, the battle's lasers and the
-  // catapult bombs live beside this library and install these; unset ones do nothing (and a
-  // creature without a "cResource" reads as 0).
+  // What the effect calls reach of their neighbours. Monsters and the catapult bombs live
+  // beside this library and install these; unset ones do nothing (and a creature without a
+  // "cResource" reads as 0). The laser beams are ticked by the battle's cadence, not here.
   struct Hooks {
     std::function<double(const std::string& creatureID)> creatureResource;  // CREATURES "cResource"
-    std::function<void(double, double, double, double, double, double, double, std::function<void()>)>
-        laserFire;                            // LASERS.Fire
-    std::function<void()> lasersTick;         // LASERS.Tick
     std::function<void()> resourceBombsTick;  // ResourceBombs.Tick
   };
 
@@ -93,8 +91,9 @@ class EFFECTS {
   static void Lightning(double x1, double y1, double x2, double y2,
                         std::shared_ptr<DisplayObjectContainer> container = nullptr,
                         std::uint32_t colour = 0x30C8FA);
+  // A laser beam (LASERS.Fire); the track callback gets the beam's angle - 25 each tick.
   static void Laser(double x1, double y1, double x2, double y2, double height, double damage, double splash,
-                    std::function<void()> track = nullptr);
+                    LaserTrack track = {});
   static void Dig(double x, double y);
   static void Burrow(double x, double y);
 

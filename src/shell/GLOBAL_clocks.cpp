@@ -20,6 +20,7 @@
 #include "buildings/MONSTERBUNKER.hpp"
 #include "effects/EFFECTS.hpp"
 #include "effects/Fire.hpp"
+#include "effects/LASERS.hpp"
 #include "effects/Smoke.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "maproom/MAPROOM.hpp"
@@ -163,7 +164,10 @@ void tickChampions() {
 // The battle work that ran once per frame and changes the outcome: after every second step
 // of the running count, so a battle ends the same at any frame rate. `runs` is how many such
 // runs fall in this frame (they share the path finder's time budget).
-void battleCadence(int runs) { PATHING::Tick(runs); }
+void battleCadence(int runs) {
+  PATHING::Tick(runs);
+  LASERS::Tick(LASERS::kCadenceSteps);
+}
 
 // The runs of the cadence among the next `steps` steps.
 int cadenceRuns(int steps) {

@@ -1,28 +1,70 @@
 #pragma once
-// The siege weapons, as far as the clocks need them so far: the one in use.
+// The siege weapon registry: the three weapon objects (made once, kept across yard loads),
+// the stock the last home load registered, the one weapon in use and its duration timer.
+// The timer counts battle steps, 80 to its second, so a weapon's span is the same at any
+// frame rate and in the catch-up.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/core/value.hpp"
+#include "platform/fx/tween.hpp"
 #include "shell/GameContext.hpp"
+#include "siege/SiegeWeapon.hpp"
 
 namespace qf {
 
-class SiegeWeapon {
+// A repeating one-second timer on the battle-step clock.
+class SiegeStepTimer {
  public:
-  virtual ~SiegeWeapon() = default;
+  SiegeStepTimer(int repeatCount, std::function<void()> onTick, std::function<void()> onComplete);
+  ~SiegeStepTimer() { stop(); }
+  SiegeStepTimer(const SiegeStepTimer&) = delete;
+  SiegeStepTimer& operator=(const SiegeStepTimer&) = delete;
+  void start();
+  void stop();
+  int repeatCount() const { return repeatCount_; }  // 0 repeats until stopped
+  int currentCount() const { return currentCount_; }
+
+ private:
+  void schedule();
+  void fire();
+  int repeatCount_ = 0, currentCount_ = 0;
+  std::function<void()> onTick_, onComplete_;
+  fx::TweenScope scope_;
 };
 
 class SiegeWeapons {
  public:
   SiegeWeapons() = delete;
+  static constexpr const char* kLogID = "siegeWeaponActivation";
+
   struct State {
-    SiegeWeapon* active = nullptr;
-    value::Json weapons = value::Json::object();  // weapon id -> weapon data
-    bool activated = false;                       // one was set off in this attack
+    State();
+    std::vector<std::unique_ptr<SiegeWeapon>> fixed;  // decoy, vacuum, jars
+    std::vector<SiegeWeapon*> weapons;                // as the last importWeapons registered them
+    std::optional<std::string> activeWeaponID;
+    std::unique_ptr<SiegeStepTimer> activeWeaponTimer;
+    bool didActivatWeapon = false;
   };
   static State& state() { return GameContext::current().service<State>(); }
-  static value::Json exportWeapons() { return state().weapons; }
-  static bool didActivatWeapon() { return state().activated; }
-  // The siege weapon now in use, or none.
-  static SiegeWeapon*& activeWeapon() { return GameContext::current().service<State>().active; }
+
+  static SiegeWeapon* getWeapon(const std::string& id);
+  static SiegeWeapon* activeWeapon();
+  static const std::optional<std::string>& activeWeaponID() { return state().activeWeaponID; }
+  static SiegeWeapon* availableWeapon();
+  static void addCurrentWeapons(std::vector<SiegeWeapon*>& list);
+  static int getTimeRemaingOnActiveWeapon();
+  static bool didActivatWeapon() { return state().didActivatWeapon; }
+
+  static bool activateWeapon(const std::string& id, double x = 0, double y = 0);
+  static void onDurationTimerComplete() { deactivateWeapon(); }
+  static void deactivateWeapon();
+
+  // The stock record of a save: null, or {id: {level, quantity}} of the weapons above level 0.
+  static void importWeapons(const value::Json& saved);
+  static value::Json exportWeapons();
 };
 
 }  // namespace qf

@@ -64,6 +64,15 @@ class STORE {
     return static_cast<std::int64_t>(
         std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
   }
+  // Radud price of a cost set {"time", "r1".."r4"} bought at once: the time's price (a
+  // missing time counts as 0) and ceil(sqrt(sum of r1..r4 / 2) ^ 0.75).
+  static std::int64_t GetInstantBuyCost(const value::Json& costs) {
+    double sum = 0;
+    for (const char* r : {"r1", "r2", "r3", "r4"})
+      if (costs.contains(r)) sum += value::toNumber(costs[r]);
+    const double time = costs.contains("time") ? value::toNumber(costs["time"]) : 0;
+    return GetTimeCost(time) + static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(sum / 2), 0.75)));
+  }
   // The items the store sells, by code ("BUILDING" + type for a building sold for Radud).
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
   static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }

@@ -19,6 +19,7 @@
 #include "buildings/autobanking/AutoBankManager.hpp"
 #include "champions/ChampionBase.hpp"
 #include "effects/EFFECTS.hpp"
+#include "effects/LASERS.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
@@ -248,6 +249,8 @@ void BASE::ProcessC(std::int64_t target) {
         EFFECTS::Tick();
         UPDATES::Check();
       }
+      // The beams move with the effects, once a simulated second: by its 80 steps.
+      LASERS::Tick(LASERS::kCatchupSteps);
       if (mainYard) MONSTERBAITER::Tick();
       if (wildMonsters) WMBASE::Tick();
     }

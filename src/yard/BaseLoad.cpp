@@ -9,6 +9,7 @@
 #include "buildings/CREATURELOCKER.hpp"
 #include "effects/Fire.hpp"
 #include "effects/GIBLETS.hpp"
+#include "effects/LASERS.hpp"
 #include "effects/ParticleText.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -31,6 +32,7 @@
 #include "shell/YardArena.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/debug/Console.hpp"
+#include "siege/SiegeWeapons.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
@@ -141,6 +143,9 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   SPRITES::Clear();
   SPRITES::Setup();
   Fire::Clear();
+  LASERS::Clear();
+  // A weapon still in use belongs to the yard it was used on.
+  SiegeWeapons::deactivateWeapon();
 
   GLOBAL::_catchup() = true;
   BASE::_mushroomList().clear();

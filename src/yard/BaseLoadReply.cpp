@@ -333,7 +333,7 @@ void progress(const Json& r) {
   if (const std::shared_ptr<Player>& player = GLOBAL::player())
     player->importAcademyData(at(r, "academy"));
   if (buildMode() && BASE::isMainYardOrAshdeepMainYard()) {
-    SiegeWeapons::state().weapons = at(r, "siege").is_object() ? r["siege"] : Json::object();
+    SiegeWeapons::importWeapons(at(r, "siege"));
   } else {
     BASE::_oldSiegeData() = at(r, "siege");
   }

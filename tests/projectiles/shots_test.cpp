@@ -271,7 +271,7 @@ TEST_F(ShotsTest, TheLandingIsAnnouncedBeforeAnyDamageAndOnlyToThatFlightsListen
 TEST_F(ShotsTest, ShotsAtTheActiveHoseLandOnTheLaunchPointGivenAndDamageIt) {
   Hose hose;
   hose._vacuum = std::make_shared<Sprite>();
-  Vacuum::state().hose = &hose;
+  Vacuum::hoseState().hose = &hose;
   FIREBALL* atHose = FIREBALLS::Spawn2({0, 0}, {300, 300}, &hose, 10, 25, 40, "magma", 1, nullptr);
   EXPECT_EQ(atHose->_targetType, FIREBALL::k_TARGET_HOSE);
   EXPECT_EQ(atHose->_splash, 0);
@@ -284,7 +284,7 @@ TEST_F(ShotsTest, ShotsAtTheActiveHoseLandOnTheLaunchPointGivenAndDamageIt) {
 
   // Once the hose is taken away, shots at it act as for a dead target.
   PROJECTILES::Spawn({0, 0}, {300, 300}, &hose, 10, 15);
-  Vacuum::state().hose = nullptr;
+  Vacuum::hoseState().hose = nullptr;
   PROJECTILES::Tick();
   EXPECT_EQ(PROJECTILES::_projectileCount(), 0);
   EXPECT_EQ(hose.taken, -40);

@@ -248,8 +248,7 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
   EXPECT_EQ(calm[1], "CREATURES.Tick");
   EXPECT_EQ(std::count(calm.begin(), calm.end(), "CREEPS.Tick"), 0);
 
-  SiegeWeapon weapon;
-  SiegeWeapons::activeWeapon() = &weapon;
+  SiegeWeapons::state().activeWeaponID = "decoy";
   TUTORIAL::_stage() = 10;  // the tutorial runs once a frame until it has finished
   clock->advance(13);
   GLOBAL::TickFast();

@@ -765,6 +765,45 @@ void drawStatusIcon(const Painter& p, const Picture& pic) {
   });
 }
 
+// The siege jar over a tower: a glass bell with a cork, frames 1 and 2 cracked more and
+// more, then the glass bursting into shards that fly out and fade.
+void drawJarSheet(const Painter& p, const Picture& pic) {
+  const int columns = pic.geometry.columns;
+  const Colour glass{0.65, 0.85, 0.95}, rim{0.9, 0.97, 1.0}, crack{1, 1, 1}, cork{0.55, 0.38, 0.2};
+  drawSheet(p, pic, [&](double w, double h, double, double, double facing, int) {
+    const int frame = static_cast<int>(std::lround(facing * columns / (2 * kPi)));
+    const double cx = w / 2, bottom = h * 0.92, r = std::min(w * 0.42, h * 0.4);
+    cairo_t* cr = p.cr();
+    if (frame < 3) {
+      cairo_new_path(cr);
+      cairo_arc(cr, cx, bottom - r, r, kPi, 2 * kPi);
+      cairo_line_to(cr, cx + r, bottom);
+      cairo_line_to(cr, cx - r, bottom);
+      cairo_close_path(cr);
+      p.colour(glass, 0.45);
+      cairo_fill_preserve(cr);
+      p.colour(rim, 0.9);
+      cairo_set_line_width(cr, std::max(1.5, r * 0.05));
+      cairo_stroke(cr);
+      p.disc(cx, bottom - 2 * r - r * 0.08, r * 0.14, cork);
+      p.line(cx - r * 0.55, bottom - r * 1.3, cx - r * 0.35, bottom - r * 0.5, r * 0.06, rim, 0.8);
+      for (int c = 0; c < frame * 3; ++c) {
+        const double a = kPi * (1.1 + 0.8 * jitter(static_cast<std::uint32_t>(c + 1), 7));
+        const double x0 = cx + std::cos(a) * r * 0.2, y0 = bottom - r + std::sin(a) * r * 0.2;
+        p.line(x0, y0, cx + std::cos(a) * r * 0.95, bottom - r + std::sin(a) * r * 0.95, 1.2, crack, 0.9);
+      }
+      return;
+    }
+    const double t = static_cast<double>(frame - 3) / std::max(1, columns - 4);
+    for (int s = 0; s < 14; ++s) {
+      const double a = 2 * kPi * s / 14 + jitter(static_cast<std::uint32_t>(s + 11), 3);
+      const double d = r * (0.3 + 1.1 * t) * (0.7 + 0.3 * jitter(static_cast<std::uint32_t>(s + 5), 9));
+      const double x = cx + std::cos(a) * d, y = bottom - r + std::sin(a) * d * 0.8 + t * t * r * 0.6;
+      p.line(x, y, x + std::cos(a + 1) * r * 0.18, y + std::sin(a + 1) * r * 0.18, r * 0.07, glass, 1 - t);
+    }
+  });
+}
+
 }  // namespace
 
 std::string drawPng(const Picture& pic) {
@@ -796,6 +835,7 @@ std::string drawPng(const Picture& pic) {
       case Role::CreatureShadow: drawCreatureShadow(p, pic); break;
       case Role::HealthBar: drawHealthBar(p, pic); break;
       case Role::Rocket: drawRocket(p, pic); break;
+      case Role::JarSheet: drawJarSheet(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -124,6 +124,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
     p.role = Role::Creature;
   } else if (in("effects/") && key.find("_icon") != std::string::npos) {
     p.role = Role::StatusIcon;
+  } else if (in("siegeimages/jar_anim")) {
+    p.role = Role::JarSheet;
   } else if (in("buildings/")) {
     const std::string file = key.substr(key.rfind('/') + 1);
     classifyLayer(file.substr(0, file.find('.')), p);

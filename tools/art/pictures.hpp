@@ -42,6 +42,7 @@ enum class Role {
   CreatureShadow,  // the soft shadows under flying monsters
   HealthBar,       // the monsters' health-bar strips
   Rocket,          // the missile look of homing shots: a rocket per facing
+  JarSheet,        // the siege jar: whole, cracked, badly cracked, then its breaking
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

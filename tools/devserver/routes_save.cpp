@@ -3,6 +3,7 @@
 // yard's timed update records the client has not read. Saves
 // are idempotent on "basesaveid": a record sent again with the id of the save last applied
 // (its reply never arrived) replaces that save instead of adding to it.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -138,6 +139,33 @@ void returnAttackers(const Call& c, YardRoot root, std::int64_t self) {
   writeYard(c.ctx.store, root, self, 0, home);
 }
 
+// The siege stock an attack took along comes back to the attacker's own main yard: what the
+// attack save sends as "attackersiege" replaces that yard's "siege". An attack only spends
+// weapons, so the yard keeps its own levels and no count rises above what it held; a null
+// stock (nothing above level 0) cannot come from spending and changes nothing.
+void returnAttackerSiege(const Call& c, YardRoot root, std::int64_t self) {
+  if (!c.has("attackersiege")) return;
+  const Json sent = decoded(c.field("attackersiege"));
+  if (!sent.is_object()) return;
+  Json home = readYard(c.ctx.store, root, self, 0);
+  const Json held = home.contains("siege") ? home["siege"] : Json();
+  Json stock = Json::object();
+  if (held.is_object()) {
+    for (const auto& [id, weapon] : held.items()) {
+      if (!weapon.is_object()) continue;
+      const std::int64_t had = qf::value::toInt64(weapon.value("quantity", Json(0)));
+      std::int64_t left = 0;
+      if (sent.contains(id) && sent[id].is_object())
+        left = std::clamp<std::int64_t>(qf::value::toInt64(sent[id].value("quantity", Json(0))), 0, had);
+      Json kept = weapon;
+      kept["quantity"] = left;
+      stock[id] = kept;
+    }
+  }
+  home["siege"] = stock.empty() ? Json() : stock;
+  writeYard(c.ctx.store, root, self, 0, home);
+}
+
 Reply save(Call& c, YardRoot root) {
   auto& store = c.ctx.store;
   // A page-mode client sends no bearer: its yards are kept under player 0.
@@ -151,6 +179,7 @@ Reply save(Call& c, YardRoot root) {
     for (const auto& [name, value] : c.form) fields[name] = value;
     store.putValue("attack/" + std::to_string(self) + "/" + c.field("attackid"), fields.dump());
     returnAttackers(c, root, self);
+    returnAttackerSiege(c, root, self);
     Json reply{{"error", 0}, {"basesaveid", sentId}, {"over", c.has("over") ? 1 : 0}};
     withCredits(reply, loadReply(readYard(store, root, self, 0), self, 0, c.ctx.now()));
     return Reply::json(reply);

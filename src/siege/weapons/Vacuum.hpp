@@ -1,9 +1,12 @@
 #pragma once
-// The vacuum siege weapon, as far as the shots need it so far: its hose, which towers and
-// homing shots may aim at. No hose comes down until the vacuum itself is built.
+// The vacuum: a hose that sucks loot out of the core building. Its tables, and the hose that
+// towers and homing shots may aim at; the hose's descent, its loot and the refusals come with
+// the vacuum's own work, so no hose comes down yet.
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/interfaces/IAttackable.hpp"
+#include "siege/IDurable.hpp"
+#include "siege/SiegeWeapon.hpp"
 
 namespace qf {
 
@@ -13,16 +16,23 @@ class VacuumHose : public IAttackable {
   SpritePtr _vacuum;
 };
 
-class Vacuum {
+class Vacuum : public SiegeWeapon, public IDurable {
  public:
-  Vacuum() = delete;
-  struct State {
+  static constexpr const char* ID = "vacuum";
+  static constexpr const char* LOOT_BONUS = "siegeWeaponLootBonus";
+  static constexpr int kDropTarget = 4;  // never used: the vacuum opens no drop ring
+  Vacuum() : SiegeWeapon(ID, kDropTarget) {}
+  int durability() const override { return static_cast<int>(valueOf(DURABILITY)); }
+  // No hose yet: nothing is left to wear down.
+  double activeDurability() const override { return 0; }
+
+  struct HoseState {
     VacuumHose* hose = nullptr;  // the hose of the active vacuum
   };
-  static State& state() { return GameContext::current().service<State>(); }
+  static HoseState& hoseState() { return GameContext::current().service<HoseState>(); }
   // The hose of the active weapon when that weapon is the vacuum, else none.
   static VacuumHose* getHose() {
-    const State* s = GameContext::current().find<State>();
+    const HoseState* s = GameContext::current().find<HoseState>();
     return s ? s->hose : nullptr;
   }
 };

@@ -1,0 +1,123 @@
+// The jar over a tower: it falls on the battle-step clock, holds health while the tower's
+// shots go into it, and breaks into its last frames.
+#include <cmath>
+#include <string>
+
+#include "buildings/BTOWER.hpp"
+#include "buildings/BuildingClasses.hpp"
+#include "rendering/SPRITES.hpp"
+#include "rendering/SpriteSheetAnimation.hpp"
+#include "platform/core/random.hpp"
+#include "shell/SOUNDS.hpp"
+#include "shell/StepClock.hpp"
+
+namespace qf {
+
+namespace {
+
+constexpr const char* kJarGraphic = "jarAnimation";
+constexpr int kJarFrames = 23;
+constexpr const char* kLandSounds[] = {"othersounds/jar_land_2.mp3"};
+constexpr const char* kCrackingSounds[] = {"othersounds/glass_cracking_1.mp3", "othersounds/glass_cracking_2.mp3",
+                                           "othersounds/glass_cracking_3.mp3", "othersounds/glass_cracking_4.mp3"};
+constexpr const char* kExplodeSounds[] = {"othersounds/glass_explode_1.mp3", "othersounds/glass_explode_2.mp3"};
+
+template <std::size_t N>
+void playJarSound(const char* const (&sounds)[N]) {
+  SOUNDS::Play(sounds[cosmeticRandom().range(0, static_cast<int>(N))]);
+}
+
+std::shared_ptr<SpriteData> jarSprite() {
+  auto& table = SPRITES::_sprites();
+  if (auto it = table.find(kJarGraphic); it != table.end()) return it->second;
+  for (const SPRITES::Sheet& s : SPRITES::sheets(false))
+    if (std::string(kJarGraphic) == s.code)
+      return std::make_shared<SpriteData>(s.key, s.width, s.height, s.anchorX, s.anchorY);
+  return nullptr;
+}
+
+}  // namespace
+
+void BTOWER::ApplyJar(int durability) {
+  if (dynamic_cast<const GuardTower*>(this)) return;  // the stronghold's tower takes none
+  ++targetableStatus;
+  if (_jarAnimation) removeChild(_jarAnimation);
+  _jarTweens.clear();
+  setJarHealth(nullptr);
+  _jarAnimation = std::make_shared<SpriteSheetAnimation>(jarSprite(), kJarFrames);
+  _jarAnimation->gotoAndStop(0);
+  const double restY = -_jarAnimation->height() / 2;
+  _jarAnimation->setX(-_jarAnimation->width() / 2 + _middle / 2.0);
+  _jarAnimation->setY(restY - kJarDropHeight);
+  addChild(_jarAnimation);
+  playJarSound(kLandSounds);
+  _jarFalling = true;
+  _jarDurability = durability;
+  fx::TweenOptions fall;
+  fall.ease = fx::ease::expoIn;
+  fall.scope = &_jarTweens;
+  fall.onComplete = [this] { landJar(); };
+  StepClock::tweener().to(_jarAnimation, kJarFallSeconds,
+                          {fx::prop(_jarAnimation, "y", &DisplayObject::y, &DisplayObject::setY, restY)},
+                          std::move(fall));
+}
+
+void BTOWER::landJar() {
+  if (!_jarFalling) return;
+  _jarFalling = false;
+  setJarHealth(std::make_unique<SecNum>(_jarDurability));
+}
+
+void BTOWER::setJarHealth(std::unique_ptr<SecNum> health) {
+  _jarHealth = std::move(health);
+  _jarred = _jarHealth != nullptr;
+}
+
+void BTOWER::KillJar() {
+  // A jar still in the air never lands: it takes no health after its weapon has ended.
+  _jarFalling = false;
+  _jarTweens.clear();
+  setJarHealth(nullptr);
+  if (_jarAnimation) {
+    _jarAnimation->play();
+    playJarSound(kExplodeSounds);
+  }
+}
+
+double BTOWER::jarMultiplier() const {
+  if (dynamic_cast<const SpurtzCannon*>(this)) return 0.25;
+  switch (_type) {
+    case 20: return 6;   // cannon
+    case 23: return 25;  // laser
+    case 118:            // railgun
+    case 129: return 3;  // quake tower
+    default: return 1;   // sniper, flak, tesla (per lightning)
+  }
+}
+
+void BTOWER::damageJar(double damage, double overdrive) {
+  if (!_jarHealth) return;
+  const double healthFactor = _type == 129 || !(maxHealth() > 0) ? 1 : 0.5 + 0.5 * health() / maxHealth();
+  _jarHealth->Add(-std::trunc(damage * healthFactor * overdrive * jarMultiplier()));
+  if (_jarHealth->Get() <= 0) KillJar();
+}
+
+void BTOWER::showJarFrame(int fullDurability) {
+  if (!_jarHealth || !_jarAnimation || fullDurability <= 0) return;
+  const double share = static_cast<double>(_jarHealth->Get()) / fullDurability;
+  const int frame = share < 0.3 ? 2 : share < 0.6 ? 1 : 0;
+  if (frame > 0) playJarSound(kCrackingSounds);
+  _jarAnimation->gotoAndStop(frame);
+}
+
+void BTOWER::tickJar() {
+  if (!_jarAnimation) return;
+  _jarAnimation->update();
+  if (_jarAnimation->isPlaying && _jarAnimation->currentFrame >= _jarAnimation->totalFrames) {
+    removeChild(_jarAnimation);
+    _jarAnimation.reset();
+    --targetableStatus;
+  }
+}
+
+}  // namespace qf
