@@ -2,6 +2,7 @@
 // refuses the spot and takes the price, the grid and the yard lookups, cancelling a placement,
 // the worker's arrival that sends the resource parcels, and the message fields of signs.
 #include <cmath>
+#include "shell/BaseModes.hpp"
 #include <memory>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -39,7 +40,6 @@ const catalogue::CostLevel& firstCost(const BFOUNDATION& b) {
   return row ? *row : kNoCost;
 }
 
-bool attackMode() { return GLOBAL::mode() == "attack" || GLOBAL::mode() == "wmattack"; }
 
 // The feed story of a totem placed from storage.
 struct TotemStory {
@@ -207,7 +207,7 @@ void BFOUNDATION::PlaceB() {
   _mc->setAlpha(1);
   // A building this player sent reacts in any mode; an unset sender is nobody's.
   const bool ownGift = _senderid != 0 && _senderid == LOGIN::_playerID();
-  if (!attackMode() || ownGift) {
+  if (!inAttackMode() || ownGift) {
     _mcHit->setMouseEnabled(true);
     _mcHit->setButtonMode(true);
     _mcHit->setUseHandCursor(true);

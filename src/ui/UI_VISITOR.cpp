@@ -1,4 +1,5 @@
 #include "ui/UI_VISITOR.hpp"
+#include "shell/BaseModes.hpp"
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -34,10 +35,6 @@ struct Statics {
 };
 Statics& statics() { return GameContext::current().service<Statics>(); }
 
-bool attackMode() {
-  const std::string& mode = GLOBAL::mode();
-  return mode == "attack" || mode == "wmattack";
-}
 bool helpMode() { return GLOBAL::mode() == "help"; }
 MapRoomManager& maps() { return MapRoomManager::instance(); }
 bool ashdeepYard() { return BASE::isAshdeepMainYardOrOutpost(); }
@@ -117,7 +114,7 @@ void UI_VISITOR::construct() {
   const bool map3 = maps().isInMapRoom3();
   const std::shared_ptr<Button> home = bReturn(), attack = bAttack();
   std::weak_ptr<UI_VISITOR> weak = std::static_pointer_cast<UI_VISITOR>(shared_from_this());
-  if (attackMode()) {
+  if (inAttackMode()) {
     setBackgroundWidth(kPlainWidth);
     home->SetupKey("btn_endattack");
     attack->setVisible(false);
@@ -155,7 +152,7 @@ void UI_VISITOR::ReturnCB() {
     GLOBAL::_newBuilding() = nullptr;
   }
   const bool map3 = maps().isInMapRoom3();
-  if (attackMode()) {
+  if (inAttackMode()) {
     ATTACK::End();
   } else if (maps().isInMapRoom2or3() && GLOBAL::_loadmode() == GLOBAL::mode()) {
     maps().SetupAndShow();
@@ -234,7 +231,7 @@ std::function<void()> UI_VISITOR::Focus(BFOUNDATION& building) {
 }
 
 void UI_VISITOR::Update() {
-  if (attackMode()) {
+  if (inAttackMode()) {
     if (ATTACK::_countdown() < 0) bReturn()->Highlight(true);
   } else if (helpMode()) {
     rebuildHelpList();

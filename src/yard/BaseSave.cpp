@@ -1,5 +1,6 @@
 // Save scheduling, the save request and its reply, and purchases.
 #include "ai/ATTACK.hpp"
+#include "shell/BaseModes.hpp"
 #include "buildings/HOUSING.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -21,11 +22,9 @@ namespace {
 
 using Json = value::Json;
 
-std::int64_t now() { return GLOBAL::Timestamp(); }
 
-bool attackMode() { return GLOBAL::mode() == "attack" || GLOBAL::mode() == "wmattack"; }
 
-void showSaveIcon(bool due) { UI2::saveIconGotoAndStop((due ? 2 : 1) + (attackMode() ? 2 : 0)); }
+void showSaveIcon(bool due) { UI2::saveIconGotoAndStop((due ? 2 : 1) + (inAttackMode() ? 2 : 0)); }
 
 // A server flag as a whole number; 0 when absent or not a number.
 std::int64_t flagWhole(const char* name) {
@@ -56,7 +55,7 @@ void BASE::Save(int saveOver, bool returnHome, bool immediate, bool ashdeepRoute
   showSaveIcon(true);
   if (saveOver > 0) _saveOver() = saveOver;
   if (returnHome) _returnHome() = true;
-  _lastSaveRequest() = now();
+  _lastSaveRequest() = GLOBAL::Timestamp();
   _saveCounterA() += 1;
   if (immediate || _pendingPurchase()) SaveB();
   if (isAshdeepMainYardOrOutpost() || ashdeepRoute || GLOBAL::_loadmode() != GLOBAL::mode())
@@ -84,7 +83,7 @@ bool BASE::SaveB() {
     // Nothing will carry what the record took: it is dropped with it.
     state().saveInFlight = State::SaveInFlight{};
     _saving() = false;
-    _lastSaved() = now();
+    _lastSaved() = GLOBAL::Timestamp();
     return false;
   }
   const std::string url = (usesAshdeepRoute(record) ? GLOBAL::_ashBaseURL() : GLOBAL::_baseURL()) + "save";
@@ -127,7 +126,7 @@ void BASE::Tick() {
   CallTrace::note("BASE.Tick");
   const std::int64_t configured = flagWhole("savedelay");
   const std::int64_t d = configured != 0 ? configured : 2;
-  const std::int64_t t = now();
+  const std::int64_t t = GLOBAL::Timestamp();
   const bool due = _saveCounterA() != _saveCounterB();
   if (due) {
     const std::string& mode = GLOBAL::mode();
@@ -186,7 +185,7 @@ void BASE::onSaveReply(const value::Json& reply) {
   }
 
   _saveErrors() = 0;
-  _lastSaved() = now();
+  _lastSaved() = GLOBAL::Timestamp();
   if (reply.contains("basesaveid")) _lastSaveID() = value::toInt32(value::toNumber(reply["basesaveid"]));
   // A reply that does not say leaves the balance as it was.
   if (reply.contains("credits") && !reply["credits"].is_null()) {

@@ -2,6 +2,7 @@
 // yard model computes itself (resources, stats, mushrooms, stored buildings, loot, protection,
 // the record's type) and those its neighbours export.
 #include <array>
+#include "shell/BaseModes.hpp"
 #include <cmath>
 
 #include "ai/ATTACK.hpp"
@@ -104,9 +105,7 @@ const char* const kNegativeNames[] = {"twigs", "pebbles", "putty", "goo"};
 
 std::string rkey(int n) { return "r" + std::to_string(n); }
 std::string J(const Json& v) { return JSON::encode(v); }
-std::int64_t now() { return GLOBAL::Timestamp(); }
 
-bool attackMode() { return GLOBAL::mode() == "attack" || GLOBAL::mode() == "wmattack"; }
 bool ashdeepYard() { return BASE::isAshdeepMainYardOrOutpost(); }
 // Ashdeep load modes are the "i" forms; no plain mode starts with "i".
 bool ashdeepLoadMode() { return !GLOBAL::_loadmode().empty() && GLOBAL::_loadmode()[0] == 'i'; }
@@ -257,7 +256,7 @@ void holdSideEffects(Json& record) {
     for (const Json& id : BASE::_pendingFBPromoIDs()) ids.push_back(id);
     held.fbpromos = ids;
     GLOBAL::_displayedPromoNew() = true;
-    GLOBAL::StatSet("fbpromotimer", static_cast<double>(now()));
+    GLOBAL::StatSet("fbpromotimer", static_cast<double>(GLOBAL::Timestamp()));
   }
   if (held.fbpromos) record["fbpromos"] = J(*held.fbpromos);
 }
@@ -316,10 +315,10 @@ BASE::SaveRecord BASE::BuildSaveRecord() {
   r["resources"] = J(resourceSaveData());
   r["academy"] = J(GLOBAL::player() ? GLOBAL::player()->exportAcademyData() : Json::object());
   r["stats"] = J(statsSaveData());
-  if (!(mr3 && attackMode())) r["mushrooms"] = J(mushroomSaveData());
+  if (!(mr3 && inAttackMode())) r["mushrooms"] = J(mushroomSaveData());
   r["basename"] = mode == "wmattack" ? TRIBES::TribeForBaseID(_wmID()).name : _baseName();
   r["baseseed"] = _baseSeed();
-  if (!(mr3 && attackMode() && !ashdeepYard())) r["buildingdata"] = J(buildingData.records);
+  if (!(mr3 && inAttackMode() && !ashdeepYard())) r["buildingdata"] = J(buildingData.records);
   r["researchdata"] = J(storedBuildingsSaveData());
   r["lockerdata"] = J(CREATURELOCKER::_lockerData());
   r["quests"] = J(QUESTS::_completed());
@@ -327,7 +326,7 @@ BASE::SaveRecord BASE::BuildSaveRecord() {
   r["points"] = _basePoints();
   r["tutorialstage"] = ashdeepYard() ? TUTORIAL::_endstage : TUTORIAL::_stage();
   r["basesaveid"] = _lastSaveID();
-  r["clienttime"] = now();
+  r["clienttime"] = GLOBAL::Timestamp();
   r["monsters"] = J(mr2 ? getHousingSaveData() : ownerMonsters());
   r["monsterbaiter"] = J(MONSTERBAITER::Export());
   r["version"] = GLOBAL::_version().Get();
