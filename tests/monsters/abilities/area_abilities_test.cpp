@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "champions/ChampionBase.hpp"
-#include "creep_fixture.hpp"
+#include "monsters/creep_fixture.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterArena.hpp"
