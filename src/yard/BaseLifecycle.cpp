@@ -17,6 +17,8 @@
 #include "pathing/PATHING.hpp"
 #include "platform/display/sprite.hpp"
 #include "player/Player.hpp"
+#include "projectiles/FIREBALLS.hpp"
+#include "projectiles/PROJECTILES.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/RasterData.hpp"
 #include "rewarding/RewardHandler.hpp"
@@ -109,6 +111,9 @@ void BASE::Cleanup() {
 
   CREATURES::Clear();
   CREEPS::Clear();
+  // Shots first: they are made in the yard arena freed below.
+  PROJECTILES::Clear();
+  FIREBALLS::Clear();
   MonsterArena::instance().NewYard();
   YardArena::instance().clear();
 

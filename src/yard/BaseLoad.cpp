@@ -18,6 +18,8 @@
 #include "monsters/MonsterArena.hpp"
 #include "platform/core/reader.hpp"
 #include "player/Player.hpp"
+#include "projectiles/FIREBALLS.hpp"
+#include "projectiles/PROJECTILES.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "rendering/SPRITES.hpp"
@@ -126,6 +128,9 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   GLOBAL::Clear();
   MAP::Clear();
   CREATURES::Clear();
+  // Shots first: they are made in the yard arena freed below.
+  PROJECTILES::Clear();
+  FIREBALLS::Clear();
   MonsterArena::instance().NewYard();
   YardArena::instance().clear();
   GIBLETS::Clear();
