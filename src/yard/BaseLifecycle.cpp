@@ -17,9 +17,12 @@
 #include "pathing/PATHING.hpp"
 #include "platform/display/sprite.hpp"
 #include "player/Player.hpp"
+#include "projectiles/FIREBALLS.hpp"
+#include "projectiles/PROJECTILES.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/RasterData.hpp"
 #include "rewarding/RewardHandler.hpp"
+#include "shell/YardArena.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 
@@ -108,7 +111,11 @@ void BASE::Cleanup() {
 
   CREATURES::Clear();
   CREEPS::Clear();
+  // Shots first: they are made in the yard arena freed below.
+  PROJECTILES::Clear();
+  FIREBALLS::Clear();
   MonsterArena::instance().NewYard();
+  YardArena::instance().clear();
 
   replaceLayers();
 

@@ -18,6 +18,8 @@
 #include "monsters/MonsterArena.hpp"
 #include "platform/core/reader.hpp"
 #include "player/Player.hpp"
+#include "projectiles/FIREBALLS.hpp"
+#include "projectiles/PROJECTILES.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "rendering/SPRITES.hpp"
@@ -26,6 +28,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "shell/YardArena.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/debug/Console.hpp"
 #include "ui/POPUPS.hpp"
@@ -125,7 +128,11 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   GLOBAL::Clear();
   MAP::Clear();
   CREATURES::Clear();
+  // Shots first: they are made in the yard arena freed below.
+  PROJECTILES::Clear();
+  FIREBALLS::Clear();
   MonsterArena::instance().NewYard();
+  YardArena::instance().clear();
   GIBLETS::Clear();
   CREATURELOCKER::Setup();
   UPDATES::Setup();

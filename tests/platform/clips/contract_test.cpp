@@ -166,6 +166,9 @@ const std::vector<Row> kBoxRows = {
     {"UI_WILDMONSTERBAR_CLIP",
      {{"tA", Kind::Text}, {"info", Kind::Clip}, {"info.tA", Kind::Text}, {"eta_txt", Kind::Text}, {"back", Kind::Clip}}},
     {"UI_BAITERSCAREAWAY_CLIP", {{"bReturn", Kind::Button}, {"mcBG", Kind::Clip}}},
+    // The shots: the tower shell and the homing ball (fireball, heal ball, the champions' ball).
+    {"PROJECTILE_CLIP", {{"shell", Kind::Shape}}},
+    {"FIREBALL_CLIP", {{"ball", Kind::Shape}}, 3, {{"fireball", 1}, {"heal", 2}, {"dudad", 3}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
