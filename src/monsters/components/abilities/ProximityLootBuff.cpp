@@ -11,7 +11,7 @@ namespace qf {
 namespace {
 constexpr int kBuffEvery = 50;  // steps of the champion's own counter
 
-double squaredDistance(const Point& a, const Point& b) {
+double buddyDistanceSquared(const Point& a, const Point& b) {
   const double dx = a.x - b.x, dy = a.y - b.y;
   return dx * dx + dy * dy;
 }
@@ -31,7 +31,7 @@ void ProximityLootBuff::unregister() {
 }
 
 bool ProximityLootBuff::inRange(const MonsterBase& monster) const {
-  return squaredDistance(*monster._tmpPoint, *_championOwner->_tmpPoint) < static_cast<double>(_radiusSqrd);
+  return buddyDistanceSquared(*monster._tmpPoint, *_championOwner->_tmpPoint) < static_cast<double>(_radiusSqrd);
 }
 
 void ProximityLootBuff::tick(std::int32_t) {
