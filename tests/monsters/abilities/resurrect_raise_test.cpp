@@ -89,11 +89,13 @@ TEST_F(ResurrectRaiseTest, TheRaisedPictureClimbsTwentyPixelsOverPointEightSecon
   MonsterBase* raised = CREEPS::m_attackingCreeps().back();
   ASSERT_TRUE(raised->_graphicMC);
   const double rest = raised->_graphicMC->y() - RezghulResurrectAttack::k_RISE_DEPTH;
-  raised->_hasTarget = false;
+  ASSERT_FALSE(raised->_looking);
   for (int i = 0; i < 63; ++i) StepClock::step();
   EXPECT_GT(raised->_graphicMC->y(), rest) << "still rising";
+  EXPECT_FALSE(raised->_looking) << "it looks only once it has risen";
   for (int i = 0; i < 2; ++i) StepClock::step();
   EXPECT_DOUBLE_EQ(raised->_graphicMC->y(), rest);
+  EXPECT_TRUE(raised->_looking) << "the target search ran";
 }
 
 TEST_F(ResurrectRaiseTest, ADefendingRezghulRaisesDefendersThroughTheOwnRegistry) {
