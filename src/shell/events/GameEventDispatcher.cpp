@@ -45,6 +45,16 @@ struct GameListenerTable {
     needsCompaction = false;
   }
 
+  void removeAll() {
+    for (auto& [type, list] : byType)
+      for (auto& entry : list) {
+        entry->removed = true;
+        entry->fn = nullptr;
+      }
+    needsCompaction = true;
+    if (dispatching == 0) compact();
+  }
+
   bool contains(std::uint64_t id) const {
     for (const auto& [type, list] : byType)
       for (const auto& entry : list)
@@ -87,6 +97,8 @@ ListenerHandle GameEventDispatcher::addEventListener(std::string_view type, List
   if (scope) scope->add(handle);
   return handle;
 }
+
+void GameEventDispatcher::removeAllEventListeners() { table_->removeAll(); }
 
 bool GameEventDispatcher::hasEventListener(std::string_view type) const {
   auto it = table_->byType.find(type);

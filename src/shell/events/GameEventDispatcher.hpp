@@ -80,6 +80,8 @@ class GameEventDispatcher {
   }
 
   void removeEventListener(const ListenerHandle& handle) { handle.remove(); }
+  // Drops every listener; handles to them read inactive. Safe during a dispatch.
+  void removeAllEventListeners();
   bool hasEventListener(std::string_view type) const;
   // Without a guard, an exception from a listener ends the dispatch and reaches the caller.
   void dispatchEvent(const GameEvent& event);
