@@ -47,6 +47,10 @@ class ChampionBase : public MonsterBase {
   double _feedTime = 0;
   int _foodBonus = 0;
   int _powerLevel = 0;
+  // The aura of the level: its buff value (0 when none) and radius. Stand-ins until the
+  // champions' tables fill them.
+  double _buff = 0;
+  double _buffRadius = 0;
 };
 
 using ChampionMaker = std::unique_ptr<ChampionBase> (*)(const ChampionArgs&);

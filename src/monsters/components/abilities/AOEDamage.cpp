@@ -1,0 +1,25 @@
+#include "monsters/components/abilities/AOEDamage.hpp"
+
+#include <algorithm>
+
+#include "monsters/MonsterBase.hpp"
+#include "pathing/Targeting.hpp"
+
+namespace qf {
+
+AOEDamage::AOEDamage(std::uint32_t radius, std::int32_t flags, std::uint32_t maxTargets)
+    : m_radius(radius), m_maxTargets(maxTargets), m_targetFlags(flags) {}
+
+void AOEDamage::dealAOEDamage(double amount) {
+  if (!owner) return;
+  const Point centre{owner->x(), owner->y()};
+  TargetsInRange& targets = targets_;
+  Targeting::getTargetsInRange(targets, m_radius, centre, m_targetFlags);
+  std::stable_sort(targets.begin(), targets.end(),
+                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  if (targets.size() > m_maxTargets) targets.resize(m_maxTargets);
+  Targeting::DealLinearAEDamage(centre, m_radius, amount, targets, 0);
+  targets.clear();
+}
+
+}  // namespace qf
