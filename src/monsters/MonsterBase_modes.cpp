@@ -201,8 +201,9 @@ void MonsterBase::updateRasterData() {
     const double middle = _middle != 0 ? _middle : _mc->height() / 2;
     *_rasterPt = {x() + _graphicMC->x() - o.x, y() + _graphicMC->y() - o.y};
     _rasterData->setDepth(std::max<double>(MAP::DEPTH_SHADOW + 1, (y() + _altitude - o.y + middle) * 1000 + x() - o.x));
-    // The glow needs the picture's display object; the bare bitmap draws faster.
-    const bool filtered = !m_filters.empty();
+    // The glow and the picture's own filters (a zombie's grey) need the picture's display
+    // object; the bare bitmap draws faster.
+    const bool filtered = !m_filters.empty() || _graphicMC->renderHook() != nullptr;
     if (filtered != drawsFiltered_) {
       drawsFiltered_ = filtered;
       if (filtered)
