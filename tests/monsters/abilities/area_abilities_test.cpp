@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "champions/ChampionBase.hpp"
-#include "creep_fixture.hpp"
+#include "monsters/creep_fixture.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterArena.hpp"
@@ -19,6 +19,7 @@
 #include "monsters/components/abilities/AOEEnrage.hpp"
 #include "monsters/components/abilities/BanditoAOEDamageSpin.hpp"
 #include "monsters/components/abilities/DeathSplit.hpp"
+#include "monsters/components/abilities/GlavesOnAttack.hpp"
 #include "monsters/components/abilities/Enrage.hpp"
 #include "monsters/components/abilities/LootingMultiplier.hpp"
 #include "monsters/components/abilities/PoisonOnAttack.hpp"
@@ -27,6 +28,8 @@
 #include "monsters/components/modifiers/MonsterOverdrives.hpp"
 #include "monsters/components/statusEffects/CStatusEffect.hpp"
 #include "platform/core/random.hpp"
+#include "projectiles/FIREBALL.hpp"
+#include "projectiles/PROJECTILE.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/debug/Console.hpp"
 
@@ -439,6 +442,19 @@ TEST_F(AreaAbilitiesTest, ThreePoisoningStrikesGiveOneVenomOfThreeStacks) {
 
   BFOUNDATION& b = building(BASE::_buildingsAll(), "resource", {500, 500}, 1, 1000);
   EXPECT_EQ(poison->onAttack(&b, 100), 0) << "a building is not poisoned, and nothing breaks";
+}
+
+TEST_F(AreaAbilitiesTest, GlaivesSetTheBounceCountOfAHomingShotOnly) {
+  auto teratorn = standing(0, false);
+  auto glaives = attach<GlavesOnAttack>(*teratorn, 3u);
+  BFOUNDATION& b = building(BASE::_buildingsAll(), "resource", {500, 500}, 1, 1000);
+  FIREBALL fireball;
+  PROJECTILE shell;
+  glaives->onAttack(&b, 0, &fireball);
+  glaives->onAttack(&b, 0, &shell);
+  glaives->onAttack(&b, 100, nullptr);  // a melee blow launches nothing
+  EXPECT_EQ(fireball._glaves, 3);
+  EXPECT_EQ(shell._glaves, 0);
 }
 
 // --- the split ---
