@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "ability_fixture.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "monsters/CREATURES.hpp"
+#include "platform/core/value.hpp"
 #include "monsters/components/abilities/RezghulResurrectAttack.hpp"
 #include "pathing/Targeting.hpp"
 
@@ -49,18 +52,33 @@ class ResurrectChoiceTest : public test::AbilityTest {
   std::vector<std::unique_ptr<MonsterBase>> dead;
 };
 
-TEST_F(ResurrectChoiceTest, ACorpseAt280IsShotAtOnceThenAfterTheCooldown) {
-  MonsterBase& fang = corpse("C8", 280);
-  rezghul->tick();
-  ASSERT_EQ(ability->shots.size(), 1u);
-  EXPECT_EQ(ability->shots[0], &fang);
-  EXPECT_EQ(ability->m_timeRechargeIsComplete, 1007u);
-  GLOBAL::t() = 1006;
-  rezghul->tick();
-  EXPECT_EQ(ability->shots.size(), 1u);
-  GLOBAL::t() = 1007;
-  rezghul->tick();
-  EXPECT_EQ(ability->shots.size(), 2u) << "the corpse was not raised, so it is shot again";
+TEST_F(ResurrectChoiceTest, ACorpseAt280IsShotAtOnceThenAfterTheTablesCooldown) {
+  CREATURELOCKER::Setup();  // the creature table the game ships
+  struct Case {
+    int level;
+    std::uint32_t cooldown;
+  };
+  for (const Case& c : {Case{1, 7}, Case{2, 7}, Case{6, 4}}) {
+    SCOPED_TRACE(c.level);
+    GLOBAL::t() = 1000;
+    const double cooldown = CREATURES::GetProperty("C19", "resurrectCooldown", c.level, false);
+    ASSERT_EQ(cooldown, c.cooldown);
+    auto own = std::make_shared<RecordingResurrect>(value::toInt32(cooldown), ability->m_targetFlags);
+    auto rezghulOfLevel = kind("C19");
+    rezghulOfLevel->addComponent(own);
+    MonsterBase& fang = corpse("C8", 280);
+    rezghulOfLevel->tick();
+    ASSERT_EQ(own->shots.size(), 1u) << "the recharge starts at 0";
+    EXPECT_EQ(own->shots[0], &fang);
+    EXPECT_EQ(own->m_timeRechargeIsComplete, 1000 + c.cooldown);
+    GLOBAL::t() = 999 + c.cooldown;
+    rezghulOfLevel->tick();
+    EXPECT_EQ(own->shots.size(), 1u);
+    GLOBAL::t() = 1000 + c.cooldown;
+    rezghulOfLevel->tick();
+    EXPECT_EQ(own->shots.size(), 2u) << "the corpse was not raised, so it is shot again";
+    Targeting::init();
+  }
 }
 
 TEST_F(ResurrectChoiceTest, NothingToRaiseFiresNothingAndStartsNoRecharge) {

@@ -5,7 +5,9 @@
 #include <variant>
 
 #include "ability_fixture.hpp"
+#include "monsters/components/abilities/PoisonOnAttack.hpp"
 #include "monsters/components/abilities/Zombiefy.hpp"
+#include "monsters/components/statusEffects/CStatusEffect.hpp"
 #include "platform/core/random.hpp"
 #include "platform/fx/display_filters.hpp"
 
@@ -55,6 +57,26 @@ TEST_F(ZombiefyTest, AZombieIsDisposableAndReadsPowerLevelZero) {
   fang->addComponent(std::make_shared<Zombiefy>(0.75, 1, 1));
   EXPECT_TRUE(fang->isDisposable);
   EXPECT_EQ(fang->powerUpLevel(), 0) << "so a raised Fang poisons for 0";
+}
+
+TEST_F(ZombiefyTest, ARaisedFangPoisonsForNothing) {
+  struct Case {
+    bool raised;
+    double venomPerPeriod;
+  };
+  for (const Case& c : {Case{false, 20}, Case{true, 0}}) {
+    SCOPED_TRACE(c.raised ? "raised" : "as flung");
+    auto biter = kind("C8", 2);
+    biter->damageProperty->setValue(100);
+    auto poison = std::make_shared<PoisonOnAttack>();
+    biter->addComponent(poison);
+    if (c.raised) biter->addComponent(std::make_shared<Zombiefy>(0.75, 1, 1));
+    auto victim = kind("C1", 0, true, {20, 0});
+    poison->onAttack(victim.get(), -100);
+    auto* venom = victim->getComponentByType<DOTEffect>();
+    ASSERT_NE(venom, nullptr);
+    EXPECT_DOUBLE_EQ(venom->dps(), c.venomPerPeriod);
+  }
 }
 
 TEST_F(ZombiefyTest, ThePictureFadesToGreyOverASecondAndBackWhenTheAbilityGoes) {

@@ -1,12 +1,21 @@
 #include "monsters/components/abilities/RangedAttack.hpp"
 
 #include "monsters/MonsterBase.hpp"
+#include "projectiles/ProjectileUtils.hpp"
+#include "projectiles/Projectilev2.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/YardArena.hpp"
 
 namespace qf {
 
-// Stands in until the projectile pools arrive: nothing is lent.
-struct RangedAttack::ProjectilePool {};
+// Shots of the template's class, made in the yard's arena.
+struct RangedAttack::ProjectilePool {
+  explicit ProjectilePool(std::shared_ptr<Projectilev2> projectile)
+      : shots(YardArena::instance(), k_projectilePoolSize, [projectile = std::move(projectile)] {
+          return projectile ? projectile->makeSameKind() : std::make_unique<Projectilev2>();
+        }) {}
+  Projectilev2::Pool shots;
+};
 
 RangedAttack::RangedAttack(std::uint32_t range, std::int32_t rechargeSeconds, std::int32_t flags,
                            std::shared_ptr<Projectilev2> projectile)
@@ -17,10 +26,13 @@ RangedAttack::RangedAttack(std::uint32_t range, std::int32_t rechargeSeconds, st
 
 RangedAttack::~RangedAttack() = default;
 
-void RangedAttack::onRegister() { m_projectilePool = std::make_unique<ProjectilePool>(); }
+void RangedAttack::onRegister() { m_projectilePool = std::make_unique<ProjectilePool>(m_projectile); }
 
 // Shots in flight fly on: they live in the yard's arena, not in the pool.
-void RangedAttack::onUnregister() { m_projectilePool.reset(); }
+void RangedAttack::onUnregister() {
+  if (m_projectilePool) m_projectilePool->shots.release();
+  m_projectilePool.reset();
+}
 
 void RangedAttack::tick(std::int32_t n) {
   (void)n;
@@ -41,11 +53,16 @@ bool RangedAttack::getValidTargetsInRange(std::vector<ITargetable*>& out, double
   return !out.empty();
 }
 
-Projectilev2* RangedAttack::lendProjectile() { return nullptr; }
+Projectilev2* RangedAttack::lendProjectile() {
+  return m_projectilePool ? Projectilev2::lendFrom(m_projectilePool->shots) : nullptr;
+}
 
 Projectilev2* RangedAttack::fireAt(ITargetable* target) {
-  (void)target;
-  return lendProjectile();
+  Projectilev2* shot = lendProjectile();
+  if (!shot) return nullptr;
+  shot->setup(ProjectileUtils::getFireballBitmapData(), owner->x(), owner->getDisplayY(), target,
+              ProjectileUtils::k_fireballSpeed, 0, owner);
+  return shot;
 }
 
 }  // namespace qf

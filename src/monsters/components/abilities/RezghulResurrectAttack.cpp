@@ -10,8 +10,10 @@
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/fx/ease.hpp"
+#include "projectiles/Projectilev2.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/StepClock.hpp"
+#include "shell/events/ProjectileEvent.hpp"
 
 namespace qf {
 
@@ -57,7 +59,22 @@ bool RezghulResurrectAttack::getValidTargetsInRange(std::vector<ITargetable*>& o
   return true;
 }
 
-Projectilev2* RezghulResurrectAttack::fireAt(ITargetable* target) { return RangedAttack::fireAt(target); }
+Projectilev2* RezghulResurrectAttack::fireAt(ITargetable* target) {
+  Projectilev2* shot = RangedAttack::fireAt(target);
+  if (!shot) return nullptr;
+  // Weakly: a shot still flying when its Rezghul is gone does not keep the ability alive.
+  std::weak_ptr<Component> self = weak_from_this();
+  auto subscription = std::make_shared<ListenerHandle>();
+  *subscription = shot->addEventListener(
+      ProjectileEvent::k_hit,
+      [self, shot, subscription](const GameEvent&) {
+        subscription->remove();
+        if (auto ability = std::static_pointer_cast<RezghulResurrectAttack>(self.lock()))
+          ability->onProjectileHit({shot->x(), shot->y()});
+      },
+      &m_shotListeners);
+  return shot;
+}
 
 void RezghulResurrectAttack::onProjectileHit(Point landing) {
   // A shot landing after its Rezghul died raises nothing: the ability and its side are gone.

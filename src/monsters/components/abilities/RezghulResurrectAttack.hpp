@@ -8,6 +8,7 @@
 
 #include "monsters/components/abilities/RangedAttack.hpp"
 #include "monsters/components/abilities/Zombiefy.hpp"
+#include "shell/events/GameEventDispatcher.hpp"
 
 namespace qf {
 
@@ -41,6 +42,9 @@ class RezghulResurrectAttack : public RangedAttack {
   void onProjectileHit(Point landing);
   // Raises one corpse as a zombie of the owner's side.
   void resurrect(MonsterBase& corpse);
+
+ private:
+  ListenerScope m_shotListeners;  // its shots' hit listeners, gone with the ability
 };
 
 }  // namespace qf
