@@ -33,7 +33,7 @@ using Json = json::Json;
 
 // Adds every building the top town hall allows, each at its top level, in rows, through the
 // yard model as a loaded yard adds them.
-void buildFullYard() {
+void seedFullSceneYard() {
   const catalogue::PropsTable& table = *GLOBAL::_buildingProps();
   const int hallLevel = table[13].levelCount();
   int n = 0;
@@ -64,7 +64,7 @@ class ClientScene {
     stage_ = std::make_shared<Stage>();
     GAME::Start({stage_, std::make_shared<NoPageBridge>(), nullptr});
     open_ = runUntil([] { return !BASE::_loading() && !GLOBAL::_catchup() && buildings() > 0; }, 30000);
-    if (open_ && fullYard) buildFullYard();
+    if (open_ && fullYard) seedFullSceneYard();
     // The art arrives over HTTP after the yard opens.
     for (int i = 0; i < 80; ++i) frame();
     runUntil([] { return GameContext::current().http().pending() == 0; }, 10000);

@@ -57,4 +57,6 @@ function(qf_embed_text target func header)
     COMMENT "Embedding text files for ${func}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  # Each generated source names its texts kText0, kText1, …: they cannot share a unity file.
+  set_source_files_properties(${out} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

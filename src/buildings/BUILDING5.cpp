@@ -1,4 +1,5 @@
 #include "buildings/BUILDING5.hpp"
+#include "shell/BaseModes.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -14,12 +15,6 @@
 namespace qf {
 
 using Json = value::Json;
-
-namespace {
-
-bool buildMode() { return GLOBAL::mode() == "build"; }
-
-}  // namespace
 
 // --- shared with the catapult ---
 
@@ -67,33 +62,33 @@ void BUILDING5::Tick(int seconds) {
 
 void BUILDING5::Cancel() {
   GLOBAL::_bFlinger() = nullptr;
-  if (buildMode()) GLOBAL::_playerFlingerLevel().Set(0);
+  if (inBuildMode()) GLOBAL::_playerFlingerLevel().Set(0);
   BFOUNDATION::Cancel();
 }
 
 void BUILDING5::RecycleC() {
   GLOBAL::_bFlinger() = nullptr;
-  if (buildMode()) GLOBAL::_playerFlingerLevel().Set(0);
+  if (inBuildMode()) GLOBAL::_playerFlingerLevel().Set(0);
   BFOUNDATION::RecycleC();
 }
 
 void BUILDING5::PlaceB() {
   // The handle exists while the flinger is still being built.
   GLOBAL::_bFlinger() = this;
-  if (buildMode()) GLOBAL::_playerFlingerLevel().Set(static_cast<double>(_lvl.Get()));
+  if (inBuildMode()) GLOBAL::_playerFlingerLevel().Set(static_cast<double>(_lvl.Get()));
   BFOUNDATION::PlaceB();
 }
 
 void BUILDING5::Constructed() {
   BFOUNDATION::Constructed();
   GLOBAL::_bFlinger() = this;
-  if (buildMode()) GLOBAL::_playerFlingerLevel().Set(static_cast<double>(_lvl.Get()));
+  if (inBuildMode()) GLOBAL::_playerFlingerLevel().Set(static_cast<double>(_lvl.Get()));
 }
 
 void BUILDING5::Upgraded() {
   BFOUNDATION::Upgraded();
   // An upgrade on an outpost is not the player's own flinger.
-  if (!buildMode() || !BASE::isMainYard()) return;
+  if (!inBuildMode() || !BASE::isMainYard()) return;
   const std::int64_t level = _lvl.Get();
   launcher::showBrag(KEYS::Get("pop_flingerupgraded_title"),
                      KEYS::Get("pop_flingerupgraded_body", Json{{"v1", level}}),
@@ -106,7 +101,7 @@ void BUILDING5::Upgraded() {
 void BUILDING5::Setup(const Json& record) {
   BFOUNDATION::Setup(record);
   if (_countdownBuild.Get() > 0) return;
-  if (buildMode()) GLOBAL::_playerFlingerLevel().Set(static_cast<double>(_lvl.Get()));
+  if (inBuildMode()) GLOBAL::_playerFlingerLevel().Set(static_cast<double>(_lvl.Get()));
   GLOBAL::_bFlinger() = this;
 }
 

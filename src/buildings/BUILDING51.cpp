@@ -1,4 +1,5 @@
 #include "buildings/BUILDING51.hpp"
+#include "shell/BaseModes.hpp"
 
 #include <string>
 
@@ -11,12 +12,6 @@
 namespace qf {
 
 using Json = value::Json;
-
-namespace {
-
-bool buildMode() { return GLOBAL::mode() == "build"; }
-
-}  // namespace
 
 BUILDING51::BUILDING51() {
   _type = k_TYPE;
@@ -36,20 +31,20 @@ void BUILDING51::Tick(int seconds) {
 
 void BUILDING51::Cancel() {
   GLOBAL::_bCatapult() = nullptr;
-  if (buildMode()) GLOBAL::_playerCatapultLevel().Set(0);
+  if (inBuildMode()) GLOBAL::_playerCatapultLevel().Set(0);
   BFOUNDATION::Cancel();
 }
 
 void BUILDING51::RecycleC() {
   GLOBAL::_bCatapult() = nullptr;
-  if (buildMode()) GLOBAL::_playerCatapultLevel().Set(0);
+  if (inBuildMode()) GLOBAL::_playerCatapultLevel().Set(0);
   BFOUNDATION::RecycleC();
 }
 
 void BUILDING51::Constructed() {
   BFOUNDATION::Constructed();
   GLOBAL::_bCatapult() = this;
-  if (!buildMode() || !BASE::isMainYard()) return;
+  if (!inBuildMode() || !BASE::isMainYard()) return;
   LoadEffects();
   launcher::showBrag(KEYS::Get("pop_catapultbuilt_title"), KEYS::Get("pop_catapultbuilt_body"),
                      {"build-cat", KEYS::Get("pop_catapultbuilt_streamtitle"),
@@ -60,7 +55,7 @@ void BUILDING51::Constructed() {
 void BUILDING51::Upgraded() {
   BFOUNDATION::Upgraded();
   // Unlike the flinger, a catapult upgraded on an outpost counts as the player's.
-  if (!buildMode()) return;
+  if (!inBuildMode()) return;
   const std::int64_t level = _lvl.Get();
   const std::string keys = "pop_catapultupgraded" + std::to_string(level);
   launcher::showBrag(KEYS::Get("pop_catapultupgraded_title"),
@@ -75,7 +70,7 @@ void BUILDING51::Setup(const Json& record) {
   // Under construction the yard has no catapult yet.
   if (_countdownBuild.Get() > 0) return;
   LoadEffects();
-  if (buildMode()) GLOBAL::_playerCatapultLevel().Set(static_cast<double>(_lvl.Get()));
+  if (inBuildMode()) GLOBAL::_playerCatapultLevel().Set(static_cast<double>(_lvl.Get()));
   GLOBAL::_bCatapult() = this;
 }
 

@@ -1,6 +1,7 @@
 // What happens to a placed building apart from its growth: it falls in an attack, is repaired,
 // or is recycled for part of its cost (decorations go back into storage).
 #include <algorithm>
+#include "shell/BaseModes.hpp"
 #include <cmath>
 #include <string>
 
@@ -31,7 +32,6 @@ namespace {
 // eight hours.
 constexpr std::int64_t kMostSetback = 28800;
 
-bool buildMode() { return GLOBAL::mode() == "build"; }
 
 void downedLine(const BFOUNDATION& b, const char* key) {
   const Json texts{{"v1", b._lvl.Get()}, {"v2", b.name()}, {"v3", b._lvl.Get() + 1}};
@@ -97,7 +97,7 @@ void BFOUNDATION::Destroyed(bool /*byAttack*/) {
 // --- recycling ---
 
 void BFOUNDATION::Recycle() {
-  if (buildMode()) {
+  if (inBuildMode()) {
     const bool outpost = BASE::isOutpostOrAshdeepOutpost();
     if (_countdownBuild.Get() > 0) {
       if (outpost)

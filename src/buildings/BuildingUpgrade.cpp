@@ -1,6 +1,7 @@
 // Upgrades and fortifications of a placed building: their costs and Radud prices, starting,
 // cancelling with a refund, friends' help, completion and finishing at once for Radud.
 #include <algorithm>
+#include "shell/BaseModes.hpp"
 #include <cmath>
 #include <exception>
 #include <string>
@@ -57,7 +58,6 @@ int amountOf(const Json& cost, int resource) {
   return it == cost.end() ? 0 : value::toInt32(value::toNumber(*it));
 }
 
-bool buildMode() { return GLOBAL::mode() == "build"; }
 
 std::string jobId(const BFOUNDATION& b) { return "building" + std::to_string(b._id); }
 
@@ -71,7 +71,7 @@ void post(const char* code, const BFOUNDATION& b) {
 // The options window tests the rule first; outside build mode a refusal stays silent.
 bool refusedBy(const BuildCheckResult& check) {
   if (!check.error) return false;
-  if (buildMode() && !check.errorMessage.empty()) GLOBAL::Message(check.errorMessage);
+  if (inBuildMode() && !check.errorMessage.empty()) GLOBAL::Message(check.errorMessage);
   return true;
 }
 
@@ -139,7 +139,7 @@ int BFOUNDATION::FinishNowCost() const {
 
 bool BFOUNDATION::Upgrade() {
   if (!workerFree()) {
-    if (buildMode()) POPUPS::DisplayWorker(1, static_cast<int>(_id));
+    if (inBuildMode()) POPUPS::DisplayWorker(1, static_cast<int>(_id));
     return false;
   }
   if (refusedBy(BASE::CanUpgrade(*this))) return false;
@@ -170,7 +170,7 @@ void BFOUNDATION::UpgradeB() {
   LOGGER::Stat(Json::array({7, _type, _lvl.Get() + 1}));
   _helpList.clear();
   Update();
-  if (buildMode() && _class == "tower") {
+  if (inBuildMode() && _class == "tower") {
     GLOBAL::_selectedBuilding() = this;
     // The speed-up offer comes with the store.
     GLOBAL::Message(KEYS::Get("msg_inactiveupgrade"), KEYS::Get("btn_speedup"));
@@ -180,7 +180,7 @@ void BFOUNDATION::UpgradeB() {
 
 bool BFOUNDATION::Fortify() {
   if (!workerFree()) {
-    if (buildMode()) POPUPS::DisplayWorker(3, static_cast<int>(_id));
+    if (inBuildMode()) POPUPS::DisplayWorker(3, static_cast<int>(_id));
     return false;
   }
   if (refusedBy(BASE::CanFortify(*this))) return false;
@@ -202,7 +202,7 @@ void BFOUNDATION::FortifyB() {
   LOGGER::Stat(Json::array({64, _type, _fortification.Get() + 1}));
   _helpList.clear();
   Update();
-  if (buildMode() && _class == "tower") {
+  if (inBuildMode() && _class == "tower") {
     GLOBAL::_selectedBuilding() = this;
     GLOBAL::Message(KEYS::Get("msg_inactivefortify"), KEYS::Get("btn_speedup"));
   }

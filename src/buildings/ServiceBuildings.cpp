@@ -1,4 +1,5 @@
 #include "buildings/ServiceBuildings.hpp"
+#include "shell/BaseModes.hpp"
 
 #include <array>
 #include <memory>
@@ -20,7 +21,6 @@ using Json = value::Json;
 
 namespace {
 
-bool buildMode() { return GLOBAL::mode() == "build"; }
 
 // One row per moment: the window's title and text, then the story the brag button posts.
 // Levelled rows give the level as v1 to the text and the story's title, and append it to
@@ -92,7 +92,7 @@ void BUILDING19::TickFast() {
 
 void BUILDING19::Upgraded() {
   BFOUNDATION::Upgraded();
-  if (!buildMode()) return;
+  if (!inBuildMode()) return;
   MONSTERBAITER::Update();
   showServicePopup(ServicePopup::BaiterUpgraded, _lvl.Get());
 }
@@ -105,7 +105,7 @@ void BUILDING19::RecycleC() {
 void BUILDING19::Constructed() {
   BFOUNDATION::Constructed();
   GLOBAL::_bBaiter() = this;
-  if (!buildMode() || !BASE::isMainYard()) return;
+  if (!inBuildMode() || !BASE::isMainYard()) return;
   MONSTERBAITER::Update();
   MONSTERBAITER::Fill();
   showServicePopup(ServicePopup::BaiterBuilt, _lvl.Get());
@@ -134,7 +134,7 @@ void BUILDING10::RecycleC() {
 void BUILDING10::Constructed() {
   BFOUNDATION::Constructed();
   GLOBAL::_bYardPlanner() = this;
-  if (buildMode() && BASE::isMainYard()) showServicePopup(ServicePopup::PlannerBuilt, _lvl.Get());
+  if (inBuildMode() && BASE::isMainYard()) showServicePopup(ServicePopup::PlannerBuilt, _lvl.Get());
 }
 
 void BUILDING10::Setup(const Json& record) {

@@ -10,13 +10,6 @@
 
 namespace qf {
 
-namespace {
-
-// The whole part of a number; NaN and the infinities count as 0.
-std::int64_t whole(double v) { return value::toInt64(v); }
-
-}  // namespace
-
 double MonsterData::stat(const char* name) const { return CREATURES::GetProperty(m_creatureID, name, m_level); }
 
 void MonsterData::level(int value) {
@@ -56,7 +49,7 @@ int MonsterData::numHealingCreeps(std::uint32_t house) const {
 int MonsterData::curHealth(std::uint32_t house, bool queuedOnly) const {
   std::int64_t sum = 0;
   for (const CreepInfo& c : m_creeps)
-    if (c.ownerID == house && (!queuedOnly || c.queued)) sum += whole(std::min<double>(c.health(), m_maxHealth));
+    if (c.ownerID == house && (!queuedOnly || c.queued)) sum += value::toInt64(std::min<double>(c.health(), m_maxHealth));
   return value::toInt32(static_cast<double>(sum));
 }
 
@@ -144,7 +137,7 @@ bool MonsterData::healWithSlots(std::uint32_t house, int slots) {
     }
     c.health(c.health() + step);
     if (MonsterBase* m = c.self.get()) {
-      const std::int64_t gain = whole(c.health() - m->health());
+      const std::int64_t gain = value::toInt64(c.health() - m->health());
       if (gain != 0) m->modifyHealth(static_cast<double>(gain));
     }
   }
@@ -225,12 +218,12 @@ void MonsterData::sortHealOrder() {
 MonsterData::HealBudget MonsterData::getNumCreepsCanHealWithSpecificResourceAmount(double amount,
                                                                                    std::uint32_t house) {
   sortHealOrder();
-  const auto hResource = static_cast<double>(whole(stat("hResource")));
+  const auto hResource = static_cast<double>(value::toInt64(stat("hResource")));
   HealBudget out{0, amount};
   for (const CreepInfo& c : m_creeps) {
     if (c.ownerID != house) break;
     const double h = std::min<double>(c.health(), m_maxHealth);
-    const auto cost = static_cast<double>(whole((1 - h / m_maxHealth) * hResource));
+    const auto cost = static_cast<double>(value::toInt64((1 - h / m_maxHealth) * hResource));
     if (cost > out.resoLeft) break;
     out.resoLeft -= cost;
     ++out.num;
@@ -250,7 +243,7 @@ int MonsterData::highestTimeWithSlots(std::uint32_t house, int slots) {
   std::size_t next = 0;
   for (const CreepInfo& c : m_creeps) {
     if (c.ownerID != house || !c.queued || isFull(c)) continue;
-    totals[next] += whole((m_maxHealth - c.health()) / perSecond);
+    totals[next] += value::toInt64((m_maxHealth - c.health()) / perSecond);
     next = (next + 1) % totals.size();
   }
   return value::toInt32(static_cast<double>(*std::max_element(totals.begin(), totals.end())));

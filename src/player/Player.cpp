@@ -32,8 +32,6 @@ bool monsterKey(const std::string& id) { return id.rfind("C", 0) == 0 || id.rfin
 // The older id of "C12" is read as "C12".
 std::string currentId(const std::string& id) { return id == "C100" ? "C12" : id; }
 
-std::int64_t whole(double v) { return value::toInt64(v); }
-
 // A server roster member that would size the records past the bound is logged and skipped.
 void logOverBound(const std::string& id, const Json& v) {
   LOGGER::Log("err", "Player.fillMonsterData: " + id + " above " + std::to_string(Player::k_MAX_CREEPS_PER_TYPE) +
@@ -172,7 +170,7 @@ Json Player::exportMonsters() {
     Json records = Json::array();
     for (CreepInfo& c : entry.m_creeps) {
       if (MonsterBase* m = c.self.get()) {
-        if (m->health() < static_cast<double>(whole(c.health()))) c.queued = 0;
+        if (m->health() < static_cast<double>(value::toInt64(c.health()))) c.queued = 0;
         c.health(m->health() > 0 ? m->health() : 1);
       }
       records.push_back(Json{{"health", c.health()}, {"ownerID", c.ownerID}, {"q", c.queued}});
@@ -415,7 +413,7 @@ Selected selectedRecords(const MonsterData& e, std::uint32_t house, bool markedO
 }
 
 double academyStat(const MonsterData& e, const char* stat) {
-  return static_cast<double>(whole(CREATURES::GetProperty(e.m_creatureID, stat)));
+  return static_cast<double>(value::toInt64(CREATURES::GetProperty(e.m_creatureID, stat)));
 }
 
 double secsTillDone(const MonsterData& e, std::uint32_t house, bool allCreeps) {
@@ -437,7 +435,7 @@ double resourceCost(const MonsterData& e, std::uint32_t house, bool queuedOnly) 
 int Player::getSecsTillDoneByID(const std::string& id, bool allCreeps) {
   if (auto b = bunkerNumber(id)) {
     std::int64_t sum = 0;
-    eachTypeInBunker([&](MonsterData& e) { sum = whole(static_cast<double>(sum) + secsTillDone(e, *b, allCreeps)); });
+    eachTypeInBunker([&](MonsterData& e) { sum = value::toInt64(static_cast<double>(sum) + secsTillDone(e, *b, allCreeps)); });
     return value::toInt32(static_cast<double>(sum));
   }
   MonsterData* entry = monsterListByID(id);
@@ -457,16 +455,16 @@ int Player::getHighestTimeHealingUsingNumberOfHousing(const std::string& id) {
 double Player::getResourceCostByID(const std::string& id, bool queuedOnly) {
   if (auto b = bunkerNumber(id)) {
     std::int64_t sum = 0;
-    eachTypeInBunker([&](MonsterData& e) { sum = whole(static_cast<double>(sum) + resourceCost(e, *b, queuedOnly)); });
+    eachTypeInBunker([&](MonsterData& e) { sum = value::toInt64(static_cast<double>(sum) + resourceCost(e, *b, queuedOnly)); });
     return static_cast<double>(sum);
   }
   MonsterData* entry = monsterListByID(id);
-  return entry ? static_cast<double>(whole(resourceCost(*entry, 0, queuedOnly))) : 0;
+  return entry ? static_cast<double>(value::toInt64(resourceCost(*entry, 0, queuedOnly))) : 0;
 }
 
 std::int64_t Player::getResourceCostInRadudByID(const std::string& id) {
   MonsterData* entry = monsterListByID(id);
-  const double cost = entry ? static_cast<double>(whole(resourceCost(*entry, 0, false))) : 0;
+  const double cost = entry ? static_cast<double>(value::toInt64(resourceCost(*entry, 0, false))) : 0;
   return GLOBAL::getRadudCostFromResourceAmt(cost);
 }
 

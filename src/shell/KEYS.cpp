@@ -30,7 +30,7 @@ struct KeysState {
   std::vector<KEYS::Listener> securityListeners;
 };
 
-KeysState& state() { return GameContext::current().service<KeysState>(); }
+KeysState& keysState() { return GameContext::current().service<KeysState>(); }
 
 void notify(const std::vector<KEYS::Listener>& listeners) {
   auto copy = listeners;  // a listener may attach another
@@ -40,14 +40,14 @@ void notify(const std::vector<KEYS::Listener>& listeners) {
 }
 
 void ioFailure() {
-  state().errorMessage = kIoFailure;
-  notify(state().ioListeners);
+  keysState().errorMessage = kIoFailure;
+  notify(keysState().ioListeners);
 }
 
 // The language file's own failure, as against the language list's.
 template <typename Notify>
 void fileFailure(Notify notify) {
-  state().fileFailed = true;
+  keysState().fileFailed = true;
   notify();
 }
 
@@ -83,12 +83,12 @@ std::string textForm(const Json& v) {
 
 }  // namespace
 
-Json& KEYS::languageFileJson() { return state().table; }
-Json& KEYS::supportedLanguagesJson() { return state().languages; }
-bool& KEYS::_setup() { return state().setup; }
-bool KEYS::languageFileFailed() { return state().fileFailed; }
-std::string& KEYS::_storageURL() { return state().storageURL; }
-std::string& KEYS::errorMessage() { return state().errorMessage; }
+Json& KEYS::languageFileJson() { return keysState().table; }
+Json& KEYS::supportedLanguagesJson() { return keysState().languages; }
+bool& KEYS::_setup() { return keysState().setup; }
+bool KEYS::languageFileFailed() { return keysState().fileFailed; }
+std::string& KEYS::_storageURL() { return keysState().storageURL; }
+std::string& KEYS::errorMessage() { return keysState().errorMessage; }
 
 bool KEYS::isLanguageName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -112,7 +112,7 @@ void KEYS::Setup(const std::string& language) {
   cb.onComplete = [url](int status, const std::string& body) {
     auto table = readBody(status, body, true, url);
     if (!table) return fileFailure(ioFailure);
-    state().table = std::move(*table);
+    keysState().table = std::move(*table);
     GLOBAL::textContentLoaded() = true;
     GLOBAL::eventDispatcher().dispatchEvent(GameEvent(LANGUAGE_FILE_LOADED));
   };
@@ -122,8 +122,8 @@ void KEYS::Setup(const std::string& language) {
 }
 
 void KEYS::noConnection(const std::string&) {
-  state().errorMessage = kSecurityFailure;
-  notify(state().securityListeners);
+  keysState().errorMessage = kSecurityFailure;
+  notify(keysState().securityListeners);
 }
 
 void KEYS::GetSupportedLanguages() {
@@ -132,7 +132,7 @@ void KEYS::GetSupportedLanguages() {
   cb.onComplete = [url](int status, const std::string& body) {
     auto list = readBody(status, body, false, url);
     if (!list) return ioFailure();
-    state().languages = std::move(*list);
+    keysState().languages = std::move(*list);
     GLOBAL::supportedLangsLoaded() = true;
   };
   cb.onIoError = [](const std::string&) { ioFailure(); };
@@ -140,7 +140,7 @@ void KEYS::GetSupportedLanguages() {
 }
 
 std::string KEYS::Get(const std::string& key, const Json& placeholders) {
-  const Json& table = state().table;
+  const Json& table = keysState().table;
   if (!table.is_object() || !table.contains(key)) return key;
   const Json& v = table[key];
   if (!v.is_string()) return textForm(v);
@@ -152,9 +152,9 @@ std::string KEYS::Get(const std::string& key, const Json& placeholders) {
   return text;
 }
 
-void KEYS::ioErrorListener(Listener listener) { state().ioListeners.push_back(std::move(listener)); }
+void KEYS::ioErrorListener(Listener listener) { keysState().ioListeners.push_back(std::move(listener)); }
 void KEYS::securityErrorListener(Listener listener) {
-  state().securityListeners.push_back(std::move(listener));
+  keysState().securityListeners.push_back(std::move(listener));
 }
 
 }  // namespace qf

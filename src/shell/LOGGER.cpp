@@ -46,13 +46,13 @@ struct LoggerState {
   LOGGER::LocalSinks sinks;
 };
 
-LoggerState& state() { return GameContext::current().service<LoggerState>(); }
+LoggerState& loggerState() { return GameContext::current().service<LoggerState>(); }
 
 bool oncePerRun(const std::string& type) { return type == "hak" || type == "err" || type == "log"; }
 
 // The local file keeps every line, sent or not, by the same once-per-run rule.
 void fileLine(const std::string& type, const std::string& key, const std::string& message) {
-  LoggerState& s = state();
+  LoggerState& s = loggerState();
   if (!s.sinks.file || s.filed.count(key)) return;
   if (oncePerRun(type)) s.filed.insert(key);
   s.sinks.file(type + " " + LOGGER::formatLine(LOGGER::redact(message)));
@@ -134,7 +134,7 @@ std::string found(const std::optional<std::string>& s) {
 // B(x): the language text of a building type's name.
 Text building(std::size_t i) {
   return [i](const Json& d) {
-    const auto& lookup = state().names.buildingNameKey;
+    const auto& lookup = loggerState().names.buildingNameKey;
     if (!lookup) throw StatMiss{};
     return KEYS::Get(found(lookup(value::toInt32(value::toNumber(element(d, i))))));
   };
@@ -142,7 +142,7 @@ Text building(std::size_t i) {
 // M(x) and M*(x): the language text of a monster's name, by number or by whole id.
 Text creatureById(Text id) {
   return [id = std::move(id)](const Json& d) {
-    const auto& lookup = state().names.creatureNameKey;
+    const auto& lookup = loggerState().names.creatureNameKey;
     if (!lookup) throw StatMiss{};
     return KEYS::Get(found(lookup(id(d))));
   };
@@ -156,7 +156,7 @@ Text monsterId(std::size_t i) { return creatureById(arg(i)); }
 // G(x): a champion's name as it stands.
 Text guardian(Text id) {
   return [id = std::move(id)](const Json& d) {
-    const auto& lookup = state().names.guardianName;
+    const auto& lookup = loggerState().names.guardianName;
     if (!lookup) throw StatMiss{};
     return found(lookup(id(d)));
   };
@@ -319,11 +319,11 @@ std::optional<std::string> portalName(const Json& v) {
 
 }  // namespace
 
-LOGGER::StatNames& LOGGER::statNames() { return state().names; }
-LOGGER::LocalSinks& LOGGER::localSinks() { return state().sinks; }
+LOGGER::StatNames& LOGGER::statNames() { return loggerState().names; }
+LOGGER::LocalSinks& LOGGER::localSinks() { return loggerState().sinks; }
 
 void LOGGER::Report(const std::string& text) {
-  const LocalSinks& sinks = state().sinks;
+  const LocalSinks& sinks = loggerState().sinks;
   const std::string line = redact(text);
   if (sinks.console) sinks.console(line);
   if (sinks.file) sinks.file("! " + line);
@@ -352,7 +352,7 @@ void LOGGER::Log(const std::string& type, const std::string& message, bool force
   std::string key = type + '\0' + message;
   fileLine(type, key, message);
   if (!force && flagsArrived() && value::toNumber(flag("gamedebug")) != 1) return;
-  auto& logged = state().logged;
+  auto& logged = loggerState().logged;
   if (logged.count(key)) return;
   if (oncePerRun(type)) logged.insert(key);
 

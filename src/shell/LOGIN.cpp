@@ -39,7 +39,7 @@ struct LoginState {
   bool tokenRoadFailed = false;
 };
 
-LoginState& state() { return GameContext::current().service<LoginState>(); }
+LoginState& loginState() { return GameContext::current().service<LoginState>(); }
 
 const char* const kGetInfoFailed =
     "Hmm.. it seems this email and password combination does not match any account or there was an issue "
@@ -87,7 +87,7 @@ void versionMismatch(const Json& reply) {
 
 // The player record, in the order of the reply table.
 void applyReply(const Json& r) {
-  LoginState& s = state();
+  LoginState& s = loginState();
   if (const Json* v = field(r, "userid")) s.playerID = value::toInt64(*v);
   if (field(r, "username")) s.playerName = textOf(r, "username");
   if (field(r, "last_name")) s.playerLastName = textOf(r, "last_name");
@@ -133,7 +133,7 @@ std::optional<std::int64_t> hashNumber(const Json& rule, const Json& hn) {
 // The token road has no form to show a failed download on: the wait box goes and the
 // error box says the server cannot be reached, with its Restart as the retry.
 void tokenRoadFailed() {
-  LoginState& s = state();
+  LoginState& s = loginState();
   if (s.tokenRoadFailed) return;
   s.tokenRoadFailed = true;
   s.languageLoaded.remove();
@@ -143,10 +143,10 @@ void tokenRoadFailed() {
 }
 
 void startLanguageRoad() {
-  LoginState& s = state();
+  LoginState& s = loginState();
   s.languageLoaded =
       GLOBAL::eventDispatcher().addEventListener(KEYS::LANGUAGE_FILE_LOADED, [](const GameEvent&) {
-        state().languageLoaded.remove();
+        loginState().languageLoaded.remove();
         URLLoaderApi().load(
             GLOBAL::_apiURL() + "qf/getnewmap", {},
             [](const Json& reply) {
@@ -157,7 +157,7 @@ void startLanguageRoad() {
             [](const std::string&) { tokenRoadFailed(); });
       });
   auto languageFailed = [] {
-    if (state().languageLoaded.active() && KEYS::languageFileFailed()) tokenRoadFailed();
+    if (loginState().languageLoaded.active() && KEYS::languageFileFailed()) tokenRoadFailed();
   };
   KEYS::ioErrorListener(languageFailed);
   KEYS::securityErrorListener(languageFailed);
@@ -170,18 +170,18 @@ bool byToken(const LOGIN::Pairs& identifying) {
 
 }  // namespace
 
-std::int64_t& LOGIN::_playerID() { return state().playerID; }
-std::string& LOGIN::_playerName() { return state().playerName; }
-std::string& LOGIN::_playerLastName() { return state().playerLastName; }
-std::string& LOGIN::_playerPic() { return state().playerPic; }
-std::string& LOGIN::_email() { return state().email; }
-std::string& LOGIN::_proxymail() { return state().proxymail; }
-Json& LOGIN::_settings() { return state().settings; }
-int& LOGIN::_ashdeep() { return state().ashdeep; }
-std::vector<int>& LOGIN::_digits() { return state().digits; }
-int& LOGIN::_sumdigit() { return state().sumdigit; }
-int& LOGIN::_playerLevel() { return state().playerLevel; }
-std::shared_ptr<AuthForm>& LOGIN::authForm() { return state().authForm; }
+std::int64_t& LOGIN::_playerID() { return loginState().playerID; }
+std::string& LOGIN::_playerName() { return loginState().playerName; }
+std::string& LOGIN::_playerLastName() { return loginState().playerLastName; }
+std::string& LOGIN::_playerPic() { return loginState().playerPic; }
+std::string& LOGIN::_email() { return loginState().email; }
+std::string& LOGIN::_proxymail() { return loginState().proxymail; }
+Json& LOGIN::_settings() { return loginState().settings; }
+int& LOGIN::_ashdeep() { return loginState().ashdeep; }
+std::vector<int>& LOGIN::_digits() { return loginState().digits; }
+int& LOGIN::_sumdigit() { return loginState().sumdigit; }
+int& LOGIN::_playerLevel() { return loginState().playerLevel; }
+std::shared_ptr<AuthForm>& LOGIN::authForm() { return loginState().authForm; }
 
 void LOGIN::Login() {
   if (!GAME::token().empty()) {
@@ -190,7 +190,7 @@ void LOGIN::Login() {
     return;
   }
   auto form = AuthForm::create();
-  state().authForm = form;
+  loginState().authForm = form;
   if (const auto& top = GLOBAL::_layerTop()) top->addChild(form);
 }
 
@@ -253,18 +253,18 @@ void LOGIN::Process(const Json& reply) {
     versionMismatch(reply);
     return;
   }
-  if (auto form = state().authForm) {
+  if (auto form = loginState().authForm) {
     form->disposeUI();
-    state().authForm.reset();
+    loginState().authForm.reset();
   }
   applyReply(reply);
   POPUPS::Setup();
-  Digits(state().playerID);
+  Digits(loginState().playerID);
   Done();
 }
 
 void LOGIN::Digits(std::int64_t id) {
-  LoginState& s = state();
+  LoginState& s = loginState();
   s.digits.clear();
   std::string text = std::to_string(id < 0 ? -id : id);
   for (char c : text) s.digits.push_back(c - '0');
@@ -284,13 +284,13 @@ void LOGIN::Done() {
                               ? open["url"].get<std::string>()
                               : "";
   const std::int64_t userid = number("userid"), baseid = number("baseid");
-  if (!url.empty() && (userid != 0 || baseid != 0) && userid != state().playerID) {
+  if (!url.empty() && (userid != 0 || baseid != 0) && userid != loginState().playerID) {
     BASE::yardType() = maps.isInMapRoom3() ? EnumYardType::PLAYER : EnumYardType::MAIN_YARD;
     GLOBAL::_currentCell() = nullptr;
     GLOBAL::setMode(GLOBAL::e_BASE_MODE().HELP);
     for (const char* r : {"r1", "r2", "r3", "r4"}) (*GLOBAL::_resources())[r] = SecNum(0);
     BASE::Load(url, userid, baseid);
-  } else if (state().ashdeep != 0) {
+  } else if (loginState().ashdeep != 0) {
     maps.setMapRoomVersion(1);
     BASE::yardType() = EnumYardType::ASHDEEP_YARD;
     BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD);

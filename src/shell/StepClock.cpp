@@ -22,26 +22,26 @@ struct StepClockState {
   bool inStep = false;
 };
 
-StepClockState& state() { return GameContext::current().service<StepClockState>(); }
+StepClockState& stepClockState() { return GameContext::current().service<StepClockState>(); }
 
 }  // namespace
 
-fx::Tweener& StepClock::tweener() { return state().tweener; }
+fx::Tweener& StepClock::tweener() { return stepClockState().tweener; }
 
 void StepClock::step() {
-  StepClockState& s = state();
+  StepClockState& s = stepClockState();
   ++s.clock.steps;
   s.tweener.update();
 }
 
-std::int64_t StepClock::steps() { return state().clock.steps; }
+std::int64_t StepClock::steps() { return stepClockState().clock.steps; }
 
 bool StepClock::drawing() {
   if (!GLOBAL::_render()) return false;
-  if (GLOBAL::_catchup() || state().inStep) return true;
+  if (GLOBAL::_catchup() || stepClockState().inStep) return true;
   return steps() % 2 == 0;
 }
 
-void StepClock::setInStep(bool inStep) { state().inStep = inStep; }
+void StepClock::setInStep(bool inStep) { stepClockState().inStep = inStep; }
 
 }  // namespace qf

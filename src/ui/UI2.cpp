@@ -1,4 +1,5 @@
 #include "ui/UI2.hpp"
+#include "shell/BaseModes.hpp"
 
 #include <cmath>
 
@@ -26,7 +27,6 @@ constexpr const char* kPlates[] = {"mcProtected", "mcReinforcements", "mcSpecial
 constexpr const char* kTopIcons[] = {"mcSave", "mcZoom", "mcFullscreen", "mcBuffHolder"};
 constexpr int kWorkerIconsFromStage = 200;
 
-bool buildMode() { return GLOBAL::mode() == "build"; }
 bool attackLayout() {
   const std::string& m = GLOBAL::mode();
   return m == "attack" || m == "wmattack";
@@ -61,7 +61,7 @@ void updatePlate(const char* name, std::int64_t end) {
   const auto plate = std::dynamic_pointer_cast<DisplayObjectContainer>(topPart(name));
   if (!plate) return;
   const double left = static_cast<double>(end - GLOBAL::Timestamp());
-  const bool shown = buildMode() && left > 0;
+  const bool shown = inBuildMode() && left > 0;
   plate->setVisible(shown);
   if (!shown) return;
   if (auto text = plate->getChild<TextField>("tCountdown")) text->setText(GLOBAL::ToTime(left, true, left <= 86400));
@@ -93,7 +93,7 @@ void UI2::Setup() {
     layer->addChild(s._top);
     layer->addChild(s._warning);
   }
-  s._visitor = buildMode() ? nullptr : UI_VISITOR::Create();
+  s._visitor = inBuildMode() ? nullptr : UI_VISITOR::Create();
   if (s._visitor && layer) layer->addChild(s._visitor);
 
   s._top->mc()->setPosition(0, 4);
@@ -289,7 +289,7 @@ void UI2::Update() {
     } else {
       updatePlates();
     }
-    if (!buildMode() || !GLOBAL::flagTruthy("saveicon")) showTopPart("mcSave", false);
+    if (!inBuildMode() || !GLOBAL::flagTruthy("saveicon")) showTopPart("mcSave", false);
     double y = kTimersTop;
     for (const DisplayObjectPtr& plate : s._timers) {
       if (!plate->visible()) continue;
@@ -298,7 +298,7 @@ void UI2::Update() {
     }
     updateZoom();
   }
-  if (buildMode()) {
+  if (inBuildMode()) {
     UI_BOTTOM::Update();
     UI_BOTTOM::Resize();
     placeScareAway();

@@ -1,6 +1,7 @@
 // Adding buildings (the one factory and the start of a placement), selecting them, the
 // footprints shown while placing or moving, and the next-outpost action.
 #include <algorithm>
+#include "shell/BaseModes.hpp"
 #include <memory>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -26,7 +27,6 @@ namespace qf {
 
 namespace {
 
-bool buildMode() { return GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD; }
 
 bool onYard(const BFOUNDATION* b) {
   for (BFOUNDATION* live : InstanceManager::getInstancesByClass<BFOUNDATION>())
@@ -113,7 +113,7 @@ void BASE::HideFootprints() {
 
 void BASE::BuildingSelect(BFOUNDATION& building, bool noInfo) {
   if (GLOBAL::_selectedBuilding()) BuildingDeselect();
-  if (buildMode()) {
+  if (inBuildMode()) {
     if (!UI2::_showBottom() && !tutorialSelects(TUTORIAL::_stage())) return;
     GLOBAL::_selectedBuilding() = &building;
     if (building._class != "mushroom") building.showFootprint(false, true);
@@ -175,7 +175,7 @@ void BASE::LoadNext() {
     return;
   }
   const auto& ids = GLOBAL::_mapOutpostIDs();
-  if (!buildMode() || ids.empty()) return;
+  if (!inBuildMode() || ids.empty()) return;
   if (isMainYardOrAshdeepMainYard()) {
     goToOutpost(0);
     return;

@@ -1,6 +1,7 @@
 // Spending and gaining resources, the deltas each save reports, caps and rates, and the
 // yard shake.
 #include <cmath>
+#include "shell/BaseModes.hpp"
 
 #include "ai/WMATTACK.hpp"
 #include "baseBuffs/BaseBuffHandler.hpp"
@@ -20,7 +21,6 @@ namespace qf {
 
 namespace {
 
-bool buildMode() { return GLOBAL::mode() == "build"; }
 
 std::string key(int n) { return "r" + std::to_string(n); }
 
@@ -42,7 +42,7 @@ std::int64_t BASE::Charge(int resource, double amount, bool testOnly, bool ashde
   if (resource < 1 || resource > 4) return 0;
   const double whole = std::floor(amount);
   if (isAshdeepMainYardOrOutpost()) ashdeep = false;
-  const bool build = buildMode();
+  const bool build = inBuildMode();
 
   SecNum* balance = nullptr;
   if (build) {
@@ -80,7 +80,7 @@ double BASE::Fund(int resource, double amount, bool ignoreCap, BFOUNDATION* sour
     DeltaResources& deltas = ashdeep ? _ideltaResources() : _deltaResources();
     SecNum& balance = pool.amount(resource);
     const double cap = pool.cap(resource);
-    const bool mirror = buildMode() && !ashdeep;
+    const bool mirror = inBuildMode() && !ashdeep;
     const double current = static_cast<double>(balance.Get());
     if (current < cap || ignoreCap) {
       if (current + whole < cap || ignoreCap) {
@@ -96,7 +96,7 @@ double BASE::Fund(int resource, double amount, bool ignoreCap, BFOUNDATION* sour
       }
       if (!ashdeep) deltas.dirty = true;
       _bankedValue() += added;
-    } else if (buildMode() && !ashdeep && !WMATTACK::_inProgress() && save) {
+    } else if (inBuildMode() && !ashdeep && !WMATTACK::_inProgress() && save) {
       UI2::OverchargeShow(resource);
     }
     if (source) {
@@ -104,7 +104,7 @@ double BASE::Fund(int resource, double amount, bool ignoreCap, BFOUNDATION* sour
       if (!source->_producing) source->StartProduction();
       source->Update();
     }
-    if (added > 0 && buildMode() && save) Save();
+    if (added > 0 && inBuildMode() && save) Save();
   }
   UI2::Update();
   return added;
@@ -131,7 +131,7 @@ void BASE::CalcResources() {
   MapRoomManager& maps = MapRoomManager::instance();
   ResourceSet& res = _resources();
   if (isOutpostOrAshdeepOutpost()) {
-    if (!buildMode() || maps.isInMapRoom3()) return;
+    if (!inBuildMode() || maps.isInMapRoom3()) return;
   } else {
     for (int n = 1; n <= 4; ++n) res.cap(n) = 10000;
   }
@@ -180,7 +180,7 @@ void BASE::CalcResources() {
   value::Json& yard = GLOBAL::_yardResources();
   if (mainYard) {
     for (int n = 1; n <= 4; ++n) res.cap(n) = std::floor(res.cap(n) * GLOBAL::_upgradePacking());
-    if (buildMode()) {
+    if (inBuildMode()) {
       if (!yard.is_object()) yard = value::Json::object();
       for (int n = 1; n <= 4; ++n) {
         yard[key(n) + "max"] = res.cap(n);
@@ -189,7 +189,7 @@ void BASE::CalcResources() {
     }
   }
 
-  if (buildMode()) {
+  if (inBuildMode()) {
     HolderSet& home = *GLOBAL::_resources();
     for (int n = 1; n <= 4; ++n) {
       const std::string capKey = key(n) + "max";

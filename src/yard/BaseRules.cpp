@@ -1,6 +1,7 @@
 // Build, upgrade and fortify rules: the count limit by town-hall level, the requirements of
 // a step and the price; and the town-hall level the yard's buildings imply.
 #include <algorithm>
+#include "shell/BaseModes.hpp"
 #include <ctime>
 #include <limits>
 #include <map>
@@ -28,7 +29,6 @@ using Json = value::Json;
 
 const BuildingProps* recordOf(int type) { return GLOBAL::buildingRecord(type); }
 
-bool buildMode() { return GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD; }
 
 std::int64_t underhallLevel() { return GLOBAL::StatGet(std::string(catalogue::kUnderhallLevelStat)); }
 
@@ -192,8 +192,8 @@ BuildCheckResult BASE::CanBuild(int type, bool skipCost) {
   const bool ownYardOnly = kind == "taunt" || kind == "gift";
   if (TUTORIAL::_stage() < 200 && rec->tutstage.value_or(0) > TUTORIAL::_stage())
     return refusedKey("base_builderr_locked");
-  if (buildMode() && ownYardOnly) return refusedKey("base_builderr_ownyard1");
-  if (!buildMode() && !ownYardOnly) return refusedKey("base_builderr_ownyard2");
+  if (inBuildMode() && ownYardOnly) return refusedKey("base_builderr_ownyard1");
+  if (!inBuildMode() && !ownYardOnly) return refusedKey("base_builderr_ownyard2");
 
   BFOUNDATION* core = GLOBAL::townHall();
   std::int64_t level = core ? core->_lvl.Get() : 0;
@@ -212,7 +212,7 @@ BuildCheckResult BASE::CanBuild(int type, bool skipCost) {
       if (!requirementMet(r, true)) return refusedKey("requirements_notmet");
 
   BuildCheckResult out;
-  if (cost && !skipCost && buildMode()) {
+  if (cost && !skipCost && inBuildMode()) {
     const bool ashdeep = isAshdeepBuilding(type);
     const Shortfall s = shortOf(*cost, ashdeep ? _iresources() : _resources());
     if (s.resource) {

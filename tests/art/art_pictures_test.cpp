@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "art/generated_picture.hpp"
 #include "catalogue/art_data.hpp"
 #include "catalogue/catalogue.hpp"
 #include "catalogue/images.hpp"
@@ -34,15 +35,6 @@ struct Size {
 
 int whole(double v) { return std::max(1, static_cast<int>(std::ceil(v))); }
 
-BitmapDataPtr decoded(const std::string& bytes) {
-  return decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
-BitmapDataPtr generated(const std::string& key) {
-  const fs::path file = fs::path(QF_CONTENT_DIR) / key;
-  if (!fs::is_regular_file(file)) return nullptr;
-  return decoded(test::readFile(file));
-}
 
 // What the client cuts from a layer: the table's box, the record's rect and point over it,
 // the frame count of the entry, strips only for the animation layers.
@@ -99,7 +91,7 @@ TEST(ArtPictures, EveryNamedPictureIsDrawnAtTheSizeItsRecordOrTableGives) {
   const auto named = namedPictures();
   ASSERT_GT(named.size(), 1000u);
   for (const auto& [key, sizes] : named) {
-    const BitmapDataPtr pic = generated(key);
+    const BitmapDataPtr pic = test::generatedPicture(key);
     ASSERT_TRUE(pic) << key << " was not generated";
     std::vector<Size> expected = sizes;
     // A record that gives no rect of its own leaves the table's size.
@@ -119,7 +111,7 @@ TEST(ArtPictures, EveryPopupWindowPictureIsDrawn) {
                           "popups/purchased.png", "popups/fivestarbob.png", "popups/resourcetwigs.png",
                           "popups/building-outpost.png"}) {
     SCOPED_TRACE(key);
-    const BitmapDataPtr pic = generated(key);
+    const BitmapDataPtr pic = test::generatedPicture(key);
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->width(), 130);
     EXPECT_EQ(pic->height(), 130);
@@ -190,7 +182,7 @@ TEST(PlaceholderArt, TheKeyIsWrittenInLettersThatReadAsThemselves) {
   test::DevServer server;
   const test::RawReply reply = test::rawHttp(server.port(), "GET", "/assets/nowhere/pf0o9.png");
   ASSERT_EQ(reply.status, 200);
-  const BitmapDataPtr pic = decoded(reply.body);
+  const BitmapDataPtr pic = test::decodedPicture(reply.body);
   ASSERT_TRUE(pic);
   const auto log = server.log();
   ASSERT_FALSE(log.empty());
@@ -260,7 +252,7 @@ TEST(ArtPictures, TheStatusIconsAreAFlameAHeartAndTwoGreenVenoms) {
     for (const SPRITES::Sheet& s : SPRITES::sheets(false))
       if (std::string(s.code) == c.code) sheet = &s;
     ASSERT_NE(sheet, nullptr) << c.code;
-    const BitmapDataPtr pic = generated(sheet->key);
+    const BitmapDataPtr pic = test::generatedPicture(sheet->key);
     ASSERT_TRUE(pic) << sheet->key;
     const Mean m = firstFrameMean(*pic, static_cast<int>(sheet->width), static_cast<int>(sheet->height));
     ASSERT_GT(m.opaque, 0) << c.code << " draws nothing in its first frame";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "art/generated_picture.hpp"
 #include "platform/display/image_codec.hpp"
 #include "support/support.hpp"
 
@@ -14,13 +15,6 @@ namespace qf {
 namespace {
 
 namespace fs = std::filesystem;
-
-BitmapDataPtr generated(const std::string& key) {
-  const fs::path file = fs::path(QF_CONTENT_DIR) / key;
-  if (!fs::is_regular_file(file)) return nullptr;
-  const std::string bytes = test::readFile(file);
-  return decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
 
 std::vector<std::uint32_t> cell(const BitmapData& sheet, int row, int look) {
   std::vector<std::uint32_t> px;
@@ -36,7 +30,7 @@ int opaque(const std::vector<std::uint32_t>& px) {
 }
 
 TEST(ToggleArt, EveryToggleHasItsRowOfLooksAndEachStateLooksDifferent) {
-  const BitmapDataPtr sheet = generated("ui/topbar_toggles.png");
+  const BitmapDataPtr sheet = test::generatedPicture("ui/topbar_toggles.png");
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->width(), 66);
   EXPECT_EQ(sheet->height(), 110);
@@ -58,7 +52,7 @@ TEST(ToggleArt, EveryToggleHasItsRowOfLooksAndEachStateLooksDifferent) {
 }
 
 TEST(ToggleArt, TheProtectionWindowHasItsBouncer) {
-  const BitmapDataPtr pic = generated("popups/greenbouncer.png");
+  const BitmapDataPtr pic = test::generatedPicture("popups/greenbouncer.png");
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->width(), 130);
   EXPECT_EQ(pic->height(), 130);

@@ -11,7 +11,7 @@ namespace qf {
 namespace {
 
 using test::Rec;
-constexpr double kFull = CreepInfo::k_UNTOUCHED;
+using test::kFull;
 
 class MonsterDataTest : public test::RosterTest {};
 

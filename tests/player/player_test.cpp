@@ -19,7 +19,7 @@ namespace {
 
 using test::Rec;
 using Json = value::Json;
-constexpr double kFull = CreepInfo::k_UNTOUCHED;
+using test::kFull;
 
 class PlayerTest : public test::RosterTest {
  protected:
@@ -38,13 +38,13 @@ class PlayerTest : public test::RosterTest {
 
 // Each case starts from an empty record in a build-mode main yard with two housing
 // buildings, runs its steps and checks what they leave.
-struct Case {
+struct RosterCase {
   const char* name;
   std::function<void(PlayerTest&, Player&)> run;
 };
 
 TEST_F(PlayerTest, TheCasesOfTheRoster) {
-  const std::vector<Case> cases = {
+  const std::vector<RosterCase> cases = {
       {"a training time of 3600 runs from now; 583201 is an absolute second",
        [](PlayerTest&, Player& p) {
          p.importAcademyData(Json{{"C1", {{"level", 2}, {"time", 3600}, {"duration", 7200}}},
@@ -243,7 +243,7 @@ TEST_F(PlayerTest, TheCasesOfTheRoster) {
          EXPECT_EQ(BASE::_iresources().get(4), 500);
        }},
   };
-  for (const Case& c : cases) {
+  for (const RosterCase& c : cases) {
     SCOPED_TRACE(c.name);
     GLOBAL::player() = std::make_shared<Player>();
     GLOBAL::setAttackingPlayer(GLOBAL::player());

@@ -15,6 +15,9 @@
 
 namespace qf::test {
 
+// The health of a record nobody has touched.
+inline constexpr double kFull = CreepInfo::k_UNTOUCHED;
+
 // One record as a test lays it out or reads it back.
 struct Rec {
   std::uint32_t owner = 0;

@@ -9,7 +9,6 @@ namespace qf::art {
 namespace {
 
 constexpr int kBarWidth = 17, kBarHeight = 5, kBarStrips = 12;
-constexpr double kPi = 3.14159265358979;
 
 // The sheets of the flying and burrowing kinds of the creature table.
 constexpr const char* kFliers[] = {"monsters/14.v1.png", "monsters/zafreeti.v2.png", "monsters/vorg_anim.png",

@@ -21,7 +21,6 @@ namespace qf::art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::uint32_t hashOf(const std::string& s) {
   std::uint32_t h = 2166136261u;

@@ -6,7 +6,6 @@
 namespace qf::art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 const Colour kInk{0.12, 0.1, 0.08};
 }  // namespace
 

@@ -4,9 +4,13 @@
 // right faces shaded.
 #include <cairo.h>
 
+#include <numbers>
+
 #include "kinds.hpp"
 
 namespace qf::art {
+
+inline constexpr double kPi = std::numbers::pi;
 
 // Where a building stands inside its picture: the diamond's centre and half width.
 struct Ground {

@@ -8,7 +8,6 @@ namespace qf::art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSide = 130;  // the windows' picture frame
 
 enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost };

@@ -9,7 +9,6 @@ namespace qf::art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kSheet = "ui/topbar_toggles.png";
 constexpr const char* kBouncer = "popups/greenbouncer.png";
 constexpr double kCell = 22;

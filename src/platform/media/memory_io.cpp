@@ -13,13 +13,13 @@ extern "C" {
 namespace qf::media {
 
 namespace {
-constexpr int kIoBufferSize = 32 * 1024;
+constexpr int kMemoryIoBufferSize = 32 * 1024;
 }
 
 MemoryInput::MemoryInput(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
-  auto* buf = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+  auto* buf = static_cast<unsigned char*>(av_malloc(kMemoryIoBufferSize));
   if (!buf) return;
-  io_ = avio_alloc_context(buf, kIoBufferSize, 0, this, &MemoryInput::read, nullptr, &MemoryInput::seek);
+  io_ = avio_alloc_context(buf, kMemoryIoBufferSize, 0, this, &MemoryInput::read, nullptr, &MemoryInput::seek);
   if (!io_) av_free(buf);
 }
 

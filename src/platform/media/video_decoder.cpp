@@ -20,7 +20,7 @@ extern "C" {
 namespace qf::media {
 
 namespace {
-constexpr int kIoBufferSize = 16 * 1024;
+constexpr int kDecoderIoBufferSize = 16 * 1024;
 constexpr double kDefaultFrameMs = 40;
 constexpr std::size_t kOwnProbeLimit = 2048;  // FFmpeg's smallest probe
 
@@ -149,8 +149,8 @@ struct VideoDecoder::Worker {
     AVCodecContext* dec = nullptr;
     AVPacket* pkt = av_packet_alloc();
 
-    auto* iobuf = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-    io = iobuf ? avio_alloc_context(iobuf, kIoBufferSize, 0, this, &Worker::read, nullptr, &Worker::seek)
+    auto* iobuf = static_cast<unsigned char*>(av_malloc(kDecoderIoBufferSize));
+    io = iobuf ? avio_alloc_context(iobuf, kDecoderIoBufferSize, 0, this, &Worker::read, nullptr, &Worker::seek)
                : nullptr;
     if (!io) av_free(iobuf);
     // While the download runs, demuxers must not jump ahead to indexes at the end of the

@@ -23,7 +23,7 @@ struct ConsoleState {
   Console::TraceSink sink;
 };
 
-ConsoleState& state() { return GameContext::current().service<ConsoleState>(); }
+ConsoleState& consoleState() { return GameContext::current().service<ConsoleState>(); }
 
 bool pageMode() {
   PageBridge* page = GLOBAL::pageBridge();
@@ -37,7 +37,7 @@ std::string lower(std::string s) {
 
 void addLine(const std::string& text, const std::string& level) {
   std::string safe = LOGGER::redact(text);
-  state().lines.push_back({safe, level});
+  consoleState().lines.push_back({safe, level});
   Console::trace(safe);
 }
 
@@ -107,13 +107,13 @@ std::string Console::getStackTrace() {
 }
 
 void Console::registerCommand(const std::string& name, Command command) {
-  state().commands[lower(name)] = std::move(command);
+  consoleState().commands[lower(name)] = std::move(command);
 }
 
 void Console::processLine(const std::string& line) {
   addLine(">" + line, PRINT);
   if (line.empty()) return;
-  state().history.push_back(line);
+  consoleState().history.push_back(line);
   std::size_t blank = line.find(' ');
   std::string name = lower(line.substr(0, blank));
   std::vector<std::string> args;
@@ -127,8 +127,8 @@ void Console::processLine(const std::string& line) {
       from = comma + 1;
     }
   }
-  auto it = state().commands.find(name);
-  if (it == state().commands.end()) {
+  auto it = consoleState().commands.find(name);
+  if (it == consoleState().commands.end()) {
     addLine("WARNING: INVALID COMMAND", WARNING);
     return;
   }
@@ -137,14 +137,14 @@ void Console::processLine(const std::string& line) {
   if (!answer.empty()) addLine("<" + answer, PRINT);
 }
 
-const std::map<std::string, Console::Command>& Console::commands() { return state().commands; }
+const std::map<std::string, Console::Command>& Console::commands() { return consoleState().commands; }
 
-const std::vector<Console::Line>& Console::lines() { return state().lines; }
+const std::vector<Console::Line>& Console::lines() { return consoleState().lines; }
 
-void Console::setTraceSink(TraceSink sink) { state().sink = std::move(sink); }
+void Console::setTraceSink(TraceSink sink) { consoleState().sink = std::move(sink); }
 
 void Console::trace(const std::string& entry) {
-  auto& sink = state().sink;
+  auto& sink = consoleState().sink;
   if (sink) {
     sink(entry);
   } else {
