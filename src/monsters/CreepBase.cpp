@@ -55,7 +55,27 @@ bool isBunkerType(int type) { return type == 22 || type == 128; }
 
 CreepBase::CreepBase(const std::string& creatureID, const std::string& behaviour, Point position, double rotation,
                      int level, std::int32_t healthCap, std::optional<Point> targetCenter, bool friendly,
-                     BFOUNDATION* house, double strength, bool goEasy) {
+                     BFOUNDATION* house, double strength, bool goEasy)
+    : CreepBase(CreepArgs{.id = creatureID,
+                          .behaviour = behaviour,
+                          .position = position,
+                          .rotation = rotation,
+                          .level = level,
+                          .healthCap = healthCap,
+                          .targetCenter = targetCenter,
+                          .friendly = friendly,
+                          .house = house,
+                          .strength = strength,
+                          .goEasy = goEasy},
+                CanvasSize{}) {}
+
+CreepBase::CreepBase(const CreepArgs& args) : CreepBase(args, CanvasSize{}) {}
+
+CreepBase::CreepBase(const CreepArgs& args, CanvasSize canvas) : canvas_(canvas) {
+  const std::string& creatureID = args.id;
+  const Point position = args.position;
+  const bool friendly = args.friendly;
+  BFOUNDATION* house = args.house;
   // 1. The side and its flags.
   _friendly = friendly;
   setInitialFriendlyFlags(friendly);
@@ -66,7 +86,7 @@ CreepBase::CreepBase(const std::string& creatureID, const std::string& behaviour
   _house = house;
   _hits = 0;
   _spawnPoint = {std::trunc(position.x / 100) * 100, std::trunc(position.y / 100) * 100};
-  _goeasy = goEasy;
+  _goeasy = args.goEasy;
   if (const CreatureRow* row = CREATURELOCKER::_creatures().find(creatureID)) {
     _movement = movementFromText(row->movement);
     _pathing = row->pathing;
@@ -75,7 +95,7 @@ CreepBase::CreepBase(const std::string& creatureID, const std::string& behaviour
   if (house) house->_creatures.push_back(this);
 
   // 3. Behaviour and targets.
-  _behaviour = behaviour;
+  _behaviour = args.behaviour;
   _targetGroup = value::toInt32(creatureStat(creatureID, "targetGroup", 0, true));
   _explode = value::toInt32(creatureStat(creatureID, "explode", 0, true));
   _spawnTime = static_cast<std::int32_t>(GLOBAL::Timestamp());
@@ -86,14 +106,14 @@ CreepBase::CreepBase(const std::string& creatureID, const std::string& behaviour
   _mc->setMouseEnabled(false);
 
   // 4 to 7.
-  setUpStats(level, healthCap, strength);
+  setUpStats(args.level, args.healthCap, args.strength);
   _targetPosition = std::make_shared<Point>(position);
-  targetCenterGiven_ = targetCenter.has_value();
-  _targetCenter = targetCenter.value_or(Point{});
+  targetCenterGiven_ = args.targetCenter.has_value();
+  _targetCenter = args.targetCenter.value_or(Point{});
   _mc->setX(position.x);
   _mc->setY(position.y);
   *_tmpPoint = position;
-  const double facing = std::isfinite(rotation) ? rotation : 0;
+  const double facing = std::isfinite(args.rotation) ? args.rotation : 0;
   _targetRotation = facing;
   m_rotation = facing;
   _attacking = false;
@@ -105,7 +125,7 @@ CreepBase::CreepBase(const std::string& creatureID, const std::string& behaviour
 
   // 11 and 12.
   applyAshdeepVenom();
-  setUpAltitudes(level);
+  setUpAltitudes(args.level);
 
   // 13 and 14.
   enterBehaviour();
@@ -151,7 +171,7 @@ void CreepBase::setUpPictures() {
   } else {
     setDefenseFlags(defenseFlags() | Targeting::k_TARGETS_GROUND);
   }
-  if (!_graphic) _graphic = std::make_shared<BitmapData>(kSpriteWidth, kSpriteHeight, true, 0);
+  if (!_graphic) _graphic = std::make_shared<BitmapData>(canvas_.width, canvas_.height, true, 0);
   _graphicMC = std::make_shared<Bitmap>(_graphic);
   _graphicMC->setX(kSpriteX);
   _graphicMC->setY(kSpriteY);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "buildings/BuildingHandle.hpp"
+#include "monsters/CreepClasses.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/geometry.hpp"
 
@@ -33,6 +34,8 @@ class CreepBase : public MonsterBase {
   CreepBase(const std::string& creatureID, const std::string& behaviour, Point position, double rotation,
             int level = 0, std::int32_t healthCap = kNoHealthCap, std::optional<Point> targetCenter = std::nullopt,
             bool friendly = false, BFOUNDATION* house = nullptr, double strength = 1, bool goEasy = false);
+  // The same arguments as one record (the class table's makers).
+  explicit CreepBase(const CreepArgs& args);
   ~CreepBase() override;
 
   std::int32_t _lastFrame = -1;
@@ -63,7 +66,9 @@ class CreepBase : public MonsterBase {
   bool canShootCreep() const override;
   virtual bool canShootBuilding() const;
   // After every blow: the attack components' hook and the melee draw-in of the struck creep.
-  virtual void attacked(ITargetable* target, double amount, MonsterBase* projectile = nullptr);
+  virtual void attacked(ITargetable* target, double amount, ITargetable* projectile = nullptr);
+  // The blow sound by the creature id (the Ashdeep creeps' own set, else by the id's number).
+  void playHitSound() const;
   // Counts a defender off its home bunker, at most once (the defence tick, blasts, the decoy).
   void releaseHomeBunker();
   // Unlinks the creep from its roster entry (third-generation map); the roster's own step.
@@ -96,6 +101,11 @@ class CreepBase : public MonsterBase {
   void deathBlast();
 
  protected:
+  // The size of the picture canvas, settled before the pictures are made: a kind may draw larger.
+  struct CanvasSize {
+    int width = 52, height = 50;
+  };
+  CreepBase(const CreepArgs& args, CanvasSize canvas);
   std::string textForm() const override { return "[object CreepBase]"; }
 
  private:
@@ -115,6 +125,7 @@ class CreepBase : public MonsterBase {
   bool targetCenterGiven_ = false;
   // An eye bursts in the air once, whichever of its jump's end and its death comes first.
   bool burst_ = false;
+  CanvasSize canvas_;
 };
 
 }  // namespace qf

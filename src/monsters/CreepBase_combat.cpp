@@ -179,7 +179,7 @@ bool strike(CreepBase& c) {
       multiple = 2;
   }
   double amount = 0;
-  MonsterBase* projectile = nullptr;
+  ITargetable* projectile = nullptr;
   if (creep) {
     if (c.isRanged()) {
       projectile = c.rangedAttack(creep);
@@ -459,7 +459,9 @@ bool CreepBase::canShootBuilding() const {
   return PATHING::LineOfSight(std::trunc(from.x), std::trunc(from.y), std::trunc(to.x), std::trunc(to.y), target);
 }
 
-void CreepBase::attacked(ITargetable* target, double amount, MonsterBase* projectile) {
+void CreepBase::playHitSound() const { hitSound(*this); }
+
+void CreepBase::attacked(ITargetable* target, double amount, ITargetable* projectile) {
   auto* attackable = dynamic_cast<IAttackable*>(target);
   // By index: a hook may add or drop components.
   for (std::size_t i = 0; i < _attackComponents.size(); ++i)
@@ -630,7 +632,7 @@ bool CreepBase::tickBDefend() {
     return true;
   }
   double amount = 0;
-  MonsterBase* projectile = nullptr;
+  ITargetable* projectile = nullptr;
   if (isRanged())
     projectile = rangedAttack(target);
   else

@@ -4,29 +4,68 @@
 
 #include "buildings/CreatureTable.hpp"
 #include "monsters/CreepBase.hpp"
+#include "monsters/creeps/Bandito.hpp"
+#include "monsters/creeps/Bolt.hpp"
+#include "monsters/creeps/Brain.hpp"
+#include "monsters/creeps/DIVE.hpp"
+#include "monsters/creeps/Eyera.hpp"
+#include "monsters/creeps/Fang.hpp"
+#include "monsters/creeps/Fink.hpp"
+#include "monsters/creeps/ProjectX.hpp"
+#include "monsters/creeps/Rezghul.hpp"
+#include "monsters/creeps/Slimeattikus.hpp"
+#include "monsters/creeps/Teratorn.hpp"
+#include "monsters/creeps/Vorg.hpp"
+#include "monsters/creeps/Wormzer.hpp"
+#include "monsters/creeps/Zafreeti.hpp"
+#include "monsters/creeps/ashdeep/Balthazar.hpp"
+#include "monsters/creeps/ashdeep/KingWormzer.hpp"
+#include "monsters/creeps/ashdeep/Sabnox.hpp"
+#include "monsters/creeps/ashdeep/Spurtz.hpp"
 #include "shell/debug/Console.hpp"
 
 namespace qf {
 
 namespace {
 
-std::unique_ptr<MonsterBase> plainCreep(const CreepArgs& a) {
-  return std::make_unique<CreepBase>(a.id, a.behaviour, a.position, a.rotation, a.level, a.healthCap, a.targetCenter,
-                                     a.friendly, a.house, a.strength, a.goEasy);
+template <class Kind>
+std::unique_ptr<MonsterBase> make(const CreepArgs& a) {
+  return std::make_unique<Kind>(a);
 }
 
-// The kinds of the creature table; each is built as a plain creep until its class exists.
-constexpr std::array<std::string_view, 18> kKinds{
-    "Balthazar", "Bandito", "Bolt", "Brain", "DIVE", "Eyera", "Fang", "Fink", "KingWormzer",
-    "ProjectX", "Rezghul", "Sabnox", "Slimeattikus", "Spurtz", "Teratorn", "Vorg", "Wormzer", "Zafreeti",
+struct KindRow {
+  std::string_view classType;
+  CreepMaker make;
 };
+
+// The creature table's classes; every other row is a plain creep.
+constexpr std::array<KindRow, 18> kKinds{{
+    {"Bolt", make<Bolt>},
+    {"Fink", make<Fink>},
+    {"Eyera", make<Eyera>},
+    {"Bandito", make<Bandito>},
+    {"Fang", make<Fang>},
+    {"Brain", make<Brain>},
+    {"ProjectX", make<ProjectX>},
+    {"DIVE", make<DIVE>},
+    {"Wormzer", make<Wormzer>},
+    {"Teratorn", make<Teratorn>},
+    {"Zafreeti", make<Zafreeti>},
+    {"Vorg", make<Vorg>},
+    {"Slimeattikus", make<Slimeattikus>},
+    {"Rezghul", make<Rezghul>},
+    {"Spurtz", make<Spurtz>},
+    {"Balthazar", make<Balthazar>},
+    {"Sabnox", make<Sabnox>},
+    {"KingWormzer", make<KingWormzer>},
+}};
 
 }  // namespace
 
 CreepMaker creepClass(std::string_view classType) {
-  if (classType.empty() || classType == "CreepBase") return plainCreep;
-  for (std::string_view kind : kKinds)
-    if (kind == classType) return plainCreep;
+  if (classType.empty() || classType == "CreepBase") return make<CreepBase>;
+  for (const KindRow& kind : kKinds)
+    if (kind.classType == classType) return kind.make;
   return nullptr;
 }
 

@@ -220,7 +220,8 @@ class MonsterBase : public GameObject, public IComponentOwner {
   virtual bool inBattleState() const { return _behaviour.inBattleState(); }
   // The loot property after modifiers: what its blows take from storages, as a multiple.
   virtual double lootingMultiplier() const;
-  virtual MonsterBase* rangedAttack(ITargetable* target) {
+  // Launches the kind's shot(s) at the target; answers the shot the attack components see.
+  virtual ITargetable* rangedAttack(ITargetable* target) {
     (void)target;
     return nullptr;
   }

@@ -1,13 +1,16 @@
-// The golden battle: the fixture yard attacked by a fixed list of plain attackers on a fixed
-// seed. Its end state is pinned by an MD5 (a determinism pin: any change of outcome shows),
-// and the same battle shows rules that hold whatever the numbers: a go-easy raider retreats
-// after its 21st building blow, a wall breaker's path stops at a ring wall and names it. It
-// ends the same at 2 and at 8 steps a frame.
+// The golden battle: the fixture yard attacked by a fixed list of attackers on a fixed seed,
+// plain ones and every kind with a class of its own, powered up. Its end state is pinned by an
+// MD5 (a determinism pin: any change of outcome shows), and the same battle shows rules that
+// hold whatever the numbers: a go-easy raider retreats after its 21st building blow, a wall
+// breaker's path stops at a ring wall and names it, a powered-up level-1 DIVE fires its
+// missiles two at a time with half its damage each, and a dying level-1 slimeattikus leaves
+// two disposable children. It ends the same at 2 and at 8 steps a frame.
 //
 // When a rule changes on purpose, rewrite the golden (README, "The golden battle"):
 //   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='GoldenBattle.*'
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +19,14 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_scene/battle_scene.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/image_codec.hpp"
+#include "projectiles/FIREBALLS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 
 namespace qf {
@@ -48,6 +53,14 @@ struct Facts {
   std::map<std::size_t, int> retreatedAtHits;  // go-easy raider (spawn index) -> building blows
   std::set<std::uint32_t> wallsNamed;          // ring walls a wall breaker's path stopped at
   std::set<std::uint32_t> ringWalls;
+  // The attacking dives' missiles by shot id; each volley (one dive, one frame) with its count.
+  std::set<std::int32_t> diveMissiles;
+  std::map<std::pair<std::int64_t, const MonsterBase*>, int> diveVolleys;
+  std::vector<std::string> wrongMissiles;  // a missile not carrying half its dive's damage
+  // Slimeattikus deaths and the children that appeared, frame by frame.
+  std::set<const MonsterBase*> slimes, slimesDead, children;
+  int slimeDeaths = 0;
+  std::vector<std::string> wrongSplits;
 };
 
 class GoldenBattle : public ::testing::Test {
@@ -67,7 +80,48 @@ class GoldenBattle : public ::testing::Test {
     return scene.endState();
   }
 
+  static void noteDives(const test::BattleScene& scene, Facts& facts) {
+    FIREBALLS::state().pass([&](const FIREBALL& shot) {
+      // The attackers' dives, shooting from their range (the defending one's missiles at a
+      // monster beside it may land before the frame ends).
+      const MonsterBase* dive = shot._source.monster();
+      if (!dive || dive->_friendly || dive->_creatureID != "C12" || shot._type != FIREBALL::TYPE_MISSILE ||
+          !facts.diveMissiles.insert(shot._id).second)
+        return;
+      ++facts.diveVolleys[{scene.steps(), dive}];
+      if (shot._damage != std::trunc(dive->damage() / 2))
+        facts.wrongMissiles.push_back(std::to_string(shot._damage) + " from a dive of " + std::to_string(dive->damage()));
+    });
+  }
+
+  // Slimes of either side (the scene's, raised ones) and the children that appear, frame by frame.
+  static void noteSplits(const test::BattleScene& scene, Facts& facts) {
+    std::vector<const MonsterBase*> present;
+    for (const auto& s : scene.spawned()) present.push_back(s.monster.get());
+    for (const MonsterHandle& m : scene.joined()) present.push_back(m.get());
+    int died = 0, born = 0;
+    for (const MonsterBase* m : present) {
+      if (!m) continue;
+      if (m->_creatureID == "C17") {
+        if (!m->dead())
+          facts.slimes.insert(m);
+        else if (facts.slimes.count(m) && facts.slimesDead.insert(m).second)
+          ++died;
+      }
+      if (m->_creatureID == "C18" && facts.children.insert(m).second) {
+        ++born;
+        if (!m->isDisposable) facts.wrongSplits.push_back("a child that is not disposable");
+      }
+    }
+    facts.slimeDeaths += died;
+    if (born != 2 * died)
+      facts.wrongSplits.push_back(std::to_string(died) + " slimes died and " + std::to_string(born) +
+                                  " children appeared by step " + std::to_string(scene.steps()));
+  }
+
   static void note(const test::BattleScene& scene, Facts& facts) {
+    noteDives(scene, facts);
+    noteSplits(scene, facts);
     const auto& spawned = scene.spawned();
     for (std::size_t i = 0; i < spawned.size(); ++i) {
       const MonsterBase* m = spawned[i].monster.get();
@@ -104,6 +158,14 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   for (const auto& [index, hits] : facts.retreatedAtHits) EXPECT_EQ(hits, 21) << "raider " << index;
   EXPECT_FALSE(facts.retreatedAtHits.empty()) << "no go-easy raider got to retreat";
   EXPECT_FALSE(facts.wallsNamed.empty()) << "no wall breaker's path stopped at a ring wall";
+
+  // A powered-up level-1 DIVE fires two missiles at a time, each with half its damage.
+  EXPECT_FALSE(facts.diveVolleys.empty()) << "no dive fired a missile";
+  for (const auto& [volley, missiles] : facts.diveVolleys) EXPECT_EQ(missiles, 2) << "at step " << volley.first;
+  EXPECT_TRUE(facts.wrongMissiles.empty()) << facts.wrongMissiles.front();
+  // A dying level-1 slimeattikus leaves two disposable children.
+  EXPECT_GT(facts.slimeDeaths, 0) << "no slimeattikus died";
+  EXPECT_TRUE(facts.wrongSplits.empty()) << facts.wrongSplits.front();
 }
 
 TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {

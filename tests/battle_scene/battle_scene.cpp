@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "ai/ATTACK.hpp"
@@ -29,6 +30,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/StepClock.hpp"
+#include "shell/events/CreepEvent.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/game_roots.hpp"
 #include "yard/BASE.hpp"
@@ -42,13 +44,13 @@ constexpr std::int64_t kStepsPerSecond = 80;
 // Drop points outside the tower ring, one per corner of the yard (flat units).
 constexpr std::array<Point, 4> kDropPoints{{{-760, -600}, {740, -600}, {740, 600}, {-760, 600}}};
 
-// The golden list's kinds: looters, tower and wall breakers, plain raiders.
+// The golden list's plain kinds: looters, tower and wall breakers, plain raiders.
 struct Kind {
   const char* id;
   int count;
   bool goeasy;
 };
-constexpr std::array<Kind, 8> kGoldenKinds{{
+constexpr std::array<Kind, 8> kPlainKinds{{
     {"C1", 6, false},   // any building
     {"C2", 4, false},   // defences
     {"C6", 4, false},   // defences
@@ -57,6 +59,13 @@ constexpr std::array<Kind, 8> kGoldenKinds{{
     {"C10", 2, false},  // defences
     {"IC3", 2, false},  // lootable buildings
     {"C1", 4, true},    // a raid's go-easy monsters
+}};
+// Then every kind with a class of its own, powered up by the attacker's academy.
+constexpr std::array<Kind, 18> kClassKinds{{
+    {"C3", 2, false},  {"C4", 2, false},  {"C5", 2, false},  {"C7", 2, false},  {"C8", 2, false},
+    {"C9", 2, false},  {"C11", 2, false}, {"C12", 2, false}, {"C13", 2, false}, {"C14", 2, false},
+    {"C15", 1, false}, {"C16", 2, false}, {"C17", 2, false}, {"C19", 2, false}, {"IC1", 2, false},
+    {"IC5", 2, false}, {"IC7", 2, false}, {"IC8", 1, false},
 }};
 
 // Whole numbers as they stand, other numbers exactly (hexadecimal), so the text pins every bit.
@@ -67,6 +76,16 @@ std::string exact(double v) {
   else
     std::snprintf(buf, sizeof buf, "%a", v);
   return buf;
+}
+
+// A monster's behaviour, health and exact position, or its death.
+void describe(std::ostream& out, const MonsterBase* m) {
+  if (!m || m->dead() || m->health() <= 0) {
+    out << " dead\n";
+    return;
+  }
+  out << " " << m->_behaviour.text() << " hp " << exact(m->health()) << " at " << exact(m->_tmpPoint->x) << ","
+      << exact(m->_tmpPoint->y) << "\n";
 }
 
 bool waitFor(const std::function<bool()>& done, int seconds = 10) {
@@ -83,30 +102,47 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// A kind beside each bunker's row of defenders, one bunker each, powered up by the owner's
+// academy where the kind has a power-up: a splitting slime, an eyera, a DIVE, a balthazar.
+constexpr std::array<const char*, 4> kDefendingKinds{"C17", "C5", "C12", "IC5"};
+
 // The attacker's own yard: a town hall and a working flinger, what an attack starts from.
-// Its academy sets the attackers' levels.
+// Its academy sets the attackers' levels and the lab's power-ups of the kinds (1 to 3).
 constexpr const char* kAttackerYard =
     R"({"buildingdata":{"1":{"id":1,"t":14,"X":-95,"Y":-95,"l":4},"2":{"id":2,"t":5,"X":200,"Y":-95,"l":1}},)"
     R"("academy":{"C1":{"level":2},"C2":{"level":1},"C6":{"level":1},"C10":{"level":1},"C200":{"level":1},)"
-    R"("IC3":{"level":1},"IC4":{"level":1}}})";
+    R"("IC3":{"level":1},"IC4":{"level":1},)"
+    R"("C3":{"level":2,"powerup":2},"C4":{"level":1,"powerup":3},"C5":{"level":1,"powerup":1},)"
+    R"("C7":{"level":2,"powerup":2},"C8":{"level":1,"powerup":3},"C9":{"level":1,"powerup":2},)"
+    R"("C11":{"level":1,"powerup":1},"C12":{"level":1,"powerup":1},"C13":{"level":1,"powerup":2},)"
+    R"("C14":{"level":1,"powerup":3},"C15":{"level":1},"C16":{"level":1},"C17":{"level":1},)"
+    R"("C18":{"level":1},"C19":{"level":1,"powerup":1},"IC1":{"level":1},"IC5":{"level":1,"powerup":1},)"
+    R"("IC7":{"level":1},"IC8":{"level":1}}})";
+
+// The kinds of a list dropped in turn at the four corners, each a little below the last.
+void dropAll(std::span<const Kind> kinds, std::vector<BattleAttacker>& out) {
+  for (const Kind& k : kinds)
+    for (int i = 0; i < k.count; ++i) {
+      const Point at = kDropPoints[out.size() % kDropPoints.size()];
+      out.push_back({k.id, {at.x, at.y + 12.0 * static_cast<double>(i)}, k.goeasy});
+    }
+}
 
 }  // namespace
 
 std::vector<BattleAttacker> goldenAttackers() {
   std::vector<BattleAttacker> out;
-  for (const Kind& k : kGoldenKinds)
-    for (int i = 0; i < k.count; ++i) {
-      const Point at = kDropPoints[out.size() % kDropPoints.size()];
-      out.push_back({k.id, {at.x, at.y + 12.0 * static_cast<double>(i)}, k.goeasy});
-    }
+  dropAll(kPlainKinds, out);
+  dropAll(kClassKinds, out);
   return out;
 }
 
 std::vector<BattleAttacker> attackersOf(int count, bool goeasy) {
-  const std::vector<BattleAttacker> golden = goldenAttackers();
+  std::vector<BattleAttacker> plain;
+  dropAll(kPlainKinds, plain);
   std::vector<BattleAttacker> out;
   for (int i = 0; i < count; ++i) {
-    BattleAttacker a = golden[static_cast<std::size_t>(i) % golden.size()];
+    BattleAttacker a = plain[static_cast<std::size_t>(i) % plain.size()];
     const Point at = kDropPoints[static_cast<std::size_t>(i) % kDropPoints.size()];
     a.flat = {at.x + 8.0 * static_cast<double>((i / 4) % 8), at.y + 8.0 * static_cast<double>((i / 32) % 8)};
     a.goeasy = goeasy || a.goeasy;
@@ -217,23 +253,31 @@ void BattleScene::spawn(const std::vector<BattleAttacker>& attackers) {
   for (Bunker* b : InstanceManager::getInstancesByClass<Bunker>())
     if (b) bunkers.push_back(b);
   std::stable_sort(bunkers.begin(), bunkers.end(), [](const Bunker* a, const Bunker* b) { return a->_id < b->_id; });
-  for (Bunker* bunker : bunkers) {
-    const Point base = GRID::FromISO(bunker->x(), bunker->y());
-    for (int i = 0; i < kDefendersPerBunker; ++i) {
-      const Point at = PATHING::ToISO({base.x + 30.0 * i, base.y + 130});
-      MonsterBase* m = CREATURES::Spawn(kDefenderId, MAP::_BUILDINGTOPS(), "defend", at, 0, base);
-      if (!m) continue;
-      m->_homeBunker = bunker;
-      ++bunker->_monsters[kDefenderId];
-      ++bunker->_monstersDispatched[kDefenderId];
-      ++bunker->_monstersDispatchedTotal;
-      spawned_.push_back({kDefenderId, m, false, false});
-    }
+  const auto defend = [&](Bunker& bunker, const std::string& id, Point at, Point base) {
+    MonsterBase* m = CREATURES::Spawn(id, MAP::_BUILDINGTOPS(), "defend", at, 0, base);
+    if (!m) return;
+    m->_homeBunker = &bunker;
+    ++bunker._monsters[id];
+    ++bunker._monstersDispatched[id];
+    ++bunker._monstersDispatchedTotal;
+    spawned_.push_back({id, m, false, false});
+  };
+  for (std::size_t b = 0; b < bunkers.size(); ++b) {
+    const Point base = GRID::FromISO(bunkers[b]->x(), bunkers[b]->y());
+    for (int i = 0; i < kDefendersPerBunker; ++i)
+      defend(*bunkers[b], kDefenderId, PATHING::ToISO({base.x + 30.0 * i, base.y + 130}), base);
+    // Then one kind of the defending kinds beside the row.
+    if (b < kDefendingKinds.size())
+      defend(*bunkers[b], kDefendingKinds[b], PATHING::ToISO({base.x + 30.0 * kDefendersPerBunker, base.y + 130}),
+             base);
   }
   for (const BattleAttacker& a : attackers) {
     MonsterBase* m = CREEPS::Spawn(a.id, MAP::_BUILDINGTOPS(), "bounce", PATHING::ToISO(a.flat), 0, 1, a.goeasy);
     spawned_.push_back({a.id, m, true, a.goeasy});
   }
+  for (std::string_view type : {CreepEvent::ATTACKING_MONSTER_SPAWNED, CreepEvent::DEFENDING_CREEP_SPAWNED})
+    GLOBAL::eventDispatcher().listen<CreepEvent>(
+        type, [this](const CreepEvent& e) { joined_.push_back(e.creep()); }, &joinListeners_);
 }
 
 std::int64_t BattleScene::steps() const { return StepClock::steps() - startSteps_; }
@@ -285,15 +329,13 @@ std::string BattleScene::endState() const {
     out << "b " << b->_id << " t" << b->_type << " hp " << exact(b->health()) << (b->_destroyed ? " destroyed" : "")
         << (b->_looted ? " looted" : "") << "\n";
   for (std::size_t i = 0; i < spawned_.size(); ++i) {
-    const Spawned& s = spawned_[i];
-    out << "m " << i << " " << s.id;
-    const MonsterBase* m = s.monster.get();
-    if (!m || m->dead() || m->health() <= 0) {
-      out << " dead\n";
-      continue;
-    }
-    out << " " << m->_behaviour.text() << " hp " << exact(m->health()) << " at " << exact(m->_tmpPoint->x) << ","
-        << exact(m->_tmpPoint->y) << "\n";
+    out << "m " << i << " " << spawned_[i].id;
+    describe(out, spawned_[i].monster.get());
+  }
+  // Then the monsters that joined during the battle (split children, raised dead), in order.
+  for (std::size_t i = 0; i < joined_.size(); ++i) {
+    out << "j " << i << " " << (joined_[i] ? joined_[i]->_creatureID : std::string("?"));
+    describe(out, joined_[i].get());
   }
   out << "loot";
   for (const auto& [name, v] : ATTACK::_loot().entries()) out << " " << name << "=" << v.Get();

@@ -15,6 +15,7 @@
 #include "platform/core/timers.hpp"
 #include "platform/display/geometry.hpp"
 #include "platform/display/stage.hpp"
+#include "shell/events/GameEventDispatcher.hpp"
 #include "support/devserver_process.hpp"
 
 namespace qf::test {
@@ -28,9 +29,11 @@ struct BattleAttacker {
 };
 
 // The fixed list of the golden battle: classless kinds of every target group, go-easy raiders
-// and wall breakers among them, dropped at the yard's four corners.
+// and wall breakers among them, then every kind with a class of its own, powered up by the
+// attacker's academy, dropped at the yard's four corners.
 std::vector<BattleAttacker> goldenAttackers();
-// `count` attackers of the golden list's kinds, in its order, spread over its drop points.
+// `count` attackers of the golden list's classless kinds, in its order, spread over its drop
+// points (the benchmarks' crowd).
 std::vector<BattleAttacker> attackersOf(int count, bool goeasy = false);
 
 // The fixture yard record's text.
@@ -54,7 +57,8 @@ class BattleScene {
   bool open();
   // The fixture as its owner's own yard in build mode (the catch-up benchmark's start).
   bool openHome();
-  // The defenders beside the bunkers, each with its bunker as home, then the attackers.
+  // The defenders beside the bunkers, each with its bunker as home (a row of plain ones and
+  // a kind beside it), then the attackers.
   void spawn(const std::vector<BattleAttacker>& attackers);
   // Frames until `steps` more simulation steps have run; the one-second clock ticks after
   // every 80 steps of the battle, whatever the frame length.
@@ -76,9 +80,13 @@ class BattleScene {
     bool attacker = false, goeasy = false;
   };
   const std::vector<Spawned>& spawned() const { return spawned_; }
+  // Monsters of either side that joined the battle after the spawn (split children, raised
+  // dead), in the order they were announced.
+  const std::vector<MonsterHandle>& joined() const { return joined_; }
 
   // Buildings' health, destroyed and looted flags by id; monsters' creature id, behaviour,
-  // health, exact position and death in spawn order; the loot and the yard's resources.
+  // health, exact position and death in spawn order, then those that joined the attack later
+  // (split children, raised dead); the loot and the yard's resources.
   std::string endState() const;
   static std::string md5(const std::string& text);
 
@@ -99,6 +107,8 @@ class BattleScene {
   DevServer::Player owner_, attacker_;
   std::vector<Spawned> spawned_;
   std::unique_ptr<Timers> pictureTimers_;
+  std::vector<MonsterHandle> joined_;
+  ListenerScope joinListeners_;
   std::int64_t startSteps_ = 0, secondsTicked_ = 0;
   std::string failure_;
 };
