@@ -2,6 +2,7 @@
 // marketing, generic, dialogue and please-rate windows, the idle gift and invite prompts,
 // the two halting windows, the page's gift, invite and Radud dialogs and their callbacks.
 #include <algorithm>
+#include "ui/markup.hpp"
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -57,7 +58,6 @@ Halting& halting() { return GameContext::current().service<Halting>(); }
 
 LibraryClipPtr window(const char* art) { return uiLibrary().build(art); }
 
-std::string bold(const std::string& markup) { return "<b>" + markup + "</b>"; }
 
 void fill(const LibraryClip& w, const char* field, const std::string& markup) {
   w.child<TextField>(field)->setHtmlText(markup);
@@ -229,7 +229,7 @@ void POPUPS::takeBackgroundSlot(const DisplayObjectPtr& background) {
 
 LibraryClipPtr POPUPS::GetRadudPopup() {
   LibraryClipPtr w = window("popup_noradud");
-  fill(*w, "tA", bold(KEYS::Get("pop_noradud_title")));
+  fill(*w, "tA", boldMarkup(KEYS::Get("pop_noradud_title")));
   fill(*w, "tB", KEYS::Get("pop_noradud_body"));
   auto get = button(*w, "bGet");
   get->SetupKey("str_getmore_btn");
@@ -256,7 +256,7 @@ void POPUPS::DisplayWorker(int action, int target) {
     fill(*w, "tB", KEYS::Get("worker_speedupoutpost", cost));
     offerSpeedUp();
   } else {
-    fill(*w, "tA", bold(KEYS::Get("pop_hireanother_title")));
+    fill(*w, "tA", boldMarkup(KEYS::Get("pop_hireanother_title")));
     if (QUEUE::GetBuilding()) {
       fill(*w, "tB", KEYS::Get("worker_speedup", cost));
       offerSpeedUp();
@@ -290,7 +290,7 @@ void POPUPS::DisplayGeneric(const std::string& title, const std::string& body, c
   auto tA = w->child<TextField>("tA");
   auto tB = w->child<TextField>("tB");
   for (const auto& t : {tA, tB}) t->setAutoSize(TextFieldAutoSize::Left);
-  tA->setHtmlText(bold(title));
+  tA->setHtmlText(boldMarkup(title));
   tB->setHtmlText(body);
   auto b = button(*w, "bAction");
   b->Setup(buttonLabel);
@@ -310,7 +310,7 @@ LibraryClipPtr POPUPS::DisplayDialogue(const std::string& title, const std::stri
   LibraryClipPtr w = window("popup_dialogue");
   auto tTitle = w->child<TextField>("tTitle");
   auto tBody = w->child<TextField>("tBody");
-  tTitle->setHtmlText(bold(title));
+  tTitle->setHtmlText(boldMarkup(title));
   tBody->setHtmlText(message);
   auto b = button(*w, "bAction");
   b->Setup(label);
@@ -355,7 +355,7 @@ void POPUPS::Gift(bool showingamepopup) {
   if (giftingAllowed()) {
     if (showingamepopup) {
       LibraryClipPtr w = window("popup_afk_gift");
-      fill(*w, "tA", bold(KEYS::Get("pop_afk_title")));
+      fill(*w, "tA", boldMarkup(KEYS::Get("pop_afk_title")));
       fill(*w, "tB", KEYS::Get("pop_afk_body"));
       auto action = button(*w, "bAction");
       if (GLOBAL::_canGift()) {
@@ -375,7 +375,7 @@ void POPUPS::Gift(bool showingamepopup) {
   } else {
     LibraryClipPtr w = window("popup_invite_friends");
     const bool friends = GLOBAL::_friendCount() > 0;
-    fill(*w, "tA", bold(KEYS::Get(friends ? "pop_invitefriends_title" : "pop_invitenofriends_title")));
+    fill(*w, "tA", boldMarkup(KEYS::Get(friends ? "pop_invitefriends_title" : "pop_invitenofriends_title")));
     fill(*w, "tB", KEYS::Get(friends ? "pop_invitefriends_body" : "pop_invitenofriends_body"));
     auto action = button(*w, "bAction");
     action->SetupKey("btn_invitefriends");
@@ -456,7 +456,7 @@ void POPUPS::NoConnection() {
   if (auto shown = halting().noConnection.lock(); shown && shown->parent()) return;
   SOUNDS::StopAll();
   LibraryClipPtr w = window("popup_timeout");
-  fill(*w, "tA", bold(KEYS::Get("pop_noconnect_title")));
+  fill(*w, "tA", boldMarkup(KEYS::Get("pop_noconnect_title")));
   fill(*w, "tB", KEYS::Get("pop_noconnect_body"));
   if (!offerRestart(*w)) button(*w, "bGift")->setVisible(false);
   halt(w);
@@ -470,7 +470,7 @@ void POPUPS::Timeout() {
     if (const StagePtr& s = GLOBAL::stage()) s->setDisplayState(DisplayState::Normal);
   }
   LibraryClipPtr w = window("popup_timeout");
-  fill(*w, "tA", bold(KEYS::Get("pop_timeout_title")));
+  fill(*w, "tA", boldMarkup(KEYS::Get("pop_timeout_title")));
   fill(*w, "tB", KEYS::Get("pop_timeout_body"));
   auto gift = button(*w, "bGift");
   if (!offerRestart(*w)) {

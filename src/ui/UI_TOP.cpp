@@ -1,4 +1,5 @@
 #include "ui/UI_TOP.hpp"
+#include "ui/markup.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -52,7 +53,6 @@ bool flagIsOne(const char* key) {
   return value::toNumber(flags[key]) == 1;
 }
 
-std::string bold(const std::string& text) { return "<b>" + text + "</b>"; }
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -205,7 +205,7 @@ void UI_TOP::updateBuildMode() {
   }
 
   panel->path<TextField>("mcR5.tR")
-      ->setHtmlText(bold(GLOBAL::FormatNumber(static_cast<double>(BASE::_credits().Get()))));
+      ->setHtmlText(boldMarkup(GLOBAL::FormatNumber(static_cast<double>(BASE::_credits().Get()))));
 
   const auto outposts = panel->child<clips::LibraryClip>("mcOutposts");
   const bool map2 = MapRoomManager::instance().isInMapRoom2();
@@ -261,13 +261,13 @@ void UI_TOP::updateIconCounter(const std::string& name, int count, bool plusFrom
   icon->child<DisplayObject>("mcSpinner")->setVisible(shown);
   const auto counter = icon->child<clips::LibraryClip>("mcCounter");
   counter->setVisible(shown);
-  if (shown) counter->child<TextField>("t")->setHtmlText(bold(plusFromTen && count >= 10 ? "+" : std::to_string(count)));
+  if (shown) counter->child<TextField>("t")->setHtmlText(boldMarkup(plusFromTen && count >= 10 ? "+" : std::to_string(count)));
 }
 
 void UI_TOP::UpdateTweenResourceText(int n) {
   const auto row = mc()->child<clips::LibraryClip>("mcR" + std::to_string(n));
   const double v = _resource.at(n - 1);
-  row->child<TextField>("tR")->setHtmlText(bold(GLOBAL::FormatNumber(v)));
+  row->child<TextField>("tR")->setHtmlText(boldMarkup(GLOBAL::FormatNumber(v)));
   const double cap = BASE::_resources().cap(n);
   double width = 0;
   if (cap > 0) width = std::clamp(std::trunc(kRowBarWidth / cap * v), 0.0, kRowBarWidth);

@@ -1,4 +1,5 @@
 #include "ui/topbarButtons.hpp"
+#include "ui/markup.hpp"
 
 #include "platform/clips/clip_library.hpp"
 #include "platform/clips/image_slot.hpp"
@@ -20,7 +21,6 @@ namespace {
 constexpr double kHintX = 12, kHintY = 20;
 constexpr double kTextRight = 10, kBackgroundPad = 5;
 
-std::string bold(const std::string& text) { return "<b>" + text + "</b>"; }
 
 bool attackLayout() {
   const std::string& m = GLOBAL::mode();
@@ -78,7 +78,7 @@ void TopBarToggle::hideHint() {
 void TopBarToggle::setHintText() {
   if (!hint_) return;
   const auto text = hint_->child<TextField>("mcText");
-  text->setHtmlText(bold(KEYS::Get(hintKey())));
+  text->setHtmlText(boldMarkup(KEYS::Get(hintKey())));
   const double width = text->width();
   text->setX(kTextRight - width);
   const auto background = hint_->child<clips::LibraryClip>("mcBG");
@@ -150,7 +150,7 @@ void buttonProtection::setup() {
 
 void buttonProtection::Show() {
   const clips::LibraryClipPtr w = uiLibrary().build(kWindow);
-  w->child<TextField>("tA")->setHtmlText(bold(KEYS::Get("pop_protection_title")));
+  w->child<TextField>("tA")->setHtmlText(boldMarkup(KEYS::Get("pop_protection_title")));
   const double left = static_cast<double>(BASE::_isProtected() - GLOBAL::Timestamp());
   // Days, hours and minutes in words; seconds only in the last minute.
   const std::string time = GLOBAL::ToTime(left, false, false);
