@@ -30,7 +30,7 @@ void BUILDING9::Blend(double amount, const std::string& creatureID, double facto
   if (!std::isfinite(goo) || goo <= 0) return;
   // An Ashdeep monster juiced on a surface yard pays into the Ashdeep resources.
   const bool ashdeep = BASE::isAshdeepCreep(creatureID) && !BASE::isAshdeepMainYardOrOutpost();
-  BASE::Fund(kGoo, goo, false, this, ashdeep);
+  BASE::Fund(kGoo, goo, false, nullptr, ashdeep);
 }
 
 }  // namespace qf
