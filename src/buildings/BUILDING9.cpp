@@ -11,9 +11,9 @@ namespace qf {
 
 namespace {
 
-constexpr int kGoo = 4;
+constexpr int kJuicedResource = 4;
 // The share of a monster's goo cost paid back, by juicer level 1 to 3.
-constexpr double kRate[] = {0.6, 0.8, 1.0};
+constexpr double kBlendRate[] = {0.6, 0.8, 1.0};
 
 }  // namespace
 
@@ -26,11 +26,11 @@ void BUILDING9::Blend(double amount, const std::string& creatureID, double facto
   _blend += amount;
   const int level = static_cast<int>(std::clamp<std::int64_t>(_lvl.Get(), 1, 3));
   const double cost = CREATURES::GetProperty(creatureID, "cResource", 0, true);
-  const double goo = std::ceil(cost * kRate[level - 1] * factor);
+  const double goo = std::ceil(cost * kBlendRate[level - 1] * factor);
   if (!std::isfinite(goo) || goo <= 0) return;
   // An Ashdeep monster juiced on a surface yard pays into the Ashdeep resources.
   const bool ashdeep = BASE::isAshdeepCreep(creatureID) && !BASE::isAshdeepMainYardOrOutpost();
-  BASE::Fund(kGoo, goo, false, this, ashdeep);
+  BASE::Fund(kJuicedResource, goo, false, nullptr, ashdeep);
 }
 
 }  // namespace qf

@@ -40,13 +40,8 @@ constexpr int kPenTurnChance = 200;
 constexpr int kPenSmoothFps = 25;
 constexpr double kGooPerGoreBit = 400;
 
-double distanceSquared(const Point& a, const Point& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
-
-bool full(const MonsterBase& m) { return m.health() >= m.maxHealth(); }
-bool wounded(const MonsterBase* m) { return m && m->health() > 0 && !full(*m); }
+bool atFullHealth(const MonsterBase& m) { return m.health() >= m.maxHealth(); }
+bool wounded(const MonsterBase* m) { return m && m->health() > 0 && !atFullHealth(*m); }
 
 // Healers pass over creatures of the main realm whose table entry says so; the flag is not
 // read for Ashdeep creatures or champions.
@@ -67,8 +62,6 @@ TargetsInRange& healScratch() {
   static TargetsInRange list;
   return list;
 }
-
-Bunker* bunkerOf(const BuildingHandle& handle) { return dynamic_cast<Bunker*>(handle.get()); }
 
 // Whether a siege weapon is the decoy. The decoy is not among the weapons yet, so none is,
 // and the decoy tick lets its creeps go at once.
@@ -120,7 +113,7 @@ void CreepBase::findHealingTargets() {
       _waypoints.assign(1, *ally->_tmpPoint);
     }
   }
-  skipWhile([](const MonsterBase& m) { return m._behaviour == Behaviour::Retreat || antiHeal(m) || full(m); });
+  skipWhile([](const MonsterBase& m) { return m._behaviour == Behaviour::Retreat || antiHeal(m) || atFullHealth(m); });
 
   if (MonsterBase* patient = first < found.size() ? found[first].monster.get() : nullptr) {
     _targetCreep = patient;
@@ -149,9 +142,11 @@ bool CreepBase::tickBHeal() {
   }
   if (_hasTarget) {
     MonsterBase* target = _targetCreep.get();
-    const double d = target ? distanceSquared(*_tmpPoint, *target->_tmpPoint) : 0;
+    const double dx = target ? target->_tmpPoint->x - _tmpPoint->x : 0;
+    const double dy = target ? target->_tmpPoint->y - _tmpPoint->y : 0;
+    const double d = dx * dx + dy * dy;
     const double r = range() * range();
-    if (!target || target->health() <= 0 || (full(*target) && _frameNumber % kKeepHealthyPatientFrames == 0)) {
+    if (!target || target->health() <= 0 || (atFullHealth(*target) && _frameNumber % kKeepHealthyPatientFrames == 0)) {
       _hasTarget = _attacking = _atTarget = _hasPath = false;
       if (target && target->health() <= 0) _targetCreep = nullptr;
       findHealingTargets();
@@ -209,7 +204,7 @@ bool CreepBase::tickBBunker() {
   }
   // The search runs on every tick but one in 200, as the game has always done.
   if (_frameNumber % kBunkerSearchEvery != 0) findDefenseTargets();
-  Bunker* home = bunkerOf(_homeBunker);
+  auto* home = dynamic_cast<Bunker*>(_homeBunker.get());
   if (!_atTarget || _behaviour != Behaviour::Bunker || !home) return false;
   if (MapRoomManager::instance().isInMapRoom3() && BASE::isMainYardOrAshdeepMainYard()) unlinkFromRoster();
   Bunker::lower(home->_monstersDispatched, _creatureID);

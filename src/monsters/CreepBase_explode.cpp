@@ -26,7 +26,7 @@ namespace {
 // Reach values: buildings in flat units, monsters in screen units, both squared.
 constexpr double kBuildingReach = 3600;
 constexpr double kTargetReach = 900;
-constexpr double kDefenderReach = 8100;
+constexpr double kGuardReach = 8100;
 constexpr double kChampionReach = 3600;
 // The defender's blasts, flat units.
 constexpr double kDefenderBlastRadius = 90;
@@ -35,14 +35,14 @@ constexpr double kJumpSeconds = 0.4;
 constexpr double kFlyingChampionShare = 0.01;
 constexpr double kOverdrive = 1.25;
 
-double distanceSquared(const Point& a, const Point& b) {
+double blastDistanceSquared(const Point& a, const Point& b) {
   const double dx = a.x - b.x, dy = a.y - b.y;
   return dx * dx + dy * dy;
 }
 
 // Whole numbers, halves upward.
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
-double whole(double v) { return value::toInt32(v); }
+double halfUpWhole(double v) { return std::floor(v + 0.5); }
+double truncatedWhole(double v) { return value::toInt32(v); }
 
 // The burst factor of a power-up level.
 double burstFactor(int level) { return 1.1 + 0.1 * level; }
@@ -108,20 +108,20 @@ double CreepBase::explode() {
   for (const auto& [key, b] : BASE::_buildingsAll()) {
     (void)key;
     if (!b || blastProof(*b) || b->health() <= 0) continue;
-    const double d = distanceSquared(origin, blastPoint(*b));
-    if (d < kBuildingReach) amount += b->modifyHealth(roundHalfUp(dmg * falloff(kBuildingReach, d)), this);
+    const double d = blastDistanceSquared(origin, blastPoint(*b));
+    if (d < kBuildingReach) amount += b->modifyHealth(halfUpWhole(dmg * falloff(kBuildingReach, d)), this);
   }
   MonsterBase* target = _targetCreep.get();
-  if (target && distanceSquared(*_tmpPoint, *target->_tmpPoint) < kTargetReach) amount += target->modifyHealth(-dmg);
+  if (target && blastDistanceSquared(*_tmpPoint, *target->_tmpPoint) < kTargetReach) amount += target->modifyHealth(-dmg);
   for (const auto& [id, m] : CREATURES::_creatures()) {
     (void)id;
     if (!m || m == target || !guarding(*m) || m->_movement == Movement::Fly) continue;
-    const double d = distanceSquared(*_tmpPoint, *m->_tmpPoint);
-    if (d < kDefenderReach) amount += m->modifyHealth(-whole(dmg * m->_damageMult * falloff(kDefenderReach, d)));
+    const double d = blastDistanceSquared(*_tmpPoint, *m->_tmpPoint);
+    if (d < kGuardReach) amount += m->modifyHealth(-truncatedWhole(dmg * m->_damageMult * falloff(kGuardReach, d)));
   }
   if (MonsterBase* champion = CREATURES::_guardian()) {
-    const double d = distanceSquared(*_tmpPoint, *champion->_tmpPoint);
-    if (d < kChampionReach) amount += champion->modifyHealth(-whole(dmg * falloff(kChampionReach, d)));
+    const double d = blastDistanceSquared(*_tmpPoint, *champion->_tmpPoint);
+    if (d < kChampionReach) amount += champion->modifyHealth(-truncatedWhole(dmg * falloff(kChampionReach, d)));
   }
   if (amount != 0) logAndScorch(*this);
   setHealth(0);
@@ -153,30 +153,30 @@ void CreepBase::airburst() {
   const double dmg = damage();
   const double F = burstFactor(powerUpLevel());
   if (_behaviour == Behaviour::Attack) {
-    const double buildingReach = std::pow(whole(kAirBuildingReach * F), 2);
+    const double buildingReach = std::pow(truncatedWhole(kAirBuildingReach * F), 2);
     BFOUNDATION* targetBuilding = _targetBuilding.get();
     if (targetBuilding) targetBuilding->modifyHealth(dmg * F, this);
     const Point origin = blastOrigin(*this);
     for (const auto& [key, b] : BASE::_buildingsAll()) {
       (void)key;
       if (!b || b == targetBuilding || blastProof(*b) || b->_class == "trap") continue;
-      const double d = distanceSquared(origin, blastPoint(*b));
-      if (d < buildingReach) b->modifyHealth(whole(dmg * F * falloff(buildingReach, d)), this);
+      const double d = blastDistanceSquared(origin, blastPoint(*b));
+      if (d < buildingReach) b->modifyHealth(truncatedWhole(dmg * F * falloff(buildingReach, d)), this);
     }
-    const double monsterReach = std::pow(whole(kAirMonsterReach * F), 2);
+    const double monsterReach = std::pow(truncatedWhole(kAirMonsterReach * F), 2);
     MonsterBase* target = _targetCreep.get();
-    if (target && distanceSquared(*_tmpPoint, *target->_tmpPoint) < monsterReach) target->modifyHealth(-(dmg * F));
+    if (target && blastDistanceSquared(*_tmpPoint, *target->_tmpPoint) < monsterReach) target->modifyHealth(-(dmg * F));
     for (const auto& [id, m] : CREATURES::_creatures()) {
       (void)id;
       if (!m || m == target || !guarding(*m)) continue;
-      const double d = std::trunc(distanceSquared(*_tmpPoint, *m->_tmpPoint));
-      if (d < monsterReach) m->modifyHealth(-whole(dmg * F * m->_damageMult * falloff(monsterReach, d)));
+      const double d = std::trunc(blastDistanceSquared(*_tmpPoint, *m->_tmpPoint));
+      if (d < monsterReach) m->modifyHealth(-truncatedWhole(dmg * F * m->_damageMult * falloff(monsterReach, d)));
     }
     MonsterBase* champion = CREATURES::_guardian();
     if (champion && champion != target && champion->_behaviour == Behaviour::Defend) {
-      const double d = distanceSquared(*_tmpPoint, *champion->_tmpPoint);
+      const double d = blastDistanceSquared(*_tmpPoint, *champion->_tmpPoint);
       const double f = champion->_movement == Movement::Fly ? kFlyingChampionShare * F : F;
-      if (d < monsterReach) champion->modifyHealth(-whole(dmg * f * falloff(monsterReach, d)));
+      if (d < monsterReach) champion->modifyHealth(-truncatedWhole(dmg * f * falloff(monsterReach, d)));
     }
     logAndScorch(*this);
     setHealth(0);
@@ -184,7 +184,7 @@ void CreepBase::airburst() {
   }
   const double boost = GLOBAL::_monsterOverdrive().Get() >= GLOBAL::Timestamp() ? kOverdrive : 1;
   TargetsInRange& records = blastScratch();
-  const double groundReach = whole(kAirMonsterReach * F);
+  const double groundReach = truncatedWhole(kAirMonsterReach * F);
   records.clear();
   Targeting::getCreepsInRange(records, groundReach, *_tmpPoint, Targeting::getOldStyleTargets(-1));
   burstOn(records, dmg, boost, groundReach, F);

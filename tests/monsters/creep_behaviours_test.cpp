@@ -401,6 +401,26 @@ TEST_F(CreepBehavioursTest, AJuicedWalkerIsBlendedAtOnceAndAFlierOnlyAfterItsDes
   EXPECT_EQ(juicer.blends.size(), 2u);
 }
 
+TEST_F(CreepBehavioursTest, TheJuicerPaysTheMonstersGooAtItsLevelsRateTimesTheHealthShare) {
+  struct Case {
+    int level;
+    double factor;
+    std::int64_t goo;
+  };
+  // cResource 1000: 0.6, 0.8, 1.0 of it by level, rounded up.
+  for (const Case& c : {Case{1, 1, 600}, Case{2, 0.5, 400}, Case{3, 0.3333, 334}}) {
+    SCOPED_TRACE(c.level);
+    BASE::_resources().amount(4).Set(0);
+    BASE::_resources().cap(4) = 100000;
+    BUILDING9 juicer;
+    juicer._lvl.Set(c.level);
+    juicer.Blend(3, "C1", c.factor);
+    EXPECT_EQ(juicer._blend, 3);
+    EXPECT_EQ(BASE::_resources().get(4), c.goo);
+    EXPECT_EQ(juicer._stored.Get(), 0) << "a juicer is no harvester";
+  }
+}
+
 TEST_F(CreepBehavioursTest, AFedCreepThrowsABitOfGoreForEachFourHundredGoo) {
   struct Case {
     double goo;

@@ -297,7 +297,9 @@ TEST_F(CreepExplodeTest, ADefendingEyeBlastsTheAttackersAroundItAtItsTargetOrAtI
     EXPECT_EQ(lost(*other), c.blasts ? 60 : 0);
     EXPECT_EQ(scorches() - before, c.blasts ? 1 : 0);
     EXPECT_EQ(blaster->health(), 0);
-    if (c.homeBunker) EXPECT_EQ(home._monsters["C5"], 1) << "counted off its bunker";
+    if (c.homeBunker) {
+      EXPECT_EQ(home._monsters["C5"], 1) << "counted off its bunker";
+    }
   }
 }
 
