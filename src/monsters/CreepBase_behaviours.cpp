@@ -171,7 +171,7 @@ bool CreepBase::tickBHeal() {
       attackCooldown += value::toInt32(attackDelay());
       if (wounded(target)) {
         _attacking = true;
-        MonsterBase* projectile = rangedAttack(target);
+        ITargetable* projectile = rangedAttack(target);
         attacked(target, damage(), projectile);
       } else {
         _attacking = false;

@@ -35,11 +35,11 @@ class RecordingJuicer : public BUILDING9 {
 class CountingHealer : public CreepBase {
  public:
   using CreepBase::CreepBase;
-  MonsterBase* rangedAttack(ITargetable* target) override {
+  ITargetable* rangedAttack(ITargetable* target) override {
     shots.push_back(target);
     return nullptr;
   }
-  void attacked(ITargetable* target, double amount, MonsterBase* projectile) override {
+  void attacked(ITargetable* target, double amount, ITargetable* projectile) override {
     (void)projectile;
     hooked.push_back({target, amount});
     CreepBase::attacked(target, amount, projectile);
