@@ -22,6 +22,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/StepClock.hpp"
 #include "siege/SiegeWeapons.hpp"
+#include "siege/weapons/Decoy.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -63,12 +64,7 @@ TargetsInRange& healScratch() {
   return list;
 }
 
-// Whether a siege weapon is the decoy. The decoy is not among the weapons yet, so none is,
-// and the decoy tick lets its creeps go at once.
-bool isDecoy(const SiegeWeapon* weapon) {
-  (void)weapon;
-  return false;
-}
+bool isDecoy(const SiegeWeapon* weapon) { return dynamic_cast<const Decoy*>(weapon) != nullptr; }
 
 // A picture's vertical offset tweened on the step clock, with a completion action guarded by
 // the creep's life.
