@@ -1,5 +1,6 @@
 #include "platform/display/display_object.hpp"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -11,7 +12,6 @@
 namespace qf {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 double normaliseDegrees(double d) {
   if (!std::isfinite(d)) return 0;
@@ -47,7 +47,7 @@ DisplayObject::~DisplayObject() {
 void DisplayObject::setRotation(double degrees) { rotation_ = normaliseDegrees(degrees); }
 
 Matrix DisplayObject::matrix() const {
-  double r = rotation_ * kPi / 180.0;
+  double r = rotation_ * std::numbers::pi / 180.0;
   double cs = std::cos(r), sn = std::sin(r);
   if (rotation_ == 0) cs = 1, sn = 0;
   return {cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_};
@@ -59,7 +59,7 @@ void DisplayObject::setMatrix(const Matrix& m) {
   scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
   scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
   if (m.determinant() < 0) scaleY_ = -scaleY_;
-  rotation_ = (m.a == 0 && m.b == 0) ? 0 : normaliseDegrees(std::atan2(m.b, m.a) * 180.0 / kPi);
+  rotation_ = (m.a == 0 && m.b == 0) ? 0 : normaliseDegrees(std::atan2(m.b, m.a) * 180.0 / std::numbers::pi);
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {
@@ -72,12 +72,12 @@ double DisplayObject::width() const { return boundsUnder(matrix()).width; }
 double DisplayObject::height() const { return boundsUnder(matrix()).height; }
 
 void DisplayObject::setWidth(double w) {
-  double base = boundsUnder(Matrix::rotation(rotation_ * kPi / 180.0)).width;
+  double base = boundsUnder(Matrix::rotation(rotation_ * std::numbers::pi / 180.0)).width;
   if (base > 0) scaleX_ = w / base;
 }
 
 void DisplayObject::setHeight(double h) {
-  double base = boundsUnder(Matrix::rotation(rotation_ * kPi / 180.0)).height;
+  double base = boundsUnder(Matrix::rotation(rotation_ * std::numbers::pi / 180.0)).height;
   if (base > 0) scaleY_ = h / base;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/display/graphics.hpp"
 
+#include <numbers>
 #include <cmath>
 
 #include "platform/display/pixel_ops.hpp"
@@ -9,7 +10,6 @@
 namespace qf {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 std::uint32_t argbOf(std::uint32_t rgb, double alpha) {
   if (!std::isfinite(alpha)) alpha = 1;
@@ -65,7 +65,7 @@ std::vector<Polygon> strokePolygons(const Graphics::Item& item, const Matrix& m)
     if (hw > 0.75) {
       for (auto& p : pts) {
         Polygon c;
-        appendArc(c, p.x, p.y, hw, hw, 0, 2 * kPi);
+        appendArc(c, p.x, p.y, hw, hw, 0, 2 * std::numbers::pi);
         c.pop_back();
         addPositive(out, std::move(c));
       }
@@ -236,17 +236,17 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
   if (w < 0) x += w, w = -w;
   if (h < 0) y += h, h = -h;
   std::vector<Point> pts;
-  appendArc(pts, x + w - rx, y + ry, rx, ry, -kPi / 2, 0);
-  appendArc(pts, x + w - rx, y + h - ry, rx, ry, 0, kPi / 2);
-  appendArc(pts, x + rx, y + h - ry, rx, ry, kPi / 2, kPi);
-  appendArc(pts, x + rx, y + ry, rx, ry, kPi, 1.5 * kPi);
+  appendArc(pts, x + w - rx, y + ry, rx, ry, -std::numbers::pi / 2, 0);
+  appendArc(pts, x + w - rx, y + h - ry, rx, ry, 0, std::numbers::pi / 2);
+  appendArc(pts, x + rx, y + h - ry, rx, ry, std::numbers::pi / 2, std::numbers::pi);
+  appendArc(pts, x + rx, y + ry, rx, ry, std::numbers::pi, 1.5 * std::numbers::pi);
   addClosedShape(std::move(pts));
 }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
   changes_.markAll();
   std::vector<Point> pts;
-  appendArc(pts, x + w / 2, y + h / 2, w / 2, h / 2, 0, 2 * kPi);
+  appendArc(pts, x + w / 2, y + h / 2, w / 2, h / 2, 0, 2 * std::numbers::pi);
   pts.pop_back();
   addClosedShape(std::move(pts));
 }

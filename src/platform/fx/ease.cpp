@@ -6,7 +6,6 @@
 namespace qf::fx::ease {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // The out and in-out forms of an in curve.
 template <class F>
@@ -29,9 +28,9 @@ double elasticInCurve(double t, double a, double p) {
   if (t >= 1) return 1;
   if (a < 1) a = 1;
   if (p <= 0) p = 0.3;
-  double s = p / (2 * kPi) * std::asin(1 / a);
+  double s = p / (2 * std::numbers::pi) * std::asin(1 / a);
   double u = t - 1;
-  return -(a * std::pow(2, 10 * u) * std::sin((u - s) * (2 * kPi) / p));
+  return -(a * std::pow(2, 10 * u) * std::sin((u - s) * (2 * std::numbers::pi) / p));
 }
 
 }  // namespace
@@ -49,9 +48,9 @@ double quartInOut(double t) { return inOutOf(quartIn, t); }
 double quintIn(double t) { return powIn(t, 5); }
 double quintOut(double t) { return outOf(quintIn, t); }
 double quintInOut(double t) { return inOutOf(quintIn, t); }
-double sineIn(double t) { return t >= 1 ? 1 : 1 - std::cos(t * kPi / 2); }
-double sineOut(double t) { return std::sin(t * kPi / 2); }
-double sineInOut(double t) { return t >= 1 ? 1 : -(std::cos(kPi * t) - 1) / 2; }
+double sineIn(double t) { return t >= 1 ? 1 : 1 - std::cos(t * std::numbers::pi / 2); }
+double sineOut(double t) { return std::sin(t * std::numbers::pi / 2); }
+double sineInOut(double t) { return t >= 1 ? 1 : -(std::cos(std::numbers::pi * t) - 1) / 2; }
 double expoIn(double t) { return t <= 0 ? 0 : std::pow(2, 10 * (t - 1)); }
 double expoOut(double t) { return t >= 1 ? 1 : 1 - std::pow(2, -10 * t); }
 double expoInOut(double t) {
