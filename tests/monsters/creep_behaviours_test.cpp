@@ -493,6 +493,9 @@ TEST_F(CreepBehavioursTest, AHousedCreepTurnsTowardItsPenPointsWithoutWalking) {
   ASSERT_EQ(m->_waypoints.size(), 1u) << "the pen point heads the waypoints";
   const Point at = *m->_tmpPoint;
   GLOBAL::_fps() = 40;
+  // The first step drops the pen point; a new pen point chosen before that (a path flag with
+  // a waypoint left) would rightly send it walking, so the pen ticks start after it.
+  m->move();
   for (int frame = 241; frame < 3000; ++frame) {
     m->_frameNumber = frame;
     m->tickBPen();
