@@ -14,14 +14,8 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-unity=(-DCMAKE_UNITY_BUILD=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF)
-if ((${QF_UNITY:-0} > 0)); then
-  unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="$QF_UNITY" -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF)
-elif ((${#launcher[@]} > 0)); then
-  # ccache cannot reuse an object compiled against another tree's precompiled header, so the
-  # one-file-each builds of several checkouts share the cache only without them.
-  unity=(-DCMAKE_UNITY_BUILD=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
-fi
+unity=(-DCMAKE_UNITY_BUILD=OFF)
+if ((${QF_UNITY:-0} > 0)); then unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="$QF_UNITY"); fi
 cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "${unity[@]}" "$@" >/dev/null
 targets=()
 for t in ${QF_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
