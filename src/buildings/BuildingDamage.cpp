@@ -8,6 +8,7 @@
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "platform/core/value.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
@@ -19,9 +20,8 @@ using Json = value::Json;
 
 namespace {
 
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
-std::string whole(double v) { return value::numberToText(roundHalfUp(v)); }
+std::string whole(double v) { return value::numberToText(value::roundHalfUp(v)); }
 
 // The "damaged" line of the attack log last made for each building, with what it was made
 // from: a blow that leaves the percent where it was logs the same text without making it
@@ -84,15 +84,15 @@ double BFOUNDATION::modifyHealth(double delta, ITargetable* source) {
   // The console shows lines in design mode only: the line is not made for nothing otherwise.
   if (GLOBAL::_aiDesignMode()) {
     std::string line = name() + " was hit for " + whole(amount);
-    if (roundHalfUp(requested) != roundHalfUp(amount))
-      line += "(" + whole(requested) + " - " + whole(roundHalfUp(requested) - roundHalfUp(amount)) + ")";
+    if (value::roundHalfUp(requested) != value::roundHalfUp(amount))
+      line += "(" + whole(requested) + " - " + whole(value::roundHalfUp(requested) - value::roundHalfUp(amount)) + ")";
     line += " damage(looted " + std::to_string(taken) + "), left with " + std::to_string(_health.Get()) +
             " out of " + value::numberToText(maxHealth()) + "hp";
     Console::print(line);
   }
 
   Update();
-  return roundHalfUp(amount);
+  return value::roundHalfUp(amount);
 }
 
 }  // namespace qf

@@ -58,10 +58,7 @@ constexpr double kHopHeight = 60;
 constexpr double kHopSeconds = 0.4;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-double distanceSquared(const Point& a, const Point& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
+double distanceSquared(const Point& a, const Point& b) { return GLOBAL::QuickDistanceSquared(a, b); }
 double distanceSquared(const MonsterBase& a, const MonsterBase& b) { return distanceSquared(*a._tmpPoint, *b._tmpPoint); }
 
 // One list for the range queries of every creep: one thread, and each caller is done with it

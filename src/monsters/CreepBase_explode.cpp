@@ -35,13 +35,6 @@ constexpr double kJumpSeconds = 0.4;
 constexpr double kFlyingChampionShare = 0.01;
 constexpr double kOverdrive = 1.25;
 
-double blastDistanceSquared(const Point& a, const Point& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
-
-// Whole numbers, halves upward.
-double halfUpWhole(double v) { return std::floor(v + 0.5); }
 double truncatedWhole(double v) { return value::toInt32(v); }
 
 // The burst factor of a power-up level.
@@ -108,19 +101,19 @@ double CreepBase::explode() {
   for (const auto& [key, b] : BASE::_buildingsAll()) {
     (void)key;
     if (!b || blastProof(*b) || b->health() <= 0) continue;
-    const double d = blastDistanceSquared(origin, blastPoint(*b));
-    if (d < kBuildingReach) amount += b->modifyHealth(halfUpWhole(dmg * falloff(kBuildingReach, d)), this);
+    const double d = GLOBAL::QuickDistanceSquared(origin, blastPoint(*b));
+    if (d < kBuildingReach) amount += b->modifyHealth(value::roundHalfUp(dmg * falloff(kBuildingReach, d)), this);
   }
   MonsterBase* target = _targetCreep.get();
-  if (target && blastDistanceSquared(*_tmpPoint, *target->_tmpPoint) < kTargetReach) amount += target->modifyHealth(-dmg);
+  if (target && GLOBAL::QuickDistanceSquared(*_tmpPoint, *target->_tmpPoint) < kTargetReach) amount += target->modifyHealth(-dmg);
   for (const auto& [id, m] : CREATURES::_creatures()) {
     (void)id;
     if (!m || m == target || !guarding(*m) || m->_movement == Movement::Fly) continue;
-    const double d = blastDistanceSquared(*_tmpPoint, *m->_tmpPoint);
+    const double d = GLOBAL::QuickDistanceSquared(*_tmpPoint, *m->_tmpPoint);
     if (d < kGuardReach) amount += m->modifyHealth(-truncatedWhole(dmg * m->_damageMult * falloff(kGuardReach, d)));
   }
   if (MonsterBase* champion = CREATURES::_guardian()) {
-    const double d = blastDistanceSquared(*_tmpPoint, *champion->_tmpPoint);
+    const double d = GLOBAL::QuickDistanceSquared(*_tmpPoint, *champion->_tmpPoint);
     if (d < kChampionReach) amount += champion->modifyHealth(-truncatedWhole(dmg * falloff(kChampionReach, d)));
   }
   if (amount != 0) logAndScorch(*this);
@@ -160,21 +153,21 @@ void CreepBase::airburst() {
     for (const auto& [key, b] : BASE::_buildingsAll()) {
       (void)key;
       if (!b || b == targetBuilding || blastProof(*b) || b->_class == "trap") continue;
-      const double d = blastDistanceSquared(origin, blastPoint(*b));
+      const double d = GLOBAL::QuickDistanceSquared(origin, blastPoint(*b));
       if (d < buildingReach) b->modifyHealth(truncatedWhole(dmg * F * falloff(buildingReach, d)), this);
     }
     const double monsterReach = std::pow(truncatedWhole(kAirMonsterReach * F), 2);
     MonsterBase* target = _targetCreep.get();
-    if (target && blastDistanceSquared(*_tmpPoint, *target->_tmpPoint) < monsterReach) target->modifyHealth(-(dmg * F));
+    if (target && GLOBAL::QuickDistanceSquared(*_tmpPoint, *target->_tmpPoint) < monsterReach) target->modifyHealth(-(dmg * F));
     for (const auto& [id, m] : CREATURES::_creatures()) {
       (void)id;
       if (!m || m == target || !guarding(*m)) continue;
-      const double d = std::trunc(blastDistanceSquared(*_tmpPoint, *m->_tmpPoint));
+      const double d = std::trunc(GLOBAL::QuickDistanceSquared(*_tmpPoint, *m->_tmpPoint));
       if (d < monsterReach) m->modifyHealth(-truncatedWhole(dmg * F * m->_damageMult * falloff(monsterReach, d)));
     }
     MonsterBase* champion = CREATURES::_guardian();
     if (champion && champion != target && champion->_behaviour == Behaviour::Defend) {
-      const double d = blastDistanceSquared(*_tmpPoint, *champion->_tmpPoint);
+      const double d = GLOBAL::QuickDistanceSquared(*_tmpPoint, *champion->_tmpPoint);
       const double f = champion->_movement == Movement::Fly ? kFlyingChampionShare * F : F;
       if (d < monsterReach) champion->modifyHealth(-truncatedWhole(dmg * f * falloff(monsterReach, d)));
     }

@@ -48,7 +48,6 @@ constexpr std::array<std::pair<Movement, std::string_view>, 5> kMovements{{
 }};
 
 // Whole numbers, halves upward (-17.5 becomes -17).
-double halfUp(double v) { return std::floor(v + 0.5); }
 
 std::string number(double v) { return value::numberToText(v); }
 
@@ -195,8 +194,8 @@ double MonsterBase::modifyHealth(double amount, ITargetable* source) {
     }
     healed(amount);
   }
-  amount = halfUp(amount);
-  requested = halfUp(requested);
+  amount = value::roundHalfUp(amount);
+  requested = value::roundHalfUp(requested);
   if (GLOBAL::_aiDesignMode()) {
     std::string line = textForm() + " was modified for " + number(amount);
     if (requested != amount) line += "(" + number(requested) + " - " + number(requested - amount) + ")";

@@ -40,6 +40,8 @@ double roundWhole(double v) {
   return std::round(v);  // std::round rounds halves away from zero
 }
 
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
 std::string numberToText(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";

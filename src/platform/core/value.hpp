@@ -19,6 +19,8 @@ std::uint32_t toUint32(double v);
 std::int64_t toInt64(double v);
 // Nearest whole number, halves away from zero, sign kept (the whole-number holder's rule).
 double roundWhole(double v);
+// Nearest whole number, halves upward (2.5 -> 3, -2.5 -> -2): the rule of health changes.
+double roundHalfUp(double v);
 // Number to text in the shortest form that reads back the same: 2 -> "2", 0.1 -> "0.1",
 // 1e21 -> "1e+21", NaN -> "NaN", infinities -> "Infinity"/"-Infinity".
 std::string numberToText(double v);

@@ -5,16 +5,12 @@
 #include "champions/ChampionBase.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/components/abilities/LootingMultiplier.hpp"
+#include "shell/GLOBAL.hpp"
 
 namespace qf {
 
 namespace {
 constexpr int kBuffEvery = 50;  // steps of the champion's own counter
-
-double buddyDistanceSquared(const Point& a, const Point& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
 }  // namespace
 
 void ProximityLootBuff::registerWith(MonsterBase* newOwner, const std::string& newName) {
@@ -31,7 +27,7 @@ void ProximityLootBuff::unregister() {
 }
 
 bool ProximityLootBuff::inRange(const MonsterBase& monster) const {
-  return buddyDistanceSquared(*monster._tmpPoint, *_championOwner->_tmpPoint) < static_cast<double>(_radiusSqrd);
+  return GLOBAL::QuickDistanceSquared(*monster._tmpPoint, *_championOwner->_tmpPoint) < static_cast<double>(_radiusSqrd);
 }
 
 void ProximityLootBuff::tick(std::int32_t) {
