@@ -252,13 +252,15 @@ TEST_F(RebalancedKindsTest, ThePokeysArmourStopsHarmButNeverHeals) {
   academy("C1", 1, 1);
   auto pokey = sturdy("C1", false, {0, 0}, 1000);
   auto friendPokey = kind("C1", false, {10, 0});
+  auto thirdPokey = kind("C1", true, {0, 10});
   pokey->setHealth(500);
   auto* bonus = find<AOEZergBonus>(pokey);
   bonus->tick(1);
   pokey->modifyHealth(-200);
-  EXPECT_EQ(pokey->health(), 500) << "two pokeys: all harm taken away, none turned into healing";
+  EXPECT_EQ(pokey->health(), 500) << "three pokeys: all harm taken away, none turned into healing";
   // Alone again: half the harm.
   friendPokey->clear();
+  thirdPokey->clear();
   bonus->tick(1);
   pokey->modifyHealth(-200);
   EXPECT_EQ(pokey->health(), 400);
