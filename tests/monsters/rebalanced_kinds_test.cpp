@@ -175,6 +175,16 @@ TEST_F(RebalancedKindsTest, ShotsCarryTheDamageWithItsSignReversed) {
   // The healers' negative damage becomes a healing shot.
   academy("C15", 1, 0);
   EXPECT_GT(dynamic_cast<Projectilev2*>(kind("C15")->rangedAttack(&hall))->damage(), 0);
+  // The DIVE's rockets leave from its logical position, a little apart.
+  academy("C12", 1, 1);
+  auto dive = kind("C12", false, {100, 100});
+  *dive->_tmpPoint = {140, 100};
+  auto* rocket = dynamic_cast<Projectilev2*>(dive->rangedAttack(&hall));
+  ASSERT_NE(rocket, nullptr);
+  const double halfWidth = rocket->picture() ? rocket->picture()->width() / 2.0 : 0;
+  const double halfHeight = rocket->picture() ? rocket->picture()->height() / 2.0 : 0;
+  EXPECT_LE(std::abs(rocket->x() + halfWidth - 140), 10);
+  EXPECT_LE(std::abs(rocket->y() + halfHeight - 100), 10);
   // Out of rocket mode the DIVE never shoots.
   academy("C12", 1, 0);
   EXPECT_EQ(kind("C12")->rangedAttack(&hall), nullptr);

@@ -40,8 +40,9 @@ ITargetable* DIVEv2::rangedAttack(ITargetable* target) {
   Random& random = simulationRandom();
   ITargetable* shot = nullptr;
   for (int i = 0; i < 2; ++i) {
-    const double fromX = x() + random.rangeReal(-k_ROCKET_SPREAD, k_ROCKET_SPREAD);
-    const double fromY = y() + random.rangeReal(-k_ROCKET_SPREAD, k_ROCKET_SPREAD);
+    // From its logical position, a little apart for each rocket.
+    const double fromX = _tmpPoint->x + random.rangeReal(-k_ROCKET_SPREAD, k_ROCKET_SPREAD);
+    const double fromY = _tmpPoint->y + random.rangeReal(-k_ROCKET_SPREAD, k_ROCKET_SPREAD);
     Projectilev2* rocket = shoot(target, picture, fromX, fromY, k_ROCKET_SPEED, damage() / 2);
     if (rocket && look) rocket->addComponent(std::make_shared<FaceTargetProjectileComponent>(rocket, look));
     shot = rocket;
