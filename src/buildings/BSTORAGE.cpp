@@ -20,18 +20,6 @@
 
 namespace qf {
 
-namespace {
-
-// The yard loses what an attacker takes; the change goes into the save's deltas.
-void takeFromYard(int resource, double amount) {
-  BASE::_resources().amount(resource).Add(-amount);
-  DeltaResources& deltas = BASE::_deltaResources();
-  deltas.amount(resource).Add(-amount);
-  deltas.dirty = true;
-}
-
-}  // namespace
-
 bool BSTORAGE::inOutpostCell2() {
   IMapRoomCell* cell = GLOBAL::_currentCell();
   return MapRoomManager::instance().isInMapRoom2() && cell &&
@@ -39,15 +27,13 @@ bool BSTORAGE::inOutpostCell2() {
 }
 
 std::uint32_t BSTORAGE::Loot(std::int32_t amount) {
-  std::vector<int> held;
-  for (int r = 1; r <= 4; ++r)
-    if (BASE::_resources().get(r) > 0) held.push_back(r);
-  if (held.empty() || amount <= 0) return 0;
-  const auto pick = static_cast<std::size_t>(std::trunc(simulationRandom().nextDouble() * held.size()));
-  const int r = held[std::min(pick, held.size() - 1)];
+  // No draw from the stream for a blow that takes nothing.
+  if (amount <= 0) return 0;
+  const int r = harvest::pickHeldResource();
+  if (r == 0) return 0;
   const double has = static_cast<double>(BASE::_resources().get(r));
   const double taken = has >= amount ? amount : has;
-  takeFromYard(r, taken);
+  harvest::takeFromYard(r, taken);
   double share = std::trunc(taken * (inOutpostCell2() ? 0.5 : 0.9));
   if (GLOBAL::mode() == "wmattack") share = std::trunc(share / 5);
   harvest::attackLoot(r, share, this, true);
@@ -71,7 +57,7 @@ void BSTORAGE::Destroyed(bool byAttack) {
       }
       if (r == 4 && !MapRoomManager::instance().isInMapRoom3()) loss = std::ceil(loss * _LOOT_GOO_LIMITER);
       if (loss > 0) {
-        takeFromYard(r, loss);
+        harvest::takeFromYard(r, loss);
         harvest::attackLoot(r, loss, nullptr, false);
       }
     }

@@ -27,15 +27,6 @@ void playJarSound(const char* const (&sounds)[N]) {
   SOUNDS::Play(sounds[cosmeticRandom().range(0, static_cast<int>(N))]);
 }
 
-std::shared_ptr<SpriteData> jarSprite() {
-  auto& table = SPRITES::_sprites();
-  if (auto it = table.find(kJarGraphic); it != table.end()) return it->second;
-  for (const SPRITES::Sheet& s : SPRITES::sheets(false))
-    if (std::string(kJarGraphic) == s.code)
-      return std::make_shared<SpriteData>(s.key, s.width, s.height, s.anchorX, s.anchorY);
-  return nullptr;
-}
-
 }  // namespace
 
 void BTOWER::ApplyJar(int durability) {
@@ -44,7 +35,7 @@ void BTOWER::ApplyJar(int durability) {
   if (_jarAnimation) removeChild(_jarAnimation);
   _jarTweens.clear();
   setJarHealth(nullptr);
-  _jarAnimation = std::make_shared<SpriteSheetAnimation>(jarSprite(), kJarFrames);
+  _jarAnimation = std::make_shared<SpriteSheetAnimation>(SPRITES::sheetData(kJarGraphic), kJarFrames);
   _jarAnimation->gotoAndStop(0);
   const double restY = -_jarAnimation->height() / 2;
   _jarAnimation->setX(-_jarAnimation->width() / 2 + _middle / 2.0);

@@ -110,9 +110,16 @@ class BUILDING18 : public BWALL {
 };
 // Bunkers and hatcheries.
 // The monster bunker: only its four corner posts cost anything.
-QF_BUILDING_CLASS(BUILDING22, Bunker, 90,
-                  (GridCosts{{Rect{0, 0, 10, 10}, 50}, {Rect{80, 0, 10, 10}, 50}, {Rect{0, 80, 10, 10}, 50},
-                             {Rect{80, 80, 10, 10}, 50}}))
+class BUILDING22 : public Bunker {
+  QF_REGISTRY_CLASS(BUILDING22, Bunker)
+
+ public:
+  BUILDING22();
+  // An active decoy's pull: with the door open, one monster of each kind still inside comes
+  // out in "decoy" on the side facing the point, counted as dispatched. The door's animation
+  // comes with the bunker itself; until then it counts as open.
+  void EjectCreeps(Point point);
+};
 class BUILDING13 : public HatcheryBase {
   QF_REGISTRY_CLASS(BUILDING13, HatcheryBase)
 };

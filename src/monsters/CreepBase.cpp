@@ -24,6 +24,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/StepClock.hpp"
 #include "siege/SiegeWeapons.hpp"
+#include "siege/weapons/Decoy.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -39,6 +40,8 @@ constexpr double kShadowX = -21, kShadowY = -16;
 constexpr double kLandingDrop = 90, kLandingSeconds = 0.6;
 constexpr double kDigRise = 20, kDigSeconds = 0.4;
 constexpr double kTakeOffSeconds = 2;
+constexpr double kDecoyDegreesPerRadian = 57.2957795;
+constexpr double kDecoyArrivedSquared = 2500;  // a flier this close to the lure point is there
 
 // A stat of the creature's row at a level for a side, as the stat lookup answers it.
 double creatureStat(const std::string& id, const std::string& stat, int level, bool friendly) {
@@ -437,10 +440,59 @@ void CreepBase::walkInToBunker(BFOUNDATION& bunker) {
   PATHING::GetPathFor(*_tmpPoint, Rect{to.x, to.y, 10, 10}, MonsterHandle(this), true);
 }
 
-// Only a decoy draws a defender; without one the defence search goes on.
+// Only a decoy draws a defender; without one the defence search goes on. A flier circles
+// the lure point, a burrower comes up beside it, a walker paths to a spot around it.
 void CreepBase::changeModeDecoy() {
-  _hasTarget = false;
-  findDefenseTargets();
+  const auto* decoy = dynamic_cast<const Decoy*>(SiegeWeapons::activeWeapon());
+  if (!decoy) {
+    _hasTarget = false;
+    findDefenseTargets();
+    return;
+  }
+  _behaviour = k_sBHVR_DECOY;
+  _attacking = false;
+  _targetCreep = nullptr;
+  const Point lure = decoy->lurePoint();
+  _targetCenter = lure;
+  Random& random = simulationRandom();
+  // A spot 30 to 40 out from the lure point, about the creep's own side of it.
+  const auto aroundLure = [&] {
+    const double degrees = std::atan2(_tmpPoint->y - lure.y, _tmpPoint->x - lure.x) * kDecoyDegreesPerRadian +
+                           random.rangeReal(-45, 45);
+    const double angle = degrees / kDecoyDegreesPerRadian;
+    const double r = 30 + random.rangeReal(0, 10);
+    return Point{lure.x + std::cos(angle) * r * 1.7, lure.y + std::sin(angle) * r};
+  };
+  if (_movement == Movement::Burrow) {
+    _hasTarget = _hasPath = true;
+    constexpr double h = 40, w = 40;
+    Point f = GRID::FromISO(lure.x, lure.y);
+    switch (random.range(0, 4)) {
+      case 0: f = {f.x + random.rangeReal(0, h), f.y + w}; break;
+      case 1: f = {f.x + h, f.y + w}; break;
+      case 2: f = {f.x + h - random.rangeReal(0, h / 2), f.y - w / 4}; break;
+      default: f = {f.x - h / 4, f.y + w - random.rangeReal(0, w / 2)}; break;
+    }
+    const Point to = GRID::ToISO(f.x, f.y, 0);
+    _waypoints = {to};
+    headFor(to);
+  } else if (_movement == Movement::Fly) {
+    _hasTarget = _hasPath = true;
+    if (GLOBAL::QuickDistanceSquared(*_tmpPoint, lure) < kDecoyArrivedSquared) {
+      _atTarget = true;
+      headFor(lure);
+      return;
+    }
+    const Point to = aroundLure();
+    _waypoints = {to};
+    headFor(to);
+  } else {
+    Point to = aroundLure();
+    to.x += 5 - random.rangeReal(0, 10);  // (-5, 5]
+    to.y += 5 - random.rangeReal(0, 10);
+    headFor(lure);
+    WaypointTo(to);
+  }
 }
 
 void CreepBase::flyerLanded() { _altitude = 0; }

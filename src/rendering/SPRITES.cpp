@@ -225,6 +225,14 @@ SpriteData* SPRITES::GetSpriteDescriptor(const std::string& code) {
   return it == table.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<SpriteData> SPRITES::sheetData(const std::string& code) {
+  auto& table = _sprites();
+  if (auto it = table.find(code); it != table.end()) return it->second;
+  for (const Sheet& s : sheets(false))
+    if (code == s.code) return std::make_shared<SpriteData>(s.key, s.width, s.height, s.anchorX, s.anchorY);
+  return nullptr;
+}
+
 void SPRITES::onAssetLoaded(const std::string& key, const Picture& picture) {
   for (auto& [code, entry] : _sprites()) {
     if (entry->key == key) entry->image = picture;

@@ -36,6 +36,9 @@ class SPRITES {
   // Starts loading the code's sheet (priority 4); a cached sheet is attached at once.
   static void SetupSprite(const std::string& code);
   static SpriteData* GetSpriteDescriptor(const std::string& code);
+  // The code's entry, or one made from its table row when Setup has not made it yet, so an
+  // animation has its frame size before the sheet arrives; none for an unknown code.
+  static std::shared_ptr<SpriteData> sheetData(const std::string& code);
   static void onAssetLoaded(const std::string& key, const Picture& picture);
 
   // Draws the frame for the state and facing and returns the id to pass back as

@@ -167,6 +167,7 @@ void tickChampions() {
 void battleCadence(int runs) {
   PATHING::Tick(runs);
   LASERS::Tick(LASERS::kCadenceSteps);
+  SiegeWeapons::cadence();
 }
 
 // The runs of the cadence among the next `steps` steps.

@@ -40,6 +40,8 @@ class SiegeWeapon {
   virtual void onDeactivation();
   virtual bool activate(double x, double y);
   virtual void deactivate();
+  // The weapon's once-a-frame work, run on the battle's two-step cadence; none in the base.
+  virtual void cadence() {}
 
   // --- stock ---
   int level() const;

@@ -95,6 +95,13 @@ void SiegeWeapons::deactivateWeapon() {
   s.activeWeaponID.reset();
 }
 
+void SiegeWeapons::cadence() {
+  // Weapons that were never made have nothing to do.
+  State* s = GameContext::current().find<State>();
+  if (!s) return;
+  for (const auto& w : s->fixed) w->cadence();
+}
+
 void SiegeWeapons::importWeapons(const value::Json& saved) {
   State& s = state();
   s.weapons.clear();

@@ -61,6 +61,9 @@ class SiegeWeapons {
   static bool activateWeapon(const std::string& id, double x = 0, double y = 0);
   static void onDurationTimerComplete() { deactivateWeapon(); }
   static void deactivateWeapon();
+  // Every weapon's once-a-frame work (a decoy's pull, a hose's loot), on the battle cadence:
+  // a decoy's blast and a hose's rise go on after the weapon has ended.
+  static void cadence();
 
   // The stock record of a save: null, or {id: {level, quantity}} of the weapons above level 0.
   static void importWeapons(const value::Json& saved);

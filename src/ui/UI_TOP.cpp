@@ -473,6 +473,16 @@ void UI_TOP::resize(const Rect& area) {
   // The attack panel is laid out with it once it exists.
 }
 
+void UI_TOP::ClearSiegeWeapon() {
+  if (_siegeweapon)
+    if (DisplayObjectContainer* parent = _siegeweapon->parent()) parent->removeChild(_siegeweapon);
+  _siegeweapon.reset();
+}
+
+// Without a panel the answer is false. The panel and its own test come with the attack
+// layout; nothing makes one yet.
+bool UI_TOP::validateSiegeWeapon() { return false; }
+
 void UI_TOP::Clear() {
   if (setUp_ != SetUpKind::Build) return;
   for (const Hook& h : hooks_)

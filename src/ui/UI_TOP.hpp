@@ -55,6 +55,11 @@ class UI_TOP : public clips::LibraryClip {
   void removeIcon(const DisplayObjectPtr& icon);
   // The click action of a social or offer control, by its name.
   std::function<void()> ButtonClick(const std::string& control);
+  // The attack HUD's siege panel: removed, or kept while it still holds (for the vacuum, an
+  // intact town hall). The panel comes with the attack layout; until then there is none,
+  // and the answer is false.
+  void ClearSiegeWeapon();
+  bool validateSiegeWeapon();
 
   clips::LibraryClipPtr mc() const { return child<clips::LibraryClip>("mc"); }
   // The value row n (1 to 4) shows at this moment.
@@ -64,6 +69,7 @@ class UI_TOP : public clips::LibraryClip {
   std::vector<DisplayObjectPtr> _buttonIcons;
   std::shared_ptr<OfferSpot> _offerspot;
   DisplayObjectPtr _kothIcon;
+  DisplayObjectPtr _siegeweapon;  // the siege panel; none until the attack layout makes one
 
  private:
   enum class SetUpKind { None, Build, Attack, Scout };
