@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "battle_scene/battle_scene.hpp"
+#include "golden_files.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/image_codec.hpp"
@@ -33,20 +34,6 @@ namespace qf {
 namespace {
 
 constexpr std::int64_t kBattleSteps = 6400;  // 80 seconds of battle
-
-const std::string kGoldenDir = std::string(QF_SOURCE_DIR) + "/tests/battle/golden/";
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path) << text;
-}
 
 // What the battle showed along the way, sampled after every frame.
 struct Facts {
@@ -62,24 +49,6 @@ struct Facts {
   int slimeDeaths = 0;
   std::vector<std::string> wrongSplits;
 };
-
-// The end state against the stored golden NAME.md5 (NAME_end_state.txt beside it shows what it
-// holds); QF_REWRITE_GOLDEN=1 stores this one instead.
-void expectGolden(const std::string& name, const std::string& state) {
-  const std::string hash = test::BattleScene::md5(state);
-  if (std::getenv("QF_REWRITE_GOLDEN")) {
-    writeText(kGoldenDir + name + ".md5", hash + "\n");
-    writeText(kGoldenDir + name + "_end_state.txt", state);
-  }
-  const std::string stored = readText(kGoldenDir + name + ".md5");
-  if (stored != hash + "\n") {
-    const std::string actual = std::string(QF_BINARY_DIR) + "/test-shots/" + name + "_end_state.txt";
-    writeText(actual, state);
-    ADD_FAILURE() << "the golden battle ended otherwise: " << hash << " against " << stored << "compare "
-                  << actual << " with tests/battle/golden/" << name << "_end_state.txt; when a rule "
-                  << "changed on purpose, rewrite it with QF_REWRITE_GOLDEN=1";
-  }
-}
 
 class GoldenBattle : public ::testing::Test {
  protected:
@@ -158,7 +127,7 @@ class GoldenBattle : public ::testing::Test {
 TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   Facts facts;
   const std::string state = fight(2, &facts);
-  expectGolden("battle", state);
+  test::expectGolden("battle", state);
 
   // Every go-easy raider that retreated did so after its 21st building blow.
   for (const auto& [index, hits] : facts.retreatedAtHits) EXPECT_EQ(hits, 21) << "raider " << index;
@@ -177,13 +146,7 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
 TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {
   const std::string two = fight(2);
   const std::string eight = fight(8);
-  EXPECT_EQ(test::BattleScene::md5(two), test::BattleScene::md5(eight));
-  if (two != eight) {
-    const std::string shots = std::string(QF_BINARY_DIR) + "/test-shots/";
-    writeText(shots + "battle_end_state_2.txt", two);
-    writeText(shots + "battle_end_state_8.txt", eight);
-    ADD_FAILURE() << "compare " << shots << "battle_end_state_2.txt with battle_end_state_8.txt";
-  }
+  test::expectSameEnd("battle", two, eight);
 }
 
 // Drawn with the generated pictures, the battle ends on the same golden: what is drawn never
@@ -205,7 +168,7 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWhenDrawnAndIsKeptHalfwayAsAScreenshot) 
     }
     state = scene.endState();
   }
-  expectGolden("battle_drawn", state);
+  test::expectGolden("battle_drawn", state);
 
   int monsterSheets = 0;
   for (const auto& e : server.log()) {

@@ -804,6 +804,90 @@ void drawJarSheet(const Painter& p, const Picture& pic) {
   });
 }
 
+// The decoy's three sheets: the lure (a drum on a stake sending out rings), its fuse (a cord
+// whose spark burns down), and the blast (a fireball that swells, then smoke that thins).
+void drawDecoySheet(const Painter& p, const Picture& pic) {
+  const int columns = pic.geometry.columns;
+  const std::string& key = pic.key;
+  const bool fuse = key.find("fuse") != std::string::npos, blast = key.find("explosion") != std::string::npos;
+  drawSheet(p, pic, [&](double w, double h, double, double, double facing, int) {
+    const int frame = static_cast<int>(std::lround(facing * columns / (2 * kPi)));
+    const double t = static_cast<double>(frame) / std::max(1, columns - 1);
+    cairo_t* cr = p.cr();
+    if (blast) {
+      const double r = std::min(w, h) * (0.12 + 0.36 * std::sqrt(t));
+      p.glow(w / 2, h * 0.55, r * 1.3, {1.0, 0.55, 0.1}, 0.9 * (1 - t));
+      p.disc(w / 2, h * 0.55, r, {1.0, 0.8 - 0.5 * t, 0.2 * (1 - t)}, 1 - t * 0.8);
+      for (int s = 0; s < 10; ++s) {
+        const double a = 2 * kPi * s / 10 + jitter(static_cast<std::uint32_t>(s + 3), 5);
+        p.disc(w / 2 + std::cos(a) * r * 0.9, h * 0.55 + std::sin(a) * r * 0.6, r * 0.25, {0.35, 0.33, 0.3},
+               0.7 * t * (1 - t) * 4);
+      }
+      return;
+    }
+    if (fuse) {
+      const double x0 = w * 0.2, y0 = h * 0.85, x1 = w * 0.8, y1 = h * 0.15;
+      const double burnt = t;
+      p.line(x0, y0, x0 + (x1 - x0) * (1 - burnt), y0 + (y1 - y0) * (1 - burnt), 2.5, {0.45, 0.3, 0.15});
+      const double sx = x0 + (x1 - x0) * (1 - burnt), sy = y0 + (y1 - y0) * (1 - burnt);
+      p.glow(sx, sy, 6, {1.0, 0.7, 0.2}, 0.9);
+      p.disc(sx, sy, 2.2, {1.0, 0.95, 0.6});
+      return;
+    }
+    // The lure: rings grow out of the drum and fade, one after another.
+    for (int ring = 0; ring < 3; ++ring) {
+      const double phase = std::fmod(t + ring / 3.0, 1.0);
+      cairo_save(cr);
+      cairo_translate(cr, w / 2, h * 0.45);
+      cairo_scale(cr, 1, 0.6);
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, 0, w * (0.12 + 0.36 * phase), 0, 2 * kPi);
+      cairo_restore(cr);
+      p.colour({1.0, 0.4, 0.6}, 0.8 * (1 - phase));
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+    }
+    p.line(w / 2, h * 0.95, w / 2, h * 0.5, 3, {0.45, 0.3, 0.15});
+    p.cylinder(w / 2, h * 0.5, w * 0.16, h * 0.18, {0.8, 0.2, 0.3});
+    heart(p, w / 2, h * 0.2, w * 0.12 * (1 + 0.15 * std::sin(t * 2 * kPi)), {0.95, 0.2, 0.4});
+  });
+}
+
+// The vacuum hose: a nozzle whose grille turns as it sucks, and pipe segments whose bands
+// run upwards frame by frame; the segments tile end to end.
+void drawHoseSheet(const Painter& p, const Picture& pic) {
+  const int columns = pic.geometry.columns;
+  const bool nozzle = pic.key.find("vacuum-end") != std::string::npos;
+  const Colour steel{0.6, 0.62, 0.66}, band{0.35, 0.37, 0.42};
+  drawSheet(p, pic, [&](double w, double h, double, double, double facing, int) {
+    const int frame = static_cast<int>(std::lround(facing * columns / (2 * kPi)));
+    const double t = static_cast<double>(frame % 15) / 15;
+    cairo_t* cr = p.cr();
+    if (nozzle) {
+      p.line(w / 2, 0, w / 2, h * 0.4, w * 0.5, steel);
+      cairo_save(cr);
+      cairo_translate(cr, w / 2, h * 0.65);
+      cairo_scale(cr, 1, 0.5);
+      p.disc(0, 0, w * 0.45, steel);
+      p.disc(0, 0, w * 0.33, {0.15, 0.15, 0.18});
+      for (int s = 0; s < 6; ++s) {
+        const double a = 2 * kPi * (s / 6.0 + t / 6);
+        p.line(0, 0, std::cos(a) * w * 0.33, std::sin(a) * w * 0.33, 1.5, band);
+      }
+      cairo_restore(cr);
+      return;
+    }
+    cairo_rectangle(cr, w * 0.15, 0, w * 0.7, h);
+    p.colour(steel);
+    cairo_fill(cr);
+    for (int b = 0; b < 4; ++b) {
+      const double y = std::fmod(h * (b / 4.0 - t / 4) + h, h);
+      p.line(w * 0.15, y, w * 0.85, y, 3, band);
+    }
+    p.line(w * 0.3, 0, w * 0.3, h, 1.5, {0.85, 0.87, 0.9}, 0.7);
+  });
+}
+
 }  // namespace
 
 std::string drawPng(const Picture& pic) {
@@ -836,6 +920,8 @@ std::string drawPng(const Picture& pic) {
       case Role::HealthBar: drawHealthBar(p, pic); break;
       case Role::Rocket: drawRocket(p, pic); break;
       case Role::JarSheet: drawJarSheet(p, pic); break;
+      case Role::DecoySheet: drawDecoySheet(p, pic); break;
+      case Role::HoseSheet: drawHoseSheet(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -126,6 +126,10 @@ Picture fromKey(const std::string& key, const Geometry& g) {
     p.role = Role::StatusIcon;
   } else if (in("siegeimages/jar_anim")) {
     p.role = Role::JarSheet;
+  } else if (in("siegeimages/decoy_")) {
+    p.role = Role::DecoySheet;
+  } else if (in("siegeimages/vacuum-")) {
+    p.role = Role::HoseSheet;
   } else if (in("buildings/")) {
     const std::string file = key.substr(key.rfind('/') + 1);
     classifyLayer(file.substr(0, file.find('.')), p);

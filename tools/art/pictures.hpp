@@ -43,6 +43,8 @@ enum class Role {
   HealthBar,       // the monsters' health-bar strips
   Rocket,          // the missile look of homing shots: a rocket per facing
   JarSheet,        // the siege jar: whole, cracked, badly cracked, then its breaking
+  DecoySheet,      // the decoy's lure, its fuse and its blast
+  HoseSheet,       // the vacuum hose's nozzle and pipe segment
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
