@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "ai/ATTACK.hpp"
 #include "monsters/MonsterArena.hpp"
 #include "monsters/components/statusEffects/CStatusEffect.hpp"
+#include "pathing/PATHING.hpp"
+#include "rendering/GRID.hpp"
 #include "rendering/SpriteSheetAnimation.hpp"
 #include "siege/weapons/Decoy.hpp"
 #include "weapon_fixture.hpp"
@@ -118,6 +121,46 @@ TEST_F(DecoyTest, ALevelTenBlastDealsByDistance) {
     SiegeWeapons::deactivateWeapon();
     EXPECT_EQ(lost(*target), c.lost);
   }
+}
+
+TEST_F(DecoyTest, APulledCreepHeadsForTheLurePointByItsWayOfMoving) {
+  row("C9", {{"health", 100000}, {"damage", 10}, {"speed", 0}, {"targetGroup", 1}}, "fly");
+  row("C5", {{"health", 100000}, {"damage", 10}, {"speed", 0}, {"targetGroup", 1}}, "burrow");
+  Decoy& d = drop({0, 0});
+  steps(48);
+  const Point lure = d.lurePoint();
+  EXPECT_EQ(lure.y, 35) << "the drop point lowered by half the wave's 70";
+  CreepBase& near = defender({20, 40}, "defend", "C9");
+  CreepBase& flier = defender({200, 35}, "defend", "C9");
+  CreepBase& burrower = defender({0, 150}, "defend", "C5");
+  CreepBase& walker = defender({-150, 35});
+  const int pathsBefore = PATHING::waitingRequests();
+  steps(2);
+  for (const CreepBase* c : {&near, &flier, &burrower, &walker}) {
+    ASSERT_TRUE(pulled(d, *c));
+    EXPECT_EQ(c->_behaviour, Behaviour::Decoy);
+  }
+  // A flier within 50 of the lure point is there already.
+  EXPECT_TRUE(near._atTarget);
+  EXPECT_EQ(*near._targetPosition, lure);
+  // One further out flies to a spot 30 to 40 out (stretched 1.7 across), within 45 degrees of
+  // its own side of the lure point.
+  ASSERT_EQ(flier._waypoints.size(), 1u);
+  const Point w = flier._waypoints.front();
+  EXPECT_TRUE(flier._hasPath);
+  const double r = std::hypot((w.x - lure.x) / 1.7, w.y - lure.y);
+  EXPECT_GE(r, 30);
+  EXPECT_LT(r, 40);
+  EXPECT_GT(w.x - lure.x, 0.7 * r * 1.7 - 1e-9);
+  // A burrower comes up on one of the four sides of the lure point, at most 40 out.
+  ASSERT_EQ(burrower._waypoints.size(), 1u);
+  const Point from = GRID::FromISO(lure.x, lure.y), to = GRID::FromISO(burrower._waypoints[0].x, burrower._waypoints[0].y);
+  EXPECT_LE(std::abs(to.x - from.x), 42);
+  EXPECT_LE(std::abs(to.y - from.y), 42);
+  EXPECT_GT(std::abs(to.x - from.x) + std::abs(to.y - from.y), 8);
+  // A walker asks for a path and aims at the lure point meanwhile.
+  EXPECT_EQ(*walker._targetPosition, lure);
+  EXPECT_EQ(PATHING::waitingRequests(), pathsBefore + 1);
 }
 
 TEST_F(DecoyTest, AReleaseBeforeTheFuseStartsKeepsTheFuseStillUntilTheBlast) {
