@@ -11,7 +11,7 @@ namespace qf {
 namespace {
 
 // Pixels of the frame whose opacity is above `least`.
-int coverOf(const BitmapData& sheet, int frame, int w, int h, std::uint32_t least = 0) {
+int sheetCoverOf(const BitmapData& sheet, int frame, int w, int h, std::uint32_t least = 0) {
   int n = 0;
   for (int y = 0; y < h; ++y)
     for (int x = frame * w; x < (frame + 1) * w; ++x) n += (sheet.getPixel32(x, y) >> 24) > least;
@@ -43,12 +43,12 @@ TEST(SiegeSheetArt, TheDecoyAndHoseSheetsAreDrawnAnimatedFrames) {
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->width(), s.w * s.frames);
     ASSERT_EQ(sheet->height(), s.h);
-    for (int f = 0; f < s.frames; ++f) EXPECT_GT(coverOf(*sheet, f, s.w, s.h), 0) << "frame " << f;
+    for (int f = 0; f < s.frames; ++f) EXPECT_GT(sheetCoverOf(*sheet, f, s.w, s.h), 0) << "frame " << f;
     EXPECT_TRUE(framesDiffer(*sheet, 0, 1, s.w, s.h));
   }
   const BitmapDataPtr blast = test::generatedPicture("siegeimages/decoy_explosion_anim.png");
   ASSERT_TRUE(blast);
-  EXPECT_LT(coverOf(*blast, 32, 184, 195, 128), coverOf(*blast, 12, 184, 195, 128)) << "the blast thins out at its end";
+  EXPECT_LT(sheetCoverOf(*blast, 32, 184, 195, 128), sheetCoverOf(*blast, 12, 184, 195, 128)) << "the blast thins out at its end";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace qf {
 namespace {
 
-using Held = std::array<std::int64_t, 4>;
+using YardStock = std::array<std::int64_t, 4>;
 
 class VacuumTest : public test::WeaponTest {
  protected:
@@ -29,7 +29,7 @@ class VacuumTest : public test::WeaponTest {
     GLOBAL::_bTownhall() = &c;
     return c;
   }
-  static void hold(const Held& held) {
+  static void hold(const YardStock& held) {
     for (int r = 1; r <= 4; ++r) BASE::_resources().amount(r).Set(static_cast<double>(held[r - 1]));
   }
   static std::int64_t held() {
@@ -53,7 +53,7 @@ TEST_F(VacuumTest, TheHoseTakesWhatTheRunsAskForAndTheKindHolds) {
   struct Case {
     const char* what;
     const char* mode;
-    Held held;
+    YardStock held;
     int steps;
     std::int64_t yardLoses;
     std::uint32_t credited;
