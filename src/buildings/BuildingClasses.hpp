@@ -22,6 +22,7 @@
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
+#include "buildings/HATCHERY.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "champions/ChampionBase.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
@@ -74,14 +75,6 @@ class BWALL : public BFOUNDATION {
 class BHEAVYTRAP : public BTRAP {
   QF_REGISTRY_CLASS(BHEAVYTRAP, BTRAP)
 };
-class HatcheryBase : public BFOUNDATION {
-  QF_REGISTRY_CLASS(HatcheryBase, BFOUNDATION)
- public:
-  HatcheryBase() {
-    _footprint = {Rect{0, 0, 100, 100}};
-    _gridCost = {{Rect{0, 0, 100, 100}, 10}, {Rect{10, 10, 80, 80}, 200}};
-  }
-};
 class SiegeBuilding : public BFOUNDATION {
   QF_REGISTRY_CLASS(SiegeBuilding, BFOUNDATION)
 };
@@ -115,12 +108,7 @@ class BUILDING18 : public BWALL {
 QF_BUILDING_CLASS(BUILDING22, Bunker, 90,
                   (GridCosts{{Rect{0, 0, 10, 10}, 50}, {Rect{80, 0, 10, 10}, 50}, {Rect{0, 80, 10, 10}, 50},
                              {Rect{80, 80, 10, 10}, 50}}))
-class BUILDING13 : public HatcheryBase {
-  QF_REGISTRY_CLASS(BUILDING13, HatcheryBase)
-};
-class BUILDING16 : public HatcheryBase {
-  QF_REGISTRY_CLASS(BUILDING16, HatcheryBase)
-};
+// The hatchery and the control centre: HATCHERY.hpp.
 // Mushrooms, expiring buildings and siege buildings.
 QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
 QF_BUILDING_CLASS(SiegeFactory, SiegeBuilding, 100, QF_SQUARE(100))

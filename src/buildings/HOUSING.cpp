@@ -1,5 +1,6 @@
 #include "buildings/HOUSING.hpp"
 
+#include "monsters/CREATURES.hpp"
 #include "platform/core/random.hpp"
 #include "player/Player.hpp"
 #include "rendering/GRID.hpp"
@@ -10,6 +11,15 @@ namespace qf {
 void HOUSING::catchupTick(int seconds) {
   CallTrace::note("HOUSING.catchupTick");
   if (const std::shared_ptr<Player>& player = GLOBAL::player()) player->tickHeal(seconds);
+}
+
+bool HOUSING::HousingStore(const std::string& creatureID, Point, bool test) {
+  const double size = CREATURES::GetProperty(creatureID, "cStorage");
+  if (static_cast<double>(_housingSpace().Get()) < size) return false;
+  if (test) return true;
+  if (const std::shared_ptr<Player>& player = GLOBAL::player()) player->addMonster(creatureID);
+  _housingSpace().Add(-size);
+  return true;
 }
 
 Point HOUSING::PointInHouse(Point house) {

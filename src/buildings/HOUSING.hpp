@@ -1,8 +1,11 @@
 #pragma once
 // Monster housing, as far as the hub needs it so far.
+#include <string>
+
 #include "platform/display/geometry.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "shell/utils/SecNum.hpp"
 
 namespace qf {
 
@@ -12,6 +15,7 @@ class HOUSING {
   struct State {
     int cullCalls = 0;
     double housingUsed = 0, housingCapacity = 0;
+    SecNum housingSpace;
   };
   static State& state() { return GameContext::current().service<State>(); }
   // Recomputes housing capacity and use from the yard being left.
@@ -21,6 +25,9 @@ class HOUSING {
   static void Populate() { CallTrace::note("HOUSING.Populate"); }
   static double& _housingUsed() { return state().housingUsed; }
   static double& _housingCapacity() { return state().housingCapacity; }
+  static SecNum& _housingSpace() { return state().housingSpace; }
+  // Houses a new monster when the room holds it (in a test, only says whether it would).
+  static bool HousingStore(const std::string& creatureID, Point point, bool test = false);
   // Heals the player's queued monsters for that many seconds: one heal step a second.
   static void catchupTick(int seconds);
   // A random screen point of the 80 x 80 pen that starts 40, 40 from a house's flat position.
