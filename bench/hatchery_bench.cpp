@@ -5,9 +5,11 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HOUSING.hpp"
+#include "catalogue/building_props.hpp"
 #include "player/Player.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/interfaces/ICoreBuilding.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -33,8 +35,11 @@ void busyHatcheryYard() {
   CREATURELOCKER::Setup();
   GLOBAL::_catchup() = true;
   GLOBAL::t() = kBenchStart;
-  HOUSING::_housingSpace().Set(6000);
-  GLOBAL::_bTownhall() = &placeBuilding(Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 5}});
+  // One house holding 6000 units: it fills during the two days.
+  (*GLOBAL::_buildingProps())[15 - 1].capacity = catalogue::IntList{6000};
+  placeBuilding(Json{{"t", 15}, {"id", 2}, {"X", 600}, {"Y", 0}});
+  BFOUNDATION& hall = placeBuilding(Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 5}});
+  GLOBAL::setTownHall(dynamic_cast<ICoreBuilding*>(&hall));
   const char* kinds[] = {"C1", "C2", "C3", "C5", "C1"};
   for (int i = 0; i < 5; ++i)
     placeBuilding(Json{{"t", 13}, {"id", 10 + i}, {"X", 150 * i}, {"Y", 300}, {"l", 3},

@@ -51,7 +51,7 @@ void removeWindow(const std::shared_ptr<Sprite>& window) {
 
 // --- shared ---
 
-HatcheryWindowBase::HatcheryWindowBase() : tQueue(std::make_shared<TextField>()) { addChild(tQueue); }
+HatcheryWindowBase::HatcheryWindowBase() : tQueue(std::make_shared<TextField>()) {}
 
 bool HatcheryWindowBase::payFor(const std::string& id) {
   const double cost = static_cast<double>(HatcheryBase::figure(id, "cResource"));
@@ -87,6 +87,7 @@ void HatcheryWindowBase::Center() { POPUPSETTINGS::AlignToCenter(*this); }
 void HatcheryWindowBase::ScaleUp() { POPUPSETTINGS::ScaleUp(shared_from_this()); }
 
 void HatcheryWindowBase::Update() {
+  if (!tQueue->parent()) addChild(tQueue);
   HatcheryBase* b = building();
   if (!b) return;
   std::string text;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "building_fixture.hpp"
+#include "catalogue/building_props.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "buildings/HOUSING.hpp"
@@ -27,6 +28,8 @@ class HatcheryTest : public BuildingTest {
 
   void SetUp() override {
     BuildingTest::SetUp();
+    house = nullptr;
+    nextId = 100;
     player = std::make_shared<Player>();
     GLOBAL::player() = player;
     CREATURELOCKER::Setup();
@@ -52,10 +55,16 @@ class HatcheryTest : public BuildingTest {
     return out;
   }
 
-  // Free housing room, in storage units.
-  static void room(std::int64_t units) {
-    HOUSING::_housingSpace().Set(static_cast<double>(units));
+  // Free housing room, in storage units: one house whose capacity is what the roster takes
+  // now plus the units.
+  void room(std::int64_t units) {
+    HOUSING::HousingSpace();
+    const std::int64_t used = HOUSING::_housingUsed().Get();
+    (*GLOBAL::_buildingProps())[15 - 1].capacity = catalogue::IntList{static_cast<int>(used + units)};
+    if (!house) house = &restore({{"t", 15}, {"id", 2}, {"X", 400}, {"Y", 400}});
+    HOUSING::HousingSpace();
   }
+  BFOUNDATION* house = nullptr;
 
   int nextId = 100;
   BUILDING13& hatchery(Json queue = Json::array(), Json extra = Json::object()) {

@@ -157,9 +157,9 @@ TEST_F(HatcheryTest, AHatcherySavedAheadOfTheClockHoldsItsCountdownUntilThen) {
   BUILDING13& h = hatchery(Json::array(), Json{{"rIP", "C1"}, {"rCP", 10}, {"rPS", 1}, {"saved", kStart + 120}});
   EXPECT_EQ(h._timeStamp, kStart + 120);
   EXPECT_EQ(h.tickLimit(), 120);
-  for (int t = 0; t < 120; ++t) second(h);
+  for (int t = 1; t < 120; ++t) second(h);
   EXPECT_EQ(h._countdownProduce.Get(), 10);
-  second(h);
+  second(h);  // the saved time itself
   EXPECT_EQ(h._countdownProduce.Get(), 9);
   EXPECT_EQ(h.tickLimit(), 9) << "now the monster's end bounds the step";
 }

@@ -22,6 +22,7 @@ class HatcheryWindowTest : public HatcheryTest {
  protected:
   void SetUp() override {
     HatcheryTest::SetUp();
+    GLOBAL::_catchup() = false;  // the windows' sounds play
     GLOBAL::_layerWindows() = std::make_shared<Sprite>();
     KEYS::languageFileJson() = Json{{"hat_notenoughgoo", "no goo"}, {"msg_housingfull", "full"},
                                     {"msg_finishqueue", "finish all?"}, {"msg_fillhousing", "fill #v1# for #v2#?"}};
@@ -40,7 +41,8 @@ class HatcheryWindowTest : public HatcheryTest {
 TEST_F(HatcheryWindowTest, QueuingPaysEachMonsterAndFillsStacksOfTwentyUpToOnePlusTheLevel) {
   room(1000);
   BUILDING13& h = hatchery();  // level 1: two stacks
-  HATCHERYPOPUP w;
+  auto window = std::make_shared<HATCHERYPOPUP>();
+  HATCHERYPOPUP& w = *window;
   w.Setup(h);
   EXPECT_FALSE(w.AddMonster("C5")) << "not unlocked";
   ASSERT_TRUE(w.AddMonster("C1"));
@@ -61,11 +63,13 @@ TEST_F(HatcheryWindowTest, QueuingPaysEachMonsterAndFillsStacksOfTwentyUpToOnePl
 TEST_F(HatcheryWindowTest, RemovingRefundsInFullAndTheMonsterInProductionGivesWayToTheNext) {
   room(1000);
   BUILDING13& h = hatchery();
-  HATCHERYPOPUP w;
+  auto window = std::make_shared<HATCHERYPOPUP>();
+  HATCHERYPOPUP& w = *window;
   w.Setup(h);
   for (int i = 0; i < 3; ++i) w.AddMonster("C1");
   w.AddMonster("C2");
   ASSERT_EQ(h._monsterQueue, Json::array({Json::array({"C1", 2}), Json::array({"C2", 1})}));
+  BASE::_resources().cap(4) = 1e9;  // charging recounted the storages' room
   const std::int64_t before = gooLeft();
   w.RemoveFromStack(1);
   EXPECT_EQ(gooLeft(), before + 354);
@@ -80,7 +84,8 @@ TEST_F(HatcheryWindowTest, TheCentresQueueJoinsOnlyItsLastStackUpToTheLimitAndHo
   room(0);
   BUILDING16& cc = centre();
   cc.Constructed();
-  HATCHERYCCPOPUP w;
+  auto window = std::make_shared<HATCHERYCCPOPUP>();
+  HATCHERYCCPOPUP& w = *window;
   w.Setup();
   for (int i = 0; i < 22; ++i) w.AddMonster("C1");
   EXPECT_EQ(cc._monsterQueue, Json::array({Json::array({"C1", 20}), Json::array({"C1", 2})}));
@@ -99,7 +104,8 @@ TEST_F(HatcheryWindowTest, TheFinishButtonSaysHousingIsFullAtNoPriceAndOtherwise
   BASE::_credits().Set(1000);
   room(0);
   BUILDING13& h = hatchery(Json::array({Json::array({"C2", 3})}), Json{{"rIP", "C1"}, {"rCP", 600}, {"rPS", 1}});
-  HATCHERYPOPUP w;
+  auto window = std::make_shared<HATCHERYPOPUP>();
+  HATCHERYPOPUP& w = *window;
   w.Setup(h);
   second(h);
   w.Finish();

@@ -23,6 +23,8 @@ class JuicerTest : public HatcheryTest {
  protected:
   void SetUp() override {
     HatcheryTest::SetUp();
+    // The animation runs only while the yard is drawn, not while catching up.
+    GLOBAL::_catchup() = false;
     for (ResourceSet* purse : {&BASE::_resources(), &BASE::_iresources()}) {
       purse->amount(4).Set(0);
       purse->cap(4) = 1e9;
