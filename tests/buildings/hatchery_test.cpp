@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "effects/ResourceParcels.hpp"
+#include "monsters/CREEPS.hpp"
+#include "platform/display/bitmap_data.hpp"
 #include "hatchery_fixture.hpp"
 #include "store/STORE.hpp"
 #include "yard/BASE.hpp"
@@ -191,6 +193,45 @@ TEST_F(HatcheryTest, DestroyedItPaysBackThreeQuartersOfTheLostQueueWithItsParcel
     EXPECT_EQ(ResourcePackages::_packageCount(), c.parcels);
     EXPECT_TRUE(h._monsterQueue.empty());
     EXPECT_EQ(h._inProduction, "");
+  }
+}
+
+TEST_F(HatcheryTest, TheHatchingAnimationRunsFasterInQuietBuildModeAndStepsByTheOverdrivesPower) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    int attackers;
+    std::int64_t power;
+    int frames, ticks;  // display frames run, strip frames advanced
+  };
+  const std::vector<Case> cases = {
+      {"build mode, nobody attacking: every second frame", "build", 0, 0, 14, 7},
+      {"attackers about: every seventh frame", "build", 3, 0, 14, 2},
+      {"elsewhere: every seventh frame", "view", 0, 0, 14, 2},
+      {"power 10 adds four a frame, wrapping at 30", "build", 0, 10, 14, (7 * 5) % 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLOBAL::setMode(c.mode);
+    CREEPS::_creepCount() = c.attackers;
+    GLOBAL::_hatcheryOverdrive() = c.power ? 1000 : 0;
+    GLOBAL::_hatcheryOverdrivePower().Set(static_cast<double>(c.power));
+    GLOBAL::_catchup() = false;
+    GLOBAL::_render() = true;
+    BUILDING13& h = hatchery(Json::array(), Json{{"rIP", "C1"}, {"rCP", 100}, {"rPS", 1}});
+    h._canFunction = true;
+    BFOUNDATION::AnimStrip& strip = h._anims[0];
+    strip.strip = std::make_shared<BitmapData>(30 * 4, 4);
+    strip.frame = std::make_shared<BitmapData>(4, 4);
+    strip.rect = Rect{0, 0, 4, 4};
+    strip.frames = 30;
+    h._animLoaded = true;
+    for (int f = 0; f < c.frames; ++f) h.TickFast();
+    EXPECT_EQ(h.animTick(), c.ticks);
+    // Done hatching: the strip goes back to its first frame.
+    h._productionStage.Set(2);
+    h.TickFast();
+    EXPECT_EQ(h.animTick(), 0);
   }
 }
 
