@@ -22,6 +22,7 @@
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
+#include "buildings/HATCHERY.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "buildings/SiegeBuilding.hpp"
 #include "champions/ChampionBase.hpp"
@@ -75,14 +76,6 @@ class BWALL : public BFOUNDATION {
 class BHEAVYTRAP : public BTRAP {
   QF_REGISTRY_CLASS(BHEAVYTRAP, BTRAP)
 };
-class HatcheryBase : public BFOUNDATION {
-  QF_REGISTRY_CLASS(HatcheryBase, BFOUNDATION)
- public:
-  HatcheryBase() {
-    _footprint = {Rect{0, 0, 100, 100}};
-    _gridCost = {{Rect{0, 0, 100, 100}, 10}, {Rect{10, 10, 80, 80}, 200}};
-  }
-};
 
 // Harvesters (BRESOURCE.hpp), the silo (BUILDING6.hpp) and the cores (CoreBuildings.hpp).
 // Towers.
@@ -120,12 +113,7 @@ class BUILDING22 : public Bunker {
   // comes with the bunker itself; until then it counts as open.
   void EjectCreeps(Point point);
 };
-class BUILDING13 : public HatcheryBase {
-  QF_REGISTRY_CLASS(BUILDING13, HatcheryBase)
-};
-class BUILDING16 : public HatcheryBase {
-  QF_REGISTRY_CLASS(BUILDING16, HatcheryBase)
-};
+// The hatchery and the control centre: HATCHERY.hpp.
 // Mushrooms, expiring buildings and siege buildings.
 QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
 // The siege factory and lab: SiegeBuilding.hpp.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BUILDING9.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "effects/EFFECTS.hpp"
 #include "monsters/CREATURES.hpp"
@@ -369,6 +370,8 @@ void CreepBase::changeModeJuice() {
         options);
   }
   if (!juicer) return;
+  // The juicer counts the monster as it turns towards it.
+  if (auto* blender = dynamic_cast<BUILDING9*>(juicer)) blender->Prep(_creatureID);
   PATHING::GetPathFor(*_tmpPoint, Rect{juicer->x(), juicer->y(), 80, 80}, MonsterHandle(this), true);
 }
 

@@ -57,10 +57,10 @@ class STORE {
     if (!owns(code)) return std::nullopt;
     return _storeData()[code];
   }
-  // Radud price of finishing the seconds at once: free up to 300, then the smaller of
-  // 20 per hour (rounded up) and the whole part of sqrt(seconds x 0.8).
-  static std::int64_t GetTimeCost(double seconds, bool = true) {
-    if (!(seconds > 300)) return 0;
+  // Radud price of finishing the seconds at once: free up to 300 (unless freeShort is false),
+  // then the smaller of 20 per hour (rounded up) and the whole part of sqrt(seconds x 0.8).
+  static std::int64_t GetTimeCost(double seconds, bool freeShort = true) {
+    if (!(seconds > (freeShort ? 300 : 0))) return 0;
     return static_cast<std::int64_t>(
         std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
   }

@@ -28,7 +28,9 @@ class RecordingJuicer : public BUILDING9 {
     double factor;
   };
   void Blend(double amount, const std::string& id, double factor) override { blends.push_back({amount, id, factor}); }
+  void Prep(const std::string& id) override { preps.push_back(id); }
   std::vector<Blended> blends;
+  std::vector<std::string> preps;
 };
 
 // A healer whose blows are counted, with what the hook after each blow was given.
@@ -364,6 +366,15 @@ TEST_F(CreepBehavioursTest, ARetreatOnTheThirdMapLetsGoOfTheAttackersRosterRecor
   m->_atTarget = true;
   EXPECT_TRUE(m->tickBDeathRun());
   EXPECT_EQ(entry->m_creeps.front().self.get(), nullptr);
+}
+
+TEST_F(CreepBehavioursTest, TurningToJuiceHasTheJuicerCountTheMonsterOnce) {
+  RecordingJuicer& juicer = building<RecordingJuicer>(BASE::_buildingsAll(), "juicer", screen(100, 100), 9);
+  GLOBAL::_bJuicer() = &juicer;
+  auto m = creep("C1", "attack", screen(0, 0));
+  m->changeModeJuice();
+  EXPECT_EQ(juicer.preps, std::vector<std::string>{"C1"});
+  EXPECT_TRUE(juicer.blends.empty()) << "paid only on arrival";
 }
 
 TEST_F(CreepBehavioursTest, AJuicedWalkerIsBlendedAtOnceAndAFlierOnlyAfterItsDescent) {

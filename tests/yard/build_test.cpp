@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "buildings/HATCHERY.hpp"
 #include "open_fixture.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
@@ -150,6 +151,23 @@ TEST_F(BuildTest, HatcheriesTakeTheirProductionFromTheMonstersRecord) {
   EXPECT_EQ(hatchery->_inProduction, "C5");
   EXPECT_EQ(hatchery->_countdownProduce.Get(), 120);
   EXPECT_EQ(hatchery->_productionStage.Get(), 2);
+}
+
+TEST_F(BuildTest, AHatcherysQueueFromTheMonstersRecordKeepsOnlySoundCounts) {
+  // The housing record wins over the building's own "mq"; a count above the roster's bound
+  // drops its stack only, a fraction is cut, a count below 1 drops its stack.
+  BASE::_rawMonsters() = Json::parse(R"({"hid": [9], "h": [["C1", 7, [["C1", 1e15], ["C2", 2.5], ["C3", -3],
+                                         ["C100", 4]]]], "hstage": [1], "saved": 5000})");
+  BASE::_buildingData() = Json::parse(R"({
+    "0": {"id": 0, "t": 14, "X": -70, "Y": 0},
+    "9": {"id": 9, "t": 13, "X": 200, "Y": 0, "mq": [["C5", 9]]}
+  })");
+  BASE::Build();
+  auto* hatchery = dynamic_cast<BUILDING13*>(BASE::getBuildingByID(9));
+  ASSERT_TRUE(hatchery);
+  EXPECT_EQ(hatchery->_monsterQueue, Json::parse(R"([["C2", 2], ["C12", 4]])"));
+  EXPECT_EQ(hatchery->_timeStamp, 5000);
+  EXPECT_EQ(hatchery->_inProduction, "C1");
 }
 
 TEST_F(BuildTest, AWellDefendedYardTellsItsAttackersSo) {
