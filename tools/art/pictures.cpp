@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "popups.hpp"
+#include "siege.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -126,6 +127,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
     p.role = Role::StatusIcon;
   } else if (in("siegeimages/jar_anim")) {
     p.role = Role::JarSheet;
+  } else if (isSiegePicture(key)) {
+    p.role = Role::SiegePicture;
   } else if (in("buildings/")) {
     const std::string file = key.substr(key.rfind('/') + 1);
     classifyLayer(file.substr(0, file.find('.')), p);

@@ -43,6 +43,7 @@ enum class Role {
   HealthBar,       // the monsters' health-bar strips
   Rocket,          // the missile look of homing shots: a rocket per facing
   JarSheet,        // the siege jar: whole, cracked, badly cracked, then its breaking
+  SiegePicture,    // the siege weapons' icons, buttons, still previews and built-weapon picture
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
