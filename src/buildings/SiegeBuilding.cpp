@@ -42,10 +42,10 @@ std::pair<std::string, std::string> siegeStreamKeys(const std::string& id) {
 void SiegeBuilding::Show(const std::string& tab, const std::optional<std::string>& weaponID) {
   WindowState& s = windowState();
   if (s.window) return;
-  GLOBAL::BlockerAdd();
   s.window = makeSiegeWindow(tab, weaponID);
-  s.tab = tab;
   if (!s.window) return;
+  s.tab = tab;
+  GLOBAL::BlockerAdd();
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.window);
   POPUPSETTINGS::AlignToCenter(*s.window);
   POPUPSETTINGS::ScaleUp(s.window);
@@ -218,14 +218,19 @@ void SiegeBuilding::ShowBragPopup(const std::string&) {}
 
 // --- clock ---
 
+bool SiegeBuilding::works() const { return !_destroyed && health() > 0; }
+
 int SiegeBuilding::tickLimit() const {
   std::int64_t limit = BFOUNDATION::tickLimit();
-  for (const Job& j : unlockingWeapons) limit = std::min(limit, j.left.Get());
+  // A destroyed building's jobs stand still, so they bound no step (a job at 0 would
+  // otherwise hold the whole catch-up to one-second steps).
+  if (works())
+    for (const Job& j : unlockingWeapons) limit = std::min(limit, j.left.Get());
   return static_cast<int>(std::max<std::int64_t>(limit, 0));
 }
 
 void SiegeBuilding::Tick(int seconds) {
-  if (!_destroyed && health() > 0) {
+  if (works()) {
     std::vector<std::string> done;
     for (Job& j : unlockingWeapons) {
       if (j.left.Get() > 0) j.left.Add(-seconds);

@@ -95,6 +95,8 @@ class SiegeBuilding : public BFOUNDATION {
   // The statistic code of a job event with the weapon at its level now.
   virtual int statCode(const SiegeWeapon& weapon) const;
 
+  // Jobs advance: the building stands (not destroyed).
+  bool works() const;
   Job* jobOf(const std::string& weaponID);
   const Job* jobOf(const std::string& weaponID) const;
   void endJob(const std::string& weaponID);
