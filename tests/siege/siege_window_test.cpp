@@ -6,6 +6,7 @@
 #include "shell/GLOBAL.hpp"
 #include "siege_window_fixture.hpp"
 #include "store/STORE.hpp"
+#include "ui/frame.hpp"
 
 namespace qf {
 namespace {
@@ -446,7 +447,7 @@ TEST_F(SiegeWindow, TheWindowRedrawsItselfEverySecondUntilItCloses) {
   EXPECT_EQ(textOf(*w, "mcTimeTxt"), GLOBAL::ToTime(3540, true));
   // Closed through the frame's close: the blocker goes, the timer stops.
   const int blockers = static_cast<int>(GLOBAL::_blockerList().size());
-  w->Hide();
+  w->child<frame>("mcFrame")->BtnClose();
   EXPECT_FALSE(SiegeBuilding::isOpen());
   EXPECT_EQ(static_cast<int>(GLOBAL::_blockerList().size()), blockers - 1);
   b.Tick(60);
