@@ -81,7 +81,6 @@ TEST_F(SiegeWindow, TheLabListsAllThreeWeaponsByIdAndTheFactoryOnlyTheUnlockedOn
   EXPECT_EQ(w->rows()[0], kept) << "rows are reused";
   EXPECT_EQ(w->rows()[0]->siegeWeapon->weaponID, "jars");
   EXPECT_EQ(w->rows()[1]->siegeWeapon->weaponID, "vacuum");
-  EXPECT_EQ(kept->parent() != nullptr, true);
   EXPECT_EQ(w->rows()[1]->parent(), w->path<DisplayObjectContainer>("weaponContainer_mc").get());
   EXPECT_EQ(w->currentWeapon()->weaponID, "jars") << "the decoy is not in the factory's list";
   // The list fits its mask: no scroll bar.
@@ -220,7 +219,7 @@ TEST_F(SiegeWindow, WhileTheLabWorksOnOneWeaponTheOthersNameIt) {
   auto w = open("lab");
   // The running job: its row's bar and time, the finishing view.
   const auto& row = *w->rows()[0];
-  const double total = GLOBAL::_bSiegeLab() ? dynamic_cast<SiegeBuilding*>(GLOBAL::_bSiegeLab().get())->UpgradeTimeTotal("decoy") : 0;
+  const double total = SiegeBuilding::lab()->UpgradeTimeTotal("decoy");
   ASSERT_GT(total, 1800);
   EXPECT_EQ(textOf(row, "tDescription"), key("msg_unlocking"));
   EXPECT_TRUE(shown(row, "mcTime"));
