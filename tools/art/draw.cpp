@@ -15,6 +15,7 @@
 #include "painter.hpp"
 #include "png_out.hpp"
 #include "popups.hpp"
+#include "siege.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -727,17 +728,6 @@ void drop(const Painter& p, double x, double y, double r, double tall, const Col
   cairo_fill(cr);
 }
 
-void heart(const Painter& p, double x, double y, double r, const Colour& c) {
-  cairo_t* cr = p.cr();
-  cairo_new_path(cr);
-  cairo_move_to(cr, x, y + r);
-  cairo_curve_to(cr, x - r * 1.6, y - r * 0.2, x - r * 0.8, y - r * 1.4, x, y - r * 0.5);
-  cairo_curve_to(cr, x + r * 0.8, y - r * 1.4, x + r * 1.6, y - r * 0.2, x, y + r);
-  cairo_close_path(cr);
-  p.colour(c);
-  cairo_fill(cr);
-}
-
 // The status marks: one frame drawn in every column, flickering a little from column to
 // column so a sheet that plays still reads as the same mark.
 void drawStatusIcon(const Painter& p, const Picture& pic) {
@@ -922,6 +912,7 @@ std::string drawPng(const Picture& pic) {
       case Role::JarSheet: drawJarSheet(p, pic); break;
       case Role::DecoySheet: drawDecoySheet(p, pic); break;
       case Role::HoseSheet: drawHoseSheet(p, pic); break;
+      case Role::SiegePicture: drawSiegePicture(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -252,4 +252,25 @@ void Painter::plot(const Ground& g, bool ashdeep) const {
   cairo_stroke(cr_);
 }
 
+// A heart standing on its point at (x, y + r).
+void heart(const Painter& p, double x, double y, double r, const Colour& c) {
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  cairo_move_to(cr, x, y + r);
+  cairo_curve_to(cr, x - r * 1.6, y - r * 0.2, x - r * 0.8, y - r * 1.4, x, y - r * 0.5);
+  cairo_curve_to(cr, x + r * 0.8, y - r * 1.4, x + r * 1.6, y - r * 0.2, x, y + r);
+  cairo_close_path(cr);
+  p.colour(c);
+  cairo_fill(cr);
+}
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
 }  // namespace qf::art

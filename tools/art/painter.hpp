@@ -49,4 +49,9 @@ class Painter {
   cairo_t* cr_;
 };
 
+// Shapes more than one family of pictures draws.
+void heart(const Painter& p, double x, double y, double r, const Colour& c);
+// The path of a rectangle with rounded corners (a new sub-path; fill or stroke it after).
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 }  // namespace qf::art

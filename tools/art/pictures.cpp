@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "popups.hpp"
+#include "siege.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -130,6 +131,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
     p.role = Role::DecoySheet;
   } else if (in("siegeimages/vacuum-")) {
     p.role = Role::HoseSheet;
+  } else if (isSiegePicture(key)) {
+    p.role = Role::SiegePicture;
   } else if (in("buildings/")) {
     const std::string file = key.substr(key.rfind('/') + 1);
     classifyLayer(file.substr(0, file.find('.')), p);

@@ -45,6 +45,7 @@ enum class Role {
   JarSheet,        // the siege jar: whole, cracked, badly cracked, then its breaking
   DecoySheet,      // the decoy's lure, its fuse and its blast
   HoseSheet,       // the vacuum hose's nozzle and pipe segment
+  SiegePicture,    // the siege weapons' icons, buttons, still previews and built-weapon picture
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -1,6 +1,8 @@
 // The content server's sounds and videos, made on the spot: every file of the client's
-// sound table (<assets>/sounds/sound_table.json) is a short tone, and one small test clip
-// stands in for the game's videos. Anything else under these roots is not found.
+// sound table (<assets>/sounds/sound_table.json) is a short tone, one small test clip stands
+// in for the game's videos, and every siege weapon's preview ("videos/<id>400x175.flv" below
+// the content root) is a short clip at the preview's size. Anything else under these roots is
+// not found.
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -69,22 +71,38 @@ Reply sound(Call& c) {
   return it->second;
 }
 
-Reply video(Call& c) {
-  if (std::string(c.req.matches[1]) != kTestClip) return Reply::error("not found", 404);
-  static const std::string clip = [] {
-    auto bytes = media::generateTestClip(64, 48, 10, 25);
-    return std::string(bytes.begin(), bytes.end());
-  }();
+std::string generatedClip(int width, int height, int frames) {
+  auto bytes = media::generateTestClip(width, height, frames, 25);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+Reply clipReply(const std::string& clip, const char* type) {
   if (clip.empty()) return Reply::error("no video encoder", 500);
   Reply r;
   r.body = clip;
-  r.type = "video/x-matroska";
+  r.type = type;
   return r;
+}
+
+Reply video(Call& c) {
+  if (std::string(c.req.matches[1]) != kTestClip) return Reply::error("not found", 404);
+  static const std::string clip = generatedClip(64, 48, 10);
+  return clipReply(clip, "video/x-matroska");
+}
+
+// The client probes a video by its content, so the preview is the generated clip (Matroska)
+// whatever its name says; one clip serves every weapon.
+constexpr int kPreviewW = 400, kPreviewH = 175, kPreviewFrames = 20;
+
+Reply weaponPreview(Call&) {
+  static const std::string clip = generatedClip(kPreviewW, kPreviewH, kPreviewFrames);
+  return clipReply(clip, "video/x-matroska");
 }
 
 }  // namespace
 
 void addMediaRoutes(Router& r) {
+  r.get(R"(/assets/(?:assets/)?videos/[A-Za-z0-9_-]+400x175\.flv)", weaponPreview);
   r.get(R"(/assets/sounds/(.+))", sound);
   r.get(R"(/assets/video/(.+))", video);
 }

@@ -324,6 +324,25 @@ void drawUnderline(Graphics& g, const ArtRequest& q) {
   g.endFill();
 }
 
+// A five-pointed star filling the box ("fill", "line"): the level stars of list rows.
+void drawStar(Graphics& g, const ArtRequest& q) {
+  const Rect& r = q.rect;
+  const double cx = r.x + r.width / 2, cy = r.y + r.height / 2, outer = std::min(r.width, r.height) / 2;
+  g.lineStyle(1, q.color("line", kWalnut));
+  g.beginFill(q.color("fill", 0xF2C230));
+  for (int i = 0; i < 10; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 5, rad = i % 2 ? outer * 0.45 : outer - 0.5;
+    const double px = cx + std::cos(a) * rad, py = cy + std::sin(a) * rad;
+    if (i == 0)
+      g.moveTo(px, py);
+    else
+      g.lineTo(px, py);
+  }
+  g.lineTo(cx, cy - outer + 0.5);
+  g.endFill();
+  g.lineStyle();
+}
+
 }  // namespace
 
 ArtBuilders::ArtBuilders() {
@@ -338,6 +357,7 @@ ArtBuilders::ArtBuilders() {
   add("frameCorner", drawFrameCorner);
   add("bubble", drawBubble);
   add("underline", drawUnderline);
+  add("star", drawStar);
 }
 
 void ArtBuilders::add(std::string name, ArtBuilder builder) {

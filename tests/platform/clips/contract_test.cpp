@@ -203,6 +203,50 @@ std::vector<Row> allRows() {
                   {{"label_txt", Kind::Text}},
                   4,
                   {{"up", 1}, {"over", 2}, {"highlight", 3}, {"highlightOver", 4}}});
+  // The siege window, its list row (ten stars of two frames each) and its resource pictures.
+  std::vector<Part> siege = {{"mcFrame", Kind::Clip},          {"tab_siegelab", Kind::Clip},
+                             {"tab_siegelab.title_siegelab", Kind::Text},    {"tab_siegefactory", Kind::Clip},
+                             {"tab_siegefactory.title_siegefactory", Kind::Text}, {"window", Kind::Clip},
+                             {"weaponContainer_mc", Kind::Sprite}, {"weaponContainer_mask", Kind::Shape},
+                             {"weaponContainer_frame", Kind::Shape}, {"scroller", Kind::Shape},
+                             {"tNotice", Kind::Text},           {"tTitle", Kind::Text},
+                             {"tTitleReady", Kind::Text},       {"tDesc", Kind::Text},
+                             {"videoCanvas_mc", Kind::Sprite},  {"tWarning", Kind::Text},
+                             {"mcInstant.bAction", Kind::Button}, {"mcInstant.tDescription", Kind::Text},
+                             {"mcInstant.mcCoin", Kind::Shape}, {"mcResources.bAction", Kind::Button},
+                             {"mcTime.mcBar", Kind::Clip},      {"mcTime.mcBar2", Kind::Clip},
+                             {"mcTimeTxt", Kind::Text},         {"bCancel", Kind::Button},
+                             {"bMap", Kind::Button}};
+  // Part paths are kept alive for the rows' plain pointers.
+  static std::vector<std::pair<std::string, Kind>> slots;
+  static std::vector<std::string> stars;
+  if (slots.empty()) {
+    for (int i = 1; i <= 3; ++i) {
+      const std::string stat = "stat" + std::to_string(i);
+      for (auto [part, kind] : {std::pair{"_label", Kind::Text}, {"_bartxt", Kind::Text}, {"_bar", Kind::Clip},
+                                {"_bar.mcBar", Kind::Clip}, {"_bar.mcBar2", Kind::Clip}})
+        slots.emplace_back(stat + part, kind);
+    }
+    for (int i = 1; i <= 4; ++i) {
+      const std::string cost = "mcResources.mcCost" + std::to_string(i);
+      for (auto [part, kind] : {std::pair{"", Kind::Sprite}, {".mcImage", Kind::Clip}, {".tTitle", Kind::Text},
+                                {".tValue", Kind::Text}})
+        slots.emplace_back(cost + part, kind);
+    }
+    for (int k = 1; k <= 10; ++k) stars.push_back("star" + std::to_string(k));
+  }
+  for (const auto& [name, kind] : slots) siege.push_back({name.c_str(), kind});
+  rows.push_back({"SIEGEBUILDINGPOPUP_CLIP", siege});
+  std::vector<Part> row = {{"tLabel", Kind::Text},  {"mcImage", Kind::Image}, {"tDescription", Kind::Text},
+                           {"mcTime", Kind::Clip},  {"mcTime.mcBar", Kind::Clip}, {"tTime", Kind::Text},
+                           {"tReady", Kind::Text}};
+  for (const std::string& star : stars) row.push_back({star.c_str(), Kind::Clip});
+  rows.push_back({"SiegeBuildingPopup_ListItem_CLIP", row, 2, {{"normal", 1}, {"selected", 2}}});
+  rows.push_back({"SiegeBuildingPopup_Resource_CLIP",
+                  {},
+                  12,
+                  {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
+                   {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
