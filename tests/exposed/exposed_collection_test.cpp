@@ -206,6 +206,12 @@ TEST_F(ExposedCollectionTest, SavesTheGoldenFormForEditorAndSaveAndRoundTrips) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->partner(), b);
   EXPECT_EQ(b->score(), 40u);
+  EXPECT_EQ(box->SavePersistedContentsStateToXML().text(),
+            ExposedXml::CopyOf(xml(save).root().child("contents").child("object").child("contents")).text());
+  const ExposedXml initialContents = box->SaveInitialContentsStateToXML();
+  EXPECT_EQ(exposed_xml::attribute(initialContents.root(), "length"), "2");
+  EXPECT_EQ(exposed_xml::content(initialContents.root().child("object").find_child_by_attribute("name", "name")),
+            "alpha");
   root->Destroy();
   EXPECT_FALSE(objects().FindReferenceableObject("a"));
   EXPECT_FALSE(objects().FindReferenceableObject("box"));
@@ -384,7 +390,7 @@ TEST_F(ExposedCollectionTest, UnloadKeepsTheStateAndLoadContentsBuildsTheChildre
   // The persisted state holds no Editor-only property.
   EXPECT_EQ(a2->name(), "");
   EXPECT_EQ(exposedHookLog(), (std::vector<std::string>{"Thing:b:Init", "Leaf::Init", "Leaf::Init", "Thing:b:Init",
-                                                        "Thing:a:Init", "Thing:b:Init"}));
+                                                        "Thing:a->b:Init", "Thing:b:Init"}));
 
   box->UnloadContents(false);
   exposedHookLog().clear();
@@ -401,7 +407,7 @@ TEST_F(ExposedCollectionTest, InitRunsAfterTheReferencesNestedStructuresFirst) {
   // hook runs after its properties and before its contents.
   EXPECT_EQ(exposedHookLog(),
             (std::vector<std::string>{"Box:box:Init", "Thing:b:Init", "Leaf::Init", "Leaf::Init", "Thing:b:Init",
-                                      "Thing:a:Init", "Thing:b:Init"}));
+                                      "Thing:a->b:Init", "Thing:b:Init"}));
   root->Destroy();
 }
 

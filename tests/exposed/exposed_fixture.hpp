@@ -90,7 +90,10 @@ class Thing : public ExposedObject {
   const ExposedType& exposedType() const override { return Type(); }
 
  protected:
-  void _Init() override { exposedHookLog().push_back("Thing:" + id() + ":Init"); }
+  // The partner shows that references are resolved before any hook runs.
+  void _Init() override {
+    exposedHookLog().push_back("Thing:" + id() + (partner_ ? "->" + partner_->id() : "") + ":Init");
+  }
   void _Destroy() override { exposedHookLog().push_back("Thing:" + id() + ":Destroy"); }
 
   QF_EXPOSED_VALUE(std::string, name, setName, "")

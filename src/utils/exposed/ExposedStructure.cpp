@@ -13,8 +13,6 @@ namespace qf {
 
 namespace {
 
-using exposed_support::warn;
-using exposed_support::wholeText;
 constexpr const char* kStructureReporter = "ExposedStructure";
 
 // ---- values as text ------------------------------------------------------------------
@@ -86,15 +84,15 @@ void writeExposedVector(const ExposedStructure& owner, const ExposedAccessor& ac
     }
   }
   if (n > 0 && kind == Kind::Unknown) {
-    warn(kStructureReporter, {"Saving vector property '", name, "' of type '", declared,
+    exposed_support::warn(kStructureReporter, {"Saving vector property '", name, "' of type '", declared,
                               "' with elements of unknown type '", elementName});
     return;
   }
   pugi::xml_node row = appendExposedRow(parent, name, declared);
-  row.append_attribute("length") = wholeText(static_cast<std::int64_t>(n)).c_str();
+  row.append_attribute("length") = exposed_support::wholeText(static_cast<std::int64_t>(n)).c_str();
   const ExposedObjectManager& objects = ExposedObjectManager::instance();
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string index = wholeText(static_cast<std::int64_t>(i));
+    const std::string index = exposed_support::wholeText(static_cast<std::int64_t>(i));
     const ExposedValue v = property.elementAt(owner, i);
     const auto* structure = std::get_if<ExposedStructureRef>(&v);
     pugi::xml_node item;
@@ -114,10 +112,10 @@ void writeExposedVector(const ExposedStructure& owner, const ExposedAccessor& ac
       case Kind::Object: {
         const auto* object = structure ? dynamic_cast<const ExposedObject*>(structure->get()) : nullptr;
         if (!structure) {
-          warn(kStructureReporter, {"Saving reference property in vector '", name, "' of type '", declared,
+          exposed_support::warn(kStructureReporter, {"Saving reference property in vector '", name, "' of type '", declared,
                                     "' at index '", index, "' but the element is null."});
         } else if (!object || !objects.IsRegisteredAsItself(*object)) {
-          warn(kStructureReporter, {"Saving reference property in vector '", name, "' of type '", declared,
+          exposed_support::warn(kStructureReporter, {"Saving reference property in vector '", name, "' of type '", declared,
                                     "' at index '", index, "' but the referenceable object found does not match."});
         } else {
           item = row.append_child("element");
@@ -129,7 +127,7 @@ void writeExposedVector(const ExposedStructure& owner, const ExposedAccessor& ac
       }
       case Kind::Structure:
         if (!structure) {
-          warn(kStructureReporter, {"Saving strcture property in vector '", name, "' of type '", declared,
+          exposed_support::warn(kStructureReporter, {"Saving strcture property in vector '", name, "' of type '", declared,
                                     "' at index '", index, "' but the element is null."});
         } else {
           item = writeExposedNested(row, **structure, "element", group);
@@ -178,7 +176,7 @@ void writeExposedProperty(const ExposedStructure& owner, const ExposedAccessor& 
         return;
       }
       if (found) {
-        warn(kStructureReporter, {"Saving reference property '", name, "' of type '", declared,
+        exposed_support::warn(kStructureReporter, {"Saving reference property '", name, "' of type '", declared,
                                   "' but the referenceable object found does not match."});
         return;
       }
@@ -186,7 +184,7 @@ void writeExposedProperty(const ExposedStructure& owner, const ExposedAccessor& 
     writeExposedNested(parent, **structure, "property", group).append_attribute("name") = name.c_str();
     return;
   }
-  warn(kStructureReporter, {"Saving property '", name, "' of unknown type '", declared});
+  exposed_support::warn(kStructureReporter, {"Saving property '", name, "' of unknown type '", declared});
 }
 
 // ---- loading ---------------------------------------------------------------------------
@@ -255,7 +253,7 @@ void ExposedStructure::WriteState(pugi::xml_node element, const std::string& gro
 void ExposedStructure::LoadState(pugi::xml_node element, const std::string& group) {
   const std::string savedType = exposed_xml::attribute(element, "type");
   if (savedType != exposed_support::classNameOf(*this)) {
-    warn(kStructureReporter, {"Loading structure of type '", exposed_support::classNameOf(*this),
+    exposed_support::warn(kStructureReporter, {"Loading structure of type '", exposed_support::classNameOf(*this),
                               "' with state of type '", savedType, "'."});
   }
   LoadProperties(element, group);
@@ -270,14 +268,14 @@ void ExposedStructure::LoadProperties(pugi::xml_node element, const std::string&
     const std::string savedType = exposed_xml::attribute(row, "type");
     const ExposedAccessor* accessor = own->FindExposedAccessor(name, group);
     if (!accessor) {
-      warn(kStructureReporter, {"Loading property '", name, "' of type '", savedType,
+      exposed_support::warn(kStructureReporter, {"Loading property '", name, "' of type '", savedType,
                                 "' but it's accessor has not been exposed for ", group});
       continue;
     }
     const ExposedProperty& property = accessor->property();
     const ExposedType& c = *accessor->classType();
     const auto unsupported = [&] {
-      warn(kStructureReporter, {"Loading property '", name, "' of type '", savedType,
+      exposed_support::warn(kStructureReporter, {"Loading property '", name, "' of type '", savedType,
                                 "' that is not currently supported."});
     };
     // A saved type that does not fit the accessor's kind is reported, never forced into it.
@@ -316,7 +314,7 @@ void ExposedStructure::LoadProperties(pugi::xml_node element, const std::string&
       if (relatedExposedClasses((*structure)->exposedType(), c)) {
         (*structure)->LoadState(row, group);
       } else {
-        warn(kStructureReporter, {"Loading structure property '", name, "' of type '", savedType,
+        exposed_support::warn(kStructureReporter, {"Loading structure property '", name, "' of type '", savedType,
                                   "' but it's existing structure is of unrelated type '",
                                   exposed_support::classNameOf(**structure), "'."});
       }
@@ -339,9 +337,9 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
   if (current == 0) {
     property.makeVector(*this, n);
   } else if (current != n) {
-    warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
-                              "' with current length '", wholeText(static_cast<std::int64_t>(current)),
-                              "' that was saved with length '", wholeText(saved), "'."});
+    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
+                              "' with current length '", exposed_support::wholeText(static_cast<std::int64_t>(current)),
+                              "' that was saved with length '", exposed_support::wholeText(saved), "'."});
     for (std::size_t i = 0; i < current; ++i) {
       const ExposedValue v = property.elementAt(*this, i);
       if (const auto* s = std::get_if<ExposedStructureRef>(&v); s && *s) exposed_support::destroyUnlessRegistered(**s);
@@ -355,7 +353,7 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
   const auto items = row.children("element");
   if (types.IsPrimitiveType(t)) {
     if (savedType != accessor.qualifiedClassName()) {
-      warn(kStructureReporter, {"Loading vector of primitive properties '", name, "' of type '", savedType,
+      exposed_support::warn(kStructureReporter, {"Loading vector of primitive properties '", name, "' of type '", savedType,
                                 "' but it's accessor is of type '", accessor.qualifiedClassName(), "'."});
       return;
     }
@@ -383,7 +381,7 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
     return;
   }
   const auto elementsUnsupported = [&] {
-    warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
+    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
                               "' that is not currently supported."});
   };
   if (t == ExposedType::PointType().qualifiedName()) {
@@ -401,7 +399,7 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
   }
   const ExposedType* elementType = types.FindType(t);
   if (!elementType) {
-    warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
+    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
                               "' that cannot be found."});
     return;
   }
@@ -430,8 +428,8 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
     if (relatedExposedClasses((*structure)->exposedType(), *elementType)) {
       (*structure)->LoadState(item, group);
     } else {
-      warn(kStructureReporter, {"Loading structure property in vector '", name, "' of type '", savedType,
-                                "' at index '", wholeText(index),
+      exposed_support::warn(kStructureReporter, {"Loading structure property in vector '", name, "' of type '", savedType,
+                                "' at index '", exposed_support::wholeText(index),
                                 "' but the existing structure at that index is of unrelated type '",
                                 exposed_support::classNameOf(**structure), "'."});
     }
