@@ -210,8 +210,9 @@ TEST_F(ExposedCollectionTest, SavesTheGoldenFormForEditorAndSaveAndRoundTrips) {
             ExposedXml::CopyOf(xml(save).root().child("contents").child("object").child("contents")).text());
   const ExposedXml initialContents = box->SaveInitialContentsStateToXML();
   EXPECT_EQ(exposed_xml::attribute(initialContents.root(), "length"), "2");
-  EXPECT_EQ(exposed_xml::content(initialContents.root().child("object").find_child_by_attribute("name", "name")),
-            "alpha");
+  EXPECT_EQ(
+      exposed_xml::content(initialContents.root().child("object").find_child_by_attribute("name", "name")),
+      "alpha");
   root->Destroy();
   EXPECT_FALSE(objects().FindReferenceableObject("a"));
   EXPECT_FALSE(objects().FindReferenceableObject("box"));
@@ -242,16 +243,17 @@ TEST_F(ExposedCollectionTest, AChildOfAClassOffTheAllowListIsSkippedWhileItsSibl
   EXPECT_EQ(root->contents()[0]->id(), "one");
   EXPECT_EQ(root->contents()[1]->id(), "two");
   EXPECT_FALSE(objects().FindReferenceableObject("s"));
-  EXPECT_EQ(warnings("ExposedCollection"),
-            (std::vector<std::string>{
-                "Object 's' of unknown type 'tests.exposed::Stranger found while loading the contents state of "
-                "collection with id ''.",
-                "Object 'g' of unknown type 'nowhere::Ghost found while loading the contents state of collection "
-                "with id ''.",
-                "Object 'notAnObject' of unknown type 'tests.exposed::Leaf found while loading the contents state "
-                "of collection with id ''.",
-                "While loading the contents state of collection with id '', we were only able to process '2' "
-                "nodes, but the number of nodes saved was '5'."}));
+  EXPECT_EQ(
+      warnings("ExposedCollection"),
+      (std::vector<std::string>{
+          "Object 's' of unknown type 'tests.exposed::Stranger found while loading the contents state of "
+          "collection with id ''.",
+          "Object 'g' of unknown type 'nowhere::Ghost found while loading the contents state of collection "
+          "with id ''.",
+          "Object 'notAnObject' of unknown type 'tests.exposed::Leaf found while loading the contents state "
+          "of collection with id ''.",
+          "While loading the contents state of collection with id '', we were only able to process '2' "
+          "nodes, but the number of nodes saved was '5'."}));
   root->Destroy();
 }
 
@@ -274,7 +276,8 @@ TEST_F(ExposedCollectionTest, ADocumentWithADoctypeOrEntitiesLoadsNothing) {
   }
   // A refused persisted state leaves the initial state as it loaded.
   std::shared_ptr<ExposedCollection> root = objects().LoadExposedCollection(
-      kInitial, std::string_view(R"(<!DOCTYPE c [<!ENTITY e "40">]><collection type="utils.exposed::ExposedCollection">
+      kInitial,
+      std::string_view(R"(<!DOCTYPE c [<!ENTITY e "40">]><collection type="utils.exposed::ExposedCollection">
         <contents length="1"><object type="tests.exposed::Box" id="box"/></contents></collection>)"));
   auto box = boxOf(*root);
   ASSERT_TRUE(box);
@@ -360,9 +363,10 @@ TEST_F(ExposedCollectionTest, UnloadKeepsTheStateAndLoadContentsBuildsTheChildre
   auto box = boxOf(*root);
   auto a = thingOf(*box, "a");
   box->LoadContents();
-  EXPECT_EQ(warnings("ExposedCollection"),
-            (std::vector<std::string>{"Trying to load the contents of collection with id 'box', but it's contents "
-                                      "are already loaded."}));
+  EXPECT_EQ(
+      warnings("ExposedCollection"),
+      (std::vector<std::string>{"Trying to load the contents of collection with id 'box', but it's contents "
+                                "are already loaded."}));
   allWarnings();
 
   box->UnloadContents();
@@ -389,15 +393,16 @@ TEST_F(ExposedCollectionTest, UnloadKeepsTheStateAndLoadContentsBuildsTheChildre
   EXPECT_EQ(b2->score(), 40u);
   // The persisted state holds no Editor-only property.
   EXPECT_EQ(a2->name(), "");
-  EXPECT_EQ(exposedHookLog(), (std::vector<std::string>{"Thing:b:Init", "Leaf::Init", "Leaf::Init", "Thing:b:Init",
-                                                        "Thing:a->b:Init", "Thing:b:Init"}));
+  EXPECT_EQ(exposedHookLog(), (std::vector<std::string>{"Thing:b:Init", "Leaf::Init", "Leaf::Init",
+                                                        "Thing:b:Init", "Thing:a->b:Init", "Thing:b:Init"}));
 
   box->UnloadContents(false);
   exposedHookLog().clear();
   box->LoadContents();
-  EXPECT_EQ(warnings("ExposedCollection"),
-            (std::vector<std::string>{"Trying to load the contents of collection with id 'box', but it has no "
-                                      "cached contents state."}));
+  EXPECT_EQ(
+      warnings("ExposedCollection"),
+      (std::vector<std::string>{"Trying to load the contents of collection with id 'box', but it has no "
+                                "cached contents state."}));
   root->Destroy();
 }
 
@@ -406,8 +411,8 @@ TEST_F(ExposedCollectionTest, InitRunsAfterTheReferencesNestedStructuresFirst) {
   // "a" initialises its leaf, then the partner it references ("b"), then itself; the box's
   // hook runs after its properties and before its contents.
   EXPECT_EQ(exposedHookLog(),
-            (std::vector<std::string>{"Box:box:Init", "Thing:b:Init", "Leaf::Init", "Leaf::Init", "Thing:b:Init",
-                                      "Thing:a->b:Init", "Thing:b:Init"}));
+            (std::vector<std::string>{"Box:box:Init", "Thing:b:Init", "Leaf::Init", "Leaf::Init",
+                                      "Thing:b:Init", "Thing:a->b:Init", "Thing:b:Init"}));
   root->Destroy();
 }
 

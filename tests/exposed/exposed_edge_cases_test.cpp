@@ -64,14 +64,16 @@ const std::vector<EdgeCase>& edgeCases() {
        [](ExposedTest&, ExposedCollection& box) {
          auto a = child(box, "a");
          a->leaf()->setLabel("kept");
-         loadInBlock(*a->leaf(),
-                     R"(<property type="tests.exposed::Leaf"><property name="label" type="String">new</property>
+         loadInBlock(
+             *a->leaf(),
+             R"(<property type="tests.exposed::Leaf"><property name="label" type="String">new</property>
                         <property name="count" type="int">8</property></property>)",
-                     "Load");
+             "Load");
          EXPECT_EQ(a->leaf()->label(), "kept");
          EXPECT_EQ(a->leaf()->count(), 8);
        },
-       {"ExposedStructure: Loading property 'label' of type 'String' but it's accessor has not been exposed for Load"}},
+       {"ExposedStructure: Loading property 'label' of type 'String' but it's accessor has not been exposed "
+        "for Load"}},
       {"a vector saved empty or as none leaves the vector as it is",
        [](ExposedTest&, ExposedCollection& box) {
          auto a = child(box, "a");
@@ -114,7 +116,8 @@ const std::vector<EdgeCase>& edgeCases() {
          auto a = child(box, "a");
          a->setBlank(std::make_shared<Blank>());
          const ExposedXml saved = a->SaveInitialStateToXML();
-         EXPECT_NE(saved.text().find(R"(<property type="tests.exposed::Blank" name="blank" />)"), std::string::npos)
+         EXPECT_NE(saved.text().find(R"(<property type="tests.exposed::Blank" name="blank" />)"),
+                   std::string::npos)
              << saved.text();
          loadInBlock(*a, saved.text(), "Editor");
          EXPECT_FALSE(a->blank());
@@ -139,7 +142,8 @@ const std::vector<EdgeCase>& edgeCases() {
       {"a state of another class loads, with its warning",
        [](ExposedTest&, ExposedCollection& box) {
          auto leaf = child(box, "a")->leaf();
-         loadInBlock(*leaf, R"(<structure type="tests.exposed::Other"><property name="count" type="int">4</property>
+         loadInBlock(*leaf,
+                     R"(<structure type="tests.exposed::Other"><property name="count" type="int">4</property>
            </structure>)",
                      "Load");
          EXPECT_EQ(leaf->count(), 4);
@@ -163,10 +167,13 @@ const std::vector<EdgeCase>& edgeCases() {
          b->setPartner(loose);
          const ExposedXml saved = box.SavePersistedStateToXML();
          const std::string text = saved.text();
-         EXPECT_NE(text.find(R"(<property name="partner" type="utils.exposed::ExposedReference.&lt;tests.exposed::Thing>">b</property>)"),
-                   std::string::npos)
+         EXPECT_NE(
+             text.find(
+                 R"(<property name="partner" type="utils.exposed::ExposedReference.&lt;tests.exposed::Thing>">b</property>)"),
+             std::string::npos)
              << text;
-         EXPECT_NE(text.find(R"(<property type="tests.exposed::Thing" id="" name="partner">)"), std::string::npos)
+         EXPECT_NE(text.find(R"(<property type="tests.exposed::Thing" id="" name="partner">)"),
+                   std::string::npos)
              << text;
          a->setPartner(nullptr);
          b->setPartner(nullptr);
@@ -191,7 +198,8 @@ const std::vector<EdgeCase>& edgeCases() {
          EXPECT_EQ(*a->friends(), (std::vector<std::shared_ptr<Thing>>{c, nullptr, b}));
          EXPECT_FALSE(b->destroyed());
        },
-       {"ExposedStructure: Loading vector of properties 'friends' of type 'qf::Vector.<tests.exposed::Thing>' with "
+       {"ExposedStructure: Loading vector of properties 'friends' of type "
+        "'qf::Vector.<tests.exposed::Thing>' with "
         "current length '2' that was saved with length '3'.",
         "ExposedObjectManager: Resolving reference 'gone' for accessor 'friends' of type "
         "'qf::Vector.<tests.exposed::Thing>' but we couldn't find the referenced object."}},
@@ -203,7 +211,8 @@ const std::vector<EdgeCase>& edgeCases() {
            </contents></collection>)",
                      "Editor");
          ASSERT_EQ(box.contents().size(), 2u);
-         auto registered = std::dynamic_pointer_cast<Thing>(ExposedObjectManager::instance().FindReferenceableObject("twin"));
+         auto registered = std::dynamic_pointer_cast<Thing>(
+             ExposedObjectManager::instance().FindReferenceableObject("twin"));
          ASSERT_TRUE(registered);
          EXPECT_EQ(registered->name(), "one");
          EXPECT_EQ(registered, box.contents()[0]);
@@ -211,7 +220,8 @@ const std::vector<EdgeCase>& edgeCases() {
          EXPECT_FALSE(ExposedObjectManager::instance().FindReferenceableObject("a"));
          (void)t;
        },
-       {"ExposedObjectManager: Trying to registering referenceable object 'twin' that has already been registered."}},
+       {"ExposedObjectManager: Trying to registering referenceable object 'twin' that has already been "
+        "registered."}},
       {"an unloaded collection saved with a group other than its cache's writes no contents",
        [](ExposedTest&, ExposedCollection& box) {
          box.UnloadContents();

@@ -33,14 +33,15 @@ inline std::vector<std::string>& exposedHookLog() {
 class Leaf : public ExposedStructure {
  public:
   static const ExposedType& Type() {
-    static const ExposedType type = ExposedClassTable<Leaf>("tests.exposed::Leaf", ExposedStructure::Type())
-                                        .property("flag", {"Editor", "Load", "Save"}, &Leaf::flag, &Leaf::setFlag)
-                                        .property("count", {"Editor", "Load", "Save"}, &Leaf::count, &Leaf::setCount)
-                                        .property("amount", {"Editor", "Load", "Save"}, &Leaf::amount, &Leaf::setAmount)
-                                        .property("ratio", {"Editor", "Load", "Save"}, &Leaf::ratio, &Leaf::setRatio)
-                                        .property("label", {"Editor", "Other"}, &Leaf::label, &Leaf::setLabel)
-                                        .property("spot", {"Editor", "Load", "Save"}, &Leaf::spot, &Leaf::setSpot)
-                                        .build();
+    static const ExposedType type =
+        ExposedClassTable<Leaf>("tests.exposed::Leaf", ExposedStructure::Type())
+            .property("flag", {"Editor", "Load", "Save"}, &Leaf::flag, &Leaf::setFlag)
+            .property("count", {"Editor", "Load", "Save"}, &Leaf::count, &Leaf::setCount)
+            .property("amount", {"Editor", "Load", "Save"}, &Leaf::amount, &Leaf::setAmount)
+            .property("ratio", {"Editor", "Load", "Save"}, &Leaf::ratio, &Leaf::setRatio)
+            .property("label", {"Editor", "Other"}, &Leaf::label, &Leaf::setLabel)
+            .property("spot", {"Editor", "Load", "Save"}, &Leaf::spot, &Leaf::setSpot)
+            .build();
     return type;
   }
   const ExposedType& exposedType() const override { return Type(); }
@@ -62,7 +63,8 @@ class Leaf : public ExposedStructure {
 class Blank : public ExposedStructure {
  public:
   static const ExposedType& Type() {
-    static const ExposedType type = ExposedClassTable<Blank>("tests.exposed::Blank", ExposedStructure::Type()).build();
+    static const ExposedType type =
+        ExposedClassTable<Blank>("tests.exposed::Blank", ExposedStructure::Type()).build();
     return type;
   }
   const ExposedType& exposedType() const override { return Type(); }
@@ -112,7 +114,8 @@ class Thing : public ExposedObject {
 class BigThing : public Thing {
  public:
   static const ExposedType& Type() {
-    static const ExposedType type = ExposedClassTable<BigThing>("tests.exposed::BigThing", Thing::Type()).build();
+    static const ExposedType type =
+        ExposedClassTable<BigThing>("tests.exposed::BigThing", Thing::Type()).build();
     return type;
   }
   const ExposedType& exposedType() const override { return Type(); }
@@ -122,7 +125,8 @@ class BigThing : public Thing {
 class Stranger : public ExposedObject {
  public:
   static const ExposedType& Type() {
-    static const ExposedType type = ExposedClassTable<Stranger>("tests.exposed::Stranger", ExposedObject::Type()).build();
+    static const ExposedType type =
+        ExposedClassTable<Stranger>("tests.exposed::Stranger", ExposedObject::Type()).build();
     return type;
   }
   const ExposedType& exposedType() const override { return Type(); }
@@ -189,8 +193,8 @@ class ExposedTest : public ::testing::Test {
     GameContext::reset();
     exposedHookLog().clear();
     traced.clear();
-    for (const ExposedType* t : {&Leaf::Type(), &Blank::Type(), &Thing::Type(), &BigThing::Type(), &Box::Type(),
-                                 &SeparateBox::Type(), &Odd::Type()}) {
+    for (const ExposedType* t : {&Leaf::Type(), &Blank::Type(), &Thing::Type(), &BigThing::Type(),
+                                 &Box::Type(), &SeparateBox::Type(), &Odd::Type()}) {
       ExposedDefinitionManager::instance().RegisterExposedClass(*t);
     }
     Console::setTraceSink([this](const std::string& entry) { traced.push_back(entry); });

@@ -24,7 +24,9 @@ class ExposedReferencesTest : public ExposedTest {
     root->Destroy();
     ExposedTest::TearDown();
   }
-  std::shared_ptr<Thing> thing(const char* id) { return std::dynamic_pointer_cast<Thing>(root->FindChildObject(id)); }
+  std::shared_ptr<Thing> thing(const char* id) {
+    return std::dynamic_pointer_cast<Thing>(root->FindChildObject(id));
+  }
   // Loads properties of "a" from rows, inside one loading block.
   void loadA(const std::string& rows, const std::string& group = "Editor") {
     ExposedXml state = xml("<object type=\"tests.exposed::Thing\" id=\"a\">" + rows + "</object>");
@@ -33,8 +35,8 @@ class ExposedReferencesTest : public ExposedTest {
     objects().EndReferenceLoadingBlock();
   }
   static std::string partnerRow(const std::string& id) {
-    return R"(<property name="partner" type="utils.exposed::ExposedReference.&lt;tests.exposed::Thing>">)" + id +
-           "</property>";
+    return R"(<property name="partner" type="utils.exposed::ExposedReference.&lt;tests.exposed::Thing>">)" +
+           id + "</property>";
   }
   static std::string friendsRow(int length, const std::vector<std::pair<int, std::string>>& items) {
     std::string row = R"(<property name="friends" type="qf::Vector.&lt;tests.exposed::Thing>" length=")" +
@@ -64,7 +66,8 @@ TEST_F(ExposedReferencesTest, EachResolutionCaseStoresWhatItShould) {
        partnerRow("zz") + friendsRow(1, {{0, "zz"}}),
        "",
        {"-"},
-       {"Resolving reference 'zz' for accessor 'partner' of type 'tests.exposed::Thing' but we couldn't find the "
+       {"Resolving reference 'zz' for accessor 'partner' of type 'tests.exposed::Thing' but we couldn't find "
+        "the "
         "referenced object.",
         "Resolving reference 'zz' for accessor 'friends' of type 'qf::Vector.<tests.exposed::Thing>' but we "
         "couldn't find the referenced object."}},
@@ -72,17 +75,24 @@ TEST_F(ExposedReferencesTest, EachResolutionCaseStoresWhatItShould) {
        friendsRow(1, {{0, "b"}, {3, "b"}, {-1, "b"}}),
        "b",
        {"b"},
-       {"Resolving reference 'b' for accessor 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at index '3' "
+       {"Resolving reference 'b' for accessor 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at index "
+        "'3' "
         "that is greater than length '1'.",
-        "Resolving reference 'b' for accessor 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at index '-1' "
+        "Resolving reference 'b' for accessor 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at index "
+        "'-1' "
         "that is greater than length '1'."}},
       {"an object of another type is refused, in the property and in a vector",
        partnerRow("box") + friendsRow(2, {{0, "b"}, {1, "box"}}),
        "",
        {"b", "-"},
        {"Resolving reference 'box' for accessor 'partner' that is not of type 'tests.exposed::Thing'.",
-        "Resolving reference 'box' for accessor 'friends' that is not of type 'qf::Vector.<tests.exposed::Thing>'."}},
-      {"an object of a derived class is stored", partnerRow("big") + friendsRow(1, {{0, "big"}}), "big", {"big"}, {}},
+        "Resolving reference 'box' for accessor 'friends' that is not of type "
+        "'qf::Vector.<tests.exposed::Thing>'."}},
+      {"an object of a derived class is stored",
+       partnerRow("big") + friendsRow(1, {{0, "big"}}),
+       "big",
+       {"big"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,8 +131,10 @@ TEST_F(ExposedReferencesTest, NestedBlocksResolveAtTheOutermostEnd) {
 
 TEST_F(ExposedReferencesTest, VectorsAndPointsLoadInPlaceOrAreReplaced) {
   auto leaf = std::make_shared<Leaf>();
-  a->setLeaves(std::make_shared<std::vector<std::shared_ptr<Leaf>>>(std::vector<std::shared_ptr<Leaf>>{leaf}));
-  a->setFriends(std::make_shared<std::vector<std::shared_ptr<Thing>>>(std::vector<std::shared_ptr<Thing>>{b}));
+  a->setLeaves(
+      std::make_shared<std::vector<std::shared_ptr<Leaf>>>(std::vector<std::shared_ptr<Leaf>>{leaf}));
+  a->setFriends(
+      std::make_shared<std::vector<std::shared_ptr<Thing>>>(std::vector<std::shared_ptr<Thing>>{b}));
   auto where = std::make_shared<Point>(Point{1, 1});
   a->setWhere(where);
   auto points = std::make_shared<std::vector<ExposedPoint>>(std::vector<ExposedPoint>{where, nullptr});
@@ -161,12 +173,14 @@ TEST_F(ExposedReferencesTest, VectorsAndPointsLoadInPlaceOrAreReplaced) {
   EXPECT_EQ((*a->leaves())[1]->count(), 2);
   EXPECT_FALSE(b->destroyed());
   EXPECT_EQ(*a->friends(), (std::vector<std::shared_ptr<Thing>>{nullptr, b}));
-  EXPECT_EQ(warnings("ExposedStructure"),
-            (std::vector<std::string>{
-                "Loading vector of properties 'leaves' of type 'qf::Vector.<tests.exposed::Leaf>' with current length "
-                "'1' that was saved with length '2'.",
-                "Loading vector of properties 'friends' of type 'qf::Vector.<tests.exposed::Thing>' with current "
-                "length '1' that was saved with length '2'."}));
+  EXPECT_EQ(
+      warnings("ExposedStructure"),
+      (std::vector<std::string>{
+          "Loading vector of properties 'leaves' of type 'qf::Vector.<tests.exposed::Leaf>' with current "
+          "length "
+          "'1' that was saved with length '2'.",
+          "Loading vector of properties 'friends' of type 'qf::Vector.<tests.exposed::Thing>' with current "
+          "length '1' that was saved with length '2'."}));
 }
 
 TEST_F(ExposedReferencesTest, VectorsOfTypesThatDoNotFitAreReported) {
@@ -181,7 +195,8 @@ TEST_F(ExposedReferencesTest, VectorsOfTypesThatDoNotFitAreReported) {
       <property name="anything" type="qf::Vector.&lt;int>" length="1"/>
     </structure>)");
   odd->LoadState(state.root(), "Editor");
-  loadA(R"(<property name="numbers" type="qf::Vector.&lt;uint>" length="1"><element type="uint" index="0">5</element>
+  loadA(
+      R"(<property name="numbers" type="qf::Vector.&lt;uint>" length="1"><element type="uint" index="0">5</element>
            </property>
            <property name="leaves" type="qf::Vector.&lt;nowhere::Gone>" length="1"/>
            <property name="friends" type="qf::Vector.&lt;qf::Vector.&lt;int>>" length="1"/>
@@ -189,22 +204,23 @@ TEST_F(ExposedReferencesTest, VectorsOfTypesThatDoNotFitAreReported) {
            <property name="leaf" type="qf::Vector.&lt;tests.exposed::Leaf>" length="1"/>
            <property name="score" type="uint">1</property>)");
   EXPECT_EQ(*a->numbers(), (std::vector<std::int32_t>{0}));
-  EXPECT_EQ(warnings("ExposedStructure"),
-            (std::vector<std::string>{
-                "Loading structure property in vector 'mixed' of type 'qf::Vector.<tests.exposed::Thing>' at index "
-                "'0' but the existing structure at that index is of unrelated type 'tests.exposed::Leaf'.",
-                "Loading property 'opaque' of type 'Object' that is not currently supported.",
-                "Loading property 'anything' of type 'qf::Vector.<int>' that is not currently supported.",
-                "Loading vector of primitive properties 'numbers' of type 'qf::Vector.<uint>' but it's accessor is "
-                "of type 'qf::Vector.<int>'.",
-                "Loading vector of properties 'leaves' of type 'qf::Vector.<nowhere::Gone>' that cannot be found.",
-                "Loading vector of properties 'friends' of type 'qf::Vector.<qf::Vector.<int>>' that is not "
-                "currently supported.",
-                "Loading vector of properties 'points' of type 'qf::Vector.<tests.exposed::Leaf>' that is not "
-                "currently supported.",
-                "Loading property 'leaf' of type 'qf::Vector.<tests.exposed::Leaf>' that is not currently "
-                "supported.",
-                "Loading property 'score' of type 'uint' but it's accessor has not been exposed for Editor"}));
+  EXPECT_EQ(
+      warnings("ExposedStructure"),
+      (std::vector<std::string>{
+          "Loading structure property in vector 'mixed' of type 'qf::Vector.<tests.exposed::Thing>' at index "
+          "'0' but the existing structure at that index is of unrelated type 'tests.exposed::Leaf'.",
+          "Loading property 'opaque' of type 'Object' that is not currently supported.",
+          "Loading property 'anything' of type 'qf::Vector.<int>' that is not currently supported.",
+          "Loading vector of primitive properties 'numbers' of type 'qf::Vector.<uint>' but it's accessor is "
+          "of type 'qf::Vector.<int>'.",
+          "Loading vector of properties 'leaves' of type 'qf::Vector.<nowhere::Gone>' that cannot be found.",
+          "Loading vector of properties 'friends' of type 'qf::Vector.<qf::Vector.<int>>' that is not "
+          "currently supported.",
+          "Loading vector of properties 'points' of type 'qf::Vector.<tests.exposed::Leaf>' that is not "
+          "currently supported.",
+          "Loading property 'leaf' of type 'qf::Vector.<tests.exposed::Leaf>' that is not currently "
+          "supported.",
+          "Loading property 'score' of type 'uint' but it's accessor has not been exposed for Editor"}));
   odd->Destroy();
 }
 
@@ -244,23 +260,29 @@ TEST_F(ExposedReferencesTest, SavingWhatCannotBeWrittenLeavesItOutWithItsWarning
   odd->setMixed(std::make_shared<std::vector<std::shared_ptr<ExposedStructure>>>(1));
   const ExposedXml oddSaved = odd->SaveInitialStateToXML();
   EXPECT_FALSE(oddSaved.root().find_child_by_attribute("property", "name", "mixed"));
-  EXPECT_EQ(warnings("ExposedStructure"),
-            (std::vector<std::string>{
-                "Saving reference property in vector 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at index "
-                "'1' but the element is null.",
-                "Saving reference property in vector 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at index "
-                "'2' but the referenceable object found does not match.",
-                "Saving reference property in vector 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at index "
-                "'3' but the referenceable object found does not match.",
-                "Saving strcture property in vector 'leaves' of type 'qf::Vector.<tests.exposed::Leaf>' at index '1' "
-                "but the element is null.",
-                "Saving reference property 'partner' of type 'tests.exposed::Thing' but the referenceable object "
-                "found does not match.",
-                "Saving vector property 'points' of type 'qf::Vector.<platform.display::Point>' with elements of "
-                "unknown type 'platform.display::Point",
-                "Saving vector property 'mixed' of type 'qf::Vector.<utils.exposed::ExposedStructure>' with elements "
-                "of unknown type 'utils.exposed::ExposedStructure",
-                "Saving property 'opaque' of unknown type 'Object"}));
+  EXPECT_EQ(
+      warnings("ExposedStructure"),
+      (std::vector<std::string>{
+          "Saving reference property in vector 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at "
+          "index "
+          "'1' but the element is null.",
+          "Saving reference property in vector 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at "
+          "index "
+          "'2' but the referenceable object found does not match.",
+          "Saving reference property in vector 'friends' of type 'qf::Vector.<tests.exposed::Thing>' at "
+          "index "
+          "'3' but the referenceable object found does not match.",
+          "Saving strcture property in vector 'leaves' of type 'qf::Vector.<tests.exposed::Leaf>' at index "
+          "'1' "
+          "but the element is null.",
+          "Saving reference property 'partner' of type 'tests.exposed::Thing' but the referenceable object "
+          "found does not match.",
+          "Saving vector property 'points' of type 'qf::Vector.<platform.display::Point>' with elements of "
+          "unknown type 'platform.display::Point",
+          "Saving vector property 'mixed' of type 'qf::Vector.<utils.exposed::ExposedStructure>' with "
+          "elements "
+          "of unknown type 'utils.exposed::ExposedStructure",
+          "Saving property 'opaque' of unknown type 'Object"}));
   odd->Destroy();
 
   // A state naming "twin" once keeps the registered twin; dropping the other one leaves the

@@ -16,8 +16,9 @@ constexpr const char* kCollectionReporter = "ExposedCollection";
 }  // namespace
 
 const ExposedType& ExposedCollection::Type() {
-  static const ExposedType type(ExposedType::Kind::Class, "utils.exposed::ExposedCollection", &ExposedObject::Type(),
-                                nullptr, [] { return std::make_shared<ExposedCollection>(); });
+  static const ExposedType type(ExposedType::Kind::Class, "utils.exposed::ExposedCollection",
+                                &ExposedObject::Type(), nullptr,
+                                [] { return std::make_shared<ExposedCollection>(); });
   return type;
 }
 
@@ -34,7 +35,8 @@ std::shared_ptr<ExposedObject> ExposedCollection::FindChildObject(const std::str
 }
 
 std::shared_ptr<ExposedObject> ExposedCollection::FindAndRemoveChildObject(const std::string& id) {
-  auto it = std::find_if(m_Contents.begin(), m_Contents.end(), [&](const auto& child) { return child->id() == id; });
+  auto it = std::find_if(m_Contents.begin(), m_Contents.end(),
+                         [&](const auto& child) { return child->id() == id; });
   if (it == m_Contents.end()) return nullptr;
   std::shared_ptr<ExposedObject> child = *it;
   m_Contents.erase(it);
@@ -95,7 +97,8 @@ ExposedXml ExposedCollection::SaveContentsState(const std::string& group) const 
 }
 
 void ExposedCollection::WriteContentsState(pugi::xml_node contents, const std::string& group) const {
-  contents.append_attribute("length") = exposed_support::wholeText(static_cast<std::int64_t>(m_Contents.size())).c_str();
+  contents.append_attribute("length") =
+      exposed_support::wholeText(static_cast<std::int64_t>(m_Contents.size())).c_str();
   for (const auto& child : m_Contents) {
     pugi::xml_node node = contents.append_child("structure");
     child->WriteState(node, group);
@@ -161,13 +164,14 @@ void ExposedCollection::LoadContentsState(pugi::xml_node contents, const std::st
     const std::string childType = exposed_xml::attribute(node, "type");
     const ExposedType* type = types.FindType(childType);
     std::shared_ptr<ExposedObject> made;
-    if (type && type->kind() == ExposedType::Kind::Class && types.DoesInheritFrom(type, &ExposedObject::Type())) {
+    if (type && type->kind() == ExposedType::Kind::Class &&
+        types.DoesInheritFrom(type, &ExposedObject::Type())) {
       made = std::dynamic_pointer_cast<ExposedObject>(type->make());
     }
     if (!made) {
-      exposed_support::warn(kCollectionReporter, {"Object '", childId, "' of unknown type '", childType,
-                                                  " found while loading the contents state of collection with id '",
-                                                  id(), "'."});
+      exposed_support::warn(kCollectionReporter,
+                            {"Object '", childId, "' of unknown type '", childType,
+                             " found while loading the contents state of collection with id '", id(), "'."});
       continue;
     }
     made->setId(childId);

@@ -6,7 +6,8 @@ namespace qf {
 
 ExposedDefinition::ExposedDefinition(const ExposedType& classType)
     : m_QualifiedClassName(classType.qualifiedName()), m_ClassType(&classType) {
-  for (const char* group : {EXPOSED_FOR_EDITOR, EXPOSED_FOR_LOAD, EXPOSED_FOR_SAVE}) m_ExposedAccessors[group];
+  for (const char* group : {EXPOSED_FOR_EDITOR, EXPOSED_FOR_LOAD, EXPOSED_FOR_SAVE})
+    m_ExposedAccessors[group];
   // The root class first, so a property a class declares again replaces its parent's.
   std::vector<const ExposedType*> chain;
   for (const ExposedType* t = &classType; t; t = t->parent()) chain.insert(chain.begin(), t);
@@ -31,7 +32,8 @@ const ExposedAccessor* ExposedDefinition::FindExposedAccessor(const std::string&
   return it == accessors.end() ? nullptr : it->second;
 }
 
-const ExposedDefinition::Accessors& ExposedDefinition::GetAccessorsExposedFor(const std::string& group) const {
+const ExposedDefinition::Accessors& ExposedDefinition::GetAccessorsExposedFor(
+    const std::string& group) const {
   static const Accessors none;
   auto it = m_ExposedAccessors.find(group);
   return it == m_ExposedAccessors.end() ? none : it->second;

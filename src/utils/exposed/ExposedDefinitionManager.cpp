@@ -3,6 +3,7 @@
 #include "shell/GameContext.hpp"
 #include "utils/exposed/ExposedCollection.hpp"
 #include "utils/exposed/ExposedSupport.hpp"
+#include "utils/exposed/ReferencedExposedStructures.hpp"
 
 namespace qf {
 
@@ -15,6 +16,7 @@ ExposedDefinitionManager::ExposedDefinitionManager() {
   RegisterExposedClass(ExposedStructure::Type());
   RegisterExposedClass(ExposedObject::Type());
   RegisterExposedClass(ExposedCollection::Type());
+  for (const ExposedType* t : ReferencedExposedStructures::Classes()) RegisterExposedClass(*t);
 }
 
 ExposedDefinitionManager& ExposedDefinitionManager::instance() {
@@ -54,9 +56,9 @@ const ExposedType* ExposedDefinitionManager::FindType(const std::string& qualifi
   if (qualifiedName == ExposedType::PointType().qualifiedName()) return &ExposedType::PointType();
   if (auto it = allowedClasses_.find(qualifiedName); it != allowedClasses_.end()) return it->second;
   if (exposed_support::isVectorName(qualifiedName) && qualifiedName.back() == '>') {
-    const std::string element = qualifiedName.substr(std::string_view(VECTOR_TYPE_TEMPLATE_NAME).size(),
-                                                     qualifiedName.size() - 1 -
-                                                         std::string_view(VECTOR_TYPE_TEMPLATE_NAME).size());
+    const std::string element =
+        qualifiedName.substr(std::string_view(VECTOR_TYPE_TEMPLATE_NAME).size(),
+                             qualifiedName.size() - 1 - std::string_view(VECTOR_TYPE_TEMPLATE_NAME).size());
     if (const ExposedType* found = FindType(element)) return &ExposedType::VectorOf(*found);
   }
   return nullptr;

@@ -5,8 +5,9 @@
 namespace qf {
 
 const ExposedType& ExposedObject::Type() {
-  static const ExposedType type(ExposedType::Kind::Class, "utils.exposed::ExposedObject", &ExposedStructure::Type(),
-                                nullptr, [] { return std::make_shared<ExposedObject>(); });
+  static const ExposedType type(ExposedType::Kind::Class, "utils.exposed::ExposedObject",
+                                &ExposedStructure::Type(), nullptr,
+                                [] { return std::make_shared<ExposedObject>(); });
   return type;
 }
 
@@ -21,7 +22,9 @@ bool ExposedObject::LoadObjectState(pugi::xml_node element, const std::string& g
   return true;
 }
 
-void ExposedObject::LoadState(pugi::xml_node element, const std::string& group) { LoadObjectState(element, group); }
+void ExposedObject::LoadState(pugi::xml_node element, const std::string& group) {
+  LoadObjectState(element, group);
+}
 
 void ExposedObject::WriteState(pugi::xml_node element, const std::string& group) const {
   ExposedStructure::WriteState(element, group);

@@ -19,8 +19,8 @@ ExposedObjectManager& ExposedObjectManager::instance() {
   return GameContext::current().service<ExposedObjectManager>();
 }
 
-std::shared_ptr<ExposedCollection> ExposedObjectManager::LoadExposedCollection(pugi::xml_node initialState,
-                                                                               pugi::xml_node persistedState) {
+std::shared_ptr<ExposedCollection> ExposedObjectManager::LoadExposedCollection(
+    pugi::xml_node initialState, pugi::xml_node persistedState) {
   auto collection = std::make_shared<ExposedCollection>();
   collection->setContentsLoaded(true);
   BeginReferenceLoadingBlock();
@@ -37,7 +37,8 @@ std::shared_ptr<ExposedCollection> ExposedObjectManager::LoadExposedCollection(
   std::optional<ExposedXml> persisted;
   if (persistedState) persisted = ExposedXml::Read(*persistedState);
   if (!initial || (persistedState && !persisted)) {
-    exposed_support::warn(kManagerReporter, {"Refusing a collection state that is not a plain XML document."});
+    exposed_support::warn(kManagerReporter,
+                          {"Refusing a collection state that is not a plain XML document."});
   }
   return LoadExposedCollection(initial ? initial->root() : pugi::xml_node(),
                                persisted ? persisted->root() : pugi::xml_node());
@@ -83,7 +84,8 @@ void ExposedObjectManager::EndReferenceLoadingBlock() {
 
 void ExposedObjectManager::AddReferenceToResolve(ExposedReference reference) {
   if (m_ReferenceLoadingBlockCounter == 0) {
-    exposed_support::warn(kManagerReporter, {"AddReferenceToResolve called outside of a reference loading block."});
+    exposed_support::warn(kManagerReporter,
+                          {"AddReferenceToResolve called outside of a reference loading block."});
     return;
   }
   m_ReferencesToResolve.push_back(std::move(reference));
@@ -115,25 +117,28 @@ void ExposedObjectManager::ResolveReferences() {
     }
     const std::shared_ptr<ExposedObject> object = FindReferenceableObject(id);
     if (!object) {
-      exposed_support::warn(kManagerReporter, {"Resolving reference '", id, "' for accessor '", accessor.name(),
-                                               "' of type '", accessor.qualifiedClassName(),
-                                               "' but we couldn't find the referenced object."});
+      exposed_support::warn(kManagerReporter,
+                            {"Resolving reference '", id, "' for accessor '", accessor.name(), "' of type '",
+                             accessor.qualifiedClassName(), "' but we couldn't find the referenced object."});
       store(std::monostate{});
       continue;
     }
     if (reference.hasIndex && !inVector) {
-      exposed_support::warn(kManagerReporter,
-                            {"Resolving reference '", id, "' for accessor '", accessor.name(), "' of type '",
-                             accessor.qualifiedClassName(), "' at index '",
-                             exposed_support::wholeText(reference.m_VectorIndex), "' that is greater than length '",
-                             exposed_support::wholeText(static_cast<std::int64_t>(length)), "'."});
+      exposed_support::warn(
+          kManagerReporter,
+          {"Resolving reference '", id, "' for accessor '", accessor.name(), "' of type '",
+           accessor.qualifiedClassName(), "' at index '", exposed_support::wholeText(reference.m_VectorIndex),
+           "' that is greater than length '", exposed_support::wholeText(static_cast<std::int64_t>(length)),
+           "'."});
       continue;
     }
     // A vector's element type bounds its elements as a property's type bounds the property.
-    const ExposedType* wanted = reference.hasIndex ? accessor.classType()->elementType() : accessor.classType();
+    const ExposedType* wanted =
+        reference.hasIndex ? accessor.classType()->elementType() : accessor.classType();
     if (!types.DoesInheritFrom(&object->exposedType(), wanted)) {
-      exposed_support::warn(kManagerReporter, {"Resolving reference '", id, "' for accessor '", accessor.name(),
-                                               "' that is not of type '", accessor.qualifiedClassName(), "'."});
+      exposed_support::warn(kManagerReporter,
+                            {"Resolving reference '", id, "' for accessor '", accessor.name(),
+                             "' that is not of type '", accessor.qualifiedClassName(), "'."});
       store(std::monostate{});
       continue;
     }

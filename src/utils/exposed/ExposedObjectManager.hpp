@@ -29,8 +29,8 @@ class ExposedObjectManager {
   // The same from texts. A text that ExposedXml::Read refuses (a malformed document, one with
   // a document type declaration or entities) loads nothing: an initial state so refused gives
   // an empty collection, a persisted one is left out.
-  std::shared_ptr<ExposedCollection> LoadExposedCollection(std::string_view initialState,
-                                                           std::optional<std::string_view> persistedState = {});
+  std::shared_ptr<ExposedCollection> LoadExposedCollection(
+      std::string_view initialState, std::optional<std::string_view> persistedState = {});
 
   // Inside the facility.
   void RegisterReferenceableObject(const std::shared_ptr<ExposedObject>& object);

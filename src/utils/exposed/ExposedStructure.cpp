@@ -52,8 +52,8 @@ void writeExposedPoint(pugi::xml_node node, const Point* point) {
 }
 
 // A structure's own element under another name.
-pugi::xml_node writeExposedNested(pugi::xml_node parent, const ExposedStructure& structure, const char* elementName,
-                                  const std::string& group) {
+pugi::xml_node writeExposedNested(pugi::xml_node parent, const ExposedStructure& structure,
+                                  const char* elementName, const std::string& group) {
   pugi::xml_node node = parent.append_child("structure");
   structure.WriteState(node, group);
   node.set_name(elementName);
@@ -85,7 +85,7 @@ void writeExposedVector(const ExposedStructure& owner, const ExposedAccessor& ac
   }
   if (n > 0 && kind == Kind::Unknown) {
     exposed_support::warn(kStructureReporter, {"Saving vector property '", name, "' of type '", declared,
-                              "' with elements of unknown type '", elementName});
+                                               "' with elements of unknown type '", elementName});
     return;
   }
   pugi::xml_node row = appendExposedRow(parent, name, declared);
@@ -112,11 +112,13 @@ void writeExposedVector(const ExposedStructure& owner, const ExposedAccessor& ac
       case Kind::Object: {
         const auto* object = structure ? dynamic_cast<const ExposedObject*>(structure->get()) : nullptr;
         if (!structure) {
-          exposed_support::warn(kStructureReporter, {"Saving reference property in vector '", name, "' of type '", declared,
-                                    "' at index '", index, "' but the element is null."});
+          exposed_support::warn(kStructureReporter,
+                                {"Saving reference property in vector '", name, "' of type '", declared,
+                                 "' at index '", index, "' but the element is null."});
         } else if (!object || !objects.IsRegisteredAsItself(*object)) {
-          exposed_support::warn(kStructureReporter, {"Saving reference property in vector '", name, "' of type '", declared,
-                                    "' at index '", index, "' but the referenceable object found does not match."});
+          exposed_support::warn(kStructureReporter, {"Saving reference property in vector '", name,
+                                                     "' of type '", declared, "' at index '", index,
+                                                     "' but the referenceable object found does not match."});
         } else {
           item = row.append_child("element");
           item.append_attribute("type") = exposed_support::referenceForm(elementName).c_str();
@@ -127,8 +129,9 @@ void writeExposedVector(const ExposedStructure& owner, const ExposedAccessor& ac
       }
       case Kind::Structure:
         if (!structure) {
-          exposed_support::warn(kStructureReporter, {"Saving strcture property in vector '", name, "' of type '", declared,
-                                    "' at index '", index, "' but the element is null."});
+          exposed_support::warn(kStructureReporter,
+                                {"Saving strcture property in vector '", name, "' of type '", declared,
+                                 "' at index '", index, "' but the element is null."});
         } else {
           item = writeExposedNested(row, **structure, "element", group);
           item.append_attribute("index") = index.c_str();
@@ -140,8 +143,8 @@ void writeExposedVector(const ExposedStructure& owner, const ExposedAccessor& ac
   }
 }
 
-void writeExposedProperty(const ExposedStructure& owner, const ExposedAccessor& accessor, pugi::xml_node parent,
-                          const std::string& group) {
+void writeExposedProperty(const ExposedStructure& owner, const ExposedAccessor& accessor,
+                          pugi::xml_node parent, const std::string& group) {
   const ExposedProperty& property = accessor.property();
   const std::string& name = accessor.name();
   const std::string& declared = accessor.qualifiedClassName();
@@ -172,12 +175,14 @@ void writeExposedProperty(const ExposedStructure& owner, const ExposedAccessor& 
     if (const auto* object = dynamic_cast<const ExposedObject*>(structure->get())) {
       const auto found = ExposedObjectManager::instance().FindReferenceableObject(object->id());
       if (found.get() == object) {
-        appendExposedRow(parent, name, exposed_support::referenceForm(declared)).text() = object->id().c_str();
+        appendExposedRow(parent, name, exposed_support::referenceForm(declared)).text() =
+            object->id().c_str();
         return;
       }
       if (found) {
-        exposed_support::warn(kStructureReporter, {"Saving reference property '", name, "' of type '", declared,
-                                  "' but the referenceable object found does not match."});
+        exposed_support::warn(kStructureReporter,
+                              {"Saving reference property '", name, "' of type '", declared,
+                               "' but the referenceable object found does not match."});
         return;
       }
     }
@@ -253,8 +258,9 @@ void ExposedStructure::WriteState(pugi::xml_node element, const std::string& gro
 void ExposedStructure::LoadState(pugi::xml_node element, const std::string& group) {
   const std::string savedType = exposed_xml::attribute(element, "type");
   if (savedType != exposed_support::classNameOf(*this)) {
-    exposed_support::warn(kStructureReporter, {"Loading structure of type '", exposed_support::classNameOf(*this),
-                              "' with state of type '", savedType, "'."});
+    exposed_support::warn(kStructureReporter,
+                          {"Loading structure of type '", exposed_support::classNameOf(*this),
+                           "' with state of type '", savedType, "'."});
   }
   LoadProperties(element, group);
 }
@@ -269,14 +275,14 @@ void ExposedStructure::LoadProperties(pugi::xml_node element, const std::string&
     const ExposedAccessor* accessor = own->FindExposedAccessor(name, group);
     if (!accessor) {
       exposed_support::warn(kStructureReporter, {"Loading property '", name, "' of type '", savedType,
-                                "' but it's accessor has not been exposed for ", group});
+                                                 "' but it's accessor has not been exposed for ", group});
       continue;
     }
     const ExposedProperty& property = accessor->property();
     const ExposedType& c = *accessor->classType();
     const auto unsupported = [&] {
       exposed_support::warn(kStructureReporter, {"Loading property '", name, "' of type '", savedType,
-                                "' that is not currently supported."});
+                                                 "' that is not currently supported."});
     };
     // A saved type that does not fit the accessor's kind is reported, never forced into it.
     if (types.IsPrimitiveType(savedType)) {
@@ -314,9 +320,10 @@ void ExposedStructure::LoadProperties(pugi::xml_node element, const std::string&
       if (relatedExposedClasses((*structure)->exposedType(), c)) {
         (*structure)->LoadState(row, group);
       } else {
-        exposed_support::warn(kStructureReporter, {"Loading structure property '", name, "' of type '", savedType,
-                                  "' but it's existing structure is of unrelated type '",
-                                  exposed_support::classNameOf(**structure), "'."});
+        exposed_support::warn(kStructureReporter,
+                              {"Loading structure property '", name, "' of type '", savedType,
+                               "' but it's existing structure is of unrelated type '",
+                               exposed_support::classNameOf(**structure), "'."});
       }
     } else if (exposed_support::isVectorName(savedType) && property.isVector()) {
       LoadVector(*accessor, row, savedType, group);
@@ -326,8 +333,8 @@ void ExposedStructure::LoadProperties(pugi::xml_node element, const std::string&
   }
 }
 
-void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_node row, const std::string& savedType,
-                                  const std::string& group) {
+void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_node row,
+                                  const std::string& savedType, const std::string& group) {
   const ExposedProperty& property = accessor.property();
   const std::string& name = accessor.name();
   const std::int64_t saved = exposed_support::wholeAttribute(row, "length");
@@ -337,12 +344,15 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
   if (current == 0) {
     property.makeVector(*this, n);
   } else if (current != n) {
-    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
-                              "' with current length '", exposed_support::wholeText(static_cast<std::int64_t>(current)),
-                              "' that was saved with length '", exposed_support::wholeText(saved), "'."});
+    exposed_support::warn(
+        kStructureReporter,
+        {"Loading vector of properties '", name, "' of type '", savedType, "' with current length '",
+         exposed_support::wholeText(static_cast<std::int64_t>(current)), "' that was saved with length '",
+         exposed_support::wholeText(saved), "'."});
     for (std::size_t i = 0; i < current; ++i) {
       const ExposedValue v = property.elementAt(*this, i);
-      if (const auto* s = std::get_if<ExposedStructureRef>(&v); s && *s) exposed_support::destroyUnlessRegistered(**s);
+      if (const auto* s = std::get_if<ExposedStructureRef>(&v); s && *s)
+        exposed_support::destroyUnlessRegistered(**s);
     }
     property.clearVector(*this);
     property.makeVector(*this, n);
@@ -353,8 +363,9 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
   const auto items = row.children("element");
   if (types.IsPrimitiveType(t)) {
     if (savedType != accessor.qualifiedClassName()) {
-      exposed_support::warn(kStructureReporter, {"Loading vector of primitive properties '", name, "' of type '", savedType,
-                                "' but it's accessor is of type '", accessor.qualifiedClassName(), "'."});
+      exposed_support::warn(kStructureReporter,
+                            {"Loading vector of primitive properties '", name, "' of type '", savedType,
+                             "' but it's accessor is of type '", accessor.qualifiedClassName(), "'."});
       return;
     }
     for (pugi::xml_node item : items) {
@@ -381,8 +392,8 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
     return;
   }
   const auto elementsUnsupported = [&] {
-    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
-                              "' that is not currently supported."});
+    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '",
+                                               savedType, "' that is not currently supported."});
   };
   if (t == ExposedType::PointType().qualifiedName()) {
     if (!declaredElement || declaredElement->kind() != ExposedType::Kind::Point) {
@@ -399,8 +410,8 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
   }
   const ExposedType* elementType = types.FindType(t);
   if (!elementType) {
-    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '", savedType,
-                              "' that cannot be found."});
+    exposed_support::warn(kStructureReporter, {"Loading vector of properties '", name, "' of type '",
+                                               savedType, "' that cannot be found."});
     return;
   }
   // The vector's own element type bounds what a state may put in it.
@@ -428,10 +439,11 @@ void ExposedStructure::LoadVector(const ExposedAccessor& accessor, pugi::xml_nod
     if (relatedExposedClasses((*structure)->exposedType(), *elementType)) {
       (*structure)->LoadState(item, group);
     } else {
-      exposed_support::warn(kStructureReporter, {"Loading structure property in vector '", name, "' of type '", savedType,
-                                "' at index '", exposed_support::wholeText(index),
-                                "' but the existing structure at that index is of unrelated type '",
-                                exposed_support::classNameOf(**structure), "'."});
+      exposed_support::warn(kStructureReporter,
+                            {"Loading structure property in vector '", name, "' of type '", savedType,
+                             "' at index '", exposed_support::wholeText(index),
+                             "' but the existing structure at that index is of unrelated type '",
+                             exposed_support::classNameOf(**structure), "'."});
     }
   }
 }
@@ -447,7 +459,8 @@ void ExposedStructure::Init() {
         const ExposedValue v = property.elementAt(*this, i);
         if (const auto* s = std::get_if<ExposedStructureRef>(&v); s && *s) nested.push_back(*s);
       }
-    } else if (const ExposedValue v = property.get(*this); const auto* s = std::get_if<ExposedStructureRef>(&v)) {
+    } else if (const ExposedValue v = property.get(*this);
+               const auto* s = std::get_if<ExposedStructureRef>(&v)) {
       if (*s) nested.push_back(*s);
     }
     for (const ExposedStructureRef& structure : nested) structure->Init();
@@ -474,7 +487,8 @@ void ExposedStructure::Destroy() {
         }
         property.clearVector(*this);
         property.set(*this, std::monostate{});
-      } else if (const ExposedValue v = property.get(*this); const auto* s = std::get_if<ExposedStructureRef>(&v)) {
+      } else if (const ExposedValue v = property.get(*this);
+                 const auto* s = std::get_if<ExposedStructureRef>(&v)) {
         if (*s) exposed_support::destroyUnlessRegistered(**s);
         property.set(*this, std::monostate{});
       }

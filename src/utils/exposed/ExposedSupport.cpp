@@ -29,9 +29,7 @@ const std::string& classNameOf(const ExposedStructure& structure) {
   return structure.exposedType().qualifiedName();
 }
 
-bool isVectorName(const std::string& typeName) {
-  return typeName.rfind(VECTOR_TYPE_TEMPLATE_NAME, 0) == 0;
-}
+bool isVectorName(const std::string& typeName) { return typeName.rfind(VECTOR_TYPE_TEMPLATE_NAME, 0) == 0; }
 
 std::string vectorElementName(const std::string& vectorTypeName) {
   std::string rest = isVectorName(vectorTypeName)

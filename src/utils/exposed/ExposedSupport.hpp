@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 namespace qf {
 

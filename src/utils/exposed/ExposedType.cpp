@@ -6,7 +6,10 @@ namespace qf {
 
 ExposedType::ExposedType(Kind kind, std::string qualifiedName, const ExposedType* parent,
                          const ExposedType* elementType, Factory make)
-    : kind_(kind), qualifiedName_(std::move(qualifiedName)), parent_(parent), elementType_(elementType),
+    : kind_(kind),
+      qualifiedName_(std::move(qualifiedName)),
+      parent_(parent),
+      elementType_(elementType),
       make_(std::move(make)) {}
 
 ExposedType::ExposedType(ExposedType&&) noexcept = default;
@@ -47,9 +50,9 @@ const ExposedType& ExposedType::VectorOf(const ExposedType& element) {
   static std::map<const ExposedType*, std::unique_ptr<ExposedType>> vectors;
   auto& slot = vectors[&element];
   if (!slot) {
-    slot = std::make_unique<ExposedType>(Kind::Vector,
-                                         std::string(VECTOR_TYPE_TEMPLATE_NAME) + element.qualifiedName() + ">",
-                                         nullptr, &element);
+    slot = std::make_unique<ExposedType>(
+        Kind::Vector, std::string(VECTOR_TYPE_TEMPLATE_NAME) + element.qualifiedName() + ">", nullptr,
+        &element);
   }
   return *slot;
 }

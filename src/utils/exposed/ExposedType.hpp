@@ -184,8 +184,10 @@ class ScalarProperty final : public ExposedProperty {
   using Getter = std::function<V(const C&)>;
   using Setter = std::function<void(C&, V)>;
   ScalarProperty(std::string name, std::vector<std::string> tags, Getter getter, Setter setter)
-      : ExposedProperty(std::move(name), std::move(tags), []() -> const ExposedType& { return ExposedTraits<V>::type(); }),
-        getter_(std::move(getter)), setter_(std::move(setter)) {}
+      : ExposedProperty(std::move(name), std::move(tags),
+                        []() -> const ExposedType& { return ExposedTraits<V>::type(); }),
+        getter_(std::move(getter)),
+        setter_(std::move(setter)) {}
   ExposedValue get(const ExposedStructure& owner) const override {
     return ExposedTraits<V>::wrap(getter_(static_cast<const C&>(owner)));
   }
@@ -205,9 +207,11 @@ class VectorProperty final : public ExposedProperty {
   using Getter = std::function<Held(const C&)>;
   using Setter = std::function<void(C&, Held)>;
   VectorProperty(std::string name, std::vector<std::string> tags, Getter getter, Setter setter)
-      : ExposedProperty(std::move(name), std::move(tags),
-                        []() -> const ExposedType& { return ExposedType::VectorOf(ExposedTraits<E>::type()); }),
-        getter_(std::move(getter)), setter_(std::move(setter)) {}
+      : ExposedProperty(
+            std::move(name), std::move(tags),
+            []() -> const ExposedType& { return ExposedType::VectorOf(ExposedTraits<E>::type()); }),
+        getter_(std::move(getter)),
+        setter_(std::move(setter)) {}
   ExposedValue get(const ExposedStructure& owner) const override {
     if (!held(owner)) return std::monostate{};
     return ExposedOpaque{};
@@ -286,21 +290,22 @@ class ExposedClassTable {
     if constexpr (exposed_detail::IsExposedVector<V>::value) {
       using E = typename exposed_detail::IsExposedVector<V>::Element;
       auto set = [setter](C& c, V v) { std::invoke(setter, c, std::move(v)); };
-      type_.addProperty(std::make_unique<exposed_detail::VectorProperty<C, E>>(std::move(name), std::move(tagNames),
-                                                                             get, set));
+      type_.addProperty(std::make_unique<exposed_detail::VectorProperty<C, E>>(
+          std::move(name), std::move(tagNames), get, set));
     } else {
       auto set = [setter](C& c, V v) { std::invoke(setter, c, std::move(v)); };
-      type_.addProperty(std::make_unique<exposed_detail::ScalarProperty<C, V>>(std::move(name), std::move(tagNames),
-                                                                             get, set));
+      type_.addProperty(std::make_unique<exposed_detail::ScalarProperty<C, V>>(
+          std::move(name), std::move(tagNames), get, set));
     }
     return *this;
   }
 
   // A property of a declared type the facility does not support (it is only reported).
-  ExposedClassTable& other(std::string name, std::initializer_list<const char*> tags, const std::string& typeName,
-                           std::function<bool(const C&)> holdsValue) {
+  ExposedClassTable& other(std::string name, std::initializer_list<const char*> tags,
+                           const std::string& typeName, std::function<bool(const C&)> holdsValue) {
     type_.addProperty(std::make_unique<exposed_detail::OtherProperty<C>>(
-        std::move(name), std::vector<std::string>(tags.begin(), tags.end()), typeName, std::move(holdsValue)));
+        std::move(name), std::vector<std::string>(tags.begin(), tags.end()), typeName,
+        std::move(holdsValue)));
     return *this;
   }
 

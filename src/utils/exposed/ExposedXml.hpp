@@ -2,10 +2,9 @@
 // One XML element that owns its tree, for the exposed structures' states. Copies are deep;
 // the tree is released with the element.
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 namespace qf {
 

@@ -1,9 +1,13 @@
 #include "utils/exposed/ReferencedExposedStructures.hpp"
 
+#include "monsters/creep_types/CreepType.hpp"
+
 namespace qf {
 
-// The classes saved states may name are allow-listed with ExposedDefinitionManager; this
-// marker stays empty.
 void ReferencedExposedStructures::Include() {}
+
+std::vector<const ExposedType*> ReferencedExposedStructures::Classes() {
+  return {&CreepType::Type(), &CreepUpgrade::Type(), &CreepProps::Type()};
+}
 
 }  // namespace qf
