@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "monsters/MonsterBase.hpp"
 #include "platform/fx/tween.hpp"
 #include "shell/utils/SecNum.hpp"
 
@@ -17,6 +18,11 @@ class BTOWER : public BFOUNDATION {
  public:
   static constexpr double kJarDropHeight = 300;
   static constexpr double kJarFallSeconds = 1;
+
+  // The monster the tower aims at: firing sets it, and so does a monster that taunts the
+  // tower; the tower's own search overwrites it at its next attack step.
+  MonsterHandle _target;
+  void setTarget(MonsterBase* monster) { _target = monster; }
 
   // --- the jar ---
   // The jar's health while one holds; none before it lands and after it breaks. The base's

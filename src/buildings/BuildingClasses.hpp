@@ -23,6 +23,7 @@
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
 #include "buildings/ServiceBuildings.hpp"
+#include "buildings/SiegeBuilding.hpp"
 #include "champions/ChampionBase.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 
@@ -82,9 +83,6 @@ class HatcheryBase : public BFOUNDATION {
     _gridCost = {{Rect{0, 0, 100, 100}, 10}, {Rect{10, 10, 80, 80}, 200}};
   }
 };
-class SiegeBuilding : public BFOUNDATION {
-  QF_REGISTRY_CLASS(SiegeBuilding, BFOUNDATION)
-};
 
 // Harvesters (BRESOURCE.hpp), the silo (BUILDING6.hpp) and the cores (CoreBuildings.hpp).
 // Towers.
@@ -123,8 +121,7 @@ class BUILDING16 : public HatcheryBase {
 };
 // Mushrooms, expiring buildings and siege buildings.
 QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
-QF_BUILDING_CLASS(SiegeFactory, SiegeBuilding, 100, QF_SQUARE(100))
-QF_BUILDING_CLASS(SiegeLab, SiegeBuilding, 100, QF_SQUARE(100))
+// The siege factory and lab: SiegeBuilding.hpp.
 // Direct subclasses of the base.
 QF_BUILDING_CLASS(BUILDING8, BFOUNDATION, 100, QF_SQUARE(100))
 // The academy: the path costs of a 100 square, its footprint only 80 on Ashdeep yards.

@@ -6,6 +6,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CreepTypeManager.hpp"
+#include "monsters/creeps/rebalance/RebalancedCreatures.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -52,6 +53,17 @@ int kindNumber(std::string_view id) {
   return n;
 }
 
+// A fresh copy of the rebalanced table; it has no heal columns, so every kind heals for 10
+// in 2 seconds at every level.
+CreatureTable rebalancedTable() {
+  CreatureTable table = RebalancedCreatures::REBALANCED_CREATURES();
+  for (auto& [id, row] : table.rows()) {
+    row.props["hResource"] = {10};
+    row.props["hTime"] = {2};
+  }
+  return table;
+}
+
 // By `index`, ties kept in table order.
 void sortByIndex(std::vector<CreatureRow*>& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const CreatureRow* a, const CreatureRow* b) { return a->index < b->index; });
@@ -67,8 +79,9 @@ void CREATURELOCKER::Setup() {
   s.popupCreatureID = getFirstCreatureID();
   s.lockerData = value::Json::object();
   s.open = false;
-  s.mainCreatures = masterCreatureTable();
+  s.mainCreatures = seam().useRebalancedMonsters ? rebalancedTable() : masterCreatureTable();
   modifyCreepData();
+  // The data-defined types come after the third-generation prices, so they are never tripled.
   CreepTypeManager::instance().AddExposedCreepTypes(s.mainCreatures);
 }
 

@@ -17,6 +17,14 @@ class CREATURELOCKER {
   CREATURELOCKER() = delete;
   static constexpr int NUM_CREEP_TYPE = 18;
   static constexpr int NUM_ICREEP_TYPE = 8;
+  // Which creature table the game runs on: false, the live one. True would choose the
+  // rebalanced table and its kinds at every yard load.
+  static constexpr bool k_USE_REBALANCED_MONSTERS = false;
+  // Test seam: a test turns the rebalanced table on for its own game context.
+  struct Seam {
+    bool useRebalancedMonsters = k_USE_REBALANCED_MONSTERS;
+  };
+  static Seam& seam() { return GameContext::current().service<Seam>(); }
 
   static void Tick() { CallTrace::note("CREATURELOCKER.Tick"); }
   struct State {
@@ -33,12 +41,13 @@ class CREATURELOCKER {
   static std::string& _popupCreatureID() { return state().popupCreatureID; }
   static bool& _open() { return state().open; }
 
-  // The loaded yard's table: a fresh copy of the data file's at every yard load. Only
+  // The loaded yard's table: a fresh copy of the chosen data file's at every yard load. Only
   // `blocked` (rewards) and the list fields `id` and `type` change during a yard's life.
   static CreatureTable& _mainCreatures() { return state().mainCreatures; }
   static const CreatureTable& _creatures() { return state().mainCreatures; }
 
-  // At every yard load, before its records are read: resets the locker and rebuilds the table.
+  // At every yard load, before its records are read: resets the locker and rebuilds the table
+  // from the chosen one, then the third-generation map's prices, then the data-defined types.
   static void Setup();
   // The third-generation map's prices and times: hatching costs three times as much and
   // takes three times as long, and healing is a quarter of that, unrounded.

@@ -22,6 +22,17 @@
 #include "monsters/creeps/ashdeep/KingWormzer.hpp"
 #include "monsters/creeps/ashdeep/Sabnox.hpp"
 #include "monsters/creeps/ashdeep/Spurtz.hpp"
+#include "monsters/creeps/rebalance/Pokeyv2.hpp"
+#include "monsters/creeps/rebalance/Octooozev2.hpp"
+#include "monsters/creeps/rebalance/Boltv2.hpp"
+#include "monsters/creeps/rebalance/Ichiv2.hpp"
+#include "monsters/creeps/rebalance/Banditov2.hpp"
+#include "monsters/creeps/rebalance/ProjectXv2.hpp"
+#include "monsters/creeps/rebalance/DIVEv2.hpp"
+#include "monsters/creeps/rebalance/Teratornv2.hpp"
+#include "monsters/creeps/rebalance/Zafreetiv2.hpp"
+#include "monsters/creeps/rebalance/Vorgv2.hpp"
+#include "monsters/creeps/rebalance/Sabnoxv2.hpp"
 #include "shell/debug/Console.hpp"
 
 namespace qf {
@@ -38,8 +49,8 @@ struct KindRow {
   CreepMaker make;
 };
 
-// The creature table's classes; every other row is a plain creep.
-constexpr std::array<KindRow, 18> kKinds{{
+// The creature tables' classes; every other row is a plain creep.
+constexpr std::array<KindRow, 29> kKinds{{
     {"Bolt", make<Bolt>},
     {"Fink", make<Fink>},
     {"Eyera", make<Eyera>},
@@ -58,6 +69,18 @@ constexpr std::array<KindRow, 18> kKinds{{
     {"Balthazar", make<Balthazar>},
     {"Sabnox", make<Sabnox>},
     {"KingWormzer", make<KingWormzer>},
+    // The rebalanced table's own kinds.
+    {"Pokeyv2", make<Pokeyv2>},
+    {"Octooozev2", make<Octooozev2>},
+    {"Boltv2", make<Boltv2>},
+    {"Ichiv2", make<Ichiv2>},
+    {"Banditov2", make<Banditov2>},
+    {"ProjectXv2", make<ProjectXv2>},
+    {"DIVEv2", make<DIVEv2>},
+    {"Teratornv2", make<Teratornv2>},
+    {"Zafreetiv2", make<Zafreetiv2>},
+    {"Vorgv2", make<Vorgv2>},
+    {"Sabnoxv2", make<Sabnoxv2>},
 }};
 
 }  // namespace

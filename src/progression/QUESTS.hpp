@@ -25,6 +25,12 @@ class QUESTS {
   static void Show() { ++state().shown; }
   // Looks for quests the counters now complete (the quest table comes with the quests).
   static void Check() { ++state().checks; }
+  // Raises a progress counter to the value (a counter never falls) and looks for quests it
+  // completes. Stand-in until the quest table arrives.
+  static void Check(const std::string& name, std::int64_t value) {
+    if (counter(name) < value) _global()[name] = value;
+    Check();
+  }
   // A progress counter as a whole number; absent or unreadable reads 0.
   static std::int64_t counter(const std::string& name) {
     const value::Json& g = _global();

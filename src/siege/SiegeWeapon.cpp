@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "buildings/SiegeBuilding.hpp"
 #include "platform/core/json.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -29,12 +30,6 @@ std::vector<SiegeCostSet> costRows(const Json& rows) {
   std::vector<SiegeCostSet> out;
   for (const Json& row : rows) out.push_back(costSetOf(row));
   return out;
-}
-
-// Stand-in for the siege lab's and factory's job start until those buildings run jobs: the
-// part of it that charges the full costs from the Ashdeep set.
-void startUpgradingWeapon(const SiegeCostSet& costs) {
-  for (int n = 1; n <= 4; ++n) BASE::Charge(n, costs.amount(n), false, true);
 }
 
 }  // namespace
@@ -170,15 +165,17 @@ std::int64_t SiegeWeapon::resourcesNeeded(const SiegeCostSet& costs) {
 std::int64_t SiegeWeapon::instantUpgradeResourceCost() const { return instantBuyCost(shortfall(upgradeCosts())); }
 std::int64_t SiegeWeapon::instantBuildResourceCost() const { return instantBuyCost(shortfall(buildCosts())); }
 
-void SiegeWeapon::buyShortfallAndStart(const SiegeCostSet& costs, const std::string& itemCode) {
+void SiegeWeapon::buyShortfallAndStart(const SiegeCostSet& costs, SiegeBuilding* building, const std::string& itemCode) {
+  // The window offers this only with the building there; without it nothing is bought.
+  if (!building) return;
   const std::int64_t price = instantBuyCost(shortfall(costs));
   const SiegeCostSet lack = shortfall(costs);
   for (int n = 1; n <= 4; ++n) BASE::Fund(n, lack.amount(n), false, nullptr, true);
-  startUpgradingWeapon(costs);
+  building->StartUpgradingWeapon(weaponID);
   BASE::Purchase(itemCode, price, "building");
 }
 
-void SiegeWeapon::buyResourcesAndUpgrade() { buyShortfallAndStart(upgradeCosts(), "BRAU"); }
-void SiegeWeapon::buyResourcesAndBuild() { buyShortfallAndStart(buildCosts(), "BRAB"); }
+void SiegeWeapon::buyResourcesAndUpgrade() { buyShortfallAndStart(upgradeCosts(), SiegeBuilding::lab(), "BRAU"); }
+void SiegeWeapon::buyResourcesAndBuild() { buyShortfallAndStart(buildCosts(), SiegeBuilding::factory(), "BRAB"); }
 
 }  // namespace qf

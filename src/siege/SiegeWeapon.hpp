@@ -11,6 +11,8 @@
 
 namespace qf {
 
+class SiegeBuilding;
+
 class SiegeWeapon {
  public:
   static constexpr const char* RANGE = "siegeWeaponRange";
@@ -80,7 +82,7 @@ class SiegeWeapon {
  private:
   static bool hasCapacityFor(const SiegeCostSet& costs);
   static std::int64_t resourcesNeeded(const SiegeCostSet& costs);
-  void buyShortfallAndStart(const SiegeCostSet& costs, const std::string& itemCode);
+  void buyShortfallAndStart(const SiegeCostSet& costs, SiegeBuilding* building, const std::string& itemCode);
 
   std::map<std::string, SiegeWeaponProperty> properties_;
   SecNum quantity_, level_;

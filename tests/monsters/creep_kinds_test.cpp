@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "creep_fixture.hpp"
+#include "kinds_fixture.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/CreepClasses.hpp"
 #include "monsters/components/abilities/AOEDamageOnAttack.hpp"
@@ -38,43 +38,8 @@ namespace {
 constexpr std::int32_t kBlastAtDefenders =
     Targeting::k_TARGETS_BUILDINGS | Targeting::k_TARGETS_GROUND | Targeting::k_TARGETS_DEFENDERS;
 
-class CreepKindsTest : public test::CreepTest {
+class CreepKindsTest : public test::KindsTest {
  protected:
-  void SetUp() override {
-    CreepTest::SetUp();
-    CREATURELOCKER::Setup();  // the real table, with its classes
-  }
-
-  // The academy record of an id: its level and lab power-up (0 for none).
-  static void academy(const std::string& id, int level, int powerup) {
-    AcademyRecord& r = GLOBAL::player()->m_upgrades[id];
-    r.level = level;
-    r.powerup = powerup != 0 ? std::optional<int>(powerup) : std::nullopt;
-  }
-
-  // Construction arguments at level 1.
-  static CreepArgs args(const std::string& id, const std::string& behaviour = "attack", Point at = {0, 0},
-                        bool friendly = false) {
-    CreepArgs a;
-    a.id = id;
-    a.behaviour = behaviour;
-    a.position = at;
-    a.level = 1;
-    a.friendly = friendly;
-    return a;
-  }
-
-  // A monster of the id's class, built as the registries build it.
-  static std::unique_ptr<MonsterBase> kind(const std::string& id, bool friendly = false, Point at = {0, 0},
-                                           const std::string& behaviour = "attack") {
-    const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
-    EXPECT_NE(row, nullptr) << id;
-    if (!row) return nullptr;
-    auto m = makeCreep(*row, args(id, behaviour, at, friendly));
-    moveTo(*m, at);
-    return m;
-  }
-
   // One step of the per-step tickables, from the last registered to the first.
   static void tickFast() {
     const hub::Tickables now = GLOBAL::fastTickables();

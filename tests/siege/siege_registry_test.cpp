@@ -2,6 +2,8 @@
 // out, activation in its steps and the duration timer on battle steps, the shortfall bought.
 #include <gtest/gtest.h>
 
+#include "buildings/BuildingClasses.hpp"
+
 #include "platform/core/page_bridge.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -146,6 +148,14 @@ TEST_F(SiegeTest, BuyingTheShortfallFundsTheWholePartAndTheJobSpendsTheRest) {
   const std::int64_t price = decoy.instantUpgradeResourceCost();
   EXPECT_EQ(price, SiegeWeapon::instantBuyCost(SiegeWeapon::shortfall(decoy.upgradeCosts())));
   decoy.buyResourcesAndUpgrade();
+  EXPECT_EQ(ash.get(1), 10000) << "no lab: nothing bought";
+  EXPECT_FALSE(BASE::_pendingPurchase());
+  GLOBAL::SetBuildingProps();
+  BFOUNDATION& lab = BASE::adopt(createBuilding(SiegeLab::ID));
+  lab.Setup(Json{{"id", 1}, {"t", SiegeLab::ID}, {"X", 0}, {"Y", 0}});
+  ASSERT_EQ(SiegeBuilding::lab(), &lab);
+  decoy.buyResourcesAndUpgrade();
+  EXPECT_EQ(SiegeBuilding::lab()->UpgradeTimeLeft("decoy"), 14400) << "the lab runs the unlock";
   EXPECT_EQ(ash.get(1), 0) << "27599 funded, then 37599 spent";
   EXPECT_EQ(ash.get(2), 50000 - 43866);
   ASSERT_TRUE(BASE::_pendingPurchase());

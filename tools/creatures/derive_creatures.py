@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Writes assets/creatures/creatures.json, the creature stat table.
+"""Writes assets/creatures/creatures.json, the creature stat table, and
+assets/creatures/rebalanced/creatures.json, the rebalanced table the switch in
+CREATURELOCKER can choose instead.
 
 The scalar fields, the training steps and every per-level value the game's design fixes are
 written out below as they stand; the remaining per-level stats come from the rules in
 assets/creatures/FORMAT.md, applied here. Run after changing either; commit the output.
-`--check` only compares the committed file with what the rules give (the tests run it).
+The rebalanced table is the live one with the columns in REBALANCED below changed.
+`--check` only compares the committed files with what the rules give (the tests run it).
 """
+import copy
 import json
 import math
 import pathlib
@@ -13,6 +17,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "creatures" / "creatures.json"
+REBALANCED_OUT = ROOT / "assets" / "creatures" / "rebalanced" / "creatures.json"
 
 # id, index, page, order, level, resource, time, classType, movement, pathing, flags,
 # targetGroup, cStorage, bucket. Table order is the order of the rows here.
@@ -293,14 +298,79 @@ def dump(table):
     return "\n".join(lines) + "\n"
 
 
+# --- the rebalanced table ---
+# Per row: the kind class (None: a plain creep), other scalar fields, and the stats that differ
+# from the live row. Rows not listed equal the live row; every row loses its heal columns (the
+# creature locker gives them their own), and C19 has no rebalanced row.
+REBALANCED = {
+    "C1": ("Pokeyv2", {}, {"health": [300, 330, 360, 390, 420, 450], "damage": [90, 105, 120, 135, 150, 165],
+                           "bucket": [20]}),
+    "C2": ("Octooozev2", {}, {"damage": [30, 30, 40, 50, 60, 70], "bucket": [20]}),
+    "C3": ("Boltv2", {}, {"health": [600, 660, 720, 780, 840, 900], "damage": [45, 60, 75, 105, 135, 165],
+                          "bucket": [30]}),
+    "C4": ("Fink", {}, {"health": [350, 400, 450, 500, 550, 600], "damage": [450, 495, 570, 645, 705, 780],
+                        "bucket": [30]}),
+    "C5": ("Eyera", {}, {"bucket": [100]}),
+    "C6": ("Ichiv2", {}, {"health": [2000, 2100, 2200, 2300, 2400, 2500], "damage": [75, 90, 105, 120, 143, 165]}),
+    "C7": ("Banditov2", {}, {"health": [750, 825, 900, 975, 1125, 1200], "damage": [300, 375, 450, 525, 600, 675]}),
+    "C8": ("Fang", {}, {"health": [600, 630, 660, 720, 750, 780], "damage": [1200, 1280, 1360, 1440, 1520, 1600]}),
+    "C9": ("Brain", {}, {"health": [1300, 1400, 1500, 1600, 1700, 1800], "damage": [340, 380, 420, 460, 500, 540]}),
+    "C10": (None, {}, {"damage": [200, 240, 260, 280, 300, 340]}),
+    "C11": ("ProjectXv2", {}, {"health": [1200, 1350, 1425, 1500, 1650, 1800]}),
+    "C12": ("DIVEv2", {}, {}),
+    "C13": ("Wormzer", {}, {"health": [900, 1200, 1650, 1950, 2250, 2550],
+                            "damage": [600, 800, 1100, 1200, 1300, 1400]}),
+    "C14": ("Teratornv2", {}, {}),
+    "C15": ("Zafreetiv2", {}, {"range": [10], "attackDelay": [30], "damage": [-800, -1100, -1400, -1700, -2100]}),
+    "C16": ("Vorgv2", {}, {"altitude": [61], "range": [200], "speed": [2.5, 2.75, 3, 3.25, 3.5],
+                           "damage": [-30, -35, -40, -45, -50, -55]}),
+    "C17": ("Slimeattikus", {}, {}),
+    "C18": (None, {"index": 18, "page": 3, "order": 2}, {}),
+    "IC1": ("Spurtz", {}, {"bucket": [20]}),
+    "IC2": (None, {}, {"bucket": [20]}),
+    "IC3": (None, {}, {"bucket": [20]}),
+    "IC4": (None, {}, {"bucket": [20]}),
+    "IC5": ("Balthazar", {}, {"bucket": [60]}),
+    "IC6": (None, {}, {"bucket": [60]}),
+    "IC7": ("Sabnoxv2", {}, {"bucket": [90]}),
+    "IC8": ("KingWormzer", {}, {}),
+    "C200": (None, {}, {}),
+}
+FIELD_ORDER = ["index", "page", "order", "level", "resource", "time", "name", "shortName", "description", "stream",
+               "unlock", "trainingCosts", "classType", "movement", "pathing", "antiHeal", "blocked", "fake",
+               "dependent", "props"]
+REBALANCED_STAT_ORDER = ["altitude"] + STAT_ORDER
+
+
+def rebalance(live):
+    table = {}
+    for rid, row in live.items():
+        if rid not in REBALANCED:
+            continue
+        cls, fields, stats = REBALANCED[rid]
+        r = copy.deepcopy(row)
+        r.pop("classType", None)
+        if cls:
+            r["classType"] = cls
+        r.update(fields)
+        props = {k: v for k, v in r["props"].items() if k not in ("hTime", "hResource")}
+        props.update(stats)
+        r["props"] = {k: props[k] for k in REBALANCED_STAT_ORDER if k in props}
+        table[rid] = {k: r[k] for k in FIELD_ORDER if k in r}
+    return table
+
+
 def main():
-    text = dump(build())
+    live = build()
+    outputs = [(OUT, dump(live)), (REBALANCED_OUT, dump(rebalance(live)))]
     if "--check" in sys.argv[1:]:
-        if OUT.read_text() != text:
-            print(f"{OUT} differs from what tools/creatures/derive_creatures.py writes; run it", file=sys.stderr)
-            return 1
-        return 0
-    OUT.write_text(text)
+        stale = [out for out, text in outputs if not out.exists() or out.read_text() != text]
+        for out in stale:
+            print(f"{out} differs from what tools/creatures/derive_creatures.py writes; run it", file=sys.stderr)
+        return 1 if stale else 0
+    for out, text in outputs:
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_text(text)
     return 0
 
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/value.hpp"
 #include "routes.hpp"
+#include "siege_prices.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -112,8 +113,14 @@ void apply(const Call& c, Json& record, std::int64_t now) {
     const bool toInventory = item.is_array() && item.size() > 2;
     if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
-      // A price below 0 would hand Radud out; it takes none.
-      const std::int64_t price = std::max<std::int64_t>(0, qf::value::toInt64(item[1]));
+      // A price below 0 would hand Radud out; it takes none. The siege purchases are priced
+      // here from the stored yard and what the save changes.
+      const SentYard sent{c.has("buildingdata") ? decoded(c.field("buildingdata")) : current["buildingdata"],
+                          c.has("siege") ? decoded(c.field("siege")) : current.value("siege", Json())};
+      const std::optional<std::int64_t> siege = item[0].is_string()
+          ? siegePurchasePrice(c.ctx.options.assetsDir, item[0].get<std::string>(), current, sent, now)
+          : std::nullopt;
+      const std::int64_t price = std::max<std::int64_t>(0, siege ? *siege : qf::value::toInt64(item[1]));
       record["credits"] = std::max<std::int64_t>(0, credits - price);
     }
   }

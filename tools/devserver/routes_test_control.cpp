@@ -94,6 +94,28 @@ void addTestControl(Router& r) {
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"id", id}});
   });
+  // userid (or token), optionally lablevel (default 1): adds a built siege lab (type 134)
+  // and siege factory (type 133) with no jobs to the player's stored main yard, as the
+  // Ashdeep descent gives them in the live game; answers their building ids.
+  r.control("siegeyard", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    const std::int64_t labLevel = c.has("lablevel") ? wholeNumber(c, "lablevel") : 1;
+    if (labLevel < 1 || labLevel > 10) throw std::invalid_argument("lablevel is 1 to 10");
+    Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
+    if (!record.contains("buildingdata") || !record["buildingdata"].is_object())
+      record["buildingdata"] = Json::object();
+    Json& buildings = record["buildingdata"];
+    std::int64_t id = 0;
+    for (const auto& [key, b] : buildings.items())
+      if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+    const std::int64_t lab = id + 1, factory = id + 2;
+    buildings[std::to_string(lab)] =
+        Json{{"id", lab}, {"t", 134}, {"X", 300}, {"Y", 300}, {"l", labLevel}, {"unlockingWeapons2", Json::object()}};
+    buildings[std::to_string(factory)] =
+        Json{{"id", factory}, {"t", 133}, {"X", 450}, {"Y", 300}, {"unlockingWeapons2", Json::object()}};
+    writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
+    return Reply::json(Json{{"error", 0}, {"lab", lab}, {"factory", factory}});
+  });
   // form=plain|api (the base root's two forms), on=1|0: "load" there answers
   // "Incorrect map version".
   r.control("mapversion", [](Call& c) {

@@ -73,6 +73,8 @@ const std::vector<Row> kBoxRows = {
     {"popup_noworker",
      {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bGet", Kind::Button}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
     {"popup_pleasebuy", {{"tMessage", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite}}},
+    {"popup_siegebrag",
+     {{"tText", Kind::Text}, {"bAction", Kind::Button}, {"bSpeedup", Kind::Button}, {"mcImage", Kind::Sprite}}},
     {"popup_generic",
      {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}, {"mcBG", Kind::Clip}, {"mcImage", Kind::Sprite}}},
     {"popup_dialogue",

@@ -20,9 +20,11 @@ void AOEDamageOnDeath::onUnregister() {
   deathListener_ = {};
 }
 
+double AOEDamageOnDeath::deathAmount() const { return owner->damage() * (1 + owner->powerUpLevel() * 0.5); }
+
 void AOEDamageOnDeath::ownerDied() {
   if (!owner) return;
-  dealAOEDamage(owner->damage() * (1 + owner->powerUpLevel() * 0.5));
+  dealAOEDamage(deathAmount());
 }
 
 }  // namespace qf

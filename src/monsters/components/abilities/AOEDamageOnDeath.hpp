@@ -14,8 +14,12 @@ class AOEDamageOnDeath : public AOEDamage {
   void onRegister() override;
   void onUnregister() override;
 
+ protected:
+  // What the blast deals: the owner's damage, times 1 + half its power level.
+  virtual double deathAmount() const;
+  virtual void ownerDied();
+
  private:
-  void ownerDied();
   ListenerId deathListener_;
 };
 
