@@ -1,8 +1,8 @@
 #pragma once
-// Creature types defined as data: each replaces the built-in row of its id at every set-up
-// of the creature table. Nothing registers types yet; the exposed-structure loader will.
-#include <string>
-#include <utility>
+// Creature types defined as data: each registered type replaces the built-in row of its id
+// at every set-up of the creature table. Types register themselves when initialised and
+// leave when destroyed; nothing in the game loads any yet.
+#include <memory>
 #include <vector>
 
 #include "buildings/CreatureTable.hpp"
@@ -10,30 +10,26 @@
 
 namespace qf {
 
+class CreepType;
+
 class CreepTypeManager {
  public:
   static CreepTypeManager& instance() { return GameContext::current().service<CreepTypeManager>(); }
 
-  void registerType(std::string id, CreatureRow row) { types_.emplace_back(std::move(id), std::move(row)); }
+  // Appends the type unless it is listed already.
+  void RegisterCreepType(const std::shared_ptr<CreepType>& type);
+  void DeregisterCreepType(const CreepType& type);
+  // The registered types that still exist, in registration order.
+  std::vector<std::shared_ptr<CreepType>> registeredTypes() const;
 
-  // Every registered type keeps the table row's `dependent`, `type`, `movement`, `pathing`,
-  // `blocked` and `classType` (when the table has a row of its id) and then replaces it.
-  void AddExposedCreepTypes(CreatureTable& table) {
-    for (auto& [id, type] : types_) {
-      if (const CreatureRow* row = table.find(id)) {
-        type.dependent = row->dependent;
-        type.type = row->type;
-        type.movement = row->movement;
-        type.pathing = row->pathing;
-        type.blocked = row->blocked;
-        type.classType = row->classType;
-      }
-      table.put(id, type);
-    }
-  }
+  // For each registered type in order: it takes `dependent`, `type`, `movement`, `pathing`,
+  // `blocked` and `classType` from the table's row of its id (when there is one), then the
+  // entry of that id becomes the type's row.
+  void AddExposedCreepTypes(CreatureTable& table);
 
  private:
-  std::vector<std::pair<std::string, CreatureRow>> types_;
+  // Not owned: a type belongs to the collection that loaded it.
+  std::vector<std::weak_ptr<CreepType>> types_;
 };
 
 }  // namespace qf

@@ -19,6 +19,7 @@
 #include "store/BUY.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
+#include "utils/exposed/ReferencedExposedStructures.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -60,7 +61,8 @@ struct DisplayListenerGuard {
 
 }  // namespace
 
-GAME::GAME() = default;
+// The exposed classes are named before anything else is made.
+GAME::GAME() { ReferencedExposedStructures::Include(); }
 GAME::~GAME() = default;
 
 std::shared_ptr<GAME> GAME::Start(Platform platform) {

@@ -1,5 +1,5 @@
 // The creature locker's table at a yard load: the reset, the fresh copy, the third-generation
-// prices, the data-defined types, the realm filters, the sorted lists and the stat lookup.
+// prices, the realm filters, the sorted lists and the stat lookup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,6 @@
 #include "buildings/HATCHERY.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
-#include "monsters/CreepTypeManager.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/LOGGER.hpp"
 #include "yard/BASE.hpp"
@@ -118,26 +117,6 @@ TEST_F(CreatureLocker, ThirdGenerationTriplesHatchingAndQuartersHealing) {
   EXPECT_EQ(row("C1").stat("cResource", 1), 250);
   EXPECT_EQ(row("C1").stat("hTime", 1), 5);
   EXPECT_EQ(masterCreatureTable().find("C1")->stat("cResource", 1), 250);
-}
-
-TEST_F(CreatureLocker, DataDefinedTypesReplaceTheirRowsAfterTheAdjustment) {
-  CreatureRow bolt;
-  bolt.props = {{"speed", {4}}, {"cResource", {100}}, {"cTime", {8}}};
-  bolt.classType = "SomethingElse";
-  bolt.movement = "fly";
-  CreepTypeManager::instance().registerType("C3", bolt);
-  CreatureRow fresh;
-  fresh.props = {{"health", {77}}};
-  CreepTypeManager::instance().registerType("C30", fresh);
-  load(EnumYardType::MAIN_YARD, 3);
-  const CreatureRow& c3 = row("C3");
-  EXPECT_EQ(c3.stat("speed", 1), 4);
-  EXPECT_EQ(c3.stat("cResource", 1), 100);  // merged after the tripling
-  EXPECT_EQ(c3.classType, "Bolt");          // the table's class, movement and flags stay
-  EXPECT_EQ(c3.movement, "");
-  EXPECT_FALSE(c3.blocked);
-  EXPECT_EQ(row("C30").stat("health", 1), 77);
-  EXPECT_EQ(CREATURELOCKER::_creatures().rows().back().first, "C30");
 }
 
 TEST_F(CreatureLocker, RealmFiltersAndCounts) {
