@@ -12,6 +12,7 @@ class TRIBES {
   TRIBES() = delete;
   struct Tribe {
     std::string name;
+    std::string behaviour;  // "juice": what is sent to the tribe's yard walks into its juicer
   };
   struct State {
     std::map<int, Tribe> byBaseID;

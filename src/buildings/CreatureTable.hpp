@@ -49,6 +49,7 @@ struct CreatureRow {
   // Written by the list builders at run time.
   std::string id;
   int type = 0;
+  int quantity = 0;  // housed records, written by the housing list
 
   // The highest academy level: one more than the training steps.
   int highestLevel() const { return static_cast<int>(trainingCosts.size()) + 1; }

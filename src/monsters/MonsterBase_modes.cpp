@@ -313,7 +313,7 @@ void MonsterBase::findTarget(std::int32_t group) {
       collect(found, BASE::_buildingsBunkers(), m, [](const BFOUNDATION& b) {
         if (b.health() <= 0) return false;
         if (b._type == 22) return manned(b);
-        return b._type == 128 && HOUSING::_housingUsed() > 0;
+        return b._type == 128 && HOUSING::_housingUsed().Get() > 0;
       });
       break;
     default:

@@ -150,7 +150,7 @@ void BASE::Tick() {
   if (_lastPaged() >= p && !_paging() && !_saving() && t - _lastSaved() >= p) Page();
   _lastPaged() += 1;
 
-  if (GLOBAL::_extraHousing() < t && HOUSING::_housingUsed() > HOUSING::_housingCapacity()) {
+  if (GLOBAL::_extraHousing() < t && HOUSING::_housingUsed().Get() > HOUSING::_housingCapacity().Get()) {
     HOUSING::Cull();
     GLOBAL::_extraHousing() = 0;
     GLOBAL::_extraHousingPower() = 0;

@@ -138,7 +138,7 @@ Json BASE::getHousingSaveData() {
   const auto& owner = GLOBAL::player();
   return Json{{"saved", GLOBAL::Timestamp()},
               {"housed", owner ? owner->exportMonsters() : Json::object()},
-              {"space", HOUSING::_housingCapacity()},
+              {"space", HOUSING::_housingCapacity().Get()},
               {"hcount", h.size()},
               {"h", h},
               {"hid", hid},

@@ -296,7 +296,7 @@ TEST_F(SaveRecordTest, TheAttackersChampionsKeepTheirPositionsAndWholeLogs) {
 
 TEST_F(SaveRecordTest, OnTheSecondMapHousingStandsForTheMonsters) {
   MapRoomManager::instance().setMapRoomVersion(2);
-  HOUSING::_housingCapacity() = 120;
+  HOUSING::_housingCapacity().Set(120);
   GLOBAL::player()->fillMonsterData(Json{{"C1", 4}});
   auto idle = std::make_unique<BUILDING13>();
   idle->_id = 4;
