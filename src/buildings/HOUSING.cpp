@@ -262,8 +262,10 @@ void HOUSING::Show(Event*) {
   State& s = state();
   s.open = true;
   GLOBAL::BlockerAdd();
-  s.housingPopup = housingMap3() ? std::shared_ptr<Sprite>(std::make_shared<HousingPersistentPopup>())
-                                 : std::shared_ptr<Sprite>(std::make_shared<HOUSINGPOPUP>());
+  std::shared_ptr<HousingWindow> window = housingMap3() ? std::shared_ptr<HousingWindow>(std::make_shared<HousingPersistentPopup>())
+                                                       : std::make_shared<HOUSINGPOPUP>();
+  window->Setup();
+  s.housingPopup = window;
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.housingPopup);
   POPUPSETTINGS::AlignToCenter(*s.housingPopup);
   POPUPSETTINGS::ScaleUp(s.housingPopup);

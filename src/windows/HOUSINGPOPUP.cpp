@@ -5,7 +5,7 @@
 
 namespace qf {
 
-HousingWindow::HousingWindow() : tHoused_(std::make_shared<TextField>()) {
+void HousingWindow::Setup() {
   tHoused_->setName("tHoused");
   addChild(tHoused_);
   Update();

@@ -10,13 +10,14 @@ namespace qf {
 
 class HousingWindow : public Sprite {
  public:
-  HousingWindow();
+  // Puts the text in (once the window is owned) and fills it.
+  void Setup();
   // Recounts and shows "used / capacity".
   void Update();
   const std::shared_ptr<TextField>& housedText() const { return tHoused_; }
 
  private:
-  std::shared_ptr<TextField> tHoused_;
+  std::shared_ptr<TextField> tHoused_ = std::make_shared<TextField>();
 };
 
 // The ordinary housing window.

@@ -34,6 +34,7 @@
 #include "shell/interfaces/ICoreBuilding.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
+#include "yard/HousingRecord.hpp"
 #include "yard/OpenNeighbours.hpp"
 #include "yard/QUEUE.hpp"
 
@@ -64,28 +65,6 @@ std::vector<std::pair<std::string, Json>> recordsById(const Json& data) {
 }
 
 int typeOf(const Json& record) { return value::toInt32(value::toNumber(record.value("t", Json(0)))); }
-
-// Hatchery production from the monsters record (hid, h, hstage, saved).
-void fillHatchery(Json& record, const Json& monsters) {
-  if (!has(monsters, "hid") || !has(monsters, "h")) return;
-  const Json& hid = monsters["hid"];
-  const Json& h = monsters["h"];
-  if (!hid.is_array() || !h.is_array()) return;
-  const double id = value::toNumber(record.value("id", Json(0)));
-  const std::size_t n = std::min(hid.size(), h.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (value::toNumber(hid[i]) != id) continue;
-    const Json& slot = h[i];
-    const bool busy = slot.is_array() && !slot.empty();
-    record["rIP"] = busy ? slot[0] : Json("");
-    record["rCP"] = busy && slot.size() > 1 ? slot[1] : Json(0);
-    if (has(monsters, "hstage") && monsters["hstage"].is_array() && monsters["hstage"].size() > i)
-      record["rPS"] = monsters["hstage"][i];
-    record["mq"] = slot.is_array() && slot.size() > 2 ? slot[2] : Json::array();
-    record["saved"] = monsters.value("saved", Json(0));
-    return;
-  }
-}
 
 struct BuildResult {
   int created = 0;
@@ -129,8 +108,7 @@ BuildResult buildFromRecords() {
       record["l"] = 2;
     }
     BFOUNDATION* b = BASE::addBuildingC(type);
-    if (type == 16 && has(monsters, "hcc")) record["mq"] = monsters["hcc"];
-    if (type == 13) fillHatchery(record, monsters);
+    overlayHousingRecord(record, type, monsters);
     if (!b) continue;
     const std::string id = value::toText(record.value("id", Json(0)));
     if (health.is_object() && health.contains(id))

@@ -14,6 +14,7 @@
 #include "monsters/CREATURES.hpp"
 #include "player/Player.hpp"
 #include "shell/KEYS.hpp"
+#include "windows/HOUSINGPOPUP.hpp"
 
 namespace qf::test {
 namespace {
@@ -330,6 +331,29 @@ TEST_F(Housing, DescriptionShowsTheNextCapacityAndRefusesARecycleThatWouldOverfl
   top.Description();
   EXPECT_EQ(top._upgradeDescription.find("bdg_housing_capacitydesc"), std::string::npos);
   EXPECT_EQ(top._upgradeDescription.find(GLOBAL::FormatNumber(levels.back())), std::string::npos);
+}
+
+TEST_F(Housing, TheWindowOpensOnTheWindowsLayerShowsTheRoomAndCloses) {
+  GLOBAL::_layerWindows() = std::make_shared<Sprite>();
+  houseOf(250);
+  for (int map : {1, 3}) {
+    SCOPED_TRACE(map);
+    MapRoomManager::instance().setMapRoomVersion(map);
+    HOUSING::Show();
+    EXPECT_TRUE(HOUSING::_open());
+    auto* window = dynamic_cast<HousingWindow*>(HOUSING::_housingPopup().get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(map == 3, dynamic_cast<HousingPersistentPopup*>(window) != nullptr);
+    EXPECT_EQ(window->parent(), GLOBAL::_layerWindows().get());
+    own("C1", 3);
+    HOUSING::Update();
+    EXPECT_NE(window->housedText()->text().find("/ 250"), std::string::npos) << window->housedText()->text();
+    HOUSING::Hide();
+    EXPECT_FALSE(HOUSING::_open());
+    EXPECT_EQ(HOUSING::_housingPopup(), nullptr);
+    EXPECT_EQ(GLOBAL::_layerWindows()->numChildren(), 0);
+    HOUSING::Hide();  // closed: nothing
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 
-#include "buildings/BUILDING15.hpp"
 #include "buildings/HOUSING.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/managers/InstanceManager.hpp"
@@ -31,30 +30,19 @@ class RosterServerTest : public test::YardServerTest {
   }
 
   void seed(const Json& fields) {
-    Json record{{"savetime", kNow}, {"buildingdata", Json{{"1", Json{{"t", 14}, {"X", 0}, {"Y", 0}, {"l", 2}}}}}};
+    // One house, room enough for every roster here: one heal slot.
+    Json record{{"savetime", kNow},
+                {"buildingdata", Json{{"1", Json{{"id", 1}, {"t", 14}, {"X", 0}, {"Y", 0}, {"l", 2}}},
+                                      {"2", Json{{"id", 2}, {"t", 15}, {"X", 200}, {"Y", 0}, {"l", 6}}}}}};
     for (const auto& [k, v] : fields.items()) record[k] = v;
     server.control("yard", {{"userid", std::to_string(owner.id)}, {"record", record.dump()}});
   }
-  static bool waitFor(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(5));
-    return done();
-  }
-  // Loads the own yard through the client, on the map generation given, with one housing
-  // building standing (one heal slot), and leaves it ready for the clocks and the save.
+  // Loads the own yard through the client, on the map generation given, and leaves it ready
+  // for the clocks and the save.
   void loadOwnYard(int mapGeneration = 1) {
-    BASE::loadObject() = Json::object();
     MapRoomManager::instance().setMapRoomVersion(mapGeneration);  // the creature table follows it
-    ASSERT_TRUE(BASE::LoadBase());
-    ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
-    ASSERT_TRUE(settle());
+    loadThroughClient();
     MapRoomManager::instance().setMapRoomVersion(mapGeneration);
-    houses.clear();
-    for (int i = 0; i < 1; ++i) {
-      houses.push_back(std::make_unique<BUILDING15>());
-      InstanceManager::addInstance(*houses.back());
-    }
     BASE::_loading() = false;
     GLOBAL::_catchup() = false;
     GLOBAL::_halt() = false;
@@ -73,8 +61,6 @@ class RosterServerTest : public test::YardServerTest {
                           {"Content-Type", "application/x-www-form-urlencoded"}});
     ASSERT_EQ(r.status, 200) << r.body;
   }
-
-  std::vector<std::unique_ptr<BUILDING15>> houses;
 };
 
 // 40 hurt C1 (1 to 40 health) and a hurt C2, all queued: on the third map a C1 heals
@@ -135,7 +121,8 @@ TEST_F(RosterServerTest, CountFormAndTheHousedMemberReloadAsTheSameCounts) {
   server.restart();
   pointAtServer();
   EXPECT_EQ(loadReply()["monsters"], (Json{{"C1", 3}, {"C3", 2}}));
-  EXPECT_EQ(loadReply()["academy"], (Json{{"C1", {{"level", 3}}}}));
+  // Housing reads every owned kind's room, which gives C3 its academy record.
+  EXPECT_EQ(loadReply()["academy"], (Json{{"C1", {{"level", 3}}}, {"C3", {{"level", 1}}}}));
   loadOwnYard();
   EXPECT_EQ(GLOBAL::player()->numCreepsByID("C3"), 2);
 }

@@ -2,6 +2,7 @@
 // A yard open in build mode against a devserver, logged in as a fresh player: the save and
 // page requests go to the server's roots, and the stored yard can be read back through "load".
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/core/settings.hpp"
@@ -52,6 +53,21 @@ class YardServerTest : public YardTest {
     }
     return false;
   }
+  // Polls the client's requests until `done` holds, at most 5 seconds.
+  static bool waitFor(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    return done();
+  }
+  // Loads the player's own yard through the client and lets what it posted settle.
+  void loadThroughClient() {
+    BASE::loadObject() = Json::object();
+    ASSERT_TRUE(BASE::LoadBase());
+    ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
+    ASSERT_TRUE(settle());
+  }
+
   // One game second through the hub's clock, with whatever it posted settled.
   void tick() {
     GLOBAL::Tick();

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <thread>
 
+#include "developed_yard.hpp"
 #include "routes.hpp"
+#include "yard_records.hpp"
 
 using namespace qf::dev;
 
@@ -25,6 +27,11 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   // records reach the server while it plays.
   store.setFriendCount(p->player.id, 1);
   store.setTutorialStage(p->player.id, 205);
+  if (o.yard == "developed") {
+    const DevelopedYard spec{static_cast<std::uint64_t>(o.yardSeed), o.yardTownHall};
+    writeYard(store, YardRoot::Base, p->player.id, 0, developedYard(o.assetsDir, spec, ctx.now()));
+    startNewHistory(store, YardRoot::Base, p->player.id, 0);
+  }
   std::printf("%s\n", p->token.c_str());
   return 0;
 }

@@ -8,7 +8,8 @@ namespace qf::dev {
 const char* usage() {
   return "usage: quillfen-devserver --data DIR [--port P] [--log FILE] [--assets DIR] [--content DIR]\n"
          "                          [--client-version V] [--flag NAME=VALUE]... [--test-control]\n"
-         "       quillfen-devserver --data DIR --new-player NAME\n"
+         "       quillfen-devserver --data DIR --new-player NAME [--yard starter|developed]\n"
+         "                          [--yard-seed N] [--townhall L]\n"
          "       quillfen-devserver --help\n"
          "  --data DIR          where the SQLite store and the players live (required)\n"
          "  --port P            loopback port to listen on; 0 (default) picks a free one, printed as \"port N\"\n"
@@ -18,6 +19,9 @@ const char* usage() {
          "  --flag NAME=VALUE   a server flag every yard load answers with (repeatable)\n"
          "  --test-control      also answer the /__test/ control calls the tests use\n"
          "  --new-player NAME   make an account, print its login token and exit\n"
+         "  --yard KIND         the new player's yard: starter (default) or developed\n"
+         "  --yard-seed N       the developed yard's seed (default 1)\n"
+         "  --townhall L        the developed yard's town-hall level, 1 to 10 (default 6)\n"
          "  --help              print this text and exit\n";
 }
 
@@ -57,6 +61,22 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       }
     } else if (a == "--client-version") {
       if (!number(o.clientVersion)) return std::nullopt;
+    } else if (a == "--yard-seed") {
+      if (!number(o.yardSeed)) return std::nullopt;
+    } else if (a == "--townhall") {
+      if (!number(o.yardTownHall)) return std::nullopt;
+      if (o.yardTownHall < 1 || o.yardTownHall > 10) {
+        error = "--townhall is 1 to 10";
+        return std::nullopt;
+      }
+    } else if (a == "--yard") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.yard = v;
+      if (o.yard != "starter" && o.yard != "developed") {
+        error = "--yard is starter or developed";
+        return std::nullopt;
+      }
     } else if (a == "--data" || a == "--log" || a == "--assets" || a == "--content" || a == "--new-player") {
       const char* v = value();
       if (!v) return std::nullopt;

@@ -15,6 +15,8 @@ struct Options {
   bool testControl = false;
   int clientVersion = 128;
   std::optional<std::string> newPlayer;  // create this player, print its token, exit
+  std::string yard = "starter";          // the new player's yard: "starter" or "developed"
+  int yardSeed = 1, yardTownHall = 6;    // of the developed yard
   std::map<std::string, std::string> flags;  // server flags every yard load answers with
   bool help = false;                          // print the usage and exit
 };

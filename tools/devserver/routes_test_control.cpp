@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "developed_yard.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
 
@@ -66,13 +67,21 @@ void addTestControl(Router& r) {
   // userid (or token), baseid (default 0), record: the yard record's JSON, kept as given;
   // root=ashdeep stores the player's Ashdeep yard instead. The yard starts a new save and
   // update history.
+  // developed=1 with seed and townhall (1 to 10) stores the devserver's developed yard
+  // instead of a record.
   r.control("yard", [](Call& c) {
     // Any user id may hold a yard (neighbours without an account among them).
     std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
     std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
-    qf::json::decode(c.field("record"));  // refuse what is not JSON
     const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
-    c.ctx.store.putValue(yardKey(root, user, base), c.field("record"));
+    if (flag(c, "developed")) {
+      const DevelopedYard spec{static_cast<std::uint64_t>(wholeNumber(c, "seed")),
+                               static_cast<int>(wholeNumber(c, "townhall"))};
+      writeYard(c.ctx.store, root, user, base, developedYard(c.ctx.options.assetsDir, spec, c.ctx.now()));
+    } else {
+      qf::json::decode(c.field("record"));  // refuse what is not JSON
+      c.ctx.store.putValue(yardKey(root, user, base), c.field("record"));
+    }
     startNewHistory(c.ctx.store, root, user, base);
     return Reply::json(Json{{"error", 0}});
   });

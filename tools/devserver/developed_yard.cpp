@@ -1,0 +1,276 @@
+#include "developed_yard.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/random.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+using Json = qf::json::Json;
+
+Json readJsonFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  return qf::json::decode(text.str());
+}
+
+// The main yard's building records by type, from the catalogue's family files, with the
+// figures the first two map generations use in place of the third's (as the client does).
+std::map<int, Json> mainRecords(const std::string& assetsDir) {
+  std::map<int, Json> out;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(assetsDir) / "catalogue"))
+    if (e.path().extension() == ".json" && e.path().filename() != "types.json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    const Json family = readJsonFile(f);
+    if (family.contains("main"))
+      for (const auto& [key, record] : family["main"].items()) out[std::stoi(key)] = record;
+  }
+  for (const auto& f : files) {
+    const Json family = readJsonFile(f);
+    if (!family.contains("secondSet")) continue;
+    for (const auto& [key, fields] : family["secondSet"].items()) {
+      auto it = out.find(std::stoi(key));
+      if (it == out.end()) continue;
+      for (const char* field : {"costs", "quantity", "capacity", "hp", "repairTime"})
+        if (fields.contains(field)) it->second[field] = fields[field];
+    }
+  }
+  return out;
+}
+
+std::int64_t whole(const Json& j, const char* key) {
+  return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<std::int64_t>() : 0;
+}
+
+// The first entry of a per-level list, 0 without one.
+std::int64_t firstOf(const Json& row, const char* stat) {
+  const Json& props = row.contains("props") ? row["props"] : Json();
+  if (!props.is_object() || !props.contains(stat) || !props[stat].is_array() || props[stat].empty()) return 0;
+  return props[stat][0].get<std::int64_t>();
+}
+
+struct Planned {
+  int type = 0;
+  int level = 0;
+  int size = 0;
+  int x = 0, y = 0;
+};
+
+// Which buildings the yard gets, in the order their requirements need: harvesters and
+// storages are kept to two of a kind so everything fits the yard.
+constexpr std::pair<int, int> kPlan[] = {{14, 1},  {8, 1},  {1, 2},  {2, 2},  {3, 2}, {4, 2}, {6, 2},
+                                         {15, 99}, {13, 99}, {5, 99}, {51, 99}, {16, 1}, {9, 1}};
+
+class Planner {
+ public:
+  Planner(const std::map<int, Json>& records, int townHall) : records_(records), townHall_(townHall) {}
+
+  // The highest level whose requirements the yard planned so far meets; 0 for none.
+  int levelFor(int type) const {
+    const Json& costs = records_.at(type)["costs"];
+    if (type == 14) return std::min<int>(townHall_, static_cast<int>(costs.size()));
+    for (int level = static_cast<int>(costs.size()); level >= 1; --level)
+      if (met(costs[static_cast<std::size_t>(level - 1)])) return level;
+    return 0;
+  }
+  int allowed(int type) const {
+    const Json& quantity = records_.at(type)["quantity"];
+    if (!quantity.is_array() || quantity.empty()) return 0;
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(townHall_), quantity.size() - 1);
+    return quantity[at].get<int>();
+  }
+  void add(int type) {
+    const int level = levelFor(type);
+    if (level < 1) return;
+    planned_.push_back({type, level, static_cast<int>(whole(records_.at(type), "size")), 0, 0});
+  }
+  std::vector<Planned>& planned() { return planned_; }
+
+ private:
+  bool met(const Json& cost) const {
+    if (!cost.contains("re")) return true;
+    for (const Json& r : cost["re"]) {
+      const int type = r[0].get<int>(), count = r[1].get<int>(), level = r[2].get<int>();
+      const int have = type == 14 ? (townHall_ >= level ? 1 : 0)
+                                  : static_cast<int>(std::count_if(planned_.begin(), planned_.end(), [&](const Planned& p) {
+                                      return p.type == type && p.level >= level;
+                                    }));
+      if (have < count) return false;
+    }
+    return true;
+  }
+  const std::map<int, Json>& records_;
+  int townHall_;
+  std::vector<Planned> planned_;
+};
+
+// Packs the buildings, largest first, into free 10-unit cells of the yard's middle, with a
+// cell between neighbours; one that finds no room is left out.
+constexpr int kYardEdge = 380, kCell = 10;
+void packBuildings(std::vector<Planned>& planned) {
+  constexpr int n = 2 * kYardEdge / kCell;
+  std::vector<char> used(static_cast<std::size_t>(n * n), 0);
+  auto freeAt = [&](int cx, int cy, int side) {
+    if (cx + side > n || cy + side > n) return false;
+    for (int y = cy; y < cy + side; ++y)
+      for (int x = cx; x < cx + side; ++x)
+        if (used[static_cast<std::size_t>(y * n + x)]) return false;
+    return true;
+  };
+  std::vector<std::size_t> order(planned.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return planned[a].size > planned[b].size; });
+  std::vector<bool> placed(planned.size(), false);
+  for (std::size_t i : order) {
+    Planned& p = planned[i];
+    const int side = (p.size + kCell - 1) / kCell + 1;
+    for (int cy = 0; cy < n && !placed[i]; ++cy)
+      for (int cx = 0; cx < n && !placed[i]; ++cx) {
+        if (!freeAt(cx, cy, side)) continue;
+        for (int y = cy; y < cy + side; ++y)
+          for (int x = cx; x < cx + side; ++x) used[static_cast<std::size_t>(y * n + x)] = 1;
+        p.x = -kYardEdge + cx * kCell;
+        p.y = -kYardEdge + cy * kCell;
+        placed[i] = true;
+      }
+  }
+  std::vector<Planned> kept;
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    if (placed[i]) kept.push_back(planned[i]);
+  planned = std::move(kept);
+}
+
+// The client's points for building a type and upgrading it to the level, and the base value
+// of it standing at that level.
+std::int64_t costSum(const Json& cost) {
+  return whole(cost, "r1") + whole(cost, "r2") + whole(cost, "r3") + whole(cost, "r4");
+}
+std::int64_t buildingPoints(const Json& record, int type, int level) {
+  const Json& costs = record["costs"];
+  const Json& first = costs[0];
+  std::int64_t points = static_cast<std::int64_t>(
+                            std::floor(static_cast<double>(whole(first, "time")) / 2.0 + static_cast<double>(costSum(first)) / 10.0)) +
+                        (type == 14 ? 100 : 0);
+  for (int l = 2; l <= level; ++l) {
+    const Json& c = costs[static_cast<std::size_t>(l - 2)];
+    points += static_cast<std::int64_t>(std::floor(static_cast<double>(whole(c, "time") + costSum(c)) / 3.0));
+  }
+  return points;
+}
+std::int64_t valueSum(const Json& record, int level) {
+  const Json& c = record["costs"][static_cast<std::size_t>(level - 1)];
+  return whole(c, "time") + costSum(c);
+}
+
+struct Kind {
+  std::string id;
+  std::int64_t storage = 0, time = 0;
+};
+
+// The first unblocked surface kinds of the creature table, more as the town hall rises.
+std::vector<Kind> rosterKinds(const std::string& assetsDir, int townHall) {
+  const Json table = readJsonFile(std::filesystem::path(assetsDir) / "creatures" / "creatures.json");
+  std::vector<Kind> kinds;
+  const std::size_t wanted = static_cast<std::size_t>(std::clamp(townHall + 1, 2, 10));
+  for (int n = 1; n <= 15 && kinds.size() < wanted; ++n) {
+    const std::string id = "C" + std::to_string(n);
+    if (!table.contains(id)) continue;
+    const Json& row = table[id];
+    if (row.contains("blocked") && row["blocked"].is_boolean() && row["blocked"].get<bool>()) continue;
+    kinds.push_back({id, firstOf(row, "cStorage"), firstOf(row, "cTime")});
+  }
+  return kinds;
+}
+
+}  // namespace
+
+Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now) {
+  if (spec.townHall < 1 || spec.townHall > 10) throw std::invalid_argument("the town hall level is 1 to 10");
+  const std::map<int, Json> records = mainRecords(assetsDir);
+  Planner planner(records, spec.townHall);
+  for (const auto& [type, most] : kPlan) {
+    if (!records.count(type)) continue;
+    const int count = std::min(most, planner.allowed(type));
+    for (int i = 0; i < count; ++i) planner.add(type);
+  }
+  std::vector<Planned>& planned = planner.planned();
+  packBuildings(planned);
+
+  Random random(spec.seed);
+  const std::vector<Kind> kinds = rosterKinds(assetsDir, spec.townHall);
+  auto anyKind = [&]() -> const Kind& {
+    return kinds[static_cast<std::size_t>(random.range(0, static_cast<std::int64_t>(kinds.size())))];
+  };
+  const bool centre = std::any_of(planned.begin(), planned.end(), [](const Planned& p) { return p.type == 16; });
+
+  Json buildings = Json::object();
+  Json h = Json::array(), hid = Json::array(), hstage = Json::array(), hcc = Json::array();
+  std::int64_t capacity = 0, points = 0, value = 0;
+  int id = 0;
+  for (const Planned& p : planned) {
+    const Json& record = records.at(p.type);
+    Json b{{"id", id}, {"t", p.type}, {"X", p.x}, {"Y", p.y}, {"l", p.level}};
+    points += buildingPoints(record, p.type, p.level);
+    value += valueSum(record, p.level);
+    if (p.type == 15) capacity += record["capacity"][static_cast<std::size_t>(p.level - 1)].get<std::int64_t>();
+    if (p.type == 13 && !kinds.empty()) {
+      // Every hatchery is hatching; without a control centre each has its own queue.
+      const Kind& hatching = anyKind();
+      const std::int64_t countdown = 1 + random.range(0, std::max<std::int64_t>(1, hatching.time));
+      Json queue = Json::array();
+      if (!centre)
+        for (int s = 0; s < 2; ++s) queue.push_back(Json::array({anyKind().id, 1 + random.range(0, 4)}));
+      b["rIP"] = hatching.id;
+      b["rCP"] = countdown;
+      b["rPS"] = 1;
+      if (!queue.empty()) b["mq"] = queue;
+      h.push_back(Json::array({hatching.id, countdown, queue}));
+      hid.push_back(id);
+      hstage.push_back(1);
+    }
+    buildings[std::to_string(id)] = b;
+    ++id;
+  }
+  if (centre && !kinds.empty())
+    for (int s = 0; s < 3; ++s) hcc.push_back(Json::array({anyKind().id, 1 + random.range(0, 20)}));
+
+  // Housed: between half and nine tenths of the room, kinds drawn at random.
+  Json housed = Json::object(), locker = Json::object();
+  const std::int64_t target = capacity * (50 + random.range(0, 41)) / 100;
+  std::int64_t used = 0;
+  for (int misses = 0; !kinds.empty() && misses < 20;) {
+    const Kind& k = anyKind();
+    if (k.storage <= 0 || used + k.storage > target) {
+      ++misses;
+      continue;
+    }
+    used += k.storage;
+    housed[k.id] = whole(housed, k.id.c_str()) + 1;
+  }
+  for (const Kind& k : kinds) locker[k.id] = Json{{"t", 2}};
+
+  const std::int64_t stock = 5000 * spec.townHall;
+  return Json{{"buildingdata", buildings},
+              {"monsters", Json{{"saved", now}, {"housed", housed}, {"h", h}, {"hid", hid}, {"hstage", hstage},
+                                {"hcc", hcc}, {"hcount", h.size()}, {"space", capacity}}},
+              {"lockerdata", locker},
+              {"points", points},
+              {"basevalue", static_cast<std::int64_t>(std::ceil(static_cast<double>(value) * 0.1))},
+              {"resources", Json{{"r1", stock}, {"r2", stock}, {"r3", stock}, {"r4", stock}}},
+              {"tutorialstage", 205}};
+}
+
+}  // namespace qf::dev

@@ -1,0 +1,23 @@
+#pragma once
+// A developed main yard made up by the devserver: the town hall at a chosen level with the
+// buildings that level allows (harvesters, storages, housing, hatcheries with queues, the
+// control centre, juicer, flinger, catapult, locker), each at the highest level its
+// requirements allow, a housed roster and hatcheries at work, and the points and base value
+// the client would count for them. The same seed and level give the same yard.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/json.hpp"
+
+namespace qf::dev {
+
+struct DevelopedYard {
+  std::uint64_t seed = 1;
+  int townHall = 6;  // 1 to 10
+};
+
+// The stored yard record (the load reply's fields). Reads the building catalogue and the
+// creature table under `assetsDir`; `now` is the housing record's save time.
+qf::json::Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now);
+
+}  // namespace qf::dev
