@@ -34,6 +34,15 @@ std::shared_ptr<ThrownBit> ThrownBit::make(ConstBitmapDataPtr picture, int frame
 
 double ThrownBit::flightTime(double distance) { return std::max(0.3, std::sqrt(distance * 0.3) * 0.2); }
 
+// The accessors hold the object plainly: the tween is the bit's own, and its scope (the bit's
+// last member) kills it before the bit or its dot can go. So the accessors fit in the
+// function objects and a throw makes no heap blocks for them.
+fx::TweenProp ThrownBit::coordinate(DisplayObject& of, const char* name, double to) {
+  DisplayObject* o = &of;
+  if (name[0] == 'x') return {name, [o] { return o->x(); }, [o](double v) { o->setX(v); }, to};
+  return {name, [o] { return o->y(); }, [o](double v) { o->setY(v); }, to};
+}
+
 void ThrownBit::init(int id, Point start, Point landing, double distance, double delay, double scale,
                      Landing onLand) {
   // A reused bit may still carry the tweens of a flight that was cleared: end them first, or
@@ -41,6 +50,7 @@ void ThrownBit::init(int id, Point start, Point landing, double distance, double
   tweens_.clear();
   _id = id;
   _cleared = false;
+  landing_ = std::move(onLand);
   setVisible(false);
   setPosition(start.x, start.y);
   setScale(scale);
@@ -48,34 +58,37 @@ void ThrownBit::init(int id, Point start, Point landing, double distance, double
   const double t = flightTime(distance);
   auto& tw = GLOBAL::tweener();
   auto self = std::static_pointer_cast<ThrownBit>(shared_from_this());
-  std::weak_ptr<ThrownBit> weak = self;
   fx::TweenOptions move;
   move.delay = delay;
   move.ease = fx::ease::sineInOut;
   move.overwrite = fx::Overwrite::None;
   move.scope = &tweens_;
-  move.onUpdate = [weak] {
-    if (auto b = weak.lock()) b->setVisible(true);
+  move.onUpdate = [this] { setVisible(true); };
+  move.onComplete = [this] {
+    if (_cleared || !landing_) return;
+    const Landing land = landing_;  // a landing may throw this bit again, which sets a new one
+    land(*this);
   };
-  move.onComplete = [weak, onLand = std::move(onLand)] {
-    auto b = weak.lock();
-    if (!b || b->_cleared) return;
-    onLand(*b);
-  };
-  tw.to(self, t,
-        {fx::prop(self, "x", &DisplayObject::x, &DisplayObject::setX, landing.x),
-         fx::prop(self, "y", &DisplayObject::y, &DisplayObject::setY, landing.y)},
-        move);
+  std::vector<fx::TweenProp> flight;
+  flight.reserve(2);
+  flight.push_back(coordinate(*this, "x", landing.x));
+  flight.push_back(coordinate(*this, "y", landing.y));
+  tw.to(self, t, std::move(flight), move);
   fx::TweenOptions up;
   up.delay = delay;
   up.ease = fx::ease::sineOut;
   up.overwrite = fx::Overwrite::None;
   up.scope = &tweens_;
-  tw.to(dot_, t / 2, {fx::prop(dot_, "y", &DisplayObject::y, &DisplayObject::setY, -t * 50)}, up);
+  const auto hop = [&](double seconds, double toY, const fx::TweenOptions& options) {
+    std::vector<fx::TweenProp> props;
+    props.push_back(coordinate(*dot_, "y", toY));
+    tw.to(dot_, seconds, std::move(props), options);
+  };
+  hop(t / 2, -t * 50, up);
   fx::TweenOptions down = up;
   down.delay = delay + t / 2;
   down.ease = fx::ease::sineIn;
-  tw.to(dot_, t / 2, {fx::prop(dot_, "y", &DisplayObject::y, &DisplayObject::setY, 0)}, down);
+  hop(t / 2, 0, down);
 }
 
 void ThrownBit::Clear() {

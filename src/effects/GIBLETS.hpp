@@ -33,9 +33,13 @@ class ThrownBit : public Sprite {
   static double flightTime(double distance);
 
  private:
+  // Reads and writes a coordinate of this bit or its dot; called only by the bit's own tweens.
+  fx::TweenProp coordinate(DisplayObject& of, const char* name, double to);
   SpritePtr dot_;
   ConstBitmapDataPtr picture_;
   int frame_ = 0;
+  Landing landing_;
+  // Last member: it goes first, so no tween of the bit outlives it.
   fx::TweenScope tweens_;
 };
 using ThrownBitPtr = std::shared_ptr<ThrownBit>;

@@ -671,6 +671,11 @@ void CreepBase::move() {
 // --- the sprite ---
 
 void CreepBase::getNextSprite() {
+  // Between drawing steps the sprite table draws nothing and answers -1.
+  if (!GLOBAL::_render()) {
+    _lastFrame = -1;
+    return;
+  }
   static const std::string kShadow = "shadow", kBigShadow = "bigshadow", kLanded = "landed", kFlying = "flying";
   const bool teratornOrVorg = _creatureID == "C14"sv || _creatureID == "C16"sv;
   const bool zafreeti = _creatureID == "C15"sv;

@@ -246,8 +246,8 @@ Component* MonsterBase::getComponentByName(const std::string& wanted) const {
 bool MonsterBase::tick(int n) {
   if (_dead) return true;
   // A component that leaves during its tick spares those before it; one added now waits.
+  Scratch<ComponentPtr> snapshot;  // each list's as its turn comes
   for (const auto* list : {&_components, &_attackComponents}) {
-    Scratch<ComponentPtr> snapshot;
     snapshot->assign(list->begin(), list->end());
     for (std::size_t i = snapshot->size(); i-- > 0;)
       if ((*snapshot)[i]->owner == this) (*snapshot)[i]->tick(n);

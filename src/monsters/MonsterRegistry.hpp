@@ -20,7 +20,7 @@ template <class Visit>
 void passOver(MonsterRegistry& registry, MonsterPass& buffer, Visit&& visit) {
   MonsterPass snapshot;
   snapshot.swap(buffer);
-  snapshot.assign(registry.begin(), registry.end());
+  for (const auto& entry : registry) snapshot.push_back(entry);  // one walk over the tree
   for (const auto& [id, monster] : snapshot) {
     auto live = registry.find(id);
     if (live == registry.end() || live->second != monster) continue;

@@ -28,13 +28,13 @@ void CreepSkinManager::SetupSkins(const std::string& monster) {
 int CreepSkinManager::GetSprite(BitmapData* target, const std::string& code, const std::string& state,
                                 double angle, int frame, int lastFrameId,
                                 const std::optional<std::string>& override) {
-  std::string drawn = code;
+  const std::string* drawn = &code;
   if (override) {
-    drawn = *override;
+    drawn = &*override;
   } else if (auto it = m_CreepSkinPairs.find(code); it != m_CreepSkinPairs.end()) {
-    drawn = it->second;
+    drawn = &it->second;
   }
-  return SPRITES::GetSprite(target, drawn, state, angle, frame, lastFrameId);
+  return SPRITES::GetSprite(target, *drawn, state, angle, frame, lastFrameId);
 }
 
 }  // namespace qf

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/value.hpp"
@@ -14,6 +15,8 @@
 namespace qf {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr SPRITES::Sheet kWorker{"worker", "monsters/worker.png", 27, 27, 9, 19, 30, 2};
 constexpr SPRITES::Sheet kAshdeepWorker{"worker", "monsters/ashdeep_worker.v2.png", 64, 55, 32, 36, 30, 2};
@@ -114,69 +117,70 @@ Choice facing(double column, std::optional<int> row, bool skips = true) {
 }
 
 // The champion rules; none when the code is not a champion of the table.
-std::optional<Choice> championChoice(const std::string& code, const std::string& state, int a, int t) {
+std::optional<Choice> championChoice(std::string_view code, std::string_view state, int a, int t) {
   if (code.size() < 4 || code[0] != 'G' || code[1] < '1' || code[1] > '5') return std::nullopt;
   const int kind = code[1] - '0';
   const int level = code[3] - '0';
   const double col = a / 22.5;
   auto rowIf = [&](std::optional<int> row) { return facing(col, row, false); };
-  const std::string& attack = GLOBAL::e_BASE_MODE().ATTACK;
+  const std::string_view attack = GLOBAL::e_BASE_MODE().ATTACK;
   switch (kind) {
     case 1:
     case 2:
-      if (state == "idle") return rowIf(0);
-      if (state == "walking") return rowIf(t % 7 + 1);
+      if (state == "idle"sv) return rowIf(0);
+      if (state == "walking"sv) return rowIf(t % 7 + 1);
       if (state == attack) return rowIf(level >= 4 && level <= 6 ? t % 8 + 8 : t % 7 + 8);
       return rowIf(std::nullopt);
     case 3:
-      if (state == "idle") return rowIf(0);
+      if (state == "idle"sv) return rowIf(0);
       if (level == 1) return rowIf(t % 7 + 1);
       if (level == 2) return rowIf(t % 8 + 1);
       return rowIf(t % 6 + 1);
     case 4:
-      if (state == "idle") return rowIf(0);
-      if (state == "walking") return rowIf(level <= 2 ? t % 8 : level == 3 ? t % 9 : t % 10);
+      if (state == "idle"sv) return rowIf(0);
+      if (state == "walking"sv) return rowIf(level <= 2 ? t % 8 : level == 3 ? t % 9 : t % 10);
       if (state == attack) return rowIf(level <= 2 ? t % 9 + 8 : level == 3 ? t % 10 + 9 : t % 10 + 10);
-      if (state == "stomp") return rowIf(t % 10 + 20);
+      if (state == "stomp"sv) return rowIf(t % 10 + 20);
       return rowIf(std::nullopt);
     default:
-      if (state == "walking" || state == "idle") return rowIf(t % 10);
+      if (state == "walking"sv || state == "idle"sv) return rowIf(t % 10);
       if (state == attack) return rowIf(t % 6 + 10);
       return rowIf(std::nullopt);
   }
 }
 
-Choice chooseFrame(const std::string& code, const std::string& state, int a, int frame) {
+// Codes and states compare as views: the length first, so most tests end there.
+Choice chooseFrame(std::string_view code, std::string_view state, int a, int frame) {
   const int t = frame / 8;
   const double a12 = a / 12.0;
   const double a1125 = a / 11.25;
-  if (code == "worker") {
+  if (code == "worker"sv) {
     if (STORE::owns("BST")) return Choice{a12, 1, a12, a12 + 30};
     return facing(a12, 0);
   }
-  if (code == "C9") {
-    if (state == "invisible") return Choice{a12, 1, a12 + 30, a12 + 30};
+  if (code == "C9"sv) {
+    if (state == "invisible"sv) return Choice{a12, 1, a12 + 30, a12 + 30};
     return facing(a12, 0);
   }
-  if (code == "C14" || code == "C16") {
+  if (code == "C14"sv || code == "C16"sv) {
     const int step = frame % 9;
     const double v = a1125 + 32.0 * step / 3.0;
     return Choice{a1125, step / 3, v, v};
   }
-  if (code == "C19") {
-    if (state == "idle") return facing(a12, 1);
-    if (state == "moving") return facing(a12, t % 5 + 1);
+  if (code == "C19"sv) {
+    if (state == "idle"sv) return facing(a12, 1);
+    if (state == "moving"sv) return facing(a12, t % 5 + 1);
     return facing(a12, std::nullopt);
   }
-  if (code == "C15") return facing(a1125, 0);
-  if (code == "IC1") return facing(a1125, t % 2 + 1);
-  if (code == "IC3") return facing(a12, t % 8 + 1);
-  if (code == "IC5") return facing(a12, t % 6 + 1);
+  if (code == "C15"sv) return facing(a1125, 0);
+  if (code == "IC1"sv) return facing(a1125, t % 2 + 1);
+  if (code == "IC3"sv) return facing(a12, t % 8 + 1);
+  if (code == "IC5"sv) return facing(a12, t % 6 + 1);
   if (auto c = championChoice(code, state, a, t)) return *c;
-  if (code == "shadow" || code == "bigshadow") return facing(0, 0, false);
-  if (code == "C200") return facing(a12, 1, false);
-  if (code == "rocket") return facing(a1125, 0);
-  if (code == "spurtz_projectile") return facing(a1125, t % 2 + 1);
+  if (code == "shadow"sv || code == "bigshadow"sv) return facing(0, 0, false);
+  if (code == "C200"sv) return facing(a12, 1, false);
+  if (code == "rocket"sv) return facing(a1125, 0);
+  if (code == "spurtz_projectile"sv) return facing(a1125, t % 2 + 1);
   return facing(a12, 0);
 }
 

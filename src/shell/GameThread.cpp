@@ -56,7 +56,12 @@ std::size_t GameThread::runPending() {
     batch.swap(q->waiting);
   }
   for (auto& fn : batch) fn();
-  return batch.size();
+  const std::size_t ran = batch.size();
+  // The queue keeps the batch's room when nothing came meanwhile: a warm frame allocates none.
+  batch.clear();
+  std::lock_guard lock(q->mu);
+  if (q->waiting.empty() && q->waiting.capacity() < batch.capacity()) q->waiting.swap(batch);
+  return ran;
 }
 
 }  // namespace qf

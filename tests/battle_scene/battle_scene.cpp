@@ -27,6 +27,7 @@
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/GameThread.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/StepClock.hpp"
@@ -300,6 +301,9 @@ void BattleScene::frame() {
     pictureTimers_->poll();
     GameContext::current().http().poll(std::chrono::milliseconds(0));
   }
+  // What the client's loop runs between frames: the work posted to the game thread (a
+  // sound's end among it), so nothing waits there for the whole battle.
+  GameThread::runPending();
   GLOBAL::TickFast();  // the game's own frame listener, registered first
   EventDispatcher::broadcast(events::kEnterFrame);
   GLOBAL::tweener().update();

@@ -172,6 +172,7 @@ Tweener::~Tweener() = default;
 TweenId Tweener::to(TweenTarget target, double seconds, std::vector<TweenProp> props, TweenOptions options) {
   auto t = std::make_unique<detail::Tween>();
   t->target = std::move(target);
+  t->props.reserve(props.size());
   for (auto& p : props) t->props.push_back({std::move(p), 0, true});
   t->startMs = clock_.nowMs() + static_cast<std::int64_t>(std::max(0.0, options.delay) * 1000 + 0.5);
   t->durationMs = std::max(0.0, seconds) * 1000;
