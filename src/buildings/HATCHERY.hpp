@@ -61,6 +61,9 @@ class HatcheryBase : public BFOUNDATION {
   void deliverStacks(std::int64_t& free, const std::function<Point()>& where);
   // The Radud price of the counted time: four times the store's price without free minutes.
   static std::int64_t priceOf(std::int64_t seconds);
+  // Whether a finish-now may go ahead: the building works and Radud covers the price; if
+  // not, the player is told why.
+  bool mayFinishNow() const;
   // A point up to 10 units off a building's screen position on each axis.
   static Point nearBuilding(const BFOUNDATION& b);
   // Three quarters of what a destroyed queue cost, surface and Ashdeep kinds apart, with its

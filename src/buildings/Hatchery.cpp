@@ -157,14 +157,7 @@ void BUILDING13::price() {
 }
 
 void BUILDING13::FinishNow() {
-  if (!_canFunction) {
-    GLOBAL::Message(KEYS::Get("building_hcc_cantfunction"));
-    return;
-  }
-  if (BASE::_credits().Get() < _finishCost.Get()) {
-    POPUPS::DisplayGetRadud();
-    return;
-  }
+  if (!mayFinishNow()) return;
   std::int64_t free = HOUSING::_housingSpace().Get();
   const std::int64_t size = figure(_inProduction, "cStorage");
   if (!_inProduction.empty() && free >= size) {

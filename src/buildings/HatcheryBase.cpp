@@ -12,8 +12,10 @@
 #include "platform/core/reader.hpp"
 #include "player/Player.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "store/STORE.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -143,6 +145,18 @@ void HatcheryBase::deliverStacks(std::int64_t& free, const std::function<Point()
 
 std::int64_t HatcheryBase::priceOf(std::int64_t seconds) {
   return 4 * STORE::GetTimeCost(static_cast<double>(seconds), false);
+}
+
+bool HatcheryBase::mayFinishNow() const {
+  if (!_canFunction) {
+    GLOBAL::Message(KEYS::Get("building_hcc_cantfunction"));
+    return false;
+  }
+  if (BASE::_credits().Get() < _finishCost.Get()) {
+    POPUPS::DisplayGetRadud();
+    return false;
+  }
+  return true;
 }
 
 Point HatcheryBase::nearBuilding(const BFOUNDATION& b) {

@@ -72,14 +72,7 @@ void BUILDING16::Tick(int seconds) {
 }
 
 void BUILDING16::FinishNow() {
-  if (!_canFunction) {
-    GLOBAL::Message(KEYS::Get("building_hcc_cantfunction"));
-    return;
-  }
-  if (BASE::_credits().Get() < _finishCost.Get()) {
-    POPUPS::DisplayGetRadud();
-    return;
-  }
+  if (!mayFinishNow()) return;
   std::int64_t free = HOUSING::_housingSpace().Get();
   std::vector<BuildingHandle> working;
   for (BUILDING13* hatchery : InstanceManager::getInstancesByClass<BUILDING13>()) {
