@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/value.hpp"
+#include "platform/display/display_object.hpp"
 #include "shell/utils/HolderSet.hpp"
 
 #include "shell/GameContext.hpp"
@@ -88,6 +89,32 @@ class ATTACK {
   static void Tick() { CallTrace::note("ATTACK.Tick"); }
   // The player has a usable champion or a known monster kind still available to fling.
   static bool hasCreaturesToAttackWith();
+
+  // -- results and defence windows (ATTACK_result.cpp)
+  struct ResultState {
+    bool logOpen = false;
+    DisplayObjectPtr attackLog;  // the open attack log window
+    bool taunted = false;        // a taunt was posted in this run; Setup leaves it alone
+    int tauntPicture = 1;        // the taunt window's chosen picture, 1 to 3
+  };
+  static ResultState& resultState() { return GameContext::current().service<ResultState>(); }
+  static bool& _logOpen() { return resultState().logOpen; }
+  static DisplayObjectPtr& _attackLog() { return resultState().attackLog; }
+  static bool& _taunted() { return resultState().taunted; }
+  // The attack log window (with the taunt on a friend's yard), or straight on to EndB.
+  static void ShowLog();
+  static void ShowTaunt();
+  static void ShowComplete() { EndB(); }
+  // Judges the attack, announces its end and sends the player on.
+  static void EndB();
+  static void EndBForMapRoom3();
+  // scale minus the share of the counted buildings' health left, times scale.
+  static double CalculateBaseDamagePercent(double scale = 100);
+  // The damage percentage cut to a whole number; 0 when nothing counts.
+  static int damagePercent() { return value::toInt32(CalculateBaseDamagePercent()); }
+  // The defender's windows on the own yard after a raid or other players' attacks.
+  static void WellDefended(bool wildMonsters = true, const std::string& attackersNames = "");
+  static void PoorDefense();
 };
 
 }  // namespace qf
