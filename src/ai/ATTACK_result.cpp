@@ -174,6 +174,10 @@ std::string withoutPopupsFolder(std::string picture) {
 
 }  // namespace
 
+void ATTACK::ResetResult() { _logOpen() = false; }
+
+void ATTACK::ShowComplete() { EndB(); }
+
 // --- damage and victory ---
 
 double ATTACK::CalculateBaseDamagePercent(double scale) {
@@ -244,11 +248,11 @@ void ATTACK::ShowTaunt() {
   };
   w->child<TextField>("tTitle")->setHtmlText(KEYS::Get("popup_title_tauntfriend"));
   w->child<frame>("mcFrame")->Setup(true, close);
-  resultState().tauntPicture = 1;
+  results().tauntPicture = 1;
   auto choose = [weak](int picked) {
     auto window = weak.lock();
     if (!window) return;
-    resultState().tauntPicture = picked;
+    results().tauntPicture = picked;
     for (int n = 1; n <= kTauntPictures; ++n)
       window->child<Clip>("mcIcon" + std::to_string(n))->setAlpha(n == picked ? 1.0 : kUnchosenTauntAlpha);
   };
@@ -265,7 +269,7 @@ void ATTACK::ShowTaunt() {
     _taunted() = true;
     GLOBAL::CallJS("sendFeed", Json::array({"taunt", KEYS::Get("attack_taunt_streamtitle"),
                                             KEYS::Get("attack_taunt_streambody"),
-                                            "taunt" + std::to_string(resultState().tauntPicture) + ".png",
+                                            "taunt" + std::to_string(results().tauntPicture) + ".png",
                                             BASE::_loadedFBID()}));
     close();
   });
