@@ -196,12 +196,12 @@ TEST_F(AttackWindows, TheTauntPostsTheChosenPictureOnceAndTheLogComesBackWithout
   EXPECT_TRUE(ATTACK::_taunted());
   EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"taunt", "Trampled!", "Better luck next time", "taunt3.png", 4242})});
   EXPECT_FALSE(onMessages("popup_taunt_friend"));
-
-  // The log comes back (the end steps run again) without the taunt once it was posted.
-  ATTACK::_logOpen() = false;
-  ATTACK::ShowLog();
-  ASSERT_TRUE(onMessages("popup_attack_log"));
-  EXPECT_EQ(label(*onMessages("popup_attack_log"), "bAction"), "Next");
+  // The end steps run again and bring the log back, without the taunt once it was posted.
+  auto log = onMessages("popup_attack_log");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(label(*log, "bAction"), "Next");
+  EXPECT_FALSE(log->getChildByName("b2"));
+  EXPECT_EQ(feeds().size(), 1u);
 }
 
 TEST_F(AttackWindows, ClosingTheTauntWithoutSharingPostsNothingAndTheTauntStaysOnOffer) {
@@ -216,10 +216,10 @@ TEST_F(AttackWindows, ClosingTheTauntWithoutSharingPostsNothingAndTheTauntStaysO
   EXPECT_FALSE(onMessages("popup_taunt_friend"));
   EXPECT_TRUE(feeds().empty());
   EXPECT_FALSE(ATTACK::_taunted());
-  ATTACK::_logOpen() = false;
-  ATTACK::ShowLog();
-  ASSERT_TRUE(onMessages("popup_attack_log"));
-  EXPECT_EQ(label(*onMessages("popup_attack_log"), "bAction"), "Talk trash");
+  auto log = onMessages("popup_attack_log");
+  ASSERT_TRUE(log) << "the end steps run again and bring the log back";
+  EXPECT_EQ(label(*log, "bAction"), "Talk trash");
+  EXPECT_TRUE(ATTACK::_sentOver()) << "closing the taunt ran the end steps";
 }
 
 TEST_F(AttackWindows, WellDefendedShowsTheAttackersNamesAsTextAndBragsWithThem) {
