@@ -20,6 +20,7 @@
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -110,14 +111,18 @@ TEST_F(AttackResult, DamageCountsEveryBuildingButWallsFiredTrapsAndLapsedShortLi
     again();
     GLOBAL::t() = 5000;
     for (const auto& [type, health, flag] : row.buildings) {
-      BFOUNDATION& b = building(type, health);
+      // No class of its own is built for type 53 yet: a harvester stands in, by its type.
+      BFOUNDATION& b = building(type == kShortLived ? kHarvester : type, health);
       // A trap that went off says so by its flag and its health 0.
       if (type == kTrap) {
         ASSERT_EQ(b._class, "trap");
         b._fired = flag;
       }
       if (type == kWall) ASSERT_EQ(b._class, "wall");
-      if (type == kShortLived) b._expireTime = flag ? 4999 : 6000;
+      if (type == kShortLived) {
+        b._type = kShortLived;
+        b._expireTime = flag ? 4999 : 6000;
+      }
     }
     EXPECT_EQ(ATTACK::damagePercent(), row.percent);
     EXPECT_EQ(static_cast<int>(ATTACK::CalculateBaseDamagePercent(100)), row.percent) << "both forms agree";
@@ -163,7 +168,9 @@ TEST_F(AttackResult, VictoryGoesByMapGenerationAndYardKind) {
     ATTACK::EndB();
     ASSERT_EQ(over.size(), 1u) << "the attack-over event goes out once";
     EXPECT_EQ(over[0], row.victory);
-    if (std::string(row.mode) == "wmattack" && row.map == 2) EXPECT_EQ(WMBASE::_destroyed(), row.victory);
+    if (std::string(row.mode) == "wmattack" && row.map == 2) {
+      EXPECT_EQ(WMBASE::_destroyed(), row.victory);
+    }
   }
 }
 
@@ -273,10 +280,14 @@ TEST_F(AttackResult, OnTheThirdGenerationMapOnlyALostOutpostOrATribeYardShowsThe
     EXPECT_TRUE(over.empty()) << "no event on this map";
     EXPECT_EQ(traced("MapRoom3AttackFinishedPopup.Show false") + traced("MapRoom3AttackFinishedPopup.Show true"),
               *row.window ? 1 : 0);
-    if (*row.window) EXPECT_EQ(traced(row.window), 1);
+    if (*row.window) {
+      EXPECT_EQ(traced(row.window), 1);
+    }
     EXPECT_EQ(GLOBAL::isMapOpen(), row.map);
     EXPECT_TRUE(test::loadsAsked().empty());
-    if (std::string(row.mode) == "wmattack") EXPECT_TRUE(WMBASE::_destroyed());
+    if (std::string(row.mode) == "wmattack") {
+      EXPECT_TRUE(WMBASE::_destroyed());
+    }
   }
 }
 

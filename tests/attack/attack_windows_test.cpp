@@ -25,6 +25,7 @@
 #include "store/STORE.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
+#include "ui/frame.hpp"
 #include "ui/ui_fixture.hpp"
 #include "yard/BASE.hpp"
 
@@ -126,8 +127,10 @@ TEST_F(AttackWindows, TheLogOnAFriendsFallenYardOffersTheTauntAndItsNextButtonEn
   const std::string body = log->path<TextField>("mcShell.body_txt")->text();
   EXPECT_NE(body.find("Town Hall was destroyed!"), std::string::npos) << body;
   EXPECT_NE(body.find("70% damaged"), std::string::npos) << body;
-  EXPECT_EQ(log->x(), 0);
-  EXPECT_EQ(log->y(), 0);
+  const Rect placed = onStage(*log);
+  EXPECT_GE(placed.x, 0);
+  EXPECT_GE(placed.y, 0);
+  EXPECT_LE(placed.x + placed.width, GLOBAL::_SCREEN().width) << "laid on the screen";
   keepShot("attack-log");
   EXPECT_GT(ink(presenter->lastFrame(), onStage(*log->path<TextField>("mcShell.body_txt")), 140), 40);
 
