@@ -12,6 +12,10 @@ class ResourceBombs {
   };
   // A bomb was launched in this attack.
   static bool& launchedBomb() { return GameContext::current().service<State>().launched; }
+  // The chosen bomb is disarmed; a bomb drops where the mouse is (the bombs come with the
+  // catapult; until then none is chosen).
+  static void BombRemove() {}
+  static void BombDrop() {}
 };
 
 }  // namespace qf
