@@ -34,6 +34,14 @@ std::int64_t withLowLevelBonus(std::int64_t amount) {
                       std::trunc(static_cast<double>(amount) * (kBonusBelowLevel - level) * kBonusPerLevel));
 }
 
+// The lists keep the latest figures only, in room made once, so a battle's memory does not
+// grow with its blows.
+template <class Figure>
+void keepRecentFigure(std::vector<Figure>& list, const Figure& figure) {
+  if (list.size() >= ATTACK::kRecentFigures) list.erase(list.begin(), list.begin() + ATTACK::kRecentFigures / 2);
+  list.push_back(figure);
+}
+
 bool lootFromRealmYard() { return BASE::isAshdeepMainYardOrOutpost(); }
 
 // Whether the attacker's store caps what is credited: a plain load, or a realm yard once the
@@ -57,8 +65,7 @@ void ATTACK::ResetLoot() {
   LootState& b = lootBooks();
   b.recentlyAttacked.clear();
   b.deltaDirty = false;
-  b.attackStart = GLOBAL::Timestamp();
-  reports().lines.clear();
+  reports() = Reports{};
   _loot() = zeroResources();
   _savedDeltaLoot() = zeroResources();
   _deltaLoot() = HolderSet{};
@@ -130,7 +137,7 @@ std::string ATTACK::LogRead() {
 }
 
 void ATTACK::damage(double amount, const ITargetable* target, double reduction) {
-  keepRecent(reports().numbers, {amount, target, reduction});
+  keepRecentFigure(reports().numbers, DamageNumber{amount, target, reduction});
   if (!target) return;
   LootState& b = lootBooks();
   // The window does not slide: it begins at the first number after the last one ran out.
@@ -152,6 +159,10 @@ void ATTACK::damage(double amount, const ITargetable* target, double reduction) 
   if (!number || reduction == 0) return;
   number->appendExtra("(" + std::string(reduction < 0 ? "-" : "+") +
                       value::numberToText(std::round(std::abs(reduction))) + ")");
+}
+
+void ATTACK::Damage(double x, double y, double total) {
+  keepRecentFigure(reports().areaDamage, Reports::AreaDamage{x, y, total});
 }
 
 }  // namespace qf

@@ -39,7 +39,6 @@ inline void marketingShow(const std::string& what) {
 inline void marketingProcess() { CallTrace::note("MARKETING.Process"); }
 
 // --- attacks, raids and the baiter (subsystem 9) ---
-inline void attackSetup() { CallTrace::note("ATTACK.Setup"); }
 inline void wellDefended(bool wild, const std::string& names) {
   (void)wild;
   (void)names;
