@@ -124,8 +124,8 @@ std::string ATTACK::LogRead() {
   std::int64_t total = 0;
   for (const char* key : kLootKeys) total += _loot().get(key);
   if (total > 0) {
-    const bool realm = GLOBAL::isAshdeepMode(GLOBAL::_loadmode());
-    const std::vector<std::string>& names = realm ? GLOBAL::iresourceNames() : GLOBAL::_resourceNames();
+    // In the realm's load modes these are the realm's names.
+    const std::vector<std::string>& names = GLOBAL::_resourceNames();
     std::vector<std::pair<double, std::string>> looted;
     for (std::size_t n = 0; n < 4; ++n) {
       const std::int64_t amount = _loot().get(kLootKeys[n]);

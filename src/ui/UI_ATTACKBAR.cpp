@@ -29,7 +29,7 @@ std::int64_t availableCount(const std::string& id) {
              : 0;
 }
 
-bool championAvailable(const GuardianRecord& g) {
+bool championReady(const GuardianRecord& g) {
   return g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL && g.hp && *g.hp > 0;
 }
 
@@ -69,8 +69,7 @@ std::string countdownHtml() {
 }
 
 std::string lootHtml() {
-  const bool realm = GLOBAL::isAshdeepMode(GLOBAL::_loadmode());
-  const std::vector<std::string>& names = realm ? GLOBAL::iresourceNames() : GLOBAL::_resourceNames();
+  const std::vector<std::string>& names = GLOBAL::_resourceNames();
   std::string out;
   for (std::size_t n = 0; n < 4; ++n) {
     if (!out.empty()) out += "  ";
@@ -242,7 +241,7 @@ std::shared_ptr<UI_ATTACKBAR> UI_ATTACKBAR::Create() {
 void UI_ATTACKBAR::rebuildButtons() {
   std::vector<std::string> ids;
   for (const GuardianRecord& g : GLOBAL::_playerGuardianData())
-    if (championAvailable(g) || championFlung(g.t)) ids.push_back(championID(g.t));
+    if (championReady(g) || championFlung(g.t)) ids.push_back(championID(g.t));
   const value::Json& available = ATTACK::_curCreaturesAvailable();
   if (available.is_object())
     for (auto it = available.begin(); it != available.end(); ++it)

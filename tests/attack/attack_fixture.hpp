@@ -32,6 +32,7 @@ class AttackTest : public ::testing::Test {
     GLOBAL::_loadmode() = "attack";
     GLOBAL::SetBuildingProps();
     GLOBAL::t() = 1000;
+    GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#"};
     GLOBAL::player() = std::make_shared<Player>();
     GLOBAL::setAttackingPlayer(GLOBAL::player());
     CREATURELOCKER::Setup();
@@ -47,6 +48,7 @@ class AttackTest : public ::testing::Test {
                                     {"#r_goo#", "Goo"}};
     ATTACK::ResetBucket();
     ATTACK::ResetLoot();
+    ATTACK::_attackStart() = GLOBAL::Timestamp();
     ATTACK::_countdown() = 300;
   }
   void TearDown() override { GameContext::reset(); }

@@ -52,14 +52,14 @@ TEST_F(Bucket, WithoutAFlingerOnlyAChampionLoads) {
 }
 
 TEST_F(Bucket, ACreatureFillingTheFreeSpaceExactlyLoadsAndTheNextDoesNot) {
-  GLOBAL::_attackersFlinger() = 1;  // 500; a pokey takes 20
-  creatures("C1", 30);
+  GLOBAL::_attackersFlinger() = 1;  // 500; a fink takes 20
+  creatures("C4", 30);
   champion(1, 1);
-  EXPECT_EQ(load("C1", 30), 25);
-  EXPECT_EQ(value::toNumber(ATTACK::_curCreaturesAvailable()["C1"]), 5);
+  EXPECT_EQ(load("C4", 30), 25);
+  EXPECT_EQ(value::toNumber(ATTACK::_curCreaturesAvailable()["C4"]), 5);
   EXPECT_EQ(load("G1", 1), 1) << "a champion takes none of the capacity";
-  EXPECT_TRUE(ATTACK::BucketRemove("C1"));
-  EXPECT_EQ(load("C1", 1), 1) << "the champion left the room it freed";
+  EXPECT_TRUE(ATTACK::BucketRemove("C4"));
+  EXPECT_EQ(load("C4", 1), 1) << "the champion left the room it freed";
   EXPECT_TRUE(ATTACK::BucketRemove("G1"));
   EXPECT_FALSE(ATTACK::_flingerBucket().has("G1")) << "an unloaded champion's entry goes";
   EXPECT_FALSE(ATTACK::BucketRemove("G1"));
@@ -72,20 +72,20 @@ TEST_F(Bucket, TheRingIsAQuarterOfTheSpaceAndNeverUnder200) {
 
   showYard();
   GLOBAL::_attackersFlinger() = 2;
-  creatures("C1", 60);
+  creatures("C4", 60);  // a fink takes 20
   champion(1, 1);
-  load("C1", 5);
+  load("C4", 5);
   ASSERT_TRUE(ATTACK::_dropZone());
   EXPECT_EQ(ATTACK::_dropZone()->_size, 200);
   EXPECT_EQ(ATTACK::_dropZone()->_dropTarget, DROPZONE::GROUND);
   EXPECT_EQ(ATTACK::_dropZone()->parent(), MAP::_BUILDINGBASES().get());
-  load("C1", 45);
+  load("C4", 45);
   EXPECT_EQ(ATTACK::_dropZone()->_size, 250);
   load("G1", 1);  // 1000 + the champion's 240
   EXPECT_EQ(ATTACK::_dropZone()->_size, 310);
 
   ATTACK::BucketEmptyCreatures();
-  EXPECT_EQ(value::toNumber(ATTACK::_curCreaturesAvailable()["C1"]), 60);
+  EXPECT_EQ(value::toNumber(ATTACK::_curCreaturesAvailable()["C4"]), 60);
   EXPECT_EQ(ATTACK::_flingerBucket().get("G1"), 1) << "the champion stays";
   EXPECT_EQ(ATTACK::_dropZone()->_size, 200);
   ATTACK::BucketRemove("G1");
@@ -97,17 +97,17 @@ TEST_F(Bucket, OnTheThirdGenerationMapFlungSpaceStaysSpent) {
   showYard();
   GLOBAL::_attackersFlinger() = 4;  // 2250
   MapRoomManager::instance().setMapRoomVersion(3);
-  creatures("C5", 30);  // an eyera takes 100
+  creatures("C4", 120);  // a fink takes 20
   champion(1, 1);
-  EXPECT_EQ(load("C5", 10), 10);
+  EXPECT_EQ(load("C4", 50), 50);
   ATTACK::Spawn(Point{-600, 300}, 100);
   EXPECT_EQ(ATTACK::_flungSpace().Get(), 1000);
   EXPECT_EQ(ATTACK::FlingerCapacity(), 1250);
-  EXPECT_EQ(load("C5", 13), 12);
+  EXPECT_EQ(load("C4", 63), 62);
   EXPECT_EQ(load("G1", 1), 1);
   ATTACK::Spawn(Point{-600, 300}, 100);
-  EXPECT_EQ(ATTACK::_flungSpace().Get(), 2200) << "the champion's space is not spent here";
-  EXPECT_EQ(GLOBAL::player()->monsterListByID("C5")->numCreeps(), 30) << "the roster keeps them, linked";
+  EXPECT_EQ(ATTACK::_flungSpace().Get(), 2240) << "the champion's space is not spent here";
+  EXPECT_EQ(GLOBAL::player()->monsterListByID("C4")->numCreeps(), 120) << "the roster keeps them, linked";
 }
 
 TEST_F(Bucket, ADropNeedsNoDragAClockNotBelowZeroAndClearGround) {
@@ -195,7 +195,7 @@ TEST_F(Bucket, TheFlingLineIsSingularOnlyForOneItemOfOne) {
     if (c.champion) load("G1", 1);
     ATTACK::Spawn(Point{-500, 250}, 100);
     EXPECT_EQ(flingLine(), "<font color=\"#0000FF\">" + c.line + "</font>");
-    EXPECT_EQ(ATTACK::_flungSpace().Get(), 20 * c.pokeys + (c.champion ? 240 : 0));
+    EXPECT_EQ(ATTACK::_flungSpace().Get(), 7 * c.pokeys + (c.champion ? 240 : 0));
     if (c.champion) {
       EXPECT_TRUE(CREEPS::_flungGuardian().at(0)) << "flung once: its button is off";
     }

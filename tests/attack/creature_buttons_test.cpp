@@ -3,9 +3,11 @@
 // champion's "btn_send" and "btn_hold"; the clock and the loot as text.
 #include <string>
 
+#include "ai/DROPZONE.hpp"
 #include "attack_fixture.hpp"
 #include "platform/display/event.hpp"
 #include "ui/Button.hpp"
+#include "ui/UI2.hpp"
 #include "ui/UI_ATTACKBAR.hpp"
 
 namespace qf::test {
@@ -38,7 +40,7 @@ class CreatureButtons : public AttackTest {
 
 TEST_F(CreatureButtons, AHeldPlusRepeatsOnTheThirteenthFrameThenEverySecondWhileThePointerStaysOn) {
   creatures("C1", 20);
-  auto bar = UI_ATTACKBAR::Create();
+  auto bar = UI2::_attackBar() = UI_ATTACKBAR::Create();
   GLOBAL::stage()->addChild(bar);
   const auto pokey = button(*bar, "C1");
   ASSERT_TRUE(pokey);
@@ -72,7 +74,7 @@ TEST_F(CreatureButtons, AHeldPlusRepeatsOnTheThirteenthFrameThenEverySecondWhile
 
 TEST_F(CreatureButtons, AChampionIsSentAndHeldBackAndItsButtonGoesOffOnceFlung) {
   champion(2, 1);
-  auto bar = UI_ATTACKBAR::Create();
+  auto bar = UI2::_attackBar() = UI_ATTACKBAR::Create();
   GLOBAL::stage()->addChild(bar);
   const auto rurid = button<CHAMPIONBUTTON>(*bar, "G2");
   ASSERT_TRUE(rurid);
