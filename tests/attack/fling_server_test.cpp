@@ -38,6 +38,15 @@ class FlingServer : public GameFixture {
     }
     return done();
   }
+  // The resources of the player's main yard as the server holds them.
+  static Json homeResources(DevServer& server, const DevServer::Player& who) {
+    const RawReply r = rawHttp(server.port(), "POST", "/base/load", "baseid=0",
+                               {{"Authorization", "Bearer " + who.token},
+                                {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    const Json reply = json::decode(r.body);
+    return reply.value("resources", Json::object());
+  }
   static std::string kindToFling() {
     const value::Json& available = ATTACK::_curCreaturesAvailable();
     for (auto it = available.begin(); it != available.end(); ++it)
@@ -61,22 +70,22 @@ class FlingServer : public GameFixture {
   }
 };
 
-TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreatures) {
+TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTheLootGoesHome) {
   DevServer& server = serve();
   server.setClock(3000000);
-  const DevServer::Player attacker = server.addPlayer("ada"), defender = server.addPlayer("bo");
-  for (const auto& [player, seed, hall] : {std::tuple{attacker.id, 3, 6}, std::tuple{defender.id, 5, 5}}) {
-    server.seedPlayer(player, 1, 205);
-    server.control("yard", {{"userid", std::to_string(player)},
-                            {"developed", "1"},
-                            {"seed", std::to_string(seed)},
-                            {"townhall", std::to_string(hall)}});
-  }
+  const DevServer::Player attacker = server.addPlayer("ada");
+  server.seedPlayer(attacker.id, 1, 205);
+  server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  const Json made =
+      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "6"}, {"seed", "5"}});
+  ASSERT_FALSE(made["ids"].empty());
+  const std::int64_t defender = made["ids"][0].get<std::int64_t>();
+  const Json homeBefore = homeResources(server, attacker);
   runTimers();
   start(settingsFor(server, attacker.token));
   ASSERT_TRUE(runUntil(yardOpen, 30000));
   ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
-  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
+  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));
   ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_attackBar(); }, 30000));
   PATHING::seam().wavesPerRun = 60;
 
@@ -159,6 +168,22 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreatures) {
   EXPECT_EQ(rosterCount(last, kind), housed - 2) << "the ring's load went back; the flung did not"
                                                  << last.value("attackcreatures", std::string());
   EXPECT_NE(last.value("attackreport", std::string()).find("<ul>"), std::string::npos);
+
+  // What the saves credited reached the attacker's main yard, once.
+  Json credited = Json{{"r1", 0}, {"r2", 0}, {"r3", 0}, {"r4", 0}};
+  for (const Json& save : saves) {
+    if (!save.contains("attackloot")) continue;
+    const Json loot = json::decode(save["attackloot"].get<std::string>());
+    for (const char* k : {"r1", "r2", "r3", "r4"}) credited[k] = credited[k].get<double>() + value::toNumber(loot.value(k, Json(0)));
+  }
+  double total = 0;
+  for (const char* k : {"r1", "r2", "r3", "r4"}) total += credited[k].get<double>();
+  EXPECT_GT(total, 0) << "loot was credited";
+  const Json homeAfter = homeResources(server, attacker);
+  for (const char* k : {"r1", "r2", "r3", "r4"})
+    EXPECT_EQ(value::toNumber(homeAfter.value(k, Json(0))) - value::toNumber(homeBefore.value(k, Json(0))),
+              credited[k].get<double>())
+        << k;
 }
 
 }  // namespace
