@@ -77,7 +77,7 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
   server.seedPlayer(attacker.id, 1, 205);
   server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
   const Json made =
-      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "6"}, {"seed", "5"}});
+      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "2"}, {"seed", "5"}});
   ASSERT_FALSE(made["ids"].empty());
   const std::int64_t defender = made["ids"][0].get<std::int64_t>();
   const Json homeBefore = homeResources(server, attacker);
