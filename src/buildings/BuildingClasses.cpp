@@ -71,11 +71,6 @@ GridCosts penGridCost() {
           {Rect{30, 130, 30, 20}, 400}, {Rect{100, 130, 30, 20}, 400}};
 }
 
-BUILDING26::BUILDING26() {
-  _footprint = {BASE::isAshdeepMainYardOrOutpost() ? Rect{0, 0, 80, 80} : Rect{0, 0, 100, 100}};
-  _gridCost = squareGridCost(100);
-}
-
 void BWALL::GridCost(bool block) {
   BFOUNDATION::GridCost(block);
   PATHING::RegisterBuilding(Rect{x(), y(), 20, 20}, this, block);
