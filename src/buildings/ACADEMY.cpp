@@ -194,8 +194,10 @@ BUILDING26::BUILDING26() {
 
 int BUILDING26::tickLimit() const {
   std::int64_t limit = BFOUNDATION::tickLimit();
-  // A catch-up step ends where a training does, so it finishes at its own time.
-  if (!_upgrading.empty()) limit = std::min(limit, std::max<std::int64_t>(ACADEMY::secondsToNextFinish(), 1));
+  // A catch-up step ends where a training does, so it finishes at its own time (the end
+  // times are the player's, whichever academy trains).
+  const std::int64_t next = ACADEMY::secondsToNextFinish();
+  if (next != std::numeric_limits<std::int64_t>::max()) limit = std::min(limit, std::max<std::int64_t>(next, 1));
   return static_cast<int>(limit);
 }
 

@@ -58,6 +58,8 @@ class CREATURELOCKER {
   static void Show();
   static void Hide();
   static void Update();
+  // The kind of the record's running unlock in the loaded yard's realm, or empty.
+  static std::string runningUnlock();
   // The kind's entry says unlocked.
   static bool isUnlocked(const std::string& id);
   // The number after the letters of an id ("C12" is 12, "IC3" is 3).

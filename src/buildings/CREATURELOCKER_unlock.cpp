@@ -152,17 +152,19 @@ bool CREATURELOCKER::Start(const std::string& id) {
   return true;
 }
 
+std::string CREATURELOCKER::runningUnlock() {
+  const Json& data = _lockerData();
+  if (data.is_object())
+    for (const auto& [id, entry] : data.items())
+      if (ofLoadedRealm(id) && entryNumber(entry, "t") == 1) return id;
+  return "";
+}
+
 void CREATURELOCKER::Tick() {
   CallTrace::note("CREATURELOCKER.Tick");
   Json& data = _lockerData();
   std::string& unlocking = _unlocking();
-  unlocking.clear();
-  if (data.is_object())
-    for (const auto& [id, entry] : data.items())
-      if (ofLoadedRealm(id) && entryNumber(entry, "t") == 1) {
-        unlocking = id;
-        break;
-      }
+  unlocking = runningUnlock();
   if (!unlocking.empty()) {
     Json& entry = data[unlocking];
     if (GLOBAL::_lockerOverdrive() > 0) entry["e"] = entryNumber(entry, "e") - 4;
@@ -217,11 +219,12 @@ BUILDING8::BUILDING8() {
 
 int BUILDING8::tickLimit() const {
   std::int64_t limit = BFOUNDATION::tickLimit();
-  const std::string& id = CREATURELOCKER::_unlocking();
+  // From the record, not `_unlocking`: the first catch-up step comes before the first tick.
+  const std::string id = CREATURELOCKER::runningUnlock();
   const Json& data = CREATURELOCKER::_lockerData();
   // A catch-up step ends where the running unlock does (under the overdrive every second
   // counts five, so the steps stay one second long).
-  if (!id.empty() && data.contains(id)) {
+  if (!id.empty()) {
     if (GLOBAL::_lockerOverdrive() > 0) return 1;
     limit = std::min(limit, std::max<std::int64_t>(entryNumber(data[id], "e") - GLOBAL::Timestamp(), 1));
   }

@@ -165,8 +165,7 @@ TEST_F(CreatureUnlockTest, TheLockerRefusesUpgradeAndRecyclingDuringAnUnlock) {
 TEST_F(CreatureUnlockTest, ACatchUpStepEndsWhereTheUnlockDoes) {
   BUILDING8& b = locker();
   CREATURELOCKER::_lockerData()["C2"] = Json{{"t", 1}, {"s", kStart}, {"e", kStart + 4321}};
-  CREATURELOCKER::Tick();
-  EXPECT_EQ(b.tickLimit(), 4321);
+  EXPECT_EQ(b.tickLimit(), 4321) << "already before the first tick, as a load leaves it";
   BASE::_lastProcessed() = kStart;
   while (!CREATURELOCKER::isUnlocked("C2")) BASE::ProcessC(kStart + 86400);
   EXPECT_EQ(GLOBAL::Timestamp(), kStart + 4321) << "the step that finished it started at its end";
