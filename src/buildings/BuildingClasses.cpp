@@ -71,11 +71,6 @@ GridCosts penGridCost() {
           {Rect{30, 130, 30, 20}, 400}, {Rect{100, 130, 30, 20}, 400}};
 }
 
-void BWALL::GridCost(bool block) {
-  BFOUNDATION::GridCost(block);
-  PATHING::RegisterBuilding(Rect{x(), y(), 20, 20}, this, block);
-}
-
 std::unique_ptr<BFOUNDATION> createBuildingOfClass(const std::string& cls) {
   auto it = byClassName().find(cls);
   if (it != byClassName().end()) return it->second();
