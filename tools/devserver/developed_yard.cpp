@@ -293,12 +293,15 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   }
   std::vector<Planned>& planned = planner.planned();
   // The academy and the lab are packed before the harvesters of their size, so a full middle
-  // leaves out a harvester rather than them.
-  std::stable_partition(planned.begin(), planned.end(), [](const Planned& p) {
+  // leaves out a harvester rather than them; then they go back behind the rest (the town hall
+  // keeps id 0).
+  auto production = [](const Planned& p) {
     return std::any_of(std::begin(kProductionPlan), std::end(kProductionPlan),
                        [&p](const std::pair<int, int>& q) { return q.first == p.type; });
-  });
+  };
+  std::stable_partition(planned.begin(), planned.end(), production);
   packBuildings(planned);
+  std::stable_partition(planned.begin(), planned.end(), [&](const Planned& p) { return !production(p); });
   std::vector<Planned> defences;
   for (const auto& [type, side] : kDefencePlan) {
     if (!records.count(type) || planner.levelFor(type) < 1) continue;
