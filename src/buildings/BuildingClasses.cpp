@@ -71,11 +71,6 @@ GridCosts penGridCost() {
           {Rect{30, 130, 30, 20}, 400}, {Rect{100, 130, 30, 20}, 400}};
 }
 
-BUILDING26::BUILDING26() {
-  _footprint = {BASE::isAshdeepMainYardOrOutpost() ? Rect{0, 0, 80, 80} : Rect{0, 0, 100, 100}};
-  _gridCost = squareGridCost(100);
-}
-
 std::unique_ptr<BFOUNDATION> createBuildingOfClass(const std::string& cls) {
   auto it = byClassName().find(cls);
   if (it != byClassName().end()) return it->second();

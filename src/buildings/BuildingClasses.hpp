@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "buildings/ACADEMY.hpp"
 #include "buildings/BDECORATION.hpp"
 #include "buildings/BEXPIRABLE.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -18,12 +19,14 @@
 #include "buildings/BUILDING5.hpp"
 #include "buildings/BUILDING51.hpp"
 #include "buildings/BUILDING6.hpp"
+#include "buildings/BUILDING8.hpp"
 #include "buildings/BUILDING9.hpp"
 #include "buildings/BWALL.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
 #include "buildings/HATCHERY.hpp"
+#include "buildings/MONSTERLAB.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "buildings/SiegeBuilding.hpp"
 #include "champions/ChampionBase.hpp"
@@ -97,13 +100,7 @@ class BUILDING22 : public Bunker {
 QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
 // The siege factory and lab: SiegeBuilding.hpp.
 // Direct subclasses of the base.
-QF_BUILDING_CLASS(BUILDING8, BFOUNDATION, 100, QF_SQUARE(100))
-// The academy: the path costs of a 100 square, its footprint only 80 on Ashdeep yards.
-class BUILDING26 : public BFOUNDATION {
-  QF_REGISTRY_CLASS(BUILDING26, BFOUNDATION)
- public:
-  BUILDING26();
-};
+// The locker (BUILDING8.hpp) and the academy (ACADEMY.hpp).
 // The champion cage, and the champion table's class types.
 class CHAMPIONCAGE : public BFOUNDATION {
   QF_REGISTRY_CLASS(CHAMPIONCAGE, BFOUNDATION)
@@ -125,7 +122,7 @@ class CHAMPIONCAGE : public BFOUNDATION {
   static std::string guardianName(const std::string& id);
   static double GetGuardianProperty(const std::string& id, int level, const std::string& key);
 };
-QF_BUILDING_CLASS(MONSTERLAB, BFOUNDATION, 100, QF_SQUARE(100))
+// The monster lab: MONSTERLAB.hpp.
 QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100, QF_SQUARE(100))
 class ASHDEEPPORTAL : public BFOUNDATION {
   QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "buildings/HATCHERY.hpp"
+#include "windows/MonsterWindows.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CreepTypeManager.hpp"
@@ -45,14 +46,6 @@ std::vector<double>* mutableStat(CreatureRow& row, std::string_view stat) {
   return it == row.props.end() ? nullptr : &it->second;
 }
 
-// The number after the letters of a main-yard id ("C12" is 12).
-int kindNumber(std::string_view id) {
-  int n = 0;
-  for (char c : id)
-    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
-  return n;
-}
-
 // A fresh copy of the rebalanced table; it has no heal columns, so every kind heals for 10
 // in 2 seconds at every level.
 CreatureTable rebalancedTable() {
@@ -71,6 +64,13 @@ void sortByIndex(std::vector<CreatureRow*>& rows) {
 
 }  // namespace
 
+int CREATURELOCKER::kindNumber(std::string_view id) {
+  int n = 0;
+  for (char c : id)
+    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+  return n;
+}
+
 std::string CREATURELOCKER::getFirstCreatureID() { return BASE::isAshdeepMainYardOrOutpost() ? "IC1" : "C1"; }
 
 void CREATURELOCKER::Setup() {
@@ -79,6 +79,9 @@ void CREATURELOCKER::Setup() {
   s.popupCreatureID = getFirstCreatureID();
   s.lockerData = value::Json::object();
   s.open = false;
+  s.unlocking.clear();
+  if (s.window) s.window->removeFromParent();
+  s.window = nullptr;
   s.mainCreatures = seam().useRebalancedMonsters ? rebalancedTable() : masterCreatureTable();
   modifyCreepData();
   // The data-defined types come after the third-generation prices, so they are never tripled.

@@ -1,6 +1,7 @@
 #pragma once
 // The creature locker: the creature stat table of the loaded yard, its realm filters and
 // sorted lists, and the locker record the yard save carries.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +9,10 @@
 #include "buildings/CreatureTable.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
-#include "shell/debug/CallTrace.hpp"
 
 namespace qf {
+
+class CREATURELOCKERPOPUP;
 
 class CREATURELOCKER {
  public:
@@ -26,13 +28,14 @@ class CREATURELOCKER {
   };
   static Seam& seam() { return GameContext::current().service<Seam>(); }
 
-  static void Tick() { CallTrace::note("CREATURELOCKER.Tick"); }
   struct State {
     value::Json lockerData = value::Json::object();
     CreatureTable mainCreatures;
     int page = 1;
     std::string popupCreatureID;
     bool open = false;
+    std::string unlocking;  // the kind unlocking in the loaded yard's realm, empty for none
+    std::shared_ptr<CREATURELOCKERPOPUP> window;
   };
   static State& state() { return GameContext::current().service<State>(); }
   // The unlocked creatures as the yard save sends them.
@@ -40,6 +43,27 @@ class CREATURELOCKER {
   static int& _page() { return state().page; }
   static std::string& _popupCreatureID() { return state().popupCreatureID; }
   static bool& _open() { return state().open; }
+  static std::string& _unlocking() { return state().unlocking; }
+  static const std::shared_ptr<CREATURELOCKERPOPUP>& _mc() { return state().window; }
+
+  // --- unlocking ---
+  // Takes the load reply's locker record: the realm's first kind unlocked, "C100" as "C12".
+  static void Data(const value::Json& record);
+  // Starts the unlock of a kind; true when it started (a refusal says why in a message).
+  static bool Start(const std::string& id);
+  // Once a game second and per catch-up step: advances and finishes the running unlock.
+  static void Tick();
+  // Stops the running unlock, refunding its price up to the cap; saves either way.
+  static void Cancel();
+  static void Show();
+  static void Hide();
+  static void Update();
+  // The kind of the record's running unlock in the loaded yard's realm, or empty.
+  static std::string runningUnlock();
+  // The kind's entry says unlocked.
+  static bool isUnlocked(const std::string& id);
+  // The number after the letters of an id ("C12" is 12, "IC3" is 3).
+  static int kindNumber(std::string_view id);
 
   // The loaded yard's table: a fresh copy of the chosen data file's at every yard load. Only
   // `blocked` (rewards) and the list fields `id` and `type` change during a yard's life.

@@ -359,7 +359,7 @@ void services(const Json& r) {
   QUEUE::Setup();
   STORE::_storeData() = at(r, "storedata").is_object() ? r["storedata"] : Json::object();
   STORE::_inventory() = at(r, "inventory").is_object() ? r["inventory"] : Json::object();
-  CREATURELOCKER::_lockerData() = required(r, "lockerdata");
+  CREATURELOCKER::Data(required(r, "lockerdata"));
 
   Json completed = at(r, "quests").is_object() ? r["quests"] : Json::object();
   if (completed.contains("UC100")) {

@@ -73,6 +73,10 @@ struct Planned {
 // storages are kept to two of a kind so everything fits the yard.
 constexpr std::pair<int, int> kPlan[] = {{14, 1},  {8, 1},  {1, 2},  {2, 2},  {3, 2}, {4, 2}, {6, 2},
                                          {15, 99}, {13, 99}, {5, 99}, {51, 99}, {16, 1}, {9, 1}};
+// The academy and the monster lab, after the locker they need.
+constexpr std::pair<int, int> kProductionPlan[] = {{26, 1}, {116, 1}};
+// Their records give no size: both stand on a 100 square.
+constexpr int kProductionSide = 100;
 
 // The defences: every tower and trap the town hall allows, with the side of its footprint
 // (the records' "size" of a trap is its blast radius), packed in a band around the middle;
@@ -102,7 +106,8 @@ class Planner {
   void add(int type) {
     const int level = levelFor(type);
     if (level < 1) return;
-    planned_.push_back({type, level, static_cast<int>(whole(records_.at(type), "size")), 0, 0});
+    const int size = static_cast<int>(whole(records_.at(type), "size"));
+    planned_.push_back({type, level, size > 0 ? size : kProductionSide, 0, 0});
   }
   std::vector<Planned>& planned() { return planned_; }
 
@@ -221,6 +226,55 @@ std::vector<Kind> rosterKinds(const std::string& assetsDir, int townHall) {
   return kinds;
 }
 
+// The building record of the first building of the type, or none.
+Json* firstOfType(Json& buildings, int type) {
+  for (auto& [key, b] : buildings.items())
+    if (whole(b, "t") == type) return &b;
+  return nullptr;
+}
+
+// The monster production at work, each ending a minute from now: the locker unlocking the
+// next kind, the academy training the first kind and the lab powering up the first kind it
+// can (trained to level 2 for it). Returns the academy records.
+constexpr std::int64_t kWorkLeft = 60;
+constexpr const char* kLabKinds[] = {"C3", "C4", "C7", "C8", "C5", "C9", "C11", "C12", "C13", "C14"};
+Json productionAtWork(const std::string& assetsDir, const std::vector<Kind>& kinds, Json& buildings, Json& locker,
+                      std::int64_t now) {
+  Json academy = Json::object();
+  for (const Kind& k : kinds) academy[k.id] = Json{{"level", 1}};
+  if (kinds.empty()) return academy;
+  const Json table = readJsonFile(std::filesystem::path(assetsDir) / "creatures" / "creatures.json");
+  if (firstOfType(buildings, 8)) {
+    for (int n = 2; n <= 15; ++n) {
+      const std::string id = "C" + std::to_string(n);
+      if (locker.contains(id) || !table.contains(id)) continue;
+      const Json& row = table[id];
+      if (row.contains("blocked") && row["blocked"].is_boolean() && row["blocked"].get<bool>()) continue;
+      locker[id] = Json{{"t", 1}, {"s", now - std::max<std::int64_t>(0, whole(row, "time") - kWorkLeft)}, {"e", now + kWorkLeft}};
+      break;
+    }
+  }
+  if (Json* school = firstOfType(buildings, 26)) {
+    const std::string& id = kinds.front().id;
+    const Json& steps = table[id]["trainingCosts"];
+    // Up to 162 hours a stored end is read as the seconds still to run, so the training ends
+    // a minute after the yard first opens.
+    academy[id] = Json{{"level", 1}, {"time", kWorkLeft}, {"duration", steps.empty() ? Json(kWorkLeft) : steps[0][1]}};
+    (*school)["upg"] = id;
+  }
+  if (Json* lab = firstOfType(buildings, 116)) {
+    for (const char* id : kLabKinds) {
+      if (!academy.contains(id) || academy[id].contains("time")) continue;
+      academy[id]["level"] = 2;
+      (*lab)["upg"] = id;
+      (*lab)["upt"] = now + kWorkLeft;
+      (*lab)["upl"] = 1;
+      break;
+    }
+  }
+  return academy;
+}
+
 }  // namespace
 
 Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now) {
@@ -232,8 +286,22 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
   }
+  for (const auto& [type, most] : kProductionPlan) {
+    if (!records.count(type)) continue;
+    const int count = std::min(most, planner.allowed(type));
+    for (int i = 0; i < count; ++i) planner.add(type);
+  }
   std::vector<Planned>& planned = planner.planned();
+  // The academy and the lab are packed before the harvesters of their size, so a full middle
+  // leaves out a harvester rather than them; then they go back behind the rest (the town hall
+  // keeps id 0).
+  auto production = [](const Planned& p) {
+    return std::any_of(std::begin(kProductionPlan), std::end(kProductionPlan),
+                       [&p](const std::pair<int, int>& q) { return q.first == p.type; });
+  };
+  std::stable_partition(planned.begin(), planned.end(), production);
   packBuildings(planned);
+  std::stable_partition(planned.begin(), planned.end(), [&](const Planned& p) { return !production(p); });
   std::vector<Planned> defences;
   for (const auto& [type, side] : kDefencePlan) {
     if (!records.count(type) || planner.levelFor(type) < 1) continue;
@@ -297,12 +365,14 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     housed[k.id] = whole(housed, k.id.c_str()) + 1;
   }
   for (const Kind& k : kinds) locker[k.id] = Json{{"t", 2}};
+  const Json academy = productionAtWork(assetsDir, kinds, buildings, locker, now);
 
   const std::int64_t stock = 5000 * spec.townHall;
   return Json{{"buildingdata", buildings},
               {"monsters", Json{{"saved", now}, {"housed", housed}, {"h", h}, {"hid", hid}, {"hstage", hstage},
                                 {"hcc", hcc}, {"hcount", h.size()}, {"space", capacity}}},
               {"lockerdata", locker},
+              {"academy", academy},
               {"points", points},
               {"basevalue", static_cast<std::int64_t>(std::ceil(static_cast<double>(value) * 0.1))},
               {"resources", Json{{"r1", stock}, {"r2", stock}, {"r3", stock}, {"r4", stock}}},

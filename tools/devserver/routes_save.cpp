@@ -10,6 +10,7 @@
 
 #include "platform/core/value.hpp"
 #include "attacks.hpp"
+#include "production_prices.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "yard_records.hpp"
@@ -121,7 +122,15 @@ void apply(const Call& c, Json& record, std::int64_t now) {
       const std::optional<std::int64_t> siege = item[0].is_string()
           ? siegePurchasePrice(c.ctx.options.assetsDir, item[0].get<std::string>(), current, sent, now)
           : std::nullopt;
-      const std::int64_t price = std::max<std::int64_t>(0, siege ? *siege : qf::value::toInt64(item[1]));
+      // So are the monster-production purchases, from the locker and academy records.
+      const SentProduction production{c.has("lockerdata") ? decoded(c.field("lockerdata")) : current["lockerdata"],
+                                      c.has("academy") ? decoded(c.field("academy")) : current["academy"]};
+      const std::optional<std::int64_t> own = siege ? siege
+                                              : item[0].is_string()
+                                                  ? productionPurchasePrice(c.ctx.options.assetsDir,
+                                                                            item[0].get<std::string>(), current, production)
+                                                  : std::nullopt;
+      const std::int64_t price = std::max<std::int64_t>(0, own ? *own : qf::value::toInt64(item[1]));
       record["credits"] = std::max<std::int64_t>(0, credits - price);
     }
   }

@@ -74,7 +74,7 @@ void addTestControl(Router& r) {
   // root=ashdeep stores the player's Ashdeep yard instead. The yard starts a new save and
   // update history.
   // developed=1 with seed and townhall (1 to 10) stores the devserver's developed yard
-  // instead of a record.
+  // instead of a record (credits sets its Radud).
   r.control("yard", [](Call& c) {
     // Any user id may hold a yard (neighbours without an account among them).
     std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
@@ -83,7 +83,10 @@ void addTestControl(Router& r) {
     if (flag(c, "developed")) {
       const DevelopedYard spec{static_cast<std::uint64_t>(wholeNumber(c, "seed")),
                                static_cast<int>(wholeNumber(c, "townhall"))};
-      writeYard(c.ctx.store, root, user, base, developedYard(c.ctx.options.assetsDir, spec, c.ctx.now()));
+      Json developed = developedYard(c.ctx.options.assetsDir, spec, c.ctx.now());
+      // credits: the yard's Radud balance (none by default).
+      if (c.has("credits")) developed["credits"] = wholeNumber(c, "credits");
+      writeYard(c.ctx.store, root, user, base, developed);
     } else {
       qf::json::decode(c.field("record"));  // refuse what is not JSON
       c.ctx.store.putValue(yardKey(root, user, base), c.field("record"));

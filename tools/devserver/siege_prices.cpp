@@ -31,18 +31,6 @@ double numberIn(const Json& object, const std::string& key) {
   return std::isnan(v) ? 0 : v;
 }
 
-// Radud for finishing that many seconds at once: free up to 300, then the smaller of 20 an
-// hour (rounded up) and the whole part of sqrt(seconds x 0.8).
-std::int64_t timePrice(double seconds) {
-  if (!(seconds > 300)) return 0;
-  return static_cast<std::int64_t>(std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
-}
-
-// Radud for a set of resources (and seconds) bought at once.
-std::int64_t buyPrice(double resources, double seconds) {
-  return timePrice(seconds) + static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(resources / 2), 0.75)));
-}
-
 // The building record of the type in a yard's "buildingdata", or null.
 Json buildingOfType(const Json& buildings, int type) {
   if (!buildings.is_object()) return Json();
@@ -144,6 +132,15 @@ std::int64_t instantFinishPrice(const Json& tables, const Json& stored, const Se
 }
 
 }  // namespace
+
+std::int64_t timePrice(double seconds, bool freeShort) {
+  if (!(seconds > (freeShort ? 300 : 0))) return 0;
+  return static_cast<std::int64_t>(std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
+}
+
+std::int64_t buyPrice(double resources, double seconds, bool freeShort) {
+  return timePrice(seconds, freeShort) + static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(resources / 2), 0.75)));
+}
 
 Json siegeWeaponTables(const std::string& assetsDir) {
   std::ifstream in(assetsDir + "/siege/siege_weapons.json", std::ios::binary);

@@ -24,6 +24,13 @@ std::optional<std::int64_t> siegePurchasePrice(const std::string& assetsDir, con
                                                const qf::json::Json& stored, const SentYard& sent,
                                                std::int64_t now);
 
+// Radud for finishing that many seconds at once: free up to 300 (unless `freeShort` is
+// false), then the smaller of 20 an hour (rounded up) and the whole part of sqrt(seconds x 0.8).
+std::int64_t timePrice(double seconds, bool freeShort = true);
+// Radud for a set of resources (and seconds) bought at once: the time's price and
+// ceil(sqrt(resources / 2) ^ 0.75).
+std::int64_t buyPrice(double resources, double seconds, bool freeShort = true);
+
 // The siege weapons' tables as the client has them compiled in (assets/siege).
 qf::json::Json siegeWeaponTables(const std::string& assetsDir);
 

@@ -1,0 +1,194 @@
+// The locker, the academy and the lab against the devserver, on its developed yard: their
+// running work (an unlock, a training, a power-up, each ending a minute after the yard is
+// made) survives a save, a restart and a load unchanged, finishes in the catch-up with its
+// popups, and the save carries the results; the server prices the instant purchases itself;
+// another yard's load leaves no lab behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "buildings/ACADEMY.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "buildings/MONSTERLAB.hpp"
+#include "hud/hud_fixture.hpp"
+#include "shell/SOUNDS.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "store/STORE.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class MonsterProductionServerTest : public test::HudTest {
+ protected:
+  static constexpr std::int64_t kNow = 2000000;
+
+  void SetUp() override {
+    HudTest::SetUp();
+    SOUNDS::state().setup = true;  // no sound files to fetch
+    server.setClock(kNow);
+    server.control("yard", {{"userid", std::to_string(owner.id)},
+                            {"developed", "1"},
+                            {"seed", "1"},
+                            {"townhall", "6"},
+                            {"credits", "100000"}});
+  }
+  void open(std::int64_t at) {
+    server.setClock(at);
+    clock->setAutoAdvance(1);  // the catch-up's slices end
+    BASE::loadObject() = Json::object();
+    openOwnYard();
+  }
+  void saveNow() {
+    BASE::Save(0, false, true);
+    ASSERT_TRUE(waitFor([] { return BASE::saveSettled() && !BASE::_pendingPurchase(); }));
+  }
+  void reconnect() {
+    test::pointGameAtServer(server);
+    net::HttpSettings hs;
+    hs.allowedOrigins = {server.baseUrl()};
+    GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
+  }
+  Json storedYard(const std::string& token) {
+    test::RawReply r = test::rawHttp(
+        server.port(), "POST", "/base/load", "baseid=0",
+        {{"Authorization", "Bearer " + token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return json::decode(r.body);
+  }
+  Json storedYard() { return storedYard(owner.token); }
+  static Json ofType(const Json& yard, int type) {
+    for (const auto& [key, b] : yard["buildingdata"].items())
+      if (b["t"] == type) return b;
+    return Json();
+  }
+  // The three running states as the client holds them.
+  static Json clientWork() {
+    Json locker = Json::object();
+    for (const auto& [id, entry] : CREATURELOCKER::_lockerData().items())
+      if (entry["t"] == 1) locker[id] = entry;
+    MONSTERLAB* lab = MONSTERLAB::lab();
+    Json training = Json::object();
+    for (const auto& [id, r] : GLOBAL::player()->m_upgrades)
+      if (r.time) training[id] = Json{{"level", r.level}, {"time", *r.time}, {"duration", r.duration.value_or(0)}};
+    return Json{{"locker", locker},
+                {"academy", training},
+                {"lab", lab ? Json{{"upg", lab->_upgrading}, {"upt", lab->_upgradeFinishTime}, {"upl", lab->_upgradeLevel}}
+                            : Json()}};
+  }
+  Json post(const std::string& body) {
+    test::RawReply r = test::rawHttp(
+        server.port(), "POST", "/base/save", body,
+        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return json::decode(r.body);
+  }
+};
+
+TEST_F(MonsterProductionServerTest, TheRunningWorkRoundTripsAndFinishesInTheCatchUp) {
+  open(kNow);
+  const Json work = clientWork();
+  ASSERT_EQ(work["locker"].size(), 1u) << work.dump();
+  const std::string unlocking = work["locker"].begin().key();
+  EXPECT_EQ(work["locker"][unlocking]["e"], kNow + 60);
+  ASSERT_EQ(work["academy"].size(), 1u) << work.dump();
+  const std::string trainee = work["academy"].begin().key();
+  EXPECT_EQ(work["academy"][trainee]["time"], kNow + 60) << "a minute after the first open";
+  ASSERT_TRUE(work["lab"].is_object());
+  const std::string powered = work["lab"]["upg"];
+  EXPECT_EQ(work["lab"]["upt"], kNow + 60);
+  EXPECT_EQ(work["lab"]["upl"], 1);
+  EXPECT_EQ(CREATURELOCKER::_unlocking(), unlocking);
+  saveNow();
+
+  server.restart();
+  reconnect();
+  open(kNow + 30);
+  EXPECT_EQ(clientWork(), work) << "save, restart and load keep all three";
+  saveNow();
+
+  open(kNow + 600);
+  EXPECT_TRUE(CREATURELOCKER::isUnlocked(unlocking));
+  EXPECT_EQ(GLOBAL::player()->m_upgrades[trainee].level, 2);
+  EXPECT_EQ(GLOBAL::player()->m_upgrades[powered].powerup, 1);
+  EXPECT_EQ(clientWork()["locker"], Json::object());
+  EXPECT_EQ(clientWork()["academy"], Json::object());
+  std::vector<std::string> texts;
+  for (const auto& w : queued("popup_monster")) texts.push_back(w->text);
+  EXPECT_EQ(texts.size(), 3u);
+  saveNow();
+
+  const Json yard = storedYard();
+  EXPECT_EQ(yard["lockerdata"][unlocking], (Json{{"t", 2}}));
+  EXPECT_EQ(yard["academy"][trainee], (Json{{"level", 2}}));
+  EXPECT_EQ(yard["academy"][powered]["powerup"], 1);
+  const Json lab = ofType(yard, 116);
+  EXPECT_EQ(lab["upl"], 1);
+  EXPECT_FALSE(lab.contains("upg"));
+  EXPECT_FALSE(lab.contains("upt"));
+  EXPECT_FALSE(ofType(yard, 26).contains("upg"));
+}
+
+TEST_F(MonsterProductionServerTest, AnotherYardsLoadLeavesNoLabBehind) {
+  open(kNow);
+  ASSERT_NE(MONSTERLAB::lab(), nullptr);
+  const test::DevServer::Player other = server.addPlayer("Ash");
+  LOGIN::token() = other.token;
+  LOGIN::_playerID() = other.id;
+  open(kNow + 10);
+  EXPECT_EQ(MONSTERLAB::lab(), nullptr);
+}
+
+// Each instant purchase as a save carries it, naming a price of 1: the server takes its own.
+TEST_F(MonsterProductionServerTest, TheServerPricesTheInstantPurchasesItself) {
+  open(kNow);
+  saveNow();
+  ASSERT_NE(MONSTERLAB::lab(), nullptr);
+  MONSTERLAB& lab = *MONSTERLAB::lab();
+  // The lab's own instant power-up through the client.
+  const std::string kind = lab._upgrading == "C3" ? "C4" : "C3";
+  GLOBAL::player()->m_upgrades[kind].level = 3;
+  CREATURELOCKER::_lockerData()[kind] = Json{{"t", 2}};
+  const std::int64_t before = storedYard()["credits"].get<std::int64_t>();
+  const std::int64_t price = MONSTERLAB::GetRadudCost(kind, 1);
+  lab.InstantMonsterPowerup(kind, 1);
+  ASSERT_TRUE(waitFor([] { return BASE::saveSettled() && !BASE::_pendingPurchase(); }));
+  EXPECT_EQ(storedYard()["purchases"].back(), Json::array({"IPU", price}));
+  EXPECT_EQ(storedYard()["credits"], before - price);
+
+  const Json stored = storedYard();
+  struct Case {
+    const char* what;
+    const char* code;
+    const char* field;
+    Json value;
+    std::int64_t price;
+  };
+  Json locker = stored["lockerdata"];
+  locker["C9"] = Json{{"t", 2}};
+  Json academy = stored["academy"];
+  academy["C2"] = Json{{"level", 2}};
+  Json powered = stored["academy"];
+  powered["C4"]["powerup"] = 2;
+  const Case cases[] = {
+      // C9 unlocks for 1024000 putty in 187200 s; C2's first step is 8000 putty in 14400 s.
+      {"an instant unlock", "IUN", "lockerdata", locker, STORE::GetInstantBuyCost(Json{{"r3", 1024000}, {"time", 187200}})},
+      {"an instant training", "ITR", "academy", academy, STORE::GetInstantBuyCost(Json{{"r3", 8000}, {"time", 14400}})},
+      {"an instant power-up", "IPU", "academy", powered, MONSTERLAB::GetRadudCost("C4", 2)},
+      {"a purchase the save shows nothing for", "ITR", "academy", stored["academy"], 0},
+  };
+  std::int64_t saveId = BASE::_lastSaveID();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t had = storedYard()["credits"].get<std::int64_t>();
+    const Json reply = post("baseid=0&basesaveid=" + std::to_string(saveId) + "&purchase=" +
+                            json::encode(Json::array({c.code, 1})) + "&" + c.field + "=" + json::encode(c.value));
+    saveId = reply["basesaveid"].get<std::int64_t>();
+    EXPECT_EQ(storedYard()["credits"], had - c.price);
+    EXPECT_EQ(reply["credits"], had - c.price);
+  }
+}
+
+}  // namespace
+}  // namespace qf
