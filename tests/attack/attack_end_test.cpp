@@ -122,6 +122,32 @@ TEST_F(AttackEndTest, SetupResetsTheAttackButNotTheClockAndCountsTheHealthyHouse
   EXPECT_EQ(ATTACK::_attackStart(), GLOBAL::Timestamp());
 }
 
+TEST_F(AttackEndTest, TheCatapultPreselectsTheDearestBombThatCanBePaidUpToTwoMillion) {
+  struct Row {
+    const char* name;
+    const char* mode;
+    int catapult;
+    std::int64_t twigs, pebbles, putty;
+    const char* chosen;
+  };
+  const Row rows[] = {
+      {"nothing affordable", "attack", 3, 0, 0, 0, "tw0"},
+      {"twigs only at level 1", "attack", 1, 200000, 10000000, 10000000, "tw1"},
+      {"rich at level 3: never the dearer ones", "attack", 3, 10000000, 10000000, 10000000, "pb2"},
+      {"only in attack mode", "wmattack", 3, 10000000, 10000000, 10000000, "tw0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GLOBAL::setMode(row.mode);
+    GLOBAL::_attackersCatapult() = row.catapult;
+    GLOBAL::_attackersResources() =
+        std::make_shared<HolderSet>(HolderSet{{"r1", double(row.twigs)}, {"r2", double(row.pebbles)}, {"r3", double(row.putty)}});
+    ResourceBombs::Setup();
+    EXPECT_EQ(ResourceBombs::_bombid(), row.chosen);
+    EXPECT_FALSE(ResourceBombs::launchedBomb());
+  }
+}
+
 // --- against the devserver ---
 
 class AttackEndServerTest : public test::GameFixture {
