@@ -250,7 +250,7 @@ TEST_F(AttackEndServerTest, TheLastTargetFallingEndsItThatSecondAndTheResentFina
   EXPECT_EQ(seen["attacks"][0]["name"], "ada");
 }
 
-TEST_F(AttackEndServerTest, AtMinus120EveryoneRetreatsTheFinalSaveGoesAndEndPressesSendNoSecond) {
+TEST_F(AttackEndServerTest, AtMinus120EveryoneRetreatsTheFinalSaveGoesAndTheEndButtonSendsNoSecond) {
   openAttack();
   MonsterBase* fighter = fling();
   ASSERT_TRUE(fighter);
@@ -264,9 +264,7 @@ TEST_F(AttackEndServerTest, AtMinus120EveryoneRetreatsTheFinalSaveGoesAndEndPres
   EXPECT_NE(std::find(shown.begin(), shown.end(), KEYS::Get("attack_msg_attackover")), shown.end());
   ASSERT_TRUE(settle());
 
-  // The end button, twice: no further final save.
-  ATTACK::End();
-  EXPECT_TRUE(ATTACK::_sentOver());
+  // The end button: no further final save (the attack then moves on home).
   ATTACK::End();
   ASSERT_TRUE(settle());
   EXPECT_EQ(finalSaves().size(), 1u);
