@@ -13,6 +13,8 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "maproom/MAPROOM.hpp"
+#include "maproom/PopupAttackEnd.hpp"
+#include "maproom3/MapRoom3AttackFinishedPopup.hpp"
 #include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
@@ -89,12 +91,14 @@ AttackLoot lootTotals() {
 
 void loadHomeYard() { BASE::LoadBase("", 0, 0, "build", false, static_cast<int>(EnumYardType::MAIN_YARD)); }
 
-// The result windows of the world maps (stand-ins until the maps' own windows land).
+// The result windows of the world maps; their button waits for the final save.
 void queueAttackEndWindow(bool victory) {
   CallTrace::note(std::string("popup_attackend ") + (victory ? "true" : "false"));
+  PopupAttackEnd::Show(victory);
 }
 void showMapRoom3Finished(bool victory) {
   CallTrace::note(std::string("MapRoom3AttackFinishedPopup.Show ") + (victory ? "true" : "false"));
+  MapRoom3AttackFinishedPopup::instance().Show(victory);
 }
 
 // Town-hall victory in a wild-monster yard: the first fallen hall that is not being repaired

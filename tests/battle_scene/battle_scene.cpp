@@ -200,6 +200,9 @@ bool BattleScene::open() {
     failure_ = "mode is " + GLOBAL::mode();
     return false;
   }
+  // The attack's end comes on the final save's reply, whose arrival is real time: with saving
+  // off it never reaches the battle, which stays a function of its steps.
+  GLOBAL::_save() = false;
   start();
   return true;
 }

@@ -199,6 +199,7 @@ TEST_F(VisitorPanelTest, ATargetInRangeIsAttackedAtOnceAndAWildOneInWildAttackMo
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     visit("view", 3, EnumYardType::PLAYER);
+    armed(true);  // the last case's yard load reset the attack
     cell3 = MapRoom3Cell{};
     cell3.isInAttackRange = true;
     cell3.userID = c.user;

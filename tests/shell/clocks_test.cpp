@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTOWER.hpp"
 #include "buildings/BTRAP.hpp"
@@ -412,6 +413,11 @@ TEST_F(ClocksTest, ASecondRunsTheYardWorkInOrder) {
     SetUp();
     GLOBAL::setMode(c.mode);
     TracedBuilding building;
+    // An attack under way: a building standing, time left and a monster still to fling.
+    building.maxHealth = 100;
+    building.health = 100;
+    ATTACK::_countdown() = 300;
+    ATTACK::_curCreaturesAvailable() = value::Json{{"C1", 1}};
     NamedTickable pool("tickable");
     GLOBAL::addTickable(&pool);
     trace();

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <functional>
 
+#include "ai/ATTACK.hpp"
+#include "buildings/BFOUNDATION.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
 #include "shell/JSON.hpp"
+#include "shell/managers/InstanceManager.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "yard/BASE.hpp"
@@ -80,7 +83,18 @@ TEST_F(SaveTest, FurtherRequestsEachSecondDeferTheSave) {
   EXPECT_EQ(firstSaveTick(4, 10), 4);  // the last request just before tick 3, sent two seconds later
 }
 
+// A building still standing: an attack with monsters left to fling goes on.
+struct StandingBuilding : BFOUNDATION {
+  StandingBuilding() {
+    maxHealth = 100;
+    health = 100;
+    InstanceManager::addInstance(*this);
+  }
+  ~StandingBuilding() override { InstanceManager::removeInstance(*this); }
+};
+
 TEST_F(SaveTest, AttackModesWaitForAPauseOrTheLongestGap) {
+  StandingBuilding target;
   struct Case {
     const char* mode;
     int requests;
@@ -98,6 +112,8 @@ TEST_F(SaveTest, AttackModesWaitForAPauseOrTheLongestGap) {
     GLOBAL::setMode(c.mode);
     GLOBAL::_loadmode() = c.mode;
     BASE::_lastSaved() = GLOBAL::t();
+    ATTACK::_countdown() = 300;
+    ATTACK::_curCreaturesAvailable() = Json{{"C1", 5}};
     EXPECT_EQ(firstSaveTick(c.requests, 25), c.expected);
   }
 }

@@ -170,8 +170,9 @@ std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, in
 }
 
 std::optional<AttackTarget> attackTarget(Store& store, std::int64_t caller, std::int64_t user, std::int64_t base) {
-  if (user != caller) return AttackTarget{user, base};
-  if (base != 0) return std::nullopt;  // a player does not attack its own yards
+  // Another player's yard, or a yard of the map the caller's records hold (a wild-monster
+  // or map cell yard), goes as named.
+  if (user != caller || base != 0) return AttackTarget{user, base};
   const std::vector<std::int64_t> near = neighboursOf(store, caller);
   if (near.empty()) return std::nullopt;
   return AttackTarget{near.front(), 0};

@@ -17,7 +17,7 @@ std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, in
 std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId);
 
 // The yard an attack load goes to: the one it names, or the caller's first neighbour when
-// it names the caller's own. None when there is nobody to attack.
+// it names the caller's own main yard. None when there is nobody to attack.
 struct AttackTarget {
   std::int64_t user = 0, base = 0;
 };

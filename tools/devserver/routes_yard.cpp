@@ -50,13 +50,13 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
   const std::string type = c.field("type");
   std::optional<std::int64_t> attackId;
-  if (type == "attack" && root == YardRoot::Base) {
+  if (type == "attack" || type == "iattack") {
     const std::optional<AttackTarget> target = attackTarget(store, self, user, base);
     if (!target) return Reply::error("Nobody to attack.");
     user = target->user;
     base = target->base;
     attackId = startAttack(c.ctx, self, root, *target);
-  } else if (type == "wmattack") {
+  } else if (type == "wmattack" || type == "iwmattack") {
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
   Json record = readYard(store, root, user, base);
