@@ -27,7 +27,7 @@ using Json = value::Json;
 constexpr int kPageFailureLimit = 6;
 constexpr std::int64_t kIncomeWindow = 86400;
 
-std::string rkey(int n) { return "r" + std::to_string(n); }
+std::string incomeKey(int n) { return "r" + std::to_string(n); }
 
 
 // The load mode as the page request names it: the raid and view forms of the world map
@@ -61,7 +61,7 @@ Json outpostIncome(Json buildings) {
     if (props && props->produce && lvl >= 1 && lvl <= static_cast<std::int64_t>(props->produce->size()))
       produce = (*props->produce)[static_cast<std::size_t>(lvl - 1)];
     const double amount = std::max<double>(1, std::trunc(produce * altitude / height));
-    income[rkey(static_cast<int>(type))] = value::toNumber(income[rkey(static_cast<int>(type))]) + amount;
+    income[incomeKey(static_cast<int>(type))] = value::toNumber(income[incomeKey(static_cast<int>(type))]) + amount;
   }
   return income;
 }
@@ -83,13 +83,13 @@ void applyOutpostIncome(Json value) {
       Json income;
       if (entry.is_object() && entry.contains("r1")) {
         income = Json::object();
-        for (int n = 1; n <= 4; ++n) income[rkey(n)] = value::Reader(entry).whole(rkey(n).c_str());
+        for (int n = 1; n <= 4; ++n) income[incomeKey(n)] = value::Reader(entry).whole(incomeKey(n).c_str());
       } else {
         income = outpostIncome(entry.is_object() ? entry : Json::object());
         BASE::_rawGIP()[key] = income;
       }
       BASE::_processedGIP()[key] = income;
-      for (int n = 1; n <= 4; ++n) BASE::_GIP().amount(n).Add(value::toNumber(income[rkey(n)]));
+      for (int n = 1; n <= 4; ++n) BASE::_GIP().amount(n).Add(value::toNumber(income[incomeKey(n)]));
     }
   }
   if (!hadTime) BASE::_lastProcessedGIP() = BASE::_lastProcessed();
@@ -163,12 +163,12 @@ void BASE::onPageReply(const value::Json& reply) {
       _saveCounterA() == _saveCounterB()) {
     const Json& r = reply["resources"];
     for (int n = 1; n <= 4; ++n) {
-      const double v = r.contains(rkey(n)) ? value::toNumber(r[rkey(n)]) : 0;
+      const double v = r.contains(incomeKey(n)) ? value::toNumber(r[incomeKey(n)]) : 0;
       if (v == 0) continue;
       const std::int64_t unsaved = _deltaResources().get(n);
       const double amount = v + (unsaved > 0 ? static_cast<double>(unsaved) : 0);
       _resources().amount(n).Set(amount);
-      (*GLOBAL::_resources())[rkey(n)].Set(amount);
+      (*GLOBAL::_resources())[incomeKey(n)].Set(amount);
     }
   }
 
