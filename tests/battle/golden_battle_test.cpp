@@ -4,7 +4,8 @@
 // hold whatever the numbers: a go-easy raider retreats after its 21st building blow, a wall
 // breaker's path stops at a ring wall and names it, a powered-up level-1 DIVE fires its
 // missiles two at a time with half its damage each, and a dying level-1 slimeattikus leaves
-// two disposable children. It ends the same at 2 and at 8 steps a frame.
+// two disposable children, and the cannons and snipers fire every rate x 2 steps while they
+// have targets, 30 steps after each search. It ends the same at 2 and at 8 steps a frame.
 //
 // When a rule changes on purpose, rewrite the golden (README, "The golden battle"):
 //   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='GoldenBattle*.EndsOnItsStoredHash*'
@@ -25,6 +26,7 @@
 #include "battle_scene/battle_scene.hpp"
 #include "golden_files.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTOWER.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/image_codec.hpp"
 #include "projectiles/FIREBALLS.hpp"
@@ -48,6 +50,13 @@ struct Facts {
   std::set<const MonsterBase*> slimes, slimesDead, children;
   int slimeDeaths = 0;
   std::vector<std::string> wrongSplits;
+  // Each cannon's and sniper's fire countdown as last seen, and its shots and searches by
+  // step: the countdown rises to rate x 2 at a shot and to 30 at a search.
+  struct TowerCadence {
+    int type = 0, rate = 0, lastTick = 0;
+    std::vector<std::pair<std::int64_t, bool>> events;  // step, shot (else search)
+  };
+  std::map<std::uint32_t, TowerCadence> towers;
 };
 
 class GoldenBattle : public ::testing::Test {
@@ -106,8 +115,26 @@ class GoldenBattle : public ::testing::Test {
                                   " children appeared by step " + std::to_string(scene.steps()));
   }
 
+  static void noteTowers(const test::BattleScene& scene, Facts& facts) {
+    for (const BTOWER* t : InstanceManager::getInstancesByClass<BTOWER>()) {
+      if (!t || (t->_type != 20 && t->_type != 21)) continue;
+      auto [it, fresh] = facts.towers.try_emplace(t->_id);
+      Facts::TowerCadence& c = it->second;
+      const int tick = t->_fireTick;
+      if (!fresh && tick > c.lastTick) {
+        const int full = t->_rate * 2;
+        const bool shot = tick == full || tick == full - 1;
+        c.events.push_back({scene.steps() - ((shot ? full : BTOWER::kSearchDelay) - tick), shot});
+      }
+      c.type = t->_type;
+      c.rate = t->_rate;
+      c.lastTick = tick;
+    }
+  }
+
   static void note(const test::BattleScene& scene, Facts& facts) {
     noteDives(scene, facts);
+    noteTowers(scene, facts);
     noteSplits(scene, facts);
     const auto& spawned = scene.spawned();
     for (std::size_t i = 0; i < spawned.size(); ++i) {
@@ -141,6 +168,21 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   // A dying level-1 slimeattikus leaves two disposable children.
   EXPECT_GT(facts.slimeDeaths, 0) << "no slimeattikus died";
   EXPECT_TRUE(facts.wrongSplits.empty()) << facts.wrongSplits.front();
+
+  // The cannons and snipers fire every rate x 2 steps while they have targets; a search puts
+  // the next shot 30 steps on (fewer than 150 attackers: no crowd delay).
+  std::map<int, int> shotsByType;
+  for (const auto& [id, c] : facts.towers) {
+    for (std::size_t i = 0; i < c.events.size(); ++i) {
+      shotsByType[c.type] += c.events[i].second;
+      if (i == 0 || !c.events[i].second) continue;
+      const std::int64_t gap = c.events[i].first - c.events[i - 1].first;
+      EXPECT_EQ(gap, c.events[i - 1].second ? c.rate * 2 : BTOWER::kSearchDelay)
+          << "tower " << id << " at step " << c.events[i].first;
+    }
+  }
+  EXPECT_GT(shotsByType[20], 10) << "the cannons hardly fired";
+  EXPECT_GT(shotsByType[21], 10) << "the snipers hardly fired";
 }
 
 TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {

@@ -59,7 +59,7 @@ constexpr std::array<Kind, 8> kPlainKinds{{
     {"C200", 4, false},  // lootable buildings
     {"C10", 2, false},  // defences
     {"IC3", 2, false},  // lootable buildings
-    {"C1", 4, true},    // a raid's go-easy monsters
+    {"C10", 4, true},   // a raid's go-easy monsters, sturdy enough to outlast the towers for 21 blows
 }};
 // Then every kind with a class of its own, powered up by the attacker's academy.
 constexpr std::array<Kind, 18> kClassKinds{{

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "buildings/brag_fixture.hpp"
 #include "catalogue/building_props.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/core/page_bridge.hpp"
 #include "platform/display/sprite.hpp"
 #include "rendering/SPRITES.hpp"
 #include "rendering/SpriteSheetAnimation.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "support/popups.hpp"
 #include "siege/weapons/Jars.hpp"
 #include "tower_fixture.hpp"
 
@@ -386,6 +389,52 @@ TEST_F(TowerCombatTest, TheWindowListsWhatTheNextLevelImproves) {
   BTOWER& top = towerOfType(20, 10);
   top.Description();
   EXPECT_EQ(top._upgradeDescription, "");
+}
+
+TEST_F(TowerCombatTest, AnUpgradeInBuildModeBragsUnlessTheTowerBelongsToTheRealm) {
+  auto page = std::make_shared<RecordingPageBridge>();
+  GLOBAL::setPageBridge(page);
+  KEYS::languageFileJson() = value::Json::object();
+  KEYS::_setup() = true;
+  struct Case {
+    const char* what;
+    const char* mode;
+    int type;
+    bool brags;
+  };
+  const Case cases[] = {
+      {"a sniper at home", "build", 21, true},
+      {"a sniper in an attack", "attack", 21, false},
+      {"a magma tower on the surface", "build", 132, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GLOBAL::setMode(c.mode);
+    BTOWER& t = towerOfType(c.type, 1);
+    t.Upgraded();
+    EXPECT_EQ(t._lvl.Get(), 2);
+    EXPECT_EQ(t._range, c.type == 21 ? 308 : 190) << "the new level's stats";
+    std::vector<std::shared_ptr<YardWindow>> shown;
+    for (const auto& d : test::popupWindows())
+      if (auto w = std::dynamic_pointer_cast<YardWindow>(d)) shown.push_back(w);
+    ASSERT_EQ(shown.size(), c.brags ? 1u : 0u);
+    if (!c.brags) continue;
+    EXPECT_EQ(shown[0]->title, "<b>pop_tupgraded_title</b>");
+    EXPECT_EQ(test::pressBrag(*shown[0], *page, "btn_brag"),
+              value::Json::array({"sendFeed", value::Json::array({"build-#b_snipertower#", "pop_tupgraded_streamtitle",
+                                                                  "pop_tupgraded_streambody", "build-sniper.png"})}));
+  }
+}
+
+TEST_F(TowerCombatTest, AMagmaTowerLoadsAsItsOwnTypeAndIsTheYardsTower) {
+  BTOWER& magma = towerOfType(132, 1);
+  magma.Setup(value::Json{{"t", 21}, {"id", 7}, {"X", 0}, {"Y", 0}, {"l", 3}});
+  EXPECT_EQ(magma._type, 132);
+  EXPECT_EQ(magma._rate, 20);
+  EXPECT_EQ(magma._fireTick, 20);
+  EXPECT_EQ(GLOBAL::_bTower().get(), &magma);
+  magma.RecycleC();
+  EXPECT_FALSE(GLOBAL::_bTower());
 }
 
 }  // namespace
