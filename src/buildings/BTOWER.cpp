@@ -244,8 +244,12 @@ void BTOWER::Rotate() {
   }
   const Point clip = GRID::FromISO(x(), y());
   const double degrees = std::trunc(std::atan2(aim.y - (clip.y + 35), aim.x - (clip.x + 35)) * 57.2957795);
-  _animTick = value::toInt32(std::trunc((degrees < 0 ? degrees + 360 : degrees) / 11.25));
-  drawTurretFrame();
+  const int frame = value::toInt32(std::trunc((degrees < 0 ? degrees + 360 : degrees) / 11.25));
+  // The turret is redrawn only when it turns; the image's arrival draws it through AnimFrame.
+  if (frame != _animTick) {
+    _animTick = frame;
+    drawTurretFrame();
+  }
   ++_frameNumber;
 }
 

@@ -188,6 +188,35 @@ TEST_F(TowerCombatTest, ASearchOrdersByItsPriorityAndOneThatFindsNothingKeepsThe
   EXPECT_EQ(sniper._animTick, facing);
 }
 
+TEST_F(TowerCombatTest, TheTurretTurnsToOneOf32FramesTowardItsFirstTarget) {
+  struct Case {
+    const char* what;
+    Point flat;  // from the footprint's centre
+    int frame;
+  };
+  // Radians become degrees by 57.2957795, a hair short: due south is 89.99... degrees, cut to 89.
+  const Case cases[] = {
+      {"east", {100, 0}, 0},
+      {"south", {0, 100}, 7},
+      {"west", {-100, 0}, 15},
+      {"north: -89 degrees and 360", {0, -100}, 24},
+      {"south-east", {100, 100}, 3},
+      {"south-south-east", {50, 100}, 5},
+      {"just north of east: the degrees are cut toward zero", {100, -1}, 0},
+      {"north of east by five degrees and more", {100, -10}, 31},
+  };
+  BUILDING21& sniper = tower<BUILDING21>(1);
+  test::TowerPrey& m = prey(towerReach(100));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    moveTo(m, towerReach(c.flat.x, c.flat.y));
+    sniper.FindTargets(1, 1);
+    ASSERT_TRUE(sniper._hasTargets);
+    sniper.Rotate();
+    EXPECT_EQ(sniper._animTick, c.frame);
+  }
+}
+
 TEST_F(TowerCombatTest, EachKindFindsOnlyTheMonstersItSearchesFor) {
   struct Case {
     int type;
