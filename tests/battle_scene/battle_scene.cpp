@@ -299,6 +299,9 @@ void BattleScene::frame() {
   clock_->advance(stepsPerFrame_ * 25 / 2);
   if (pictureTimers_) {
     pictureTimers_->poll();
+    // The pictures on their way arrive before this frame, however fast the server answers:
+    // a monster's picture changes where its shots start, so the drawn battle would differ.
+    waitFor([] { return ImageCache::inFlightKeys().empty(); });
     GameContext::current().http().poll(std::chrono::milliseconds(0));
   }
   // What the client's loop runs between frames: the work posted to the game thread (a
