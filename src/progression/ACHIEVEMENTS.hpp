@@ -13,6 +13,8 @@ namespace qf {
 class ACHIEVEMENTS {
  public:
   ACHIEVEMENTS() = delete;
+  // The counter of the deepest descent level reached.
+  static constexpr const char* DESCENT_LEVEL = "descent_level";
   struct State {
     std::map<std::string, double> counters;
     std::vector<std::string> finished;  // finished since the last report
