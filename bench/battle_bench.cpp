@@ -1,5 +1,6 @@
-// The battle on the golden battle's fixture yard (40 towers, 4 bunkers with their defenders):
-// simulation steps a second with N attackers, the p50 and p99 step times, the same with 500
+// The battle on the golden battle's fixture yard (40 towers firing, 4 bunkers with their
+// defenders): simulation steps a second with N attackers, the p50 and p99 step times and the
+// towers' shells launched per battle second (80 steps), the same with 500
 // shots of each family in flight, one 800-step frame,
 // heap allocations per step once the spawns are done, the heap in use after the first and
 // the fifth minute of battle, and a two-day catch-up of the yard with 100 go-easy raiders.
@@ -13,6 +14,7 @@
 #include "alloc_counter.hpp"
 #include "battle_scene/battle_scene.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTOWER.hpp"
 #include "monsters/CREEPS.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "projectiles/PROJECTILES.hpp"
@@ -52,6 +54,7 @@ void BM_BattleSteps(benchmark::State& state) {
   std::vector<double> stepMicros;
   std::size_t allocations = 0;
   std::int64_t steps = 0;
+  const std::int32_t firstShell = PROJECTILES::_id();
   for (auto _ : state) {
     bench::CountAllocations counting;
     const auto start = Clock::now();
@@ -65,6 +68,8 @@ void BM_BattleSteps(benchmark::State& state) {
   state.counters["p50_step_us"] = percentile(stepMicros, 0.5);
   state.counters["p99_step_us"] = percentile(stepMicros, 0.99);
   state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+  state.counters["tower_shells_per_battle_s"] =
+      steps ? static_cast<double>(PROJECTILES::_id() - firstShell) * 80 / static_cast<double>(steps) : 0;
 }
 BENCHMARK(BM_BattleSteps)->Arg(50)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -119,6 +124,36 @@ void BM_BattleStepsWithShots(benchmark::State& state) {
 }
 // 0 shots: the same scene without them, for comparison.
 BENCHMARK(BM_BattleStepsWithShots)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The towers' own part of a step with 300 attackers among them: every tower's battle step
+// (countdown, searches, shots) a second time each frame, with the heap allocations it makes.
+void BM_TowerSteps(benchmark::State& state) {
+  test::DevServer server;
+  test::BattleScene scene(server, 2);
+  if (!scene.open()) {
+    state.SkipWithError(scene.failure().c_str());
+    return;
+  }
+  scene.spawn(test::attackersOf(300));
+  scene.runSteps(800);  // the crowd has reached the tower ring
+  std::vector<BTOWER*> towers;  // a destroyed tower stays in the yard: the list holds
+  for (BTOWER* t : InstanceManager::getInstancesByClass<BTOWER>())
+    if (t) towers.push_back(t);
+  std::size_t allocations = 0;
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    bench::CountAllocations counting;
+    for (BTOWER* t : towers) t->TickAttack();
+    allocations += counting.counts().calls;
+    ++steps;
+    state.PauseTiming();
+    scene.frame();
+    state.ResumeTiming();
+  }
+  state.counters["towers"] = static_cast<double>(towers.size());
+  state.counters["tower_allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+}
+BENCHMARK(BM_TowerSteps)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // One frame of 800 steps (ten seconds behind), as a stalled client catches up in one go.
 void BM_BattleFrameOf800Steps(benchmark::State& state) {

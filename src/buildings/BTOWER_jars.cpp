@@ -1,5 +1,6 @@
 // The jar over a tower: it falls on the battle-step clock, holds health while the tower's
-// shots go into it, and breaks into its last frames.
+// shots go into it, and breaks into its last frames; the tower is passed over as a target
+// from the fall's start to the break's end.
 #include <cmath>
 #include <string>
 
@@ -47,13 +48,13 @@ void BTOWER::ApplyJar(int durability) {
   fx::TweenOptions fall;
   fall.ease = fx::ease::expoIn;
   fall.scope = &_jarTweens;
-  fall.onComplete = [this] { landJar(); };
+  fall.onComplete = [this] { JarLanded(); };
   StepClock::tweener().to(_jarAnimation, kJarFallSeconds,
                           {fx::prop(_jarAnimation, "y", &DisplayObject::y, &DisplayObject::setY, restY)},
                           std::move(fall));
 }
 
-void BTOWER::landJar() {
+void BTOWER::JarLanded() {
   if (!_jarFalling) return;
   _jarFalling = false;
   setJarHealth(std::make_unique<SecNum>(_jarDurability));
@@ -88,27 +89,32 @@ double BTOWER::jarMultiplier() const {
 
 void BTOWER::damageJar(double damage, double overdrive) {
   if (!_jarHealth) return;
-  const double healthFactor = _type == 129 || !(maxHealth() > 0) ? 1 : 0.5 + 0.5 * health() / maxHealth();
-  _jarHealth->Add(-std::trunc(damage * healthFactor * overdrive * jarMultiplier()));
+  // The quake tower's jar share ignores the tower's health.
+  const double health = _type == 129 ? 1 : healthFactor();
+  _jarHealth->Add(-std::trunc(damage * health * overdrive * jarMultiplier()));
   if (_jarHealth->Get() <= 0) KillJar();
 }
 
-void BTOWER::showJarFrame(int fullDurability) {
-  if (!_jarHealth || !_jarAnimation || fullDurability <= 0) return;
-  const double share = static_cast<double>(_jarHealth->Get()) / fullDurability;
+void BTOWER::UpdateJar() {
+  if (!_jarHealth || !_jarAnimation || _jarDurability <= 0) return;
+  const double share = static_cast<double>(_jarHealth->Get()) / _jarDurability;
   const int frame = share < 0.3 ? 2 : share < 0.6 ? 1 : 0;
   if (frame > 0) playJarSound(kCrackingSounds);
   _jarAnimation->gotoAndStop(frame);
 }
 
-void BTOWER::tickJar() {
+void BTOWER::TickJar() {
   if (!_jarAnimation) return;
+  if (_jarHealth && _jarHealth->Get() <= 0) KillJar();
   _jarAnimation->update();
-  if (_jarAnimation->isPlaying && _jarAnimation->currentFrame >= _jarAnimation->totalFrames) {
-    removeChild(_jarAnimation);
-    _jarAnimation.reset();
-    --targetableStatus;
-  }
+  if (_jarAnimation->isPlaying && _jarAnimation->currentFrame >= _jarAnimation->totalFrames) RemoveJar();
+}
+
+void BTOWER::RemoveJar() {
+  if (!_jarAnimation) return;
+  removeChild(_jarAnimation);
+  _jarAnimation.reset();
+  --targetableStatus;
 }
 
 }  // namespace qf

@@ -71,15 +71,54 @@ namespace qf {
 
 // Harvesters (BRESOURCE.hpp), the silo (BUILDING6.hpp) and the cores (CoreBuildings.hpp).
 // Towers.
-QF_BUILDING_CLASS(BUILDING20, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(BUILDING21, BTOWER, 70, QF_SQUARE(70))
+// The projectile towers (ProjectileTowers.cpp): one shell or fireball per shot.
+// The cannon: a shell whose splash hits ground monsters, invisible ones included.
+class BUILDING20 : public BTOWER {
+  QF_REGISTRY_CLASS(BUILDING20, BTOWER)
+ public:
+  static constexpr int TYPE = 20;
+  BUILDING20();
+  void Fire(IAttackable* target) override;
+};
+// The sniper: a shell on one target, ground or flying, or the vacuum hose.
+class BUILDING21 : public BTOWER {
+  QF_REGISTRY_CLASS(BUILDING21, BTOWER)
+ public:
+  BUILDING21();
+  void TickAttack() override;
+  void AnimFrame(bool advance = true) override;
+  void Fire(IAttackable* target) override;
+};
 QF_BUILDING_CLASS(BUILDING23, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BUILDING25, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BUILDING115, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BUILDING118, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(ASHDEEPQUAKETOWER, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(ASHDEEP_CANNON_TOWER, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(ASHDEEP_MAGMA_TOWER, BTOWER, 70, QF_SQUARE(70))
+// The Ashdeep cannon: the cannon's shell from a turning turret; its jar never wears down.
+class ASHDEEP_CANNON_TOWER : public BTOWER {
+  QF_REGISTRY_CLASS(ASHDEEP_CANNON_TOWER, BTOWER)
+ public:
+  static constexpr int TYPE = 130;
+  ASHDEEP_CANNON_TOWER();
+  void TickAttack() override;
+  void AnimFrame(bool advance = true) override;
+  void Fire(IAttackable* target) override;
+};
+// The magma tower: a homing magma fireball; like the Ashdeep cannon it shoots through a jar.
+class ASHDEEP_MAGMA_TOWER : public BTOWER {
+  QF_REGISTRY_CLASS(ASHDEEP_MAGMA_TOWER, BTOWER)
+ public:
+  static constexpr int ID = 132;
+  ASHDEEP_MAGMA_TOWER();
+  std::string _projectileType = "magma";
+  int _projectile = -1;  // id of the last fireball launched
+  static constexpr int _targetArray[6] = {4, 4, 6, 8, 10, 12};
+  void TickAttack() override;
+  void AnimFrame(bool advance = true) override;
+  void Fire(IAttackable* target) override;
+  void Setup(const Json& record) override;
+  void Description() override;
+};
 QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70, QF_SQUARE(70))
 QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 130, QF_SQUARE(130))

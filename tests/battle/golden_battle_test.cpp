@@ -4,8 +4,9 @@
 // hold whatever the numbers: a go-easy raider retreats after its 21st building blow, a wall
 // breaker's path stops at a ring wall and names it, a powered-up level-1 DIVE fires its
 // missiles two at a time with half its damage each, a dying level-1 slimeattikus leaves
-// two disposable children, and a trap that hit drops to 0 health and never acts again. It
-// ends the same at 2 and at 8 steps a frame.
+// two disposable children, a trap that hit drops to 0 health and never acts again, and the
+// cannons and snipers fire every rate x 2 steps while they have targets, 30 steps after each
+// search. It ends the same at 2 and at 8 steps a frame.
 //
 // When a rule changes on purpose, rewrite the golden (README, "The golden battle"):
 //   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='GoldenBattle*.EndsOnItsStoredHash*'
@@ -27,6 +28,7 @@
 #include "golden_files.hpp"
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTOWER.hpp"
 #include "buildings/BTRAP.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/image_codec.hpp"
@@ -51,6 +53,13 @@ struct Facts {
   std::set<const MonsterBase*> slimes, slimesDead, children;
   int slimeDeaths = 0;
   std::vector<std::string> wrongSplits;
+  // Each cannon's and sniper's fire countdown as last seen, and its shots and searches by
+  // step: the countdown rises to rate x 2 at a shot and to 30 at a search.
+  struct TowerCadence {
+    int type = 0, rate = 0, lastTick = 0;
+    std::vector<std::pair<std::int64_t, bool>> events;  // step, shot (else search)
+  };
+  std::map<std::uint32_t, TowerCadence> towers;
   // Traps that hit something, with their search countdown when they did; a spent trap that
   // shows life again.
   std::map<std::uint32_t, int> trapsFired;
@@ -113,6 +122,23 @@ class GoldenBattle : public ::testing::Test {
                                   " children appeared by step " + std::to_string(scene.steps()));
   }
 
+  static void noteTowers(const test::BattleScene& scene, Facts& facts) {
+    for (const BTOWER* t : InstanceManager::getInstancesByClass<BTOWER>()) {
+      if (!t || (t->_type != 20 && t->_type != 21)) continue;
+      auto [it, fresh] = facts.towers.try_emplace(t->_id);
+      Facts::TowerCadence& c = it->second;
+      const int tick = t->_fireTick;
+      if (!fresh && tick > c.lastTick) {
+        const int full = t->_rate * 2;
+        const bool shot = tick == full || tick == full - 1;
+        c.events.push_back({scene.steps() - ((shot ? full : BTOWER::kSearchDelay) - tick), shot});
+      }
+      c.type = t->_type;
+      c.rate = t->_rate;
+      c.lastTick = tick;
+    }
+  }
+
   // A trap that hit has its log line, drops to 0 health and never searches or blows again.
   static void noteTraps(const test::BattleScene& scene, Facts& facts) {
     for (const BTRAP* t : InstanceManager::snapshotOf<BTRAP>()) {
@@ -128,6 +154,7 @@ class GoldenBattle : public ::testing::Test {
 
   static void note(const test::BattleScene& scene, Facts& facts) {
     noteDives(scene, facts);
+    noteTowers(scene, facts);
     noteSplits(scene, facts);
     noteTraps(scene, facts);
     const auto& spawned = scene.spawned();
@@ -162,6 +189,21 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   // A dying level-1 slimeattikus leaves two disposable children.
   EXPECT_GT(facts.slimeDeaths, 0) << "no slimeattikus died";
   EXPECT_TRUE(facts.wrongSplits.empty()) << facts.wrongSplits.front();
+
+  // The cannons and snipers fire every rate x 2 steps while they have targets; a search puts
+  // the next shot 30 steps on (fewer than 150 attackers: no crowd delay).
+  std::map<int, int> shotsByType;
+  for (const auto& [id, c] : facts.towers) {
+    for (std::size_t i = 0; i < c.events.size(); ++i) {
+      shotsByType[c.type] += c.events[i].second;
+      if (i == 0 || !c.events[i].second) continue;
+      const std::int64_t gap = c.events[i].first - c.events[i - 1].first;
+      EXPECT_EQ(gap, c.events[i - 1].second ? c.rate * 2 : BTOWER::kSearchDelay)
+          << "tower " << id << " at step " << c.events[i].first;
+    }
+  }
+  EXPECT_GT(shotsByType[20], 10) << "the cannons hardly fired";
+  EXPECT_GT(shotsByType[21], 10) << "the snipers hardly fired";
   // A trap that hit drops to 0 health and never acts again.
   EXPECT_GE(facts.trapsFired.size(), 2u) << "the traps on the attackers' way hardly fired";
   EXPECT_TRUE(facts.wrongTraps.empty()) << facts.wrongTraps.front();

@@ -59,7 +59,7 @@ constexpr std::array<Kind, 8> kPlainKinds{{
     {"C200", 4, false},  // lootable buildings
     {"C10", 2, false},  // defences
     {"IC3", 2, false},  // lootable buildings
-    {"C1", 4, true},    // a raid's go-easy monsters
+    {"C10", 4, true},   // a raid's go-easy monsters, sturdy enough to outlast the towers for 21 blows
 }};
 // Then every kind with a class of its own, powered up by the attacker's academy.
 constexpr std::array<Kind, 18> kClassKinds{{
@@ -302,6 +302,9 @@ void BattleScene::frame() {
   clock_->advance(stepsPerFrame_ * 25 / 2);
   if (pictureTimers_) {
     pictureTimers_->poll();
+    // The pictures on their way arrive before this frame, however fast the server answers:
+    // a monster's picture changes where its shots start, so the drawn battle would differ.
+    waitFor([] { return ImageCache::inFlightKeys().empty(); });
     GameContext::current().http().poll(std::chrono::milliseconds(0));
   }
   // What the client's loop runs between frames: the work posted to the game thread (a

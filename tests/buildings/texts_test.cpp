@@ -39,7 +39,7 @@ class TextsTest : public test::BuildingTest {
 
 TEST_F(TextsTest, TopLevelSaysFullyUpgradedAndLowerLevelsListTheNextPrice) {
   const catalogue::BuildingProps record = smallRecord();
-  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 20}});
+  BFOUNDATION& b = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 119}});
   b._buildingProps = &record;
   BASE::_resources().amount(1).Set(1000);
   BASE::_resources().amount(2).Set(500);
