@@ -40,9 +40,13 @@ const std::string& damagedText(const BFOUNDATION& b, std::int64_t level, int per
   DamagedLine& line = damagedLines()[&b];
   if (line.id != b._id || line.type != b._type || line.level != level || line.percent != percent) {
     const std::string v1 = value::toText(Json(level)), v3 = value::toText(Json(percent));
-    line = {b._id, b._type, level, percent,
-            "<font color=\"#990000\">" + KEYS::Fill("attack_log_%damaged", {{"v1", v1}, {"v2", b.name()}, {"v3", v3}}) +
-                "</font>"};
+    line.id = b._id;
+    line.type = b._type;
+    line.level = level;
+    line.percent = percent;
+    line.text.assign("<font color=\"#990000\">");  // in the room of the line before
+    line.text += KEYS::Fill("attack_log_%damaged", {{"v1", v1}, {"v2", b.name()}, {"v3", v3}});
+    line.text += "</font>";
   }
   return line.text;
 }
