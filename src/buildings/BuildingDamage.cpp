@@ -39,9 +39,14 @@ DamagedLines& damagedLines() { return GameContext::current().service<DamagedLine
 const std::string& damagedText(const BFOUNDATION& b, std::int64_t level, int percent) {
   DamagedLine& line = damagedLines()[&b];
   if (line.id != b._id || line.type != b._type || line.level != level || line.percent != percent) {
-    const Json texts{{"v1", level}, {"v2", b.name()}, {"v3", percent}};
-    line = {b._id, b._type, level, percent,
-            "<font color=\"#990000\">" + KEYS::Get("attack_log_%damaged", texts) + "</font>"};
+    const std::string v1 = value::toText(Json(level)), v3 = value::toText(Json(percent));
+    line.id = b._id;
+    line.type = b._type;
+    line.level = level;
+    line.percent = percent;
+    line.text.assign("<font color=\"#990000\">");  // in the room of the line before
+    line.text += KEYS::Fill("attack_log_%damaged", {{"v1", v1}, {"v2", b.name()}, {"v3", v3}});
+    line.text += "</font>";
   }
   return line.text;
 }

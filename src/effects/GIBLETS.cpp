@@ -69,20 +69,14 @@ void ThrownBit::init(int id, Point start, Point landing, double distance, double
     const Landing land = landing_;  // a landing may throw this bit again, which sets a new one
     land(*this);
   };
-  std::vector<fx::TweenProp> flight;
-  flight.reserve(2);
-  flight.push_back(coordinate(*this, "x", landing.x));
-  flight.push_back(coordinate(*this, "y", landing.y));
-  tw.to(self, t, std::move(flight), move);
+  tw.to(self, t, {coordinate(*this, "x", landing.x), coordinate(*this, "y", landing.y)}, move);
   fx::TweenOptions up;
   up.delay = delay;
   up.ease = fx::ease::sineOut;
   up.overwrite = fx::Overwrite::None;
   up.scope = &tweens_;
   const auto hop = [&](double seconds, double toY, const fx::TweenOptions& options) {
-    std::vector<fx::TweenProp> props;
-    props.push_back(coordinate(*dot_, "y", toY));
-    tw.to(dot_, seconds, std::move(props), options);
+    tw.to(dot_, seconds, {coordinate(*dot_, "y", toY)}, options);
   };
   hop(t / 2, -t * 50, up);
   fx::TweenOptions down = up;
@@ -123,7 +117,7 @@ void BitThrower::Spawn(State& s, const ThrowKind& kind, Point start, double scal
   } else if (auto& ground = MAP::_GROUND()) {
     ground->addChild(bit);
   }
-  s.bits[id] = bit;
+  s.bits.emplace_back(id, std::move(bit));  // ids rise, so the list stays in order
   ++s.count;
 }
 
@@ -156,14 +150,17 @@ void BitThrower::PoolSet(State& s, ThrownBitPtr bit) { s.pool.push_back(std::mov
 
 void BitThrower::Remove(State& s, const ThrowKind& kind, int id) {
   --s.inFlight;
-  auto it = s.bits.find(id);
-  if (it == s.bits.end()) return;  // already gone
+  auto it = std::lower_bound(s.bits.begin(), s.bits.end(), id,
+                             [](const std::pair<int, ThrownBitPtr>& e, int wanted) { return e.first < wanted; });
+  if (it == s.bits.end() || it->first != id) return;  // already gone
   ThrownBitPtr bit = it->second;
   if (kind.gore) EFFECTS::SplatParticle(20, bit->x(), bit->y(), 0, 0);
   bit->removeFromParent();
   bit->Clear();
   PoolSet(s, bit);
-  s.bits.erase(id);
+  // Found again: the splat or the removal may have changed the list.
+  it = std::find_if(s.bits.begin(), s.bits.end(), [id](const auto& e) { return e.first == id; });
+  if (it != s.bits.end()) s.bits.erase(it);
 }
 
 void BitThrower::Clear(State& s, const ThrowKind& kind) {
@@ -184,7 +181,8 @@ void BitThrower::Clear(State& s, const ThrowKind& kind) {
 void Particles::SnapShot(double x, double y, double scale, const ThrownBit& bit) {
   const BitmapDataPtr& ground = MAP::effectsBMD();
   if (!ground || !bit.picture()) return;
-  BitmapData work(26, 26, true, 0);
+  BitmapData& work = GameContext::current().service<DebrisState>().snapWork;
+  work.reuseAs(26, 26);
   const auto& pic = *bit.picture();
   Matrix m = Matrix::translation(-pic.width() / 2.0, -pic.height() / 2.0);
   m.scale(scale, scale);

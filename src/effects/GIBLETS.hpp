@@ -4,9 +4,9 @@
 // they land; debris bits stamp themselves onto the ground. Both pool their bits and refuse new
 // bursts while too many are in flight.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/sprite.hpp"
@@ -54,7 +54,7 @@ struct ThrowKind {
 class BitThrower {
  public:
   struct State {
-    std::map<int, ThrownBitPtr> bits;  // in flight, by id
+    std::vector<std::pair<int, ThrownBitPtr>> bits;  // in flight, by rising id
     int count = 0;                     // the running id
     int inFlight = 0;
     std::vector<ThrownBitPtr> pool;
@@ -102,7 +102,9 @@ class Particles {
   static void SnapShot(double x, double y, double scale, const ThrownBit& bit);
 
  private:
-  struct DebrisState : BitThrower::State {};
+  struct DebrisState : BitThrower::State {
+    BitmapData snapWork;  // SnapShot's work bitmap, kept from landing to landing
+  };
 };
 
 }  // namespace qf

@@ -330,6 +330,14 @@ class MonsterBase : public GameObject, public IComponentOwner {
   std::shared_ptr<MonsterBase*> handleToken_ = std::make_shared<MonsterBase*>(this);
   PointPtr ownTargetPoint_;
   bool drawsFiltered_ = false;  // the renderer entry draws the picture's display object
+  // render's facing is a function of the last step and the facing before it: a monster
+  // standing or walking straight gets the same answer step after step, kept here. Compared
+  // bit for bit (a zero's sign changes the angle).
+  struct FacingMemo {
+    double xd = std::numeric_limits<double>::quiet_NaN(), yd = xd, from = xd;
+    double target = 0, rotation = 0;
+  } facing_;
+  void turnToFacing();
 };
 
 }  // namespace qf

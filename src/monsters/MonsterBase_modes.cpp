@@ -2,6 +2,7 @@
 // drawing and its renderer entry, the shared mode changes, the building search by target
 // group with its hunting branch, and the path requests with the rule that takes an answer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -117,9 +118,21 @@ int MonsterBase::healthBarStrip(double health, double maximum) {
   return 11 - value::toInt32(11 / maximum * health);
 }
 
-void MonsterBase::render() {
-  if (GLOBAL::_catchup()) return;
-  // Facing: the direction of the last step, turned the short way round.
+namespace {
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+}  // namespace
+
+// Facing: the direction of the last step, turned the short way round.
+void MonsterBase::turnToFacing() {
+  FacingMemo& f = facing_;
+  if (sameBits(_xd, f.xd) && sameBits(_yd, f.yd) && sameBits(m_rotation, f.from)) {
+    _targetRotation = f.target;
+    m_rotation = f.rotation;
+    return;
+  }
+  f.xd = _xd;
+  f.yd = _yd;
+  f.from = m_rotation;
   _targetRotation = std::atan2(_yd, _xd) * kDegrees - 90;
   if (m_rotation - _targetRotation > 180)
     _targetRotation += 360;
@@ -129,6 +142,13 @@ void MonsterBase::render() {
   m_rotation = _targetRotation;
   while (m_rotation < 0) m_rotation += 360;
   m_rotation = std::fmod(m_rotation, 360);
+  f.target = _targetRotation;
+  f.rotation = m_rotation;
+}
+
+void MonsterBase::render() {
+  if (GLOBAL::_catchup()) return;
+  turnToFacing();
 
   const double wholeX = std::trunc(_tmpPoint->x), wholeY = std::trunc(_tmpPoint->y);
   if (_mc->x() != wholeX || _mc->y() != wholeY) {
@@ -334,8 +354,13 @@ void MonsterBase::findTarget(std::int32_t group) {
     return;
   }
   if (found.empty()) return;
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  // Only the nearest two are read below: brought to the front as a stable sort by distance
+  // would place them (the earlier of equals first), without the sort's buffer.
+  const auto nearer = [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; };
+  for (auto front = found.begin(); front != found.end() && front - found.begin() < 2; ++front) {
+    const auto closest = std::min_element(front, found.end(), nearer);
+    std::rotate(front, closest, closest + 1);
+  }
   BFOUNDATION* nearest = found.front().building;
   Random& random = simulationRandom();
 

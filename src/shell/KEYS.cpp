@@ -68,17 +68,41 @@ std::optional<Json> readBody(int status, const std::string& body, bool wantObjec
   return std::nullopt;
 }
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+void replaceAll(std::string& text, std::string_view what, std::string_view with) {
   if (what.empty()) return;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
     text.replace(at, what.size(), with);
   }
 }
 
+void fillPlaceholder(std::string& text, std::string_view name, std::string_view with) {
+  std::string marker;
+  marker.reserve(name.size() + 2);
+  marker.append(1, '#').append(name).append(1, '#');
+  replaceAll(text, marker, with);
+}
+
 std::string textForm(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_structured()) return JSON::encode(v);
   return value::toText(v);
+}
+
+// The key's text, true when it is a text whose placeholders are to be filled; else the key
+// itself (a key the table lacks) or the form of its value.
+bool languageText(const std::string& key, std::string& text) {
+  const Json& table = keysState().table;
+  if (!table.is_object() || !table.contains(key)) {
+    text = key;
+    return false;
+  }
+  const Json& v = table[key];
+  if (!v.is_string()) {
+    text = textForm(v);
+    return false;
+  }
+  text = v.get<std::string>();
+  return true;
 }
 
 }  // namespace
@@ -140,15 +164,16 @@ void KEYS::GetSupportedLanguages() {
 }
 
 std::string KEYS::Get(const std::string& key, const Json& placeholders) {
-  const Json& table = keysState().table;
-  if (!table.is_object() || !table.contains(key)) return key;
-  const Json& v = table[key];
-  if (!v.is_string()) return textForm(v);
-  std::string text = v.get<std::string>();
-  if (placeholders.is_object()) {
-    for (const auto& [name, filler] : placeholders.items())
-      replaceAll(text, "#" + name + "#", textForm(filler));
-  }
+  std::string text;
+  if (!languageText(key, text) || !placeholders.is_object()) return text;
+  for (const auto& [name, filler] : placeholders.items()) fillPlaceholder(text, name, textForm(filler));
+  return text;
+}
+
+std::string KEYS::Fill(const std::string& key, std::initializer_list<Filler> fillers) {
+  std::string text;
+  if (!languageText(key, text)) return text;
+  for (const auto& [name, with] : fillers) fillPlaceholder(text, name, with);
   return text;
 }
 

@@ -3,7 +3,10 @@
 // Get answers with the text of a key, its #placeholders# filled. Before the file arrives,
 // and for keys it lacks, Get answers with the key itself.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/value.hpp"
 
@@ -24,6 +27,10 @@ class KEYS {
   // Starts loading the language list ("supportedLangs" under the API root).
   static void GetSupportedLanguages();
   static std::string Get(const std::string& key, const Json& placeholders = nullptr);
+  // Get with the placeholders given as texts, in order (a line made often, say on every
+  // blow, is made without building a Json object for them).
+  using Filler = std::pair<std::string_view, std::string_view>;
+  static std::string Fill(const std::string& key, std::initializer_list<Filler> fillers);
 
   static void ioErrorListener(Listener listener);
   static void securityErrorListener(Listener listener);

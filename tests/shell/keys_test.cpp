@@ -46,6 +46,30 @@ TEST(LanguageTexts, LookupsFillPlaceholdersAndFallBackToTheKey) {
   GameContext::reset();
 }
 
+// Fill, the road for lines made often, gives what Get gives for the same placeholders.
+TEST(LanguageTexts, FillGivesWhatGetGivesForTheSameTexts) {
+  GameContext::reset();
+  EXPECT_EQ(KEYS::Fill("attack_log_%damaged", {{"v1", "3"}}), "attack_log_%damaged");
+  KEYS::languageFileJson() = Json{{"hit", "#v2# level #v1# is #v3#% damaged (#v1#)"}, {"count", 5}};
+  struct Case {
+    const char* name;
+    std::string filled, got;
+  };
+  const Case cases[] = {
+      {"all three", KEYS::Fill("hit", {{"v1", "4"}, {"v2", "Twig Store"}, {"v3", "37"}}),
+       KEYS::Get("hit", Json{{"v1", 4}, {"v2", "Twig Store"}, {"v3", 37}})},
+      // In order: a filler holding a later marker is filled in turn.
+      {"marker in a filler", KEYS::Fill("hit", {{"v2", "#v1#"}, {"v1", "9"}}),
+       KEYS::Get("hit", Json{{"v2", "#v1#"}, {"v1", 9}})},
+      {"none", KEYS::Fill("hit", {}), KEYS::Get("hit")},
+      {"not a text", KEYS::Fill("count", {{"v1", "3"}}), KEYS::Get("count", Json{{"v1", 3}})},
+      {"absent", KEYS::Fill("absent", {{"v1", "3"}}), KEYS::Get("absent", Json{{"v1", 3}})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.filled, c.got) << c.name;
+  EXPECT_EQ(cases[0].filled, "Twig Store level 4 is 37% damaged (4)");
+  GameContext::reset();
+}
+
 // The devserver serves the language files of its own assets folder, here a small fixture.
 struct LanguageFiles : test::ShellFixture {
   test::TempDir assets;

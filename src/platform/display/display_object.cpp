@@ -27,7 +27,7 @@ void pathTo(DisplayObject& obj, std::vector<std::shared_ptr<DisplayObject>>& pat
   std::reverse(path.begin(), path.end());
 }
 
-void dispatchOnTree(DisplayObject& obj, const char* type) {
+void dispatchOnTree(DisplayObject& obj, const std::string& type) {
   Event e(type);
   obj.dispatchEvent(e);
   if (auto* c = obj.asContainer()) {
@@ -35,6 +35,29 @@ void dispatchOnTree(DisplayObject& obj, const char* type) {
     kids->assign(c->children().begin(), c->children().end());
     for (auto& k : *kids) dispatchOnTree(*k, type);
   }
+}
+
+bool treeListensFor(const DisplayObject& obj, const std::string& type) {
+  if (obj.hasEventListener(type)) return true;
+  if (const auto* c = obj.asContainer())
+    for (const auto& k : c->children())
+      if (treeListensFor(*k, type)) return true;
+  return false;
+}
+
+const std::string& stageEventType(bool added) {
+  static const std::string addedType(events::kAddedToStage), removedType(events::kRemovedFromStage);
+  return added ? addedType : removedType;
+}
+
+// The stage events of a subtree joining or leaving the stage. When no object on the way
+// (the subtree, or an ancestor that could capture) listens for them, none could act, so the
+// events (and the texts of their names) are not made at all.
+void tellTreeOfStage(DisplayObject& obj, bool added) {
+  const std::string& type = stageEventType(added);
+  bool heard = treeListensFor(obj, type);
+  for (const DisplayObject* p = obj.parent(); p && !heard; p = p->parent()) heard = p->hasEventListener(type);
+  if (heard) dispatchOnTree(obj, type);
 }
 }  // namespace
 
@@ -237,7 +260,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
   children_.insert(children_.begin() + index, child);
   child->parent_ = self;
   child->dispatchEvent(Event(events::kAdded, true));
-  if (child->parent() == this && onStage()) dispatchOnTree(*child, events::kAddedToStage);
+  if (child->parent() == this && onStage()) tellTreeOfStage(*child, true);
   return child;
 }
 
@@ -251,7 +274,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
   if (index < 0 || index >= numChildren()) return nullptr;
   DisplayObjectPtr child = children_[index];
   child->dispatchEvent(Event(events::kRemoved, true));
-  if (onStage()) dispatchOnTree(*child, events::kRemovedFromStage);
+  if (onStage()) tellTreeOfStage(*child, false);
   // Listeners may have moved it already.
   int now = getChildIndex(child.get());
   if (now >= 0) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/guard.hpp"
+#include "platform/core/scratch.hpp"
 
 namespace qf {
 
@@ -21,6 +22,7 @@ struct BroadcastRegistry {
   std::vector<EventDispatcher*> members;
   std::unordered_map<EventDispatcher*, std::size_t> index;
   int depth = 0;
+  bool holes = false;  // a slot was nulled since the last compaction
   void add(EventDispatcher* d) {
     index[d] = members.size();
     members.push_back(d);
@@ -30,9 +32,13 @@ struct BroadcastRegistry {
     if (it == index.end()) return;
     members[it->second] = nullptr;
     index.erase(it);
+    holes = true;
     if (depth == 0) compact();
   }
+  // Every broadcast ends here: with no slot nulled, the list and index stand as they are.
   void compact() {
+    if (!holes) return;
+    holes = false;
     std::erase(members, nullptr);
     index.clear();
     for (std::size_t i = 0; i < members.size(); ++i) index[members[i]] = i;
@@ -109,7 +115,8 @@ void EventDispatcher::updateBroadcastRegistration() {
 
 void EventDispatcher::invokeListeners(Event& e, EventPhase phase) {
   // Snapshot: listeners added now wait for the next event; removed ones are skipped.
-  std::vector<std::shared_ptr<Listener>> snapshot;
+  Scratch<std::shared_ptr<Listener>> listening;  // a listener's own dispatch gets a list of its own
+  std::vector<std::shared_ptr<Listener>>& snapshot = *listening;
   for (const auto& l : listeners_) {
     if (l.type != e.type()) continue;
     bool capture = phase == EventPhase::Capturing;

@@ -32,6 +32,14 @@ struct Tween {
 // Shared with the scopes, which hold it weakly so either side may go first.
 class TweenCore {
  public:
+  // A spent tween when one is kept (its property list keeps its room), else a new one.
+  std::unique_ptr<Tween> make() {
+    if (spare_.empty()) return std::make_unique<Tween>();
+    std::unique_ptr<Tween> t = std::move(spare_.back());
+    spare_.pop_back();
+    return t;
+  }
+
   TweenId add(std::unique_ptr<Tween> t) {
     t->id = ++lastId_;
     if (t->overwrite == Overwrite::All) killOf(t->target.id(), {});
@@ -108,8 +116,34 @@ class TweenCore {
   void compactIfIdle() {
     if (depth_ == 0) compact();
   }
+  // Dead tweens leave the list first, then let go of what they hold: a capture's destructor
+  // may reach the tweener again and finds the list whole.
   void compact() {
-    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+    std::vector<std::unique_ptr<Tween>> gone = std::move(retiring_);  // its room, reused
+    gone.clear();
+    for (auto& t : tweens_)
+      if (t->dead) gone.push_back(std::move(t));
+    if (gone.empty()) {
+      retiring_ = std::move(gone);
+      return;
+    }
+    std::erase_if(tweens_, [](const auto& t) { return !t; });
+    for (auto& t : gone) {
+      recycle(*t);
+      if (spare_.size() < kSpares) spare_.push_back(std::move(t));
+    }
+    gone.clear();
+    if (retiring_.capacity() < gone.capacity()) retiring_ = std::move(gone);
+  }
+
+  static void recycle(Tween& t) {
+    t.props.clear();
+    t.target = {};
+    t.ease = {};
+    t.onUpdate = nullptr;
+    t.onComplete = nullptr;
+    t.started = false;
+    t.dead = false;
   }
 
   // Takes this tween's properties away from other running tweens of its target.
@@ -154,7 +188,9 @@ class TweenCore {
     if (auto onComplete = std::move(t.onComplete)) onComplete();
   }
 
+  static constexpr std::size_t kSpares = 256;  // spent tweens kept for reuse
   std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Tween>> spare_, retiring_;
   TweenId lastId_ = 0;
   int depth_ = 0;
 };
@@ -169,18 +205,37 @@ TweenProp prop(double& value, std::string name, double to) {
 Tweener::Tweener(const Clock& clock) : clock_(clock), core_(std::make_shared<detail::TweenCore>()) {}
 Tweener::~Tweener() = default;
 
-TweenId Tweener::to(TweenTarget target, double seconds, std::vector<TweenProp> props, TweenOptions options) {
-  auto t = std::make_unique<detail::Tween>();
+namespace {
+// Fills a tween, a spent one when there is one, from the call's properties (moved out of a
+// list, copied out of a braced one).
+template <class Props>
+TweenId startTween(detail::TweenCore& core, const Clock& clock, TweenTarget target, double seconds, Props& props,
+                   TweenOptions& options) {
+  std::unique_ptr<detail::Tween> t = core.make();
   t->target = std::move(target);
   t->props.reserve(props.size());
   for (auto& p : props) t->props.push_back({std::move(p), 0, true});
-  t->startMs = clock_.nowMs() + static_cast<std::int64_t>(std::max(0.0, options.delay) * 1000 + 0.5);
+  t->startMs = clock.nowMs() + static_cast<std::int64_t>(std::max(0.0, options.delay) * 1000 + 0.5);
   t->durationMs = std::max(0.0, seconds) * 1000;
   t->ease = std::move(options.ease);
   t->onUpdate = std::move(options.onUpdate);
   t->onComplete = std::move(options.onComplete);
   t->overwrite = options.overwrite;
-  TweenId id = core_->add(std::move(t));
+  t->started = false;
+  t->dead = false;
+  return core.add(std::move(t));
+}
+}  // namespace
+
+TweenId Tweener::to(TweenTarget target, double seconds, std::vector<TweenProp> props, TweenOptions options) {
+  const TweenId id = startTween(*core_, clock_, std::move(target), seconds, props, options);
+  if (options.scope) options.scope->add(core_, id);
+  return id;
+}
+
+TweenId Tweener::to(TweenTarget target, double seconds, std::initializer_list<TweenProp> props,
+                    TweenOptions options) {
+  const TweenId id = startTween(*core_, clock_, std::move(target), seconds, props, options);
   if (options.scope) options.scope->add(core_, id);
   return id;
 }
@@ -220,10 +275,13 @@ void TweenScope::add(const std::shared_ptr<detail::TweenCore>& core, TweenId id)
 }
 
 void TweenScope::clear() {
-  auto entries = std::move(entries_);
-  entries_.clear();
+  std::vector<Entry> entries;
+  entries.swap(entries_);
   for (const auto& e : entries)
     if (auto c = e.core.lock()) c->kill(e.id);
+  // The list's room is kept for the scope's next tweens (a pooled object's next run).
+  entries.clear();
+  if (entries_.empty()) entries_.swap(entries);
 }
 
 }  // namespace qf::fx

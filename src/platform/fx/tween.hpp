@@ -5,6 +5,7 @@
 // weakly: a tween whose target has gone is dropped without calling anything.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,8 @@ class Tweener {
 
   // Moves each property from its value when the tween starts (after the delay) to its goal.
   TweenId to(TweenTarget target, double seconds, std::vector<TweenProp> props, TweenOptions options = {});
+  // The same for a braced list of properties, without a list made for the call.
+  TweenId to(TweenTarget target, double seconds, std::initializer_list<TweenProp> props, TweenOptions options = {});
   // Calls fn once after `seconds`.
   TweenId delayedCall(double seconds, std::function<void()> fn, TweenScope* scope = nullptr);
 

@@ -120,6 +120,33 @@ TEST(StageTree, AddedRemovedAndStageEvents) {
                                            "a:removedFromStage", "b:removedFromStage"}));
 }
 
+// The stage events reach a listener deep in the subtree alone, and an ancestor listening in
+// the capture phase, also when nothing else on the way listens.
+TEST(StageTree, StageEventsReachADeepListenerAndAnAncestorsCapture) {
+  auto stage = std::make_shared<Stage>();
+  auto holder = std::make_shared<Sprite>();
+  stage->addChild(holder);
+  auto a = std::make_shared<Sprite>();
+  auto b = std::make_shared<Sprite>();
+  auto c = std::make_shared<Sprite>();
+  a->addChild(b);
+  b->addChild(c);
+  std::vector<std::string> log;
+  for (const char* t : {events::kAddedToStage, events::kRemovedFromStage})
+    c->addEventListener(t, [&log](Event& e) { log.push_back("c:" + e.type()); });
+  holder->addChild(a);
+  holder->removeChild(a);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:addedToStage", "c:removedFromStage"}));
+
+  log.clear();
+  auto d = std::make_shared<Sprite>();
+  stage->addEventListener(
+      events::kRemovedFromStage, [&log](Event& e) { log.push_back("stage captures " + e.type()); }, true);
+  holder->addChild(d);
+  holder->removeChild(d);
+  EXPECT_EQ(log, (std::vector<std::string>{"stage captures removedFromStage"}));
+}
+
 TEST(StageTree, ChildListOperations) {
   auto root = std::make_shared<Sprite>();
   auto mk = [](const char* n) {

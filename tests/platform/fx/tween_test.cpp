@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace qf::fx {
 namespace {
@@ -308,6 +309,54 @@ TEST_F(TweenerTest, ZeroDurationJumpsToTheGoalOnFirstUpdate) {
   advance(0);
   EXPECT_EQ(v, 7);
   EXPECT_TRUE(done);
+}
+
+// Spent tweens are reused for new ones: a new tween carries nothing of a finished or killed
+// one (its properties, callbacks, delay, start or target), whichever way its list is given.
+TEST_F(TweenerTest, ANewTweenKeepsNothingOfTheSpentOnesBefore) {
+  auto ball = std::make_shared<Ball>();
+  double slow = 0;
+  int oldUpdates = 0, oldCompletes = 0;
+  TweenOptions old;
+  old.ease = ease::linear;
+  old.delay = 0.2;
+  old.onUpdate = [&] { ++oldUpdates; };
+  old.onComplete = [&] { ++oldCompletes; };
+  tw.to(ball, 0.1, {prop(ball, "x", &Ball::getX, &Ball::setX, 5), prop(ball, "y", &Ball::getY, &Ball::setY, 6)}, old);
+  const TweenId killed = tw.to(TweenTarget::key(&slow), 10, {prop(slow, "v", 100)}, old);
+  advance(300);
+  tw.kill(killed);
+  const double slowWhenKilled = slow;
+  advance(16);
+  ASSERT_EQ(tw.activeCount(), 0u);
+  ASSERT_EQ(oldCompletes, 1);
+  const int updatesBefore = oldUpdates;
+
+  double a = 1, b = 2;
+  TweenOptions plain;
+  plain.ease = ease::linear;
+  std::vector<TweenProp> listed;
+  listed.push_back(prop(b, "v", 12));
+  const TweenId first = tw.to(TweenTarget::key(&a), 1.0, {prop(a, "v", 11)}, plain);
+  const TweenId second = tw.to(TweenTarget::key(&b), 1.0, std::move(listed), plain);
+  EXPECT_NE(first, killed);
+  EXPECT_TRUE(tw.isActive(first) && tw.isActive(second) && !tw.isActive(killed));
+  EXPECT_FALSE(tw.isTweening(ball.get()));
+  EXPECT_FALSE(tw.isTweening(&slow));
+  ball->x = ball->y = -1;
+  advance(500);  // no delay carried over: both are halfway
+  EXPECT_DOUBLE_EQ(a, 6);
+  EXPECT_DOUBLE_EQ(b, 7);
+  tw.killTweensOf(ball.get());  // the old target's tweens are gone: the new ones run on
+  advance(600);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(b, 12);
+  EXPECT_EQ(ball->x, -1);
+  EXPECT_EQ(ball->y, -1);
+  EXPECT_EQ(slow, slowWhenKilled);  // killed midway: never moved again, by itself or a reused tween
+  EXPECT_EQ(oldUpdates, updatesBefore);
+  EXPECT_EQ(oldCompletes, 1);
+  EXPECT_EQ(tw.activeCount(), 0u);
 }
 
 }  // namespace
