@@ -1,5 +1,6 @@
 #include "windows/BUILDINGINFO.hpp"
 
+#include "buildings/MONSTERBUNKER.hpp"
 #include "buildings/SiegeBuilding.hpp"
 
 namespace qf {
@@ -11,6 +12,8 @@ std::vector<BUILDINGINFO::ContextButton> BUILDINGINFO::contextButtons(const BFOU
     if (building._type == SiegeLab::ID) buttons.push_back({SiegeLab::SIEGE_BUTTON, [] { SiegeLab::Show(); }});
     if (building._type == SiegeFactory::ID)
       buttons.push_back({SiegeFactory::SIEGE_BUTTON, [] { SiegeFactory::Show(); }});
+    if (building._type == static_cast<int>(MONSTERBUNKER::TYPE))
+      buttons.push_back({"btn_openbunker", [] { MONSTERBUNKER::Show(); }});
   }
   return buttons;
 }

@@ -200,6 +200,10 @@ bool BattleScene::open() {
     failure_ = "mode is " + GLOBAL::mode();
     return false;
   }
+  if (pictureTimers_ && !waitForPictures()) {
+    failure_ = "the yard's pictures did not arrive";
+    return false;
+  }
   start();
   return true;
 }
@@ -282,6 +286,18 @@ void BattleScene::spawn(const std::vector<BattleAttacker>& attackers) {
 }
 
 std::int64_t BattleScene::steps() const { return StepClock::steps() - startSteps_; }
+
+// The yard's pictures arrive before the battle starts (a bunker's door works from its
+// animated picture on): the picture cache's tick on the scene's clock until nothing waits.
+bool BattleScene::waitForPictures() {
+  for (int i = 0; i < 600; ++i) {
+    if (ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty()) return true;
+    clock_->advance(static_cast<std::int64_t>(ImageCache::loadTickMs));
+    pictureTimers_->poll();
+    GameContext::current().http().poll(std::chrono::milliseconds(5));
+  }
+  return false;
+}
 
 void BattleScene::showPictures() {
   ImageCache::prependImagePath() = server_.baseUrl() + "assets/";
