@@ -2,6 +2,8 @@
 // monster goes; on a bunker keeping counts it only shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "buildings/BUILDING15.hpp"
 #include "buildings/MONSTERBUNKER.hpp"
 #include "bunker_fixture.hpp"
@@ -10,6 +12,7 @@
 #include "player/Player.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "windows/BUILDINGINFO.hpp"
 #include "windows/MONSTERBUNKERPOPUP.hpp"
 #include "windows/PersistentMonsterBunker.hpp"
 
@@ -146,7 +149,13 @@ TEST_F(BunkerWindowTest, AnEmptyHousingSideSaysSoAndUnbunkerableKindsNeverShow) 
 TEST_F(BunkerWindowTest, OneBunkerWindowAtATimeByMapGeneration) {
   GLOBAL::_layerWindows() = std::make_shared<Sprite>();
   BUILDING22& b = recordBunker(1, 100);
-  MONSTERBUNKER::Show();
+  b._constructed = true;
+  // The selected bunker's panel offers the window.
+  const auto buttons = BUILDINGINFO::contextButtons(b);
+  const auto open = std::find_if(buttons.begin(), buttons.end(),
+                                 [](const BUILDINGINFO::ContextButton& c) { return c.label == "btn_openbunker"; });
+  ASSERT_NE(open, buttons.end());
+  open->action();
   ASSERT_TRUE(MONSTERBUNKER::_open());
   const int shown = GLOBAL::_layerWindows()->numChildren();  // the window and the blocker
   const auto first = MONSTERBUNKER::s_PersistantBunker();
