@@ -56,7 +56,7 @@ std::int32_t wholeCount(const Json& v) {
                                                       : static_cast<std::int32_t>(n);
 }
 
-std::int32_t outOf(const std::map<std::string, std::int32_t>& out, const std::string& id) {
+std::int32_t outCount(const std::map<std::string, std::int32_t>& out, const std::string& id) {
   auto it = out.find(id);
   return it == out.end() ? 0 : it->second;
 }
@@ -195,7 +195,7 @@ bool BUILDING22::reachesFlyers() const {
 }
 
 bool BUILDING22::qualifies(const std::string& id) const {
-  return releasable(id) > 0 && outOf(_monstersDispatched, id) < numMonsters(id);
+  return releasable(id) > 0 && outCount(_monstersDispatched, id) < numMonsters(id);
 }
 
 std::string BUILDING22::chooseType() const {
@@ -331,7 +331,7 @@ void BUILDING22::EjectCreeps(Point point) {
   for (const auto& [id, held] : _monsters) {
     (void)held;
     const std::int64_t n = numMonsters(id);
-    if (n > 0 && outOf(_monstersDispatched, id) < n) types.push_back(id);
+    if (n > 0 && outCount(_monstersDispatched, id) < n) types.push_back(id);
   }
   const Point at = doorPoint(point);
   const Point home = GRID::FromISO(x(), y());
@@ -413,7 +413,7 @@ void BUILDING22::Destroyed(bool byAttack) {
     }
   } else {
     for (auto it = _monsters.begin(); it != _monsters.end();) {
-      const std::int32_t out = std::min(it->second, outOf(_monstersDispatched, it->first));
+      const std::int32_t out = std::min(it->second, outCount(_monstersDispatched, it->first));
       if (out <= 0) {
         it = _monsters.erase(it);
       } else {

@@ -18,6 +18,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
+#include "ui/markup.hpp"
 #include "ui/UiLibrary.hpp"
 #include "yard/BASE.hpp"
 
@@ -31,8 +32,6 @@ constexpr const char* kBunkerRowArt = "MonsterBunkerPopup_TransferBtnB_CLIP_Pers
 constexpr int kGuidePages = 3;
 constexpr double kRowHeight = 64;
 
-std::string bold(const std::string& text) { return "<b>" + text + "</b>"; }
-
 std::string nameKeyOf(const std::string& id) {
   if (id == "IC8") return "#m_k_wormzer#";
   const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
@@ -45,14 +44,14 @@ std::int64_t sizeOf(const std::string& id) {
   return std::isfinite(size) && size > 0 ? static_cast<std::int64_t>(size) : 0;
 }
 
-MonsterData* rosterOf(const std::string& id) {
+MonsterData* windowRosterOf(const std::string& id) {
   const std::shared_ptr<Player>& owner = GLOBAL::player();
   return owner ? owner->monsterListByID(id) : nullptr;
 }
 
 std::string usedLine(double used, double capacity) {
   const int percent = capacity > 0 ? static_cast<int>(std::trunc(used * 100 / capacity)) : 0;
-  return bold(KEYS::Get("bunker_capacity2") + " " + GLOBAL::FormatNumber(used) + " / " + GLOBAL::FormatNumber(capacity) +
+  return boldMarkup(KEYS::Get("bunker_capacity2") + " " + GLOBAL::FormatNumber(used) + " / " + GLOBAL::FormatNumber(capacity) +
               " (" + std::to_string(percent) + "%)");
 }
 
@@ -80,8 +79,8 @@ void PersistentMonsterBunker::Open() {
   for (const char* canvas : {"transferCanvasA", "transferCanvasB"})
     art_->child<DisplayObject>(canvas)->setMask(art_->child<DisplayObject>(std::string(canvas) + "mask"));
   art_->child<TextField>("title_txt")->setHtmlText(KEYS::Get("bunker_title"));
-  art_->child<TextField>("tCapacity")->setHtmlText(bold(KEYS::Get("bunker_word")));
-  art_->child<TextField>("tHousing")->setHtmlText(bold(KEYS::Get("bunker_all_monsters")));
+  art_->child<TextField>("tCapacity")->setHtmlText(boldMarkup(KEYS::Get("bunker_word")));
+  art_->child<TextField>("tHousing")->setHtmlText(boldMarkup(KEYS::Get("bunker_all_monsters")));
   const double used = static_cast<double>(HOUSING::_housingUsed().Get());
   const double capacity = static_cast<double>(HOUSING::_housingCapacity().Get());
   art_->child<TextField>("tHoused")->setHtmlText(usedLine(used, capacity));
@@ -113,7 +112,7 @@ clips::LibraryClipPtr PersistentMonsterBunker::makeRow(const std::string& art, c
                                                        const char* countKey) {
   clips::LibraryClipPtr row = uiLibrary().build(art);
   row->setName(id);
-  row->child<TextField>("tName")->setHtmlText(bold(KEYS::Get(nameKeyOf(id))));
+  row->child<TextField>("tName")->setHtmlText(boldMarkup(KEYS::Get(nameKeyOf(id))));
   row->child<TextField>("tHoused")
       ->setHtmlText("<font color=\"#000000\">" + KEYS::Get(countKey, value::Json{{"v1", count}}) + "</font>");
   row->child<TextField>("tSize")->setHtmlText(std::to_string(sizeOf(id)));
@@ -136,7 +135,7 @@ void PersistentMonsterBunker::Update() {
 
   for (const CreatureRow* row : HOUSING::GetHousingCreatures()) {
     if (!row || !BUNKERABLE_MONSTERS().count(row->id)) continue;
-    const MonsterData* roster = rosterOf(row->id);
+    const MonsterData* roster = windowRosterOf(row->id);
     const int healthy = roster ? roster->numHealthyHousedCreeps() : 0;
     if (healthy <= 0) continue;
     clips::LibraryClipPtr r = makeRow(kHousingRowArt, row->id, healthy, "bunker_housed");
@@ -159,7 +158,7 @@ void PersistentMonsterBunker::Update() {
           _capacity > 0 ? static_cast<double>(stored) / static_cast<double>(_capacity) : 0);
   std::string storedText;
   if (stored >= _capacity)
-    storedText = bunker->_lvl.Get() < 3 ? KEYS::Get("bunker_full_2") : bold(KEYS::Get("bunker_full"));
+    storedText = bunker->_lvl.Get() < 3 ? KEYS::Get("bunker_full_2") : boldMarkup(KEYS::Get("bunker_full"));
   else
     storedText = usedLine(static_cast<double>(stored), static_cast<double>(_capacity));
   art_->child<TextField>("tStored")->setHtmlText(storedText);
@@ -184,7 +183,7 @@ void PersistentMonsterBunker::Update() {
 void PersistentMonsterBunker::Add(const std::string& id) {
   SOUNDS::Play("click1");
   BUILDING22* bunker = m_bunker();
-  MonsterData* roster = rosterOf(id);
+  MonsterData* roster = windowRosterOf(id);
   if (!bunker || !bunker->_recordForm || !roster) return;
   // The fit is taken at the owner's level, as the stored space is.
   if (storedSpace() + sizeOf(id) > _capacity || roster->numHealthyHousedCreeps() <= 0) return;
@@ -211,7 +210,7 @@ void PersistentMonsterBunker::Add(const std::string& id) {
 void PersistentMonsterBunker::Return(const std::string& id) {
   SOUNDS::Play("click1");
   BUILDING22* bunker = m_bunker();
-  MonsterData* roster = rosterOf(id);
+  MonsterData* roster = windowRosterOf(id);
   if (!bunker || !bunker->_recordForm || !roster) return;
   CreepInfo* record = roster->release(bunker->_id);
   if (!record) return;
