@@ -10,10 +10,12 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CreepBase.hpp"
 #include "platform/clips/button_clip.hpp"
+#include "platform/clips/image_slot.hpp"
 #include "platform/core/random.hpp"
 #include "platform/text/text_field.hpp"
 #include "player/Player.hpp"
 #include "rendering/GRID.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
@@ -31,6 +33,7 @@ constexpr const char* kHousingRowArt = "MonsterBunkerPopup_TransferBtnA_CLIP_Per
 constexpr const char* kBunkerRowArt = "MonsterBunkerPopup_TransferBtnB_CLIP_Persistant";
 constexpr int kGuidePages = 3;
 constexpr double kRowHeight = 64;
+constexpr double kScrollerAX = -50, kScrollerBX = 300, kScrollerY = -102, kVisibleHeight = 267;
 
 std::string nameKeyOf(const std::string& id) {
   if (id == "IC8") return "#m_k_wormzer#";
@@ -76,8 +79,20 @@ void PersistentMonsterBunker::Open() {
   addChild(art_);
   art_->gotoAndStop(1);
   if (BUILDING22* b = m_bunker()) _capacity = b->capacityAt(b->_lvl.Get());
-  for (const char* canvas : {"transferCanvasA", "transferCanvasB"})
-    art_->child<DisplayObject>(canvas)->setMask(art_->child<DisplayObject>(std::string(canvas) + "mask"));
+  // Each list masked, with a scroll bar that never hides itself.
+  const std::pair<const char*, double> lists[] = {{"transferCanvasA", kScrollerAX}, {"transferCanvasB", kScrollerBX}};
+  for (const auto& [canvas, x] : lists) {
+    auto content = art_->child<DisplayObject>(canvas);
+    auto mask = art_->child<DisplayObject>(std::string(canvas) + "mask");
+    content->setMask(mask);
+    auto bar = std::make_shared<ScrollSet>();
+    art_->addChild(bar);
+    bar->setX(x);
+    bar->setY(kScrollerY);
+    bar->AutoHideEnabled(false);
+    bar->Init(content, mask, 0, 0, kVisibleHeight);
+    (std::string(canvas) == "transferCanvasA" ? _scrollerA : _scrollerB) = bar;
+  }
   art_->child<TextField>("title_txt")->setHtmlText(KEYS::Get("bunker_title"));
   art_->child<TextField>("tCapacity")->setHtmlText(boldMarkup(KEYS::Get("bunker_word")));
   art_->child<TextField>("tHousing")->setHtmlText(boldMarkup(KEYS::Get("bunker_all_monsters")));
@@ -116,6 +131,12 @@ clips::LibraryClipPtr PersistentMonsterBunker::makeRow(const std::string& art, c
   row->child<TextField>("tHoused")
       ->setHtmlText("<font color=\"#000000\">" + KEYS::Get(countKey, value::Json{{"v1", count}}) + "</font>");
   row->child<TextField>("tSize")->setHtmlText(std::to_string(sizeOf(id)));
+  // The picture arrives later; a row gone by then is left alone.
+  std::weak_ptr<clips::LibraryClip> held = row;
+  ImageCache::GetImageWithCallBack("monsters/" + id + "-medium.jpg",
+                                   ImageCache::Plain([held](const std::string& key, const Picture& picture) {
+                                     if (auto r = held.lock()) IconLoaded(*r, key, picture);
+                                   }));
   return row;
 }
 
@@ -178,6 +199,15 @@ void PersistentMonsterBunker::Update() {
     canvasB->addChild(r);
     rowsB_.push_back(r);
   }
+  for (const auto& bar : {_scrollerA, _scrollerB})
+    if (bar) bar->Update();
+}
+
+void PersistentMonsterBunker::IconLoaded(clips::LibraryClip& row, const std::string& key, const Picture& picture) {
+  (void)key;
+  if (!picture) return;
+  if (auto image = row.findChild<clips::ImageSlot>("mcIcon.mcImage")) image->setPicture(picture, true);
+  if (auto loading = row.findChild<DisplayObject>("mcIcon.mcLoading")) loading->setVisible(false);
 }
 
 void PersistentMonsterBunker::Add(const std::string& id) {

@@ -12,6 +12,7 @@
 #include "buildings/BuildingHandle.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
+#include "ui/ScrollSet.hpp"
 
 namespace qf {
 
@@ -36,7 +37,11 @@ class PersistentMonsterBunker : public Sprite {
   void Add(const std::string& id);
   void Return(const std::string& id);
 
+  // A row's monster picture has arrived: smoothed into its icon, the spinner hidden.
+  static void IconLoaded(clips::LibraryClip& row, const std::string& key, const std::shared_ptr<const BitmapData>& picture);
+
   BUILDING22* m_bunker() const;
+  std::shared_ptr<ScrollSet> _scrollerA, _scrollerB;
   std::int64_t _capacity = 0;
   int _guidePage = 0;
   const clips::LibraryClipPtr& art() const { return art_; }

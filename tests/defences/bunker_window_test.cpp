@@ -183,5 +183,21 @@ TEST_F(BunkerWindowTest, OneBunkerWindowAtATimeByMapGeneration) {
   EXPECT_TRUE(MONSTERBUNKER::isBunkerBuilding(22) && MONSTERBUNKER::isBunkerBuilding(128));
 }
 
+TEST_F(BunkerWindowTest, ALongHousingListScrollsAndARowTakesItsPictureWhenItArrives) {
+  for (const char* id : {"C1", "C4", "C5", "C12", "C3", "C2"}) {
+    if (!CREATURELOCKER::_mainCreatures().find(id)) row(id, stats(10));
+    MonsterBase* m = CREATURES::Spawn(id, nullptr, "pen", {0, 300}, 0, Point{0, 300});
+    GLOBAL::player()->addMonster(id, m);
+  }
+  recordBunker(1, 100);
+  auto w = window();
+  ASSERT_EQ(w->housingRows().size(), 6u);
+  EXPECT_GT(w->_scrollerA->scrollRange(), 0) << "six rows of 64 are taller than the 267 shown";
+  EXPECT_EQ(w->_scrollerB->scrollRange(), 0);
+  const clips::LibraryClipPtr& first = w->housingRows().front();
+  PersistentMonsterBunker::IconLoaded(*first, "monsters/C1-medium.jpg", std::make_shared<BitmapData>(8, 8, true, 0));
+  EXPECT_FALSE(first->path<DisplayObject>("mcIcon.mcLoading")->visible());
+}
+
 }  // namespace
 }  // namespace qf
