@@ -13,6 +13,8 @@ class TRIBES {
   struct Tribe {
     std::string name;
     std::string behaviour;  // "juice": what is sent to the tribe's yard walks into its juicer
+    int id = 0;
+    std::string splash, streampostpic;  // the well-defended window's picture and the feed post's
   };
   struct State {
     std::map<int, Tribe> byBaseID;

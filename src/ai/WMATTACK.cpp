@@ -1,5 +1,7 @@
 #include "ai/WMATTACK.hpp"
 
+#include "ai/ATTACK.hpp"
+
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/UI2.hpp"
@@ -10,6 +12,7 @@ namespace qf {
 
 void WMATTACK::AttackB() {
   ++state().attackStarts;
+  ATTACK::Setup();  // a raid on the own yard starts with an empty log and loot
   BASE::_blockSave() = true;
   UI2::Hide("top");
   UI2::Hide("bottom");

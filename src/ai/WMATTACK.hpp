@@ -21,12 +21,14 @@ class WMATTACK {
     std::int64_t nextWave = 0;                    // game time of the next planned raid; 0 for none
     int sessionsSinceLast = 0;                    // yard sessions since the last raid
     int attackStarts = 0;                         // AttackB calls
+    int attackersBaseID = 0;                      // the raiding wild-monster yard
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool& _inProgress() { return state().inProgress; }
   static value::Json& _queued() { return state().queued; }
   static value::Json& _history() { return state().history; }
   static bool& _isAI() { return state().isAI; }
+  static int& _attackersBaseID() { return state().attackersBaseID; }
   // Starts a raid on the own yard: blocks saves, hides the top and bottom HUD and shows the
   // warning bar with "msg_dontpanic". Stand-in until the raid itself is built.
   static void AttackB();

@@ -76,11 +76,6 @@ BUILDING26::BUILDING26() {
   _gridCost = squareGridCost(100);
 }
 
-void BWALL::GridCost(bool block) {
-  BFOUNDATION::GridCost(block);
-  PATHING::RegisterBuilding(Rect{x(), y(), 20, 20}, this, block);
-}
-
 std::unique_ptr<BFOUNDATION> createBuildingOfClass(const std::string& cls) {
   auto it = byClassName().find(cls);
   if (it != byClassName().end()) return it->second();

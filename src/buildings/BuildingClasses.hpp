@@ -20,6 +20,7 @@
 #include "buildings/BUILDING51.hpp"
 #include "buildings/BUILDING6.hpp"
 #include "buildings/BUILDING9.hpp"
+#include "buildings/BWALL.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
@@ -63,20 +64,8 @@ namespace qf {
     Name() { _footprint = {Rect{0, 0, Side, Side}}; }             \
   };
 
-// Family bases without their own header yet.
-class BWALL : public BFOUNDATION {
-  QF_REGISTRY_CLASS(BWALL, BFOUNDATION)
- public:
-  BWALL() {
-    _footprint = {Rect{0, 0, 20, 20}};
-    _gridCost = {{Rect{-10, -10, 40, 40}, 20}, {Rect{0, 0, 20, 20}, 200}};
-  }
-  // Walls also stand on the path grid, so paths can stop at them and name them.
-  void GridCost(bool block = true) override;
-};
-class BHEAVYTRAP : public BTRAP {
-  QF_REGISTRY_CLASS(BHEAVYTRAP, BTRAP)
-};
+// Walls (BWALL, BUILDING17, BUILDING18): BWALL.hpp. Traps (BTRAP, BHEAVYTRAP, BUILDING24,
+// BUILDING117): BTRAP.hpp.
 
 // Harvesters (BRESOURCE.hpp), the silo (BUILDING6.hpp) and the cores (CoreBuildings.hpp).
 // Towers.
@@ -92,16 +81,6 @@ QF_BUILDING_CLASS(ASHDEEP_MAGMA_TOWER, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70, QF_SQUARE(70))
 QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 130, QF_SQUARE(130))
-// Traps.
-QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING24, BTRAP, 20)
-QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING117, BHEAVYTRAP, 20)
-// Walls.
-class BUILDING17 : public BWALL {
-  QF_REGISTRY_CLASS(BUILDING17, BWALL)
-};
-class BUILDING18 : public BWALL {
-  QF_REGISTRY_CLASS(BUILDING18, BWALL)
-};
 // Bunkers and hatcheries.
 // The monster bunker: BUILDING22.hpp.
 // The hatchery and the control centre: HATCHERY.hpp.

@@ -12,11 +12,14 @@ class MAPROOM {
   struct State {
     bool open = false;
     bool initMaproomSetup = false;
+    bool visitingFriend = false;
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool& _open() { return state().open; }
   // Set by the map room once it can function; the map opens only after that.
   static bool& initMaproomSetup() { return state().initMaproomSetup; }
+  // The yard being visited or attacked belongs to a friend of the player.
+  static bool& _visitingFriend() { return state().visitingFriend; }
   static void Setup() { CallTrace::note("MAPROOM.Setup"); }
   static void Show() {
     CallTrace::note("MAPROOM.Show");

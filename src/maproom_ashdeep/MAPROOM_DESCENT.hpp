@@ -1,6 +1,7 @@
 #pragma once
 // The Ashdeep descent, as far as the hub needs it so far.
 #include "shell/GameContext.hpp"
+#include "shell/utils/HolderSet.hpp"
 
 namespace qf {
 
@@ -10,12 +11,18 @@ class MAPROOM_DESCENT {
   static constexpr int _descentLvlMax = 14;  // the deepest descent level
   struct State {
     bool passed = false;
+    int descentLvl = 1;
+    HolderSet loot;  // r1..r4 taken in the descent so far
   };
   static State& state() { return GameContext::current().service<State>(); }
   // True once the player has reached the last descent level.
   static bool DescentPassed() { return state().passed; }
   // True while the player has not yet reached the last descent level.
   static bool InDescent() { return !DescentPassed(); }
+  // The descent level being fought and the descent's loot so far.
+  static int& _descentLvl() { return state().descentLvl; }
+  static int DescentLevel() { return state().descentLvl; }
+  static HolderSet& _loot() { return state().loot; }
 };
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ATTACK.hpp"
 #include "ai/MONSTERBAITER.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTRAP.hpp"
@@ -252,7 +253,7 @@ void BASE::Build() {
     std::vector<std::string> names;
     for (const Json& pair : _attackerNameArray())
       if (pair.is_array() && pair.size() > 1) names.push_back(value::toText(pair[1]));
-    neighbours::wellDefended(false, GLOBAL::Array2StringB(names));
+    ATTACK::WellDefended(false, GLOBAL::Array2StringB(names));
   }
 
   HOUSING::HousingSpace();

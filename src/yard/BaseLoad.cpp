@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ai/ATTACK.hpp"
+#include "ai/ResourceBombs.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingOverlay.hpp"
 #include "buildings/CREATURELOCKER.hpp"
@@ -146,6 +148,9 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   LASERS::Clear();
   // A weapon still in use belongs to the yard it was used on.
   SiegeWeapons::deactivateWeapon();
+  ResourceBombs::Clear();
+  ResourceBombs::Data();
+  ATTACK::Setup();
 
   GLOBAL::_catchup() = true;
   BASE::_mushroomList().clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ATTACK.hpp"
 #include "ai/WMATTACK.hpp"
 #include "alliances/ALLIANCES.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -272,7 +273,7 @@ void buildModeWindows() {
 
 void BASE::ProcessD() {
   s_processing() = true;
-  if (modeIs("attack") || modeIs("wmattack")) neighbours::attackSetup();
+  if (modeIs("attack") || modeIs("wmattack")) ATTACK::Setup();
   if (modeIs("build") && CREEPS::_creepCount() == 0)
     for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->GridCost(true);
   EFFECTS::Process(static_cast<std::int64_t>(_catchupTime()));

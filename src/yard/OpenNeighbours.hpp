@@ -39,12 +39,6 @@ inline void marketingShow(const std::string& what) {
 inline void marketingProcess() { CallTrace::note("MARKETING.Process"); }
 
 // --- attacks, raids and the baiter (subsystem 9) ---
-inline void attackSetup() { CallTrace::note("ATTACK.Setup"); }
-inline void wellDefended(bool wild, const std::string& names) {
-  (void)wild;
-  (void)names;
-  CallTrace::note("ATTACK.WellDefended");
-}
 
 // --- the player's handlers, events and the front page (subsystems 6, 19) ---
 inline void startPlayerHandlers(const Json& reply) {

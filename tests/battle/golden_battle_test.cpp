@@ -3,8 +3,9 @@
 // MD5 (a determinism pin: any change of outcome shows), and the same battle shows rules that
 // hold whatever the numbers: a go-easy raider retreats after its 21st building blow, a wall
 // breaker's path stops at a ring wall and names it, a powered-up level-1 DIVE fires its
-// missiles two at a time with half its damage each, and a dying level-1 slimeattikus leaves
-// two disposable children. It ends the same at 2 and at 8 steps a frame.
+// missiles two at a time with half its damage each, a dying level-1 slimeattikus leaves
+// two disposable children, and a trap that hit drops to 0 health and never acts again. It
+// ends the same at 2 and at 8 steps a frame.
 //
 // When a rule changes on purpose, rewrite the golden (README, "The golden battle"):
 //   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='GoldenBattle*.EndsOnItsStoredHash*'
@@ -24,7 +25,9 @@
 
 #include "battle_scene/battle_scene.hpp"
 #include "golden_files.hpp"
+#include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTRAP.hpp"
 #include "buildings/BUILDING22.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/image_codec.hpp"
@@ -49,6 +52,10 @@ struct Facts {
   std::set<const MonsterBase*> slimes, slimesDead, children;
   int slimeDeaths = 0;
   std::vector<std::string> wrongSplits;
+  // Traps that hit something, with their search countdown when they did; a spent trap that
+  // shows life again.
+  std::map<std::uint32_t, int> trapsFired;
+  std::vector<std::string> wrongTraps;
 };
 
 class GoldenBattle : public ::testing::Test {
@@ -107,9 +114,23 @@ class GoldenBattle : public ::testing::Test {
                                   " children appeared by step " + std::to_string(scene.steps()));
   }
 
+  // A trap that hit has its log line, drops to 0 health and never searches or blows again.
+  static void noteTraps(const test::BattleScene& scene, Facts& facts) {
+    for (const BTRAP* t : InstanceManager::snapshotOf<BTRAP>()) {
+      if (!t->_fired) continue;
+      const std::string where = "trap " + std::to_string(t->_id) + " at step " + std::to_string(scene.steps());
+      auto [seen, first] = facts.trapsFired.try_emplace(t->_id, t->_retarget);
+      if (first && !ATTACK::reports().lines.count((t->_type == 117 ? "htrap" : "trap") + std::to_string(t->_id)))
+        facts.wrongTraps.push_back(where + ": fired without a log line");
+      if (t->health() != 0 || t->_hasTargets || t->_retarget != seen->second)
+        facts.wrongTraps.push_back(where + ": acted after it fired");
+    }
+  }
+
   static void note(const test::BattleScene& scene, Facts& facts) {
     noteDives(scene, facts);
     noteSplits(scene, facts);
+    noteTraps(scene, facts);
     const auto& spawned = scene.spawned();
     for (std::size_t i = 0; i < spawned.size(); ++i) {
       const MonsterBase* m = spawned[i].monster.get();
@@ -142,6 +163,9 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   // A dying level-1 slimeattikus leaves two disposable children.
   EXPECT_GT(facts.slimeDeaths, 0) << "no slimeattikus died";
   EXPECT_TRUE(facts.wrongSplits.empty()) << facts.wrongSplits.front();
+  // A trap that hit drops to 0 health and never acts again.
+  EXPECT_GE(facts.trapsFired.size(), 2u) << "the traps on the attackers' way hardly fired";
+  EXPECT_TRUE(facts.wrongTraps.empty()) << facts.wrongTraps.front();
 }
 
 TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {

@@ -14,6 +14,7 @@
 #include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/popups.hpp"
 
 namespace qf {
 namespace {
@@ -175,14 +176,12 @@ TEST_F(BuildTest, AWellDefendedYardTellsItsAttackersSo) {
     SCOPED_TRACE(health);
     GameContext::reset();
     SetUp();
-    CallTrace::state() = {true, {}};
     BASE::_attackerNameArray() = {Json::array({0, "Oda"}), Json::array({0, "Pim"})};
     BASE::_buildingData() = Json::parse(R"({"0": {"id": 0, "t": 14, "X": -70, "Y": 0},
                                             "1": {"id": 1, "t": 12, "X": 60, "Y": -70}})");
     BASE::_buildingHealthData() = Json{{"0", health}, {"1", health}};
     BASE::Build();
-    const auto& calls = CallTrace::state().calls;
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ATTACK.WellDefended"), told ? 1 : 0);
+    EXPECT_EQ(test::popupsOfArt("popup_defense"), told ? 1 : 0);
   }
 }
 

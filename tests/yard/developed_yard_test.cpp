@@ -1,11 +1,13 @@
 // The devserver's developed yard, loaded by the client: the same seed gives the same yard,
 // the command line's new player gets it too, every housed monster fits and is drawn in a pen,
-// the base value is the client's own count, and the housing record still wins over the
-// hatcheries' building records after the server restarts.
+// the base value is the client's own count, the housing record still wins over the
+// hatcheries' building records after the server restarts, and the defences are what the
+// town hall allows.
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/HOUSING.hpp"
 #include "monsters/CREATURES.hpp"
 #include "platform/display/event.hpp"
+#include "rendering/GRID.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "yard/yard_server_fixture.hpp"
 
@@ -131,6 +133,52 @@ TEST_F(DevelopedYardTest, AfterARestartTheHousingRecordWinsOverTheBuildingRecord
   ASSERT_NE(hatchery, nullptr);
   EXPECT_EQ(hatchery->_inProduction, monsters["h"][0][0].get<std::string>());
   EXPECT_EQ(hatchery->_countdownProduce.Get(), monsters["h"][0][1].get<std::int64_t>());
+}
+
+// Every tower, trap and wooden block the town hall allows, at the highest levels it allows;
+// loaded by the client, none overlaps another building.
+TEST_F(DevelopedYardTest, TheDefencesAreEveryTowerTrapAndWallTheTownHallAllows) {
+  struct Case {
+    int townHall;
+    std::map<int, std::size_t> counts;   // type -> number
+    std::map<int, std::int64_t> levels;  // type -> level of every one
+  };
+  const std::vector<Case> cases = {
+      {1, {{20, 2}, {21, 2}, {23, 0}, {24, 0}, {117, 0}, {17, 0}}, {{20, 1}, {21, 1}}},
+      {6,
+       {{20, 6}, {21, 6}, {23, 3}, {25, 3}, {115, 2}, {118, 3}, {24, 35}, {117, 8}, {17, 220}},
+       {{20, 7}, {21, 6}, {23, 3}, {24, 1}, {117, 1}, {17, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("town hall " + std::to_string(c.townHall));
+    develop(owner.id, 3, c.townHall);
+    const Json reply = loadReply();
+    std::map<int, std::size_t> counts;
+    for (const auto& [id, b] : reply["buildingdata"].items()) {
+      const int type = b["t"].get<int>();
+      ++counts[type];
+      if (c.levels.count(type)) {
+        EXPECT_EQ(b.value("l", 1), c.levels.at(type)) << "type " << type;
+      }
+    }
+    for (const auto& [type, count] : c.counts) EXPECT_EQ(counts[type], count) << "type " << type;
+  }
+
+  loadThroughClient();  // the town hall 6 yard
+  ASSERT_EQ(ofType(17).size(), 220u);
+  std::vector<Rect> taken;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    if (!b) continue;
+    const Point at = GRID::FromISO(b->x, b->y);
+    for (const Rect& r : b->_footprint) {
+      const Rect here{at.x + r.x, at.y + r.y, r.width, r.height};
+      for (const Rect& other : taken)
+        EXPECT_FALSE(here.x < other.x + other.width && other.x < here.x + here.width &&
+                     here.y < other.y + other.height && other.y < here.y + here.height)
+            << "type " << b->_type << " at " << at.x << "," << at.y;
+      taken.push_back(here);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "player/Player.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
@@ -195,12 +196,15 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       {"last attack", BASE::_attackerArray().at(0)["lastTime"].get<double>(), 20},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
-  // One window for the attacker who came twice.
+  // One window for the attacker who came twice, then the well-defended window: the yard held.
   const auto& windows = test::popupWindows();
-  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_EQ(windows.size(), 2u);
   auto text = std::dynamic_pointer_cast<DisplayObjectContainer>(windows[0])->getChildByName("tA");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(text)->text().rfind("Bo<2>", 0), 0u);
+  auto held = std::dynamic_pointer_cast<clips::LibraryClip>(windows[1]);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->artName(), "popup_defense");
   EXPECT_FALSE(std::isnan(BASE::_baseValue()));  // the reply had no "basevalue"
   EXPECT_EQ(BASE::loadObject()["basename"], "Fen");
 }

@@ -149,15 +149,17 @@ TEST_F(SaveFlowTest, TheConfirmedEndOfAnAttackReleasesTheAttackOrGoesHome) {
   BASE::Save(1, false, true);
   ASSERT_TRUE(settle());
   EXPECT_EQ(ATTACK::state().endCalls, ends + 1);  // the attack that waited for the save ends
-  EXPECT_TRUE(test::loadsAsked().empty());
+  // ... and, another player's yard on the first-generation map, leads home.
+  ASSERT_EQ(test::loadsAsked().size(), 1u);
+  EXPECT_EQ(test::loadsAsked()[0].mode, "build");
 
   BASE::Setup();
   GLOBAL::setMode("attack");
   BASE::Save(1, true, true);
   ASSERT_TRUE(settle());
-  ASSERT_EQ(test::loadsAsked().size(), 1u);  // going home is all this reply does
-  EXPECT_EQ(test::loadsAsked()[0].mode, "build");
-  EXPECT_EQ(test::loadsAsked()[0].yardType, EnumYardType::MAIN_YARD);
+  ASSERT_EQ(test::loadsAsked().size(), 2u);  // going home is all this reply does
+  EXPECT_EQ(test::loadsAsked()[1].mode, "build");
+  EXPECT_EQ(test::loadsAsked()[1].yardType, EnumYardType::MAIN_YARD);
   EXPECT_EQ(ATTACK::state().endCalls, ends + 1);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kSide = 130;  // the windows' picture frame
 
-enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost };
+enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked };
 
 struct Entry {
   const char* key;
@@ -23,6 +23,7 @@ constexpr Entry kEntries[] = {
     {"popups/QFN_WorkerGuy2.png", Motif::AshdeepWorker}, {"popups/purchased.png", Motif::Radud},
     {"popups/fivestarbob.png", Motif::Stars},       {"popups/resourcetwigs.png", Motif::Twigs},
     {"popups/building-outpost.png", Motif::Outpost},
+    {"popups/defense2.png", Motif::Shield},         {"popups/military.png", Motif::Wrecked},
 };
 
 const Colour kRadud{0.55, 0.2, 0.75};
@@ -86,6 +87,36 @@ void worker(const Painter& p, double s, bool ashdeep) {
   p.disc(cx + 1.5 * u, 11 * u, 0.7 * u, {0.1, 0.1, 0.1});
 }
 
+// A kite shield with a bright boss: the yard held.
+void shield(const Painter& p, double s) {
+  cairo_t* cr = p.cr();
+  const double cx = s / 2, top = s * 0.24, w = s * 0.26, bottom = s * 0.8;
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - w, top);
+  cairo_line_to(cr, cx + w, top);
+  cairo_curve_to(cr, cx + w, s * 0.55, cx + w * 0.5, s * 0.7, cx, bottom);
+  cairo_curve_to(cr, cx - w * 0.5, s * 0.7, cx - w, s * 0.55, cx - w, top);
+  cairo_close_path(cr);
+  p.colour({0.25, 0.42, 0.7});
+  cairo_fill_preserve(cr);
+  p.colour({0.12, 0.2, 0.38});
+  cairo_set_line_width(cr, s * 0.025);
+  cairo_stroke(cr);
+  p.line(cx, top + s * 0.03, cx, bottom - s * 0.06, s * 0.05, {0.9, 0.8, 0.35});
+  p.line(cx - w * 0.8, s * 0.4, cx + w * 0.8, s * 0.4, s * 0.05, {0.9, 0.8, 0.35});
+  p.disc(cx, s * 0.4, s * 0.06, {1, 0.9, 0.5});
+}
+
+// A toppled block with a crack and smoke: the yard was wrecked.
+void wrecked(const Painter& p, double s) {
+  p.disc(s * 0.4, s * 0.3, s * 0.1, {0.45, 0.42, 0.4}, 0.6);
+  p.disc(s * 0.55, s * 0.24, s * 0.08, {0.5, 0.47, 0.45}, 0.5);
+  p.prism(s / 2, s * 0.72, s * 0.24, s * 0.18, {0.62, 0.5, 0.4});
+  p.line(s * 0.42, s * 0.56, s * 0.5, s * 0.66, s * 0.025, {0.2, 0.12, 0.08});
+  p.line(s * 0.5, s * 0.66, s * 0.46, s * 0.76, s * 0.025, {0.2, 0.12, 0.08});
+  p.line(s * 0.3, s * 0.42, s * 0.72, s * 0.82, s * 0.05, {0.8, 0.15, 0.1}, 0.85);
+}
+
 }  // namespace
 
 std::vector<Picture> popupPictures() {
@@ -129,6 +160,14 @@ void drawPopup(const Painter& p, const Picture& pic) {
     case Motif::Twigs:
       backdrop(p, s, {0.7, 0.8, 0.55});
       for (int i = 0; i < 3; ++i) p.emblem(1, false, s / 2 + (i - 1) * s * 0.1, s / 2 + (i - 1) * s * 0.06, s * 0.22);
+      break;
+    case Motif::Shield:
+      backdrop(p, s, {0.6, 0.75, 0.9});
+      shield(p, s);
+      break;
+    case Motif::Wrecked:
+      backdrop(p, s, {0.85, 0.6, 0.5});
+      wrecked(p, s);
       break;
     case Motif::Outpost:
       backdrop(p, s, {0.6, 0.7, 0.85});

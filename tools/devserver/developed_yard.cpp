@@ -76,6 +76,13 @@ struct Planned {
 constexpr std::pair<int, int> kPlan[] = {{14, 1},  {8, 1},  {1, 2},  {2, 2},  {3, 2}, {4, 2}, {6, 2},
                                          {15, 99}, {13, 99}, {5, 99}, {51, 99}, {16, 1}, {9, 1}};
 
+// The defences: every tower and trap the town hall allows, with the side of its footprint
+// (the records' "size" of a trap is its blast radius), packed in a band around the middle;
+// then the wooden blocks around them.
+constexpr std::pair<int, int> kDefencePlan[] = {{20, 70}, {21, 70}, {23, 70}, {25, 70},
+                                                {115, 70}, {118, 70}, {24, 20}, {117, 20}};
+constexpr int kWoodenBlock = 17;
+
 class Planner {
  public:
   Planner(const std::map<int, Json>& records, int townHall) : records_(records), townHall_(townHall) {}
@@ -119,12 +126,16 @@ class Planner {
   std::vector<Planned> planned_;
 };
 
-// Packs the buildings, largest first, into free 10-unit cells of the yard's middle, with a
-// cell between neighbours; one that finds no room is left out.
+// Packs the buildings, largest first, into free 10-unit cells of the yard within `edge` of
+// its middle, leaving the square within `keepOut` free, with a cell between neighbours; one
+// that finds no room is left out.
 constexpr int kYardEdge = 380, kCell = 10;
-void packBuildings(std::vector<Planned>& planned) {
-  constexpr int n = 2 * kYardEdge / kCell;
+constexpr int kDefenceEdge = kYardEdge + 100;
+void packBuildings(std::vector<Planned>& planned, int edge = kYardEdge, int keepOut = 0) {
+  const int n = 2 * edge / kCell;
   std::vector<char> used(static_cast<std::size_t>(n * n), 0);
+  for (int y = (edge - keepOut) / kCell; y < (edge + keepOut) / kCell; ++y)
+    for (int x = (edge - keepOut) / kCell; x < (edge + keepOut) / kCell; ++x) used[static_cast<std::size_t>(y * n + x)] = 1;
   auto freeAt = [&](int cx, int cy, int side) {
     if (cx + side > n || cy + side > n) return false;
     for (int y = cy; y < cy + side; ++y)
@@ -144,8 +155,8 @@ void packBuildings(std::vector<Planned>& planned) {
         if (!freeAt(cx, cy, side)) continue;
         for (int y = cy; y < cy + side; ++y)
           for (int x = cx; x < cx + side; ++x) used[static_cast<std::size_t>(y * n + x)] = 1;
-        p.x = -kYardEdge + cx * kCell;
-        p.y = -kYardEdge + cy * kCell;
+        p.x = -edge + cx * kCell;
+        p.y = -edge + cy * kCell;
         placed[i] = true;
       }
   }
@@ -153,6 +164,21 @@ void packBuildings(std::vector<Planned>& planned) {
   for (std::size_t i = 0; i < planned.size(); ++i)
     if (placed[i]) kept.push_back(planned[i]);
   planned = std::move(kept);
+}
+
+// The wooden blocks in closed square rings around the defences, the first just outside them
+// and each next one 20 further out, until the town hall's number is reached.
+void ringOfWalls(std::vector<Planned>& planned, int count, int level) {
+  constexpr int side = 20;
+  for (int ring = 0; count > 0; ++ring) {
+    const int low = -kDefenceEdge - side * (ring + 1), high = kDefenceEdge + side * ring;
+    for (int y = low; y <= high && count > 0; y += side)
+      for (int x = low; x <= high && count > 0; x += side) {
+        if (x != low && x != high && y != low && y != high) continue;
+        planned.push_back({kWoodenBlock, level, side, x, y});
+        --count;
+      }
+  }
 }
 
 // The client's points for building a type and upgrading it to the level, and the base value
@@ -212,6 +238,15 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   if (records.count(kBunkerType) && planner.allowed(kBunkerType) > 0) planner.add(kBunkerType);
   std::vector<Planned>& planned = planner.planned();
   packBuildings(planned);
+  std::vector<Planned> defences;
+  for (const auto& [type, side] : kDefencePlan) {
+    if (!records.count(type) || planner.levelFor(type) < 1) continue;
+    for (int i = planner.allowed(type); i > 0; --i) defences.push_back({type, planner.levelFor(type), side, 0, 0});
+  }
+  packBuildings(defences, kDefenceEdge, kYardEdge);
+  planned.insert(planned.end(), defences.begin(), defences.end());
+  if (records.count(kWoodenBlock) && planner.levelFor(kWoodenBlock) > 0)
+    ringOfWalls(planned, planner.allowed(kWoodenBlock), planner.levelFor(kWoodenBlock));
 
   Random random(spec.seed);
   const std::vector<Kind> kinds = rosterKinds(assetsDir, spec.townHall);
@@ -229,7 +264,8 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     const Json& record = records.at(p.type);
     Json b{{"id", id}, {"t", p.type}, {"X", p.x}, {"Y", p.y}, {"l", p.level}};
     points += buildingPoints(record, p.type, p.level);
-    value += valueSum(record, p.level);
+    // Traps add nothing to a yard's value, as the client counts it.
+    if (!(record.contains("type") && record["type"] == "trap")) value += valueSum(record, p.level);
     if (p.type == 15) capacity += record["capacity"][static_cast<std::size_t>(p.level - 1)].get<std::int64_t>();
     if (p.type == kBunkerType) {
       bunkerId = id;

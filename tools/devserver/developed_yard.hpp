@@ -1,7 +1,8 @@
 #pragma once
 // A developed main yard made up by the devserver: the town hall at a chosen level with the
 // buildings that level allows (harvesters, storages, housing, hatcheries with queues, the
-// control centre, juicer, flinger, catapult, locker), each at the highest level its
+// control centre, juicer, flinger, catapult, locker; its towers and traps, and its wooden
+// blocks in rings around the rest), each at the highest level its
 // requirements allow, a housed roster and hatcheries at work, and the points and base value
 // the client would count for them. The same seed and level give the same yard.
 #include <cstdint>
