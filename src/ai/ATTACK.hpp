@@ -85,6 +85,8 @@ class ATTACK {
   static bool BucketAdd(const std::string& id);
   static bool BucketRemove(const std::string& id);
   static void BucketUpdate();
+  // The ring of a bucket of that much space: a quarter of it, never under 200.
+  static int BucketRingSize(std::int64_t space);
   // Every creature entry back to the available counts; champions stay; then BucketUpdate.
   static void BucketEmptyCreatures();
   static void DropZone(int size, int kind = 1);
@@ -96,7 +98,12 @@ class ATTACK {
   struct LootState {
     HolderSet loot, deltaLoot, savedDeltaLoot;  // r1..r4
     bool deltaDirty = false;
+    // Floating numbers per target in the current window, and the real time (ms) it began.
+    std::map<const ITargetable*, int> recentlyAttacked;
+    std::int64_t lastAttackTime = 0;
   };
+  static constexpr std::int64_t kDamageWindowMs = 400;
+  static constexpr int kNumbersPerTargetAndWindow = 3;
   static LootState& lootBooks() { return GameContext::current().service<LootState>(); }
   static HolderSet& _loot() { return lootBooks().loot; }
   static HolderSet& _deltaLoot() { return lootBooks().deltaLoot; }

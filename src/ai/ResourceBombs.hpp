@@ -48,6 +48,8 @@ class ResourceBombs {
   static void Setup();
   // Disarms a chosen bomb, when armed.
   static void BombRemove();
+  // The armed bomb falls where the mouse is on the ground layer (comes with the bombs' flight).
+  static void BombDrop() {}
 };
 
 }  // namespace qf

@@ -16,6 +16,8 @@ class POWERUPS {
 
   struct State {
     std::set<std::string> own;
+    // The powers held in their war forms (the alliance wars fill them; none until then).
+    std::set<std::string> offense, defense;
     value::Json yardSide = value::Json::array(), attackerSide = value::Json::array();
     int validations = 0;
   };
@@ -33,7 +35,12 @@ class POWERUPS {
     return value;
   }
   static int CheckPowers(const std::string& name, const std::string& side) {
-    return side == "NORMAL" && state().own.count(name) ? 1 : 0;
+    const State& s = state();
+    const std::set<std::string>* held = side == "NORMAL"    ? &s.own
+                                        : side == "OFFENSE" ? &s.offense
+                                        : side == "DEFENSE" ? &s.defense
+                                                            : nullptr;
+    return held && held->count(name) ? 1 : 0;
   }
 };
 

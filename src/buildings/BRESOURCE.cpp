@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/ATTACK.hpp"
 #include "buildings/BuildingBrag.hpp"
 #include "buildings/LootHandover.hpp"
 #include "catalogue/building_props.hpp"
@@ -137,7 +138,7 @@ std::uint32_t BRESOURCE::Loot(std::int32_t amount) {
   const std::int64_t taken = stored >= asked ? asked : std::max<std::int64_t>(0, stored);
   if (taken > 0) {
     _stored.Add(static_cast<double>(-taken));
-    harvest::attackLoot(_type, static_cast<double>(taken), this, true);
+    ATTACK::Loot(_type, taken, x(), y(), 12, this);
     if (BASE::isOutpost() && _type >= 1 && _type <= 4) {
       BASE::_resources().amount(_type).Add(static_cast<double>(-taken));
       DeltaResources& deltas = BASE::_deltaResources();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ai/ATTACK.hpp"
 #include "buildings/BUILDING6.hpp"
 #include "buildings/BuildingBrag.hpp"
 #include "buildings/LootHandover.hpp"
@@ -36,7 +37,7 @@ std::uint32_t BSTORAGE::Loot(std::int32_t amount) {
   harvest::takeFromYard(r, taken);
   double share = std::trunc(taken * (inOutpostCell2() ? 0.5 : 0.9));
   if (GLOBAL::mode() == "wmattack") share = std::trunc(share / 5);
-  harvest::attackLoot(r, share, this, true);
+  ATTACK::Loot(r, static_cast<std::int64_t>(share), x(), y(), 9, this);
   return static_cast<std::uint32_t>(share);
 }
 
@@ -58,7 +59,7 @@ void BSTORAGE::Destroyed(bool byAttack) {
       if (r == 4 && !MapRoomManager::instance().isInMapRoom3()) loss = std::ceil(loss * _LOOT_GOO_LIMITER);
       if (loss > 0) {
         harvest::takeFromYard(r, loss);
-        harvest::attackLoot(r, loss, nullptr, false);
+        ATTACK::Loot(r, static_cast<std::int64_t>(loss), x(), y(), 0);
       }
     }
   }

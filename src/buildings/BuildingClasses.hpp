@@ -110,6 +110,11 @@ class CHAMPIONCAGE : public BFOUNDATION {
   static bool isBasicGuardian(const std::string& id);
   // The class that builds the champion of the type.
   static ChampionMaker getGuardianSpawnClass(int type);
+  // The champion table's display name of "G1".."G5" (plain text), and a number of its row at
+  // the level (the last level past the end); "" and 0 for what the table lacks. Only the
+  // names and the flinger space are in the table so far.
+  static std::string guardianName(const std::string& id);
+  static double GetGuardianProperty(const std::string& id, int level, const std::string& key);
 };
 QF_BUILDING_CLASS(MONSTERLAB, BFOUNDATION, 100, QF_SQUARE(100))
 QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100, QF_SQUARE(100))

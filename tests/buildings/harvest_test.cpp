@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/ATTACK.hpp"
+#include "shell/LOGIN.hpp"
 #include "building_fixture.hpp"
 #include "buildings/BRESOURCE.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -18,6 +19,10 @@ using Json = value::Json;
 
 class Harvest : public BuildingTest {
  protected:
+  void SetUp() override {
+    BuildingTest::SetUp();
+    LOGIN::_playerLevel() = 20;  // no low-level bonus: the loot is the building's own share
+  }
   // A level-1 twig snapper (2 twigs per 10 s cycle, store 720, 500 health).
   BRESOURCE& snapper(Json extra = Json::object()) {
     Json r = {{"t", 1}, {"id", 1}, {"X", 0}, {"Y", 0}};

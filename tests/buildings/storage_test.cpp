@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/ATTACK.hpp"
+#include "shell/LOGIN.hpp"
 #include "building_fixture.hpp"
 #include "buildings/BUILDING6.hpp"
 #include "buildings/CoreBuildings.hpp"
@@ -18,6 +19,10 @@ using Json = value::Json;
 
 class Storage : public BuildingTest {
  protected:
+  void SetUp() override {
+    BuildingTest::SetUp();
+    LOGIN::_playerLevel() = 20;  // no low-level bonus: the loot is the building's own share
+  }
   BFOUNDATION& at(int type, Json extra = Json::object()) {
     Json r = {{"t", type}, {"id", type}, {"X", 0}, {"Y", 0}};
     r.update(extra);

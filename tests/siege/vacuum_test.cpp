@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ai/ATTACK.hpp"
+#include "shell/LOGIN.hpp"
 #include "siege/weapons/Vacuum.hpp"
 #include "weapon_fixture.hpp"
 
@@ -21,6 +22,7 @@ class VacuumTest : public test::WeaponTest {
  protected:
   void SetUp() override {
     WeaponTest::SetUp();
+    LOGIN::_playerLevel() = 20;  // no low-level bonus: the credit is the hose's own take
     GLOBAL::_mapHeight() = 800;
   }
   template <class Core = BUILDING14>

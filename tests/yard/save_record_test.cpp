@@ -215,6 +215,7 @@ TEST_F(SaveRecordTest, AttackRecordsCarryLootAndTheAttackersChanges) {
   BASE::_ownerName() = "Wren";
   ATTACK::_loot()["r1"].Set(300);
   ATTACK::_deltaLoot()["r1"].Set(300);
+  ATTACK::lootBooks().deltaDirty = true;  // credited since the last save
   GLOBAL::_attackersDeltaResources().holders["r1"].Set(-50);
   GLOBAL::_attackersDeltaResources().dirty = true;
   const BASE::SaveRecord r = BASE::BuildSaveRecord();

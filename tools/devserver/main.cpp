@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
@@ -27,11 +28,15 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   // records reach the server while it plays.
   store.setFriendCount(p->player.id, 1);
   store.setTutorialStage(p->player.id, 205);
+  int townHall = 1;  // the starter yard's
   if (o.yard == "developed") {
     const DevelopedYard spec{static_cast<std::uint64_t>(o.yardSeed), o.yardTownHall};
     writeYard(store, YardRoot::Base, p->player.id, 0, developedYard(o.assetsDir, spec, ctx.now()));
     startNewHistory(store, YardRoot::Base, p->player.id, 0);
+    townHall = o.yardTownHall;
   }
+  // Yards to attack: one below, one at and one above the player's own.
+  makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));
   std::printf("%s\n", p->token.c_str());
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/value.hpp"
+#include "attacks.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "yard_records.hpp"
@@ -131,48 +132,6 @@ void apply(const Call& c, Json& record, std::int64_t now) {
                                               static_cast<double>(number(c.field("timeplayed"))));
 }
 
-// A roster as an attack save sends it: the count form or the record form, an object either
-// way (the second map's "monsterupdate" is a list of map-cell updates, not a roster).
-bool isRoster(const Json& v) { return v.is_object(); }
-
-// The monsters an attack took along come back to the attacker's own main yard: what the
-// attack save sends as the attacker's roster replaces that yard's "monsters".
-void returnAttackers(const Call& c, YardRoot root, std::int64_t self) {
-  Json roster = c.has("attackcreatures") ? decoded(c.field("attackcreatures")) : Json();
-  if (!isRoster(roster) && c.has("monsterupdate")) roster = decoded(c.field("monsterupdate"));
-  if (!isRoster(roster)) return;
-  Json home = readYard(c.ctx.store, root, self, 0);
-  home["monsters"] = roster;
-  writeYard(c.ctx.store, root, self, 0, home);
-}
-
-// The siege stock an attack took along comes back to the attacker's own main yard: what the
-// attack save sends as "attackersiege" replaces that yard's "siege". An attack only spends
-// weapons, so the yard keeps its own levels and no count rises above what it held; a null
-// stock (nothing above level 0) cannot come from spending and changes nothing.
-void returnAttackerSiege(const Call& c, YardRoot root, std::int64_t self) {
-  if (!c.has("attackersiege")) return;
-  const Json sent = decoded(c.field("attackersiege"));
-  if (!sent.is_object()) return;
-  Json home = readYard(c.ctx.store, root, self, 0);
-  const Json held = home.contains("siege") ? home["siege"] : Json();
-  Json stock = Json::object();
-  if (held.is_object()) {
-    for (const auto& [id, weapon] : held.items()) {
-      if (!weapon.is_object()) continue;
-      const std::int64_t had = qf::value::toInt64(weapon.value("quantity", Json(0)));
-      std::int64_t left = 0;
-      if (sent.contains(id) && sent[id].is_object())
-        left = std::clamp<std::int64_t>(qf::value::toInt64(sent[id].value("quantity", Json(0))), 0, had);
-      Json kept = weapon;
-      kept["quantity"] = left;
-      stock[id] = kept;
-    }
-  }
-  home["siege"] = stock.empty() ? Json() : stock;
-  writeYard(c.ctx.store, root, self, 0, home);
-}
-
 Reply save(Call& c, YardRoot root) {
   auto& store = c.ctx.store;
   // A page-mode client sends no bearer: its yards are kept under player 0.
@@ -181,16 +140,7 @@ Reply save(Call& c, YardRoot root) {
   const std::int64_t sentId = number(c.field("basesaveid"));
 
   // A record of an attack goes with the attack; the yard saved here is the player's own.
-  if (c.has("attackid") || c.has("over")) {
-    Json fields = Json::object();
-    for (const auto& [name, value] : c.form) fields[name] = value;
-    store.putValue("attack/" + std::to_string(self) + "/" + c.field("attackid"), fields.dump());
-    returnAttackers(c, root, self);
-    returnAttackerSiege(c, root, self);
-    Json reply{{"error", 0}, {"basesaveid", sentId}, {"over", c.has("over") ? 1 : 0}};
-    withCredits(reply, loadReply(readYard(store, root, self, 0), self, 0, c.ctx.now()));
-    return Reply::json(reply);
-  }
+  if (c.has("attackid") || c.has("over")) return attackSave(c, root);
 
   // The save last applied and the yard as it was before it.
   const std::string lastKey = lastSaveKey(root, yard.user, yard.base);

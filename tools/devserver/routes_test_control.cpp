@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
@@ -50,6 +51,11 @@ void addTestControl(Router& r) {
     auto p = createPlayer(c.ctx, c.field("name"), c.field("email"), c.field("password"));
     if (!p) throw std::invalid_argument("email taken");
     return Reply::json(Json{{"error", 0}, {"id", p->player.id}, {"token", p->token}});
+  });
+  // userid: a further login token of that player (the neighbours have no other).
+  r.control("token", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    return Reply::json(Json{{"error", 0}, {"token", c.ctx.store.issueToken(p.id)}});
   });
   // id (or token), and any of friendcount, tutorialstage, protectedfor (seconds).
   r.control("player", [](Call& c) {
@@ -126,6 +132,18 @@ void addTestControl(Router& r) {
         Json{{"id", factory}, {"t", 133}, {"X", 450}, {"Y", 300}, {"unlockingWeapons2", Json::object()}};
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"lab", lab}, {"factory", factory}});
+  });
+  // userid (or token), townhall (1 to 10), seed: three neighbours with developed yards, their
+  // town halls one below, at and one above; answers their ids.
+  r.control("neighbours", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    const std::int64_t townHall = wholeNumber(c, "townhall");
+    if (townHall < 1 || townHall > 10) throw std::invalid_argument("townhall is 1 to 10");
+    Json ids = Json::array();
+    for (std::int64_t id : makeNeighbours(c.ctx, p.id, static_cast<int>(townHall),
+                                          static_cast<std::uint64_t>(wholeNumber(c, "seed"))))
+      ids.push_back(id);
+    return Reply::json(Json{{"error", 0}, {"ids", ids}});
   });
   // form=plain|api (the base root's two forms), on=1|0: "load" there answers
   // "Incorrect map version".

@@ -2,8 +2,10 @@
 // yard root, answered from the stored yard ("save" and "updatesaved" are in routes_save.cpp).
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "attacks.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
 
@@ -42,14 +44,33 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   auto& store = c.ctx.store;
   if (store.value(mapVersionFaultKey(form)).value_or("") == "1") return Reply::error("Incorrect map version");
   const std::int64_t self = c.player ? c.player->id : 0;
-  const std::int64_t user = idField(c, "userid", self);
-  const std::int64_t base = idField(c, "baseid", 0);
+  std::int64_t user = idField(c, "userid", self);
+  std::int64_t base = idField(c, "baseid", 0);
   if (user == 0) return Reply::error("Not logged in.");
+  // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
+  const std::string type = c.field("type");
+  std::optional<std::int64_t> attackId;
+  if (type == "attack" && root == YardRoot::Base) {
+    const std::optional<AttackTarget> target = attackTarget(store, self, user, base);
+    if (!target) return Reply::error("Nobody to attack.");
+    user = target->user;
+    base = target->base;
+    attackId = startAttack(c.ctx, self, root, *target);
+  } else if (type == "wmattack") {
+    attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
+  }
   Json record = readYard(store, root, user, base);
   // A yard never saved carries its owner's tutorial stage, so a finished tutorial isn't replayed.
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
+  if (attackId) reply["attackid"] = *attackId;
+  // The owner's own load lists the attacks since its last one.
+  if (user == self && type == "build" && record.contains("attacks") && !record["attacks"].empty()) {
+    Json stored = readYard(store, root, user, base);
+    stored.erase("attacks");
+    writeYard(store, root, user, base, stored);
+  }
   if (root == YardRoot::Base) {
     rememberLoadedYard(store, self, YardId{user, base});
     // The timed records that fell due here since the yard last took them in (its saves

@@ -39,6 +39,14 @@ class HolderSet {
     const SecNum* h = find(name);
     return h ? h->Get() : 0;
   }
+  // Drops the name's holder; the others keep their order.
+  void erase(std::string_view name) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->first == name) {
+        entries_.erase(it);
+        return;
+      }
+  }
   const std::vector<Entry>& entries() const { return entries_; }
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/LootHandover.hpp"
 #include "effects/ParticleText.hpp"
@@ -146,12 +147,8 @@ void VacuumHose::VacuumLoot(std::int64_t amount) {
       const double take = has >= static_cast<double>(amount) ? static_cast<double>(amount) : has;
       harvest::takeFromYard(kind, take);
       const double credited = GLOBAL::mode() == "wmattack" ? std::trunc(take / 5) : take;
-      harvest::attackLoot(kind, credited, target, false);
-      if (credited > 0 && GLOBAL::_render()) {
-        const int look = BRESOURCE::effectKind(kind);
-        ParticleVacuumLoot::make(*target, credited, look);
-        ParticleText::Create(Point{target->x(), target->y() - 35}, credited, look);
-      }
+      if (credited > 0)
+        ATTACK::Loot(kind, static_cast<std::int64_t>(credited), target->x(), target->y(), 0, target, true);
       _amountLooted = value::toUint32(static_cast<double>(_amountLooted) + credited);
     }
   }

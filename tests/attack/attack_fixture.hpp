@@ -1,0 +1,99 @@
+#pragma once
+// An attack on a main yard without a server: the main building table, the real creature
+// table, the attacker's flinger level and roster, and the attack's books reset.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ai/ATTACK.hpp"
+#include "buildings/BuildingClasses.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "platform/display/stage.hpp"
+#include "player/Player.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGIN.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf::test {
+
+class AttackTest : public ::testing::Test {
+ protected:
+  using Json = value::Json;
+
+  void SetUp() override {
+    GameContext::reset();
+    BASE::yardType() = EnumYardType::MAIN_YARD;
+    GLOBAL::setMode("attack");
+    GLOBAL::_loadmode() = "attack";
+    GLOBAL::SetBuildingProps();
+    GLOBAL::t() = 1000;
+    GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#"};
+    GLOBAL::player() = std::make_shared<Player>();
+    GLOBAL::setAttackingPlayer(GLOBAL::player());
+    CREATURELOCKER::Setup();
+    LOGIN::_playerLevel() = 30;  // no low-level loot bonus unless a test asks for one
+    KEYS::languageFileJson() = Json{{"attack_log_flungin", "one:#v1#"},
+                                    {"attack_log_flungin_pl", "many:#v1#"},
+                                    {"attack_log_resourceslooted", "Looted"},
+                                    {"#m_pokey#", "Pokey"},
+                                    {"#m_eyera#", "Eyera"},
+                                    {"#r_twigs#", "Twigs"},
+                                    {"#r_pebbles#", "Pebbles"},
+                                    {"#r_putty#", "Putty"},
+                                    {"#r_goo#", "Goo"}};
+    ATTACK::ResetBucket();
+    ATTACK::ResetLoot();
+    ATTACK::_attackStart() = GLOBAL::Timestamp();
+    ATTACK::_countdown() = 300;
+  }
+  void TearDown() override { GameContext::reset(); }
+
+  // The attacker's creatures of a kind: housed in the roster and available to load.
+  static void creatures(const std::string& id, int count) {
+    for (int i = 0; i < count; ++i) GLOBAL::player()->addMonster(id);
+    ATTACK::_curCreaturesAvailable()[id] = count;
+  }
+  // The attacker's champion of the type, healthy and at the level.
+  static void champion(int type, int level) {
+    GuardianRecord g(type, GuardianRecord::k_CHAMPION_STATUS_NORMAL);
+    g.l = level;
+    g.hp = 10000;
+    GLOBAL::_playerGuardianData().push_back(g);
+  }
+  static int load(const std::string& id, int times) {
+    int loaded = 0;
+    for (int i = 0; i < times; ++i) {
+      const std::int64_t before = ATTACK::_flingerBucket().get(id);
+      ATTACK::BucketAdd(id);
+      loaded += ATTACK::_flingerBucket().get(id) > before;
+    }
+    ATTACK::BucketUpdate();
+    return loaded;
+  }
+  // The yard's scene on a stage: the map layers the ring and the monsters go on.
+  static void showYard() {
+    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+    GLOBAL::_mapWidth() = 1000;
+    GLOBAL::_mapHeight() = 1000;
+    GLOBAL::_layerMap() = std::make_shared<Sprite>();
+    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
+    MAP::Build("grass");
+    GRID::CreateGrid();
+  }
+  // A building of the type, as the yard makes it, from its record.
+  static BFOUNDATION& building(const Json& record) {
+    std::unique_ptr<BFOUNDATION> made = createBuilding(record.at("t").get<int>());
+    BFOUNDATION& b = BASE::adopt(std::move(made));
+    InstanceManager::addInstance(b);
+    b.Setup(record);
+    return b;
+  }
+};
+
+}  // namespace qf::test

@@ -1,0 +1,190 @@
+// The whole client against the devserver: a player with a developed yard attacks another's,
+// loads the bucket from the attack bar's buttons, drops the ring on clear ground, watches the
+// flung monsters loot, and ends the attack. The final save carries "over" and a roster
+// without the flung creatures; a seed fixes where they land. A frame of the attack under way
+// is kept as a picture.
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "ai/ATTACK.hpp"
+#include "ai/DROPZONE.hpp"
+#include "app/game_fixture.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "monsters/CREEPS.hpp"
+#include "pathing/PATHING.hpp"
+#include "platform/core/random.hpp"
+#include "platform/display/presenters.hpp"
+#include "player/Player.hpp"
+#include "rendering/ImageCache.hpp"
+#include "rendering/MAP.hpp"
+#include "support/game_roots.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_ATTACKBAR.hpp"
+
+namespace qf::test {
+namespace {
+
+using Json = json::Json;
+
+class FlingServer : public GameFixture {
+ protected:
+  static bool yardOpen() { return !BASE::loadObject().empty() && !GLOBAL::_catchup() && !BASE::_loading(); }
+  bool playUntil(const std::function<bool()>& done, int seconds = 30) {
+    for (int s = 0; s < seconds; ++s) {
+      if (runUntil(done, 1000)) return true;
+      GLOBAL::Tick();
+    }
+    return done();
+  }
+  // The resources of the player's main yard as the server holds them.
+  static Json homeResources(DevServer& server, const DevServer::Player& who) {
+    const RawReply r = rawHttp(server.port(), "POST", "/base/load", "baseid=0",
+                               {{"Authorization", "Bearer " + who.token},
+                                {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    const Json reply = json::decode(r.body);
+    return reply.value("resources", Json::object());
+  }
+  static std::string kindToFling() {
+    const value::Json& available = ATTACK::_curCreaturesAvailable();
+    for (auto it = available.begin(); it != available.end(); ++it)
+      if (value::toNumber(it.value()) >= 2) return it.key();
+    return "";
+  }
+  // The count of a kind in a save's "attackcreatures".
+  static double rosterCount(const Json& save, const std::string& id) {
+    const Json creatures = json::decode(save.value("attackcreatures", std::string("{}")));
+    double n = 0;
+    const auto count = [&](const Json& entry) {
+      if (entry.is_number()) n += entry.get<double>();
+      if (entry.is_object() && entry.contains("num")) n += value::toNumber(entry["num"]);
+      if (entry.is_object() && entry.contains("creeps") && entry["creeps"].is_array()) n += entry["creeps"].size();
+    };
+    if (creatures.is_object() && creatures.contains(id)) count(creatures[id]);
+    if (creatures.is_array())
+      for (const Json& entry : creatures)
+        if (entry.is_object() && entry.value("id", std::string()) == id) count(entry);
+    return n;
+  }
+};
+
+TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTheLootGoesHome) {
+  DevServer& server = serve();
+  server.setClock(3000000);
+  const DevServer::Player attacker = server.addPlayer("ada");
+  server.seedPlayer(attacker.id, 1, 205);
+  server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  const Json made =
+      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "2"}, {"seed", "5"}});
+  ASSERT_FALSE(made["ids"].empty());
+  const std::int64_t defender = made["ids"][0].get<std::int64_t>();
+  const Json homeBefore = homeResources(server, attacker);
+  runTimers();
+  start(settingsFor(server, attacker.token));
+  ASSERT_TRUE(runUntil(yardOpen, 30000));
+  ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));
+  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_attackBar(); }, 30000));
+  PATHING::seam().wavesPerRun = 60;
+
+  // Two of a kind from the bar's "+" (each press goes through the bucket's update).
+  const std::string kind = kindToFling();
+  ASSERT_FALSE(kind.empty()) << ATTACK::_curCreaturesAvailable().dump();
+  std::shared_ptr<CREATUREBUTTON> button;
+  for (const auto& b : UI2::_attackBar()->_creatureButtons)
+    if (b->creatureID() == kind) button = b;
+  ASSERT_TRUE(button);
+  const auto press = [&] {
+    MouseEvent down(events::kMouseDown), up(events::kMouseUp);
+    button->plus()->dispatchEvent(down);
+    button->plus()->dispatchEvent(up);
+  };
+  const double housed = GLOBAL::attackingPlayer()->monsterListByID(kind)->numCreeps();
+  press();
+  press();
+  ASSERT_EQ(ATTACK::_flingerBucket().get(kind), 2);
+  const std::shared_ptr<DROPZONE> ring = ATTACK::_dropZone();
+  ASSERT_TRUE(ring);
+
+  // The ring follows the pointer to clear ground at the yard's edge and a click there drops
+  // it; the fling draws from a seeded stream.
+  const Point edge{-1100, 500};
+  MAP::Focus(edge.x, edge.y);
+  frame();
+  const Point pointer = MAP::_GROUND()->localToGlobal(edge);
+  stage->injectMouseMove(pointer.x, pointer.y);
+  frame();
+  const Point at{ring->x(), ring->y()};
+  EXPECT_NEAR(at.x, edge.x, 2);
+  EXPECT_NEAR(at.y, edge.y, 2);
+  ASSERT_TRUE(ring->allowsDropAt(at));
+  EXPECT_EQ(ring->ring1->currentFrame(), 1) << "clear ground: the ring shows the drop allowed";
+  resetRandomStreams(44);
+  stage->injectMouseDown(pointer.x, pointer.y);
+  stage->injectMouseUp(pointer.x, pointer.y);
+  ASSERT_EQ(CREEPS::m_attackingCreeps().size(), 2u);
+  EXPECT_FALSE(ATTACK::_dropZone()) << "the fling removes the ring";
+  resetRandomStreams(44);
+  const double angle = simulationRandom().nextDouble() * 360 * 0.0174532925;
+  const double spread = std::trunc(ring->_size / 2.0);
+  const double r = std::trunc(simulationRandom().nextDouble() * spread / 2);
+  EXPECT_NEAR(CREEPS::m_attackingCreeps()[0]->_tmpPoint->x, at.x + std::sin(angle) * r, 1e-9);
+  EXPECT_NEAR(CREEPS::m_attackingCreeps()[0]->_tmpPoint->y, at.y + std::cos(angle) * r, 1e-9);
+  EXPECT_EQ(GLOBAL::attackingPlayer()->monsterListByID(kind)->numCreeps(), housed - 2);
+  EXPECT_NE(ATTACK::LogRead().find("<font color=\"#0000FF\">"), std::string::npos) << ATTACK::LogRead();
+
+  // They walk in and take something.
+  const auto looted = [] {
+    std::int64_t n = 0;
+    for (const char* k : {"r1", "r2", "r3", "r4"}) n += ATTACK::_loot().get(k);
+    return n > 0;
+  };
+  EXPECT_TRUE(playUntil(looted, 60));
+
+  // The attack under way: the camera on a flung monster, the ring armed again beside it,
+  // drawn once its pictures have come.
+  press();
+  const MonsterBase* flung = CREEPS::m_attackingCreeps()[0];
+  MAP::Focus(flung->_tmpPoint->x, flung->_tmpPoint->y);
+  for (int i = 0; i < 4; ++i) frame();
+  const Point beside = MAP::_GROUND()->localToGlobal({flung->_tmpPoint->x - 260, flung->_tmpPoint->y + 160});
+  stage->injectMouseMove(beside.x, beside.y);
+  frame();
+  UI2::Update();
+  runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); }, 10000);
+  HeadlessPresenter presenter(*stage, *clock);
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  EXPECT_TRUE(presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/attack-under-way.png"));
+
+  ATTACK::End();
+  ASSERT_TRUE(settle());
+  const Json saves = postedForms(server, "/base/save");
+  ASSERT_FALSE(saves.empty());
+  const Json& last = saves.back();
+  EXPECT_EQ(value::toNumber(last.value("over", Json(0))), 1) << last.dump();
+  EXPECT_EQ(rosterCount(last, kind), housed - 2) << "the ring's load went back; the flung did not"
+                                                 << last.value("attackcreatures", std::string());
+  EXPECT_NE(last.value("attackreport", std::string()).find("<ul>"), std::string::npos);
+
+  // What the saves credited reached the attacker's main yard, once.
+  Json credited = Json{{"r1", 0}, {"r2", 0}, {"r3", 0}, {"r4", 0}};
+  for (const Json& save : saves) {
+    if (!save.contains("attackloot")) continue;
+    const Json loot = json::decode(save["attackloot"].get<std::string>());
+    for (const char* k : {"r1", "r2", "r3", "r4"}) credited[k] = credited[k].get<double>() + value::toNumber(loot.value(k, Json(0)));
+  }
+  double total = 0;
+  for (const char* k : {"r1", "r2", "r3", "r4"}) total += credited[k].get<double>();
+  EXPECT_GT(total, 0) << "loot was credited";
+  const Json homeAfter = homeResources(server, attacker);
+  for (const char* k : {"r1", "r2", "r3", "r4"})
+    EXPECT_EQ(value::toNumber(homeAfter.value(k, Json(0))) - value::toNumber(homeBefore.value(k, Json(0))),
+              credited[k].get<double>())
+        << k;
+}
+
+}  // namespace
+}  // namespace qf::test

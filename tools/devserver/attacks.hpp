@@ -1,0 +1,32 @@
+#pragma once
+// Attacks on other players' yards: the neighbours a new player gets to attack, the attack a
+// "load" of type "attack" starts, and the attack saves, each applied once.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "router.hpp"
+#include "yard_records.hpp"
+
+namespace qf::dev {
+
+// Three neighbours with developed yards, their town halls one below, at and one above
+// `townHall` (kept within 1 to 10); answers their player ids.
+std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, int townHall, std::uint64_t seed);
+std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId);
+
+// The yard an attack load goes to: the one it names, or the caller's first neighbour when
+// it names the caller's own. None when there is nobody to attack.
+struct AttackTarget {
+  std::int64_t user = 0, base = 0;
+};
+std::optional<AttackTarget> attackTarget(Store& store, std::int64_t caller, std::int64_t user, std::int64_t base);
+
+// Starts an attack of `attacker` on the yard; answers its fresh id.
+std::int64_t startAttack(Context& ctx, std::int64_t attacker, YardRoot root, AttackTarget target);
+
+// A save that carries an attack's fields ("attackid" or "over").
+Reply attackSave(Call& c, YardRoot root);
+
+}  // namespace qf::dev
