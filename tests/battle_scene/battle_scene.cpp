@@ -315,7 +315,10 @@ void BattleScene::frame() {
   clock_->advance(stepsPerFrame_ * 25 / 2);
   if (pictureTimers_) {
     pictureTimers_->poll();
-    GameContext::current().http().poll(std::chrono::milliseconds(0));
+    // The loads the cache started arrive within the frame, so a picture (a bunker's damaged
+    // one, which stops its door) lands on the same step however busy the machine is.
+    for (int i = 0; i < 400 && !ImageCache::inFlightKeys().empty(); ++i)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
   }
   // What the client's loop runs between frames: the work posted to the game thread (a
   // sound's end among it), so nothing waits there for the whole battle.
