@@ -1,6 +1,7 @@
 // The battle on the golden battle's fixture yard (40 towers firing, 4 bunkers with their
-// defenders): simulation steps a second with N attackers, the p50 and p99 step times and the
-// towers' shells launched per battle second (80 steps), the same with 500
+// defenders): simulation steps a second with N attackers (also with the bunkers' doors open, so
+// they let their monsters out), the p50 and p99 step times and the towers' shells launched per
+// battle second (80 steps), the same with 500
 // shots of each family in flight, one 800-step frame,
 // heap allocations per step once the spawns are done, the heap in use after the first and
 // the fifth minute of battle, and a two-day catch-up of the yard with 100 go-easy raiders.
@@ -15,9 +16,11 @@
 #include "battle_scene/battle_scene.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTOWER.hpp"
+#include "buildings/BUILDING22.hpp"
 #include "monsters/CREEPS.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "projectiles/PROJECTILES.hpp"
+#include "shell/managers/InstanceManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "yard/BASE.hpp"
 
@@ -41,7 +44,9 @@ std::size_t heapInUse() {
 }
 
 // One scene per benchmark run: the yard opens and the attackers land before any timing.
-void BM_BattleSteps(benchmark::State& state) {
+// With the bunkers live their doors stand open (the pictureless scene moves none), so the
+// bunker holding monsters of its own lets them out as in a drawn battle.
+void runBattleSteps(benchmark::State& state, bool bunkersLive) {
   const int attackers = static_cast<int>(state.range(0));
   test::DevServer server;
   test::BattleScene scene(server, 2);
@@ -49,6 +54,9 @@ void BM_BattleSteps(benchmark::State& state) {
     state.SkipWithError(scene.failure().c_str());
     return;
   }
+  if (bunkersLive)
+    for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
+      if (b) b->door() = BUILDING22::kDoorOpen;
   scene.spawn(test::attackersOf(attackers));
   scene.runSteps(160);  // the landings and the first searches
   std::vector<double> stepMicros;
@@ -71,7 +79,10 @@ void BM_BattleSteps(benchmark::State& state) {
   state.counters["tower_shells_per_battle_s"] =
       steps ? static_cast<double>(PROJECTILES::_id() - firstShell) * 80 / static_cast<double>(steps) : 0;
 }
+void BM_BattleSteps(benchmark::State& state) { runBattleSteps(state, false); }
 BENCHMARK(BM_BattleSteps)->Arg(50)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+void BM_BattleStepsWithBunkersLive(benchmark::State& state) { runBattleSteps(state, true); }
+BENCHMARK(BM_BattleStepsWithBunkersLive)->Arg(100)->Arg(300)->Arg(700)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The battle step with N tower shells and N homing shots in flight (half at monsters,
 // half at buildings), launched far off and slow so none lands during the timing: steps a

@@ -1,8 +1,8 @@
 #pragma once
-// Monster housing (type 15) and the Ashdeep housing bunker (128).
+// Monster housing (type 15); the Ashdeep housing bunker (128) is in HOUSINGBUNKER.hpp.
 #include "buildings/BFOUNDATION.hpp"
-#include "buildings/Bunker.hpp"
 #include "buildings/GridCosts.hpp"
+#include "buildings/HOUSINGBUNKER.hpp"
 
 namespace qf {
 
@@ -27,18 +27,6 @@ class BUILDING15 : public BFOUNDATION {
   // culled); elsewhere the roster shrinks to what the other houses hold.
   void Destroyed(bool byAttack = true) override;
   void Setup(const Json& record) override;
-};
-
-class HOUSINGBUNKER : public Bunker {
-  QF_REGISTRY_CLASS(HOUSINGBUNKER, Bunker)
-
- public:
-  HOUSINGBUNKER() {
-    _footprint = {Rect{0, 0, 160, 160}};
-    // Its wall is open on the right between 60 and 100.
-    _gridCost = {{Rect{10, 10, 140, 20}, 400}, {Rect{10, 30, 20, 120}, 400}, {Rect{30, 130, 120, 20}, 400},
-                 {Rect{130, 30, 20, 30}, 400}, {Rect{130, 100, 20, 30}, 400}};
-  }
 };
 
 }  // namespace qf

@@ -15,6 +15,7 @@
 #include "buildings/BTRAP.hpp"
 #include "buildings/BUILDING11.hpp"
 #include "buildings/BUILDING15.hpp"
+#include "buildings/BUILDING22.hpp"
 #include "buildings/BUILDING27.hpp"
 #include "buildings/BUILDING5.hpp"
 #include "buildings/BUILDING51.hpp"
@@ -123,17 +124,7 @@ QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70, QF_SQUARE(70))
 QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 130, QF_SQUARE(130))
 // Bunkers and hatcheries.
-// The monster bunker: only its four corner posts cost anything.
-class BUILDING22 : public Bunker {
-  QF_REGISTRY_CLASS(BUILDING22, Bunker)
-
- public:
-  BUILDING22();
-  // An active decoy's pull: with the door open, one monster of each kind still inside comes
-  // out in "decoy" on the side facing the point, counted as dispatched. The door's animation
-  // comes with the bunker itself; until then it counts as open.
-  void EjectCreeps(Point point);
-};
+// The monster bunker: BUILDING22.hpp.
 // The hatchery and the control centre: HATCHERY.hpp.
 // Mushrooms, expiring buildings and siege buildings.
 QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)

@@ -1,47 +1,122 @@
-// The monster bunker's part in a decoy's pull: it lets its monsters out towards the decoy.
-#include <string>
-#include <vector>
+// What the monster bunker and the housing bunker share: the target search and its cadence,
+// the target a defender is pointed at, and how a released defender sets off.
+#include "buildings/Bunker.hpp"
 
-#include "buildings/BuildingClasses.hpp"
-#include "monsters/CREATURES.hpp"
-#include "rendering/MAP.hpp"
-#include "rendering/GRID.hpp"
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "catalogue/building_props.hpp"
+#include "platform/core/random.hpp"
 
 namespace qf {
 
-// Only its four corner posts cost anything.
-BUILDING22::BUILDING22() {
-  _footprint = {Rect{0, 0, 90, 90}};
-  _gridCost = GridCosts{{Rect{0, 0, 10, 10}, 50}, {Rect{80, 0, 10, 10}, 50}, {Rect{0, 80, 10, 10}, 50},
-                        {Rect{80, 80, 10, 10}, 50}};
+namespace {
+
+constexpr int kSearchEveryFrames = 10;
+constexpr int kSearchAlwaysEveryFrames = 60;
+
+bool listsDead(const BunkerTargets& list) {
+  return std::any_of(list.begin(), list.end(), [](const BunkerTarget& t) {
+    const MonsterBase* m = t.creep.get();
+    return !m || m->health() <= 0;
+  });
 }
 
-void BUILDING22::EjectCreeps(Point point) {
-  // The side facing the point: above the bunker, a quarter of the footprint down; below, half.
-  const Rect fp = _footprint.empty() ? Rect{} : _footprint.front();
-  const bool left = point.x - _position.x <= 0;
-  Point at = _position;
-  if (point.y - _position.y <= 0) {
-    at.y += fp.height / 4;
-    at.x += left ? -fp.width / 3 : fp.width / 2;
-  } else {
-    at.y += fp.height / 2;
-    at.x += left ? -fp.width / 4 : fp.width / 2;
+}  // namespace
+
+void Bunker::sortByPriority(TargetsInRange& found, int priority) {
+  auto by = [&found](auto less) { std::stable_sort(found.begin(), found.end(), less); };
+  switch (priority) {
+    case 1: by([](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; }); break;
+    case 2: by([](const TargetInRange& a, const TargetInRange& b) { return a.dist > b.dist; }); break;
+    case 3: by([](const TargetInRange& a, const TargetInRange& b) { return a.hp > b.hp; }); break;
+    case 4: by([](const TargetInRange& a, const TargetInRange& b) { return a.hp < b.hp; }); break;
+    default: throw std::invalid_argument("invalid sorting type");
   }
-  // Kinds first, so the spawns (which may touch the counts) do not disturb the walk.
-  std::vector<std::string> kinds;
-  for (const auto& [id, held] : _monsters) {
-    auto out = _monstersDispatched.find(id);
-    if ((out == _monstersDispatched.end() ? 0 : out->second) < held) kinds.push_back(id);
+}
+
+MonsterBase* Bunker::GetTarget(std::int32_t targetMode) {
+  if (!_hasTargets) return nullptr;
+  if (targetMode > 0 && !_targetFlyers.empty()) return randomOf(_targetFlyers);
+  if (!_targetCreeps.empty()) return randomOf(_targetCreeps);
+  return nullptr;
+}
+
+bool Bunker::dropDeadTargets() {
+  if (!listsDead(_targetCreeps) && !listsDead(_targetFlyers)) return false;
+  _targetCreeps.clear();
+  _targetFlyers.clear();
+  _hasTargets = false;
+  return true;
+}
+
+bool Bunker::searchDue(bool targetDied) const {
+  if (_countdownUpgrade.Get() != 0) return false;
+  const bool none = _targetCreeps.empty() && _targetFlyers.empty();
+  return ((none || targetDied) && _frameNumber % kSearchEveryFrames == 0) ||
+         _frameNumber % kSearchAlwaysEveryFrames == 0;
+}
+
+double Bunker::searchRange() const {
+  if (!_buildingProps || !_buildingProps->stats) return 0;
+  const auto& rows = *_buildingProps->stats;
+  const std::int64_t level = _lvl.Get();
+  if (level < 1 || rows.empty()) return 0;
+  const auto& row = rows[static_cast<std::size_t>(std::min<std::int64_t>(level, static_cast<std::int64_t>(rows.size())) - 1)];
+  return row.range.value_or(0);
+}
+
+Point Bunker::searchCentre() const {
+  const double height = _footprint.empty() ? 0 : _footprint.front().height;
+  return {_position.x, _position.y + height / 2};
+}
+
+TargetsInRange& Bunker::query(int kind, int priority) {
+  static TargetsInRange found;  // one thread; refilled by every search
+  found.clear();
+  Targeting::getCreepsInRange(found, searchRange(), searchCentre(), Targeting::getOldStyleTargets(kind));
+  sortByPriority(found, priority);
+  return found;
+}
+
+void Bunker::takeTargets(BunkerTargets& list, const TargetsInRange& found, int count) {
+  const std::size_t most = std::min(found.size(), static_cast<std::size_t>(std::max(0, count)));
+  for (std::size_t i = 0; i < most; ++i) {
+    MonsterBase* m = found[i].monster.get();
+    if (!m || m->_behaviour == Behaviour::Retreat) continue;
+    list.push_back({found[i].monster, found[i].dist, found[i].pos});
+    _hasTargets = true;
   }
-  const Point home = GRID::FromISO(x(), y());
-  for (const std::string& id : kinds) {
-    MonsterBase* m = CREATURES::Spawn(id, MAP::_BUILDINGTOPS(), "decoy", at, 0, home);
-    if (!m) continue;
-    m->_homeBunker = this;
-    ++_monstersDispatched[id];
-    ++_monstersDispatchedTotal;
-  }
+}
+
+MonsterBase* Bunker::randomOf(const BunkerTargets& list) {
+  if (list.empty()) return nullptr;
+  const auto i = simulationRandom().range(0, static_cast<std::int64_t>(list.size()));
+  return list[static_cast<std::size_t>(i)].creep.get();
+}
+
+void Bunker::sortListsByDistance() {
+  const auto nearer = [](const BunkerTarget& a, const BunkerTarget& b) { return a.dist < b.dist; };
+  std::stable_sort(_targetCreeps.begin(), _targetCreeps.end(), nearer);
+  std::stable_sort(_targetFlyers.begin(), _targetFlyers.end(), nearer);
+}
+
+void Bunker::sendAt(MonsterBase& defender, MonsterBase& target) {
+  defender._targetCreep = &target;
+  defender._homeBunker = this;
+  defender._hasTarget = true;
+  if (defender._pathing == "direct") defender._phase = 1;
+  const Point at = *target._tmpPoint;
+  defender.WaypointTo(at);
+  defender._targetPosition = std::make_shared<Point>(at);
+}
+
+std::int64_t Bunker::capacityAt(std::int64_t level) const {
+  if (!_buildingProps || !_buildingProps->capacity) return 0;
+  const auto& levels = *_buildingProps->capacity;
+  if (level < 1 || level > static_cast<std::int64_t>(levels.size())) return 0;
+  return static_cast<std::int64_t>(levels[static_cast<std::size_t>(level - 1)]);
 }
 
 }  // namespace qf

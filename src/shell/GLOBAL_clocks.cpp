@@ -123,7 +123,7 @@ void tickFastTickables() {
 
 // Each step walks the class's list as it stood when the walk began, in a snapshot whose room
 // is kept from step to step (a walk in a walk gets one of its own).
-template <class T>
+template <class T, auto Op = &BFOUNDATION::TickAttack>
 void tickAttackOf() {
   static InstanceSnapshot<T> kept;
   static int walks = 0;
@@ -138,7 +138,7 @@ void tickAttackOf() {
     }
   } walk{++walks, snapshot};
   InstanceManager::snapshotInto(snapshot);
-  for (T* building : snapshot) building->TickAttack();
+  for (T* building : snapshot) (building->*Op)();
 }
 
 // The yard's champions, in list order. A finished champion drops its drawing data and
@@ -167,6 +167,7 @@ void tickChampions() {
 void battleCadence(int runs) {
   PATHING::Tick(runs);
   LASERS::Tick(LASERS::kCadenceSteps);
+  tickAttackOf<Bunker, &Bunker::CadenceTick>();
   SiegeWeapons::cadence();
 }
 

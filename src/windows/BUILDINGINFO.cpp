@@ -3,6 +3,7 @@
 #include "buildings/ACADEMY.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/MONSTERLAB.hpp"
+#include "buildings/MONSTERBUNKER.hpp"
 #include "buildings/SiegeBuilding.hpp"
 #include "buildings/BuildingHandle.hpp"
 #include "yard/BASE.hpp"
@@ -28,6 +29,8 @@ std::vector<BUILDINGINFO::ContextButton> BUILDINGINFO::contextButtons(const BFOU
       buttons.push_back({"btn_openlab", [] {
                            if (MONSTERLAB* lab = MONSTERLAB::lab()) lab->Show();
                          }});
+    if (building._type == static_cast<int>(MONSTERBUNKER::TYPE))
+      buttons.push_back({"btn_openbunker", [] { MONSTERBUNKER::Show(); }});
   }
   return buttons;
 }

@@ -30,6 +30,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTOWER.hpp"
 #include "buildings/BTRAP.hpp"
+#include "buildings/BUILDING22.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/image_codec.hpp"
 #include "projectiles/FIREBALLS.hpp"
@@ -220,9 +221,42 @@ TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {
 // Drawn, the battle has its own golden: a component shot starts at its picture's corner
 // (launch point less half its size), so the resurrecting shots of the Rezghuls land elsewhere
 // once their pictures have arrived than in the pictureless scene.
+// The bunkers' releases, frame by frame: by whom and when, and where a door stood when its
+// handler let go of it (below half health).
+struct BunkerFacts {
+  std::size_t joinedSeen = 0;
+  std::map<const BUILDING22*, std::vector<std::int64_t>> releases;
+  std::map<const BUILDING22*, bool> attached;
+  std::map<const BUILDING22*, int> doorWhenDetached;
+  std::vector<std::string> wrong;
+
+  void note(const test::BattleScene& scene) {
+    const auto& joined = scene.joined();
+    for (; joinedSeen < joined.size(); ++joinedSeen) {
+      const MonsterBase* m = joined[joinedSeen].get();
+      const auto* home = m ? dynamic_cast<const BUILDING22*>(m->_homeBunker.get()) : nullptr;
+      if (!home) continue;
+      std::vector<std::int64_t>& at = releases[home];
+      if (!at.empty() && scene.steps() - at.back() < Bunker::kReleaseEverySteps)
+        wrong.push_back("bunker " + std::to_string(home->_id) + " let two out within 30 steps");
+      auto shut = doorWhenDetached.find(home);
+      if (shut != doorWhenDetached.end() && shut->second < BUILDING22::kDoorOpen)
+        wrong.push_back("bunker " + std::to_string(home->_id) + " released after its door was shut and stopped");
+      at.push_back(scene.steps());
+    }
+    for (const BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>()) {
+      if (!b) continue;
+      const bool now = b->doorHandlerAttached();
+      if (attached[b] && !now && !doorWhenDetached.count(b)) doorWhenDetached[b] = b->door();
+      attached[b] = now;
+    }
+  }
+};
+
 TEST_F(GoldenBattle, EndsOnItsStoredHashWhenDrawnAndIsKeptHalfwayAsAScreenshot) {
   std::string state;
   std::vector<std::uint8_t> png;
+  BunkerFacts bunkers;
   {
     test::BattleScene scene(server, 2);
     scene.showPictures();
@@ -230,11 +264,16 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWhenDrawnAndIsKeptHalfwayAsAScreenshot) 
     scene.spawn(test::goldenAttackers());
     while (scene.steps() < kBattleSteps) {
       scene.frame();
+      bunkers.note(scene);
       if (png.empty() && scene.steps() >= kBattleSteps / 2) png = scene.screenshot();
     }
     state = scene.endState();
   }
   test::expectGolden("battle_drawn", state);
+  // The bunker holding monsters of its own lets them out through its door, one per 30 steps
+  // at most; a door shut when the bunker fell below half health lets nobody out again.
+  EXPECT_FALSE(bunkers.releases.empty()) << "no bunker let a monster out";
+  EXPECT_TRUE(bunkers.wrong.empty()) << bunkers.wrong.front();
 
   int monsterSheets = 0;
   for (const auto& e : server.log()) {

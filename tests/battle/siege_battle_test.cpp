@@ -139,7 +139,10 @@ class GoldenBattleWithDecoy : public ::testing::Test {
     std::stable_sort(bunkers.begin(), bunkers.end(), [](auto* a, auto* b) { return a->_id < b->_id; });
     EXPECT_FALSE(bunkers.empty());
     if (bunkers.empty()) return f;
-    BUILDING22& bunker = *bunkers.front();
+    // The last bunker holds only the scene's defenders; the pictureless scene never moves a
+    // door, so this one stands open from the start.
+    BUILDING22& bunker = *bunkers.back();
+    bunker.door() = BUILDING22::kDoorOpen;
     bunker._monsters[test::BattleScene::kDefenderId] += 2;  // two still inside
     for (const auto& [id, held] : bunker._monsters) f.stillInside += held - bunker._monstersDispatched[id];
     SiegeWeapons::importWeapons(value::Json{{"decoy", {{"level", 1}, {"quantity", 1}}}});

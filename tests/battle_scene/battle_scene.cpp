@@ -203,6 +203,10 @@ bool BattleScene::open() {
   // The attack's end comes on the final save's reply, whose arrival is real time: with saving
   // off it never reaches the battle, which stays a function of its steps.
   GLOBAL::_save() = false;
+  if (pictureTimers_ && !waitForPictures()) {
+    failure_ = "the yard's pictures did not arrive";
+    return false;
+  }
   start();
   return true;
 }
@@ -285,6 +289,18 @@ void BattleScene::spawn(const std::vector<BattleAttacker>& attackers) {
 }
 
 std::int64_t BattleScene::steps() const { return StepClock::steps() - startSteps_; }
+
+// The yard's pictures arrive before the battle starts (a bunker's door works from its
+// animated picture on): the picture cache's tick on the scene's clock until nothing waits.
+bool BattleScene::waitForPictures() {
+  for (int i = 0; i < 600; ++i) {
+    if (ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty()) return true;
+    clock_->advance(static_cast<std::int64_t>(ImageCache::loadTickMs));
+    pictureTimers_->poll();
+    GameContext::current().http().poll(std::chrono::milliseconds(5));
+  }
+  return false;
+}
 
 void BattleScene::showPictures() {
   ImageCache::prependImagePath() = server_.baseUrl() + "assets/";

@@ -67,7 +67,7 @@ class BattleScene {
   void frame();
   // Loads the yard's and the monsters' pictures from the devserver's generated art as the
   // client does, between frames: the picture cache's tick on the scene's clock and the
-  // replies taken every frame. Call before open.
+  // replies taken every frame. Call before open, which then waits for the yard's pictures.
   void showPictures();
   // The stage drawn now, as PNG bytes.
   std::vector<std::uint8_t> screenshot();
@@ -99,6 +99,7 @@ class BattleScene {
  private:
   void tickSeconds();
   void start();
+  bool waitForPictures();
   bool loadYard(double user, const std::string& mode);
   DevServer& server_;
   int stepsPerFrame_;

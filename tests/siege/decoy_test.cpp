@@ -199,6 +199,7 @@ TEST_F(DecoyTest, ABunkerInRangeEmptiesOneOfEachKindPerRunIntoThePull) {
   bunker._size = 90;  // what the overlap test measures it by
   bunker._monsters = {{"C2", 3}, {"C4", 1}};
   bunker._monstersDispatched = {{"C2", 1}};  // one is out already
+  bunker.door() = BUILDING22::kDoorOpen;
   Decoy& d = drop({0, 0});
   steps(47);
   EXPECT_EQ(CREATURES::_creatures().size(), 0u) << "nothing comes out before the landing";

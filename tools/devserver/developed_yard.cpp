@@ -62,6 +62,8 @@ std::int64_t firstOf(const Json& row, const char* stat) {
   return props[stat][0].get<std::int64_t>();
 }
 
+constexpr int kBunkerType = 22;
+
 struct Planned {
   int type = 0;
   int level = 0;
@@ -291,6 +293,8 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
   }
+  // One monster bunker where the town hall allows it.
+  if (records.count(kBunkerType) && planner.allowed(kBunkerType) > 0) planner.add(kBunkerType);
   std::vector<Planned>& planned = planner.planned();
   // The academy and the lab are packed before the harvesters of their size, so a full middle
   // leaves out a harvester rather than them; then they go back behind the rest (the town hall
@@ -322,7 +326,8 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   Json buildings = Json::object();
   Json h = Json::array(), hid = Json::array(), hstage = Json::array(), hcc = Json::array();
   std::int64_t capacity = 0, points = 0, value = 0;
-  int id = 0;
+  int id = 0, bunkerId = -1;
+  std::int64_t bunkerRoom = 0;
   for (const Planned& p : planned) {
     const Json& record = records.at(p.type);
     Json b{{"id", id}, {"t", p.type}, {"X", p.x}, {"Y", p.y}, {"l", p.level}};
@@ -330,6 +335,10 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     // Traps add nothing to a yard's value, as the client counts it.
     if (!(record.contains("type") && record["type"] == "trap")) value += valueSum(record, p.level);
     if (p.type == 15) capacity += record["capacity"][static_cast<std::size_t>(p.level - 1)].get<std::int64_t>();
+    if (p.type == kBunkerType) {
+      bunkerId = id;
+      bunkerRoom = record["capacity"][static_cast<std::size_t>(p.level - 1)].get<std::int64_t>() / 2;
+    }
     if (p.type == 13 && !kinds.empty()) {
       // Every hatchery is hatching; without a control centre each has its own queue.
       const Kind& hatching = anyKind();
@@ -366,6 +375,31 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   }
   for (const Kind& k : kinds) locker[k.id] = Json{{"t", 2}};
   const Json academy = productionAtWork(assetsDir, kinds, buildings, locker, now);
+
+  // The bunker holds up to half its room: counts in its record ("m"), or on the third
+  // generation roster records carrying its id beside the housed ones.
+  Json stored = Json::object();
+  for (std::int64_t room = bunkerRoom, misses = 0; bunkerId >= 0 && !kinds.empty() && misses < 20;) {
+    const Kind& k = anyKind();
+    if (k.storage <= 0 || k.storage > room) {
+      ++misses;
+      continue;
+    }
+    room -= k.storage;
+    stored[k.id] = whole(stored, k.id.c_str()) + 1;
+  }
+  if (bunkerId >= 0 && !spec.thirdGeneration) buildings[std::to_string(bunkerId)]["m"] = stored;
+  if (spec.thirdGeneration) {
+    Json records = Json::object();
+    auto put = [&records](const std::string& kind, std::int64_t n, int owner) {
+      if (!records.contains(kind)) records[kind] = Json::array();
+      for (std::int64_t i = 0; i < n; ++i)
+        records[kind].push_back(Json{{"health", 2147483647}, {"ownerID", owner}, {"q", 0}});
+    };
+    for (const auto& [kind, n] : housed.items()) put(kind, n.get<std::int64_t>(), 0);
+    for (const auto& [kind, n] : stored.items()) put(kind, n.get<std::int64_t>(), bunkerId);
+    housed = records;
+  }
 
   const std::int64_t stock = 5000 * spec.townHall;
   return Json{{"buildingdata", buildings},

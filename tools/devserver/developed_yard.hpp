@@ -15,6 +15,9 @@ namespace qf::dev {
 struct DevelopedYard {
   std::uint64_t seed = 1;
   int townHall = 6;  // 1 to 10
+  // The roster as the third map generation keeps it: one record per monster, some of them
+  // owned by the bunker.
+  bool thirdGeneration = false;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

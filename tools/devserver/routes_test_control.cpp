@@ -73,8 +73,9 @@ void addTestControl(Router& r) {
   // userid (or token), baseid (default 0), record: the yard record's JSON, kept as given;
   // root=ashdeep stores the player's Ashdeep yard instead. The yard starts a new save and
   // update history.
-  // developed=1 with seed and townhall (1 to 10) stores the devserver's developed yard
-  // instead of a record (credits sets its Radud).
+  // developed=1 with seed and townhall (1 to 10), and generation=3 for the third map
+  // generation's roster, stores the devserver's developed yard instead of a record
+  // (credits sets its Radud).
   r.control("yard", [](Call& c) {
     // Any user id may hold a yard (neighbours without an account among them).
     std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
@@ -82,7 +83,8 @@ void addTestControl(Router& r) {
     const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
     if (flag(c, "developed")) {
       const DevelopedYard spec{static_cast<std::uint64_t>(wholeNumber(c, "seed")),
-                               static_cast<int>(wholeNumber(c, "townhall"))};
+                               static_cast<int>(wholeNumber(c, "townhall")),
+                               c.has("generation") && wholeNumber(c, "generation") == 3};
       Json developed = developedYard(c.ctx.options.assetsDir, spec, c.ctx.now());
       // credits: the yard's Radud balance (none by default).
       if (c.has("credits")) developed["credits"] = wholeNumber(c, "credits");
