@@ -227,6 +227,7 @@ TEST_F(AttackEndServerTest, TheLastTargetFallingEndsItThatSecondAndTheResentFina
   ASSERT_TRUE(fling()) << "a monster still fighting";
   const std::int64_t before = homeStock(1);
   ATTACK::_deltaLoot()["r1"].Set(400);  // taken from a storage since the last save
+  ATTACK::lootBooks().deltaDirty = true;
   server->inject("base/save", {.drop = true, .count = 2});  // lost, and lost again when resent at once
 
   for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) b->health = 0;

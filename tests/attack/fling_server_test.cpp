@@ -11,6 +11,8 @@
 #include "ai/DROPZONE.hpp"
 #include "app/game_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BTOWER.hpp"
+#include "buildings/BUILDING22.hpp"
 #include "monsters/CREEPS.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
@@ -88,6 +90,12 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
   ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));
   ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_attackBar(); }, 30000));
   PATHING::seam().wavesPerRun = 60;
+  // The neighbour's towers and bunker would end two monsters before they take anything: the
+  // yard's defences stand down (this test is about the fling, the loot and the end).
+  for (BTOWER* t : InstanceManager::getInstancesByClass<BTOWER>())
+    if (t) t->health = 0;
+  for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
+    if (b) b->health = 0;
 
   // Two of a kind from the bar's "+" (each press goes through the bucket's update).
   const std::string kind = kindToFling();
