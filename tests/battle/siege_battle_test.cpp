@@ -21,6 +21,7 @@
 #include "battle_scene/battle_scene.hpp"
 #include "golden_files.hpp"
 #include "buildings/BTOWER.hpp"
+#include "buildings/BuildingHandle.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "monsters/CREATURES.hpp"
 #include "pathing/PATHING.hpp"
@@ -75,10 +76,14 @@ class GoldenBattleWithJars : public ::testing::Test {
       jarLines << "jar " << t->_id << " " << (t->_jarHealth ? std::to_string(t->_jarHealth->Get()) : "none") << "\n";
     f.state = scene.endState() + jarLines.str();
 
+    // The end may take the player home, which clears the attacked yard: the towers are
+    // reached through handles from here on.
+    std::vector<BuildingHandle> jarred(targets.begin(), targets.end());
     ATTACK::End();
     for (int i = 0; i < 40; ++i) {
       scene.frame();
-      for (const BTOWER* t : targets) f.holdingAfterEnd += t->isJard() || t->jarFalling();
+      for (const BuildingHandle& h : jarred)
+        if (const auto* t = dynamic_cast<const BTOWER*>(h.get())) f.holdingAfterEnd += t->isJard() || t->jarFalling();
     }
     return f;
   }

@@ -281,6 +281,7 @@ void DevServer::start(const Options& options) {
       "--data",           dataDir().string(), "--log",
       logFile().string(), "--client-version", std::to_string(options.clientVersion)};
   if (options.testControl) args.push_back("--test-control");
+  args.push_back("--exit-with-parent");  // a test that aborts leaves no server holding ctest's pipe
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -1,6 +1,8 @@
 // quillfen-devserver: the local game and content server for tests and local play.
 // Listens on 127.0.0.1 only; prints "port N" as its first line once it accepts requests.
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -48,6 +50,12 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // The parent's end arrives as a stop request; a parent gone before this line is seen here.
+  if (o.exitWithParent) {
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (parent == 1 || getppid() != parent) return 0;
+  }
   signal(SIGPIPE, SIG_IGN);
 
   Context ctx(o, store, log);

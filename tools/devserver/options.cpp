@@ -8,6 +8,7 @@ namespace qf::dev {
 const char* usage() {
   return "usage: quillfen-devserver --data DIR [--port P] [--log FILE] [--assets DIR] [--content DIR]\n"
          "                          [--client-version V] [--flag NAME=VALUE]... [--test-control]\n"
+         "                          [--exit-with-parent]\n"
          "       quillfen-devserver --data DIR --new-player NAME [--yard starter|developed]\n"
          "                          [--yard-seed N] [--townhall L]\n"
          "       quillfen-devserver --help\n"
@@ -18,6 +19,8 @@ const char* usage() {
          "  --client-version V  the client version the server expects (default 128)\n"
          "  --flag NAME=VALUE   a server flag every yard load answers with (repeatable)\n"
          "  --test-control      also answer the /__test/ control calls the tests use\n"
+         "  --exit-with-parent  stop when the process that started it ends (tests: a crashed test\n"
+         "                      leaves no server behind)\n"
          "  --new-player NAME   make an account and three neighbours to attack, print its login\n"
          "                      token and exit\n"
          "  --yard KIND         the new player's yard: starter (default) or developed\n"
@@ -98,6 +101,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.flags[pair.substr(0, eq)] = pair.substr(eq + 1);
     } else if (a == "--test-control") {
       o.testControl = true;
+    } else if (a == "--exit-with-parent") {
+      o.exitWithParent = true;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

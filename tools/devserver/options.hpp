@@ -13,6 +13,7 @@ struct Options {
   std::string assetsDir = QF_ASSETS_DIR;
   std::string contentDir = QF_CONTENT_DIR;  // the generated pictures
   bool testControl = false;
+  bool exitWithParent = false;  // stop when the starting process ends
   int clientVersion = 128;
   std::optional<std::string> newPlayer;  // create this player, print its token, exit
   std::string yard = "starter";          // the new player's yard: "starter" or "developed"
