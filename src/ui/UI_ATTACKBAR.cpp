@@ -130,16 +130,20 @@ std::shared_ptr<CREATUREBUTTON> CREATUREBUTTON::create(const std::string& id) {
   return button;
 }
 
-void CREATUREBUTTON::construct() {
+void CREATUREBUTTON::addFace(std::uint32_t fill, double fillAlpha, std::uint32_t line, double lineAlpha) {
   Graphics& g = graphics();
-  g.beginFill(0x2B2B2B, 0.75);
-  g.lineStyle(1, 0xFFFFFF, 0.5);
+  g.beginFill(fill, fillAlpha);
+  g.lineStyle(1, line, lineAlpha);
   g.drawRoundRect(0, 0, kButtonWidth, kButtonHeight, 10);
   g.endFill();
   _name = attackBarLabel(4, 2, kButtonWidth - 8);
   _count = attackBarLabel(4, 20, kButtonWidth - 8);
   addChild(_name);
   addChild(_count);
+}
+
+void CREATUREBUTTON::construct() {
+  addFace(0x2B2B2B, 0.75, 0xFFFFFF, 0.5);
   const CreatureRow* row = CREATURELOCKER::_creatures().find(_id);
   _name->setHtmlText("<font color=\"#FFFFFF\"><b>" + (row ? KEYS::Get(row->name) : _id) + "</b></font>");
   _minus = Button::create();
@@ -175,15 +179,7 @@ std::shared_ptr<CHAMPIONBUTTON> CHAMPIONBUTTON::create(int type) {
 
 void CHAMPIONBUTTON::construct(int type) {
   _type = type;
-  Graphics& g = graphics();
-  g.beginFill(0x3B2B4B, 0.8);
-  g.lineStyle(1, 0xFFDD66, 0.7);
-  g.drawRoundRect(0, 0, kButtonWidth, kButtonHeight, 10);
-  g.endFill();
-  _name = attackBarLabel(4, 2, kButtonWidth - 8);
-  _count = attackBarLabel(4, 20, kButtonWidth - 8);
-  addChild(_name);
-  addChild(_count);
+  addFace(0x3B2B4B, 0.8, 0xFFDD66, 0.7);
   _name->setHtmlText("<font color=\"#FFDD66\"><b>" + CHAMPIONCAGE::guardianName(_id) + "</b></font>");
   _send = Button::create();
   _send->SetupKey("btn_send", false, 90, 22);

@@ -50,6 +50,8 @@ class CREATUREBUTTON : public Sprite {
 
  protected:
   void construct();
+  // The button's rounded face and its two lines of text (name above, counts below).
+  void addFace(std::uint32_t fill, double fillAlpha, std::uint32_t line, double lineAlpha);
   std::string _id;
   std::shared_ptr<TextField> _name, _count;
   std::shared_ptr<Button> _plus, _minus;
