@@ -338,6 +338,35 @@ std::string BTOWER::upgradeLines(int level) const {
   return lines;
 }
 
+std::string BTOWER::increaseLines(int level) const {
+  const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
+  if (level < 1 || level >= levels || !_buildingProps->stats) return "";
+  const auto& rows = *_buildingProps->stats;
+  if (static_cast<std::size_t>(level) >= rows.size()) return "";
+  const catalogue::StatLevel& now = rows[static_cast<std::size_t>(level - 1)];
+  const catalogue::StatLevel& next = rows[static_cast<std::size_t>(level)];
+  std::string lines;
+  const int rangeNow = rangeHere(value::toInt32(now.range.value_or(0)));
+  const int rangeNext = rangeHere(value::toInt32(next.range.value_or(0)));
+  if (rangeNext > rangeNow)
+    lines += KEYS::Get("building_rangeincrease", Json{{"v1", rangeNow}, {"v2", rangeNext}}) + "<br>";
+  const int damageNow = value::toInt32(now.damage.value_or(0)), damageNext = value::toInt32(next.damage.value_or(0));
+  if (damageNext > damageNow)
+    lines += KEYS::Get("building_dpsincrease", Json{{"v1", damageNow}, {"v2", damageNext}}) + "<br>";
+  return lines;
+}
+
+int BTOWER::targetFacing(double offset, double degreesPerFrame) const {
+  if (!_hasTargets || _targetCreeps.empty()) return -1;
+  const MonsterBase* first = _targetCreeps.front().creep.get();
+  if (!first) return -1;
+  const Point aim = PATHING::FromISO(*first->_tmpPoint);
+  const Point clip = GRID::FromISO(x(), y());
+  double degrees = std::trunc(std::atan2(aim.y - (clip.y + 35), aim.x - (clip.x + 35)) * 57.2957795 + offset);
+  if (degrees < 0) degrees += 360;
+  return value::toInt32(std::trunc(degrees / degreesPerFrame));
+}
+
 void BTOWER::Description() {
   BFOUNDATION::Description();
   _upgradeDescription = upgradeLines(static_cast<int>(_lvl.Get()));

@@ -151,6 +151,11 @@ class BTOWER : public BFOUNDATION {
   static int rangeHere(int range);
   // The upgrade lines of the building window: range, damage per second, splash.
   std::string upgradeLines(int level) const;
+  // The kinds' own window lines: range and damage, each when the next level raises it.
+  std::string increaseLines(int level) const;
+  // The turret frame toward the first target: the angle from the footprint's corner point
+  // (35, 35) in whole degrees, plus `offset`, over `degreesPerFrame`; -1 without a target.
+  int targetFacing(double offset, double degreesPerFrame) const;
 
  private:
   const catalogue::StatLevel* statRow(int level) const;

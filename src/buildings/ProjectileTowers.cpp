@@ -119,20 +119,9 @@ void ASHDEEP_MAGMA_TOWER::Setup(const Json& record) {
 void ASHDEEP_MAGMA_TOWER::Description() {
   BTOWER::Description();
   const int level = static_cast<int>(_lvl.Get());
+  _upgradeDescription = increaseLines(level);
   const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
-  _upgradeDescription = "";
-  if (level < 1 || level >= levels || !_buildingProps->stats) return;
-  const auto& rows = *_buildingProps->stats;
-  if (static_cast<std::size_t>(level) >= rows.size()) return;
-  const catalogue::StatLevel& now = rows[static_cast<std::size_t>(level - 1)];
-  const catalogue::StatLevel& next = rows[static_cast<std::size_t>(level)];
-  const int rangeNow = rangeHere(value::toInt32(now.range.value_or(0)));
-  const int rangeNext = rangeHere(value::toInt32(next.range.value_or(0)));
-  if (rangeNext > rangeNow)
-    _upgradeDescription += KEYS::Get("building_rangeincrease", Json{{"v1", rangeNow}, {"v2", rangeNext}}) + "<br>";
-  const int damageNow = value::toInt32(now.damage.value_or(0)), damageNext = value::toInt32(next.damage.value_or(0));
-  if (damageNext > damageNow)
-    _upgradeDescription += KEYS::Get("building_dpsincrease", Json{{"v1", damageNow}, {"v2", damageNext}}) + "<br>";
+  if (level < 1 || level >= levels) return;
   constexpr int kTargetLevels = static_cast<int>(sizeof(_targetArray) / sizeof(_targetArray[0]));
   if (level >= 2 && level < kTargetLevels)
     _upgradeDescription += KEYS::Get("building_sfpsincrease",
