@@ -22,6 +22,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/SOUNDS.hpp"
 #include "siege/weapons/Vacuum.hpp"
 #include "yard/BASE.hpp"
 
@@ -314,13 +315,27 @@ void BTOWER::showBrag() {
                                 KEYS::Get("pop_tupgraded_streambody"), bragPicture()}));
 }
 
-std::string BTOWER::upgradeLines(int level) const {
+std::pair<const catalogue::StatLevel*, const catalogue::StatLevel*> BTOWER::levelAndNextRows(int level) const {
   const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
-  if (level < 1 || level >= levels || !_buildingProps->stats) return "";
+  if (level < 1 || level >= levels || !_buildingProps->stats) return {};
   const auto& rows = *_buildingProps->stats;
-  if (static_cast<std::size_t>(level) >= rows.size()) return "";
-  const catalogue::StatLevel& now = rows[static_cast<std::size_t>(level - 1)];
-  const catalogue::StatLevel& next = rows[static_cast<std::size_t>(level)];
+  if (static_cast<std::size_t>(level) >= rows.size()) return {};
+  return {&rows[static_cast<std::size_t>(level - 1)], &rows[static_cast<std::size_t>(level)]};
+}
+
+bool BTOWER::shotSoundAndJar(const std::string& sound) {
+  constexpr double kShotVolume = 0.8, kJarredShotVolume = 0.4;
+  SOUNDS::Play(sound, isJard() ? kJarredShotVolume : kShotVolume);
+  if (!isJard()) return false;
+  damageJar(damage(), overdriveFactor());
+  return true;
+}
+
+std::string BTOWER::upgradeLines(int level) const {
+  const auto [nowRow, nextRow] = levelAndNextRows(level);
+  if (!nowRow) return "";
+  const catalogue::StatLevel& now = *nowRow;
+  const catalogue::StatLevel& next = *nextRow;
   const auto whole = [](const std::optional<double>& v) { return value::toInt32(v.value_or(0)); };
   const auto perSecond = [](const catalogue::StatLevel& row) {
     const double rate = row.rate.value_or(0);
@@ -339,12 +354,10 @@ std::string BTOWER::upgradeLines(int level) const {
 }
 
 std::string BTOWER::increaseLines(int level) const {
-  const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
-  if (level < 1 || level >= levels || !_buildingProps->stats) return "";
-  const auto& rows = *_buildingProps->stats;
-  if (static_cast<std::size_t>(level) >= rows.size()) return "";
-  const catalogue::StatLevel& now = rows[static_cast<std::size_t>(level - 1)];
-  const catalogue::StatLevel& next = rows[static_cast<std::size_t>(level)];
+  const auto [nowRow, nextRow] = levelAndNextRows(level);
+  if (!nowRow) return "";
+  const catalogue::StatLevel& now = *nowRow;
+  const catalogue::StatLevel& next = *nextRow;
   std::string lines;
   const int rangeNow = rangeHere(value::toInt32(now.range.value_or(0)));
   const int rangeNext = rangeHere(value::toInt32(next.range.value_or(0)));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -151,6 +152,11 @@ class BTOWER : public BFOUNDATION {
   static int rangeHere(int range);
   // The upgrade lines of the building window: range, damage per second, splash.
   std::string upgradeLines(int level) const;
+  // The stat rows of a level and of the next one; none at the last level or past the rows.
+  std::pair<const catalogue::StatLevel*, const catalogue::StatLevel*> levelAndNextRows(int level) const;
+  // The kind's shot sound (softer while jarred); a jarred tower's shot goes into its jar by
+  // the kind's share, and then true.
+  bool shotSoundAndJar(const std::string& sound);
   // The kinds' own window lines: range and damage, each when the next level raises it.
   std::string increaseLines(int level) const;
   // The turret frame toward the first target: the angle from the footprint's corner point

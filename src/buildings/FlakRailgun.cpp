@@ -14,7 +14,6 @@
 #include "shell/BaseModes.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
-#include "shell/SOUNDS.hpp"
 #include "siege/weapons/Vacuum.hpp"
 #include "yard/BASE.hpp"
 
@@ -22,7 +21,6 @@ namespace qf {
 
 namespace {
 
-constexpr double kGunVolume = 0.8, kGunJarredVolume = 0.4;
 constexpr double kDegreesPerGunFrame = 12;
 constexpr double kRailTurretOffset = 30;
 constexpr double kRailSearchReach = 1600;
@@ -116,11 +114,7 @@ void BUILDING115::AnimFrame(bool) { drawTurretFrame(); }
 
 void BUILDING115::Fire(IAttackable* target) {
   BTOWER::Fire(target);
-  SOUNDS::Play("snipe1", isJard() ? kGunJarredVolume : kGunVolume);
-  if (isJard()) {
-    damageJar(damage(), overdriveFactor());
-    return;
-  }
+  if (shotSoundAndJar("snipe1")) return;
   // The tower's own flags for the splash: the fliers around the target.
   PROJECTILES::Spawn(muzzle(), {target->x(), target->y()}, target, _speed, shotDamage(), false, _splash,
                      attackFlags());
@@ -176,11 +170,7 @@ void BUILDING118::AnimFrame(bool) { drawTurretFrame(); }
 
 void BUILDING118::Fire(IAttackable* target) {
   BTOWER::Fire(target);
-  SOUNDS::Play("railgun1", isJard() ? kGunJarredVolume : kGunVolume);
-  if (isJard()) {
-    damageJar(damage(), overdriveFactor());
-    return;
-  }
+  if (shotSoundAndJar("railgun1")) return;
   const Point muzzlePoint{x(), y() + _top};
   const double dx = target->x() - muzzlePoint.x, dy = target->y() - muzzlePoint.y;
   const double length = std::hypot(dx, dy);

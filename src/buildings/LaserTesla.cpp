@@ -54,11 +54,7 @@ BUILDING23::BUILDING23() {
 
 void BUILDING23::Fire(IAttackable* target) {
   BTOWER::Fire(target);
-  SOUNDS::Play("laser", isJard() ? kLaserJarredVolume : kLaserVolume);
-  if (isJard()) {
-    damageJar(damage(), overdriveFactor());
-    return;
-  }
+  if (shotSoundAndJar("laser")) return;
   EFFECTS::Laser(x(), y() + kBeamFromBelow, target->x(), target->y(), kBeamHeight, shotDamage(), _splash,
                  LaserTrack{BuildingHandle(this), &trackLaser});
 }
@@ -185,12 +181,9 @@ void BUILDING25::Description() {
   BTOWER::Description();
   const int level = static_cast<int>(_lvl.Get());
   _upgradeDescription = increaseLines(level);
-  const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
-  if (level < 1 || level >= levels || !_buildingProps->stats) return;
-  const auto& rows = *_buildingProps->stats;
-  if (static_cast<std::size_t>(level) >= rows.size()) return;
-  const int boltsNow = value::toInt32(rows[static_cast<std::size_t>(level - 1)].rate.value_or(0));
-  const int boltsNext = value::toInt32(rows[static_cast<std::size_t>(level)].rate.value_or(0));
+  const auto [now, next] = levelAndNextRows(level);
+  if (!now) return;
+  const int boltsNow = value::toInt32(now->rate.value_or(0)), boltsNext = value::toInt32(next->rate.value_or(0));
   if (boltsNext > boltsNow)
     _upgradeDescription += KEYS::Get("building_sfpcincrease", value::Json{{"v1", boltsNow}, {"v2", boltsNext}}) + "<br>";
 }

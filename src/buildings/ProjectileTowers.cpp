@@ -19,8 +19,6 @@ namespace qf {
 
 namespace {
 
-constexpr double kShotVolume = 0.8, kJarredShotVolume = 0.4;
-
 // A tower's footprint, path costs, type and muzzle height.
 void shapeProjectileTower(BTOWER& t, int type, int top) {
   t._type = type;
@@ -43,11 +41,7 @@ BUILDING20::BUILDING20() { shapeProjectileTower(*this, TYPE, -4); }
 
 void BUILDING20::Fire(IAttackable* target) {
   BTOWER::Fire(target);
-  SOUNDS::Play("splash1", isJard() ? kJarredShotVolume : kShotVolume);
-  if (isJard()) {
-    damageJar(damage(), overdriveFactor());
-    return;
-  }
+  if (shotSoundAndJar("splash1")) return;
   launchCannonShell(*this, target);
 }
 
@@ -64,11 +58,7 @@ void BUILDING21::AnimFrame(bool) { drawTurretFrame(); }
 
 void BUILDING21::Fire(IAttackable* target) {
   BTOWER::Fire(target);
-  SOUNDS::Play(BASE::isAshdeepMainYardOrOutpost() ? "isniper" : "snipe1", isJard() ? kJarredShotVolume : kShotVolume);
-  if (isJard()) {
-    damageJar(damage(), overdriveFactor());
-    return;
-  }
+  if (shotSoundAndJar(BASE::isAshdeepMainYardOrOutpost() ? "isniper" : "snipe1")) return;
   // No splash flags: with no splash the shell hits its target alone.
   PROJECTILES::Spawn(muzzle(), {target->x(), target->y()}, target, _speed, shotDamage(), false, _splash);
 }
