@@ -99,6 +99,9 @@ class BTOWER : public BFOUNDATION {
   void TickAttack() override;
   // The shot at a monster or the hose; the base sets the target and the jar's crack frame.
   virtual void Fire(IAttackable* target);
+  // The kind's once-a-frame work (stages, fading, culls), run once per two-step run of the
+  // battle cadence, so a fight ends the same at any frame rate; the catch-up runs none.
+  virtual void CadenceTick() {}
 
   // --- building life ---
   void Place(Event* event = nullptr) override;
