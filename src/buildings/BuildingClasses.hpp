@@ -26,10 +26,13 @@
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
+#include "buildings/GuardTower.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "buildings/MONSTERLAB.hpp"
+#include "buildings/QuakeTower.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "buildings/SiegeBuilding.hpp"
+#include "buildings/SpurtzCannon.hpp"
 #include "champions/ChampionBase.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 
@@ -94,7 +97,7 @@ QF_BUILDING_CLASS(BUILDING23, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BUILDING25, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BUILDING115, BTOWER, 70, QF_SQUARE(70))
 QF_BUILDING_CLASS(BUILDING118, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(ASHDEEPQUAKETOWER, BTOWER, 70, QF_SQUARE(70))
+// The quake tower: QuakeTower.hpp.
 // The Ashdeep cannon: the cannon's shell from a turning turret; its jar never wears down.
 class ASHDEEP_CANNON_TOWER : public BTOWER {
   QF_REGISTRY_CLASS(ASHDEEP_CANNON_TOWER, BTOWER)
@@ -120,9 +123,7 @@ class ASHDEEP_MAGMA_TOWER : public BTOWER {
   void Setup(const Json& record) override;
   void Description() override;
 };
-QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70, QF_SQUARE(70))
-QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 130, QF_SQUARE(130))
+// The spurtz cannons: SpurtzCannon.hpp. The guard tower and the outpost defender: GuardTower.hpp.
 // Bunkers and hatcheries.
 // The monster bunker: BUILDING22.hpp.
 // The hatchery and the control centre: HATCHERY.hpp.
@@ -162,7 +163,6 @@ class ASHDEEPPORTAL : public BFOUNDATION {
     _gridCost = {{Rect{0, 0, 190, 160}, 200}};
   }
 };
-QF_CORE_BUILDING_CLASS(OutpostDefender, BFOUNDATION, 130, QF_SQUARE(130))
 
 #undef QF_BUILDING_CLASS
 #undef QF_CORE_BUILDING_CLASS
