@@ -20,7 +20,7 @@ namespace qf {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.2957795;
+constexpr double kSubGunDegreesPerRadian = 57.2957795;
 constexpr double kFireVolume = 0.8;
 
 // Nearest first, stable and without scratch memory.
@@ -50,7 +50,7 @@ GuardTowerTesla::GuardTowerTesla(std::weak_ptr<DisplayObjectContainer> container
     : parent(std::move(container)), m_damage(damage), m_range(range), m_attackSpeed(attackSpeed), m_angleRange(sector) {}
 
 double GuardTowerTesla::angleTo(double px, double py) const {
-  return std::atan2(py - position.y, px - position.x) * kDegreesPerRadian;
+  return std::atan2(py - position.y, px - position.x) * kSubGunDegreesPerRadian;
 }
 
 void GuardTowerTesla::findTarget() {

@@ -20,7 +20,7 @@ namespace qf {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.2957795, kRadiansPerDegree = 0.0174532925;
+constexpr double kBarrelDegreesPerRadian = 57.2957795, kBarrelRadiansPerDegree = 0.0174532925;
 constexpr double kBarrelFrameDegrees = 11.25;
 // The blob's picture when the sprite table lacks it.
 constexpr double kBlobWidth = 34, kBlobHeight = 27;
@@ -47,7 +47,7 @@ int SpurtzCannon::blobRadius(double scale) {
 }
 
 double SpurtzCannon::angleFrom(const IAttackable& target) const {
-  return std::atan2(y() + 32 - target.y(), x() - target.x()) * kDegreesPerRadian;
+  return std::atan2(y() + 32 - target.y(), x() - target.x()) * kBarrelDegreesPerRadian;
 }
 
 void SpurtzCannon::Fire(IAttackable* target) {
@@ -97,7 +97,7 @@ void SpurtzCannon::shoot() {
   const MonsterBase* target = _target.get();
   if (!target) return;
   const double r = std::hypot(target->x() - _position.x, target->y() - _position.y);
-  const double a = (_barrelRotation + 180) * kRadiansPerDegree;
+  const double a = (_barrelRotation + 180) * kBarrelRadiansPerDegree;
   Random& sim = simulationRandom();
   Point aim{x() + std::cos(a) * r, y() + std::sin(a) * r};
   aim.x += sim.rangeReal(-kAimScatter * r, kAimScatter * r);
@@ -117,7 +117,7 @@ void SpurtzCannon::collidedWithTarget(FIREBALL& blob) {
   const double scale = blob._graphic ? blob._graphic->scaleX() : 1;
   const Point landed{blob._tmpX, blob._tmpY};
   const double facing =
-      std::atan2(blob._startPoint.x - blob._targetPoint.x, blob._startPoint.y - blob._targetPoint.y) * kDegreesPerRadian;
+      std::atan2(blob._startPoint.x - blob._targetPoint.x, blob._startPoint.y - blob._targetPoint.y) * kBarrelDegreesPerRadian;
   const int radius = blobRadius(scale);
   Targeting::getCreepsInRange(splashed_, radius, landed, Targeting::getOldStyleTargets(0));
   Targeting::DealLinearAEDamage(landed, radius, blob._damage, splashed_);
