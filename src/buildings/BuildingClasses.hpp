@@ -27,10 +27,13 @@
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
+#include "buildings/GuardTower.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "buildings/MONSTERLAB.hpp"
+#include "buildings/QuakeTower.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "buildings/SiegeBuilding.hpp"
+#include "buildings/SpurtzCannon.hpp"
 #include "champions/ChampionBase.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 
@@ -184,7 +187,7 @@ class BUILDING118 : public BTOWER {
   void drawShot(Point muzzle);
   TargetsInRange _onLine;  // the line's search, kept from shot to shot
 };
-QF_BUILDING_CLASS(ASHDEEPQUAKETOWER, BTOWER, 70, QF_SQUARE(70))
+// The quake tower: QuakeTower.hpp.
 // The Ashdeep cannon: the cannon's shell from a turning turret; its jar never wears down.
 class ASHDEEP_CANNON_TOWER : public BTOWER {
   QF_REGISTRY_CLASS(ASHDEEP_CANNON_TOWER, BTOWER)
@@ -210,9 +213,7 @@ class ASHDEEP_MAGMA_TOWER : public BTOWER {
   void Setup(const Json& record) override;
   void Description() override;
 };
-QF_BUILDING_CLASS(SpurtzCannon, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(BlackSpurtzCannon, SpurtzCannon, 70, QF_SQUARE(70))
-QF_CORE_BUILDING_CLASS(GuardTower, BTOWER, 130, QF_SQUARE(130))
+// The spurtz cannons: SpurtzCannon.hpp. The guard tower and the outpost defender: GuardTower.hpp.
 // Bunkers and hatcheries.
 // The monster bunker: BUILDING22.hpp.
 // The hatchery and the control centre: HATCHERY.hpp.
@@ -252,7 +253,6 @@ class ASHDEEPPORTAL : public BFOUNDATION {
     _gridCost = {{Rect{0, 0, 190, 160}, 200}};
   }
 };
-QF_CORE_BUILDING_CLASS(OutpostDefender, BFOUNDATION, 130, QF_SQUARE(130))
 
 #undef QF_BUILDING_CLASS
 #undef QF_CORE_BUILDING_CLASS

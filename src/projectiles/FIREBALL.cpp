@@ -53,6 +53,7 @@ void FIREBALL::resetForFlight() {
   _glaves = 0;
   _previousTarget = nullptr;
   _targetBuilding = nullptr;
+  _landingListener = nullptr;
   _targetCreep = nullptr;
   _xChange = _yChange = 0;
   hadCreepTarget_ = false;
@@ -136,6 +137,11 @@ void FIREBALL::Tick() {
 
 bool FIREBALL::land() {
   const std::int32_t id = _id;
+  if (BFOUNDATION* building = _landingListener.get()) {
+    _landingListener = nullptr;
+    if (auto* listener = dynamic_cast<IFireballLanding*>(building)) listener->collidedWithTarget(*this);
+    if (FIREBALLS::_fireballs(id) != this) return false;
+  }
   if (hasEventListener(COLLIDED)) {
     ProjectileEvent collided(COLLIDED, _targetCreep.get(), _targetBuilding.get());
     dispatchEvent(collided);

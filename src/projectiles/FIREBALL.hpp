@@ -16,6 +16,15 @@
 namespace qf {
 
 class BFOUNDATION;
+class FIREBALL;
+
+// A building that hears its shots land, before their damage, without a listener of its own
+// for each flight (a cannon spraying a blob every few steps would make one a shot).
+class IFireballLanding {
+ public:
+  virtual ~IFireballLanding() = default;
+  virtual void collidedWithTarget(FIREBALL& shot) = 0;
+};
 
 class FIREBALL : public ProjectileBase {
  public:
@@ -36,6 +45,8 @@ class FIREBALL : public ProjectileBase {
 
   BuildingHandle _targetBuilding;
   BuildingHandle _previousTarget;
+  // The building told of the landing (an IFireballLanding); none after it has heard it.
+  BuildingHandle _landingListener;
   ShotTarget _targetCreep;
   std::string _type{TYPE_FIREBALL};
   BitmapDataPtr _bitmapData;

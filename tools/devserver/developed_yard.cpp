@@ -86,10 +86,15 @@ constexpr int kProductionSide = 100;
 constexpr std::pair<int, int> kDefencePlan[] = {{20, 70}, {21, 70}, {23, 70}, {25, 70},
                                                 {115, 70}, {118, 70}, {24, 20}, {117, 20}};
 constexpr int kWoodenBlock = 17;
+// The realm's towers on the surface, where the realm below is open.
+constexpr std::pair<int, int> kRealmDefencePlan[] = {{129, 70}, {136, 70}, {137, 70}};
+// The requirement type standing for the realm's town hall.
+constexpr int kUnderhall = 999;
 
 class Planner {
  public:
-  Planner(const std::map<int, Json>& records, int townHall) : records_(records), townHall_(townHall) {}
+  Planner(const std::map<int, Json>& records, int townHall, int underhall = 0)
+      : records_(records), townHall_(townHall), underhall_(underhall) {}
 
   // The highest level whose requirements the yard planned so far meets; 0 for none.
   int levelFor(int type) const {
@@ -102,7 +107,9 @@ class Planner {
   int allowed(int type) const {
     const Json& quantity = records_.at(type)["quantity"];
     if (!quantity.is_array() || quantity.empty()) return 0;
-    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(townHall_), quantity.size() - 1);
+    // A record whose build needs the realm's town hall counts by that hall's level.
+    const int gating = needsUnderhall(records_.at(type)) ? underhall_ : townHall_;
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(gating), quantity.size() - 1);
     return quantity[at].get<int>();
   }
   void add(int type) {
@@ -114,12 +121,20 @@ class Planner {
   std::vector<Planned>& planned() { return planned_; }
 
  private:
+  static bool needsUnderhall(const Json& record) {
+    if (!record.contains("costs")) return false;
+    const Json& costs = record["costs"];
+    if (!costs.is_array() || costs.empty() || !costs[0].contains("re")) return false;
+    const Json& re = costs[0]["re"];
+    return re.is_array() && !re.empty() && re[0].is_array() && !re[0].empty() && re[0][0] == kUnderhall;
+  }
   bool met(const Json& cost) const {
     if (!cost.contains("re")) return true;
     for (const Json& r : cost["re"]) {
       const int type = r[0].get<int>(), count = r[1].get<int>(), level = r[2].get<int>();
-      const int have = type == 14 ? (townHall_ >= level ? 1 : 0)
-                                  : static_cast<int>(std::count_if(planned_.begin(), planned_.end(), [&](const Planned& p) {
+      const int have = type == 14           ? (townHall_ >= level ? 1 : 0)
+                       : type == kUnderhall ? (underhall_ >= level ? 1 : 0)
+                                            : static_cast<int>(std::count_if(planned_.begin(), planned_.end(), [&](const Planned& p) {
                                       return p.type == type && p.level >= level;
                                     }));
       if (have < count) return false;
@@ -128,6 +143,7 @@ class Planner {
   }
   const std::map<int, Json>& records_;
   int townHall_;
+  int underhall_;
   std::vector<Planned> planned_;
 };
 
@@ -282,7 +298,7 @@ Json productionAtWork(const std::string& assetsDir, const std::vector<Kind>& kin
 Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now) {
   if (spec.townHall < 1 || spec.townHall > 10) throw std::invalid_argument("the town hall level is 1 to 10");
   const std::map<int, Json> records = mainRecords(assetsDir);
-  Planner planner(records, spec.townHall);
+  Planner planner(records, spec.townHall, spec.underhall);
   for (const auto& [type, most] : kPlan) {
     if (!records.count(type)) continue;
     const int count = std::min(most, planner.allowed(type));
@@ -307,10 +323,14 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   packBuildings(planned);
   std::stable_partition(planned.begin(), planned.end(), [&](const Planned& p) { return !production(p); });
   std::vector<Planned> defences;
-  for (const auto& [type, side] : kDefencePlan) {
-    if (!records.count(type) || planner.levelFor(type) < 1) continue;
-    for (int i = planner.allowed(type); i > 0; --i) defences.push_back({type, planner.levelFor(type), side, 0, 0});
-  }
+  auto planDefences = [&](const auto& plan) {
+    for (const auto& [type, side] : plan) {
+      if (!records.count(type) || planner.levelFor(type) < 1) continue;
+      for (int i = planner.allowed(type); i > 0; --i) defences.push_back({type, planner.levelFor(type), side, 0, 0});
+    }
+  };
+  planDefences(kDefencePlan);
+  if (spec.underhall > 0) planDefences(kRealmDefencePlan);
   packBuildings(defences, kDefenceEdge, kYardEdge);
   planned.insert(planned.end(), defences.begin(), defences.end());
   if (records.count(kWoodenBlock) && planner.levelFor(kWoodenBlock) > 0)

@@ -18,6 +18,9 @@ struct DevelopedYard {
   // The roster as the third map generation keeps it: one record per monster, some of them
   // owned by the bunker.
   bool thirdGeneration = false;
+  // The level of the player's town hall in the realm below (0: the realm is not open): the
+  // realm's towers that may stand on the surface (quake tower, spurtz cannons) need it.
+  int underhall = 0;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

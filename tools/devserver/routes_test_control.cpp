@@ -75,16 +75,18 @@ void addTestControl(Router& r) {
   // update history.
   // developed=1 with seed and townhall (1 to 10), and generation=3 for the third map
   // generation's roster, stores the devserver's developed yard instead of a record
-  // (credits sets its Radud).
+  // (credits sets its Radud; underhall, the realm's town hall level, adds the realm's towers).
   r.control("yard", [](Call& c) {
     // Any user id may hold a yard (neighbours without an account among them).
     std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
     std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
     const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
     if (flag(c, "developed")) {
-      const DevelopedYard spec{static_cast<std::uint64_t>(wholeNumber(c, "seed")),
-                               static_cast<int>(wholeNumber(c, "townhall")),
-                               c.has("generation") && wholeNumber(c, "generation") == 3};
+      DevelopedYard spec{static_cast<std::uint64_t>(wholeNumber(c, "seed")),
+                         static_cast<int>(wholeNumber(c, "townhall")),
+                         c.has("generation") && wholeNumber(c, "generation") == 3};
+      // underhall: the realm's town hall level, letting the realm's towers stand.
+      if (c.has("underhall")) spec.underhall = static_cast<int>(std::clamp<std::int64_t>(wholeNumber(c, "underhall"), 0, 10));
       Json developed = developedYard(c.ctx.options.assetsDir, spec, c.ctx.now());
       // credits: the yard's Radud balance (none by default).
       if (c.has("credits")) developed["credits"] = wholeNumber(c, "credits");
@@ -135,6 +137,36 @@ void addTestControl(Router& r) {
         Json{{"id", factory}, {"t", 133}, {"X", 450}, {"Y", 300}, {"unlockingWeapons2", Json::object()}};
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"lab", lab}, {"factory", factory}});
+  });
+  // userid (or token), baseid (above 0), core=stronghold|outpost, optionally level (default
+  // 1) and relationship (the visitor's, default 1, enemy): stores a third-generation map cell's
+  // yard around its core building, the stronghold's guard tower (type 138) or the defended
+  // outpost's defender (type 140), with a ring of towers; answers the core's building id.
+  r.control("thirdgencore", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    const std::int64_t base = wholeNumber(c, "baseid");
+    if (base <= 0) throw std::invalid_argument("baseid names a cell yard, above 0");
+    const std::string core = c.field("core");
+    if (core != "stronghold" && core != "outpost") throw std::invalid_argument("core is stronghold or outpost");
+    const int most = core == "stronghold" ? 3 : 5;
+    const std::int64_t level = c.has("level") ? wholeNumber(c, "level") : 1;
+    if (level < 1 || level > most) throw std::invalid_argument("level is 1 to " + std::to_string(most));
+    const std::int64_t relationship = c.has("relationship") ? wholeNumber(c, "relationship") : 1;
+    // The core is not record "0": the client reads that one as an outpost's own core (112).
+    Json buildings = Json::object();
+    buildings["1"] = Json{{"id", 1}, {"t", core == "stronghold" ? 138 : 140}, {"X", -65}, {"Y", -65}, {"l", level}};
+    // Its defences: a cannon and a sniper on each side.
+    const int ring[][2] = {{-250, -35}, {180, -35}, {-35, -250}, {-35, 180}};
+    std::int64_t id = 2;
+    for (const auto& at : ring)
+      for (int type : {20, 21}) {
+        buildings[std::to_string(id)] = Json{{"id", id}, {"t", type}, {"X", at[0] + (type == 21 ? 80 : 0)}, {"Y", at[1]}};
+        ++id;
+      }
+    Json record{{"buildingdata", buildings}, {"relationship", relationship}, {"basename", core}};
+    writeYard(c.ctx.store, YardRoot::Base, p.id, base, record);
+    startNewHistory(c.ctx.store, YardRoot::Base, p.id, base);
+    return Reply::json(Json{{"error", 0}, {"id", 1}});
   });
   // userid (or token), townhall (1 to 10), seed: three neighbours with developed yards, their
   // town halls one below, at and one above; answers their ids.
