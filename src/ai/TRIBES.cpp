@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/WMATTACK.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -11,8 +12,8 @@ namespace qf {
 
 namespace {
 
-// The raid kinds of the scheduler, by the numbers the queued raid carries.
-constexpr int kRaidTowers = 3, kRaidSwarm = 4, kRaidKamikaze = 5, kRaidNerd = 7;
+constexpr int kRaidTowers = WMATTACK::TYPE_TOWERS, kRaidSwarm = WMATTACK::TYPE_SWARM,
+              kRaidKamikaze = WMATTACK::TYPE_KAMIKAZE, kRaidNerd = WMATTACK::TYPE_NERD;
 
 struct TribeRow {
   const char* key;

@@ -8,6 +8,8 @@
 
 namespace qf {
 
+class IMapRoomCell;
+
 class MapRoom {
  public:
   MapRoom() = delete;
@@ -20,8 +22,7 @@ class MapRoom {
   static bool& showEnemyWait() { return GameContext::current().service<State>().showEnemyWait; }
   static bool& showAttackWait() { return GameContext::current().service<State>().showAttackWait; }
   // The enemy information popup of a cell; noted until the map's popups exist.
-  template <class Cell>
-  static void ShowInfoEnemy(const Cell*) { CallTrace::note("MapRoom.ShowInfoEnemy"); }
+  static void ShowInfoEnemy(const IMapRoomCell*) { CallTrace::note("MapRoom.ShowInfoEnemy"); }
 };
 
 }  // namespace qf

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/TRIBES.hpp"
+#include "ai/WMATTACK.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -104,17 +105,18 @@ TEST_F(Tribes, TheTablesCarryTheirKindsPicturesAndTextsOfTheLoadedLanguage) {
   EXPECT_EQ(legion.name, "Dizaradazuv");
   EXPECT_EQ(legion.succ_stream, "Crushed them");
   EXPECT_EQ(legion.taunt, "ai_legion_taunt") << "a missing key reads as itself";
-  EXPECT_EQ(legion.type, 3);
+  EXPECT_EQ(legion.type, WMATTACK::TYPE_TOWERS);
   EXPECT_EQ(legion.splash, "popups/tribe_dizaradazuv.v2.png");
   EXPECT_EQ(legion.profilepic, "monsters/tribe_dizaradazuv_50.v2.jpg");
   EXPECT_EQ(legion.streampostpic, "tribe-dizaradazuv.v2.png");
   const TRIBES::Tribe& zeroviro = TRIBES::TribeForBaseID(21);
   EXPECT_EQ(zeroviro.fail, "They held");
   EXPECT_EQ(zeroviro.behaviour, "juice");
-  EXPECT_EQ(zeroviro.type, 5);
+  EXPECT_EQ(zeroviro.type, WMATTACK::TYPE_KAMIKAZE);
   std::vector<int> kinds;
   for (const TRIBES::Tribe& t : TRIBES::_tribes()) kinds.push_back(t.type);
-  EXPECT_EQ(kinds, (std::vector<int>{3, 4, 5, 7}));
+  EXPECT_EQ(kinds, (std::vector<int>{WMATTACK::TYPE_TOWERS, WMATTACK::TYPE_SWARM, WMATTACK::TYPE_KAMIKAZE,
+                                     WMATTACK::TYPE_NERD}));
   EXPECT_EQ(TRIBES::_eventtribes()[0].splash, "popups/tribe_zeviduru.png");
   EXPECT_EQ(TRIBES::_ashdeeptribes()[0].streampostpic, "tribe-zoviza.v2.png");
 
