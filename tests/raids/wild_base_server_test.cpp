@@ -27,23 +27,14 @@ using Json = json::Json;
 
 class WildBaseServer : public GameFixture {
  protected:
-  static bool yardOpen() { return !BASE::loadObject().empty() && !GLOBAL::_catchup() && !BASE::_loading(); }
-  bool playUntil(const std::function<bool()>& done, int seconds = 30) {
-    for (int s = 0; s < seconds; ++s) {
-      if (runUntil(done, 1000)) return true;
-      GLOBAL::Tick();
-    }
-    return done();
-  }
-  // The rows of the player's next load, as the server answers them.
+  // The rows of the player's next load.
   static Json rowsOf(DevServer& server, const DevServer::Player& who) {
-    const RawReply r = rawHttp(server.port(), "POST", "/base/load", "baseid=0",
-                               {{"Authorization", "Bearer " + who.token},
-                                {"Content-Type", "application/x-www-form-urlencoded"}});
-    return json::decode(r.body).value("wmstatus", Json());
+    return ownYardReply(server, who).value("wmstatus", Json());
   }
+  // Blows until it falls; one that takes none (not targetable) is put at 0.
   static void knockDown(BFOUNDATION& b) {
-    while (b.health() > 0) b.modifyHealth(b.maxHealth() * 10, nullptr);
+    for (int blow = 0; blow < 100 && b.health() > 0; ++blow) b.modifyHealth(b.maxHealth() * 10, nullptr);
+    if (b.health() > 0) b.health = 0;
   }
 };
 
@@ -92,7 +83,7 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   ATTACK::BucketUpdate();
   const std::shared_ptr<DROPZONE> ring = ATTACK::_dropZone();
   ASSERT_TRUE(ring);
-  const Point edge{-1300, 600};
+  const Point edge{-1100, 500};
   MAP::Focus(edge.x, edge.y);
   frame();
   const Point pointer = MAP::_GROUND()->localToGlobal(edge);
