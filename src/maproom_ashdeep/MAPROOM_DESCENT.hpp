@@ -1,5 +1,6 @@
 #pragma once
 // The Ashdeep descent, as far as the hub needs it so far.
+#include "ai/TRIBES.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/utils/HolderSet.hpp"
 
@@ -23,6 +24,8 @@ class MAPROOM_DESCENT {
   static int& _descentLvl() { return state().descentLvl; }
   static int DescentLevel() { return state().descentLvl; }
   static HolderSet& _loot() { return state().loot; }
+  // The tribe of the descent bases: the Ashdeep table's one tribe until the realm's map exists.
+  static const TRIBES::Tribe* _descentTribe() { return &TRIBES::_ashdeeptribes().front(); }
 };
 
 }  // namespace qf

@@ -12,6 +12,7 @@
 
 #include "ai/ATTACK.hpp"
 #include "ai/MONSTERBAITER.hpp"
+#include "ai/WMBASE.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTRAP.hpp"
 #include "buildings/BuildingClasses.hpp"
@@ -236,6 +237,8 @@ void BASE::Build() {
 
   RebuildTH();
   applyTownHallLimits();
+  // Set up once its buildings stand: the delayed repair looks for damaged ones.
+  if (GLOBAL::mode() == "wmattack" || GLOBAL::mode() == "wmview") WMBASE::Setup();
 
   double hp = 0, maxHp = 0;
   for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) {
@@ -258,6 +261,7 @@ void BASE::Build() {
 
   HOUSING::HousingSpace();
   MONSTERBAITER::Update();
+  WMBASE::CheckQuests();
 
   if (GLOBAL::mode() == "wmview" || GLOBAL::mode() == "wmattack") _lastProcessed() = _currentTime();
 

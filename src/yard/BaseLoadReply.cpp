@@ -6,6 +6,7 @@
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/TRIBES.hpp"
 #include "ai/WMATTACK.hpp"
+#include "ai/WMBASE.hpp"
 #include "alliances/ALLIANCES.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "buildings/CREATURELOCKER.hpp"
@@ -342,6 +343,11 @@ void progress(const Json& r) {
   if (const std::shared_ptr<Player>& player = GLOBAL::player())
     player->fillMonsterData(has(monsters, "housed") ? monsters["housed"] : monsters);
   BASE::_rawMonsters() = monsters;
+  TRIBES::Setup();
+  if (has(r, "wmstatus"))
+    WMBASE::Data(r["wmstatus"]);
+  else
+    WMBASE::Clear();
   // Without a history in the reply the yard has had no raids: the last yard's must not stay.
   if (modeIs({"build", "attack", "view", "help"}))
     WMATTACK::_history() = at(r, "aiattacks").is_object() ? r["aiattacks"] : Json::object();

@@ -92,6 +92,23 @@ struct GameFixture : ::testing::Test {
   bool settle() {
     return runUntil([] { return GameContext::current().http().pending() == 0; });
   }
+  // A yard has loaded and its catch-up is over.
+  static bool yardOpen() { return !BASE::loadObject().empty() && !GLOBAL::_catchup() && !BASE::_loading(); }
+  // Frames, with a game second between every second of real time, until done.
+  bool playUntil(const std::function<bool()>& done, int seconds = 30) {
+    for (int s = 0; s < seconds; ++s) {
+      if (runUntil(done, 1000)) return true;
+      GLOBAL::Tick();
+    }
+    return done();
+  }
+  // The "load" reply of the player's own main yard, as the server answers it.
+  static Json ownYardReply(DevServer& server, const DevServer::Player& who) {
+    const RawReply r = rawHttp(server.port(), "POST", "/base/load", "baseid=0",
+                               {{"Authorization", "Bearer " + who.token},
+                                {"Content-Type", "application/x-www-form-urlencoded"}});
+    return qf::json::decode(r.body);
+  }
 
   // The devserver's log entries of one route, forms as ordered [name, value] lists.
   static Json requestsTo(DevServer& server, const std::string& suffix) {

@@ -177,8 +177,7 @@ TEST_F(AttackResult, VictoryGoesByMapGenerationAndYardKind) {
 TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTowardsItsAchievement) {
   visit(1, EnumYardType::MAIN_YARD, "wmattack", "wmattack");
   MAPROOM_DESCENT::state().passed = true;
-  BASE::_wmID() = 7;
-  TRIBES::state().byBaseID[7] = TRIBES::Tribe{"Legionnaires", "", 2};
+  BASE::_wmID() = 11;  // a base of tribe 2
   yardDamaged(20, true);
   for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
     if (b->_type == kTownHall) b->_repairing = 1;
@@ -189,15 +188,14 @@ TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTo
   again();
   visit(1, EnumYardType::MAIN_YARD, "wmattack", "wmattack");
   MAPROOM_DESCENT::state().passed = true;
-  BASE::_wmID() = 7;
-  TRIBES::state().byBaseID[7] = TRIBES::Tribe{"Legionnaires", "", 2};
+  BASE::_wmID() = 11;  // a base of tribe 2
   ATTACK::_loot()["r2"].Set(340);
   yardDamaged(20, true);
   SOUNDS::state().queuedMusic = "musicattack";
   ATTACK::EndB();
   ASSERT_EQ(over, std::vector<bool>{true});
   EXPECT_EQ(ACHIEVEMENTS::state().counters["wm2hall"], 1);
-  EXPECT_EQ(overType, 7) << "the event names the wild-monster yard";
+  EXPECT_EQ(overType, 11) << "the event names the wild-monster yard";
   EXPECT_EQ(overLoot, 340);
   EXPECT_EQ(SOUNDS::_queuedMusic(), "musicbuild");
 }

@@ -49,6 +49,7 @@ class AttackWindows : public test::UiTest {
                      {"attack_taunt_streamtitle", "Trampled!"},
                      {"attack_taunt_streambody", "Better luck next time"},
                      {"ai_gooddefense", "The #v1# were sent packing."},
+                     {"ai_zoda_name", "Kozu"},
                      {"ai_gooddefense_streamtitle", "The #v1# could not break my yard"},
                      {"attack_gooddefense", "Your defences held against #v1#!"},
                      {"attack_gooddefense_streamtitle", "#v1# could not break my yard"},
@@ -244,15 +245,15 @@ TEST_F(AttackWindows, WellDefendedShowsTheAttackersNamesAsTextAndBragsWithThem) 
 
 TEST_F(AttackWindows, WellDefendedAgainstATribeNamesItAndShowsItsSplashOutsideThePopupsFolder) {
   GLOBAL::setMode("build");
+  GLOBAL::_loadmode() = "build";
   WMATTACK::_attackersBaseID() = 12;
-  TRIBES::state().byBaseID[12] = TRIBES::Tribe{"Kozu", "", 1, "popups/kozu_splash.png", "kozu_post.png"};
   ATTACK::WellDefended();
   auto w = shownPopup();
   ASSERT_TRUE(w);
   EXPECT_EQ(w->child<TextField>("tText")->text(), "The Kozu were sent packing.");
   click(*w->child<Button>("bAction"));
   EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"defense-wild", "The Kozu could not break my yard",
-                                                    "The Kozu were sent packing.", "kozu_post.png"})});
+                                                    "The Kozu were sent packing.", "tribe-zoda.v2.png"})});
 }
 
 TEST_F(AttackWindows, DuringThePortalEmergenceTheDefenceWindowsGiveWayToItsStageWindow) {

@@ -196,8 +196,8 @@ TEST_F(Housing, APlayerWithoutAHouseStoresNothingInTheCatchUp) {
 
 TEST_F(Housing, AJuiceTribesViewStoresAtZeroSpaceWithoutTouchingTheRoster) {
   GLOBAL::setMode("wmview");
-  BASE::_wmID() = 42;
-  TRIBES::state().byBaseID[42] = TRIBES::Tribe{"Kozu", "juice"};
+  GLOBAL::_loadmode() = "wmview";
+  BASE::_wmID() = 21;  // a Zeroviro base: the juice tribe
   BFOUNDATION& juicer = make(9);
   GLOBAL::_bJuicer() = &juicer;
   EXPECT_TRUE(HOUSING::HousingStore("C1", {0, 0}));
@@ -208,7 +208,7 @@ TEST_F(Housing, AJuiceTribesViewStoresAtZeroSpaceWithoutTouchingTheRoster) {
   EXPECT_FALSE(HOUSING::HousingStore("C1", {0, 0}));
   EXPECT_EQ(CREATURES::_creatures().size(), 1u);
   // Another tribe's view is an ordinary store: no room, no monster.
-  TRIBES::state().byBaseID[42].behaviour = "";
+  BASE::_wmID() = 1;
   EXPECT_FALSE(HOUSING::HousingStore("C1", {0, 0}));
 }
 

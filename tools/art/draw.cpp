@@ -15,6 +15,7 @@
 #include "painter.hpp"
 #include "png_out.hpp"
 #include "popups.hpp"
+#include "tribes.hpp"
 #include "siege.hpp"
 #include "toggles.hpp"
 
@@ -913,6 +914,7 @@ std::string drawPng(const Picture& pic) {
       case Role::DecoySheet: drawDecoySheet(p, pic); break;
       case Role::HoseSheet: drawHoseSheet(p, pic); break;
       case Role::SiegePicture: drawSiegePicture(p, pic); break;
+      case Role::Tribe: drawTribe(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "popups.hpp"
+#include "tribes.hpp"
 #include "siege.hpp"
 #include "toggles.hpp"
 
@@ -274,6 +275,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : workerIconPictures()) g.claim(std::move(p));
   for (Picture& p : togglePictures()) g.claim(std::move(p));
   for (Picture& p : creaturePictures()) g.claim(std::move(p));
+  for (Picture& p : tribePictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

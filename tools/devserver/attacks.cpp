@@ -7,6 +7,7 @@
 #include "developed_yard.hpp"
 #include "platform/core/value.hpp"
 #include "routes.hpp"
+#include "tribes.hpp"
 
 namespace qf::dev {
 
@@ -209,6 +210,8 @@ Reply attackSave(Call& c, YardRoot root) {
   if (started) {
     creditLoot(store, root, self, decodedField(c, "attackloot"));
     if (whole(attack["user"]) != self) applyToDefender(c, attack);
+    // An attack on one of the player's own tribe bases that destroyed it marks its row.
+    if (whole(attack["user"]) == self && c.field("destroyed") == "1") markWildBaseDestroyed(c.ctx, self, whole(attack["base"]));
     if (c.has("over")) attack["over"] = true;
     store.putValue(attackKey(attackId), qf::json::encode(attack));
   }

@@ -7,6 +7,7 @@
 
 #include "attacks.hpp"
 #include "routes.hpp"
+#include "tribes.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -60,11 +61,15 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
   Json record = readYard(store, root, user, base);
+  // The player's own tribe bases are answered with their tribe's yard.
+  if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
+    if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;
   // A yard never saved carries its owner's tutorial stage, so a finished tutorial isn't replayed.
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
   if (attackId) reply["attackid"] = *attackId;
+  if (root == YardRoot::Base && self != 0) reply["wmstatus"] = wildBaseStatus(c.ctx, self);
   // The owner's own load lists the attacks since its last one.
   if (user == self && type == "build" && record.contains("attacks") && !record["attacks"].empty()) {
     Json stored = readYard(store, root, user, base);
