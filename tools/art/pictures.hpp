@@ -46,6 +46,7 @@ enum class Role {
   DecoySheet,      // the decoy's lure, its fuse and its blast
   HoseSheet,       // the vacuum hose's nozzle and pipe segment
   SiegePicture,    // the siege weapons' icons, buttons, still previews and built-weapon picture
+  CreaturePortrait,  // a monster kind's framed face for windows listing kinds
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
