@@ -160,6 +160,10 @@ class WMATTACK {
                                const std::string& behaviour, int level = 0);
   // One invasion wave, its direction turned by the offset.
   static std::vector<SpawnGroup> SpawnWave(const WaveObj& wave, int angleOffset);
+  // The screen point of the yard-grid point at the radius in the direction (whole degrees).
+  static Point RingPoint(int degrees, double radius);
+  // The health and damage factor of a raid's monsters by the yard's worth.
+  static double RaidStrength(double basePoints, double baseValue);
 
   // -- planners' tower fire (planner files)
   // The fire of the working towers in range of a screen point.

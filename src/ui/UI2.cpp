@@ -373,7 +373,7 @@ void UI2::ResizeHandler(Event*) {
     wm->back()->setWidth(area.width);
     wm->setPosition(area.x, area.y - 20);
     wm->info()->setX(area.width - 79);
-    wm->eta_txt()->setX(area.width - 190);
+    wm->eta_txt()->setX(wm->info()->x() - 6 - wm->eta_txt()->width());  // right-aligned against the button
   }
   if (s._top) s._top->resize(area);
   if (const auto& banner = s._warning) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <span>
+#include <vector>
 #include <string>
 
 #include "monsters/CREEPS.hpp"
@@ -107,6 +109,25 @@ TEST(CreatureArt, TheMissilesRocketPointsItsRedNoseAlongEachColumnsFacing) {
     const double along = (sx / n - w / 2.0) * q.dx + (sy / n - h / 2.0) * q.dy;
     EXPECT_GT(along, 2) << "the nose leads";
   }
+}
+
+TEST(CreatureArt, EveryKindHasAPortraitCardWithEyesAndKindsLookApart) {
+  std::vector<std::uint32_t> bodies;
+  for (const char* id : {"C1", "C2", "C11", "C15", "IC1", "IC8"}) {
+    SCOPED_TRACE(id);
+    const BitmapDataPtr face = drawn(std::string("monsters/") + id + "-medium.jpg");
+    ASSERT_TRUE(face);
+    ASSERT_EQ(face->width(), 100);
+    ASSERT_EQ(face->height(), 100);
+    EXPECT_EQ(alphaAt(*face, 50, 4), 255) << "a solid card";
+    EXPECT_EQ(alphaAt(*face, 0, 0), 0) << "with rounded corners";
+    int white = 0;
+    for (int x = 20; x < 80; ++x) white += (face->getPixel32(x, 47) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 2) << "eyes across the face";
+    bodies.push_back(face->getPixel32(40, 72) & 0xFFFFFF);
+  }
+  std::sort(bodies.begin(), bodies.end());
+  EXPECT_EQ(std::unique(bodies.begin(), bodies.end()), bodies.end()) << "each kind its own colour";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "draw.hpp"
+
 namespace qf::art {
 
 namespace {
@@ -14,6 +16,11 @@ constexpr int kBarWidth = 17, kBarHeight = 5, kBarStrips = 12;
 constexpr const char* kFliers[] = {"monsters/14.v1.png", "monsters/zafreeti.v2.png", "monsters/vorg_anim.png",
                                    "monsters/balthazar.png"};
 constexpr const char* kBurrowers[] = {"monsters/13.png", "monsters/valgos.png", "monsters/wormzer.png"};
+
+constexpr int kPortraitSize = 100;
+// The kinds whose portrait shows wings or a tail, by creature id.
+constexpr const char* kFlyingKinds[] = {"C14", "C15", "C16", "C19", "IC7"};
+constexpr const char* kBurrowingKinds[] = {"C13", "IC5"};
 
 bool listed(const std::string& key, std::span<const char* const> keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
@@ -52,7 +59,52 @@ void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double 
 std::vector<Picture> creaturePictures() {
   Picture bar = sizedPicture("monsters/healthbarsmall.png", kBarWidth, kBarHeight, Role::HealthBar);
   bar.geometry.rows = kBarStrips;
-  return {bar};
+  std::vector<Picture> out = {bar};
+  std::vector<std::string> ids;
+  for (int n = 1; n <= 19; ++n) ids.push_back("C" + std::to_string(n));
+  for (int n = 1; n <= 8; ++n) ids.push_back("IC" + std::to_string(n));
+  for (const std::string& id : ids) {
+    Picture face = sizedPicture("monsters/" + id + "-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);
+    face.layer = id;
+    out.push_back(std::move(face));
+  }
+  return out;
+}
+
+void drawCreaturePortrait(const Painter& p, const Picture& picture) {
+  const Geometry& g = picture.geometry;
+  const std::string& id = picture.layer;
+  cairo_t* cr = p.cr();
+  const bool realm = id.rfind("IC", 0) == 0;
+  // The card: dusk for the realm's kinds, dark moss for the yard's.
+  cairo_pattern_t* back = cairo_pattern_create_linear(0, 0, 0, g.height);
+  const Colour top = realm ? Colour{0.32, 0.22, 0.36} : Colour{0.3, 0.4, 0.26};
+  cairo_pattern_add_color_stop_rgb(back, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(back, 1, top.r * 0.45, top.g * 0.45, top.b * 0.45);
+  roundedRect(cr, 1, 1, g.width - 2, g.height - 2, 10);
+  cairo_set_source(cr, back);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(back);
+  p.colour({0.75, 0.6, 0.35});
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+
+  const std::uint32_t seed = hashOf(id);
+  const Colour body{0.35 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.3 + 0.6 * jitter(seed, 3)};
+  const CreatureShape shape = listed(id, kFlyingKinds)      ? CreatureShape::Flier
+                              : listed(id, kBurrowingKinds) ? CreatureShape::Burrower
+                                                            : CreatureShape::Walker;
+  const double r = g.width * 0.27, cx = g.width / 2, cy = g.height * 0.5;
+  p.disc(cx, g.height * 0.86, r * 1.1, {0, 0, 0}, 0.3);
+  drawCreatureParts(p, shape, cx, cy, r, kPi / 2, 0, body);
+  p.dome(cx, cy + r * 0.6, r * 1.15, r * 1.35, body);
+  // Eyes on the viewer; how far apart and how big follows the id, so kinds look apart.
+  const double apart = r * (0.28 + 0.2 * jitter(seed, 4)), eye = r * (0.2 + 0.12 * jitter(seed, 5));
+  for (int side : {-1, 1}) {
+    p.disc(cx + side * apart, cy - r * 0.1, eye, {1, 1, 1});
+    p.disc(cx + side * apart, cy - r * 0.05, eye * 0.45, {0.05, 0.05, 0.05});
+  }
+  p.line(cx - r * 0.3, cy + r * 0.35, cx + r * 0.3, cy + r * 0.35, r * 0.1, body.scaled(0.45));
 }
 
 void drawCreatureShadow(const Painter& p, const Picture& picture) {

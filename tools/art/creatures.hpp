@@ -18,7 +18,8 @@ CreatureShape creatureShape(const std::string& key);
 void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double cy, double r, double facing, int step,
                        const Colour& body);
 
-// Pictures no table lists: the health-bar sheet.
+// Pictures no table lists: the health-bar sheet and the kinds' portraits
+// ("monsters/<id>-medium.jpg").
 std::vector<Picture> creaturePictures();
 // A dark, soft-edged ellipse filling the frame, for the multiply layer.
 void drawCreatureShadow(const Painter& p, const Picture& picture);
@@ -26,5 +27,8 @@ void drawCreatureShadow(const Painter& p, const Picture& picture);
 void drawResurrectBall(const Painter& p, const Picture& picture);
 // Twelve 17 x 5 strips, full to empty: strip i is filled (11 - i) / 11.
 void drawHealthBar(const Painter& p, const Picture& picture);
+// A monster kind's face on a dark rounded card, coloured from its id, with wings or a tail
+// for the kinds that fly or burrow.
+void drawCreaturePortrait(const Painter& p, const Picture& picture);
 
 }  // namespace qf::art

@@ -21,9 +21,6 @@
 
 namespace qf::art {
 
-namespace {
-
-
 std::uint32_t hashOf(const std::string& s) {
   std::uint32_t h = 2166136261u;
   for (unsigned char c : s) h = (h ^ c) * 16777619u;
@@ -40,6 +37,8 @@ double jitter(std::uint32_t seed, int n) {
   x ^= x >> 16;
   return (x & 0xFFFFFF) / double(0x1000000);
 }
+
+namespace {
 
 // Places the footprint's diamond in a frame of w x h whose building origin (the diamond's top
 // corner) is at (ox, oy); where the frame is too small the diamond shrinks and moves in.
@@ -915,6 +914,7 @@ std::string drawPng(const Picture& pic) {
       case Role::HoseSheet: drawHoseSheet(p, pic); break;
       case Role::SiegePicture: drawSiegePicture(p, pic); break;
       case Role::Tribe: drawTribe(p, pic); break;
+      case Role::CreaturePortrait: drawCreaturePortrait(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -47,6 +47,7 @@ enum class Role {
   HoseSheet,       // the vacuum hose's nozzle and pipe segment
   SiegePicture,    // the siege weapons' icons, buttons, still previews and built-weapon picture
   Tribe,           // the wild-monster tribes' window pictures and portraits
+  CreaturePortrait,  // a monster kind's framed face for windows listing kinds
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -191,6 +191,13 @@ const std::vector<Row> kBoxRows = {
     {"UI_WILDMONSTERBAR_CLIP",
      {{"tA", Kind::Text}, {"info", Kind::Clip}, {"info.tA", Kind::Text}, {"eta_txt", Kind::Text}, {"back", Kind::Clip}}},
     {"UI_BAITERSCAREAWAY_CLIP", {{"bReturn", Kind::Button}, {"mcBG", Kind::Clip}}},
+    // The planned raid's warning window and its three monster slots.
+    {"AIATTACKPOPUP_CLIP",
+     {{"title_txt", Kind::Text},       {"name_txt", Kind::Text},       {"mcImage", Kind::Image},
+      {"mcFrame", Kind::Clip},         {"sendNow", Kind::Button},      {"waitBtn", Kind::Button},
+      {"c1.mcIcon.mcImage", Kind::Image}, {"c1.tInfo", Kind::Text},    {"c1.tName", Kind::Text},
+      {"c2.mcIcon.mcImage", Kind::Image}, {"c2.tInfo", Kind::Text},    {"c2.tName", Kind::Text},
+      {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text},    {"c3.tName", Kind::Text}}},
     // The shots: the tower shell and the homing ball (fireball, heal ball, the champions' ball).
     {"PROJECTILE_CLIP", {{"shell", Kind::Shape}}},
     {"FIREBALL_CLIP", {{"ball", Kind::Shape}}, 3, {{"fireball", 1}, {"heal", 2}, {"dudad", 3}}},
