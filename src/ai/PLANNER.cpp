@@ -5,6 +5,7 @@
 #include "ai/PROCESS5.hpp"
 #include "ai/PROCESS7.hpp"
 #include "ai/PROCESS_ASHDEEP1.hpp"
+#include "ai/WMATTACK.hpp"
 
 #include <algorithm>
 #include <array>
@@ -76,9 +77,10 @@ void IPROCESS::Trigger(double intelligence) {
   _inProgress = true;
   _solutions.clear();
   const double width = GLOBAL::_mapWidth(), height = GLOBAL::_mapHeight();
-  for (int i = 0; i < _attackResolution; ++i) {
+  const int directions = WMATTACK::_attackResolution();
+  for (int i = 0; i < directions; ++i) {
     Solution s;
-    s.degrees = 360.0 / _attackResolution * i;
+    s.degrees = 360.0 / directions * i;
     s.entryPoint = {width * std::cos(s.degrees * kDegreesToRadians), height * std::sin(s.degrees * kDegreesToRadians)};
     _solutions.push_back(std::move(s));
   }
@@ -130,7 +132,10 @@ void IPROCESS::requestNext() {
 
 void IPROCESS::finishWithoutTarget() {
   _inProgress = false;
-  if (handoff.noTarget) handoff.noTarget();
+  if (handoff.noTarget)
+    handoff.noTarget();
+  else
+    WMATTACK::PlanningEnded();
 }
 
 void IPROCESS::beginProcessB() {
@@ -139,18 +144,22 @@ void IPROCESS::beginProcessB() {
   Solution chosen = sorted[static_cast<std::size_t>(std::clamp(choiceIndex(_intelligence), 0, int(sorted.size()) - 1))];
   ProcessC(chosen);
   _inProgress = false;
-  if (handoff.queue) handoff.queue(chosen);
+  if (handoff.queue)
+    handoff.queue(chosen);
+  else
+    WMATTACK::Queue(chosen);
 }
 
 void IPROCESS::ProcessB(Solution& solution) {
   const std::size_t stride = static_cast<std::size_t>(std::max(processStepResolution, 1));
   for (std::size_t i = 0; i < solution.wayPoints.size(); i += stride)
-    solution.damageTaken += _damageBias * processStepResolution * dpsAtPoint(solution, solution.wayPoints[i]);
+    solution.damageTaken +=
+        WMATTACK::_damageBias() * processStepResolution * WMATTACK::dpsAtPoint(solution, solution.wayPoints[i]);
 }
 
 void IPROCESS::ProcessC(Solution& solution) { compose(solution, measure(solution)); }
 
-double IPROCESS::dpsAtPoint(const Solution&, Point screen) {
+double WMATTACK::dpsAtPoint(const Solution&, const Point& screen) {
   const Point at = GRID::FromISO(screen.x, screen.y);
   double fire = 0;
   for (BTOWER* tower : InstanceManager::getInstancesByClass<BTOWER>()) {
@@ -180,7 +189,9 @@ std::vector<Solution> IPROCESS::sortedSolutions() const {
   return sorted;
 }
 
-int IPROCESS::choiceIndex(double intelligence) { return value::toInt32(std::trunc((_attackResolution - 1) * intelligence)); }
+int IPROCESS::choiceIndex(double intelligence) {
+  return value::toInt32(std::trunc((WMATTACK::_attackResolution() - 1) * intelligence));
+}
 
 // --- the composition ---
 
@@ -188,7 +199,7 @@ IPROCESS::Frame IPROCESS::measure(const Solution& solution) const {
   Frame f;
   double yardWeight = 0;
   for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    yardWeight += weight(*b) * _attackVolumeAmplifier;
+    yardWeight += weight(*b) * WMATTACK::_attackVolumeAmplifier();
   f.volume = std::trunc(yardWeight * (0.5 * _intelligence + 0.5));
   f.levelFactor = std::clamp(BASE::BaseLevel().level / 40.0, 0.0, 1.0);
   f.distance = 0.25 * GLOBAL::_mapWidth();

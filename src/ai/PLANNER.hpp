@@ -2,8 +2,9 @@
 // The raid planner contract: a planner tries sixteen entry directions around the yard, asks
 // the path finder for the way from each to its nearest target (one request at a time), weighs
 // every path by the tower fire along it, picks one direction by the planner's intelligence and
-// composes the raid (kinds, counts, spawn distances) from the yard's size and level. The tribe
-// planners (PROCESS*.hpp) give the targets, weights, roles and kinds.
+// composes the raid (kinds, counts, spawn distances) from the yard's size and level, which it
+// hands to WMATTACK::Queue. The tribe planners (PROCESS*.hpp) give the targets, weights, roles
+// and kinds. (The yard planner window is baseplanner/PLANNER.)
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,11 +43,8 @@ struct RaidRoleLists {
 
 class IPROCESS : public std::enable_shared_from_this<IPROCESS> {
  public:
-  static constexpr int _attackResolution = 16;  // directions tried
-  static constexpr double _damageBias = 200;    // weight of tower fire along a path
-
-  // What a finished planning hands on; the scheduler installs its queue and its release of
-  // the planning flag. A planning that finds no target hands nothing on and says so.
+  // Test seam: where a finished planning goes instead of the scheduler's Queue, and where a
+  // planning that finds no target says so instead of the scheduler's PlanningEnded.
   struct Handoff {
     std::function<void(const Solution&)> queue;
     std::function<void()> noTarget;
@@ -68,9 +66,6 @@ class IPROCESS : public std::enable_shared_from_this<IPROCESS> {
   // Fills `attack` and `distances` of the chosen direction.
   void ProcessC(Solution& solution);
 
-  // The fire of every working tower whose range covers a screen point.
-  static double dpsAtPoint(const Solution& solution, Point screen);
-
   std::vector<Solution> _solutions;
   unsigned solsProcessed = 0;
   bool _inProgress = false;
@@ -78,8 +73,6 @@ class IPROCESS : public std::enable_shared_from_this<IPROCESS> {
   int processStepResolution = 3;
 
   Handoff handoff;
-  // The scheduler's raid-size factor (its attack preference); 1 for "same".
-  double _attackVolumeAmplifier = 1;
 
   // --- the composition's inputs, measured on the yard when the choice is made ---
   struct Frame {

@@ -164,9 +164,7 @@ TEST_F(TrojanTest, EitherAnswerOpensTheHorseAndStartsTheRaidOnce) {
     BUILDING27& h = horse();
     WMATTACK::_isAI() = true;
     WMATTACK::_queued() = Json{{"wave", 3}};
-    WMATTACK::_history() = Json{{"queued", 1}, {"last", 10}};
-    WMATTACK::state().nextWave = 5000;
-    WMATTACK::state().sessionsSinceLast = 4;
+    WMATTACK::_history() = Json{{"queued", 1}, {"lastattack", 10}, {"nextAttack", 5000}, {"sessionsSinceLastAttack", 4}};
     h.Click();
     POPUPS::Show();
     auto letter = shownLetter();
@@ -188,9 +186,7 @@ TEST_F(TrojanTest, EitherAnswerOpensTheHorseAndStartsTheRaidOnce) {
     EXPECT_EQ(WMATTACK::state().attackStarts, 1);
     EXPECT_TRUE(BASE::_blockSave());
     EXPECT_TRUE(WMATTACK::_queued().is_null());
-    EXPECT_EQ(WMATTACK::_history(), (Json{{"last", 10}}));
-    EXPECT_EQ(WMATTACK::state().nextWave, 0);
-    EXPECT_EQ(WMATTACK::state().sessionsSinceLast, 0);
+    EXPECT_EQ(WMATTACK::_history(), (Json{{"lastattack", 10}, {"sessionsSinceLastAttack", 0}}));
     EXPECT_EQ(h._spewNumber, 1) << "the first frame runs at once";
     ASSERT_EQ(spawned().size(), 1u);
 

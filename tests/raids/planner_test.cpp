@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/PLANNER.hpp"
+#include "ai/WMATTACK.hpp"
 #include "buildings/BTOWER.hpp"
 #include "p57_fixture.hpp"
 #include "rendering/GRID.hpp"
@@ -126,7 +127,7 @@ TEST_F(PlannerTest, EachPlannerWeighsTheYardByItsOwnRule) {
                                          {"PROCESS3", 0.5, 319},  // 426 x 0.75, whole part
                                          {"PROCESS3", 0, 213}}) {
     std::shared_ptr<IPROCESS> p = planner(row.planner);
-    p->_attackVolumeAmplifier = 100;
+    WMATTACK::_attackVolumeAmplifier() = 100;
     p->_intelligence = row.intelligence;
     Solution s;
     s.entryPoint = {800, 0};
@@ -263,9 +264,9 @@ TEST_F(PlannerTest, TheFireAtAPointCountsWorkingTowersInRange) {
     const int rate = tower._rate;
     const double health = tower.health();
     row.change(tower);
-    EXPECT_DOUBLE_EQ(IPROCESS::dpsAtPoint(s, inRange), row.fire) << row.label;
-    EXPECT_TRUE(std::isfinite(IPROCESS::dpsAtPoint(s, inRange))) << row.label;
-    EXPECT_EQ(IPROCESS::dpsAtPoint(s, outOfRange), 0) << row.label;
+    EXPECT_DOUBLE_EQ(WMATTACK::dpsAtPoint(s, inRange), row.fire) << row.label;
+    EXPECT_TRUE(std::isfinite(WMATTACK::dpsAtPoint(s, inRange))) << row.label;
+    EXPECT_EQ(WMATTACK::dpsAtPoint(s, outOfRange), 0) << row.label;
     tower._countdownBuild.Set(0), tower._countdownUpgrade.Set(0), tower._countdownFortify.Set(0);
     tower._rate = rate;
     tower.setHealth(health);
