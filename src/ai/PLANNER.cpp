@@ -41,13 +41,13 @@ namespace {
 
 constexpr double kDegreesToRadians = 0.0174532925;
 // A target closer to the entry than this pushes the spawn ring out by the difference.
-constexpr double kNearTarget = 100;
+constexpr double kNearTargetPush = 100;
 
 Point gridPositionOf(const BFOUNDATION& building) { return GRID::FromISO(building._position.x, building._position.y); }
 
 double plannerDistance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-Rect firstFootprint(const BFOUNDATION& building) {
+Rect plannerFootprint(const BFOUNDATION& building) {
   return building._footprint.empty() ? Rect{} : building._footprint.front();
 }
 
@@ -102,7 +102,7 @@ void IPROCESS::Process(Solution& solution) {
   }
   solution.targetBuilding = target;
   noteTarget(solution, *target);
-  const Rect footprint = firstFootprint(*target);
+  const Rect footprint = plannerFootprint(*target);
   const Point start = GRID::ToISO(solution.entryPoint.x, solution.entryPoint.y, 0);
   const Rect goal{target->_position.x, target->_position.y, footprint.width, footprint.height};
   // The planner may be replaced before its answer comes: the answer then finds nobody.
@@ -168,7 +168,7 @@ double WMATTACK::dpsAtPoint(const Solution&, const Point& screen) {
       continue;
     // A tower without a shot interval never fires: it adds nothing (rather than infinity).
     if (tower->_rate <= 0) continue;
-    const Rect footprint = firstFootprint(*tower);
+    const Rect footprint = plannerFootprint(*tower);
     const Point corner = gridPositionOf(*tower);
     const Point centre{corner.x + footprint.width / 2, corner.y + footprint.height / 2};
     if (plannerDistance(centre, at) < tower->_range) fire += double(tower->damage()) / tower->_rate;
@@ -206,7 +206,7 @@ IPROCESS::Frame IPROCESS::measure(const Solution& solution) const {
   // A target gone since its path was asked for no longer pulls the ring out.
   if (const BFOUNDATION* target = solution.targetBuilding.get()) {
     const double near = plannerDistance(solution.entryPoint, gridPositionOf(*target));
-    if (near < kNearTarget) f.distance += kNearTarget - near;
+    if (near < kNearTargetPush) f.distance += kNearTargetPush - near;
   }
   f.withFire = solution.damageTaken > 0;
   return f;
@@ -269,7 +269,7 @@ void IPROCESS::addCount(Solution& solution, const std::string& kind, double coun
 
 // --- building kinds the planners weigh and target ---
 
-bool IPROCESS::isTowerTrapWallOrHarvester(const BFOUNDATION& b) {
+bool IPROCESS::isSpecialOrDefenceOrHarvester(const BFOUNDATION& b) {
   return b._class == "special" || dynamic_cast<const BTOWER*>(&b) || dynamic_cast<const BTRAP*>(&b) ||
          dynamic_cast<const BWALL*>(&b) || dynamic_cast<const BRESOURCE*>(&b);
 }

@@ -125,8 +125,9 @@ class IPROCESS : public std::enable_shared_from_this<IPROCESS> {
   static void setCount(Solution& solution, const std::string& kind, double count);
   static void addCount(Solution& solution, const std::string& kind, double count);
 
-  // Planner weights by the building's kind.
-  static bool isTowerTrapWallOrHarvester(const BFOUNDATION& building);
+  // The kinds of building the planners weigh: class "special", or a tower, trap, wall or
+  // harvester by its class in the code (the nerd and Ashdeep planners go by the record class).
+  static bool isSpecialOrDefenceOrHarvester(const BFOUNDATION& building);
   static bool isTrapOrWall(const BFOUNDATION& building);
   static bool isTrapOrWallClass(const BFOUNDATION& building);
   // Living harvesters, silos and the town hall that have not been looted.

@@ -9,7 +9,7 @@ bool PROCESS3::isTarget(const BFOUNDATION& building) const {
 }
 
 double PROCESS3::weight(const BFOUNDATION& building) const {
-  if (!isTowerTrapWallOrHarvester(building)) return 0;
+  if (!isSpecialOrDefenceOrHarvester(building)) return 0;
   return isTrapOrWall(building) ? 0.13 : 1;
 }
 

@@ -8,7 +8,7 @@ namespace qf {
 bool PROCESS4::isTarget(const BFOUNDATION& building) const { return isUnlootedStore(building); }
 
 double PROCESS4::weight(const BFOUNDATION& building) const {
-  if (!isTowerTrapWallOrHarvester(building)) return 0;
+  if (!isSpecialOrDefenceOrHarvester(building)) return 0;
   return isTrapOrWall(building) ? 0.2 : 1.4;
 }
 

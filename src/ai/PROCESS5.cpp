@@ -23,7 +23,7 @@ void PROCESS5::noteTarget(Solution& solution, const BFOUNDATION& target) const {
 }
 
 double PROCESS5::weight(const BFOUNDATION& building) const {
-  if (!isTowerTrapWallOrHarvester(building)) return 0;
+  if (!isSpecialOrDefenceOrHarvester(building)) return 0;
   return isTrapOrWall(building) ? 0.01 : 0.3;
 }
 

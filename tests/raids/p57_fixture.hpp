@@ -20,6 +20,8 @@ class PlannerTest : public PathingTest {
     GLOBAL::_mapWidth() = 800;
     GLOBAL::_mapHeight() = 800;
     PATHING::seam().wavesPerRun = 400;
+    queued.reset();
+    endedWithoutTarget = 0;
   }
 
   // A building placed at a flat point with the path costs it asks for applied.
@@ -36,6 +38,15 @@ class PlannerTest : public PathingTest {
     p->handoff.queue = [this](const Solution& s) { queued = s; };
     p->handoff.noTarget = [this] { ++endedWithoutTarget; };
     return p;
+  }
+
+  // One direction's pick of its target from an entry point, outside a planning's walk.
+  static Solution aimFrom(IPROCESS& p, Point entry) {
+    p._inProgress = true;
+    Solution s;
+    s.entryPoint = entry;
+    p.Process(s);
+    return s;
   }
 
   // The path finder's runs until the planning hands something on (or the limit).

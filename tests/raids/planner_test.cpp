@@ -18,16 +18,16 @@
 namespace qf::test {
 namespace {
 
-using Counts = std::map<std::string, int>;
-using Distances = std::map<std::string, double>;
+using PlannedCounts = std::map<std::string, int>;
+using PlannedDistances = std::map<std::string, double>;
 
-Counts countsOf(const Solution& s) {
-  Counts out;
+PlannedCounts countsOf(const Solution& s) {
+  PlannedCounts out;
   for (const auto& [kind, count] : s.attack.items()) out[kind] = static_cast<int>(count.get<std::int64_t>());
   return out;
 }
 
-void expectDistances(const Solution& s, const Distances& expected, const std::string& label) {
+void expectDistances(const Solution& s, const PlannedDistances& expected, const std::string& label) {
   std::map<std::string, double> got;
   for (const auto& [kind, d] : s.distances.items()) got[kind] = d.get<double>();
   ASSERT_EQ(got.size(), expected.size()) << label << ": " << s.distances.dump();
@@ -38,7 +38,7 @@ void expectDistances(const Solution& s, const Distances& expected, const std::st
 }
 
 // The planner's answered directions, one made by hand per row.
-Solution direction(double degrees, double fire, int points, double loot = 0, double hitPoints = 0) {
+Solution answeredDirection(double degrees, double fire, int points, double loot = 0, double hitPoints = 0) {
   Solution s;
   s.degrees = degrees;
   s.damageTaken = fire;
@@ -58,8 +58,8 @@ TEST_F(PlannerTest, TheTribePlannersComposeTheirRaidsFromVolumeAndLevel) {
     double volume;
     int level;
     bool fire;
-    Counts counts;
-    Distances distances;
+    PlannedCounts counts;
+    PlannedDistances distances;
   };
   const std::vector<Row> rows = {
       {"towers, level 20", "PROCESS3", 63, 20, false, {{"C6", 21}, {"C7", 10}}, {{"C6", 200}, {"C7", 25 + 200 / 1.2}}},
@@ -188,9 +188,9 @@ TEST_F(PlannerTest, TheChoiceIndexFollowsTheIntelligence) {
   EXPECT_EQ(IPROCESS::choiceIndex(0), 0);
   std::shared_ptr<IPROCESS> p = planner("PROCESS5");
   for (int i = 0; i < 16; ++i)  // fire 15 - i, except two ties broken by length then loot
-    p->_solutions.push_back(direction(22.5 * i, i < 2 ? 15 : 15 - i, i == 1 ? 40 : 30));
-  p->_solutions.push_back(direction(400, 0, 20, 5));
-  p->_solutions.push_back(direction(401, 0, 20, 9));
+    p->_solutions.push_back(answeredDirection(22.5 * i, i < 2 ? 15 : 15 - i, i == 1 ? 40 : 30));
+  p->_solutions.push_back(answeredDirection(400, 0, 20, 5));
+  p->_solutions.push_back(answeredDirection(401, 0, 20, 9));
   const std::vector<Solution> sorted = p->sortedSolutions();
   EXPECT_EQ(sorted[0].degrees, 22.5);  // the longer of the two most fired-on
   EXPECT_EQ(sorted[1].degrees, 0);
@@ -318,7 +318,7 @@ TEST_F(PlannerTest, AFixtureYardPlansTheRaidTheRulesPredict) {
     EXPECT_EQ(s.targetBuilding.is(&open), unguarded) << s.degrees;
   }
   EXPECT_EQ(queued->degrees, 315);  // direction index 14
-  EXPECT_EQ(countsOf(*queued), (Counts{{"C9", 7}}));
+  EXPECT_EQ(countsOf(*queued), (PlannedCounts{{"C9", 7}}));
   const Point silo = GRID::FromISO(open._position.x, open._position.y);
   const double near = std::hypot(queued->entryPoint.x - silo.x, queued->entryPoint.y - silo.y);
   ASSERT_LT(near, 100);
