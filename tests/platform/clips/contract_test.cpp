@@ -185,6 +185,12 @@ const std::vector<Row> kBoxRows = {
     {"UI_WILDMONSTERBAR_CLIP",
      {{"tA", Kind::Text}, {"info", Kind::Clip}, {"info.tA", Kind::Text}, {"eta_txt", Kind::Text}, {"back", Kind::Clip}}},
     {"UI_BAITERSCAREAWAY_CLIP", {{"bReturn", Kind::Button}, {"mcBG", Kind::Clip}}},
+    // The attack HUD's catapult button with its bomb menu, and one bomb of the menu.
+    {"CATAPULTPOPUP_view",
+     {{"_imageContainer", Kind::Clip}, {"_imageContainer.txtName", Kind::Text}, {"_imageContainer._image", Kind::Image},
+      {"_mc", Kind::Clip}, {"_mc._bg", Kind::Clip}, {"_mc.tTitleTwig", Kind::Text}, {"_mc.tTitlePebble", Kind::Text},
+      {"_mc.tTitlePutty", Kind::Text}, {"_mc.tw0", Kind::Sprite}, {"_mc.pb3", Kind::Sprite}, {"_mc.pu3", Kind::Sprite}}},
+    {"CATAPULTITEM_view", {{"_image", Kind::Image}, {"_txtMC", Kind::Sprite}, {"_txtMC._tA", Kind::Text}}},
     // The shots: the tower shell and the homing ball (fireball, heal ball, the champions' ball).
     {"PROJECTILE_CLIP", {{"shell", Kind::Shape}}},
     {"FIREBALL_CLIP", {{"ball", Kind::Shape}}, 3, {{"fireball", 1}, {"heal", 2}, {"dudad", 3}}},
