@@ -46,6 +46,8 @@ enum class Role {
   DecoySheet,      // the decoy's lure, its fuse and its blast
   HoseSheet,       // the vacuum hose's nozzle and pipe segment
   SiegePicture,    // the siege weapons' icons, buttons, still previews and built-weapon picture
+  BombParticle,    // the catapult bombs' falling twigs, pebbles and putty and their landings
+  BombButton,      // the catapult window's bomb pictures
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
