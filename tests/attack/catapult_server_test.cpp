@@ -8,7 +8,7 @@
 #include "ai/DROPZONE.hpp"
 #include "ai/ResourceBomb.hpp"
 #include "ai/ResourceBombs.hpp"
-#include "app/game_fixture.hpp"
+#include "attack/server_attack_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/display/event.hpp"
 #include "rendering/MAP.hpp"
@@ -22,22 +22,10 @@ namespace {
 
 using Json = json::Json;
 
-class CatapultServer : public GameFixture {
+class CatapultServer : public ServerAttackTest {
  protected:
-  static bool yardOpen() { return !BASE::loadObject().empty() && !GLOBAL::_catchup() && !BASE::_loading(); }
-  bool playUntil(const std::function<bool()>& done, int seconds = 30) {
-    for (int s = 0; s < seconds; ++s) {
-      if (runUntil(done, 1000)) return true;
-      GLOBAL::Tick();
-    }
-    return done();
-  }
   static double homeTwigs(DevServer& server, const DevServer::Player& who) {
-    const RawReply r = rawHttp(server.port(), "POST", "/base/load", "baseid=0",
-                               {{"Authorization", "Bearer " + who.token},
-                                {"Content-Type", "application/x-www-form-urlencoded"}});
-    EXPECT_EQ(r.status, 200) << r.body;
-    return value::toNumber(json::decode(r.body).value("resources", Json::object()).value("r1", Json(0)));
+    return value::toNumber(homeResources(server, who).value("r1", Json(0)));
   }
   // A standing building the ring may drop on (no wall, trap or decoration).
   static BFOUNDATION* bombTarget() {
