@@ -52,6 +52,7 @@ std::shared_ptr<DROPZONE> DROPZONE::create(int size, int kind) {
 }
 
 DROPZONE::~DROPZONE() {
+  stopHearingGround();
   for (const BuildingHandle& handle : _targetedBuildings)
     if (BFOUNDATION* b = handle.get()) b->disableHighlight();
 }
@@ -65,11 +66,19 @@ void DROPZONE::construct(int size, int kind) {
   ring1->setUseHandCursor(true);
   addChild(ring1);
   // A press goes on to the ground layer's own handler (dragging the map works over the ring);
-  // the release is the drop.
+  // the release is the drop. The ring follows the pointer, so a release on the ground is one
+  // on the ring; the ground hears it even where a building's pointer-blind hit clip lies
+  // over the ring (a bomb's ring is always over a building).
   std::weak_ptr<DROPZONE> weak = std::static_pointer_cast<DROPZONE>(shared_from_this());
-  releaseId_ = ring1->addEventListener(events::kMouseUp, [weak](Event&) {
+  const auto release = [weak](Event&) {
     if (const auto zone = weak.lock()) zone->Place();
-  });
+  };
+  if (const DisplayObjectContainerPtr& ground = MAP::_GROUND()) {
+    releaseGround_ = ground;
+    releaseId_ = ground->addEventListener(events::kMouseUp, release);
+  } else {
+    releaseId_ = ring1->addEventListener(events::kMouseUp, release);
+  }
   frameId_ = addEventListener(events::kEnterFrame, [weak](Event&) {
     if (const auto zone = weak.lock()) zone->Follow();
   });
@@ -131,6 +140,12 @@ void DROPZONE::Destroy() {
   Clear();
   removeEventListener(frameId_);
   frameId_ = {};
+  stopHearingGround();
+}
+
+void DROPZONE::stopHearingGround() {
+  if (const auto ground = releaseGround_.lock()) ground->removeEventListener(releaseId_);
+  releaseGround_.reset();
 }
 
 void DROPZONE::Place() {

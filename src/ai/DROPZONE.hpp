@@ -56,7 +56,9 @@ class DROPZONE : public Sprite {
 
  private:
   void construct(int size, int kind);
+  void stopHearingGround();
   ListenerId releaseId_, frameId_;
+  std::weak_ptr<DisplayObjectContainer> releaseGround_;  // where the release is heard
 };
 
 }  // namespace qf

@@ -1,4 +1,5 @@
 #include "ui/UI_TOP.hpp"
+#include "ui/CATAPULTPOPUP.hpp"
 #include "ui/markup.hpp"
 
 #include <algorithm>
@@ -103,8 +104,20 @@ std::shared_ptr<UI_TOP> UI_TOP::Create() {
   } else if (scout) {
     top->setUp_ = SetUpKind::Scout;
   }
+  if (!isBuildLoad(load)) top->addCatapult();
   top->Update();
   return top;
+}
+
+// An attacker with a catapult throws bombs everywhere but on the realm's yards; outside the
+// attack modes the window only shows the chosen bomb.
+void UI_TOP::addCatapult() {
+  if (GLOBAL::_attackersCatapult() <= 0 || BASE::isAshdeepMainYardOrOutpost()) return;
+  const std::string& mode = GLOBAL::mode();
+  _catapult = CATAPULTPOPUP::create();
+  _catapult->setPosition(CATAPULTPOPUP::kHudX, CATAPULTPOPUP::kHudY);
+  addChild(_catapult);
+  _catapult->Setup(mode != "attack" && mode != "wmattack");
 }
 
 UI_TOP::~UI_TOP() { tweens_.clear(); }

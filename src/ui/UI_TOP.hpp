@@ -17,6 +17,7 @@
 
 namespace qf {
 
+class CATAPULTPOPUP;
 class OfferSpot;
 class bubblepopup4;
 
@@ -70,6 +71,7 @@ class UI_TOP : public clips::LibraryClip {
   std::shared_ptr<OfferSpot> _offerspot;
   DisplayObjectPtr _kothIcon;
   DisplayObjectPtr _siegeweapon;  // the siege panel; none until the attack layout makes one
+  std::shared_ptr<CATAPULTPOPUP> _catapult;  // the catapult button and its bomb menu, off home yards
 
  private:
   enum class SetUpKind { None, Build, Attack, Scout };
@@ -79,6 +81,7 @@ class UI_TOP : public clips::LibraryClip {
   };
 
   void setupBuildMode();
+  void addCatapult();
   void updateBuildMode();
   void SetPoints();
   void updateIconCounter(const std::string& icon, int count, bool plusFromTen);

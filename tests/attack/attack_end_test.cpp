@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/ATTACK.hpp"
+#include "ai/ResourceBomb.hpp"
 #include "ai/ResourceBombs.hpp"
 #include "app/game_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -89,7 +90,7 @@ TEST_F(AttackEndTest, TheEndTestTakesItsThreeRoadsAndCountsTheBombsLeft) {
     GLOBAL::_attackersCatapult() = row.catapult;
     for (const char* id : row.usedBombs) ResourceBombs::_bombs()[id].used = true;
     ResourceBombs::_activeBombs().clear();
-    if (row.inFlight) ResourceBombs::_activeBombs()[1] = std::make_shared<int>(0);
+    if (row.inFlight) ResourceBombs::_activeBombs()[1] = std::make_unique<ResourceBomb>(Point{}, CatapultBomb{}, 2);
     ATTACK::_curCreaturesAvailable() = value::Json{{"C1", row.available}};
     if (row.inBucket) ATTACK::_flingerBucket()["C1"].Set(row.inBucket);
 
@@ -133,6 +134,7 @@ TEST_F(AttackEndTest, TheCatapultPreselectsTheDearestBombThatCanBePaidUpToTwoMil
   const Row rows[] = {
       {"nothing affordable", "attack", 3, 0, 0, 0, "tw0"},
       {"twigs only at level 1", "attack", 1, 200000, 10000000, 10000000, "tw1"},
+      {"level 2: pb1's 100,000 over the first 10,000 ones, pb2 unaffordable", "attack", 2, 50000, 150000, 0, "pb1"},
       {"rich at level 3: never the dearer ones", "attack", 3, 10000000, 10000000, 10000000, "pb2"},
       {"only in attack mode", "wmattack", 3, 10000000, 10000000, 10000000, "tw0"},
   };

@@ -9,7 +9,7 @@
 
 #include "ai/ATTACK.hpp"
 #include "ai/DROPZONE.hpp"
-#include "app/game_fixture.hpp"
+#include "attack/server_attack_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTOWER.hpp"
 #include "buildings/BUILDING22.hpp"
@@ -30,25 +30,8 @@ namespace {
 
 using Json = json::Json;
 
-class FlingServer : public GameFixture {
+class FlingServer : public ServerAttackTest {
  protected:
-  static bool yardOpen() { return !BASE::loadObject().empty() && !GLOBAL::_catchup() && !BASE::_loading(); }
-  bool playUntil(const std::function<bool()>& done, int seconds = 30) {
-    for (int s = 0; s < seconds; ++s) {
-      if (runUntil(done, 1000)) return true;
-      GLOBAL::Tick();
-    }
-    return done();
-  }
-  // The resources of the player's main yard as the server holds them.
-  static Json homeResources(DevServer& server, const DevServer::Player& who) {
-    const RawReply r = rawHttp(server.port(), "POST", "/base/load", "baseid=0",
-                               {{"Authorization", "Bearer " + who.token},
-                                {"Content-Type", "application/x-www-form-urlencoded"}});
-    EXPECT_EQ(r.status, 200) << r.body;
-    const Json reply = json::decode(r.body);
-    return reply.value("resources", Json::object());
-  }
   static std::string kindToFling() {
     const value::Json& available = ATTACK::_curCreaturesAvailable();
     for (auto it = available.begin(); it != available.end(); ++it)

@@ -878,6 +878,77 @@ void drawHoseSheet(const Painter& p, const Picture& pic) {
   });
 }
 
+// The catapult bombs' particles. Twigs and pebbles fly as one piece per cell; the pebble's
+// hit (rows by variation, frames across) bursts into dust and settles as rubble, and the
+// putty blob (its flight in the first cell) splats and spreads into a puddle. A landing's
+// last frame stays on the ground as debris.
+void drawBombParticles(const Painter& p, const Picture& pic) {
+  const std::string& key = pic.key;
+  const int columns = pic.geometry.columns;
+  const bool twigs = key.find("twigs") != std::string::npos, hit = key.find("hit") != std::string::npos;
+  const bool putty = key.find("putty") != std::string::npos;
+  drawSheet(p, pic, [&](double w, double h, double, double, double facing, int row) {
+    const int frame = static_cast<int>(std::lround(facing * columns / (2 * kPi)));
+    const auto seed = static_cast<std::uint32_t>(frame * 31 + row * 7 + 1);
+    cairo_t* cr = p.cr();
+    if (twigs) {
+      cairo_save(cr);
+      cairo_translate(cr, w / 2, h / 2);
+      cairo_rotate(cr, 2 * kPi * jitter(seed, 2));
+      p.emblem(1, false, 0, 0, std::min(w, h) * 0.38);
+      cairo_restore(cr);
+      return;
+    }
+    if (!hit && !putty) return p.emblem(2, false, w / 2, h / 2, std::min(w, h) * 0.42);
+    const double t = static_cast<double>(frame) / std::max(1, columns - 1);
+    if (hit) {
+      // Dust that swells and thins, stones bouncing out and coming to rest.
+      p.glow(w / 2, h * 0.7, w * (0.15 + 0.3 * t), {0.75, 0.68, 0.55}, 0.7 * (1 - t));
+      for (int s = 0; s < 6; ++s) {
+        const double a = 2 * kPi * jitter(seed + static_cast<std::uint32_t>(s) * 13, 3) + row;
+        const double d = w * 0.3 * std::min(1.0, t * 1.6) * (0.5 + 0.5 * jitter(static_cast<std::uint32_t>(s + row), 5));
+        const double lift = h * 0.3 * std::sin(kPi * std::min(1.0, t * 1.6));
+        p.emblem(2, false, w / 2 + std::cos(a) * d, h * 0.75 + std::sin(a) * d * 0.4 - lift, w * 0.06);
+      }
+      return;
+    }
+    // Putty: the first cell is the blob in flight; a landing flattens it into a puddle.
+    if (row == 0 && frame == 0) return p.emblem(3, false, w / 2, h * 0.32, w * 0.22);
+    const double spread = 0.18 + 0.22 * std::min(1.0, t * 1.5);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * 0.4);
+    cairo_scale(cr, 1, 0.45);
+    p.disc(0, 0, w * spread, resourceColour(3, false), 0.9);
+    cairo_restore(cr);
+    for (int s = 0; s < 4; ++s) {
+      const double a = 2 * kPi * (s / 4.0 + jitter(static_cast<std::uint32_t>(s + row * 5), 4) * 0.2);
+      p.disc(w / 2 + std::cos(a) * w * spread * 1.2, h * 0.4 + std::sin(a) * w * spread * 0.5, w * 0.04,
+             resourceColour(3, false), 0.9 * (1 - t * 0.5));
+    }
+  });
+}
+
+// A bomb's picture in the catapult window: its load heaped on a card, more the dearer it is
+// (the digit of the file name).
+void drawBombButton(const Painter& p, const Picture& pic) {
+  const std::string& key = pic.key;
+  const int resource = key.find("twigs") != std::string::npos ? 1 : key.find("pebbles") != std::string::npos ? 2 : 3;
+  const auto digit = key.find_first_of("1234");
+  const int size = digit == std::string::npos ? 1 : key[digit] - '0';
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  cairo_t* cr = p.cr();
+  roundedRect(cr, 2, 2, w - 4, h - 4, 8);
+  p.colour(resourceColour(resource, false).scaled(0.35), 0.9);
+  cairo_fill(cr);
+  const int pieces = 2 + size * 3;
+  for (int i = 0; i < pieces; ++i) {
+    const auto seed = static_cast<std::uint32_t>(i * 17 + resource);
+    const double x = w * (0.22 + 0.56 * jitter(seed, 1));
+    const double y = h * (0.78 - 0.45 * (static_cast<double>(i) / pieces) * jitter(seed, 2) - 0.05 * size);
+    p.emblem(resource, false, x, y, w * (0.09 + 0.015 * size));
+  }
+}
+
 }  // namespace
 
 std::string drawPng(const Picture& pic) {
@@ -915,6 +986,8 @@ std::string drawPng(const Picture& pic) {
       case Role::SiegePicture: drawSiegePicture(p, pic); break;
       case Role::Tribe: drawTribe(p, pic); break;
       case Role::CreaturePortrait: drawCreaturePortrait(p, pic); break;
+      case Role::BombParticle: drawBombParticles(p, pic); break;
+      case Role::BombButton: drawBombButton(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -126,6 +126,11 @@ Picture fromKey(const std::string& key, const Geometry& g) {
     p.role = Role::Creature;
   } else if (in("effects/") && key.find("_icon") != std::string::npos) {
     p.role = Role::StatusIcon;
+  } else if (key == "effects/twigs.png" || key == "effects/pebble.png" || key == "effects/pebblehit.png" ||
+             key == "effects/putty.png") {
+    p.role = Role::BombParticle;
+  } else if (in("bombbuttons/")) {
+    p.role = Role::BombButton;
   } else if (in("siegeimages/jar_anim")) {
     p.role = Role::JarSheet;
   } else if (in("siegeimages/decoy_")) {

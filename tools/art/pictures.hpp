@@ -48,6 +48,8 @@ enum class Role {
   SiegePicture,    // the siege weapons' icons, buttons, still previews and built-weapon picture
   Tribe,           // the wild-monster tribes' window pictures and portraits
   CreaturePortrait,  // a monster kind's framed face for windows listing kinds
+  BombParticle,    // the catapult bombs' falling twigs, pebbles and putty and their landings
+  BombButton,      // the catapult window's bomb pictures
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -198,6 +198,12 @@ const std::vector<Row> kBoxRows = {
       {"c1.mcIcon.mcImage", Kind::Image}, {"c1.tInfo", Kind::Text},    {"c1.tName", Kind::Text},
       {"c2.mcIcon.mcImage", Kind::Image}, {"c2.tInfo", Kind::Text},    {"c2.tName", Kind::Text},
       {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text},    {"c3.tName", Kind::Text}}},
+    // The attack HUD's catapult button with its bomb menu, and one bomb of the menu.
+    {"CATAPULTPOPUP_view",
+     {{"_imageContainer", Kind::Clip}, {"_imageContainer.txtName", Kind::Text}, {"_imageContainer._image", Kind::Image},
+      {"_mc", Kind::Clip}, {"_mc._bg", Kind::Clip}, {"_mc.tTitleTwig", Kind::Text}, {"_mc.tTitlePebble", Kind::Text},
+      {"_mc.tTitlePutty", Kind::Text}, {"_mc.tw0", Kind::Sprite}, {"_mc.pb3", Kind::Sprite}, {"_mc.pu3", Kind::Sprite}}},
+    {"CATAPULTITEM_view", {{"_image", Kind::Image}, {"_txtMC", Kind::Sprite}, {"_txtMC._tA", Kind::Text}}},
     // The shots: the tower shell and the homing ball (fireball, heal ball, the champions' ball).
     {"PROJECTILE_CLIP", {{"shell", Kind::Shape}}},
     {"FIREBALL_CLIP", {{"ball", Kind::Shape}}, 3, {{"fireball", 1}, {"heal", 2}, {"dudad", 3}}},
