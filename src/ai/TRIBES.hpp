@@ -15,6 +15,11 @@ class TRIBES {
     std::string behaviour;  // "juice": what is sent to the tribe's yard walks into its juicer
     int id = 0;
     std::string splash, streampostpic;  // the well-defended window's picture and the feed post's
+    std::string process;  // the planner class that composes its raids ("PROCESS3", ...)
+    int type = 0;         // its raid kind (the scheduler's TYPE_ constants)
+    std::string taunt;
+    // False for the "no tribe" answer.
+    explicit operator bool() const { return id > 0; }
   };
   struct State {
     std::map<int, Tribe> byBaseID;

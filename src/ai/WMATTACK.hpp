@@ -87,6 +87,8 @@ class WMATTACK {
     double intelligence = 0.1;            // last intelligence given to Trigger
     bool quick = false;                   // last quick flag given to Trigger
     int attackStarts = 0;                 // AttackB calls
+    // Makes the planner of a class in place of CreatePlanner (a test seam).
+    std::function<std::shared_ptr<IPROCESS>(const std::string&)> plannerMaker;
   };
   static State& state() { return GameContext::current().service<State>(); }
 
