@@ -1,6 +1,7 @@
 #include "ai/WMATTACK.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -378,6 +379,14 @@ void WMATTACK::Tick() {
     Trigger();
   }
   if (s.inProgress && !raidersLeft()) runEndHandler();
+}
+
+std::int64_t WMATTACK::tickLimit() {
+  constexpr std::int64_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+  const State& s = state();
+  if (!s.queued.is_object() || s.inProgress) return kNoLimit;
+  const std::int64_t due = value::toInt64(s.queued.value("attackTime", Json(0)));
+  return due > GLOBAL::Timestamp() ? due - GLOBAL::Timestamp() : kNoLimit;
 }
 
 void WMATTACK::Trigger(bool quick, double intelligence) {

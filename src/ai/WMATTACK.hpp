@@ -116,6 +116,8 @@ class WMATTACK {
   static void Setup(const value::Json& history);
   // Once a frame and once per catch-up batch; nothing outside build mode.
   static void Tick();
+  // Seconds a catch-up step may last so that a queued raid launches at its own time.
+  static std::int64_t tickLimit();
   // Chooses the attacker and starts its planner (only while the yard is drawn, no popup open).
   static void Trigger(bool quick = false, double intelligence = 1);
   // Starts the planner of kind 1 to 5 without any test.
