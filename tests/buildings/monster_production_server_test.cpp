@@ -9,6 +9,7 @@
 
 #include "buildings/ACADEMY.hpp"
 #include "buildings/CREATURELOCKER.hpp"
+#include "buildings/HATCHERY.hpp"
 #include "buildings/MONSTERLAB.hpp"
 #include "hud/hud_fixture.hpp"
 #include "shell/SOUNDS.hpp"
@@ -188,6 +189,51 @@ TEST_F(MonsterProductionServerTest, TheServerPricesTheInstantPurchasesItself) {
     EXPECT_EQ(storedYard()["credits"], had - c.price);
     EXPECT_EQ(reply["credits"], had - c.price);
   }
+}
+
+// A finish-now is priced by the hatching work the save no longer holds: the client's own
+// finish-now is charged what it showed, and a save naming 1 Radud for emptied hatcheries is
+// charged the running countdowns and queued hatch times it took away.
+TEST_F(MonsterProductionServerTest, TheServerPricesAFinishNowByTheHatchingWorkItTakesAway) {
+  open(kNow);
+  auto* centre = dynamic_cast<BUILDING16*>(GLOBAL::_bHatcheryCC().get());
+  ASSERT_NE(centre, nullptr) << "the developed yard's hatcheries take from a control centre";
+  const std::string kind = centre->_monsterQueue[0][0].get<std::string>();
+  centre->_monsterQueue = Json::array({Json::array({kind, 1})});
+  saveNow();
+
+  centre->Tick(0);  // prices what the hatcheries run and the one queued monster
+  const std::int64_t shown = centre->_finishCost.Get();
+  ASSERT_GT(shown, 0);
+  const std::int64_t had = storedYard()["credits"].get<std::int64_t>();
+  centre->FinishNow();
+  ASSERT_TRUE(waitFor([] { return BASE::saveSettled() && !BASE::_pendingPurchase(); }));
+  EXPECT_EQ(storedYard()["purchases"].back(), Json::array({"FQ", shown}));
+  EXPECT_EQ(storedYard()["credits"], had - shown) << "the client's finish-now costs what it showed";
+
+  // A forged save: every hatchery and the centre emptied for a named price of 1.
+  centre->_monsterQueue = Json::array({Json::array({kind, 3})});
+  saveNow();
+  const Json stored = storedYard();
+  Json buildings = stored["buildingdata"];
+  std::int64_t work = 0;
+  for (auto& [key, b] : buildings.items()) {
+    if (b["t"] != 13 && b["t"] != 16) continue;
+    if (b.contains("rIP")) work += b.value("rCP", Json(0)).get<std::int64_t>();
+    for (const Json& stack : b.value("mq", Json::array()))
+      work += HatcheryBase::figure(stack[0].get<std::string>(), "cTime") * stack[1].get<std::int64_t>();
+    b.erase("rIP");
+    b.erase("rCP");
+    b.erase("rPS");
+    b.erase("mq");
+  }
+  ASSERT_GT(work, 0);
+  const std::int64_t price = 4 * STORE::GetTimeCost(static_cast<double>(work), false);
+  const std::int64_t before = stored["credits"].get<std::int64_t>();
+  const Json reply = post("baseid=0&basesaveid=" + std::to_string(BASE::_lastSaveID()) + "&purchase=" +
+                          json::encode(Json::array({"FQ", 1})) + "&buildingdata=" + json::encode(buildings));
+  EXPECT_EQ(reply["credits"], before - price);
+  EXPECT_EQ(storedYard()["credits"], before - price);
 }
 
 }  // namespace

@@ -96,10 +96,57 @@ std::int64_t powerupPrice(const Json& stored, const Json& sent) {
   return 0;
 }
 
+// A kind's hatch time at the level the stored academy holds for it (or for the kind it
+// follows), as the hatcheries count it; 0 for a kind the table lacks.
+double hatchTime(const Json& table, const Json& academy, const std::string& kind) {
+  const std::string id = kind == "C100" ? "C12" : kind;
+  if (!table.contains(id)) return 0;
+  const Json& row = table[id];
+  const std::string source = row.value("dependent", std::string());
+  const Json& entry = productionEntryOf(academy, source.empty() ? id : source);
+  const Json& times = row.contains("props") ? row["props"].value("cTime", Json::array()) : Json::array();
+  if (!times.is_array() || times.empty()) return 0;
+  const double level = std::max(1.0, entry.is_null() ? 1.0 : fieldOf(entry, "level"));
+  const std::size_t at = std::min(static_cast<std::size_t>(level), times.size()) - 1;
+  return std::max(0.0, qf::value::toNumber(times[at]));
+}
+
+// The hatching work a yard's hatcheries and control centre hold, in hatch seconds: each
+// running monster by its countdown less `elapsed`, each queued one by its whole hatch time.
+double hatchingWork(const Json& table, const Json& academy, const Json& buildings, double elapsed) {
+  double work = 0;
+  if (!buildings.is_object()) return work;
+  for (const auto& [key, b] : buildings.items()) {
+    const double type = fieldOf(b, "t");
+    if (type != 13 && type != 16) continue;
+    if (b.contains("rIP") && b["rIP"].is_string() && !b["rIP"].get<std::string>().empty())
+      work += std::max(0.0, fieldOf(b, "rCP") - elapsed);
+    const Json& queue = b.value("mq", Json::array());
+    if (!queue.is_array()) continue;
+    for (const Json& stack : queue) {
+      if (!stack.is_array() || stack.size() < 2 || !stack[0].is_string()) continue;
+      const double count = std::trunc(qf::value::toNumber(stack[1]));
+      if (count > 0) work += hatchTime(table, academy, stack[0].get<std::string>()) * count;
+    }
+  }
+  return work;
+}
+
+// "FQ": the hatching work the save no longer holds (finish-now delivered it), at four times
+// the time price without free minutes, as the hatcheries price it.
+std::int64_t finishQueuePrice(const Json& table, const Json& stored, const SentProduction& sent, std::int64_t now) {
+  const Json& academy = productionEntryOf(stored, "academy");
+  const double elapsed = std::max(0.0, static_cast<double>(now) - fieldOf(stored, "savetime"));
+  const double before = hatchingWork(table, academy, productionEntryOf(stored, "buildingdata"), elapsed);
+  const double after = hatchingWork(table, academy, sent.buildingdata, 0);
+  return 4 * timePrice(std::max(0.0, std::trunc(before - after)), false);
+}
+
 }  // namespace
 
 std::optional<std::int64_t> productionPurchasePrice(const std::string& assetsDir, const std::string& itemCode,
-                                                    const Json& stored, const SentProduction& sent) {
+                                                    const Json& stored, const SentProduction& sent, std::int64_t now) {
+  if (itemCode == "FQ") return finishQueuePrice(creatureTable(assetsDir), stored, sent, now);
   if (itemCode == "IUN") return unlockPrice(creatureTable(assetsDir), productionEntryOf(stored, "lockerdata"), sent.lockerdata);
   if (itemCode == "ITR") return trainingPrice(creatureTable(assetsDir), productionEntryOf(stored, "academy"), sent.academy);
   if (itemCode == "IPU") return powerupPrice(productionEntryOf(stored, "academy"), sent.academy);

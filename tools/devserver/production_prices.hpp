@@ -1,8 +1,9 @@
 #pragma once
 // The Radud prices of the monster-production purchases, worked out from the stored yard and
 // the save that carries the purchase, never from the client's numbers: "IUN" unlocks a kind
-// at once, "ITR" trains a kind one level at once, "IPU" grants a power-up level at once. A
-// purchase the save shows no such change for costs 0.
+// at once, "ITR" trains a kind one level at once, "IPU" grants a power-up level at once, "FQ"
+// finishes the hatcheries' running monsters and queues at once. A purchase the save shows no
+// such change for costs 0.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,12 +14,13 @@ namespace qf::dev {
 
 // What a save sends of the monster production, decoded (null where the save leaves it out).
 struct SentProduction {
-  qf::json::Json lockerdata, academy;
+  qf::json::Json lockerdata, academy, buildingdata;
 };
 
 // The price of a production purchase code, or none for any other code. `stored` is the load
-// reply of the yard as stored before the save.
+// reply of the yard as stored before the save; `now` the server's clock.
 std::optional<std::int64_t> productionPurchasePrice(const std::string& assetsDir, const std::string& itemCode,
-                                                    const qf::json::Json& stored, const SentProduction& sent);
+                                                    const qf::json::Json& stored, const SentProduction& sent,
+                                                    std::int64_t now);
 
 }  // namespace qf::dev

@@ -124,11 +124,12 @@ void apply(const Call& c, Json& record, std::int64_t now) {
           : std::nullopt;
       // So are the monster-production purchases, from the locker and academy records.
       const SentProduction production{c.has("lockerdata") ? decoded(c.field("lockerdata")) : current["lockerdata"],
-                                      c.has("academy") ? decoded(c.field("academy")) : current["academy"]};
+                                      c.has("academy") ? decoded(c.field("academy")) : current["academy"],
+                                      sent.buildingdata};
       const std::optional<std::int64_t> own = siege ? siege
                                               : item[0].is_string()
                                                   ? productionPurchasePrice(c.ctx.options.assetsDir,
-                                                                            item[0].get<std::string>(), current, production)
+                                                                            item[0].get<std::string>(), current, production, now)
                                                   : std::nullopt;
       const std::int64_t price = std::max<std::int64_t>(0, own ? *own : qf::value::toInt64(item[1]));
       record["credits"] = std::max<std::int64_t>(0, credits - price);
