@@ -223,8 +223,11 @@ Attacker chooseAttacker() {
 void startPlanner(const Attacker& a, double intelligence) {
   WMATTACK::_attackersBaseID() = a.baseID;
   WMATTACK::_type() = a.type;
-  const auto& maker = WMATTACK::state().plannerMaker;
-  WMATTACK::processor() = maker ? maker(a.process) : CreatePlanner(a.process);
+  if (const auto& start = WMATTACK::state().plannerStart) {
+    start(a.process, intelligence);
+    return;
+  }
+  WMATTACK::processor() = CreatePlanner(a.process);
   if (!WMATTACK::processor()) {
     WMATTACK::PlanningEnded();
     return;

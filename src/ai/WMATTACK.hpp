@@ -87,8 +87,8 @@ class WMATTACK {
     double intelligence = 0.1;            // last intelligence given to Trigger
     bool quick = false;                   // last quick flag given to Trigger
     int attackStarts = 0;                 // AttackB calls
-    // Makes the planner of a class in place of CreatePlanner (a test seam).
-    std::function<std::shared_ptr<IPROCESS>(const std::string&)> plannerMaker;
+    // Starts the planning of a planner class in place of a planner (a test seam).
+    std::function<void(const std::string& processClass, double intelligence)> plannerStart;
   };
   static State& state() { return GameContext::current().service<State>(); }
 

@@ -38,10 +38,7 @@ class DevelopedRaidTest : public test::YardServerTest {
     for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
                         &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
       *layer = std::make_shared<Sprite>();
-    plannings = std::make_shared<test::ScriptedPlanner::Log>();
-    WMATTACK::state().plannerMaker = [log = plannings](const std::string& cls) {
-      return std::make_shared<test::ScriptedPlanner>(log, cls);
-    };
+    plannings = test::PlanningLog::record();
   }
   void TearDown() override {
     InstanceManager::removeAll();
@@ -64,7 +61,7 @@ class DevelopedRaidTest : public test::YardServerTest {
   }
 
   StagePtr stage;
-  std::shared_ptr<test::ScriptedPlanner::Log> plannings;
+  std::shared_ptr<test::PlanningLog> plannings;
 };
 
 TEST_F(DevelopedRaidTest, TheFirstOpeningPlansATribesRaidAMinuteLater) {

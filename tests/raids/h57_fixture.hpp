@@ -23,22 +23,20 @@
 
 namespace qf::test {
 
-// Stands in for the tribe planners: remembers each planning and queues its raid when asked.
-class ScriptedPlanner : public IPROCESS {
- public:
-  struct Log {
-    std::vector<std::string> classes;  // the planner class of each planning, in order
-    std::vector<double> intelligence;
-  };
-  ScriptedPlanner(std::shared_ptr<Log> log, std::string cls) : log_(std::move(log)), cls_(std::move(cls)) {}
-  void Trigger(double intelligence) override {
-    log_->classes.push_back(cls_);
-    log_->intelligence.push_back(intelligence);
+// Stands in for the tribe planners: the plannings the scheduler started, in order. The test
+// hands the planned raid to Queue itself.
+struct PlanningLog {
+  std::vector<std::string> classes;  // the planner class of each planning
+  std::vector<double> intelligence;
+  // Records the scheduler's plannings from now on.
+  static std::shared_ptr<PlanningLog> record() {
+    auto log = std::make_shared<PlanningLog>();
+    WMATTACK::state().plannerStart = [log](const std::string& cls, double intelligence) {
+      log->classes.push_back(cls);
+      log->intelligence.push_back(intelligence);
+    };
+    return log;
   }
-
- private:
-  std::shared_ptr<Log> log_;
-  std::string cls_;
 };
 
 class RaidYardTest : public OpenYardTest {
@@ -56,10 +54,7 @@ class RaidYardTest : public OpenYardTest {
     BASE::_baseLevel() = 12;
     TUTORIAL::_stage() = 205;
     CREATURELOCKER::Setup();
-    plannings = std::make_shared<ScriptedPlanner::Log>();
-    WMATTACK::state().plannerMaker = [log = plannings](const std::string& cls) {
-      return std::make_shared<ScriptedPlanner>(log, cls);
-    };
+    plannings = PlanningLog::record();
   }
 
   // Ten plain buildings in a row: enough for a raid off the main yard too.
@@ -100,7 +95,7 @@ class RaidYardTest : public OpenYardTest {
                 {"distances", Json{{"C2", 300}}}, {"warned", warned}, {"t", 1}};
   }
 
-  std::shared_ptr<ScriptedPlanner::Log> plannings;
+  std::shared_ptr<PlanningLog> plannings;
 };
 
 }  // namespace qf::test

@@ -22,6 +22,7 @@
 #include "shell/SOUNDS.hpp"
 #include "ui/UI_WILDMONSTERBAR.hpp"
 #include "ui/Button.hpp"
+#include "ui/frame.hpp"
 
 namespace qf {
 namespace {
@@ -359,6 +360,21 @@ TEST_F(SchedulerTest, ChoosingAPaceAfterARaidAtTTimesTheNextFromT) {
     EXPECT_EQ(WMATTACK::_attackVolumeAmplifier(), c.amplifier);
     EXPECT_EQ(WMATTACK::_hitsPerCreep(), c.hits);
   }
+}
+
+TEST_F(SchedulerTest, ClosingThePaceWindowWithoutAChoiceLeavesNoNextRaidUntilTheNextLoad) {
+  buildYard();
+  loads(1, Json{{"queued", storedRaid(kNow, 1)}, {"lastattack", kNow - 100}, {"attackPreference", 1}});
+  frames(1);  // launched and over
+  ASSERT_EQ(windowsOfArt("popup_attacksettings"), 1);
+  for (const DisplayObjectPtr& w : test::popupWindows())
+    if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(w); clip && clip->artName() == "popup_attacksettings")
+      clip->child<frame>("mcFrame")->BtnClose();
+  EXPECT_EQ(windowsOfArt("popup_attacksettings"), 0);
+  EXPECT_FALSE(WMATTACK::_history().contains("nextAttack"));
+  GLOBAL::t() = kNow + 10;
+  loads(1, WMATTACK::Export());
+  EXPECT_EQ(WMATTACK::_history()["nextAttack"], kNow + 172800) << "the stored pace, from the raid's launch";
 }
 
 TEST_F(SchedulerTest, TheStoredPaceTimesTheNextRaidAtLoadOnlyWhenNoneIsTimed) {
