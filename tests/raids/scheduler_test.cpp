@@ -367,6 +367,7 @@ TEST_F(SchedulerTest, ClosingThePaceWindowWithoutAChoiceLeavesNoNextRaidUntilThe
   loads(1, Json{{"queued", storedRaid(kNow, 1)}, {"lastattack", kNow - 100}, {"attackPreference", 1}});
   frames(1);  // launched and over
   ASSERT_EQ(windowsOfArt("popup_attacksettings"), 1);
+  POPUPS::Next();  // the rating window first
   for (const DisplayObjectPtr& w : test::popupWindows())
     if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(w); clip && clip->artName() == "popup_attacksettings")
       clip->child<frame>("mcFrame")->BtnClose();
