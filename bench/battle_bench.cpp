@@ -1,7 +1,8 @@
-// The battle on the golden battle's fixture yard (40 towers firing, 4 bunkers with their
-// defenders): simulation steps a second with N attackers (also with the bunkers' doors open, so
-// they let their monsters out), the p50 and p99 step times and the towers' shells launched per
-// battle second (80 steps), the same with 500
+// The battle on the golden battle's fixture yard (40 towers of six kinds firing, 4 bunkers with
+// their defenders): simulation steps a second with N attackers (also with the bunkers' doors open, so
+// they let their monsters out; and with one attacker in eight a flier, every tower kind firing,
+// with each kind's shots per battle second), the p50 and p99 step times and the towers' shells
+// launched per battle second (80 steps), the same with 500
 // shots of each family in flight, one 800-step frame,
 // heap allocations per step once the spawns are done, the heap in use after the first and
 // the fifth minute of battle, and a two-day catch-up of the yard with 100 go-easy raiders.
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "alloc_counter.hpp"
@@ -46,7 +48,9 @@ std::size_t heapInUse() {
 // One scene per benchmark run: the yard opens and the attackers land before any timing.
 // With the bunkers live their doors stand open (the pictureless scene moves none), so the
 // bunker holding monsters of its own lets them out as in a drawn battle.
-void runBattleSteps(benchmark::State& state, bool bunkersLive) {
+// With every kind firing, one in eight attackers flies (the flak's prey), the crowd reaches the
+// tower ring before the timing, and the shots of each tower type are counted between frames.
+void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = false) {
   const int attackers = static_cast<int>(state.range(0));
   test::DevServer server;
   test::BattleScene scene(server, 2);
@@ -57,19 +61,35 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive) {
   if (bunkersLive)
     for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
       if (b) b->door() = BUILDING22::kDoorOpen;
-  scene.spawn(test::attackersOf(attackers));
-  scene.runSteps(160);  // the landings and the first searches
+  scene.spawn(everyKind ? test::mixedAttackersOf(attackers) : test::attackersOf(attackers));
+  scene.runSteps(everyKind ? 800 : 160);  // the landings and the first searches (or the ring reached)
+  test::TowerShotCounter kinds;
+  if (everyKind) kinds.note();
   std::vector<double> stepMicros;
   std::size_t allocations = 0;
   std::int64_t steps = 0;
   const std::int32_t firstShell = PROJECTILES::_id();
   for (auto _ : state) {
-    bench::CountAllocations counting;
-    const auto start = Clock::now();
-    scene.frame();  // two steps
-    stepMicros.push_back(micros(Clock::now() - start) / 2);
-    allocations += counting.counts().calls;
-    steps += 2;
+    {
+      bench::CountAllocations counting;
+      const auto start = Clock::now();
+      scene.frame();  // two steps
+      stepMicros.push_back(micros(Clock::now() - start) / 2);
+      allocations += counting.counts().calls;
+      steps += 2;
+    }
+    if (everyKind) {
+      state.PauseTiming();
+      kinds.note();
+      state.ResumeTiming();
+    }
+  }
+  if (everyKind) {
+    state.counters["tower_kinds"] = kinds.kinds();
+    state.counters["kinds_firing"] = kinds.kindsFiring();
+    for (const auto& [type, shots] : kinds.shots)
+      state.counters["shots_per_battle_s_" + std::to_string(type)] =
+          steps ? static_cast<double>(shots) * 80 / static_cast<double>(steps) : 0;
   }
   state.SetItemsProcessed(steps);
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
@@ -81,6 +101,10 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive) {
 }
 void BM_BattleSteps(benchmark::State& state) { runBattleSteps(state, false); }
 BENCHMARK(BM_BattleSteps)->Arg(50)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+// Every tower kind of the fixture firing: lasers' beams, teslas' bolts, flak at the fliers,
+// railguns' lines beside the cannons and snipers.
+void BM_BattleStepsEveryKindFiring(benchmark::State& state) { runBattleSteps(state, false, true); }
+BENCHMARK(BM_BattleStepsEveryKindFiring)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 void BM_BattleStepsWithBunkersLive(benchmark::State& state) { runBattleSteps(state, true); }
 BENCHMARK(BM_BattleStepsWithBunkersLive)->Arg(100)->Arg(300)->Arg(700)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -22,6 +22,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/SOUNDS.hpp"
 #include "siege/weapons/Vacuum.hpp"
 #include "yard/BASE.hpp"
 
@@ -314,13 +315,27 @@ void BTOWER::showBrag() {
                                 KEYS::Get("pop_tupgraded_streambody"), bragPicture()}));
 }
 
-std::string BTOWER::upgradeLines(int level) const {
+std::pair<const catalogue::StatLevel*, const catalogue::StatLevel*> BTOWER::levelAndNextRows(int level) const {
   const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
-  if (level < 1 || level >= levels || !_buildingProps->stats) return "";
+  if (level < 1 || level >= levels || !_buildingProps->stats) return {};
   const auto& rows = *_buildingProps->stats;
-  if (static_cast<std::size_t>(level) >= rows.size()) return "";
-  const catalogue::StatLevel& now = rows[static_cast<std::size_t>(level - 1)];
-  const catalogue::StatLevel& next = rows[static_cast<std::size_t>(level)];
+  if (static_cast<std::size_t>(level) >= rows.size()) return {};
+  return {&rows[static_cast<std::size_t>(level - 1)], &rows[static_cast<std::size_t>(level)]};
+}
+
+bool BTOWER::shotSoundAndJar(const std::string& sound) {
+  constexpr double kShotVolume = 0.8, kJarredShotVolume = 0.4;
+  SOUNDS::Play(sound, isJard() ? kJarredShotVolume : kShotVolume);
+  if (!isJard()) return false;
+  damageJar(damage(), overdriveFactor());
+  return true;
+}
+
+std::string BTOWER::upgradeLines(int level) const {
+  const auto [nowRow, nextRow] = levelAndNextRows(level);
+  if (!nowRow) return "";
+  const catalogue::StatLevel& now = *nowRow;
+  const catalogue::StatLevel& next = *nextRow;
   const auto whole = [](const std::optional<double>& v) { return value::toInt32(v.value_or(0)); };
   const auto perSecond = [](const catalogue::StatLevel& row) {
     const double rate = row.rate.value_or(0);
@@ -336,6 +351,33 @@ std::string BTOWER::upgradeLines(int level) const {
     lines += KEYS::Get("bdg_tower_explosionupgrade", Json{{"v1", whole(now.splash)}, {"v2", whole(next.splash)}}) +
              "<br>";
   return lines;
+}
+
+std::string BTOWER::increaseLines(int level) const {
+  const auto [nowRow, nextRow] = levelAndNextRows(level);
+  if (!nowRow) return "";
+  const catalogue::StatLevel& now = *nowRow;
+  const catalogue::StatLevel& next = *nextRow;
+  std::string lines;
+  const int rangeNow = rangeHere(value::toInt32(now.range.value_or(0)));
+  const int rangeNext = rangeHere(value::toInt32(next.range.value_or(0)));
+  if (rangeNext > rangeNow)
+    lines += KEYS::Get("building_rangeincrease", Json{{"v1", rangeNow}, {"v2", rangeNext}}) + "<br>";
+  const int damageNow = value::toInt32(now.damage.value_or(0)), damageNext = value::toInt32(next.damage.value_or(0));
+  if (damageNext > damageNow)
+    lines += KEYS::Get("building_dpsincrease", Json{{"v1", damageNow}, {"v2", damageNext}}) + "<br>";
+  return lines;
+}
+
+int BTOWER::targetFacing(double offset, double degreesPerFrame) const {
+  if (!_hasTargets || _targetCreeps.empty()) return -1;
+  const MonsterBase* first = _targetCreeps.front().creep.get();
+  if (!first) return -1;
+  const Point aim = PATHING::FromISO(*first->_tmpPoint);
+  const Point clip = GRID::FromISO(x(), y());
+  double degrees = std::trunc(std::atan2(aim.y - (clip.y + 35), aim.x - (clip.x + 35)) * 57.2957795 + offset);
+  if (degrees < 0) degrees += 360;
+  return value::toInt32(std::trunc(degrees / degreesPerFrame));
 }
 
 void BTOWER::Description() {

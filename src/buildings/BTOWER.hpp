@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -99,6 +100,9 @@ class BTOWER : public BFOUNDATION {
   void TickAttack() override;
   // The shot at a monster or the hose; the base sets the target and the jar's crack frame.
   virtual void Fire(IAttackable* target);
+  // The kind's once-a-frame work (stages, fading, culls), run once per two-step run of the
+  // battle cadence, so a fight ends the same at any frame rate; the catch-up runs none.
+  virtual void CadenceTick() {}
 
   // --- building life ---
   void Place(Event* event = nullptr) override;
@@ -148,6 +152,16 @@ class BTOWER : public BFOUNDATION {
   static int rangeHere(int range);
   // The upgrade lines of the building window: range, damage per second, splash.
   std::string upgradeLines(int level) const;
+  // The stat rows of a level and of the next one; none at the last level or past the rows.
+  std::pair<const catalogue::StatLevel*, const catalogue::StatLevel*> levelAndNextRows(int level) const;
+  // The kind's shot sound (softer while jarred); a jarred tower's shot goes into its jar by
+  // the kind's share, and then true.
+  bool shotSoundAndJar(const std::string& sound);
+  // The kinds' own window lines: range and damage, each when the next level raises it.
+  std::string increaseLines(int level) const;
+  // The turret frame toward the first target: the angle from the footprint's corner point
+  // (35, 35) in whole degrees, plus `offset`, over `degreesPerFrame`; -1 without a target.
+  int targetFacing(double offset, double degreesPerFrame) const;
 
  private:
   const catalogue::StatLevel* statRow(int level) const;

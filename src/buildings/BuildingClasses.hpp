@@ -3,6 +3,7 @@
 // each kind does beyond the base is added with its own behaviour.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buildings/ACADEMY.hpp"
 #include "buildings/BDECORATION.hpp"
@@ -90,10 +91,99 @@ class BUILDING21 : public BTOWER {
   void AnimFrame(bool advance = true) override;
   void Fire(IAttackable* target) override;
 };
-QF_BUILDING_CLASS(BUILDING23, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(BUILDING25, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(BUILDING115, BTOWER, 70, QF_SQUARE(70))
-QF_BUILDING_CLASS(BUILDING118, BTOWER, 70, QF_SQUARE(70))
+// The laser and the tesla (LaserTesla.cpp): a sweeping beam, and bursts of lightning bolts.
+// The laser: a beam that burns the ground monsters around the point it sweeps across; the
+// turret follows the beam.
+class BUILDING23 : public BTOWER {
+  QF_REGISTRY_CLASS(BUILDING23, BTOWER)
+ public:
+  static constexpr int TYPE = 23;
+  static constexpr int kTurretFrames = 54;
+  BUILDING23();
+  void Fire(IAttackable* target) override;
+  // The beam's turning: the turret frame of the angle in degrees.
+  void Track(double angle);
+  void AnimFrame(bool advance = true) override;
+  void Constructed() override;
+};
+// The tesla: a shot charges the coil, then `rate` bolts hit the target one every 4 cadence
+// runs, then the coil discharges. The base's shots only start or retarget a burst.
+class BUILDING25 : public BTOWER {
+  QF_REGISTRY_CLASS(BUILDING25, BTOWER)
+ public:
+  static constexpr int TYPE = 25;
+  static constexpr int kChargedFrame = 32, kBurstLoopEnd = 41, kDischargedFrame = 55;
+  static constexpr int kIdle = 0, kCharging = 1, kBursting = 2, kDischarging = 3;
+  BUILDING25();
+  int _fireStage = kIdle;
+  int _shotsFired = 0;
+  MonsterHandle _laserTarget;  // the bolts' monster; none while aiming at the hose
+  void Fire(IAttackable* target) override;
+  // The stage machine, once per cadence run.
+  void CadenceTick() override;
+  void AnimFrame(bool advance = true) override;
+  void Description() override;
+
+ private:
+  void bolt();
+  void endBurst();
+};
+// The flak and the railgun (FlakRailgun.cpp).
+// The flak: bursts of shells spread in turn over the flying monsters in range, each shell's
+// splash hurting the fliers around its target; its own two-stage step.
+class BUILDING115 : public BTOWER {
+  QF_REGISTRY_CLASS(BUILDING115, BTOWER)
+ public:
+  static constexpr int TYPE = 115;
+  static constexpr int kCountingDown = 1, kBursting = 2;
+  static constexpr int kShellEverySteps = 4;
+  static constexpr int _targetArray[8] = {4, 4, 6, 8, 10, 12, 14, 16};  // shells per burst by level
+  BUILDING115();
+  int _fireStage = kCountingDown;
+  int _shotsFired = 0;
+  // The shells of a burst at the tower's level; 0 past the table.
+  int shellsPerBurst() const;
+  void TickAttack() override;
+  void AnimFrame(bool advance = true) override;
+  void Fire(IAttackable* target) override;
+  void Description() override;
+  void Constructed() override;
+};
+// The railgun: a straight shot that hurts every ground monster near its line, invisible ones
+// included; the drawn shot fades on the cadence.
+class BUILDING118 : public BTOWER {
+  QF_REGISTRY_CLASS(BUILDING118, BTOWER)
+ public:
+  static constexpr int TYPE = 118;
+  static constexpr int kSegments = 50;
+  static constexpr double kSegmentLength = 32;
+  static constexpr double kHitRadius = 20;
+  static constexpr int kFadeAfter = 10, kGoneAt = 16;
+  BUILDING118();
+  ~BUILDING118() override;
+  Point _segment;      // one drawn segment's step
+  Point _spot;         // where the last segment was drawn
+  int _fireCount = 0;  // cadence runs since the shot
+  int _spawnCount = 0;  // segments drawn
+  // The drawn segments and their trail lines, made once and reused shot after shot.
+  std::vector<std::shared_ptr<Shape>> _gunballs, _trail;
+  // Whether the line from a to b passes within `radius` of the centre (its boundary crosses
+  // the circle between a and b).
+  static bool lineIntersectCircle(Point a, Point b, Point centre, double radius = kHitRadius);
+  void TickAttack() override;
+  void CadenceTick() override;
+  void AnimFrame(bool advance = true) override;
+  void Fire(IAttackable* target) override;
+  void Destroyed(bool byAttack = true) override;
+  void Constructed() override;
+  // The segments drawn on the projectile layer now.
+  int segmentsShown() const;
+
+ private:
+  void removeShot();
+  void drawShot(Point muzzle);
+  TargetsInRange _onLine;  // the line's search, kept from shot to shot
+};
 QF_BUILDING_CLASS(ASHDEEPQUAKETOWER, BTOWER, 70, QF_SQUARE(70))
 // The Ashdeep cannon: the cannon's shell from a turning turret; its jar never wears down.
 class ASHDEEP_CANNON_TOWER : public BTOWER {

@@ -3,6 +3,7 @@
 #include "buildings/Bunker.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -26,7 +27,23 @@ bool listsDead(const BunkerTargets& list) {
 }  // namespace
 
 void Bunker::sortByPriority(TargetsInRange& found, int priority) {
-  auto by = [&found](auto less) { std::stable_sort(found.begin(), found.end(), less); };
+  // A stable sort without the buffer std::stable_sort takes each time: the positions are
+  // sorted with ties kept in order, then the records moved into a list whose room is kept.
+  static std::vector<std::uint32_t> order;  // one thread
+  static TargetsInRange sorted;
+  auto by = [&found](auto less) {
+    if (found.size() < 2) return;
+    order.resize(found.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (less(found[a], found[b])) return true;
+      if (less(found[b], found[a])) return false;
+      return a < b;
+    });
+    sorted.clear();
+    for (const std::uint32_t i : order) sorted.push_back(std::move(found[i]));
+    found.swap(sorted);
+  };
   switch (priority) {
     case 1: by([](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; }); break;
     case 2: by([](const TargetInRange& a, const TargetInRange& b) { return a.dist > b.dist; }); break;

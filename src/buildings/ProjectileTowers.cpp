@@ -19,8 +19,6 @@ namespace qf {
 
 namespace {
 
-constexpr double kShotVolume = 0.8, kJarredShotVolume = 0.4;
-
 // A tower's footprint, path costs, type and muzzle height.
 void shapeProjectileTower(BTOWER& t, int type, int top) {
   t._type = type;
@@ -43,11 +41,7 @@ BUILDING20::BUILDING20() { shapeProjectileTower(*this, TYPE, -4); }
 
 void BUILDING20::Fire(IAttackable* target) {
   BTOWER::Fire(target);
-  SOUNDS::Play("splash1", isJard() ? kJarredShotVolume : kShotVolume);
-  if (isJard()) {
-    damageJar(damage(), overdriveFactor());
-    return;
-  }
+  if (shotSoundAndJar("splash1")) return;
   launchCannonShell(*this, target);
 }
 
@@ -64,11 +58,7 @@ void BUILDING21::AnimFrame(bool) { drawTurretFrame(); }
 
 void BUILDING21::Fire(IAttackable* target) {
   BTOWER::Fire(target);
-  SOUNDS::Play(BASE::isAshdeepMainYardOrOutpost() ? "isniper" : "snipe1", isJard() ? kJarredShotVolume : kShotVolume);
-  if (isJard()) {
-    damageJar(damage(), overdriveFactor());
-    return;
-  }
+  if (shotSoundAndJar(BASE::isAshdeepMainYardOrOutpost() ? "isniper" : "snipe1")) return;
   // No splash flags: with no splash the shell hits its target alone.
   PROJECTILES::Spawn(muzzle(), {target->x(), target->y()}, target, _speed, shotDamage(), false, _splash);
 }
@@ -119,20 +109,9 @@ void ASHDEEP_MAGMA_TOWER::Setup(const Json& record) {
 void ASHDEEP_MAGMA_TOWER::Description() {
   BTOWER::Description();
   const int level = static_cast<int>(_lvl.Get());
+  _upgradeDescription = increaseLines(level);
   const int levels = _buildingProps ? _buildingProps->levelCount() : 0;
-  _upgradeDescription = "";
-  if (level < 1 || level >= levels || !_buildingProps->stats) return;
-  const auto& rows = *_buildingProps->stats;
-  if (static_cast<std::size_t>(level) >= rows.size()) return;
-  const catalogue::StatLevel& now = rows[static_cast<std::size_t>(level - 1)];
-  const catalogue::StatLevel& next = rows[static_cast<std::size_t>(level)];
-  const int rangeNow = rangeHere(value::toInt32(now.range.value_or(0)));
-  const int rangeNext = rangeHere(value::toInt32(next.range.value_or(0)));
-  if (rangeNext > rangeNow)
-    _upgradeDescription += KEYS::Get("building_rangeincrease", Json{{"v1", rangeNow}, {"v2", rangeNext}}) + "<br>";
-  const int damageNow = value::toInt32(now.damage.value_or(0)), damageNext = value::toInt32(next.damage.value_or(0));
-  if (damageNext > damageNow)
-    _upgradeDescription += KEYS::Get("building_dpsincrease", Json{{"v1", damageNow}, {"v2", damageNext}}) + "<br>";
+  if (level < 1 || level >= levels) return;
   constexpr int kTargetLevels = static_cast<int>(sizeof(_targetArray) / sizeof(_targetArray[0]));
   if (level >= 2 && level < kTargetLevels)
     _upgradeDescription += KEYS::Get("building_sfpsincrease",

@@ -231,49 +231,75 @@ void EFFECTS::Tick() {
     item.mc->removeFromParent();
   }
   if (s.hooks.resourceBombsTick) s.hooks.resourceBombsTick();
-  std::vector<int> gone;
-  for (auto& [id, bolt] : s.trash) {
+  for (auto it = s.trash.begin(); it != s.trash.end();) {
+    Bolt& bolt = it->second;
     if (bolt.counter >= 3) {
       if (auto c = bolt.container.lock()) Remove(c.get(), bolt.mc.get());
-      gone.push_back(id);
+      s.spareBolts.push_back(s.trash.extract(it++));
     } else {
       bolt.mc->setAlpha(bolt.mc->alpha() / 1.75);
+      ++bolt.counter;
+      ++it;
     }
-    ++bolt.counter;
   }
-  for (int id : gone) s.trash.erase(id);
 }
+
+namespace {
+
+// A jagged bolt along x from 0 to the bolt length, glowing in its colour.
+ShapePtr drawBolt(std::uint32_t colour) {
+  constexpr int kJags = 10;
+  constexpr double kJagStep = EFFECTS::kBoltLength / kJags;
+  Random& rnd = cosmeticRandom();
+  auto bolt = std::make_shared<Shape>();
+  Graphics& g = bolt->graphics();
+  g.lineStyle(1, colour, 1);
+  g.moveTo(0, 0);
+  for (int i = 0; i < kJags; ++i) g.lineTo(kJagStep * i - 7 + rnd.nextDouble() * 15, -7 + rnd.nextDouble() * 15);
+  g.lineTo(EFFECTS::kBoltLength - 5 + rnd.nextDouble() * 10, -rnd.nextDouble() * 10);
+  fx::GlowFilter glow;
+  glow.color = colour;
+  glow.alpha = 1;
+  glow.blurX = glow.blurY = 4;
+  glow.strength = 2;
+  glow.quality = 2;
+  fx::effectsOf(*bolt).setFilters({glow});
+  bolt->setBlendMode(BlendMode::Add);
+  return bolt;
+}
+
+}  // namespace
 
 void EFFECTS::Lightning(double x1, double y1, double x2, double y2,
                         std::shared_ptr<DisplayObjectContainer> container, std::uint32_t colour) {
   State& s = state();
   if (!container) container = MAP::_PROJECTILES();
   if (!container) return;
-  Random& rnd = cosmeticRandom();
+  // A faded bolt of the colour comes back; the first ones of a battle are drawn.
+  Bolts::node_type entry;
+  for (std::size_t i = s.spareBolts.size(); i-- > 0;) {
+    if (s.spareBolts[i].mapped().colour != colour) continue;
+    entry = std::move(s.spareBolts[i]);
+    s.spareBolts.erase(s.spareBolts.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  if (!entry) {
+    Bolts fresh;
+    fresh.emplace(0, Bolt{0, {}, drawBolt(colour), colour});
+    entry = fresh.extract(fresh.begin());
+  }
+  Bolt& bolt = entry.mapped();
   const double d = std::trunc(std::hypot(x2 - x1, y2 - y1));
-  const int n = static_cast<int>(d / 30);
   const double theta = std::atan2(std::trunc(y2 - y1), std::trunc(x2 - x1));
-  auto bolt = std::make_shared<Shape>();
-  Graphics& g = bolt->graphics();
-  g.lineStyle(1, colour, 1);
-  g.moveTo(x1, y1);
-  for (int i = 0; i < n; ++i) {
-    g.lineTo(x1 + std::trunc(std::cos(theta) * (d / n) * i) - 7 + rnd.nextDouble() * 15,
-             y1 + std::trunc(std::sin(theta) * (d / n) * i) - 7 + rnd.nextDouble() * 15);
-  }
-  if (n > 0) {
-    fx::GlowFilter glow;
-    glow.color = colour;
-    glow.alpha = 1;
-    glow.blurX = glow.blurY = 4;
-    glow.strength = 2;
-    glow.quality = 2;
-    fx::effectsOf(*bolt).setFilters({glow});
-  }
-  g.lineTo(x2 - 5 + rnd.nextDouble() * 10, y2 - rnd.nextDouble() * 10);
-  bolt->setBlendMode(BlendMode::Add);
-  container->addChild(bolt);
-  s.trash[s.itemCount++] = Bolt{0, container, bolt};
+  bolt.counter = 0;
+  bolt.container = container;
+  bolt.mc->setPosition(x1, y1);
+  bolt.mc->setRotation(theta * 57.2957795);
+  bolt.mc->setScaleX(d / kBoltLength);
+  bolt.mc->setAlpha(1);
+  container->addChild(bolt.mc);
+  entry.key() = s.itemCount++;
+  s.trash.insert(std::move(entry));
 }
 
 void EFFECTS::Laser(double x1, double y1, double x2, double y2, double height, double damage, double splash,

@@ -50,7 +50,11 @@ class EFFECTS {
     int counter = 0;
     std::weak_ptr<DisplayObjectContainer> container;
     ShapePtr mc;
+    std::uint32_t colour = 0;
   };
+  using Bolts = std::map<int, Bolt>;
+  // A bolt is drawn once along x over this length, then placed, turned and stretched.
+  static constexpr double kBoltLength = 300;
 
   struct State {
     std::vector<GroundDecal> effects;  // oldest first
@@ -58,7 +62,8 @@ class EFFECTS {
     int effectsLimit = 0;
     std::int64_t effectDuration = kEffectDuration;
     std::map<int, LiveSplat> items;  // keyed by the running number ("i" + n)
-    std::map<int, Bolt> trash;
+    Bolts trash;
+    std::vector<Bolts::node_type> spareBolts;  // faded bolts with their pictures, for the next
     int itemCount = 0;
     std::int64_t switcher = 0;
     int tmpSplatCount = 0;

@@ -32,8 +32,12 @@ void LASER::Fire(const std::shared_ptr<DisplayObjectContainer>& container, Point
   _pointA = a;
   _origin = a;
   _pointB = b;
-  if (track) _trackCallbackFunction = std::move(track);
-  _container = std::make_shared<Sprite>();
+  _trackCallbackFunction = std::move(track);
+  _power = 0;
+  _frameNumber = 0;
+  // A beam taken from the spares keeps its pictures.
+  if (!_container) _container = std::make_shared<Sprite>();
+  if (!_mc) _mc = std::make_shared<Sprite>();
   if (container) container->addChild(_container);
   _distance = static_cast<int>(std::trunc(std::hypot(b.x - a.x, b.y - a.y)));
   // A target on the tower's own point has no direction to sweep from: one unit stands in.
@@ -50,9 +54,9 @@ bool LASER::Tick(int loops) {
   } else if (_power > 0) {
     _power -= 0.1;
   }
-  if (_mc) _mc->removeFromParent();
-  _mc = std::make_shared<Sprite>();
-  if (_container) _container->addChild(_mc);
+  if (!_mc) _mc = std::make_shared<Sprite>();
+  _mc->removeChildren();
+  if (_container && !_mc->parent()) _container->addChild(_mc);
   if (_duration > kLifeSteps) return true;
 
   const double reach = std::sqrt(std::max(1, _distance));
@@ -73,8 +77,9 @@ bool LASER::Tick(int loops) {
 
 void LASER::draw(Point n, double t) {
   const Point b = _pointB;
-  _buffer = std::make_shared<Shape>();
+  if (!_buffer) _buffer = std::make_shared<Shape>();
   Graphics& g = _buffer->graphics();
+  g.clear();
   g.beginFill(kOrange, _power / 2);
   g.drawEllipse(b.x - 8, b.y - 4, 16, 8);
   g.drawCircle(n.x, n.y, 8);
@@ -115,19 +120,32 @@ void LASER::Splash(Point point) const {
 void LASERS::Fire(double ax, double ay, double bx, double by, double height, double damage, double splash,
                   LaserTrack track) {
   State& s = state();
-  auto beam = std::make_unique<LASER>();
-  beam->Fire(MAP::_PROJECTILES(), {std::trunc(ax), std::trunc(ay)}, {std::trunc(bx), std::trunc(by)},
-             static_cast<int>(std::trunc(height)), damage, splash, std::move(track));
-  s._lasers["l" + std::to_string(s._laserCount)] = std::move(beam);
+  Beams::node_type entry;
+  if (!s.spare.empty()) {
+    entry = std::move(s.spare.back());
+    s.spare.pop_back();
+  } else {
+    Beams fresh;
+    fresh.emplace("", std::make_unique<LASER>());
+    entry = fresh.extract(fresh.begin());
+  }
+  entry.mapped()->Fire(MAP::_PROJECTILES(), {std::trunc(ax), std::trunc(ay)}, {std::trunc(bx), std::trunc(by)},
+                       static_cast<int>(std::trunc(height)), damage, splash, std::move(track));
+  std::string& key = entry.key();
+  key.clear();
+  key.push_back('l');
+  key.append(std::to_string(s._laserCount));
+  s._lasers.insert(std::move(entry));
   ++s._laserCount;
 }
 
 void LASERS::Tick(int loops) {
   State& s = state();
   if (s._lasers.empty()) return;
-  // A splash may kill and a callback may fire again: walk a snapshot of the keys.
-  std::vector<std::string> keys;
-  keys.reserve(s._lasers.size());
+  // A splash may kill and a callback may fire again: walk a snapshot of the keys (a pass
+  // within a pass takes its own).
+  std::vector<std::string> own;
+  std::vector<std::string>& keys = s.walk.empty() ? s.walk : own;
   for (const auto& [key, beam] : s._lasers) keys.push_back(key);
   for (const std::string& key : keys) {
     auto it = s._lasers.find(key);
@@ -136,8 +154,9 @@ void LASERS::Tick(int loops) {
     it = s._lasers.find(key);
     if (it == s._lasers.end()) continue;
     if (it->second->_container) it->second->_container->removeFromParent();
-    s._lasers.erase(it);
+    s.spare.push_back(s._lasers.extract(it));
   }
+  keys.clear();
 }
 
 void LASERS::Clear() {
@@ -145,6 +164,7 @@ void LASERS::Clear() {
   for (auto& [key, beam] : s._lasers)
     if (beam->_container) beam->_container->removeFromParent();
   s._lasers.clear();
+  s.spare.clear();
 }
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buildings/BuildingHandle.hpp"
 #include "platform/display/sprite.hpp"
@@ -64,9 +65,13 @@ class LASERS {
   static constexpr int kCadenceSteps = 2;     // one run of the battle cadence
   static constexpr int kCatchupSteps = 80;    // one simulated second
 
+  using Beams = std::map<std::string, std::unique_ptr<LASER>>;
   struct State {
-    std::map<std::string, std::unique_ptr<LASER>> _lasers;  // "l" + number
-    int _laserCount = 0;                                     // never reset
+    Beams _lasers;        // "l" + number
+    int _laserCount = 0;  // never reset
+    // Finished beams, kept with their map entries and pictures for the next ones.
+    std::vector<Beams::node_type> spare;
+    std::vector<std::string> walk;  // the keys of a tick's pass
   };
   static State& state() { return GameContext::current().service<State>(); }
 

@@ -95,22 +95,34 @@ void ParticleDamageItem::Init(Point point, double value, int kind) {
 }
 
 void ParticleDamageItem::Fill(double value, int kind) {
-  const std::string colour = getLootColor(kind);
-  const std::string number = value::numberToText(std::trunc(value));
-  std::string text;
+  // The texts are built in kept room, and a pooled item given the text it shows already keeps
+  // its fields as they are: parsing and laying out the same text again gives the same field.
+  static std::string nextA, nextB;  // one thread
+  nextB.assign("<b>");
   if (kind == ParticleText::TYPE_DAMAGE) {
-    text = "<b>" + number + "</b>";
+    nextB += value::numberToText(std::trunc(value));
   } else if (kind == ParticleText::TYPE_HEAL) {
-    text = "<b>+" + value::numberToText(std::trunc(value) * -1) + "</b>";
+    nextB += '+';
+    nextB += value::numberToText(std::trunc(value) * -1);
   } else {
     const std::string& mode = GLOBAL::mode();
-    const std::string sign = mode == "attack" || mode == "wmattack" ? "+" : "-";
-    text = "<b>" + sign + number + "</b>";
+    nextB += mode == "attack" || mode == "wmattack" ? '+' : '-';
+    nextB += value::numberToText(std::trunc(value));
   }
-  htmlA = "<font color=\"#" + colour + "\">" + text + "</font>";
-  htmlB = text;
-  tLootA->setHtmlText(htmlA);
-  tLootB->setHtmlText(htmlB);
+  nextB += "</b>";
+  nextA.assign("<font color=\"#");
+  nextA += getLootColor(kind);
+  nextA += "\">";
+  nextA += nextB;
+  nextA += "</font>";
+  if (nextA != htmlA) {
+    htmlA.assign(nextA);
+    tLootA->setHtmlText(htmlA);
+  }
+  if (nextB != htmlB) {
+    htmlB.assign(nextB);
+    tLootB->setHtmlText(htmlB);
+  }
 }
 
 void ParticleDamageItem::appendExtra(const std::string& extra) {
@@ -128,8 +140,13 @@ void ParticleDamageItem::Move(Point point) {
   o.onComplete = [weak] {
     if (auto item = weak.lock()) item->Remove();
   };
+  // The item's own scope ends the tween before the item goes, so the accessors hold it plainly
+  // (small enough to be kept without an allocation).
+  DisplayObject* item = this;
   GLOBAL::tweener().to(self, 0.5,
-                       {fx::prop(self, "y", &DisplayObject::y, &DisplayObject::setY, point.y - 25)}, o);
+                       {fx::TweenProp{"y", [item] { return item->y(); }, [item](double v) { item->setY(v); },
+                                      point.y - 25}},
+                       o);
 }
 
 void ParticleDamageItem::Remove() {

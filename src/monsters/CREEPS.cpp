@@ -36,12 +36,16 @@ CullCell cullCell(const MonsterBase& m) {
 // pass, so the cull allocates nothing once it has seen the largest crowd.
 class ShownCells {
  public:
-  // Empties the table, with room for `expected` cells at most half full.
+  // Empties the table, with room for `expected` cells at most half full. A slot is taken
+  // only in the pass that stamped it, so emptying is a new stamp, not a sweep.
   void begin(std::size_t expected) {
     std::size_t want = 16;
     while (want < 2 * expected) want <<= 1;
     if (slots_.size() < want) slots_.resize(want);
-    std::fill(slots_.begin(), slots_.end(), Slot{});
+    if (++pass_ == 0) {
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+      pass_ = 1;
+    }
     used_ = 0;
   }
   // True when the cell was not shown yet in this pass (it is now).
@@ -50,8 +54,8 @@ class ShownCells {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash(cell) & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
-      if (!slot.taken) {
-        slot = {cell, true};
+      if (slot.pass != pass_) {
+        slot = {cell, pass_};
         ++used_;
         return true;
       }
@@ -62,7 +66,7 @@ class ShownCells {
  private:
   struct Slot {
     CullCell cell{};
-    bool taken = false;
+    std::uint32_t pass = 0;  // the pass that took it; 0: never
   };
   static std::size_t hash(const CullCell& c) {
     std::size_t h = std::hash<std::string_view>{}(c.kind);
@@ -76,10 +80,11 @@ class ShownCells {
     slots_.assign(old.size() * 2, Slot{});
     used_ = 0;
     for (const Slot& s : old)
-      if (s.taken) insert(s.cell);
+      if (s.pass == pass_) insert(s.cell);
   }
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
+  std::uint32_t pass_ = 0;
 };
 
 ShownCells& shownCells() { return GameContext::current().service<ShownCells>(); }

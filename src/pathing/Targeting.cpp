@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -49,6 +50,15 @@ std::optional<CellXY> parseKey(const std::string& key) {
   return c;
 }
 
+// True when the key is the cell's own text, told without making a text.
+bool isKeyOf(const std::string& key, CellXY c) {
+  char text[32] = "node";
+  char* end = std::to_chars(text + 4, text + sizeof text, c.x).ptr;
+  *end++ = '|';
+  end = std::to_chars(end, text + sizeof text, c.y).ptr;
+  return std::string_view(text, static_cast<std::size_t>(end - text)) == key;
+}
+
 std::string entryKey(const std::string& id) { return "creep" + id; }
 
 Targeting::Index& indexFor(bool dead) {
@@ -83,9 +93,9 @@ void scan(const Targeting::Index& index, TargetsInRange& out, double range, Poin
   for (std::int64_t x = static_cast<std::int64_t>(centre.x) - n; x <= static_cast<std::int64_t>(centre.x) + n; ++x) {
     for (std::int64_t y = static_cast<std::int64_t>(centre.y) - n; y <= static_cast<std::int64_t>(centre.y) + n;
          ++y) {
-      auto it = index.find(packed({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}));
-      if (it == index.end()) continue;
-      for (const Targeting::Entry& e : it->second) {
+      const Targeting::Cell* cell = index.find(packed({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}));
+      if (!cell) continue;
+      for (const Targeting::Entry& e : *cell) {
         MonsterBase* m = e.monster;
         if (!m || !filter(*m)) continue;
         const Point p = PATHING::FromISO(*m->_tmpPoint);
@@ -127,6 +137,42 @@ double adjustedFullRadius(double radius, double fullRadius) { return fullRadius 
 
 }  // namespace
 
+std::int32_t Targeting::Index::slotOf(std::int64_t key) {
+  const std::int64_t x = (key >> 32) - kWindowLow;
+  const std::int64_t y = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(key))) - kWindowLow;
+  if (x < 0 || x >= kWindowSpan || y < 0 || y >= kWindowSpan) return -1;
+  return static_cast<std::int32_t>(x * kWindowSpan + y);
+}
+
+Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
+  const std::int32_t slot = slotOf(key);
+  if (slot < 0) {
+    auto [it, made] = outside_.try_emplace(key);
+    if (made) ++made_;
+    return it->second;
+  }
+  if (window_.empty()) {
+    window_.resize(static_cast<std::size_t>(kWindowSpan) * kWindowSpan);
+    inWindow_.assign(window_.size(), 0);
+  }
+  const auto at = static_cast<std::size_t>(slot);
+  if (!inWindow_[at]) {
+    inWindow_[at] = 1;
+    ++made_;
+  }
+  return window_[at];
+}
+
+const Targeting::Cell* Targeting::Index::find(std::int64_t key) const {
+  const std::int32_t slot = slotOf(key);
+  if (slot < 0) {
+    auto it = outside_.find(key);
+    return it == outside_.end() ? nullptr : &it->second;
+  }
+  const auto at = static_cast<std::size_t>(slot);
+  return !window_.empty() && inWindow_[at] ? &window_[at] : nullptr;
+}
+
 Targeting::State& Targeting::state() { return GameContext::current().service<State>(); }
 
 void Targeting::init() {
@@ -140,9 +186,7 @@ std::string Targeting::cellKey(Point iso) { return keyText(cellOfIso(iso)); }
 const Targeting::Cell* Targeting::cellAt(const std::string& key, bool dead) {
   const std::optional<CellXY> c = parseKey(key);
   if (!c) return nullptr;
-  const Index& index = indexFor(dead);
-  auto it = index.find(packed(*c));
-  return it == index.end() ? nullptr : &it->second;
+  return indexFor(dead).find(packed(*c));
 }
 
 std::string Targeting::CreepCellAdd(Point iso, const std::string& id, MonsterBase* monster) {
@@ -161,7 +205,8 @@ std::string Targeting::CreepCellMove(Point iso, const std::string& id, MonsterBa
                                      const std::string& oldKey) {
   const Point flat = GRID::FromISO(iso.x, iso.y);
   const CellXY cell = cellOfFlat(flat);
-  // Most steps stay in the cell: told apart from the key's numbers, without a text.
+  // Most steps stay in the cell: told apart without a text.
+  if (isKeyOf(oldKey, cell)) return "";
   if (const std::optional<CellXY> old = parseKey(oldKey); old && old->x == cell.x && old->y == cell.y) return "";
   const std::string key = keyText(cell);
   if (key == oldKey) return "";
@@ -173,10 +218,9 @@ void Targeting::CreepCellDelete(const std::string& id, const std::string& key, b
   const std::optional<CellXY> c = parseKey(key);
   if (!c) return;
   Index& index = indexFor(dead);
-  auto it = index.find(packed(*c));
-  if (it == index.end()) return;
+  if (!index.find(packed(*c))) return;
   const std::string wanted = entryKey(id);
-  Cell& cell = it->second;
+  Cell& cell = index[packed(*c)];
   auto e = std::find_if(cell.begin(), cell.end(), [&](const Entry& en) { return en.key == wanted; });
   if (e != cell.end()) cell.erase(e);
 }

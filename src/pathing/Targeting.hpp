@@ -49,7 +49,25 @@ class Targeting {
     MonsterBase* monster;
   };
   using Cell = std::vector<Entry>;
-  using Index = std::unordered_map<std::int64_t, Cell>;
+  // Cells by packed key (cell x in the high half, cell y in the low). Every range query looks
+  // at dozens of cells, so those about the yard sit in a dense window found without hashing;
+  // the rest in a map. A cell, once filed into, stays (with its room) until the index goes.
+  class Index {
+   public:
+    Cell& operator[](std::int64_t key);
+    // nullptr for a cell never filed into.
+    const Cell* find(std::int64_t key) const;
+    bool empty() const { return made_ == 0; }
+
+   private:
+    static constexpr std::int32_t kWindowLow = -32, kWindowSpan = 64;
+    // The window slot of a key, or -1 outside the window.
+    static std::int32_t slotOf(std::int64_t key);
+    std::vector<Cell> window_;        // made with the first cell filed into it
+    std::vector<std::uint8_t> inWindow_;  // 1 where a window cell was filed into
+    std::unordered_map<std::int64_t, Cell> outside_;
+    std::size_t made_ = 0;
+  };
   struct State {
     Index creepCells, deadCreepCells;
   };

@@ -167,6 +167,7 @@ void tickChampions() {
 void battleCadence(int runs) {
   PATHING::Tick(runs);
   LASERS::Tick(LASERS::kCadenceSteps);
+  tickAttackOf<BTOWER, &BTOWER::CadenceTick>();
   tickAttackOf<Bunker, &Bunker::CadenceTick>();
   SiegeWeapons::cadence();
 }

@@ -6,12 +6,14 @@
 // missiles two at a time with half its damage each, a dying level-1 slimeattikus leaves
 // two disposable children, a trap that hit drops to 0 health and never acts again, and the
 // cannons and snipers fire every rate x 2 steps while they have targets, 30 steps after each
-// search. It ends the same at 2 and at 8 steps a frame.
+// search, and every other kind of the fixture fires: lasers, teslas (a burst of `rate` bolts
+// among them), flak at the fliers, railguns. It ends the same at 2 and at 8 steps a frame.
 //
 // When a rule changes on purpose, rewrite the golden (README, "The golden battle"):
 //   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='GoldenBattle*.EndsOnItsStoredHash*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTOWER.hpp"
 #include "buildings/BTRAP.hpp"
+#include "buildings/BuildingClasses.hpp"
 #include "buildings/BUILDING22.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/display/image_codec.hpp"
@@ -65,6 +68,8 @@ struct Facts {
   // shows life again.
   std::map<std::uint32_t, int> trapsFired;
   std::vector<std::string> wrongTraps;
+  // The other kinds' shots, and the bolts of each tesla burst.
+  test::TowerShotCounter kinds;
 };
 
 class GoldenBattle : public ::testing::Test {
@@ -158,6 +163,7 @@ class GoldenBattle : public ::testing::Test {
     noteTowers(scene, facts);
     noteSplits(scene, facts);
     noteTraps(scene, facts);
+    facts.kinds.note();
     const auto& spawned = scene.spawned();
     for (std::size_t i = 0; i < spawned.size(); ++i) {
       const MonsterBase* m = spawned[i].monster.get();
@@ -208,6 +214,17 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   // A trap that hit drops to 0 health and never acts again.
   EXPECT_GE(facts.trapsFired.size(), 2u) << "the traps on the attackers' way hardly fired";
   EXPECT_TRUE(facts.wrongTraps.empty()) << facts.wrongTraps.front();
+  // Every other kind of the fixture fires too.
+  EXPECT_GT(facts.kinds.shots[BUILDING23::TYPE], 3) << "the lasers hardly fired";
+  EXPECT_GT(facts.kinds.shots[BUILDING25::TYPE], 10) << "the teslas hardly fired";
+  EXPECT_GT(facts.kinds.shots[BUILDING115::TYPE], 3) << "the flak hardly fired";
+  EXPECT_GT(facts.kinds.shots[BUILDING118::TYPE], 3) << "the railguns hardly fired";
+  // A tesla's burst is `rate` bolts unless it ends early (its target fallen, nobody left in
+  // range, or the tower itself down); at least one ran its full length.
+  ASSERT_FALSE(facts.kinds.teslaBursts.empty()) << "no tesla burst ended";
+  for (int bolts : facts.kinds.teslaBursts) EXPECT_LE(bolts, facts.kinds.teslaRate);
+  EXPECT_NE(std::count(facts.kinds.teslaBursts.begin(), facts.kinds.teslaBursts.end(), facts.kinds.teslaRate), 0)
+      << "no tesla burst of " << facts.kinds.teslaRate << " bolts";
 }
 
 TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {

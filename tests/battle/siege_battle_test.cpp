@@ -1,7 +1,8 @@
 // The golden battle once with each siege weapon, each end state pinned by its own MD5 and the
 // same at 2 and at 8 steps a frame:
 // - the jars dropped over the towers nearest the yard's first tower (their health at the end
-//   included); once the attack has ended no jar holds, and none lands or takes health after;
+//   included): the jarred towers shoot them down, and once the attack has ended no jar holds,
+//   and none lands or takes health after;
 // - a level-1 decoy dropped on open ground by the first bunker, with two monsters still inside
 //   it: it pulls from step 48 to step 800 and the bunker empties itself into the pull;
 // - a level-1 vacuum on the town hall of a yard filled so no kind runs dry: the hose takes
@@ -43,7 +44,7 @@ struct Fight {
   std::string state;
   std::size_t jarred = 0;        // towers the drop covered
   int holdingAfterEnd = 0;       // jars that held or fell after the attack ended
-  bool activeThroughout = true;  // no jar broke: the weapon stayed on
+  bool activeThroughout = true;  // the weapon stayed on to the end
 };
 
 class GoldenBattleWithJars : public ::testing::Test {
@@ -94,7 +95,7 @@ class GoldenBattleWithJars : public ::testing::Test {
 TEST_F(GoldenBattleWithJars, EndsOnItsStoredHashAndNoJarHoldsAfterTheAttack) {
   const Fight f = fight(2);
   EXPECT_GE(f.jarred, 2u) << "the drop covers the first tower and its neighbours";
-  EXPECT_TRUE(f.activeThroughout) << "no tower shoots its jar yet: the weapon stays on";
+  EXPECT_FALSE(f.activeThroughout) << "the jarred towers shoot their jars down, which ends the weapon";
   EXPECT_EQ(f.holdingAfterEnd, 0);
   test::expectGolden("battle_jars", f.state);
 }

@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <span>
 #include <sstream>
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingClasses.hpp"
 #include "buildings/Bunker.hpp"
+#include "effects/LASERS.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "rendering/GRID.hpp"
@@ -59,7 +62,7 @@ constexpr std::array<Kind, 8> kPlainKinds{{
     {"C200", 4, false},  // lootable buildings
     {"C10", 2, false},  // defences
     {"IC3", 2, false},  // lootable buildings
-    {"C10", 4, true},   // a raid's go-easy monsters, sturdy enough to outlast the towers for 21 blows
+    {"C10", 8, true},   // a raid's go-easy monsters, at level 6: some outlast the towers for 21 blows
 }};
 // Then every kind with a class of its own, powered up by the attacker's academy.
 constexpr std::array<Kind, 18> kClassKinds{{
@@ -111,7 +114,7 @@ constexpr std::array<const char*, 4> kDefendingKinds{"C17", "C5", "C12", "IC5"};
 // Its academy sets the attackers' levels and the lab's power-ups of the kinds (1 to 3).
 constexpr const char* kAttackerYard =
     R"({"buildingdata":{"1":{"id":1,"t":14,"X":-95,"Y":-95,"l":4},"2":{"id":2,"t":5,"X":200,"Y":-95,"l":1}},)"
-    R"("academy":{"C1":{"level":2},"C2":{"level":1},"C6":{"level":1},"C10":{"level":1},"C200":{"level":1},)"
+    R"("academy":{"C1":{"level":2},"C2":{"level":1},"C6":{"level":1},"C10":{"level":6},"C200":{"level":1},)"
     R"("IC3":{"level":1},"IC4":{"level":1},)"
     R"("C3":{"level":2,"powerup":2},"C4":{"level":1,"powerup":3},"C5":{"level":1,"powerup":1},)"
     R"("C7":{"level":2,"powerup":2},"C8":{"level":1,"powerup":3},"C9":{"level":1,"powerup":2},)"
@@ -150,6 +153,65 @@ std::vector<BattleAttacker> attackersOf(int count, bool goeasy) {
     out.push_back(a);
   }
   return out;
+}
+
+std::vector<BattleAttacker> mixedAttackersOf(int count) {
+  constexpr std::array<const char*, 2> kFliers{"C14", "C16"};
+  std::vector<BattleAttacker> out = attackersOf(count);
+  for (std::size_t i = 7; i < out.size(); i += 8) out[i].id = kFliers[(i / 8) % kFliers.size()];
+  return out;
+}
+
+TowerShotCounter::TowerShotCounter() { teslaBursts.reserve(4096); }
+
+void TowerShotCounter::note() {
+  if (beamsBefore_ < 0) beamsBefore_ = LASERS::state()._laserCount;
+  shots[BUILDING23::TYPE] = LASERS::state()._laserCount - beamsBefore_;
+  for (const BTOWER* t : InstanceManager::getInstancesByClass<BTOWER>()) {
+    if (!t) continue;
+    Seen& was = seen_[t->_id];
+    was.type = t->_type;
+    if (const auto* tesla = dynamic_cast<const BUILDING25*>(t)) {
+      teslaRate = tesla->_rate;
+      const bool bursting = tesla->_fireStage == BUILDING25::kBursting;
+      const bool wasBursting = was.stage == BUILDING25::kBursting;
+      if (bursting || wasBursting) shots[BUILDING25::TYPE] += tesla->_shotsFired - (wasBursting ? was.shots : 0);
+      if (wasBursting && !bursting) teslaBursts.push_back(tesla->_shotsFired);
+      was.stage = tesla->_fireStage;
+      was.shots = tesla->_shotsFired;
+    } else if (const auto* flak = dynamic_cast<const BUILDING115*>(t)) {
+      shots[BUILDING115::TYPE] += flak->_shotsFired >= was.shots ? flak->_shotsFired - was.shots : flak->_shotsFired;
+      was.shots = flak->_shotsFired;
+    } else if (const auto* rail = dynamic_cast<const BUILDING118*>(t)) {
+      const bool drawn = rail->_spawnCount > 0;
+      if (drawn && (!was.drawn || rail->_fireCount < was.drawnFor)) ++shots[BUILDING118::TYPE];
+      was.drawn = drawn;
+      was.drawnFor = rail->_fireCount;
+    } else if (t->_type == BUILDING20::TYPE || t->_type == 21) {
+      const int full = t->_rate * 2;
+      if (!was.fresh && t->_fireTick > was.fireTick && (t->_fireTick == full || t->_fireTick == full - 1))
+        ++shots[t->_type];
+      was.fireTick = t->_fireTick;
+    }
+    was.fresh = false;
+  }
+}
+
+int TowerShotCounter::kindsFiring() const {
+  std::set<int> types;
+  for (const auto& [id, was] : seen_) types.insert(was.type);
+  int firing = 0;
+  for (int type : types) {
+    auto it = shots.find(type);
+    firing += it != shots.end() && it->second > 0;
+  }
+  return firing;
+}
+
+int TowerShotCounter::kinds() const {
+  std::set<int> types;
+  for (const auto& [id, was] : seen_) types.insert(was.type);
+  return static_cast<int>(types.size());
 }
 
 std::string goldenYardRecord() { return readFile(std::string(QF_SOURCE_DIR) + "/tests/battle/golden_yard.json"); }

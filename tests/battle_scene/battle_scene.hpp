@@ -6,6 +6,7 @@
 // fake clock. Its end state is a text with one line per building and per monster; the golden
 // pins that text's MD5.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,35 @@ std::vector<BattleAttacker> goldenAttackers();
 // points (the benchmarks' crowd).
 std::vector<BattleAttacker> attackersOf(int count, bool goeasy = false);
 
+// `count` attackers as attackersOf gives, one in eight of them a flier (the flak's prey), so
+// that every tower kind of the fixture has something to shoot at.
+std::vector<BattleAttacker> mixedAttackersOf(int count);
+
 // The fixture yard record's text.
 std::string goldenYardRecord();
+
+// Shots by tower type, seen once a frame (at 2 steps a frame no tesla stage is missed): the
+// cannons' and snipers' by their countdown's rise to rate x 2, beams started, tesla bolts,
+// flak shells and railgun lines drawn; and the bolts of every tesla burst as it ended.
+class TowerShotCounter {
+ public:
+  TowerShotCounter();
+  void note();
+  std::map<int, int> shots;
+  std::vector<int> teslaBursts;
+  int teslaRate = 0;
+  // How many of the yard's tower types have fired, and how many types it holds.
+  int kindsFiring() const;
+  int kinds() const;
+
+ private:
+  struct Seen {
+    int type = 0, fireTick = 0, stage = 0, shots = 0, drawnFor = 0;
+    bool drawn = false, fresh = true;
+  };
+  std::map<std::uint32_t, Seen> seen_;
+  int beamsBefore_ = -1;  // the beams started before the first look
+};
 
 class BattleScene {
  public:

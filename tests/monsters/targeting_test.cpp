@@ -187,5 +187,40 @@ TEST_F(MonsterTest, AreaDamageTakesTheDamageMultiplierAndAZeroRadiusGivesTheFift
   EXPECT_EQ(T::DealLinearAEDamage({0, 0}, 100, 100, std::vector<IAttackable*>{}), 0);
 }
 
+// Cells about the yard and cells far off it are kept apart inside the index; either side of
+// the seam a monster is filed, moved and found the same.
+TEST_F(MonsterTest, MonstersFarOffTheYardAreFiledMovedAndFoundLikeThoseOnIt) {
+  const int flags = T::k_TARGETS_ATTACKERS | T::k_TARGETS_GROUND;
+  struct Case {
+    Point flat;
+    const char* key;
+  };
+  const Case cases[] = {{{10, 10}, "node0|0"},          {{-3250, 40}, "node-32|0"}, {{-3350, 40}, "node-33|0"},
+                        {{3150, -3150}, "node31|-31"},  {{3250, 3250}, "node32|32"}, {{40, -3350}, "node0|-33"},
+                        {{250000, -90000}, "node2500|-900"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Targeting::init();
+    auto m = monster(100, 100, false, isoOf(c.flat.x, c.flat.y));
+    EXPECT_EQ(m->node, c.key);
+    ASSERT_NE(T::cellAt(c.key), nullptr);
+    EXPECT_EQ(T::cellAt(c.key)->size(), 1u);
+    TargetsInRange out;
+    ASSERT_TRUE(T::getCreepsInRange(out, 50, isoOf(c.flat.x + 30, c.flat.y), flags));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].monster.get(), m.get());
+    // Across the seam and back: the old cell empties, the new one holds it.
+    const std::string before = m->node;
+    moveTo(*m, isoOf(c.flat.x + 100, c.flat.y));
+    EXPECT_NE(m->node, before);
+    EXPECT_TRUE(T::cellAt(before)->empty());
+    EXPECT_EQ(T::cellAt(m->node)->size(), 1u);
+    ASSERT_TRUE(T::getCreepsInRange(out, 50, isoOf(c.flat.x + 130, c.flat.y), flags));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].monster.get(), m.get());
+    EXPECT_EQ(T::cellAt("node7000|7000"), nullptr) << "a cell never filed into is none";
+  }
+}
+
 }  // namespace
 }  // namespace qf

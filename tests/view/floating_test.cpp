@@ -53,6 +53,29 @@ TEST_F(FloatingTest, TextsAndColoursByKind) {
   }
 }
 
+// A pooled number shows what it is given next, whether the same text, another, or the same
+// after an extra was added to it.
+TEST_F(FloatingTest, AReusedNumberShowsItsNewTextInBothFields) {
+  GLOBAL::setMode("attack");
+  ParticleDamageItemPtr first = ParticleText::Create({0, 0}, 15, 10);
+  ASSERT_TRUE(first);
+  first->appendExtra("(-3)");
+  EXPECT_EQ(first->tLootB->text(), "15(-3)");
+  run(600);
+  struct Step {
+    double value;
+    const char* shown;
+  };
+  for (const Step& s : {Step{15, "15"}, Step{15, "15"}, Step{27, "27"}}) {
+    SCOPED_TRACE(s.value);
+    ParticleDamageItemPtr item = ParticleText::Create({0, 0}, s.value, 10);
+    ASSERT_EQ(item, first) << "the one item of the pool";
+    EXPECT_EQ(item->tLootA->text(), s.shown);
+    EXPECT_EQ(item->tLootB->text(), s.shown);
+    run(600);
+  }
+}
+
 TEST_F(FloatingTest, AtMostTwentyInTheAirAndNoneDuringTheCatchUp) {
   std::vector<ParticleDamageItemPtr> shown;
   for (int i = 0; i < 20; ++i) shown.push_back(ParticleText::Create({0, 0}, i, 10));

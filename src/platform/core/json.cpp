@@ -1,5 +1,6 @@
 #include "platform/core/json.hpp"
 
+#include <charconv>
 #include <cmath>
 
 namespace qf::json {
@@ -57,13 +58,26 @@ void checkFinite(const Json& v) {
   }
 }
 
-void write(const Json& v, std::string& out) {
+// One serializer for the whole text, writing straight into it; keys pass through one kept
+// string value. Text the same as each value's own dump, without a text made for each.
+struct Writer {
+  explicit Writer(std::string& text)
+      : out(text), serial(nlohmann::detail::output_adapter<char, std::string>(text), ' ', Json::error_handler_t::replace) {}
+  std::string& out;
+  nlohmann::detail::serializer<Json> serial;
+  Json key = Json::string_t{};
+};
+
+void write(const Json& v, Writer& w) {
+  std::string& out = w.out;
   switch (v.type()) {
     case Json::value_t::number_float: {
       double d = v.get<double>();
       double r = std::trunc(d);
       if (r == d && std::fabs(d) < 9.007199254740992e15) {
-        out += std::to_string(static_cast<long long>(d));
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(d)).ptr;
+        out.append(digits, static_cast<std::size_t>(end - digits));
       } else {
         out += qf::value::numberToText(d);
       }
@@ -75,9 +89,10 @@ void write(const Json& v, std::string& out) {
       for (auto it = v.begin(); it != v.end(); ++it) {
         if (!first) out += ',';
         first = false;
-        out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+        w.key.get_ref<std::string&>().assign(it.key());
+        w.serial.dump(w.key, false, false, 0);
         out += ':';
-        write(it.value(), out);
+        write(it.value(), w);
       }
       out += '}';
       return;
@@ -88,13 +103,13 @@ void write(const Json& v, std::string& out) {
       for (const auto& item : v) {
         if (!first) out += ',';
         first = false;
-        write(item, out);
+        write(item, w);
       }
       out += ']';
       return;
     }
     default:
-      out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+      w.serial.dump(v, false, false, 0);
   }
 }
 }  // namespace
@@ -102,7 +117,8 @@ void write(const Json& v, std::string& out) {
 std::string encode(const Json& value) {
   checkFinite(value);
   std::string out;
-  write(value, out);
+  Writer writer(out);
+  write(value, writer);
   return out;
 }
 

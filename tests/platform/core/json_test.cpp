@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/json.hpp"
@@ -60,4 +61,18 @@ TEST(Json, LargeObjectsKeepOrderAndLookups) {
   Json parsed = decode(encode(o));
   EXPECT_EQ(encode(parsed), encode(o));
   EXPECT_EQ(decode(R"({"a":1,"a":2})").at("a"), 2);
+}
+
+// Keys and texts come out as the value's own dump gives them: long keys, escapes, bad text
+// replaced; whole reals without a point; the integer kinds as they are.
+TEST(Json, EncodeWritesKeysTextsAndNumbersAsTheirOwnDumps) {
+  Json v = Json::object();
+  v["a key longer than sixteen \"letters\""] = Json::array(
+      {"tab\there", std::string("bad\xff"), 123456789012345.0, -0.0, 7, -3, std::uint64_t{18446744073709551615ull}});
+  v["\xc3\xa9"] = nullptr;
+  v["k"] = Json::object({{"x", Json::array()}, {"y", Json::object()}});
+  const std::string expected = std::string("{\"a key longer than sixteen \\\"letters\\\"\":[\"tab\\there\",\"bad") +
+                               "\xef\xbf\xbd" + "\",123456789012345,0,7,-3,18446744073709551615],\"" + "\xc3\xa9" +
+                               "\":null,\"k\":{\"x\":[],\"y\":{}}}";
+  EXPECT_EQ(encode(v), expected);
 }
