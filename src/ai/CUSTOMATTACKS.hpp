@@ -12,6 +12,9 @@ class CUSTOMATTACKS {
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool& _started() { return state().started; }
+  // Places the trojan-horse building on the yard's north edge (once in a program run, never in
+  // an Ashdeep yard) and saves at once.
+  static void TrojanHorse();
 };
 
 }  // namespace qf

@@ -87,6 +87,8 @@ class WMATTACK {
     double intelligence = 0.1;            // last intelligence given to Trigger
     bool quick = false;                   // last quick flag given to Trigger
     int attackStarts = 0;                 // AttackB calls
+    // Starts the planning of a planner class in place of a planner (a test seam).
+    std::function<void(const std::string& processClass, double intelligence)> plannerStart;
   };
   static State& state() { return GameContext::current().service<State>(); }
 
@@ -114,6 +116,8 @@ class WMATTACK {
   static void Setup(const value::Json& history);
   // Once a frame and once per catch-up batch; nothing outside build mode.
   static void Tick();
+  // Seconds a catch-up step may last so that a queued raid launches at its own time.
+  static std::int64_t tickLimit();
   // Chooses the attacker and starts its planner (only while the yard is drawn, no popup open).
   static void Trigger(bool quick = false, double intelligence = 1);
   // Starts the planner of kind 1 to 5 without any test.

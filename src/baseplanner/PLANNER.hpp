@@ -12,6 +12,10 @@ class PLANNER {
     bool open = false;
   };
   static bool& _open() { return GameContext::current().service<State>().open; }
+  // Whether the planner window is open; raids wait while it is.
+  static bool isOpen() { return _open(); }
+  // Closes the planner window. Stand-in until the planner is built: only the flag.
+  static void Hide() { _open() = false; }
 };
 
 }  // namespace qf

@@ -14,6 +14,9 @@ class ASHDEEP_EMERGENCE_EVENT {
   static State& state() { return GameContext::current().service<State>(); }
   // True while the emergence attack runs.
   static bool& isAttackActive() { return state().attackActive; }
+  // Whether the portal emergence should run in the main yard (scheduled raids wait then).
+  // Stand-in until the realm's event is built: never.
+  static bool ShouldRunEvent() { return false; }
 };
 
 }  // namespace qf

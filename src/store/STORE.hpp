@@ -77,6 +77,8 @@ class STORE {
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
   static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }
   static bool& _open() { return GameContext::current().service<State>().open; }
+  // Closes the store window (a raid on the own yard starting).
+  static void Hide() { _open() = false; }
   // Offers the speed-up item for the selected building's job; recorded until the store
   // window exists.
   static void SpeedUp(const std::string& item) {

@@ -68,6 +68,7 @@ std::int64_t stepLength(std::int64_t span) {
     if (b) s = std::min<std::int64_t>(s, b->tickLimit());
   if (ChampionBase* champion = CREATURES::_guardian())
     s = std::min<std::int64_t>(s, champion->tickLimit());
+  s = std::min<std::int64_t>(s, WMATTACK::tickLimit());
   return std::clamp<std::int64_t>(s, 1, kMaxStep);
 }
 

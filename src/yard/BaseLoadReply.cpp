@@ -349,8 +349,7 @@ void progress(const Json& r) {
   else
     WMBASE::Clear();
   // Without a history in the reply the yard has had no raids: the last yard's must not stay.
-  if (modeIs({"build", "attack", "view", "help"}))
-    WMATTACK::_history() = at(r, "aiattacks").is_object() ? r["aiattacks"] : Json::object();
+  WMATTACK::Setup(at(r, "aiattacks"));
 
   if (buildMode()) {
     TUTORIAL::_stage() = BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage

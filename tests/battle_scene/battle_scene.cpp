@@ -286,6 +286,20 @@ bool BattleScene::openHome() {
   server_.setClock(kServerTime);
   owner_ = server_.addPlayer("Marrow");
   server_.seedYard(owner_.id, 0, goldenYardRecord());
+  return openOwnYard();
+}
+
+bool BattleScene::openDevelopedHome(int townHall, std::uint64_t seed) {
+  server_.setClock(kServerTime);
+  owner_ = server_.addPlayer("Marrow");
+  server_.control("yard", {{"userid", std::to_string(owner_.id)},
+                           {"developed", "1"},
+                           {"seed", std::to_string(seed)},
+                           {"townhall", std::to_string(townHall)}});
+  return openOwnYard();
+}
+
+bool BattleScene::openOwnYard() {
   LOGIN::token() = owner_.token;
   LOGIN::_playerID() = owner_.id;
   GLOBAL::player() = std::make_shared<Player>();

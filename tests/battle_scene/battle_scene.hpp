@@ -85,6 +85,8 @@ class BattleScene {
   bool open();
   // The fixture as its owner's own yard in build mode (the catch-up benchmark's start).
   bool openHome();
+  // The devserver's developed yard of that town hall as its owner's own yard in build mode.
+  bool openDevelopedHome(int townHall, std::uint64_t seed = 1);
   // The defenders beside the bunkers, each with its bunker as home (a row of plain ones and
   // a kind beside it), then the attackers.
   void spawn(const std::vector<BattleAttacker>& attackers);
@@ -129,6 +131,7 @@ class BattleScene {
   void start();
   bool waitForPictures();
   bool loadYard(double user, const std::string& mode);
+  bool openOwnYard();
   DevServer& server_;
   int stepsPerFrame_;
   std::shared_ptr<FakeClock> clock_;

@@ -65,21 +65,29 @@ TEST_F(BannersTest, TheWildMonsterBarsButtonLightsUnderThePointerAndSendsTheRaid
   EXPECT_EQ(info->currentFrame(), 1);
 
   GLOBAL::t() = 5000;
+  // A raid without a kind is fought as a loot raid.
   const struct {
     Json queued;
     int type;
-  } cases[] = {{Json{{"type", 3}, {"attackTime", 9000}}, 3}, {nullptr, 1}};
+  } cases[] = {{Json{{"type", 3}, {"attackTime", 9000}}, 3}, {Json{{"attackTime", 9000}}, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     WMATTACK::_queued() = c.queued;
     WMATTACK::_history() = Json::object();
+    WMATTACK::state().queuedInHistory = true;
     const int saves = BASE::_saveCounterA();
     send(info, events::kClick);
     EXPECT_EQ(WMATTACK::_queued()["attackTime"], 5000);
-    EXPECT_EQ(WMATTACK::_queued()["type"], c.type);
+    EXPECT_EQ(WMATTACK::_type(), c.type);
     EXPECT_EQ(WMATTACK::_history()["queued"], WMATTACK::_queued());  // travels with the save
     EXPECT_EQ(BASE::_saveCounterA(), saves + 1);
   }
+  // Dropped while the bar stayed: sending it does nothing.
+  WMATTACK::_queued() = nullptr;
+  const int saves = BASE::_saveCounterA();
+  send(info, events::kClick);
+  EXPECT_TRUE(WMATTACK::_queued().is_null());
+  EXPECT_EQ(BASE::_saveCounterA(), saves);
 }
 
 TEST_F(BannersTest, TheScareAwayPanelSaysScareAwayOrSurrenderAndBothReportScareAway) {

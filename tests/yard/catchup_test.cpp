@@ -188,6 +188,7 @@ TEST_F(CatchupTest, AttackingMonstersTurnEveryStepIntoOneFoughtSecond) {
 TEST_F(CatchupTest, ARaidInProgressMakesOneSecondSteps) {
   CountdownStore& s = store();
   WMATTACK::_inProgress() = true;
+  WMATTACK::setEnd([] {});  // the raid is not over while the yard catches up
   BASE::_lastProcessed() = 1000;
   BASE::ProcessC(4000);
   EXPECT_EQ(s.steps, (std::vector<int>{1}));

@@ -274,7 +274,7 @@ TEST_F(LoadTest, ASignStaysThroughOpeningSavingAndASecondLoad) {
 TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers) {
   seed(Json{{"aiattacks", {{"lastattack", 123}}}});
   loadOwnYard();
-  ASSERT_EQ(WMATTACK::_history(), (Json{{"lastattack", 123}}));
+  ASSERT_EQ(WMATTACK::_history()["lastattack"], 123);
 
   seed(Json{{"aiattacks", nullptr}});  // a reply without a raid history
   ParticleText::_currentCount() = 7;
@@ -282,7 +282,9 @@ TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers
   BASE::loadObject() = Json::object();
   loadOwnYard();
   EXPECT_TRUE(BASE::loadObject().contains("basename"));
-  EXPECT_EQ(WMATTACK::_history(), Json::object());
+  // A fresh history: the previous yard's last raid is gone, this is its first session.
+  EXPECT_EQ(WMATTACK::_history()["lastattack"], 0);
+  EXPECT_EQ(WMATTACK::_history()["sessionsSinceLastAttack"], 1);
   EXPECT_EQ(ParticleText::_currentCount(), 0);
 }
 

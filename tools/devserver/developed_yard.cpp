@@ -295,6 +295,9 @@ Json productionAtWork(const std::string& assetsDir, const std::vector<Kind>& kin
 
 }  // namespace
 
+// The client plans raids on yards from level 9, which takes this many points.
+constexpr std::int64_t kRaidedYardPoints = 28812;
+
 Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now) {
   if (spec.townHall < 1 || spec.townHall > 10) throw std::invalid_argument("the town hall level is 1 to 10");
   const std::map<int, Json> records = mainRecords(assetsDir);
@@ -422,7 +425,11 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   }
 
   const std::int64_t stock = 5000 * spec.townHall;
+  // A yard raids may reach has come back three times since its last raid and was never hit,
+  // so its next opening is the fourth and a raid is planned a minute after it.
+  const Json raids = points >= kRaidedYardPoints ? Json{{"sessionsSinceLastAttack", 3}} : Json::object();
   return Json{{"buildingdata", buildings},
+              {"aiattacks", raids},
               {"monsters", Json{{"saved", now}, {"housed", housed}, {"h", h}, {"hid", hid}, {"hstage", hstage},
                                 {"hcc", hcc}, {"hcount", h.size()}, {"space", capacity}}},
               {"lockerdata", locker},
