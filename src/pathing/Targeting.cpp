@@ -53,10 +53,14 @@ std::optional<CellXY> parseKey(const std::string& key) {
 // True when the key is the cell's own text, told without making a text.
 bool isKeyOf(const std::string& key, CellXY c) {
   char text[32] = "node";
-  char* end = std::to_chars(text + 4, text + sizeof text, c.x).ptr;
+  char* const last = text + sizeof text;
+  const auto x = std::to_chars(text + 4, last - 1, c.x);
+  if (x.ec != std::errc()) return false;
+  char* end = x.ptr;
   *end++ = '|';
-  end = std::to_chars(end, text + sizeof text, c.y).ptr;
-  return std::string_view(text, static_cast<std::size_t>(end - text)) == key;
+  const auto y = std::to_chars(end, last, c.y);
+  if (y.ec != std::errc()) return false;
+  return std::string_view(text, static_cast<std::size_t>(y.ptr - text)) == key;
 }
 
 std::string entryKey(const std::string& id) { return "creep" + id; }

@@ -46,10 +46,6 @@ namespace {
 
 using Json = value::Json;
 
-bool has(const Json& object, const char* key) {
-  return object.is_object() && object.contains(key) && !object[key].is_null();
-}
-
 // Records in ascending id order, so registration order (and thus which surplus buildings the
 // town-hall limits remove) does not depend on how the reply ordered its keys.
 std::vector<std::pair<std::string, Json>> recordsById(const Json& data) {

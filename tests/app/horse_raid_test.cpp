@@ -74,6 +74,17 @@ TEST_F(HorseRaid, TheAnsweredHorseLetsOutARaidThatBreaksWallsAndStrikesBuildings
   letter->press(1);
   ASSERT_TRUE(h->_spewed);
 
+  // A building hit: lower health than before, or gone from the yard (a wall broken to rubble).
+  // Counted while the raid runs: once it is over the yard starts its repairs.
+  std::set<std::uint32_t> wallsHit, buildingsHit;
+  const auto noteHits = [](const std::map<std::uint32_t, double>& before, const std::map<std::uint32_t, double>& now,
+                           std::set<std::uint32_t>& hit) {
+    for (const auto& [id, hp] : before) {
+      auto at = now.find(id);
+      if (at == now.end() || at->second < hp) hit.insert(id);
+    }
+  };
+
   // The stream lasts 1110 frames; the monsters then have a minute and a half to fight.
   std::set<const MonsterBase*> walked;
   for (int i = 0; i < 4800; ++i) {
@@ -81,22 +92,15 @@ TEST_F(HorseRaid, TheAnsweredHorseLetsOutARaidThatBreaksWallsAndStrikesBuildings
     for (const MonsterBase* m : CREEPS::m_attackingCreeps())
       if (m && std::hypot(m->_tmpPoint->x - m->_spawnPoint.x, m->_tmpPoint->y - m->_spawnPoint.y) > 150)
         walked.insert(m);
+    if (i % 10 == 0) {
+      noteHits(wallsBefore, health(true), wallsHit);
+      noteHits(buildingsBefore, health(false), buildingsHit);
+    }
   }
   EXPECT_EQ(CREEPS::m_attackingCreeps().size(), 51u);
   EXPECT_GT(walked.size(), 20u) << "the monsters stayed at the horse";
-
-  // A building hit: lower health than before, or gone from the yard (a wall broken to rubble).
-  const auto hits = [](const std::map<std::uint32_t, double>& before, const std::map<std::uint32_t, double>& after) {
-    int n = 0;
-    for (const auto& [id, hp] : before) {
-      auto now = after.find(id);
-      n += now == after.end() || now->second < hp;
-    }
-    return n;
-  };
-  const int wallsHit = hits(wallsBefore, health(true)), buildingsHit = hits(buildingsBefore, health(false));
-  EXPECT_GT(wallsHit, 0) << "no ring wall was broken into";
-  EXPECT_GT(buildingsHit, 3) << "the raid struck no buildings";
+  EXPECT_GT(wallsHit.size(), 0u) << "no ring wall was broken into";
+  EXPECT_GT(buildingsHit.size(), 3u) << "the raid struck no buildings";
 }
 
 }  // namespace

@@ -95,6 +95,14 @@ class RaidYardTest : public OpenYardTest {
                 {"distances", Json{{"C2", 300}}}, {"warned", warned}, {"t", 1}};
   }
 
+  // A raid that sends nobody: it is over as soon as it starts.
+  static Json emptyRaid(std::int64_t attackTime, int warned) {
+    Json raid = storedRaid(attackTime, warned);
+    raid["attack"] = Json::object();
+    raid["distances"] = Json::object();
+    return raid;
+  }
+
   std::shared_ptr<PlanningLog> plannings;
 };
 

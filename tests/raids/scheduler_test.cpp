@@ -340,7 +340,7 @@ TEST_F(SchedulerTest, ChoosingAPaceAfterARaidAtTTimesTheNextFromT) {
     SCOPED_TRACE(c.button);
     closeWindows();
     GLOBAL::t() = kNow;
-    loads(1, Json{{"queued", storedRaid(kNow, 1)}, {"lastattack", kNow - 100}});
+    loads(1, Json{{"queued", emptyRaid(kNow, 1)}, {"lastattack", kNow - 100}});
     frames(1);  // launched at T = kNow, and over at once: nothing came to attack
     EXPECT_EQ(WMATTACK::_history()["lastattack"], kNow);
     EXPECT_FALSE(WMATTACK::_inProgress());
@@ -364,7 +364,7 @@ TEST_F(SchedulerTest, ChoosingAPaceAfterARaidAtTTimesTheNextFromT) {
 
 TEST_F(SchedulerTest, ClosingThePaceWindowWithoutAChoiceLeavesNoNextRaidUntilTheNextLoad) {
   buildYard();
-  loads(1, Json{{"queued", storedRaid(kNow, 1)}, {"lastattack", kNow - 100}, {"attackPreference", 1}});
+  loads(1, Json{{"queued", emptyRaid(kNow, 1)}, {"lastattack", kNow - 100}, {"attackPreference", 1}});
   frames(1);  // launched and over
   ASSERT_EQ(windowsOfArt("popup_attacksettings"), 1);
   POPUPS::Next();  // the rating window first
