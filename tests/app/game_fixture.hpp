@@ -24,6 +24,7 @@
 #include "support/devserver_process.hpp"
 #include "support/support.hpp"
 #include "rendering/ImageCache.hpp"
+#include "rendering/MAP.hpp"
 #include "support/loads_asked.hpp"
 #include "yard/BASE.hpp"
 
@@ -101,6 +102,16 @@ struct GameFixture : ::testing::Test {
       GLOBAL::Tick();
     }
     return done();
+  }
+  // The view moved to a yard point and the pointer on it, a frame after each; the pointer's
+  // place on the stage.
+  Point hoverYardPoint(Point at) {
+    MAP::Focus(at.x, at.y);
+    frame();
+    const Point pointer = MAP::_GROUND()->localToGlobal(at);
+    stage->injectMouseMove(pointer.x, pointer.y);
+    frame();
+    return pointer;
   }
   // The "load" reply of the player's own main yard, as the server answers it.
   static Json ownYardReply(DevServer& server, const DevServer::Player& who) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ai/ATTACK.hpp"
+#include "buildings/building_fixture.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "platform/display/stage.hpp"
@@ -76,16 +77,7 @@ class AttackTest : public ::testing::Test {
     return loaded;
   }
   // The yard's scene on a stage: the map layers the ring and the monsters go on.
-  static void showYard() {
-    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
-    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
-    GLOBAL::_mapWidth() = 1000;
-    GLOBAL::_mapHeight() = 1000;
-    GLOBAL::_layerMap() = std::make_shared<Sprite>();
-    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
-    MAP::Build("grass");
-    GRID::CreateGrid();
-  }
+  static void showYard() { showYardScene(); }
   // A building of the type, as the yard makes it, from its record.
   static BFOUNDATION& building(const Json& record) {
     std::unique_ptr<BFOUNDATION> made = createBuilding(record.at("t").get<int>());

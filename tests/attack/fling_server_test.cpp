@@ -102,11 +102,7 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
   // The ring follows the pointer to clear ground at the yard's edge and a click there drops
   // it; the fling draws from a seeded stream.
   const Point edge{-1100, 500};
-  MAP::Focus(edge.x, edge.y);
-  frame();
-  const Point pointer = MAP::_GROUND()->localToGlobal(edge);
-  stage->injectMouseMove(pointer.x, pointer.y);
-  frame();
+  const Point pointer = hoverYardPoint(edge);
   const Point at{ring->x(), ring->y()};
   EXPECT_NEAR(at.x, edge.x, 2);
   EXPECT_NEAR(at.y, edge.y, 2);

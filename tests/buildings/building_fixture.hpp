@@ -16,6 +16,19 @@
 
 namespace qf::test {
 
+// The yard on a 760 by 670 stage: a 1000 by 1000 yard, the map layer, a grass scene and the
+// placement grid. The test clears the scene (MAP::Clear) when it ends.
+inline void showYardScene() {
+  GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+  GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+  GLOBAL::_mapWidth() = 1000;
+  GLOBAL::_mapHeight() = 1000;
+  GLOBAL::_layerMap() = std::make_shared<Sprite>();
+  GLOBAL::stage()->addChild(GLOBAL::_layerMap());
+  MAP::Build("grass");
+  GRID::CreateGrid();
+}
+
 class BuildingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,18 +53,7 @@ class BuildingTest : public ::testing::Test {
     InstanceManager::addInstance(b);
     return b;
   }
-  // The yard on a 760 by 670 stage: a 1000 by 1000 yard, the map layer, a grass scene and the
-  // placement grid. The test clears the scene (MAP::Clear) when it ends.
-  static void showYard() {
-    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
-    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
-    GLOBAL::_mapWidth() = 1000;
-    GLOBAL::_mapHeight() = 1000;
-    GLOBAL::_layerMap() = std::make_shared<Sprite>();
-    GLOBAL::stage()->addChild(GLOBAL::_layerMap());
-    MAP::Build("grass");
-    GRID::CreateGrid();
-  }
+  static void showYard() { showYardScene(); }
   static BFOUNDATION& restore(const value::Json& record) {
     BFOUNDATION& b = make(record.at("t").get<int>());
     b.Setup(record);

@@ -84,11 +84,7 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   const std::shared_ptr<DROPZONE> ring = ATTACK::_dropZone();
   ASSERT_TRUE(ring);
   const Point edge{-1100, 500};
-  MAP::Focus(edge.x, edge.y);
-  frame();
-  const Point pointer = MAP::_GROUND()->localToGlobal(edge);
-  stage->injectMouseMove(pointer.x, pointer.y);
-  frame();
+  const Point pointer = hoverYardPoint(edge);
   ASSERT_TRUE(ring->allowsDropAt({ring->x(), ring->y()}));
   stage->injectMouseDown(pointer.x, pointer.y);
   stage->injectMouseUp(pointer.x, pointer.y);
