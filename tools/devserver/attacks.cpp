@@ -25,15 +25,6 @@ std::string attackSaveKey(std::int64_t attack, std::int64_t saveId) {
   return attackKey(attack) + "/save/" + std::to_string(saveId);
 }
 
-Json decodedOr(const std::optional<std::string>& text, Json fallback) {
-  if (!text) return fallback;
-  try {
-    return qf::json::decode(*text);
-  } catch (const qf::json::DecodeError&) {
-    return fallback;
-  }
-}
-
 Json decodedField(const Call& c, const std::string& name) {
   return c.has(name) ? decodedOr(c.field(name), Json()) : Json();
 }

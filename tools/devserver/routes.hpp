@@ -17,6 +17,16 @@ void addTestControl(Router& r);    // /__test/... (only with --test-control)
 void addMapRoomControl(Router& r);  // /__test/maproom (only with --test-control)
 void addBuildingControl(Router& r);  // /__test/settings (only with --test-control)
 
+// A stored text decoded, or the fallback when there is none or it is not JSON.
+inline Json decodedOr(const std::optional<std::string>& text, Json fallback) {
+  if (!text) return fallback;
+  try {
+    return qf::json::decode(*text);
+  } catch (const qf::json::DecodeError&) {
+    return fallback;
+  }
+}
+
 // The notification settings the player last stored through "player/updateemail", or null.
 Json storedSettings(Store& store, std::int64_t playerId);
 

@@ -17,15 +17,6 @@ constexpr std::int64_t kWorldSize = 500;
 std::string playerKey(std::int64_t id) { return "maproom/" + std::to_string(id); }
 const char* kNextReplyKey = "fault/setmapversion/next";
 
-Json decodedOr(const std::optional<std::string>& text, Json fallback) {
-  if (!text) return fallback;
-  try {
-    return qf::json::decode(*text);
-  } catch (const qf::json::DecodeError&) {
-    return fallback;
-  }
-}
-
 // The player's map state: {"version", "homebase"}; version 1 and no home cell at first.
 Json mapState(Store& store, std::int64_t id) {
   Json state = decodedOr(store.value(playerKey(id)), Json::object());
