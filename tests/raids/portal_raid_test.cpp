@@ -197,6 +197,28 @@ TEST_F(PortalRaidTest, TheWarningShowsACardPerRowWithItsBubbleOnPointing) {
   }
 }
 
+TEST_F(PortalRaidTest, ALoadedIconGoesSmoothedIntoTheCardHolderItWasAskedFor) {
+  portal(1);
+  useYardLevel(10);
+  ASHDEEP_EMERGENCE_POPUPS::ShowWarning(1);
+  const auto window = warning();
+  ASSERT_TRUE(window);
+  const auto slotOf = [&](int n) {
+    return window->card(n)->child<clips::LibraryClip>("mcIcon")->child<clips::ImageSlot>("mcImage");
+  };
+  const auto picture = std::make_shared<BitmapData>(40, 40, true, 0xFF336699u);
+  ASHDEEP_EMERGENCE_ATTACKPOPUP::IconLoaded(
+      "monsters/IC1-medium.jpg", picture,
+      ImageCache::Extra{std::weak_ptr<clips::LibraryClip>(window->card(2)->child<clips::LibraryClip>("mcIcon"))});
+  ASSERT_TRUE(slotOf(2)->hasPicture());
+  EXPECT_TRUE(slotOf(2)->picture()->smoothing());
+  EXPECT_FALSE(slotOf(1)->hasPicture());
+  // A card gone by the time its icon comes takes nothing.
+  ASHDEEP_EMERGENCE_ATTACKPOPUP::IconLoaded("monsters/IC1-medium.jpg", picture,
+                                            ImageCache::Extra{std::weak_ptr<clips::LibraryClip>()});
+  EXPECT_FALSE(slotOf(1)->hasPicture());
+}
+
 TEST_F(PortalRaidTest, EngageStartsThePortalsRaidWhoseEndShowsTheStageWindow) {
   portal(3);
   useYardLevel(30);
