@@ -13,69 +13,40 @@
 #include "ai/PLANNER.hpp"
 #include "ai/WMATTACK.hpp"
 #include "buildings/BuildingClasses.hpp"
+#include "developed_yard_fixture.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
 #include "monsters/CREEPS.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/display/event.hpp"
-#include "platform/net/http.hpp"
 #include "shell/managers/InstanceManager.hpp"
-#include "yard/yard_server_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = value::Json;
 
-class PortalServerTest : public test::YardServerTest {
+class PortalServerTest : public test::DevelopedYardTest {
  protected:
-  static constexpr std::int64_t kNow = 1800000000;
-
   void SetUp() override {
-    YardServerTest::SetUp();
-    server.setClock(kNow);
-    net::HttpSettings hs;
-    hs.allowedOrigins = {server.baseUrl()};
-    GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
-    stage = std::make_shared<Stage>();
-    GLOBAL::stage() = stage;
-    auto root = std::make_shared<Sprite>();
-    stage->addChild(root);
-    GLOBAL::_ROOT() = root;
+    DevelopedYardTest::SetUp();
     for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()}) {
-      *layer = std::make_shared<Sprite>();
-      root->addChild(*layer);
-    }
+                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
+      GLOBAL::_ROOT()->addChild(*layer);  // the warning is seen being put on the screen
   }
   void TearDown() override {
     ASHDEEP_EMERGENCE_POPUPS::HideWarning();
-    InstanceManager::removeAll();
-    YardServerTest::TearDown();
+    DevelopedYardTest::TearDown();
   }
   // The developed yard with the portal at the level, as the test control seeds it.
   void seed(int townHall, int portalLevel) {
-    server.control("yard", {{"userid", std::to_string(owner.id)},
-                            {"developed", "1"},
-                            {"seed", "3"},
-                            {"townhall", std::to_string(townHall)}});
+    develop(townHall);
     server.control("portal", {{"userid", std::to_string(owner.id)}, {"level", std::to_string(portalLevel)}});
-  }
-  // Loads and opens the yard, with the windows of its opening closed.
-  void open() {
-    GLOBAL::_catchup() = true;
-    loadThroughClient();
-    for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
-    ASSERT_FALSE(GLOBAL::_catchup());
-    for (int i = 0; i < 20 && POPUPS::currentWindow(); ++i) POPUPS::Next();
-    POPUPS::Setup();
   }
   static int portalLevel() {
     for (ASHDEEPPORTAL* p : InstanceManager::getInstancesByClass<ASHDEEPPORTAL>()) return static_cast<int>(p->_lvl.Get());
     return -1;
   }
-
-  StagePtr stage;
 };
 
 TEST_F(PortalServerTest, TheSeededPortalsWarningStartsItsRaidAndItsEndShowsTheStage) {
