@@ -53,6 +53,13 @@ class PortalRaidTest : public test::RaidYardTest {
   static BFOUNDATION& portal(int level) {
     return place(Json{{"id", 50}, {"t", 127}, {"X", -600}, {"Y", -600}, {"l", level}});
   }
+  // A fresh yard of ten buildings and the portal, at the yard level.
+  void yardWith(int portalLevel, int yardLevel) {
+    InstanceManager::removeAll();
+    buildYard();
+    portal(portalLevel);
+    useYardLevel(yardLevel);
+  }
   static std::shared_ptr<ASHDEEP_EMERGENCE_ATTACKPOPUP> warning() {
     return std::dynamic_pointer_cast<ASHDEEP_EMERGENCE_ATTACKPOPUP>(ASHDEEP_EMERGENCE_POPUPS::state().warning);
   }
@@ -89,10 +96,7 @@ TEST_F(PortalRaidTest, TheRowsFollowThePortalsLevelAndTheYardsLevel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    InstanceManager::removeAll();
-    buildYard();
-    portal(c.portalLevel);
-    useYardLevel(c.yardLevel);
+    yardWith(c.portalLevel, c.yardLevel);
     const std::vector<RaidSpawnRow> rows = ASHDEEP_PORTAL_ATTACK::GetVariableCreeps();
     ASSERT_EQ(rows.size(), c.rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -118,11 +122,8 @@ TEST_F(PortalRaidTest, TheRaidStartsUnplannedAndSpawnsItsRowsWithTheirCameraJump
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    InstanceManager::removeAll();
     CREEPS::Clear();
-    buildYard();
-    portal(c.portalLevel);
-    useYardLevel(c.yardLevel);
+    yardWith(c.portalLevel, c.yardLevel);
     WMATTACK::_isAI() = true;
     WMATTACK::_inProgress() = false;
     BASE::_blockSave() = false;
@@ -151,10 +152,7 @@ TEST_F(PortalRaidTest, TheWarningShowsACardPerRowWithItsBubbleOnPointing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    InstanceManager::removeAll();
-    buildYard();
-    portal(c.portalLevel);
-    useYardLevel(c.yardLevel);
+    yardWith(c.portalLevel, c.yardLevel);
     ASHDEEP_EMERGENCE_POPUPS::ShowWarning(c.portalLevel);
     const auto window = warning();
     ASSERT_TRUE(window);
