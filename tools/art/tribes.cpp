@@ -11,7 +11,7 @@ namespace {
 constexpr double kSplashWidth = 200, kSplashHeight = 160, kPortrait = 50;
 // The portal raid's warning shows the realm's tribe in a tall portrait of its own.
 constexpr const char* kEmergencePortrait = "popups/portrait_zoviza.png";
-constexpr double kEmergenceWidth = 128, kEmergenceHeight = 166;
+constexpr double kEmergenceWidth = 110, kEmergenceHeight = 158;
 
 enum class Mask { Horned, Many, Spark, Hooded };
 
