@@ -201,6 +201,15 @@ const std::vector<Row> kBoxRows = {
       {"c1.mcIcon.mcImage", Kind::Image}, {"c1.tInfo", Kind::Text},    {"c1.tName", Kind::Text},
       {"c2.mcIcon.mcImage", Kind::Image}, {"c2.tInfo", Kind::Text},    {"c2.tName", Kind::Text},
       {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text},    {"c3.tName", Kind::Text}}},
+    // The portal raid's warning and its five monster cards.
+    {"popup_ashdeepemerge_aiattack",
+     {{"tTitle", Kind::Text}, {"tName", Kind::Text}, {"mcImage", Kind::Image}, {"mcFrame", Kind::Clip},
+      {"bAction", Kind::Button},
+      {"c1.mcIcon.mcImage", Kind::Image}, {"c1.tInfo", Kind::Text}, {"c1.tName", Kind::Text},
+      {"c2.mcIcon.mcImage", Kind::Image}, {"c2.tInfo", Kind::Text}, {"c2.tName", Kind::Text},
+      {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text}, {"c3.tName", Kind::Text},
+      {"c4.mcIcon.mcImage", Kind::Image}, {"c4.tInfo", Kind::Text}, {"c4.tName", Kind::Text},
+      {"c5.mcIcon.mcImage", Kind::Image}, {"c5.tInfo", Kind::Text}, {"c5.tName", Kind::Text}}},
     // The attack HUD's catapult button with its bomb menu, and one bomb of the menu.
     {"CATAPULTPOPUP_view",
      {{"_imageContainer", Kind::Clip}, {"_imageContainer.txtName", Kind::Text}, {"_imageContainer._image", Kind::Image},
