@@ -1,5 +1,7 @@
 #include "alliances/POWERUPS.hpp"
 
+#include <algorithm>
+
 #include "shell/GLOBAL.hpp"
 
 namespace qf {
@@ -20,7 +22,9 @@ std::vector<POWERUPS::Power> powersOf(const value::Json& list) {
   if (!list.is_array()) return out;
   for (const value::Json& entry : list) {
     std::string name = powerName(entry);
-    if (name.empty()) continue;
+    // The list is one entry per power: a repeated name keeps its first place.
+    if (name.empty() || std::any_of(out.begin(), out.end(), [&](const POWERUPS::Power& p) { return p.name == name; }))
+      continue;
     out.push_back({std::move(name), entry.contains("endtime") ? value::toNumber(entry["endtime"]) : 0});
   }
   return out;

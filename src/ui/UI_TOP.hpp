@@ -31,6 +31,7 @@ class UI_TOP : public clips::LibraryClip {
   static constexpr double kRowBarWidth = 90;
   static constexpr double kPointsBarWidth = 200;
   static constexpr const char* kBuffIconArt = "ui_buffIcon_CLIP";
+  static constexpr const char* kBuffIconOther = "unknown";  // the frame of a power without its own
   static constexpr double kBuffIconStep = 36;  // the power-up icons' spacing, rows of three
 
   // Chooses the frame and the mode's set-up, then updates once.

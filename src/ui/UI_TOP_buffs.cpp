@@ -39,9 +39,8 @@ void UI_TOP::DisplayBuffs() {
   int placed = 0;
   for (const POWERUPS::Power& power : POWERUPS::GetPowerups()) {
     auto icon = library.create<clips::LibraryClip>(kBuffIconArt);
-    // The names come from the server: one without a picture of its own gets no icon.
-    if (icon->frameOfLabel(power.name) == 0) continue;
-    icon->gotoAndStop(power.name);
+    // The names come from the server: one without a frame of its own shows the plain badge.
+    icon->gotoAndStop(icon->frameOfLabel(power.name) != 0 ? power.name : std::string(kBuffIconOther));
     icon->setName(power.name);
     icon->setPosition(-kBuffIconStep * (placed % kIconsPerRow), kBuffIconStep * (placed / kIconsPerRow));
     ++placed;

@@ -24,7 +24,7 @@ TEST(BuffIconArt, EveryFrameOfTheIconClipHasItsOwnBadge) {
   const json::Json doc =
       json::decode(test::readFile(std::filesystem::path(QF_SOURCE_DIR) / "assets/clips/buffs.json"));
   const json::Json& frames = doc["clips"]["ui_buffIcon_CLIP"]["frames"];
-  ASSERT_EQ(frames.size(), 3u);
+  ASSERT_EQ(frames.size(), 4u);  // the three powers and the plain badge
   std::vector<std::vector<std::uint32_t>> seen;
   for (const json::Json& frame : frames) {
     const std::string label = frame["label"];
