@@ -3,6 +3,7 @@
 // plate, and the power-up icons with their buff tooltip.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,9 +257,24 @@ TEST_F(TopBarBuffsTest, FourPowerUpsFillARowOfThreeLeftwardsAndTheFourthStartsTh
     EXPECT_EQ(Point(icon(*top, i)->x(), icon(*top, i)->y()), places[i]);
     EXPECT_EQ(icon(*top, i)->currentLabel(), frames[i]);  // a power without art of its own: the plain badge
   }
-  // Rebuilt every second, not piled up.
+  // The pictures are our own drawings, fetched once however often the icons are rebuilt.
+  drainImages();
   top->Update();
-  EXPECT_EQ(holder(*top)->numChildren(), 4);
+  drainImages();
+  EXPECT_EQ(holder(*top)->numChildren(), 4);  // rebuilt, not piled up
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(icon(*top, i)->child<clips::ImageSlot>("mcIcon")->hasPicture()) << i;
+  std::map<std::string, int> asked;
+  for (const auto& e : server.log()) {
+    const std::string path = e["path"];
+    if (path.rfind("/assets/ui/buffs/", 0) != 0) continue;
+    ++asked[path];
+    EXPECT_FALSE(e.value("placeholder", false)) << path;
+    EXPECT_EQ(e["status"], 200) << path;
+  }
+  EXPECT_EQ(asked, (std::map<std::string, int>{{"/assets/ui/buffs/ap_armament.png", 1},
+                                               {"/assets/ui/buffs/ap_conquest.png", 1},
+                                               {"/assets/ui/buffs/ap_declarewar.png", 1},
+                                               {"/assets/ui/buffs/unknown.png", 1}}));
 }
 
 TEST_F(TopBarBuffsTest, TheTooltipShowsTheBuffsTextAndTimeLeftUnderTheIconsCentre) {
