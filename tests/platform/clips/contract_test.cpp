@@ -238,6 +238,10 @@ const std::vector<Row> kBoxRows = {
     {"MonsterBunkerPopup_TransferBtnB_CLIP_Persistant",
      {{"mcIcon.mcImage", Kind::Image}, {"mcIcon.mcLoading", Kind::Shape}, {"tName", Kind::Text},
       {"tHoused", Kind::Text}, {"tSize", Kind::Text}, {"bRemove", Kind::Button}}},
+    {"ui_buffIcon_CLIP",
+     {{"mcIcon", Kind::Image}},
+     4,
+     {{"ap_armament", 1}, {"ap_conquest", 2}, {"ap_declarewar", 3}, {"unknown", 4}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
