@@ -17,6 +17,7 @@
 #include "popups.hpp"
 #include "tribes.hpp"
 #include "siege.hpp"
+#include "screenshot_borders.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -988,6 +989,7 @@ std::string drawPng(const Picture& pic) {
       case Role::CreaturePortrait: drawCreaturePortrait(p, pic); break;
       case Role::BombParticle: drawBombParticles(p, pic); break;
       case Role::BombButton: drawBombButton(p, pic); break;
+      case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
     }
   }
   cairo_destroy(cr);
