@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::int32_t kGrainSeed = 1;
-// The tilt-shift's blur: 3 by 3 pixels, three passes.
-const fx::BlurFilter kTiltBlur{3, 3, 3};
 
 // A rectangle's parts outside another: up to four bands.
 int bandsOutside(const IntRect& a, const IntRect& b, IntRect out[4]) {
@@ -119,18 +117,69 @@ int screenshot::tiltSharpness(int tilt, int row) {
   return static_cast<int>(std::lround(a * 255));
 }
 
+// Three passes of a 3-pixel box each way make one 7-tap kernel, 1 3 6 7 6 3 1 (of 27), run
+// here in whole numbers, rounded once, the edge pixels repeated beyond the picture.
+void screenshot::blur(const BitmapData& source, BitmapData& target, std::vector<std::uint16_t>& across) {
+  static constexpr int kTaps[7] = {1, 3, 6, 7, 6, 3, 1};
+  const int w = source.width(), h = source.height();
+  across.resize(static_cast<std::size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* in = source.row(y);
+    std::uint16_t* out = across.data() + static_cast<std::size_t>(y) * w * 3;
+    for (int x = 0; x < w; ++x) {
+      int r = 0, g = 0, b = 0;
+      for (int t = 0; t < 7; ++t) {
+        const std::uint32_t p = in[std::clamp(x + t - 3, 0, w - 1)];
+        r += kTaps[t] * static_cast<int>(p >> 16 & 0xFF);
+        g += kTaps[t] * static_cast<int>(p >> 8 & 0xFF);
+        b += kTaps[t] * static_cast<int>(p & 0xFF);
+      }
+      out[x * 3] = static_cast<std::uint16_t>(r);
+      out[x * 3 + 1] = static_cast<std::uint16_t>(g);
+      out[x * 3 + 2] = static_cast<std::uint16_t>(b);
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    const std::uint16_t* rows[7];
+    for (int t = 0; t < 7; ++t) rows[t] = across.data() + static_cast<std::size_t>(std::clamp(y + t - 3, 0, h - 1)) * w * 3;
+    std::uint32_t* out = target.row(y);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t c[3];
+      for (int k = 0; k < 3; ++k) {
+        int sum = 0;
+        for (int t = 0; t < 7; ++t) sum += kTaps[t] * rows[t][x * 3 + k];
+        c[k] = static_cast<std::uint32_t>((sum + 364) / 729);
+      }
+      out[x] = 0xFF000000u | c[0] << 16 | c[1] << 8 | c[2];
+    }
+  }
+  target.markChanged();
+}
+
 void screenshot::tiltShift(State& s, int tilt) {
   if (!s.spare || s.spare->width() != kWidth || s.spare->height() != kHeight || s.spare->transparent())
     s.spare = std::make_shared<BitmapData>(kWidth, kHeight, false, kBlack);
-  fx::applyFilter(*s.spare, *s.processed, s.processed->rect(), {0, 0}, kTiltBlur);
-  if (s.maskTilt != tilt || s.mask.width() != kWidth) {
-    if (s.mask.width() != kWidth) s.mask = BitmapData(kWidth, kHeight, true, 0);
-    for (int y = 0; y < kHeight; ++y)
-      s.mask.fillRect({0, y, kWidth, 1}, (static_cast<std::uint32_t>(tiltSharpness(tilt, y)) << 24) | 0xFFFFFFu);
-    s.maskTilt = tilt;
+  blur(*s.processed, *s.spare, s.across);
+  // The sharp picture over the blurred copy through the gradient's alpha, which is the same
+  // along each row.
+  for (int y = 0; y < kHeight; ++y) {
+    const int a = tiltSharpness(tilt, y);
+    if (a == 0) continue;
+    const std::uint32_t* sharp = s.processed->row(y);
+    std::uint32_t* out = s.spare->row(y);
+    if (a == 255) {
+      std::copy(sharp, sharp + kWidth, out);
+      continue;
+    }
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint32_t mixed = 0xFF000000u;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const int c = static_cast<int>(sharp[x] >> shift & 0xFF) * a + static_cast<int>(out[x] >> shift & 0xFF) * (255 - a);
+        mixed |= static_cast<std::uint32_t>((c + 127) / 255) << shift;
+      }
+      out[x] = mixed;
+    }
   }
-  // The sharp picture over the blurred copy through the mask's alpha.
-  s.spare->copyPixels(*s.processed, s.processed->rect(), {0, 0}, &s.mask, {0, 0}, true);
   std::swap(s.processed, s.spare);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/bitmap_data.hpp"
 #include "platform/display/geometry.hpp"
@@ -38,6 +39,9 @@ class screenshot {
   static Point _takenAt() { return state().taken; }
   // The row alpha (0..255) the tilt-shift keeps of the sharp picture at that tilt.
   static int tiltSharpness(int tilt, int row);
+  // The tilt-shift's blurred copy of an opaque picture into another of its size: a 3 by 3
+  // box, three passes. `across` is scratch kept between calls.
+  static void blur(const BitmapData& source, BitmapData& target, std::vector<std::uint16_t>& across);
 
  private:
   struct State {
@@ -46,8 +50,7 @@ class screenshot {
     // Kept between calls, since every drag move takes and processes a picture again.
     BitmapDataPtr spare;  // the blurred copy, then the next processed picture
     BitmapData grain;     // seeded, the same every time
-    BitmapData mask;
-    int maskTilt = -1;
+    std::vector<std::uint16_t> across;
   };
   static State& state() { return GameContext::current().service<State>(); }
   static void paintHiddenScene(int x, int y);

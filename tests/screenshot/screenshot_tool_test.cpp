@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/fx/filters.hpp"
+#include <algorithm>
 #include "platform/text/text_field.hpp"
 #include "screenshot/screenshot_fixture.hpp"
 
@@ -13,6 +13,26 @@ namespace qf::test {
 namespace {
 
 constexpr int W = screenshot::kWidth, H = screenshot::kHeight;
+
+// Three passes of a 3-pixel box each way, written out as the one 7 by 7 kernel they make,
+// edge pixels repeated.
+BitmapData boxBlurredThrice(const BitmapData& in) {
+  const int taps[7] = {1, 3, 6, 7, 6, 3, 1};
+  BitmapData out(in.width(), in.height(), false, 0xFF000000u);
+  for (int y = 0; y < in.height(); ++y)
+    for (int x = 0; x < in.width(); ++x) {
+      int sum[3] = {0, 0, 0};
+      for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 7; ++i) {
+          const std::uint32_t p = in.getPixel(std::clamp(x + i - 3, 0, in.width() - 1), std::clamp(y + j - 3, 0, in.height() - 1));
+          for (int c = 0; c < 3; ++c) sum[c] += taps[i] * taps[j] * int(p >> (16 - 8 * c) & 0xFF);
+        }
+      std::uint32_t rgb = 0;
+      for (int c = 0; c < 3; ++c) rgb |= std::uint32_t((sum[c] + 364) / 729) << (16 - 8 * c);
+      out.setPixel(x, y, rgb);
+    }
+  return out;
+}
 
 bool grey(std::uint32_t p) { return (p >> 16 & 0xFF) == (p >> 8 & 0xFF) && (p >> 8 & 0xFF) == (p & 0xFF); }
 
@@ -75,8 +95,7 @@ TEST_F(ScreenshotTest, ProcessingKeepsTheCaptureAtZeroAndGivesTheSameBytesEveryT
 
   // Tilt 100: the box is the middle 30 percent; its middle third (the middle tenth of the
   // height) stays sharp, everything outside the box is the blurred copy.
-  BitmapData blurred(W, H, false, 0xFF000000u);
-  fx::applyFilter(blurred, raw, raw.rect(), {0, 0}, fx::BlurFilter{3, 3, 3});
+  const BitmapData blurred = boxBlurredThrice(raw);
   screenshot::Process(0, 0, 0, 100);
   const BitmapData& tilted = *screenshot::_processedImage();
   for (int y = 0; y < H; ++y) {
