@@ -122,34 +122,41 @@ int screenshot::tiltSharpness(int tilt, int row) {
 void screenshot::blur(const BitmapData& source, BitmapData& target, std::vector<std::uint16_t>& across) {
   static constexpr int kTaps[7] = {1, 3, 6, 7, 6, 3, 1};
   const int w = source.width(), h = source.height();
-  across.resize(static_cast<std::size_t>(w) * h * 3);
+  const std::size_t stride = static_cast<std::size_t>(w) * 3;
+  across.resize(stride * h + (static_cast<std::size_t>(w) + 6) * 3);
+  // One row's channels side by side with three repeated pixels at each end, then the row
+  // across: the plain loops the compiler turns into vector code.
+  std::uint16_t* padded = across.data() + stride * h;
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* in = source.row(y);
-    std::uint16_t* out = across.data() + static_cast<std::size_t>(y) * w * 3;
-    for (int x = 0; x < w; ++x) {
-      int r = 0, g = 0, b = 0;
-      for (int t = 0; t < 7; ++t) {
-        const std::uint32_t p = in[std::clamp(x + t - 3, 0, w - 1)];
-        r += kTaps[t] * static_cast<int>(p >> 16 & 0xFF);
-        g += kTaps[t] * static_cast<int>(p >> 8 & 0xFF);
-        b += kTaps[t] * static_cast<int>(p & 0xFF);
-      }
-      out[x * 3] = static_cast<std::uint16_t>(r);
-      out[x * 3 + 1] = static_cast<std::uint16_t>(g);
-      out[x * 3 + 2] = static_cast<std::uint16_t>(b);
+    for (int x = -3; x < w + 3; ++x) {
+      const std::uint32_t p = in[std::clamp(x, 0, w - 1)];
+      std::uint16_t* q = padded + static_cast<std::size_t>(x + 3) * 3;
+      q[0] = static_cast<std::uint16_t>(p >> 16 & 0xFF);
+      q[1] = static_cast<std::uint16_t>(p >> 8 & 0xFF);
+      q[2] = static_cast<std::uint16_t>(p & 0xFF);
+    }
+    std::uint16_t* out = across.data() + stride * y;
+    std::fill(out, out + stride, std::uint16_t{0});
+    for (int t = 0; t < 7; ++t) {
+      const std::uint16_t* from = padded + static_cast<std::size_t>(t) * 3;
+      const auto tap = static_cast<std::uint16_t>(kTaps[t]);
+      for (std::size_t i = 0; i < stride; ++i) out[i] = static_cast<std::uint16_t>(out[i] + tap * from[i]);
     }
   }
+  std::vector<std::uint32_t> sums(stride);
   for (int y = 0; y < h; ++y) {
-    const std::uint16_t* rows[7];
-    for (int t = 0; t < 7; ++t) rows[t] = across.data() + static_cast<std::size_t>(std::clamp(y + t - 3, 0, h - 1)) * w * 3;
+    std::fill(sums.begin(), sums.end(), 364u);  // half the divisor: rounded to nearest
+    for (int t = 0; t < 7; ++t) {
+      const std::uint16_t* from = across.data() + stride * static_cast<std::size_t>(std::clamp(y + t - 3, 0, h - 1));
+      const auto tap = static_cast<std::uint32_t>(kTaps[t]);
+      std::uint32_t* sum = sums.data();
+      for (std::size_t i = 0; i < stride; ++i) sum[i] += tap * from[i];
+    }
+    for (std::uint32_t& v : sums) v /= 729;
     std::uint32_t* out = target.row(y);
     for (int x = 0; x < w; ++x) {
-      std::uint32_t c[3];
-      for (int k = 0; k < 3; ++k) {
-        int sum = 0;
-        for (int t = 0; t < 7; ++t) sum += kTaps[t] * rows[t][x * 3 + k];
-        c[k] = static_cast<std::uint32_t>((sum + 364) / 729);
-      }
+      const std::uint32_t* c = sums.data() + static_cast<std::size_t>(x) * 3;
       out[x] = 0xFF000000u | c[0] << 16 | c[1] << 8 | c[2];
     }
   }
@@ -183,16 +190,30 @@ void screenshot::tiltShift(State& s, int tilt) {
   std::swap(s.processed, s.spare);
 }
 
+// The noise over the picture twice: multiplied at grain x 10 percent, then screened at
+// grain x 5 percent, in whole numbers on the opaque pixels.
 void screenshot::addGrain(State& s, int grain) {
   if (s.grain.width() != kWidth) {
     s.grain = BitmapData(kWidth, kHeight, false, kBlack);
     fx::noise(s.grain, kGrainSeed, 0, 255, fx::kRed | fx::kGreen | fx::kBlue, true);
   }
-  ColorTransform multiply, screen;
-  multiply.alphaMultiplier = grain * 0.10;
-  screen.alphaMultiplier = grain * 0.05;
-  s.processed->draw(s.grain, {}, multiply, BlendMode::Multiply);
-  s.processed->draw(s.grain, {}, screen, BlendMode::Screen);
+  // Opacities in 1/256ths.
+  const int multiply = grain * 256 / 10, screen = grain * 256 / 20;
+  for (int y = 0; y < kHeight; ++y) {
+    const std::uint32_t* noise = s.grain.row(y);
+    std::uint32_t* out = s.processed->row(y);
+    for (int x = 0; x < kWidth; ++x) {
+      const int n = static_cast<int>(noise[x] & 0xFF);  // grey: one value for the three channels
+      std::uint32_t mixed = 0xFF000000u;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        int d = static_cast<int>(out[x] >> shift & 0xFF);
+        d += ((d * n + 127) / 255 - d) * multiply / 256;
+        d += ((255 - (255 - d) * (255 - n) / 255) - d) * screen / 256;
+        mixed |= static_cast<std::uint32_t>(d) << shift;
+      }
+      out[x] = mixed;
+    }
+  }
 }
 
 void screenshot::Process(int brightness, int contrast, int saturation, int tilt, int grain, int border) {
