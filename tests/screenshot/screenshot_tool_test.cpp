@@ -45,7 +45,8 @@ TEST_F(ScreenshotTest, TheKeySequenceOpensTheToolOverTheYard) {
   EXPECT_EQ(screenshot::_rawImage()->width(), W);
   EXPECT_EQ(screenshot::_rawImage()->height(), H);
   EXPECT_FALSE(screenshot::_rawImage()->transparent());
-  EXPECT_GT(shownShare(*screenshot::_rawImage()), 0.5) << "the preview shows the yard, not black";
+  EXPECT_GT(shownShare(*screenshot::_rawImage()), 0.5) << "the capture shows the yard, not black";
+  EXPECT_GT(shownShare(*screenshot::_processedImage()), 0.5) << "and so does the preview";
   EXPECT_EQ(tool->preview()->bitmapData(), screenshot::_processedImage());
   EXPECT_EQ(tool->preview()->width(), screenshot_ui::kPreviewWidth);
   EXPECT_EQ(tool->preview()->height(), screenshot_ui::kPreviewHeight);
@@ -100,8 +101,12 @@ TEST_F(ScreenshotTest, ProcessingKeepsTheCaptureAtZeroAndGivesTheSameBytesEveryT
   const BitmapData& tilted = *screenshot::_processedImage();
   for (int y = 0; y < H; ++y) {
     SCOPED_TRACE(y);
-    if (y >= H * 45 / 100 && y < H * 55 / 100) EXPECT_EQ(row(tilted, y), row(raw, y));
-    if (y < H * 35 / 100 || y >= H * 65 / 100) EXPECT_EQ(row(tilted, y), row(blurred, y));
+    if (y >= H * 45 / 100 && y < H * 55 / 100) {
+      EXPECT_EQ(row(tilted, y), row(raw, y));
+    }
+    if (y < H * 35 / 100 || y >= H * 65 / 100) {
+      EXPECT_EQ(row(tilted, y), row(blurred, y));
+    }
   }
   EXPECT_NE(row(tilted, H * 40 / 100), row(raw, H * 40 / 100)) << "the fade above the sharp band";
   EXPECT_NE(row(tilted, H * 40 / 100), row(blurred, H * 40 / 100));
@@ -159,9 +164,17 @@ TEST_F(ScreenshotTest, PresetsSetAllSixValuesAndTheirBorder) {
   clickButton(tool, "bPreset2");
   EXPECT_EQ(values(), (std::vector<int>{10, 10, -100, 0, 0, 1}));
   EXPECT_TRUE(showsBorder(1));
-  // Inside the border's clear middle the photo is grey.
-  for (int y = 60; y < H - 60; y += 7)
-    for (int x = 60; x < W - 60; x += 7) ASSERT_TRUE(grey(screenshot::_processedImage()->getPixel32(x, y))) << x << "," << y;
+  // Wherever the border picture is clear, the photo shows through grey.
+  const auto frame1 = ImageCache::cached(screenshot::borderKeys()[0]);
+  ASSERT_TRUE(frame1);
+  int sampled = 0;
+  for (int y = 0; y < H; y += 5)
+    for (int x = 0; x < W; x += 5) {
+      if (frame1->getPixel32(x, y) >> 24) continue;
+      ++sampled;
+      ASSERT_TRUE(grey(screenshot::_processedImage()->getPixel32(x, y))) << x << "," << y;
+    }
+  EXPECT_GT(sampled, W * H / 25 / 2);
 
   clickButton(tool, "bPreset4");
   EXPECT_EQ(values(), (std::vector<int>{0, 0, 10, 60, 0, 2}));
