@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "app/game_fixture.hpp"
 #include "platform/display/bitmap_data.hpp"
+#include "platform/display/image_codec.hpp"
 #include "platform/display/keycodes.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/ImageCache.hpp"
@@ -83,6 +87,14 @@ struct ScreenshotTest : GameFixture {
     int n = 0;
     for (std::uint32_t p : pixels(b)) n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) > 60;
     return double(n) / (b.width() * b.height());
+  }
+  // The stage as drawn now, kept in the build tree for people to look at.
+  void keepShot(const std::string& name) {
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
   // The message boxes on the top layer, newest last.
   static std::vector<std::shared_ptr<MESSAGE>> boxes() {

@@ -85,6 +85,7 @@ TEST_F(ScreenshotSave, TheDownloadButtonSavesAJpegAndAsksBeforeReplacing) {
   ASSERT_TRUE(window);
   EXPECT_EQ(window->folder(), pictures.string());
   EXPECT_EQ(window->nameField()->text(), "Quillfen.jpg");
+  keepShot("screenshot-save-window.png");
   // A second save while this one is open is ignored.
   clickButton(tool, "bSave3");
   EXPECT_EQ(screenshot_save::current(), window);

@@ -182,6 +182,7 @@ TEST_F(ScreenshotTest, PresetsSetAllSixValuesAndTheirBorder) {
   EXPECT_TRUE(showsBorder(2));
 
   clickButton(tool, "bPreset6");
+  keepShot("screenshot-tool-old-preset.png");
   EXPECT_EQ(values(), (std::vector<int>{10, 40, -30, 10, 1, 3}));
   EXPECT_EQ(tool->text("tGrain")->text(), "LOW");
   EXPECT_TRUE(showsBorder(3));
