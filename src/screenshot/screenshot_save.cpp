@@ -39,6 +39,9 @@ bool screenshot_save::Open(const ConstBitmapDataPtr& picture) {
   window->jpeg_ = std::move(jpeg);
   window->folder_ = FileSaveService::picturesFolder(processEnvironment(), GameContext::current().settings().dataDir);
   window->child<TextField>("tFolder")->setText(window->folder_);
+  // Over a blocker of its own, so the editor below waits until the name is settled.
+  GLOBAL::BlockerAdd(top);
+  window->blocking_ = true;
   top->addChild(window);
   POPUPSETTINGS::AlignToCenter(*window);
   state().open = window;
@@ -106,6 +109,10 @@ void screenshot_save::Cancel() { close(); }
 
 void screenshot_save::close() {
   removeFromParent();
+  if (blocking_) {
+    blocking_ = false;
+    GLOBAL::BlockerRemove();
+  }
   if (state().open.lock().get() == this) state().open.reset();
 }
 

@@ -48,6 +48,7 @@ class screenshot_save : public clips::LibraryClip {
 
   Bytes jpeg_;
   std::string folder_;
+  bool blocking_ = false;
 };
 
 }  // namespace qf

@@ -86,9 +86,12 @@ TEST_F(ScreenshotSave, TheDownloadButtonSavesAJpegAndAsksBeforeReplacing) {
   EXPECT_EQ(window->folder(), pictures.string());
   EXPECT_EQ(window->nameField()->text(), "Quillfen.jpg");
   keepShot("screenshot-save-window.png");
-  // A second save while this one is open is ignored.
-  clickButton(tool, "bSave3");
+  // The editor waits under it, and a second save asked meanwhile is ignored.
+  clickButton(tool, "bPreset2");
+  EXPECT_EQ(tool->border, 0);
+  tool->Save();
   EXPECT_EQ(screenshot_save::current(), window);
+  EXPECT_FALSE(screenshot_save::Open(screenshot::_processedImage()));
 
   saveAs("Quillfen.jpg");
   EXPECT_FALSE(window->parent()) << "closed once written";
