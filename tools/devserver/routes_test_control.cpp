@@ -98,6 +98,19 @@ void addTestControl(Router& r) {
     startNewHistory(c.ctx.store, root, user, base);
     return Reply::json(Json{{"error", 0}});
   });
+  // userid (or token), baseid (default 0), root=ashdeep, champion: the champion records of the
+  // stored yard (or of a new one) as the text the load hands out, kept as given: malformed text
+  // too, as a yard stored by an older client may hold it. The rest of the yard stays.
+  r.control("champions", [](Call& c) {
+    const std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
+    const std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
+    const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
+    if (!c.has("champion")) throw std::invalid_argument("champion missing");
+    Json record = readYard(c.ctx.store, root, user, base);
+    record["champion"] = c.field("champion");
+    writeYard(c.ctx.store, root, user, base, record);
+    return Reply::json(Json{{"error", 0}});
+  });
   // userid (or token: the player's login token), X, Y: places a trojan horse, the wild
   // monsters' gift (building type 27), in the player's stored main yard at that yard point,
   // as the raid planner does in the live game; answers the horse's building id.
