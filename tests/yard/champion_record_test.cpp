@@ -108,6 +108,15 @@ TEST_F(ChampionRecordServerTest, UnreadableChampionTextOpensTheYardWithoutChampi
   LOGGER::localSinks().file = nullptr;
 }
 
+TEST_F(ChampionRecordServerTest, TheYardListIsEmptiedBeforeALoadWhoseReplyNeverComes) {
+  BASE::_guardianData() = {record(1)};
+  server.control("inject", {{"path", "base/load"}, {"status", "500"}});
+  ASSERT_TRUE(BASE::LoadBase());
+  EXPECT_TRUE(BASE::_guardianData().empty());
+  waitFor([] { return GameContext::current().http().pending() == 0; });
+  EXPECT_TRUE(BASE::_guardianData().empty());
+}
+
 TEST_F(ChampionRecordServerTest, TheNextSaveSendsEveryKeyWithItsDefaultAndCutsTheLog) {
   const std::string log = longLog(300);
   seedChampions(Json::array({Json{{"t", 1}, {"nm", "Grub"}, {"l", 3}, {"hp", 900.4}, {"ft", 5000}, {"fd", 2},
