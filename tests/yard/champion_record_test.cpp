@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "monsters/CREATURES.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "monsters/champions/GuardianRecord.hpp"
 #include "platform/display/event.hpp"
 #include "shell/LOGGER.hpp"
@@ -224,6 +226,40 @@ TEST_F(ChampionRecordTest, AChampionWritesTheListsItsModeAndSideGiveIt) {
     guardians::exportRecords(ChampionState{.type = 2, .health = 700}, c.yardFlag, c.inYard);
     EXPECT_EQ(BASE::_guardianData()[0]->hp.Get() == 700, c.yardWritten);
     EXPECT_EQ(GLOBAL::_playerGuardianData()[0]->hp.Get() == 700, c.playerWritten);
+  }
+}
+
+// A champion walking to the juicer or the chamber keeps the status its walk began with.
+TEST_F(ChampionRecordTest, AChampionInTheYardWritesItsStateUnlessItIsOnItsLastWalk) {
+  const struct {
+    const char* name;
+    Behaviour behaviour;
+    bool written;
+  } cases[] = {
+      {"in its pen", Behaviour::Pen, true},
+      {"walking to the juicer", Behaviour::Juice, false},
+      {"walking to the chamber", Behaviour::Freeze, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuardianRecordPtr juiced = record(2);
+    juiced->setStatus(GuardianRecord::k_CHAMPION_STATUS_JUICED);
+    BASE::_guardianData() = {juiced};
+    GLOBAL::_playerGuardianData() = {juiced};
+    ChampionBase champion;
+    champion._type = 2;
+    champion._level.Set(5);
+    champion.setHealth(1234);
+    champion._name = "Grub";
+    champion._behaviour = c.behaviour;
+    CREATURES::_guardianList() = {&champion};
+    champion.exportRecord();
+    for (const GuardianRecordPtr& g : {BASE::_guardianData()[0], GLOBAL::_playerGuardianData()[0]}) {
+      EXPECT_EQ(g->hp.Get() == 1234 && g->l.Get() == 5 && g->nm == "Grub", c.written);
+      EXPECT_EQ(g->status, GuardianRecord::k_CHAMPION_STATUS_JUICED);
+      EXPECT_EQ(g->log, "0,2");
+    }
+    CREATURES::_guardianList().clear();
   }
 }
 
