@@ -297,6 +297,20 @@ TEST_F(ChampionRecordTest, EveryStatusChangeGoesToTheLog) {
   EXPECT_EQ(g.status, GuardianRecord::k_CHAMPION_STATUS_JUICED);
 }
 
+TEST_F(ChampionRecordTest, AStatusChangeReachesEachRecordOnce) {
+  GuardianRecordPtr shared = record(1), ownYard = record(2), ownPlayer = record(2);
+  BASE::_guardianData() = {shared, ownYard};
+  GLOBAL::_playerGuardianData() = {shared, ownPlayer};
+  guardians::changeStatus(1, GuardianRecord::k_CHAMPION_STATUS_JUICED, true);
+  EXPECT_EQ(shared->log, "0,2") << "the record both lists hold";
+  guardians::changeStatus(2, GuardianRecord::k_CHAMPION_STATUS_FROZEN, false);
+  EXPECT_EQ(ownYard->log, "0,1");
+  EXPECT_EQ(ownPlayer->log, "0") << "the player's record was not asked for";
+  guardians::changeStatus(4, GuardianRecord::k_CHAMPION_STATUS_FROZEN, true);  // no record: nothing
+  EXPECT_EQ(BASE::_guardianData().size(), 2u);
+  EXPECT_EQ(GLOBAL::_playerGuardianData().size(), 2u);
+}
+
 TEST_F(ChampionRecordTest, TheYardsListKeepsWhatItSavesOncePerTypeWithOneBasicOut) {
   GuardianRecordPtr first = record(2), duplicate = record(2), basic = record(3), special = record(5);
   basic->log.clear();  // missing: written as its status

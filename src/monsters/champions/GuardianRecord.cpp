@@ -215,6 +215,13 @@ Json chamberSaveData(const GuardianRecords& frozen, const GuardianRecords& yard)
   return list;
 }
 
+void changeStatus(int type, int status, bool playerRecordToo) {
+  GuardianRecord* yard = find(BASE::_guardianData(), type);
+  GuardianRecord* mine = playerRecordToo ? find(GLOBAL::_playerGuardianData(), type) : nullptr;
+  if (yard) yard->setStatus(status);
+  if (mine && mine != yard) mine->setStatus(status);
+}
+
 void exportRecords(const ChampionState& state, bool yardFlag, bool inYard) {
   const bool build = GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD;
   if (yardFlag && inYard) writeInto(BASE::_guardianData(), indexOf(BASE::_guardianData(), state.type), state);

@@ -72,6 +72,10 @@ value::Json playerSaveData(GuardianRecords& player);
 // that record's log, the rest as frozen.
 value::Json chamberSaveData(const GuardianRecords& frozen, const GuardianRecords& yard);
 
+// A status change of a champion type: its yard record, and its player record too when asked.
+// A record both lists share changes once; a type without a record changes nothing.
+void changeStatus(int type, int status, bool playerRecordToo);
+
 // A live champion's state as its records keep it.
 struct ChampionState {
   int type = 1;
