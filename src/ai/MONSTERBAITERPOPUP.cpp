@@ -267,7 +267,8 @@ void MONSTERBAITERPOPUP::Update() {
   const double share = limit > 0 ? 1 - static_cast<double>(left) / limit : 1;
   mcBar()->setScaleX(std::clamp(share, 0.0, 1.0));
   mcBarB()->setScaleX(0);
-  for (const auto& row : items) row->Enabled(row->_cost <= musk - cost);
+  // A kind whose housing space cannot be read would come for nothing: it cannot be chosen.
+  for (const auto& row : items) row->Enabled(row->_cost > 0 && row->_cost <= musk - cost);
   const bool sendable = cost > 0 && cost <= musk && !MONSTERBAITER::RaidRunning();
   sendBtn()->Enabled(sendable);
   sendBtn()->setMouseEnabled(sendable);
