@@ -187,4 +187,13 @@ void MONSTERBAITER::End() {
   s.currentAttackers.clear();
 }
 
+void MONSTERBAITER::YardCleared() {
+  State& s = state();
+  s.scaredAway = false;
+  s.attPrep = 0;
+  s.attacking = 0;
+  s.currentAttackers.clear();
+  s.mc.reset();  // its layer went with the yard
+}
+
 }  // namespace qf

@@ -83,6 +83,9 @@ class MONSTERBAITER {
   static void PrepAttack();
   // The scare-away: the called monsters retreat.
   static void End();
+  // The yard is torn down: a countdown or a called raid goes with it, or no send would be
+  // allowed (and no map opened) again until the next called raid's end.
+  static void YardCleared();
 
  private:
   static void Launch();

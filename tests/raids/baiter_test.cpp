@@ -2,6 +2,7 @@
 // sides and held repeat, the send with its 3-2-1 and the launch, and the refusals.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -223,6 +224,33 @@ TEST_F(BaiterTest, AHeldButtonRepeatsFromThe13thFrameEverySecondFrameAndPast60Ev
   EXPECT_EQ(MONSTERBAITER::_queue()["C1"], 0);
 }
 
+TEST_F(BaiterTest, AHoldEndsOnAReleaseAnywhereOrWhenThePointerLeavesTheButtonsColumn) {
+  baiter(7);
+  window();
+  const auto row = rowOf("C2");
+  const Rect up = row->incr_btn()->getBounds(stage.get());
+  const Rect down = row->decr_btn()->getBounds(stage.get());
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool holds;
+  } cases[] = {
+      {"moving down the column onto the decrease button", [&] { stage->injectMouseMove(up.x + 2, down.y + 2); }, true},
+      {"leaving it to the right", [&] { stage->injectMouseMove(up.right() + 5, up.y + 2); }, false},
+      {"leaving it above", [&] { stage->injectMouseMove(up.x + 2, up.y - 5); }, false},
+      {"leaving it below the decrease button", [&] { stage->injectMouseMove(up.x + 2, down.bottom() + 5); }, false},
+      {"a release far away", [&] { stage->injectMouseUp(5, 5); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage->injectMouseMove(up.x + 2, up.y + 2);
+    ASSERT_TRUE(row->Increase());
+    c.act();
+    EXPECT_EQ(row->repeating(), c.holds);
+    row->StopRepeat();
+  }
+}
+
 TEST_F(BaiterTest, AnIncreasingHoldStopsWhenTheNextMonsterWouldNotFit) {
   baiter(1);
   window();
@@ -268,6 +296,19 @@ TEST_F(BaiterTest, NoSendWhileACalledOrAnyRaidRuns) {
     EXPECT_EQ(MONSTERBAITER::_musk(), 600);
     EXPECT_EQ(MONSTERBAITER::_attPrep(), 0);
   }
+}
+
+TEST_F(BaiterTest, AYardTornDownMidCountdownLeavesNoCalledRaidBehind) {
+  baiter(1);
+  MONSTERBAITER::_queue() = Json{{"C1", 2}};
+  window()->Send();
+  MONSTERBAITER::Tick();
+  ASSERT_TRUE(MONSTERBAITER::RaidRunning());
+  BASE::Cleanup();
+  EXPECT_EQ(MONSTERBAITER::_attPrep(), 0);
+  EXPECT_EQ(MONSTERBAITER::_attacking(), 0);
+  EXPECT_FALSE(MONSTERBAITER::_scaredAway());
+  EXPECT_FALSE(MONSTERBAITER::RaidRunning()) << "a send is possible again";
 }
 
 TEST_F(BaiterTest, TheBaitersPanelOffersItsWindow) {
