@@ -27,7 +27,8 @@ struct TutorialGroup {
   int count;
   double distance, direction;
 };
-constexpr TutorialGroup kTutorialGroups[] = {{1, 180, -10}, {2, 190, -5}, {2, 190, 10}, {1, 250, 5}, {2, 190, 0}};
+constexpr TutorialGroup kTutorialGroups[] = {
+    {1, 180, -10}, {2, 190, -5}, {2, 190, 10}, {1, 250, 5}, {2, 190, 0}};
 
 const MonsterBase* firstSpawned(const std::vector<SpawnGroup>& groups) {
   if (groups.empty() || groups.front().empty()) return nullptr;
@@ -70,11 +71,14 @@ std::vector<SpawnGroup> CUSTOMATTACKS::Start(const std::vector<RaidSpawnRow>& ro
 std::vector<SpawnGroup> CUSTOMATTACKS::CustomAttack(const std::vector<RaidSpawnRow>& rows) {
   std::vector<SpawnGroup> groups = Start(rows);
   // Nothing spawned: the camera stays and the raid ends at the scheduler's next frame tick.
-  if (const MonsterBase* first = firstSpawned(groups)) MAP::FocusTo(first->x(), first->y(), kScriptedFocusSeconds);
+  if (const MonsterBase* first = firstSpawned(groups))
+    MAP::FocusTo(first->x(), first->y(), kScriptedFocusSeconds);
   return groups;
 }
 
-std::vector<SpawnGroup> CUSTOMATTACKS::WMIAttack(const std::vector<RaidSpawnRow>& rows) { return Start(rows); }
+std::vector<SpawnGroup> CUSTOMATTACKS::WMIAttack(const std::vector<RaidSpawnRow>& rows) {
+  return Start(rows);
+}
 
 void CUSTOMATTACKS::TutorialAttack() {
   _started() = true;
@@ -87,9 +91,10 @@ void CUSTOMATTACKS::TutorialAttack() {
   const BFOUNDATION* tower = GLOBAL::_bTower();
   // Without a tower (or a last group) there is nothing to glide to: the raid starts all the same.
   const bool glide = tower && last;
-  const int seconds =
-      glide ? value::toInt32(value::toInt32(std::hypot(last->x() - tower->_position.x, last->y() - tower->_position.y)) / 100.0)
-            : 0;
+  const int seconds = glide ? value::toInt32(value::toInt32(std::hypot(last->x() - tower->_position.x,
+                                                                       last->y() - tower->_position.y)) /
+                                             100.0)
+                            : 0;
   SOUNDS::PlayMusic(BASE::isAshdeepMainYardOrOutpost() ? "musicipanic" : "musicpanic");
   WMATTACK::AttackB();
   WMATTACK::AttackC();

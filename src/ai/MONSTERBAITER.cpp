@@ -64,7 +64,8 @@ int MONSTERBAITER::Level() {
 void MONSTERBAITER::Setup(const value::Json& saved) {
   if (!saved.is_object()) return;
   State& s = state();
-  if (saved.contains("queue") && saved["queue"].is_object()) s.queue = queueWithOldKindRenamed(saved["queue"]);
+  if (saved.contains("queue") && saved["queue"].is_object())
+    s.queue = queueWithOldKindRenamed(saved["queue"]);
   if (baiterSavedNonZero(saved, "attackDir")) {
     s.attackDir = value::toInt32(value::toNumber(saved["attackDir"]));
     s.attackPt = SidePoint(s.attackDir);

@@ -60,7 +60,8 @@ void MonsterBaiterItem::Setup(const std::string& id, int count) {
                                    ImageCache::Plain([holder](const std::string&, const Picture& picture) {
                                      if (!picture) return;
                                      if (auto h = holder.lock())
-                                       if (auto image = h->findChild<clips::ImageSlot>("mcImage")) image->setPicture(picture, true);
+                                       if (auto image = h->findChild<clips::ImageSlot>("mcImage"))
+                                         image->setPicture(picture, true);
                                    }),
                                    true, kBaiterIconPriority);
   tName()->setHtmlText(boldMarkup(_configObj ? KEYS::Get(_configObj->name) : id));
@@ -178,7 +179,9 @@ bool MonsterBaiterItem::inButtonColumn() const {
 
 // -- the window --
 
-std::shared_ptr<MONSTERBAITERPOPUP> MONSTERBAITERPOPUP::create() { return baiterLibrary().create<MONSTERBAITERPOPUP>(kArt); }
+std::shared_ptr<MONSTERBAITERPOPUP> MONSTERBAITERPOPUP::create() {
+  return baiterLibrary().create<MONSTERBAITERPOPUP>(kArt);
+}
 
 void MONSTERBAITERPOPUP::setup() {
   title_txt()->setHtmlText(KEYS::Get("bait_title"));
@@ -196,7 +199,8 @@ void MONSTERBAITERPOPUP::Setup(const value::Json& queue, int attackDir) {
   items.clear();
   for (int n = 1; n <= kRows; ++n) {
     const std::string id = baiterRowId(n);
-    const int count = queue.is_object() && queue.contains(id) ? value::toInt32(value::toNumber(queue[id])) : 0;
+    const int count =
+        queue.is_object() && queue.contains(id) ? value::toInt32(value::toNumber(queue[id])) : 0;
     auto row = MonsterBaiterItem::create();
     if (const auto slot = findChild<clips::LibraryClip>("m" + std::to_string(n))) slot->addChild(row);
     row->Setup(id, count);

@@ -103,7 +103,9 @@ class MONSTERBAITERPOPUP : public clips::LibraryClip, public FramedWindow {
   std::shared_ptr<Button> sendBtn() const { return child<Button>("sendBtn"); }
   DisplayObjectPtr mcBar() const { return path<DisplayObject>("mcStorage.mcBar"); }
   DisplayObjectPtr mcBarB() const { return path<DisplayObject>("mcStorage.mcBarB"); }
-  clips::LibraryClipPtr arrow(int index) const { return child<clips::LibraryClip>(kArrowNames[static_cast<std::size_t>(index)]); }
+  clips::LibraryClipPtr arrow(int index) const {
+    return child<clips::LibraryClip>(kArrowNames[static_cast<std::size_t>(index)]);
+  }
 
   std::vector<std::shared_ptr<MonsterBaiterItem>> items;
   std::vector<clips::LibraryClipPtr> _arrows;

@@ -46,7 +46,8 @@ class BaiterServerTest : public test::YardServerTest {
       *layer = std::make_shared<Sprite>();
       root->addChild(*layer);
     }
-    server.control("yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+    server.control(
+        "yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
   }
   void TearDown() override {
     MONSTERBAITER::Hide();

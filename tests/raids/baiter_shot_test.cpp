@@ -25,7 +25,8 @@ class BaiterWindowShot : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    KEYS::languageFileJson() =
+        json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     stage->setColor(0x4A6A3A);
     GLOBAL::RefreshScreen();
     GLOBAL::setMode("build");

@@ -41,7 +41,8 @@ class BaiterTest : public test::RaidYardTest {
   }
   // A finished baiter of the level, its musk limit read and the musk full.
   BFOUNDATION& baiter(int level) {
-    BFOUNDATION& b = place(Json{{"id", 40}, {"t", MONSTERBAITER::TYPE}, {"X", 200}, {"Y", -200}, {"l", level}});
+    BFOUNDATION& b =
+        place(Json{{"id", 40}, {"t", MONSTERBAITER::TYPE}, {"X", 200}, {"Y", -200}, {"l", level}});
     MONSTERBAITER::Update();
     MONSTERBAITER::Fill();
     return b;
@@ -71,8 +72,10 @@ TEST_F(BaiterTest, TheLoadedChoiceTakesTheQueueRenamedAndKeepsValuesForASavedZer
     int attackDir, musk;
   } cases[] = {
       {"all three", Json{{"queue", {{"C2", 4}}}, {"attackDir", 5}, {"musk", 120}}, Json{{"C2", 4}}, 5, 120},
-      {"the old id of the big-eyed kind", Json{{"queue", {{"C100", 3}, {"C1", 1}}}}, Json{{"C1", 1}, {"C12", 3}}, 3, 70},
-      {"saved zeros keep the held side and musk", Json{{"attackDir", 0}, {"musk", 0}}, Json{{"C9", 9}}, 3, 70},
+      {"the old id of the big-eyed kind", Json{{"queue", {{"C100", 3}, {"C1", 1}}}},
+       Json{{"C1", 1}, {"C12", 3}}, 3, 70},
+      {"saved zeros keep the held side and musk", Json{{"attackDir", 0}, {"musk", 0}}, Json{{"C9", 9}}, 3,
+       70},
       {"no object at all", Json(), Json{{"C9", 9}}, 3, 70},
   };
   for (const auto& c : cases) {
@@ -84,7 +87,8 @@ TEST_F(BaiterTest, TheLoadedChoiceTakesTheQueueRenamedAndKeepsValuesForASavedZer
     EXPECT_EQ(MONSTERBAITER::_queue(), c.queue);
     EXPECT_EQ(MONSTERBAITER::_attackDir(), c.attackDir);
     EXPECT_EQ(MONSTERBAITER::_musk(), c.musk);
-    EXPECT_EQ(MONSTERBAITER::Export(), (Json{{"queue", c.queue}, {"attackDir", c.attackDir}, {"musk", c.musk}}));
+    EXPECT_EQ(MONSTERBAITER::Export(),
+              (Json{{"queue", c.queue}, {"attackDir", c.attackDir}, {"musk", c.musk}}));
   }
 }
 
@@ -110,7 +114,8 @@ TEST_F(BaiterTest, ALevelOneBaiterCallsAtMost120MonstersOfSpaceFive) {
   EXPECT_EQ(MONSTERBAITER::Cost(), 600);
   EXPECT_EQ(MONSTERBAITER::_queue()["C1"], 120);
   EXPECT_TRUE(w->sendBtn()->Enabled());
-  EXPECT_EQ(row->tInfo()->text(), "bait_sending") << "the count's line (the test's language file has no text)";
+  EXPECT_EQ(row->tInfo()->text(), "bait_sending")
+      << "the count's line (the test's language file has no text)";
   EXPECT_DOUBLE_EQ(w->mcBar()->scaleX(), 1) << "the queue takes the whole musk";
   EXPECT_FALSE(rowOf("C2")->Enabled()) << "no room for anything else either";
 }
@@ -173,9 +178,7 @@ TEST_F(BaiterTest, WithoutAFinishedBaiterTheSecondDoesNothing) {
 }
 
 TEST_F(BaiterTest, TheSidesOfferedGoByLevelAndASavedSideBeyondThemBecomesZero) {
-  const struct {
-    int level, saved, chosen, offered;
-  } cases[] = {{2, 6, 0, 4}, {2, 3, 3, 4}, {3, 6, 6, 8}};
+  const struct { int level, saved, chosen, offered; } cases[] = {{2, 6, 0, 4}, {2, 3, 3, 4}, {3, 6, 6, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " side " << c.saved);
     MONSTERBAITER::Hide();
@@ -235,10 +238,12 @@ TEST_F(BaiterTest, AHoldEndsOnAReleaseAnywhereOrWhenThePointerLeavesTheButtonsCo
     std::function<void()> act;
     bool holds;
   } cases[] = {
-      {"moving down the column onto the decrease button", [&] { stage->injectMouseMove(up.x + 2, down.y + 2); }, true},
+      {"moving down the column onto the decrease button",
+       [&] { stage->injectMouseMove(up.x + 2, down.y + 2); }, true},
       {"leaving it to the right", [&] { stage->injectMouseMove(up.right() + 5, up.y + 2); }, false},
       {"leaving it above", [&] { stage->injectMouseMove(up.x + 2, up.y - 5); }, false},
-      {"leaving it below the decrease button", [&] { stage->injectMouseMove(up.x + 2, down.bottom() + 5); }, false},
+      {"leaving it below the decrease button", [&] { stage->injectMouseMove(up.x + 2, down.bottom() + 5); },
+       false},
       {"a release far away", [&] { stage->injectMouseUp(5, 5); }, false},
   };
   for (const auto& c : cases) {

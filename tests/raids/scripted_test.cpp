@@ -42,7 +42,8 @@ class ScriptedRaidTest : public test::RaidYardTest {
     GLOBAL::player() = std::make_shared<Player>();
     Targeting::init();
     MAP::state().focus = [this](double x, double y) { jumps.push_back({x, y}); };
-    MAP::state().focusTo = [this](double x, double y, double time, double, double, bool ease, std::function<void()>) {
+    MAP::state().focusTo = [this](double x, double y, double time, double, double, bool ease,
+                                  std::function<void()>) {
       glides.push_back({x, y, time, ease});
     };
   }
@@ -111,7 +112,8 @@ TEST_F(ScriptedRaidTest, TheCalledRaidMovesTheCameraToItsFirstMonsterTheWaveLeav
     const char* what;
     std::function<std::vector<SpawnGroup>(const std::vector<RaidSpawnRow>&)> start;
     bool glides;
-  } cases[] = {{"called raid", CUSTOMATTACKS::CustomAttack, true}, {"invasion wave", CUSTOMATTACKS::WMIAttack, false}};
+  } cases[] = {{"called raid", CUSTOMATTACKS::CustomAttack, true},
+               {"invasion wave", CUSTOMATTACKS::WMIAttack, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     glides.clear();
