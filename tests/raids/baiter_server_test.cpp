@@ -12,58 +12,26 @@
 #include "ai/MONSTERBAITERPOPUP.hpp"
 #include "ai/WMATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "developed_fixture.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/display/event.hpp"
-#include "platform/net/http.hpp"
-#include "shell/managers/InstanceManager.hpp"
 #include "support/popups.hpp"
-#include "ui/POPUPS.hpp"
 #include "windows/BUILDINGINFO.hpp"
-#include "yard/yard_server_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = value::Json;
 
-class BaiterServerTest : public test::YardServerTest {
+class BaiterServerTest : public test::DevelopedYardTest {
  protected:
-  static constexpr std::int64_t kNow = 1800000000;
-
   void SetUp() override {
-    YardServerTest::SetUp();
-    server.setClock(kNow);
-    net::HttpSettings hs;
-    hs.allowedOrigins = {server.baseUrl()};
-    GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
-    stage = std::make_shared<Stage>();
-    GLOBAL::stage() = stage;
-    auto root = std::make_shared<Sprite>();
-    stage->addChild(root);
-    GLOBAL::_ROOT() = root;
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()}) {
-      *layer = std::make_shared<Sprite>();
-      root->addChild(*layer);
-    }
-    server.control(
-        "yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+    DevelopedYardTest::SetUp();
+    develop(6);
   }
   void TearDown() override {
     MONSTERBAITER::Hide();
-    InstanceManager::removeAll();
-    YardServerTest::TearDown();
-  }
-  void open() {
-    GLOBAL::_catchup() = true;
-    loadThroughClient();
-    for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
-    ASSERT_FALSE(GLOBAL::_catchup());
-    closeWindows();
-  }
-  static void closeWindows() {
-    for (int i = 0; i < 20 && POPUPS::currentWindow(); ++i) POPUPS::Next();
-    POPUPS::Setup();
+    DevelopedYardTest::TearDown();
   }
   static BFOUNDATION* baiterBuilding() {
     for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
@@ -97,8 +65,6 @@ class BaiterServerTest : public test::YardServerTest {
     WMATTACK::Tick();
     ASSERT_TRUE(settle());
   }
-
-  StagePtr stage;
 };
 
 TEST_F(BaiterServerTest, TheDevelopedYardHasAFullBaiterAndTheSentChoiceTravelsInTheSave) {

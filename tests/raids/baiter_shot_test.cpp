@@ -3,46 +3,24 @@
 // test-shots for people to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/MONSTERBAITERPOPUP.hpp"
-#include "buildings/CREATURELOCKER.hpp"
-#include "hud/hud_fixture.hpp"
 #include "platform/clips/image_slot.hpp"
-#include "platform/core/json.hpp"
-#include "platform/display/presenters.hpp"
+#include "shot_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = value::Json;
 
-class BaiterWindowShot : public test::HudTest {
+class BaiterWindowShot : public test::RaidWindowShotTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    openEmptyYard();
-    KEYS::languageFileJson() =
-        json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
-    stage->setColor(0x4A6A3A);
-    GLOBAL::RefreshScreen();
-    GLOBAL::setMode("build");
-    CREATURELOCKER::Setup();
-    presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
-  }
   void TearDown() override {
     MONSTERBAITER::Hide();
-    HudTest::TearDown();
-  }
-  const BitmapData& keepShot(const char* name) {
-    advance(2000);
-    presenter->present(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
-    return presenter->lastFrame();
+    RaidWindowShotTest::TearDown();
   }
   // Pixels clearly redder than they are green or blue.
   static int reddish(const BitmapData& frame, const Rect& r) {
@@ -56,7 +34,6 @@ class BaiterWindowShot : public test::HudTest {
       }
     return n;
   }
-  std::unique_ptr<HeadlessPresenter> presenter;
 };
 
 TEST_F(BaiterWindowShot, TheWindowShowsTheRowsTheSidesAndTheShareOfTheMusk) {
