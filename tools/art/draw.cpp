@@ -1,5 +1,6 @@
 #include "draw.hpp"
 
+#include "buff_icons.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
@@ -988,6 +989,7 @@ std::string drawPng(const Picture& pic) {
       case Role::CreaturePortrait: drawCreaturePortrait(p, pic); break;
       case Role::BombParticle: drawBombParticles(p, pic); break;
       case Role::BombButton: drawBombButton(p, pic); break;
+      case Role::BuffIcon: drawBuffIcon(p, pic); break;
     }
   }
   cairo_destroy(cr);

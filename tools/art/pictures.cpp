@@ -1,5 +1,6 @@
 #include "pictures.hpp"
 
+#include "buff_icons.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
@@ -281,6 +282,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : togglePictures()) g.claim(std::move(p));
   for (Picture& p : creaturePictures()) g.claim(std::move(p));
   for (Picture& p : tribePictures()) g.claim(std::move(p));
+  for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());
