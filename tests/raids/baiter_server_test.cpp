@@ -12,10 +12,11 @@
 #include "ai/MONSTERBAITERPOPUP.hpp"
 #include "ai/WMATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
-#include "developed_fixture.hpp"
+#include "developed_yard_fixture.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/display/event.hpp"
 #include "support/popups.hpp"
+#include "ui/POPUPS.hpp"
 #include "windows/BUILDINGINFO.hpp"
 
 namespace qf {
@@ -32,6 +33,10 @@ class BaiterServerTest : public test::DevelopedYardTest {
   void TearDown() override {
     MONSTERBAITER::Hide();
     DevelopedYardTest::TearDown();
+  }
+  static void closeWindows() {
+    for (int i = 0; i < 20 && POPUPS::currentWindow(); ++i) POPUPS::Next();
+    POPUPS::Setup();
   }
   static BFOUNDATION* baiterBuilding() {
     for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())

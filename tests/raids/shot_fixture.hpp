@@ -34,6 +34,12 @@ class RaidWindowShotTest : public HudTest {
     presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
     return presenter->lastFrame();
   }
+  // Whether the server answered the key with generated art rather than its placeholder.
+  bool drawnByTheArt(const std::string& key) {
+    for (const auto& e : server.log())
+      if (e.value("path", "") == "/assets/" + key) return !e.value("placeholder", false);
+    return false;
+  }
 
   std::unique_ptr<HeadlessPresenter> presenter;
 };

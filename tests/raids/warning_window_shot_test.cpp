@@ -29,12 +29,6 @@ class WarningWindowShot : public test::RaidWindowShotTest {
     WMATTACK::HideWarning();
     RaidWindowShotTest::TearDown();
   }
-  // Whether the server answered the key with generated art rather than its placeholder.
-  bool drawnByTheArt(const std::string& key) {
-    for (const auto& e : server.log())
-      if (e.value("path", "") == "/assets/" + key) return !e.value("placeholder", false);
-    return false;
-  }
   // The generated portrait is a dark card; the empty holder is pale.
   static int darkPixels(const BitmapData& frame, const Rect& r) {
     int n = 0;
