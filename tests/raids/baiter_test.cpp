@@ -120,6 +120,15 @@ TEST_F(BaiterTest, ALevelOneBaiterCallsAtMost120MonstersOfSpaceFive) {
   EXPECT_FALSE(rowOf("C2")->Enabled()) << "no room for anything else either";
 }
 
+TEST_F(BaiterTest, AKindWithoutAReadableHousingSpaceCannotBeChosen) {
+  baiter(1);
+  housingSpace("C3", 0);
+  window();
+  EXPECT_FALSE(rowOf("C3")->Enabled()) << "it would come for nothing";
+  EXPECT_FALSE(rowOf("C3")->Increase());
+  EXPECT_TRUE(rowOf("C4")->Enabled());
+}
+
 TEST_F(BaiterTest, TheSendTakesTheCostAndTheNextSecondRefills) {
   baiter(1);
   MONSTERBAITER::_queue() = Json{{"C1", 6}, {"C3", 2}};

@@ -203,6 +203,8 @@ TEST_F(ScriptedRaidTest, TheTutorialRaidIsEightGruntsThatDieFromAnyHitThenGlides
       EXPECT_EQ(m->health(), 1);
     }
     EXPECT_EQ(jumps.size(), 5u) << "the camera jumps to each group in turn";
+    grunts[0]->modifyHealth(-5);
+    EXPECT_LE(grunts[0]->health(), 0) << "any hit is the last";
     EXPECT_TRUE(CUSTOMATTACKS::_started());
     EXPECT_TRUE(WMATTACK::_inProgress());
     EXPECT_FALSE(WMATTACK::_isAI());

@@ -20,7 +20,8 @@ class RaidWindowShotTest : public HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    KEYS::languageFileJson() =
+        json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     stage->setColor(0x4A6A3A);
     GLOBAL::RefreshScreen();
     GLOBAL::setMode("build");
