@@ -333,6 +333,19 @@ std::vector<Row> allRows() {
                   12,
                   {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
                    {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
+  // The screenshot editor and its save window.
+  std::vector<Part> editor = {{"mcFrame", Kind::Clip},       {"mcImage", Kind::Sprite},     {"tBrightness", Kind::Text},
+                              {"tContrast", Kind::Text},     {"tSaturation", Kind::Text},   {"tTilt", Kind::Text},
+                              {"tGrain", Kind::Text},        {"bSave1", Kind::Button},      {"bSave2", Kind::Button},
+                              {"bSave3", Kind::Button}};
+  for (const char* b : {"bBrightnessDown", "bBrightnessUp", "bContrastDown", "bContrastUp", "bSaturationDown",
+                        "bSaturationUp", "bTiltDown", "bTiltUp", "bGrainDown", "bGrainUp", "bPreset1", "bPreset2",
+                        "bPreset3", "bPreset4", "bPreset5", "bPreset6"})
+    editor.push_back({b, Kind::Button});
+  rows.push_back({"screenshot_ui_CLIP", editor});
+  rows.push_back({"screenshot_save_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tFolder", Kind::Text}, {"tName", Kind::InputText},
+                   {"bSave", Kind::Button}, {"bCancel", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
