@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/CUSTOMATTACKS.hpp"
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/TRIBES.hpp"
 #include "ai/WMATTACK.hpp"
@@ -355,6 +356,7 @@ void progress(const Json& r) {
     WMBASE::Clear();
   // Without a history in the reply the yard has had no raids: the last yard's must not stay.
   WMATTACK::Setup(at(r, "aiattacks"));
+  CUSTOMATTACKS::Setup();
 
   if (buildMode()) {
     TUTORIAL::_stage() = BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage
@@ -377,7 +379,7 @@ void services(const Json& r) {
     completed.erase("UC100");
   }
   QUESTS::_completed() = completed;
-  if (at(r, "monsterbaiter").is_object()) MONSTERBAITER::state().data = r["monsterbaiter"];
+  MONSTERBAITER::Setup(at(r, "monsterbaiter"));
 
   const Json& achievements = at(at(r, "stats"), "achievements");
   if (value::truthy(achievements)) {
