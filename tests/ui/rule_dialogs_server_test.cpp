@@ -9,6 +9,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/display/sprite.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "shell/KEYS.hpp"
 #include "ui/Button.hpp"
 #include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
@@ -102,6 +103,7 @@ TEST_F(RuleDialogsServer, TheRadudButtonUpgradesAtOnce) {
   ASSERT_TRUE(room);
   const int price = room->InstantUpgradeCost();
   ASSERT_GT(price, 0);
+  EXPECT_EQ(offer()->bInstant()->label(), KEYS::Get("popup_migrate_instant", Json{{"v1", price}}));
   click(offer()->bInstant());
   EXPECT_FALSE(offer());
   EXPECT_EQ(room->_lvl.Get(), 2);

@@ -3,6 +3,7 @@
 // popup queue waits on a dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/sprite.hpp"
+#include "platform/text/text_field.hpp"
 #include "ui/NewPopupSystem.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -280,6 +282,24 @@ TEST_F(RuleDialogsTest, ASecondOfferReplacesTheOpenOne) {
   EXPECT_NE(PopupMigrate::current(), old);
   EXPECT_EQ(GLOBAL::_layerWindows()->numChildren(), 1);
   EXPECT_EQ(first, 0);
+}
+
+TEST_F(RuleDialogsTest, TheOfferIsDrawnWithItsTexts) {
+  useLanguage(Json{{"popup_migrate_title", "A whole new world map awaits"},
+                   {"popup_migrate_body", "Upgrade your Map Room to reach the new world map."},
+                   {"popup_migrate_instant", "Upgrade now for #v1# Radud"},
+                   {"btn_startupgrade", "Start upgrade"}});
+  PopupMigrate::Show();
+  finishAnimations();
+  const std::shared_ptr<PopupMigrate> w = PopupMigrate::current();
+  EXPECT_EQ(w->child<TextField>("tTitle")->text(), "A whole new world map awaits");
+  EXPECT_EQ(w->bResources()->label(), "Start upgrade");
+  shoot("rule_dialog_offer");
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/rule-dialog-offer.png");
+  const Rect box = w->getBounds(stage.get());
+  EXPECT_GT(ink(presenter->lastFrame(), box), 500) << "the window is drawn";
+  PopupMigrate::current()->Hide();
 }
 
 }  // namespace
