@@ -35,14 +35,6 @@ NewPopupSystem::PopupState stateFrom(const Json& saved) {
 
 }  // namespace
 
-const std::vector<std::string>& NewPopupSystem::kinds() {
-  static const std::vector<std::string> k{"minTimeBetweenDialogs", "minSessionTimeBetweenDialogs",
-                                          "yardType",              "maxMapRoomLevel",
-                                          "minTownHallLevel",      "minTimeBetweenDisplays",
-                                          "never",                 "requirementsFn"};
-  return k;
-}
-
 std::vector<NewPopupSystem::DialogDefinition> NewPopupSystem::createPopupData() {
   // The upgrade offer that leads to the second world map; whichever way its window ends,
   // the player has seen the offer.
@@ -100,39 +92,75 @@ NewPopupSystem::RequireFn NewPopupSystem::coreRequirements() const {
   return [this](const std::string& id) { return !POPUPS::_open() && GLOBAL::mode() == "build" && !confirmed(id); };
 }
 
+namespace {
+
+// The test of each requirement kind, made from its parameter.
+using KindTest = NewPopupSystem::RequireFn (*)(const NewPopupSystem&, const NewPopupSystem::Requirement&);
+const std::vector<std::pair<std::string, KindTest>>& kindTests() {
+  using Self = NewPopupSystem;
+  using Fn = Self::RequireFn;
+  using Req = Self::Requirement;
+  static const std::vector<std::pair<std::string, KindTest>> tests = {
+      {"minTimeBetweenDialogs",
+       [](const Self& self, const Req& r) -> Fn {
+         return [&self, v = r.value](const std::string&) { return atLeast(v, secondsSince(self._timeOfLastDialog)); };
+       }},
+      {"minSessionTimeBetweenDialogs",
+       [](const Self& self, const Req& r) -> Fn {
+         return [&self, v = r.value](const std::string&) {
+           return atLeast(v, secondsSince(self._timeOfLastDialog)) && self._dialogShownInSession;
+         };
+       }},
+      {"yardType",
+       [](const Self&, const Req& r) -> Fn {
+         return [v = r.value](const std::string&) { return static_cast<double>(BASE::yardType()) == v; };
+       }},
+      // Below 2: not on the second world map (the first and third pass).
+      {"maxMapRoomLevel",
+       [](const Self&, const Req& r) -> Fn {
+         return [v = r.value](const std::string&) { return v >= 2 || !MapRoomManager::instance().isInMapRoom2(); };
+       }},
+      {"minTownHallLevel",
+       [](const Self&, const Req& r) -> Fn {
+         return [v = r.value](const std::string&) {
+           const BFOUNDATION* hall = GLOBAL::townHall();
+           return hall && static_cast<double>(hall->_lvl.Get()) >= v;
+         };
+       }},
+      // A dialog never shown passes; a shown one once the value has passed since.
+      {"minTimeBetweenDisplays",
+       [](const Self& self, const Req& r) -> Fn {
+         return [&self, v = r.value](const std::string& id) {
+           const Self::PopupState* s = self.state(id);
+           return !s || !s->shown || atLeast(v, secondsSince(*s->shown));
+         };
+       }},
+      {"never", [](const Self&, const Req&) -> Fn { return [](const std::string&) { return false; }; }},
+      {"requirementsFn",
+       [](const Self&, const Req& r) -> Fn {
+         return [fn = r.fn](const std::string& id) { return fn && fn(id); };
+       }},
+  };
+  return tests;
+}
+
+}  // namespace
+
+const std::vector<std::string>& NewPopupSystem::kinds() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const auto& [kind, test] : kindTests()) out.push_back(kind);
+    return out;
+  }();
+  return names;
+}
+
 NewPopupSystem::RequireFn NewPopupSystem::getRequirementsFn(const std::string& kind, const Requirement& requirement,
                                                             RequireFn next) const {
-  const double value = requirement.value;
-  RequireFn test;
-  if (kind == "minTimeBetweenDialogs") {
-    test = [this, value](const std::string&) { return atLeast(value, secondsSince(_timeOfLastDialog)); };
-  } else if (kind == "minSessionTimeBetweenDialogs") {
-    test = [this, value](const std::string&) {
-      return atLeast(value, secondsSince(_timeOfLastDialog)) && _dialogShownInSession;
-    };
-  } else if (kind == "yardType") {
-    test = [value](const std::string&) { return static_cast<double>(BASE::yardType()) == value; };
-  } else if (kind == "maxMapRoomLevel") {
-    test = [value](const std::string&) { return value >= 2 || !MapRoomManager::instance().isInMapRoom2(); };
-  } else if (kind == "minTownHallLevel") {
-    test = [value](const std::string&) {
-      const BFOUNDATION* hall = GLOBAL::townHall();
-      return hall && static_cast<double>(hall->_lvl.Get()) >= value;
-    };
-  } else if (kind == "minTimeBetweenDisplays") {
-    // A dialog never shown passes; a shown one once the value has passed since.
-    test = [this, value](const std::string& id) {
-      const PopupState* s = state(id);
-      return !s || !s->shown || atLeast(value, secondsSince(*s->shown));
-    };
-  } else if (kind == "never") {
-    test = [](const std::string&) { return false; };
-  } else if (kind == "requirementsFn") {
-    RequireFn fn = requirement.fn;
-    test = [fn](const std::string& id) { return fn && fn(id); };
-  } else {
-    throw std::runtime_error("Requirement id \"" + kind + "\" not found");
-  }
+  const auto& tests = kindTests();
+  auto it = std::find_if(tests.begin(), tests.end(), [&kind](const auto& t) { return t.first == kind; });
+  if (it == tests.end()) throw std::runtime_error("Requirement id \"" + kind + "\" not found");
+  RequireFn test = it->second(*this, requirement);
   return [test = std::move(test), next = std::move(next)](const std::string& id) { return test(id) && next(id); };
 }
 
