@@ -39,7 +39,10 @@ void PopupMigrate::Show(CloseHandler closeHandler) {
   POPUPSETTINGS::ScaleUp(s.window);
 }
 
-std::shared_ptr<PopupMigrate> PopupMigrate::current() { return migrateState().window; }
+std::shared_ptr<PopupMigrate> PopupMigrate::current() {
+  const std::shared_ptr<PopupMigrate>& w = migrateState().window;
+  return w && !w->ended_ ? w : nullptr;
+}
 
 std::shared_ptr<Button> PopupMigrate::bResources() const { return child<Button>("bResources"); }
 std::shared_ptr<Button> PopupMigrate::bInstant() const { return child<Button>("bInstant"); }
@@ -68,10 +71,9 @@ void PopupMigrate::wire() {
 void PopupMigrate::End() {
   if (ended_) return;
   ended_ = true;
-  auto keep = shared_from_this();
+  // The state keeps the ended window until the next offer: the frame that asked for the
+  // end still reaches it after this returns.
   removeFromParent();
-  MigrateState& s = migrateState();
-  if (s.window.get() == this) s.window = nullptr;
   if (CloseHandler handler = std::move(closeHandler_)) handler();
 }
 
