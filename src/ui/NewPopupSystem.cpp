@@ -43,11 +43,12 @@ std::vector<NewPopupSystem::DialogDefinition> NewPopupSystem::createPopupData() 
   migrate.displayFn = [](const std::string& id) {
     PopupMigrate::Show([id] { NewPopupSystem::instance().ConfirmDialog(id); });
   };
-  migrate.requirements = {{{"yardType", static_cast<double>(EnumYardType::MAIN_YARD), {}},
-                           {"minTownHallLevel", 6, {}},
-                           {"maxMapRoomLevel", 1, {}},
-                           {"minTimeBetweenDisplays", static_cast<double>(kFiveDays), {}},
-                           {"requirementsFn", 0, [](const std::string&) { return GLOBAL::_bMap().get() != nullptr; }}}};
+  migrate.requirements = {
+      {{"yardType", static_cast<double>(EnumYardType::MAIN_YARD), {}},
+       {"minTownHallLevel", 6, {}},
+       {"maxMapRoomLevel", 1, {}},
+       {"minTimeBetweenDisplays", static_cast<double>(kFiveDays), {}},
+       {"requirementsFn", 0, [](const std::string&) { return GLOBAL::_bMap().get() != nullptr; }}}};
   return {migrate};
 }
 
@@ -89,7 +90,9 @@ void NewPopupSystem::Setup(const Json& saved, const std::vector<DialogDefinition
 }
 
 NewPopupSystem::RequireFn NewPopupSystem::coreRequirements() const {
-  return [this](const std::string& id) { return !POPUPS::_open() && GLOBAL::mode() == "build" && !confirmed(id); };
+  return [this](const std::string& id) {
+    return !POPUPS::_open() && GLOBAL::mode() == "build" && !confirmed(id);
+  };
 }
 
 namespace {
@@ -103,7 +106,9 @@ const std::vector<std::pair<std::string, KindTest>>& kindTests() {
   static const std::vector<std::pair<std::string, KindTest>> tests = {
       {"minTimeBetweenDialogs",
        [](const Self& self, const Req& r) -> Fn {
-         return [&self, v = r.value](const std::string&) { return atLeast(v, secondsSince(self._timeOfLastDialog)); };
+         return [&self, v = r.value](const std::string&) {
+           return atLeast(v, secondsSince(self._timeOfLastDialog));
+         };
        }},
       {"minSessionTimeBetweenDialogs",
        [](const Self& self, const Req& r) -> Fn {
@@ -118,7 +123,9 @@ const std::vector<std::pair<std::string, KindTest>>& kindTests() {
       // Below 2: not on the second world map (the first and third pass).
       {"maxMapRoomLevel",
        [](const Self&, const Req& r) -> Fn {
-         return [v = r.value](const std::string&) { return v >= 2 || !MapRoomManager::instance().isInMapRoom2(); };
+         return [v = r.value](const std::string&) {
+           return v >= 2 || !MapRoomManager::instance().isInMapRoom2();
+         };
        }},
       {"minTownHallLevel",
        [](const Self&, const Req& r) -> Fn {
@@ -155,13 +162,16 @@ const std::vector<std::string>& NewPopupSystem::kinds() {
   return names;
 }
 
-NewPopupSystem::RequireFn NewPopupSystem::getRequirementsFn(const std::string& kind, const Requirement& requirement,
+NewPopupSystem::RequireFn NewPopupSystem::getRequirementsFn(const std::string& kind,
+                                                            const Requirement& requirement,
                                                             RequireFn next) const {
   const auto& tests = kindTests();
   auto it = std::find_if(tests.begin(), tests.end(), [&kind](const auto& t) { return t.first == kind; });
   if (it == tests.end()) throw std::runtime_error("Requirement id \"" + kind + "\" not found");
   RequireFn test = it->second(*this, requirement);
-  return [test = std::move(test), next = std::move(next)](const std::string& id) { return test(id) && next(id); };
+  return [test = std::move(test), next = std::move(next)](const std::string& id) {
+    return test(id) && next(id);
+  };
 }
 
 bool NewPopupSystem::CheckAll(bool startup) {

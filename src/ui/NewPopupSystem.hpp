@@ -48,8 +48,8 @@ class NewPopupSystem {
   };
 
   struct PopupState {
-    std::int64_t count = 0;              // times confirmed; above 0 it never shows again
-    std::optional<std::int64_t> shown;   // game time of its last showing
+    std::int64_t count = 0;             // times confirmed; above 0 it never shows again
+    std::optional<std::int64_t> shown;  // game time of its last showing
   };
 
   static NewPopupSystem& instance() { return GameContext::current().service<NewPopupSystem>(); }

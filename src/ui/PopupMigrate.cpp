@@ -53,7 +53,8 @@ void PopupMigrate::setup() {
   child<TextField>("tBody")->setHtmlText(KEYS::Get("popup_migrate_body"));
   bResources()->SetupKey("btn_startupgrade");
   const BFOUNDATION* room = mapRoom();
-  bInstant()->Setup(KEYS::Get("popup_migrate_instant", value::Json{{"v1", room ? room->InstantUpgradeCost() : 0}}));
+  bInstant()->Setup(
+      KEYS::Get("popup_migrate_instant", value::Json{{"v1", room ? room->InstantUpgradeCost() : 0}}));
   bInstant()->Highlight(true);
 }
 

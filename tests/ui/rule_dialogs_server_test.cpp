@@ -55,14 +55,17 @@ struct RuleDialogsServer : GameFixture {
   void saved() {
     ASSERT_TRUE(runUntil(BASE::saveSettled, 10000));
     BASE::Save();
-    ASSERT_TRUE(runUntil([] { return BASE::saveSettled() && GameContext::current().http().pending() == 0; }, 10000));
+    ASSERT_TRUE(
+        runUntil([] { return BASE::saveSettled() && GameContext::current().http().pending() == 0; }, 10000));
   }
   // The offer on this yard's screen.
   static std::shared_ptr<PopupMigrate> offer() {
     std::shared_ptr<PopupMigrate> w = PopupMigrate::current();
     return w && w->parent() == GLOBAL::_layerWindows().get() ? w : nullptr;
   }
-  Json storedPopupData(const DevServer::Player& who) { return ownYardReply(*server_, who)["stats"]["popupdata"]; }
+  Json storedPopupData(const DevServer::Player& who) {
+    return ownYardReply(*server_, who)["stats"]["popupdata"];
+  }
 };
 
 TEST_F(RuleDialogsServer, TheOfferShowsOnceAtOpeningAndItsResourceButtonUpgradesAndConfirms) {

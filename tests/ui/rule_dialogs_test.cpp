@@ -12,8 +12,8 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
-#include "ui/NewPopupSystem.hpp"
 #include "ui/Button.hpp"
+#include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/PopupMigrate.hpp"
@@ -103,17 +103,39 @@ TEST_F(RuleDialogsTest, RequirementKinds) {
   };
   auto mapVersion = [](int v) { return [v] { MapRoomManager::instance().setMapRoomVersion(v); }; };
   auto lastDialogAgo = [](std::int64_t s) { return Json{{"lastDialog", kNow - s}}; };
-  auto shownAgo = [](std::int64_t s) { return Json{{"popupStates", {{"d", {{"count", 0}, {"shown", kNow - s}}}}}}; };
+  auto shownAgo = [](std::int64_t s) {
+    return Json{{"popupStates", {{"d", {{"count", 0}, {"shown", kNow - s}}}}}};
+  };
   auto nothing = [] {};
   auto sessionShown = [] { NewPopupSystem::instance()._dialogShownInSession = true; };
   const std::vector<Case> cases = {
-      {"dialogs: the value has passed", {"minTimeBetweenDialogs", 100, {}}, nothing, lastDialogAgo(100), true},
+      {"dialogs: the value has passed",
+       {"minTimeBetweenDialogs", 100, {}},
+       nothing,
+       lastDialogAgo(100),
+       true},
       {"dialogs: not yet", {"minTimeBetweenDialogs", 100, {}}, nothing, lastDialogAgo(99), false},
-      {"session: none shown yet", {"minSessionTimeBetweenDialogs", 100, {}}, nothing, lastDialogAgo(500), false},
-      {"session: one shown", {"minSessionTimeBetweenDialogs", 100, {}}, sessionShown, lastDialogAgo(500), true},
-      {"session: one shown, too soon", {"minSessionTimeBetweenDialogs", 100, {}}, sessionShown, lastDialogAgo(50), false},
+      {"session: none shown yet",
+       {"minSessionTimeBetweenDialogs", 100, {}},
+       nothing,
+       lastDialogAgo(500),
+       false},
+      {"session: one shown",
+       {"minSessionTimeBetweenDialogs", 100, {}},
+       sessionShown,
+       lastDialogAgo(500),
+       true},
+      {"session: one shown, too soon",
+       {"minSessionTimeBetweenDialogs", 100, {}},
+       sessionShown,
+       lastDialogAgo(50),
+       false},
       {"yard type: main", {"yardType", 0, {}}, nothing, nullptr, true},
-      {"yard type: an outpost", {"yardType", 0, {}}, [] { BASE::yardType() = EnumYardType::OUTPOST; }, nullptr, false},
+      {"yard type: an outpost",
+       {"yardType", 0, {}},
+       [] { BASE::yardType() = EnumYardType::OUTPOST; },
+       nullptr,
+       false},
       {"map 1 below 2: first generation", {"maxMapRoomLevel", 1, {}}, mapVersion(1), nullptr, true},
       {"map 1 below 2: second generation", {"maxMapRoomLevel", 1, {}}, mapVersion(2), nullptr, false},
       {"map 1 below 2: third generation", {"maxMapRoomLevel", 1, {}}, mapVersion(3), nullptr, true},
@@ -122,13 +144,28 @@ TEST_F(RuleDialogsTest, RequirementKinds) {
       {"town hall: level 5", {"minTownHallLevel", 6, {}}, hallAt(5), nullptr, false},
       {"town hall: level 6", {"minTownHallLevel", 6, {}}, hallAt(6), nullptr, true},
       {"displays: never shown", {"minTimeBetweenDisplays", 432000, {}}, nothing, nullptr, true},
-      {"displays: a state never shown", {"minTimeBetweenDisplays", 432000, {}}, nothing,
-       Json{{"popupStates", {{"d", {{"count", 0}, {"shown", nullptr}}}}}}, true},
+      {"displays: a state never shown",
+       {"minTimeBetweenDisplays", 432000, {}},
+       nothing,
+       Json{{"popupStates", {{"d", {{"count", 0}, {"shown", nullptr}}}}}},
+       true},
       {"displays: shown 5 days ago", {"minTimeBetweenDisplays", 432000, {}}, nothing, shownAgo(432000), true},
-      {"displays: shown a second less", {"minTimeBetweenDisplays", 432000, {}}, nothing, shownAgo(431999), false},
+      {"displays: shown a second less",
+       {"minTimeBetweenDisplays", 432000, {}},
+       nothing,
+       shownAgo(431999),
+       false},
       {"never", {"never", 0, {}}, nothing, nullptr, false},
-      {"function: true", {"requirementsFn", 0, [](const std::string& id) { return id == "d"; }}, nothing, nullptr, true},
-      {"function: false", {"requirementsFn", 0, [](const std::string&) { return false; }}, nothing, nullptr, false},
+      {"function: true",
+       {"requirementsFn", 0, [](const std::string& id) { return id == "d"; }},
+       nothing,
+       nullptr,
+       true},
+      {"function: false",
+       {"requirementsFn", 0, [](const std::string&) { return false; }},
+       nothing,
+       nullptr,
+       false},
   };
   for (const Case& c : cases) {
     GLOBAL::_bTownhall() = nullptr;
@@ -228,12 +265,14 @@ TEST_F(RuleDialogsTest, TheSavedValueIsReadAndWrittenBack) {
   const std::vector<Case> cases = {
       {"nothing saved", nullptr, none, 1},
       {"no states", Json{{"lastDialog", 77}}, Json{{"popupStates", Json::object()}, {"lastDialog", 77}}, 1},
-      {"a last dialog that is no number", Json{{"popupStates", Json::object()}, {"lastDialog", "soon"}}, none, 1},
+      {"a last dialog that is no number", Json{{"popupStates", Json::object()}, {"lastDialog", "soon"}}, none,
+       1},
       {"a confirmed dialog: no set, its state back unchanged",
        Json{{"popupStates", {{"d", {{"count", 1}, {"shown", 500}}}}}, {"lastDialog", 500}},
        Json{{"popupStates", {{"d", {{"count", 1}, {"shown", 500}}}}}, {"lastDialog", 500}}, 0},
       {"an undefined id is dropped",
-       Json{{"popupStates", {{"gone", {{"count", 2}, {"shown", 9}}}, {"d", {{"count", 0}}}}}, {"lastDialog", 9}},
+       Json{{"popupStates", {{"gone", {{"count", 2}, {"shown", 9}}}, {"d", {{"count", 0}}}}},
+            {"lastDialog", 9}},
        Json{{"popupStates", {{"d", {{"count", 0}, {"shown", nullptr}}}}}, {"lastDialog", 9}}, 1},
   };
   for (const Case& c : cases) {
