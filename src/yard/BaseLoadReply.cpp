@@ -317,10 +317,7 @@ void progress(const Json& r) {
                                                           {"moga", "gift_accept"}};
   for (const auto& [key, counter] : counters)
     if (truthyAt(stats, key)) setQuestCounter(counter, value::toNumber(stats[key]));
-  NewPopupSystem& popups = NewPopupSystem::instance();
-  const Json& popupData = at(stats, "popupdata");
-  popups.popupStates = at(popupData, "popupStates").is_object() ? popupData["popupStates"] : Json::object();
-  popups.lastDialog = has(popupData, "lastDialog") ? popupData["lastDialog"] : Json(0);
+  NewPopupSystem::instance().Setup(at(stats, "popupdata"));
 
   if (truthyAt(stats, "updateid")) GLOBAL::_whatsnewid() = value::toInt32(stats["updateid"]);
   if (has(stats, "updateid_mr2")) {

@@ -84,6 +84,12 @@ const std::vector<Row> kBoxRows = {
     {"popup_invite_friends", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
     {"popup_welcome", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
     {"popup_timeout", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bGift", Kind::Button}}},
+    {"popup_migrate",
+     {{"mcFrame", Kind::Clip},
+      {"tTitle", Kind::Text},
+      {"tBody", Kind::Text},
+      {"bResources", Kind::Button},
+      {"bInstant", Kind::Button}}},
     // The end of an attack and the defender's windows.
     {"popup_attack_log",
      {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"mcShell", Kind::Sprite}, {"mcShell.body_txt", Kind::Text},
