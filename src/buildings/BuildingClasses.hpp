@@ -252,6 +252,10 @@ class ASHDEEPPORTAL : public BFOUNDATION {
     _footprint = {Rect{0, 0, 190, 160}};
     _gridCost = {{Rect{0, 0, 190, 160}, 200}};
   }
+  // Fetches the realm's monsters and opens the ascension window, on the main yard only.
+  // Until the realm's monster road is here it counts the calls it was asked for.
+  static void AscendMonsters();
+  static int ascendCalls();
 };
 
 #undef QF_BUILDING_CLASS

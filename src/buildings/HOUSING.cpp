@@ -20,6 +20,7 @@
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "windows/HOUSINGPOPUP.hpp"
+#include "windows/HousingPersistentPopup.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -260,12 +261,14 @@ std::vector<CreatureRow*> HOUSING::GetHousingCreatures() {
 
 void HOUSING::Show(Event*) {
   State& s = state();
+  // One housing window at a time, over one blocker.
+  if (s.open) return;
   s.open = true;
   GLOBAL::BlockerAdd();
-  std::shared_ptr<HousingWindow> window = housingMap3() ? std::shared_ptr<HousingWindow>(std::make_shared<HousingPersistentPopup>())
-                                                       : std::make_shared<HOUSINGPOPUP>();
-  window->Setup();
-  s.housingPopup = window;
+  if (housingMap3())
+    s.housingPopup = HousingPersistentPopup::create();
+  else
+    s.housingPopup = HOUSINGPOPUP::create();
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.housingPopup);
   POPUPSETTINGS::AlignToCenter(*s.housingPopup);
   POPUPSETTINGS::ScaleUp(s.housingPopup);

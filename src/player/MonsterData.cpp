@@ -165,6 +165,26 @@ void MonsterData::juiceCreep() {
   m_creeps.erase(m_creeps.begin() + static_cast<std::ptrdiff_t>(best));
 }
 
+std::vector<CreepInfo*> MonsterData::juiceCandidates(int n) {
+  std::vector<CreepInfo*> out;
+  for (CreepInfo& c : m_creeps)
+    if (c.ownerID == 0 && c.self.get()) out.push_back(&c);
+  std::stable_sort(out.begin(), out.end(), [](const CreepInfo* a, const CreepInfo* b) { return a->health() > b->health(); });
+  if (out.size() > static_cast<std::size_t>(std::max(n, 0))) out.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return out;
+}
+
+int MonsterData::juiceCreeps(int n) {
+  const std::vector<CreepInfo*> chosen = juiceCandidates(n);
+  for (CreepInfo* c : chosen)
+    if (MonsterBase* m = c->self.get()) m->changeModeJuice();
+  std::vector<std::size_t> gone;
+  for (const CreepInfo* c : chosen) gone.push_back(static_cast<std::size_t>(c - m_creeps.data()));
+  std::sort(gone.rbegin(), gone.rend());
+  for (std::size_t i : gone) m_creeps.erase(m_creeps.begin() + static_cast<std::ptrdiff_t>(i));
+  return static_cast<int>(gone.size());
+}
+
 CreepInfo* MonsterData::reserve(std::uint32_t bunker) {
   for (CreepInfo& c : m_creeps) {
     if (c.ownerID == 0 && isFull(c)) {

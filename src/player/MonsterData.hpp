@@ -48,6 +48,11 @@ class MonsterData final {
   bool healWithSlots(std::uint32_t house, int slots);
   void healInstant(std::uint32_t house = 0, bool all = false);
   void juiceCreep();
+  // The n healthiest housed records that have a monster on the yard, healthiest first
+  // (earlier records first among equals): what a juice of n takes and pays for.
+  std::vector<CreepInfo*> juiceCandidates(int n);
+  // Sends those records' monsters to the juicer and removes the records; how many went.
+  int juiceCreeps(int n);
   CreepInfo* reserve(std::uint32_t bunker);
   CreepInfo* release(std::uint32_t bunker);
   void linkCreepToData(MonsterBase* monster, std::uint32_t house = 0);

@@ -15,6 +15,7 @@
 #include "player/Player.hpp"
 #include "shell/KEYS.hpp"
 #include "windows/HOUSINGPOPUP.hpp"
+#include "windows/HousingPersistentPopup.hpp"
 
 namespace qf::test {
 namespace {
@@ -344,10 +345,11 @@ TEST_F(Housing, TheWindowOpensOnTheWindowsLayerShowsTheRoomAndCloses) {
     auto* window = dynamic_cast<HousingWindow*>(HOUSING::_housingPopup().get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(map == 3, dynamic_cast<HousingPersistentPopup*>(window) != nullptr);
-    EXPECT_EQ(window->parent(), GLOBAL::_layerWindows().get());
+    EXPECT_EQ(HOUSING::_housingPopup()->parent(), GLOBAL::_layerWindows().get());
     own("C1", 3);
     HOUSING::Update();
-    EXPECT_NE(window->housedText()->text().find("/ 250"), std::string::npos) << window->housedText()->text();
+    const auto storage = std::dynamic_pointer_cast<clips::LibraryClip>(HOUSING::_housingPopup())->child<TextField>("tStorage");
+    EXPECT_NE(storage->text().find("/ 250"), std::string::npos) << storage->text();
     HOUSING::Hide();
     EXPECT_FALSE(HOUSING::_open());
     EXPECT_EQ(HOUSING::_housingPopup(), nullptr);
