@@ -463,9 +463,8 @@ double Player::getResourceCostByID(const std::string& id, bool queuedOnly) {
 }
 
 std::int64_t Player::getResourceCostInRadudByID(const std::string& id) {
-  MonsterData* entry = monsterListByID(id);
-  const double cost = entry ? static_cast<double>(value::toInt64(resourceCost(*entry, 0, false))) : 0;
-  return GLOBAL::getRadudCostFromResourceAmt(cost);
+  // Bunker ids too, as every other query of a row: a bunker's heal is priced like a kind's.
+  return GLOBAL::getRadudCostFromResourceAmt(getResourceCostByID(id));
 }
 
 MonsterData::HealBudget Player::getNumToHealByResourceCost(const std::string& id, double amount) {
