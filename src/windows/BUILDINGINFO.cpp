@@ -2,6 +2,8 @@
 
 #include "ai/MONSTERBAITER.hpp"
 #include "buildings/ACADEMY.hpp"
+#include "buildings/BUILDING9.hpp"
+#include "buildings/HOUSING.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/MONSTERLAB.hpp"
 #include "buildings/MONSTERBUNKER.hpp"
@@ -33,6 +35,10 @@ std::vector<BUILDINGINFO::ContextButton> BUILDINGINFO::contextButtons(const BFOU
     if (building._type == MONSTERBAITER::TYPE) buttons.push_back({"btn_openbaiter", [] { MONSTERBAITER::Show(); }});
     if (building._type == static_cast<int>(MONSTERBUNKER::TYPE))
       buttons.push_back({"btn_openbunker", [] { MONSTERBUNKER::Show(); }});
+    // Housing, the realm's housing bunker and the juicer open the housing window.
+    if (HOUSING::isHousingBuilding(building._type))
+      buttons.push_back({BASE::isAshdeepMainYardOrOutpost() ? "btn_viewcompound" : "btn_viewhousing", [] { HOUSING::Show(); }});
+    if (building._type == BUILDING9::k_TYPE) buttons.push_back({"btn_juicemonsters", [] { HOUSING::Show(); }});
   }
   return buttons;
 }
