@@ -273,6 +273,9 @@ class BASE {
   // Puts a purchase into the next save and saves at once; true when accepted.
   static bool Purchase(const std::string& itemCode, std::int64_t quantity, const std::string& source,
                        bool toInventory = false);
+  // A purchase still waits for its save. Every Radud road asks first and does nothing while
+  // one waits, so none runs into Purchase's refusal, which halts the game.
+  static bool purchasePending();
   // Save scheduling, paging, auto-bank, housing cull and the shake; once a game second.
   static void Tick();
   // The periodic poll of the server ("updatesaved").
