@@ -138,9 +138,18 @@ std::pair<int, int> fortifyProtection(int fortification) {
 
 // --- construction ---
 
-BUILDINGOPTIONSPOPUP::BUILDINGOPTIONSPOPUP(std::string mode, int buildingType)
+std::shared_ptr<BUILDINGOPTIONSPOPUP> BUILDINGOPTIONSPOPUP::create(std::string mode, int buildingType) {
+  auto w = std::make_shared<BUILDINGOPTIONSPOPUP>(Lock{}, std::move(mode), buildingType);
+  w->build();
+  return w;
+}
+
+BUILDINGOPTIONSPOPUP::BUILDINGOPTIONSPOPUP(Lock, std::string mode, int buildingType)
     : mode_(std::move(mode)), buildingType_(buildingType) {
   setName("BUILDINGOPTIONSPOPUP");
+}
+
+void BUILDINGOPTIONSPOPUP::build() {
   art_ = uiLibrary().build(kArt);
   addChild(art_);
   art_->child<DisplayObject>("mcCBBG")->setVisible(false);

@@ -46,7 +46,14 @@ class BUILDINGOPTIONSPOPUP : public Sprite, public FramedWindow {
   static constexpr const char* kArt = "BUILDINGOPTIONSPOPUP_CLIP";
   static constexpr double kMinHeight = 200;
 
-  explicit BUILDINGOPTIONSPOPUP(std::string mode, int buildingType = 0);
+  // Builds and fills the window for a mode ("build" with the building type).
+  static std::shared_ptr<BUILDINGOPTIONSPOPUP> create(std::string mode, int buildingType = 0);
+  struct Lock {
+   private:
+    Lock() = default;
+    friend class BUILDINGOPTIONSPOPUP;
+  };
+  BUILDINGOPTIONSPOPUP(Lock, std::string mode, int buildingType);
   ~BUILDINGOPTIONSPOPUP() override;
 
   const std::string& mode() const { return mode_; }
@@ -82,6 +89,7 @@ class BUILDINGOPTIONSPOPUP : public Sprite, public FramedWindow {
 
  private:
   std::shared_ptr<BUILDINGOPTIONSPOPUP> self();
+  void build();
   void wire();
   void fill();
   void fillBuild();
