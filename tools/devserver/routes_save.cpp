@@ -10,6 +10,7 @@
 
 #include "platform/core/value.hpp"
 #include "attacks.hpp"
+#include "building_prices.hpp"
 #include "production_prices.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
@@ -131,7 +132,14 @@ void apply(const Call& c, Json& record, std::int64_t now) {
                                                   ? productionPurchasePrice(c.ctx.options.assetsDir,
                                                                             item[0].get<std::string>(), current, production, now)
                                                   : std::nullopt;
-      const std::int64_t price = std::max<std::int64_t>(0, own ? *own : qf::value::toInt64(item[1]));
+      // And the building purchases, from the buildings and resources the save sends.
+      const std::optional<std::int64_t> priced =
+          own ? own
+          : item[0].is_string()
+              ? buildingPurchasePrice(c.ctx.options.assetsDir, item[0].get<std::string>(), current, sent.buildingdata,
+                                      c.has("resources") ? decoded(c.field("resources")) : Json())
+              : std::nullopt;
+      const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       record["credits"] = std::max<std::int64_t>(0, credits - price);
     }
   }
