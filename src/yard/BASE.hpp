@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "monsters/GuardianRecord.hpp"
+#include "monsters/champions/GuardianRecord.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/geometry.hpp"
 #include "shell/GLOBAL.hpp"
@@ -50,7 +50,7 @@ using JsonList = std::vector<Json>;
 using Int64 = std::int64_t;
 using U32 = std::uint32_t;
 using OptPoint = std::optional<Point>;
-using Guardians = std::vector<GuardianRecord>;
+using Guardians = GuardianRecords;
 using Purchase = std::optional<PendingPurchase>;
 }  // namespace base
 

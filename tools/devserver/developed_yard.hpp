@@ -1,7 +1,7 @@
 #pragma once
 // A developed main yard made up by the devserver: the town hall at a chosen level with the
 // buildings that level allows (harvesters, storages, housing, hatcheries with queues, the
-// control centre, juicer, flinger, catapult, locker, academy, lab; its towers and traps, and
+// control centre, juicer, flinger, catapult, locker, academy, lab, monster baiter; its towers and traps, and
 // its wooden blocks in rings around the rest), each at the highest level its requirements
 // allow, a housed roster, hatcheries, the locker, the academy and the lab at work, and the
 // points and base value the client would count for them. The same seed and level give the same yard.
@@ -31,5 +31,8 @@ qf::json::Json developedYard(const std::string& assetsDir, const DevelopedYard& 
 // The main yard's building records by type, from the catalogue's family files, with the
 // figures the first two map generations use in place of the third's (as the client does).
 std::map<int, qf::json::Json> mainRecords(const std::string& assetsDir);
+// The musk a yard's finished monster baiter holds at most, from the building records of the
+// yard (the save's "buildingdata"): 0 without one.
+std::int64_t baiterMuskLimit(const std::string& assetsDir, const qf::json::Json& buildingdata);
 
 }  // namespace qf::dev
