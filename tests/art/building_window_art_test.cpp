@@ -1,9 +1,11 @@
-// The building window's pictures from a record's upgrade image data: a card per listed level that
-// shows the building at that level, and a silhouette that is its card's building in one dark tone.
+// The building window's pictures: from a record's upgrade image data a card per listed level that
+// shows the building at that level, and a silhouette that is its card's building in one dark tone;
+// and the four fortification pictures, one look a level.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "art/generated_picture.hpp"
 
@@ -47,6 +49,24 @@ TEST(BuildingWindowArt, LevelCardsDifferAndTheSilhouetteIsTheCardsBuildingInOneD
   const int area = (card->width() - 6) * (card->height() - 6);
   EXPECT_GT(dark, area / 10) << "the building's shape is there";
   EXPECT_LT(stray, area / 50) << "nothing of the building shows through but its outline";
+}
+
+TEST(BuildingWindowArt, EachFortificationLevelHasAPictureOfItsOwn) {
+  std::vector<BitmapDataPtr> forts;
+  for (int n = 1; n <= 4; ++n) {
+    forts.push_back(test::generatedPicture("fortifybuttons/fort" + std::to_string(n) + ".png"));
+    ASSERT_TRUE(forts.back()) << n;
+  }
+  for (std::size_t a = 0; a < forts.size(); ++a)
+    for (std::size_t b = a + 1; b < forts.size(); ++b) {
+      ASSERT_EQ(forts[a]->width(), forts[b]->width());
+      ASSERT_EQ(forts[a]->height(), forts[b]->height());
+      int changed = 0;
+      for (int y = 0; y < forts[a]->height(); ++y)
+        for (int x = 0; x < forts[a]->width(); ++x)
+          changed += !near(forts[a]->getPixel32(x, y), forts[b]->getPixel32(x, y), 24);
+      EXPECT_GT(changed, forts[a]->width() * forts[a]->height() / 50) << "fort" << a + 1 << " and fort" << b + 1;
+    }
 }
 
 }  // namespace
