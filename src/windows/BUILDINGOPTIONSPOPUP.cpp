@@ -398,8 +398,7 @@ void BUILDINGOPTIONSPOPUP::layOut() {
   auto costs = art_->child<DisplayObject>("mcResources");
   auto instant = art_->child<DisplayObject>("mcInstant");
   if (cost_) {
-    const bool withInstant =
-        TUTORIAL::_stage() >= kOpenStage && !(mode_ == "build" && storeItem(buildingType_)) && mode_ != "more";
+    const bool withInstant = TUTORIAL::_stage() >= kOpenStage && !storeItem(buildingType_) && mode_ != "more";
     instant->setVisible(withInstant);
     const double description = art_->child<TextField>("tDescription")->height();
     height_ = std::max(kMinHeight, description + (withInstant ? 93 : 53) + 30);

@@ -5,6 +5,8 @@
 #include "building_options_fixture.hpp"
 #include "buildings/building_fixture.hpp"
 #include "store/STORE.hpp"
+#include "ui/POPUPS.hpp"
+#include "yard/inventory/InventoryManager.hpp"
 
 namespace qf {
 namespace {
@@ -112,6 +114,33 @@ TEST_F(BuildingOptionsWindow, InstantBuildShowsAndChargesThePriceWithItsFloor) {
   MAP::Clear();
 }
 
+TEST_F(BuildingOptionsWindow, AStoreSoldTypeOffersNoInstantBoxAndPlacesFromStorageWithoutAPriceTest) {
+  test::showYardScene();
+  constexpr int kAcorn = 55;  // a decoration, here sold in the store for 50 Radud
+  STORE::_storeItems()["BUILDING55"] = Json{{"c", Json::array({50})}};
+  BASE::_credits().Set(10);
+  struct Row {
+    int stored;
+    const char* label;
+    bool places;  // else the not-enough-Radud popup
+  };
+  for (const auto& [stored, label, places] : {Row{0, "btn_build", false}, Row{1, "btn_place", true}}) {
+    SCOPED_TRACE(label);
+    for (int i = 0; i < stored; ++i) InventoryManager::buildingStorageAdd(kAcorn);
+    auto w = forType(kAcorn);
+    EXPECT_EQ(labelOf(*w, "mcResources.bAction"), key(label));
+    EXPECT_FALSE(w->instantShown());
+    const DisplayObjectPtr before = POPUPS::currentWindow();
+    w->BuildB();
+    EXPECT_EQ(GLOBAL::_newBuilding() != nullptr, places);
+    EXPECT_EQ(POPUPS::currentWindow() != before, !places);
+    if (BFOUNDATION* placing = GLOBAL::_newBuilding().get()) placing->Cancel();
+    GLOBAL::_newBuilding() = nullptr;
+  }
+  EXPECT_EQ(BASE::_credits().Get(), 10) << "nothing charged before the placement";
+  MAP::Clear();
+}
+
 TEST_F(BuildingOptionsWindow, PricesAreRedOnlyWhereThePlayerPaysAndEmptyCellsFade) {
   BFOUNDATION& harvester = building(kPebbleHarvester, Json{{"l", 3}});
   stock(0, 10'000'000);
@@ -188,28 +217,41 @@ TEST_F(BuildingOptionsWindow, RecyclingBeforeTheTutorialEndsLooksDisabledAndSays
   EXPECT_TRUE(InstanceManager::getInstancesByClass<BFOUNDATION>().size() > 0);
 }
 
-TEST_F(BuildingOptionsWindow, UpgradeTopOffFundsEachShortfallExactlyAndRecordsOnePurchase) {
-  BFOUNDATION& harvester = building(kPebbleHarvester, Json{{"l", 3}});
-  const Json step = harvester.UpgradeCost();
-  stock(0, 10'000'000);
-  BASE::_resources().amount(1).Set(value::toNumber(step["r1"]) / 2);
-  auto w = open(harvester, "upgrade");
-  w->UpgradeB();
-  ASSERT_EQ(messageBoxes().size(), 1u) << "a short resource offers the top-off";
-  double lack = 0;
-  for (int n = 1; n <= 4; ++n)
-    lack += value::toNumber(step["r" + std::to_string(n)]) - static_cast<double>(BASE::_resources().get(n));
-  const std::int64_t price = GLOBAL::getRadudCostFromResourceAmt(lack);
-  EXPECT_NE(messageBoxes().back()->child<TextField>("tMessage")->text().find(GLOBAL::FormatNumber(price)),
-            std::string::npos);
-  messageBoxes().back()->Action();
-  EXPECT_GT(harvester._countdownUpgrade.Get(), 0) << "the upgrade started";
-  for (int n = 1; n <= 4; ++n) EXPECT_EQ(BASE::_resources().get(n), 0) << "funded exactly, then charged: " << n;
-  EXPECT_FALSE(BUILDINGOPTIONS::_open());
-  ASSERT_TRUE(BASE::_pendingPurchase() || BASE::state().saveInFlight.purchase);
-  const PendingPurchase bought = BASE::_pendingPurchase() ? *BASE::_pendingPurchase() : *BASE::state().saveInFlight.purchase;
-  EXPECT_EQ(bought.itemCode, "BRTOPUP");
-  EXPECT_EQ(bought.quantity, price);
+TEST_F(BuildingOptionsWindow, UpgradeAndFortifyTopOffsFundEachShortfallExactlyAndRecordOnePurchase) {
+  struct Row {
+    const char* mode;
+    int type;
+    int level;
+  };
+  for (const auto& [mode, type, level] : {Row{"upgrade", kPebbleHarvester, 3}, Row{"fortify", kCannon, 5}}) {
+    SCOPED_TRACE(mode);
+    SetUp();
+    const bool upgrade = std::string(mode) == "upgrade";
+    BFOUNDATION& b = building(type, Json{{"l", level}});
+    const Json step = upgrade ? b.UpgradeCost() : b.FortifyCost();
+    stock(0, 10'000'000);
+    BASE::_resources().amount(1).Set(value::toNumber(step["r1"]) / 2);
+    auto w = open(b, mode);
+    upgrade ? w->UpgradeB() : w->FortifyB();
+    ASSERT_EQ(messageBoxes().size(), 1u) << "a short resource offers the top-off";
+    double lack = 0;
+    for (int n = 1; n <= 4; ++n)
+      lack += value::toNumber(step["r" + std::to_string(n)]) - static_cast<double>(BASE::_resources().get(n));
+    const std::int64_t price = GLOBAL::getRadudCostFromResourceAmt(lack);
+    EXPECT_NE(messageBoxes().back()->child<TextField>("tMessage")->text().find(GLOBAL::FormatNumber(price)),
+              std::string::npos);
+    messageBoxes().back()->Action();
+    EXPECT_GT(upgrade ? b._countdownUpgrade.Get() : b._countdownFortify.Get(), 0) << "the step started";
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(BASE::_resources().get(n), 0) << "funded exactly, then charged: " << n;
+    EXPECT_FALSE(BUILDINGOPTIONS::_open());
+    ASSERT_TRUE(BASE::_pendingPurchase() || BASE::state().saveInFlight.purchase);
+    const PendingPurchase bought =
+        BASE::_pendingPurchase() ? *BASE::_pendingPurchase() : *BASE::state().saveInFlight.purchase;
+    EXPECT_EQ(bought.itemCode, "BRTOPUP");
+    EXPECT_EQ(bought.quantity, price);
+    EXPECT_EQ(bought.source, upgrade ? "BUILDINGOPTIONS.TopoffUpgrade" : "BUILDINGOPTIONS.TopoffFortify");
+    TearDown();
+  }
 }
 
 TEST_F(BuildingOptionsWindow, WhileAPurchaseWaitsNoRadudRoadDoesAnythingNorShowsABox) {
