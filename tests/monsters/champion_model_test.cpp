@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/GuardianTable.hpp"
 #include "monster_fixture.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
@@ -132,6 +133,17 @@ TEST_F(ChampionModelTest, StatsComeFromTheTableWithTheFoodBonusAdded) {
   EXPECT_EQ(vodudaz->_buffRadius, 350);
   EXPECT_DOUBLE_EQ(vodudaz->_buff, 0.3);
   EXPECT_EQ(vodudaz->_spriteID, "G5_5");
+}
+
+TEST_F(ChampionModelTest, DamageIsTheWholePartOfTheLevelsValuePlusTheWholePartOfTheBonus) {
+  GameContext::current().service<GuardianTable>([] {
+    return std::make_unique<GuardianTable>(GuardianTable::parse(R"({"G1": {"classType": 1, "props": {
+        "health": [1000], "speed": [1], "feedTime": [100], "damage": [10.7], "bonusDamage": [0.6]}}})"));
+  });
+  ChampionArgs a = args(1, 1);
+  EXPECT_EQ(champion(a)->damage(), 10);
+  a.foodBonus = 1;
+  EXPECT_EQ(champion(a)->damage(), 10) << "not the whole part of 11.3";
 }
 
 TEST_F(ChampionModelTest, MovementFixesAltitudeShadowAndTargetingFlagsAtCreation) {

@@ -80,19 +80,13 @@ ChampionBase::ChampionBase(const ChampionArgs& a, DeferSprite) {
   _mc->setMouseEnabled(false);
   _speed = 0;
 
-  // 3 and 4. Speed, health and healing time; the health given, within 1 and the maximum.
+  // 3 to 5. The stats of the level and food bonus; the health given, within 1 and the maximum.
   const bool withBonus = _foodBonus.Get() > 0;
-  moveSpeedProperty->setValue((stat("speed", level) + (withBonus ? bonus("bonusSpeed") : 0)) / 2);
-  maxHealthProperty->setValue(stat("health", level) + (withBonus ? bonus("bonusHealth") : 0));
+  applyStats(level, withBonus);
   _regen = value::toInt32(stat("healtime", level));
-  const double most = maxHealth();
-  setHealth(a.health > 0 ? std::min<double>(a.health, most) : 1);
-
-  // 5. Blows, reach, movement and buff.
-  damageProperty->setValue(std::trunc(stat("damage", level)) + (withBonus ? std::trunc(bonus("bonusDamage")) : 0));
-  m_range = stat("range", level) + (withBonus ? bonus("bonusRange") : 0);
-  _movement = movementFromText(CHAMPIONCAGE::GetGuardianProperty(_creatureID, level, "movement").text());
-  _buff = stat("buffs", level) + (withBonus ? bonus("bonusBuffs") : 0);
+  setHealth(a.health > 0 ? std::min<double>(a.health, maxHealth()) : 1);
+  _movement = movementAt(level);
+  _buff = buffAt(level, withBonus);
   if (const double radius = stat("buffRadius", level); radius != 0) _buffRadius = radius;
 
   // 6. Behaviour, place and facing.
@@ -141,6 +135,22 @@ double ChampionBase::stat(const char* key, int level) const {
 
 double ChampionBase::bonus(const char* key) const {
   return stat(key, static_cast<int>(_foodBonus.Get()));
+}
+
+void ChampionBase::applyStats(int level, bool withBonus) {
+  const auto plus = [&](const char* key) { return withBonus ? bonus(key) : 0; };
+  moveSpeedProperty->setValue((stat("speed", level) + plus("bonusSpeed")) / 2);
+  maxHealthProperty->setValue(stat("health", level) + plus("bonusHealth"));
+  damageProperty->setValue(std::trunc(stat("damage", level)) + std::trunc(plus("bonusDamage")));
+  m_range = stat("range", level) + plus("bonusRange");
+}
+
+double ChampionBase::buffAt(int level, bool withBonus) const {
+  return stat("buffs", level) + (withBonus ? bonus("bonusBuffs") : 0);
+}
+
+Movement ChampionBase::movementAt(int level) const {
+  return movementFromText(CHAMPIONCAGE::GetGuardianProperty(_creatureID, level, "movement").text());
 }
 
 int ChampionBase::spriteLevel() const {
@@ -226,12 +236,9 @@ void ChampionBase::levelSet(int level, int radud) {
   LOGGER::Log("fed", "level " + std::to_string(level));
 
   // The level's own values; the food bonus comes back with the next updateBuffs.
-  maxHealthProperty->setValue(stat("health", level));
-  moveSpeedProperty->setValue(stat("speed", level) / 2);
+  applyStats(level, false);
   _regen = value::toInt32(stat("healtime", level));
-  damageProperty->setValue(std::trunc(stat("damage", level)));
-  m_range = stat("range", level);
-  _movement = movementFromText(CHAMPIONCAGE::GetGuardianProperty(_creatureID, level, "movement").text());
+  _movement = movementAt(level);
   setHealth(maxHealth());
 
   if (level >= 6) QUESTS::Check("upgrade_champ" + std::to_string(_type), 1);
@@ -244,11 +251,8 @@ void ChampionBase::updateBuffs() {
   if (m_isCleared) return;
   const int level = static_cast<int>(_level.Get());
   const bool withBonus = _foodBonus.Get() > 0;
-  moveSpeedProperty->setValue((stat("speed", level) + (withBonus ? bonus("bonusSpeed") : 0)) / 2);
-  maxHealthProperty->setValue(stat("health", level) + (withBonus ? bonus("bonusHealth") : 0));
-  damageProperty->setValue(std::trunc(stat("damage", level)) + (withBonus ? std::trunc(bonus("bonusDamage")) : 0));
-  m_range = stat("range", level) + (withBonus ? bonus("bonusRange") : 0);
-  _buff = stat("buffs", level) + (withBonus ? bonus("bonusBuffs") : 0);
+  applyStats(level, withBonus);
+  _buff = buffAt(level, withBonus);
   if (_speed > moveSpeed()) _speed = moveSpeed();
   if (health() > maxHealth()) setHealth(maxHealth());
 }

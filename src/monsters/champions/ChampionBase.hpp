@@ -97,9 +97,11 @@ class ChampionBase : public MonsterBase {
   // A table number of the champion at a level (or food bonus).
   double stat(const char* key, int level) const;
   double bonus(const char* key) const;
-  // Move speed, maximum health and damage, range and buff of the level, with or without the
-  // food bonus.
+  // Move speed, maximum health, damage and range of the level, with or without the food
+  // bonus (damage as the whole part of each).
   void applyStats(int level, bool withBonus);
+  double buffAt(int level, bool withBonus) const;
+  Movement movementAt(int level) const;
   // A fresh picture of the sheet's frame size at the level's offsets, handed to the renderer.
   void makeGraphic();
   // The drop's fall and landing, on the battle's step clock.
