@@ -18,6 +18,7 @@
 #include "player/Player.hpp"
 #include "progression/QUESTS.hpp"
 #include "rendering/MAP.hpp"
+#include "rendering/SPRITES.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/StepClock.hpp"
@@ -200,6 +201,49 @@ TEST_F(ChampionModelTest, ThePictureIsTheSheetsFrameAtTheLevelsOffsetAndALevelCh
   ASSERT_NE(g->_rasterData, nullptr);
   EXPECT_FALSE(g->_rasterData->cleared());
   EXPECT_EQ(g->_rasterData->data(), RasterData::Picture(g->_graphic));
+}
+
+std::uint32_t frameColour(int row, int column) {
+  return 0xFF000000u | static_cast<std::uint32_t>(row) << 8 | static_cast<std::uint32_t>(column);
+}
+// A sheet whose every frame is filled with a colour naming its row and column.
+void paintSheet(const std::string& code, int columns, int rows) {
+  SpriteData* entry = SPRITES::GetSpriteDescriptor(code);
+  ASSERT_NE(entry, nullptr) << code;
+  const int w = static_cast<int>(entry->width()), h = static_cast<int>(entry->height());
+  auto sheet = std::make_shared<BitmapData>(w * columns, h * rows, true, 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) sheet->fillRect(IntRect{c * w, r * h, w, h}, frameColour(r, c));
+  entry->image = sheet;
+}
+
+TEST_F(ChampionModelTest, TheFrameFollowsPenAttackOrWalkAtTheFacingLessFortyFiveDegrees) {
+  SPRITES::Setup();
+  paintSheet("G1_1", 16, 15);
+  GLOBAL::_render() = true;
+  auto g = champion(args(1, 1));
+  const auto drawn = [&] { return g->_graphic->getPixel32(20, 20); };
+  g->_frameNumber = 0;
+  g->m_rotation = 90;  // 45 degrees: the third column of sixteen
+  g->getNextSprite();
+  EXPECT_EQ(drawn(), frameColour(0, 2)) << "idle in the pen";
+  g->_hasPath = true;
+  g->m_rotation = 45;
+  g->getNextSprite();
+  EXPECT_EQ(drawn(), frameColour(1, 0)) << "walking in the pen along a path";
+  g->_behaviour = Behaviour::Attack;
+  g->_attacking = true;
+  g->_frameNumber = 16;  // the third animation step
+  g->getNextSprite();
+  EXPECT_EQ(drawn(), frameColour(10, 0)) << "attacking";
+  g->_attacking = false;
+  g->getNextSprite();
+  EXPECT_EQ(drawn(), frameColour(3, 0)) << "walking";
+
+  paintSheet("bigshadow", 1, 1);
+  auto flier = champion(args(3, 3));
+  flier->getNextSprite();
+  EXPECT_EQ(flier->_shadow->getPixel32(10, 30), frameColour(0, 0)) << "a flier draws its shadow";
 }
 
 TEST_F(ChampionModelTest, ALevelChangeResetsFeedingLogsReportsSavesAndLeavesTheBonusToTheNextUpdate) {
