@@ -347,6 +347,10 @@ TEST_F(ChampionModelTest, ClearingGivesUpTheBasicPlaceOfItsList) {
   EXPECT_EQ(CREATURES::_guardian().get(), nullptr);
   EXPECT_EQ(CREATURES::_guardianList(), (std::vector<ChampionBase*>{special.get()}));
   EXPECT_EQ(defender->health(), 0);
+  const int saves = BASE::_saveCounterA();
+  defender->levelSet(4);
+  EXPECT_EQ(defender->_level.Get(), 2) << "a cleared champion takes no level";
+  EXPECT_EQ(BASE::_saveCounterA(), saves);
   special->clear();
   EXPECT_EQ(CREATURES::_guardianList().size(), 1u) << "Vodudaz holds no basic place";
 

@@ -223,7 +223,8 @@ int ChampionBase::tickLimit() const {
 }
 
 void ChampionBase::levelSet(int level, int radud) {
-  if (level == _level.Get()) return;
+  // A cleared champion has left the yard and has no stats left to set.
+  if (level == _level.Get() || m_isCleared) return;
   _level.Set(level);
 
   // The sheet and picture of the new level.
