@@ -164,9 +164,13 @@ TEST_F(ChampionTableTest, TheTranscribedTableKeepsItsShape) {
       }
       ASSERT_TRUE(list.is_array()) << key;
       const std::size_t n = list.size();
-      if (perLevel.count(key)) EXPECT_EQ(n, vodudaz ? 5u : 6u) << key;
-      if (perFeed.count(key)) EXPECT_EQ(n, 5u) << key;
-      if (perBonus.count(key)) EXPECT_EQ(n, 3u) << key;
+      if (perLevel.count(key)) {
+        EXPECT_EQ(n, vodudaz ? 5u : 6u) << key;
+      } else if (perFeed.count(key)) {
+        EXPECT_EQ(n, 5u) << key;
+      } else if (perBonus.count(key)) {
+        EXPECT_EQ(n, 3u) << key;
+      }
     }
     EXPECT_EQ(e.props.at("feedCount"), (Json::array({3, 6, 9, 12, 15})));
     EXPECT_EQ(e.props.at("feedTime"), (Json::array({82800})));
