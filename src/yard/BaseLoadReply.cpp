@@ -151,14 +151,21 @@ void allianceAndMap(const Json& r) {
   } else if (ownMainYard && (ALLIANCES::_allianceID() != 0 || !ALLIANCES::_myAlliance().is_null())) {
     ALLIANCES::Clear();
   }
+  // Each yard brings its own two sides' lists; one without them holds none.
+  const auto listOr = [&r](const char* key) { return at(r, key).is_array() ? at(r, key) : Json::array(); };
+  POWERUPS::state().yardSide = listOr("powerups");
+  POWERUPS::state().attackerSide = listOr("attpowerups");
   for (const char* key : {"powerups", "attpowerups"}) {
     const Json& list = at(r, key);
     if (!value::truthy(list) || !list.is_array()) continue;
     auto& own = POWERUPS::state().own;
     own.clear();
-    if (std::string(key) == "powerups")
+    POWERUPS::state().ownSide = Json::array();
+    if (std::string(key) == "powerups") {
+      POWERUPS::state().ownSide = list;
       for (const Json& p : list)
         if (has(p, "id") && p["id"].is_string()) own.insert(p["id"].get<std::string>());
+    }
   }
   BASE::_attackID() = value::toInt32(at(r, "attackid"));
 

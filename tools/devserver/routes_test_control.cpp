@@ -33,6 +33,20 @@ bool flag(const Call& c, const std::string& name) {
   return v == "1" || v == "true";
 }
 
+// A stored yard record's building list, made when it has none.
+Json& buildingsOf(Json& record) {
+  if (!record.contains("buildingdata") || !record["buildingdata"].is_object()) record["buildingdata"] = Json::object();
+  return record["buildingdata"];
+}
+
+// The highest building id in a building list (0 for none); a new building takes the next.
+std::int64_t highestBuildingId(const Json& buildings) {
+  std::int64_t id = 0;
+  for (const auto& [key, b] : buildings.items())
+    if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+  return id;
+}
+
 }  // namespace
 
 void addTestControl(Router& r) {
@@ -105,14 +119,24 @@ void addTestControl(Router& r) {
     const Player p = existingPlayer(c, "userid");
     const std::int64_t x = wholeNumber(c, "X"), y = wholeNumber(c, "Y");
     Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
-    if (!record.contains("buildingdata") || !record["buildingdata"].is_object())
-      record["buildingdata"] = Json::object();
-    Json& buildings = record["buildingdata"];
-    std::int64_t id = 0;
-    for (const auto& [key, b] : buildings.items())
-      if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+    Json& buildings = buildingsOf(record);
+    std::int64_t id = highestBuildingId(buildings);
     ++id;
     buildings[std::to_string(id)] = Json{{"id", id}, {"t", 27}, {"X", x}, {"Y", y}};
+    writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
+    return Reply::json(Json{{"error", 0}, {"id", id}});
+  });
+  // userid (or token), level (0 to 10): adds the Ashdeep portal (type 127) at that level to
+  // the player's stored main yard, as the portal's emergence raises it in the live game;
+  // answers the portal's building id.
+  r.control("portal", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    const std::int64_t level = wholeNumber(c, "level");
+    if (level < 0 || level > 10) throw std::invalid_argument("level is 0 to 10");
+    Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
+    Json& buildings = buildingsOf(record);
+    const std::int64_t id = highestBuildingId(buildings) + 1;
+    buildings[std::to_string(id)] = Json{{"id", id}, {"t", 127}, {"X", -600}, {"Y", -600}, {"l", level}};
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"id", id}});
   });
@@ -124,12 +148,8 @@ void addTestControl(Router& r) {
     const std::int64_t labLevel = c.has("lablevel") ? wholeNumber(c, "lablevel") : 1;
     if (labLevel < 1 || labLevel > 10) throw std::invalid_argument("lablevel is 1 to 10");
     Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
-    if (!record.contains("buildingdata") || !record["buildingdata"].is_object())
-      record["buildingdata"] = Json::object();
-    Json& buildings = record["buildingdata"];
-    std::int64_t id = 0;
-    for (const auto& [key, b] : buildings.items())
-      if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+    Json& buildings = buildingsOf(record);
+    std::int64_t id = highestBuildingId(buildings);
     const std::int64_t lab = id + 1, factory = id + 2;
     buildings[std::to_string(lab)] =
         Json{{"id", lab}, {"t", 134}, {"X", 300}, {"Y", 300}, {"l", labLevel}, {"unlockingWeapons2", Json::object()}};
