@@ -27,13 +27,11 @@ bool modeIsOneOf(std::initializer_list<const char*> modes) {
   return false;
 }
 
-bool championAvailable(const GuardianRecord& g) {
-  return g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL && g.hp && *g.hp > 0;
-}
+bool championAvailable(const GuardianRecordPtr& g) { return g && g->normal() && g->hp.Get() > 0; }
 
 std::int64_t availableChampions() {
   std::int64_t n = 0;
-  for (const GuardianRecord& g : GLOBAL::_playerGuardianData())
+  for (const GuardianRecordPtr& g : GLOBAL::_playerGuardianData())
     if (championAvailable(g)) ++n;
   return n;
 }

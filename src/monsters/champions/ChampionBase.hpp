@@ -83,6 +83,10 @@ class ChampionBase : public MonsterBase {
   void flyerTakeOff() { _altitude = kFlyingAltitude; }
   void flyerLanded() { _altitude = 0; }
 
+  // Writes its state into its save records (the record's `export`; the word is taken in C++).
+  // `yard`: it counts as the loaded yard's own (its friendliness on every step).
+  void exportRecord(bool yard = true);
+
  protected:
   // For the kinds: builds everything up to the sprite; the kind's constructor ends with
   // finishConstruction(), so its own setupSprite is the one that runs.
