@@ -306,33 +306,45 @@ TEST_F(BuildingOptionsTopoff, TheServerChargesAnInstantBuildItsOwnPriceWithItsFl
   }
 }
 
-TEST_F(BuildingOptionsTopoff, HeadlessShotOfTheWindowWithItsGeneratedPicture) {
+TEST_F(BuildingOptionsTopoff, HeadlessShotsOfTheWindowWithItsGeneratedPictures) {
   test::DevServer& server = serve();
   seed(server);
   runTimers();
   open(server);
-  BUILDINGOPTIONS::Show(*harvester(), "upgrade");
-  auto w = BUILDINGOPTIONS::_do();
-  ASSERT_TRUE(w);
-  auto picture = w->art()->child<Sprite>("mcImage");
-  ASSERT_TRUE(runUntil([&] {
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(picture->getChildAt(0));
-    return holder && holder->numChildren() > 0;
-  })) << w->pictureKey();
-  EXPECT_EQ(w->pictureKey().rfind("buildingbuttons/", 0), 0u) << w->pictureKey();
-  for (int i = 0; i < 20; ++i) frame();  // the opening scale runs out
-  HeadlessPresenter presenter(*stage, *clock);
-  presenter.present(stage->render());
-  std::filesystem::create_directories(QF_SHOTS_DIR);
-  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/building-options-yard.png");
-  const Rect box = picture->getBounds(stage.get());
-  ASSERT_GT(box.width, 20);
-  // The generated card is a picture, not the empty parchment.
-  std::set<std::uint32_t> colours;
-  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); y += 3)
-    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); x += 3)
-      colours.insert(presenter.lastFrame().getPixel32(x, y));
-  EXPECT_GT(colours.size(), 30u);
+  struct Row {
+    std::uint32_t building;
+    const char* mode;
+    const char* picture;  // the key's start
+    const char* file;
+  };
+  // The harvester's next level card; the silo's first fortification.
+  for (const auto& [id, mode, key, file] : {Row{kHarvester, "upgrade", "buildingbuttons/", "building-options-yard.png"},
+                                            Row{4, "fortify", "fortifybuttons/fort1.png", "building-options-fortify.png"}}) {
+    SCOPED_TRACE(mode);
+    BUILDINGOPTIONS::Hide();
+    BUILDINGOPTIONS::Show(*BASE::getBuildingByID(id), mode);
+    auto w = BUILDINGOPTIONS::_do();
+    ASSERT_TRUE(w);
+    auto picture = w->art()->child<Sprite>("mcImage");
+    ASSERT_TRUE(runUntil([&] {
+      auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(picture->getChildAt(0));
+      return holder && holder->numChildren() > 0;
+    })) << w->pictureKey();
+    EXPECT_EQ(w->pictureKey().rfind(key, 0), 0u) << w->pictureKey();
+    for (int i = 0; i < 20; ++i) frame();  // the opening scale runs out
+    HeadlessPresenter presenter(*stage, *clock);
+    presenter.present(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + file);
+    const Rect box = picture->getBounds(stage.get());
+    ASSERT_GT(box.width, 20);
+    // The generated picture, not the empty parchment.
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); y += 3)
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); x += 3)
+        colours.insert(presenter.lastFrame().getPixel32(x, y));
+    EXPECT_GT(colours.size(), 30u);
+  }
 }
 
 }  // namespace
