@@ -369,5 +369,40 @@ TEST_F(PersistentHousingTest, JuicingAKindWholeRemovesItsRow) {
   EXPECT_NE(w.rowOf("C2"), nullptr);
 }
 
+TEST_F(PersistentHousingTest, ARealmKindOnTheSurfaceHealsFromTheRealmPurseAndJuicesToMagma) {
+  juicer();
+  stat("IC1", "hResource", 1000);
+  stat("IC1", "cResource", 1000);
+  MonsterData& kind = own("IC1", 2, 1);  // 500 to heal
+  BASE::_iresources().amount(4).Set(600);
+  press(row("IC1").bHeal());
+  EXPECT_EQ(BASE::_iresources().get(4), 100);
+  EXPECT_EQ(BASE::_resources().get(4), 0);
+  EXPECT_EQ(player->healQueue(), std::vector<std::string>{"IC1"});
+  // The healthy one stands on the yard: 1000 x 0.6 of magma, no goo.
+  MonsterBase* live = CREATURES::Spawn("IC1", MAP::_BUILDINGTOPS(), "pen", {0, 100}, 0);
+  ASSERT_NE(live, nullptr);
+  kind.m_creeps[1].self = live;
+  HousingPersistentPopup& w = window();
+  w.juicerAdd("IC1");
+  EXPECT_EQ(w.juiceTotals().magma, 600);
+  EXPECT_EQ(w.juiceTotals().goo, 0);
+  w.juiceCheck();
+  EXPECT_EQ(messages().back(), KEYS::Get("msg_juicemagma", Json{{"v1", 1}, {"v2", "600"}}));
+  EXPECT_TRUE(w.bTransfer()->visible());
+}
+
+TEST_F(PersistentHousingTest, OnARealmYardTheAscendButtonIsHiddenAndTheYardsOwnPursePays) {
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  stat("IC1", "hResource", 1000);
+  own("IC1", 1, 1);
+  BASE::_resources().amount(4).Set(600);
+  HousingPersistentPopup& w = window();
+  EXPECT_FALSE(w.bTransfer()->visible());
+  EXPECT_EQ(w.title_txt()->text(), KEYS::Get("mhi_title"));
+  press(row("IC1").bHeal());
+  EXPECT_EQ(BASE::_resources().get(4), 100);
+}
+
 }  // namespace
 }  // namespace qf::test

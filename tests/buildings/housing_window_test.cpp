@@ -243,5 +243,19 @@ TEST_F(HousingWindowTest, AscensionIsOfferedOnTheMainYardOnceTheDescentIsPassed)
   EXPECT_EQ(ASHDEEPPORTAL::ascendCalls(), 1);
 }
 
+TEST_F(HousingWindowTest, ARealmYardListsOnlyRealmKindsWhichTheJuicerRefuses) {
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  MAPROOM_DESCENT::state().passed = true;
+  juicer();
+  HOUSINGPOPUP& w = window();
+  const std::vector<CreatureRow*> listed = w.GetHousableCreatures();
+  ASSERT_FALSE(listed.empty());
+  for (const CreatureRow* r : listed) EXPECT_TRUE(BASE::isAshdeepCreep(r->id)) << r->id;
+  EXPECT_EQ(w.title_txt()->text(), KEYS::Get("mhi_title"));
+  EXPECT_FALSE(w.bAscend()->visible());
+  w.JuicerAdd(listed.front()->id);
+  EXPECT_EQ(messages().back(), KEYS::Get("msg_juicernoashdeep"));
+}
+
 }  // namespace
 }  // namespace qf::test
