@@ -252,6 +252,21 @@ class ASHDEEPPORTAL : public BFOUNDATION {
     _footprint = {Rect{0, 0, 190, 160}};
     _gridCost = {{Rect{0, 0, 190, 160}, 200}};
   }
+  static constexpr const char* ENTER_BUTTON = "btn_entercavern";
+  static constexpr const char* EXIT_BUTTON = "btn_exitcavern";
+  static constexpr const char* ASCENSION_BUTTON = "btn_ascendmonsters";
+  // The yard's portal, or none.
+  static BFOUNDATION* building();
+  // The portal stands and has reached its last level.
+  static bool isAboveMaxLevel();
+  // The realm's road and the monsters' ascent. Stand-ins: counted until the realm's
+  // switches and the ascension window are built.
+  struct Calls {
+    int enterPortal = 0, ascendMonsters = 0;
+  };
+  static Calls& calls();
+  static void EnterPortal() { ++calls().enterPortal; }
+  static void AscendMonsters() { ++calls().ascendMonsters; }
 };
 
 #undef QF_BUILDING_CLASS

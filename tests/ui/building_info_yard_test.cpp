@@ -1,0 +1,80 @@
+// The building panel in the running client against the devserver: a press and release on the
+// town hall's hit shape, found by the stage's hit test, opens the panel at the click point on
+// the yard's panel layer; the pointer leaving it closes it. The picture is kept in the build's
+// test-shots.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_fixture.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "platform/display/presenters.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "windows/BUILDINGINFO.hpp"
+
+namespace qf::test {
+namespace {
+
+class BuildingInfoYard : public GameFixture {};
+
+TEST_F(BuildingInfoYard, APressOnTheTownHallOpensThePanelAtTheClickPoint) {
+  DevServer& server = serve();
+  server.setClock(3000000);
+  const DevServer::Player ada = server.addPlayer("ada");
+  server.seedPlayer(ada.id, 1, 205);
+  server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  runTimers();
+  start(settingsFor(server, ada.token));
+  ASSERT_TRUE(runUntil(yardOpen, 30000));
+  ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
+  BFOUNDATION* hall = GLOBAL::townHall();
+  ASSERT_TRUE(hall && hall->_mcHit);
+
+  // The pointer over the middle of the hall's hit shape, then a press and release there.
+  hoverYardPoint({hall->x, hall->y});
+  const Rect hit = hall->_mcHit->getBounds(stage.get());
+  ASSERT_GT(hit.width, 0);
+  const Point at{std::round(hit.x + hit.width / 2), std::round(hit.y + hit.height / 2)};
+  stage->injectMouseMove(at.x, at.y);
+  ASSERT_EQ(stage->hitTarget(at.x, at.y), hall->_mcHit.get()) << "the hall's hit shape takes the press";
+  stage->injectMouseDown(at.x, at.y);
+  stage->injectMouseUp(at.x, at.y);
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  EXPECT_EQ(BUILDINGINFO::_building(), hall);
+  EXPECT_EQ(GLOBAL::_selectedBuilding(), hall);
+
+  // On the yard's panel layer, its left edge 60 left of the click point and its first button
+  // 15 above it.
+  const auto panel = BUILDINGINFO::_mc();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->parent(), MAP::_BUILDINGINFO().get());
+  const Point click = MAP::_GROUND()->globalToLocal(at);
+  EXPECT_EQ(BUILDINGINFO::state()._clickPoint.x, click.x);
+  EXPECT_EQ(panel->x(), std::trunc(click.x - 60));
+  const auto& column = BUILDINGINFO::_buttonsMC();
+  ASSERT_TRUE(column && column->numChildren() > 0);
+  auto first = std::dynamic_pointer_cast<Button>(column->getChildAt(0));
+  ASSERT_TRUE(first);
+  EXPECT_NEAR(panel->y() + first->y() * panel->scaleY(), click.y - 15, 0.5);
+  EXPECT_EQ(first->labelKey(), "btn_upgrade") << "an idle town hall's first button";
+
+  // Drawn over the yard.
+  frame();
+  HeadlessPresenter presenter(*stage, *clock);
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  ASSERT_TRUE(presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/building-info-townhall.png"));
+
+  // The pointer leaves the panel: it closes and the hall is no longer selected.
+  stage->injectMouseMove(at.x + 400, at.y);
+  frame();
+  EXPECT_FALSE(BUILDINGINFO::isOpen());
+  EXPECT_EQ(panel->parent(), nullptr);
+  EXPECT_EQ(GLOBAL::_selectedBuilding(), nullptr);
+}
+
+}  // namespace
+}  // namespace qf::test
