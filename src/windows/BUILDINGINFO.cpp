@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "ai/MONSTERBAITER.hpp"
 #include "baseplanner/PLANNER.hpp"
 #include "buildings/ACADEMY.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -280,7 +281,7 @@ const std::map<std::string, Action>& actions() {
       {"btn_stopupgrade", [](BFOUNDATION& b) { b.UpgradeCancel(); }},
       {"btn_stopfortify", [](BFOUNDATION& b) { b.FortifyCancel(); }},
       {"btn_openhcc", [](BFOUNDATION&) { HATCHERYCC::Show(); }},
-      {"btn_openbaiter", [](BFOUNDATION&) { notBuiltYet("btn_openbaiter"); }},
+      {"btn_openbaiter", [](BFOUNDATION&) { MONSTERBAITER::Show(); }},
       {"btn_openacademy", [](BFOUNDATION& b) { ACADEMY::Show(&b); }},
       {"btn_repair", [](BFOUNDATION& b) { b.Repair(); }},
       // Opened even while the general store is damaged.

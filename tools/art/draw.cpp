@@ -18,6 +18,7 @@
 #include "popups.hpp"
 #include "tribes.hpp"
 #include "siege.hpp"
+#include "screenshot_borders.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -990,6 +991,7 @@ std::string drawPng(const Picture& pic) {
       case Role::BombParticle: drawBombParticles(p, pic); break;
       case Role::BombButton: drawBombButton(p, pic); break;
       case Role::BuffIcon: drawBuffIcon(p, pic); break;
+      case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -16,6 +16,7 @@
 #include "popups.hpp"
 #include "tribes.hpp"
 #include "siege.hpp"
+#include "screenshot_borders.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -283,6 +284,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : creaturePictures()) g.claim(std::move(p));
   for (Picture& p : tribePictures()) g.claim(std::move(p));
   for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -51,6 +51,7 @@ enum class Role {
   BombParticle,    // the catapult bombs' falling twigs, pebbles and putty and their landings
   BombButton,      // the catapult window's bomb pictures
   BuffIcon,        // the top bar's power-up icons, one per frame of the icon clip
+  ScreenshotBorder,  // the screenshot tool's three borders round a clear middle
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
