@@ -61,8 +61,10 @@ TEST_F(BuildingInfoYard, APressOnTheTownHallOpensThePanelAtTheClickPoint) {
   EXPECT_NEAR(panel->y() + first->y() * panel->scaleY(), click.y - 15, 0.5);
   EXPECT_EQ(first->labelKey(), "btn_upgrade") << "an idle town hall's first button";
 
-  // Drawn over the yard.
-  frame();
+  // Drawn over the yard, once the yard's pictures have arrived.
+  settle();
+  for (int i = 0; i < 10; ++i) frame();
+  ASSERT_TRUE(BUILDINGINFO::isOpen()) << "the pointer is still over the panel";
   HeadlessPresenter presenter(*stage, *clock);
   presenter.present(stage->render());
   std::filesystem::create_directories(QF_SHOTS_DIR);
