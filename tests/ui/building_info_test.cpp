@@ -14,12 +14,20 @@
 #include "catalogue/building_props.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "baseplanner/PLANNER.hpp"
+#include "buildings/BRESOURCE.hpp"
+#include "mailbox/SIGNS.hpp"
+#include "maproom3/MapRoom3RelocatePopup.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "radio/RADIO.hpp"
+#include "store/BUY.hpp"
+#include "store/SALESPECIALSPOPUP.hpp"
 #include "shell/LOGIN.hpp"
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
 #include "windows/BUILDINGINFO.hpp"
+#include "yard/BUILDINGOPTIONS.hpp"
 
 namespace qf::test {
 namespace {
@@ -57,6 +65,8 @@ class BuildingInfoTest : public BuildingTest {
     return b;
   }
   static void damage(BFOUNDATION& b) { b.health = b.maxHealth() * 0.5; }
+  // The main yard's store pages open only once it has a general store.
+  static void withStore() { GLOBAL::_bStore() = &idle(12); }
 
   // The panel's buttons in column order, rows counted from the top.
   static std::vector<Shown> shown() {
@@ -445,7 +455,7 @@ TEST_F(BuildingInfoTest, APressActsOnPointerDownAndAlwaysCloses) {
 
   // The speed-up of a harvester opens the store's overdrive page.
   BASE::yardType() = EnumYardType::MAIN_YARD;
-  GLOBAL::_bStore() = &idle(12);
+  withStore();
   BASE::BuildingSelect(h);
   std::shared_ptr<Button> speedUp;
   for (int i = 0; i < BUILDINGINFO::_buttonsMC()->numChildren(); ++i)
@@ -458,6 +468,142 @@ TEST_F(BuildingInfoTest, APressActsOnPointerDownAndAlwaysCloses) {
   ASSERT_EQ(STORE::state().opened.size(), 1u);
   EXPECT_EQ(STORE::state().opened[0].tab, 3);
   EXPECT_EQ(STORE::state().opened[0].codes, std::vector<std::string>{"POD"});
+}
+
+// Each listed button's press does its key's action, then the panel closes.
+TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
+  auto opened = [](int tab, double page, std::vector<std::string> codes) {
+    const auto& all = STORE::state().opened;
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].tab, tab);
+    EXPECT_EQ(all[0].page, page);
+    EXPECT_EQ(all[0].codes, codes);
+  };
+  auto options = [](const std::string& mode, BFOUNDATION& b) {
+    ASSERT_TRUE(BUILDINGOPTIONS::_open());
+    EXPECT_EQ(BUILDINGOPTIONS::_building(), &b);
+    ASSERT_TRUE(BUILDINGOPTIONS::_do());
+    EXPECT_EQ(BUILDINGOPTIONS::_do()->mode(), mode);
+  };
+  struct Case {
+    const char* name;
+    std::function<BFOUNDATION&()> arrange;
+    const char* key;
+    std::function<void(BFOUNDATION&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"upgrade", [] () -> BFOUNDATION& { return idle(20); }, "btn_upgrade",
+       [&](BFOUNDATION& b) { options("upgrade", b); }},
+      {"the town hall's upgrade asks the page's offer first", [] () -> BFOUNDATION& { return idle(14, 2); },
+       "btn_upgrade",
+       [&](BFOUNDATION& b) {
+         ASSERT_FALSE(BUY::state().calls.empty());
+         EXPECT_EQ(BUY::state().calls.back().first, "FBCNcpCheckEligibility");
+         options("upgrade", b);
+       }},
+      {"fortify", [] () -> BFOUNDATION& { return idle(20); }, "btn_fortify",
+       [&](BFOUNDATION& b) { options("fortify", b); }},
+      {"more", [] () -> BFOUNDATION& { return idle(20); }, "btn_more", [&](BFOUNDATION& b) { options("more", b); }},
+      {"move", [] () -> BFOUNDATION& { return idle(20); }, "btn_move",
+       [](BFOUNDATION& b) { EXPECT_TRUE(b._moving); }},
+      {"repair", [] () -> BFOUNDATION& {
+         BFOUNDATION& b = idle(20);
+         damage(b);
+         return b;
+       }, "btn_repair", [](BFOUNDATION& b) { EXPECT_TRUE(b._repairing); }},
+      {"repair all", [] () -> BFOUNDATION& {
+         withStore();
+         damage(idle(21));
+         BFOUNDATION& b = idle(20);
+         damage(b);
+         b._repairing = 1;
+         return b;
+       }, "btn_repairall", [&](BFOUNDATION&) { opened(3, 1, {"FIX"}); }},
+      {"the speed-up of a job", [] () -> BFOUNDATION& {
+         BFOUNDATION& b = idle(20);
+         b._countdownUpgrade.Set(600);
+         return b;
+       }, "btn_speedup",
+       [](BFOUNDATION&) { EXPECT_EQ(STORE::state().speedUps, std::vector<std::string>{"SP4"}); }},
+      {"the hatchery's speed-up is the overdrive", [] () -> BFOUNDATION& {
+         withStore();
+         return idle(13);
+       }, "btn_speedup",
+       [&](BFOUNDATION&) { opened(3, 1, {"HOD", "HOD2", "HOD3"}); }},
+      {"the walls' store page", [] () -> BFOUNDATION& {
+         withStore();
+         return idle(17);
+       }, "btn_upgradeall",
+       [&](BFOUNDATION&) { opened(1, 0, {"BLK2", "BLK3", "BLK4", "BLK5"}); }},
+      {"the realm's walls", [] () -> BFOUNDATION& {
+         BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+         return idle(17);
+       }, "btn_upgradeall", [&](BFOUNDATION&) { opened(1, 0, {"BLK2I", "BLK3I"}); }},
+      {"the store", [] () -> BFOUNDATION& { return idle(12); }, "btn_openstore",
+       [&](BFOUNDATION&) { opened(1, 0, {}); }},
+      {"the planner", [] () -> BFOUNDATION& { return idle(10); }, "btn_yardplanner",
+       [](BFOUNDATION&) { EXPECT_EQ(PLANNER::shown(), 1); }},
+      {"the radio", [] () -> BFOUNDATION& { return idle(113); }, "btn_openradio",
+       [](BFOUNDATION&) { EXPECT_EQ(RADIO::state().shown, 1); }},
+      {"the relocation on the third-generation map", [] () -> BFOUNDATION& {
+         MapRoomManager::instance().setMapRoomVersion(3);
+         return idle(14);
+       }, "btn_relocateYard", [](BFOUNDATION&) { EXPECT_EQ(MapRoom3RelocatePopup::state().shown, 1); }},
+      {"the portal", [] () -> BFOUNDATION& {
+         BFOUNDATION& portal = idle(127);
+         portal._lvl.Set(portal._buildingProps->levelCount());
+         return portal;
+       }, "btn_entercavern", [](BFOUNDATION&) { EXPECT_EQ(ASHDEEPPORTAL::calls().enterPortal, 1); }},
+      {"the player's own sent building", [] () -> BFOUNDATION& {
+         GLOBAL::setMode("view");
+         BFOUNDATION& b = idle(20);
+         b._senderid = LOGIN::_playerID() = 77;
+         return b;
+       }, "btn_editmessage", [](BFOUNDATION&) { EXPECT_EQ(SIGNS::state().edited, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    BFOUNDATION& b = c.arrange();
+    BUILDINGINFO::Show(b);
+    std::shared_ptr<Button> button;
+    const auto& column = BUILDINGINFO::_buttonsMC();
+    for (int i = 0; column && i < column->numChildren(); ++i)
+      if (auto one = std::dynamic_pointer_cast<Button>(column->getChildAt(i)); one && one->labelKey() == c.key)
+        button = one;
+    ASSERT_TRUE(button) << c.key << " is listed";
+    MouseEvent down(events::kMouseDown);
+    button->dispatchEvent(down);
+    EXPECT_FALSE(BUILDINGINFO::isOpen());
+    c.check(b);
+    BUILDINGOPTIONS::Hide();
+  }
+}
+
+TEST_F(BuildingInfoTest, BankAllBanksOnlyIdleWholeHarvesters) {
+  BASE::CalcResources();
+  BASE::_resources().amount(1).Set(0);
+  auto harvester = [](std::int64_t stored) -> BFOUNDATION& {
+    BFOUNDATION& h = idle(1);
+    h._stored.Set(stored);
+    return h;
+  };
+  BFOUNDATION& idleOne = harvester(100);
+  BFOUNDATION& upgrading = harvester(200);
+  upgrading._countdownUpgrade.Set(600);
+  BFOUNDATION& damaged = harvester(300);
+  damage(damaged);
+  BFOUNDATION& other = harvester(400);
+  BUILDINGINFO::Show(idleOne);
+  BUILDINGINFO::Press("btn_bankall");
+  EXPECT_EQ(idleOne._stored.Get(), 0);
+  EXPECT_EQ(other._stored.Get(), 0);
+  EXPECT_EQ(upgrading._stored.Get(), 200);
+  EXPECT_EQ(damaged._stored.Get(), 300);
+  EXPECT_EQ(BASE::_resources().get(1), 500);
+  EXPECT_EQ(SALESPECIALSPOPUP::state().checks, 1);
+  EXPECT_FALSE(BUILDINGINFO::isOpen());
 }
 
 TEST_F(BuildingInfoTest, TheTitleNamesTheLevelAndTheFortification) {
