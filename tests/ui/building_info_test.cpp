@@ -616,5 +616,58 @@ TEST_F(BuildingInfoTest, TheTitleNamesTheLevelAndTheFortification) {
   EXPECT_NE(title.find(KEYS::Get("bdg_fortified_level", value::Json{{"v1", 1}})), std::string::npos) << title;
 }
 
+TEST_F(BuildingInfoTest, TheTitleTakesTheLevelsNameAndTheTowersBoost) {
+  auto title = [] { return BUILDINGINFO::_mc()->child<TextField>("tName")->text(); };
+  const std::string boost = KEYS::Get("bdg_25%boost");
+
+  // A record with a name per level names the level in place of the level line.
+  BFOUNDATION& cannon = idle(20, 2);
+  ASSERT_EQ(cannon._class, "tower");
+  catalogue::BuildingProps named = *cannon._buildingProps;
+  named.names = catalogue::TextList{"bdg_infopop_levelnum", "btn_upgrade"};
+  cannon._buildingProps = &named;
+  BUILDINGINFO::Show(cannon);
+  EXPECT_NE(title().find(KEYS::Get("btn_upgrade")), std::string::npos) << title();
+  EXPECT_EQ(title().find(KEYS::Get(named.name)), std::string::npos) << title();
+  EXPECT_EQ(title().find(boost), std::string::npos) << "no overdrive running";
+  BUILDINGINFO::Hide();
+  cannon._buildingProps = GLOBAL::buildingRecord(20);
+
+  // The tower overdrive while it runs, except on a tower being upgraded.
+  GLOBAL::_towerOverdrive().Set(static_cast<double>(GLOBAL::Timestamp() + 60));
+  BUILDINGINFO::Show(cannon);
+  EXPECT_NE(title().find(boost), std::string::npos) << title();
+  BUILDINGINFO::Hide();
+  cannon._countdownUpgrade.Set(60);
+  BUILDINGINFO::Show(cannon);
+  EXPECT_EQ(title().find(boost), std::string::npos) << title();
+  BUILDINGINFO::Hide();
+  cannon._countdownUpgrade.Set(0);
+  GLOBAL::_towerOverdrive().Set(static_cast<double>(GLOBAL::Timestamp() - 1));
+  BUILDINGINFO::Show(cannon);
+  EXPECT_EQ(title().find(boost), std::string::npos) << "the overdrive has ended";
+}
+
+// Zoomed out, the ground is drawn at half size: the panel doubles so it keeps its size on
+// screen, and still stands 60 left of the click point with its first row 15 above it.
+TEST_F(BuildingInfoTest, ZoomedOutThePanelKeepsItsScreenSize) {
+  for (bool zoomed : {false, true}) {
+    SCOPED_TRACE(zoomed ? "zoomed out" : "full size");
+    GLOBAL::_zoomed() = zoomed;
+    MAP::_GROUND()->setScale(zoomed ? 0.5 : 1);
+    GLOBAL::stage()->injectMouseMove(300, 200);
+    BUILDINGINFO::Show(idle(20));
+    const auto& panel = BUILDINGINFO::_mc();
+    EXPECT_EQ(panel->scaleX(), zoomed ? 2 : 1);
+    const Point click = BUILDINGINFO::state()._clickPoint;
+    EXPECT_EQ(panel->x(), std::trunc(click.x - 60));
+    const auto& first = BUILDINGINFO::_buttonsMC()->getChildAt(0);
+    EXPECT_NEAR(panel->y() + first->y() * panel->scaleY(), click.y - 15, 0.01);
+    const Rect onScreen = first->getBounds(GLOBAL::stage().get());
+    EXPECT_NEAR(onScreen.width, 110, 0.5) << "the same width on screen";
+    BUILDINGINFO::Hide();
+  }
+}
+
 }  // namespace
 }  // namespace qf::test
