@@ -128,7 +128,7 @@ void typeRow(const BFOUNDATION& b, std::vector<Entry>& out) {
   auto speedUpOnce = [&out] {
     if (!hasKey(out, "btn_speedup")) out.push_back(lit("btn_speedup"));
   };
-  switch (b._buildingProps ? b._buildingProps->id : b._type) {
+  switch (b._type) {
     case 8:
       out.push_back(lit(realm ? "btn_openstrongbox" : "btn_openlocker"));
       if (!CREATURELOCKER::_unlocking().empty()) speedUpOnce();
@@ -393,8 +393,7 @@ std::string BUILDINGINFO::StatusText(const BFOUNDATION& b) {
 
 std::vector<BUILDINGINFO::ContextButton> BUILDINGINFO::contextButtons(const BFOUNDATION& building) {
   std::vector<ContextButton> buttons;
-  std::vector<Entry> busy;
-  if (stateRow(building, busy) || !building._constructed) return buttons;
+  if (!building._constructed || building.isBuilding()) return buttons;
   std::vector<Entry> open;
   typeRow(building, open);
   BuildingHandle handle(const_cast<BFOUNDATION*>(&building));

@@ -79,7 +79,7 @@ class BUILDINGINFO {
   // The status text, empty for none.
   static std::string StatusText(const BFOUNDATION& building);
   static Production HarvesterProduction(const BFOUNDATION& building);
-  // The open buttons of the building's type while it stands idle, each with its press.
+  // The open buttons of the building's type once it is built, each with its press.
   static std::vector<ContextButton> contextButtons(const BFOUNDATION& building);
 };
 
