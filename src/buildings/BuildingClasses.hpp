@@ -242,9 +242,26 @@ class CHAMPIONCAGE : public BFOUNDATION {
   // names and the flinger space are in the table so far.
   static std::string guardianName(const std::string& id);
   static double GetGuardianProperty(const std::string& id, int level, const std::string& key);
+  // The cage window (or the champion selection) and the juicer's champion page. Stand-ins:
+  // counted until those windows are built.
+  struct Windows {
+    int shown = 0, juiceShown = 0, chamberShown = 0;
+  };
+  static Windows& windows();
+  static void Show() { ++windows().shown; }
+  static void ShowJuice() { ++windows().juiceShown; }
 };
 // The monster lab: MONSTERLAB.hpp.
-QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100, QF_SQUARE(100))
+class CHAMPIONCHAMBER : public BFOUNDATION {
+  QF_REGISTRY_CLASS(CHAMPIONCHAMBER, BFOUNDATION)
+ public:
+  CHAMPIONCHAMBER() {
+    _footprint = {Rect{0, 0, 100, 100}};
+    _gridCost = QF_SQUARE(100);
+  }
+  // The chamber window. Stand-in: counted until the window is built.
+  static void Show() { ++CHAMPIONCAGE::windows().chamberShown; }
+};
 class ASHDEEPPORTAL : public BFOUNDATION {
   QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)
  public:

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "buildings/BuildingClasses.hpp"
+#include "shell/GameContext.hpp"
 
 namespace qf {
 
@@ -25,6 +26,8 @@ const ChampionRow* championRow(const std::string& id) {
 std::unique_ptr<ChampionBase> plainChampion(const ChampionArgs& args) { return std::make_unique<ChampionBase>(args); }
 
 }  // namespace
+
+CHAMPIONCAGE::Windows& CHAMPIONCAGE::windows() { return GameContext::current().service<Windows>(); }
 
 int CHAMPIONCAGE::getGuardianClassType(int type) {
   if (type >= 1 && type <= 4) return CLASS_TYPE_BASIC;

@@ -256,8 +256,6 @@ void upgrade(BFOUNDATION& b) {
   BUILDINGOPTIONS::Show(b, "upgrade");
 }
 
-void notBuiltYet(const std::string& key) { BUILDINGINFO::state().unbuiltWindows.push_back(key); }
-
 using Action = std::function<void(BFOUNDATION&)>;
 
 const std::map<std::string, Action>& actions() {
@@ -273,7 +271,7 @@ const std::map<std::string, Action>& actions() {
       {"btn_viewhousing", [](BFOUNDATION&) { HOUSING::Show(); }},
       {"btn_viewcompound", [](BFOUNDATION&) { HOUSING::Show(); }},
       {"btn_juicemonsters", [](BFOUNDATION&) { HOUSING::Show(); }},
-      {"btn_juiceguardian", [](BFOUNDATION&) { notBuiltYet("btn_juiceguardian"); }},
+      {"btn_juiceguardian", [](BFOUNDATION&) { CHAMPIONCAGE::ShowJuice(); }},
       {"btn_openstore", [](BFOUNDATION&) { STORE::ShowB(1, 0); }},
       {"btn_yardplanner", [](BFOUNDATION&) { PLANNER::Show(); }},
       {"btn_openbunker", [](BFOUNDATION&) { MONSTERBUNKER::Show(); }},
@@ -288,8 +286,8 @@ const std::map<std::string, Action>& actions() {
       {"btn_repairall", [](BFOUNDATION&) { STORE::ShowB(3, 1, {"FIX"}); }},
       {"btn_help", [](BFOUNDATION& b) { b.Help(); }},
       {"btn_openradio", [](BFOUNDATION&) { RADIO::Show(); }},
-      {"btn_opencage", [](BFOUNDATION&) { notBuiltYet("btn_opencage"); }},
-      {"btn_openchamber", [](BFOUNDATION&) { notBuiltYet("btn_openchamber"); }},
+      {"btn_opencage", [](BFOUNDATION&) { CHAMPIONCAGE::Show(); }},
+      {"btn_openchamber", [](BFOUNDATION&) { CHAMPIONCHAMBER::Show(); }},
       {ASHDEEPPORTAL::ENTER_BUTTON, [](BFOUNDATION&) { ASHDEEPPORTAL::EnterPortal(); }},
       {ASHDEEPPORTAL::EXIT_BUTTON, [](BFOUNDATION&) { ASHDEEPPORTAL::EnterPortal(); }},
       {ASHDEEPPORTAL::ASCENSION_BUTTON, [](BFOUNDATION&) { ASHDEEPPORTAL::AscendMonsters(); }},

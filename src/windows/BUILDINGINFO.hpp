@@ -55,7 +55,6 @@ class BUILDINGINFO {
     ListenerId tick{};
     std::vector<Entry> entries;  // of the last Update
     int showCalls = 0, hideCalls = 0;
-    std::vector<std::string> unbuiltWindows;  // presses whose windows are not built yet
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool isOpen() { return state().building != nullptr; }

@@ -545,6 +545,10 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
        [](BFOUNDATION&) { EXPECT_EQ(PLANNER::shown(), 1); }},
       {"the radio", [] () -> BFOUNDATION& { return idle(113); }, "btn_openradio",
        [](BFOUNDATION&) { EXPECT_EQ(RADIO::state().shown, 1); }},
+      {"the champion cage", [] () -> BFOUNDATION& { return idle(114); }, "btn_opencage",
+       [](BFOUNDATION&) { EXPECT_EQ(CHAMPIONCAGE::windows().shown, 1); }},
+      {"the champion chamber", [] () -> BFOUNDATION& { return idle(119); }, "btn_openchamber",
+       [](BFOUNDATION&) { EXPECT_EQ(CHAMPIONCAGE::windows().chamberShown, 1); }},
       {"the relocation on the third-generation map", [] () -> BFOUNDATION& {
          MapRoomManager::instance().setMapRoomVersion(3);
          return idle(14);
