@@ -673,5 +673,27 @@ TEST_F(BuildingInfoTest, ZoomedOutThePanelKeepsItsScreenSize) {
   }
 }
 
+// Later refreshes follow the building's state but keep the panel where it opened.
+TEST_F(BuildingInfoTest, ARefreshRebuildsTheColumnInPlace) {
+  BFOUNDATION& cannon = idle(20);
+  cannon._countdownUpgrade.Set(600);
+  GLOBAL::stage()->injectMouseMove(300, 200);
+  BUILDINGINFO::Show(cannon);
+  const Point at{BUILDINGINFO::_mc()->x(), BUILDINGINFO::_mc()->y()};
+  const auto before = BUILDINGINFO::_buttonsMC();
+  ASSERT_EQ(shown().front().key, "btn_speedup");
+  EXPECT_NE(BUILDINGINFO::_mc()->child<TextField>("tInfoRight")->text(), "");
+
+  cannon._countdownUpgrade.Set(0);
+  GLOBAL::stage()->injectMouseMove(500, 400);
+  BUILDINGINFO::Update();
+  EXPECT_EQ(BUILDINGINFO::_mc()->x(), at.x);
+  EXPECT_EQ(BUILDINGINFO::_mc()->y(), at.y);
+  EXPECT_NE(BUILDINGINFO::_buttonsMC(), before);
+  EXPECT_EQ(before->parent(), nullptr) << "the old column is gone";
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(shown().front().key, "btn_upgrade");
+}
+
 }  // namespace
 }  // namespace qf::test
