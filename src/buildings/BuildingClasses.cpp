@@ -98,17 +98,4 @@ std::unique_ptr<BFOUNDATION> createBuilding(int type) {
   return made;
 }
 
-namespace {
-struct AscensionCalls {
-  int calls = 0;
-};
-}  // namespace
-
-void ASHDEEPPORTAL::AscendMonsters() {
-  if (!BASE::isMainYard()) return;
-  ++GameContext::current().service<AscensionCalls>().calls;
-}
-
-int ASHDEEPPORTAL::ascendCalls() { return GameContext::current().service<AscensionCalls>().calls; }
-
 }  // namespace qf

@@ -56,11 +56,11 @@ class HousingWindowServerTest : public test::HudTest {
     return nullptr;
   }
   // Shows the building's panel and presses its button of that label; false without one.
-  static bool pressPanel(BFOUNDATION& building, const std::string& label) {
+  static bool pressPanel(BFOUNDATION& building, const std::string& key) {
     BUILDINGINFO::Show(building);
-    for (const auto& b : BUILDINGINFO::state().buttons)
-      if (b.label == label) {
-        b.action();
+    for (const BUILDINGINFO::Entry& e : BUILDINGINFO::ButtonList(building))
+      if (e.key == key) {
+        BUILDINGINFO::Press(key);
         return true;
       }
     return false;

@@ -240,7 +240,7 @@ TEST_F(HousingWindowTest, AscensionIsOfferedOnTheMainYardOnceTheDescentIsPassed)
   MAPROOM_DESCENT::state().passed = true;
   window().Ascend();
   EXPECT_FALSE(HOUSING::_open());
-  EXPECT_EQ(ASHDEEPPORTAL::ascendCalls(), 1);
+  EXPECT_EQ(ASHDEEPPORTAL::calls().ascendMonsters, 1);
 }
 
 TEST_F(HousingWindowTest, ARealmYardListsOnlyRealmKindsWhichTheJuicerRefuses) {
