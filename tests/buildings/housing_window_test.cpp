@@ -152,7 +152,7 @@ TEST_F(HousingWindowTest, SelectAllEmptiesTheShownSpaceAndCancelBringsItBack) {
   EXPECT_TRUE(w._juiceList.empty());
 }
 
-TEST_F(HousingWindowTest, JuicingClosesTheWindowDropsTheRosterAndPaysAsEachArrives) {
+TEST_F(HousingWindowTest, JuicingClosesTheWindowDropsTheRosterAndSendsEachToTheJuicer) {
   juicer(3);
   price("C1", 100);
   // One monster of the three stands in the yard, the other two only in the roster.
