@@ -171,6 +171,8 @@ void ChampionBase::FindDefenseTargets() {
     else
       break;
   }
+  _targetCreeps.erase(_targetCreeps.begin(), _targetCreeps.begin() + static_cast<std::ptrdiff_t>(first));
+  first = 0;
   if (MonsterBase* m = front()) {
     _targetCreep = m;
     interceptTarget();
