@@ -13,6 +13,7 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/champions/ChampionBase.hpp"
+#include "monsters/champions/GuardianRecord.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "platform/core/random.hpp"
 #include "player/Player.hpp"
@@ -299,6 +300,46 @@ TEST_F(ChampionModelTest, ALevelChangeToTheSameLevelChangesNothing) {
   EXPECT_EQ(BASE::_saveCounterA(), saves);
   EXPECT_TRUE(championStats().empty());
   EXPECT_TRUE(logLines.empty());
+}
+
+// A record comes back as a champion and goes out again with what the champion made of it.
+TEST_F(ChampionModelTest, ItsRecordsCarryTheStateItWasBuiltAndLevelledTo) {
+  GLOBAL::setMode("build");
+  BASE::_guardianData().clear();
+  GLOBAL::_playerGuardianData().clear();
+  ChampionArgs a = args(2, 0);  // a beaten champion without a level or a feed time
+  a.health = -40;
+  a.feeds = 4;
+  a.foodBonus = 2;
+  a.powerLevel = 1;
+  auto g = champion(a);
+  g->_name = "Grub";
+  CREATURES::_guardianList() = {g.get()};
+
+  g->exportRecord();
+  ASSERT_EQ(BASE::_guardianData().size(), 1u);
+  ASSERT_EQ(GLOBAL::_playerGuardianData().size(), 1u);
+  for (const GuardianRecordPtr& r : {BASE::_guardianData()[0], GLOBAL::_playerGuardianData()[0]}) {
+    EXPECT_EQ(r->t, 2);
+    EXPECT_EQ(r->l.Get(), 1);
+    EXPECT_EQ(r->hp.Get(), 1);
+    EXPECT_EQ(r->fd, 4);
+    EXPECT_EQ(r->ft, 1000 + 82800);
+    EXPECT_EQ(r->fb.Get(), 2);
+    EXPECT_EQ(r->pl.Get(), 1);
+    EXPECT_EQ(r->nm, "Grub");
+    EXPECT_EQ(r->logText(), "0");
+  }
+
+  GLOBAL::t() = 3000;
+  g->levelSet(3);
+  g->exportRecord();
+  const GuardianRecord& r = *BASE::_guardianData()[0];
+  EXPECT_EQ(r.l.Get(), 3);
+  EXPECT_EQ(r.hp.Get(), 36000) << "full health of the level, before the bonus returns";
+  EXPECT_EQ(r.fd, 0);
+  EXPECT_EQ(r.ft, 3000 + 82800);
+  CREATURES::_guardianList().clear();
 }
 
 TEST_F(ChampionModelTest, UpdateBuffsCutsSpeedAndHealthToANewMaximum) {
