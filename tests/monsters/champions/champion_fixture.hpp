@@ -12,11 +12,10 @@
 #include "monsters/CREEPS.hpp"
 #include "monsters/champions/ChampionBase.hpp"
 #include "platform/core/page_bridge.hpp"
-#include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
-#include "shell/MESSAGE.hpp"
+#include "support/message_boxes.hpp"
 
 namespace qf::test {
 
@@ -79,13 +78,7 @@ class ChampionTest : public CreepTest {
     return PATHING::ToISO({f.x + flat, f.y});
   }
 
-  static std::vector<std::string> messages() {
-    std::vector<std::string> out;
-    for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
-      if (auto box = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i)))
-        out.push_back(box->child<TextField>("tMessage")->text());
-    return out;
-  }
+  static std::vector<std::string> messages() { return messageBoxTexts(); }
   // The champion statistics sent to the page, each as [st2, value].
   std::vector<Json> championStats() const {
     std::vector<Json> out;
