@@ -8,6 +8,7 @@
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BUILDING9.hpp"
+#include "shell/interfaces/ILootable.hpp"
 #include "champion_fixture.hpp"
 #include "shell/LOGIN.hpp"
 #include "yard/BASE.hpp"
@@ -235,6 +236,100 @@ TEST_F(ChampionAttackTest, AtItsTargetItStrikesEveryFiftySixSteps) {
   }
   EXPECT_TRUE(vedar._attacking);
   EXPECT_EQ(blows, 4);  // steps 1, 58, 115, 172 or thereabouts: one per 57-step cycle
+}
+
+TEST_F(ChampionAttackTest, APathIsTakenWhenShorterAndNotEndingAtAWallOrAlwaysInDefence) {
+  BFOUNDATION& wall = building(BASE::_buildingsWalls(), "wall", {900, 900}, 17);
+  BFOUNDATION& other = building(BASE::_buildingsMain(), "resource", {950, 900}, 1);
+  ChampionBase& g = flung(1, 1, {0, 0});
+  const std::vector<Point> four(4, Point{1, 1}), two(2, Point{2, 2});
+  g._hasTarget = true;
+  g._waypoints = four;
+  g.setWaypoints(two, &wall);
+  EXPECT_EQ(g._waypoints.size(), 4u) << "never a shorter path to a wall";
+  g.setWaypoints(two, &other);
+  EXPECT_EQ(g._waypoints.size(), 2u);
+  EXPECT_EQ(g._targetBuilding.get(), &other);
+  EXPECT_FALSE(g._looking);
+  g.setWaypoints(four, &other);
+  EXPECT_EQ(g._waypoints.size(), 2u) << "a longer one is dropped";
+  g._behaviour = Behaviour::Defend;
+  g.setWaypoints(four, nullptr);
+  EXPECT_EQ(g._waypoints.size(), 4u) << "in defence every answer is taken";
+}
+
+TEST_F(ChampionAttackTest, AFailedPathIsRetriedByBehaviour) {
+  building(BASE::_buildingsMain(), "resource", {300, 0}, 1);
+  ChampionBase& g = flung(1, 1, {0, 0});
+  g._looking = false;
+  g.setWaypoints({}, nullptr, true);
+  EXPECT_TRUE(g._looking) << "attack: searches again";
+  g._behaviour = Behaviour::Pen;
+  g._looking = false;
+  g.setWaypoints({}, nullptr, true);
+  EXPECT_FALSE(g._looking) << "other behaviours drop it";
+  EXPECT_EQ(g._behaviour, Behaviour::Pen);
+}
+
+TEST_F(ChampionFightTest, OnTheWayHomeOrInThePenNoTargetStopsItsWalk) {
+  const Point at{0, 0};
+  ChampionBase& vedar = yardChampion(1, 1, "pen", at);
+  CreepBase& near = attacker("C1", {10, 0});
+  for (Behaviour b : {Behaviour::Pen, Behaviour::Cage, Behaviour::Juice}) {
+    vedar._behaviour = b;
+    vedar._atTarget = false;
+    vedar._targetCreep = &near;
+    vedar.move();
+    EXPECT_FALSE(vedar._atTarget) << behaviourText(b);
+  }
+  vedar._behaviour = Behaviour::Defend;
+  vedar.move();
+  EXPECT_TRUE(vedar._atTarget) << "a defender stops where it can strike";
+}
+
+TEST_F(ChampionFightTest, AWalkerCannotStrikeAFlierNorThroughAWall) {
+  ChampionBase& vedar = yardChampion(1, 6, "defend", {0, 0});
+  CreepBase& flier = attacker("C9", {20, 0});
+  vedar._targetCreep = &flier;
+  EXPECT_FALSE(vedar.canShootCreep());
+  CreepBase& walker = attacker("C1", {60, 0});
+  vedar._targetCreep = &walker;
+  EXPECT_TRUE(vedar.canShootCreep());
+  CreepBase& far = attacker("C1", {200, 0});
+  vedar._targetCreep = &far;
+  EXPECT_FALSE(vedar.canShootCreep()) << "out of range";
+}
+
+TEST_F(ChampionAttackTest, VodudazLeavesALootedBuildingAtOnce) {
+  struct Store : BFOUNDATION, ILootable {
+    std::uint32_t Loot(std::int32_t) override { return 0; }
+  };
+  Store& looted = building<Store>(BASE::_buildingsMain(), "resource", {20, 0}, 1, 100000);
+  building(BASE::_buildingsMain(), "resource", {600, 0}, 1);
+  ChampionBase& vodudaz = flung(5, 1, {0, 0});
+  vodudaz._targetBuilding = &looted;
+  looted._looted = true;
+  vodudaz._looking = false;
+  vodudaz.doAttackDamage();
+  EXPECT_TRUE(vodudaz._looking) << "it looks for the next building";
+}
+
+TEST_F(ChampionFightTest, FreezingWalksIntoTheChamberAndEndsThere) {
+  BFOUNDATION& chamber = building(BASE::_buildingsMain(), "special", {60, 0}, 100);
+  GLOBAL::_bChamber() = &chamber;
+  ChampionBase& vedar = yardChampion(1, 1, "pen", {0, 0});
+  CREATURES::removeGuardianType(1);  // the chamber takes it off the list
+  vedar.changeModeFreeze();
+  EXPECT_EQ(vedar._behaviour, Behaviour::Freeze);
+  EXPECT_EQ(vedar.tickLimit(), 2147483647);
+  EXPECT_EQ(CREATURES::_creatureCount(), 1);
+  answerPaths();
+  bool ended = false;
+  for (int i = 0; i < 4000 && !ended; ++i) {
+    CREATURES::Tick();
+    ended = CREATURES::_creatureCount() == 0;
+  }
+  EXPECT_TRUE(ended);
 }
 
 // --- the juicer ---
