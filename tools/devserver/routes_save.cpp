@@ -10,6 +10,7 @@
 
 #include "platform/core/value.hpp"
 #include "attacks.hpp"
+#include "bunker_prices.hpp"
 #include "developed_yard.hpp"
 #include "production_prices.hpp"
 #include "routes.hpp"
@@ -142,11 +143,15 @@ void apply(const Call& c, Json& record, std::int64_t now) {
       const SentProduction production{c.has("lockerdata") ? decoded(c.field("lockerdata")) : current["lockerdata"],
                                       c.has("academy") ? decoded(c.field("academy")) : current["academy"],
                                       sent.buildingdata};
-      const std::optional<std::int64_t> own = siege ? siege
-                                              : item[0].is_string()
-                                                  ? productionPurchasePrice(c.ctx.options.assetsDir,
-                                                                            item[0].get<std::string>(), current, production, now)
-                                                  : std::nullopt;
+      std::optional<std::int64_t> own = siege ? siege
+                                        : item[0].is_string()
+                                            ? productionPurchasePrice(c.ctx.options.assetsDir,
+                                                                      item[0].get<std::string>(), current, production, now)
+                                            : std::nullopt;
+      // And the bunker purchase, from the counts the save adds to the bunkers.
+      if (!own && item[0].is_string())
+        own = bunkerPurchasePrice(item[0].get<std::string>(), current, sent.buildingdata,
+                                  c.has("monsters") ? decoded(c.field("monsters")) : current["monsters"]);
       const std::int64_t price = std::max<std::int64_t>(0, own ? *own : qf::value::toInt64(item[1]));
       record["credits"] = std::max<std::int64_t>(0, credits - price);
     }
