@@ -27,6 +27,7 @@
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/markup.hpp"
+#include "windows/BunkerGuide.hpp"
 #include "windows/BunkerStorePrices.hpp"
 #include "yard/BASE.hpp"
 
@@ -561,17 +562,7 @@ void MONSTERBUNKERPOPUP::BunkerJuiceById(const std::string& kind) {
   BASE::Save();
 }
 
-void MONSTERBUNKERPOPUP::Help() {
-  ++_guidePage;
-  if (_guidePage > kGuidePages) {
-    _guidePage = 0;
-    art_->gotoAndStop(1);
-    return;
-  }
-  art_->gotoAndStop(2);
-  art_->child<TextField>("txtGuide")->setHtmlText(KEYS::Get("bunker_tut_" + std::to_string(_guidePage)));
-  if (_guidePage == 1) art_->child<Button>("bContinue")->SetupKey("btn_continue");
-}
+void MONSTERBUNKERPOPUP::Help() { _guidePage = stepBunkerGuide(*art_, _guidePage, kGuidePages); }
 
 void MONSTERBUNKERPOPUP::Hide() { MONSTERBUNKER::Hide(); }
 

@@ -22,6 +22,7 @@
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/markup.hpp"
 #include "ui/UiLibrary.hpp"
+#include "windows/BunkerGuide.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -259,17 +260,7 @@ void PersistentMonsterBunker::Return(const std::string& id) {
   Update();
 }
 
-void PersistentMonsterBunker::Help() {
-  ++_guidePage;
-  if (_guidePage > kGuidePages) {
-    _guidePage = 0;
-    art_->gotoAndStop(1);
-    return;
-  }
-  art_->gotoAndStop(2);
-  art_->child<TextField>("txtGuide")->setHtmlText(KEYS::Get("bunker_tut_" + std::to_string(_guidePage)));
-  if (_guidePage == 1) art_->child<clips::ButtonClip>("bContinue")->setLabel(KEYS::Get("btn_continue"));
-}
+void PersistentMonsterBunker::Help() { _guidePage = stepBunkerGuide(*art_, _guidePage, kGuidePages); }
 
 void PersistentMonsterBunker::Hide() {
   MONSTERBUNKER::Hide();

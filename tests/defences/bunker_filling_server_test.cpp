@@ -10,8 +10,7 @@
 #include "buildings/BUILDING22.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/MONSTERBUNKER.hpp"
-#include "hud/hud_fixture.hpp"
-#include "shell/SOUNDS.hpp"
+#include "hud/developed_own_yard_fixture.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "windows/MONSTERBUNKERPOPUP.hpp"
@@ -21,42 +20,10 @@ namespace {
 
 using Json = value::Json;
 
-class BunkerFillingServerTest : public test::HudTest {
+class BunkerFillingServerTest : public test::DevelopedOwnYardTest {
  protected:
-  static constexpr std::int64_t kNow = 2000000;
+  BunkerFillingServerTest() : DevelopedOwnYardTest(1000) {}
 
-  void SetUp() override {
-    HudTest::SetUp();
-    SOUNDS::state().setup = true;  // no sound files to fetch
-    server.setClock(kNow);
-    server.control("yard", {{"userid", std::to_string(owner.id)},
-                            {"developed", "1"},
-                            {"seed", "1"},
-                            {"townhall", "6"},
-                            {"credits", "1000"}});
-  }
-  void open() {
-    clock->setAutoAdvance(1);  // the catch-up's slices end
-    BASE::loadObject() = Json::object();
-    openOwnYard();
-  }
-  static void settle() {
-    ASSERT_TRUE(waitFor([] { return BASE::saveSettled() && !BASE::_pendingPurchase(); }));
-  }
-  Json stored() {
-    test::RawReply r = test::rawHttp(
-        server.port(), "POST", "/base/load", "baseid=0",
-        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
-    EXPECT_EQ(r.status, 200) << r.body;
-    return json::decode(r.body);
-  }
-  Json post(const std::string& body) {
-    test::RawReply r = test::rawHttp(
-        server.port(), "POST", "/base/save", body,
-        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
-    EXPECT_EQ(r.status, 200) << r.body;
-    return json::decode(r.body);
-  }
   static BUILDING22* yardBunker() {
     const auto bunkers = InstanceManager::getInstancesByClass<BUILDING22>();
     return bunkers.empty() ? nullptr : bunkers.front();
@@ -97,10 +64,9 @@ TEST_F(BunkerFillingServerTest, WhatMovesAndWhatIsBoughtIsInTheBunkersRecordAfte
   w->SelectAdd(kind);
   w->Transfer();
   EXPECT_EQ(bunker->numMonsters(kind), had + 1);
-  BASE::Save(0, false, true);
-  settle();
-  EXPECT_EQ(heldIn(stored(), kind), had + 1);
-  EXPECT_EQ(stored()["credits"], 1000) << "moving from housing costs no Radud";
+  saveNow();
+  EXPECT_EQ(heldIn(storedYard(), kind), had + 1);
+  EXPECT_EQ(storedYard()["credits"], 1000) << "moving from housing costs no Radud";
 
   // Room for two dives, then buy them.
   while (!w->rightRows().empty()) w->BunkerJuiceById(w->rightRows().front()->name());
@@ -111,7 +77,7 @@ TEST_F(BunkerFillingServerTest, WhatMovesAndWhatIsBoughtIsInTheBunkersRecordAfte
   ASSERT_EQ(w->_selected["C12"], 2);
   w->Transfer();
   settle();
-  const Json after = stored();
+  const Json after = storedYard();
   EXPECT_EQ(after["purchases"].back(), Json::array({"BUNK", 130}));
   EXPECT_EQ(after["credits"], 1000 - 130);
   EXPECT_EQ(heldIn(after, "C12"), 2);
@@ -127,7 +93,7 @@ TEST_F(BunkerFillingServerTest, WhatMovesAndWhatIsBoughtIsInTheBunkersRecordAfte
 // A save names its own price; the server charges the store's price of what the save adds to
 // the bunkers and did not take from housing.
 TEST_F(BunkerFillingServerTest, TheServerPricesABunkerPurchaseFromTheCountsTheSaveAdds) {
-  const Json yard = stored();
+  const Json yard = storedYard();
   const std::string key = bunkerKey(yard);
   ASSERT_FALSE(key.empty());
   const Json housed = yard["monsters"]["housed"];
@@ -150,7 +116,7 @@ TEST_F(BunkerFillingServerTest, TheServerPricesABunkerPurchaseFromTheCountsTheSa
   std::int64_t saveId = yard["basesaveid"].is_number() ? yard["basesaveid"].get<std::int64_t>() : 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Json before = stored();
+    const Json before = storedYard();
     Json buildings = before["buildingdata"];
     Json& m = buildings[key]["m"];
     if (!m.is_object()) m = Json::object();
@@ -165,7 +131,7 @@ TEST_F(BunkerFillingServerTest, TheServerPricesABunkerPurchaseFromTheCountsTheSa
                             "&buildingdata=" + net::urlEncode(json::encode(buildings)) +
                             "&monsters=" + net::urlEncode(json::encode(monsters)));
     saveId = reply["basesaveid"].get<std::int64_t>();
-    EXPECT_EQ(stored()["credits"], credits - c.price);
+    EXPECT_EQ(storedYard()["credits"], credits - c.price);
   }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The bunker windows' guide: each press shows the next page on the art's second frame, and a
+// press on the last page goes back to the first frame.
+#include <string>
+
+#include "platform/clips/button_clip.hpp"
+#include "platform/clips/library_clip.hpp"
+#include "platform/text/text_field.hpp"
+#include "shell/KEYS.hpp"
+
+namespace qf {
+
+// The page shown after the press: 1 to `pages`, or 0 with the guide closed.
+inline int stepBunkerGuide(clips::LibraryClip& art, int page, int pages) {
+  ++page;
+  if (page > pages) {
+    art.gotoAndStop(1);
+    return 0;
+  }
+  art.gotoAndStop(2);
+  art.child<TextField>("txtGuide")->setHtmlText(KEYS::Get("bunker_tut_" + std::to_string(page)));
+  if (page == 1) {
+    auto next = art.child<clips::ButtonClip>("bContinue");
+    next->setLabelKey("btn_continue", KEYS::Get("btn_continue"));
+  }
+  return page;
+}
+
+}  // namespace qf
