@@ -27,7 +27,7 @@
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/markup.hpp"
-#include "windows/BunkerGuide.hpp"
+#include "windows/BunkerWindowParts.hpp"
 #include "windows/BunkerStorePrices.hpp"
 #include "yard/BASE.hpp"
 
@@ -159,6 +159,8 @@ void MONSTERBUNKERPOPUP::Open() {
   bunker_ = GLOBAL::_selectedBuilding();
   art_ = uiLibrary().build(kBunkerWindowArt);
   addChild(art_);
+  // The art has its own close and help buttons; the border goes without them.
+  placeBorderUnder(*this, *art_);
   art_->gotoAndStop(1);
   if (const BUILDING22* b = _bunker()) _capacity = b->capacityAt(b->_lvl.Get());
   _selected.clear();

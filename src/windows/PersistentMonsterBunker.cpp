@@ -22,7 +22,7 @@
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/markup.hpp"
 #include "ui/UiLibrary.hpp"
-#include "windows/BunkerGuide.hpp"
+#include "windows/BunkerWindowParts.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -78,6 +78,7 @@ void PersistentMonsterBunker::Open() {
   bunker_ = GLOBAL::_selectedBuilding();
   art_ = uiLibrary().build(kWindowArt);
   addChild(art_);
+  placeBorderUnder(*this, *art_);
   art_->gotoAndStop(1);
   if (BUILDING22* b = m_bunker()) _capacity = b->capacityAt(b->_lvl.Get());
   // Each list masked, with a scroll bar that never hides itself.

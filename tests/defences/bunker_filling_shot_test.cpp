@@ -13,6 +13,7 @@
 #include "player/Player.hpp"
 #include "raids/shot_fixture.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "ui/frame.hpp"
 #include "windows/MONSTERBUNKERPOPUP.hpp"
 #include "yard/BASE.hpp"
 
@@ -42,6 +43,9 @@ TEST_F(BunkerFillingShot, BothListsShowTheirKindsWithTheirPicturesOnTheScreen) {
     EXPECT_TRUE(row->path<clips::ImageSlot>("mcIcon.mcImage")->hasPicture()) << row->name();
   for (const char* kind : {"C2", "C3", "C5", "C8"})
     EXPECT_TRUE(drawnByTheArt(std::string("monsters/") + kind + "-medium.jpg")) << kind;
+  EXPECT_LT(window->getChildIndex(window->art()->child<frame>("mcFrame")->frameArt().get()),
+            window->getChildIndex(window->art().get()))
+      << "the border under the window's parts";
   keepShot("bunker-filling-window");
   const Rect placed = window->getBounds(stage.get());
   EXPECT_GE(placed.x, 0);

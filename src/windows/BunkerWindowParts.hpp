@@ -1,7 +1,11 @@
 #pragma once
-// The bunker windows' guide: each press shows the next page on the art's second frame, and a
-// press on the last page goes back to the first frame.
+// Parts both bunker windows share: the border drawn under the window's paged art, and the
+// guide, whose press shows the next page on the art's second frame and, on the last page,
+// goes back to the first frame.
 #include <string>
+
+#include "platform/display/sprite.hpp"
+#include "ui/frame.hpp"
 
 #include "platform/clips/button_clip.hpp"
 #include "platform/clips/library_clip.hpp"
@@ -9,6 +13,14 @@
 #include "shell/KEYS.hpp"
 
 namespace qf {
+
+// A paged art keeps its own parts below whatever code adds to it on every page change, so the
+// border of its "mcFrame" is drawn in the window, under the art, instead.
+inline void placeBorderUnder(Sprite& window, clips::LibraryClip& art) {
+  auto border = art.child<frame>("mcFrame");
+  border->Setup(false);
+  if (const auto& drawn = border->frameArt()) window.addChildAt(drawn, 0);
+}
 
 // The page shown after the press: 1 to `pages`, or 0 with the guide closed.
 inline int stepBunkerGuide(clips::LibraryClip& art, int page, int pages) {
