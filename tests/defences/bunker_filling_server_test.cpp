@@ -69,7 +69,8 @@ TEST_F(BunkerFillingServerTest, WhatMovesAndWhatIsBoughtIsInTheBunkersRecordAfte
   EXPECT_EQ(storedYard()["credits"], 1000) << "moving from housing costs no Radud";
 
   // Room for two dives, then buy them.
-  while (!w->rightRows().empty()) w->BunkerJuiceById(w->rightRows().front()->name());
+  for (int i = 0; i < 200 && !w->rightRows().empty(); ++i) w->BunkerJuiceById(w->rightRows().front()->name());
+  ASSERT_TRUE(w->rightRows().empty());
   CREATURELOCKER::_lockerData()["C12"] = Json{{"t", 2}};
   w->Switch("special");
   w->SelectAdd("C12");
