@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "champions/ChampionBase.hpp"
 #include "kingOfTheHill/KOTHHUDGraphic.hpp"
 #include "mailbox/SIGNS.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "platform/core/plain_path.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/sprite.hpp"

@@ -28,6 +28,18 @@ Player existingPlayer(Call& c, const std::string& idField = "id") {
   return *p;
 }
 
+struct NamedYard {
+  YardRoot root;
+  std::int64_t user, base;
+};
+// The yard a call names: userid (or token), baseid (default 0), root=ashdeep for the realm's.
+// Any user id may hold a yard (neighbours without an account among them).
+NamedYard namedYard(Call& c) {
+  return {c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base,
+          c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid"),
+          c.has("baseid") ? wholeNumber(c, "baseid") : 0};
+}
+
 bool flag(const Call& c, const std::string& name) {
   std::string v = c.field(name);
   return v == "1" || v == "true";
@@ -91,10 +103,7 @@ void addTestControl(Router& r) {
   // generation's roster, stores the devserver's developed yard instead of a record
   // (credits sets its Radud; underhall, the realm's town hall level, adds the realm's towers).
   r.control("yard", [](Call& c) {
-    // Any user id may hold a yard (neighbours without an account among them).
-    std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
-    std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
-    const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
+    const auto [root, user, base] = namedYard(c);
     if (flag(c, "developed")) {
       DevelopedYard spec{static_cast<std::uint64_t>(wholeNumber(c, "seed")),
                          static_cast<int>(wholeNumber(c, "townhall")),
@@ -110,6 +119,17 @@ void addTestControl(Router& r) {
       c.ctx.store.putValue(yardKey(root, user, base), c.field("record"));
     }
     startNewHistory(c.ctx.store, root, user, base);
+    return Reply::json(Json{{"error", 0}});
+  });
+  // userid (or token), baseid (default 0), root=ashdeep, champion: the champion records of the
+  // stored yard (or of a new one) as the text the load hands out, kept as given: malformed text
+  // too, as a yard stored by an older client may hold it. The rest of the yard stays.
+  r.control("champions", [](Call& c) {
+    const auto [root, user, base] = namedYard(c);
+    if (!c.has("champion")) throw std::invalid_argument("champion missing");
+    Json record = readYard(c.ctx.store, root, user, base);
+    record["champion"] = c.field("champion");
+    writeYard(c.ctx.store, root, user, base, record);
     return Reply::json(Json{{"error", 0}});
   });
   // userid (or token: the player's login token), X, Y: places a trojan horse, the wild

@@ -84,6 +84,12 @@ const std::vector<Row> kBoxRows = {
     {"popup_invite_friends", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
     {"popup_welcome", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
     {"popup_timeout", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bGift", Kind::Button}}},
+    {"popup_migrate",
+     {{"mcFrame", Kind::Clip},
+      {"tTitle", Kind::Text},
+      {"tBody", Kind::Text},
+      {"bResources", Kind::Button},
+      {"bInstant", Kind::Button}}},
     // The end of an attack and the defender's windows.
     {"popup_attack_log",
      {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"mcShell", Kind::Sprite}, {"mcShell.body_txt", Kind::Text},
@@ -242,6 +248,21 @@ const std::vector<Row> kBoxRows = {
      {{"mcIcon", Kind::Image}},
      4,
      {{"ap_armament", 1}, {"ap_conquest", 2}, {"ap_declarewar", 3}, {"unknown", 4}}},
+    // The monster baiter's window (its fourteen slots, the eight side arrows, the musk bar) and
+    // one monster row with its two step buttons.
+    {"MONSTERBAITERPOPUP_CLIP",
+     {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"tSize", Kind::Text}, {"tUpgrade", Kind::Text},
+      {"clearBtn", Kind::Button}, {"sendBtn", Kind::Button}, {"mcStorage", Kind::Clip},
+      {"mcStorage.mcBar", Kind::Shape}, {"mcStorage.mcBarB", Kind::Shape},
+      {"m1", Kind::Clip}, {"m2", Kind::Clip}, {"m3", Kind::Clip}, {"m4", Kind::Clip}, {"m5", Kind::Clip},
+      {"m6", Kind::Clip}, {"m7", Kind::Clip},
+      {"m8", Kind::Clip}, {"m9", Kind::Clip}, {"m10", Kind::Clip}, {"m11", Kind::Clip}, {"m12", Kind::Clip},
+      {"m13", Kind::Clip}, {"m14", Kind::Clip},
+      {"tl_mc", Kind::Clip}, {"tr_mc", Kind::Clip}, {"br_mc", Kind::Clip}, {"bl_mc", Kind::Clip},
+      {"t_mc", Kind::Clip}, {"r_mc", Kind::Clip}, {"b_mc", Kind::Clip}, {"l_mc", Kind::Clip}}},
+    {"MonsterBaiterItem_CLIP",
+     {{"mcIcon", Kind::Clip}, {"mcIcon.mcImage", Kind::Image}, {"tName", Kind::Text}, {"tInfo", Kind::Text},
+      {"incr_btn", Kind::Clip}, {"decr_btn", Kind::Clip}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
