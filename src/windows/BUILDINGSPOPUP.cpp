@@ -29,9 +29,17 @@ const char* const kTabLabels[] = {"btn_resources", "btn_buildings", "btn_defensi
 const char* const kDecorationLabels[] = {"btn_evil", "btn_plants", "btn_good", "btn_flags", "btn_premium"};
 
 template <class T>
+void bindOnce(clips::ClipLibrary& lib, const char* art) {
+  if (!lib.bound(art)) lib.bind<T>(art);
+}
+
+// The menu's art names its arrows and tiles by their own art, so all are bound before any is made.
+template <class T>
 std::shared_ptr<T> createBound(const char* art) {
   clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
+  bindOnce<BUILDINGSARROW>(lib, BUILDINGSARROW::kArt);
+  bindOnce<BUILDINGBUTTON>(lib, BUILDINGBUTTON::kArt);
+  bindOnce<BUILDINGSPOPUP>(lib, BUILDINGSPOPUP::kArt);
   return lib.create<T>(art);
 }
 

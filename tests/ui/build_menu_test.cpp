@@ -57,6 +57,8 @@ class BuildMenuTest : public test::HudTest {
       rec.block = false;
       rec.locked = false;
       rec.order = order++;
+      // Met requirements: no silhouette, so after the tutorial the status follows the counts.
+      if (rec.costs && !rec.costs->empty()) rec.costs->front().re.clear();
     }
   }
   static std::shared_ptr<BUILDINGSPOPUP> open(int tab = 1, int subTab = 1) {
@@ -88,7 +90,8 @@ class BuildMenuTest : public test::HudTest {
   }
 };
 
-const std::vector<int> kEleven = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12};
+// Not the general store (12): a main yard without the radio moves it up the order.
+const std::vector<int> kEleven = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 13};
 
 TEST_F(BuildMenuTest, ElevenListedMakeTwoPagesAndTheSecondShowsOneTileAtTheFirstPlace) {
   onlyOnTabOne(kEleven);
@@ -110,7 +113,7 @@ TEST_F(BuildMenuTest, ElevenListedMakeTwoPagesAndTheSecondShowsOneTileAtTheFirst
 
   click(menu->bNext());
   EXPECT_EQ(BUILDINGS::_page(), 1);
-  ASSERT_EQ(tileTypes(*menu), std::vector<int>{12});
+  ASSERT_EQ(tileTypes(*menu), std::vector<int>{13});
   EXPECT_EQ(menu->tiles()[0]->x(), 0);
   EXPECT_EQ(menu->tiles()[0]->y(), 0);
   EXPECT_TRUE(menu->bPrevious()->active);
@@ -143,7 +146,7 @@ TEST_F(BuildMenuTest, BeforeTheTutorialEndsTheNextArrowStillPagesAndOrderAloneSo
     for (int type : kEleven) EXPECT_EQ(record(type).buildStatus.value_or(0), 0) << type;
     click(menu->bNext());
     EXPECT_EQ(BUILDINGS::_page(), 1);
-    EXPECT_EQ(tileTypes(*menu), std::vector<int>{12});
+    EXPECT_EQ(tileTypes(*menu), std::vector<int>{13});
     BUILDINGS::Hide();
   }
 }
@@ -273,13 +276,14 @@ TEST_F(BuildMenuTest, ABlockedTypeIsListedOnceOneIsInStorage) {
 
 TEST_F(BuildMenuTest, ATileOpensTheOptionsWindowAndALockedTileRunsOnlyItsCallback) {
   onlyOnTabOne({1, 2, 3});
+  for (int type : {1, 2, 3}) record(type).quantity = allowances(100, 100);
   record(2).locked = true;
   record(3).locked = true;
   int teased = 0;
   BUILDINGBUTTON::setOnClickedWhenLockedCallback(3, [&] { ++teased; });
   const auto menu = open();
+  ASSERT_EQ(tileTypes(*menu), (std::vector<int>{1, 2, 3}));
   const auto tiles = menu->tiles();
-  ASSERT_EQ(tiles.size(), 3u);
   EXPECT_EQ(tiles[1]->tQuantity()->text(), "") << "a locked tile has no count line";
   EXPECT_TRUE(tiles[1]->mcShroud()->visible());
 
