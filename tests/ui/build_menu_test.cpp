@@ -110,6 +110,8 @@ TEST_F(BuildMenuTest, ElevenListedMakeTwoPagesAndTheSecondShowsOneTileAtTheFirst
   EXPECT_EQ(menu->_thumbnailsMC->y(), 140);
   EXPECT_FALSE(menu->bPrevious()->active);
   EXPECT_TRUE(menu->bNext()->active);
+  EXPECT_EQ(menu->bPrevious()->child<clips::LibraryClip>("mcArrow")->currentFrame(), 1);
+  EXPECT_EQ(menu->bNext()->child<clips::LibraryClip>("mcArrow")->currentFrame(), 2);
 
   click(menu->bNext());
   EXPECT_EQ(BUILDINGS::_page(), 1);
