@@ -102,6 +102,7 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
   EXPECT_FALSE(placing->_placing);
   EXPECT_EQ(GLOBAL::_newBuilding(), nullptr);
   EXPECT_EQ(standing(type), before + 1);
+  EXPECT_EQ(BUILDINGS::_buildingID(), 0) << "the next opening shows the menu, not this type's page";
   const std::uint32_t id = placing->_id;
 
   // The save takes it to the server, where the yard now holds it.

@@ -360,7 +360,23 @@ TEST_F(BuildMenuTest, TheHudsBuildButtonOpensTheMenuOverTheYard) {
   presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/build-menu.png");
   const Rect placed = menu->getBounds(stage.get());
   EXPECT_GE(placed.x, -1);
+  EXPECT_GE(placed.y, -1);
   EXPECT_LE(placed.right(), 761) << "on the screen";
+
+  // The decorations tab: a price under each tile the store sells, the stored count under one.
+  InventoryManager::buildingStorageAdd(55);
+  InventoryManager::buildingStorageAdd(55);
+  for (int type : {56, 57, 58, 59, 60}) STORE::_storeItems()["BUILDING" + std::to_string(type)] = value::Json{{"c", {type * 5}}};
+  click(menu->tabButton(4));
+  click(menu->subButtons()[1]);  // the plants
+  drainImages();
+  advance(1000);
+  presenter.present(stage->render());
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/build-menu-decorations.png");
+  std::vector<std::string> lines;
+  for (const auto& tile : menu->tiles()) lines.push_back(tile->tQuantity()->text());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2 in storage"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "280 Radud"), lines.end());
   GLOBAL::_render() = false;
 }
 
