@@ -267,6 +267,33 @@ TEST_F(BuildMenuTest, TheRadioIsNeverListedInAMainYardWithoutTheFlag) {
   }
 }
 
+// The sale badge follows the record; the new badges show only with the new-things switch on.
+TEST_F(BuildMenuTest, TheSaleAndNewBadgesFollowTheRecordAndTheNewThingsSwitch) {
+  struct Case {
+    int sale;
+    bool isNew, newThings;
+    bool saleShown, newShown;
+  };
+  onlyOnTabOne({1});
+  for (const Case& c : {Case{1, false, false, true, false}, Case{0, true, false, false, false},
+                        Case{0, true, true, false, true}, Case{2, false, true, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.sale << c.isNew << c.newThings);
+    record(1).sale = c.sale;
+    record(1).isNew = c.isNew;
+    GLOBAL::_newThings() = c.newThings;
+    const auto menu = open();
+    ASSERT_EQ(menu->tiles().size(), 1u);
+    const auto tile = menu->tiles()[0];
+    EXPECT_EQ(tile->mcSale()->visible(), c.saleShown);
+    EXPECT_EQ(tile->mcSale()->child<TextField>("t")->text(), "SALE");
+    EXPECT_EQ(tile->mcNew()->visible(), c.newShown);
+    EXPECT_EQ(tile->mcNew()->child<TextField>("t")->text(), "NEW");
+    EXPECT_EQ(menu->mcNew()->visible(), c.newThings);
+    BUILDINGS::Hide();
+  }
+  GLOBAL::_newThings() = false;
+}
+
 TEST_F(BuildMenuTest, ABlockedTypeIsListedOnceOneIsInStorage) {
   onlyOnTabOne({1, 2});
   record(2).block = true;
