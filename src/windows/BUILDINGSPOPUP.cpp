@@ -226,6 +226,8 @@ BUILDINGSPOPUP::~BUILDINGSPOPUP() {
 
 void BUILDINGSPOPUP::listen(const DisplayObjectPtr& target, const char* type, std::function<void(Event&)> fn) {
   if (!target) return;
+  // The sub-tab row is replaced on every listing: forget the hooks of buttons gone with it.
+  std::erase_if(hooks_, [](const Hook& h) { return h.target.expired(); });
   hooks_.push_back({target, target->addEventListener(type, std::move(fn))});
 }
 
@@ -359,8 +361,12 @@ void BUILDINGSPOPUP::SubMenu(const std::vector<std::string>& labels) {
 
 void BUILDINGSPOPUP::ShowInfo(int type) {
   BUILDINGS::_buildingID() = type;
-  if (_buildingInfoMC) _buildingInfoMC->removeFromParent();
-  _buildingInfoMC = nullptr;
+  // A page already shown takes its own blocker with it, or one dims the menu for good.
+  if (_buildingInfoMC) {
+    GLOBAL::BlockerRemove();
+    _buildingInfoMC->removeFromParent();
+    _buildingInfoMC = nullptr;
+  }
   GLOBAL::BlockerAdd(GLOBAL::_layerWindows());
   _buildingInfoMC = std::make_shared<BUILDINGOPTIONSPOPUP>("build", type);
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(_buildingInfoMC);

@@ -322,12 +322,21 @@ TEST_F(BuildMenuTest, ATileOpensTheOptionsWindowAndALockedTileRunsOnlyItsCallbac
   EXPECT_EQ(teased, 1);
   EXPECT_FALSE(menu->info());
 
+  const std::size_t blockers = GLOBAL::_blockerList().size();
   click(tiles[0]);
   ASSERT_TRUE(menu->info());
   EXPECT_EQ(menu->info()->mode(), "build");
   EXPECT_EQ(menu->info()->buildingType(), 1);
   EXPECT_EQ(BUILDINGS::_buildingID(), 1);
   EXPECT_EQ(menu->info()->parent(), GLOBAL::_layerWindows().get());
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers + 1);
+
+  // A page opened over a page replaces it, blocker and all: closing it leaves none behind.
+  click(tiles[0]);
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers + 1);
+  menu->HideInfo();
+  EXPECT_FALSE(menu->info());
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers);
 }
 
 TEST_F(BuildMenuTest, TabsAndSubTabsSwitchAndTheMenuOpensOnBuildingsWithoutATownHall) {
