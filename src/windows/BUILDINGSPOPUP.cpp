@@ -368,7 +368,7 @@ void BUILDINGSPOPUP::ShowInfo(int type) {
     _buildingInfoMC = nullptr;
   }
   GLOBAL::BlockerAdd(GLOBAL::_layerWindows());
-  _buildingInfoMC = std::make_shared<BUILDINGOPTIONSPOPUP>("build", type);
+  _buildingInfoMC = BUILDINGOPTIONSPOPUP::create("build", type);
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(_buildingInfoMC);
   const Point centre = POPUPSETTINGS::screenCentre();
   _buildingInfoMC->setPosition(centre.x, centre.y);

@@ -81,9 +81,9 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
   EXPECT_EQ(BUILDINGS::_buildingID(), type);
 
   // The options page's build button: the placing road, which closes the whole menu.
-  BFOUNDATION* placing = BASE::addBuildingB(type);
+  options->BuildB();
+  BFOUNDATION* placing = GLOBAL::_newBuilding();
   ASSERT_TRUE(placing);
-  BUILDINGS::Hide();
   EXPECT_FALSE(BUILDINGS::_open());
   ASSERT_EQ(GLOBAL::_newBuilding(), placing);
 

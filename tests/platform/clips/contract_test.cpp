@@ -248,6 +248,12 @@ const std::vector<Row> kBoxRows = {
      {{"mcIcon", Kind::Image}},
      4,
      {{"ap_armament", 1}, {"ap_conquest", 2}, {"ap_declarewar", 3}, {"unknown", 4}}},
+    // The building panel: title, background and the two status sides.
+    {"buildingInfo",
+     {{"tName", Kind::Text}, {"mcBG", Kind::Clip}, {"tInfoRight", Kind::Text}, {"tInfoLeft", Kind::Text},
+      {"mcInfoRight", Kind::Sprite}, {"mcInfoLeft", Kind::Sprite}},
+     3,
+     {{"plain", 1}, {"right", 2}, {"left", 3}}},
     // The monster baiter's window (its fourteen slots, the eight side arrows, the musk bar) and
     // one monster row with its two step buttons.
     {"MONSTERBAITERPOPUP_CLIP",
@@ -336,6 +342,22 @@ std::vector<Row> allRows() {
   rows.push_back({"SiegeBuildingPopup_ListItem_CLIP", row, 2, {{"normal", 1}, {"selected", 2}}});
   rows.push_back({"SiegeBuildingPopup_Resource_CLIP",
                   {},
+                  12,
+                  {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
+                   {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
+  // The building options window and its cost cells (the realm's resources and time from 7).
+  rows.push_back({"BUILDINGOPTIONSPOPUP_CLIP",
+                  {{"tDescription", Kind::Text},         {"mcImage", Kind::Sprite},
+                   {"mcBG", Kind::Clip},                 {"mcResources.bAction", Kind::Button},
+                   {"mcResources.mcR1.tTitle", Kind::Text}, {"mcResources.mcR1.tValue", Kind::Text},
+                   {"mcResources.mcR2", Kind::Clip},     {"mcResources.mcR3", Kind::Clip},
+                   {"mcResources.mcR4", Kind::Clip},     {"mcResources.mcTime.tValue", Kind::Text},
+                   {"mcInstant.bAction", Kind::Button},  {"mcInstant.tDescription", Kind::Text},
+                   {"mcInstant.gCoin", Kind::Clip},      {"mcCBBG", Kind::Shape},
+                   {"mcInfoCB", Kind::Text},             {"streampost_cb", Kind::Clip}}});
+  rows.push_back({"buildingoptions_coin", {{"gDisc", Kind::Shape}}});
+  rows.push_back({"buildingoptions_cell",
+                  {{"tTitle", Kind::Text}, {"tValue", Kind::Text}},
                   12,
                   {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
                    {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
