@@ -35,7 +35,7 @@ void bindOnce(clips::ClipLibrary& lib, const char* art) {
 
 // The menu's art names its arrows and tiles by their own art, so all are bound before any is made.
 template <class T>
-std::shared_ptr<T> createBound(const char* art) {
+std::shared_ptr<T> createMenuArt(const char* art) {
   clips::ClipLibrary& lib = uiLibrary();
   bindOnce<BUILDINGSARROW>(lib, BUILDINGSARROW::kArt);
   bindOnce<BUILDINGBUTTON>(lib, BUILDINGBUTTON::kArt);
@@ -43,17 +43,17 @@ std::shared_ptr<T> createBound(const char* art) {
   return lib.create<T>(art);
 }
 
-std::string bold(const std::string& text) { return "<b>" + text + "</b>"; }
+std::string menuBold(const std::string& text) { return "<b>" + text + "</b>"; }
 
-std::string colourHex(std::uint32_t rgb) {
+std::string menuColourHex(std::uint32_t rgb) {
   static const char* digits = "0123456789ABCDEF";
   std::string out = "#";
   for (int shift = 20; shift >= 0; shift -= 4) out += digits[(rgb >> shift) & 0xF];
   return out;
 }
 
-std::string boldColoured(const std::string& text, std::uint32_t rgb) {
-  return "<b><font color=\"" + colourHex(rgb) + "\">" + text + "</font></b>";
+std::string menuBoldColoured(const std::string& text, std::uint32_t rgb) {
+  return "<b><font color=\"" + menuColourHex(rgb) + "\">" + text + "</font></b>";
 }
 
 int highestAllowance(const BuildingProps& rec) {
@@ -92,15 +92,15 @@ std::string countLine(const BuildingProps& rec, int count, int allowance) {
   if (rec.isLocked()) return "";
   if (rec.isDecoration()) {
     if (const int stored = InventoryManager::buildingStorageCount(rec.id); stored > 0)
-      return boldColoured(KEYS::Get("bdg_numinstorage", value::Json{{"v1", stored}}), BUILDINGBUTTON::kStoredColour);
+      return menuBoldColoured(KEYS::Get("bdg_numinstorage", value::Json{{"v1", stored}}), BUILDINGBUTTON::kStoredColour);
     // A decoration the store does not sell has no price to show.
     if (const auto price = decorationPrice(rec.id))
-      return boldColoured(GLOBAL::FormatNumber(static_cast<double>(*price)) + " " + KEYS::Get("#r_radud#"),
+      return menuBoldColoured(GLOBAL::FormatNumber(static_cast<double>(*price)) + " " + KEYS::Get("#r_radud#"),
                           BUILDINGBUTTON::kPriceColour);
     return "";
   }
   const std::string line = std::to_string(count) + " / " + std::to_string(allowance);
-  return count >= allowance ? boldColoured(line, BUILDINGBUTTON::kFullColour) : bold(line);
+  return count >= allowance ? menuBoldColoured(line, BUILDINGBUTTON::kFullColour) : menuBold(line);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ void BUILDINGSARROW::Trigger(bool on) {
 
 // --- one tile ---
 
-std::shared_ptr<BUILDINGBUTTON> BUILDINGBUTTON::create() { return createBound<BUILDINGBUTTON>(kArt); }
+std::shared_ptr<BUILDINGBUTTON> BUILDINGBUTTON::create() { return createMenuArt<BUILDINGBUTTON>(kArt); }
 
 BUILDINGBUTTON::~BUILDINGBUTTON() {
   if (clickHook_) removeEventListener(clickHook_);
@@ -156,10 +156,10 @@ void BUILDINGBUTTON::Setup(int type, bool clickable) {
   if (!_buildingProps) return;
   const BuildingProps& rec = *_buildingProps;
 
-  tName()->setHtmlText(bold(KEYS::Get(rec.name)));
+  tName()->setHtmlText(menuBold(KEYS::Get(rec.name)));
   mcSale()->setVisible(rec.sale.value_or(0) == 1);
-  mcSale()->child<TextField>("t")->setHtmlText(bold(KEYS::Get("ui_sale_on")));
-  mcNew()->child<TextField>("t")->setHtmlText(bold(KEYS::Get("str_new_caps")));
+  mcSale()->child<TextField>("t")->setHtmlText(menuBold(KEYS::Get("ui_sale_on")));
+  mcNew()->child<TextField>("t")->setHtmlText(menuBold(KEYS::Get("str_new_caps")));
   mcNew()->setVisible(GLOBAL::_newThings() && rec.isNew.value_or(false));
 
   const int allowance = buildMenuAllowance(rec);
@@ -214,7 +214,7 @@ void BUILDINGBUTTON::clicked() {
 // --- the menu ---
 
 std::shared_ptr<BUILDINGSPOPUP> BUILDINGSPOPUP::create() {
-  auto menu = createBound<BUILDINGSPOPUP>(kArt);
+  auto menu = createMenuArt<BUILDINGSPOPUP>(kArt);
   menu->construct();
   return menu;
 }
@@ -314,7 +314,7 @@ void BUILDINGSPOPUP::SwitchB(int tab, int subTab, int page) {
     tile->Setup(rec->id);
   }
   if (listed == 0) {
-    auto soon = createBound<clips::LibraryClip>("BUILDINGBUTTONSOON");
+    auto soon = createMenuArt<clips::LibraryClip>("BUILDINGBUTTONSOON");
     soon->child<TextField>("t")->setHtmlText(KEYS::Get("building_coming_soon"));
     _thumbnailsMC->addChild(soon);
   }
