@@ -38,7 +38,9 @@ std::vector<BattleAttacker> goldenAttackers();
 std::vector<BattleAttacker> attackersOf(int count, bool goeasy = false);
 
 // `count` attackers as attackersOf gives, one in eight of them a flier (the flak's prey), so
-// that every tower kind of the fixture has something to shoot at.
+// that every tower kind of the fixture has something to shoot at: the fliers, and a ground
+// attacker beside each, land above the middle of the top row of towers, where the lasers and
+// the flak stand.
 std::vector<BattleAttacker> mixedAttackersOf(int count);
 
 // The fixture yard record's text.
