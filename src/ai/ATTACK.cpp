@@ -4,11 +4,11 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
 #include "buildings/CREATURELOCKER.hpp"
-#include "champions/ChampionBase.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "player/Player.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -27,13 +27,11 @@ bool modeIsOneOf(std::initializer_list<const char*> modes) {
   return false;
 }
 
-bool championAvailable(const GuardianRecord& g) {
-  return g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL && g.hp && *g.hp > 0;
-}
+bool championAvailable(const GuardianRecordPtr& g) { return g && g->normal() && g->hp.Get() > 0; }
 
 std::int64_t availableChampions() {
   std::int64_t n = 0;
-  for (const GuardianRecord& g : GLOBAL::_playerGuardianData())
+  for (const GuardianRecordPtr& g : GLOBAL::_playerGuardianData())
     if (championAvailable(g)) ++n;
   return n;
 }

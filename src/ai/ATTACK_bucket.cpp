@@ -38,12 +38,7 @@ constexpr int kSmallestRing = 200;
 bool isChampionID(const std::string& id) { return !id.empty() && id[0] == 'G'; }
 int bucketChampionType(const std::string& id) { return id.size() > 1 ? id[1] - '0' : 0; }
 
-const GuardianRecord* bucketChampionRecord(int type) {
-  const int index = GLOBAL::getPlayerGuardianIndex(type);
-  const auto& records = GLOBAL::_playerGuardianData();
-  return index >= 0 && static_cast<std::size_t>(index) < records.size() ? &records[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
-}
+const GuardianRecord* bucketChampionRecord(int type) { return guardians::find(GLOBAL::_playerGuardianData(), type); }
 
 MapRoomManager& mapRooms() { return MapRoomManager::instance(); }
 
@@ -106,7 +101,7 @@ std::int64_t ATTACK::BucketEntrySpace(const std::string& id, std::int64_t count)
   if (isChampionID(id)) {
     const GuardianRecord* record = bucketChampionRecord(bucketChampionType(id));
     return static_cast<std::int64_t>(
-        CHAMPIONCAGE::GetGuardianProperty(id, record ? static_cast<int>(record->l) : 1, "bucket"));
+        CHAMPIONCAGE::GetGuardianProperty(id, record ? static_cast<int>(record->l.Get()) : 1, "bucket"));
   }
   return static_cast<std::int64_t>(CREATURES::GetProperty(id, "bucket")) * count;
 }
@@ -209,11 +204,11 @@ void ATTACK::Spawn(const Point& point, int spread) {
       const int index = GLOBAL::getPlayerGuardianIndex(type);
       const GuardianRecord* record = bucketChampionRecord(type);
       if (!record) continue;
-      const int level = static_cast<int>(record->l);
+      const int level = static_cast<int>(record->l.Get());
       const Point at = flingPoint(point, spread);
       CREEPS::SpawnGuardian(type, MAP::_BUILDINGTOPS(), "bounce", level, at, randomRotation(),
-                            record->hp ? static_cast<std::int32_t>(*record->hp) : 20000,
-                            static_cast<int>(record->fb), static_cast<int>(record->pl));
+                            static_cast<std::int32_t>(record->hp.Get()), static_cast<int>(record->fb.Get()),
+                            static_cast<int>(record->pl.Get()));
       if (!map3) _flungSpace().Add(static_cast<double>(BucketEntrySpace(id, 1)));
       flung.emplace_back(1, "Level " + value::numberToText(level) + " " + CHAMPIONCAGE::guardianName(id));
       std::vector<bool>& marks = CREEPS::_flungGuardian();

@@ -1,5 +1,6 @@
 #include "ai/PLANNER.hpp"
 
+#include "ai/ASHDEEP_EMERGENCE_PROCESS.hpp"
 #include "ai/PROCESS3.hpp"
 #include "ai/PROCESS4.hpp"
 #include "ai/PROCESS5.hpp"
@@ -67,6 +68,7 @@ std::shared_ptr<IPROCESS> CreatePlanner(const std::string& processClass) {
   if (processClass == "PROCESS5") return std::make_shared<PROCESS5>();
   if (processClass == "PROCESS7") return std::make_shared<PROCESS7>();
   if (processClass == "PROCESS_ASHDEEP1") return std::make_shared<PROCESS_ASHDEEP1>();
+  if (processClass == "ASHDEEP_EMERGENCE_PROCESS") return std::make_shared<ASHDEEP_EMERGENCE_PROCESS>();
   return nullptr;
 }
 

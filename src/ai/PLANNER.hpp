@@ -139,7 +139,7 @@ class IPROCESS : public std::enable_shared_from_this<IPROCESS> {
 };
 
 // A new planner of the named class ("PROCESS3", "PROCESS4", "PROCESS5", "PROCESS7",
-// "PROCESS_ASHDEEP1"); none for a name no planner has.
+// "PROCESS_ASHDEEP1", "ASHDEEP_EMERGENCE_PROCESS"); none for a name no planner has.
 std::shared_ptr<IPROCESS> CreatePlanner(const std::string& processClass);
 
 }  // namespace qf

@@ -34,7 +34,7 @@
 #include "buildings/ServiceBuildings.hpp"
 #include "buildings/SiegeBuilding.hpp"
 #include "buildings/SpurtzCannon.hpp"
-#include "champions/ChampionBase.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 
 namespace qf {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "champions/ChampionBase.hpp"
 #include "monsters/GuardianList.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "monsters/MonsterRegistry.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "platform/display/geometry.hpp"
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"

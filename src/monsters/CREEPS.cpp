@@ -146,11 +146,10 @@ ChampionBase* CREEPS::SpawnGuardian(int type, const SpritePtr& /*container*/, co
   if (wild) {
     champion = MonsterArena::instance().adopt(make(args));
   } else {
-    const int index = GLOBAL::getPlayerGuardianIndex(type);
-    const auto& records = GLOBAL::_playerGuardianData();
-    if (index >= 0 && records[static_cast<std::size_t>(index)].status == GuardianRecord::k_CHAMPION_STATUS_NORMAL) {
-      args.feeds = static_cast<int>(records[static_cast<std::size_t>(index)].fd);
-      args.feedTime = records[static_cast<std::size_t>(index)].ft;
+    const GuardianRecord* record = guardians::find(GLOBAL::_playerGuardianData(), type);
+    if (record && record->normal()) {
+      args.feeds = static_cast<int>(record->fd);
+      args.feedTime = static_cast<double>(record->ft);
       std::unique_ptr<ChampionBase> made = make(args);
       if (CHAMPIONCAGE::getGuardianClassType(type) == CHAMPIONCAGE::CLASS_TYPE_BASIC) {
         champion = MonsterArena::instance().adopt(std::move(made));

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "champions/ChampionBase.hpp"
 #include "monsters/GuardianList.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "monsters/MonsterRegistry.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "platform/display/bitmap_data.hpp"
 #include "platform/display/geometry.hpp"
 #include "platform/display/sprite.hpp"

@@ -3,7 +3,7 @@
 // ones ("G5"). Every search walks from the front and goes by the champion's id.
 #include <vector>
 
-#include "champions/ChampionBase.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 
 namespace qf {
 

@@ -10,6 +10,7 @@ class TUTORIAL {
   TUTORIAL() = delete;
   static constexpr int _endstage = 205;
   static constexpr int k_STAGE_DAMAGE_PROTECT = 190;  // protection and the top bar's icons from here
+  static constexpr int k_STAGE_DEFENCE_RAID = 40;     // the tower is built: the lesson's raid comes
   struct State {
     int stage = 0;
     int resizeCalls = 0;
@@ -18,6 +19,8 @@ class TUTORIAL {
   static int& _stage() { return state().stage; }
   static void Resize() { ++state().resizeCalls; }
   static bool hasFinished() { return _stage() >= _endstage; }
+  // The tutorial moves on to a stage; the defence lesson's stage starts its raid.
+  static void GoToStage(int stage);
   // The tutorial's per-frame step.
   static void Tick() { CallTrace::note("TUTORIAL.Tick"); }
 };

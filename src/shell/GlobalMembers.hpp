@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "buildings/BuildingHandle.hpp"
-#include "monsters/GuardianRecord.hpp"
+#include "monsters/champions/GuardianRecord.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/geometry.hpp"
@@ -48,7 +48,7 @@ using Tickables = std::vector<ITickable*>;
 using Texts = std::vector<std::string>;
 using Points = std::vector<Point>;
 using Reals = std::vector<double>;
-using Guardians = std::vector<GuardianRecord>;
+using Guardians = GuardianRecords;
 using Ms = std::optional<double>;
 using TimekeeperPtr = std::shared_ptr<Timekeeper>;
 using DisplayList = std::vector<DisplayObjectPtr>;

@@ -271,18 +271,10 @@ int GLOBAL::GetBuildingTownHallLevel(const catalogue::BuildingProps& record) {
   return record.gatingLevel(core, MAPROOM_DESCENT::DescentPassed());
 }
 
-int GLOBAL::getPlayerGuardianIndex(int type) {
-  const auto& records = _playerGuardianData();
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if (records[i].t == type) return static_cast<int>(i);
-  return -1;
-}
+int GLOBAL::getPlayerGuardianIndex(int type) { return guardians::indexOf(_playerGuardianData(), type); }
 
 int GLOBAL::getNumNormalPlayerGuardianDataChamps() {
-  int n = 0;
-  for (const GuardianRecord& r : _playerGuardianData())
-    if (r.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL) ++n;
-  return n;
+  return guardians::countNormal(_playerGuardianData());
 }
 
 int GLOBAL::getDerps(const Json& object) { return object.is_object() ? static_cast<int>(object.size()) : 0; }

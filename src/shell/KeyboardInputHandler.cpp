@@ -3,7 +3,7 @@
 #include "platform/display/event.hpp"
 #include "platform/display/keycodes.hpp"
 #include "shell/GameContext.hpp"
-#include "ui/screenshot.hpp"
+#include "screenshot/screenshot.hpp"
 
 namespace qf {
 

@@ -88,7 +88,7 @@ void POPUPS::Push(const DisplayObjectPtr& window, PopupShowFunction onShow, valu
   q.groups[target].push_back({window, std::move(onShow), std::move(args), sound, image});
   if (immediate) {
     Next();
-  } else if (!q._open && !NewPopupSystem::instance().dialogShowing) {
+  } else if (!q._open && !NewPopupSystem::dialogShowing()) {
     Show("now");
   }
 }

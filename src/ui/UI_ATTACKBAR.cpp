@@ -29,9 +29,7 @@ std::int64_t availableCount(const std::string& id) {
              : 0;
 }
 
-bool championReady(const GuardianRecord& g) {
-  return g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL && g.hp && *g.hp > 0;
-}
+bool championReady(const GuardianRecord& g) { return g.normal() && g.hp.Get() > 0; }
 
 bool championFlung(int type) {
   const int index = GLOBAL::getPlayerGuardianIndex(type);
@@ -252,8 +250,8 @@ std::shared_ptr<UI_ATTACKBAR> UI_ATTACKBAR::Create() {
 void UI_ATTACKBAR::rebuildButtons() {
   static std::vector<std::string> ids;  // one thread; kept for its room
   ids.clear();
-  for (const GuardianRecord& g : GLOBAL::_playerGuardianData())
-    if (championReady(g) || championFlung(g.t)) ids.push_back(championID(g.t));
+  for (const GuardianRecordPtr& g : GLOBAL::_playerGuardianData())
+    if (g && (championReady(*g) || championFlung(g->t))) ids.push_back(championID(g->t));
   const value::Json& available = ATTACK::_curCreaturesAvailable();
   if (available.is_object())
     for (auto it = available.begin(); it != available.end(); ++it)

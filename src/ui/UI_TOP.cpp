@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "champions/ChampionBase.hpp"
 #include "kingOfTheHill/KOTHHUDGraphic.hpp"
 #include "mailbox/SIGNS.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "platform/core/plain_path.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/sprite.hpp"
@@ -58,13 +58,6 @@ bool flagIsOne(const char* key) {
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-// The resource name keys of the bar's realm.
-std::string resourceName(int n) {
-  const auto& names = GLOBAL::_loadmode() == "ibuild" ? GLOBAL::iresourceNames() : GLOBAL::_resourceNames();
-  if (n < 1 || n > static_cast<int>(names.size())) return "";
-  return KEYS::Get(names[n - 1]);
 }
 
 // The social network's picture address for an id, from the setting "socialPictureUrl" ("{id}"
@@ -124,6 +117,13 @@ UI_TOP::~UI_TOP() { tweens_.clear(); }
 
 bool UI_TOP::buildMode() const { return GLOBAL::mode() == "build"; }
 
+// The resource names of the bar's realm.
+std::string UI_TOP::resourceName(int n) {
+  const auto& names = GLOBAL::_loadmode() == "ibuild" ? GLOBAL::iresourceNames() : GLOBAL::_resourceNames();
+  if (n < 1 || n > static_cast<int>(names.size())) return "";
+  return KEYS::Get(names[n - 1]);
+}
+
 std::shared_ptr<DisplayObject> UI_TOP::mcPart(const std::string& path) const {
   return clips::resolvePath(*this, "mc." + path);
 }
@@ -134,21 +134,32 @@ void UI_TOP::listen(const DisplayObjectPtr& target, const std::string& type, std
   hooks_.push_back({target, id});
 }
 
+void UI_TOP::listenEvent(const DisplayObjectPtr& target, const std::string& type, std::function<void(Event&)> fn,
+                         std::vector<Hook>& into) {
+  if (!target) return;
+  into.push_back({target, target->addEventListener(type, std::move(fn))});
+}
+
+void UI_TOP::release(std::vector<Hook>& hooks) {
+  for (const Hook& h : hooks)
+    if (auto target = h.target.lock()) target->removeEventListener(h.id);
+  hooks.clear();
+}
+
 // --- build set-up and update ---
 
 void UI_TOP::setupBuildMode() {
   const clips::LibraryClipPtr panel = mc();
-  // The tooltips of the plate, the rows and the icons come with the bar's tooltips.
-  const auto tipShow = [] {};
-  const auto tipHide = [] {};
+  const auto tipShow = [this](Event& e) { ButtonInfoShow(e); };
+  const auto tipHide = [this](Event& e) { ButtonInfoHide(e); };
   const auto points = panel->child<DisplayObject>("mcPoints");
-  listen(points, events::kMouseOver, tipShow);
-  listen(points, events::kMouseOut, tipHide);
+  listenEvent(points, events::kMouseOver, [this](Event& e) { InfoShow(e); }, hooks_);
+  listenEvent(points, events::kMouseOut, [this](Event& e) { InfoHide(e); }, hooks_);
 
   for (int n = 1; n <= 4; ++n) {
     const auto row = panel->child<clips::LibraryClip>("mcR" + std::to_string(n));
-    listen(row->child<DisplayObject>("mcHit"), events::kMouseOver, tipShow);
-    listen(row->child<DisplayObject>("mcHit"), events::kMouseOut, tipHide);
+    listenEvent(row->child<DisplayObject>("mcHit"), events::kMouseOver, StatsShow(n), hooks_);
+    listenEvent(row->child<DisplayObject>("mcHit"), events::kMouseOut, [this](Event& e) { StatsHide(e); }, hooks_);
     const auto add = row->child<DisplayObject>("bAdd");
     listen(add, events::kClick, [this, n] { Topup(n); });
     add->setButtonMode(true);
@@ -168,8 +179,8 @@ void UI_TOP::setupBuildMode() {
   listen(radudAdd, events::kClick, [] { GLOBAL::Message(KEYS::Get("disabled_addradud")); });
 
   const auto outposts = panel->child<clips::LibraryClip>("mcOutposts");
-  listen(outposts->child<DisplayObject>("mcHit"), events::kMouseOver, tipShow);
-  listen(outposts->child<DisplayObject>("mcHit"), events::kMouseOut, tipHide);
+  listenEvent(outposts->child<DisplayObject>("mcHit"), events::kMouseOver, tipShow, hooks_);
+  listenEvent(outposts->child<DisplayObject>("mcHit"), events::kMouseOut, tipHide, hooks_);
   listen(outposts->child<DisplayObject>("bNext"), events::kClick, [] { BASE::LoadNext(); });
 
   _buttonIcons.clear();
@@ -177,8 +188,8 @@ void UI_TOP::setupBuildMode() {
     const auto icon = panel->child<DisplayObject>(name);
     icon->setButtonMode(true);
     listen(icon, events::kClick, ButtonClick(name));
-    listen(icon, events::kMouseOver, tipShow);
-    listen(icon, events::kMouseOut, tipHide);
+    listenEvent(icon, events::kMouseOver, tipShow, hooks_);
+    listenEvent(icon, events::kMouseOut, tipHide, hooks_);
     _buttonIcons.push_back(icon);
   }
 
@@ -260,7 +271,7 @@ void UI_TOP::updateBuildMode() {
   panel->child<DisplayObject>("bAlert")->setVisible(alerts > 0);
   updateIconCounter("bAlert", alerts, true);
 
-  // The power-up icons come with the bar's tooltips.
+  DisplayBuffs();
 
   if (auto koth = std::dynamic_pointer_cast<KOTHHUDGraphic>(_kothIcon)) {
     const ChampionBase* vodudaz = CREATURES::_vodudaz();
@@ -498,9 +509,8 @@ bool UI_TOP::validateSiegeWeapon() { return false; }
 
 void UI_TOP::Clear() {
   if (setUp_ != SetUpKind::Build) return;
-  for (const Hook& h : hooks_)
-    if (auto target = h.target.lock()) target->removeEventListener(h.id);
-  hooks_.clear();
+  release(hooks_);
+  release(buffHooks_);
 }
 
 }  // namespace qf

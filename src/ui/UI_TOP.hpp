@@ -4,6 +4,8 @@
 //   build modes ("build", "ibuild"): resource rows, Radud, experience, outposts, the social
 //     and alert icons, the offer buttons and slot, an extra icon beside the level plate;
 //   visiting modes: the owner's title and picture.
+// In build mode the bar explains itself on hover (one tooltip bubble at a time) and shows the
+// player's power-ups as icons with their own tooltip.
 // The attack and scout set-ups come with the attack panel.
 #include <array>
 #include <functional>
@@ -19,13 +21,18 @@ namespace qf {
 
 class CATAPULTPOPUP;
 class OfferSpot;
+class bubblepopup3;
 class bubblepopup4;
+class bubblepopupBuff;
 
 class UI_TOP : public clips::LibraryClip {
  public:
   static constexpr const char* kArt = "UI_TOP_CLIP";
   static constexpr double kRowBarWidth = 90;
   static constexpr double kPointsBarWidth = 200;
+  static constexpr const char* kBuffIconArt = "ui_buffIcon_CLIP";
+  static constexpr const char* kBuffIconOther = "unknown";  // the frame of a power without its own
+  static constexpr double kBuffIconStep = 36;  // the power-up icons' spacing, rows of three
 
   // Chooses the frame and the mode's set-up, then updates once.
   static std::shared_ptr<UI_TOP> Create();
@@ -62,11 +69,38 @@ class UI_TOP : public clips::LibraryClip {
   void ClearSiegeWeapon();
   bool validateSiegeWeapon();
 
+  // --- tooltips ---
+  // A new tooltip bubble at (x, y) in the bar, fitted to the rows, wobbled once; it becomes
+  // _bubbleDo.
+  void BubbleShow(double x, double y, const std::string& html, int rows = 3);
+  // Takes _bubbleDo off the bar when it shows.
+  void BubbleHide();
+  // Pointer over and out of the social icons, the offer buttons and the outposts row.
+  void ButtonInfoShow(Event& event);
+  void ButtonInfoHide(Event& event);
+  // Pointer over and out of the level plate: the experience text on its second frame.
+  void InfoShow(Event& event);
+  void InfoHide(Event& event);
+  // The pointer-over handler of resource row n (1 to 4), and pointer out of a row.
+  std::function<void(Event&)> StatsShow(int n);
+  void StatsHide(Event& event);
+
+  // --- power-ups ---
+  // Rebuilds the power-up icons in mcBuffHolder (every game second in build mode).
+  void DisplayBuffs();
+  // Pointer over a power-up icon: its buff's text and time left below it.
+  void BuffShow(Event& event);
+  // Pointer out of an icon; also drops the power-up tooltip from code.
+  void BuffHide(Event& event);
+  void BuffHide();
+
   clips::LibraryClipPtr mc() const { return child<clips::LibraryClip>("mc"); }
   // The value row n (1 to 4) shows at this moment.
   double rowValue(int n) const { return _resource.at(n - 1); }
 
   std::shared_ptr<bubblepopup4> _popupWarning;
+  std::shared_ptr<bubblepopupBuff> _popupBuff;  // the power-up tooltip while it shows
+  std::shared_ptr<bubblepopup3> _bubbleDo;       // the tooltip bubble shown last
   std::vector<DisplayObjectPtr> _buttonIcons;
   std::shared_ptr<OfferSpot> _offerspot;
   DisplayObjectPtr _kothIcon;
@@ -87,12 +121,18 @@ class UI_TOP : public clips::LibraryClip {
   void updateIconCounter(const std::string& icon, int count, bool plusFromTen);
   void showOwnerPicture();
   void listen(const DisplayObjectPtr& target, const std::string& type, std::function<void()> fn);
+  void listenEvent(const DisplayObjectPtr& target, const std::string& type, std::function<void(Event&)> fn,
+                   std::vector<Hook>& into);
+  static void release(std::vector<Hook>& hooks);
+  void showResourceTip(int n);
+  static std::string resourceName(int n);
   std::shared_ptr<DisplayObject> mcPart(const std::string& path) const;
   bool buildMode() const;
 
   SetUpKind setUp_ = SetUpKind::None;
   std::array<double, 4> _resource{};
   std::vector<Hook> hooks_;
+  std::vector<Hook> buffHooks_;  // the power-up icons' hover handlers
   fx::TweenScope tweens_;  // after the values its tweens write, so it goes first
 };
 

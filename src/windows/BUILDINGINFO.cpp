@@ -1,5 +1,6 @@
 #include "windows/BUILDINGINFO.hpp"
 
+#include "ai/MONSTERBAITER.hpp"
 #include "buildings/ACADEMY.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/MONSTERLAB.hpp"
@@ -29,6 +30,7 @@ std::vector<BUILDINGINFO::ContextButton> BUILDINGINFO::contextButtons(const BFOU
       buttons.push_back({"btn_openlab", [] {
                            if (MONSTERLAB* lab = MONSTERLAB::lab()) lab->Show();
                          }});
+    if (building._type == MONSTERBAITER::TYPE) buttons.push_back({"btn_openbaiter", [] { MONSTERBAITER::Show(); }});
     if (building._type == static_cast<int>(MONSTERBUNKER::TYPE))
       buttons.push_back({"btn_openbunker", [] { MONSTERBUNKER::Show(); }});
   }

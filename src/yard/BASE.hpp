@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "monsters/GuardianRecord.hpp"
+#include "monsters/champions/GuardianRecord.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/geometry.hpp"
 #include "shell/GLOBAL.hpp"
@@ -50,7 +50,7 @@ using JsonList = std::vector<Json>;
 using Int64 = std::int64_t;
 using U32 = std::uint32_t;
 using OptPoint = std::optional<Point>;
-using Guardians = std::vector<GuardianRecord>;
+using Guardians = GuardianRecords;
 using Purchase = std::optional<PendingPurchase>;
 }  // namespace base
 
@@ -273,6 +273,9 @@ class BASE {
   // Puts a purchase into the next save and saves at once; true when accepted.
   static bool Purchase(const std::string& itemCode, std::int64_t quantity, const std::string& source,
                        bool toInventory = false);
+  // A purchase still waits for its save. Every Radud road asks first and does nothing while
+  // one waits, so none runs into Purchase's refusal, which halts the game.
+  static bool purchasePending();
   // Save scheduling, paging, auto-bank, housing cull and the shake; once a game second.
   static void Tick();
   // The periodic poll of the server ("updatesaved").

@@ -29,6 +29,7 @@
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/KeyboardInputHandler.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/SOUNDS.hpp"
@@ -212,6 +213,9 @@ void BASE::Build() {
   MAP::hooks().targetingInit = [] { Targeting::init(); };
   MAP::hooks().scrollMap = [] { return UI2::_scrollMap(); };
   MAP::hooks().hideHud = [](const std::string& part) { UI2::Hide(part); };
+  MAP::hooks().keyDown = [](Event& e) {
+    if (const auto* key = e.as<KeyboardEvent>()) KeyboardInputHandler::instance().OnKeyDown(*key);
+  };
   MAP::Build(groundTexture());
   QUEUE::Spawn(0);
   Smoke::Setup();

@@ -151,7 +151,7 @@ void BASE::Cleanup() {
   UI2::Hide("scareAway");
 
   WMATTACK::_inProgress() = false;
-  MONSTERBAITER::_scaredAway() = false;
+  MONSTERBAITER::YardCleared();
   CUSTOMATTACKS::_started() = false;
   WMATTACK::_queued() = nullptr;
   if (WMATTACK::_history().is_object()) WMATTACK::_history().erase("queued");

@@ -155,6 +155,8 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   GLOBAL::_catchup() = true;
   BASE::_mushroomList().clear();
   BASE::_lastSpawnedMushroom() = 0;
+  // The next yard's champions come with its reply; a reply that never comes leaves none.
+  BASE::_guardianData().clear();
 
   std::string type = GLOBAL::_loadmode();
   if (maps.isInMapRoom2or3()) {

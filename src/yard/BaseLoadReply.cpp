@@ -1,8 +1,8 @@
 #include "yard/BaseLoadReply.hpp"
 
 #include <cmath>
-#include <set>
 
+#include "ai/CUSTOMATTACKS.hpp"
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/TRIBES.hpp"
 #include "ai/WMATTACK.hpp"
@@ -26,7 +26,6 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
-#include "shell/debug/Console.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "store/BUY.hpp"
 #include "store/STORE.hpp"
@@ -151,14 +150,21 @@ void allianceAndMap(const Json& r) {
   } else if (ownMainYard && (ALLIANCES::_allianceID() != 0 || !ALLIANCES::_myAlliance().is_null())) {
     ALLIANCES::Clear();
   }
+  // Each yard brings its own two sides' lists; one without them holds none.
+  const auto listOr = [&r](const char* key) { return at(r, key).is_array() ? at(r, key) : Json::array(); };
+  POWERUPS::state().yardSide = listOr("powerups");
+  POWERUPS::state().attackerSide = listOr("attpowerups");
   for (const char* key : {"powerups", "attpowerups"}) {
     const Json& list = at(r, key);
     if (!value::truthy(list) || !list.is_array()) continue;
     auto& own = POWERUPS::state().own;
     own.clear();
-    if (std::string(key) == "powerups")
+    POWERUPS::state().ownSide = Json::array();
+    if (std::string(key) == "powerups") {
+      POWERUPS::state().ownSide = list;
       for (const Json& p : list)
         if (has(p, "id") && p["id"].is_string()) own.insert(p["id"].get<std::string>());
+    }
   }
   BASE::_attackID() = value::toInt32(at(r, "attackid"));
 
@@ -311,10 +317,7 @@ void progress(const Json& r) {
                                                           {"moga", "gift_accept"}};
   for (const auto& [key, counter] : counters)
     if (truthyAt(stats, key)) setQuestCounter(counter, value::toNumber(stats[key]));
-  NewPopupSystem& popups = NewPopupSystem::instance();
-  const Json& popupData = at(stats, "popupdata");
-  popups.popupStates = at(popupData, "popupStates").is_object() ? popupData["popupStates"] : Json::object();
-  popups.lastDialog = has(popupData, "lastDialog") ? popupData["lastDialog"] : Json(0);
+  NewPopupSystem::instance().Setup(at(stats, "popupdata"));
 
   if (truthyAt(stats, "updateid")) GLOBAL::_whatsnewid() = value::toInt32(stats["updateid"]);
   if (has(stats, "updateid_mr2")) {
@@ -350,6 +353,7 @@ void progress(const Json& r) {
     WMBASE::Clear();
   // Without a history in the reply the yard has had no raids: the last yard's must not stay.
   WMATTACK::Setup(at(r, "aiattacks"));
+  CUSTOMATTACKS::Setup();
 
   if (buildMode()) {
     TUTORIAL::_stage() = BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage
@@ -372,7 +376,7 @@ void services(const Json& r) {
     completed.erase("UC100");
   }
   QUESTS::_completed() = completed;
-  if (at(r, "monsterbaiter").is_object()) MONSTERBAITER::state().data = r["monsterbaiter"];
+  MONSTERBAITER::Setup(at(r, "monsterbaiter"));
 
   const Json& achievements = at(at(r, "stats"), "achievements");
   if (value::truthy(achievements)) {
@@ -473,62 +477,7 @@ void attacksAndPromotions(const Json& r) {
                                  : base::JsonList{};
 }
 
-GuardianRecord championRecord(const Json& e) {
-  GuardianRecord g;
-  if (truthyAt(e, "nm")) g.nm = value::toText(e["nm"]);
-  g.t = value::toInt32(at(e, "t"));
-  if (truthyAt(e, "ft")) g.ft = value::toNumber(e["ft"]);
-  g.fd = truthyAt(e, "fd") ? value::toNumber(e["fd"]) : 0;
-  auto holder = [&e](const char* k) { return truthyAt(e, k) ? SecNum(value::toNumber(e[k])).Get() : 0; };
-  g.l = static_cast<double>(holder("l"));
-  g.hp = static_cast<double>(holder("hp"));
-  g.fb = static_cast<double>(holder("fb"));
-  g.pl = static_cast<double>(holder("pl"));
-  const Json& status = at(e, "status");
-  g.status = status.is_number_integer() ||
-                     (status.is_number() && std::floor(status.get<double>()) == status.get<double>())
-                 ? value::toInt32(status)
-                 : GuardianRecord::k_CHAMPION_STATUS_NORMAL;
-  g.log = truthyAt(e, "log") ? value::toText(e["log"]) : std::to_string(g.status);
-  return g;
-}
-
 }  // namespace
-
-std::vector<GuardianRecord> readChampions(const Json& champion) {
-  std::vector<GuardianRecord> out;
-  if (!value::truthy(champion) || champion == "null" || champion == "\"null\"") return out;
-  Json decoded;
-  try {
-    decoded = champion.is_string() ? JSON::decode(champion.get<std::string>()) : champion;
-    if (decoded.is_string()) {
-      Console::warning("Base::handleBaseLoadSuccessful - Error thrown on champion, champion data is - " +
-                       decoded.get<std::string>());
-      decoded = JSON::decode(decoded.get<std::string>());
-    }
-  } catch (const std::exception&) {
-    return out;
-  }
-  if (decoded.is_object() && truthyAt(decoded, "t")) decoded = Json::array({decoded});
-  if (!decoded.is_array()) return out;
-  std::set<std::int64_t> taken;
-  for (const Json& e : decoded) {
-    if (!e.is_object() || !truthyAt(e, "t")) continue;  // an entry that is no record is skipped
-    if (!taken.insert(value::toInt64(e["t"])).second) continue;
-    out.push_back(championRecord(e));
-  }
-  bool normalSeen = false;
-  for (GuardianRecord& g : out) {
-    if (g.t == 5 || g.status != GuardianRecord::k_CHAMPION_STATUS_NORMAL) continue;
-    if (!normalSeen) {
-      normalSeen = true;
-      continue;
-    }
-    g.status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
-    g.log = g.log.value_or("") + ",1";
-  }
-  return out;
-}
 
 void readReply(const Json& r) {
   BASE::loadObject() = r;
@@ -539,7 +488,9 @@ void readReply(const Json& r) {
   progress(r);
   services(r);
 
-  BASE::_guardianData() = readChampions(at(r, "champion"));
+  BASE::_guardianData() = guardians::read(at(r, "champion"));
+  // At home the player's list takes the very same records: a champion's first write
+  // separates them.
   if (buildMode() && BASE::isMainYard()) {
     auto& mine = GLOBAL::_playerGuardianData();
     for (std::size_t i = 0; i < BASE::_guardianData().size(); ++i) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "monsters/GuardianRecord.hpp"
 #include "platform/core/value.hpp"
 
 namespace qf::yardload {
@@ -18,9 +17,5 @@ struct Unreadable : std::runtime_error {
 void readReply(const value::Json& reply);
 // After a success and after every error reply.
 void closingStatistics();
-
-// The reply's "champion" (JSON text of one record or of a list): the records taken, with at
-// most one champion other than type 5 left unfrozen.
-std::vector<GuardianRecord> readChampions(const value::Json& champion);
 
 }  // namespace qf::yardload

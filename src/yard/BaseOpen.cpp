@@ -29,6 +29,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/SOUNDS.hpp"
+#include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
@@ -324,7 +325,7 @@ void BASE::ProcessD() {
   PATHING::ResetCosts();
   neighbours::tutorialProcess();
   neighbours::mushroomsSetup();
-  neighbours::newPopupsCheckAll();
+  NewPopupSystem::instance().CheckAll(true);
 
   damagedYardWarning(counts);
   LOGGER::Stat(Json::array({29, GLOBAL::mode()}));

@@ -1,7 +1,5 @@
 // The save record's champion lists, the housing record that stands for "monsters" on the
 // second-generation map, and the map cells that lose the monsters flung from them.
-#include <set>
-
 #include "ai/ATTACK.hpp"
 #include "ai/ResourceBombs.hpp"
 #include "alliances/POWERUPS.hpp"
@@ -21,41 +19,6 @@ namespace qf {
 namespace {
 
 using Json = value::Json;
-constexpr int kSpecialChampion = 5;
-constexpr std::size_t kLogLimit = 255;
-
-bool isBasicNormal(const GuardianRecord& g) {
-  return g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL && g.t != kSpecialChampion;
-}
-
-// At most one basic champion is out: every later normal basic one is frozen in place.
-void freezeExtra(GuardianRecord& g, bool& basicOut) {
-  if (!isBasicNormal(g)) return;
-  if (!basicOut) {
-    basicOut = true;
-    return;
-  }
-  g.log = g.log.value_or(std::to_string(g.status)) + ",1";
-  g.status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
-}
-
-// One entry of a saved list; the attacker's list leaves an unset health out.
-Json championEntry(const GuardianRecord& g, bool healthAlways, std::size_t logLimit) {
-  Json e = Json::object();
-  if (!g.nm.empty()) e["nm"] = g.nm;
-  if (g.t != 0) e["t"] = g.t;
-  if (g.hp || healthAlways) e["hp"] = g.hp.value_or(0);
-  if (g.l != 0) e["l"] = g.l;
-  if (g.ft != 0) e["ft"] = g.ft;
-  e["fd"] = g.fd;
-  e["fb"] = g.fb;
-  e["pl"] = g.pl;
-  e["status"] = g.status;
-  e["log"] = g.log ? g.log->substr(0, logLimit) : std::to_string(g.status);
-  return e;
-}
-
-
 // When the first worker's job ends: now plus its building's remaining countdowns; 0 idle.
 std::int64_t firstWorkerFinishTime() {
   const auto& workers = WORKERS::_workers();
@@ -67,55 +30,13 @@ std::int64_t firstWorkerFinishTime() {
 
 }  // namespace
 
-Json BASE::getChampionSaveData() {
-  base::Guardians& records = _guardianData();
-  base::Guardians taken;
-  std::set<int> types;
-  bool skipped = false, basicOut = false;
-  Json list = Json::array();
-  for (GuardianRecord& g : records) {
-    if (g.empty || types.count(g.t)) {
-      skipped = true;
-      continue;
-    }
-    types.insert(g.t);
-    freezeExtra(g, basicOut);
-    list.push_back(championEntry(g, true, kLogLimit));
-    taken.push_back(g);
-  }
-  if (skipped) records = std::move(taken);
-  return list.empty() ? Json() : list;
-}
+Json BASE::getChampionSaveData() { return guardians::yardSaveData(_guardianData()); }
 
-Json BASE::getAttackingPlayerGuardianSaveData() {
-  base::Guardians& records = GLOBAL::_playerGuardianData();
-  if (records.empty()) return Json();
-  bool basicOut = false;
-  Json list = Json::array();
-  for (GuardianRecord& g : records) {
-    if (g.empty || g.t <= 0) {
-      list.push_back(Json());
-      continue;
-    }
-    freezeExtra(g, basicOut);
-    list.push_back(championEntry(g, false, std::string::npos));
-  }
-  return list;
-}
+Json BASE::getAttackingPlayerGuardianSaveData() { return guardians::playerSaveData(GLOBAL::_playerGuardianData()); }
 
-int BASE::getGuardianIndex(int type) {
-  const base::Guardians& records = _guardianData();
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if (!records[i].empty && records[i].t == type) return static_cast<int>(i);
-  return -1;
-}
+int BASE::getGuardianIndex(int type) { return guardians::indexOf(_guardianData(), type); }
 
-int BASE::_guardianDataNumNormal() {
-  int n = 0;
-  for (const GuardianRecord& g : _guardianData())
-    if (!g.empty && g.status == GuardianRecord::k_CHAMPION_STATUS_NORMAL) ++n;
-  return n;
-}
+int BASE::_guardianDataNumNormal() { return guardians::countNormal(_guardianData()); }
 
 bool BASE::guardianFlung() {
   for (bool flung : CREEPS::_flungGuardian())

@@ -29,7 +29,6 @@ inline void storeShowB(const std::vector<std::string>& items) {
   CallTrace::note("STORE.ShowB");
   calls().store.push_back(items);
 }
-inline void newPopupsCheckAll() { CallTrace::note("NewPopupSystem.CheckAll"); }
 inline void fbcncpCheckEligibility() { CallTrace::note("BUY.FBCNcpCheckEligibility"); }
 inline void logFBShopPromoShown() { CallTrace::note("BUY.logFBShopPromoShown"); }
 inline void marketingShow(const std::string& what) {

@@ -61,9 +61,9 @@ class AttackTest : public ::testing::Test {
   }
   // The attacker's champion of the type, healthy and at the level.
   static void champion(int type, int level) {
-    GuardianRecord g(type, GuardianRecord::k_CHAMPION_STATUS_NORMAL);
-    g.l = level;
-    g.hp = 10000;
+    auto g = std::make_shared<GuardianRecord>(type, GuardianRecord::k_CHAMPION_STATUS_NORMAL);
+    g->l.Set(level);
+    g->hp.Set(10000);
     GLOBAL::_playerGuardianData().push_back(g);
   }
   static int load(const std::string& id, int times) {

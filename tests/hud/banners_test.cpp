@@ -139,15 +139,15 @@ TEST_F(BannersTest, ScaringAwayEndsTheBaiterAttackAndSurrenderEndsTheWave) {
 
 TEST_F(BannersTest, AnythingToAttackWithIsAUsableChampionOrAKnownMonsterLeft) {
   CREATURELOCKER::Setup();
-  GuardianRecord healthy(1, GuardianRecord::k_CHAMPION_STATUS_NORMAL);
-  healthy.hp = 100;
-  GuardianRecord frozen = healthy;
-  frozen.status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
-  GuardianRecord dead = healthy;
-  dead.hp = 0;
+  auto healthy = std::make_shared<GuardianRecord>(1, GuardianRecord::k_CHAMPION_STATUS_NORMAL);
+  healthy->hp.Set(100);
+  auto frozen = std::make_shared<GuardianRecord>(*healthy);
+  frozen->status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
+  auto dead = std::make_shared<GuardianRecord>(*healthy);
+  dead->hp.Set(0);
   const struct {
     const char* name;
-    std::vector<GuardianRecord> champions;
+    GuardianRecords champions;
     Json available;
     const char* loadmode;
     bool descentPassed;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ai/ATTACK.hpp"
-#include "champions/ChampionBase.hpp"
 #include "creep_fixture.hpp"
 #include "effects/EFFECTS.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/MonsterArena.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "shell/GLOBAL.hpp"
 
 namespace qf {

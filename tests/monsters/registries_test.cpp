@@ -246,10 +246,10 @@ TEST_F(RegistriesTest, TheGuardianSlotReadsTheFirstBasicAndWritesTheLast) {
 }
 
 TEST_F(RegistriesTest, ChampionsAreMadeOnlyFromARecordInNormalState) {
-  GLOBAL::_playerGuardianData() = {GuardianRecord(1, GuardianRecord::k_CHAMPION_STATUS_NORMAL),
-                                   GuardianRecord(5, GuardianRecord::k_CHAMPION_STATUS_NORMAL),
-                                   GuardianRecord(2, GuardianRecord::k_CHAMPION_STATUS_FROZEN)};
-  GLOBAL::_playerGuardianData()[0].fd = 3;
+  GLOBAL::_playerGuardianData() = {std::make_shared<GuardianRecord>(1, GuardianRecord::k_CHAMPION_STATUS_NORMAL),
+                                   std::make_shared<GuardianRecord>(5, GuardianRecord::k_CHAMPION_STATUS_NORMAL),
+                                   std::make_shared<GuardianRecord>(2, GuardianRecord::k_CHAMPION_STATUS_FROZEN)};
+  GLOBAL::_playerGuardianData()[0]->fd = 3;
   std::vector<MonsterBase*> heard;
   GLOBAL::eventDispatcher().listen<CreepEvent>(CreepEvent::ATTACKING_MONSTER_SPAWNED,
                                                [&](const CreepEvent& e) { heard.push_back(e.creep()); });

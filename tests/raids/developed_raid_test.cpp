@@ -8,59 +8,22 @@
 
 #include "ai/PLANNER.hpp"
 #include "ai/WMATTACK.hpp"
+#include "developed_yard_fixture.hpp"
 #include "h57_fixture.hpp"
-#include "platform/display/event.hpp"
-#include "platform/net/http.hpp"
-#include "shell/managers/InstanceManager.hpp"
 #include "ui/UI2.hpp"
-#include "yard/yard_server_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = value::Json;
 
-class DevelopedRaidTest : public test::YardServerTest {
+class DevelopedRaidTest : public test::DevelopedYardTest {
  protected:
-  static constexpr std::int64_t kNow = 1800000000;
-
   void SetUp() override {
-    YardServerTest::SetUp();
-    server.setClock(kNow);
-    net::HttpSettings hs;
-    hs.allowedOrigins = {server.baseUrl()};
-    GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
-    stage = std::make_shared<Stage>();
-    GLOBAL::stage() = stage;
-    auto root = std::make_shared<Sprite>();
-    stage->addChild(root);
-    GLOBAL::_ROOT() = root;
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
-      *layer = std::make_shared<Sprite>();
+    DevelopedYardTest::SetUp();
     plannings = test::PlanningLog::record();
   }
-  void TearDown() override {
-    InstanceManager::removeAll();
-    YardServerTest::TearDown();
-  }
-  void develop(int townHall) {
-    server.control("yard", {{"userid", std::to_string(owner.id)},
-                            {"developed", "1"},
-                            {"seed", "3"},
-                            {"townhall", std::to_string(townHall)}});
-  }
-  // Loads and opens the yard, with the windows of its opening closed.
-  void open() {
-    GLOBAL::_catchup() = true;
-    loadThroughClient();
-    for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
-    ASSERT_FALSE(GLOBAL::_catchup());
-    for (int i = 0; i < 20 && POPUPS::currentWindow(); ++i) POPUPS::Next();
-    POPUPS::Setup();
-  }
 
-  StagePtr stage;
   std::shared_ptr<test::PlanningLog> plannings;
 };
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ai/WMATTACK.hpp"
-#include "champions/ChampionBase.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "monsters/components/abilities/Enrage.hpp"
 #include "monsters/components/abilities/TemporaryComponent.hpp"
 #include "s56_fixture.hpp"

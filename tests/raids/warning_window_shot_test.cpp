@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ai/AIATTACKPOPUP.hpp"
 #include "ai/WMATTACK.hpp"
-#include "buildings/CREATURELOCKER.hpp"
-#include "hud/hud_fixture.hpp"
-#include "platform/core/json.hpp"
-#include "platform/display/presenters.hpp"
+#include "shot_fixture.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_WARNING.hpp"
 #include "ui/UI_WILDMONSTERBAR.hpp"
@@ -23,35 +19,15 @@ namespace {
 
 using Json = value::Json;
 
-class WarningWindowShot : public test::HudTest {
+class WarningWindowShot : public test::RaidWindowShotTest {
  protected:
   void SetUp() override {
-    HudTest::SetUp();
-    openEmptyYard();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
-    stage->setColor(0x4A6A3A);
-    GLOBAL::RefreshScreen();
-    GLOBAL::setMode("build");
+    RaidWindowShotTest::SetUp();
     GLOBAL::t() = 80000;
-    CREATURELOCKER::Setup();
-    presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
   }
   void TearDown() override {
     WMATTACK::HideWarning();
-    HudTest::TearDown();
-  }
-  const BitmapData& keepShot(const char* name) {
-    advance(2000);
-    presenter->present(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
-    return presenter->lastFrame();
-  }
-  // Whether the server answered the key with generated art rather than its placeholder.
-  bool drawnByTheArt(const std::string& key) {
-    for (const auto& e : server.log())
-      if (e.value("path", "") == "/assets/" + key) return !e.value("placeholder", false);
-    return false;
+    RaidWindowShotTest::TearDown();
   }
   // The generated portrait is a dark card; the empty holder is pale.
   static int darkPixels(const BitmapData& frame, const Rect& r) {
@@ -75,8 +51,6 @@ class WarningWindowShot : public test::HudTest {
           n += std::abs(light(frame.getPixel32(x, y)) - light(behind)) > 150;
     return n;
   }
-
-  std::unique_ptr<HeadlessPresenter> presenter;
 };
 
 TEST_F(WarningWindowShot, TheWindowShowsThreeKindsWithTheirPicturesFromTheContentServer) {

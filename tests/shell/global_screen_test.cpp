@@ -296,7 +296,8 @@ TEST_F(GlobalScreenTest, CoreLevelThatGatesARecord) {
 
 TEST_F(GlobalScreenTest, ChampionRecordsAndSmallQueries) {
   EXPECT_EQ(GLOBAL::getNumNormalPlayerGuardianDataChamps(), 0);
-  GLOBAL::_playerGuardianData() = {{1, GuardianRecord::k_CHAMPION_STATUS_NORMAL}, {3, 2}};
+  GLOBAL::_playerGuardianData() = {std::make_shared<GuardianRecord>(1, GuardianRecord::k_CHAMPION_STATUS_NORMAL),
+                                   std::make_shared<GuardianRecord>(3, GuardianRecord::k_CHAMPION_STATUS_JUICED)};
   EXPECT_EQ(GLOBAL::getPlayerGuardianIndex(3), 1);
   EXPECT_EQ(GLOBAL::getPlayerGuardianIndex(2), -1);
   EXPECT_EQ(GLOBAL::getNumNormalPlayerGuardianDataChamps(), 1);

@@ -9,7 +9,8 @@
 #include "platform/display/keycodes.hpp"
 #include "platform/display/stage.hpp"
 #include "shell/KeyboardInputHandler.hpp"
-#include "ui/screenshot.hpp"
+#include "screenshot/screenshot_ui.hpp"
+#include "ui/POPUPS.hpp"
 
 namespace qf {
 namespace {
@@ -47,6 +48,13 @@ class KeyboardTest : public HubTest {
   std::shared_ptr<Stage> stage;
 };
 
+// The screenshot windows the sequence opened: the one on screen and those queued behind it.
+int screenshotWindows() {
+  int n = std::dynamic_pointer_cast<screenshot_ui>(POPUPS::currentWindow()) ? 1 : 0;
+  for (const DisplayObjectPtr& w : POPUPS::queuedWindows("now")) n += std::dynamic_pointer_cast<screenshot_ui>(w) != nullptr;
+  return n;
+}
+
 constexpr int U = keys::kUp, D = keys::kDown, L = keys::kLeft, R = keys::kRight;
 
 struct SequenceCase {
@@ -77,7 +85,7 @@ TEST_F(KeyboardTest, TheShiftedArrowSequenceOpensTheScreenshotTool) {
     GameContext::reset();
     SetUp();
     press(c.presses);
-    EXPECT_EQ(screenshot::state().shows, c.shows);
+    EXPECT_EQ(screenshotWindows(), c.shows);
     EXPECT_EQ(KeyboardInputHandler::sequencePosition(), c.position);
   }
 }

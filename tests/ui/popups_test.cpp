@@ -132,7 +132,7 @@ class PopupQueueTest : public test::UiTest {
         STORE::_open() = s.flag;
         break;
       case Step::Dialog:
-        NewPopupSystem::instance().dialogShowing = s.flag;
+        NewPopupSystem::instance()._dialogShowing = s.flag;
         break;
       case Step::Halt:
         GLOBAL::_halt() = s.flag;

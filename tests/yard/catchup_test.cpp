@@ -7,9 +7,9 @@
 
 #include "ai/WMATTACK.hpp"
 #include "buildings/BuildingClasses.hpp"
-#include "champions/ChampionBase.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "open_fixture.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/KEYS.hpp"

@@ -190,7 +190,7 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       {"creature table", static_cast<double>(CREATURELOCKER::_creatures().size()), 28},
       {"store", STORE::owns("BEW") ? 1.0 : 0.0, 1},
       {"champions taken", static_cast<double>(BASE::_guardianData().size()), 2},
-      {"second champion frozen", static_cast<double>(BASE::_guardianData().at(1).status), 1},
+      {"second champion frozen", static_cast<double>(BASE::_guardianData().at(1)->status), 1},
       {"attackers grouped", static_cast<double>(BASE::_attackerArray().size()), 1},
       {"attack count", BASE::_attackerArray().at(0)["count"].get<double>(), 2},
       {"last attack", BASE::_attackerArray().at(0)["lastTime"].get<double>(), 20},
@@ -505,40 +505,6 @@ TEST_F(LoadTest, AttackLoadSavesTheYardFirst) {
   EXPECT_EQ(forms[0]["baseid"], "6");
   EXPECT_EQ(forms[0]["type"], "attack");
   EXPECT_EQ(GLOBAL::mode(), "attack");
-}
-
-// The champion records of a reply, without a server.
-TEST(LoadChampionsTest, OneChampionUnfrozenTypesOnceAndDefaults) {
-  struct Case {
-    const char* champion;
-    std::vector<int> types, statuses;
-    std::vector<std::string> logs;
-  };
-  const Case cases[] = {
-      {R"([{"t":1,"status":0},{"t":2,"status":0},{"t":3,"status":0}])",
-       {1, 2, 3},
-       {0, 1, 1},
-       {"0", "0,1", "0,1"}},
-      {R"([{"t":5,"status":0},{"t":1,"status":0}])", {5, 1}, {0, 0}, {"0", "0"}},
-      {R"([{"t":2},{"t":2,"l":4}])", {2}, {0}, {"0"}},
-      {"null", {}, {}, {}},
-      {R"({"t":4})", {4}, {0}, {"0"}},
-      {R"([{"t":0},"x",{"t":3,"status":1,"log":"0,1"}])", {3}, {1}, {"0,1"}},
-  };
-  for (const Case& c : cases) {
-    auto got = yardload::readChampions(Json(c.champion));
-    ASSERT_EQ(got.size(), c.types.size()) << c.champion;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].t, c.types[i]) << c.champion;
-      EXPECT_EQ(got[i].status, c.statuses[i]) << c.champion;
-      EXPECT_EQ(got[i].log.value_or(""), c.logs[i]) << c.champion;
-    }
-  }
-  auto one = yardload::readChampions(Json(R"({"t":4})"));
-  EXPECT_EQ(one[0].l, 0);
-  EXPECT_EQ(one[0].hp.value_or(-1), 0);
-  EXPECT_EQ(one[0].fb, 0);
-  EXPECT_EQ(one[0].pl, 0);
 }
 
 }  // namespace

@@ -243,58 +243,6 @@ TEST_F(SaveRecordTest, SideEffectsAreSentAgainUntilASaveIsConfirmed) {
   EXPECT_EQ(GLOBAL::_timePlayed(), 0);
 }
 
-TEST_F(SaveRecordTest, TheYardsChampionsAreSentOncePerTypeWithOneBasicOut) {
-  GuardianRecord first{2, 0};
-  first.nm = "Grub";
-  first.l = 3;
-  GuardianRecord duplicate{2, 0};
-  GuardianRecord basic{3, 0};
-  basic.log = std::string(300, '0');
-  GuardianRecord special{5, 0};
-  GuardianRecord hole;
-  hole.empty = true;
-  BASE::_guardianData() = {first, duplicate, basic, hole, special};
-
-  const Json list = decoded(BASE::BuildSaveRecord(), "champion");
-  ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0], Json({{"nm", "Grub"},
-                           {"t", 2},
-                           {"hp", 0},
-                           {"l", 3},
-                           {"fd", 0},
-                           {"fb", 0},
-                           {"pl", 0},
-                           {"status", 0},
-                           {"log", "0"}}));
-  EXPECT_EQ(list[1]["status"], 1);  // a second basic champion is frozen
-  EXPECT_EQ(list[1]["log"].get<std::string>().size(), 255u);
-  EXPECT_EQ(list[2]["status"], 0);              // the special champion never is
-  ASSERT_EQ(BASE::_guardianData().size(), 3u);  // the duplicate and the hole are gone
-  EXPECT_EQ(BASE::_guardianData()[1].status, 1);
-  EXPECT_EQ(BASE::_guardianData()[1].log->substr(300), ",1");
-  EXPECT_EQ(BASE::getGuardianIndex(3), 1);
-  EXPECT_EQ(BASE::getGuardianIndex(4), -1);
-  EXPECT_EQ(BASE::_guardianDataNumNormal(), 2);
-}
-
-TEST_F(SaveRecordTest, TheAttackersChampionsKeepTheirPositionsAndWholeLogs) {
-  GLOBAL::setMode("attack");
-  GLOBAL::_loadmode() = "attack";
-  GuardianRecord hole{0, 0};
-  hole.empty = true;
-  GuardianRecord champ{1, 0};
-  champ.log = std::string(300, '0');
-  GLOBAL::_playerGuardianData() = {hole, champ};
-  const Json list = decoded(BASE::BuildSaveRecord(), "attackerchampion");
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_TRUE(list[0].is_null());
-  EXPECT_FALSE(list[1].contains("hp"));  // left out, not 0, when unset
-  EXPECT_EQ(list[1]["log"].get<std::string>().size(), 300u);
-
-  GLOBAL::_playerGuardianData().clear();
-  EXPECT_FALSE(has(BASE::BuildSaveRecord(), "attackerchampion"));
-}
-
 TEST_F(SaveRecordTest, OnTheSecondMapHousingStandsForTheMonsters) {
   MapRoomManager::instance().setMapRoomVersion(2);
   HOUSING::_housingCapacity().Set(120);

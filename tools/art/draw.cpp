@@ -1,5 +1,6 @@
 #include "draw.hpp"
 
+#include "buff_icons.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
@@ -17,6 +18,7 @@
 #include "popups.hpp"
 #include "tribes.hpp"
 #include "siege.hpp"
+#include "screenshot_borders.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -988,6 +990,8 @@ std::string drawPng(const Picture& pic) {
       case Role::CreaturePortrait: drawCreaturePortrait(p, pic); break;
       case Role::BombParticle: drawBombParticles(p, pic); break;
       case Role::BombButton: drawBombButton(p, pic); break;
+      case Role::BuffIcon: drawBuffIcon(p, pic); break;
+      case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
     }
   }
   cairo_destroy(cr);

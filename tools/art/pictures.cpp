@@ -1,5 +1,6 @@
 #include "pictures.hpp"
 
+#include "buff_icons.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
@@ -15,6 +16,7 @@
 #include "popups.hpp"
 #include "tribes.hpp"
 #include "siege.hpp"
+#include "screenshot_borders.hpp"
 #include "toggles.hpp"
 
 namespace qf::art {
@@ -281,6 +283,8 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : togglePictures()) g.claim(std::move(p));
   for (Picture& p : creaturePictures()) g.claim(std::move(p));
   for (Picture& p : tribePictures()) g.claim(std::move(p));
+  for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -50,6 +50,8 @@ enum class Role {
   CreaturePortrait,  // a monster kind's framed face for windows listing kinds
   BombParticle,    // the catapult bombs' falling twigs, pebbles and putty and their landings
   BombButton,      // the catapult window's bomb pictures
+  BuffIcon,        // the top bar's power-up icons, one per frame of the icon clip
+  ScreenshotBorder,  // the screenshot tool's three borders round a clear middle
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

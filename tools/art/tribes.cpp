@@ -9,6 +9,9 @@ namespace qf::art {
 namespace {
 
 constexpr double kSplashWidth = 200, kSplashHeight = 160, kPortrait = 50;
+// The portal raid's warning shows the realm's tribe in a tall portrait of its own.
+constexpr const char* kEmergencePortrait = "popups/portrait_zoviza.png";
+constexpr double kEmergenceWidth = 110, kEmergenceHeight = 158;
 
 enum class Mask { Horned, Many, Spark, Hooded };
 
@@ -32,6 +35,7 @@ const Tribe kTribes[] = {
 const Tribe& tribeOf(const std::string& key) {
   for (const Tribe& t : kTribes)
     if (key == t.splash || key == t.portrait) return t;
+  if (key == kEmergencePortrait) return tribeOf("popups/tribe_zoviza.png");
   return kTribes[0];
 }
 
@@ -68,6 +72,7 @@ std::vector<Picture> tribePictures() {
     out.push_back(sizedPicture(t.splash, kSplashWidth, kSplashHeight, Role::Tribe));
     out.push_back(sizedPicture(t.portrait, kPortrait, kPortrait, Role::Tribe));
   }
+  out.push_back(sizedPicture(kEmergencePortrait, kEmergenceWidth, kEmergenceHeight, Role::Tribe));
   for (Picture& p : out) p.layer = "tribe";
   return out;
 }

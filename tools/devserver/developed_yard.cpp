@@ -63,6 +63,7 @@ std::int64_t firstOf(const Json& row, const char* stat) {
 }
 
 constexpr int kBunkerType = 22;
+constexpr int kBaiterType = 19;
 
 struct Planned {
   int type = 0;
@@ -74,7 +75,7 @@ struct Planned {
 // Which buildings the yard gets, in the order their requirements need: harvesters and
 // storages are kept to two of a kind so everything fits the yard.
 constexpr std::pair<int, int> kPlan[] = {{14, 1},  {8, 1},  {1, 2},  {2, 2},  {3, 2}, {4, 2}, {6, 2},
-                                         {15, 99}, {13, 99}, {5, 99}, {51, 99}, {16, 1}, {9, 1}};
+                                         {15, 99}, {13, 99}, {5, 99}, {51, 99}, {16, 1}, {9, 1}, {kBaiterType, 1}};
 // The academy and the monster lab, after the locker they need.
 constexpr std::pair<int, int> kProductionPlan[] = {{26, 1}, {116, 1}};
 // Their records give no size: both stand on a 100 square.
@@ -295,6 +296,24 @@ Json productionAtWork(const std::string& assetsDir, const std::vector<Kind>& kin
 
 }  // namespace
 
+std::int64_t baiterMuskLimit(const std::string& assetsDir, const Json& buildingdata) {
+  if (!buildingdata.is_object()) return 0;
+  const std::map<int, Json> records = mainRecords(assetsDir);
+  const auto record = records.find(kBaiterType);
+  if (record == records.end() || !record->second.contains("capacity")) return 0;
+  const Json& capacity = record->second["capacity"];
+  if (!capacity.is_array() || capacity.empty()) return 0;
+  std::int64_t most = 0;
+  for (const auto& [key, b] : buildingdata.items()) {
+    // One still being built holds no musk yet.
+    if (whole(b, "t") != kBaiterType || whole(b, "cB") > 0) continue;
+    const std::int64_t level = std::max<std::int64_t>(1, whole(b, "l"));
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(level - 1), capacity.size() - 1);
+    most = std::max<std::int64_t>(most, capacity[at].get<std::int64_t>());
+  }
+  return most;
+}
+
 // The client plans raids on yards from level 9, which takes this many points.
 constexpr std::int64_t kRaidedYardPoints = 28812;
 
@@ -428,8 +447,12 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   // A yard raids may reach has come back three times since its last raid and was never hit,
   // so its next opening is the fourth and a raid is planned a minute after it.
   const Json raids = points >= kRaidedYardPoints ? Json{{"sessionsSinceLastAttack", 3}} : Json::object();
+  // A standing baiter is full of musk, with nothing chosen yet.
+  const std::int64_t musk = baiterMuskLimit(assetsDir, buildings);
+  const Json baiter = musk > 0 ? Json{{"queue", Json::object()}, {"attackDir", 0}, {"musk", musk}} : Json::object();
   return Json{{"buildingdata", buildings},
               {"aiattacks", raids},
+              {"monsterbaiter", baiter},
               {"monsters", Json{{"saved", now}, {"housed", housed}, {"h", h}, {"hid", hid}, {"hstage", hstage},
                                 {"hcc", hcc}, {"hcount", h.size()}, {"space", capacity}}},
               {"lockerdata", locker},

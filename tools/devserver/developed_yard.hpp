@@ -1,7 +1,7 @@
 #pragma once
 // A developed main yard made up by the devserver: the town hall at a chosen level with the
 // buildings that level allows (harvesters, storages, housing, hatcheries with queues, the
-// control centre, juicer, flinger, catapult, locker, academy, lab; its towers and traps, and
+// control centre, juicer, flinger, catapult, locker, academy, lab, monster baiter; its towers and traps, and
 // its wooden blocks in rings around the rest), each at the highest level its requirements
 // allow, a housed roster, hatcheries, the locker, the academy and the lab at work, and the
 // points and base value the client would count for them. The same seed and level give the same yard.
@@ -26,5 +26,9 @@ struct DevelopedYard {
 // The stored yard record (the load reply's fields). Reads the building catalogue and the
 // creature table under `assetsDir`; `now` is the housing record's save time.
 qf::json::Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now);
+
+// The musk a yard's finished monster baiter holds at most, from the building records of the
+// yard (the save's "buildingdata"): 0 without one.
+std::int64_t baiterMuskLimit(const std::string& assetsDir, const qf::json::Json& buildingdata);
 
 }  // namespace qf::dev

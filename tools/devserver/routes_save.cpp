@@ -10,6 +10,7 @@
 
 #include "platform/core/value.hpp"
 #include "attacks.hpp"
+#include "developed_yard.hpp"
 #include "production_prices.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
@@ -84,6 +85,20 @@ void appendTo(Json& record, const char* name, const Json& item) {
   record[name].push_back(item);
 }
 
+// The musk a save sends is held to what the yard's baiter can hold: a called raid's price
+// comes off the musk, and no client may call more than its baiter holds.
+void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
+  Json& baiter = record["monsterbaiter"];
+  if (!baiter.is_object()) {
+    baiter = Json::object();
+    return;
+  }
+  const Json buildings = c.has("buildingdata") ? decoded(c.field("buildingdata")) : current["buildingdata"];
+  const std::int64_t limit = baiterMuskLimit(c.ctx.options.assetsDir, buildings);
+  const double sent = baiter.contains("musk") && baiter["musk"].is_number() ? baiter["musk"].get<double>() : 0;
+  baiter["musk"] = std::clamp<std::int64_t>(std::isnan(sent) ? 0 : qf::value::toInt64(sent), 0, limit);
+}
+
 // What a save changes in the stored yard.
 void apply(const Call& c, Json& record, std::int64_t now) {
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
@@ -96,6 +111,7 @@ void apply(const Call& c, Json& record, std::int64_t now) {
     record[name] = name == std::string("basename") || (n == -1 && v != "-1") ? Json(v) : Json(n);
   }
   if (c.has("champion")) record["champion"] = c.field("champion");  // the load reads it as text
+  if (c.has("monsterbaiter")) keepMuskInBounds(c, record, current);
   if (c.has("resources")) {
     Json r = current["resources"];
     addResources(r, decoded(c.field("resources")));

@@ -28,9 +28,35 @@ Player existingPlayer(Call& c, const std::string& idField = "id") {
   return *p;
 }
 
+struct NamedYard {
+  YardRoot root;
+  std::int64_t user, base;
+};
+// The yard a call names: userid (or token), baseid (default 0), root=ashdeep for the realm's.
+// Any user id may hold a yard (neighbours without an account among them).
+NamedYard namedYard(Call& c) {
+  return {c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base,
+          c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid"),
+          c.has("baseid") ? wholeNumber(c, "baseid") : 0};
+}
+
 bool flag(const Call& c, const std::string& name) {
   std::string v = c.field(name);
   return v == "1" || v == "true";
+}
+
+// A stored yard record's building list, made when it has none.
+Json& buildingsOf(Json& record) {
+  if (!record.contains("buildingdata") || !record["buildingdata"].is_object()) record["buildingdata"] = Json::object();
+  return record["buildingdata"];
+}
+
+// The highest building id in a building list (0 for none); a new building takes the next.
+std::int64_t highestBuildingId(const Json& buildings) {
+  std::int64_t id = 0;
+  for (const auto& [key, b] : buildings.items())
+    if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+  return id;
 }
 
 }  // namespace
@@ -77,10 +103,7 @@ void addTestControl(Router& r) {
   // generation's roster, stores the devserver's developed yard instead of a record
   // (credits sets its Radud; underhall, the realm's town hall level, adds the realm's towers).
   r.control("yard", [](Call& c) {
-    // Any user id may hold a yard (neighbours without an account among them).
-    std::int64_t user = c.has("token") ? existingPlayer(c).id : wholeNumber(c, "userid");
-    std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
-    const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
+    const auto [root, user, base] = namedYard(c);
     if (flag(c, "developed")) {
       DevelopedYard spec{static_cast<std::uint64_t>(wholeNumber(c, "seed")),
                          static_cast<int>(wholeNumber(c, "townhall")),
@@ -98,6 +121,17 @@ void addTestControl(Router& r) {
     startNewHistory(c.ctx.store, root, user, base);
     return Reply::json(Json{{"error", 0}});
   });
+  // userid (or token), baseid (default 0), root=ashdeep, champion: the champion records of the
+  // stored yard (or of a new one) as the text the load hands out, kept as given: malformed text
+  // too, as a yard stored by an older client may hold it. The rest of the yard stays.
+  r.control("champions", [](Call& c) {
+    const auto [root, user, base] = namedYard(c);
+    if (!c.has("champion")) throw std::invalid_argument("champion missing");
+    Json record = readYard(c.ctx.store, root, user, base);
+    record["champion"] = c.field("champion");
+    writeYard(c.ctx.store, root, user, base, record);
+    return Reply::json(Json{{"error", 0}});
+  });
   // userid (or token: the player's login token), X, Y: places a trojan horse, the wild
   // monsters' gift (building type 27), in the player's stored main yard at that yard point,
   // as the raid planner does in the live game; answers the horse's building id.
@@ -105,14 +139,24 @@ void addTestControl(Router& r) {
     const Player p = existingPlayer(c, "userid");
     const std::int64_t x = wholeNumber(c, "X"), y = wholeNumber(c, "Y");
     Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
-    if (!record.contains("buildingdata") || !record["buildingdata"].is_object())
-      record["buildingdata"] = Json::object();
-    Json& buildings = record["buildingdata"];
-    std::int64_t id = 0;
-    for (const auto& [key, b] : buildings.items())
-      if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+    Json& buildings = buildingsOf(record);
+    std::int64_t id = highestBuildingId(buildings);
     ++id;
     buildings[std::to_string(id)] = Json{{"id", id}, {"t", 27}, {"X", x}, {"Y", y}};
+    writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
+    return Reply::json(Json{{"error", 0}, {"id", id}});
+  });
+  // userid (or token), level (0 to 10): adds the Ashdeep portal (type 127) at that level to
+  // the player's stored main yard, as the portal's emergence raises it in the live game;
+  // answers the portal's building id.
+  r.control("portal", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    const std::int64_t level = wholeNumber(c, "level");
+    if (level < 0 || level > 10) throw std::invalid_argument("level is 0 to 10");
+    Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
+    Json& buildings = buildingsOf(record);
+    const std::int64_t id = highestBuildingId(buildings) + 1;
+    buildings[std::to_string(id)] = Json{{"id", id}, {"t", 127}, {"X", -600}, {"Y", -600}, {"l", level}};
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"id", id}});
   });
@@ -124,12 +168,8 @@ void addTestControl(Router& r) {
     const std::int64_t labLevel = c.has("lablevel") ? wholeNumber(c, "lablevel") : 1;
     if (labLevel < 1 || labLevel > 10) throw std::invalid_argument("lablevel is 1 to 10");
     Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
-    if (!record.contains("buildingdata") || !record["buildingdata"].is_object())
-      record["buildingdata"] = Json::object();
-    Json& buildings = record["buildingdata"];
-    std::int64_t id = 0;
-    for (const auto& [key, b] : buildings.items())
-      if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
+    Json& buildings = buildingsOf(record);
+    std::int64_t id = highestBuildingId(buildings);
     const std::int64_t lab = id + 1, factory = id + 2;
     buildings[std::to_string(lab)] =
         Json{{"id", lab}, {"t", 134}, {"X", 300}, {"Y", 300}, {"l", labLevel}, {"unlockingWeapons2", Json::object()}};

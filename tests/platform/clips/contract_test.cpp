@@ -84,6 +84,12 @@ const std::vector<Row> kBoxRows = {
     {"popup_invite_friends", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
     {"popup_welcome", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bAction", Kind::Button}}},
     {"popup_timeout", {{"tA", Kind::Text}, {"tB", Kind::Text}, {"bGift", Kind::Button}}},
+    {"popup_migrate",
+     {{"mcFrame", Kind::Clip},
+      {"tTitle", Kind::Text},
+      {"tBody", Kind::Text},
+      {"bResources", Kind::Button},
+      {"bInstant", Kind::Button}}},
     // The end of an attack and the defender's windows.
     {"popup_attack_log",
      {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"mcShell", Kind::Sprite}, {"mcShell.body_txt", Kind::Text},
@@ -201,6 +207,15 @@ const std::vector<Row> kBoxRows = {
       {"c1.mcIcon.mcImage", Kind::Image}, {"c1.tInfo", Kind::Text},    {"c1.tName", Kind::Text},
       {"c2.mcIcon.mcImage", Kind::Image}, {"c2.tInfo", Kind::Text},    {"c2.tName", Kind::Text},
       {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text},    {"c3.tName", Kind::Text}}},
+    // The portal raid's warning and its five monster cards.
+    {"popup_ashdeepemerge_aiattack",
+     {{"tTitle", Kind::Text}, {"tName", Kind::Text}, {"mcImage", Kind::Image}, {"mcFrame", Kind::Clip},
+      {"bAction", Kind::Button},
+      {"c1.mcIcon.mcImage", Kind::Image}, {"c1.tInfo", Kind::Text}, {"c1.tName", Kind::Text},
+      {"c2.mcIcon.mcImage", Kind::Image}, {"c2.tInfo", Kind::Text}, {"c2.tName", Kind::Text},
+      {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text}, {"c3.tName", Kind::Text},
+      {"c4.mcIcon.mcImage", Kind::Image}, {"c4.tInfo", Kind::Text}, {"c4.tName", Kind::Text},
+      {"c5.mcIcon.mcImage", Kind::Image}, {"c5.tInfo", Kind::Text}, {"c5.tName", Kind::Text}}},
     // The attack HUD's catapult button with its bomb menu, and one bomb of the menu.
     {"CATAPULTPOPUP_view",
      {{"_imageContainer", Kind::Clip}, {"_imageContainer.txtName", Kind::Text}, {"_imageContainer._image", Kind::Image},
@@ -229,6 +244,25 @@ const std::vector<Row> kBoxRows = {
     {"MonsterBunkerPopup_TransferBtnB_CLIP_Persistant",
      {{"mcIcon.mcImage", Kind::Image}, {"mcIcon.mcLoading", Kind::Shape}, {"tName", Kind::Text},
       {"tHoused", Kind::Text}, {"tSize", Kind::Text}, {"bRemove", Kind::Button}}},
+    {"ui_buffIcon_CLIP",
+     {{"mcIcon", Kind::Image}},
+     4,
+     {{"ap_armament", 1}, {"ap_conquest", 2}, {"ap_declarewar", 3}, {"unknown", 4}}},
+    // The monster baiter's window (its fourteen slots, the eight side arrows, the musk bar) and
+    // one monster row with its two step buttons.
+    {"MONSTERBAITERPOPUP_CLIP",
+     {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"tSize", Kind::Text}, {"tUpgrade", Kind::Text},
+      {"clearBtn", Kind::Button}, {"sendBtn", Kind::Button}, {"mcStorage", Kind::Clip},
+      {"mcStorage.mcBar", Kind::Shape}, {"mcStorage.mcBarB", Kind::Shape},
+      {"m1", Kind::Clip}, {"m2", Kind::Clip}, {"m3", Kind::Clip}, {"m4", Kind::Clip}, {"m5", Kind::Clip},
+      {"m6", Kind::Clip}, {"m7", Kind::Clip},
+      {"m8", Kind::Clip}, {"m9", Kind::Clip}, {"m10", Kind::Clip}, {"m11", Kind::Clip}, {"m12", Kind::Clip},
+      {"m13", Kind::Clip}, {"m14", Kind::Clip},
+      {"tl_mc", Kind::Clip}, {"tr_mc", Kind::Clip}, {"br_mc", Kind::Clip}, {"bl_mc", Kind::Clip},
+      {"t_mc", Kind::Clip}, {"r_mc", Kind::Clip}, {"b_mc", Kind::Clip}, {"l_mc", Kind::Clip}}},
+    {"MonsterBaiterItem_CLIP",
+     {{"mcIcon", Kind::Clip}, {"mcIcon.mcImage", Kind::Image}, {"tName", Kind::Text}, {"tInfo", Kind::Text},
+      {"incr_btn", Kind::Clip}, {"decr_btn", Kind::Clip}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
@@ -305,6 +339,19 @@ std::vector<Row> allRows() {
                   12,
                   {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
                    {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
+  // The screenshot editor and its save window.
+  std::vector<Part> editor = {{"mcFrame", Kind::Clip},       {"mcImage", Kind::Sprite},     {"tBrightness", Kind::Text},
+                              {"tContrast", Kind::Text},     {"tSaturation", Kind::Text},   {"tTilt", Kind::Text},
+                              {"tGrain", Kind::Text},        {"bSave1", Kind::Button},      {"bSave2", Kind::Button},
+                              {"bSave3", Kind::Button}};
+  for (const char* b : {"bBrightnessDown", "bBrightnessUp", "bContrastDown", "bContrastUp", "bSaturationDown",
+                        "bSaturationUp", "bTiltDown", "bTiltUp", "bGrainDown", "bGrainUp", "bPreset1", "bPreset2",
+                        "bPreset3", "bPreset4", "bPreset5", "bPreset6"})
+    editor.push_back({b, Kind::Button});
+  rows.push_back({"screenshot_ui_CLIP", editor});
+  rows.push_back({"screenshot_save_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tFolder", Kind::Text}, {"tName", Kind::InputText},
+                   {"bSave", Kind::Button}, {"bCancel", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "champions/ChampionBase.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "monsters/components/abilities/LootingMultiplier.hpp"
 #include "shell/GLOBAL.hpp"
 

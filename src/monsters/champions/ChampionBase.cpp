@@ -1,4 +1,4 @@
-#include "champions/ChampionBase.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 
 #include <cmath>
 #include <string>

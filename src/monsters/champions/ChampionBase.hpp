@@ -51,6 +51,11 @@ class ChampionBase : public MonsterBase {
   // champions' tables fill them.
   double _buff = 0;
   double _buffRadius = 0;
+  std::optional<std::string> _name;  // given by the player
+
+  // Writes its state into its save records (the record's `export`; the word is taken in C++).
+  // `yard`: it counts as the loaded yard's own (its friendliness on every step).
+  void exportRecord(bool yard = true);
 };
 
 using ChampionMaker = std::unique_ptr<ChampionBase> (*)(const ChampionArgs&);

@@ -1,0 +1,45 @@
+#include "alliances/POWERUPS.hpp"
+
+#include <algorithm>
+
+#include "shell/GLOBAL.hpp"
+
+namespace qf {
+
+namespace {
+
+// A list entry's name: the server sends the power's name as its id.
+std::string powerName(const value::Json& entry) {
+  if (!entry.is_object() || !entry.contains("id")) return "";
+  const value::Json& id = entry["id"];
+  if (id.is_string()) return id.get<std::string>();
+  if (id.is_number()) return value::toText(id);
+  return "";
+}
+
+std::vector<POWERUPS::Power> powersOf(const value::Json& list) {
+  std::vector<POWERUPS::Power> out;
+  if (!list.is_array()) return out;
+  for (const value::Json& entry : list) {
+    std::string name = powerName(entry);
+    // The list is one entry per power: a repeated name keeps its first place.
+    if (name.empty() || std::any_of(out.begin(), out.end(), [&](const POWERUPS::Power& p) { return p.name == name; }))
+      continue;
+    out.push_back({std::move(name), entry.contains("endtime") ? value::toNumber(entry["endtime"]) : 0});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<POWERUPS::Power> POWERUPS::GetPowerups() {
+  const State& s = state();
+  const std::string& mode = GLOBAL::mode();
+  if (mode == "attack" || mode == "wmattack") return powersOf(s.attackerSide);
+  if (mode == "build") return powersOf(s.yardSide);
+  return powersOf(s.ownSide);
+}
+
+double POWERUPS::now() { return static_cast<double>(GLOBAL::Timestamp()); }
+
+}  // namespace qf
