@@ -4,7 +4,8 @@
 // with each kind's shots per battle second), the p50 and p99 step times and the towers' shells
 // launched per battle second (80 steps), the same with 500
 // shots of each family in flight, one 800-step frame,
-// heap allocations per step once the spawns are done, the heap in use after the first and
+// heap allocations per step once the spawns are done (and apart, those of each tick of the
+// one-second clock: the yard's save, the network check, the bars' update), the heap in use after the first and
 // the fifth minute of battle, and a two-day catch-up of the yard with 100 go-easy raiders.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -66,16 +67,21 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = 
   test::TowerShotCounter kinds;
   if (everyKind) kinds.note();
   std::vector<double> stepMicros;
-  std::size_t allocations = 0;
+  stepMicros.reserve(static_cast<std::size_t>(state.max_iterations));
+  std::size_t allocations = 0, tickAllocations = 0;
   std::int64_t steps = 0;
+  const std::int64_t firstSecond = scene.steps() / 80;
   const std::int32_t firstShell = PROJECTILES::_id();
   for (auto _ : state) {
     {
       bench::CountAllocations counting;
       const auto start = Clock::now();
-      scene.frame();  // two steps
+      scene.stepFrame();  // two steps
+      const std::size_t stepped = counting.counts().calls;
+      scene.tickSeconds();  // and the one-second clock when it falls due (the yard's save among it)
       stepMicros.push_back(micros(Clock::now() - start) / 2);
-      allocations += counting.counts().calls;
+      allocations += stepped;
+      tickAllocations += counting.counts().calls - stepped;
       steps += 2;
     }
     if (everyKind) {
@@ -96,6 +102,9 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = 
   state.counters["p50_step_us"] = percentile(stepMicros, 0.5);
   state.counters["p99_step_us"] = percentile(stepMicros, 0.99);
   state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+  const std::int64_t seconds = scene.steps() / 80 - firstSecond;
+  state.counters["allocs_per_second_tick"] =
+      seconds ? static_cast<double>(tickAllocations) / static_cast<double>(seconds) : 0;
   state.counters["tower_shells_per_battle_s"] =
       steps ? static_cast<double>(PROJECTILES::_id() - firstShell) * 80 / static_cast<double>(steps) : 0;
 }

@@ -111,7 +111,8 @@ void EFFECTS::SnapShotB(double x, double y, const std::string& code, std::int64_
     if (code[0] == 's') {
       ConstBitmapDataPtr pic = effect_art::splat(which);
       if (!pic) return;
-      BitmapData work(100, 100, true, 0);
+      BitmapData& work = state().stampWork;
+      work.reuseAs(100, 100);
       Matrix m = Matrix::translation(-pic->width() / 2.0, -pic->height() / 2.0);
       m.scale(scale, scale);
       m.translate(50, 50);

@@ -399,6 +399,11 @@ std::vector<std::uint8_t> BattleScene::screenshot() {
 }
 
 void BattleScene::frame() {
+  stepFrame();
+  tickSeconds();
+}
+
+void BattleScene::stepFrame() {
   clock_->advance(stepsPerFrame_ * 25 / 2);
   if (pictureTimers_) {
     pictureTimers_->poll();
@@ -413,7 +418,6 @@ void BattleScene::frame() {
   GLOBAL::TickFast();  // the game's own frame listener, registered first
   EventDispatcher::broadcast(events::kEnterFrame);
   GLOBAL::tweener().update();
-  tickSeconds();
 }
 
 void BattleScene::tickSeconds() {

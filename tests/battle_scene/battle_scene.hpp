@@ -95,8 +95,11 @@ class BattleScene {
   // Frames until `steps` more simulation steps have run; the one-second clock ticks after
   // every 80 steps of the battle, whatever the frame length.
   void runSteps(std::int64_t steps);
-  // One frame of the stage on the fake clock.
+  // One frame of the stage on the fake clock: its steps, then the one-second clock's ticks
+  // that fell due (the two halves apart for the benchmark, which counts their heap work apart).
   void frame();
+  void stepFrame();
+  void tickSeconds();
   // Loads the yard's and the monsters' pictures from the devserver's generated art as the
   // client does, between frames: the picture cache's tick on the scene's clock and the
   // replies taken every frame. Call before open, which then waits for the yard's pictures.
@@ -129,7 +132,6 @@ class BattleScene {
   const StagePtr& stage() const { return stage_; }
 
  private:
-  void tickSeconds();
   void start();
   bool waitForPictures();
   bool loadYard(double user, const std::string& mode);
