@@ -26,6 +26,8 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "yard/BASE.hpp"
+#include "platform/net/http.hpp"
+#include "shell/GameContext.hpp"
 
 namespace qf {
 namespace {
@@ -213,7 +215,7 @@ void BM_BattleFrameOf800Steps(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameOf800Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The heap in use after the first minute of battle and after the fifth.
+// The heap in use after the first minute of battle and after the fifth, the server's answers taken.
 void BM_BattleMemoryOverFiveMinutes(benchmark::State& state) {
   test::DevServer server;
   test::BattleScene scene(server, 8);
@@ -222,12 +224,28 @@ void BM_BattleMemoryOverFiveMinutes(benchmark::State& state) {
     return;
   }
   scene.spawn(test::attackersOf(300));
+  // The client's loop takes the server's answers between frames: the saves and connection
+  // checks of five minutes are answered, not left in flight.
+  auto run = [&](std::int64_t steps) {
+    const std::int64_t until = scene.steps() + steps;
+    while (scene.steps() < until) {
+      scene.frame();
+      GameContext::current().http().poll(std::chrono::milliseconds(0));
+    }
+  };
+  // The fake clock runs minutes of battle in a fraction of a second, faster than the server
+  // answers: the heap is read once the requests of that time are answered, as at real speed.
+  auto settled = [] {
+    net::HttpClient& http = GameContext::current().http();
+    for (int i = 0; i < 400 && http.pending() > 0; ++i) http.poll(std::chrono::milliseconds(5));
+    return heapInUse();
+  };
   std::size_t first = 0, fifth = 0;
   for (auto _ : state) {
-    scene.runSteps(80 * 60);
-    first = heapInUse();
-    scene.runSteps(80 * 60 * 4);
-    fifth = heapInUse();
+    run(80 * 60);
+    first = settled();
+    run(80 * 60 * 4);
+    fifth = settled();
   }
   state.counters["heap_after_1min_kb"] = static_cast<double>(first) / 1024;
   state.counters["heap_after_5min_kb"] = static_cast<double>(fifth) / 1024;
