@@ -8,6 +8,7 @@
 #include "effects/GIBLETS.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "platform/fx/display_filters.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -208,7 +209,8 @@ void EFFECTS::Tick() {
   State& s = state();
   if (s.tmpSplatCount > 0) --s.tmpSplatCount;
   const bool rendering = GLOBAL::_render();
-  std::vector<int> done;
+  Scratch<int> kept;
+  std::vector<int>& done = *kept;
   for (auto& [id, item] : s.items) {
     auto& mc = *item.mc;
     if (rendering) {
