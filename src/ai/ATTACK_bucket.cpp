@@ -101,7 +101,7 @@ std::int64_t ATTACK::BucketEntrySpace(const std::string& id, std::int64_t count)
   if (isChampionID(id)) {
     const GuardianRecord* record = bucketChampionRecord(bucketChampionType(id));
     return static_cast<std::int64_t>(
-        CHAMPIONCAGE::GetGuardianProperty(id, record ? static_cast<int>(record->l.Get()) : 1, "bucket"));
+        CHAMPIONCAGE::GetGuardianProperty(id, record ? static_cast<int>(record->l.Get()) : 1, "bucket").number());
   }
   return static_cast<std::int64_t>(CREATURES::GetProperty(id, "bucket")) * count;
 }

@@ -3,6 +3,7 @@
 // each kind does beyond the base is added with its own behaviour.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "buildings/ACADEMY.hpp"
@@ -28,6 +29,7 @@
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
 #include "buildings/GuardTower.hpp"
+#include "buildings/GuardianTable.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "buildings/MONSTERLAB.hpp"
 #include "buildings/QuakeTower.hpp"
@@ -230,20 +232,31 @@ class CHAMPIONCAGE : public BFOUNDATION {
  public:
   static constexpr int CLASS_TYPE_BASIC = 1;
   static constexpr int CLASS_TYPE_SPECIAL = 2;
+  // Seconds after its feed time at which a hungry champion starves.
+  static constexpr int STARVETIMER = 86400;
   CHAMPIONCAGE() {
     _footprint = {Rect{0, 0, 160, 160}};
     _gridCost = penGridCost();
+    setFeedProps();
   }
-  // "G1".."G4" are basic; "G5" (the Vodudaz) is special.
-  static int getGuardianClassType(int type);
-  static bool isBasicGuardian(const std::string& id);
-  // The class that builds the champion of the type.
+  // The champion table, shared by every cage and read without one.
+  static GuardianTable& _guardians();
+  // Element level - 1 of a champion's array (the last past the end, nothing below level 1),
+  // null for an id or key the table lacks.
+  static GuardianValue GetGuardianProperty(std::string_view id, int level, std::string_view key);
+  // The whole array: null for an unknown id, nothing for a key the entry lacks.
+  static GuardianValue GetGuardianProperties(std::string_view id, std::string_view key);
+  // The type-number lookups take 1 to 5; other types answer 0, false or the plain class.
   static ChampionMaker getGuardianSpawnClass(int type);
-  // The champion table's display name of "G1".."G5" (plain text), and a number of its row at
-  // the level (the last level past the end); "" and 0 for what the table lacks. Only the
-  // names and the flinger space are in the table so far.
-  static std::string guardianName(const std::string& id);
-  static double GetGuardianProperty(const std::string& id, int level, const std::string& key);
+  static int getGuardianClassType(int type);
+  static bool isBasicGuardian(std::string_view id);
+  // A basic champion with a power level above 0: one the select window offers.
+  static bool CanTrainGuardian(int type);
+  // The display name of "G1".."G5" (plain text); "" for an id the table lacks.
+  static std::string guardianName(std::string_view id);
+  // Off the third-generation map, the other maps' feed lists replace the table's for the
+  // rest of the run.
+  static void setFeedProps();
 };
 // The monster lab: MONSTERLAB.hpp.
 QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100, QF_SQUARE(100))

@@ -1,50 +1,61 @@
+// The champion table's class-level lookups on the cage.
 #include <memory>
 #include <string>
 
 #include "buildings/BuildingClasses.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "shell/GameContext.hpp"
 
 namespace qf {
 
 namespace {
 
-struct ChampionRow {
-  const char* id;
-  const char* name;
-  double bucket;
-};
-constexpr ChampionRow kChampionRows[] = {
-    {"G1", "Vedar", 240}, {"G2", "Rurid", 180}, {"G3", "Dudad", 200}, {"G4", "Vavevi", 200}, {"G5", "Vodudaz", 200},
-};
-const ChampionRow* championRow(const std::string& id) {
-  for (const ChampionRow& row : kChampionRows)
-    if (id == row.id) return &row;
-  return nullptr;
-}
-
-// Every champion is built by the base class until the kinds have their own.
+// Every kind is built by the base class until the kinds have their own.
 std::unique_ptr<ChampionBase> plainChampion(const ChampionArgs& args) { return std::make_unique<ChampionBase>(args); }
+
+bool knownType(int type) { return type >= 1 && type <= 5; }
+std::string idOf(int type) { return "G" + std::to_string(type); }
 
 }  // namespace
 
-int CHAMPIONCAGE::getGuardianClassType(int type) {
-  if (type >= 1 && type <= 4) return CLASS_TYPE_BASIC;
-  return type == 5 ? CLASS_TYPE_SPECIAL : 0;
+GuardianTable& CHAMPIONCAGE::_guardians() {
+  return GameContext::current().service<GuardianTable>(
+      [] { return std::make_unique<GuardianTable>(GuardianTable::fromEmbedded()); });
 }
 
-bool CHAMPIONCAGE::isBasicGuardian(const std::string& id) {
-  return id.size() == 2 && id[0] == 'G' && id[1] >= '1' && id[1] <= '4';
+GuardianValue CHAMPIONCAGE::GetGuardianProperty(std::string_view id, int level, std::string_view key) {
+  return _guardians().property(id, level, key);
 }
 
-std::string CHAMPIONCAGE::guardianName(const std::string& id) {
-  const ChampionRow* row = championRow(id);
-  return row ? row->name : "";
-}
-
-double CHAMPIONCAGE::GetGuardianProperty(const std::string& id, int /*level*/, const std::string& key) {
-  const ChampionRow* row = championRow(id);
-  return row && key == "bucket" ? row->bucket : 0;
+GuardianValue CHAMPIONCAGE::GetGuardianProperties(std::string_view id, std::string_view key) {
+  return _guardians().properties(id, key);
 }
 
 ChampionMaker CHAMPIONCAGE::getGuardianSpawnClass(int /*type*/) { return plainChampion; }
+
+int CHAMPIONCAGE::getGuardianClassType(int type) {
+  if (!knownType(type)) return 0;
+  const GuardianTable::Entry* e = _guardians().find(idOf(type));
+  return e ? e->classType : 0;
+}
+
+bool CHAMPIONCAGE::isBasicGuardian(std::string_view id) {
+  const GuardianTable::Entry* e = _guardians().find(id);
+  return e && e->classType == CLASS_TYPE_BASIC;
+}
+
+bool CHAMPIONCAGE::CanTrainGuardian(int type) {
+  return knownType(type) && _guardians().powerLevel(idOf(type)) > 0 &&
+         getGuardianClassType(type) == CLASS_TYPE_BASIC;
+}
+
+std::string CHAMPIONCAGE::guardianName(std::string_view id) {
+  const GuardianTable::Entry* e = _guardians().find(id);
+  return e ? e->name : "";
+}
+
+void CHAMPIONCAGE::setFeedProps() {
+  if (!MapRoomManager::instance().isInMapRoom3()) _guardians().useOtherMapsFeeds();
+}
 
 }  // namespace qf

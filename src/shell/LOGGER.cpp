@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/BuildingClasses.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "catalogue/catalogue.hpp"
 #include "platform/core/settings.hpp"
@@ -39,10 +40,19 @@ std::optional<std::string> creatureTableNameKey(const std::string& id) {
   return row->name;
 }
 
+// A champion's name from the champion table.
+std::optional<std::string> championTableName(const std::string& id) {
+  std::string name = CHAMPIONCAGE::guardianName(id);
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
 struct LoggerState {
   std::set<std::string> logged;  // type + '\0' + raw message
   std::set<std::string> filed;   // the same, for the local log file
-  LOGGER::StatNames names{.buildingNameKey = catalogueBuildingNameKey, .creatureNameKey = creatureTableNameKey};
+  LOGGER::StatNames names{.buildingNameKey = catalogueBuildingNameKey,
+                          .creatureNameKey = creatureTableNameKey,
+                          .guardianName = championTableName};
   LOGGER::LocalSinks sinks;
 };
 

@@ -48,8 +48,8 @@ class LOGGER {
   // The text with the login token cut out, for anything that is logged or shown.
   static std::string redact(const std::string& text);
 
-  // Where the statistic names come from. Building and creature names are read from the
-  // loaded yard's tables from the start; the champion lookup is installed with its table. A lookup that finds nothing (or is not installed) gives none.
+  // Where the statistic names come from: the loaded yard's building and creature tables and
+  // the champion table. A lookup that finds nothing (or is not installed) gives none.
   struct StatNames {
     // Language key of the name of a building type.
     std::function<std::optional<std::string>(int type)> buildingNameKey;

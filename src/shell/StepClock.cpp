@@ -42,6 +42,11 @@ bool StepClock::drawing() {
   return steps() % 2 == 0;
 }
 
+bool StepClock::yardDrawn() {
+  if (GLOBAL::_catchup()) return false;
+  return stepClockState().inStep || GLOBAL::_render();
+}
+
 void StepClock::setInStep(bool inStep) { stepClockState().inStep = inStep; }
 
 }  // namespace qf

@@ -25,6 +25,9 @@ class StepClock {
   // Whether the battle counts as drawn now: on a drawing step, between frames after an even
   // count, and on every battle step of the catch-up; never while the yard is not shown.
   static bool drawing();
+  // Whether the yard is on show: not in the catch-up, and between steps not switched off.
+  // Which step of a frame draws plays no part, so what depends on it is the same at any step.
+  static bool yardDrawn();
   // Marks the frame clock's steps (the hub sets it around each one).
   static void setInStep(bool inStep);
   // Whole steps of a duration in seconds.

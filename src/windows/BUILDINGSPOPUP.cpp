@@ -11,7 +11,7 @@ void BUILDINGSPOPUP::ShowInfo(int type) {
   HideInfo();
   BUILDINGS::_buildingID() = type;
   GLOBAL::BlockerAdd();
-  info_ = std::make_shared<BUILDINGOPTIONSPOPUP>("build", type);
+  info_ = BUILDINGOPTIONSPOPUP::create("build", type);
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(info_);
   POPUPSETTINGS::AlignToCenter(*info_);
 }

@@ -26,7 +26,7 @@ void BUILDINGOPTIONS::Show(BFOUNDATION& building, const std::string& mode) {
   s.building = &building;
   s.buildingId = building._id;
   s._open = true;
-  s._do = std::make_shared<BUILDINGOPTIONSPOPUP>(mode);
+  s._do = BUILDINGOPTIONSPOPUP::create(mode);
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s._do);
   POPUPSETTINGS::AlignToCenter(*s._do);
   POPUPSETTINGS::ScaleUp(s._do);

@@ -55,7 +55,7 @@ struct CatchupFrame {
   std::unique_ptr<EventDispatcher> listener;
   std::uint64_t epoch = 0;
 };
-CatchupFrame& frame() { return GameContext::current().service<CatchupFrame>(); }
+CatchupFrame& catchupFrame() { return GameContext::current().service<CatchupFrame>(); }
 
 std::int64_t nowMs() { return GLOBAL::clock().nowMs(); }
 
@@ -188,14 +188,14 @@ void BASE::Process() {
 
   _timer() = nowMs();
   HideFootprints();
-  CatchupFrame& f = frame();
+  CatchupFrame& f = catchupFrame();
   f.epoch = state().yardEpoch;
   f.listener = std::make_unique<EventDispatcher>();
   f.listener->addEventListener(events::kEnterFrame, [](Event&) { BASE::ProcessB(); });
 }
 
 void BASE::ProcessB() {
-  CatchupFrame& f = frame();
+  CatchupFrame& f = catchupFrame();
   // A yard load cleared the yard this catch-up was simulating: it ends without opening anything.
   if (f.epoch != state().yardEpoch) {
     if (f.listener) f.listener->removeAllEventListeners();

@@ -262,7 +262,7 @@ TEST_F(RegistriesTest, ChampionsAreMadeOnlyFromARecordInNormalState) {
 
   ChampionBase* basic = CREEPS::SpawnGuardian(1, nullptr, "bounce", 3, {0, 0}, 0);
   ASSERT_TRUE(basic);
-  EXPECT_EQ(basic->_feeds, 3);
+  EXPECT_EQ(basic->_feeds.Get(), 3);
   EXPECT_EQ(basic->_level.Get(), 3);
   EXPECT_EQ(CREEPS::_guardian(), basic);
   ChampionBase* special = CREEPS::SpawnGuardian(5, nullptr, "bounce", 1, {0, 0}, 0);

@@ -220,7 +220,7 @@ TEST_F(RaidSpawnTest, AGIdBringsAWildChampionAtFullHealthAndPowerLevelThreeBelon
     auto* champion = dynamic_cast<ChampionBase*>(h.get());
     ASSERT_TRUE(champion);
     EXPECT_EQ(champion->_level.Get(), 4);
-    EXPECT_EQ(champion->_powerLevel, 3);
+    EXPECT_EQ(champion->_powerLevel.Get(), 3);
     EXPECT_GT(champion->maxHealth(), 0);
     EXPECT_DOUBLE_EQ(champion->health(), champion->maxHealth());
     EXPECT_EQ(champion->_hitLimit, 2147483647);

@@ -25,6 +25,8 @@ Json readJsonFile(const std::filesystem::path& path) {
   return qf::json::decode(text.str());
 }
 
+}  // namespace
+
 // The main yard's building records by type, from the catalogue's family files, with the
 // figures the first two map generations use in place of the third's (as the client does).
 std::map<int, Json> mainRecords(const std::string& assetsDir) {
@@ -50,6 +52,8 @@ std::map<int, Json> mainRecords(const std::string& assetsDir) {
   }
   return out;
 }
+
+namespace {
 
 std::int64_t whole(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<std::int64_t>() : 0;

@@ -6,6 +6,7 @@
 // allow, a housed roster, hatcheries, the locker, the academy and the lab at work, and the
 // points and base value the client would count for them. The same seed and level give the same yard.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/core/json.hpp"
@@ -27,6 +28,9 @@ struct DevelopedYard {
 // creature table under `assetsDir`; `now` is the housing record's save time.
 qf::json::Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now);
 
+// The main yard's building records by type, from the catalogue's family files, with the
+// figures the first two map generations use in place of the third's (as the client does).
+std::map<int, qf::json::Json> mainRecords(const std::string& assetsDir);
 // The musk a yard's finished monster baiter holds at most, from the building records of the
 // yard (the save's "buildingdata"): 0 without one.
 std::int64_t baiterMuskLimit(const std::string& assetsDir, const qf::json::Json& buildingdata);

@@ -10,6 +10,7 @@
 
 #include "platform/core/value.hpp"
 #include "attacks.hpp"
+#include "building_prices.hpp"
 #include "developed_yard.hpp"
 #include "production_prices.hpp"
 #include "routes.hpp"
@@ -100,7 +101,8 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
 }
 
 // What a save changes in the stored yard.
-void apply(const Call& c, Json& record, std::int64_t now) {
+// `mainYard`: the player's main yard, whose buildings the main building table prices.
+void apply(const Call& c, Json& record, std::int64_t now, bool mainYard) {
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
@@ -147,7 +149,14 @@ void apply(const Call& c, Json& record, std::int64_t now) {
                                                   ? productionPurchasePrice(c.ctx.options.assetsDir,
                                                                             item[0].get<std::string>(), current, production, now)
                                                   : std::nullopt;
-      const std::int64_t price = std::max<std::int64_t>(0, own ? *own : qf::value::toInt64(item[1]));
+      // And the building purchases, from the buildings and resources the save sends.
+      const std::optional<std::int64_t> priced =
+          own ? own
+          : item[0].is_string() && mainYard
+              ? buildingPurchasePrice(c.ctx.options.assetsDir, item[0].get<std::string>(), current, sent.buildingdata,
+                                      c.has("resources") ? decoded(c.field("resources")) : Json())
+              : std::nullopt;
+      const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       record["credits"] = std::max<std::int64_t>(0, credits - price);
     }
   }
@@ -181,7 +190,7 @@ Reply save(Call& c, YardRoot root) {
   const Json before = record;
   const std::int64_t newId =
       repeat ? last["id"].get<std::int64_t>() : sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
-  apply(c, record, c.ctx.now());
+  apply(c, record, c.ctx.now(), root == YardRoot::Base && yard.base == 0);
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
   store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));

@@ -1,8 +1,13 @@
 #pragma once
-// A champion, as far as the clocks and the registries need it so far: a monster whose step
-// reports when it has finished, built from its construction arguments.
+// The champion monster: a monster with a level, a feeding state, a food bonus and a power
+// level whose stats all come from the champion table on the cage, and the base of the
+// champion kinds. Built into "pen" by the cage, "cage" by the chamber and "bounce" when
+// dropped into a yard.
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "monsters/MonsterBase.hpp"
 #include "shell/utils/SecNum.hpp"
@@ -21,7 +26,7 @@ struct ChampionArgs {
   BFOUNDATION* house = nullptr;
   int level = 1;
   int feeds = 0;
-  double feedTime = 0;  // 0: now + the level's feed time
+  double feedTime = 0;  // 0 or less: now + the level's feed time
   int type = 1;
   std::int32_t health = 20000;
   int foodBonus = 0;
@@ -31,31 +36,81 @@ struct ChampionArgs {
 class ChampionBase : public MonsterBase {
  public:
   static constexpr int k_CHAMPION_STATUS_NORMAL = 0;
+  static constexpr std::int32_t kFlyingAltitude = 108;
+  static constexpr double kAttackDelay = 56;
+  // The drop into a yard: the picture falls from this far up over this long.
+  static constexpr double kDropHeight = 90, kDropSeconds = 0.6;
+
+  // An unbuilt champion with no table stats (for stand-ins that script their own steps).
   ChampionBase() = default;
   explicit ChampionBase(const ChampionArgs& args);
-  // The longest catch-up step that passes none of its events: 1 while it roams the yard.
-  virtual int tickLimit() const { return 1; }
-  // Stand-in until the champions' behaviours: the base step, never finished by it.
-  bool tickState(int n = 1) override {
-    MonsterBase::tickState(n);
-    return false;
-  }
-  SecNum _level{1};  // 1 to 6
+  ChampionBase(const std::string& behaviour, Point position, double rotation,
+               std::optional<Point> targetCenter = std::nullopt, bool friendly = false, BFOUNDATION* house = nullptr,
+               int level = 1, int feeds = 0, double feedTime = 0, int type = 1, std::int32_t health = 20000,
+               int foodBonus = 0, int powerLevel = 0);
+
   int _type = 1;
-  std::string _spriteID;  // its sheet in the sprite table
-  int _feeds = 0;
-  double _feedTime = 0;
-  int _foodBonus = 0;
-  int _powerLevel = 0;
-  // The aura of the level: its buff value (0 when none) and radius. Stand-ins until the
-  // champions' tables fill them.
+  SecNum _level{1};  // 1 to 6
+  SecNum _feeds;
+  SecNum _feedTime;  // game time at which it becomes hungry
+  SecNum _foodBonus;  // 0 to 3
+  SecNum _powerLevel;
+  std::optional<std::string> _name;  // given by the player
+  std::string _spriteID;             // its sheet in the sprite table: id "_" level
+  std::int32_t _regen = 0;           // seconds the pen needs to heal it from nothing
   double _buff = 0;
   double _buffRadius = 0;
-  std::optional<std::string> _name;  // given by the player
+  MonsterHandle _helpCreep;
+  std::int32_t _lastHeal = 0;
+  bool _warned = false;
+  bool _warnStarve = false;
+
+  // The longest catch-up step that passes none of its events: 1 while it is out of its cage.
+  virtual int tickLimit() const;
+
+  // Moves it to the level; the Radud figure is only reported. The same level changes nothing.
+  virtual void levelSet(int level, int radud = 0);
+
+  virtual void setupSprite();
+  void clear() override;
+  bool poweredUp() const override { return false; }
+  // The stats of the level and food bonus, after the store overdrives.
+  void updateBuffs() override;
+  // Stand-in until the champions' behaviours: the base step and the stats, never finished.
+  bool tickState(int n = 1) override;
+  void getNextSprite() override;
+  // The ends of the take-off and landing animations.
+  void flyerTakeOff() { _altitude = kFlyingAltitude; }
+  void flyerLanded() { _altitude = 0; }
 
   // Writes its state into its save records (the record's `export`; the word is taken in C++).
   // `yard`: it counts as the loaded yard's own (its friendliness on every step).
   void exportRecord(bool yard = true);
+
+ protected:
+  // For the kinds: builds everything up to the sprite; the kind's constructor ends with
+  // finishConstruction(), so its own setupSprite is the one that runs.
+  struct DeferSprite {};
+  ChampionBase(const ChampionArgs& args, DeferSprite);
+  void finishConstruction();
+  // The level whose sheet and offsets it is drawn with.
+  virtual int spriteLevel() const;
+  std::string textForm() const override { return "[object ChampionBase]"; }
+
+ private:
+  // A table number of the champion at a level (or food bonus).
+  double stat(const char* key, int level) const;
+  double bonus(const char* key) const;
+  // Move speed, maximum health, damage and range of the level, with or without the food
+  // bonus (damage as the whole part of each).
+  void applyStats(int level, bool withBonus);
+  double buffAt(int level, bool withBonus) const;
+  Movement movementAt(int level) const;
+  // A fresh picture of the sheet's frame size at the level's offsets, handed to the renderer.
+  void makeGraphic();
+  // The drop's fall and landing, on the battle's step clock.
+  void land();
+  bool flier() const { return isFlier(_movement); }
 };
 
 using ChampionMaker = std::unique_ptr<ChampionBase> (*)(const ChampionArgs&);

@@ -387,7 +387,7 @@ TEST_F(LootAuraTest, TheLootAuraBuffsEveryFiftiethStepWhileTheChampionAttacksOrB
   EXPECT_DOUBLE_EQ(near->lootingMultiplier(), 2) << "0.5 + (1 + buff)";
   EXPECT_EQ(near->m_filters.front()->color, 0x55FF21u);
   EXPECT_DOUBLE_EQ(far->lootingMultiplier(), 0.5);
-  EXPECT_DOUBLE_EQ(champion->lootingMultiplier(), 0.5) << "never the champion itself";
+  EXPECT_DOUBLE_EQ(champion->lootingMultiplier(), 2) << "never the champion itself: its own 2 only";
   stepAt(100);
   EXPECT_DOUBLE_EQ(near->lootingMultiplier(), 2) << "never a second bonus";
 

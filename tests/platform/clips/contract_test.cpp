@@ -339,6 +339,22 @@ std::vector<Row> allRows() {
                   12,
                   {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
                    {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
+  // The building options window and its cost cells (the realm's resources and time from 7).
+  rows.push_back({"BUILDINGOPTIONSPOPUP_CLIP",
+                  {{"tDescription", Kind::Text},         {"mcImage", Kind::Sprite},
+                   {"mcBG", Kind::Clip},                 {"mcResources.bAction", Kind::Button},
+                   {"mcResources.mcR1.tTitle", Kind::Text}, {"mcResources.mcR1.tValue", Kind::Text},
+                   {"mcResources.mcR2", Kind::Clip},     {"mcResources.mcR3", Kind::Clip},
+                   {"mcResources.mcR4", Kind::Clip},     {"mcResources.mcTime.tValue", Kind::Text},
+                   {"mcInstant.bAction", Kind::Button},  {"mcInstant.tDescription", Kind::Text},
+                   {"mcInstant.gCoin", Kind::Clip},      {"mcCBBG", Kind::Shape},
+                   {"mcInfoCB", Kind::Text},             {"streampost_cb", Kind::Clip}}});
+  rows.push_back({"buildingoptions_coin", {{"gDisc", Kind::Shape}}});
+  rows.push_back({"buildingoptions_cell",
+                  {{"tTitle", Kind::Text}, {"tValue", Kind::Text}},
+                  12,
+                  {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
+                   {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
   // The screenshot editor and its save window.
   std::vector<Part> editor = {{"mcFrame", Kind::Clip},       {"mcImage", Kind::Sprite},     {"tBrightness", Kind::Text},
                               {"tContrast", Kind::Text},     {"tSaturation", Kind::Text},   {"tTilt", Kind::Text},
