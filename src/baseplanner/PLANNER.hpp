@@ -10,12 +10,16 @@ class PLANNER {
   PLANNER() = delete;
   struct State {
     bool open = false;
+    int shown = 0;
   };
   static bool& _open() { return GameContext::current().service<State>().open; }
   // Whether the planner window is open; raids wait while it is.
   static bool isOpen() { return _open(); }
   // Closes the planner window. Stand-in until the planner is built: only the flag.
   static void Hide() { _open() = false; }
+  // Opens the planner window. Stand-in: counted until the planner is built.
+  static void Show() { ++GameContext::current().service<State>().shown; }
+  static int shown() { return GameContext::current().service<State>().shown; }
 };
 
 }  // namespace qf

@@ -257,9 +257,26 @@ class CHAMPIONCAGE : public BFOUNDATION {
   // Off the third-generation map, the other maps' feed lists replace the table's for the
   // rest of the run.
   static void setFeedProps();
+  // The cage window (or the champion selection) and the juicer's champion page. Stand-ins:
+  // counted until those windows are built.
+  struct Windows {
+    int shown = 0, juiceShown = 0, chamberShown = 0;
+  };
+  static Windows& windows();
+  static void Show() { ++windows().shown; }
+  static void ShowJuice() { ++windows().juiceShown; }
 };
 // The monster lab: MONSTERLAB.hpp.
-QF_BUILDING_CLASS(CHAMPIONCHAMBER, BFOUNDATION, 100, QF_SQUARE(100))
+class CHAMPIONCHAMBER : public BFOUNDATION {
+  QF_REGISTRY_CLASS(CHAMPIONCHAMBER, BFOUNDATION)
+ public:
+  CHAMPIONCHAMBER() {
+    _footprint = {Rect{0, 0, 100, 100}};
+    _gridCost = QF_SQUARE(100);
+  }
+  // The chamber window. Stand-in: counted until the window is built.
+  static void Show() { ++CHAMPIONCAGE::windows().chamberShown; }
+};
 class ASHDEEPPORTAL : public BFOUNDATION {
   QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)
  public:
@@ -267,6 +284,21 @@ class ASHDEEPPORTAL : public BFOUNDATION {
     _footprint = {Rect{0, 0, 190, 160}};
     _gridCost = {{Rect{0, 0, 190, 160}, 200}};
   }
+  static constexpr const char* ENTER_BUTTON = "btn_entercavern";
+  static constexpr const char* EXIT_BUTTON = "btn_exitcavern";
+  static constexpr const char* ASCENSION_BUTTON = "btn_ascendmonsters";
+  // The yard's portal, or none.
+  static BFOUNDATION* building();
+  // The portal stands and has reached its last level.
+  static bool isAboveMaxLevel();
+  // The realm's road and the monsters' ascent. Stand-ins: counted until the realm's
+  // switches and the ascension window are built.
+  struct Calls {
+    int enterPortal = 0, ascendMonsters = 0;
+  };
+  static Calls& calls();
+  static void EnterPortal() { ++calls().enterPortal; }
+  static void AscendMonsters() { ++calls().ascendMonsters; }
 };
 
 #undef QF_BUILDING_CLASS

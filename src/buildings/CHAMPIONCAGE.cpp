@@ -18,6 +18,8 @@ std::string idOf(int type) { return "G" + std::to_string(type); }
 
 }  // namespace
 
+CHAMPIONCAGE::Windows& CHAMPIONCAGE::windows() { return GameContext::current().service<Windows>(); }
+
 GuardianTable& CHAMPIONCAGE::_guardians() {
   return GameContext::current().service<GuardianTable>(
       [] { return std::make_unique<GuardianTable>(GuardianTable::fromEmbedded()); });

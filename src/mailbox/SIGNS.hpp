@@ -22,12 +22,15 @@ class SIGNS {
   struct State {
     bool windowOpen = false;
     int created = 0;             // sign windows opened in create mode
+    int edited = 0;              // sign windows opened to edit the player's own sign
     clips::LibraryClipPtr view;  // the sign view on display, or none
   };
   static State& state() { return GameContext::current().service<State>(); }
   static void CreateForBuilding(BFOUNDATION& sign);
   // "btn_viewmessage": in build mode the mailbox at the sign's thread, elsewhere the sign view.
   static void ShowMessage(BFOUNDATION& sign);
+  // Opens the editor for the player's own sign. Stand-in: counted until the editor is built.
+  static void EditForBuilding(BFOUNDATION&) { ++state().edited; }
   // Opens the sign view unless one is shown.
   static void ViewForBuilding(BFOUNDATION& sign);
   // Closes the sign window and the sign view, whichever are open.

@@ -21,6 +21,7 @@ class RADIO {
     bool fromLogin = false;                   // the settings object came with the login reply
     bool isSaving = false;                    // a settings request is outstanding
     std::vector<std::string> microblogCalls;  // page texts handed over
+    int shown = 0;                            // settings windows asked for
   };
   static State& state() { return GameContext::current().service<State>(); }
   // Keeps the login reply's settings (an empty object for none).
@@ -34,6 +35,8 @@ class RADIO {
   static value::Json& _settings() { return state().settings; }
   static bool& _isSaving() { return state().isSaving; }
   static const value::Json& Export() { return state().settings; }
+  // Opens the radio settings window. Stand-in: counted until that window is built.
+  static void Show() { ++state().shown; }
   // Page callback "microblogaccount".
   static void MicroblogCallback(const std::string& text) { state().microblogCalls.push_back(text); }
   // Asks the page to unlink the player's social-network account.

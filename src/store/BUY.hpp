@@ -37,6 +37,12 @@ class BUY {
   static void purchaseReceive(const std::string& t) { record("purchaseReceive", t); }
   static void purchaseComplete(const std::string& t) { record("purchaseComplete", t); }
   static void startPromo(const std::string& t) { record("startPromo", t); }
+  // Whether the page's one-time town-hall offer replaces the upgrade window. Stand-in until
+  // the page offers come with the store: never, and the question recorded.
+  static bool FBCNcpCheckEligibility() {
+    record("FBCNcpCheckEligibility", "");
+    return false;
+  }
 
  private:
   static void record(const char* op, const std::string& text) { state().calls.emplace_back(op, text); }

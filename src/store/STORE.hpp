@@ -25,6 +25,7 @@ class STORE {
     value::Json storeItems = value::Json::object();  // items the store sells, by code
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
     bool open = false;                  // the store window is open
+    bool streamline = false;            // the quick speed-up offer is showing
     std::vector<std::string> speedUps;  // SpeedUp items asked for, until the window exists
     // Store windows asked for, until the window exists: tab, page or scroll position, and
     // the custom page's item codes.
@@ -77,6 +78,8 @@ class STORE {
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
   static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }
   static bool& _open() { return GameContext::current().service<State>().open; }
+  // The quick speed-up offer on show; a flag until that offer is built.
+  static bool& _streamline() { return GameContext::current().service<State>().streamline; }
   // Closes the store window (a raid on the own yard starting).
   static void Hide() { _open() = false; }
   // Offers the speed-up item for the selected building's job; recorded until the store

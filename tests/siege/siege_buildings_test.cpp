@@ -358,10 +358,10 @@ TEST_F(SiegeBuildingTest, TheHandlesTheWindowAndTheContextButtonsFollowTheBuildi
   EXPECT_EQ(SiegeBuilding::lab(), &l);
   EXPECT_EQ(SiegeBuilding::factory(), &f);
 
-  BUILDINGINFO::Show(l);
-  ASSERT_EQ(BUILDINGINFO::state().buttons.size(), 1u);
-  EXPECT_EQ(BUILDINGINFO::state().buttons[0].label, "btn_siegelab");
-  BUILDINGINFO::state().buttons[0].action();
+  auto buttons = BUILDINGINFO::contextButtons(l);
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0].label, "btn_siegelab");
+  buttons[0].action();
   EXPECT_TRUE(SiegeBuilding::isOpen());
   EXPECT_EQ(SiegeBuilding::windowState().tab, "lab");
   EXPECT_EQ(SiegeBuilding::windowState().window->parent(), GLOBAL::_layerWindows().get());
@@ -372,11 +372,11 @@ TEST_F(SiegeBuildingTest, TheHandlesTheWindowAndTheContextButtonsFollowTheBuildi
   EXPECT_FALSE(SiegeBuilding::isOpen());
   EXPECT_EQ(GLOBAL::_layerWindows()->numChildren(), 0);
 
-  BUILDINGINFO::Show(f);
-  ASSERT_EQ(BUILDINGINFO::state().buttons.size(), 1u);
-  EXPECT_EQ(BUILDINGINFO::state().buttons[0].label, "btn_siegefactory");
+  buttons = BUILDINGINFO::contextButtons(f);
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0].label, "btn_siegefactory");
   f.health = f.maxHealth() * 0.5 - 1;
-  BUILDINGINFO::state().buttons[0].action();
+  buttons[0].action();
   EXPECT_FALSE(SiegeBuilding::isOpen());
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back(), "msg_sfactory_damaged");
@@ -387,8 +387,7 @@ TEST_F(SiegeBuildingTest, TheHandlesTheWindowAndTheContextButtonsFollowTheBuildi
 
   l._countdownBuild.Set(600);
   l._constructed = false;
-  BUILDINGINFO::Show(l);
-  EXPECT_TRUE(BUILDINGINFO::state().buttons.empty()) << "not built yet";
+  EXPECT_TRUE(BUILDINGINFO::contextButtons(l).empty()) << "not built yet";
   l.Constructed();
   EXPECT_EQ(SiegeBuilding::lab(), &l);
 

@@ -27,9 +27,13 @@ Hit findTarget(DisplayObject& obj, Point pt) {
   Point lp = inv.transformPoint(pt);
   if (!maskAllows(obj, lp)) return {};
   DisplayObject* self = eligible(obj) ? &obj : nullptr;
+  // An interactive object that takes no pointer events is transparent: what lies below gets
+  // the press (a monster's picture over a building's hit shape). Plain shapes and bitmaps
+  // still report the container they belong to.
+  const Hit own = self || !obj.interactive() ? Hit{true, self} : Hit{};
   if (auto* sp = dynamic_cast<Sprite*>(&obj); sp && sp->hitArea()) {
     Point g = obj.localToGlobal(lp);
-    return sp->hitArea()->hitTestPoint(g.x, g.y, true) ? Hit{true, self} : Hit{};
+    return sp->hitArea()->hitTestPoint(g.x, g.y, true) ? own : Hit{};
   }
   if (auto* c = obj.asContainer()) {
     const auto& kids = c->children();
@@ -38,10 +42,10 @@ Hit findTarget(DisplayObject& obj, Point pt) {
       if (!h.hit) continue;
       // Children of a container with mouseChildren off report the container.
       if (h.target && c->mouseChildren()) return h;
-      return {true, self};
+      if (own.hit) return own;
     }
   }
-  if (obj.hitTestSelf(lp.x, lp.y)) return {true, self};
+  if (obj.hitTestSelf(lp.x, lp.y)) return own;
   return {};
 }
 

@@ -248,6 +248,12 @@ const std::vector<Row> kBoxRows = {
      {{"mcIcon", Kind::Image}},
      4,
      {{"ap_armament", 1}, {"ap_conquest", 2}, {"ap_declarewar", 3}, {"unknown", 4}}},
+    // The building panel: title, background and the two status sides.
+    {"buildingInfo",
+     {{"tName", Kind::Text}, {"mcBG", Kind::Clip}, {"tInfoRight", Kind::Text}, {"tInfoLeft", Kind::Text},
+      {"mcInfoRight", Kind::Sprite}, {"mcInfoLeft", Kind::Sprite}},
+     3,
+     {{"plain", 1}, {"right", 2}, {"left", 3}}},
     // The monster baiter's window (its fourteen slots, the eight side arrows, the musk bar) and
     // one monster row with its two step buttons.
     {"MONSTERBAITERPOPUP_CLIP",

@@ -79,6 +79,22 @@ TEST_F(HitTest, ClickReachesTheRightObject) {
   EXPECT_EQ(nameAt(390, 100), "stage");
 }
 
+// A sprite that takes no pointer events lets the press through to what lies below it, its
+// own picture included; a shape over the same spot still stops it.
+TEST_F(HitTest, AnOverlayWithoutPointerEventsPassesThePressOn) {
+  auto overlay = box("overlay", 0, 0, 60, 60);
+  overlay->setMouseEnabled(false);
+  overlay->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(60, 60, true, 0xFF000000u)));
+  stage->addChild(overlay);
+  EXPECT_EQ(nameAt(20, 20), "front");
+  EXPECT_EQ(nameAt(5, 5), "back");
+  auto blocker = std::make_shared<Shape>();
+  blocker->graphics().beginFill(0);
+  blocker->graphics().drawRect(10, 10, 40, 40);
+  stage->addChild(blocker);
+  EXPECT_EQ(nameAt(20, 20), "stage");
+}
+
 TEST_F(HitTest, TransformedAndNested) {
   auto outer = box("outer", 0, 100, 10, 10);
   outer->setScale(2);

@@ -1,0 +1,126 @@
+// The building panel in the running client against the devserver: a press and release on the
+// town hall's hit shape, found by the stage's hit test, opens the panel at the click point on
+// the yard's panel layer; the pointer leaving it closes it. The picture is kept in the build's
+// test-shots.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_fixture.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BRESOURCE.hpp"
+#include "platform/text/text_field.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "platform/display/presenters.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "windows/BUILDINGINFO.hpp"
+
+namespace qf::test {
+namespace {
+
+class BuildingInfoYard : public GameFixture {
+ protected:
+  // The pointer over the middle of the building's hit shape, then a press and release there,
+  // as a player clicks it; the point on the stage.
+  Point clickOn(BFOUNDATION& b) {
+    hoverYardPoint({b.x, b.y});
+    const Rect hit = b._mcHit->getBounds(stage.get());
+    EXPECT_GT(hit.width, 0);
+    // The middle, else the point nearest it where nothing stands over the shape.
+    Point at{std::round(hit.x + hit.width / 2), std::round(hit.y + hit.height / 2)};
+    double best = -1;
+    for (int i = 1; i < 10 && stage->hitTarget(at.x, at.y) != b._mcHit.get(); ++i)
+      for (int j = 1; j < 10; ++j) {
+        const Point p{std::round(hit.x + hit.width * i / 10), std::round(hit.y + hit.height * j / 10)};
+        const double d = std::hypot(p.x - (hit.x + hit.width / 2), p.y - (hit.y + hit.height / 2));
+        if (stage->hitTarget(p.x, p.y) == b._mcHit.get() && (best < 0 || d < best)) best = d, at = p;
+      }
+    stage->injectMouseMove(at.x, at.y);
+    EXPECT_EQ(stage->hitTarget(at.x, at.y), b._mcHit.get()) << "the building's hit shape takes the press";
+    stage->injectMouseDown(at.x, at.y);
+    stage->injectMouseUp(at.x, at.y);
+    return at;
+  }
+  // The frame as shown, kept in the build's test-shots.
+  void shoot(const std::string& name) {
+    HeadlessPresenter presenter(*stage, *clock);
+    presenter.present(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    EXPECT_TRUE(presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name));
+  }
+};
+
+TEST_F(BuildingInfoYard, APressOnTheTownHallOpensThePanelAtTheClickPoint) {
+  DevServer& server = serve();
+  server.setClock(3000000);
+  const DevServer::Player ada = server.addPlayer("ada");
+  server.seedPlayer(ada.id, 1, 205);
+  server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  runTimers();
+  start(settingsFor(server, ada.token));
+  ASSERT_TRUE(runUntil(yardOpen, 30000));
+  ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
+  BFOUNDATION* hall = GLOBAL::townHall();
+  ASSERT_TRUE(hall && hall->_mcHit);
+
+  const Point at = clickOn(*hall);
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  EXPECT_EQ(BUILDINGINFO::_building(), hall);
+  EXPECT_EQ(GLOBAL::_selectedBuilding(), hall);
+
+  // On the yard's panel layer, its left edge 60 left of the click point and its first button
+  // 15 above it.
+  const auto panel = BUILDINGINFO::_mc();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->parent(), MAP::_BUILDINGINFO().get());
+  const Point click = MAP::_GROUND()->globalToLocal(at);
+  EXPECT_EQ(BUILDINGINFO::state()._clickPoint.x, click.x);
+  EXPECT_EQ(panel->x(), std::trunc(click.x - 60));
+  const auto& column = BUILDINGINFO::_buttonsMC();
+  ASSERT_TRUE(column && column->numChildren() > 0);
+  auto first = std::dynamic_pointer_cast<Button>(column->getChildAt(0));
+  ASSERT_TRUE(first);
+  EXPECT_NEAR(panel->y() + first->y() * panel->scaleY(), click.y - 15, 0.5);
+  EXPECT_EQ(first->labelKey(), "btn_upgrade") << "an idle town hall's first button";
+
+  // Drawn over the yard, once the yard's pictures have arrived.
+  settle();
+  for (int i = 0; i < 10; ++i) frame();
+  ASSERT_TRUE(BUILDINGINFO::isOpen()) << "the pointer is still over the panel";
+  shoot("building-info-townhall.png");
+
+  // The pointer leaves the panel: it closes and the hall is no longer selected.
+  stage->injectMouseMove(at.x + 400, at.y);
+  frame();
+  EXPECT_FALSE(BUILDINGINFO::isOpen());
+  EXPECT_EQ(panel->parent(), nullptr);
+  EXPECT_EQ(GLOBAL::_selectedBuilding(), nullptr);
+
+  // A producing harvester's panel carries its status line beside the column.
+  BRESOURCE* harvester = nullptr;
+  for (BRESOURCE* h : InstanceManager::getInstancesByClass<BRESOURCE>())
+    if (h && h->_mcHit && h->_producing && !h->isBuilding() && !h->isUpgrading() && h->health() >= h->maxHealth())
+      harvester = h;
+  ASSERT_TRUE(harvester);
+  clickOn(*harvester);
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  EXPECT_EQ(BUILDINGINFO::_building(), harvester);
+  const auto shown = BUILDINGINFO::_mc();
+  const int side = shown->currentFrame();
+  ASSERT_TRUE(side == 2 || side == 3);
+  const auto status = shown->child<TextField>(side == 2 ? "tInfoRight" : "tInfoLeft");
+  EXPECT_TRUE(status->visible());
+  std::string lines = BUILDINGINFO::StatusText(*harvester);
+  for (std::size_t at = lines.find("<br>"); at != std::string::npos; at = lines.find("<br>", at))
+    lines.replace(at, 4, "\n");
+  EXPECT_EQ(status->text(), lines);
+  for (int i = 0; i < 5; ++i) frame();
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  shoot("building-info-harvester.png");
+}
+
+}  // namespace
+}  // namespace qf::test
