@@ -5,8 +5,9 @@
 // launched per battle second (80 steps), the same with 500
 // shots of each family in flight, one 800-step frame,
 // heap allocations per step once the spawns are done (and apart, those of each tick of the
-// one-second clock: the yard's save, the network check, the bars' update), the heap in use after the first and
-// the fifth minute of battle, and a two-day catch-up of the yard with 100 go-easy raiders.
+// one-second clock: the yard's save, the network check, the bars' update), the heap in use after
+// the first and the fifth minute of battle (also with a defending and a dropped champion), and a
+// two-day catch-up of the yard with 100 go-easy raiders.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -53,7 +54,7 @@ std::size_t heapInUse() {
 // bunker holding monsters of its own lets them out as in a drawn battle.
 // With every kind firing, one in eight attackers flies (the flak's prey), the crowd reaches the
 // tower ring before the timing, and the shots of each tower type are counted between frames.
-void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = false) {
+void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = false, bool champions = false) {
   const int attackers = static_cast<int>(state.range(0));
   test::DevServer server;
   test::BattleScene scene(server, 2);
@@ -65,6 +66,7 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = 
     for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
       if (b) b->door() = BUILDING22::kDoorOpen;
   scene.spawn(everyKind ? test::mixedAttackersOf(attackers) : test::attackersOf(attackers));
+  if (champions) scene.spawnChampions(true, true);
   scene.runSteps(everyKind ? 800 : 160);  // the landings and the first searches (or the ring reached)
   test::TowerShotCounter kinds;
   if (everyKind) kinds.note();
@@ -116,6 +118,9 @@ BENCHMARK(BM_BattleSteps)->Arg(50)->Arg(300)->Arg(500)->Unit(benchmark::kMicrose
 // railguns' lines beside the cannons and snipers.
 void BM_BattleStepsEveryKindFiring(benchmark::State& state) { runBattleSteps(state, false, true); }
 BENCHMARK(BM_BattleStepsEveryKindFiring)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+// With a defending champion out of its pen and an attacker's champion dropped in.
+void BM_BattleStepsWithChampions(benchmark::State& state) { runBattleSteps(state, false, false, true); }
+BENCHMARK(BM_BattleStepsWithChampions)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 void BM_BattleStepsWithBunkersLive(benchmark::State& state) { runBattleSteps(state, true); }
 BENCHMARK(BM_BattleStepsWithBunkersLive)->Arg(100)->Arg(300)->Arg(700)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -257,6 +257,10 @@ class CHAMPIONCAGE : public BFOUNDATION {
   // Off the third-generation map, the other maps' feed lists replace the table's for the
   // rest of the run.
   static void setFeedProps();
+  // A random spot in the 40 by 40 square inside the pen of a cage at the yard point (screen).
+  static Point PointInCage(const Point& point);
+  // Closes the cage's windows (none are built yet: nothing to close).
+  static void Hide();
   // The cage window (or the champion selection) and the juicer's champion page. Stand-ins:
   // counted until those windows are built.
   struct Windows {

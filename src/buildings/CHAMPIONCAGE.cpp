@@ -4,6 +4,8 @@
 
 #include "buildings/BuildingClasses.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/core/random.hpp"
+#include "rendering/GRID.hpp"
 #include "shell/GameContext.hpp"
 
 namespace qf {
@@ -59,5 +61,14 @@ std::string CHAMPIONCAGE::guardianName(std::string_view id) {
 void CHAMPIONCAGE::setFeedProps() {
   if (!MapRoomManager::instance().isInMapRoom3()) _guardians().useOtherMapsFeeds();
 }
+
+Point CHAMPIONCAGE::PointInCage(const Point& point) {
+  Random& random = simulationRandom();
+  const double r1 = random.nextDouble();
+  const double r2 = random.nextDouble();
+  return GRID::ToISO(point.x + 40 + 40 * r1, point.y + 40 + 40 * r2, 0);
+}
+
+void CHAMPIONCAGE::Hide() {}
 
 }  // namespace qf

@@ -341,8 +341,9 @@ void MonsterBase::clear() {
 }
 
 void MonsterBase::die() {
-  // A dying flier's sink is started once; dying again would push its end back.
-  if (_dead || _dying) return;
+  // A dying flier's sink is started once; dying again would push its end back. A flier that
+  // sank at the juicer is dying already and ends now.
+  if (_dead || (_dying && !m_juiceReady)) return;
   Targeting::CreepCellDelete(_id, node, false);
   _dying = true;
   if (isFlier(_movement) && !m_juiceReady) {

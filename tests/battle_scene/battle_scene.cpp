@@ -17,6 +17,8 @@
 #include "effects/LASERS.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/MonsterArena.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/ImageCache.hpp"
 #include "pathing/PATHING.hpp"
@@ -430,6 +432,26 @@ void BattleScene::tickSeconds() {
 void BattleScene::runSteps(std::int64_t count) {
   const std::int64_t until = steps() + count;
   while (steps() < until) frame();
+}
+
+void BattleScene::spawnChampions(bool defending, bool flung) {
+  if (defending) {
+    ChampionArgs a;
+    a.behaviour = "pen";
+    a.position = PATHING::ToISO({-400, -300});
+    a.friendly = true;
+    a.type = 1;
+    a.level = 4;
+    a.health = 140000;
+    ChampionBase* g = MonsterArena::instance().adopt(std::make_unique<ChampionBase>(a));
+    CREATURES::_guardian() = g;
+    spawned_.push_back({"G1", g, false, false});
+  }
+  if (flung) {
+    const Point drop{kDropPoints[0].x + 40, kDropPoints[0].y + 40};
+    ChampionBase* g = CREEPS::SpawnGuardian(1, MAP::_BUILDINGTOPS(), "bounce", 3, PATHING::ToISO(drop), 0, 120000, 0, 0, true);
+    spawned_.push_back({"G1", g, true, false});
+  }
 }
 
 std::string BattleScene::endState() const {

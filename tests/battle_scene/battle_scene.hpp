@@ -92,6 +92,10 @@ class BattleScene {
   // The defenders beside the bunkers, each with its bunker as home (a row of plain ones and
   // a kind beside it), then the attackers.
   void spawn(const std::vector<BattleAttacker>& attackers);
+  // Champions in the battle after the spawn: the yard's own Vedar in its pen near the first
+  // drop point (it goes out to defend), and an attacker's Vedar dropped at that point.
+  // Both are noted as spawned.
+  void spawnChampions(bool defending, bool flung);
   // Frames until `steps` more simulation steps have run; the one-second clock ticks after
   // every 80 steps of the battle, whatever the frame length.
   void runSteps(std::int64_t steps);

@@ -131,6 +131,8 @@ TEST_F(SaveTest, SavesAreDroppedInViewModeAndWhileLoading) {
 }
 
 TEST_F(SaveTest, APurchaseGoesOutAtOnceAndOnlyOneMayWait) {
+  // The server takes no purchase above the yard's Radud.
+  server.control("yard", {{"userid", "0"}, {"record", R"({"credits":100})"}});
   EXPECT_FALSE(BASE::Purchase("IB", 0, "building"));
   EXPECT_TRUE(BASE::saveSettled());
 

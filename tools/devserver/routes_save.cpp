@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/core/value.hpp"
@@ -100,9 +101,10 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
   baiter["musk"] = std::clamp<std::int64_t>(std::isnan(sent) ? 0 : qf::value::toInt64(sent), 0, limit);
 }
 
-// What a save changes in the stored yard.
+// What a save changes in the stored yard. A purchase above the stored balance is refused with
+// its reason, and the caller applies nothing.
 // `mainYard`: the player's main yard, whose buildings the main building table prices.
-void apply(const Call& c, Json& record, std::int64_t now, bool mainYard) {
+std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, bool mainYard) {
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
@@ -157,7 +159,8 @@ void apply(const Call& c, Json& record, std::int64_t now, bool mainYard) {
                                       c.has("resources") ? decoded(c.field("resources")) : Json())
               : std::nullopt;
       const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
-      record["credits"] = std::max<std::int64_t>(0, credits - price);
+      if (price > credits) return "Not enough Radud for this purchase.";
+      record["credits"] = credits - price;
     }
   }
   if (c.has("achieved"))
@@ -165,6 +168,7 @@ void apply(const Call& c, Json& record, std::int64_t now, bool mainYard) {
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
                                               static_cast<double>(number(c.field("timeplayed"))));
+  return std::nullopt;
 }
 
 Reply save(Call& c, YardRoot root) {
@@ -190,7 +194,8 @@ Reply save(Call& c, YardRoot root) {
   const Json before = record;
   const std::int64_t newId =
       repeat ? last["id"].get<std::int64_t>() : sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
-  apply(c, record, c.ctx.now(), root == YardRoot::Base && yard.base == 0);
+  if (const std::optional<std::string> refused = apply(c, record, c.ctx.now(), root == YardRoot::Base && yard.base == 0))
+    return Reply::json(Json{{"error", *refused}});
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
   store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));

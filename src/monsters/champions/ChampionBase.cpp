@@ -258,12 +258,6 @@ void ChampionBase::updateBuffs() {
   if (health() > maxHealth()) setHealth(maxHealth());
 }
 
-bool ChampionBase::tickState(int n) {
-  MonsterBase::tickState(n);
-  updateBuffs();
-  return false;
-}
-
 void ChampionBase::getNextSprite() {
   if (!_graphic || _spriteID.empty()) return;
   const double facing = m_rotation - 45;

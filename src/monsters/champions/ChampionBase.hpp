@@ -5,9 +5,11 @@
 // dropped into a yard.
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "monsters/MonsterBase.hpp"
 #include "shell/utils/SecNum.hpp"
@@ -76,12 +78,47 @@ class ChampionBase : public MonsterBase {
   bool poweredUp() const override { return false; }
   // The stats of the level and food bonus, after the store overdrives.
   void updateBuffs() override;
-  // Stand-in until the champions' behaviours: the base step and the stats, never finished.
+  // One simulation step (n: the seconds of a catch-up step); true when the champion ends.
   bool tickState(int n = 1) override;
+  void move() override;
   void getNextSprite() override;
   // The ends of the take-off and landing animations.
   void flyerTakeOff() { _altitude = kFlyingAltitude; }
   void flyerLanded() { _altitude = 0; }
+
+  // --- the walks (ChampionBase_behaviours.cpp) ---
+  void changeModeCage();
+  void changeModeJuice() override;
+  void changeModeFreeze();
+  virtual bool tickBCage(int n = 1);
+  virtual bool tickBJuice(int n = 1);
+  virtual bool tickBFreeze(int n = 1);
+  virtual bool tickBRetreat();
+
+  // --- life in the cage and the Radud heal (ChampionBase_pen.cpp) ---
+  virtual bool tickBPen(int n = 1);
+  // The Radud price of healing the missing share of its health.
+  std::int64_t getHealCost() const;
+  // Asks the player with the price; healB heals once they agree.
+  void heal();
+  void healB();
+
+  // --- searches and fighting (ChampionBase_combat.cpp) ---
+  virtual void getTargetCreeps();
+  void FindDefenseTargets();
+  void interceptTarget();
+  virtual bool tickBDefend();
+  void aggro();
+  virtual void doDefenseDamage();
+  void changeModeAttack() override;
+  void findTarget(std::int32_t group = 0) override;
+  void setWaypoints(const std::vector<Point>& points, BFOUNDATION* building = nullptr, bool failed = false) override;
+  virtual bool tickBAttack();
+  virtual void doAttackDamage();
+  bool canShootCreep() const override;
+  bool canHitBuilding() const;
+  // The champion's display name in the table.
+  std::string tableName() const;
 
   // Writes its state into its save records (the record's `export`; the word is taken in C++).
   // `yard`: it counts as the loaded yard's own (its friendliness on every step).
@@ -111,6 +148,30 @@ class ChampionBase : public MonsterBase {
   // The drop's fall and landing, on the battle's step clock.
   void land();
   bool flier() const { return isFlier(_movement); }
+
+ protected:
+  // The waypoint follows the target monster while it is the live position of that monster.
+  bool liveWaypoint_ = false;
+  // The picture's vertical offset tweened on the step clock; the action runs at its end while
+  // the champion is still in the yard.
+  void tweenPictureY(double seconds, double to, bool easeIn, std::function<void()> done);
+  void takeOff();
+  // One step along the facing.
+  void stepAlongFacing();
+  void face(const Point& to);
+  // The configured frame rate, not a measured one: the same on every machine.
+  static double frameRate();
+  // The three ways a defender turns a monster on itself: every step it stands at its target,
+  // when its walk ends beside the monster, and when it reaches the monster on the way.
+  void provokeOnBlow(MonsterBase& monster);
+  void provokeOnArrival(MonsterBase& monster);
+  void provokeOnReach(MonsterBase& monster);
+  // The monster's target becomes the champion: it stops to fight or walks to it.
+  void provoke(MonsterBase& monster, bool stops);
+  // Whether the monster could shoot the champion were it its target.
+  bool monsterCanShootMe(MonsterBase& monster);
+  // In the cage and on the walk back: the intruder search's cadence.
+  static constexpr int kCageSearchEvery = 200;
 };
 
 using ChampionMaker = std::unique_ptr<ChampionBase> (*)(const ChampionArgs&);
