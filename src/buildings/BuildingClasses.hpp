@@ -25,6 +25,7 @@
 #include "buildings/BUILDING8.hpp"
 #include "buildings/BUILDING9.hpp"
 #include "buildings/BWALL.hpp"
+#include "buildings/CHAMPIONCAGE.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
@@ -227,49 +228,7 @@ QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
 // Direct subclasses of the base.
 // The locker (BUILDING8.hpp) and the academy (ACADEMY.hpp).
 // The champion cage, and the champion table's class types.
-class CHAMPIONCAGE : public BFOUNDATION {
-  QF_REGISTRY_CLASS(CHAMPIONCAGE, BFOUNDATION)
- public:
-  static constexpr int CLASS_TYPE_BASIC = 1;
-  static constexpr int CLASS_TYPE_SPECIAL = 2;
-  // Seconds after its feed time at which a hungry champion starves.
-  static constexpr int STARVETIMER = 86400;
-  CHAMPIONCAGE() {
-    _footprint = {Rect{0, 0, 160, 160}};
-    _gridCost = penGridCost();
-    setFeedProps();
-  }
-  // The champion table, shared by every cage and read without one.
-  static GuardianTable& _guardians();
-  // Element level - 1 of a champion's array (the last past the end, nothing below level 1),
-  // null for an id or key the table lacks.
-  static GuardianValue GetGuardianProperty(std::string_view id, int level, std::string_view key);
-  // The whole array: null for an unknown id, nothing for a key the entry lacks.
-  static GuardianValue GetGuardianProperties(std::string_view id, std::string_view key);
-  // The type-number lookups take 1 to 5; other types answer 0, false or the plain class.
-  static ChampionMaker getGuardianSpawnClass(int type);
-  static int getGuardianClassType(int type);
-  static bool isBasicGuardian(std::string_view id);
-  // A basic champion with a power level above 0: one the select window offers.
-  static bool CanTrainGuardian(int type);
-  // The display name of "G1".."G5" (plain text); "" for an id the table lacks.
-  static std::string guardianName(std::string_view id);
-  // Off the third-generation map, the other maps' feed lists replace the table's for the
-  // rest of the run.
-  static void setFeedProps();
-  // A random spot in the 40 by 40 square inside the pen of a cage at the yard point (screen).
-  static Point PointInCage(const Point& point);
-  // Closes the cage's windows (none are built yet: nothing to close).
-  static void Hide();
-  // The cage window (or the champion selection) and the juicer's champion page. Stand-ins:
-  // counted until those windows are built.
-  struct Windows {
-    int shown = 0, juiceShown = 0, chamberShown = 0;
-  };
-  static Windows& windows();
-  static void Show() { ++windows().shown; }
-  static void ShowJuice() { ++windows().juiceShown; }
-};
+// The champion cage: CHAMPIONCAGE.hpp.
 // The monster lab: MONSTERLAB.hpp.
 class CHAMPIONCHAMBER : public BFOUNDATION {
   QF_REGISTRY_CLASS(CHAMPIONCHAMBER, BFOUNDATION)
