@@ -221,12 +221,12 @@ void HATCHERYPOPUP::build() {
   std::weak_ptr<HATCHERYPOPUP> weak = self();
   art_->child<TextField>("title_txt")->setHtmlText(hatcheryName());
   auto speedup = art_->child<clips::ButtonClip>("bSpeedup");
-  speedup->setLabelKey("btn_speedup", boldMarkup(KEYS::Get("btn_speedup")));
+  speedup->setLabelKey("btn_speedup", KEYS::Get("btn_speedup"));  // the art draws labels bold
   speedup->addEventListener(events::kClick, [weak](Event&) {
     if (auto w = weak.lock()) w->Speedup();
   });
   auto finish = art_->child<clips::ButtonClip>("bFinish");
-  finish->setLabelKey("str_finishnow", boldMarkup(KEYS::Get("str_finishnow")));
+  finish->setLabelKey("str_finishnow", KEYS::Get("str_finishnow"));
   finish->addEventListener(events::kClick, [weak](Event&) {
     if (auto w = weak.lock()) w->FinishNow();
   });

@@ -10,7 +10,12 @@
 #include "hatchery_fixture.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
+#include <filesystem>
+
 #include "monsters/CREATURES.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/display/presenters.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 #include "yard/BASE.hpp"
@@ -238,6 +243,36 @@ TEST_F(HatcheryPopupTest, FinishNowAsksWithTheListAndPriceThenRecordsThePurchase
   box->Action();
   ASSERT_TRUE(purchase());
   EXPECT_EQ(purchase()->itemCode, "FQ");
+}
+
+TEST_F(HatcheryPopupTest, AQueueAndAMonsterInProductionDrawnHeadless) {
+  room(1000);
+  BUILDING13& h = hatchery(Json::array({Json::array({"C1", 4}), Json::array({"C2", 2})}),
+                           Json{{"l", 2}, {"rIP", "C3"}, {"rCP", 20}, {"rPS", 1}});
+  FakeClock clock(1000);
+  auto stage = std::make_shared<Stage>();
+  stage->setColor(0xFF6B8E4E);
+  stage->addChild(GLOBAL::_layerWindows());
+  HATCHERY::Show(h);
+  ASSERT_TRUE(HATCHERY::_mc());
+  window = HATCHERY::_mc();
+  window->setPosition(stage->stageWidth() / 2.0, stage->stageHeight() / 2.0);
+  window->setScaleX(1);
+  window->setScaleY(1);
+  window->MonsterInfo(1)(nullptr);
+  HeadlessPresenter presenter(*stage, clock);
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/hatchery-window.png");
+  EXPECT_EQ(text("mcCount1.tCounter")->text(), "4");
+  EXPECT_EQ(text("mcCount2.tCounter")->text(), "2");
+  EXPECT_FALSE(window->art()->child<DisplayObject>("mcCount3")->visible());
+  EXPECT_TRUE(slot(4)->child<TextField>("tLabel")->visible()) << "level 2 has three stack slots";
+  EXPECT_TRUE(text("tProgress")->visible());
+  // Something is drawn where the window stands: it is not the bare stage colour.
+  const BitmapData& frame = presenter.lastFrame();
+  EXPECT_NE(frame.getPixel32(frame.width() / 2, frame.height() / 2), 0xFF6B8E4Eu);
+  HATCHERY::Hide();
 }
 
 TEST_F(HatcheryWindowTest, TheMenuButtonOpensTheHatcheryWindowOrWhileACentreStandsTheCentres) {
