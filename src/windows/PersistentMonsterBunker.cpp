@@ -22,6 +22,7 @@
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/markup.hpp"
 #include "ui/UiLibrary.hpp"
+#include "windows/BunkerWindowParts.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -77,6 +78,7 @@ void PersistentMonsterBunker::Open() {
   bunker_ = GLOBAL::_selectedBuilding();
   art_ = uiLibrary().build(kWindowArt);
   addChild(art_);
+  placeBorderUnder(*this, *art_);
   art_->gotoAndStop(1);
   if (BUILDING22* b = m_bunker()) _capacity = b->capacityAt(b->_lvl.Get());
   // Each list masked, with a scroll bar that never hides itself.
@@ -259,17 +261,7 @@ void PersistentMonsterBunker::Return(const std::string& id) {
   Update();
 }
 
-void PersistentMonsterBunker::Help() {
-  ++_guidePage;
-  if (_guidePage > kGuidePages) {
-    _guidePage = 0;
-    art_->gotoAndStop(1);
-    return;
-  }
-  art_->gotoAndStop(2);
-  art_->child<TextField>("txtGuide")->setHtmlText(KEYS::Get("bunker_tut_" + std::to_string(_guidePage)));
-  if (_guidePage == 1) art_->child<clips::ButtonClip>("bContinue")->setLabel(KEYS::Get("btn_continue"));
-}
+void PersistentMonsterBunker::Help() { _guidePage = stepBunkerGuide(*art_, _guidePage, kGuidePages); }
 
 void PersistentMonsterBunker::Hide() {
   MONSTERBUNKER::Hide();

@@ -132,3 +132,20 @@ TEST(CreatureArt, EveryKindHasAPortraitCardWithEyesAndKindsLookApart) {
 
 }  // namespace
 }  // namespace qf
+
+namespace qf {
+namespace {
+
+TEST(CreatureArt, TheBunkerHasItsOwnCardWithADarkDoorway) {
+  const BitmapDataPtr bunker = drawn("monsters/bunker-medium.jpg");
+  ASSERT_TRUE(bunker);
+  ASSERT_EQ(bunker->width(), 100);
+  EXPECT_EQ(alphaAt(*bunker, 50, 4), 255) << "a solid card";
+  const std::uint32_t door = bunker->getPixel32(50, 74);
+  for (int shift : {16, 8, 0}) EXPECT_LT((door >> shift) & 0xFF, 60u) << "the doorway is dark";
+  const std::uint32_t stone = bunker->getPixel32(50, 50);
+  EXPECT_GT((stone >> 16) & 0xFF, 100u) << "above it the stone mound";
+}
+
+}  // namespace
+}  // namespace qf

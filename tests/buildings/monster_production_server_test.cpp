@@ -11,7 +11,7 @@
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "buildings/MONSTERLAB.hpp"
-#include "hud/hud_fixture.hpp"
+#include "hud/developed_own_yard_fixture.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
@@ -21,44 +21,16 @@ namespace {
 
 using Json = value::Json;
 
-class MonsterProductionServerTest : public test::HudTest {
+class MonsterProductionServerTest : public test::DevelopedOwnYardTest {
  protected:
-  static constexpr std::int64_t kNow = 2000000;
+  MonsterProductionServerTest() : DevelopedOwnYardTest(100000) {}
 
-  void SetUp() override {
-    HudTest::SetUp();
-    SOUNDS::state().setup = true;  // no sound files to fetch
-    server.setClock(kNow);
-    server.control("yard", {{"userid", std::to_string(owner.id)},
-                            {"developed", "1"},
-                            {"seed", "1"},
-                            {"townhall", "6"},
-                            {"credits", "100000"}});
-  }
-  void open(std::int64_t at) {
-    server.setClock(at);
-    clock->setAutoAdvance(1);  // the catch-up's slices end
-    BASE::loadObject() = Json::object();
-    openOwnYard();
-  }
-  void saveNow() {
-    BASE::Save(0, false, true);
-    ASSERT_TRUE(waitFor([] { return BASE::saveSettled() && !BASE::_pendingPurchase(); }));
-  }
   void reconnect() {
     test::pointGameAtServer(server);
     net::HttpSettings hs;
     hs.allowedOrigins = {server.baseUrl()};
     GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
   }
-  Json storedYard(const std::string& token) {
-    test::RawReply r = test::rawHttp(
-        server.port(), "POST", "/base/load", "baseid=0",
-        {{"Authorization", "Bearer " + token}, {"Content-Type", "application/x-www-form-urlencoded"}});
-    EXPECT_EQ(r.status, 200) << r.body;
-    return json::decode(r.body);
-  }
-  Json storedYard() { return storedYard(owner.token); }
   static Json ofType(const Json& yard, int type) {
     for (const auto& [key, b] : yard["buildingdata"].items())
       if (b["t"] == type) return b;
@@ -77,13 +49,6 @@ class MonsterProductionServerTest : public test::HudTest {
                 {"academy", training},
                 {"lab", lab ? Json{{"upg", lab->_upgrading}, {"upt", lab->_upgradeFinishTime}, {"upl", lab->_upgradeLevel}}
                             : Json()}};
-  }
-  Json post(const std::string& body) {
-    test::RawReply r = test::rawHttp(
-        server.port(), "POST", "/base/save", body,
-        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
-    EXPECT_EQ(r.status, 200) << r.body;
-    return json::decode(r.body);
   }
 };
 

@@ -170,14 +170,16 @@ TEST_F(BunkerWindowTest, OneBunkerWindowAtATimeByMapGeneration) {
   EXPECT_EQ(GLOBAL::_layerWindows()->numChildren(), 0);
   MONSTERBUNKER::Hide();  // none open: nothing
 
-  // Off the third generation the bunker window lists the counts.
+  // Off the third generation the bunker window lists what the bunker holds.
   MapRoomManager::instance().setMapRoomVersion(1);
   b._recordForm = false;
   b._monsters = {{"C2", 3}};
   MONSTERBUNKER::Show();
   ASSERT_TRUE(MONSTERBUNKER::_mc());
   EXPECT_FALSE(MONSTERBUNKER::s_PersistantBunker());
-  EXPECT_NE(MONSTERBUNKER::_mc()->art()->child<TextField>("tCounts")->text().find("3"), std::string::npos);
+  ASSERT_EQ(MONSTERBUNKER::_mc()->rightRows().size(), 1u);
+  EXPECT_EQ(MONSTERBUNKER::_mc()->rightRows()[0]->child<TextField>("tHoused")->text(),
+            KEYS::Get("bunker_bunkered", value::Json{{"v1", 3}}));
   MONSTERBUNKER::Hide();
   EXPECT_FALSE(MONSTERBUNKER::isBunkerBuilding(15));
   EXPECT_TRUE(MONSTERBUNKER::isBunkerBuilding(22) && MONSTERBUNKER::isBunkerBuilding(128));

@@ -18,12 +18,27 @@ constexpr const char* kFliers[] = {"monsters/14.v1.png", "monsters/zafreeti.v2.p
 constexpr const char* kBurrowers[] = {"monsters/13.png", "monsters/valgos.png", "monsters/wormzer.png"};
 
 constexpr int kPortraitSize = 100;
+constexpr const char* kBunkerPortrait = "bunker";
 // The kinds whose portrait shows wings or a tail, by creature id.
 constexpr const char* kFlyingKinds[] = {"C14", "C15", "C16", "C19", "IC7"};
 constexpr const char* kBurrowingKinds[] = {"C13", "IC5"};
 
 bool listed(const std::string& key, std::span<const char* const> keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
+}
+
+// A squat stone mound with a dark arched door and two peering eyes in it.
+void drawBunkerPortrait(const Painter& p, const Geometry& g) {
+  const double cx = g.width / 2, base = g.height * 0.8, r = g.width * 0.36;
+  p.disc(cx, base + 2, r * 1.05, {0, 0, 0}, 0.3);
+  p.dome(cx, base, r, r * 1.15, {0.55, 0.5, 0.42});
+  // Stone courses across the mound.
+  for (int i = 1; i <= 2; ++i) {
+    const double y = base - r * 0.38 * i, half = r * std::sqrt(std::max(0.0, 1 - 0.1 * i * i));
+    p.line(cx - half * 0.9, y, cx + half * 0.9, y, 1.5, {0.38, 0.34, 0.28});
+  }
+  p.dome(cx, base, r * 0.42, r * 0.6, {0.12, 0.1, 0.08});
+  for (int side : {-1, 1}) p.disc(cx + side * r * 0.13, base - r * 0.3, r * 0.06, {1, 0.85, 0.3});
 }
 
 }  // namespace
@@ -68,6 +83,10 @@ std::vector<Picture> creaturePictures() {
     face.layer = id;
     out.push_back(std::move(face));
   }
+  // The monster bunker stands for its kinds in the windows that list it beside them.
+  Picture bunker = sizedPicture("monsters/bunker-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);
+  bunker.layer = kBunkerPortrait;
+  out.push_back(std::move(bunker));
   return out;
 }
 
@@ -89,6 +108,10 @@ void drawCreaturePortrait(const Painter& p, const Picture& picture) {
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
 
+  if (id == kBunkerPortrait) {
+    drawBunkerPortrait(p, g);
+    return;
+  }
   const std::uint32_t seed = hashOf(id);
   const Colour body{0.35 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.3 + 0.6 * jitter(seed, 3)};
   const CreatureShape shape = listed(id, kFlyingKinds)      ? CreatureShape::Flier

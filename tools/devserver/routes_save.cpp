@@ -12,6 +12,7 @@
 #include "platform/core/value.hpp"
 #include "attacks.hpp"
 #include "building_prices.hpp"
+#include "bunker_prices.hpp"
 #include "developed_yard.hpp"
 #include "production_prices.hpp"
 #include "routes.hpp"
@@ -152,12 +153,16 @@ std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, 
                                                                             item[0].get<std::string>(), current, production, now)
                                                   : std::nullopt;
       // And the building purchases, from the buildings and resources the save sends.
-      const std::optional<std::int64_t> priced =
+      std::optional<std::int64_t> priced =
           own ? own
           : item[0].is_string() && mainYard
               ? buildingPurchasePrice(c.ctx.options.assetsDir, item[0].get<std::string>(), current, sent.buildingdata,
                                       c.has("resources") ? decoded(c.field("resources")) : Json())
               : std::nullopt;
+      // And the bunker purchase, from the counts the save adds to the bunkers.
+      if (!priced && item[0].is_string())
+        priced = bunkerPurchasePrice(item[0].get<std::string>(), current, sent.buildingdata,
+                                     c.has("monsters") ? decoded(c.field("monsters")) : current["monsters"]);
       const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       if (price > credits) return "Not enough Radud for this purchase.";
       record["credits"] = credits - price;

@@ -225,10 +225,24 @@ const std::vector<Row> kBoxRows = {
     // The shots: the tower shell and the homing ball (fireball, heal ball, the champions' ball).
     {"PROJECTILE_CLIP", {{"shell", Kind::Shape}}},
     {"FIREBALL_CLIP", {{"ball", Kind::Shape}}, 3, {{"fireball", 1}, {"heal", 2}, {"dudad", 3}}},
-    // The monster bunker's windows: the counts, the transfer window (transfer page and guide)
-    // and its two rows.
+    // The monster bunker's windows: the filling window (filling page and guide) and its two
+    // rows, the transfer window (transfer page and guide) and its two rows.
     {"MONSTERBUNKERPOPUP_CLIP",
-     {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"tCounts", Kind::Text}, {"bClose", Kind::Button}}},
+     {{"mcFrame", Kind::Clip},           {"title_txt", Kind::Text},          {"tCapacity", Kind::Text},
+      {"tStored", Kind::Text},           {"tCost", Kind::Text},              {"tNoMonsters", Kind::Text},
+      {"mcStorage.mcBar", Kind::Clip},   {"mcStorage.mcBarB", Kind::Clip},   {"bHousing", Kind::Button},
+      {"bSpecial", Kind::Button},        {"bTransfer", Kind::Button},        {"transferCanvasA", Kind::Sprite},
+      {"transferCanvasB", Kind::Sprite}, {"transferCanvasAmask", Kind::Shape}, {"transferCanvasBmask", Kind::Shape},
+      {"scrollerA", Kind::Shape},        {"scrollerB", Kind::Shape},         {"txtGuide", Kind::Text},
+      {"bContinue", Kind::Button},       {"bHelp", Kind::Button},            {"bClose", Kind::Button}},
+     2,
+     {{"transfer", 1}, {"guide", 2}}},
+    {"MonsterBunkerPopup_TransferBtnA_CLIP",
+     {{"mcIcon.mcImage", Kind::Image}, {"mcIcon.mcLoading", Kind::Shape}, {"tName", Kind::Text},
+      {"tHoused", Kind::Text}, {"tSelected", Kind::Text}, {"bAdd", Kind::Button}, {"bRemove", Kind::Button}}},
+    {"MonsterBunkerPopup_TransferBtnB_CLIP",
+     {{"mcIcon.mcImage", Kind::Image}, {"mcIcon.mcLoading", Kind::Shape}, {"tName", Kind::Text},
+      {"tHoused", Kind::Text}, {"bRemove", Kind::Button}}},
     {"MonsterBunkerPopup_Persistent_CLIP",
      {{"title_txt", Kind::Text},           {"tCapacity", Kind::Text},           {"tHousing", Kind::Text},
       {"tHoused", Kind::Text},             {"tStored", Kind::Text},             {"tNoMonsters", Kind::Text},
