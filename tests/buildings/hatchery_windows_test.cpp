@@ -34,7 +34,10 @@ class HatcheryWindowTest : public HatcheryTest {
     KEYS::languageFileJson() = Json{{"hat_notenoughgoo", "no goo"}, {"msg_housingfull", "full"},
                                     {"msg_finishqueue", "finish all?"}, {"msg_fillhousing", "fill #v1# for #v2#?"},
                                     {"hat_slot_upgrade", "upgrade the #v1#"}, {"hat_status_waiting", "waiting"},
-                                    {"str_heal", "heals"}, {"#b_hatchery#", "hatchery"}};
+                                    {"str_heal", "heals"}, {"#b_hatchery#", "hatchery"},
+                                    {"hat_nothinginproduction", "idle"}, {"hat_producing_message", "press"},
+                                    {"hat_damaged", "damaged"}, {"hat_queuefull", "full"},
+                                    {"hat_producing_monsters", "making"}};
     KEYS::_setup() = true;
     for (const char* id : {"C1", "C2", "C3"}) CREATURELOCKER::_lockerData()[id] = Json{{"t", 2}};
     goo(100000);
@@ -243,6 +246,34 @@ TEST_F(HatcheryPopupTest, FinishNowAsksWithTheListAndPriceThenRecordsThePurchase
   box->Action();
   ASSERT_TRUE(purchase());
   EXPECT_EQ(purchase()->itemCode, "FQ");
+}
+
+TEST_F(HatcheryPopupTest, TheStatusLineSaysIdleDamagedOrProducingWithAFullQueue) {
+  const Json full = Json::array({Json::array({"C1", 20}), Json::array({"C2", 20})});
+  struct Case {
+    Json queue;
+    const char* inProduction;
+    bool works;
+    int frame;
+    const char* says;
+  } cases[] = {
+      {Json::array(), "", true, 1, "idle press"},
+      {full, "C3", false, 2, "damaged"},
+      {full, "C3", true, 1, "making full"},
+      {Json::array({Json::array({"C1", 2})}), "C3", true, 1, "making press"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Json extra = Json::object();
+    if (*c.inProduction) extra = Json{{"rIP", c.inProduction}, {"rCP", 100}, {"rPS", 1}};
+    BUILDING13& h = hatchery(c.queue, extra);
+    open(h);
+    h._canFunction = c.works;
+    window->Update();
+    auto message = window->art()->child<clips::LibraryClip>("mcMessage");
+    EXPECT_EQ(message->currentFrame(), c.frame);
+    EXPECT_EQ(message->child<TextField>("tA")->text(), c.says);
+  }
 }
 
 TEST_F(HatcheryPopupTest, AQueueAndAMonsterInProductionDrawnHeadless) {
