@@ -4,8 +4,10 @@
 // with each kind's shots per battle second), the p50 and p99 step times and the towers' shells
 // launched per battle second (80 steps), the same with 500
 // shots of each family in flight, one 800-step frame,
-// heap allocations per step once the spawns are done, the heap in use after the first and
-// the fifth minute of battle (also with a defending and a dropped champion), and a two-day catch-up of the yard with 100 go-easy raiders.
+// heap allocations per step once the spawns are done (and apart, those of each tick of the
+// one-second clock: the yard's save, the network check, the bars' update), the heap in use after
+// the first and the fifth minute of battle (also with a defending and a dropped champion), and a
+// two-day catch-up of the yard with 100 go-easy raiders.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -25,6 +27,8 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "yard/BASE.hpp"
+#include "platform/net/http.hpp"
+#include "shell/GameContext.hpp"
 
 namespace qf {
 namespace {
@@ -67,16 +71,21 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = 
   test::TowerShotCounter kinds;
   if (everyKind) kinds.note();
   std::vector<double> stepMicros;
-  std::size_t allocations = 0;
+  stepMicros.reserve(static_cast<std::size_t>(state.max_iterations));
+  std::size_t allocations = 0, tickAllocations = 0;
   std::int64_t steps = 0;
+  const std::int64_t firstSecond = scene.steps() / 80;
   const std::int32_t firstShell = PROJECTILES::_id();
   for (auto _ : state) {
     {
       bench::CountAllocations counting;
       const auto start = Clock::now();
-      scene.frame();  // two steps
+      scene.stepFrame();  // two steps
+      const std::size_t stepped = counting.counts().calls;
+      scene.tickSeconds();  // and the one-second clock when it falls due (the yard's save among it)
       stepMicros.push_back(micros(Clock::now() - start) / 2);
-      allocations += counting.counts().calls;
+      allocations += stepped;
+      tickAllocations += counting.counts().calls - stepped;
       steps += 2;
     }
     if (everyKind) {
@@ -97,6 +106,9 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = 
   state.counters["p50_step_us"] = percentile(stepMicros, 0.5);
   state.counters["p99_step_us"] = percentile(stepMicros, 0.99);
   state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+  const std::int64_t seconds = scene.steps() / 80 - firstSecond;
+  state.counters["allocs_per_second_tick"] =
+      seconds ? static_cast<double>(tickAllocations) / static_cast<double>(seconds) : 0;
   state.counters["tower_shells_per_battle_s"] =
       steps ? static_cast<double>(PROJECTILES::_id() - firstShell) * 80 / static_cast<double>(steps) : 0;
 }
@@ -208,7 +220,7 @@ void BM_BattleFrameOf800Steps(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameOf800Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The heap in use after the first minute of battle and after the fifth.
+// The heap in use after the first minute of battle and after the fifth, the server's answers taken.
 void BM_BattleMemoryOverFiveMinutes(benchmark::State& state) {
   test::DevServer server;
   test::BattleScene scene(server, 8);
@@ -217,12 +229,28 @@ void BM_BattleMemoryOverFiveMinutes(benchmark::State& state) {
     return;
   }
   scene.spawn(test::attackersOf(300));
+  // The client's loop takes the server's answers between frames: the saves and connection
+  // checks of five minutes are answered, not left in flight.
+  auto run = [&](std::int64_t steps) {
+    const std::int64_t until = scene.steps() + steps;
+    while (scene.steps() < until) {
+      scene.frame();
+      GameContext::current().http().poll(std::chrono::milliseconds(0));
+    }
+  };
+  // The fake clock runs minutes of battle in a fraction of a second, faster than the server
+  // answers: the heap is read once the requests of that time are answered, as at real speed.
+  auto settled = [] {
+    net::HttpClient& http = GameContext::current().http();
+    for (int i = 0; i < 400 && http.pending() > 0; ++i) http.poll(std::chrono::milliseconds(5));
+    return heapInUse();
+  };
   std::size_t first = 0, fifth = 0;
   for (auto _ : state) {
-    scene.runSteps(80 * 60);
-    first = heapInUse();
-    scene.runSteps(80 * 60 * 4);
-    fifth = heapInUse();
+    run(80 * 60);
+    first = settled();
+    run(80 * 60 * 4);
+    fifth = settled();
   }
   state.counters["heap_after_1min_kb"] = static_cast<double>(first) / 1024;
   state.counters["heap_after_5min_kb"] = static_cast<double>(fifth) / 1024;

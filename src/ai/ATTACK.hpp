@@ -98,8 +98,9 @@ class ATTACK {
   struct LootState {
     HolderSet loot, deltaLoot, savedDeltaLoot;  // r1..r4
     bool deltaDirty = false;
-    // Floating numbers per target in the current window, and the real time (ms) it began.
-    std::map<const ITargetable*, int> recentlyAttacked;
+    // Floating numbers per target in the current window, and the real time (ms) it began
+    // (a list kept in its room: a window holds few targets).
+    std::vector<std::pair<const ITargetable*, int>> recentlyAttacked;
     std::int64_t lastAttackTime = 0;
   };
   static constexpr std::int64_t kDamageWindowMs = 400;

@@ -149,8 +149,10 @@ void ATTACK::damage(double amount, const ITargetable* target, double reduction) 
   const int kind = amount < 0 ? ParticleText::TYPE_HEAL : ParticleText::TYPE_DAMAGE;
   Point at{target->x(), target->y()};
   if (const auto* monster = dynamic_cast<const MonsterBase*>(target)) at.y -= monster->_altitude;
-  int& shown = b.recentlyAttacked[target];
-  const int c = shown++;
+  auto seen = std::find_if(b.recentlyAttacked.begin(), b.recentlyAttacked.end(),
+                           [target](const auto& entry) { return entry.first == target; });
+  if (seen == b.recentlyAttacked.end()) seen = b.recentlyAttacked.insert(seen, {target, 0});
+  const int c = seen->second++;
   if (c >= kNumbersPerTargetAndWindow) return;
   const double shift = 10.0 * static_cast<double>(value::numberToText(amount).size());
   if (c == 1) at.x += shift;

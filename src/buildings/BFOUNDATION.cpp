@@ -104,7 +104,18 @@ void BFOUNDATION::SetProps() {
 
 int BFOUNDATION::damage() const { return value::toInt32(std::trunc(damageProperty->value())); }
 
-std::string BFOUNDATION::name() const { return _buildingProps ? KEYS::Get(_buildingProps->name) : ""; }
+std::string BFOUNDATION::name() const {
+  std::string out;
+  nameInto(out);
+  return out;
+}
+
+void BFOUNDATION::nameInto(std::string& out) const {
+  if (_buildingProps)
+    KEYS::FillInto(out, _buildingProps->name, {});
+  else
+    out.clear();
+}
 
 double BFOUNDATION::recordMaxHealth(std::int64_t level) const {
   if (!_buildingProps) return 0;

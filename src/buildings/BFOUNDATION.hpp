@@ -206,6 +206,8 @@ class BFOUNDATION : public GameObject {
   bool isDamaged() const { return health() < maxHealth(); }
   bool isCriticallyDamaged() const { return health() < maxHealth() * 0.5; }
   std::string name() const;
+  // The name into `out`, in the room it already has (for lines made on every blow).
+  void nameInto(std::string& out) const;
   bool isUpgrading() const { return _countdownUpgrade.Get() > 0; }
   bool isBuilding() const { return _countdownBuild.Get() > 0; }
   // Shut in a jar: a tower that neither fires nor draws attackers.

@@ -147,6 +147,9 @@ bool BTOWER::targetInRange() const {
 
 void BTOWER::FindTargets(int max, int priority) {
   const Rect& fp = _footprint.empty() ? Rect{} : _footprint.front();
+  // Room for the whole crowd at once, so the kept lists don't grow search after search.
+  creeps.reserve(static_cast<std::size_t>(std::max(CREEPS::_creepCount(), 0)));
+  _targetCreeps.reserve(static_cast<std::size_t>(std::max(max, 0)));
   Targeting::getCreepsInRange(creeps, _range, {_position.x, _position.y + fp.height / 2},
                               Targeting::getOldStyleTargets(targetFlyerMode(_type)));
   _hasTargets = false;

@@ -186,8 +186,10 @@ class BUILDING118 : public BTOWER {
 
  private:
   void removeShot();
+  void makeTrail();
   void drawShot(Point muzzle);
   TargetsInRange _onLine;  // the line's search, kept from shot to shot
+  bool _trailLit = false;  // the trail's glow given its looks (at the first shot)
 };
 // The quake tower: QuakeTower.hpp.
 // The Ashdeep cannon: the cannon's shell from a turning turret; its jar never wears down.

@@ -40,12 +40,15 @@ const std::string& damagedText(const BFOUNDATION& b, std::int64_t level, int per
   DamagedLine& line = damagedLines()[&b];
   if (line.id != b._id || line.type != b._type || line.level != level || line.percent != percent) {
     const std::string v1 = value::toText(Json(level)), v3 = value::toText(Json(percent));
+    static std::string name, filled;  // one thread; kept for their room
+    b.nameInto(name);
+    KEYS::FillInto(filled, "attack_log_%damaged", {{"v1", v1}, {"v2", name}, {"v3", v3}});
     line.id = b._id;
     line.type = b._type;
     line.level = level;
     line.percent = percent;
     line.text.assign("<font color=\"#990000\">");  // in the room of the line before
-    line.text += KEYS::Fill("attack_log_%damaged", {{"v1", v1}, {"v2", b.name()}, {"v3", v3}});
+    line.text += filled;
     line.text += "</font>";
   }
   return line.text;

@@ -101,6 +101,7 @@ void BFOUNDATION::Render(const std::string& state) {
       const catalogue::PictureSet& entry = *chosen->set;
       const std::string resolved = entry.find("top" + state) ? state : k_STATE_DEFAULT;
       std::vector<std::string> keys;
+      keys.reserve(_IMAGE_NAMES.size());
       for (std::uint32_t slot = 0; slot < _IMAGE_NAMES.size(); ++slot) {
         if (slot == _RASTERDATA_FOOTPRINT) continue;
         if (const catalogue::LayerEntry* e = entry.find(std::string(_IMAGE_NAMES[slot]) + resolved))

@@ -34,8 +34,14 @@ constexpr std::int64_t kMostSetback = 28800;
 
 
 void downedLine(const BFOUNDATION& b, const char* key) {
-  const Json texts{{"v1", b._lvl.Get()}, {"v2", b.name()}, {"v3", b._lvl.Get() + 1}};
-  ATTACK::Log("b" + std::to_string(b._id), "<font color=\"#FF0000\">" + KEYS::Get(key, texts) + "</font>");
+  static std::string name, filled, line;  // one thread; kept for their room
+  const std::string v1 = value::toText(Json(b._lvl.Get())), v3 = value::toText(Json(b._lvl.Get() + 1));
+  b.nameInto(name);
+  KEYS::FillInto(filled, key, {{"v1", v1}, {"v2", name}, {"v3", v3}});
+  line.assign("<font color=\"#FF0000\">");
+  line += filled;
+  line += "</font>";
+  ATTACK::Log("b" + std::to_string(b._id), line);
 }
 
 bool isGiftOrTaunt(const BFOUNDATION& b) { return b._class == "taunt" || b._class == "gift"; }

@@ -156,6 +156,8 @@ bool BUILDING118::lineIntersectCircle(Point a, Point b, Point c, double r) {
 }
 
 void BUILDING118::TickAttack() {
+  // The drawn shot is made before the first one, not in the middle of a battle.
+  if (_trail.empty() && MAP::_PROJECTILES()) makeTrail();
   BTOWER::TickAttack();
   if (!_hasTargets) return;
   const int frame = targetFacing(kRailTurretOffset, kDegreesPerGunFrame);
@@ -187,31 +189,41 @@ void BUILDING118::Fire(IAttackable* target) {
   }
 }
 
+// A glowing line of one segment's length, turned to each shot, and the shot's bright spot
+// at its far end, for each segment.
+void BUILDING118::makeTrail() {
+  _trail.reserve(kSegments);
+  _gunballs.reserve(kSegments);
+  for (int i = 0; i < kSegments; ++i) {
+    auto line = std::make_shared<Shape>();
+    line->graphics().lineStyle(1, 0xFFFFFF, 1);
+    line->graphics().moveTo(0, 0);
+    line->graphics().lineTo(kSegmentLength, 0);
+    fx::effectsOf(*line).setFilter(fx::GlowFilter{});
+    _trail.push_back(std::move(line));
+    auto ball = std::make_shared<Shape>();
+    ball->graphics().beginFill(0xDDF4FF, 1);
+    ball->graphics().drawCircle(0, 0, 3);
+    ball->graphics().endFill();
+    _gunballs.push_back(std::move(ball));
+  }
+}
+
 void BUILDING118::drawShot(Point from) {
   const SpritePtr& layer = MAP::_PROJECTILES();
   if (!layer) return;
-  if (_trail.empty()) {
-    // Made once: a glowing line of one segment's length, turned to each shot, and the
-    // shot's bright spot at its far end.
+  if (_trail.empty()) makeTrail();
+  if (!_trailLit) {
+    _trailLit = true;
     Random& looks = cosmeticRandom();
-    for (int i = 0; i < kSegments; ++i) {
-      auto line = std::make_shared<Shape>();
-      line->graphics().lineStyle(1, 0xFFFFFF, 1);
-      line->graphics().moveTo(0, 0);
-      line->graphics().lineTo(kSegmentLength, 0);
+    for (const std::shared_ptr<Shape>& line : _trail) {
       fx::GlowFilter glow;
       glow.color = kRailGlow;
       glow.alpha = 1;
       glow.blurX = 5 + looks.nextDouble() * 2;
       glow.blurY = 5 + looks.nextDouble() * 2;
       glow.strength = 4;
-      fx::effectsOf(*line).setFilters({glow});
-      _trail.push_back(std::move(line));
-      auto ball = std::make_shared<Shape>();
-      ball->graphics().beginFill(0xDDF4FF, 1);
-      ball->graphics().drawCircle(0, 0, 3);
-      ball->graphics().endFill();
-      _gunballs.push_back(std::move(ball));
+      fx::effectsOf(*line).setFilter(glow);
     }
   }
   const double degrees = std::atan2(_segment.y, _segment.x) * 57.2957795;

@@ -1,6 +1,7 @@
 #include "buildings/LootHandover.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -17,12 +18,13 @@ void takeFromYard(int resource, double amount) {
 }
 
 int pickHeldResource() {
-  std::vector<int> held;
+  std::array<int, 4> held{};
+  std::size_t count = 0;
   for (int r = 1; r <= 4; ++r)
-    if (BASE::_resources().get(r) > 0) held.push_back(r);
-  if (held.empty()) return 0;
-  const auto pick = static_cast<std::size_t>(std::trunc(simulationRandom().nextDouble() * held.size()));
-  return held[std::min(pick, held.size() - 1)];
+    if (BASE::_resources().get(r) > 0) held[count++] = r;
+  if (count == 0) return 0;
+  const auto pick = static_cast<std::size_t>(std::trunc(simulationRandom().nextDouble() * count));
+  return held[std::min(pick, count - 1)];
 }
 
 }  // namespace qf::harvest

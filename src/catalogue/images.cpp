@@ -25,7 +25,9 @@ PictureState stateForHealth(double health, double maxHealth) {
 }
 
 std::string pictureKey(std::string_view baseurl, std::string_view file) {
-  std::string key(baseurl);
+  std::string key;
+  key.reserve(baseurl.size() + file.size());
+  key += baseurl;
   key += file;
   return key;
 }

@@ -8,6 +8,7 @@
 #include "effects/GIBLETS.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scratch.hpp"
 #include "platform/fx/display_filters.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -111,7 +112,8 @@ void EFFECTS::SnapShotB(double x, double y, const std::string& code, std::int64_
     if (code[0] == 's') {
       ConstBitmapDataPtr pic = effect_art::splat(which);
       if (!pic) return;
-      BitmapData work(100, 100, true, 0);
+      BitmapData& work = state().stampWork;
+      work.reuseAs(100, 100);
       Matrix m = Matrix::translation(-pic->width() / 2.0, -pic->height() / 2.0);
       m.scale(scale, scale);
       m.translate(50, 50);
@@ -207,7 +209,8 @@ void EFFECTS::Tick() {
   State& s = state();
   if (s.tmpSplatCount > 0) --s.tmpSplatCount;
   const bool rendering = GLOBAL::_render();
-  std::vector<int> done;
+  Scratch<int> kept;
+  std::vector<int>& done = *kept;
   for (auto& [id, item] : s.items) {
     auto& mc = *item.mc;
     if (rendering) {

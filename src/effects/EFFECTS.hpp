@@ -12,6 +12,7 @@
 
 #include "effects/LASERS.hpp"
 #include "platform/core/value.hpp"
+#include "platform/display/bitmap_data.hpp"
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
 
@@ -67,6 +68,7 @@ class EFFECTS {
     int itemCount = 0;
     std::int64_t switcher = 0;
     int tmpSplatCount = 0;
+    BitmapData stampWork;  // a splat's stamp is drawn here, kept for the next
     Hooks hooks;
   };
   static State& state() { return GameContext::current().service<State>(); }

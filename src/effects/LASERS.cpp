@@ -106,7 +106,7 @@ void LASER::draw(Point n, double t) {
   glow.alpha = _power;
   glow.blurX = glow.blurY = 6;
   glow.strength = 2;
-  fx::effectsOf(*_buffer).setFilters({glow});
+  fx::effectsOf(*_buffer).setFilter(glow);
   _mc->addChild(_buffer);
 }
 

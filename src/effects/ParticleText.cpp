@@ -135,18 +135,15 @@ void ParticleDamageItem::appendExtra(const std::string& extra) {
 void ParticleDamageItem::Move(Point point) {
   setPosition(point.x, point.y);
   auto self = std::static_pointer_cast<ParticleDamageItem>(shared_from_this());
-  std::weak_ptr<ParticleDamageItem> weak = self;
+  // The item's own scope ends the tween before the item goes, so the accessors and the end
+  // hold it plainly (small enough to be kept without an allocation).
+  ParticleDamageItem* item = this;
   fx::TweenOptions o = options(fx::ease::cubicInOut, 0, &tweens_);
-  o.onComplete = [weak] {
-    if (auto item = weak.lock()) item->Remove();
-  };
-  // The item's own scope ends the tween before the item goes, so the accessors hold it plainly
-  // (small enough to be kept without an allocation).
-  DisplayObject* item = this;
+  o.onComplete = [item] { item->Remove(); };
   GLOBAL::tweener().to(self, 0.5,
                        {fx::TweenProp{"y", [item] { return item->y(); }, [item](double v) { item->setY(v); },
                                       point.y - 25}},
-                       o);
+                       std::move(o));
 }
 
 void ParticleDamageItem::Remove() {

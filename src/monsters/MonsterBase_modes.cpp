@@ -208,17 +208,21 @@ void MonsterBase::renderBurrow() {
 void MonsterBase::jump() {
   if (!_graphicMC) return;
   const double base = _graphicMC->y();
+  // The picture is each tween's target and only property: a tween checks its target lives
+  // before it reads or sets, so the accessors hold it plainly (kept without an allocation).
+  DisplayObject* picture = _graphicMC.get();
+  const auto hop = [picture](double to) {
+    return fx::TweenProp{"y", [picture] { return picture->y(); }, [picture](double v) { picture->setY(v); }, to};
+  };
   fx::TweenOptions up;
   up.ease = fx::ease::sineIn;
   up.scope = &tweens;
   up.overwrite = fx::Overwrite::None;
-  StepClock::tweener().to(_graphicMC, 0.3,
-                          {fx::prop(_graphicMC, "y", &DisplayObject::y, &DisplayObject::setY, base - 15)}, up);
+  StepClock::tweener().to(_graphicMC, 0.3, {hop(base - 15)}, up);
   fx::TweenOptions down = up;
   down.ease = fx::ease::bounceOut;
   down.delay = 0.3;
-  StepClock::tweener().to(_graphicMC, 0.6,
-                          {fx::prop(_graphicMC, "y", &DisplayObject::y, &DisplayObject::setY, base)}, down);
+  StepClock::tweener().to(_graphicMC, 0.6, {hop(base)}, std::move(down));
 }
 
 void MonsterBase::updateRasterData() {

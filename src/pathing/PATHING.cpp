@@ -93,6 +93,22 @@ void dropFloods(PATHING::State& s, std::map<int, std::shared_ptr<PATHINGfloodobj
     while (!f->startpoints.empty()) spareStart(s, f->startpoints, f->startpoints.begin());
     if (f->flood) s.pool.push_back(std::move(f->flood));
   }
+  // A flood still held (a grow in progress) goes with its holder; the rest are kept.
+  for (auto it = floods.begin(); it != floods.end();) {
+    auto next = std::next(it);
+    if (it->second.use_count() == 1) s.spareFloods.push_back(floods.extract(it));
+    it = next;
+  }
+}
+
+// The flood entry for `key`: a kept one made fresh, else a new one.
+std::shared_ptr<PATHINGfloodobject>& newFlood(PATHING::State& s, int key) {
+  if (s.spareFloods.empty()) return s._floods.try_emplace(key, std::make_shared<PATHINGfloodobject>()).first->second;
+  auto node = std::move(s.spareFloods.back());
+  s.spareFloods.pop_back();
+  node.key() = key;
+  *node.mapped() = PATHINGfloodobject{};
+  return s._floods.insert(std::move(node)).position->second;
 }
 
 BFOUNDATION* livingBuildingAt(int index) {
@@ -129,6 +145,7 @@ void PATHING::Cleanup() {
   std::map<int, std::shared_ptr<PATHINGfloodobject>> old = std::exchange(s._floods, {});
   dropFloods(s, old);
   s.pool.clear();
+  s.spareFloods.clear();
   s.gridBuilt = false;
   std::fill(s.buildings.begin(), s.buildings.end(), BuildingHandle{});
   std::fill(s.wallFlags.begin(), s.wallFlags.end(), 0);
@@ -348,9 +365,10 @@ void PATHING::request(Point start, const Rect& target, PATHINGfloodobject::Entry
   }
   const int targetKey = keyOf(to);
   const int floodKey = targetKey + (ignoreWalls ? kIgnoreWallsKey : 0);
-  std::shared_ptr<PATHINGfloodobject>& f = s._floods[floodKey];
-  if (!f) {
-    f = std::make_shared<PATHINGfloodobject>();
+  auto existing = s._floods.find(floodKey);
+  const bool made = existing == s._floods.end();
+  std::shared_ptr<PATHINGfloodobject>& f = made ? newFlood(s, floodKey) : existing->second;
+  if (made) {
     f->ignoreWalls = ignoreWalls;
     f->flood = takeFromPool(s);
     f->flood->reset(costGrid(), ignoreWalls);

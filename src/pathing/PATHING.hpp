@@ -74,6 +74,8 @@ class PATHING {
     std::map<int, std::shared_ptr<PATHINGfloodobject>> _floods;
     // Answered start records with the room of their entry lists, kept for later requests.
     std::vector<std::map<int, PATHINGfloodobject::StartRecord>::node_type> spareStarts;
+    // Dropped floods' entries (map node and object) nothing else held, kept for later floods.
+    std::vector<std::map<int, std::shared_ptr<PATHINGfloodobject>>::node_type> spareFloods;
   };
   static State& state() { return GameContext::current().service<State>(); }
 

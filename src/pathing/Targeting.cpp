@@ -139,6 +139,9 @@ std::int32_t dealOne(IAttackable* target, double d, Point centre, double radius,
 
 double adjustedFullRadius(double radius, double fullRadius) { return fullRadius > radius ? radius - 1 : fullRadius; }
 
+// A new cell's room: a crowd passing through fills it in one allocation, not three.
+constexpr std::size_t kCellRoom = 4;
+
 }  // namespace
 
 std::int32_t Targeting::Index::slotOf(std::int64_t key) {
@@ -152,7 +155,10 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
   const std::int32_t slot = slotOf(key);
   if (slot < 0) {
     auto [it, made] = outside_.try_emplace(key);
-    if (made) ++made_;
+    if (made) {
+      ++made_;
+      it->second.reserve(kCellRoom);
+    }
     return it->second;
   }
   if (window_.empty()) {
@@ -163,6 +169,7 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
   if (!inWindow_[at]) {
     inWindow_[at] = 1;
     ++made_;
+    window_[at].reserve(kCellRoom);
   }
   return window_[at];
 }

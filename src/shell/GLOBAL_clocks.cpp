@@ -121,10 +121,11 @@ void tickFastTickables() {
   }
 }
 
-// Each step walks the class's list as it stood when the walk began, in a snapshot whose room
-// is kept from step to step (a walk in a walk gets one of its own).
-template <class T, auto Op = &BFOUNDATION::TickAttack>
-void tickAttackOf() {
+// Walks the class's list as it stood when the walk began, in a snapshot whose room is kept
+// from one walk to the next (a walk in a walk gets one of its own). One kept snapshot per
+// caller's function type.
+template <class T, class Fn>
+void walkSnapshotOf(Fn&& fn) {
   static InstanceSnapshot<T> kept;
   static int walks = 0;
   InstanceSnapshot<T> nested;
@@ -138,7 +139,13 @@ void tickAttackOf() {
     }
   } walk{++walks, snapshot};
   InstanceManager::snapshotInto(snapshot);
-  for (T* building : snapshot) (building->*Op)();
+  for (T* object : snapshot) fn(object);
+}
+
+// Each step walks the class's list as it stood when the walk began.
+template <class T, auto Op = &BFOUNDATION::TickAttack>
+void tickAttackOf() {
+  walkSnapshotOf<T>([](T* building) { (building->*Op)(); });
 }
 
 // The yard's champions, in list order. A finished champion drops its drawing data and
@@ -241,7 +248,7 @@ void perSecondYardWork() {
   GLOBAL::_timePlayed() += 1;
   tickSlowTickables();
   // A building may leave in its tick (an expiring sign): the next one still gets its second.
-  for (BFOUNDATION* building : InstanceManager::snapshotOf<BFOUNDATION>()) building->Tick(1);
+  walkSnapshotOf<BFOUNDATION>([](BFOUNDATION* building) { building->Tick(1); });
   HOUSING::catchupTick(1);
   UPDATES::Check();
   CREATURELOCKER::Tick();

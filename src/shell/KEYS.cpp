@@ -76,6 +76,15 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
 }
 
 void fillPlaceholder(std::string& text, std::string_view name, std::string_view with) {
+  // The marker in a short name's room, or made for a long one.
+  char shortMarker[32];
+  if (name.size() + 2 <= sizeof shortMarker) {
+    shortMarker[0] = '#';
+    name.copy(shortMarker + 1, name.size());
+    shortMarker[name.size() + 1] = '#';
+    replaceAll(text, std::string_view(shortMarker, name.size() + 2), with);
+    return;
+  }
   std::string marker;
   marker.reserve(name.size() + 2);
   marker.append(1, '#').append(name).append(1, '#');
@@ -90,18 +99,20 @@ std::string textForm(const Json& v) {
 
 // The key's text, true when it is a text whose placeholders are to be filled; else the key
 // itself (a key the table lacks) or the form of its value.
-bool languageText(const std::string& key, std::string& text) {
+bool languageText(std::string_view key, std::string& text) {
   const Json& table = keysState().table;
-  if (!table.is_object() || !table.contains(key)) {
-    text = key;
+  const Json::object_t* entries = table.is_object() ? &table.get_ref<const Json::object_t&>() : nullptr;
+  const auto found = entries ? entries->find(key) : Json::object_t::const_iterator{};
+  if (!entries || found == entries->end()) {
+    text.assign(key);
     return false;
   }
-  const Json& v = table[key];
+  const Json& v = found->second;
   if (!v.is_string()) {
     text = textForm(v);
     return false;
   }
-  text = v.get<std::string>();
+  text.assign(v.get_ref<const std::string&>());
   return true;
 }
 
@@ -172,9 +183,13 @@ std::string KEYS::Get(const std::string& key, const Json& placeholders) {
 
 std::string KEYS::Fill(const std::string& key, std::initializer_list<Filler> fillers) {
   std::string text;
-  if (!languageText(key, text)) return text;
-  for (const auto& [name, with] : fillers) fillPlaceholder(text, name, with);
+  FillInto(text, key, fillers);
   return text;
+}
+
+void KEYS::FillInto(std::string& out, std::string_view key, std::initializer_list<Filler> fillers) {
+  if (!languageText(key, out)) return;
+  for (const auto& [name, with] : fillers) fillPlaceholder(out, name, with);
 }
 
 void KEYS::ioErrorListener(Listener listener) { keysState().ioListeners.push_back(std::move(listener)); }

@@ -31,6 +31,8 @@ class KEYS {
   // blow, is made without building a Json object for them).
   using Filler = std::pair<std::string_view, std::string_view>;
   static std::string Fill(const std::string& key, std::initializer_list<Filler> fillers);
+  // Fill into `out`, in the room it already has.
+  static void FillInto(std::string& out, std::string_view key, std::initializer_list<Filler> fillers);
 
   static void ioErrorListener(Listener listener);
   static void securityErrorListener(Listener listener);

@@ -55,26 +55,41 @@ void loadOne(const std::string& id, bool add) {
   ATTACK::BucketUpdate();
 }
 
+// The bar's lines are made every second, appended to kept room.
+
 // mm:ss of the attack clock; past 0 the seconds left to the forced retreat, in red.
-std::string countdownHtml() {
+void appendCountdownHtml(std::string& out) {
   const std::int64_t left = ATTACK::_countdown();
-  const auto clock = [](std::int64_t s) {
+  const auto clock = [&out](std::int64_t s) {
     const std::int64_t m = s / 60, r = s % 60;
-    return std::to_string(m) + ":" + (r < 10 ? "0" : "") + std::to_string(r);
+    out += std::to_string(m);
+    out += ':';
+    if (r < 10) out += '0';
+    out += std::to_string(r);
   };
-  if (left >= 0) return "<b>" + clock(left) + "</b>";
-  return "<b><font color=\"#FF0000\">" + clock(std::max<std::int64_t>(0, left - kRetreatAt)) + "</font></b>";
+  if (left >= 0) {
+    out += "<b>";
+    clock(left);
+    out += "</b>";
+    return;
+  }
+  out += "<b><font color=\"#FF0000\">";
+  clock(std::max<std::int64_t>(0, left - kRetreatAt));
+  out += "</font></b>";
 }
 
-std::string lootHtml() {
+void appendLootHtml(std::string& out) {
   const std::vector<std::string>& names = GLOBAL::_resourceNames();
-  std::string out;
+  static std::string name;  // one thread; kept for its room
   for (std::size_t n = 0; n < 4; ++n) {
-    if (!out.empty()) out += "  ";
-    out += (n < names.size() ? KEYS::Get(names[n]) : "") + " " +
-           GLOBAL::FormatNumber(static_cast<double>(ATTACK::_loot().get("r" + std::to_string(n + 1))));
+    if (n > 0) out += "  ";
+    if (n < names.size()) {
+      KEYS::FillInto(name, names[n], {});
+      out += name;
+    }
+    out += ' ';
+    out += GLOBAL::FormatNumber(static_cast<double>(ATTACK::_loot().get("r" + std::to_string(n + 1))));
   }
-  return out;
 }
 
 }  // namespace
@@ -233,7 +248,8 @@ std::shared_ptr<UI_ATTACKBAR> UI_ATTACKBAR::Create() {
 }
 
 void UI_ATTACKBAR::rebuildButtons() {
-  std::vector<std::string> ids;
+  static std::vector<std::string> ids;  // one thread; kept for its room
+  ids.clear();
   for (const GuardianRecordPtr& g : GLOBAL::_playerGuardianData())
     if (g && (championReady(*g) || championFlung(g->t))) ids.push_back(championID(g->t));
   const value::Json& available = ATTACK::_curCreaturesAvailable();
@@ -257,8 +273,15 @@ void UI_ATTACKBAR::rebuildButtons() {
 }
 
 void UI_ATTACKBAR::Update() {
-  _countdownText->setHtmlText("<font color=\"#FFFFFF\">" + countdownHtml() + "</font>");
-  _lootText->setHtmlText("<font color=\"#FFFFFF\">" + lootHtml() + "</font>");
+  static std::string line;  // one thread; kept for its room
+  line.assign("<font color=\"#FFFFFF\">");
+  appendCountdownHtml(line);
+  line += "</font>";
+  _countdownText->setHtmlText(line);
+  line.assign("<font color=\"#FFFFFF\">");
+  appendLootHtml(line);
+  line += "</font>";
+  _lootText->setHtmlText(line);
   rebuildButtons();
   for (const auto& button : _creatureButtons) button->Update();
   Resize();

@@ -4,7 +4,6 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
-#include "ui/POPUPSETTINGS.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -22,10 +21,10 @@ void BUILDINGS::Show(Event*) {
     SOUNDS::Play("click1");
     BASE::BuildingDeselect();
     s._open = true;
-    s._mc = std::make_shared<BUILDINGSPOPUP>();
+    s._mc = BUILDINGSPOPUP::create();
     if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s._mc);
-    POPUPSETTINGS::AlignToCenter(*s._mc);
-    POPUPSETTINGS::ScaleUp(s._mc);
+    s._mc->Center();
+    s._mc->ScaleUp();
   }
   if (s._buildingID > 0 && s._mc) s._mc->ShowInfo(s._buildingID);
 }

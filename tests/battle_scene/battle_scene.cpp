@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -159,8 +160,15 @@ std::vector<BattleAttacker> attackersOf(int count, bool goeasy) {
 
 std::vector<BattleAttacker> mixedAttackersOf(int count) {
   constexpr std::array<const char*, 2> kFliers{"C14", "C16"};
+  // Above the middle of the top row of towers, in rows of eight.
+  constexpr Point kTopMiddle{-40, -660};
   std::vector<BattleAttacker> out = attackersOf(count);
-  for (std::size_t i = 7; i < out.size(); i += 8) out[i].id = kFliers[(i / 8) % kFliers.size()];
+  for (std::size_t i = 7; i < out.size(); i += 8) {
+    out[i].id = kFliers[(i / 8) % kFliers.size()];
+    const double k = static_cast<double>(i / 8);
+    out[i].flat = {kTopMiddle.x + 10.0 * std::fmod(k, 8), kTopMiddle.y - 10.0 * std::floor(k / 8)};
+    out[i - 4].flat = {out[i].flat.x + 40, out[i].flat.y};
+  }
   return out;
 }
 
@@ -393,6 +401,11 @@ std::vector<std::uint8_t> BattleScene::screenshot() {
 }
 
 void BattleScene::frame() {
+  stepFrame();
+  tickSeconds();
+}
+
+void BattleScene::stepFrame() {
   clock_->advance(stepsPerFrame_ * 25 / 2);
   if (pictureTimers_) {
     pictureTimers_->poll();
@@ -407,7 +420,6 @@ void BattleScene::frame() {
   GLOBAL::TickFast();  // the game's own frame listener, registered first
   EventDispatcher::broadcast(events::kEnterFrame);
   GLOBAL::tweener().update();
-  tickSeconds();
 }
 
 void BattleScene::tickSeconds() {

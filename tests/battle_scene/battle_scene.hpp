@@ -38,7 +38,9 @@ std::vector<BattleAttacker> goldenAttackers();
 std::vector<BattleAttacker> attackersOf(int count, bool goeasy = false);
 
 // `count` attackers as attackersOf gives, one in eight of them a flier (the flak's prey), so
-// that every tower kind of the fixture has something to shoot at.
+// that every tower kind of the fixture has something to shoot at: the fliers, and a ground
+// attacker beside each, land above the middle of the top row of towers, where the lasers and
+// the flak stand.
 std::vector<BattleAttacker> mixedAttackersOf(int count);
 
 // The fixture yard record's text.
@@ -97,8 +99,11 @@ class BattleScene {
   // Frames until `steps` more simulation steps have run; the one-second clock ticks after
   // every 80 steps of the battle, whatever the frame length.
   void runSteps(std::int64_t steps);
-  // One frame of the stage on the fake clock.
+  // One frame of the stage on the fake clock: its steps, then the one-second clock's ticks
+  // that fell due (the two halves apart for the benchmark, which counts their heap work apart).
   void frame();
+  void stepFrame();
+  void tickSeconds();
   // Loads the yard's and the monsters' pictures from the devserver's generated art as the
   // client does, between frames: the picture cache's tick on the scene's clock and the
   // replies taken every frame. Call before open, which then waits for the yard's pictures.
@@ -131,7 +136,6 @@ class BattleScene {
   const StagePtr& stage() const { return stage_; }
 
  private:
-  void tickSeconds();
   void start();
   bool waitForPictures();
   bool loadYard(double user, const std::string& mode);

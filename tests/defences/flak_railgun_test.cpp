@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cadence_tower_fixture.hpp"
+#include "platform/fx/display_filters.hpp"
 #include "rendering/SPRITES.hpp"
 #include "siege/weapons/Jars.hpp"
 
@@ -123,6 +125,36 @@ TEST_F(GunTowerTest, TheRailgunShotFadesOnTheCadenceAndTheNextShotTakesItsPlace)
   EXPECT_EQ(rail.segmentsShown(), BUILDING118::kSegments);
   rail.Destroyed(true);
   EXPECT_EQ(onLayer(), 0);
+}
+
+// The drawn shot is made at the railgun's first battle step, before any shot, and only the
+// first shot gives each line its glow (a blur of 5 to 7 each way).
+TEST_F(GunTowerTest, TheRailgunMakesItsDrawnShotBeforeTheFirstShotAndLightsItAtThatShot) {
+  auto& rail = tower<BUILDING118>(1);
+  rail.TickAttack();
+  ASSERT_EQ(rail._trail.size(), static_cast<std::size_t>(BUILDING118::kSegments));
+  ASSERT_EQ(rail._gunballs.size(), static_cast<std::size_t>(BUILDING118::kSegments));
+  EXPECT_EQ(rail.segmentsShown(), 0);
+  const Shape* firstLine = rail._trail.front().get();
+  rail.Fire(&prey({300, 15}));
+  EXPECT_EQ(rail._trail.front().get(), firstLine) << "the same lines, not new ones";
+  std::vector<double> blurs;
+  for (const auto& line : rail._trail) {
+    const auto& filters = fx::effectsOf(*line).filters();
+    ASSERT_EQ(filters.size(), 1u);
+    const auto* glow = std::get_if<fx::GlowFilter>(&filters.front());
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->strength, 4);
+    for (double b : {glow->blurX, glow->blurY}) {
+      EXPECT_GE(b, 5);
+      EXPECT_LT(b, 7);
+      blurs.push_back(b);
+    }
+  }
+  EXPECT_GT(std::set<double>(blurs.begin(), blurs.end()).size(), 1u) << "each line its own looks";
+  // A later shot keeps the looks the first gave.
+  rail.Fire(&prey({300, 15}));
+  EXPECT_EQ(std::get<fx::GlowFilter>(fx::effectsOf(*rail._trail.front()).filters().front()).blurX, blurs.front());
 }
 
 TEST_F(GunTowerTest, AJarredGunTakesItsKindsShareOffTheJarAndShootsNothing) {

@@ -86,10 +86,17 @@ void ChangeLog::markAll() {
 std::uint64_t ChangeLog::version() const {
   if (pending_) {
     std::uint64_t next = fresh();
+    // The oldest step's room becomes the next marks' room: a bitmap changed every frame
+    // keeps the same few lists.
+    DirtyRegion room;
+    if (steps_.size() >= kSteps) {
+      room = std::move(steps_.front().area);
+      steps_.erase(steps_.begin());
+    }
     steps_.push_back({version_, next, pendingAll_, std::move(pendingArea_)});
-    if (steps_.size() > kSteps) steps_.erase(steps_.begin());
     version_ = next;
     pending_ = pendingAll_ = false;
+    pendingArea_ = std::move(room);
     pendingArea_.clear();
   }
   return version_;

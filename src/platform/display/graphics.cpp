@@ -125,7 +125,46 @@ double segDistance(Point p, Point a, Point b) {
 }
 }  // namespace
 
-void Graphics::clear() { *this = Graphics(); }
+void Graphics::clear() {
+  for (Item& it : items_) {
+    recycle(it.paths);
+    spareItems_.push_back(std::move(it));
+  }
+  items_.clear();
+  recycle(fillPaths_);
+  recycle(strokePaths_);
+  fill_ = {};
+  line_ = {};
+  startPathAtPen();
+  pen_ = {};
+  changes_.markAll();
+}
+
+Graphics::Item& Graphics::newItem() {
+  if (spareItems_.empty()) return items_.emplace_back();
+  items_.push_back(std::move(spareItems_.back()));
+  spareItems_.pop_back();
+  return items_.back();
+}
+
+void Graphics::addPath(std::vector<Polyline>& to, const std::vector<Point>& points, bool closed) {
+  if (sparePaths_.empty()) {
+    to.push_back({points, closed});
+    return;
+  }
+  Polyline& p = to.emplace_back(std::move(sparePaths_.back()));
+  sparePaths_.pop_back();
+  p.points.assign(points.begin(), points.end());
+  p.closed = closed;
+}
+
+void Graphics::recycle(std::vector<Polyline>& paths) {
+  for (Polyline& p : paths) {
+    p.points.clear();
+    sparePaths_.push_back(std::move(p));
+  }
+  paths.clear();
+}
 
 void Graphics::beginFill(std::uint32_t rgb, double alpha) {
   changes_.markAll();
@@ -179,16 +218,17 @@ void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {
 }
 
 void Graphics::startPathAtPen() {
-  current_ = {};
-  strokeCurrent_ = {};
+  current_.points.clear();
+  current_.closed = false;
+  strokeCurrent_.points.clear();
+  strokeCurrent_.closed = false;
 }
 
 void Graphics::moveTo(double x, double y) {
   changes_.markAll();
-  if (current_.points.size() >= 3) fillPaths_.push_back(current_);
-  if (strokeCurrent_.points.size() >= 2) strokePaths_.push_back(strokeCurrent_);
-  current_ = {};
-  strokeCurrent_ = {};
+  if (current_.points.size() >= 3) addPath(fillPaths_, current_.points, current_.closed);
+  if (strokeCurrent_.points.size() >= 2) addPath(strokePaths_, strokeCurrent_.points, strokeCurrent_.closed);
+  startPathAtPen();
   pen_ = {x, y};
 }
 
@@ -216,16 +256,17 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay) {
   }
 }
 
-void Graphics::addClosedShape(std::vector<Point> pts) {
+void Graphics::addClosedShape(const std::vector<Point>& pts) {
   if (pts.size() < 2) return;
   moveTo(pts.front().x, pts.front().y);
-  if (fill_.kind != FillStyle::Kind::None) fillPaths_.push_back({pts, true});
-  if (line_.thickness >= 0) strokePaths_.push_back({std::move(pts), true});
+  if (fill_.kind != FillStyle::Kind::None) addPath(fillPaths_, pts, true);
+  if (line_.thickness >= 0) addPath(strokePaths_, pts, true);
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
   changes_.markAll();
-  addClosedShape({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+  shape_.assign({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+  addClosedShape(shape_);
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
@@ -235,37 +276,52 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
   if (rx <= 0 || ry <= 0) return drawRect(x, y, w, h);
   if (w < 0) x += w, w = -w;
   if (h < 0) y += h, h = -h;
-  std::vector<Point> pts;
+  std::vector<Point>& pts = shape_;
+  pts.clear();
   appendArc(pts, x + w - rx, y + ry, rx, ry, -std::numbers::pi / 2, 0);
   appendArc(pts, x + w - rx, y + h - ry, rx, ry, 0, std::numbers::pi / 2);
   appendArc(pts, x + rx, y + h - ry, rx, ry, std::numbers::pi / 2, std::numbers::pi);
   appendArc(pts, x + rx, y + ry, rx, ry, std::numbers::pi, 1.5 * std::numbers::pi);
-  addClosedShape(std::move(pts));
+  addClosedShape(pts);
 }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
   changes_.markAll();
-  std::vector<Point> pts;
+  std::vector<Point>& pts = shape_;
+  pts.clear();
   appendArc(pts, x + w / 2, y + h / 2, w / 2, h / 2, 0, 2 * std::numbers::pi);
   pts.pop_back();
-  addClosedShape(std::move(pts));
+  addClosedShape(pts);
 }
 
 void Graphics::drawCircle(double cx, double cy, double r) { drawEllipse(cx - r, cy - r, 2 * r, 2 * r); }
 
 void Graphics::flushFill() {
-  if (current_.points.size() >= 3) fillPaths_.push_back(current_);
-  current_ = {};
-  if (fill_.kind != FillStyle::Kind::None && !fillPaths_.empty())
-    items_.push_back({true, fill_, {}, std::move(fillPaths_)});
-  fillPaths_.clear();
+  if (current_.points.size() >= 3) addPath(fillPaths_, current_.points, current_.closed);
+  current_.points.clear();
+  current_.closed = false;
+  if (fill_.kind != FillStyle::Kind::None && !fillPaths_.empty()) {
+    Item& it = newItem();
+    it.isFill = true;
+    it.fill = fill_;
+    it.line = {};
+    std::swap(it.paths, fillPaths_);  // fillPaths_ takes the spare item's empty list
+  }
+  recycle(fillPaths_);
 }
 
 void Graphics::flushStroke() {
-  if (strokeCurrent_.points.size() >= 2) strokePaths_.push_back(strokeCurrent_);
-  strokeCurrent_ = {};
-  if (line_.thickness >= 0 && !strokePaths_.empty()) items_.push_back({false, {}, line_, std::move(strokePaths_)});
-  strokePaths_.clear();
+  if (strokeCurrent_.points.size() >= 2) addPath(strokePaths_, strokeCurrent_.points, strokeCurrent_.closed);
+  strokeCurrent_.points.clear();
+  strokeCurrent_.closed = false;
+  if (line_.thickness >= 0 && !strokePaths_.empty()) {
+    Item& it = newItem();
+    it.isFill = false;
+    it.fill = {};
+    it.line = line_;
+    std::swap(it.paths, strokePaths_);
+  }
+  recycle(strokePaths_);
 }
 
 const std::vector<Graphics::Item>& Graphics::items() const {

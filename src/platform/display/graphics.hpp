@@ -70,8 +70,12 @@ class Graphics {
  private:
   void flushStroke();
   void flushFill();
-  void addClosedShape(std::vector<Point> pts);
+  void addClosedShape(const std::vector<Point>& pts);
   void startPathAtPen();
+  // A shape redrawn every frame keeps its room: cleared items and paths wait here for reuse.
+  Item& newItem();
+  void addPath(std::vector<Polyline>& to, const std::vector<Point>& points, bool closed);
+  void recycle(std::vector<Polyline>& paths);
 
   std::vector<Item> items_;
   FillStyle fill_;
@@ -84,6 +88,9 @@ class Graphics {
   Point pen_;
   mutable std::vector<Item> snapshot_;
   ChangeLog changes_;
+  std::vector<Item> spareItems_;
+  std::vector<Polyline> sparePaths_;
+  std::vector<Point> shape_;  // the closed shape being added
 };
 
 }  // namespace qf

@@ -64,6 +64,12 @@ void DisplayEffects::setFilters(std::vector<BitmapFilter> f) {
   ++changes_;
 }
 
+void DisplayEffects::setFilter(const BitmapFilter& f) {
+  filters_.assign(1, f);
+  cached_.reset();
+  ++changes_;
+}
+
 void DisplayEffects::setCacheAsBitmap(bool on) {
   cache_ = on;
   cached_.reset();

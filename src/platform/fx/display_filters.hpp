@@ -15,6 +15,8 @@ class DisplayEffects : public RenderHook {
  public:
   const std::vector<BitmapFilter>& filters() const { return filters_; }
   void setFilters(std::vector<BitmapFilter> f);
+  // The list as this one filter, in the list's room (a picture redrawn every frame).
+  void setFilter(const BitmapFilter& f);
   bool cacheAsBitmap() const { return cache_; }
   void setCacheAsBitmap(bool on);
   // Forces the cached picture to be redrawn on the next frame.

@@ -8,6 +8,7 @@
 
 #include "platform/text/utf8.hpp"
 
+using qf::text::appendDecodedUtf8;
 using qf::text::appendUtf8;
 using qf::text::decodeUtf8;
 
@@ -15,9 +16,15 @@ namespace qf {
 
 namespace {
 
+// s in lower case, in out's room.
+void assignLower(std::string& out, std::string_view s) {
+  out.assign(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
 std::string lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string r;
+  assignLower(r, s);
   return r;
 }
 
@@ -26,15 +33,23 @@ struct Attr {
   std::string value;
 };
 
+// One tag as read; a tag read again reuses the room of the attributes before it.
 struct Tag {
   std::string name;  // lower case
   bool closing = false;
-  std::vector<Attr> attrs;
+  std::vector<Attr> attrs;  // the first `count` are this tag's
+  std::size_t count = 0;
   const std::string* attr(std::string_view n) const {
-    for (const auto& a : attrs) {
-      if (a.name == n) return &a.value;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (attrs[i].name == n) return &attrs[i].value;
     }
     return nullptr;
+  }
+  Attr& addAttr() {
+    if (count == attrs.size()) attrs.emplace_back();
+    Attr& a = attrs[count++];
+    a.value.clear();
+    return a;
   }
 };
 
@@ -43,9 +58,10 @@ bool isNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
 }
 
-// Reads the tag body between '<' and '>' (exclusive).
-Tag parseTag(std::string_view body) {
-  Tag t;
+// Reads the tag body between '<' and '>' (exclusive) into t.
+void parseTag(std::string_view body, Tag& t) {
+  t.closing = false;
+  t.count = 0;
   std::size_t i = 0;
   auto skip = [&] {
     while (i < body.size() && isSpace(body[i])) ++i;
@@ -55,7 +71,7 @@ Tag parseTag(std::string_view body) {
   skip();
   std::size_t n = i;
   while (i < body.size() && isNameChar(body[i])) ++i;
-  t.name = lower(body.substr(n, i - n));
+  assignLower(t.name, body.substr(n, i - n));
   while (i < body.size()) {
     skip();
     if (i >= body.size()) break;
@@ -65,7 +81,8 @@ Tag parseTag(std::string_view body) {
     }
     std::size_t a = i;
     while (i < body.size() && isNameChar(body[i])) ++i;
-    Attr attr{lower(body.substr(a, i - a)), {}};
+    Attr& attr = t.addAttr();
+    assignLower(attr.name, body.substr(a, i - a));
     skip();
     if (i < body.size() && body[i] == '=') {
       ++i;
@@ -74,17 +91,15 @@ Tag parseTag(std::string_view body) {
         const char q = body[i++];
         std::size_t v = i;
         while (i < body.size() && body[i] != q) ++i;
-        attr.value = std::string(body.substr(v, i - v));
+        attr.value.assign(body.substr(v, i - v));
         if (i < body.size()) ++i;
       } else {
         std::size_t v = i;
         while (i < body.size() && !isSpace(body[i])) ++i;
-        attr.value = std::string(body.substr(v, i - v));
+        attr.value.assign(body.substr(v, i - v));
       }
     }
-    t.attrs.push_back(std::move(attr));
   }
-  return t;
 }
 
 // "&name;" starting at s[0] == '&'; returns the length consumed, 0 when not an entity.
@@ -127,21 +142,21 @@ std::size_t decodeEntity(std::string_view s, char32_t& out) {
   return 0;
 }
 
-std::u32string decodeEntities(std::string_view s) {
-  std::u32string out;
+// The code points of s with its entities decoded, in out's room.
+void decodeEntities(std::string_view s, std::u32string& out) {
+  out.clear();
   std::size_t start = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '&') continue;
     char32_t c;
     if (std::size_t n = decodeEntity(s.substr(i), c)) {
-      out += decodeUtf8(s.substr(start, i - start));
+      appendDecodedUtf8(out, s.substr(start, i - start));
       out.push_back(c);
       i += n - 1;
       start = i + 1;
     }
   }
-  out += decodeUtf8(s.substr(start));
-  return out;
+  appendDecodedUtf8(out, s.substr(start));
 }
 
 bool parseColor(std::string_view v, std::uint32_t& out) {
@@ -178,11 +193,28 @@ TextAlign parseAlign(std::string_view v, TextAlign dflt) {
   return dflt;
 }
 
+// What a read needs besides its output, kept from one read to the next so that reading
+// markup like the last allocates nothing.
+struct ReaderRoom {
+  struct Open {
+    std::string name;
+    CharStyle before;
+  };
+  CharStyle style;
+  std::vector<Open> stack;  // the first `depth` are open
+  Tag tag;
+  std::u32string decoded, normalised;
+};
+
 class HtmlReader {
  public:
-  explicit HtmlReader(const CharStyle& base) : style_(base) {}
+  HtmlReader(const CharStyle& base, StyledText& out, ReaderRoom& room)
+      : style_(room.style), stack_(room.stack), tag_(room.tag), room_(room), out_(out) {
+    style_ = base;
+    out_.clear();
+  }
 
-  StyledText read(std::string_view html) {
+  void read(std::string_view html) {
     std::size_t textStart = 0;
     std::size_t i = 0;
     while (i < html.size()) {
@@ -206,11 +238,11 @@ class HtmlReader {
         continue;
       }
       text(html.substr(textStart, i - textStart));
-      tag(parseTag(html.substr(i + 1, close - i - 1)));
+      parseTag(html.substr(i + 1, close - i - 1), tag_);
+      tag(tag_);
       i = textStart = close + 1;
     }
     text(html.substr(textStart));
-    return std::move(out_);
   }
 
  private:
@@ -225,10 +257,11 @@ class HtmlReader {
 
   void text(std::string_view raw) {
     if (raw.empty()) return;
-    std::u32string s = decodeEntities(raw);
+    std::u32string& s = room_.decoded;
+    decodeEntities(raw, s);
     // Line ends of every kind become '\n'.
-    std::u32string norm;
-    norm.reserve(s.size());
+    std::u32string& norm = room_.normalised;
+    norm.clear();
     for (std::size_t k = 0; k < s.size(); ++k) {
       if (s[k] == U'\r') {
         if (k + 1 < s.size() && s[k + 1] == U'\n') ++k;
@@ -247,7 +280,12 @@ class HtmlReader {
     pendingBreak_ = false;
   }
 
-  void push(const std::string& name) { stack_.push_back({name, style_}); }
+  void push(const std::string& name) {
+    if (depth_ == stack_.size()) stack_.emplace_back();
+    ReaderRoom::Open& open = stack_[depth_++];
+    open.name.assign(name);
+    open.before = style_;
+  }
 
   void tag(const Tag& t) {
     if (t.name.empty()) return;
@@ -327,20 +365,20 @@ class HtmlReader {
   void close(const std::string& name) {
     // Close the innermost open tag of that name and everything opened inside it; a closing
     // tag with no open partner is ignored.
-    auto it = std::find_if(stack_.rbegin(), stack_.rend(), [&](const auto& e) { return e.name == name; });
-    if (it == stack_.rend()) return;
-    style_ = it->before;
-    stack_.erase(std::next(it).base(), stack_.end());
+    std::size_t k = depth_;
+    while (k > 0 && stack_[k - 1].name != name) --k;
+    if (k == 0) return;
+    style_ = stack_[k - 1].before;
+    depth_ = k - 1;
     if (name == "p" || name == "li" || name == "ul") pendingBreak_ = true;
   }
 
-  struct Open {
-    std::string name;
-    CharStyle before;
-  };
-  CharStyle style_;
-  std::vector<Open> stack_;
-  StyledText out_;
+  CharStyle& style_;
+  std::vector<ReaderRoom::Open>& stack_;
+  std::size_t depth_ = 0;
+  Tag& tag_;
+  ReaderRoom& room_;
+  StyledText& out_;
   bool pendingBreak_ = false;
 };
 
@@ -395,7 +433,16 @@ const char* alignText(TextAlign a) {
 
 }  // namespace
 
-StyledText parseHtml(std::string_view html, const CharStyle& base) { return HtmlReader(base).read(html); }
+StyledText parseHtml(std::string_view html, const CharStyle& base) {
+  StyledText out;
+  parseHtmlInto(out, html, base);
+  return out;
+}
+
+void parseHtmlInto(StyledText& out, std::string_view html, const CharStyle& base) {
+  thread_local ReaderRoom room;
+  HtmlReader(base, out, room).read(html);
+}
 
 std::string escapeHtml(std::string_view text) {
   std::string out;

@@ -13,6 +13,8 @@ namespace qf {
 
 // Parses markup into styled text; `base` is the style of text outside every tag.
 StyledText parseHtml(std::string_view html, const CharStyle& base);
+// The same into `out`, in the room it already has (a field given new markup like its last).
+void parseHtmlInto(StyledText& out, std::string_view html, const CharStyle& base);
 
 // Text made safe to place inside markup: & < > " ' become entities, so it shows literally.
 std::string escapeHtml(std::string_view text);

@@ -88,7 +88,7 @@ void TextField::setText(std::string_view utf8) {
 std::string TextField::htmlText() const { return toHtml(content_); }
 
 void TextField::setHtmlText(std::string_view markup) {
-  content_ = parseHtml(markup, defaultStyle());
+  parseHtmlInto(content_, markup, defaultStyle());
   caret_ = anchor_ = content_.size();
   contentChanged();
 }
@@ -218,7 +218,7 @@ void TextField::relayout() {
   o.maskChar = password_ ? kPasswordChar : 0;
   const CharStyle empty = defaultStyle();
   o.width = width_;
-  layout_ = layoutText(content_, o, fonts_, empty);
+  layoutTextInto(layout_, content_, o, fonts_, empty);
   if (autoSize_ != TextFieldAutoSize::None) {
     if (!wordWrap_) {
       const double w = layout_.contentWidth + 2 * kTextGutter;
@@ -227,7 +227,7 @@ void TextField::relayout() {
       if (w != width_) {
         width_ = w;
         o.width = w;
-        layout_ = layoutText(content_, o, fonts_, empty);
+        layoutTextInto(layout_, content_, o, fonts_, empty);
       }
     }
     height_ = layout_.textHeight + 2 * kTextGutter;

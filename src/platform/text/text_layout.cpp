@@ -18,11 +18,13 @@ struct CharBox {
 
 class Layouter {
  public:
-  Layouter(const StyledText& text, const LayoutOptions& o, FontLibrary& fonts, const CharStyle& emptyStyle)
-      : text_(text), o_(o), fonts_(fonts), emptyStyle_(emptyStyle) {}
+  Layouter(TextLayout& out, const StyledText& text, const LayoutOptions& o, FontLibrary& fonts,
+           const CharStyle& emptyStyle, std::vector<CharBox>& boxes)
+      : text_(text), o_(o), fonts_(fonts), emptyStyle_(emptyStyle), boxes_(boxes), out_(out) {}
 
-  TextLayout run() {
+  void run() {
     const std::size_t n = text_.size();
+    out_.textWidth = out_.textHeight = out_.contentWidth = 0;
     y_ = kTextGutter;
     std::size_t p = 0;
     for (;;) {
@@ -31,6 +33,7 @@ class Layouter {
       if (pe >= n) break;
       p = pe + 1;
     }
+    out_.lines.resize(used_);
     double h = 0;
     for (std::size_t i = 0; i < out_.lines.size(); ++i) {
       const auto& l = out_.lines[i];
@@ -39,7 +42,6 @@ class Layouter {
       out_.contentWidth = std::max(out_.contentWidth, l.width + l.inset);
     }
     out_.textHeight = h;
-    return std::move(out_);
   }
 
  private:
@@ -103,7 +105,7 @@ class Layouter {
 
   void finishLine(const CharStyle& ps, std::size_t b, std::size_t e, std::size_t p, bool first, bool last,
                   double bulletRoom, double avail) {
-    LayoutLine line;
+    LayoutLine& line = nextLine();
     line.begin = b;
     line.end = e;
     line.leading = ps.leading;
@@ -166,15 +168,26 @@ class Layouter {
       }
     }
     y_ += line.height() + line.leading;
-    out_.lines.push_back(std::move(line));
+  }
+
+  // The next line of the output, blank, in the room a line of an earlier layout left.
+  LayoutLine& nextLine() {
+    if (used_ == out_.lines.size()) out_.lines.emplace_back();
+    LayoutLine& line = out_.lines[used_++];
+    std::vector<PlacedGlyph> glyphs = std::move(line.glyphs);
+    glyphs.clear();
+    line = LayoutLine{};
+    line.glyphs = std::move(glyphs);
+    return line;
   }
 
   const StyledText& text_;
   const LayoutOptions& o_;
   FontLibrary& fonts_;
   const CharStyle& emptyStyle_;
-  std::vector<CharBox> boxes_;
-  TextLayout out_;
+  std::vector<CharBox>& boxes_;
+  TextLayout& out_;
+  std::size_t used_ = 0;
   double y_ = 0;
 };
 
@@ -217,7 +230,16 @@ void fillSpan(BitmapData& target, const IntRect& clip, IntRect r, std::uint32_t 
 
 TextLayout layoutText(const StyledText& text, const LayoutOptions& options, FontLibrary& fonts,
                       const CharStyle& emptyStyle) {
-  return Layouter(text, options, fonts, emptyStyle).run();
+  TextLayout out;
+  layoutTextInto(out, text, options, fonts, emptyStyle);
+  return out;
+}
+
+void layoutTextInto(TextLayout& out, const StyledText& text, const LayoutOptions& options, FontLibrary& fonts,
+                    const CharStyle& emptyStyle) {
+  // The per-character boxes of one paragraph, kept between layouts.
+  thread_local std::vector<CharBox> boxes;
+  Layouter(out, text, options, fonts, emptyStyle, boxes).run();
 }
 
 std::size_t TextLayout::lineOf(std::size_t pos) const {

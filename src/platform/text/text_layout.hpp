@@ -59,6 +59,10 @@ struct TextLayout {
 
 TextLayout layoutText(const StyledText& text, const LayoutOptions& options, FontLibrary& fonts,
                       const CharStyle& emptyStyle);
+// The same into `out`, in the room its lines and their glyph lists already have: laying a
+// field out again allocates nothing once it has held as much text.
+void layoutTextInto(TextLayout& out, const StyledText& text, const LayoutOptions& options, FontLibrary& fonts,
+                    const CharStyle& emptyStyle);
 
 struct DrawOptions {
   double dx = 0, dy = 0;  // where the box's top-left lands in the target

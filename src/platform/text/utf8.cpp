@@ -9,8 +9,12 @@ namespace qf::text {
 std::u32string decodeUtf8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) out.push_back(readUtf8(s, i).value_or(U'\uFFFD'));
+  appendDecodedUtf8(out, s);
   return out;
+}
+
+void appendDecodedUtf8(std::u32string& out, std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) out.push_back(readUtf8(s, i).value_or(U'\uFFFD'));
 }
 
 void appendUtf8(std::string& out, char32_t c) {

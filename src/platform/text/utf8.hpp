@@ -7,6 +7,8 @@
 namespace qf::text {
 
 std::u32string decodeUtf8(std::string_view s);
+// Appends the code points of s to out.
+void appendDecodedUtf8(std::u32string& out, std::string_view s);
 std::string encodeUtf8(std::u32string_view s);
 void appendUtf8(std::string& out, char32_t c);
 

@@ -418,6 +418,16 @@ std::vector<Row> allRows() {
   rows.push_back({"screenshot_save_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tFolder", Kind::Text}, {"tName", Kind::InputText},
                    {"bSave", Kind::Button}, {"bCancel", Kind::Button}}});
+  // The build menu, its tiles, the coming-soon tile and the paging arrows.
+  rows.push_back({"BUILDINGSPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"b1", Kind::Clip}, {"b2", Kind::Clip}, {"b3", Kind::Clip},
+                   {"b4", Kind::Clip}, {"bPrevious.mcArrow", Kind::Clip}, {"bNext.mcArrow", Kind::Clip},
+                   {"mcNew", Kind::Clip}}});
+  rows.push_back({"BUILDINGBUTTON_CLIP",
+                  {{"tName", Kind::Text}, {"tQuantity", Kind::Text}, {"mcBG", Kind::Image}, {"mcSale.t", Kind::Text},
+                   {"mcNew.t", Kind::Text}, {"mcShroud", Kind::Clip}, {"mcCheck", Kind::Any}}});
+  rows.push_back({"BUILDINGBUTTONSOON", {{"t", Kind::Text}}});
+  rows.push_back({"BUILDINGSARROW_CLIP", {{"mcArrow", Kind::Clip}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();

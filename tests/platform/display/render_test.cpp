@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/display/clip.hpp"
+#include "platform/display/graphics.hpp"
 #include "platform/display/render.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
@@ -188,6 +191,67 @@ TEST_F(SceneTest, VectorShapes) {
   EXPECT_EQ(at(renderStage(*stage), 192, 92), 0xFF00FF00u);
   g.clear();
   EXPECT_EQ(at(renderStage(*stage), 12, 12), 0xFFFFFFFFu);
+}
+
+// A drawing's items as text: kind, style and every point of every path.
+std::string describe(const Graphics& g) {
+  std::string out;
+  for (const Graphics::Item& it : g.items()) {
+    out += it.isFill ? "fill " + std::to_string(static_cast<int>(it.fill.kind)) + " " + std::to_string(it.fill.color)
+                     : "line " + std::to_string(it.line.thickness) + " " + std::to_string(it.line.color);
+    for (std::uint32_t c : it.fill.colors) out += " c" + std::to_string(c);
+    for (const Graphics::Polyline& p : it.paths) {
+      out += p.closed ? " [closed" : " [open";
+      for (const Point& pt : p.points) out += " " + std::to_string(pt.x) + "," + std::to_string(pt.y);
+      out += "]";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// A drawing cleared and drawn again (its room kept for the next frame) holds what a fresh
+// drawing of the same calls holds, whatever it held before.
+TEST(Graphics, ClearedAndRedrawnMatchesAFreshDrawing) {
+  const auto first = [](Graphics& g) {
+    std::vector<std::uint32_t> colors{0x000000, 0xFFFFFF};
+    g.beginGradientFill(GradientType::Radial, colors, {1, 0.5}, {0, 255});
+    g.drawRoundRect(0, 0, 40, 30, 10);
+    g.drawEllipse(5, 5, 20, 10);
+    g.endFill();
+    for (int i = 0; i < 6; ++i) {
+      g.lineStyle(1 + i, 0x00FF00);
+      g.moveTo(i, 0);
+      g.lineTo(i, 50);
+      g.lineTo(i + 5, 60);
+    }
+    g.beginFill(0xFF0000);
+    g.moveTo(0, 0);
+    g.lineTo(10, 0);
+    g.lineTo(10, 10);  // left open: an unfinished fill
+  };
+  const auto second = [](Graphics& g) {
+    g.lineStyle(2, 0x0000FF);
+    g.drawCircle(10, 10, 4);
+    g.beginFill(0xFFFFFF, 0.5);
+    g.drawRect(1, 2, 3, 4);
+    g.endFill();
+    g.lineStyle();
+    g.moveTo(3, 3);
+    g.lineTo(4, 4);
+  };
+  Graphics kept, fresh;
+  first(kept);
+  kept.clear();
+  EXPECT_TRUE(kept.empty());
+  second(kept);
+  second(fresh);
+  EXPECT_EQ(describe(kept), describe(fresh));
+  kept.clear();
+  first(kept);
+  Graphics freshFirst;
+  first(freshFirst);
+  EXPECT_EQ(describe(kept), describe(freshFirst));
 }
 
 TEST_F(SceneTest, RenderHookReplacesDrawing) {

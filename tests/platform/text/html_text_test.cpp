@@ -84,6 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"<>x<  >y<=>", {"[]<>x<  >y<=>"}}, HtmlCase{"line\r\nnext\rlast", {"[]line\nnext\nlast"}},
         HtmlCase{"caf\xC3\xA9 \xFF!", {"[]caf\u00E9 \uFFFD!"}}, HtmlCase{"", {}}));
 
+// One text read into again and again (as a field given new markup keeps its room) reads
+// each markup as written: nothing of the markup before it stays open or set.
+TEST(HtmlParse, ReadingIntoKeptTextReadsEachMarkupAsWritten) {
+  CharStyle base;
+  base.font = "DejaVu Sans";
+  const HtmlCase cases[] = {
+      {"<p align='right'><font color='#123456' size='18' face='Rozarozev'><b>deep<i>er",
+       {"[b,#123456,s18,Rozarozev,right]deep", "[b,i,#123456,s18,Rozarozev,right]er"}},
+      {"plain after unclosed tags", {"[]plain after unclosed tags"}},
+      {"<ul><li>x</li><li><textformat leading='4'>y</textformat></li></ul>", {"[bullet]x", "[]\n", "[bullet,lead4]y"}},
+      {"<font size='20'><b>123</b></font>", {"[b,s20]123"}},
+      {"</font></b>closers with nothing open", {"[]closers with nothing open"}},
+      {"<font color=\"#FF0000\">a<font>b</font></font>&amp;", {"[#FF0000]ab", "[]&"}},
+      {"", {}},
+      {"<b>12</b>", {"[b]12"}},
+  };
+  StyledText kept;
+  for (const HtmlCase& c : cases) {
+    parseHtmlInto(kept, c.markup, base);
+    EXPECT_EQ(runs(kept, base), c.expected) << c.markup;
+  }
+}
+
 TEST(EscapeHtml, EscapedTextShowsLiterally) {
   CharStyle base;
   const std::string outside = "<b>boss</b> & \"friends\" 'n' &amp; <font color='#FF0000'>x";

@@ -170,6 +170,50 @@ TEST(TextLayout, CaretPositionsAndHits) {
   EXPECT_EQ(l.positionAt(1000, 100), 8u);
 }
 
+// Every placed figure of a layout, as text.
+std::string describe(const TextLayout& l) {
+  std::string out = std::to_string(l.textWidth) + " " + std::to_string(l.textHeight) + " " +
+                    std::to_string(l.contentWidth) + "\n";
+  for (const LayoutLine& line : l.lines) {
+    out += std::to_string(line.begin) + "-" + std::to_string(line.end) + " x" + std::to_string(line.x) + " top" +
+           std::to_string(line.top) + " w" + std::to_string(line.width) + " in" + std::to_string(line.inset) +
+           " a" + std::to_string(line.ascent) + " d" + std::to_string(line.descent) + " l" +
+           std::to_string(line.leading) + (line.bullet.glyph ? " bullet" : "") + ":";
+    for (const PlacedGlyph& g : line.glyphs)
+      out += " " + std::to_string(g.index) + "@" + std::to_string(g.x) + (g.underline ? "u" : "") + "#" +
+             std::to_string(g.color);
+    out += "\n";
+  }
+  return out;
+}
+
+// One layout laid out into again and again (a field's kept room) matches a fresh layout of
+// each text, also when the text before had more lines, bullets or wider lines.
+TEST(TextLayout, LayingOutIntoAnEarlierLayoutMatchesAFreshOne) {
+  const CharStyle s = sans();
+  struct Case {
+    const char* markup;
+    double width;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"<ul><li>one</li><li>two</li></ul><p align='center'><u>three</u> words here</p>", 60, true},
+      {"<b>12</b>", 100, false},
+      {"<textformat leading='5' indent='8'>a long line that wraps a few times over</textformat>", 80, true},
+      {"", 100, false},
+      {"<font color='#FF0000'>x</font>\n\ny", 100, false},
+  };
+  TextLayout kept;
+  for (const Case& c : cases) {
+    const StyledText t = parseHtml(c.markup, s);
+    LayoutOptions o;
+    o.width = c.width;
+    o.wordWrap = c.wrap;
+    layoutTextInto(kept, t, o, FontLibrary::shared(), s);
+    EXPECT_EQ(describe(kept), describe(layoutText(t, o, FontLibrary::shared(), s))) << c.markup;
+  }
+}
+
 TEST(DrawLayout, InkStaysInsideTheClipAndTakesTheColour) {
   CharStyle s = sans(20);
   s.color = 0xFF0000;

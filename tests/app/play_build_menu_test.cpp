@@ -1,0 +1,120 @@
+// The build menu as scripts/play runs it, for a player who has finished the tutorial: a press
+// on the HUD's build button opens the menu over the yard, a press on a tile opens its options
+// page, and from there the placing road puts the new building in the yard and the next save
+// carries it to the devserver.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "game_fixture.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
+#include "windows/BUILDINGOPTIONSPOPUP.hpp"
+#include "windows/BUILDINGSPOPUP.hpp"
+#include "yard/BUILDINGS.hpp"
+
+namespace qf::test {
+namespace {
+
+struct PlayBuildMenu : GameFixture {
+  static bool hudOpen() {
+    return GAME::_firstLoadComplete() && !BASE::_loading() && !GLOBAL::_catchup() && UI2::_top() && UI_BOTTOM::_mc();
+  }
+  // Frames with the tweens moved, as the executable moves them once a frame.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      frame();
+      GLOBAL::tweener().update();
+    }
+  }
+  // A press and release at the middle of what the player sees of the object.
+  void press(const DisplayObject& target) {
+    const Rect r = target.getBounds(stage.get());
+    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+    frame();
+  }
+  static int standing(int type) {
+    int n = 0;
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) n += b && b->_type == type && !b->_placing;
+    return n;
+  }
+};
+
+TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding) {
+  DevServer& server = serve();
+  const DevServer::Player player = server.addPlayer("builder");
+  server.seedPlayer(player.id, std::nullopt, TUTORIAL::_endstage);
+  runTimers();
+  start(settingsFor(server, player.token));
+  ASSERT_TRUE(runUntil(hudOpen, 20000));
+  ASSERT_TRUE(settle());
+  frames(80);
+
+  // The build button, pressed where it stands on the screen.
+  BUILDINGS::_menuA() = 1;
+  press(*UI_BOTTOM::_mc()->bBuild);
+  ASSERT_TRUE(BUILDINGS::_open());
+  const auto menu = BUILDINGS::_mc();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->parent(), GLOBAL::_layerWindows().get());
+  frames(40);  // the menu scales in
+  ASSERT_TRUE(menu->tabButton(1)->Highlight());
+  const auto tiles = menu->tiles();
+  ASSERT_FALSE(tiles.empty());
+  // After the tutorial what can be built comes first.
+  const auto tile = tiles.front();
+  ASSERT_EQ(tile->_buildingProps->buildStatus, 1) << tile->_id;
+  const int type = tile->_id;
+  const int before = standing(type);
+
+  press(*tile);
+  const auto options = menu->info();
+  ASSERT_TRUE(options) << "the tile opened no options page";
+  EXPECT_EQ(options->mode(), "build");
+  EXPECT_EQ(options->buildingType(), type);
+  EXPECT_EQ(BUILDINGS::_buildingID(), type);
+
+  // The options page's build button: the placing road, which closes the whole menu.
+  options->BuildB();
+  BFOUNDATION* placing = GLOBAL::_newBuilding();
+  ASSERT_TRUE(placing);
+  EXPECT_FALSE(BUILDINGS::_open());
+  ASSERT_EQ(GLOBAL::_newBuilding(), placing);
+
+  const std::size_t savesBefore = requestsTo(server, "/base/save").size();
+  // The pointer on free ground, then released there.
+  std::optional<Point> free;
+  for (double x = -400; x <= 400 && !free; x += 80)
+    for (double y = -400; y <= 400 && !free; y += 80) {
+      hoverYardPoint({x, y});
+      frame();
+      if (BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
+    }
+  ASSERT_TRUE(free) << "no free ground in the yard";
+  stage->injectMouseUp(stage->stageMouseX(), stage->stageMouseY());
+  frame();
+  EXPECT_FALSE(placing->_placing);
+  EXPECT_EQ(GLOBAL::_newBuilding(), nullptr);
+  EXPECT_EQ(standing(type), before + 1);
+  EXPECT_EQ(BUILDINGS::_buildingID(), 0) << "the next opening shows the menu, not this type's page";
+  const std::uint32_t id = placing->_id;
+
+  // The save takes it to the server, where the yard now holds it.
+  ASSERT_TRUE(playUntil([&] { return requestsTo(server, "/base/save").size() > savesBefore && BASE::saveSettled(); }, 30));
+  ASSERT_TRUE(settle());
+  const Json yard = ownYardReply(server, player);
+  ASSERT_TRUE(yard.contains("buildingdata")) << yard.dump();
+  bool stored = false;
+  for (const auto& [key, b] : yard["buildingdata"].items())
+    stored = stored || (b.value("t", 0) == type && b.value("id", 0u) == id);
+  EXPECT_TRUE(stored) << yard["buildingdata"].dump();
+}
+
+}  // namespace
+}  // namespace qf::test
