@@ -128,6 +128,12 @@ TEST(CreatureArt, EveryKindHasAPortraitCardWithEyesAndKindsLookApart) {
   }
   std::sort(bodies.begin(), bodies.end());
   EXPECT_EQ(std::unique(bodies.begin(), bodies.end()), bodies.end()) << "each kind its own colour";
+  // The hatchery's larger portrait is the same card at 120.
+  const BitmapDataPtr large = drawn("monsters/C1-portrait.jpg");
+  ASSERT_TRUE(large);
+  EXPECT_EQ(large->width(), 120);
+  EXPECT_EQ(alphaAt(*large, 60, 4), 255);
+  EXPECT_EQ(alphaAt(*large, 0, 0), 0);
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 #include "hatchery_fixture.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
+#include <filesystem>
+
+#include "monsters/CREATURES.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/display/presenters.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 #include "yard/BASE.hpp"
 
@@ -25,7 +32,12 @@ class HatcheryWindowTest : public HatcheryTest {
     GLOBAL::_catchup() = false;  // the windows' sounds play
     GLOBAL::_layerWindows() = std::make_shared<Sprite>();
     KEYS::languageFileJson() = Json{{"hat_notenoughgoo", "no goo"}, {"msg_housingfull", "full"},
-                                    {"msg_finishqueue", "finish all?"}, {"msg_fillhousing", "fill #v1# for #v2#?"}};
+                                    {"msg_finishqueue", "finish all?"}, {"msg_fillhousing", "fill #v1# for #v2#?"},
+                                    {"hat_slot_upgrade", "upgrade the #v1#"}, {"hat_status_waiting", "waiting"},
+                                    {"str_heal", "heals"}, {"#b_hatchery#", "hatchery"},
+                                    {"hat_nothinginproduction", "idle"}, {"hat_producing_message", "press"},
+                                    {"hat_damaged", "damaged"}, {"hat_queuefull", "full"},
+                                    {"hat_producing_monsters", "making"}};
     KEYS::_setup() = true;
     for (const char* id : {"C1", "C2", "C3"}) CREATURELOCKER::_lockerData()[id] = Json{{"t", 2}};
     goo(100000);
@@ -37,48 +49,6 @@ class HatcheryWindowTest : public HatcheryTest {
   static std::int64_t gooLeft() { return BASE::_resources().get(4); }
   static int errors() { return SOUNDS::state().concurrent["error1"]; }
 };
-
-TEST_F(HatcheryWindowTest, QueuingPaysEachMonsterAndFillsStacksOfTwentyUpToOnePlusTheLevel) {
-  room(1000);
-  BUILDING13& h = hatchery();  // level 1: two stacks
-  auto window = std::make_shared<HATCHERYPOPUP>();
-  HATCHERYPOPUP& w = *window;
-  w.Setup(h);
-  EXPECT_FALSE(w.AddMonster("C5")) << "not unlocked";
-  ASSERT_TRUE(w.AddMonster("C1"));
-  EXPECT_EQ(h._inProduction, "C1") << "the first stack starts at once";
-  EXPECT_TRUE(h.queueEmpty());
-  for (int i = 0; i < 25; ++i) ASSERT_TRUE(w.AddMonster("C1"));
-  EXPECT_EQ(h._monsterQueue, Json::array({Json::array({"C1", 20}), Json::array({"C1", 5})}));
-  EXPECT_EQ(gooLeft(), 100000 - 26 * 250);
-  EXPECT_FALSE(w.AddMonster("C2")) << "no third stack at level 1";
-  EXPECT_EQ(errors(), 1);
-  EXPECT_EQ(gooLeft(), 100000 - 26 * 250) << "a refusal charges nothing";
-  goo(100);
-  EXPECT_FALSE(w.AddMonster("C1"));
-  EXPECT_EQ(messages().back(), "no goo");
-  EXPECT_EQ(gooLeft(), 100);
-}
-
-TEST_F(HatcheryWindowTest, RemovingRefundsInFullAndTheMonsterInProductionGivesWayToTheNext) {
-  room(1000);
-  BUILDING13& h = hatchery();
-  auto window = std::make_shared<HATCHERYPOPUP>();
-  HATCHERYPOPUP& w = *window;
-  w.Setup(h);
-  for (int i = 0; i < 3; ++i) w.AddMonster("C1");
-  w.AddMonster("C2");
-  ASSERT_EQ(h._monsterQueue, Json::array({Json::array({"C1", 2}), Json::array({"C2", 1})}));
-  BASE::_resources().cap(4) = 1e9;  // charging recounted the storages' room
-  const std::int64_t before = gooLeft();
-  w.RemoveFromStack(1);
-  EXPECT_EQ(gooLeft(), before + 354);
-  EXPECT_EQ(h._monsterQueue, Json::array({Json::array({"C1", 2})}));
-  w.RemoveInProduction();
-  EXPECT_EQ(gooLeft(), before + 354 + 250);
-  EXPECT_EQ(h._inProduction, "C1");
-  EXPECT_EQ(h._monsterQueue, Json::array({Json::array({"C1", 1})}));
-}
 
 TEST_F(HatcheryWindowTest, TheCentresQueueJoinsOnlyItsLastStackUpToTheLimitAndHoldsSevenStacks) {
   room(0);
@@ -100,27 +70,240 @@ TEST_F(HatcheryWindowTest, TheCentresQueueJoinsOnlyItsLastStackUpToTheLimitAndHo
   EXPECT_TRUE(w.AddMonster("C2")) << "the last stack still takes its kind";
 }
 
-TEST_F(HatcheryWindowTest, TheFinishButtonSaysHousingIsFullAtNoPriceAndOtherwiseAsksFirst) {
+// The hatchery window on a hatchery restored with a queue and a monster in production.
+class HatcheryPopupTest : public HatcheryWindowTest {
+ protected:
+  std::shared_ptr<HATCHERYPOPUP> open(BUILDING13& h) {
+    window = HATCHERYPOPUP::create();
+    window->Setup(h);
+    return window;
+  }
+  BUILDING13& busy(Json queue, int level = 1) {
+    return hatchery(std::move(queue), Json{{"l", level}, {"rIP", "C3"}, {"rCP", 100}, {"rPS", 1}});
+  }
+  clips::LibraryClipPtr slot(int i) const { return window->art()->child<clips::LibraryClip>("slot" + std::to_string(i)); }
+  std::shared_ptr<TextField> text(const std::string& path) const { return window->art()->path<TextField>(path); }
+  std::shared_ptr<HATCHERYPOPUP> window;
+};
+
+TEST_F(HatcheryPopupTest, SlotsPastOnePlusTheLevelShowTheUpgradeTextAndIgnoreTheMouse) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    open(busy(Json::array(), level));
+    for (int i = 0; i < HATCHERYPOPUP::kSlots; ++i) {
+      const bool usable = i < 2 + level;
+      EXPECT_EQ(slot(i)->mouseEnabled(), usable) << i;
+      EXPECT_EQ(slot(i)->child<TextField>("tLabel")->visible(), !usable) << i;
+      if (!usable) EXPECT_EQ(slot(i)->child<TextField>("tLabel")->text(), "upgrade the hatchery") << i;
+    }
+  }
+  const int before = errors();
+  window->QueueRemove(3)(nullptr);  // a level-3 window: an empty stack slot
+  EXPECT_EQ(errors(), before + 1);
+}
+
+TEST_F(HatcheryPopupTest, AMonsterJoinsTheFirstStackOfItsKindWithRoomElseANewStackWithinTheLimit) {
+  const Json a5b3 = Json::array({Json::array({"C1", 5}), Json::array({"C2", 3})});
+  const Json a20b5 = Json::array({Json::array({"C1", 20}), Json::array({"C2", 5})});
+  const Json a20a20 = Json::array({Json::array({"C1", 20}), Json::array({"C1", 20})});
+  struct Case {
+    Json queue;
+    int level;
+    Json after;
+    bool refused;
+  } cases[] = {
+      {a5b3, 1, Json::array({Json::array({"C1", 6}), Json::array({"C2", 3})}), false},
+      {a20b5, 2, Json::array({Json::array({"C1", 20}), Json::array({"C2", 5}), Json::array({"C1", 1})}), false},
+      {a20b5, 1, a20b5, true},
+      {a20a20, 1, a20a20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue.dump() + " at level " + std::to_string(c.level));
+    goo(100000);
+    BUILDING13& h = busy(c.queue, c.level);
+    open(h);
+    const int before = errors();
+    window->QueueAdd(1)(nullptr);
+    EXPECT_EQ(h._monsterQueue, c.after);
+    EXPECT_EQ(h._inProduction, "C3") << "the monster in production stays";
+    EXPECT_EQ(errors(), before + (c.refused ? 1 : 0));
+    EXPECT_EQ(gooLeft(), c.refused ? 100000 : 100000 - 250);
+  }
+}
+
+TEST_F(HatcheryPopupTest, AnEmptyQueueStartsTheMonsterAndLockedKindsOrShortGooChangeNothing) {
+  room(1000);
+  BUILDING13& h = hatchery();
+  open(h);
+  window->QueueAdd(5)(nullptr);  // locked
+  EXPECT_EQ(h._inProduction, "");
+  EXPECT_EQ(gooLeft(), 100000);
+  window->QueueAdd(1)(nullptr);
+  EXPECT_EQ(h._inProduction, "C1");
+  EXPECT_TRUE(h.queueEmpty());
+  EXPECT_EQ(gooLeft(), 100000 - 250);
+  EXPECT_EQ(window->finishFrame(), 2);
+  EXPECT_TRUE(window->art()->child<DisplayObject>("bProgress")->visible());
+  goo(100);
+  window->QueueAdd(2)(nullptr);
+  EXPECT_EQ(messages().back(), "no goo");
+  EXPECT_EQ(gooLeft(), 100);
+  EXPECT_TRUE(h.queueEmpty());
+}
+
+TEST_F(HatcheryPopupTest, RemovingTheMonsterInProductionRefundsItAllAndTheNextStartsAfresh) {
+  room(1000);
+  BUILDING13& h = hatchery(Json::array({Json::array({"C2", 2})}), Json{{"rIP", "C1"}, {"rCP", 1}, {"rPS", 1}});
+  open(h);
+  goo(5000);
+  window->QueueRemove(0)(nullptr);  // a second before it hatches
+  EXPECT_EQ(gooLeft(), 5000 + 250);
+  EXPECT_EQ(h._inProduction, "C2");
+  // Its full time, less the second the start itself ticks.
+  EXPECT_EQ(h._countdownProduce.Get(), HatcheryBase::figure("C2", "cTime") - 1);
+  EXPECT_EQ(h._monsterQueue, Json::array({Json::array({"C2", 1})}));
+  window->QueueRemove(1)(nullptr);
+  EXPECT_EQ(gooLeft(), 5000 + 250 + 354);
+  EXPECT_TRUE(h.queueEmpty());
+  const int before = errors();
+  window->QueueRemove(1)(nullptr);
+  EXPECT_EQ(errors(), before + 1) << "no stack there";
+  // At the cap a refund is lost.
+  BASE::_resources().cap(4) = 5604;
+  window->QueueRemove(0)(nullptr);
+  EXPECT_EQ(gooLeft(), 5604);
+  EXPECT_EQ(h._inProduction, "");
+  EXPECT_EQ(window->finishFrame(), 1);
+}
+
+TEST_F(HatcheryPopupTest, TheProgressBarFillsAsTheCountdownRuns) {
+  room(1000);
+  const std::int64_t hatch = HatcheryBase::figure("C1", "cTime");
+  BUILDING13& h = hatchery(Json::array(), Json{{"rIP", "C1"}, {"rCP", hatch}, {"rPS", 1}});
+  open(h);
+  auto bar = window->art()->path<DisplayObject>("bProgress.mcBar");
+  EXPECT_DOUBLE_EQ(bar->scaleX(), 0);
+  h._countdownProduce.Set(hatch / 3);
+  window->Update();
+  EXPECT_DOUBLE_EQ(bar->scaleX(), (100 - static_cast<int>(100.0 / static_cast<double>(hatch) * static_cast<double>(hatch / 3))) / 100.0);
+  h._countdownProduce.Set(0);
+  window->Update();
+  EXPECT_DOUBLE_EQ(bar->scaleX(), 1);
+  EXPECT_EQ(text("tProgress")->text(), "waiting");
+}
+
+TEST_F(HatcheryPopupTest, TheGridHoldsTheRealmsKindsNineARowWithLockedOnesFaded) {
+  open(hatchery());
+  const auto& tiles = window->monsterSlots();
+  ASSERT_GE(tiles.size(), 10u);
+  EXPECT_EQ(tiles[0]->name(), "C1");
+  EXPECT_DOUBLE_EQ(tiles[9]->x(), 0);
+  EXPECT_DOUBLE_EQ(tiles[9]->y(), 55);
+  EXPECT_DOUBLE_EQ(tiles[8]->x(), 8 * 70);
+  for (const auto& tile : tiles) {
+    EXPECT_NE(tile->name().rfind("C", 0), std::string::npos);
+    EXPECT_NE(tile->name(), "C200");
+    EXPECT_DOUBLE_EQ(tile->alpha(), CREATURELOCKER::_lockerData().contains(tile->name()) ? 1.0 : 0.5) << tile->name();
+  }
+}
+
+TEST_F(HatcheryPopupTest, TheInfoPanelScalesBarsToTheLargestOfAllKindsAndNamesHealersAndLocks) {
+  open(hatchery());
+  EXPECT_FALSE(window->art()->child<DisplayObject>("mcMonsterInfo")->visible()) << "hidden until a hover";
+  double most = 0;
+  for (const auto& entry : CREATURELOCKER::_creatures().rows()) most = std::max(most, CREATURES::GetProperty(entry.first, "health"));
+  window->MonsterInfo(1)(nullptr);
+  EXPECT_TRUE(window->art()->child<DisplayObject>("mcMonsterInfo")->visible());
+  EXPECT_DOUBLE_EQ(window->barTargets()[1], 100 / most * CREATURES::GetProperty("C1", "health"));
+  EXPECT_FALSE(window->art()->path<DisplayObject>("mcMonsterInfo.mcLocked")->visible());
+  window->MonsterInfo(15)(nullptr);
+  const double heal = -CREATURES::GetProperty("C15", "damage");
+  ASSERT_GT(heal, 0);
+  EXPECT_EQ(text("mcMonsterInfo.tDamage")->text(), GLOBAL::FormatNumber(heal) + " (heals)");
+  EXPECT_GT(window->barTargets()[2], 0);
+  EXPECT_TRUE(window->art()->path<DisplayObject>("mcMonsterInfo.mcLocked")->visible());
+}
+
+TEST_F(HatcheryPopupTest, FinishNowAsksWithTheListAndPriceThenRecordsThePurchaseUnlessOneIsPending) {
   BASE::_credits().Set(1000);
-  room(0);
-  BUILDING13& h = hatchery(Json::array({Json::array({"C2", 3})}), Json{{"rIP", "C1"}, {"rCP", 600}, {"rPS", 1}});
-  auto window = std::make_shared<HATCHERYPOPUP>();
-  HATCHERYPOPUP& w = *window;
-  w.Setup(h);
-  second(h);
-  w.Finish();
-  EXPECT_EQ(messages().back(), "full");
   room(20);
+  BUILDING13& h = hatchery(Json::array({Json::array({"C2", 3})}), Json{{"rIP", "C1"}, {"rCP", 600}, {"rPS", 1}});
+  open(h);
   second(h);
-  w.Finish();
+  ASSERT_GT(h._finishCost.Get(), 0);
+  window->FinishNow();
   const std::string asked = messages().back();
   EXPECT_EQ(asked.rfind("fill ", 0), 0u) << asked;
-  EXPECT_NE(asked.find(" for " + std::to_string(h._finishCost.Get()) + "?"), std::string::npos) << asked;
-  EXPECT_EQ(h._finishQueue.entries(), (std::vector<std::pair<std::string, std::int64_t>>{{"C1", 1}, {"C2", 1}}));
+  BASE::_pendingPurchase() = PendingPurchase{"X", 1, 0, "test"};
+  const std::size_t shown = messages().size();
+  window->FinishNow();
+  EXPECT_EQ(messages().size(), shown) << "a pending purchase blocks the road";
+  BASE::_pendingPurchase().reset();
+  std::shared_ptr<MESSAGE> box;
+  for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+    if (auto m = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) box = m;
+  ASSERT_TRUE(box);
+  box->Action();
+  ASSERT_TRUE(purchase());
+  EXPECT_EQ(purchase()->itemCode, "FQ");
+}
+
+TEST_F(HatcheryPopupTest, TheStatusLineSaysIdleDamagedOrProducingWithAFullQueue) {
+  const Json full = Json::array({Json::array({"C1", 20}), Json::array({"C2", 20})});
+  struct Case {
+    Json queue;
+    const char* inProduction;
+    bool works;
+    int frame;
+    const char* says;
+  } cases[] = {
+      {Json::array(), "", true, 1, "idle press"},
+      {full, "C3", false, 2, "damaged"},
+      {full, "C3", true, 1, "making full"},
+      {Json::array({Json::array({"C1", 2})}), "C3", true, 1, "making press"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Json extra = Json::object();
+    if (*c.inProduction) extra = Json{{"rIP", c.inProduction}, {"rCP", 100}, {"rPS", 1}};
+    BUILDING13& h = hatchery(c.queue, extra);
+    open(h);
+    h._canFunction = c.works;
+    window->Update();
+    auto message = window->art()->child<clips::LibraryClip>("mcMessage");
+    EXPECT_EQ(message->currentFrame(), c.frame);
+    EXPECT_EQ(message->child<TextField>("tA")->text(), c.says);
+  }
+}
+
+TEST_F(HatcheryPopupTest, AQueueAndAMonsterInProductionDrawnHeadless) {
   room(1000);
-  second(h);
-  w.Finish();
-  EXPECT_EQ(messages().back(), "finish all?");
+  BUILDING13& h = hatchery(Json::array({Json::array({"C1", 4}), Json::array({"C2", 2})}),
+                           Json{{"l", 2}, {"rIP", "C3"}, {"rCP", 20}, {"rPS", 1}});
+  FakeClock clock(1000);
+  auto stage = std::make_shared<Stage>();
+  stage->setColor(0xFF6B8E4E);
+  stage->addChild(GLOBAL::_layerWindows());
+  HATCHERY::Show(h);
+  ASSERT_TRUE(HATCHERY::_mc());
+  window = HATCHERY::_mc();
+  window->setPosition(stage->stageWidth() / 2.0, stage->stageHeight() / 2.0);
+  window->setScaleX(1);
+  window->setScaleY(1);
+  window->MonsterInfo(1)(nullptr);
+  HeadlessPresenter presenter(*stage, clock);
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/hatchery-window.png");
+  EXPECT_EQ(text("mcCount1.tCounter")->text(), "4");
+  EXPECT_EQ(text("mcCount2.tCounter")->text(), "2");
+  EXPECT_FALSE(window->art()->child<DisplayObject>("mcCount3")->visible());
+  EXPECT_TRUE(slot(4)->child<TextField>("tLabel")->visible()) << "level 2 has three stack slots";
+  EXPECT_TRUE(text("tProgress")->visible());
+  // Something is drawn where the window stands: it is not the bare stage colour.
+  const BitmapData& frame = presenter.lastFrame();
+  EXPECT_NE(frame.getPixel32(frame.width() / 2, frame.height() / 2), 0xFF6B8E4Eu);
+  HATCHERY::Hide();
 }
 
 TEST_F(HatcheryWindowTest, TheMenuButtonOpensTheHatcheryWindowOrWhileACentreStandsTheCentres) {

@@ -18,6 +18,7 @@ constexpr const char* kFliers[] = {"monsters/14.v1.png", "monsters/zafreeti.v2.p
 constexpr const char* kBurrowers[] = {"monsters/13.png", "monsters/valgos.png", "monsters/wormzer.png"};
 
 constexpr int kPortraitSize = 100;
+constexpr int kLargePortraitSize = 120;  // the portrait holder of the hatchery window
 constexpr const char* kBunkerPortrait = "bunker";
 // The kinds whose portrait shows wings or a tail, by creature id.
 constexpr const char* kFlyingKinds[] = {"C14", "C15", "C16", "C19", "IC7"};
@@ -82,6 +83,11 @@ std::vector<Picture> creaturePictures() {
     Picture face = sizedPicture("monsters/" + id + "-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);
     face.layer = id;
     out.push_back(std::move(face));
+    // The hatchery's info panel shows the same card larger.
+    Picture large = sizedPicture("monsters/" + id + "-portrait.jpg", kLargePortraitSize, kLargePortraitSize,
+                                 Role::CreaturePortrait);
+    large.layer = id;
+    out.push_back(std::move(large));
   }
   // The monster bunker stands for its kinds in the windows that list it beside them.
   Picture bunker = sizedPicture("monsters/bunker-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);

@@ -1,6 +1,9 @@
 // Every clip the game's windows are built from: the parts each needs, their kinds and frames.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+
 #include "platform/clips/clip_library.hpp"
 #include "platform/fx/nine_slice.hpp"
 #include "platform/text/text_field.hpp"
@@ -414,6 +417,33 @@ std::vector<Row> allRows() {
                   12,
                   {{"twig", 1}, {"pebble", 2}, {"putty", 3}, {"goo", 4}, {"radud", 5}, {"time", 6}, {"bone", 7},
                    {"coal", 8}, {"sulfur", 9}, {"magma", 10}, {"radud2", 11}, {"time2", 12}}});
+  // The hatchery window, its queue slots and the tiles of its grid (the made names outlive the rows).
+  static std::deque<std::string> hatcheryNames;
+  const auto named = [](std::string n) { return hatcheryNames.emplace_back(std::move(n)).c_str(); };
+  std::vector<Part> hatchery = {{"mcFrame", Kind::Clip},          {"title_txt", Kind::Text},
+                                {"bSpeedup", Kind::Button},       {"bFinish", Kind::Button},
+                                {"scroller", Kind::Shape},        {"monsterCanvas", Kind::Clip},
+                                {"monsterMask", Kind::Shape},     {"portrait1", Kind::Image},
+                                {"bProgress.mcBar", Kind::Clip},  {"tProgress", Kind::Text},
+                                {"mcMessage.tA", Kind::Text},     {"mcOverdrive.t", Kind::Text},
+                                {"mcMonsterInfo.mcLocked.tText", Kind::Text}, {"mcMonsterInfo.tDescription", Kind::Text}};
+  for (const char* f : {"speed_txt", "health_txt", "damage_txt", "goo_txt", "housing_txt", "time_txt", "tSpeed",
+                        "tHealth", "tDamage", "tResource", "tStorage", "tTime"})
+    hatchery.push_back({named(std::string("mcMonsterInfo.") + f), Kind::Text});
+  for (const char* b : {"bSpeed", "bHealth", "bDamage", "bTime", "bResource", "bStorage"})
+    hatchery.push_back({named(std::string("mcMonsterInfo.") + b + ".mcBar"), Kind::Clip});
+  for (const char* n : {"0", "1", "2", "3", "4"}) {
+    hatchery.push_back({named(std::string("slot") + n), Kind::Clip});
+    hatchery.push_back({named(std::string("mcRemove") + n), Kind::Clip});
+  }
+  for (const char* n : {"1", "2", "3", "4"})
+    hatchery.push_back({named(std::string("mcCount") + n + ".tCounter"), Kind::Text});
+  rows.push_back({"HATCHERYPOPUP_CLIP", hatchery});
+  rows.push_back({"HatcherySlot_CLIP",
+                  {{"mcImage", Kind::Image}, {"mcLoading", Kind::Shape}, {"tLabel", Kind::Text}},
+                  2,
+                  {{"plain", 1}, {"open", 2}}});
+  rows.push_back({"HatcheryMonsterIcon_CLIP", {{"mcImage", Kind::Image}}});
   // The screenshot editor and its save window.
   std::vector<Part> editor = {{"mcFrame", Kind::Clip},       {"mcImage", Kind::Sprite},     {"tBrightness", Kind::Text},
                               {"tContrast", Kind::Text},     {"tSaturation", Kind::Text},   {"tTilt", Kind::Text},
