@@ -114,7 +114,8 @@ TEST_F(BunkerFillingServerTest, TheServerPricesABunkerPurchaseFromTheCountsTheSa
       {"a monster that left housing", Json{{fromHousing, 1}}, Json{{fromHousing, -1}}, 40, 0},
       {"an unpriced kind", Json{{"C14", 3}}, Json::object(), 9, 0},
   };
-  std::int64_t saveId = yard["basesaveid"].is_number() ? yard["basesaveid"].get<std::int64_t>() : 0;
+  std::int64_t saveId =
+      yard.contains("basesaveid") && yard["basesaveid"].is_number() ? yard["basesaveid"].get<std::int64_t>() : 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Json before = storedYard();
