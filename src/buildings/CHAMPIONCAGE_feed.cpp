@@ -96,6 +96,25 @@ void takeMonsters(const Json& feedList, const BFOUNDATION& cage) {
   HOUSING::HousingSpace();
 }
 
+// The feed's payment: the Radud price, or the listed monsters sent from housing. False (with
+// its window or message) when the player can't pay.
+bool payForFeed(bool withRadud, std::int64_t price, const Json& feedList, const BFOUNDATION& cage) {
+  if (withRadud) {
+    if (BASE::_credits().Get() < price) {
+      POPUPS::DisplayGetRadud();
+      return false;
+    }
+    BASE::Purchase(kFeedPurchaseCode, price, kFeedPurchaseSource);
+    return true;
+  }
+  if (!rosterHolds(feedList)) {
+    feedMessage("msg_champion_morecreatures");
+    return false;
+  }
+  takeMonsters(feedList, cage);
+  return true;
+}
+
 }  // namespace
 
 void CHAMPIONCAGE::FeedGuardian(const std::string& id, int level, bool withRadud, bool twice) {
@@ -112,21 +131,9 @@ void CHAMPIONCAGE::FeedGuardian(const std::string& id, int level, bool withRadud
   const Json period{{"v1", GLOBAL::ToTime(static_cast<double>(feedTime))}};
 
   if (level >= kFeedTopLevel) {
-    std::int64_t price = 0;
-    if (withRadud) {
-      price = feedTableWhole(id, bonusStep, "bonusFeedRadud") * (twice ? 2 : 1);
-      if (BASE::_credits().Get() < price) {
-        POPUPS::DisplayGetRadud();
-        return;
-      }
-      BASE::Purchase(kFeedPurchaseCode, price, kFeedPurchaseSource);
-    } else {
-      if (!rosterHolds(feedList)) {
-        feedMessage("msg_champion_morecreatures");
-        return;
-      }
-      takeMonsters(feedList, *this);
-    }
+    const std::int64_t price =
+        withRadud ? feedTableWhole(id, bonusStep, "bonusFeedRadud") * (twice ? 2 : 1) : 0;
+    if (!payForFeed(withRadud, price, feedList, *this)) return;
     const int newBonus = bonusStep;
     g->_foodBonus.Set(newBonus);
     const double bonusHealth = GetGuardianProperty(id, newBonus, "bonusHealth").number();
@@ -143,19 +150,7 @@ void CHAMPIONCAGE::FeedGuardian(const std::string& id, int level, bool withRadud
   }
 
   const std::int64_t price = feedTableWhole(id, level, "feedRadud");
-  if (withRadud) {
-    if (BASE::_credits().Get() < price) {
-      POPUPS::DisplayGetRadud();
-      return;
-    }
-    BASE::Purchase(kFeedPurchaseCode, price, kFeedPurchaseSource);
-  } else {
-    if (!rosterHolds(feedList)) {
-      feedMessage("msg_champion_morecreatures");
-      return;
-    }
-    takeMonsters(feedList, *this);
-  }
+  if (!payForFeed(withRadud, price, feedList, *this)) return;
   g->_feeds.Set(static_cast<double>(g->_feeds.Get() + 1));
   const bool evolves = g->_feeds.Get() >= feedTableWhole(id, level, "feedCount");
   const auto evolvedMessage = [&] {
