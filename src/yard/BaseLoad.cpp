@@ -250,7 +250,7 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
   baseid = finiteOr0(baseid);
   std::string mode = baseMode;
 
-  if (maps.isInMapRoom2or3() && maps.isOpen) maps.isOpen = false;
+  if (maps.isInMapRoom2or3() && maps.isOpen) maps.Hide();
   hideMaps();
 
   const bool onMap23 = maps.isInMapRoom2or3();
