@@ -151,17 +151,25 @@ void HousingRecord::start(Json& m, std::size_t i, std::string id, std::int64_t t
   hatchery.present = true;
   hatchery.id = std::move(id);
   hatchery.left.Set(static_cast<double>(time));
-  Json& list = m["h"];
-  while (list.size() <= i) list.push_back(Json::array());
-  if (ownQueue) {
-    Json& e = list[i];
-    e[0] = hatchery.id;
-    e[1] = time;
-  } else {
+  if (!ownQueue) {
     hatchery.hasQueue = false;
     hatchery.queue.clear();
-    list[i] = Json::array({hatchery.id, time});
   }
+  Json& list = m["h"];
+  while (list.size() <= i) list.push_back(Json::array());
+  // The entry is rewritten in place, so a hatchery that turns over allocates nothing.
+  Json& e = list[i];
+  if (!e.is_array()) e = Json::array();
+  if (!ownQueue)
+    while (e.size() > 2) e.erase(e.size() - 1);
+  if (e.empty() || !e[0].is_string()) {
+    if (e.empty()) e.push_back(hatchery.id);
+    e[0] = hatchery.id;
+  } else {
+    e[0].get_ref<std::string&>() = hatchery.id;
+  }
+  if (e.size() < 2) e.push_back(time);
+  e[1] = time;
   setStage(m, i, 1);
 }
 
@@ -172,8 +180,17 @@ void HousingRecord::startFromOwnQueue(Json& m, std::size_t i, CreatureStatCache&
 }
 
 void HousingRecord::emptyHatchery(Json& m, std::size_t i) {
-  h[i] = Hatchery{};
-  m["h"][i] = Json::array();
+  h[i].present = false;
+  h[i].id.clear();
+  h[i].left.Set(0);
+  h[i].hasQueue = false;
+  h[i].queue.clear();
+  Json& e = m["h"][i];
+  if (e.is_array()) {
+    e.clear();
+  } else {
+    e = Json::array();
+  }
   setStage(m, i, 0);
 }
 

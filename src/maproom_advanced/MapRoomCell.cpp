@@ -246,8 +246,10 @@ void MapRoomCell::Out() {
 }
 
 void MapRoomCell::Click() {
-  // A tile that holds no data for its position shows no yard and opens nothing.
+  // A tile that holds no data for its position shows no yard and opens nothing; nor does
+  // the release that ends a drag.
   if (!_updated) return;
+  if (MapRoom::_mc() && MapRoom::_mc()->_dragged) return;
   if (MapRoom::_viewOnly() && invitingYard()) return;
   MapRoom::_currentPosition() = Point{static_cast<double>(X), static_cast<double>(Y)};
   if (baseType == 0) return;

@@ -59,6 +59,8 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   bool _updated = false;
   int _dataAge = 0;
   bool _inRange = false, _over = false;
+  double _glowAlpha = 0;  // the opacity of the range glow
+  double posX = 0, posY = 0;  // where the window's field shows the cell
   bool _processed = false;
   int depth = 0;
 

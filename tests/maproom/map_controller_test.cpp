@@ -16,6 +16,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/PLEASEWAIT.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "yard/BASE.hpp"
@@ -255,8 +256,15 @@ TEST_F(NextOutpostTest, TheNextOutpostsCellBecomesTheCurrentCell) {
   EXPECT_EQ(cell->cellY(), static_cast<int>(GLOBAL::_mapOutpost()[1].y));
   EXPECT_EQ(cell->mine(), 1);
   EXPECT_TRUE(MapRoom::_zones().empty());
-  // The cell is held by the hub alone now.
   EXPECT_TRUE(BASE::_needCurrentCell());
+  // The next game second loads its yard, an outpost in build mode.
+  GLOBAL::Tick();
+  EXPECT_FALSE(BASE::_needCurrentCell());
+  ASSERT_TRUE(waitFor([&] { return areaForms().size() == 1 && !test::postedForms(server, "/base/load").empty(); }));
+  const Json load = test::postedForms(server, "/base/load").back();
+  EXPECT_EQ(load["baseid"], value::numberToText(GLOBAL::_mapOutpostIDs()[1]));
+  EXPECT_EQ(BASE::yardType(), EnumYardType::OUTPOST);
+  EXPECT_EQ(GLOBAL::_loadmode(), "build");
 }
 
 TEST_F(NextOutpostTest, WithoutARecordAtItsPlaceNoCellIsMadeAndTheWaitGoes) {
@@ -290,6 +298,113 @@ TEST_F(NextOutpostTest, AFailedLookupEndsToo) {
   EXPECT_FALSE(BASE::_needCurrentCell());
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
   EXPECT_EQ(halted(), "");
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class MapOpeningTest : public MapControllerTest {
+ protected:
+  MapRoom& room() { return static_cast<MapRoom&>(*MapRoomManager::instance().map); }
+};
+
+TEST_F(MapOpeningTest, OpeningBuildsTheWindowOnTheUILayerAndJumpsToTheCurrentCell) {
+  GLOBAL::t() = 1000;
+  GLOBAL::setMode("view");
+  auto cell = std::make_shared<MapRoomCell>();
+  cell->setCellXY(42, 17);
+  GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
+  MapRoom::showEnemyWait() = true;
+  MapRoom::empireDestroyed() = true;
+  MapRoomManager::instance().ShowDelayed();
+  ASSERT_TRUE(MapRoomManager::instance().isOpen);
+  const auto& window = MapRoom::_mc();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->setUp);
+  EXPECT_EQ(window->mc->parent(), GLOBAL::_layerUI().get());
+  EXPECT_EQ(window->jumps, (std::vector<Point>{{42, 17}}));
+  EXPECT_EQ(window->enemyPopups, (std::vector<IMapRoomCell*>{cell.get()}));
+  EXPECT_TRUE(window->enemyInRange);
+  EXPECT_FALSE(MapRoom::showEnemyWait());
+  EXPECT_FALSE(MapRoom::empireDestroyed());
+  // The current cell's zone was asked for, forced.
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(areaForms()[0]["x"], "40");
+  EXPECT_EQ(areaForms()[0]["y"], "10");
+  // The field was built around the cell, and once its zones came every cell took its record.
+  ASSERT_EQ(window->_cells.size(), 224u);
+  int around = 0;
+  for (const auto& c : window->_cells) {
+    EXPECT_TRUE(c->_updated) << c->X << "," << c->Y;
+    around += c->X == 42 && c->Y == 17;
+  }
+  EXPECT_EQ(around, 1);
+
+  // Open in build mode on the main yard, asked again: nothing new is built.
+  GLOBAL::setMode("build");
+  CallTrace::state().on = true;
+  MapRoomManager::instance().ShowDelayed();
+  EXPECT_EQ(MapRoom::_mc(), window);
+  EXPECT_EQ(CallTrace::state().calls,
+            (std::vector<std::string>{"MapRoomManager.ShowDelayed", "Tutorial.ShowIfNeeded"}));
+}
+
+TEST_F(MapOpeningTest, ClosingInAnAttackKeepsTheWindowAndTheStore) {
+  GLOBAL::setMode("view");
+  MapRoomManager::instance().ShowDelayed();
+  MapRoom::_zones()[1].hasData = true;
+  GLOBAL::setMode("attack");
+  MapRoomManager::instance().Hide();
+  EXPECT_FALSE(MapRoomManager::instance().isOpen);
+  EXPECT_NE(MapRoom::_mc(), nullptr);
+  EXPECT_EQ(MapRoom::_zones().size(), 1u);
+  GLOBAL::setMode("view");
+  MapRoomManager::instance().ShowDelayed();
+  MapRoom::_zones()[1].hasData = true;
+  const auto window = MapRoom::_mc();
+  MapRoomManager::instance().Hide();
+  EXPECT_EQ(MapRoom::_mc(), nullptr);
+  EXPECT_TRUE(MapRoom::_zones().empty());
+  EXPECT_TRUE(window->cleanedUp);
+  EXPECT_EQ(window->mc->parent(), nullptr);
+}
+
+TEST_F(MapOpeningTest, AResizeDuringAVisitEndsItAndOpensTheOwnMap) {
+  GLOBAL::setMode("view");
+  GLOBAL::_mapHome() = Point{3, 4};
+  MapRoom::_Setup(Point{60, 70}, 9, 1234, true);
+  MapRoomManager::instance().ShowDelayed();
+  EXPECT_TRUE(MapRoomManager::instance().viewOnly());
+  EXPECT_EQ(MapRoom::_mc()->centre, (Point{60, 70}));
+  MapRoom::GetCell(60, 70);
+  MapRoomManager::instance().ResizeHandler();
+  EXPECT_FALSE(MapRoomManager::instance().viewOnly());
+  EXPECT_EQ(MapRoom::_worldID(), 0);
+  EXPECT_EQ(MapRoom::_inviteBaseID(), 0);
+  EXPECT_TRUE(MapRoomManager::instance().isOpen);
+  EXPECT_EQ(MapRoom::_mc()->centre, (Point{3, 4}));
+  ASSERT_TRUE(settle());
+  // The visit's zone carried the visited world.
+  EXPECT_EQ(areaForms()[0]["worldid"], "9");
+}
+
+TEST_F(MapOpeningTest, AnOpenMapWithoutItsWindowRebuildsItOnTheWindowsLayer) {
+  GLOBAL::setMode("view");
+  MapRoomManager::instance().ShowDelayed();
+  MapRoom::_mc()->mc->parent()->removeChild(MapRoom::_mc()->mc.get());
+  BASE::_saveCounterA() = 1;  // a save is outstanding: wait
+  MapRoomManager::instance().Tick();
+  EXPECT_EQ(MapRoom::_mc()->mc->parent(), nullptr);
+  BASE::_saveCounterA() = BASE::_saveCounterB();
+  MapRoomManager::instance().Tick();
+  EXPECT_EQ(MapRoom::_mc()->mc->parent(), GLOBAL::_layerWindows().get());
+  MapRoomManager::instance().Tick();
+  EXPECT_EQ(MapRoom::_mc()->ticks, 1);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ std::int64_t firstOf(const Json& row, const char* stat) {
 }
 
 constexpr int kBunkerType = 22;
+constexpr int kMapRoomType = 11;
 constexpr int kBaiterType = 19;
 
 struct Planned {
@@ -335,6 +336,7 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
   }
+  if (spec.mapRoom && records.count(kMapRoomType) && planner.allowed(kMapRoomType) > 0) planner.add(kMapRoomType);
   // One monster bunker where the town hall allows it.
   if (records.count(kBunkerType) && planner.allowed(kBunkerType) > 0) planner.add(kBunkerType);
   std::vector<Planned>& planned = planner.planned();

@@ -22,6 +22,8 @@ struct DevelopedYard {
   // The level of the player's town hall in the realm below (0: the realm is not open): the
   // realm's towers that may stand on the surface (quake tower, spurtz cannons) need it.
   int underhall = 0;
+  // A map room among the buildings (the second-generation world map needs one).
+  bool mapRoom = false;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

@@ -112,6 +112,14 @@ int mapVersionOf(Context& ctx, std::int64_t player) {
   return static_cast<int>(qf::value::toInt64(mapState(ctx.store, player)["version"]));
 }
 
+void moveToSecondMap(Context& ctx, std::int64_t player) {
+  Json state = mapState(ctx.store, player);
+  state["version"] = 2;
+  const MapHome home = homeOf(ctx, player);
+  state["homebase"] = Json::array({home.x, home.y});
+  ctx.store.putValue(playerKey(player), qf::json::encode(state));
+}
+
 void addMapRoomRoutes(Router& r) {
   r.root("worldmapv2/setmapversion", setMapVersion);
   r.root("worldmapv2/getarea", getArea);

@@ -49,6 +49,8 @@ qf::json::Json areaData(Context& ctx, std::int64_t caller, int x, int y, int wid
 
 // The player's world-map generation (1 until it moved; kept by "setmapversion").
 int mapVersionOf(Context& ctx, std::int64_t player);
+// Puts the player on the second-generation map, with its home cell (and its neighbours').
+void moveToSecondMap(Context& ctx, std::int64_t player);
 
 // The fields a second-generation yard load reply carries for its owner.
 void addWorldFields(Context& ctx, std::int64_t player, qf::json::Json& reply);
