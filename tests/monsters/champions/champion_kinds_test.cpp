@@ -402,6 +402,19 @@ TEST_F(ChampionKindsTest, AMonsterHealedToFullIsLeftOnTheNextTwentiethStep) {
   EXPECT_EQ(d._behaviour, Behaviour::Attack);
 }
 
+TEST_F(ChampionKindsTest, AWalkerDroppedOnShowFollowsAHurtAttackerWhileItLands) {
+  placed(BASE::_buildingsMain(), "special", 900, 14);
+  CreepBase& hurt = attacker("C2", flatRight({0, 0}, 100));
+  hurt.setHealth(500);
+  GLOBAL::_render() = true;
+  Dudad& walker = make<Dudad>(3, 1, "bounce", {0, 0}, false);
+  GLOBAL::_render() = false;
+  EXPECT_EQ(walker._behaviour, Behaviour::Buff);
+  EXPECT_EQ(walker._helpCreep.get(), &hurt);
+  EXPECT_EQ(walker.attackDelay(), 8);
+  EXPECT_EQ(walker.attackFlags(), Targeting::getOldStyleTargets(1));
+}
+
 TEST_F(ChampionKindsTest, WithNoOrdinaryBuildingStandingTheBuffSearchRetreats) {
   placed(BASE::_buildingsMain(), "decoration", 100, 30);
   Dudad& d = make<Dudad>(3, 3, "attack", {0, 0}, false);
