@@ -1,4 +1,5 @@
-// The locker, the academy and the lab against the devserver, on its developed yard: their
+// The locker, the academy, the lab and a hatchery against the devserver, on its developed
+// yard: a hatchery's queue and the goo paid for it survive a save and a restart; their
 // running work (an unlock, a training, a power-up, each ending a minute after the yard is
 // made) survives a save, a restart and a load unchanged, finishes in the catch-up with its
 // popups, and the save carries the results; the server prices the instant purchases itself;
@@ -15,6 +16,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "windows/HATCHERYPOPUP.hpp"
 
 namespace qf {
 namespace {
@@ -199,6 +201,47 @@ TEST_F(MonsterProductionServerTest, TheServerPricesAFinishNowByTheHatchingWorkIt
                           json::encode(Json::array({"FQ", 1})) + "&buildingdata=" + json::encode(buildings));
   EXPECT_EQ(reply["credits"], before - price);
   EXPECT_EQ(storedYard()["credits"], before - price);
+}
+
+// The developed yard's control centre recycled, a bare hatchery queues through its window:
+// the queue, the monster in production and the goo it cost come back after a restart.
+TEST_F(MonsterProductionServerTest, ABareHatcherysQueueAndTheGooItCostSurviveASaveAndRestart) {
+  open(kNow);
+  ASSERT_NE(GLOBAL::_bHatcheryCC(), nullptr);
+  GLOBAL::_bHatcheryCC()->RecycleC();
+  saveNow();
+  open(kNow + 10);
+  ASSERT_EQ(GLOBAL::_bHatcheryCC(), nullptr) << "the recycled centre stays gone";
+  BUILDING13* hatchery = InstanceManager::getInstancesByClass<BUILDING13>().front();
+  ASSERT_NE(hatchery, nullptr);
+  hatchery->_monsterQueue = Json::array();
+  hatchery->ResetProduction();
+  hatchery->_inProduction = "";
+  BASE::_resources().amount(4).Set(std::min<double>(50000, static_cast<double>(BASE::_resources().cap(4))));
+  HATCHERY::Show(*hatchery);
+  ASSERT_TRUE(HATCHERY::_mc());
+  for (int i = 0; i < 4; ++i) HATCHERY::_mc()->QueueAdd(1)(nullptr);
+  HATCHERY::Hide();
+  ASSERT_EQ(hatchery->_inProduction, "C1");
+  const Json queue = hatchery->_monsterQueue;
+  ASSERT_EQ(queue, Json::array({Json::array({"C1", 3})}));
+  const std::int64_t id = hatchery->_id;
+  const std::int64_t goo = BASE::_resources().get(4);
+  saveNow();
+
+  server.restart();
+  reconnect();
+  open(kNow + 10);
+  BUILDING13* again = nullptr;
+  for (BUILDING13* h : InstanceManager::getInstancesByClass<BUILDING13>())
+    if (h->_id == id) again = h;
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->_monsterQueue, queue);
+  EXPECT_EQ(again->_inProduction, "C1");
+  EXPECT_EQ(BASE::_resources().get(4), goo);
+  const Json stored = storedYard();
+  for (const auto& [key, b] : stored["buildingdata"].items())
+    if (b["t"] == 13 && b["id"] == id) EXPECT_EQ(b["mq"], queue);
 }
 
 }  // namespace
