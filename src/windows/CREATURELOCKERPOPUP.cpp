@@ -160,6 +160,8 @@ void CREATURELOCKERPOPUP::List() {
     std::string status;
     auto bar = item->child<DisplayObject>("mcBar");
     auto tick = item->child<DisplayObject>("mcTick");
+    // Once unlocked the tick takes the bar's place, track and all.
+    item->child<DisplayObject>("gBarBack")->setVisible(state != 2);
     if (state == 2) {
       status = lockerTint(KEYS::Get("mon_unlocked"), "666666");
       tick->setVisible(true);

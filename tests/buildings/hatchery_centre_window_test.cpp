@@ -258,6 +258,32 @@ TEST_F(HatcheryCentreWindowTest, ARealmKindIsPaidAndRefundedInMagmaAndTheWindowS
   EXPECT_EQ(gooLeft(), 1000000);
 }
 
+TEST_F(HatcheryCentreWindowTest, FinishNowAsksWithThePriceThenRecordsThePurchaseUnlessOneIsPending) {
+  KEYS::languageFileJson()["msg_finishqueue"] = "finish for #v2#?";
+  BASE::_credits().Set(100000);
+  room(1000);
+  hatchery(Json::array(), Json{{"rIP", "C1"}, {"rCP", 600}, {"rPS", 1}});
+  HATCHERYCCPOPUP& w = open(Json::array({Json::array({"C2", 2})}));
+  cc->Tick(0);
+  const std::int64_t price = cc->_finishCost.Get();
+  ASSERT_GT(price, 0);
+  BASE::_pendingPurchase() = PendingPurchase{"X", 1, 0, "test"};
+  w.FinishNow();
+  EXPECT_TRUE(messages().empty()) << "a pending purchase blocks the road";
+  BASE::_pendingPurchase().reset();
+  w.FinishNow();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages().back(), "finish for " + GLOBAL::FormatNumber(static_cast<double>(price)) + "?");
+  std::shared_ptr<MESSAGE> box;
+  for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+    if (auto m = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) box = m;
+  ASSERT_TRUE(box);
+  box->Action();
+  ASSERT_TRUE(purchase());
+  EXPECT_EQ(purchase()->itemCode, "FQ");
+  EXPECT_EQ(purchase()->quantity, price);
+}
+
 TEST_F(HatcheryCentreWindowTest, TheWindowDrawnHeadlessWithTheGameTexts) {
   KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
