@@ -6,6 +6,7 @@
 // another yard's load leaves no lab behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "buildings/ACADEMY.hpp"
@@ -16,6 +17,11 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "platform/core/json.hpp"
+#include "platform/display/presenters.hpp"
+#include "windows/CREATURELOCKERPOPUP.hpp"
+#include "windows/HATCHERYCCPOPUP.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 
 namespace qf {
@@ -242,6 +248,35 @@ TEST_F(MonsterProductionServerTest, ABareHatcherysQueueAndTheGooItCostSurviveASa
   const Json stored = storedYard();
   for (const auto& [key, b] : stored["buildingdata"].items())
     if (b["t"] == 13 && b["id"] == id) EXPECT_EQ(b["mq"], queue);
+}
+
+// The control centre and locker windows over the developed yard, with the game's texts and
+// the pictures the image cache fetches from the devserver; kept in test-shots for people.
+TEST_F(MonsterProductionServerTest, TheCentreAndLockerWindowsDrawnOverTheYardWithTheirPictures) {
+  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  open(kNow);
+  HeadlessPresenter presenter(*stage, *clock);
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  const auto shoot = [&](const char* name) {
+    drainImages();
+    advance(2000);
+    presenter.present(stage->render());
+    presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
+  };
+  HATCHERYCC::Show();
+  ASSERT_TRUE(HATCHERYCC::_mc());
+  HATCHERYCC::_mc()->MonsterInfo("C2")(nullptr);
+  shoot("hatchery-centre-window-yard");
+  const auto& tiles = HATCHERYCC::_mc()->monsterSlots();
+  ASSERT_FALSE(tiles.empty());
+  EXPECT_TRUE(tiles[0]->path<clips::ImageSlot>("mcMonster.mcImage")->hasPicture());
+  HATCHERYCC::Hide();
+
+  CREATURELOCKER::Show();
+  ASSERT_TRUE(CREATURELOCKER::_mc());
+  shoot("creature-locker-window-yard");
+  EXPECT_TRUE(CREATURELOCKER::_mc()->art()->child<clips::ImageSlot>("mcImage")->hasPicture());
+  CREATURELOCKER::Hide();
 }
 
 }  // namespace
