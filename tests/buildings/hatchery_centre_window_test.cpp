@@ -284,6 +284,44 @@ TEST_F(HatcheryCentreWindowTest, FinishNowAsksWithThePriceThenRecordsThePurchase
   EXPECT_EQ(purchase()->quantity, price);
 }
 
+TEST_F(HatcheryCentreWindowTest, AHatcheryTileSaysWhatHoldsItUpFirstMatchWinning) {
+  KEYS::languageFileJson().update(Json{{"hat_slot_construction", "building"}, {"hat_slot_upgrading", "upgrading"},
+                                       {"hat_status_nospace", "no room"}, {"hat_status_nogoo", "no goo"},
+                                       {"hat_status_waiting", "waiting"}});
+  room(1000);
+  BUILDING13& h = hatchery(Json::array(), Json{{"rIP", "C1"}, {"rCP", 10}, {"rPS", 1}});
+  HATCHERYCCPOPUP& w = open();
+  struct Case {
+    const char* name;
+    int build, upgrade, countdown, stage;
+    bool resources;
+    const char* label;
+    const char* progress;  // empty: the progress stays hidden
+  } cases[] = {
+      {"under construction", 100, 100, 10, 1, true, "building", ""},
+      {"upgrading", 0, 100, 10, 1, true, "upgrading", ""},
+      {"counting down", 0, 0, 10, 1, true, "", "time"},
+      {"hatched, housing full", 0, 0, 0, 2, true, "", "no room"},
+      {"paid for nothing", 0, 0, 10, 3, false, "", "no goo"},
+      {"waiting", 0, 0, 10, 1, false, "", "waiting"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h._countdownBuild.Set(c.build);
+    h._countdownUpgrade.Set(c.upgrade);
+    h._countdownProduce.Set(c.countdown);
+    h._productionStage.Set(c.stage);
+    h._taken.Set(0);
+    h._hasResources = c.resources;
+    w.Update();
+    EXPECT_EQ(text(w, "hatchery1.tLabel")->text(), c.label);
+    EXPECT_EQ(w.art()->child<DisplayObject>("tProgress1")->visible(), *c.progress != 0);
+    if (*c.progress)
+      EXPECT_EQ(text(w, "tProgress1")->text(),
+                std::string(c.progress) == "time" ? GLOBAL::ToTime(10, true) : std::string(c.progress));
+  }
+}
+
 TEST_F(HatcheryCentreWindowTest, TheWindowDrawnHeadlessWithTheGameTexts) {
   KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
