@@ -223,7 +223,7 @@ TEST_F(MonsterProductionServerTest, ABareHatcherysQueueAndTheGooItCostSurviveASa
   hatchery->_monsterQueue = Json::array();
   hatchery->ResetProduction();
   hatchery->_inProduction = "";
-  BASE::_resources().amount(4).Set(std::min<double>(50000, static_cast<double>(BASE::_resources().cap(4))));
+  ASSERT_GE(BASE::_resources().get(4), 4 * HatcheryBase::figure("C1", "cResource")) << "the yard's goo pays for four";
   HATCHERY::Show(*hatchery);
   ASSERT_TRUE(HATCHERY::_mc());
   for (int i = 0; i < 4; ++i) HATCHERY::_mc()->QueueAdd(1)(nullptr);
