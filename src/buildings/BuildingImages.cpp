@@ -147,6 +147,7 @@ void BFOUNDATION::Render(const std::string& state) {
       _anim2Loaded = false;
       _anim3Loaded = worn;  // a worn set keeps the previous third strip
       const std::uint64_t id = ++m_imageRequests;
+      if (_imageCallbackHelpers.capacity() == 0) _imageCallbackHelpers.reserve(4);  // at the first, on load
       _imageCallbackHelpers.push_back({id, resolved, chosen->level});
       m_latestImageRequest = id;
       ImageCache::GetImageGroupWithCallBack(
