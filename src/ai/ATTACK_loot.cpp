@@ -102,8 +102,15 @@ void ATTACK::SaveDeltaLoot() {
 
 void ATTACK::CleanLoot() { _savedDeltaLoot() = zeroResources(); }
 
+namespace {
+constexpr std::size_t kLogLineRoom = 256;
+}  // namespace
+
 void ATTACK::Log(const std::string& id, const std::string& html) {
-  LogLine& line = reports().lines[id];  // one entry per thing: a later line replaces it
+  auto [it, made] = reports().lines.try_emplace(id);  // one entry per thing: a later line replaces it
+  LogLine& line = it->second;
+  // Room for the longer lines that follow (a building's destroyed line after its damaged ones).
+  if (made) line.text.reserve(kLogLineRoom);
   line.text = html;
   line.time = GLOBAL::Timestamp() - _attackStart();
 }
