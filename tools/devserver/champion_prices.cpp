@@ -1,7 +1,6 @@
 #include "champion_prices.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +16,7 @@ using Json = qf::json::Json;
 constexpr int kTopLevel = 6, kTopBonus = 3;
 constexpr int kSpecialType = 5;
 // A level-6 feed costs twice before hunger. Around the moment of hunger the client's clock
-// and this one may disagree, so there either price is taken.
+// and this one may disagree, so there either price is taken; and so it is once hungry.
 constexpr std::int64_t kHungerSlack = 120;
 
 Json championTable(const std::string& assetsDir) {
@@ -73,18 +72,24 @@ std::vector<std::int64_t> feedPrices(const Json& table, const Json& g, std::int6
   if (level < kTopLevel) return {statOf(table, type, "feedRadud", level)};
   const int step = static_cast<int>(std::clamp<std::int64_t>(wholeOf(g, "fb") + 1, 1, kTopBonus));
   const std::int64_t price = statOf(table, type, "bonusFeedRadud", step);
-  const std::int64_t untilHungry = wholeOf(g, "ft") - now;
-  if (std::llabs(untilHungry) <= kHungerSlack) return {price, 2 * price};
-  return {untilHungry > 0 ? 2 * price : price};
+  // Hungry by the stored record, the client may have seen it starve since (which starts a new
+  // feed period without a save): then either price.
+  if (wholeOf(g, "ft") - now > kHungerSlack) return {2 * price};
+  return {price, 2 * price};
 }
 
 std::vector<std::int64_t> evolvePrices(const Json& table, const Json& g) {
   const int type = static_cast<int>(wholeOf(g, "t"));
   const int level = static_cast<int>(wholeOf(g, "l"));
   if (level < 1 || level >= kTopLevel) return {};
-  const std::int64_t missing = statOf(table, type, "feedCount", level) - std::max<std::int64_t>(0, wholeOf(g, "fd"));
-  if (missing <= 0) return {};
-  return {2 * statOf(table, type, "feedRadud", level) * missing};
+  const std::int64_t count = statOf(table, type, "feedCount", level);
+  const std::int64_t stored = std::clamp<std::int64_t>(wholeOf(g, "fd"), 0, count);
+  // Starving takes feeds away without a save, so the client may count fewer than the store:
+  // any count from none up to the stored one.
+  std::vector<std::int64_t> prices;
+  for (std::int64_t feeds = stored; feeds >= 0; --feeds)
+    if (count - feeds > 0) prices.push_back(2 * statOf(table, type, "feedRadud", level) * (count - feeds));
+  return prices;
 }
 
 }  // namespace
