@@ -1,11 +1,13 @@
 #include "champion_prices.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/value.hpp"
+#include "siege_prices.hpp"
 
 namespace qf::dev {
 
@@ -92,11 +94,51 @@ std::vector<std::int64_t> evolvePrices(const Json& table, const Json& g) {
   return prices;
 }
 
+// The stored champions out of the chamber that the heal may be for: the basic one and
+// Vodudaz.
+std::vector<Json> healable(const Json& stored) {
+  std::vector<Json> out;
+  if (std::optional<Json> basic = basicChampion(stored)) out.push_back(*basic);
+  for (const Json& g : storedChampions(stored.value("champion", Json())))
+    if (g.is_object() && wholeOf(g, "t") == kSpecialType && wholeOf(g, "status") == 0) out.push_back(g);
+  return out;
+}
+
+// "IHE" heals the champion's missing share of its health at the price of that share of its
+// heal time. Since the save the pen has healed it by up to a portion a second (the catch-up's
+// pace, the faster one), so the least it can cost is the price at that health; it may have
+// been hurt since without a save, so the most is a whole heal.
+void addHealPrices(const Json& table, const Json& g, const Json& stored, std::int64_t now,
+                   std::vector<std::int64_t>& prices) {
+  const int type = static_cast<int>(wholeOf(g, "t"));
+  const int level = static_cast<int>(std::clamp<std::int64_t>(wholeOf(g, "l"), 1, kTopLevel));
+  const int bonus = static_cast<int>(std::clamp<std::int64_t>(wholeOf(g, "fb"), 0, kTopBonus));
+  const double most = static_cast<double>(statOf(table, type, "health", level) +
+                                          (bonus > 0 ? statOf(table, type, "bonusHealth", bonus) : 0));
+  const double healTime = static_cast<double>(statOf(table, type, "healtime", level));
+  if (most <= 0 || healTime <= 0) return;
+  const std::int64_t savedAt = stored.contains("savetime") ? wholeOf(stored, "savetime") : now;
+  const double portion = std::trunc(most * 5 / healTime);
+  const double since = static_cast<double>(std::max<std::int64_t>(0, now - savedAt) + 5);
+  const double healthy = std::clamp(static_cast<double>(wholeOf(g, "hp")) + portion * since, 0.0, most);
+  const auto priceAt = [&](double health) {
+    return timePrice(std::trunc((most - health) / most * healTime), false);
+  };
+  for (std::int64_t price = std::max<std::int64_t>(1, priceAt(healthy)); price <= priceAt(0); ++price)
+    prices.push_back(price);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::int64_t>> championPurchasePrices(const std::string& assetsDir,
                                                                 const std::string& itemCode, const Json& stored,
                                                                 std::int64_t now) {
+  if (itemCode == "IHE") {
+    const Json table = championTable(assetsDir);
+    std::vector<std::int64_t> prices;
+    for (const Json& g : healable(stored)) addHealPrices(table, g, stored, now, prices);
+    return prices;
+  }
   if (itemCode != "IFD" && itemCode != "IEV") return std::nullopt;
   const std::optional<Json> g = basicChampion(stored);
   if (!g) return std::vector<std::int64_t>{};
