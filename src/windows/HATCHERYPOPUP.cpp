@@ -242,7 +242,8 @@ void HATCHERYPOPUP::build() {
   scroll_->setY(mask->y());
   scroll_->AutoHideEnabled(false);
   scroll_->Init(canvas, mask, 0, 0, mask->height());
-  scroll_->isHiddenWhileUnnecessary(true);
+  scroll_->isHiddenWhileUnnecessary = true;
+  scroll_->Update();
   placeholder->setVisible(false);
   buildGrid();
 
