@@ -1,295 +1,340 @@
-#include "ui/UI_ATTACKBAR.hpp"
+#include "ui/CREATUREBUTTON.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/CREATURELOCKER.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/champions/ChampionBase.hpp"
+#include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/text/html_text.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
 #include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_TOP.hpp"
+#include "ui/bubblepopup.hpp"
+#include "ui/markup.hpp"
 
 namespace qf {
 
 namespace {
 
-constexpr double kButtonWidth = 118, kButtonHeight = 64, kButtonGap = 6;
-constexpr int kRetreatAt = -120;
+constexpr int kRowPicturePriority = 1;
+constexpr double kRowPictureSize = 40;
+constexpr std::uint32_t kRowFill[] = {0x3A2A1A, 0x4A3622};
+constexpr std::uint32_t kFullFill = 0x5A2020;
 
-std::string championID(int type) { return "G" + std::to_string(type); }
-
-std::int64_t bucketCount(const std::string& id) { return ATTACK::_flingerBucket().get(id); }
-
-std::int64_t availableCount(const std::string& id) {
+std::int64_t rowAvailableCount(const std::string& id) {
   const value::Json& available = ATTACK::_curCreaturesAvailable();
   return available.is_object() && available.contains(id)
              ? static_cast<std::int64_t>(value::toNumber(available[id]))
              : 0;
 }
 
-bool championReady(const GuardianRecord& g) { return g.normal() && g.hp.Get() > 0; }
-
-bool championFlung(int type) {
-  const int index = GLOBAL::getPlayerGuardianIndex(type);
-  const std::vector<bool>& flung = CREEPS::_flungGuardian();
-  return index >= 0 && static_cast<std::size_t>(index) < flung.size() && flung[static_cast<std::size_t>(index)];
-}
-
-std::shared_ptr<TextField> attackBarLabel(double x, double y, double width) {
+std::shared_ptr<TextField> flingerRowText(double x, double y, double width) {
   auto field = std::make_shared<TextField>();
-  field->setX(x);
-  field->setY(y);
+  field->setPosition(x, y);
   field->setWidth(width);
   field->setHeight(20);
   field->setMouseEnabled(false);
   return field;
 }
 
-void loadOne(const std::string& id, bool add) {
-  if (add)
-    ATTACK::BucketAdd(id);
-  else
-    ATTACK::BucketRemove(id);
-  ATTACK::BucketUpdate();
+std::shared_ptr<Button> flingerRowButton(const char* name, double x, double y) {
+  auto b = Button::create();
+  b->setName(name);
+  b->setPosition(x, y);
+  return b;
 }
 
-// The bar's lines are made every second, appended to kept room.
-
-// mm:ss of the attack clock; past 0 the seconds left to the forced retreat, in red.
-void appendCountdownHtml(std::string& out) {
-  const std::int64_t left = ATTACK::_countdown();
-  const auto clock = [&out](std::int64_t s) {
-    const std::int64_t m = s / 60, r = s % 60;
-    out += std::to_string(m);
-    out += ':';
-    if (r < 10) out += '0';
-    out += std::to_string(r);
-  };
-  if (left >= 0) {
-    out += "<b>";
-    clock(left);
-    out += "</b>";
-    return;
-  }
-  out += "<b><font color=\"#FF0000\">";
-  clock(std::max<std::int64_t>(0, left - kRetreatAt));
-  out += "</font></b>";
+std::string flingerNameLine(const std::string& name, std::int64_t level, int size) {
+  return "<font size=\"" + std::to_string(size) + "\" color=\"#FFFFFF\"><b>" + escapeHtml(name) + " Level " +
+         std::to_string(level) + "</b></font>";
 }
 
-void appendLootHtml(std::string& out) {
-  const std::vector<std::string>& names = GLOBAL::_resourceNames();
-  static std::string name;  // one thread; kept for its room
-  for (std::size_t n = 0; n < 4; ++n) {
-    if (n > 0) out += "  ";
-    if (n < names.size()) {
-      KEYS::FillInto(name, names[n], {});
-      out += name;
-    }
-    out += ' ';
-    out += GLOBAL::FormatNumber(static_cast<double>(ATTACK::_loot().get("r" + std::to_string(n + 1))));
-  }
+// The attacker's academy level of a kind: 1 without a trained level.
+std::int64_t flingerAcademyLevel(const std::string& id) {
+  const auto& attacker = GLOBAL::attackingPlayer();
+  if (!attacker) return 1;
+  const auto it = attacker->m_upgrades.find(id);
+  return it != attacker->m_upgrades.end() && it->second.level != 0 ? it->second.level : 1;
+}
+
+void flingerBombDeselect() {
+  if (const auto& top = UI2::_top()) top->BombDeselect();
 }
 
 }  // namespace
 
-// --- the held repeat ---
+// --- what both rows share ---
 
-HeldRepeat::HeldRepeat(const std::shared_ptr<Button>& button, std::function<void()> action)
-    : button_(button), action_(std::move(action)) {
-  ids_.push_back(button->addEventListener(events::kMouseDown, [this](Event&) {
-    held_ = over_ = true;
-    frames_ = 0;
-    if (const auto stage = GLOBAL::stage(); stage && !stageUpId_)
-      stageUpId_ = stage->addEventListener(events::kMouseUp, [this](Event&) { release(); });
-    action_();
-  }));
-  ids_.push_back(button->addEventListener(events::kRollOver, [this](Event&) { over_ = true; }));
-  ids_.push_back(button->addEventListener(events::kRollOut, [this](Event&) { over_ = false; }));
-  ids_.push_back(button->addEventListener(events::kMouseUp, [this](Event&) { release(); }));
-  frameId_ = button->addEventListener(events::kEnterFrame, [this](Event&) { frame(); });
+FlingerRow::~FlingerRow() {
+  for (const auto& [target, id] : hooks_)
+    if (auto t = target.lock()) t->removeEventListener(id);
+  if (_description) _description->removeFromParent();
 }
 
-HeldRepeat::~HeldRepeat() {
-  release();
-  if (const auto button = button_.lock()) {
-    for (const ListenerId& id : ids_) button->removeEventListener(id);
-    button->removeEventListener(frameId_);
-  }
+void FlingerRow::buildRow(int slot, const std::string& nameHtml, const std::string& pictureKey,
+                          const std::string& description, const std::shared_ptr<DisplayObjectContainer>& panel) {
+  parity_ = slot % 2 + 1;
+  _bg = std::make_shared<Sprite>();
+  _bg->setName("_bg");
+  addChild(_bg);
+  _picture = std::make_shared<Sprite>();
+  _picture->setPosition(4, 5);
+  _picture->setMouseEnabled(false);
+  addChild(_picture);
+  _txtName = flingerRowText(48, 2, kWidth - 52);
+  _txtName->setName("txtName");
+  _txtName->setHtmlText(nameHtml);
+  addChild(_txtName);
+
+  std::weak_ptr<Sprite> holder = _picture;
+  ImageCache::GetImageWithCallBack(
+      pictureKey,
+      ImageCache::Plain([holder](const std::string&, const Picture& picture) {
+        const auto h = holder.lock();
+        if (!h || !picture) return;
+        auto bitmap = std::make_shared<Bitmap>(picture, true);
+        bitmap->setWidth(kRowPictureSize);
+        bitmap->setHeight(kRowPictureSize);
+        h->addChild(bitmap);
+      }),
+      true, kRowPicturePriority);
+
+  _description = bubblepopup3::create();
+  if (panel) panel->addChild(_description);
+  _description->Setup(kBubbleX, kBubbleY, description, 5);
+  _description->setVisible(false);
+  showBackground(false);
+  hover(std::static_pointer_cast<DisplayObject>(shared_from_this()));
 }
 
-void HeldRepeat::frame() {
-  if (!held_) return;
-  ++frames_;
-  const bool due = frames_ >= kFirstRepeatFrame && (frames_ - kFirstRepeatFrame) % kRepeatEvery == 0;
-  if (due && over_) action_();
+void FlingerRow::hover(const DisplayObjectPtr& target) {
+  hooks_.emplace_back(target, target->addEventListener(events::kRollOver, [this](Event&) { Over(); }));
+  hooks_.emplace_back(target, target->addEventListener(events::kRollOut, [this](Event&) { Out(); }));
 }
 
-void HeldRepeat::release() {
-  held_ = false;
-  if (stageUpId_) {
-    if (const auto stage = GLOBAL::stage()) stage->removeEventListener(stageUpId_);
-    stageUpId_ = {};
-  }
-}
-
-// --- a creature's button ---
-
-std::shared_ptr<CREATUREBUTTON> CREATUREBUTTON::create(const std::string& id) {
-  auto button = std::make_shared<CREATUREBUTTON>();
-  button->_id = id;
-  button->construct();
-  return button;
-}
-
-void CREATUREBUTTON::addFace(std::uint32_t fill, double fillAlpha, std::uint32_t line, double lineAlpha) {
-  Graphics& g = graphics();
-  g.beginFill(fill, fillAlpha);
-  g.lineStyle(1, line, lineAlpha);
-  g.drawRoundRect(0, 0, kButtonWidth, kButtonHeight, 10);
+void FlingerRow::showBackground(bool full) {
+  const std::string frame = (full ? "full" : "bg") + std::to_string(parity_);
+  if (frame == bgFrame_) return;
+  bgFrame_ = frame;
+  Graphics& g = _bg->graphics();
+  g.clear();
+  g.beginFill(full ? kFullFill : kRowFill[parity_ - 1], 0.9);
+  g.lineStyle(1, 0xE8C15A, 0.6);
+  g.drawRoundRect(0, 0, kWidth, kHeight, 8);
   g.endFill();
-  _name = attackBarLabel(4, 2, kButtonWidth - 8);
-  _count = attackBarLabel(4, 20, kButtonWidth - 8);
-  addChild(_name);
-  addChild(_count);
 }
 
-void CREATUREBUTTON::construct() {
-  addFace(0x2B2B2B, 0.75, 0xFFFFFF, 0.5);
-  const CreatureRow* row = CREATURELOCKER::_creatures().find(_id);
-  _name->setHtmlText("<font color=\"#FFFFFF\"><b>" + (row ? KEYS::Get(row->name) : _id) + "</b></font>");
-  _minus = Button::create();
-  _plus = Button::create();
-  _minus->Setup("-", false, 40, 22);
-  _plus->Setup("+", false, 40, 22);
-  _minus->setPosition(6, 38);
-  _plus->setPosition(kButtonWidth - 46, 38);
-  addChild(_minus);
-  addChild(_plus);
-  const std::string id = _id;
-  _plusHeld = std::make_unique<HeldRepeat>(_plus, [id] { loadOne(id, true); });
-  _minusHeld = std::make_unique<HeldRepeat>(_minus, [id] { loadOne(id, false); });
+void FlingerRow::Over() {
+  if (_description) _description->setVisible(true);
+}
+
+void FlingerRow::Out() {
+  if (_description) _description->setVisible(false);
+}
+
+// --- a monster kind's row ---
+
+int CREATUREBUTTON::nameSize(const std::string& name) {
+  const double length = static_cast<double>(std::max<std::size_t>(1, name.size()));
+  return static_cast<int>(std::trunc(12 * std::max(0.8, std::min(1.0, 10 / length))));
+}
+
+std::shared_ptr<CREATUREBUTTON> CREATUREBUTTON::create(const std::string& id, int slot,
+                                                       const std::shared_ptr<DisplayObjectContainer>& panel) {
+  auto row = std::make_shared<CREATUREBUTTON>();
+  row->_creatureID = id;
+  row->construct(slot, panel);
+  return row;
+}
+
+CREATUREBUTTON::~CREATUREBUTTON() { Clear(); }
+
+void CREATUREBUTTON::construct(int slot, const std::shared_ptr<DisplayObjectContainer>& panel) {
+  m_index = slot;
+  _creatureData = CREATURELOCKER::_creatures().find(_creatureID);
+  const std::string name = _creatureData ? KEYS::Get(_creatureData->name) : _creatureID;
+  const std::string description = _creatureData ? KEYS::Get(_creatureData->description) : "";
+  buildRow(slot, flingerNameLine(name, flingerAcademyLevel(_creatureID), nameSize(name)), "monsters/" + _creatureID + "-small.png",
+           description, panel);
+  _txtNumber = flingerRowText(48, 26, 90);
+  _txtNumber->setName("txtNumber");
+  addChild(_txtNumber);
+  _bLess = flingerRowButton("bLess", kWidth - 56, 25);
+  _bMore = flingerRowButton("bMore", kWidth - 28, 25);
+  addChild(_bLess);
+  addChild(_bMore);
+  if (!GLOBAL::isInAttackMode()) {
+    for (const auto& b : {_bMore, _bLess}) {
+      b->setVisible(false);
+      b->Enabled(false);
+    }
+  } else {
+    _bMore->Setup("+", false, 24, 20);
+    _bLess->Setup("-", false, 24, 20);
+    _bMore->addEventListener(events::kMouseDown, [this](Event&) { More(); });
+    _bLess->addEventListener(events::kMouseDown, [this](Event&) { Less(); });
+    for (const auto& b : {_bMore, _bLess}) {
+      b->addEventListener(events::kMouseUp, [this](Event&) { Clear(); });
+      b->addEventListener(events::kMouseOver, [this](Event&) { Over(); });
+    }
+  }
+  _tick = 0;
   Update();
 }
 
 void CREATUREBUTTON::Update() {
-  const std::int64_t loaded = bucketCount(_id), left = availableCount(_id);
-  _count->setHtmlText("<b><font color=\"#FF0000\">" + std::to_string(loaded) + "</font> <font color=\"#FFFFFF\">" +
-                      std::to_string(left) + "</font></b>");
-  _plus->Enabled(left > 0);
-  _minus->Enabled(loaded > 0);
+  const std::int64_t available = rowAvailableCount(_creatureID);
+  std::string html = "<b>";
+  // An entry left at 0 by an emptying still shows.
+  if (ATTACK::_flingerBucket().has(_creatureID))
+    html += "<font color=\"#FF0000\">" + std::to_string(ATTACK::_flingerBucket().get(_creatureID)) + "</font> / ";
+  html += std::to_string(available) + "</b>";
+  _txtNumber->setHtmlText("<font color=\"#FFFFFF\">" + html + "</font>");
+  _bMore->Enabled(available > 0);
+  showBackground(available <= 0);
 }
 
-// --- a champion's button ---
-
-std::shared_ptr<CHAMPIONBUTTON> CHAMPIONBUTTON::create(int type) {
-  auto button = std::make_shared<CHAMPIONBUTTON>();
-  button->_id = championID(type);
-  button->construct(type);
-  return button;
+void CREATUREBUTTON::More() {
+  flingerBombDeselect();
+  MoreTickB();
+  hold(true);
 }
 
-void CHAMPIONBUTTON::construct(int type) {
-  _type = type;
-  addFace(0x3B2B4B, 0.8, 0xFFDD66, 0.7);
-  _name->setHtmlText("<font color=\"#FFDD66\"><b>" + CHAMPIONCAGE::guardianName(_id) + "</b></font>");
-  _send = Button::create();
-  _send->SetupKey("btn_send", false, 90, 22);
-  _send->setPosition((kButtonWidth - 90) / 2, 38);
-  addChild(_send);
-  std::weak_ptr<CHAMPIONBUTTON> weak = std::static_pointer_cast<CHAMPIONBUTTON>(shared_from_this());
-  _send->addEventListener(events::kClick, [weak](Event&) {
-    if (const auto self = weak.lock()) self->toggle();
-  });
+void CREATUREBUTTON::Less() {
+  flingerBombDeselect();
+  LessTickB();
+  hold(false);
+}
+
+void CREATUREBUTTON::hold(bool more) {
+  Clear();
+  _tick = 0;
+  frameHook_ = addEventListener(events::kEnterFrame, [this, more](Event&) { more ? MoreTick() : LessTick(); });
+}
+
+// The pointer outside the button's rectangle, in the row's coordinates.
+bool CREATUREBUTTON::pointerOff(const Button& b) const {
+  const Stage* s = stage();
+  if (!s) return true;
+  const Point p = globalToLocal({s->stageMouseX(), s->stageMouseY()});
+  return p.x < b.x() || p.x > b.x() + b.width() || p.y < b.y() || p.y > b.y() + b.height();
+}
+
+void CREATUREBUTTON::MoreTick() {
+  if (_tick > 10 && _tick % 2 == 0) MoreTickB();
+  if (pointerOff(*_bMore)) return Clear();
+  ++_tick;
+}
+
+void CREATUREBUTTON::LessTick() {
+  if (_tick > 10 && _tick % 2 == 0) LessTickB();
+  if (pointerOff(*_bLess)) return Clear();
+  ++_tick;
+}
+
+void CREATUREBUTTON::MoreTickB() {
+  ATTACK::BucketAdd(_creatureID);
+  Update();
+  ATTACK::BucketUpdate();
+}
+
+void CREATUREBUTTON::LessTickB() {
+  ATTACK::BucketRemove(_creatureID);
+  Update();
+  ATTACK::BucketUpdate();
+}
+
+void CREATUREBUTTON::Clear() {
+  if (frameHook_) removeEventListener(frameHook_);
+  frameHook_ = {};
+}
+
+// --- a champion's row ---
+
+std::shared_ptr<CHAMPIONBUTTON> CHAMPIONBUTTON::create(const std::string& id, int level, int index, int slot,
+                                                       const std::shared_ptr<DisplayObjectContainer>& panel) {
+  auto row = std::make_shared<CHAMPIONBUTTON>();
+  row->_creatureID = id;
+  row->_index = index;
+  row->construct(level, slot, panel);
+  return row;
+}
+
+void CHAMPIONBUTTON::construct(int level, int slot, const std::shared_ptr<DisplayObjectContainer>& panel) {
+  const int shown = level > 0 ? level : 1;
+  _level = std::min(MAX_ICON_LEVEL, shown);
+  const auto* entry = CHAMPIONCAGE::_guardians().find(_creatureID);
+  const std::string name = entry ? entry->name : _creatureID;
+  buildRow(slot, flingerNameLine(name, shown, 12),
+           "monsters/" + _creatureID + "_L" + std::to_string(_level) + "-small.png",
+           entry ? KEYS::Get(entry->description) : "", panel);
+  _bSend = flingerRowButton("bSend", 48, 25);
+  _bRetreat = flingerRowButton("bRetreat", 120, 25);
+  _bSend->SetupKey("btn_send", false, 68, 20);
+  _bRetreat->SetupKey("btn_retreat", false, 64, 20);
+  addChild(_bSend);
+  addChild(_bRetreat);
+  _bSend->addEventListener(events::kClick, [this](Event&) { Send(); });
+  _bRetreat->addEventListener(events::kClick, [this](Event&) { Retreat(); });
+  if (!GLOBAL::isInAttackMode()) {
+    for (const auto& b : {_bSend, _bRetreat}) {
+      b->setVisible(false);
+      b->Enabled(false);
+    }
+  }
+  std::vector<bool>& marks = CREEPS::_flungGuardian();
+  if (_index >= 0 && static_cast<std::size_t>(_index) < marks.size()) marks[static_cast<std::size_t>(_index)] = false;
   Update();
 }
 
-void CHAMPIONBUTTON::toggle() {
-  if (!_send->Enabled()) return;
-  if (_sent) return deSelectSend();
-  ATTACK::BucketAdd(_id);
-  ATTACK::BucketUpdate();
-  _sent = true;
-  _send->SetupKey("btn_hold", false, 90, 22);
-}
-
-void CHAMPIONBUTTON::deSelectSend() {
-  ATTACK::BucketRemove(_id);
-  ATTACK::BucketUpdate();
-  _sent = false;
-  _send->SetupKey("btn_send", false, 90, 22);
+bool CHAMPIONBUTTON::flung() const {
+  const std::vector<bool>& marks = CREEPS::_flungGuardian();
+  return _index >= 0 && static_cast<std::size_t>(_index) < marks.size() && marks[static_cast<std::size_t>(_index)];
 }
 
 void CHAMPIONBUTTON::Update() {
-  const bool flung = championFlung(_type);
-  // A fling empties the bucket: the button is then no longer holding its champion.
-  if (_sent && bucketCount(_id) == 0) {
-    _sent = false;
-    _send->SetupKey("btn_send", false, 90, 22);
+  if (!flung()) return;
+  _bSend->Enabled(false);
+  _bSend->setMouseEnabled(false);
+}
+
+void CHAMPIONBUTTON::Send() {
+  if (!_bSend->mouseEnabled()) return;
+  if (!_sent) {
+    ATTACK::BucketAdd(_creatureID);
+    _bSend->SetupKey("btn_hold", false, 68, 20);
+    ATTACK::BucketUpdate();
+    _sent = true;
+  } else {
+    deSelectSend();
   }
-  _count->setHtmlText(std::string("<font color=\"#FFFFFF\">") + (flung ? "-" : _sent ? "1" : "") + "</font>");
-  _send->Enabled(!flung);
+  Update();
 }
 
-// --- the panel ---
-
-std::shared_ptr<UI_ATTACKBAR> UI_ATTACKBAR::Create() {
-  auto bar = std::make_shared<UI_ATTACKBAR>();
-  bar->_countdownText = attackBarLabel(0, 0, 120);
-  bar->_lootText = attackBarLabel(130, 0, 420);
-  bar->_buttons = std::make_shared<Sprite>();
-  bar->_buttons->setY(24);
-  bar->addChild(bar->_countdownText);
-  bar->addChild(bar->_lootText);
-  bar->addChild(bar->_buttons);
-  bar->Update();
-  return bar;
+void CHAMPIONBUTTON::deSelectSend() {
+  if (!_bSend->Enabled()) return;
+  ATTACK::BucketRemove(_creatureID);
+  _bSend->SetupKey("btn_send", false, 68, 20);
+  ATTACK::BucketUpdate();
+  _sent = false;
 }
 
-void UI_ATTACKBAR::rebuildButtons() {
-  static std::vector<std::string> ids;  // one thread; kept for its room
-  ids.clear();
-  for (const GuardianRecordPtr& g : GLOBAL::_playerGuardianData())
-    if (g && (championReady(*g) || championFlung(g->t))) ids.push_back(championID(g->t));
-  const value::Json& available = ATTACK::_curCreaturesAvailable();
-  if (available.is_object())
-    for (auto it = available.begin(); it != available.end(); ++it)
-      if (CREATURELOCKER::_creatures().find(it.key()) &&
-          (value::toNumber(it.value()) > 0 || bucketCount(it.key()) > 0))
-        ids.push_back(it.key());
-  if (ids == shownIDs_) return;
-  shownIDs_ = ids;
-  _buttons->removeChildren();
-  _creatureButtons.clear();
-  for (const std::string& id : ids) {
-    std::shared_ptr<CREATUREBUTTON> button =
-        id[0] == 'G' ? std::static_pointer_cast<CREATUREBUTTON>(CHAMPIONBUTTON::create(id[1] - '0'))
-                     : CREATUREBUTTON::create(id);
-    button->setX(static_cast<double>(_creatureButtons.size()) * (kButtonWidth + kButtonGap));
-    _buttons->addChild(button);
-    _creatureButtons.push_back(button);
-  }
-}
-
-void UI_ATTACKBAR::Update() {
-  static std::string line;  // one thread; kept for its room
-  line.assign("<font color=\"#FFFFFF\">");
-  appendCountdownHtml(line);
-  line += "</font>";
-  _countdownText->setHtmlText(line);
-  line.assign("<font color=\"#FFFFFF\">");
-  appendLootHtml(line);
-  line += "</font>";
-  _lootText->setHtmlText(line);
-  rebuildButtons();
-  for (const auto& button : _creatureButtons) button->Update();
-  Resize();
-}
-
-void UI_ATTACKBAR::Resize() {
-  const Rect& screen = GLOBAL::_SCREEN();
-  setPosition(screen.x + 12, screen.y + 74);
+void CHAMPIONBUTTON::Retreat() {
+  const int type = _creatureID.size() > 1 ? _creatureID[1] - '0' : 0;
+  const int at = CREEPS::getGuardianIndex(type);
+  const auto& list = CREEPS::_guardianList();
+  if (at < 0 || static_cast<std::size_t>(at) >= list.size() || !list[static_cast<std::size_t>(at)]) return;
+  list[static_cast<std::size_t>(at)]->changeModeRetreat();
 }
 
 }  // namespace qf

@@ -1,7 +1,9 @@
 #pragma once
-// The attack HUD's flinger part, until the attack layout of the top bar comes: the attack
-// clock and the loot so far as text, and a button per creature kind ("+" and "-", held for a
-// repeat) and per champion ("btn_send", then "btn_hold") that load the flinger's bucket.
+// The rows of the attack's flinger panel, one per monster kind and per champion the attacker
+// can fling. A creature row loads the flinger bucket with "+" and "-" (held, they repeat); a
+// champion row sends the champion or takes it back, and calls a flung one back. When the yard
+// is only scouted the rows show without their buttons.
+// The top bar's attack panel makes and places them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,82 +16,99 @@
 namespace qf {
 
 class Button;
+class bubblepopup3;
+struct CreatureRow;
 
-// A press that repeats while held with the pointer on the button: at the press, on the
-// thirteenth displayed frame after it and every second frame after that.
-class HeldRepeat {
+// What both rows share: the id, the background's labelled frame, the description bubble.
+class FlingerRow : public Sprite {
  public:
-  static constexpr int kFirstRepeatFrame = 13, kRepeatEvery = 2;
-  HeldRepeat(const std::shared_ptr<Button>& button, std::function<void()> action);
-  ~HeldRepeat();
-  HeldRepeat(const HeldRepeat&) = delete;
-  HeldRepeat& operator=(const HeldRepeat&) = delete;
-  // One displayed frame while held.
-  void frame();
-  void release();
-  bool held() const { return held_; }
+  static constexpr double kWidth = 188, kHeight = 50;
+  static constexpr double kBubbleX = 190, kBubbleY = 26;
+  ~FlingerRow() override;
+  virtual void Update() = 0;
+  const std::string& creatureID() const { return _creatureID; }
+  // "bg" or "full" followed by the row's parity digit.
+  const std::string& bgFrame() const { return bgFrame_; }
+  const std::shared_ptr<TextField>& txtName() const { return _txtName; }
+  void Over();
+  void Out();
 
- private:
-  std::weak_ptr<Button> button_;
-  std::function<void()> action_;
-  bool held_ = false, over_ = false;
-  int frames_ = 0;
-  std::vector<ListenerId> ids_;
-  ListenerId frameId_, stageUpId_;
-};
-
-class CREATUREBUTTON : public Sprite {
- public:
-  static std::shared_ptr<CREATUREBUTTON> create(const std::string& id);
-  // The bucket count in red before the available count; "+" only while one is available.
-  virtual void Update();
-  const std::string& creatureID() const { return _id; }
-  const std::shared_ptr<TextField>& countText() const { return _count; }
-  const std::shared_ptr<Button>& plus() const { return _plus; }
-  const std::shared_ptr<Button>& minus() const { return _minus; }
+  std::string _creatureID;
+  std::shared_ptr<bubblepopup3> _description;
 
  protected:
-  void construct();
-  // The button's rounded face and its two lines of text (name above, counts below).
-  void addFace(std::uint32_t fill, double fillAlpha, std::uint32_t line, double lineAlpha);
-  std::string _id;
-  std::shared_ptr<TextField> _name, _count;
-  std::shared_ptr<Button> _plus, _minus;
-  std::unique_ptr<HeldRepeat> _plusHeld, _minusHeld;
+  void buildRow(int slot, const std::string& nameHtml, const std::string& pictureKey, const std::string& description,
+                const std::shared_ptr<DisplayObjectContainer>& panel);
+  void showBackground(bool full);
+  void hover(const DisplayObjectPtr& target);
+  std::shared_ptr<Sprite> _bg, _picture;
+  std::shared_ptr<TextField> _txtName;
+  int parity_ = 1;
+
+ private:
+  std::string bgFrame_;
+  std::vector<std::pair<std::weak_ptr<DisplayObject>, ListenerId>> hooks_;
 };
 
-class CHAMPIONBUTTON : public CREATUREBUTTON {
+class CREATUREBUTTON : public FlingerRow {
  public:
-  static std::shared_ptr<CHAMPIONBUTTON> create(int type);
+  static std::shared_ptr<CREATUREBUTTON> create(const std::string& id, int slot,
+                                                const std::shared_ptr<DisplayObjectContainer>& panel);
+  ~CREATUREBUTTON() override;
+  // The counts, "+" and the background.
   void Update() override;
-  // Unloads the champion; the label goes back to "btn_send".
+  void More();
+  void Less();
+  void MoreTick();
+  void LessTick();
+  void MoreTickB();
+  void LessTickB();
+  // Stops a hold.
+  void Clear();
+
+  // The name text's point size: smaller for long names.
+  static int nameSize(const std::string& name);
+
+  const std::shared_ptr<TextField>& countText() const { return _txtNumber; }
+  const std::shared_ptr<Button>& plus() const { return _bMore; }
+  const std::shared_ptr<Button>& minus() const { return _bLess; }
+
+  const CreatureRow* _creatureData = nullptr;
+  int _tick = 0;
+  int m_index = 0;
+
+ private:
+  void construct(int slot, const std::shared_ptr<DisplayObjectContainer>& panel);
+  void hold(bool more);
+  bool pointerOff(const Button& b) const;
+  std::shared_ptr<TextField> _txtNumber;
+  std::shared_ptr<Button> _bMore, _bLess;
+  ListenerId frameHook_;
+};
+
+class CHAMPIONBUTTON : public FlingerRow {
+ public:
+  static constexpr int MAX_ICON_LEVEL = 6;
+  static std::shared_ptr<CHAMPIONBUTTON> create(const std::string& id, int level, int index, int slot,
+                                                const std::shared_ptr<DisplayObjectContainer>& panel);
+  // Once flung, "send" is off for the rest of the attack.
+  void Update() override;
+  void Send();
+  // Takes a loaded champion out of the bucket; the label goes back to "btn_send".
   void deSelectSend();
-  const std::shared_ptr<Button>& send() const { return _send; }
+  void Retreat();
+
+  const std::shared_ptr<Button>& send() const { return _bSend; }
+  const std::shared_ptr<Button>& retreat() const { return _bRetreat; }
+
+  int _level = 1;
+  int _index = 0;
   bool _sent = false;
 
  private:
-  void construct(int type);
-  void toggle();
-  int _type = 0;
-  std::shared_ptr<Button> _send;
-};
-
-class UI_ATTACKBAR : public Sprite {
- public:
-  static std::shared_ptr<UI_ATTACKBAR> Create();
-  // Once a game second and after each change of the bucket.
-  void Update();
-  void Resize();
-  const std::shared_ptr<TextField>& countdownText() const { return _countdownText; }
-  const std::shared_ptr<TextField>& lootText() const { return _lootText; }
-
-  std::vector<std::shared_ptr<CREATUREBUTTON>> _creatureButtons;
-
- private:
-  void rebuildButtons();
-  std::vector<std::string> shownIDs_;
-  std::shared_ptr<TextField> _countdownText, _lootText;
-  std::shared_ptr<Sprite> _buttons;
+  void construct(int level, int slot, const std::shared_ptr<DisplayObjectContainer>& panel);
+  bool flung() const;
+  std::shared_ptr<Button> _bSend, _bRetreat;
 };
 
 }  // namespace qf

@@ -19,6 +19,7 @@ constexpr const char* kBurrowers[] = {"monsters/13.png", "monsters/valgos.png", 
 
 constexpr int kPortraitSize = 100;
 constexpr int kLargePortraitSize = 120;  // the portrait holder of the hatchery window
+constexpr int kSmallPortraitSize = 40;   // the attack bar's flinger rows
 constexpr const char* kBunkerPortrait = "bunker";
 // The kinds whose portrait shows wings or a tail, by creature id.
 constexpr const char* kFlyingKinds[] = {"C14", "C15", "C16", "C19", "IC7"};
@@ -88,7 +89,21 @@ std::vector<Picture> creaturePictures() {
                                  Role::CreaturePortrait);
     large.layer = id;
     out.push_back(std::move(large));
+    // The attack bar's flinger rows show the card small.
+    Picture small = sizedPicture("monsters/" + id + "-small.png", kSmallPortraitSize, kSmallPortraitSize,
+                                 Role::CreaturePortrait);
+    small.layer = id;
+    out.push_back(std::move(small));
   }
+  // The champions' rows, a card for each level that has its own picture.
+  for (int type = 1; type <= 5; ++type)
+    for (int level = 1; level <= 6; ++level) {
+      const std::string id = "G" + std::to_string(type);
+      Picture small = sizedPicture("monsters/" + id + "_L" + std::to_string(level) + "-small.png", kSmallPortraitSize,
+                                   kSmallPortraitSize, Role::CreaturePortrait);
+      small.layer = id;
+      out.push_back(std::move(small));
+    }
   // The monster bunker stands for its kinds in the windows that list it beside them.
   Picture bunker = sizedPicture("monsters/bunker-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);
   bunker.layer = kBunkerPortrait;
