@@ -12,6 +12,7 @@
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/html_text.hpp"
+#include "player/Player.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"

@@ -1,5 +1,7 @@
 #include "ui/UI_TOP.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
+#include "maproom_ashdeep/DescentDebuffPopup.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "ui/SIEGEWEAPONPOPUP.hpp"
 #include "ui/markup.hpp"
 
@@ -403,7 +405,13 @@ void UI_TOP::Setup() {
                                  value::Json{{"v1", escapeHtml(upper(owner))}}));
   }
   showOwnerPicture();
-  // The descent warning of Ashdeep attacks comes with the attack panel.
+  const std::string& load = GLOBAL::_loadmode();
+  if (load == "iattack" || load == "iwmattack") {
+    if (!MAPROOM_DESCENT::DescentPassed() && BASE::isAshdeepMainYardOrOutpost())
+      DescentDebuffShow();
+    else
+      DescentDebuffHide();
+  }
 }
 
 void UI_TOP::showOwnerPicture() {
@@ -499,6 +507,7 @@ void UI_TOP::resize(const Rect& area) {
     for (const auto& [t, fromRight] : row) child<DisplayObject>(t)->setX(w - fromRight);
   }
   layoutFlinger();
+  if (_descentDebuff) _descentDebuff->setX(w - DescentDebuffPopup::kFromRight);
 }
 
 void UI_TOP::ClearSiegeWeapon() {

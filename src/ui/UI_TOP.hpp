@@ -21,6 +21,7 @@
 namespace qf {
 
 class CATAPULTPOPUP;
+class DescentDebuffPopup;
 class SIEGEWEAPONPOPUP;
 class FlingerRow;
 class ScrollSetV;
@@ -72,6 +73,9 @@ class UI_TOP : public clips::LibraryClip {
   // intact town hall); false without a panel.
   void ClearSiegeWeapon();
   bool validateSiegeWeapon();
+  // The warning of a deep descent attack (levels 7 to 13 of an Ashdeep yard in attack).
+  void DescentDebuffShow();
+  void DescentDebuffHide();
   // Choosing and dropping bombs is the catapult panel's work; the flinger rows call this at
   // each press of "+" or "-" and it does nothing.
   void BombDeselect() {}
@@ -128,6 +132,7 @@ class UI_TOP : public clips::LibraryClip {
   std::vector<DisplayObjectPtr> _buttonIcons;
   std::shared_ptr<OfferSpot> _offerspot;
   DisplayObjectPtr _kothIcon;
+  std::shared_ptr<DescentDebuffPopup> _descentDebuff;  // the descent warning while it shows
   std::shared_ptr<SIEGEWEAPONPOPUP> _siegeweapon;  // while the attacker has a weapon to use
   std::shared_ptr<CATAPULTPOPUP> _catapult;  // the catapult button and its bomb menu, off home yards
   clips::LibraryClipPtr _creatureButtonsMC;  // the flinger panel

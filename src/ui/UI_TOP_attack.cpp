@@ -8,6 +8,7 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "catalogue/catalogue.hpp"
+#include "maproom_ashdeep/DescentDebuffPopup.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
@@ -239,6 +240,21 @@ void UI_TOP::updateAttackMode() {
 void UI_TOP::updateScoutMode() {
   for (const auto& row : _creatureButtons) row->Update();
   showCountdown();
+}
+
+void UI_TOP::DescentDebuffShow() {
+  if (_descentDebuff) DescentDebuffHide();
+  const int level = MAPROOM_DESCENT::DescentLevel();
+  if (!GLOBAL::isInAttackMode() || !BASE::isAshdeepMainYardOrOutpost() || MAPROOM_DESCENT::DescentPassed() ||
+      level <= 6 || level >= MAPROOM_DESCENT::_descentLvlMax)
+    return;
+  _descentDebuff = DescentDebuffPopup::create();
+  _descentDebuff->Show(level);
+}
+
+void UI_TOP::DescentDebuffHide() {
+  if (_descentDebuff) _descentDebuff->Hide();
+  _descentDebuff = nullptr;
 }
 
 // Rows back at their slots; the window follows the screen's height.

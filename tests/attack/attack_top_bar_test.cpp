@@ -6,6 +6,8 @@
 
 #include "alliances/POWERUPS.hpp"
 #include "catalogue/catalogue.hpp"
+#include "maproom_ashdeep/DescentDebuffPopup.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "attack_fixture.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
@@ -190,6 +192,33 @@ TEST_F(AttackTopBar, ScoutingOnTheThirdGenerationMapShowsTheRowsWithoutGaugeOrLo
   ATTACK::_countdown() = 50;
   t->Update();
   EXPECT_EQ(text(*t, "tTime"), GLOBAL::ToTime(50, true));
+}
+
+TEST_F(AttackTopBar, TheDescentWarningShowsOnTheRealmsYardsAtLevelsSevenToThirteen) {
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  GLOBAL::_loadmode() = "iattack";
+  struct Case {
+    int level;
+    bool shown;
+  };
+  for (const Case& c : {Case{6, false}, Case{7, true}, Case{13, true}, Case{14, false}}) {
+    SCOPED_TRACE(c.level);
+    MAPROOM_DESCENT::_descentLvl() = c.level;
+    auto t = top();
+    t->Setup();
+    ASSERT_EQ(t->_descentDebuff != nullptr, c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(t->_descentDebuff->parent(), t.get());
+    EXPECT_DOUBLE_EQ(t->_descentDebuff->x(), GLOBAL::_SCREEN().width - DescentDebuffPopup::kFromRight);
+    t->DescentDebuffHide();
+    EXPECT_FALSE(t->_descentDebuff);
+  }
+  // Past the descent no warning, whatever the level.
+  MAPROOM_DESCENT::_descentLvl() = 9;
+  MAPROOM_DESCENT::state().passed = true;
+  auto t = top();
+  t->Setup();
+  EXPECT_FALSE(t->_descentDebuff);
 }
 
 }  // namespace
