@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kRowPicturePriority = 1;
 constexpr double kRowPictureSize = 40;
+constexpr double kRowPlusWidth = 30, kRowSendWidth = 58, kRowButtonHeight = 20;
 constexpr std::uint32_t kRowFill[] = {0x3A2A1A, 0x4A3622};
 constexpr std::uint32_t kFullFill = 0x5A2020;
 
@@ -53,6 +54,17 @@ std::shared_ptr<Button> flingerRowButton(const char* name, double x, double y) {
   b->setName(name);
   b->setPosition(x, y);
   return b;
+}
+
+// A button scaled narrower than its art keeps its label's proportions.
+void keepLabelShape(Button& b, const std::string& label, double width, double height) {
+  b.Setup(label, false, width, height);
+  const auto& text = b.labelField();
+  if (!text || b.scaleX() <= 0) return;
+  const double k = b.scaleY() / b.scaleX();
+  const double span = text->width();
+  text->setScaleX(k);
+  text->setWidth(span / k);
 }
 
 std::string flingerNameLine(const std::string& name, std::int64_t level, int size) {
@@ -167,11 +179,11 @@ void CREATUREBUTTON::construct(int slot, const std::shared_ptr<DisplayObjectCont
   const std::string description = _creatureData ? KEYS::Get(_creatureData->description) : "";
   buildRow(slot, flingerNameLine(name, flingerAcademyLevel(_creatureID), nameSize(name)), "monsters/" + _creatureID + "-small.png",
            description, panel);
-  _txtNumber = flingerRowText(48, 26, 90);
+  _txtNumber = flingerRowText(48, 26, kWidth - 48 - 2 * kRowPlusWidth - 8);
   _txtNumber->setName("txtNumber");
   addChild(_txtNumber);
-  _bLess = flingerRowButton("bLess", kWidth - 56, 25);
-  _bMore = flingerRowButton("bMore", kWidth - 28, 25);
+  _bLess = flingerRowButton("bLess", kWidth - 2 * kRowPlusWidth - 6, 25);
+  _bMore = flingerRowButton("bMore", kWidth - kRowPlusWidth - 4, 25);
   addChild(_bLess);
   addChild(_bMore);
   if (!GLOBAL::isInAttackMode()) {
@@ -180,8 +192,8 @@ void CREATUREBUTTON::construct(int slot, const std::shared_ptr<DisplayObjectCont
       b->Enabled(false);
     }
   } else {
-    _bMore->Setup("+", false, 24, 20);
-    _bLess->Setup("-", false, 24, 20);
+    keepLabelShape(*_bMore, "+", kRowPlusWidth, kRowButtonHeight);
+    keepLabelShape(*_bLess, "-", kRowPlusWidth, kRowButtonHeight);
     _bMore->addEventListener(events::kMouseDown, [this](Event&) { More(); });
     _bLess->addEventListener(events::kMouseDown, [this](Event&) { Less(); });
     for (const auto& b : {_bMore, _bLess}) {
@@ -280,9 +292,9 @@ void CHAMPIONBUTTON::construct(int level, int slot, const std::shared_ptr<Displa
            "monsters/" + _creatureID + "_L" + std::to_string(_level) + "-small.png",
            entry ? KEYS::Get(entry->description) : "", panel);
   _bSend = flingerRowButton("bSend", 48, 25);
-  _bRetreat = flingerRowButton("bRetreat", 120, 25);
-  _bSend->SetupKey("btn_send", false, 68, 20);
-  _bRetreat->SetupKey("btn_retreat", false, 64, 20);
+  _bRetreat = flingerRowButton("bRetreat", 48 + kRowSendWidth + 4, 25);
+  _bSend->SetupKey("btn_send", false, kRowSendWidth, kRowButtonHeight);
+  _bRetreat->SetupKey("btn_retreat", false, kWidth - 48 - kRowSendWidth - 8, kRowButtonHeight);
   addChild(_bSend);
   addChild(_bRetreat);
   _bSend->addEventListener(events::kClick, [this](Event&) { Send(); });
@@ -313,7 +325,7 @@ void CHAMPIONBUTTON::Send() {
   if (!_bSend->mouseEnabled()) return;
   if (!_sent) {
     ATTACK::BucketAdd(_creatureID);
-    _bSend->SetupKey("btn_hold", false, 68, 20);
+    _bSend->SetupKey("btn_hold", false, kRowSendWidth, kRowButtonHeight);
     ATTACK::BucketUpdate();
     _sent = true;
   } else {
@@ -325,7 +337,7 @@ void CHAMPIONBUTTON::Send() {
 void CHAMPIONBUTTON::deSelectSend() {
   if (!_bSend->Enabled()) return;
   ATTACK::BucketRemove(_creatureID);
-  _bSend->SetupKey("btn_send", false, 68, 20);
+  _bSend->SetupKey("btn_send", false, kRowSendWidth, kRowButtonHeight);
   ATTACK::BucketUpdate();
   _sent = false;
 }

@@ -22,7 +22,7 @@ struct CreatureRow;
 // What both rows share: the id, the background's labelled frame, the description bubble.
 class FlingerRow : public Sprite {
  public:
-  static constexpr double kWidth = 188, kHeight = 50;
+  static constexpr double kWidth = 170, kHeight = 50;
   static constexpr double kBubbleX = 190, kBubbleY = 26;
   ~FlingerRow() override;
   virtual void Update() = 0;
