@@ -20,6 +20,8 @@
 #include "player/Player.hpp"
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
+#include "shell/KEYS.hpp"
+#include "platform/text/text_field.hpp"
 #include "support/game_roots.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
@@ -146,6 +148,14 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
   presenter.present(stage->render());
   std::filesystem::create_directories(QF_SHOTS_DIR);
   EXPECT_TRUE(presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/attack-under-way.png"));
+  // The shot's attack bar, read back through the display tree.
+  const UI_TOP_Ptr& top = UI2::_top();
+  top->Update();
+  EXPECT_EQ(top->_creatureButtonsMC->path<TextField>("_mc._txtContainer.flinger_txt")->text(),
+            KEYS::Get("txt_flinger_capacity"));
+  EXPECT_EQ(top->mc()->child<TextField>("tMessage")->text(), KEYS::Get("attack_ui_flingerlock"));
+  EXPECT_EQ(top->mc()->child<TextField>("tTime")->text(), GLOBAL::ToTime(static_cast<double>(ATTACK::_countdown()), true));
+  EXPECT_NE(button->txtName()->text().find(" Level "), std::string::npos);
 
   ATTACK::End();
   ASSERT_TRUE(settle());
