@@ -7,6 +7,7 @@
 #include "ai/ResourceBombs.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/fx/ease.hpp"
+#include "platform/fx/display_filters.hpp"
 #include "platform/fx/filters.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"

@@ -12,6 +12,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
+#include "monsters/champions/GuardianRecord.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
