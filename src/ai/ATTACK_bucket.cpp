@@ -23,7 +23,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/SOUNDS.hpp"
-#include "ui/SiegeWeaponWindow.hpp"
+#include "ui/SIEGEWEAPONPOPUP.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 
@@ -68,7 +68,7 @@ void flingerStat(const std::string& id, std::int64_t count) {
 void disarmOtherDrops() {
   ResourceBombs::BombRemove();
   const UI_TOP_Ptr& top = UI2::_top();
-  if (auto* window = top ? dynamic_cast<SiegeWeaponWindow*>(top->_siegeweapon.get()) : nullptr) window->Cancel();
+  if (auto* window = top ? dynamic_cast<SIEGEWEAPONPOPUP*>(top->_siegeweapon.get()) : nullptr) window->Cancel();
 }
 
 }  // namespace

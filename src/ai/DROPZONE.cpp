@@ -9,7 +9,7 @@
 #include "buildings/BuildingClasses.hpp"
 #include "monsters/CREEPS.hpp"
 #include "rendering/MAP.hpp"
-#include "ui/SiegeWeaponWindow.hpp"
+#include "ui/SIEGEWEAPONPOPUP.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 
@@ -20,10 +20,10 @@ namespace {
 // Traps, ruins and decorations never block a drop, nor count as its target.
 bool buildingUnderRing(Point at, int size) { return BASE::BuildingOverlap(at, size, true, true, true); }
 
-SiegeWeaponWindow* armedSiegeWindow() {
+SIEGEWEAPONPOPUP* armedSiegeWindow() {
   const UI_TOP_Ptr& top = UI2::_top();
-  auto* window = top ? dynamic_cast<SiegeWeaponWindow*>(top->_siegeweapon.get()) : nullptr;
-  return window && window->_state == SiegeWeaponWindow::kArmed ? window : nullptr;
+  auto* window = top ? dynamic_cast<SIEGEWEAPONPOPUP*>(top->_siegeweapon.get()) : nullptr;
+  return window && window->_state == SIEGEWEAPONPOPUP::kArmed ? window : nullptr;
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ void DROPZONE::Drop() {
       ResourceBombs::BombDrop();
       break;
     default:
-      if (SiegeWeaponWindow* window = armedSiegeWindow()) window->Fire(at.x, at.y);
+      if (SIEGEWEAPONPOPUP* window = armedSiegeWindow()) window->Fire(at.x, at.y);
   }
 }
 

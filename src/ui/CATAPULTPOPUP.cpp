@@ -9,9 +9,9 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
-#include "ui/SiegeWeaponWindow.hpp"
+#include "ui/SIEGEWEAPONPOPUP.hpp"
 #include "ui/UI2.hpp"
-#include "ui/UI_ATTACKBAR.hpp"
+#include "ui/CREATUREBUTTON.hpp"
 #include "ui/UI_TOP.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/bubblepopup.hpp"
@@ -41,7 +41,7 @@ std::string catapultResourceName(int resource) {
 
 void cancelSiegeWeapon() {
   const UI_TOP_Ptr& top = UI2::_top();
-  if (auto* window = top ? dynamic_cast<SiegeWeaponWindow*>(top->_siegeweapon.get()) : nullptr) window->Cancel();
+  if (auto* window = top ? dynamic_cast<SIEGEWEAPONPOPUP*>(top->_siegeweapon.get()) : nullptr) window->Cancel();
 }
 
 // Loads a bomb picture for a slot of a window still on the same yard.
@@ -237,7 +237,7 @@ void CATAPULTPOPUP::Fire() {
 
 void CATAPULTPOPUP::takeCreaturesBack() {
   ATTACK::BucketEmptyCreatures();
-  if (const auto& bar = UI2::_attackBar()) {
+  if (const auto& bar = UI2::_top()) {
     // A copy: taking a champion back refreshes the bar, which may rebuild its list.
     const auto buttons = bar->_creatureButtons;
     for (const auto& button : buttons) {

@@ -1,73 +1,112 @@
 #include "ui/ScrollSet.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/stage.hpp"
 #include "platform/fx/ease.hpp"
 #include "shell/GLOBAL.hpp"
-#include "yard/BASE.hpp"
 
 namespace qf {
 
 namespace {
 
-constexpr double kFadeSeconds = 0.3;
-
 struct ScrollLook {
-  std::uint32_t track, thumb, rim;
+  std::uint32_t track, thumb;
 };
-constexpr ScrollLook kBrownLook{0xD9C29A, 0x8B5A2B, 0x5C3A1A};
-constexpr ScrollLook kGreyLook{0x5A5A5A, 0xA0A0A0, 0x3A3A3A};
+constexpr ScrollLook kBrownLook{0xD9C29A, 0x8B5A2B};
+constexpr ScrollLook kGreyLook{0x5A5A5A, 0xA0A0A0};
 
 }  // namespace
 
-ScrollSet::ScrollSet() {
+// --- the parts every bar has ---
+
+ScrollBarBase::ScrollBarBase(bool horizontal) : horizontal_(horizontal) {
   track_ = std::make_shared<Sprite>();
-  track_->setName("track");
+  track_->setName("mcBG");
   thumb_ = std::make_shared<Sprite>();
-  thumb_->setName("thumb");
-  thumb_->setButtonMode(true);
-  thumb_->addEventListener(events::kMouseDown, [this](Event& e) { startDrag(e); });
-  addEventListener(events::kMouseWheel, [this](Event& e) { wheel(e); });
-  addEventListener(events::kRollOver, [this](Event&) {
-    over_ = true;
-    if (autoHide_) fade(1);
-  });
-  addEventListener(events::kRollOut, [this](Event&) {
-    over_ = false;
-    if (autoHide_ && !dragging_) fade(kFadedAlpha);
-  });
+  thumb_->setName("mcScroller");
 }
 
-ScrollSet::~ScrollSet() {
-  unhookStage();
-  if (auto c = content_.lock()) c->removeEventListener(contentWheel_);
-}
+ScrollBarBase::~ScrollBarBase() { endWatch(); }
 
 // The parts join once the bar is owned (a container takes children only then).
-void ScrollSet::addParts() {
+void ScrollBarBase::addParts() {
   if (track_->parent()) return;
   addChild(track_);
   addChild(thumb_);
 }
 
-void ScrollSet::Init(DisplayObjectPtr content, DisplayObjectPtr mask, int /*style*/, double topOffset,
-                     double barHeight) {
-  addParts();
-  if (auto old = content_.lock()) old->removeEventListener(contentWheel_);
-  content_ = content;
-  mask_ = mask;
-  topOffset_ = topOffset;
-  barHeightAsked_ = barHeight;
-  position_ = 0;
-  if (content) contentWheel_ = content->addEventListener(events::kMouseWheel, [this](Event& e) { wheel(e); });
-  Update();
+void ScrollBarBase::setThumbLength(double length) {
+  thumbLength_ = length;
+  draw();
 }
 
-double ScrollSet::contentHeight() const {
-  if (containerHeight_ > 0) return containerHeight_;
-  auto c = content_.lock();
-  return c ? c->height() : 0;
+void ScrollBarBase::setTrackLength(double length) {
+  trackLength_ = length;
+  draw();
+}
+
+void ScrollBarBase::setThumbFrame(int frame) {
+  thumbFrame_ = frame;
+  draw();
+}
+
+// Plain rectangles, so the bar's bounds are exactly its track and thumb.
+void ScrollBarBase::draw() {
+  const ScrollLook& look = thumbFrame_ == kGreyFrame ? kGreyLook : kBrownLook;
+  const auto rect = [this](Graphics& g, std::uint32_t fill, double length) {
+    g.clear();
+    if (length <= 0) return;
+    g.beginFill(fill);
+    if (horizontal_)
+      g.drawRect(0, 0, length, kBarWidth);
+    else
+      g.drawRect(0, 0, kBarWidth, length);
+    g.endFill();
+  };
+  rect(track_->graphics(), look.track, trackLength_);
+  rect(thumb_->graphics(), look.thumb, thumbLength_);
+}
+
+Point ScrollBarBase::pointerIn(const Event& e) const {
+  const auto* me = e.as<MouseEvent>();
+  return me ? globalToLocal({me->stageX, me->stageY}) : Point{};
+}
+
+void ScrollBarBase::watch(std::function<void(const Point&)> onMove, std::function<void()> onRelease,
+                          std::function<void()> onFrame) {
+  endWatch();
+  Stage* s = stage();
+  if (!s) return;
+  stageHooked_ = s->shared_from_this();
+  moveHook_ = s->addEventListener(events::kMouseMove,
+                                  [this, onMove = std::move(onMove)](Event& e) { onMove(pointerIn(e)); });
+  upHook_ = s->addEventListener(events::kMouseUp, [onRelease = std::move(onRelease)](Event&) { onRelease(); });
+  frameHook_ = addEventListener(events::kEnterFrame, [onFrame = std::move(onFrame)](Event&) { onFrame(); });
+}
+
+void ScrollBarBase::endWatch() {
+  if (auto s = stageHooked_.lock()) {
+    s->removeEventListener(moveHook_);
+    s->removeEventListener(upHook_);
+  }
+  if (frameHook_) removeEventListener(frameHook_);
+  frameHook_ = {};
+  stageHooked_.reset();
+}
+
+// --- ScrollSet ---
+
+ScrollSet::ScrollSet() : ScrollBarBase(false) {
+  addEventListener(events::kRollOver, [this](Event&) { Show(); });
+  addEventListener(events::kRollOut, [this](Event&) { Hide(); });
+  thumb_->addEventListener(events::kMouseDown, [this](Event& e) { startDrag(e); });
+}
+
+ScrollSet::~ScrollSet() {
+  fades_.clear();
+  moves_.clear();
 }
 
 double ScrollSet::maskHeight() const {
@@ -75,105 +114,216 @@ double ScrollSet::maskHeight() const {
   return m ? m->height() : 0;
 }
 
-double ScrollSet::scrollRange() const { return std::max(0.0, contentHeight() - maskHeight()); }
+double ScrollSet::contentHeight() const {
+  auto c = content_.lock();
+  return c ? c->height() : 0;
+}
 
-double ScrollSet::thumbHeight() const {
-  const double content = contentHeight();
-  if (content <= 0) return barHeight_;
-  return std::clamp(barHeight_ * maskHeight() / content, std::min(kMinThumb, barHeight_), barHeight_);
+void ScrollSet::thumbByRealm() { setThumbFrame(GLOBAL::AshdeepMode() ? kGreyFrame : kBrownFrame); }
+
+void ScrollSet::Init(DisplayObjectPtr content, DisplayObjectPtr mask, int /*colour*/, double offsetY,
+                     double barHeight, double minThumb, double bottomPadding) {
+  addParts();
+  content_ = content;
+  mask_ = mask;
+  _ContainerHeight = contentHeight();
+  _ScrollBarHeight = barHeight;
+  _MinScrollerHeight = minThumb;
+  _OffsetY = offsetY;
+  _BottomPadding = bottomPadding;
+  thumbByRealm();
+  thumb_->setY(_Margin);
+  setTrackLength(barHeight);
+  if (parent() && _ContainerHeight < maskHeight()) {
+    // Owners add the bar again once the content outgrows the mask.
+    removeFromParent();
+  } else {
+    const double content = _ContainerHeight == 0 ? 1 : _ContainerHeight;
+    setThumbLength(std::max(_MinScrollerHeight, barHeight * maskHeight() / content));
+    Show();
+  }
+  _IsInitialized = true;
 }
 
 void ScrollSet::Update() {
-  barHeight_ = barHeightAsked_ > 0 ? barHeightAsked_ : maskHeight();
-  ashdeepLook_ = BASE::isAshdeepMainYardOrOutpost();
-  draw();
-  place();
-  if (hiddenWhileUnnecessary_) setVisible(scrollRange() > 0);
+  const double mask = maskHeight(), content = contentHeight();
+  const double share = content > 0 ? std::min(1.0, mask / content) : 1.0;
+  setThumbLength(std::min(std::max(trackLength_ * share, _MinScrollerHeight), _ScrollBarHeight));
+  // The thumb above was sized from the previous track.
+  if (mask != _ScrollBarHeight) {
+    _ScrollBarHeight = mask;
+    setTrackLength(mask);
+  }
+  _ContainerHeight = content;
+  if (thumb_->y() + thumbLength_ > mask) thumb_->setY(mask - thumbLength_);
+  if (isHiddenWhileUnnecessary) setVisible(content > mask);
+  thumbByRealm();
 }
 
-void ScrollSet::draw() {
-  const ScrollLook& look = ashdeepLook_ ? kGreyLook : kBrownLook;
-  Graphics& t = track_->graphics();
-  t.clear();
-  t.beginFill(look.track);
-  t.drawRoundRect(0, 0, kBarWidth, barHeight_, kBarWidth);
-  t.endFill();
-  Graphics& g = thumb_->graphics();
-  g.clear();
-  g.lineStyle(1, look.rim);
-  g.beginFill(look.thumb);
-  g.drawRoundRect(1, 0, kBarWidth - 2, thumbHeight(), kBarWidth - 2);
-  g.endFill();
+double ScrollSet::scrollRange() const { return std::max(0.0, _ContainerHeight - maskHeight() + _BottomPadding); }
+
+// The thumb's free run less the margins maps onto 0..1, so the top margin reads 0 and the
+// bottom 1 on any track; a run of 2 or less has no room to map.
+double ScrollSet::fraction() const {
+  const double run = trackLength_ - thumbLength_;
+  double f = run <= 2 * _Margin ? 0 : (thumb_->y() - _Margin) / (run - 2 * _Margin);
+  if (f < _Thresh) f = 0;
+  if (f > 1 - _Thresh) f = 1;
+  return f;
 }
 
-void ScrollSet::scrollTo(double position) {
-  position_ = std::clamp(position, 0.0, 1.0);
-  place();
-}
-
-void ScrollSet::place() {
-  if (scrollRange() <= 0) position_ = 0;
-  thumb_->setY(position_ * (barHeight_ - thumbHeight()));
+void ScrollSet::follow() {
   auto c = content_.lock();
-  auto m = mask_.lock();
-  if (c && m) c->setY(m->y() + topOffset_ - position_ * scrollRange());
+  if (!c) return;
+  const double target = _OffsetY - fraction() * (_ContainerHeight - maskHeight() + _BottomPadding);
+  if (_Easing != 0)
+    c->setY(std::trunc(c->y() - (c->y() - target) / _Easing));
+  else
+    c->setY(std::trunc(target));
 }
 
-void ScrollSet::startDrag(Event& e) {
-  auto* me = e.as<MouseEvent>();
-  if (!me || !stage() || scrollRange() <= 0) return;
-  dragging_ = true;
-  grabOffset_ = globalToLocal({me->stageX, me->stageY}).y - thumb_->y();
-  unhookStage();
-  Stage* s = stage();
-  stageHooked_ = s->shared_from_this();
-  moveHook_ = s->addEventListener(events::kMouseMove, [this](Event& ev) { drag(ev); });
-  upHook_ = s->addEventListener(events::kMouseUp, [this](Event&) { endDrag(); });
-}
-
-void ScrollSet::drag(Event& e) {
-  auto* me = e.as<MouseEvent>();
-  if (!me || !dragging_) return;
-  const double travel = barHeight_ - thumbHeight();
-  if (travel <= 0) return;
-  scrollTo((globalToLocal({me->stageX, me->stageY}).y - grabOffset_) / travel);
+void ScrollSet::startDrag(const Event& e) {
+  grab_ = pointerIn(e).y - thumb_->y();
+  _IsDragging = true;
+  watch(
+      [this](const Point& p) {
+        const double top = track_->y() + _Margin;
+        const double bottom = top + (trackLength_ - thumbLength_ - 2 * _Margin);
+        thumb_->setY(std::max(top, std::min(bottom, p.y - grab_)));
+      },
+      [this] { endDrag(); }, [this] { follow(); });
 }
 
 void ScrollSet::endDrag() {
-  dragging_ = false;
-  unhookStage();
-  if (autoHide_ && !over_) fade(kFadedAlpha);
+  endWatch();
+  _IsDragging = false;
 }
 
-void ScrollSet::wheel(Event& e) {
-  auto* me = e.as<MouseEvent>();
-  const double range = scrollRange();
-  if (!me || range <= 0 || me->delta == 0) return;
-  scrollTo(position_ - me->delta * kWheelStep / range);
-  e.stopPropagation();
+void ScrollSet::ScrollTo(double fraction, bool instant) {
+  if (!_IsInitialized) return;
+  // A move still running gives its easing back before this one borrows it.
+  moves_.clear();
+  if (borrowedEasing_) _Easing = *borrowedEasing_;
+  borrowedEasing_.reset();
+  const double easing = _Easing;
+  _Easing = 1;
+  const double target = fraction * (trackLength_ - thumbLength_ - _Margin) + _Margin;
+  if (instant) {
+    thumb_->setY(target);
+    follow();
+    _Easing = easing;
+    return;
+  }
+  fx::TweenOptions options;
+  options.ease = fx::ease::quadOut;
+  options.scope = &moves_;
+  options.onUpdate = [this] { follow(); };
+  options.onComplete = [this, easing] {
+    _Easing = easing;
+    borrowedEasing_.reset();
+  };
+  borrowedEasing_ = easing;
+  GLOBAL::tweener().to(thumb_, kScrollSeconds,
+                       {fx::prop(thumb_, "y", &DisplayObject::y, &DisplayObject::setY, target)}, options);
 }
 
-void ScrollSet::AutoHideEnabled(bool on) {
-  autoHide_ = on;
-  if (!on) fade(1);
+void ScrollSet::Show() { fade(1); }
+
+void ScrollSet::Hide() {
+  if (_IsDragging || !_AutoHideEnabled) return;
+  fade(kFadedAlpha);
 }
 
 void ScrollSet::fade(double to) {
-  tweens_.clear();
+  fades_.clear();
   fx::TweenOptions options;
-  options.ease = fx::ease::sineOut;
-  options.scope = &tweens_;
+  options.ease = fx::ease::quadOut;
+  options.scope = &fades_;
   auto self = std::static_pointer_cast<DisplayObject>(shared_from_this());
   GLOBAL::tweener().to(self, kFadeSeconds,
                        {fx::prop(self, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, to)}, options);
 }
 
-void ScrollSet::unhookStage() {
-  if (auto s = stageHooked_.lock()) {
-    s->removeEventListener(moveHook_);
-    s->removeEventListener(upHook_);
+// --- the plain scrollers ---
+
+void ScrollSetLine::construct(DisplayObjectPtr content, DisplayObjectPtr mask, bool handCursor) {
+  addParts();
+  content_ = content;
+  mask_ = mask;
+  default_ = kDrawnThumb;
+  setThumbLength(default_);
+  setTrackLength(mask ? lengthOf(*mask) : 0);
+  thumb_->setButtonMode(handCursor);
+  thumb_->setUseHandCursor(handCursor);
+  addEventListener(events::kMouseDown, [this](Event& e) { startDrag(e); });
+}
+
+bool ScrollSetLine::measure() {
+  auto c = content_.lock();
+  auto m = mask_.lock();
+  const double content = c ? lengthOf(*c) : 0, mask = m ? lengthOf(*m) : 0;
+  const bool scrolls = content > mask;
+  setVisible(scrolls);
+  // Empty content fits: no share to take.
+  setThumbLength(content > 0 ? default_ * mask / content : default_);
+  setTrackLength(mask);
+  return scrolls;
+}
+
+void ScrollSetLine::startDrag(const Event& e) {
+  const Point p = pointerIn(e);
+  grab_ = (horizontal_ ? p.x : p.y) - along(*thumb_);
+  watch(
+      [this](const Point& p) {
+        const double run = std::max(trackLength_, thumbLength_) - thumbLength_;
+        setAlong(*thumb_, std::max(0.0, std::min(run, (horizontal_ ? p.x : p.y) - grab_)));
+      },
+      [this] { endWatch(); }, [this] { follow(); });
+}
+
+void ScrollSetLine::follow() {
+  auto c = content_.lock();
+  auto m = mask_.lock();
+  if (!c || !m) return;
+  const double run = std::max(trackLength_, thumbLength_) - thumbLength_;
+  if (run <= 0) return;  // no free run: the content stays
+  const double f = along(*thumb_) / run;
+  setAlong(*c, along(*m) - f * (lengthOf(*c) - lengthOf(*m)));
+}
+
+std::shared_ptr<ScrollSetV> ScrollSetV::create(DisplayObjectPtr content, DisplayObjectPtr mask, bool handCursor) {
+  auto bar = std::make_shared<ScrollSetV>();
+  bar->construct(content, mask, handCursor);
+  bar->thumb_->setY(0);
+  std::weak_ptr<ScrollSetV> weak = bar;
+  if (content)
+    bar->contentClick_ = content->addEventListener(events::kClick, [weak](Event&) {
+      if (auto self = weak.lock()) self->checkResize();
+    });
+  bar->checkResize();
+  bar->setThumbFrame(kBrownFrame);
+  return bar;
+}
+
+ScrollSetV::~ScrollSetV() {
+  if (auto c = content_.lock()) c->removeEventListener(contentClick_);
+}
+
+void ScrollSetV::checkResize() {
+  const bool scrolls = measure();
+  auto c = content_.lock();
+  if (!c) return;
+  if (c->y() < -c->height() || !scrolls) {
+    c->setY(0);
+    thumb_->setY(0);
   }
-  stageHooked_.reset();
+}
+
+std::shared_ptr<ScrollSetH> ScrollSetH::create(DisplayObjectPtr content, DisplayObjectPtr mask, bool handCursor) {
+  auto bar = std::make_shared<ScrollSetH>();
+  bar->construct(content, mask, handCursor);
+  bar->measure();
+  return bar;
 }
 
 }  // namespace qf

@@ -12,7 +12,6 @@
 #include "shell/utils/ABTest.hpp"
 #include "ui/UI_BAITERSCAREAWAY.hpp"
 #include "ui/UI_BOTTOM.hpp"
-#include "ui/UI_ATTACKBAR.hpp"
 #include "ui/UI_VISITOR.hpp"
 #include "ui/UI_WARNING.hpp"
 #include "ui/UI_WILDMONSTERBAR.hpp"
@@ -96,8 +95,6 @@ void UI2::Setup() {
   }
   s._visitor = inBuildMode() ? nullptr : UI_VISITOR::Create();
   if (s._visitor && layer) layer->addChild(s._visitor);
-  s._attackBar = attackLayout() ? UI_ATTACKBAR::Create() : nullptr;
-  if (s._attackBar && layer) layer->addChild(s._attackBar);
 
   s._top->mc()->setPosition(0, 4);
   s._showTop = true;
@@ -257,7 +254,6 @@ void UI2::Clear() {
   drop(s._warning);
   drop(s._scareAway);
   drop(s._wildMonsterBar);
-  drop(s._attackBar);
   if (s._debugWarningTxt) s._debugWarningTxt->removeFromParent();
   s._debugWarningTxt = nullptr;
   // The plates belonged to the bar just dropped.
@@ -309,7 +305,6 @@ void UI2::Update() {
   } else {
     UI_BOTTOM::Resize();
     if (s._visitor) s._visitor->Update();
-    if (s._attackBar) s._attackBar->Update();
     if (const auto& missions = UI_BOTTOM::_missions()) missions->Update();
   }
   BUILDINGINFO::Update();
@@ -384,7 +379,6 @@ void UI2::ResizeHandler(Event*) {
     visitor->Update();
     if (const auto panel = visitor->findChild<DisplayObject>("mc")) placeBottomRight(*panel, *visitor->mcBG());
   }
-  if (s._attackBar) s._attackBar->Resize();
   placeScareAway();
   if (const auto& chat = Chat::_qfnChat()) chat->position();
   if (s._debugWarningTxt) DebugWarning();

@@ -22,7 +22,6 @@
 namespace qf {
 
 class Event;
-class UI_ATTACKBAR;
 class UI_BAITERSCAREAWAY;
 class UI_VISITOR;
 class UI_WARNING;
@@ -41,7 +40,6 @@ class UI2 {
     std::shared_ptr<UI_WARNING> _warning;
     std::shared_ptr<UI_BAITERSCAREAWAY> _scareAway;
     std::shared_ptr<UI_WILDMONSTERBAR> _wildMonsterBar;
-    std::shared_ptr<UI_ATTACKBAR> _attackBar;  // the flinger's buttons in attack modes
     bool _showTop = false;
     bool _showBottom = false;
     bool _showWarning = false;
@@ -55,7 +53,6 @@ class UI2 {
   static UI_TOP_Ptr& _top() { return state()._top; }
   static std::shared_ptr<UI_WARNING>& _warning() { return state()._warning; }
   static std::shared_ptr<UI_VISITOR>& _visitor() { return state()._visitor; }
-  static std::shared_ptr<UI_ATTACKBAR>& _attackBar() { return state()._attackBar; }
   static bool& _showTop() { return state()._showTop; }
   static bool& _showBottom() { return state()._showBottom; }
   static bool& _showWarning() { return state()._showWarning; }

@@ -1,5 +1,8 @@
 #include "ui/UI_TOP.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
+#include "maproom_ashdeep/DescentDebuffPopup.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
+#include "ui/SIEGEWEAPONPOPUP.hpp"
 #include "ui/markup.hpp"
 
 #include <algorithm>
@@ -94,8 +97,10 @@ std::shared_ptr<UI_TOP> UI_TOP::Create() {
     top->setupBuildMode();
   } else if (isAttackLoad(load)) {
     top->setUp_ = SetUpKind::Attack;
+    top->setupAttackMode();
   } else if (scout) {
     top->setUp_ = SetUpKind::Scout;
+    top->setupScoutMode();
   }
   if (!isBuildLoad(load)) top->addCatapult();
   top->Update();
@@ -334,7 +339,8 @@ void UI_TOP::Update() {
   if (GLOBAL::_catchup()) return;
   const std::string& load = GLOBAL::_loadmode();
   if (isBuildLoad(load)) updateBuildMode();
-  // The scout and attack updates come with the attack panel.
+  if (setUp_ == SetUpKind::Attack) updateAttackMode();
+  if (setUp_ == SetUpKind::Scout) updateScoutMode();
   SetPoints();
 }
 
@@ -399,7 +405,13 @@ void UI_TOP::Setup() {
                                  value::Json{{"v1", escapeHtml(upper(owner))}}));
   }
   showOwnerPicture();
-  // The descent warning of Ashdeep attacks comes with the attack panel.
+  const std::string& load = GLOBAL::_loadmode();
+  if (load == "iattack" || load == "iwmattack") {
+    if (!MAPROOM_DESCENT::DescentPassed() && BASE::isAshdeepMainYardOrOutpost())
+      DescentDebuffShow();
+    else
+      DescentDebuffHide();
+  }
 }
 
 void UI_TOP::showOwnerPicture() {
@@ -494,7 +506,8 @@ void UI_TOP::resize(const Rect& area) {
         {"mcSave", 160}, {"mcZoom", 130}, {"mcFullscreen", 100}, {"mcSound", 70}, {"mcMusic", 40}};
     for (const auto& [t, fromRight] : row) child<DisplayObject>(t)->setX(w - fromRight);
   }
-  // The attack panel is laid out with it once it exists.
+  layoutFlinger();
+  if (_descentDebuff) _descentDebuff->setX(w - DescentDebuffPopup::kFromRight);
 }
 
 void UI_TOP::ClearSiegeWeapon() {
@@ -503,9 +516,12 @@ void UI_TOP::ClearSiegeWeapon() {
   _siegeweapon.reset();
 }
 
-// Without a panel the answer is false. The panel and its own test come with the attack
-// layout; nothing makes one yet.
-bool UI_TOP::validateSiegeWeapon() { return false; }
+bool UI_TOP::validateSiegeWeapon() {
+  if (!_siegeweapon) return false;
+  const bool usable = _siegeweapon->validate();
+  if (!usable) ClearSiegeWeapon();
+  return usable;
+}
 
 void UI_TOP::Clear() {
   if (setUp_ != SetUpKind::Build) return;

@@ -6,7 +6,8 @@
 //   visiting modes: the owner's title and picture.
 // In build mode the bar explains itself on hover (one tooltip bubble at a time) and shows the
 // player's power-ups as icons with their own tooltip.
-// The attack and scout set-ups come with the attack panel.
+//   attack modes and third-generation scouting: the loot rows, the countdown with its
+//     message, and the flinger panel with a row per champion and monster kind to fling.
 #include <array>
 #include <functional>
 #include <memory>
@@ -20,6 +21,11 @@
 namespace qf {
 
 class CATAPULTPOPUP;
+class DescentDebuffPopup;
+class SIEGEWEAPONPOPUP;
+class FlingerRow;
+class ScrollSetV;
+class Shape;
 class OfferSpot;
 class bubblepopup3;
 class bubblepopup4;
@@ -64,10 +70,15 @@ class UI_TOP : public clips::LibraryClip {
   // The click action of a social or offer control, by its name.
   std::function<void()> ButtonClick(const std::string& control);
   // The attack HUD's siege panel: removed, or kept while it still holds (for the vacuum, an
-  // intact town hall). The panel comes with the attack layout; until then there is none,
-  // and the answer is false.
+  // intact town hall); false without a panel.
   void ClearSiegeWeapon();
   bool validateSiegeWeapon();
+  // The warning of a deep descent attack (levels 7 to 13 of an Ashdeep yard in attack).
+  void DescentDebuffShow();
+  void DescentDebuffHide();
+  // Choosing and dropping bombs is the catapult panel's work; the flinger rows call this at
+  // each press of "+" or "-" and it does nothing.
+  void BombDeselect() {}
 
   // --- tooltips ---
   // A new tooltip bubble at (x, y) in the bar, fitted to the rows, wobbled once; it becomes
@@ -94,6 +105,23 @@ class UI_TOP : public clips::LibraryClip {
   void BuffHide(Event& event);
   void BuffHide();
 
+  // --- the attack panel (UI_TOP_attack.cpp) ---
+  static constexpr double kRowX = 14, kRowY = 34, kRowStep = 53;
+  static constexpr double kFlingerY = 180;
+  // Made once by Create in the attack load modes and when scouting on the third-generation map.
+  void setupAttackMode();
+  void setupChampionButtons();
+  void setupCreatureButtons();
+  void setupScoutMode();
+  // Every game second.
+  void updateAttackMode();
+  void updateScoutMode();
+  // The flinger's capacity by the attacker's level: the last entry past the list, none at
+  // level 0; a quarter more with the alliance's war power.
+  static std::int64_t flingerCapacity();
+  // The capacity less what the bucket (and, on the third-generation map, what was flung) holds.
+  static std::int64_t flingerFreeSpace(std::int64_t capacity);
+
   clips::LibraryClipPtr mc() const { return child<clips::LibraryClip>("mc"); }
   // The value row n (1 to 4) shows at this moment.
   double rowValue(int n) const { return _resource.at(n - 1); }
@@ -104,8 +132,14 @@ class UI_TOP : public clips::LibraryClip {
   std::vector<DisplayObjectPtr> _buttonIcons;
   std::shared_ptr<OfferSpot> _offerspot;
   DisplayObjectPtr _kothIcon;
-  DisplayObjectPtr _siegeweapon;  // the siege panel; none until the attack layout makes one
+  std::shared_ptr<DescentDebuffPopup> _descentDebuff;  // the descent warning while it shows
+  std::shared_ptr<SIEGEWEAPONPOPUP> _siegeweapon;  // while the attacker has a weapon to use
   std::shared_ptr<CATAPULTPOPUP> _catapult;  // the catapult button and its bomb menu, off home yards
+  clips::LibraryClipPtr _creatureButtonsMC;  // the flinger panel
+  std::shared_ptr<Sprite> m_creatureContainer;  // the rows' holder in it
+  std::shared_ptr<Shape> m_mask;
+  std::shared_ptr<ScrollSetV> m_scrollBar;
+  std::vector<std::shared_ptr<FlingerRow>> _creatureButtons;  // champions first, then creatures
 
  private:
   enum class SetUpKind { None, Build, Attack, Scout };
@@ -115,6 +149,11 @@ class UI_TOP : public clips::LibraryClip {
   };
 
   void setupBuildMode();
+  void placeRow(const std::shared_ptr<FlingerRow>& row);
+  void placeBottomBar();
+  void drawFlingerMask();
+  void showCountdown();
+  void layoutFlinger();
   void addCatapult();
   void updateBuildMode();
   void SetPoints();

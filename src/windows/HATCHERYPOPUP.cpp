@@ -161,7 +161,8 @@ std::shared_ptr<ScrollSet> gridScroll(clips::LibraryClip& art) {
   scroll->setY(mask->y());
   scroll->AutoHideEnabled(false);
   scroll->Init(canvas, mask, 0, 0, mask->height());
-  scroll->isHiddenWhileUnnecessary(true);
+  scroll->isHiddenWhileUnnecessary = true;
+  scroll->Update();
   placeholder->setVisible(false);
   return scroll;
 }

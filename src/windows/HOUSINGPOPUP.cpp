@@ -165,7 +165,8 @@ void HOUSINGPOPUP::Build() {
   _scroller->setX(mask->x() + mask->width());
   _scroller->setY(mask->y());
   _scroller->Init(list, mask);
-  _scroller->isHiddenWhileUnnecessary(true);
+  _scroller->isHiddenWhileUnnecessary = true;
+  _scroller->Update();
 
   const bool realm = BASE::isAshdeepMainYardOrOutpost();
   title_txt()->setHtmlText(KEYS::Get(realm ? "mhi_title" : "mh_title"));

@@ -230,7 +230,8 @@ void HousingPersistentPopup::Build() {
   _scroller->setX(mask->x() + mask->width());
   _scroller->setY(mask->y());
   _scroller->Init(monsterContainer(), mask);
-  _scroller->isHiddenWhileUnnecessary(true);
+  _scroller->isHiddenWhileUnnecessary = true;
+  _scroller->Update();
 
   title_txt()->setHtmlText(KEYS::Get(realm ? "mhi_title" : "mh_title"));
   capacity_desc_txt()->setHtmlText(boldMarkup(KEYS::Get(realm ? "compound_capacity_desc" : "mh_capacity_desc")));

@@ -383,7 +383,7 @@ void MONSTERBUNKERPOPUP::UpdateScrollers(bool toTop) {
   for (const auto& bar : {_scrollerA, _scrollerB}) {
     if (!bar) continue;
     bar->Update();
-    if (toTop) bar->scrollTo(0);
+    if (toTop) bar->ScrollTo(0, true);
   }
 }
 

@@ -10,7 +10,7 @@
 #include "ui/Button.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
 #include "ui/UI2.hpp"
-#include "ui/UI_ATTACKBAR.hpp"
+#include "ui/CREATUREBUTTON.hpp"
 #include "ui/UI_TOP.hpp"
 
 namespace qf::test {
@@ -112,7 +112,7 @@ TEST_F(CatapultWindow, ChoosingABombArmsItAndTheButtonThenCancels) {
 TEST_F(CatapultWindow, OpeningTheMenuTakesTheLoadedCreaturesAndTheSentChampionBack) {
   creatures("C1", 5);
   champion(2, 1);
-  auto bar = UI2::_attackBar() = UI_ATTACKBAR::Create();
+  auto bar = UI2::_top() = UI_TOP::Create();
   GLOBAL::stage()->addChild(bar);
   load("C1", 3);
   std::shared_ptr<CHAMPIONBUTTON> rurid;

@@ -1,14 +1,17 @@
-// The attack HUD's flinger buttons: "+" and "-" load and unload at the press and, held with
-// the pointer on them, again on the thirteenth frame and every second frame after; a
-// champion's "btn_send" and "btn_hold"; the clock and the loot as text.
+// The flinger panel's rows: counts and backgrounds, "+" and "-" held to repeat on displayed
+// frames, the champion's send, hold and retreat, which champions are offered, the name's size
+// and the scouting form without buttons.
 #include <string>
 
 #include "ai/DROPZONE.hpp"
 #include "attack_fixture.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
+#include "shell/LOGGER.hpp"
 #include "ui/Button.hpp"
+#include "ui/CREATUREBUTTON.hpp"
 #include "ui/UI2.hpp"
-#include "ui/UI_ATTACKBAR.hpp"
+#include "ui/UI_TOP.hpp"
 
 namespace qf::test {
 namespace {
@@ -19,6 +22,7 @@ class CreatureButtons : public AttackTest {
     AttackTest::SetUp();
     KEYS::languageFileJson()["btn_send"] = "Send";
     KEYS::languageFileJson()["btn_hold"] = "Hold";
+    KEYS::languageFileJson()["btn_retreat"] = "Retreat";
     showYard();
     GLOBAL::_attackersFlinger() = 2;
   }
@@ -29,56 +33,100 @@ class CreatureButtons : public AttackTest {
   static void frames(int n) {
     for (int i = 0; i < n; ++i) GLOBAL::stage()->enterFrame();
   }
+  std::shared_ptr<UI_TOP> bar() {
+    auto b = UI2::_top() = UI_TOP::Create();
+    GLOBAL::stage()->addChild(b);
+    return b;
+  }
   template <class T = CREATUREBUTTON>
-  static std::shared_ptr<T> button(const UI_ATTACKBAR& bar, const std::string& id) {
+  static std::shared_ptr<T> button(const UI_TOP& bar, const std::string& id) {
     for (const auto& b : bar._creatureButtons)
       if (b->creatureID() == id) return std::dynamic_pointer_cast<T>(b);
     return nullptr;
   }
+  static std::vector<std::string> ids(const UI_TOP& bar) {
+    std::vector<std::string> out;
+    for (const auto& b : bar._creatureButtons) out.push_back(b->creatureID());
+    return out;
+  }
+  // The stage's pointer over the middle of a button, or far off it.
+  static void pointerOn(const DisplayObjectPtr& b) {
+    const Point p = b->localToGlobal({b->width() / 2, b->height() / 2});
+    GLOBAL::stage()->injectMouseMove(p.x, p.y);
+  }
+  static void pointerOff() { GLOBAL::stage()->injectMouseMove(1, 1); }
   static std::int64_t loaded(const std::string& id) { return ATTACK::_flingerBucket().get(id); }
 };
 
-TEST_F(CreatureButtons, AHeldPlusRepeatsOnTheThirteenthFrameThenEverySecondWhileThePointerStaysOn) {
-  creatures("C1", 20);
-  auto bar = UI2::_attackBar() = UI_ATTACKBAR::Create();
-  GLOBAL::stage()->addChild(bar);
-  const auto pokey = button(*bar, "C1");
+TEST_F(CreatureButtons, TheCountShowsTheLoadedInRedAndTheLastLoadedFillsTheRow) {
+  creatures("C1", 3);
+  auto b = bar();
+  const auto pokey = button(*b, "C1");
   ASSERT_TRUE(pokey);
+  EXPECT_EQ(pokey->countText()->text(), "3");
+  EXPECT_EQ(pokey->bgFrame(), "bg1");
+  load("C1", 2);
+  pokey->Update();
+  EXPECT_EQ(pokey->countText()->text(), "2 / 1");
+  const std::string html = pokey->countText()->htmlText();
+  const auto red = html.find("COLOR=\"#FF0000\"");
+  ASSERT_NE(red, std::string::npos) << html;
+  EXPECT_LT(red, html.find(">2<")) << "the loaded count in red: " << html;
+  EXPECT_GT(html.find(" / 1"), html.find(">2<"));
+  EXPECT_TRUE(pokey->plus()->Enabled());
+  load("C1", 1);
+  pokey->Update();
+  EXPECT_EQ(pokey->bgFrame(), "full1");
+  EXPECT_FALSE(pokey->plus()->Enabled());
+  pointerOn(pokey->plus());
   mouse(pokey->plus(), events::kMouseDown);
-  EXPECT_EQ(loaded("C1"), 1) << "at the press";
-  frames(12);
-  EXPECT_EQ(loaded("C1"), 1);
-  frames(1);
-  EXPECT_EQ(loaded("C1"), 2) << "the thirteenth frame";
-  frames(1);
-  EXPECT_EQ(loaded("C1"), 2);
-  frames(1);
-  EXPECT_EQ(loaded("C1"), 3);
-  mouse(pokey->plus(), events::kRollOut);
-  frames(4);
-  EXPECT_EQ(loaded("C1"), 3) << "the pointer left the button";
-  mouse(pokey->plus(), events::kRollOver);
-  frames(2);
-  EXPECT_EQ(loaded("C1"), 4);
-  mouse(GLOBAL::stage(), events::kMouseUp);
-  frames(10);
-  EXPECT_EQ(loaded("C1"), 4) << "released";
-  EXPECT_EQ(pokey->countText()->text(), "4 16") << "the bucket count before the available count";
-
-  mouse(pokey->minus(), events::kMouseDown);
-  mouse(pokey->minus(), events::kMouseUp);
-  EXPECT_EQ(loaded("C1"), 3);
-  ASSERT_TRUE(ATTACK::_dropZone()) << "each press went through the bucket's update";
-  EXPECT_EQ(ATTACK::_dropZone()->_size, 200);
+  mouse(pokey->plus(), events::kMouseUp);
+  EXPECT_EQ(loaded("C1"), 3) << "nothing left to add";
+  // Emptied back to 0, the entry still shows.
+  ATTACK::_flingerBucket()["C1"].Set(0);
+  ATTACK::_curCreaturesAvailable()["C1"] = 3;
+  pokey->Update();
+  EXPECT_EQ(pokey->countText()->text(), "0 / 3");
 }
 
-TEST_F(CreatureButtons, AChampionIsSentAndHeldBackAndItsButtonGoesOffOnceFlung) {
+TEST_F(CreatureButtons, APressLoadsOneAndAHoldRepeatsFromTheTwelfthTickEverySecondFrame) {
+  creatures("C1", 30);
+  auto b = bar();
+  const auto pokey = button(*b, "C1");
+  ASSERT_TRUE(pokey);
+  struct Case {
+    int heldFrames, loaded;
+  };
+  // The press loads one; ticks 12, 14, ... add one each: 21 frames reach tick 20.
+  for (const Case& c : {Case{11, 1}, Case{12, 1}, Case{13, 2}, Case{21, 6}}) {
+    SCOPED_TRACE(c.heldFrames);
+    for (int i = 0; i < 30; ++i) ATTACK::BucketRemove("C1");
+    pointerOn(pokey->plus());
+    mouse(pokey->plus(), events::kMouseDown);
+    frames(c.heldFrames);
+    mouse(pokey->plus(), events::kMouseUp);
+    frames(10);
+    EXPECT_EQ(loaded("C1"), c.loaded);
+  }
+  // Leaving the button stops the hold even without a release over it; "-" works alike.
+  mouse(pokey->minus(), events::kMouseDown);
+  EXPECT_EQ(loaded("C1"), 5);
+  pointerOn(pokey->minus());
+  frames(13);
+  EXPECT_EQ(loaded("C1"), 4);
+  pointerOff();
+  frames(10);
+  EXPECT_EQ(loaded("C1"), 4);
+  ASSERT_TRUE(ATTACK::_dropZone()) << "each step went through the bucket's update";
+}
+
+TEST_F(CreatureButtons, AChampionIsSentAndHeldBackAndItsSendGoesOffOnceFlung) {
   champion(2, 1);
-  auto bar = UI2::_attackBar() = UI_ATTACKBAR::Create();
-  GLOBAL::stage()->addChild(bar);
-  const auto rurid = button<CHAMPIONBUTTON>(*bar, "G2");
+  auto b = bar();
+  const auto rurid = button<CHAMPIONBUTTON>(*b, "G2");
   ASSERT_TRUE(rurid);
   EXPECT_EQ(rurid->send()->labelField()->text(), "Send");
+  mouse(rurid->retreat(), events::kClick);  // before the drop: nothing
   mouse(rurid->send(), events::kClick);
   EXPECT_TRUE(rurid->_sent);
   EXPECT_EQ(loaded("G2"), 1);
@@ -89,23 +137,70 @@ TEST_F(CreatureButtons, AChampionIsSentAndHeldBackAndItsButtonGoesOffOnceFlung) 
 
   mouse(rurid->send(), events::kClick);
   ATTACK::Spawn(Point{-500, 250}, 100);
-  bar->Update();
-  EXPECT_FALSE(rurid->_sent);
+  b->Update();
   EXPECT_FALSE(rurid->send()->Enabled()) << "a champion is flung once an attack";
+  EXPECT_EQ(rurid->send()->labelField()->text(), "Hold");
   mouse(rurid->send(), events::kClick);
   EXPECT_FALSE(ATTACK::_flingerBucket().has("G2"));
 }
 
-TEST_F(CreatureButtons, TheClockCountsToTheRetreatOnceTimeIsUpAndTheLootShows) {
-  auto bar = UI_ATTACKBAR::Create();
-  ATTACK::_countdown() = 125;
-  ATTACK::_loot()["r1"].Set(1500);
-  bar->Update();
-  EXPECT_EQ(bar->countdownText()->text(), "2:05");
-  EXPECT_EQ(bar->lootText()->text(), "Twigs 1,500  Pebbles 0  Putty 0  Goo 0");
-  ATTACK::_countdown() = -20;
-  bar->Update();
-  EXPECT_EQ(bar->countdownText()->text(), "1:40");
+TEST_F(CreatureButtons, OnlyHealthyChampionsInNormalStatusAreOfferedOneOrdinaryAndAVodudaz) {
+  GLOBAL::_playerGuardianData().push_back(nullptr);
+  champion(1, 2);
+  GLOBAL::_playerGuardianData().back()->status = 2;  // frozen
+  champion(3, 2);
+  GLOBAL::_playerGuardianData().back()->hp.Set(0);
+  champion(2, 3);
+  champion(4, 1);  // a second ordinary one: passed over
+  champion(5, 8);
+  creatures("C1", 2);
+  int logged = 0;
+  LOGGER::localSinks().file = [&logged](const std::string& line) {
+    logged += line.find("User is initializing combat with more than one normal champ.") != std::string::npos;
+  };
+  auto b = bar();
+  LOGGER::localSinks() = {};
+  EXPECT_EQ(ids(*b), (std::vector<std::string>{"G2", "G5", "C1"}));
+  EXPECT_EQ(logged, 1);
+  const auto vodudaz = button<CHAMPIONBUTTON>(*b, "G5");
+  EXPECT_EQ(vodudaz->_level, CHAMPIONBUTTON::MAX_ICON_LEVEL);
+  EXPECT_NE(vodudaz->txtName()->text().find("Level 8"), std::string::npos);
+  EXPECT_EQ(vodudaz->_index, 5);
+  EXPECT_EQ(vodudaz->bgFrame(), "bg2");
+  // Rows stand in one column, 53 apart.
+  EXPECT_DOUBLE_EQ(b->_creatureButtons[2]->y(), UI_TOP::kRowY + 2 * UI_TOP::kRowStep);
+}
+
+TEST_F(CreatureButtons, LongNamesGetASmallerFontAndTheAcademyLevelShows) {
+  struct Case {
+    std::size_t length;
+    int size;
+  };
+  for (const Case& c : {Case{4, 12}, Case{10, 12}, Case{11, 10}, Case{12, 10}, Case{13, 9}, Case{30, 9}})
+    EXPECT_EQ(CREATUREBUTTON::nameSize(std::string(c.length, 'a')), c.size) << c.length;
+  GLOBAL::attackingPlayer()->m_upgrades["C1"].level = 3;
+  creatures("C1", 1);
+  creatures("C2", 1);
+  auto b = bar();
+  EXPECT_EQ(button(*b, "C1")->txtName()->text(), "Pokey Level 3");
+  EXPECT_NE(button(*b, "C2")->txtName()->text().find(" Level 1"), std::string::npos);
+}
+
+TEST_F(CreatureButtons, WhenScoutingTheRowsShowWithoutButtons) {
+  MapRoomManager::instance().setMapRoomVersion(3);  // scouting shows the flinger panel there
+  GLOBAL::setMode("view");
+  GLOBAL::_loadmode() = "view";
+  creatures("C1", 2);
+  champion(2, 1);
+  auto b = bar();
+  ASSERT_TRUE(button(*b, "C1"));
+  ASSERT_TRUE(button<CHAMPIONBUTTON>(*b, "G2"));
+  EXPECT_FALSE(button(*b, "C1")->plus()->visible());
+  EXPECT_FALSE(button(*b, "C1")->minus()->visible());
+  EXPECT_FALSE(button<CHAMPIONBUTTON>(*b, "G2")->send()->visible());
+  EXPECT_FALSE(button<CHAMPIONBUTTON>(*b, "G2")->retreat()->visible());
+  EXPECT_EQ(button(*b, "C1")->countText()->text(), "2");
+  MapRoomManager::instance().setMapRoomVersion(1);
 }
 
 }  // namespace

@@ -20,10 +20,13 @@
 #include "player/Player.hpp"
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
+#include "shell/KEYS.hpp"
+#include "platform/text/text_field.hpp"
 #include "support/game_roots.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
-#include "ui/UI_ATTACKBAR.hpp"
+#include "ui/UI_TOP.hpp"
+#include "ui/CREATUREBUTTON.hpp"
 
 namespace qf::test {
 namespace {
@@ -71,7 +74,7 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
   ASSERT_TRUE(runUntil(yardOpen, 30000));
   ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
   ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));
-  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_attackBar(); }, 30000));
+  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top(); }, 30000));
   PATHING::seam().wavesPerRun = 60;
   // The neighbour's towers and bunker would end two monsters before they take anything: the
   // yard's defences stand down (this test is about the fling, the loot and the end).
@@ -84,8 +87,8 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
   const std::string kind = kindToFling();
   ASSERT_FALSE(kind.empty()) << ATTACK::_curCreaturesAvailable().dump();
   std::shared_ptr<CREATUREBUTTON> button;
-  for (const auto& b : UI2::_attackBar()->_creatureButtons)
-    if (b->creatureID() == kind) button = b;
+  for (const auto& b : UI2::_top()->_creatureButtons)
+    if (b->creatureID() == kind) button = std::dynamic_pointer_cast<CREATUREBUTTON>(b);
   ASSERT_TRUE(button);
   const auto press = [&] {
     MouseEvent down(events::kMouseDown), up(events::kMouseUp);
@@ -145,6 +148,14 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
   presenter.present(stage->render());
   std::filesystem::create_directories(QF_SHOTS_DIR);
   EXPECT_TRUE(presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/attack-under-way.png"));
+  // The shot's attack bar, read back through the display tree.
+  const UI_TOP_Ptr& top = UI2::_top();
+  top->Update();
+  EXPECT_EQ(top->_creatureButtonsMC->path<TextField>("_mc._txtContainer.flinger_txt")->text(),
+            KEYS::Get("txt_flinger_capacity"));
+  EXPECT_EQ(top->mc()->child<TextField>("tMessage")->text(), KEYS::Get("attack_ui_flingerlock"));
+  EXPECT_EQ(top->mc()->child<TextField>("tTime")->text(), GLOBAL::ToTime(static_cast<double>(ATTACK::_countdown()), true));
+  EXPECT_NE(button->txtName()->text().find(" Level "), std::string::npos);
 
   ATTACK::End();
   ASSERT_TRUE(settle());

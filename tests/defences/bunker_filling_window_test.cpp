@@ -363,13 +363,13 @@ TEST_F(BunkerFillingWindowTest, ATabChangeEmptiesTheSelectionAndTheGuideStepsThr
   auto w = window();
   ASSERT_EQ(w->leftRows().size(), 7u);
   ASSERT_GT(w->_scrollerA->scrollRange(), 0);
-  w->_scrollerA->scrollTo(1);
+  w->_scrollerA->ScrollTo(1, true);
   w->SelectAdd("C2");
   EXPECT_TRUE(w->art()->child<Button>("bTransfer")->Enabled());
   EXPECT_TRUE(w->art()->child<Button>("bTransfer")->Highlight());
   w->Switch("special");
   EXPECT_TRUE(w->_selected.empty());
-  EXPECT_EQ(w->_scrollerA->scrollPosition(), 0);
+  EXPECT_EQ(w->_scrollerA->fraction(), 0);
   EXPECT_FALSE(w->art()->child<Button>("bSpecial")->Enabled());
   EXPECT_TRUE(w->art()->child<Button>("bHousing")->Enabled());
   EXPECT_FALSE(w->art()->child<Button>("bTransfer")->Enabled());

@@ -19,6 +19,7 @@
 #include "support/game_roots.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_TOP.hpp"
 
 namespace qf::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   // Zeroviro's lowest base, attacked from the player's flinger.
   ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
   ASSERT_TRUE(BASE::LoadBase("", 0, 21, "wmattack"));
-  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "wmattack" && yardOpen() && UI2::_attackBar(); }, 30000));
+  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "wmattack" && yardOpen() && UI2::_top(); }, 30000));
   EXPECT_EQ(BASE::_wmID(), 21);
   EXPECT_EQ(BASE::_ownerName(), "Zeroviro") << "named after its tribe";
   EXPECT_EQ(WMBASE::_bases().size(), 40u) << "the player's list stays through the visit";

@@ -1,12 +1,11 @@
-// The scroll bar of masked content: the range and the thumb from the content's and the mask's
-// heights, dragging and the wheel, hiding while the content fits, fading when the pointer
-// leaves, and the realm's look.
+// The scroll bars of masked content: where ScrollTo and a drag put the content on short and
+// long tracks, easing, re-measuring, hiding and removing, fades and the realm's thumb; the
+// plain vertical and horizontal scrollers.
 #include <gtest/gtest.h>
 
 #include "platform/display/stage.hpp"
 #include "ui/ScrollSet.hpp"
 #include "ui_fixture.hpp"
-#include "yard/BASE.hpp"
 
 namespace qf {
 namespace {
@@ -19,100 +18,151 @@ class ScrollSetTest : public test::UiTest {
     holder->setPosition(100, 50);
     stage->addChild(holder);
     content = std::make_shared<Sprite>();
-    content->setPosition(0, 20);
     mask = std::make_shared<Shape>();
-    mask->graphics().beginFill(0);
-    mask->graphics().drawRect(0, 0, 200, 100);
-    mask->setPosition(0, 20);
     holder->addChild(content);
     holder->addChild(mask);
     content->setMask(mask);
+    maskSize(200, 100);
     bar = std::make_shared<ScrollSet>();
-    bar->setPosition(210, 20);
+    bar->setPosition(210, 0);
     holder->addChild(bar);
   }
-  void contentHeight(double h) {
-    content->graphics().clear();
-    content->graphics().beginFill(0x336699);
-    content->graphics().drawRect(0, 0, 200, h);
+  void TearDown() override {
+    GLOBAL::_loadmode() = "build";
+    UiTest::TearDown();
   }
-  Point onStageAt(const DisplayObject& o, double x, double y) const { return o.localToGlobal({x, y}); }
+  static void box(Graphics& g, double w, double h) {
+    g.clear();
+    g.beginFill(0x336699);
+    g.drawRect(0, 0, w, h);
+    g.endFill();
+  }
+  void contentSize(double w, double h) { box(content->graphics(), w, h); }
+  void maskSize(double w, double h) { box(mask->graphics(), w, h); }
+  void drag(const ScrollBarBase& b, double dx, double dy) {
+    const Point grab = b.thumb()->localToGlobal({5, 5});
+    stage->injectMouseMove(grab.x, grab.y);
+    stage->injectMouseDown(grab.x, grab.y);
+    stage->injectMouseMove(grab.x + dx, grab.y + dy);
+  }
+  void release() { stage->injectMouseUp(0, 0); }
 
   std::shared_ptr<Sprite> holder, content;
   std::shared_ptr<Shape> mask;
   std::shared_ptr<ScrollSet> bar;
 };
 
-TEST_F(ScrollSetTest, TheRangeAndTheThumbFollowTheContentAndTheMask) {
+TEST_F(ScrollSetTest, ScrollToReachesBothEndsOnShortAndLongTracks) {
   struct Case {
-    double content, set, range, thumb;
-    bool hidden;
+    double track, content, thumb;
   };
-  // The bar spans the mask (100); the thumb is the visible share of it, at least 20.
-  for (const Case& c : {Case{300, 0, 200, 100.0 / 3, false}, Case{80, 0, 0, 100, true}, Case{2000, 0, 1900, 20, false},
-                        Case{50, 400, 300, 25, false}}) {
-    SCOPED_TRACE(c.content);
-    contentHeight(c.content);
-    bar->ContainerHeight(c.set);
-    bar->Init(content, mask, 0, 0, 0);
-    bar->isHiddenWhileUnnecessary(true);
-    EXPECT_DOUBLE_EQ(bar->barHeight(), 100);
-    EXPECT_DOUBLE_EQ(bar->scrollRange(), c.range);
-    EXPECT_NEAR(bar->thumb()->height(), c.thumb, 1.01);
-    EXPECT_EQ(bar->visible(), !c.hidden);
+  // The thumb is the visible share of the bar, at least 30: the free runs are 30 and 200.
+  for (const Case& c : {Case{60, 200, 30}, Case{300, 300, 100}}) {
+    SCOPED_TRACE(c.track);
+    maskSize(200, c.track);
+    contentSize(200, c.content * c.track / 100);
+    bar->Init(content, mask, ScrollSet::BROWN, 0, c.track);
+    EXPECT_DOUBLE_EQ(bar->thumbLength(), std::max(30.0, c.track * c.track / (c.content * c.track / 100)));
+    const double range = content->height() - c.track;
+    bar->ScrollTo(1, true);
+    EXPECT_DOUBLE_EQ(content->y(), -range) << "the bottom shows";
+    EXPECT_DOUBLE_EQ(bar->fraction(), 1);
+    bar->ScrollTo(0, true);
+    EXPECT_DOUBLE_EQ(bar->thumb()->y(), 1);
+    EXPECT_DOUBLE_EQ(content->y(), 0) << "the top shows";
   }
 }
 
-TEST_F(ScrollSetTest, ScrollingMovesTheContentBetweenItsRestAndItsBottom) {
-  contentHeight(300);
-  bar->Init(content, mask, 0, 5, 0);
-  EXPECT_DOUBLE_EQ(content->y(), 25) << "at rest: the mask's top plus the offset";
-  bar->scrollTo(0.5);
-  EXPECT_DOUBLE_EQ(content->y(), 25 - 100);
-  bar->scrollTo(2);
-  EXPECT_DOUBLE_EQ(bar->scrollPosition(), 1);
-  EXPECT_DOUBLE_EQ(content->y(), 25 - 200);
-  EXPECT_NEAR(bar->thumb()->y() + bar->thumb()->height(), 100, 1.01) << "the thumb at the bottom";
-  // Content that shrinks to fit comes back to rest on the next update.
-  contentHeight(60);
-  bar->Update();
-  EXPECT_DOUBLE_EQ(content->y(), 25);
+TEST_F(ScrollSetTest, AFreeRunOfTwoOrLessReadsTheTop) {
+  maskSize(200, 32);
+  contentSize(200, 100);
+  bar->Init(content, mask, 0, 0, 32);  // the thumb at its minimum 30 leaves a run of 2
+  ASSERT_DOUBLE_EQ(bar->trackLength() - bar->thumbLength(), 2);
+  for (double f : {0.0, 0.5, 1.0}) {
+    bar->ScrollTo(f, true);
+    EXPECT_DOUBLE_EQ(bar->fraction(), 0) << f;
+    EXPECT_DOUBLE_EQ(content->y(), 0) << f;
+  }
 }
 
-TEST_F(ScrollSetTest, TheThumbDragsAndTheWheelScrolls) {
-  contentHeight(300);
-  bar->Init(content, mask, 0, 0, 0);
-  bar->scrollTo(1);
-  const double travel = bar->thumb()->y();  // the thumb's way from top to bottom
-  bar->scrollTo(0);
+TEST_F(ScrollSetTest, ATweenedScrollToTakesSixTenthsOfASecondAndKeepsTheEasing) {
+  contentSize(200, 300);
+  bar->Init(content, mask, 0, 5, 100);
+  bar->Easing(4);
+  bar->ScrollTo(1);
+  EXPECT_DOUBLE_EQ(bar->Easing(), 1) << "borrowed for the move";
+  clock->advance(300);
+  GLOBAL::tweener().update();
+  EXPECT_GT(content->y(), 5 - 200);
+  EXPECT_LT(content->y(), 5);
+  // A second move replaces the first; the owner's easing comes back at its end.
+  bar->ScrollTo(0);
+  clock->advance(600);
+  GLOBAL::tweener().update();
+  EXPECT_DOUBLE_EQ(content->y(), 5);
+  EXPECT_DOUBLE_EQ(bar->Easing(), 4);
+}
+
+TEST_F(ScrollSetTest, WithEasingTwoADragHalvesTheWayEachFrameAndStopsAtTheRelease) {
+  contentSize(200, 500);
+  bar->Init(content, mask, 0, 0, 100);
+  bar->Easing(2);
   presenter->present(stage->render());
-  const Point grab = onStageAt(*bar->thumb(), 7, 10);
-  stage->injectMouseMove(grab.x, grab.y);
-  stage->injectMouseDown(grab.x, grab.y);
-  EXPECT_TRUE(bar->dragging());
-  stage->injectMouseMove(grab.x + 40, grab.y + travel / 2);  // sideways slips do not matter
-  EXPECT_NEAR(bar->scrollPosition(), 0.5, 1e-9);
-  EXPECT_NEAR(content->y(), 20 - 100, 1e-9);
-  stage->injectMouseMove(grab.x, grab.y + 500);
-  EXPECT_DOUBLE_EQ(bar->scrollPosition(), 1);
-  stage->injectMouseUp(grab.x, grab.y + 500);
-  EXPECT_FALSE(bar->dragging());
-  stage->injectMouseMove(grab.x, grab.y);
-  EXPECT_DOUBLE_EQ(bar->scrollPosition(), 1) << "the drag has ended";
-  // One wheel step towards the user scrolls 40 pixels down, away scrolls up.
-  bar->scrollTo(0);
-  const Point inside = onStageAt(*content, 100, 50);
-  stage->injectWheel(inside.x, inside.y, -1);
-  EXPECT_NEAR(content->y(), 20 - ScrollSet::kWheelStep, 1e-9);
-  stage->injectWheel(inside.x, inside.y, 3);
-  EXPECT_DOUBLE_EQ(content->y(), 20);
+  drag(*bar, 30, 500);  // sideways slips do not matter; the thumb stops at the bottom margin
+  EXPECT_TRUE(bar->IsDragging());
+  EXPECT_DOUBLE_EQ(bar->thumb()->y(), 100 - 30 - 1);
+  EXPECT_DOUBLE_EQ(content->y(), 0) << "the content moves on frames only";
+  nextFrame();
+  EXPECT_DOUBLE_EQ(content->y(), -200);
+  nextFrame();
+  EXPECT_DOUBLE_EQ(content->y(), -300);
+  release();
+  EXPECT_FALSE(bar->IsDragging());
+  nextFrame();
+  EXPECT_DOUBLE_EQ(content->y(), -300) << "the follow ends with the drag";
+}
+
+TEST_F(ScrollSetTest, InitKeepsOrRemovesTheBarByTheContentsHeight) {
+  contentSize(200, 100);  // exactly the mask: kept, thumb as tall as the bar
+  bar->Init(content, mask, 0, 0, 100);
+  EXPECT_TRUE(bar->parent());
+  EXPECT_DOUBLE_EQ(bar->thumbLength(), 100);
+  contentSize(200, 99);
+  auto fresh = std::make_shared<ScrollSet>();
+  holder->addChild(fresh);
+  fresh->ScrollTo(1, true);
+  EXPECT_DOUBLE_EQ(content->y(), 0) << "nothing before Init";
+  fresh->Init(content, mask, 0, 0, 100);
+  EXPECT_FALSE(fresh->parent());
+  EXPECT_TRUE(fresh->initialized());
+  // A detached bar still scrolls: content shorter than the mask moves down to meet its bottom.
+  fresh->ScrollTo(1, true);
+  EXPECT_DOUBLE_EQ(content->y(), 1);
+}
+
+TEST_F(ScrollSetTest, UpdateSizesTheThumbFromThePreviousTrackThenTakesTheMasksHeight) {
+  contentSize(200, 400);
+  bar->Init(content, mask, 0, 0, 128);
+  maskSize(200, 200);
+  bar->Update();
+  EXPECT_DOUBLE_EQ(bar->thumbLength(), 64) << "128 x 200 / 400";
+  EXPECT_DOUBLE_EQ(bar->trackLength(), 200);
+  bar->Update();
+  EXPECT_DOUBLE_EQ(bar->thumbLength(), 100);
+  // Hidden while unnecessary: content shrinking to the mask hides the bar at the next update.
+  bar->isHiddenWhileUnnecessary = true;
+  contentSize(200, 200);
+  EXPECT_TRUE(bar->visible());
+  bar->Update();
+  EXPECT_FALSE(bar->visible());
+  EXPECT_DOUBLE_EQ(bar->ContainerHeight(), 200);
 }
 
 TEST_F(ScrollSetTest, TheBarFadesWhenThePointerLeavesUnlessDraggedOrAutoHideIsOff) {
-  contentHeight(300);
-  bar->Init(content, mask, 0, 0, 0);
+  contentSize(200, 300);
+  bar->Init(content, mask, 0, 0, 100);
   presenter->present(stage->render());
-  const Point on = onStageAt(*bar->thumb(), 7, 10);
+  const Point on = bar->thumb()->localToGlobal({5, 5});
   stage->injectMouseMove(on.x, on.y);
   stage->injectMouseMove(5, 5);
   finishAnimations();
@@ -120,31 +170,73 @@ TEST_F(ScrollSetTest, TheBarFadesWhenThePointerLeavesUnlessDraggedOrAutoHideIsOf
   stage->injectMouseMove(on.x, on.y);
   finishAnimations();
   EXPECT_DOUBLE_EQ(bar->alpha(), 1);
-  // Leaving during a drag keeps the bar; the end of the drag outside fades it.
+  // Leaving during a drag keeps the bar, and so does the drag's end.
   stage->injectMouseDown(on.x, on.y);
   stage->injectMouseMove(5, on.y);
-  finishAnimations();
-  EXPECT_DOUBLE_EQ(bar->alpha(), 1);
   stage->injectMouseUp(5, on.y);
   finishAnimations();
-  EXPECT_DOUBLE_EQ(bar->alpha(), ScrollSet::kFadedAlpha);
-  bar->AutoHideEnabled(false);
-  finishAnimations();
   EXPECT_DOUBLE_EQ(bar->alpha(), 1);
+  bar->AutoHideEnabled(false);
   stage->injectMouseMove(on.x, on.y);
   stage->injectMouseMove(5, 5);
   finishAnimations();
   EXPECT_DOUBLE_EQ(bar->alpha(), 1);
 }
 
-TEST_F(ScrollSetTest, GreyInTheAshdeepRealmBrownElsewhereWhateverTheStyle) {
-  contentHeight(300);
-  BASE::yardType() = EnumYardType::MAIN_YARD;
-  bar->Init(content, mask, 3, 0, 0);
-  EXPECT_FALSE(bar->ashdeepLook());
-  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
-  bar->Init(content, mask, 0, 0, 0);
-  EXPECT_TRUE(bar->ashdeepLook());
+TEST_F(ScrollSetTest, TheThumbIsGreyInTheAshdeepRealmWhateverTheOwnerAsks) {
+  contentSize(200, 300);
+  GLOBAL::_loadmode() = "build";
+  bar->Init(content, mask, ScrollSet::GREY, 0, 100);
+  EXPECT_EQ(bar->thumbFrame(), ScrollBarBase::kBrownFrame);
+  GLOBAL::_loadmode() = "ibuild";
+  bar->Init(content, mask, ScrollSet::BROWN, 0, 100);
+  EXPECT_EQ(bar->thumbFrame(), ScrollBarBase::kGreyFrame);
+  GLOBAL::_loadmode() = "build";
+  bar->Update();
+  EXPECT_EQ(bar->thumbFrame(), ScrollBarBase::kBrownFrame);
+}
+
+TEST_F(ScrollSetTest, TheVerticalScrollerMapsItsThumbAndResetsWhenTheContentFits) {
+  mask->setY(22);
+  contentSize(200, 400);
+  auto v = ScrollSetV::create(content, mask, true);
+  holder->addChild(v);
+  EXPECT_TRUE(v->visible());
+  EXPECT_DOUBLE_EQ(v->thumbLength(), ScrollSetLine::kDrawnThumb / 4);
+  EXPECT_DOUBLE_EQ(v->trackLength(), 100);
+  presenter->present(stage->render());
+  drag(*v, 0, 34);  // a third of the free run of 68
+  nextFrame();
+  EXPECT_NEAR(content->y(), 22 - 300.0 / 2, 1e-9);
+  release();
+  // Shrunk below the mask: content and thumb back to 0, the scroller hidden.
+  contentSize(200, 80);
+  v->checkResize();
+  EXPECT_FALSE(v->visible());
+  EXPECT_DOUBLE_EQ(content->y(), 0);
+  EXPECT_DOUBLE_EQ(v->thumb()->y(), 0);
+  // Empty content fits too.
+  content->graphics().clear();
+  v->checkResize();
+  EXPECT_FALSE(v->visible());
+  EXPECT_DOUBLE_EQ(v->thumb()->y(), 0);
+}
+
+TEST_F(ScrollSetTest, TheHorizontalScrollerMeasuresOnceAndDragsAlongItsRow) {
+  contentSize(400, 100);
+  auto h = ScrollSetH::create(content, mask);
+  holder->addChild(h);
+  EXPECT_TRUE(h->visible());
+  EXPECT_DOUBLE_EQ(h->thumbLength(), ScrollSetLine::kDrawnThumb / 2);
+  presenter->present(stage->render());
+  drag(*h, 500, 40);
+  nextFrame();
+  EXPECT_DOUBLE_EQ(h->thumb()->x(), 200 - 64);
+  EXPECT_DOUBLE_EQ(content->x(), -200);
+  release();
+  auto fits = ScrollSetH::create(content, mask);
+  contentSize(150, 100);
+  EXPECT_TRUE(fits->visible()) << "measured once, at construction";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr const char* kBurrowers[] = {"monsters/13.png", "monsters/valgos.png", 
 
 constexpr int kPortraitSize = 100;
 constexpr int kLargePortraitSize = 120;  // the portrait holder of the hatchery window
+constexpr int kSmallPortraitSize = 40;   // the attack bar's flinger rows
 constexpr int kPopupCardSize = 150;      // the unlock popup's picture
 constexpr int kFeedCardSize = 90;        // the feed posts' pictures
 constexpr const char* kBunkerPortrait = "bunker";
@@ -95,6 +96,11 @@ std::vector<Picture> creaturePictures(const std::string& assetsDir) {
                                  Role::CreaturePortrait);
     large.layer = id;
     out.push_back(std::move(large));
+    // The attack bar's flinger rows show the card small.
+    Picture small = sizedPicture("monsters/" + id + "-small.png", kSmallPortraitSize, kSmallPortraitSize,
+                                 Role::CreaturePortrait);
+    small.layer = id;
+    out.push_back(std::move(small));
     // The unlock popup's picture ("popups/" is the popups' folder).
     Picture popup = sizedPicture("popups/" + id + "-150.png", kPopupCardSize, kPopupCardSize, Role::CreaturePortrait);
     popup.layer = id;
@@ -119,6 +125,15 @@ std::vector<Picture> creaturePictures(const std::string& assetsDir) {
     feed.layer = id;
     out.push_back(std::move(feed));
   }
+  // The champions' rows, a card for each level that has its own picture.
+  for (int type = 1; type <= 5; ++type)
+    for (int level = 1; level <= 6; ++level) {
+      const std::string id = "G" + std::to_string(type);
+      Picture small = sizedPicture("monsters/" + id + "_L" + std::to_string(level) + "-small.png", kSmallPortraitSize,
+                                   kSmallPortraitSize, Role::CreaturePortrait);
+      small.layer = id;
+      out.push_back(std::move(small));
+    }
   // The monster bunker stands for its kinds in the windows that list it beside them.
   Picture bunker = sizedPicture("monsters/bunker-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);
   bunker.layer = kBunkerPortrait;

@@ -103,7 +103,8 @@ void SiegeBuildingPopup::setup() {
   addChildAt(scroll_, getChildIndex(placeholder.get()) + 1);
   scroll_->Init(content, mask, 0, 0, mask->height());
   scroll_->AutoHideEnabled(false);
-  scroll_->isHiddenWhileUnnecessary(true);
+  scroll_->isHiddenWhileUnnecessary = true;
+  scroll_->Update();
 }
 
 void SiegeBuildingPopup::wire() {
