@@ -239,6 +239,8 @@ class CHAMPIONCHAMBER : public BFOUNDATION {
   }
   // The chamber window. Stand-in: counted until the window is built.
   static void Show() { ++CHAMPIONCAGE::windows().chamberShown; }
+  // Stand-in until the chamber keeps frozen champions: it holds none.
+  static bool HasFrozen(int /*type*/) { return false; }
 };
 class ASHDEEPPORTAL : public BFOUNDATION {
   QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)

@@ -19,6 +19,7 @@ constexpr const char* kBurrowers[] = {"monsters/13.png", "monsters/valgos.png", 
 
 constexpr int kPortraitSize = 100;
 constexpr int kLargePortraitSize = 120;  // the portrait holder of the hatchery window
+constexpr double kFeedIconWidth = 30, kFeedIconHeight = 27;
 constexpr const char* kBunkerPortrait = "bunker";
 // The kinds whose portrait shows wings or a tail, by creature id.
 constexpr const char* kFlyingKinds[] = {"C14", "C15", "C16", "C19", "IC7"};
@@ -88,6 +89,10 @@ std::vector<Picture> creaturePictures() {
                                  Role::CreaturePortrait);
     large.layer = id;
     out.push_back(std::move(large));
+    // The champion cage's feed list shows the kinds a champion eats this small.
+    Picture small = sizedPicture("monsters/" + id + "-small.png", kFeedIconWidth, kFeedIconHeight, Role::CreaturePortrait);
+    small.layer = id;
+    out.push_back(std::move(small));
   }
   // The monster bunker stands for its kinds in the windows that list it beside them.
   Picture bunker = sizedPicture("monsters/bunker-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);

@@ -17,6 +17,7 @@
 #include "png_out.hpp"
 #include "popups.hpp"
 #include "tribes.hpp"
+#include "champions.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
 #include "toggles.hpp"
@@ -992,6 +993,7 @@ std::string drawPng(const Picture& pic) {
       case Role::BombButton: drawBombButton(p, pic); break;
       case Role::BuffIcon: drawBuffIcon(p, pic); break;
       case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
+      case Role::Champion: drawChampion(p, pic); break;
     }
   }
   cairo_destroy(cr);

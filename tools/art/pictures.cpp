@@ -15,6 +15,7 @@
 
 #include "popups.hpp"
 #include "tribes.hpp"
+#include "champions.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
 #include "toggles.hpp"
@@ -283,6 +284,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : togglePictures()) g.claim(std::move(p));
   for (Picture& p : creaturePictures()) g.claim(std::move(p));
   for (Picture& p : tribePictures()) g.claim(std::move(p));
+  for (Picture& p : championPictures()) g.claim(std::move(p));
   for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));
 
