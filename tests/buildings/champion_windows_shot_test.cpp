@@ -42,8 +42,9 @@ class ChampionWindowsShot : public test::RaidWindowShotTest {
     GLOBAL::_playerGuardianData().push_back(g);
     cage_->SpawnGuardian(level, feeds, GLOBAL::Timestamp() + 30000, type, CHAMPIONCAGE::kFullHealth / 2, "", foodBonus);
   }
-  void onScreen(const DisplayObject& window) {
-    const Rect placed = window.getBounds(stage.get());
+  // The frame, the part the player sees, stands on the screen.
+  void onScreen(const clips::LibraryClip& window) {
+    const Rect placed = window.child<DisplayObject>("mcFrame")->getBounds(stage.get());
     EXPECT_GE(placed.x, 0);
     EXPECT_LE(placed.right(), GLOBAL::_SCREEN().width) << "on the screen";
   }
