@@ -26,6 +26,7 @@
 #include "buildings/BUILDING9.hpp"
 #include "buildings/BWALL.hpp"
 #include "buildings/CHAMPIONCAGE.hpp"
+#include "buildings/CHAMPIONCHAMBER.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/GridCosts.hpp"
@@ -228,20 +229,8 @@ QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
 // Direct subclasses of the base.
 // The locker (BUILDING8.hpp) and the academy (ACADEMY.hpp).
 // The champion cage, and the champion table's class types.
-// The champion cage: CHAMPIONCAGE.hpp.
+// The champion cage: CHAMPIONCAGE.hpp; the champion chamber: CHAMPIONCHAMBER.hpp.
 // The monster lab: MONSTERLAB.hpp.
-class CHAMPIONCHAMBER : public BFOUNDATION {
-  QF_REGISTRY_CLASS(CHAMPIONCHAMBER, BFOUNDATION)
- public:
-  CHAMPIONCHAMBER() {
-    _footprint = {Rect{0, 0, 100, 100}};
-    _gridCost = QF_SQUARE(100);
-  }
-  // The chamber window. Stand-in: counted until the window is built.
-  static void Show() { ++CHAMPIONCAGE::windows().chamberShown; }
-  // Stand-in until the chamber keeps frozen champions: it holds none.
-  static bool HasFrozen(int /*type*/) { return false; }
-};
 class ASHDEEPPORTAL : public BFOUNDATION {
   QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)
  public:

@@ -2,6 +2,7 @@
 // The champion cage: the pen the yard's champions live in, and the class-level home of the
 // champion table and its look-ups. A yard has at most one cage (`_bCage` of GLOBAL).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ class CHAMPIONCAGE : public BFOUNDATION {
   // --- the yard's champions (CHAMPIONCAGE_champions.cpp) ---
   // The first yard record of the type; without one, the chamber's frozen record; else none.
   static GuardianRecord* GetGuardianData(int type);
+  // Type to record: every normal basic yard record, then the chamber's frozen ones in their
+  // place.
+  static std::map<int, GuardianRecord*> GetAllGuardianData();
   // The basic champion's feed time and feeds at its level; 0 while none is out.
   static std::int64_t GetFeedTime();
   static std::int64_t GetNumFeeds();
@@ -69,6 +73,9 @@ class CHAMPIONCAGE : public BFOUNDATION {
   void SpawnGuardian(int level, int feeds, std::int64_t feedTime = 0, int type = 1,
                      std::int32_t health = kFullHealth, const std::string& name = "", int foodBonus = 0,
                      int powerLevel = 0);
+  // The server's champion refund: the champion of the type comes back at the refunded level,
+  // feeds and power level, hungry from now; level 0 only takes it out.
+  static void RefundGuardian(int type, int level, int feeds, int powerLevel);
   // The first yard record of the type decides; no record: true.
   static bool canSpawnGuardian(int type);
   // Takes the champion of the type out; its player and yard records take the status.
@@ -77,6 +84,12 @@ class CHAMPIONCAGE : public BFOUNDATION {
   // Feeds the basic champion (its table entry under id) at its level, in Radud or with housed
   // monsters; `twice` doubles the Radud price at the top level only (CHAMPIONCAGE_feed.cpp).
   void FeedGuardian(const std::string& id, int level, bool withRadud, bool twice = false);
+  // The instant evolution of the basic champion below the top level: twice the level's feed
+  // price for every feed still missing; 0 while none can evolve.
+  static std::int64_t EvolvePrice();
+  // Charges that price and raises the champion a level, then saves at once. False, changing
+  // nothing, while it is hungry, a purchase is pending or the Radud don't reach.
+  static bool EvolveGuardian();
 
   // --- the building ---
   void StopMoveB() override;

@@ -6,10 +6,12 @@
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/WMATTACK.hpp"
 #include "buildings/CHAMPIONCAGE.hpp"
+#include "buildings/CHAMPIONCHAMBER.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/MonsterArena.hpp"
 #include "monsters/champions/GuardianRecord.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/value.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "progression/QUESTS.hpp"
 #include "rendering/GRID.hpp"
@@ -43,7 +45,21 @@ bool anyChampionInYard() {
 
 }  // namespace
 
-GuardianRecord* CHAMPIONCAGE::GetGuardianData(int type) { return guardians::find(BASE::_guardianData(), type); }
+GuardianRecord* CHAMPIONCAGE::GetGuardianData(int type) {
+  if (GuardianRecord* g = guardians::find(BASE::_guardianData(), type)) return g;
+  const CHAMPIONCHAMBER* chamber = CHAMPIONCHAMBER::yardChamber();
+  return chamber ? guardians::find(chamber->_frozen, type) : nullptr;
+}
+
+std::map<int, GuardianRecord*> CHAMPIONCAGE::GetAllGuardianData() {
+  std::map<int, GuardianRecord*> out;
+  for (const GuardianRecordPtr& g : BASE::_guardianData())
+    if (g && g->normal() && getGuardianClassType(g->t) == CLASS_TYPE_BASIC) out[g->t] = g.get();
+  if (const CHAMPIONCHAMBER* chamber = CHAMPIONCHAMBER::yardChamber())
+    for (const GuardianRecordPtr& g : chamber->_frozen)
+      if (g) out[g->t] = g.get();
+  return out;
+}
 
 std::int64_t CHAMPIONCAGE::GetFeedTime() {
   const ChampionBase* g = CREATURES::_guardian();
@@ -105,6 +121,29 @@ void CHAMPIONCAGE::SpawnGuardian(int level, int feeds, std::int64_t feedTime, in
 void CHAMPIONCAGE::RemoveGuardian(int type, int status) {
   CREATURES::removeGuardianType(type);
   guardians::changeStatus(type, status, true);
+}
+
+void CHAMPIONCAGE::RefundGuardian(int type, int level, int feeds, int powerLevel) {
+  const auto takeOut = [](ChampionBase* champion) {
+    CREATURES::removeGuardianType(champion->_type);
+    champion->clear();
+  };
+  if (ChampionBase* out = CREATURES::getGuardian(type)) {
+    takeOut(out);
+  } else if (CHAMPIONCHAMBER* chamber = CHAMPIONCHAMBER::yardChamber()) {
+    if (ChampionBase* basic = CREATURES::_guardian()) chamber->freezeOut(*basic);
+    // Out of the chamber as normal: the refunded champion replaces it right away.
+    chamber->release(type);
+  }
+  if (ChampionBase* basic = CREATURES::_guardian()) takeOut(basic);
+  auto* cage = dynamic_cast<CHAMPIONCAGE*>(GLOBAL::_bCage().get());
+  if (cage && level > 0) {
+    const std::string id = "G" + std::to_string(type);
+    cage->SpawnGuardian(level, feeds, GLOBAL::Timestamp(), type,
+                        value::toInt32(GetGuardianProperty(id, level, "health").number()), guardianName(id), 0,
+                        powerLevel);
+  }
+  BASE::Save();
 }
 
 // --- the building ---

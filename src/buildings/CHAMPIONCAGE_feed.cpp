@@ -34,6 +34,7 @@ constexpr int kFeedTopLevel = 6;
 constexpr int kFeedTopBonus = 3;
 constexpr int kStatFedBelowTop = 58, kStatFedAtTop = 60;
 const std::string kFeedPurchaseCode = "IFD";
+const std::string kEvolvePurchaseCode = "IEV";
 const std::string kFeedPurchaseSource = "cage";
 
 std::int64_t feedTableWhole(const std::string& id, int level, const char* key) {
@@ -177,6 +178,33 @@ void CHAMPIONCAGE::FeedGuardian(const std::string& id, int level, bool withRadud
   LOGGER::Log("fed", std::string(withRadud ? "Fed radud " : "Fed creeps ") + std::to_string(g->_feeds.Get()));
   LOGGER::Stat(Json::array({kStatFedBelowTop, id, withRadud ? price : 0, g->_level.Get()}));
   BASE::Save();
+}
+
+std::int64_t CHAMPIONCAGE::EvolvePrice() {
+  const ChampionBase* g = CREATURES::_guardian();
+  if (!g) return 0;
+  const int level = static_cast<int>(g->_level.Get());
+  if (level < 1 || level >= kFeedTopLevel) return 0;
+  const std::string& id = g->_creatureID;
+  const std::int64_t missing = std::max<std::int64_t>(0, feedTableWhole(id, level, "feedCount") - g->_feeds.Get());
+  return 2 * feedTableWhole(id, level, "feedRadud") * missing;
+}
+
+bool CHAMPIONCAGE::EvolveGuardian() {
+  ChampionBase* g = CREATURES::_guardian();
+  const std::int64_t price = EvolvePrice();
+  if (!g || price <= 0 || g->_feedTime.Get() < GLOBAL::Timestamp()) return false;
+  if (BASE::purchasePending()) return false;  // Purchase would refuse a second one
+  if (BASE::_credits().Get() < price) {
+    POPUPS::DisplayGetRadud();
+    return false;
+  }
+  BASE::Purchase(kEvolvePurchaseCode, price, kFeedPurchaseSource);
+  g->levelSet(static_cast<int>(g->_level.Get()) + 1, static_cast<int>(price));
+  // The save below carries the new level.
+  g->exportRecord();
+  BASE::Save(0, false, true);
+  return true;
 }
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/CHAMPIONCAGE.hpp"
 #include "catalogue/building_props.hpp"
 #include "platform/core/reader.hpp"
 #include "platform/display/sprite.hpp"
@@ -105,6 +106,22 @@ void applyMonsterUpdate(const Json& record) {
   }
 }
 
+// The server's champion refund: [time, "CMR", type, level, feeds, power level], the numbers
+// brought into the champion's range.
+void applyChampionRefund(const Json& record) {
+  if (inAshdeep()) return;
+  constexpr int kTopLevel = 6, kTopPowerLevel = 3;
+  const int type = value::toInt32(arg(record, 2));
+  if (CHAMPIONCAGE::getGuardianClassType(type) == 0) {
+    LOGGER::Log("err", "UPDATES.CMR unknown champion: " + value::toText(arg(record, 2)));
+    return;
+  }
+  const int level = std::min(value::toInt32(arg(record, 3)), kTopLevel);
+  const int feeds = std::max(value::toInt32(arg(record, 4)), 0);
+  const int powerLevel = std::clamp(value::toInt32(arg(record, 5)), 0, kTopPowerLevel);
+  CHAMPIONCAGE::RefundGuardian(type, level, feeds, powerLevel);
+}
+
 void applyRecord(const UPDATES::Queued& q) {
   const Json& r = q.data;
   const std::string code = value::toText(arg(r, 1));
@@ -112,7 +129,11 @@ void applyRecord(const UPDATES::Queued& q) {
     applyMonsterUpdate(r);
     return;
   }
-  if (code == "RA" || code == "RR" || code == "RV" || code == "CMR") {
+  if (code == "CMR") {
+    applyChampionRefund(r);
+    return;
+  }
+  if (code == "RA" || code == "RR" || code == "RV") {
     // The reward handler and the champion cage take these once they exist.
     if (code == "RV") BASE::Save();
     return;

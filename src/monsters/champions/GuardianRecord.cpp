@@ -215,6 +215,14 @@ Json chamberSaveData(const GuardianRecords& frozen, const GuardianRecords& yard)
   return list;
 }
 
+GuardianRecordPtr chamberRecord(const Json& entry) {
+  if (!present(entry, "t")) return nullptr;
+  GuardianRecordPtr g = recordOf(entry);
+  g->status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
+  g->log = "1";
+  return g;
+}
+
 void changeStatus(int type, int status, bool playerRecordToo) {
   GuardianRecord* yard = find(BASE::_guardianData(), type);
   GuardianRecord* mine = playerRecordToo ? find(GLOBAL::_playerGuardianData(), type) : nullptr;

@@ -71,6 +71,9 @@ value::Json playerSaveData(GuardianRecords& player);
 // The chamber's "fz": records whose type is also in the yard list are stored as migrated with
 // that record's log, the rest as frozen.
 value::Json chamberSaveData(const GuardianRecords& frozen, const GuardianRecords& yard);
+// A frozen record made from an entry of "fz" (its status and log are not read: the record is
+// frozen with the log "1"); none for an entry without a type.
+GuardianRecordPtr chamberRecord(const value::Json& entry);
 
 // A status change of a champion type: its yard record, and its player record too when asked.
 // A record both lists share changes once; a type without a record changes nothing.

@@ -11,7 +11,7 @@
 
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/WMATTACK.hpp"
-#include "champion_fixture.hpp"
+#include "cage_fixture.hpp"
 #include "monsters/champions/GuardianRecord.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "progression/QUESTS.hpp"
@@ -21,50 +21,9 @@
 namespace qf {
 namespace {
 
-using test::ChampionTest;
+using test::CageTest;
 
-constexpr std::int64_t kNow = 1000;
-constexpr std::int64_t kFeedPeriod = 82800;
-
-class ChampionCageTest : public ChampionTest {
- protected:
-  void SetUp() override {
-    ChampionTest::SetUp();
-    GLOBAL::SetBuildingProps();
-  }
-
-  // The yard's cage as the yard load restores it from its building record.
-  static CHAMPIONCAGE& cage(Point at = {0, 0}) {
-    BFOUNDATION& b = BASE::adopt(createBuilding(CHAMPIONCAGE::TYPE));
-    InstanceManager::addInstance(b);
-    b.Setup(Json{{"t", CHAMPIONCAGE::TYPE}, {"id", 7}, {"X", at.x}, {"Y", at.y}, {"l", 1}});
-    return dynamic_cast<CHAMPIONCAGE&>(b);
-  }
-  static GuardianRecordPtr record(int type, int level, int status = GuardianRecord::k_CHAMPION_STATUS_NORMAL,
-                                  const std::string& log = "") {
-    auto g = std::make_shared<GuardianRecord>(type, status);
-    g->l.Set(level);
-    g->hp.Set(5000);
-    g->ft = 9000;
-    g->fd = 2;
-    g->log = log;
-    return g;
-  }
-  // The purchases recorded for the page, each as [item code (lower case), quantity].
-  std::vector<Json> purchases() const {
-    std::vector<Json> out;
-    for (const Json& call : page->callsTo("callFunc")) {
-      if (call.size() < 2 || call[0] != "kq.recordEvent") continue;
-      const Json& event = call[1][1];
-      if (event.value("st1", "") == "store") out.push_back(Json::array({event["st2"], event.value("value", Json())}));
-    }
-    return out;
-  }
-  static std::int64_t hatched(int type) { return QUESTS::counter("hatch_champ" + std::to_string(type)); }
-  static double fullHealth(int type, int level) {
-    return CHAMPIONCAGE::GetGuardianProperty("G" + std::to_string(type), level, "health").number();
-  }
-};
+class ChampionCageTest : public CageTest {};
 
 TEST_F(ChampionCageTest, TheYardLoadMakesTheNormalRecordsChampions) {
   BASE::_guardianData() = {record(1, 3), record(2, 4, GuardianRecord::k_CHAMPION_STATUS_FROZEN), record(5, 2)};
