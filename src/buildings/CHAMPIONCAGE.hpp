@@ -111,7 +111,6 @@ class CHAMPIONCAGE : public BFOUNDATION {
     std::shared_ptr<CHAMPIONCAGEPOPUP> popup;
     std::shared_ptr<CHAMPIONSELECTPOPUP> select;
     DisplayObjectPtr namepopup;
-    int chamberShown = 0;  // the chamber window's stand-in count
   };
   static Windows& windows();
   static bool& _open() { return windows().open; }
@@ -124,6 +123,8 @@ class CHAMPIONCAGE : public BFOUNDATION {
   // Closes whichever is open; a champion just raised in the selection window gets the cage
   // window in its place.
   static void Hide(Event* event = nullptr);
+  // Every normal record of the yard that has no champion out gets one in the yard's cage.
+  static void SpawnAllGuardians();
   // The cage window on its king-of-the-hill tab.
   static void ShowVodudazTab();
   // The naming popup has no window of its own yet: only remembered in the queue's place.

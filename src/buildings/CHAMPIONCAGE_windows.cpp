@@ -46,19 +46,6 @@ int championsOut() {
 
 CHAMPIONCAGE* yardCage() { return dynamic_cast<CHAMPIONCAGE*>(GLOBAL::_bCage().get()); }
 
-// Every normal record that has no champion out gets one.
-void spawnAll() {
-  CHAMPIONCAGE* cage = yardCage();
-  if (!cage) return;
-  const GuardianRecords records = BASE::_guardianData();
-  for (const GuardianRecordPtr& g : records) {
-    if (!g || g->t == 0 || g->status != GuardianRecord::k_CHAMPION_STATUS_NORMAL) continue;
-    cage->SpawnGuardian(static_cast<int>(g->l.Get()), static_cast<int>(g->fd), g->ft, g->t,
-                        static_cast<std::int32_t>(g->hp.Get()), g->nm, static_cast<int>(g->fb.Get()),
-                        static_cast<int>(g->pl.Get()));
-  }
-}
-
 template <class Window>
 void place(const std::shared_ptr<Window>& window) {
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(window);
@@ -75,6 +62,18 @@ void openCageWindow() {
 
 CHAMPIONCAGE::Windows& CHAMPIONCAGE::windows() { return GameContext::current().service<Windows>(); }
 
+void CHAMPIONCAGE::SpawnAllGuardians() {
+  CHAMPIONCAGE* cage = yardCage();
+  if (!cage) return;
+  const GuardianRecords records = BASE::_guardianData();
+  for (const GuardianRecordPtr& g : records) {
+    if (!g || g->t == 0 || g->status != GuardianRecord::k_CHAMPION_STATUS_NORMAL) continue;
+    cage->SpawnGuardian(static_cast<int>(g->l.Get()), static_cast<int>(g->fd), g->ft, g->t,
+                        static_cast<std::int32_t>(g->hp.Get()), g->nm, static_cast<int>(g->fb.Get()),
+                        static_cast<int>(g->pl.Get()));
+  }
+}
+
 void CHAMPIONCAGE::Show() {
   if (_open()) return;
   _open() = true;
@@ -85,7 +84,7 @@ void CHAMPIONCAGE::Show() {
     place(_select());
     return;
   }
-  if (championsOut() < BASE::_guardianDataNumNormal()) spawnAll();
+  if (championsOut() < BASE::_guardianDataNumNormal()) SpawnAllGuardians();
   openCageWindow();
 }
 

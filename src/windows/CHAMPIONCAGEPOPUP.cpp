@@ -14,7 +14,6 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
-#include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/bubblepopup.hpp"
@@ -41,8 +40,6 @@ const std::vector<std::string> kDailyFeedGroup = {
 constexpr int kTopBonus = 3;
 constexpr int kFeedListMax = 2;
 constexpr double kFeedIconWidth = 30, kFeedIconHeight = 27;
-const std::string kEvolvePurchase = "IEV";
-const std::string kPurchaseSource = "cage";
 const std::string kRed = "#ff0000", kBlack = "#000000";
 
 clips::ClipLibrary& cageLibrary() {
@@ -380,7 +377,7 @@ void CHAMPIONCAGEPOPUP::fillEvolutionTab() {
   Click radud = Click::Instant, feed = isHungry ? Click::Feed : Click::CantFeed;
   if (!top) {
     description = isHungry ? "gcage_instantFeed" : "gcage_instantEvolve";
-    radudPrice_ = whole(id_, level_, "feedRadud") * (isHungry ? 1 : 2 * std::max<std::int64_t>(0, feedsNeeded_ - feedsDone_));
+    radudPrice_ = isHungry ? whole(id_, level_, "feedRadud") : CHAMPIONCAGE::EvolvePrice();
     if (!isHungry) radud = Click::Evolve;
   } else {
     description = isHungry ? "gcage_instantBuff" : "gcage_instantBuffAdd";
@@ -421,18 +418,8 @@ void CHAMPIONCAGEPOPUP::InstantClick(Event*) {
 }
 
 void CHAMPIONCAGEPOPUP::EvolveClick(Event*) {
-  if (BASE::purchasePending()) return;
-  ChampionBase* g = guardian();
-  if (!g || level_ >= _maxLevel) return;
-  const std::int64_t price = whole(id_, level_, "feedRadud") * 2 * std::max<std::int64_t>(0, feedsNeeded_ - feedsDone_);
-  if (BASE::_credits().Get() < price) {
-    POPUPS::DisplayGetRadud();
-    return;
-  }
-  g->levelSet(level_ + 1, static_cast<int>(price));
-  BASE::Purchase(kEvolvePurchase, price, kPurchaseSource);
-  CHAMPIONCAGE::Hide();
-  BASE::Save(0, false, true);
+  // Refused (short of Radud it shows its popup), the window stays open.
+  if (CHAMPIONCAGE::EvolveGuardian()) CHAMPIONCAGE::Hide();
 }
 
 void CHAMPIONCAGEPOPUP::CantFeedClick(Event*) {

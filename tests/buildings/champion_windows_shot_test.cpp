@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buildings/CHAMPIONCAGE.hpp"
+#include "buildings/CHAMPIONCHAMBER.hpp"
 #include "kingOfTheHill/KOTHHandler.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/champions/GuardianRecord.hpp"
@@ -14,6 +15,7 @@
 #include "player/Player.hpp"
 #include "raids/shot_fixture.hpp"
 #include "windows/CHAMPIONCAGEPOPUP.hpp"
+#include "windows/CHAMPIONCHAMBERPOPUP.hpp"
 #include "windows/CHAMPIONSELECTPOPUP.hpp"
 
 namespace qf {
@@ -31,6 +33,7 @@ class ChampionWindowsShot : public test::RaidWindowShotTest {
   }
   void TearDown() override {
     CHAMPIONCAGE::Hide();
+    CHAMPIONCHAMBER::Hide();
     CREATURES::removeAllGuardians();
     CHAMPIONCAGEPOPUP::_kothEnabled() = false;
     RaidWindowShotTest::TearDown();
@@ -94,6 +97,26 @@ TEST_F(ChampionWindowsShot, TheSelectionWindow) {
     EXPECT_TRUE(p->child<clips::ImageSlot>("mcImage")->hasPicture()) << p->name();
   keepShot("champion-select");
   onScreen(*CHAMPIONCAGE::_select());
+}
+
+TEST_F(ChampionWindowsShot, TheChamberWindow) {
+  champion(2, 4, 0);
+  auto* chamber = dynamic_cast<CHAMPIONCHAMBER*>(&place(Json{{"id", 8}, {"t", CHAMPIONCHAMBER::TYPE}, {"X", 300}, {"Y", 0}}));
+  ASSERT_NE(chamber, nullptr);
+  GLOBAL::_bChamber() = chamber;
+  for (int type : {1, 3}) {
+    auto g = std::make_shared<GuardianRecord>(type, GuardianRecord::k_CHAMPION_STATUS_FROZEN);
+    g->l.Set(type == 1 ? 6 : 2);
+    g->fb.Set(type == 1 ? 2 : 0);
+    chamber->_frozen.push_back(g);
+  }
+  CHAMPIONCHAMBER::Show();
+  ASSERT_NE(CHAMPIONCHAMBER::_popup(), nullptr);
+  drainImages();
+  for (const auto& slot : CHAMPIONCHAMBER::_popup()->slots())
+    EXPECT_TRUE(slot->child<clips::ImageSlot>("mcImage")->hasPicture()) << slot->name();
+  keepShot("champion-chamber");
+  onScreen(*CHAMPIONCHAMBER::_popup());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void championFigure(const Painter& p, double s, const ChampionLook& l) {
   const double grow = 0.7 + 0.05 * l.level;
   const double r = s * 0.22 * grow, cx = s / 2, cy = s * (k.floats ? 0.46 : 0.52);
   const Colour body = l.grey ? Colour{0.28, 0.28, 0.3} : k.body;
-  p.disc(cx, s * 0.88, r * 1.1, {0, 0, 0}, 0.3);
+  p.disc(cx, s * 0.88, r * 0.55, {0, 0, 0}, 0.25);
   if (!k.floats)
     for (int side : {-1, 1}) p.line(cx + side * r * 0.45, cy + r * 0.6, cx + side * r * 0.55, s * 0.86, r * 0.3, body.scaled(0.7));
   for (int side : {-1, 1}) p.line(cx + side * r * 0.8, cy - r * 0.1, cx + side * r * 1.35, cy + r * 0.45, r * 0.28, body.scaled(0.8));
