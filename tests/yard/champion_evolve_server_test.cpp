@@ -8,7 +8,6 @@
 #include "buildings/CHAMPIONCAGE.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/champions/ChampionBase.hpp"
-#include "monsters/champions/GuardianRecord.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
 #include "shell/managers/InstanceManager.hpp"
@@ -26,22 +25,23 @@ class ChampionEvolveServerTest : public test::YardServerTest {
   void open(std::int64_t credits) {
     server.control("yard", {{"userid", std::to_string(owner.id)},
                             {"record", Json{{"credits", credits}, {"resources", {{"r1", 500}}}}.dump()}});
+    // A fed level-1 Vedar, far from hungry: the instant evolve costs 26 x 2 x 3.
+    const Json vedar{{"t", 1}, {"l", 1}, {"hp", 40000}, {"fd", 0}, {"ft", kFarFeedTime},
+                     {"fb", 0}, {"pl", 1}, {"status", 0}, {"log", "0"}};
+    server.control("champions", {{"userid", std::to_string(owner.id)}, {"champion", Json::array({vedar}).dump()}});
     loadThroughClient();
     for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
     ASSERT_FALSE(GLOBAL::_catchup());
     ASSERT_TRUE(settle());
+    ASSERT_FALSE(BASE::_guardianData().empty());
     GLOBAL::_layerWindows() = std::make_shared<Sprite>();
+    // The cage, as the yard load restores it, makes the champion of the stored record.
     BFOUNDATION& b = BASE::adopt(createBuilding(CHAMPIONCAGE::TYPE));
     InstanceManager::addInstance(b);
     b.Setup(Json{{"t", CHAMPIONCAGE::TYPE}, {"id", 77}, {"X", 0}, {"Y", 0}, {"l", 1}});
-    // A fed level-1 Vedar: the instant evolve costs 26 x 2 x 3.
-    auto g = std::make_shared<GuardianRecord>(1, GuardianRecord::k_CHAMPION_STATUS_NORMAL);
-    g->l.Set(1);
-    g->hp.Set(40000);
-    BASE::_guardianData().push_back(g);
-    dynamic_cast<CHAMPIONCAGE&>(b).SpawnGuardian(1, 0, 0, 1, 40000);
     ASSERT_NE(CREATURES::_guardian(), nullptr);
   }
+  static constexpr std::int64_t kFarFeedTime = 4102444800;  // 2100
   void TearDown() override {
     CHAMPIONCAGE::Hide();
     CREATURES::removeAllGuardians();

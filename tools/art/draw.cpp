@@ -1,6 +1,7 @@
 #include "draw.hpp"
 
 #include "buff_icons.hpp"
+#include "champions.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
@@ -17,7 +18,6 @@
 #include "png_out.hpp"
 #include "popups.hpp"
 #include "tribes.hpp"
-#include "champions.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
 #include "toggles.hpp"
@@ -355,11 +355,15 @@ void decoration(const Scene& s) {
   }
 }
 
-void cage(const Scene& s) {
+// The pen's bars on a plinth under a roof; open, the gate's bars are gone and the inside
+// glows.
+void cage(const Scene& s, bool open = false) {
   const double hw = s.g.hw * 0.75, h = s.height(0.15);
   s.p.prism(s.g.cx, s.g.cy, hw, h, s.look.wall.scaled(0.8));
   const double bars = s.height(0.55);
+  if (open) s.p.glow(s.g.cx, s.g.cy - h - bars * 0.4, hw * 0.7, {1.0, 0.8, 0.35}, 0.8);
   for (int i = 0; i <= 6; ++i) {
+    if (open && i >= 2 && i <= 4) continue;  // the gate at the front
     const double f = i / 6.0;
     const double x = s.g.cx - hw + f * 2 * hw, y = s.g.cy - h + (f < 0.5 ? f : 1 - f) * hw;
     s.p.line(x, y, x, y - bars, std::max(1.0, hw * 0.05), {0.3, 0.3, 0.32});
@@ -479,6 +483,7 @@ void drawTop(const Painter& p, const Picture& pic) {
   const Scene s = sceneFor(p, pic, groundOf(pic, pic.geometry.width, pic.geometry.height));
   if (pic.state == State::Destroyed || pic.state == State::Fire) return rubble(s, pic.state == State::Fire);
   if (s.look.kind == Kind::Trap) return trap(s, pic.state == State::Open);
+  if (s.look.kind == Kind::Cage && pic.state == State::Open) return cage(s, true);
   building(s, pic.type, pic.key, 0);
   if (pic.state == State::Damaged) damage(s, pic.geometry.width, pic.geometry.height);
 }
@@ -675,10 +680,12 @@ void drawCreature(const Painter& p, const Picture& pic) {
   const std::uint32_t seed = hashOf(pic.key);
   const Colour body{0.3 + 0.6 * jitter(seed, 1), 0.3 + 0.6 * jitter(seed, 2), 0.3 + 0.6 * jitter(seed, 3)};
   const CreatureShape shape = creatureShape(pic.key);
+  const int championLevel = championSheetLevel(pic.key);
   drawSheet(p, pic, [&](double w, double h, double ox, double oy, double facing, int step) {
     const double r = std::min(w, h) * 0.3;
     const double cx = std::clamp(ox, r, w - r), cy = std::clamp(oy - r * 0.8, r, h - r) - (step % 2) * r * 0.15;
     drawCreatureParts(p, shape, cx, cy, r, facing, step, body);
+    if (championLevel > 0) drawChampionCrest(p, cx, cy - r * 0.3, r, championLevel, body);
     p.dome(cx, cy + r * 0.5, r, r * 1.2, body);
     const double ex = cx + std::cos(facing) * r * 0.55, ey = cy + std::sin(facing) * r * 0.3;
     p.disc(ex - r * 0.18, ey, r * 0.2, {1, 1, 1});
@@ -993,7 +1000,7 @@ std::string drawPng(const Picture& pic) {
       case Role::BombButton: drawBombButton(p, pic); break;
       case Role::BuffIcon: drawBuffIcon(p, pic); break;
       case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
-      case Role::Champion: drawChampion(p, pic); break;
+      case Role::ChampionPortrait: drawChampionPortrait(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -1,6 +1,7 @@
 #include "pictures.hpp"
 
 #include "buff_icons.hpp"
+#include "champions.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
 #include "worker_icons.hpp"
@@ -15,7 +16,6 @@
 
 #include "popups.hpp"
 #include "tribes.hpp"
-#include "champions.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
 #include "toggles.hpp"
@@ -284,9 +284,9 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : togglePictures()) g.claim(std::move(p));
   for (Picture& p : creaturePictures()) g.claim(std::move(p));
   for (Picture& p : tribePictures()) g.claim(std::move(p));
-  for (Picture& p : championPictures()) g.claim(std::move(p));
   for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));
+  for (Picture& p : championPictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

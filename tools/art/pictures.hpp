@@ -52,7 +52,7 @@ enum class Role {
   BombButton,      // the catapult window's bomb pictures
   BuffIcon,        // the top bar's power-up icons, one per frame of the icon clip
   ScreenshotBorder,  // the screenshot tool's three borders round a clear middle
-  Champion,          // the champions at each level and the selection window's portraits
+  ChampionPortrait,  // a champion's framed face at a level, for the chamber and select windows
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

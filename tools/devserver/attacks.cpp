@@ -146,7 +146,9 @@ std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, in
     const std::int64_t id = made->player.id;
     ctx.store.setFriendCount(id, 1);
     ctx.store.setTutorialStage(id, 205);
-    const DevelopedYard spec{seed * 3 + static_cast<std::uint64_t>(i) + 1, std::clamp(townHall - 1 + i, 1, 10)};
+    // The neighbours' yards keep no champions: the attacks on them stay as they were planned.
+    DevelopedYard spec{seed * 3 + static_cast<std::uint64_t>(i) + 1, std::clamp(townHall - 1 + i, 1, 10)};
+    spec.champions = false;
     Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
     yard["name"] = made->player.name;
     yard["basename"] = made->player.name;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "champion_prices.hpp"
 #include "platform/core/random.hpp"
 
 namespace qf::dev {
@@ -67,6 +68,10 @@ std::int64_t firstOf(const Json& row, const char* stat) {
 }
 
 constexpr int kBunkerType = 22;
+constexpr int kCageType = 114, kChamberType = 119;
+// The cage and the chamber stand on their pens' squares; their records' sizes are not those.
+constexpr std::pair<int, int> kChampionPlan[] = {{kCageType, 160}, {kChamberType, 100}};
+constexpr int kChampionEdge = 860, kChampionBand = 100;
 constexpr int kBaiterType = 19;
 
 struct Planned {
@@ -318,6 +323,24 @@ std::int64_t baiterMuskLimit(const std::string& assetsDir, const Json& buildingd
   return most;
 }
 
+namespace {
+
+// The champions' records as the client stores them: Vedar out at level 3, two feeds in, fed
+// an hour ago; Rurid frozen at level 4 with half a day left before hunger.
+Json raisedVedar(const std::string& assetsDir, std::int64_t now) {
+  constexpr int kLevel = 3;
+  return Json{{"t", 1},  {"l", kLevel}, {"hp", championStat(assetsDir, 1, "health", kLevel)},
+              {"fd", 2}, {"ft", now + championStat(assetsDir, 1, "feedTime", kLevel) - 3600},
+              {"fb", 0}, {"pl", 1},      {"status", 0}, {"log", "0"}};
+}
+Json frozenRurid(const std::string& assetsDir) {
+  constexpr int kLevel = 4;
+  return Json{{"t", 2},  {"l", kLevel}, {"hp", championStat(assetsDir, 2, "health", kLevel)},
+              {"fd", 1}, {"ft", 43200}, {"fb", 0}, {"pl", 1}, {"status", 1}, {"log", "0,1"}};
+}
+
+}  // namespace
+
 // The client plans raids on yards from level 9, which takes this many points.
 constexpr std::int64_t kRaidedYardPoints = 28812;
 
@@ -361,6 +384,19 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   planned.insert(planned.end(), defences.begin(), defences.end());
   if (records.count(kWoodenBlock) && planner.levelFor(kWoodenBlock) > 0)
     ringOfWalls(planned, planner.allowed(kWoodenBlock), planner.levelFor(kWoodenBlock));
+  // The champion cage and the chamber where the town hall allows them, in a band of their own
+  // outside the rings of walls, so the rest of the yard stays as it was.
+  const std::size_t yardSize = planned.size();
+  for (const auto& [type, side] : kChampionPlan) {
+    if (!spec.champions || !records.count(type) || planner.allowed(type) < 1) continue;
+    const std::size_t before = planned.size();
+    planner.add(type);
+    if (planned.size() > before) planned.back().size = side;
+  }
+  std::vector<Planned> championHouses(planned.begin() + static_cast<std::ptrdiff_t>(yardSize), planned.end());
+  planned.resize(yardSize);
+  packBuildings(championHouses, kChampionEdge, kChampionEdge - 2 * kChampionBand);
+  planned.insert(planned.end(), championHouses.begin(), championHouses.end());
 
   Random random(spec.seed);
   const std::vector<Kind> kinds = rosterKinds(assetsDir, spec.townHall);
@@ -372,7 +408,8 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   Json buildings = Json::object();
   Json h = Json::array(), hid = Json::array(), hstage = Json::array(), hcc = Json::array();
   std::int64_t capacity = 0, points = 0, value = 0;
-  int id = 0, bunkerId = -1;
+  int id = 0, bunkerId = -1, chamberId = -1;
+  bool cage = false;
   std::int64_t bunkerRoom = 0;
   for (const Planned& p : planned) {
     const Json& record = records.at(p.type);
@@ -385,6 +422,8 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
       bunkerId = id;
       bunkerRoom = record["capacity"][static_cast<std::size_t>(p.level - 1)].get<std::int64_t>() / 2;
     }
+    if (p.type == kCageType) cage = true;
+    if (p.type == kChamberType) chamberId = id;
     if (p.type == 13 && !kinds.empty()) {
       // Every hatchery is hatching; without a control centre each has its own queue.
       const Kind& hatching = anyKind();
@@ -447,6 +486,16 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     housed = records;
   }
 
+  // A level-3 Vedar in the cage, and a frozen Rurid in the chamber beside it.
+  Json champions = Json::array();
+  if (cage) champions.push_back(raisedVedar(assetsDir, now));
+  if (cage && chamberId >= 0) {
+    champions.push_back(frozenRurid(assetsDir));
+    Json entry = champions.back();
+    entry["status"] = 5;  // its record is among the yard's champions
+    buildings[std::to_string(chamberId)]["fz"] = qf::json::encode(Json::array({entry}));
+  }
+
   const std::int64_t stock = 5000 * spec.townHall;
   // A yard raids may reach has come back three times since its last raid and was never hit,
   // so its next opening is the fourth and a raid is planned a minute after it.
@@ -464,6 +513,7 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
               {"points", points},
               {"basevalue", static_cast<std::int64_t>(std::ceil(static_cast<double>(value) * 0.1))},
               {"resources", Json{{"r1", stock}, {"r2", stock}, {"r3", stock}, {"r4", stock}}},
+              {"champion", champions.empty() ? Json("null") : Json(qf::json::encode(champions))},
               {"tutorialstage", 205}};
 }
 

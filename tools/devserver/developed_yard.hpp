@@ -1,10 +1,12 @@
 #pragma once
 // A developed main yard made up by the devserver: the town hall at a chosen level with the
 // buildings that level allows (harvesters, storages, housing, hatcheries with queues, the
-// control centre, juicer, flinger, catapult, locker, academy, lab, monster baiter; its towers and traps, and
-// its wooden blocks in rings around the rest), each at the highest level its requirements
-// allow, a housed roster, hatcheries, the locker, the academy and the lab at work, and the
-// points and base value the client would count for them. The same seed and level give the same yard.
+// control centre, juicer, flinger, catapult, locker, academy, lab, monster baiter, champion
+// cage and chamber; its towers and traps, and its wooden blocks in rings around the rest),
+// each at the highest level its requirements allow, a housed roster, a level-3 Vedar in the
+// cage and a frozen Rurid in the chamber, hatcheries, the locker, the academy and the lab at
+// work, and the points and base value the client would count for them. The same seed and
+// level give the same yard.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +24,8 @@ struct DevelopedYard {
   // The level of the player's town hall in the realm below (0: the realm is not open): the
   // realm's towers that may stand on the surface (quake tower, spurtz cannons) need it.
   int underhall = 0;
+  // A champion cage and chamber with their champions, where the town hall allows them.
+  bool champions = true;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

@@ -13,6 +13,7 @@
 #include "attacks.hpp"
 #include "building_prices.hpp"
 #include "bunker_prices.hpp"
+#include "champion_prices.hpp"
 #include "developed_yard.hpp"
 #include "production_prices.hpp"
 #include "routes.hpp"
@@ -163,6 +164,16 @@ std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, 
       if (!priced && item[0].is_string())
         priced = bunkerPurchasePrice(item[0].get<std::string>(), current, sent.buildingdata,
                                      c.has("monsters") ? decoded(c.field("monsters")) : current["monsters"]);
+      // The champion purchases carry the price the stored champion costs, or are refused.
+      if (!priced && item[0].is_string()) {
+        const auto prices = championPurchasePrices(c.ctx.options.assetsDir, item[0].get<std::string>(), current, now);
+        if (prices) {
+          const std::int64_t asked = qf::value::toInt64(item[1]);
+          if (std::find(prices->begin(), prices->end(), asked) == prices->end())
+            return "This champion purchase does not match its price.";
+          priced = asked;
+        }
+      }
       const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       if (price > credits) return "Not enough Radud for this purchase.";
       record["credits"] = credits - price;

@@ -49,15 +49,7 @@ class CageTest : public ChampionTest {
     return g;
   }
   // The purchases recorded for the page, each as [item code (lower case), quantity].
-  std::vector<Json> purchases() const {
-    std::vector<Json> out;
-    for (const Json& call : page->callsTo("callFunc")) {
-      if (call.size() < 2 || call[0] != "kq.recordEvent") continue;
-      const Json& event = call[1][1];
-      if (event.value("st1", "") == "store") out.push_back(Json::array({event["st2"], event.value("value", Json())}));
-    }
-    return out;
-  }
+  std::vector<Json> purchases() const { return recordedEvents("store"); }
   static std::int64_t hatched(int type) { return QUESTS::counter("hatch_champ" + std::to_string(type)); }
   static double fullHealth(int type, int level) {
     return CHAMPIONCAGE::GetGuardianProperty("G" + std::to_string(type), level, "health").number();

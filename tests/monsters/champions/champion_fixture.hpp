@@ -79,16 +79,17 @@ class ChampionTest : public CreepTest {
   }
 
   static std::vector<std::string> messages() { return messageBoxTexts(); }
-  // The champion statistics sent to the page, each as [st2, value].
-  std::vector<Json> championStats() const {
+  // The statistics of a subject (st1) sent to the page, each as [st2, value].
+  std::vector<Json> recordedEvents(const char* subject) const {
     std::vector<Json> out;
     for (const Json& call : page->callsTo("callFunc")) {
       if (call.size() < 2 || call[0] != "kq.recordEvent") continue;
       const Json& event = call[1][1];
-      if (event.value("st1", "") == "champion") out.push_back(Json::array({event["st2"], event.value("value", Json())}));
+      if (event.value("st1", "") == subject) out.push_back(Json::array({event["st2"], event.value("value", Json())}));
     }
     return out;
   }
+  std::vector<Json> championStats() const { return recordedEvents("champion"); }
   int linesWith(const std::string& text) const {
     int n = 0;
     for (const std::string& line : logLines) n += line.find(text) != std::string::npos;

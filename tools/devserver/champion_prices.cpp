@@ -1,0 +1,106 @@
+#include "champion_prices.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/value.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+using Json = qf::json::Json;
+
+constexpr int kTopLevel = 6, kTopBonus = 3;
+constexpr int kSpecialType = 5;
+// A level-6 feed costs twice before hunger. Around the moment of hunger the client's clock
+// and this one may disagree, so there either price is taken.
+constexpr std::int64_t kHungerSlack = 120;
+
+Json championTable(const std::string& assetsDir) {
+  std::ifstream in(std::filesystem::path(assetsDir) / "champions" / "champions.json", std::ios::binary);
+  if (!in) return Json::object();
+  try {
+    return qf::json::decode(std::string(std::istreambuf_iterator<char>(in), {}));
+  } catch (const qf::json::DecodeError&) {
+    return Json::object();
+  }
+}
+
+// Element index - 1 of a champion's stat array, the last past its end; 0 when missing.
+std::int64_t statOf(const Json& table, int type, const char* key, int index) {
+  const std::string id = "G" + std::to_string(type);
+  if (!table.contains(id) || !table[id].contains("props") || !table[id]["props"].contains(key)) return 0;
+  const Json& list = table[id]["props"][key];
+  if (!list.is_array() || list.empty() || index < 1) return 0;
+  const std::size_t i = std::min(static_cast<std::size_t>(index - 1), list.size() - 1);
+  return qf::value::toInt64(qf::value::toNumber(list[i]));
+}
+
+std::int64_t wholeOf(const Json& record, const char* key) {
+  return record.contains(key) ? qf::value::toInt64(qf::value::toNumber(record[key])) : 0;
+}
+
+// The stored champion records (a JSON text, sometimes encoded twice).
+Json storedChampions(const Json& field) {
+  Json list = field;
+  try {
+    for (int i = 0; i < 2 && list.is_string(); ++i) list = qf::json::decode(list.get<std::string>());
+  } catch (const qf::json::DecodeError&) {
+    return Json::array();
+  }
+  if (list.is_object()) list = Json::array({list});
+  return list.is_array() ? list : Json::array();
+}
+
+// The stored basic champion out of the chamber: the first normal record of a basic type.
+std::optional<Json> basicChampion(const Json& stored) {
+  for (const Json& g : storedChampions(stored.value("champion", Json()))) {
+    if (!g.is_object()) continue;
+    const std::int64_t type = wholeOf(g, "t");
+    if (type < 1 || type >= kSpecialType || wholeOf(g, "status") != 0) continue;
+    return g;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::int64_t> feedPrices(const Json& table, const Json& g, std::int64_t now) {
+  const int type = static_cast<int>(wholeOf(g, "t"));
+  const int level = static_cast<int>(std::clamp<std::int64_t>(wholeOf(g, "l"), 1, kTopLevel));
+  if (level < kTopLevel) return {statOf(table, type, "feedRadud", level)};
+  const int step = static_cast<int>(std::clamp<std::int64_t>(wholeOf(g, "fb") + 1, 1, kTopBonus));
+  const std::int64_t price = statOf(table, type, "bonusFeedRadud", step);
+  const std::int64_t untilHungry = wholeOf(g, "ft") - now;
+  if (std::llabs(untilHungry) <= kHungerSlack) return {price, 2 * price};
+  return {untilHungry > 0 ? 2 * price : price};
+}
+
+std::vector<std::int64_t> evolvePrices(const Json& table, const Json& g) {
+  const int type = static_cast<int>(wholeOf(g, "t"));
+  const int level = static_cast<int>(wholeOf(g, "l"));
+  if (level < 1 || level >= kTopLevel) return {};
+  const std::int64_t missing = statOf(table, type, "feedCount", level) - std::max<std::int64_t>(0, wholeOf(g, "fd"));
+  if (missing <= 0) return {};
+  return {2 * statOf(table, type, "feedRadud", level) * missing};
+}
+
+}  // namespace
+
+std::optional<std::vector<std::int64_t>> championPurchasePrices(const std::string& assetsDir,
+                                                                const std::string& itemCode, const Json& stored,
+                                                                std::int64_t now) {
+  if (itemCode != "IFD" && itemCode != "IEV") return std::nullopt;
+  const std::optional<Json> g = basicChampion(stored);
+  if (!g) return std::vector<std::int64_t>{};
+  const Json table = championTable(assetsDir);
+  return itemCode == "IFD" ? feedPrices(table, *g, now) : evolvePrices(table, *g);
+}
+
+std::int64_t championStat(const std::string& assetsDir, int type, const char* key, int index) {
+  return statOf(championTable(assetsDir), type, key, index);
+}
+
+}  // namespace qf::dev
