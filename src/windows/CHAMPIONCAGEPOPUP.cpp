@@ -75,8 +75,10 @@ void loadInto(const std::shared_ptr<clips::ImageSlot>& slot, const std::string& 
                                    true, priority);
 }
 
+// A text field's box takes the width (its text is never stretched); other parts scale to it.
 void setWidthOf(const DisplayObjectPtr& part, double width) {
-  if (part) part->setWidth(width);
+  if (auto field = std::dynamic_pointer_cast<TextField>(part)) field->setWidth(width);
+  else if (part) part->setWidth(width);
 }
 
 }  // namespace
