@@ -1,9 +1,11 @@
 // The champions of the developed yard against the devserver: the server prices a champion
-// feed and an evolution from the stored champion and refuses any other price; and, through
+// feed, an evolution and a heal from the stored champion and refuses any other price; and, through
 // the client, a Radud feed, a freeze, a reload that rebuilds the chamber, a thaw that keeps
 // the hunger time, and a forged feed price refused with the balance kept.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "monsters/champions/GuardianRecord.hpp"
 #include "platform/net/http.hpp"
 #include "shell/LOGGER.hpp"
+#include "store/STORE.hpp"
 
 namespace qf {
 namespace {
@@ -47,8 +50,8 @@ class ChampionServerTest : public test::DevelopedOwnYardTest {
   }
   std::int64_t saveId = 0;
   static Json champion(int type, int level, std::int64_t feeds, std::int64_t feedTime, int foodBonus = 0,
-                       int status = 0) {
-    return Json{{"t", type}, {"l", level}, {"hp", 1000}, {"fd", feeds}, {"ft", feedTime},
+                       int status = 0, std::int64_t health = 1000) {
+    return Json{{"t", type}, {"l", level}, {"hp", health}, {"fd", feeds}, {"ft", feedTime},
                 {"fb", foodBonus}, {"pl", 1}, {"status", status}, {"log", std::to_string(status)}};
   }
 };
@@ -68,16 +71,37 @@ TEST_F(ChampionServerTest, TheServerChargesTheStoredChampionsPriceAndRefusesAnyO
        true},
       {"... not once", Json::array({champion(1, 6, 0, kNow + 5000, 1)}), "IFD", 136, false},
       {"a hungry top-level feed costs once", Json::array({champion(1, 6, 0, kNow - 5000, 1)}), "IFD", 136, true},
+      {"... or twice, the client having seen it starve since the save",
+       Json::array({champion(1, 6, 0, kNow - 5000, 1)}), "IFD", 272, true},
       {"the evolution: twice the feed price for each missing feed",
        Json::array({champion(1, 3, 2, kNow + 500)}), "IEV", 2 * 75 * 7, true},
       {"an evolution priced from fewer missing feeds", Json::array({champion(1, 3, 2, kNow + 500)}), "IEV",
        2 * 75 * 6, false},
+      {"... or from more, a feed having starved away since the save", Json::array({champion(1, 3, 2, kNow + 500)}),
+       "IEV", 2 * 75 * 8, true},
+      {"but never more than all of them", Json::array({champion(1, 3, 2, kNow + 500)}), "IEV", 2 * 75 * 10, false},
       {"no evolution past the top level", Json::array({champion(1, 6, 0, kNow + 500)}), "IEV", 0, false},
       {"no champion out, only a frozen one",
        Json::array({champion(2, 3, 0, 500, 0, GuardianRecord::k_CHAMPION_STATUS_FROZEN)}), "IFD", 75, false},
       {"a Vodudaz is no basic champion", Json::array({champion(5, 3, 0, kNow + 500)}), "IFD", 45, false},
   };
-  for (const Case& k : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // The heal's price as the client shows it: the missing share of Vedar's level-3 health
+  // (120000) times its heal time (14400 s), at the store's time price.
+  const auto healPrice = [](double health) {
+    return STORE::GetTimeCost(std::trunc((120000 - health) / 120000 * 14400), false);
+  };
+  const Json hurt = Json::array({champion(1, 3, 2, kNow + 500, 0, 0, 110000)});
+  const std::int64_t atStored = healPrice(110000), whole = healPrice(0);
+  ASSERT_LT(atStored + 1, whole);
+  all.push_back({"a heal at the stored health", hurt, "IHE", atStored, true});
+  all.push_back({"a heal below what the stored health costs", hurt, "IHE", atStored - 1, false});
+  all.push_back({"a heal of a champion hurt since the save", hurt, "IHE", whole - 1, true});
+  all.push_back({"a heal above a whole heal", hurt, "IHE", whole + 1, false});
+  all.push_back({"no champion out to heal",
+                 Json::array({champion(1, 3, 2, 500, 0, GuardianRecord::k_CHAMPION_STATUS_FROZEN, 110000)}), "IHE",
+                 atStored, false});
+  for (const Case& k : all) {
     SCOPED_TRACE(k.what);
     storeChampions(k.champions);
     const std::int64_t before = value::toInt64(storedYard()["credits"]);

@@ -1,7 +1,8 @@
 #pragma once
 // The Radud prices of the champion purchases, worked out from the champion records of the yard
 // as stored before the save and the champion table, never from the client's number: "IFD" one
-// feed of the basic champion, "IEV" its evolution at once.
+// feed of the basic champion, "IEV" its evolution at once, "IHE" the heal of the basic
+// champion or Vodudaz (from the stored health and what the pen can have healed since).
 #include <cstdint>
 #include <optional>
 #include <string>
