@@ -16,19 +16,6 @@ void MonsterWindowBase::Center() { POPUPSETTINGS::AlignToCenter(*this); }
 
 void MonsterWindowBase::ScaleUp() { POPUPSETTINGS::ScaleUp(shared_from_this()); }
 
-CREATURELOCKERPOPUP::CREATURELOCKERPOPUP() { Update(); }
-
-void CREATURELOCKERPOPUP::Update() {
-  ++updates;
-  shownID = CREATURELOCKER::_popupCreatureID();
-  const std::string& unlocking = CREATURELOCKER::_unlocking();
-  std::string line = production::kindName(shownID) + (CREATURELOCKER::isUnlocked(shownID) ? ": unlocked" : "");
-  if (!unlocking.empty()) line += " | unlocking " + production::kindName(unlocking);
-  tText->setText(line);
-}
-
-void CREATURELOCKERPOPUP::Tick() { ++ticks; }
-
 ACADEMYPOPUP::ACADEMYPOPUP() { Update(); }
 
 void ACADEMYPOPUP::Update() {

@@ -1,5 +1,5 @@
 #pragma once
-// The locker, academy and lab windows, as far as their buildings drive them: placed, scaled
+// The academy and lab windows, as far as their buildings drive them: placed, scaled
 // up, refreshed and ticked. Each shows its state as one text until its art arrives.
 #include <memory>
 #include <string>
@@ -19,15 +19,6 @@ class MonsterWindowBase : public Sprite {
   std::shared_ptr<TextField> tText;
   std::string shownID;  // the kind the window shows
   int updates = 0, ticks = 0;  // refreshes so far, for the buildings' contract
-};
-
-class CREATURELOCKERPOPUP : public MonsterWindowBase {
- public:
-  CREATURELOCKERPOPUP();
-  // Shows the locker's chosen kind.
-  void Update() override;
-  // The once-a-second refresh.
-  void Tick();
 };
 
 class ACADEMYPOPUP : public MonsterWindowBase {
