@@ -22,9 +22,14 @@ class ChampionHealServerTest : public test::YardServerTest {
     YardServerTest::SetUp();
     LOGGER::localSinks().file = [this](const std::string& line) { lines.push_back(line); };
   }
+  // The yard's stored champion is the half-healthy level-1 Vedar the server prices the heal of.
   void open(std::int64_t credits) {
+    const Json champion = Json::array({Json{{"t", 1}, {"l", 1}, {"hp", 20000}, {"fd", 0}, {"status", 0}}});
     server.control("yard", {{"userid", std::to_string(owner.id)},
-                            {"record", Json{{"credits", credits}, {"resources", {{"r1", 500}}}}.dump()}});
+                            {"record", Json{{"credits", credits},
+                                            {"resources", {{"r1", 500}}},
+                                            {"champion", JSON::encode(champion)}}
+                                           .dump()}});
     loadThroughClient();
     for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
     ASSERT_FALSE(GLOBAL::_catchup());
