@@ -9,7 +9,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/HATCHERY.hpp"
-#include "maproom/MapRoom.hpp"
+#include "maproom_advanced/MapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/sprite.hpp"
@@ -240,7 +240,7 @@ void WMBASE::TownHallDestroyed() {
   _destroyed() = true;
   if (onMap2or3OutsideAshdeep()) {
     showMapMessage("msg_yarddestroyed");
-    if (MapRoomManager::instance().isInMapRoom2()) MapRoom::ShowInfoEnemy(GLOBAL::_currentCell());
+    if (MapRoomManager::instance().isInMapRoom2()) MapRoom::ShowInfoEnemy(GLOBAL::_currentCell().get());
     return;
   }
   const WildBaseRecord* record = visitedRecord();

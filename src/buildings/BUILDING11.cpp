@@ -170,8 +170,7 @@ void BUILDING11::NewWorldSuccess(const Json& reply) {
     if (isPair(cell) && value::toNumber(cell[0]) >= 0 && value::toNumber(cell[1]) >= 0) {
       const Json& size = field(reply, "worldsize");
       if (isPair(size)) {
-        maps().mapWidth = value::toInt32(value::toNumber(size[0]));
-        maps().mapHeight = value::toInt32(value::toNumber(size[1]));
+        maps().setWorldSize(value::toNumber(size[0]), value::toNumber(size[1]));
       }
       GLOBAL::_mapHome() = Point{value::toNumber(cell[0]), value::toNumber(cell[1])};
       const Json& outposts = field(reply, "outposts");

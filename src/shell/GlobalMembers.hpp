@@ -36,12 +36,29 @@ struct AttackerDeltaResources {
   friend bool operator==(const AttackerDeltaResources&, const AttackerDeltaResources&) = default;
 };
 
+// The current map cell. A cell the map made is held shared, so it outlives the map window
+// that made it (the yard load cleans the window up); a cell owned elsewhere is only pointed
+// at.
+class CellRef {
+ public:
+  CellRef() = default;
+  CellRef(std::nullptr_t) {}
+  CellRef(IMapRoomCell* cell) : cell_(std::shared_ptr<IMapRoomCell>(), cell) {}
+  CellRef(std::shared_ptr<IMapRoomCell> cell) : cell_(std::move(cell)) {}
+  operator IMapRoomCell*() const { return cell_.get(); }
+  IMapRoomCell* operator->() const { return cell_.get(); }
+  IMapRoomCell* get() const { return cell_.get(); }
+
+ private:
+  std::shared_ptr<IMapRoomCell> cell_;
+};
+
 namespace hub {
 using Text = std::string;
 using Json = value::Json;
 using Container = DisplayObjectContainerPtr;
 using Building = BuildingHandle;
-using CellPtr = IMapRoomCell*;
+using CellPtr = CellRef;
 using PlayerPtr = std::shared_ptr<Player>;
 using Resources = std::shared_ptr<HolderSet>;
 using Tickables = std::vector<ITickable*>;
@@ -138,6 +155,7 @@ using PropsTablePtr = catalogue::PropsTable*;
   X(hub::PlayerPtr, _player, )                                                 \
   X(hub::PlayerPtr, _attackingPlayer, )                                        \
   X(hub::Resources, _resources, std::make_shared<HolderSet>())                 \
+  X(hub::Json, _hpResources, hub::Json::object())                             \
   X(hub::Json, _yardResources, hub::Json::object())                            \
   X(SecNum, _outpostCapacity, 2000000)                                         \
   X(SecNum, _credits, 0)                                                       \

@@ -5,8 +5,8 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/catalogue.hpp"
 #include "catalogue/images.hpp"
-#include "maproom/MapRoom.hpp"
-#include "maproom/MapRoomCell.hpp"
+#include "maproom_advanced/MapRoom.hpp"
+#include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom3/MapRoom3Cell.hpp"
 #include "maproom3/Maproom3AttackCostPopup.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
@@ -39,8 +39,8 @@ bool helpMode() { return GLOBAL::mode() == "help"; }
 MapRoomManager& maps() { return MapRoomManager::instance(); }
 bool ashdeepYard() { return BASE::isAshdeepMainYardOrOutpost(); }
 
-MapRoom3Cell* cell3() { return dynamic_cast<MapRoom3Cell*>(GLOBAL::_currentCell()); }
-MapRoomCell* cell2() { return dynamic_cast<MapRoomCell*>(GLOBAL::_currentCell()); }
+MapRoom3Cell* cell3() { return dynamic_cast<MapRoom3Cell*>(GLOBAL::_currentCell().get()); }
+MapRoomCell* cell2() { return dynamic_cast<MapRoomCell*>(GLOBAL::_currentCell().get()); }
 
 // The current cell of the map the player is on, and whether it is destroyed and locked.
 struct CellView {

@@ -170,8 +170,8 @@ void allianceAndMap(const Json& r) {
 
   const Json& size = at(r, "worldsize");
   if (value::truthy(size) && size.is_array() && size.size() >= 2) {
-    GLOBAL::_mapWidth() = value::toInt32(size[0]);
-    GLOBAL::_mapHeight() = value::toInt32(size[1]);
+    // The world's size, not the yard's.
+    maps.setWorldSize(value::toNumber(size[0]), value::toNumber(size[1]));
   }
   if (truthyAt(r, "usemap"))
     maps.setMapRoomVersion(maps.currentIsMapRoom3 ? 3 : BASE::isAshdeepMainYardOrOutpost() ? 1 : 2);

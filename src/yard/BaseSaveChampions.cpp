@@ -5,7 +5,7 @@
 #include "alliances/POWERUPS.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/HOUSING.hpp"
-#include "maproom/MapRoom.hpp"
+#include "maproom_advanced/MapRoom.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/core/reader.hpp"
 #include "player/Player.hpp"
@@ -123,12 +123,11 @@ Json BASE::getMR2MonsterUpdateSaveData() {
       updates.push_back(update);
     }
   }
-  Json& home = MapRoom::homeCell();
-  if (home.is_object() && value::truthy(home.value("isProtected", Json(false))) &&
+  MapRoomCell* home = MapRoom::homeCell();
+  if (home && home->isProtected &&
       (guardianFlung() || SiegeWeapons::didActivatWeapon() || ResourceBombs::launchedBomb())) {
-    home["isProtected"] = false;
-    updates.push_back(
-        Json{{"baseid", GLOBAL::_homeBaseID()}, {"m", home.value("monsterData", Json::object())}, {"p", 1}});
+    home->isProtected = false;
+    updates.push_back(Json{{"baseid", GLOBAL::_homeBaseID()}, {"m", home->hpMonsterData()}, {"p", 1}});
   }
   if ((!cells.is_array() || cells.empty()) && GLOBAL::mode() == "attack")
     LOGGER::Log("err", "BASE.Save: No Cells in Range.");

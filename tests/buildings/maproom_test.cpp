@@ -253,8 +253,8 @@ TEST_F(MapRoomTest, AMoveTakesThePlayerToTheSecondGeneration) {
   EXPECT_EQ(BASE::_baseID(), 0);
   EXPECT_EQ(BASE::_lastSaveID(), 77);
   EXPECT_EQ(maps.bookmarkData, Json::object());
-  EXPECT_EQ(maps.mapWidth, 500);
-  EXPECT_EQ(maps.mapHeight, 500);
+  EXPECT_EQ(maps.mapWidth, 100);
+  EXPECT_EQ(maps.mapHeight, 100);
   // The home cell is the one the server keeps for the player.
   const Json kept = server.control("maproom", {{"id", std::to_string(owner.id)}})["state"];
   EXPECT_EQ(kept["version"], 2);

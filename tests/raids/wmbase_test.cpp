@@ -9,6 +9,7 @@
 #include "ai/WMBASE.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "buildings/HATCHERY.hpp"
+#include "maproom_advanced/MapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/text/text_field.hpp"
@@ -246,16 +247,17 @@ TEST_F(WildBases, WithoutTheBaseInTheListTheWindowsShowNoTribeTextAndOnTheLaterM
   ASSERT_TRUE(w);
   EXPECT_EQ(text(*w, "tBody"), "");
 
-  CallTrace::state().on = true;
+  // The map's window (kept while an attack launched from it runs) shows the yard's popup.
+  MapRoom::_mc() = std::make_shared<MapRoomPopup>();
   MapRoomManager::instance().setMapRoomVersion(2);
   WMBASE::TownHallDestroyed();
-  EXPECT_EQ(CallTrace::state().calls, std::vector<std::string>{"MapRoom.ShowInfoEnemy"});
+  EXPECT_EQ(MapRoom::_mc()->enemyPopups.size(), 1u);
   EXPECT_TRUE(WMBASE::_destroyed());
   WMBASE::AttackFailed();
   EXPECT_FALSE(WMBASE::_destroyed());
   GLOBAL::_catchup() = true;
   WMBASE::End();  // nothing in the catch-up
-  EXPECT_EQ(CallTrace::state().calls.size(), 1u);
+  EXPECT_EQ(MapRoom::_mc()->enemyPopups.size(), 1u);
 }
 
 }  // namespace

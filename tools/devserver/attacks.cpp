@@ -8,6 +8,7 @@
 #include "platform/core/value.hpp"
 #include "routes.hpp"
 #include "tribes.hpp"
+#include "world.hpp"
 
 namespace qf::dev {
 
@@ -200,6 +201,9 @@ Reply attackSave(Call& c, YardRoot root) {
 
   returnAttackers(c, root, self);
   returnAttackerSiege(c, root, self);
+  // On the second-generation map the monsters an attack took from the player's yards in
+  // range come as housing records of those yards.
+  if (root == YardRoot::Base) applyMonsterUpdates(c.ctx, self, decodedField(c, "monsterupdate"));
   if (started) {
     creditLoot(store, root, self, decodedField(c, "attackloot"));
     if (whole(attack["user"]) != self) applyToDefender(c, attack);

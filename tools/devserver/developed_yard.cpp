@@ -72,6 +72,7 @@ constexpr int kCageType = 114, kChamberType = 119;
 // The cage and the chamber stand on their pens' squares; their records' sizes are not those.
 constexpr std::pair<int, int> kChampionPlan[] = {{kCageType, 160}, {kChamberType, 100}};
 constexpr int kChampionEdge = 860, kChampionBand = 100;
+constexpr int kMapRoomType = 11;
 constexpr int kBaiterType = 19;
 
 struct Planned {
@@ -358,6 +359,7 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
   }
+  if (spec.mapRoom && records.count(kMapRoomType) && planner.allowed(kMapRoomType) > 0) planner.add(kMapRoomType);
   // One monster bunker where the town hall allows it.
   if (records.count(kBunkerType) && planner.allowed(kBunkerType) > 0) planner.add(kBunkerType);
   std::vector<Planned>& planned = planner.planned();

@@ -26,6 +26,8 @@ struct DevelopedYard {
   int underhall = 0;
   // A champion cage and chamber with their champions, where the town hall allows them.
   bool champions = true;
+  // A map room among the buildings (the second-generation world map needs one).
+  bool mapRoom = false;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

@@ -12,6 +12,7 @@
 
 #include "attacks.hpp"
 #include "developed_yard.hpp"
+#include "world.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
 
@@ -32,13 +33,15 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   store.setTutorialStage(p->player.id, 205);
   int townHall = 1;  // the starter yard's
   if (o.yard == "developed") {
-    const DevelopedYard spec{static_cast<std::uint64_t>(o.yardSeed), o.yardTownHall};
+    DevelopedYard spec{static_cast<std::uint64_t>(o.yardSeed), o.yardTownHall};
+    spec.mapRoom = o.secondMap;
     writeYard(store, YardRoot::Base, p->player.id, 0, developedYard(o.assetsDir, spec, ctx.now()));
     startNewHistory(store, YardRoot::Base, p->player.id, 0);
     townHall = o.yardTownHall;
   }
   // Yards to attack: one below, one at and one above the player's own.
   makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));
+  if (o.secondMap) moveToSecondMap(ctx, p->player.id);
   std::printf("%s\n", p->token.c_str());
   return 0;
 }

@@ -10,7 +10,7 @@ const char* usage() {
          "                          [--client-version V] [--flag NAME=VALUE]... [--test-control]\n"
          "                          [--exit-with-parent]\n"
          "       quillfen-devserver --data DIR --new-player NAME [--yard starter|developed]\n"
-         "                          [--yard-seed N] [--townhall L]\n"
+         "                          [--yard-seed N] [--townhall L] [--second-map]\n"
          "       quillfen-devserver --help\n"
          "  --data DIR          where the SQLite store and the players live (required)\n"
          "  --port P            loopback port to listen on; 0 (default) picks a free one, printed as \"port N\"\n"
@@ -26,6 +26,8 @@ const char* usage() {
          "  --yard KIND         the new player's yard: starter (default) or developed\n"
          "  --yard-seed N       the developed yard's seed (default 1)\n"
          "  --townhall L        the developed yard's town-hall level, 1 to 10 (default 6)\n"
+         "  --second-map        the new player is on the second-generation world map, its\n"
+         "                      developed yard with a map room\n"
          "  --help              print this text and exit\n";
 }
 
@@ -73,6 +75,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         error = "--townhall is 1 to 10";
         return std::nullopt;
       }
+    } else if (a == "--second-map") {
+      o.secondMap = true;
     } else if (a == "--yard") {
       const char* v = value();
       if (!v) return std::nullopt;

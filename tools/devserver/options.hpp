@@ -18,6 +18,7 @@ struct Options {
   std::optional<std::string> newPlayer;  // create this player, print its token, exit
   std::string yard = "starter";          // the new player's yard: "starter" or "developed"
   int yardSeed = 1, yardTownHall = 6;    // of the developed yard
+  bool secondMap = false;                // the new player starts on the second-generation map
   std::map<std::string, std::string> flags;  // server flags every yard load answers with
   bool help = false;                          // print the usage and exit
 };

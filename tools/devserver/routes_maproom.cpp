@@ -1,18 +1,18 @@
-// "setmapversion" under the second-generation map root: the player's world-map generation is
-// kept per player ("maproom/<userid>"), a home cell is given on the first move, and the reply
-// names the base root and the yard's last save id. Test control can shape the next replies.
+// The second-generation map root: "setmapversion" keeps the player's world-map generation
+// per player ("maproom/<userid>"), gives a home cell of the stored world on the first move
+// and names the base root and the yard's last save id; "getarea" answers one zone of the
+// world. Test control can shape the next "setmapversion" replies and seed the world.
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "routes.hpp"
+#include "world.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
 
 namespace {
-
-constexpr std::int64_t kWorldSize = 500;
 
 std::string playerKey(std::int64_t id) { return "maproom/" + std::to_string(id); }
 const char* kNextReplyKey = "fault/setmapversion/next";
@@ -24,9 +24,6 @@ Json mapState(Store& store, std::int64_t id) {
   if (!state.contains("version")) state["version"] = 1;
   return state;
 }
-
-// A home cell that stays the player's: spread over the world by the player's id.
-Json homeCell(std::int64_t id) { return Json::array({(id * 37) % kWorldSize, (id * 91) % kWorldSize}); }
 
 // The fields a test asked for, laid over the reply (null removes a field); counted down.
 void applyNextReply(Store& store, Json& reply) {
@@ -53,7 +50,10 @@ Reply setMapVersion(Call& c) {
 
   Json state = mapState(store, id);
   state["version"] = std::stoi(version);
-  if (!state.contains("homebase")) state["homebase"] = homeCell(id);
+  if (version == "2") {
+    const MapHome home = homeOf(c.ctx, id);
+    state["homebase"] = Json::array({home.x, home.y});
+  }
   store.putValue(playerKey(id), qf::json::encode(state));
 
   const Json yard = readYard(store, YardRoot::Base, id, 0);
@@ -62,19 +62,68 @@ Reply setMapVersion(Call& c) {
              {"baseurl", "http://" + host + "/base/"},
              {"basesaveid", yard.contains("id") && yard["id"].is_number() ? yard["id"] : Json(1)}};
   if (version == "2") {
-    // The devserver keeps one yard per player, so the home yard is its main yard (id 0).
-    reply["homebaseid"] = 0;
-    reply["homebase"] = state["homebase"];
-    reply["worldsize"] = Json::array({kWorldSize, kWorldSize});
-    reply["outposts"] = Json::array();
+    addWorldFields(c.ctx, id, reply);
+    reply.erase("empiredestroyed");
   }
   applyNextReply(store, reply);
   return Reply::json(reply);
 }
 
+// A whole number field within [lo, hi], or none.
+std::optional<std::int64_t> boundedField(const Call& c, const std::string& name, std::int64_t lo, std::int64_t hi) {
+  const std::string v = c.field(name);
+  try {
+    std::size_t used = 0;
+    const std::int64_t n = std::stoll(v, &used);
+    if (used == v.size() && n >= lo && n <= hi) return n;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// The player's resources and caps as the map hands them out, from the main yard's record.
+Json mapResources(Store& store, std::int64_t id) {
+  const Json yard = readYard(store, YardRoot::Base, id, 0);
+  const Json res = yard.value("resources", Json::object());
+  Json out = Json::object();
+  for (const char* k : {"r1", "r2", "r3", "r4"}) out[k] = res.value(k, Json(0));
+  for (const char* k : {"r1max", "r2max", "r3max", "r4max"}) out[k] = res.value(k, Json(500000));
+  return out;
+}
+
+Reply getArea(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const auto x = boundedField(c, "x", 0, kWorldWidth - 1), y = boundedField(c, "y", 0, kWorldHeight - 1);
+  const auto width = boundedField(c, "width", 1, kZoneSize), height = boundedField(c, "height", 1, kZoneSize);
+  if (!x || !y || !width || !height) return Reply::error("Invalid area");
+  Json reply{{"error", 0},
+             {"x", *x},
+             {"y", *y},
+             {"data", areaData(c.ctx, c.player->id, static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*width),
+                               static_cast<int>(*height))}};
+  if (c.field("sendresources") == "1") reply["resources"] = mapResources(c.ctx.store, c.player->id);
+  reply["alliancedata"] = Json::array();
+  return Reply::json(reply);
+}
+
 }  // namespace
 
-void addMapRoomRoutes(Router& r) { r.root("worldmapv2/setmapversion", setMapVersion); }
+int mapVersionOf(Context& ctx, std::int64_t player) {
+  return static_cast<int>(qf::value::toInt64(mapState(ctx.store, player)["version"]));
+}
+
+void moveToSecondMap(Context& ctx, std::int64_t player) {
+  Json state = mapState(ctx.store, player);
+  state["version"] = 2;
+  const MapHome home = homeOf(ctx, player);
+  state["homebase"] = Json::array({home.x, home.y});
+  ctx.store.putValue(playerKey(player), qf::json::encode(state));
+}
+
+void addMapRoomRoutes(Router& r) {
+  r.root("worldmapv2/setmapversion", setMapVersion);
+  r.root("worldmapv2/getarea", getArea);
+}
 
 void addMapRoomControl(Router& r) {
   // fields: a JSON object laid over the next "setmapversion" replies (a null field is left
@@ -89,6 +138,23 @@ void addMapRoomControl(Router& r) {
       c.ctx.store.putValue(kNextReplyKey, qf::json::encode(Json{{"fields", fields}, {"count", count}}));
     }
     if (c.has("id")) out["state"] = mapState(c.ctx.store, std::stoll(c.field("id")));
+    return Reply::json(out);
+  });
+  // seed: makes the world anew from it (every home goes); outpost=<userid>: gives that
+  // player an outpost near its home and answers {x, y, id}.
+  r.control("world", [](Call& c) {
+    Json out{{"error", 0}};
+    if (c.has("seed")) makeWorld(c.ctx, static_cast<std::uint64_t>(std::stoull(c.field("seed"))));
+    if (c.has("outpost")) {
+      const MapHome::Outpost o = addOutpost(c.ctx, std::stoll(c.field("outpost")));
+      out["x"] = o.x;
+      out["y"] = o.y;
+      out["id"] = o.id;
+    }
+    if (c.has("home")) {
+      const MapHome h = homeOf(c.ctx, std::stoll(c.field("home")));
+      out["home"] = Json::array({h.x, h.y});
+    }
     return Reply::json(out);
   });
 }

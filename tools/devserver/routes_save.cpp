@@ -18,6 +18,7 @@
 #include "production_prices.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
+#include "world.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -36,7 +37,7 @@ const char* const kJsonFields[] = {"academy",       "stats",
                                    "rewards",       "vodudaz",
                                    "buffs",         "buildingresources"};
 // Fields kept as numbers or text.
-const char* const kPlainFields[] = {"basename", "baseseed", "basevalue", "points", "tutorialstage"};
+const char* const kPlainFields[] = {"basename", "baseseed", "basevalue", "points", "tutorialstage", "flinger", "catapult"};
 
 // A whole number sent as text, read as the client's runtime reads it; `fallback` when it
 // is empty or no number.
@@ -214,6 +215,9 @@ Reply save(Call& c, YardRoot root) {
     return Reply::json(Json{{"error", *refused}});
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
+  // The housing records of the player's other yards that the map changed.
+  if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
+    applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
   store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));
 
   const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());

@@ -8,6 +8,7 @@
 #include "attacks.hpp"
 #include "routes.hpp"
 #include "tribes.hpp"
+#include "world.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -48,6 +49,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   std::int64_t user = idField(c, "userid", self);
   std::int64_t base = idField(c, "baseid", 0);
   if (user == 0) return Reply::error("Not logged in.");
+  // The map names a main yard by its owner's map id; the devserver keeps it as yard 0.
+  if (root == YardRoot::Base && base == mainYardMapId(user)) base = 0;
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
   const std::string type = c.field("type");
   std::optional<std::int64_t> attackId;
@@ -85,6 +88,12 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
                                    : 0;
     if (!reply["updates"].is_array()) reply["updates"] = Json::array();
     for (Json& entry : updatesAfter(store, user, base, taken)) reply["updates"].push_back(std::move(entry));
+  }
+  // On the second-generation map the owner's own loads place it in the world.
+  if (root == YardRoot::Base && user == self && self != 0 && mapVersionOf(c.ctx, self) == 2 &&
+      (type.empty() || type == "build")) {
+    reply["usemap"] = 1;
+    addWorldFields(c.ctx, self, reply);
   }
   applyServerFlags(reply, c.ctx.options.flags);
   return Reply::json(reply);

@@ -1,0 +1,138 @@
+#pragma once
+// The controller of the second-generation world map: the map's state (open or closed, the
+// home point, the cell last clicked, the world size, a view-only visit), the cell store
+// fetched zone by zone from the game server with "getarea", one request on the wire at a
+// time, and the map window it builds, shows, ticks and removes. Its state is class-level and
+// lives for the program run, so zone replies that come after a yard load still free their
+// place in the queue.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "maproom_advanced/MapRoomCell.hpp"
+#include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_manager/IMapRoom.hpp"
+#include "platform/core/value.hpp"
+#include "platform/display/geometry.hpp"
+#include "shell/URLLoaderApi.hpp"
+
+namespace qf {
+
+class IMapRoomCell;
+
+class MapRoom : public IMapRoom {
+ public:
+  using Json = value::Json;
+  using Record = MapRoomCell::Record;
+
+  // One zone of the store: its refresh time and the records of its last reply, by absolute
+  // column and row.
+  struct Zone {
+    std::int64_t updated = 0;
+    bool hasData = false;
+    std::map<int, std::map<int, Record>> data;
+  };
+  struct Request {
+    std::string url;
+    URLLoaderApi::Pairs loadvars;
+  };
+  struct State {
+    bool open = false;
+    std::shared_ptr<MapRoomPopup> mc;
+    Point homePoint, currentPosition, inviteLocation;
+    std::weak_ptr<MapRoomCell> homeCell;
+    int mapWidth = 100, mapHeight = 100;
+    int zoneWidth = 10, zoneHeight = 10;
+    std::map<std::int64_t, Zone> zones;
+    std::deque<Request> pending;
+    std::int64_t resourceCounter = 0;
+    int saveErrors = 0;
+    int worldID = 0;
+    bool viewOnly = false;
+    std::int64_t inviteBaseID = 0;
+    bool flingerInRange = false;
+    bool showEnemyWait = false, showAttackWait = false, empiredestroyed = false, reposition = false;
+    Json bookmarks = Json::object();
+  };
+  static State& state();
+
+  // --- class-level state ---
+  static bool& _open() { return state().open; }
+  static std::shared_ptr<MapRoomPopup>& _mc() { return state().mc; }
+  static Point& _homePoint() { return state().homePoint; }
+  static Point& _currentPosition() { return state().currentPosition; }
+  static int& _mapWidth() { return state().mapWidth; }
+  static int& _mapHeight() { return state().mapHeight; }
+  static std::map<std::int64_t, Zone>& _zones() { return state().zones; }
+  static std::deque<Request>& _pendingMapCellDataRequests() { return state().pending; }
+  static std::int64_t& _resourceCounter() { return state().resourceCounter; }
+  static int& _saveErrors() { return state().saveErrors; }
+  static int& _worldID() { return state().worldID; }
+  static bool& _viewOnly() { return state().viewOnly; }
+  static std::int64_t& _inviteBaseID() { return state().inviteBaseID; }
+  static Point& _inviteLocation() { return state().inviteLocation; }
+  static bool& _flingerInRange() { return state().flingerInRange; }
+  static bool& showEnemyWait() { return state().showEnemyWait; }
+  static bool& showAttackWait() { return state().showAttackWait; }
+  static bool& empireDestroyed() { return state().empiredestroyed; }
+  static bool& _reposition() { return state().reposition; }
+
+  // The cell that holds the player's main yard, or none.
+  static MapRoomCell* homeCell();
+  // Set by a cell that applies the home yard's record (only a cell held shared can be it);
+  // cleared when that cell shows another yard or nothing.
+  static void setHomeCell(MapRoomCell* cell);
+
+  // --- the zones ---
+  static std::int64_t zoneOrigin(int v) { return static_cast<std::int64_t>(v / 10) * 10; }
+  static std::int64_t zoneID(int x, int y) { return zoneOrigin(x) * 10000 + zoneOrigin(y); }
+  // The record at (x, y) in the store, or none; asks for its zone when due.
+  static Record GetCell(int x, int y, bool force = false);
+  static void ClearCells();
+
+  // --- the window and the popups ---
+  static void _Setup(Point home, int worldID = 0, std::int64_t inviteBaseID = 0, bool viewOnly = false);
+  static void JumpTo(Point p);
+  static void HideFromViewOnly();
+  static void ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange = false);
+  static void HideInfoMine();
+  static void SetPendingInvitation();
+
+  // --- IMapRoom ---
+  void bookmarkData(const Json& data) override { state().bookmarks = data; }
+  void mapWidth(int width) override { _mapWidth() = width; }
+  void mapHeight(int height) override { _mapHeight() = height; }
+  int worldID() const override { return state().worldID; }
+  void worldID(int id) override { state().worldID = id; }
+  bool isOpen() const override { return state().open; }
+  bool flingerInRange() const override { return state().flingerInRange; }
+  bool viewOnly() const override { return state().viewOnly; }
+  void Setup() override;
+  bool ReadyToShow() override { return true; }
+  void ShowDelayed(bool force = false) override;
+  void Hide() override;
+  void Tick() override;
+  void TickFast() override {}
+  void BookmarksClear() override;
+  void ResizeHandler() override;
+  void FindCell(int x, int y) override { GetCell(x, y); }
+  void LoadCell(int x, int y, bool force = false) override { GetCell(x, y, force); }
+  double CalculateCellId(int x, int y) const override {
+    return static_cast<double>(y) * state().mapWidth + x + 1;
+  }
+
+  // A zone reply and a failed zone request (the request routine's two ends).
+  static void ZoneReply(const Json& reply);
+  static void ZoneFailed();
+
+ private:
+  static void requestZone(int originX, int originY, bool force);
+  static void post(const Request& request);
+  static void buildWindow();
+  static void currentCellLookup(const Zone& zone);
+  static void setOpen(bool open);
+};
+
+}  // namespace qf

@@ -1,0 +1,307 @@
+// The stored second-generation world and what "getarea" answers from it.
+#include "world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "attacks.hpp"
+#include "platform/core/random.hpp"
+#include "routes.hpp"
+#include "yard_records.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+constexpr const char* kMetaKey = "world/meta";
+constexpr const char* kTribes[] = {"Dizaradazuv", "Zoda", "Zeroviro", "Dideriver", "Dreadnought"};
+constexpr std::int64_t kTribeIds = 2000000;    // tribe yard ids: this plus the cell index
+constexpr std::int64_t kOutpostIds = 3000000;  // outpost ids: this plus a running number
+constexpr int kLattice = 10;                   // the height noise's lattice spacing
+
+int wrap(int v, int n) { return ((v % n) + n) % n; }
+int zoneOf(int v) { return v / kZoneSize * kZoneSize; }
+std::string zoneKey(int zx, int zy) { return "world/zone/" + std::to_string(zx) + "/" + std::to_string(zy); }
+std::string homeKey(std::int64_t player) { return "world/home/" + std::to_string(player); }
+std::string outpostKey(std::int64_t id) { return "world/outpost/" + std::to_string(id); }
+
+Json zone(Context& ctx, int zx, int zy) { return decodedOr(ctx.store.value(zoneKey(zx, zy)), Json::object()); }
+
+// The stored zones one request reads, each decoded once.
+class Zones {
+ public:
+  explicit Zones(Context& ctx) : ctx_(ctx) {}
+  Json cell(int x, int y) {
+    x = wrap(x, kWorldWidth);
+    y = wrap(y, kWorldHeight);
+    const std::pair<int, int> key{zoneOf(x), zoneOf(y)};
+    auto it = zones_.find(key);
+    if (it == zones_.end()) it = zones_.emplace(key, zone(ctx_, key.first, key.second)).first;
+    const std::string cx = std::to_string(x), cy = std::to_string(y);
+    const Json& z = it->second;
+    if (z.contains(cx) && z[cx].contains(cy)) return z[cx][cy];
+    return Json{{"i", 0}, {"b", 0}};
+  }
+
+ private:
+  Context& ctx_;
+  std::map<std::pair<int, int>, Json> zones_;
+};
+
+void putCell(Context& ctx, int x, int y, const Json& cell) {
+  const int zx = zoneOf(x), zy = zoneOf(y);
+  Json z = zone(ctx, zx, zy);
+  z[std::to_string(x)][std::to_string(y)] = cell;
+  ctx.store.putValue(zoneKey(zx, zy), qf::json::encode(z));
+}
+
+double smooth(double t) { return t * t * (3 - 2 * t); }
+
+// Heights from value noise on a wrapping lattice, with a little per-cell roughness: low
+// lattice values make seas, high ones rock.
+std::vector<int> heights(std::uint64_t seed) {
+  Random random(seed);
+  const int lw = kWorldWidth / kLattice, lh = kWorldHeight / kLattice;
+  std::vector<double> lattice(static_cast<std::size_t>(lw * lh));
+  for (double& v : lattice) v = random.rangeReal(50, 200);
+  auto at = [&](int lx, int ly) { return lattice[static_cast<std::size_t>(wrap(ly, lh) * lw + wrap(lx, lw))]; };
+  std::vector<int> out(static_cast<std::size_t>(kWorldWidth * kWorldHeight));
+  for (int y = 0; y < kWorldHeight; ++y)
+    for (int x = 0; x < kWorldWidth; ++x) {
+      const int lx = x / kLattice, ly = y / kLattice;
+      const double fx = smooth(static_cast<double>(x % kLattice) / kLattice);
+      const double fy = smooth(static_cast<double>(y % kLattice) / kLattice);
+      const double top = at(lx, ly) + (at(lx + 1, ly) - at(lx, ly)) * fx;
+      const double bottom = at(lx, ly + 1) + (at(lx + 1, ly + 1) - at(lx, ly + 1)) * fx;
+      const double h = top + (bottom - top) * fy + random.rangeReal(-6, 6);
+      out[static_cast<std::size_t>(y * kWorldWidth + x)] = std::clamp(static_cast<int>(std::lround(h)), 40, 199);
+    }
+  return out;
+}
+
+bool freeLand(const Json& cell) { return cell.value("i", 0) >= 100 && cell.value("b", 0) == 0; }
+
+// The first free land cell on a widening square walk around (x, y).
+std::optional<std::pair<int, int>> freeLandNear(Context& ctx, int x, int y) {
+  ensureWorld(ctx);
+  Zones zones(ctx);
+  for (int r = 0; r < kWorldWidth / 2; ++r)
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+        const int cx = wrap(x + dx, kWorldWidth), cy = wrap(y + dy, kWorldHeight);
+        if (freeLand(zones.cell(cx, cy))) return std::make_pair(cx, cy);
+      }
+  return std::nullopt;
+}
+
+Json homeRecord(Context& ctx, std::int64_t player) { return decodedOr(ctx.store.value(homeKey(player)), Json()); }
+
+MapHome fromRecord(const Json& j) {
+  MapHome h;
+  h.x = j.value("x", 0);
+  h.y = j.value("y", 0);
+  if (j.contains("outposts") && j["outposts"].is_array())
+    for (const Json& o : j["outposts"]) h.outposts.push_back({o.value("x", 0), o.value("y", 0), o.value("id", std::int64_t{0})});
+  return h;
+}
+
+std::string nameOf(Context& ctx, std::int64_t player) {
+  const auto p = ctx.store.byId(player);
+  return p ? p->name : "";
+}
+
+// Places the player's main yard near (x, y); none when the world is full.
+std::optional<MapHome> placeHome(Context& ctx, std::int64_t player, int x, int y) {
+  const auto at = freeLandNear(ctx, x, y);
+  if (!at) return std::nullopt;
+  Json cell = storedCell(ctx, at->first, at->second);
+  cell["b"] = 2;
+  cell["uid"] = player;
+  cell["bid"] = mainYardMapId(player);
+  cell["n"] = nameOf(ctx, player);
+  putCell(ctx, at->first, at->second, cell);
+  const Json record{{"x", at->first}, {"y", at->second}, {"outposts", Json::array()}};
+  ctx.store.putValue(homeKey(player), qf::json::encode(record));
+  return fromRecord(record);
+}
+
+// The yard record behind a cell of a player: the main yard (0) or the outpost.
+std::int64_t keptYardId(std::int64_t player, std::int64_t mapId) { return mapId == mainYardMapId(player) ? 0 : mapId; }
+
+// Whole numbers of a record's field, 0 for what isn't one.
+std::int64_t wholeOf(const Json& j, const char* key) {
+  if (!j.is_object() || !j.contains(key) || !j[key].is_number()) return 0;
+  const double v = j[key].get<double>();
+  return std::isfinite(v) ? static_cast<std::int64_t>(v) : 0;
+}
+
+// What the map shows of one of the caller's own yards, from its stored record.
+void fillOwnCell(Context& ctx, std::int64_t caller, Json& cell) {
+  const std::int64_t base = keptYardId(caller, wholeOf(cell, "bid"));
+  const Json yard = readYard(ctx.store, YardRoot::Base, caller, base);
+  cell["mine"] = 1;
+  Json r = Json::object();
+  const Json res = yard.value("resources", Json::object());
+  for (const char* k : {"r1", "r2", "r3", "r4"}) r[k] = wholeOf(res, k);
+  for (const char* k : {"r1max", "r2max", "r3max", "r4max"}) r[k] = res.contains(k) ? wholeOf(res, k) : 500000;
+  cell["r"] = r;
+  cell["m"] = yard.value("monsters", Json::object());
+  cell["f"] = wholeOf(yard, "flinger");
+  cell["c"] = wholeOf(yard, "catapult");
+  cell["d"] = wholeOf(yard, "destroyed");
+  cell["dm"] = wholeOf(yard, "damage");
+  cell["p"] = wholeOf(yard, "protected");
+}
+
+}  // namespace
+
+void makeWorld(Context& ctx, std::uint64_t seed) {
+  const std::vector<int> h = heights(seed);
+  Random random(seed ^ 0x9e3779b97f4a7c15ULL);
+  for (int zx = 0; zx < kWorldWidth; zx += kZoneSize)
+    for (int zy = 0; zy < kWorldHeight; zy += kZoneSize) {
+      Json z = Json::object();
+      for (int x = zx; x < zx + kZoneSize; ++x)
+        for (int y = zy; y < zy + kZoneSize; ++y) {
+          const int i = h[static_cast<std::size_t>(y * kWorldWidth + x)];
+          Json cell{{"i", i}, {"b", 0}};
+          // About one land cell in twenty holds a tribe's yard.
+          if (i >= 100 && random.range(0, 20) == 0) {
+            cell["b"] = 1;
+            cell["bid"] = kTribeIds + y * kWorldWidth + x;
+            cell["n"] = kTribes[random.range(0, 5)];
+            cell["l"] = random.range(1, 41);
+          }
+          z[std::to_string(x)][std::to_string(y)] = cell;
+        }
+      ctx.store.putValue(zoneKey(zx, zy), qf::json::encode(z));
+    }
+  // A new world holds no homes yet; the players get theirs on next asking.
+  const Json old = decodedOr(ctx.store.value(kMetaKey), Json::object());
+  if (old.contains("players"))
+    for (const Json& p : old["players"]) ctx.store.putValue(homeKey(p.get<std::int64_t>()), "null");
+  ctx.store.putValue(kMetaKey, qf::json::encode(Json{{"seed", seed},
+                                                     {"width", kWorldWidth},
+                                                     {"height", kWorldHeight},
+                                                     {"players", Json::array()},
+                                                     {"outposts", 0}}));
+}
+
+void ensureWorld(Context& ctx) {
+  if (!ctx.store.value(kMetaKey)) makeWorld(ctx, 1);
+}
+
+Json storedCell(Context& ctx, int x, int y) {
+  ensureWorld(ctx);
+  x = wrap(x, kWorldWidth);
+  y = wrap(y, kWorldHeight);
+  const Json z = zone(ctx, zoneOf(x), zoneOf(y));
+  const std::string cx = std::to_string(x), cy = std::to_string(y);
+  if (z.contains(cx) && z[cx].contains(cy)) return z[cx][cy];
+  return Json{{"i", 0}, {"b", 0}};
+}
+
+MapHome homeOf(Context& ctx, std::int64_t player) {
+  ensureWorld(ctx);
+  const Json kept = homeRecord(ctx, player);
+  if (kept.is_object()) return fromRecord(kept);
+  // Spread over the world by the player's id.
+  const int x = static_cast<int>((player * 37) % kWorldWidth), y = static_cast<int>((player * 61) % kWorldHeight);
+  const std::optional<MapHome> home = placeHome(ctx, player, x, y);
+  if (!home) return MapHome{x, y, {}};
+  Json meta = decodedOr(ctx.store.value(kMetaKey), Json::object());
+  meta["players"].push_back(player);
+  ctx.store.putValue(kMetaKey, qf::json::encode(meta));
+  // The neighbours settle around the player, a few cells off.
+  int n = 0;
+  for (std::int64_t other : neighboursOf(ctx.store, player)) {
+    if (homeRecord(ctx, other).is_object()) continue;
+    ++n;
+    if (placeHome(ctx, other, home->x + 3 * n, home->y + 2 * n)) {
+      meta["players"].push_back(other);
+      ctx.store.putValue(kMetaKey, qf::json::encode(meta));
+    }
+  }
+  return *home;
+}
+
+MapHome::Outpost addOutpost(Context& ctx, std::int64_t player) {
+  const MapHome home = homeOf(ctx, player);
+  const auto at = freeLandNear(ctx, home.x + 2, home.y + 1);
+  if (!at) throw std::runtime_error("the world has no free land left");
+  Json meta = decodedOr(ctx.store.value(kMetaKey), Json::object());
+  const std::int64_t id = kOutpostIds + wholeOf(meta, "outposts") + 1;
+  meta["outposts"] = id - kOutpostIds;
+  ctx.store.putValue(kMetaKey, qf::json::encode(meta));
+  putCell(ctx, at->first, at->second,
+          Json{{"i", storedCell(ctx, at->first, at->second).value("i", 100)},
+               {"b", 3},
+               {"uid", player},
+               {"bid", id},
+               {"n", nameOf(ctx, player)}});
+  Json record = homeRecord(ctx, player);
+  record["outposts"].push_back(Json{{"x", at->first}, {"y", at->second}, {"id", id}});
+  ctx.store.putValue(homeKey(player), qf::json::encode(record));
+  ctx.store.putValue(outpostKey(id), std::to_string(player));
+  // An outpost's yard is its core alone until the player builds.
+  writeYard(ctx.store, YardRoot::Base, player, id,
+            Json{{"buildingdata", Json{{"1", Json{{"id", 1}, {"t", 112}, {"X", -20}, {"Y", -20}, {"l", 1}}}}}});
+  startNewHistory(ctx.store, YardRoot::Base, player, id);
+  return {at->first, at->second, id};
+}
+
+std::optional<std::int64_t> outpostOwner(Context& ctx, std::int64_t outpostId) {
+  const auto text = ctx.store.value(outpostKey(outpostId));
+  if (!text) return std::nullopt;
+  return std::stoll(*text);
+}
+
+Json areaData(Context& ctx, std::int64_t caller, int x, int y, int width, int height) {
+  ensureWorld(ctx);
+  Zones zones(ctx);
+  Json data = Json::object();
+  for (int cx = x; cx < x + width; ++cx)
+    for (int cy = y; cy < y + height; ++cy) {
+      Json cell = zones.cell(cx, cy);
+      const std::int64_t owner = wholeOf(cell, "uid");
+      if (owner != 0 && owner == caller) fillOwnCell(ctx, caller, cell);
+      data[std::to_string(cx)][std::to_string(cy)] = cell;
+    }
+  return data;
+}
+
+void addWorldFields(Context& ctx, std::int64_t player, Json& reply) {
+  const MapHome home = homeOf(ctx, player);
+  reply["worldsize"] = Json::array({kWorldWidth, kWorldHeight});
+  reply["homebaseid"] = mainYardMapId(player);
+  reply["homebase"] = Json::array({home.x, home.y});
+  Json outposts = Json::array();
+  for (const MapHome::Outpost& o : home.outposts) outposts.push_back(Json::array({o.x, o.y, o.id}));
+  reply["outposts"] = outposts;
+  reply["empiredestroyed"] = 0;
+}
+
+void applyMonsterUpdates(Context& ctx, std::int64_t caller, const Json& updates) {
+  if (!updates.is_array() || caller == 0) return;
+  for (const Json& u : updates) {
+    if (!u.is_object()) continue;
+    const std::int64_t mapId = wholeOf(u, "baseid");
+    std::int64_t base = 0;
+    if (mapId == mainYardMapId(caller)) {
+      base = 0;
+    } else if (outpostOwner(ctx, mapId) == caller) {
+      base = mapId;
+    } else {
+      continue;  // not the caller's yard
+    }
+    Json yard = readYard(ctx.store, YardRoot::Base, caller, base);
+    if (u.contains("m") && u["m"].is_object()) yard["monsters"] = u["m"];
+    if (wholeOf(u, "p") == 1) yard["protected"] = 0;
+    writeYard(ctx.store, YardRoot::Base, caller, base, yard);
+  }
+}
+
+}  // namespace qf::dev

@@ -1,0 +1,63 @@
+#pragma once
+// The second-generation world: one stored map of 100 by 100 cells, kept zone by zone (10 by
+// 10 cells) in the store's free-form values. Heights come from one seed (water below 100,
+// then sand, grass and rock); tribe yards stand on some land cells; each player who moves to
+// this map gets a home cell for the main yard, and so do the player's neighbours. "getarea"
+// answers a zone from it, with the caller's own yards filled in from their stored records.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "context.hpp"
+#include "platform/core/json.hpp"
+
+namespace qf::dev {
+
+constexpr int kWorldWidth = 100, kWorldHeight = 100;
+constexpr int kZoneSize = 10;
+
+// Makes the stored world from the seed, replacing any world and every home on it.
+void makeWorld(Context& ctx, std::uint64_t seed);
+// The stored world, made from seed 1 when there is none.
+void ensureWorld(Context& ctx);
+
+// The stored cell at (x, y) (coordinates wrap), as kept: {"i", "b", and for yards "bid",
+// "uid", "n", "l"}.
+qf::json::Json storedCell(Context& ctx, int x, int y);
+
+// The map id of a player's main yard (the devserver keeps it as yard 0): the player's id.
+inline std::int64_t mainYardMapId(std::int64_t player) { return player; }
+
+// The player's home cell and outposts on the map, given on first asking (the neighbours get
+// theirs beside it).
+struct MapHome {
+  int x = 0, y = 0;
+  struct Outpost {
+    int x = 0, y = 0;
+    std::int64_t id = 0;
+  };
+  std::vector<Outpost> outposts;
+};
+MapHome homeOf(Context& ctx, std::int64_t player);
+// Puts an outpost of the player on a free land cell near its home; answers it.
+MapHome::Outpost addOutpost(Context& ctx, std::int64_t player);
+// The player an outpost id belongs to and the yard id it is kept under, or none.
+std::optional<std::int64_t> outpostOwner(Context& ctx, std::int64_t outpostId);
+
+// The "getarea" data of one rectangle for a caller: {column: {row: record}}.
+qf::json::Json areaData(Context& ctx, std::int64_t caller, int x, int y, int width, int height);
+
+// The player's world-map generation (1 until it moved; kept by "setmapversion").
+int mapVersionOf(Context& ctx, std::int64_t player);
+// Puts the player on the second-generation map, with its home cell (and its neighbours').
+void moveToSecondMap(Context& ctx, std::int64_t player);
+
+// The fields a second-generation yard load reply carries for its owner.
+void addWorldFields(Context& ctx, std::int64_t player, qf::json::Json& reply);
+
+// A save's "monsterupdate" entries ([{baseid, m, p}]) for the caller's own yards: each
+// named yard's "monsters" becomes the entry's housing record, and "p" gives up its
+// protection. Entries for yards of others are skipped.
+void applyMonsterUpdates(Context& ctx, std::int64_t caller, const qf::json::Json& updates);
+
+}  // namespace qf::dev
