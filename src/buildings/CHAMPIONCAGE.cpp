@@ -34,8 +34,6 @@ std::string idOf(int type) { return "G" + std::to_string(type); }
 
 }  // namespace
 
-CHAMPIONCAGE::Windows& CHAMPIONCAGE::windows() { return GameContext::current().service<Windows>(); }
-
 GuardianTable& CHAMPIONCAGE::_guardians() {
   return GameContext::current().service<GuardianTable>(
       [] { return std::make_unique<GuardianTable>(GuardianTable::fromEmbedded()); });
@@ -85,7 +83,5 @@ Point CHAMPIONCAGE::PointInCage(const Point& point) {
   const double r2 = random.nextDouble();
   return GRID::ToISO(point.x + 40 + 40 * r1, point.y + 40 + 40 * r2, 0);
 }
-
-void CHAMPIONCAGE::Hide() {}
 
 }  // namespace qf

@@ -3,6 +3,7 @@
 // champion table and its look-ups. A yard has at most one cage (`_bCage` of GLOBAL).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@
 namespace qf {
 
 struct GuardianRecord;
+class CHAMPIONCAGEPOPUP;
+class CHAMPIONSELECTPOPUP;
+class Event;
 
 class CHAMPIONCAGE : public BFOUNDATION {
   QF_REGISTRY_CLASS(CHAMPIONCAGE, BFOUNDATION)
@@ -99,16 +103,37 @@ class CHAMPIONCAGE : public BFOUNDATION {
   // The cage takes no damage.
   double modifyHealth(double delta, ITargetable* source = nullptr) override;
 
-  // Closes the cage's windows (none are built yet: nothing to close).
-  static void Hide();
-  // The cage window (or the champion selection) and the juicer's champion page. Stand-ins:
-  // counted until those windows are built.
+  // --- the champion windows (CHAMPIONCAGE_windows.cpp) ---
+  // The class-level window state: a cage or selection window is open; the open cage window,
+  // the open selection window and the queued naming popup.
   struct Windows {
-    int shown = 0, juiceShown = 0, chamberShown = 0;
+    bool open = false;
+    std::shared_ptr<CHAMPIONCAGEPOPUP> popup;
+    std::shared_ptr<CHAMPIONSELECTPOPUP> select;
+    DisplayObjectPtr namepopup;
   };
   static Windows& windows();
-  static void Show() { ++windows().shown; }
-  static void ShowJuice() { ++windows().juiceShown; }
+  static bool& _open() { return windows().open; }
+  static std::shared_ptr<CHAMPIONCAGEPOPUP>& _popup() { return windows().popup; }
+  static std::shared_ptr<CHAMPIONSELECTPOPUP>& _select() { return windows().select; }
+  static DisplayObjectPtr& _namepopup() { return windows().namepopup; }
+  // The selection window while the yard has no basic champion of normal status, else the
+  // cage window (the missing champions made first), over a blocker.
+  static void Show();
+  // Closes whichever is open; a champion just raised in the selection window gets the cage
+  // window in its place.
+  static void Hide(Event* event = nullptr);
+  // Every normal record of the yard that has no champion out gets one in the yard's cage.
+  static void SpawnAllGuardians();
+  // The cage window on its king-of-the-hill tab.
+  static void ShowVodudazTab();
+  // The naming popup has no window of its own yet: only remembered in the queue's place.
+  static void ShowName();
+  // Asks before the basic champion walks to the juicer.
+  static void ShowJuice();
+  static void JuiceChampion();
+  // The Radud heal of the champion of the type that is out (0: the basic champion).
+  static void HealGuardian(int type = 0);
 };
 
 }  // namespace qf

@@ -18,6 +18,7 @@
 #include "shell/BaseModes.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
+#include "windows/CHAMPIONCAGEPOPUP.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -173,9 +174,11 @@ void CHAMPIONCAGE::Setup(const Json& record) {
 
 void CHAMPIONCAGE::Tick(int seconds) {
   BFOUNDATION::Tick(seconds);
-  if (GLOBAL::_catchup()) return;
-  const bool underAttack = WMATTACK::_inProgress() || MONSTERBAITER::_attacking();
-  Render(!inBuildMode() || underAttack ? kCageOpenState : k_STATE_DEFAULT);
+  if (!GLOBAL::_catchup()) {
+    const bool underAttack = WMATTACK::_inProgress() || MONSTERBAITER::_attacking();
+    Render(!inBuildMode() || underAttack ? kCageOpenState : k_STATE_DEFAULT);
+  }
+  if (_open() && _popup()) _popup()->Tick();
 }
 
 void CHAMPIONCAGE::PlaceB() {

@@ -75,7 +75,6 @@ bool CHAMPIONCHAMBER::HasFrozen(int type) {
   return chamber && guardians::find(chamber->_frozen, type) != nullptr;
 }
 
-void CHAMPIONCHAMBER::Show() { ++CHAMPIONCAGE::windows().chamberShown; }
 
 void CHAMPIONCHAMBER::FreezeGuardian() {
   ChampionBase* g = CREATURES::_guardian();

@@ -3,6 +3,7 @@
 // while one is out. A frozen champion's feeding clock stands still. A yard has at most one
 // chamber (`_bChamber` of GLOBAL).
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -11,6 +12,9 @@
 
 
 namespace qf {
+
+class CHAMPIONCHAMBERPOPUP;
+class Event;
 
 class ChampionBase;
 
@@ -54,9 +58,17 @@ class CHAMPIONCHAMBER : public BFOUNDATION {
   void Setup(const Json& record) override;
   std::optional<Json> Export() override;
 
-  // The chamber window. Stand-in: counted until the window is built.
+  // The chamber window: refused with "msg_chamber_nochamp" while no champion is out or
+  // frozen; the yard's normal champions come back into the cage first when none is out.
+  struct Window {
+    bool open = false;
+    std::shared_ptr<CHAMPIONCHAMBERPOPUP> popup;
+  };
+  static Window& window();
+  static bool& _open() { return window().open; }
+  static std::shared_ptr<CHAMPIONCHAMBERPOPUP>& _popup() { return window().popup; }
   static void Show();
-  static void Hide() {}
+  static void Hide(Event* event = nullptr);
 };
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "buildings/BuildingClasses.hpp"
+#include "monsters/champions/GuardianRecord.hpp"
 #include "buildings/building_fixture.hpp"
 #include "catalogue/building_props.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
@@ -546,9 +547,20 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
       {"the radio", [] () -> BFOUNDATION& { return idle(113); }, "btn_openradio",
        [](BFOUNDATION&) { EXPECT_EQ(RADIO::state().shown, 1); }},
       {"the champion cage", [] () -> BFOUNDATION& { return idle(114); }, "btn_opencage",
-       [](BFOUNDATION&) { EXPECT_EQ(CHAMPIONCAGE::windows().shown, 1); }},
-      {"the champion chamber", [] () -> BFOUNDATION& { return idle(119); }, "btn_openchamber",
-       [](BFOUNDATION&) { EXPECT_EQ(CHAMPIONCAGE::windows().chamberShown, 1); }},
+       [](BFOUNDATION&) {
+         EXPECT_TRUE(CHAMPIONCAGE::_open());
+         CHAMPIONCAGE::Hide();
+       }},
+      {"the champion chamber", [] () -> BFOUNDATION& {
+         auto& chamber = dynamic_cast<CHAMPIONCHAMBER&>(idle(119));
+         GLOBAL::_bChamber() = &chamber;
+         chamber._frozen.push_back(std::make_shared<GuardianRecord>(2, GuardianRecord::k_CHAMPION_STATUS_FROZEN));
+         chamber._frozen.back()->l.Set(1);
+         return chamber;
+       }, "btn_openchamber", [](BFOUNDATION&) {
+         EXPECT_TRUE(CHAMPIONCHAMBER::_open());
+         CHAMPIONCHAMBER::Hide();
+       }},
       {"the relocation on the third-generation map", [] () -> BFOUNDATION& {
          MapRoomManager::instance().setMapRoomVersion(3);
          return idle(14);

@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kBasicTypes = 4, kTopLevel = 6;
 constexpr int kBragSide = 150, kPostSide = 90, kSelectSide = 150;
+constexpr int kAllTypes = 5;
+constexpr int kWindowSide = 150, kLargeSide = 250, kSmallSide = 50;
+// The layer of a stage not reached yet: drawn as a dark silhouette.
+constexpr const char* kGreyed = "greyed";
 // The sheets' file stems by champion type, as the sprite table names them.
 constexpr const char* kSheetStems[] = {"monsters/ape_", "monsters/dragon_", "monsters/fly_", "monsters/vavevi_",
                                        "monsters/vodudaz_"};
@@ -46,6 +50,20 @@ std::vector<Picture> championPictures(const std::string& assetsDir) {
     for (int level = 1; level <= kTopLevel; ++level)
       out.push_back(portrait("popups/" + id + "_L" + std::to_string(level) + "-150.png", kBragSide, type, level));
     out.push_back(portrait("popups/" + id + "_L6-90.png", kPostSide, type, kTopLevel));
+  }
+  // The cage and chamber windows: every champion at each of its levels, in the windows' sizes,
+  // and the greyed next stage the evolution tab previews.
+  for (int type = 1; type <= kAllTypes; ++type) {
+    const std::string stem = "monsters/G" + std::to_string(type) + "_L";
+    for (int level = 1; level <= kTopLevel; ++level) {
+      const std::string at = stem + std::to_string(level);
+      out.push_back(portrait(at + "-150.png", kWindowSide, type, level));
+      out.push_back(portrait(at + "-250.png", kLargeSide, type, level));
+      out.push_back(portrait(at + "-small.png", kSmallSide, type, level));
+      Picture next = portrait(at + "-150G.png", kWindowSide, type, level);
+      next.layer = kGreyed;
+      out.push_back(std::move(next));
+    }
   }
   // The select window shows every champion the table holds at its first level.
   const nlohmann::json table = championTable(assetsDir);
@@ -81,7 +99,8 @@ void drawChampionCrest(const Painter& p, double cx, double cy, double r, int lev
 
 void drawChampionPortrait(const Painter& p, const Picture& picture) {
   const Geometry& g = picture.geometry;
-  const Colour tint = kTints[std::clamp(picture.type, 1, 5) - 1];
+  const bool greyed = picture.layer == kGreyed;
+  const Colour tint = greyed ? Colour{0.3, 0.3, 0.33} : kTints[std::clamp(picture.type, 1, 5) - 1];
   const double s = std::min(g.width, g.height), cx = g.width / 2;
   // The card: a soft halo, brighter for the higher levels.
   p.glow(cx, g.height / 2, s * 0.48, tint.mixed({1, 1, 0.8}, 0.3 + 0.08 * picture.level), 0.6);

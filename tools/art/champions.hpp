@@ -1,7 +1,9 @@
 #pragma once
 // The champions' own pictures: their framed portraits for the chamber's brag window and the
 // feed post ("popups/G<type>_L<level>-150.png", "popups/G<type>_L6-90.png"), the select
-// window's portraits (the champion table's `selectGraphic`), and the marks their sheets carry.
+// window's portraits (the champion table's `selectGraphic`), the cage and chamber windows'
+// pictures ("monsters/G<type>_L<level>-150.png", "-250.png", "-small.png" and the greyed next
+// stage "-150G.png"), and the marks their sheets carry.
 #include <string>
 #include <vector>
 

@@ -16,7 +16,7 @@ namespace qf::dev {
 namespace {
 
 constexpr const char* kMetaKey = "world/meta";
-constexpr const char* kTribes[] = {"Dizaradazuv", "Zoda", "Zeroviro", "Dideriver", "Dreadnought"};
+constexpr const char* kTribeNames[] = {"Dizaradazuv", "Zoda", "Zeroviro", "Dideriver", "Dreadnought"};
 constexpr std::int64_t kTribeIds = 2000000;    // tribe yard ids: this plus the cell index
 constexpr std::int64_t kOutpostIds = 3000000;  // outpost ids: this plus a running number
 constexpr int kLattice = 10;                   // the height noise's lattice spacing
@@ -172,7 +172,7 @@ void makeWorld(Context& ctx, std::uint64_t seed) {
           if (i >= 100 && random.range(0, 20) == 0) {
             cell["b"] = 1;
             cell["bid"] = kTribeIds + y * kWorldWidth + x;
-            cell["n"] = kTribes[random.range(0, 5)];
+            cell["n"] = kTribeNames[random.range(0, 5)];
             cell["l"] = random.range(1, 41);
           }
           z[std::to_string(x)][std::to_string(y)] = cell;

@@ -526,6 +526,51 @@ std::vector<Row> allRows() {
                    {"mcNew.t", Kind::Text}, {"mcShroud", Kind::Clip}, {"mcCheck", Kind::Any}}});
   rows.push_back({"BUILDINGBUTTONSOON", {{"t", Kind::Text}}});
   rows.push_back({"BUILDINGSARROW_CLIP", {{"mcArrow", Kind::Clip}}});
+  // The champion windows: the cage with its three tabs' parts, its stat bar, feed icon,
+  // daily-feed row and quota mark; the selection and its portrait; the chamber and its slot.
+  std::vector<Part> cage = {{"mcFrame", Kind::Clip},        {"window", Kind::Clip},
+                            {"tTitle", Kind::Text},         {"b1", Kind::Button},
+                            {"b2", Kind::Button},           {"b3", Kind::Button},
+                            {"mcImage", Kind::Image},       {"barHP.mcBar", Kind::Clip},
+                            {"bHeal", Kind::Button},        {"mcCurrGuardian", Kind::Clip},
+                            {"mcNextGuardian", Kind::Clip}, {"barDNA", Kind::Clip},
+                            {"barDNA_mask", Kind::Clip},    {"barDNA_bg", Kind::Shape},
+                            {"bFeedTimer.mcBar", Kind::Clip}, {"mcInstant.tDescription", Kind::Text},
+                            {"mcInstant.bAction", Kind::Button}, {"bEvolve", Kind::Button},
+                            {"mcFeed1.mcImage", Kind::Image}, {"mcFeed2.tName", Kind::Text},
+                            {"tBuffDesc", Kind::Text},      {"p3_mcImage.videoCanvas", Kind::Clip},
+                            {"p3_mcImage.imageCanvas", Kind::Clip}, {"p3_mcAbility1", Kind::Clip},
+                            {"p3_bTimeleft.mcFill", Kind::Clip}, {"p3_bLootLeft.mcBG", Kind::Shape},
+                            {"p3_bLootLeft.mcFill", Kind::Clip}, {"p3_mcLootMark1.check", Kind::Clip},
+                            {"p3_mcLootMark2.check", Kind::Clip}, {"p3_bHP.mcBar", Kind::Clip},
+                            {"p3_bHeal", Kind::Button}};
+  for (const std::string stat : {"Damage", "Health", "Speed", "Buff"})
+    for (const std::string& name : {stat, stat + "2"}) {
+      cage.push_back({named("t" + name), Kind::Text});
+      cage.push_back({named("b" + name + ".mcBuff1"), Kind::Clip});
+      if (name == stat) cage.push_back({named("p3_b" + name + ".mcBar"), Kind::Clip});
+    }
+  for (const char* day : {"day1", "day2", "day3"}) cage.push_back({named(std::string(day) + ".mcDivider"), Kind::Clip});
+  rows.push_back({"GUARDIANCAGEPOPUP_CLIP", cage});
+  rows.push_back({"ChampionStatBar_CLIP",
+                  {{"mcBar", Kind::Clip}, {"mcBuff1", Kind::Clip}, {"mcBuff2", Kind::Clip}, {"mcBuff3", Kind::Clip}}});
+  rows.push_back({"ChampionFeedIcon_CLIP", {{"mcImage", Kind::Image}, {"tName", Kind::Text}}});
+  rows.push_back({"ChampionFeedDay_CLIP",
+                  {{"tDay", Kind::Text}, {"bonusDamage", Kind::Text}, {"bonusHealth", Kind::Text},
+                   {"bonusSpeed", Kind::Text}, {"bonusBuff", Kind::Text}, {"mcDivider", Kind::Clip}}});
+  rows.push_back({"ChampionLootMark_CLIP", {{"check", Kind::Clip}}});
+  rows.push_back({"GUARDIANSELECTPOPUP_CLIP", {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"mcMask", Kind::Clip}}});
+  rows.push_back({"guardianselect_selectportrait_CLIP",
+                  {{"mcImage", Kind::Image}, {"tGuard_label", Kind::Text}, {"tGuard_desc", Kind::Text},
+                   {"bAction", Kind::Button}}});
+  rows.push_back({"GUARDIANCHAMBERPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"mcMask", Kind::Clip},
+                   {"selectedImage", Kind::Clip}, {"tEvoStage", Kind::Text}, {"tEvoDesc", Kind::Text},
+                   {"tDamage", Kind::Text}, {"bBuff.mcBar", Kind::Clip}}});
+  rows.push_back({"ChampionChamberFrozen",
+                  {{"mcImage", Kind::Image}, {"tName", Kind::Text}, {"bFreeze", Kind::Button}},
+                  2,
+                  {{"frozen", 1}, {"thaw", 2}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
