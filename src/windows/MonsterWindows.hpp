@@ -1,5 +1,5 @@
 #pragma once
-// The locker, academy and lab windows, as far as their buildings drive them: placed, scaled
+// The locker window, as far as its building drives it: placed, scaled
 // up, refreshed and ticked. Each shows its state as one text until its art arrives.
 #include <memory>
 #include <string>
@@ -27,21 +27,6 @@ class CREATURELOCKERPOPUP : public MonsterWindowBase {
   // Shows the locker's chosen kind.
   void Update() override;
   // The once-a-second refresh.
-  void Tick();
-};
-
-class ACADEMYPOPUP : public MonsterWindowBase {
- public:
-  ACADEMYPOPUP();
-  void Update() override;
-};
-
-class MONSTERLABPOPUP : public MonsterWindowBase {
- public:
-  MONSTERLABPOPUP();
-  // Shows that kind.
-  void Setup(const std::string& id);
-  void Update() override;
   void Tick();
 };
 
