@@ -9,6 +9,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "pathing/PATHING.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/KEYS.hpp"
 #include "windows/HOUSINGPOPUP.hpp"
@@ -179,6 +180,22 @@ TEST_F(HousingWindowTest, JuicingClosesTheWindowDropsTheRosterAndSendsEachToTheJ
     walking += m->_behaviour == Behaviour::Juice && m->_targetBuilding.get() == target;
   EXPECT_EQ(walking, 2);
   EXPECT_EQ(BASE::_resources().get(4), 0);
+
+  // The goo comes in a monster at a time, as each one reaches the juicer and leaves the yard.
+  std::vector<double> gooWhenOneLeft;
+  std::size_t left = before + 1;
+  for (int step = 0; step < 20000 && CREATURES::_creatures().size() > before - 1; ++step) {
+    PATHING::Tick();
+    CREATURES::Tick();
+    target->TickFast();
+    if (CREATURES::_creatures().size() < left) {
+      left = CREATURES::_creatures().size();
+      gooWhenOneLeft.push_back(BASE::_resources().get(4));
+    }
+  }
+  ASSERT_EQ(gooWhenOneLeft.size(), 2u) << "both reach the juicer";
+  // A level-3 juicer pays the whole 100 of each healthy C1 on its arrival, not all at once.
+  EXPECT_EQ(gooWhenOneLeft, (std::vector<double>{100, 200}));
 }
 
 TEST_F(HousingWindowTest, WithoutAJuicerRowsAreNotClickableAndTheFooterShows) {
