@@ -39,18 +39,11 @@ constexpr int kRealmBoxFrames = 6;  // the boxes' frames of the realm's resource
 constexpr int kTrainingTimeFrame = 6;
 constexpr double kDimmedBox = 0.25;
 
-// The guide's frame: a help button, in the realm's skin on Ashdeep yards.
-class AcademyFrame : public frame2 {
- protected:
-  const FrameSkin& skin() const override {
-    return BASE::isAshdeepMainYardOrOutpost() ? ashdeepSkin() : normalSkin();
-  }
-};
-
 clips::ClipLibrary& academyLibrary() {
   clips::ClipLibrary& lib = uiLibrary();
   if (!lib.bound(ACADEMYPOPUP::kArt)) lib.bind<ACADEMYPOPUP>(ACADEMYPOPUP::kArt);
-  if (!lib.bound("window_frame2")) lib.bind<AcademyFrame>("window_frame2");
+  // The frame with a help button for the guide; the light skin keeps the dark texts readable.
+  if (!lib.bound("window_frame2")) lib.bind<frame2>("window_frame2");
   return lib;
 }
 

@@ -61,6 +61,24 @@ TEST_F(AcademyLabWindowShot, TheAcademyWindowShowsAKindBeforeAndAfterItsNextLeve
   onScreen(w);
 }
 
+TEST_F(AcademyLabWindowShot, OnAnAshdeepYardTheAcademyPagesTheRealmsKindsInItsSkin) {
+  BFOUNDATION& school = place(Json{{"id", 7}, {"t", 26}, {"X", 0}, {"Y", 0}, {"l", 3}});
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  trained("IC2", 4);
+  ACADEMYPOPUP::_page() = 2;
+  ACADEMY::Show(&school);
+  ASSERT_TRUE(ACADEMY::_mc());
+  drainImages();
+  const ACADEMYPOPUP& w = *ACADEMY::_mc();
+  EXPECT_EQ(ACADEMYPOPUP::_monsterID(), "IC2");
+  EXPECT_EQ(w.state(), ACADEMYPOPUP::State::Refused) << "level 4 at a level-3 academy in the realm";
+  EXPECT_EQ(w.part<clips::LibraryClip>("bB.mcR3")->currentFrame(), 9) << "the realm's third resource";
+  EXPECT_TRUE(w.part<clips::ImageSlot>("mcImage")->hasPicture());
+  keepShot("academy-window-ashdeep");
+  onScreen(w);
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+}
+
 TEST_F(AcademyLabWindowShot, TheLabWindowShowsTheListAndTheAbilityOnOffer) {
   BFOUNDATION& b = place(Json{{"id", 8}, {"t", 116}, {"X", 0}, {"Y", 0}, {"l", 1}});
   auto& lab = dynamic_cast<MONSTERLAB&>(b);
