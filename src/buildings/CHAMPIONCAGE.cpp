@@ -1,9 +1,13 @@
 // The champion table's class-level lookups on the cage.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "buildings/BuildingClasses.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/champions/Dudad.hpp"
+#include "monsters/champions/Vavevi.hpp"
+#include "monsters/champions/Vodudaz.hpp"
 #include "platform/core/random.hpp"
 #include "rendering/GRID.hpp"
 #include "shell/GameContext.hpp"
@@ -12,8 +16,18 @@ namespace qf {
 
 namespace {
 
-// Every kind is built by the base class until the kinds have their own.
-std::unique_ptr<ChampionBase> plainChampion(const ChampionArgs& args) { return std::make_unique<ChampionBase>(args); }
+template <class Kind>
+std::unique_ptr<ChampionBase> make(const ChampionArgs& args) {
+  return std::make_unique<Kind>(args);
+}
+
+// The class the table names for a kind; any other name builds the base class.
+ChampionMaker makerFor(std::string_view spawnClass) {
+  if (spawnClass == "Dudad") return make<Dudad>;
+  if (spawnClass == "Vavevi") return make<Vavevi>;
+  if (spawnClass == "Vodudaz") return make<Vodudaz>;
+  return make<ChampionBase>;
+}
 
 bool knownType(int type) { return type >= 1 && type <= 5; }
 std::string idOf(int type) { return "G" + std::to_string(type); }
@@ -35,7 +49,10 @@ GuardianValue CHAMPIONCAGE::GetGuardianProperties(std::string_view id, std::stri
   return _guardians().properties(id, key);
 }
 
-ChampionMaker CHAMPIONCAGE::getGuardianSpawnClass(int /*type*/) { return plainChampion; }
+ChampionMaker CHAMPIONCAGE::getGuardianSpawnClass(int type) {
+  const GuardianTable::Entry* e = knownType(type) ? _guardians().find(idOf(type)) : nullptr;
+  return makerFor(e ? std::string_view(e->spawnClass) : std::string_view());
+}
 
 int CHAMPIONCAGE::getGuardianClassType(int type) {
   if (!knownType(type)) return 0;

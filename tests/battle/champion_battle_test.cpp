@@ -5,7 +5,7 @@
 // from the simulation stream and count their animations in simulation steps.
 //
 // When a rule changes on purpose, rewrite the goldens:
-//   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='ChampionBattle*.EndsOnItsStoredHash*'
+//   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='ChampionBattle*.*StoredHash*'
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,6 +13,7 @@
 
 #include "battle_scene/battle_scene.hpp"
 #include "golden_files.hpp"
+#include "monsters/champions/Vavevi.hpp"
 
 namespace qf {
 namespace {
@@ -58,6 +59,47 @@ TEST_F(ChampionBattle, AnAttackEndsOnItsStoredHashAtTwoAndEightStepsAFrameDrawnO
   EXPECT_TRUE(struck);
   test::expectSameEnd("champion_attack", two, fight(false, 8));
   test::expectSameEnd("champion_attack_drawn", two, fight(false, 2, true));
+}
+
+// The three kinds with powers of their own flung together: a Vodudaz of power level 2 with
+// its loot aura, a Vavevi of the stomp power and a flying Dudad with its rage.
+class ChampionKindsBattle : public ::testing::Test {
+ protected:
+  std::string fight(int stepsPerFrame, bool drawn = false) {
+    test::BattleScene scene(server, stepsPerFrame);
+    if (drawn) scene.showPictures();
+    EXPECT_TRUE(scene.open()) << scene.failure();
+    scene.spawn(test::attackersOf(24));
+    const MonsterHandle vodudaz = scene.flingChampion(5, 3, 2);
+    const MonsterHandle vavevi = scene.flingChampion(4, 5, 3, 40);
+    const MonsterHandle dudad = scene.flingChampion(3, 4, 1, 80);
+    while (scene.steps() < kSteps) {
+      scene.frame();
+      if (const auto* g = dynamic_cast<const Vavevi*>(vavevi.get())) stomped = stomped || g->_quaking;
+      if (const MonsterBase* g = dudad.get()) followed = followed || g->_behaviour == Behaviour::Buff;
+      if (const MonsterBase* g = vodudaz.get()) struck = struck || g->_attacking;
+    }
+    return scene.endState();
+  }
+  test::DevServer server;
+  bool stomped = false, followed = false, struck = false;
+};
+
+// Drawn, the Vodudaz's paths come out otherwise from the first building it leaves (as in the
+// plain golden battle drawn), so the drawn battle keeps a golden of its own.
+TEST_F(ChampionKindsBattle, ThreeKindsEndOnTheirStoredHashAtTwoAndEightStepsAFrame) {
+  const std::string two = fight(2);
+  test::expectGolden("champion_kinds", two);
+  EXPECT_TRUE(stomped) << "the Vavevi stomped";
+  EXPECT_TRUE(followed) << "the Dudad followed a hurt attacker";
+  EXPECT_TRUE(struck) << "the Vodudaz struck";
+  test::expectSameEnd("champion_kinds", two, fight(8));
+}
+
+TEST_F(ChampionKindsBattle, DrawnTheyEndOnTheirOwnStoredHash) {
+  test::expectGolden("champion_kinds_drawn", fight(2, true));
+  EXPECT_TRUE(stomped);
+  EXPECT_TRUE(followed);
 }
 
 }  // namespace

@@ -454,6 +454,14 @@ void BattleScene::spawnChampions(bool defending, bool flung) {
   }
 }
 
+ChampionBase* BattleScene::flingChampion(int type, int level, int powerLevel, double offset) {
+  const Point drop{kDropPoints[0].x + 40 + offset, kDropPoints[0].y + 40};
+  ChampionBase* g = CREEPS::SpawnGuardian(type, MAP::_BUILDINGTOPS(), "bounce", level, PATHING::ToISO(drop), 0, 120000,
+                                          0, powerLevel, true);
+  spawned_.push_back({"G" + std::to_string(type), g, true, false});
+  return g;
+}
+
 std::string BattleScene::endState() const {
   std::ostringstream out;
   std::vector<const BFOUNDATION*> buildings;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "monsters/MonsterBase.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/display/geometry.hpp"
@@ -96,6 +97,9 @@ class BattleScene {
   // drop point (it goes out to defend), and an attacker's Vedar dropped at that point.
   // Both are noted as spawned.
   void spawnChampions(bool defending, bool flung);
+  // An attacker's champion of a kind dropped near the first drop point, `offset` flat units
+  // along it, noted as spawned.
+  ChampionBase* flingChampion(int type, int level, int powerLevel, double offset = 0);
   // Frames until `steps` more simulation steps have run; the one-second clock ticks after
   // every 80 steps of the battle, whatever the frame length.
   void runSteps(std::int64_t steps);

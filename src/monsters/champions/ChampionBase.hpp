@@ -120,6 +120,18 @@ class ChampionBase : public MonsterBase {
   // The champion's display name in the table.
   std::string tableName() const;
 
+  // A building the attack search may go for, at its whole flat distance.
+  struct BuildingChoice {
+    BFOUNDATION* building;
+    double distance;
+  };
+  // The search list every champion fills in turn (one thread, each search done before the next).
+  static std::vector<BuildingChoice>& choiceScratch();
+  // The flat distance from a flat point to the building's middle, less its middle offset, whole.
+  static double buildingDistance(const Point& flat, const BFOUNDATION& b);
+  // A tower under a jar (a bunker never counts as one).
+  static bool isJarredTower(const BFOUNDATION& b);
+
   // Writes its state into its save records (the record's `export`; the word is taken in C++).
   // `yard`: it counts as the loaded yard's own (its friendliness on every step).
   void exportRecord(bool yard = true);
@@ -130,6 +142,9 @@ class ChampionBase : public MonsterBase {
   struct DeferSprite {};
   ChampionBase(const ChampionArgs& args, DeferSprite);
   void finishConstruction();
+  // Sorts the choices nearest first and goes for the nearest (a walker asks paths to the
+  // nearest two outside catch-up); none left: it retreats.
+  void goForNearest(std::vector<BuildingChoice>& found);
   // The level whose sheet and offsets it is drawn with.
   virtual int spriteLevel() const;
   std::string textForm() const override { return "[object ChampionBase]"; }

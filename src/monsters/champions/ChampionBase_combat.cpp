@@ -72,14 +72,7 @@ TargetsInRange& neighbourScratch() {
   return list;
 }
 
-struct BuildingChoice {
-  BFOUNDATION* building;
-  double distance;
-};
-std::vector<BuildingChoice>& choiceScratch() {
-  static std::vector<BuildingChoice> list;
-  return list;
-}
+using BuildingChoice = ChampionBase::BuildingChoice;
 
 bool isBunker(const BFOUNDATION& b) { return dynamic_cast<const Bunker*>(&b) != nullptr; }
 bool holdsMonsters(const BFOUNDATION& b) {
@@ -88,17 +81,11 @@ bool holdsMonsters(const BFOUNDATION& b) {
 }
 bool jarredTower(const BFOUNDATION& b) { return b._class == "tower"sv && !isBunker(b) && b.isJard(); }
 
-// The flat distance to the building's middle point less its middle offset, whole.
-double buildingDistance(const Point& flat, const BFOUNDATION& b) {
-  const Point g = GRID::FromISO(b._position.x, b._position.y + b._middle);
-  return std::trunc(std::hypot(flat.x - g.x, flat.y - g.y) - b._middle);
-}
-
 template <class Test>
 void collectChoices(std::vector<BuildingChoice>& out, const base::BuildingMap& list, const Point& flat, Test&& test) {
   for (const auto& [key, b] : list) {
     (void)key;
-    if (b && b->health() > 0 && test(*b)) out.push_back({b, buildingDistance(flat, *b)});
+    if (b && b->health() > 0 && test(*b)) out.push_back({b, ChampionBase::buildingDistance(flat, *b)});
   }
 }
 
@@ -108,6 +95,18 @@ const std::string& landSound() {
 }
 
 }  // namespace
+
+std::vector<BuildingChoice>& ChampionBase::choiceScratch() {
+  static std::vector<BuildingChoice> list;
+  return list;
+}
+
+double ChampionBase::buildingDistance(const Point& flat, const BFOUNDATION& b) {
+  const Point g = GRID::FromISO(b._position.x, b._position.y + b._middle);
+  return std::trunc(std::hypot(flat.x - g.x, flat.y - g.y) - b._middle);
+}
+
+bool ChampionBase::isJarredTower(const BFOUNDATION& b) { return jarredTower(b); }
 
 std::string ChampionBase::tableName() const { return CHAMPIONCAGE::guardianName(_creatureID); }
 
@@ -330,6 +329,10 @@ void ChampionBase::findTarget(std::int32_t /*group*/) {
       return !jarredTower(b);
     });
   }
+  goForNearest(found);
+}
+
+void ChampionBase::goForNearest(std::vector<BuildingChoice>& found) {
   if (found.empty()) {
     changeModeRetreat();
     return;
