@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "buildings/HATCHERY.hpp"
-#include "windows/MonsterWindows.hpp"
+#include "windows/CREATURELOCKERPOPUP.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CreepTypeManager.hpp"

@@ -19,7 +19,7 @@
 #include "shell/debug/CallTrace.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
-#include "windows/MonsterWindows.hpp"
+#include "windows/CREATURELOCKERPOPUP.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -183,26 +183,6 @@ void CREATURELOCKER::Cancel() {
   }
   Update();
   BASE::Save();
-}
-
-void CREATURELOCKER::Show() {
-  if (lockerLevel() < 1) {
-    GLOBAL::Message(KEYS::Get("msg_nomonsterlocker"));
-    return;
-  }
-  State& s = state();
-  if (s.open) return;
-  s.open = true;
-  s.window = std::make_shared<CREATURELOCKERPOPUP>();
-  production::showWindow(s.window);
-}
-
-void CREATURELOCKER::Hide() {
-  State& s = state();
-  if (!s.open) return;
-  s.open = false;
-  production::hideWindow(s.window);
-  s.window = nullptr;
 }
 
 void CREATURELOCKER::Update() {

@@ -12,7 +12,6 @@
 #include "shell/LOGGER.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPS.hpp"
-#include "windows/MonsterWindows.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::production {

@@ -1,8 +1,11 @@
 #include "windows/HATCHERYPOPUP.hpp"
 
+#include "windows/HatcheryWindowParts.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "buildings/BRESOURCE.hpp"
 #include "buildings/CREATURELOCKER.hpp"
@@ -34,20 +37,50 @@ using Json = value::Json;
 namespace {
 
 constexpr int kQueuePurse = 4;
-constexpr std::size_t kCentreStacks = 7;
 
-// Only kinds unlocked in the locker may be queued.
+
+}  // namespace
+
+namespace hatcherywindow {
+
 bool unlockedKind(const std::string& id) {
   const Json& locker = CREATURELOCKER::_lockerData();
   if (!locker.is_object() || !locker.contains(id) || !locker[id].is_object()) return false;
   return value::toInt64(locker[id].value("t", Json(0))) == 2;
 }
 
-std::int64_t stackCountOf(const Json& stack) { return value::toInt64(stack[1]); }
+std::string red(const std::string& markup) { return "<font color=\"#FF0000\">" + markup + "</font>"; }
 
-}  // namespace
+std::string smallPicture(const std::string& id) { return "monsters/" + id + "-medium.jpg"; }
 
-namespace hatcherywindow {
+std::string kindName(const std::string& id) {
+  const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
+  return row ? KEYS::Get(row->name) : id;
+}
+
+void showPicture(const clips::LibraryClipPtr& holder, const std::string& key) {
+  auto image = holder->child<clips::ImageSlot>("mcImage");
+  auto loading = holder->findChild<DisplayObject>("mcLoading");
+  image->setVisible(true);
+  if (image->imageKey() != key) {
+    image->setImageKey(key);
+    image->setPicture(nullptr);
+    std::weak_ptr<clips::ImageSlot> slot = image;
+    std::weak_ptr<DisplayObject> mark = loading;
+    ImageCache::GetImageWithCallBack(key, ImageCache::Plain([slot, mark, key](const std::string&, const Picture& p) {
+      auto s = slot.lock();
+      if (!s || !p || s->imageKey() != key) return;
+      s->setPicture(p, true);
+      if (auto m = mark.lock()) m->setVisible(false);
+    }));
+  }
+  if (loading) loading->setVisible(!image->hasPicture());
+}
+
+void hidePicture(const clips::LibraryClip& holder) {
+  holder.child<DisplayObject>("mcImage")->setVisible(false);
+  if (auto loading = holder.findChild<DisplayObject>("mcLoading")) loading->setVisible(false);
+}
 
 std::string finishList(const FinishQueue& queue) {
   std::vector<std::pair<double, std::string>> items;
@@ -74,70 +107,89 @@ void refund(const std::string& id) {
              BASE::isAshdeepCreep(id));
 }
 
-}  // namespace hatcherywindow
+std::int64_t stackCount(const Json& stack) { return value::toInt64(stack[1]); }
 
-namespace {
+std::string hatcheryName() {
+  const BFOUNDATION* b = GLOBAL::_bHatchery().get();
+  const catalogue::BuildingProps* rec = b && b->_buildingProps ? b->_buildingProps : GLOBAL::buildingRecord(HATCHERY::TYPE);
+  return rec ? KEYS::Get(rec->name) : std::string();
+}
 
-void removeWindow(const std::shared_ptr<Sprite>& window) {
+void setInfoLabels(const clips::LibraryClip& info) {
+  const std::string fourth = KEYS::Get(BRESOURCE::GetResourceNameKey(3).value_or(""));
+  const std::pair<const char*, std::string> labels[] = {{"speed_txt", KEYS::Get("mon_att_speed")},
+                                                        {"health_txt", KEYS::Get("mon_att_health")},
+                                                        {"damage_txt", KEYS::Get("mon_att_damage")},
+                                                        {"goo_txt", KEYS::Get("mon_att_cost", Json{{"v1", fourth}})},
+                                                        {"housing_txt", KEYS::Get("mon_att_housing")},
+                                                        {"time_txt", KEYS::Get("mon_att_time")}};
+  for (const auto& [name, text] : labels) info.child<TextField>(name)->setHtmlText(boldMarkup(text));
+}
+
+void renderOverdrive(Sprite& overdrive) {
+  const std::int64_t left = GLOBAL::_hatcheryOverdrive();
+  overdrive.setVisible(left > 0);
+  if (left > 0)
+    std::static_pointer_cast<TextField>(overdrive.getChildByName("t"))
+        ->setHtmlText(boldMarkup(KEYS::Get("hat_xoverdrive", Json{{"v1", GLOBAL::_hatcheryOverdrivePower().Get()},
+                                                                  {"v2", GLOBAL::ToTime(static_cast<double>(left))}})));
+}
+
+void askFinish(const HatcheryBase& building, const char* fullKey, std::function<void()> finish) {
+  const std::int64_t price = building._finishCost.Get();
+  if (price > 0 && BASE::_credits().Get() >= price) {
+    const std::string key = building._finishAll ? "msg_finishqueue" : "msg_fillhousing";
+    const std::string text = KEYS::Get(
+        key, Json{{"v1", finishList(building._finishQueue)}, {"v2", GLOBAL::FormatNumber(static_cast<double>(price))}});
+    GLOBAL::Message(text, KEYS::Get("str_finishnow"), [finish = std::move(finish)](const Json&) { finish(); });
+  } else if (price > 0) {
+    POPUPS::DisplayGetRadud();
+  } else {
+    GLOBAL::Message(KEYS::Get(fullKey));
+  }
+}
+
+std::shared_ptr<ScrollSet> gridScroll(clips::LibraryClip& art) {
+  // The grid scrolls under its mask; the bar stays hidden while the grid fits.
+  auto canvas = art.child<DisplayObject>("monsterCanvas");
+  auto mask = art.child<DisplayObject>("monsterMask");
+  auto placeholder = art.child<DisplayObject>("scroller");
+  canvas->setMask(mask);
+  auto scroll = std::make_shared<ScrollSet>();
+  art.addChild(scroll);
+  scroll->setX(placeholder->x());
+  scroll->setY(mask->y());
+  scroll->AutoHideEnabled(false);
+  scroll->Init(canvas, mask, 0, 0, mask->height());
+  scroll->isHiddenWhileUnnecessary(true);
+  placeholder->setVisible(false);
+  return scroll;
+}
+
+void showOnHover(DisplayObject& target, const std::shared_ptr<DisplayObject>& marker) {
+  std::weak_ptr<DisplayObject> m = marker;
+  target.addEventListener(events::kRollOver, [m](Event&) {
+    if (auto mk = m.lock()) mk->setVisible(true);
+  });
+  target.addEventListener(events::kRollOut, [m](Event&) {
+    if (auto mk = m.lock()) mk->setVisible(false);
+  });
+}
+
+void openWindow(const std::shared_ptr<Sprite>& window) {
+  GLOBAL::BlockerAdd();
+  if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(window);
+}
+
+void closeWindow(const std::shared_ptr<Sprite>& window) {
   GLOBAL::BlockerRemove();
   SOUNDS::Play("close");
   BASE::BuildingDeselect();
   if (window) window->removeFromParent();
 }
 
-}  // namespace
+}  // namespace hatcherywindow
 
-// --- shared ---
-
-HatcheryWindowBase::HatcheryWindowBase() : tQueue(std::make_shared<TextField>()) {}
-
-void HatcheryWindowBase::RemoveFromStack(std::size_t index) {
-  HatcheryBase* b = building();
-  if (!b || !b->_monsterQueue.is_array() || index >= b->_monsterQueue.size()) return;
-  Json& stack = b->_monsterQueue[index];
-  hatcherywindow::refund(stack[0].get<std::string>());
-  const std::int64_t left = stackCountOf(stack) - 1;
-  if (left <= 0)
-    b->_monsterQueue.erase(b->_monsterQueue.begin() + static_cast<std::ptrdiff_t>(index));
-  else
-    stack[1] = left;
-  Update();
-}
-
-void HatcheryWindowBase::Center() { POPUPSETTINGS::AlignToCenter(*this); }
-
-void HatcheryWindowBase::ScaleUp() { POPUPSETTINGS::ScaleUp(shared_from_this()); }
-
-void HatcheryWindowBase::Update() {
-  if (!tQueue->parent()) addChild(tQueue);
-  HatcheryBase* b = building();
-  if (!b) return;
-  std::string text;
-  if (!b->_inProduction.empty())
-    text += b->_inProduction + " " + GLOBAL::ToTime(static_cast<double>(b->_countdownProduce.Get())) + "\n";
-  if (b->_monsterQueue.is_array())
-    for (const Json& stack : b->_monsterQueue)
-      text += stack[0].get<std::string>() + " x " + std::to_string(stackCountOf(stack)) + "\n";
-  text += std::to_string(b->_finishCost.Get());
-  tQueue->setText(text);
-}
-
-void HatcheryWindowBase::confirmFinish(std::function<void()> finish, const char* fullKey) {
-  HatcheryBase* b = building();
-  if (!b) return;
-  if (b->_finishCost.Get() <= 0) {
-    GLOBAL::Message(KEYS::Get(fullKey));
-    return;
-  }
-  if (BASE::_credits().Get() < b->_finishCost.Get()) {
-    POPUPS::DisplayGetRadud();
-    return;
-  }
-  const std::string text =
-      b->_finishAll ? KEYS::Get("msg_finishqueue")
-                    : KEYS::Get("msg_fillhousing", Json{{"v1", hatcherywindow::finishList(b->_finishQueue)}, {"v2", b->_finishCost.Get()}});
-  GLOBAL::Confirm(text, KEYS::Get("btn_finish"), [finish = std::move(finish)](const Json&) { finish(); });
-}
 
 // --- the hatchery window ---
 
@@ -153,41 +205,6 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kInfoBars{{{"bSpeed
                                                                          {"bResource", "cResource"},
                                                                          {"bStorage", "cStorage"}}};
 
-std::string hatcheryName() {
-  const BFOUNDATION* b = GLOBAL::_bHatchery().get();
-  const catalogue::BuildingProps* rec = b && b->_buildingProps ? b->_buildingProps : GLOBAL::buildingRecord(HATCHERY::TYPE);
-  return rec ? KEYS::Get(rec->name) : std::string();
-}
-
-std::string red(const std::string& markup) { return "<font color=\"#FF0000\">" + markup + "</font>"; }
-
-// Puts a kind's picture into a holder once; the loading mark shows until it arrives.
-void showPicture(const clips::LibraryClipPtr& holder, const std::string& key) {
-  auto image = holder->child<clips::ImageSlot>("mcImage");
-  auto loading = holder->findChild<DisplayObject>("mcLoading");
-  image->setVisible(true);
-  if (image->imageKey() != key) {
-    image->setImageKey(key);
-    image->setPicture(nullptr);
-    std::weak_ptr<clips::ImageSlot> slot = image;
-    std::weak_ptr<DisplayObject> mark = loading;
-    ImageCache::GetImageWithCallBack(key, ImageCache::Plain([slot, mark, key](const std::string&, const Picture& p) {
-      auto s = slot.lock();
-      if (!s || !p || s->imageKey() != key) return;
-      s->setPicture(p, true);
-      if (auto m = mark.lock()) m->setVisible(false);
-    }));
-  }
-  if (loading) loading->setVisible(!image->hasPicture());
-}
-
-void hidePicture(const clips::LibraryClip& holder) {
-  holder.child<DisplayObject>("mcImage")->setVisible(false);
-  if (auto loading = holder.findChild<DisplayObject>("mcLoading")) loading->setVisible(false);
-}
-
-std::string smallPicture(const std::string& id) { return "monsters/" + id + "-medium.jpg"; }
-
 // The academy level the description names: 1 when the player has none or is below 2.
 int shownLevel(const std::string& id) {
   const std::shared_ptr<Player>& player = GLOBAL::player();
@@ -197,6 +214,65 @@ int shownLevel(const std::string& id) {
 }
 
 }  // namespace
+
+std::array<double, 6> hatcherywindow::easeBars(const clips::LibraryClip& info, const std::string& id,
+                                               const InfoBars& order, const std::vector<std::string>& compared,
+                                               fx::TweenScope& tweens, std::array<double, 6>& targets) {
+  std::array<double, 6> value{}, largest{};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    value[i] = CREATURES::GetProperty(id, order[i].second);
+    for (const std::string& other : compared) {
+      const double v = CREATURES::GetProperty(other, order[i].second);
+      if (std::isfinite(v)) largest[i] = std::max(largest[i], std::abs(v));
+    }
+  }
+  tweens.clear();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const double v = std::isfinite(value[i]) ? std::abs(value[i]) : 0;
+    targets[i] = largest[i] > 0 ? 100 / largest[i] * v : 0;
+    auto bar = info.path<DisplayObject>(std::string(order[i].first) + ".mcBar");
+    fx::TweenOptions options;
+    options.delay = kBarStagger * static_cast<double>(i);
+    options.ease = fx::ease::circInOut;
+    options.scope = &tweens;
+    GLOBAL::tweener().to(bar, kBarSeconds,
+                         {fx::prop(bar, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, targets[i] / 100)},
+                         options);
+  }
+  for (double& v : value)
+    if (!std::isfinite(v)) v = 0;
+  return value;
+}
+
+void hatcherywindow::fillInfo(const clips::LibraryClip& info, const std::string& id, const InfoBars& order,
+                              fx::TweenScope& tweens, std::array<double, 6>& targets) {
+  // Each bar's scale is the largest value over every kind of both realms at the player's level.
+  std::vector<std::string> every;
+  for (const auto& entry : CREATURELOCKER::_creatures().rows()) every.push_back(entry.first);
+  const std::array<double, 6> value = easeBars(info, id, order, every, tweens, targets);
+  // The texts take each stat by name, whatever order the bars start in.
+  const auto stat = [&](std::string_view name) {
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (name == order[i].second) return value[i];
+    return 0.0;
+  };
+  const std::string fourth = KEYS::Get(BRESOURCE::GetResourceNameKey(3).value_or(""));
+  info.child<TextField>("tSpeed")->setHtmlText(KEYS::Get("mon_statsspeed", Json{{"v1", stat("speed")}}));
+  info.child<TextField>("tHealth")->setHtmlText(GLOBAL::FormatNumber(stat("health")));
+  const double damage = stat("damage");
+  info.child<TextField>("tDamage")->setHtmlText(
+      damage > 0 ? GLOBAL::FormatNumber(damage)
+                 : GLOBAL::FormatNumber(std::abs(damage)) + " (" + KEYS::Get("str_heal") + ")");
+  info.child<TextField>("tResource")
+      ->setHtmlText(KEYS::Get("mon_att_costvalue", Json{{"v1", GLOBAL::FormatNumber(stat("cResource"))}, {"v2", fourth}}));
+  info.child<TextField>("tStorage")->setHtmlText(KEYS::Get("mon_att_housingvalue", Json{{"v1", stat("cStorage")}}));
+  info.child<TextField>("tTime")->setHtmlText(GLOBAL::ToTime(stat("cTime"), true));
+  const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
+  const std::string name = kindName(id);
+  info.child<TextField>("tDescription")
+      ->setHtmlText(boldMarkup(KEYS::Get("hatcherypopup_level", Json{{"v1", shownLevel(id)}}) + " " + name) + "<br>" +
+                    (row ? KEYS::Get(row->description) : std::string()));
+}
 
 std::shared_ptr<HATCHERYPOPUP> HATCHERYPOPUP::create() {
   auto w = std::make_shared<HATCHERYPOPUP>();
@@ -219,7 +295,7 @@ void HATCHERYPOPUP::build() {
   art_ = uiLibrary().build(kArt);
   addChild(art_);
   std::weak_ptr<HATCHERYPOPUP> weak = self();
-  art_->child<TextField>("title_txt")->setHtmlText(hatcheryName());
+  art_->child<TextField>("title_txt")->setHtmlText(hatcherywindow::hatcheryName());
   auto speedup = art_->child<clips::ButtonClip>("bSpeedup");
   speedup->setLabelKey("btn_speedup", KEYS::Get("btn_speedup"));  // the art draws labels bold
   speedup->addEventListener(events::kClick, [weak](Event&) {
@@ -231,30 +307,10 @@ void HATCHERYPOPUP::build() {
     if (auto w = weak.lock()) w->FinishNow();
   });
 
-  // The grid scrolls under its mask; the bar stays hidden while the grid fits.
-  auto canvas = art_->child<DisplayObject>("monsterCanvas");
-  auto mask = art_->child<DisplayObject>("monsterMask");
-  auto placeholder = art_->child<DisplayObject>("scroller");
-  canvas->setMask(mask);
-  scroll_ = std::make_shared<ScrollSet>();
-  art_->addChild(scroll_);
-  scroll_->setX(placeholder->x());
-  scroll_->setY(mask->y());
-  scroll_->AutoHideEnabled(false);
-  scroll_->Init(canvas, mask, 0, 0, mask->height());
-  scroll_->isHiddenWhileUnnecessary(true);
-  placeholder->setVisible(false);
+  scroll_ = hatcherywindow::gridScroll(*art_);
   buildGrid();
 
-  auto info = art_->child<clips::LibraryClip>("mcMonsterInfo");
-  const std::string fourth = KEYS::Get(BRESOURCE::GetResourceNameKey(3).value_or(""));
-  const std::pair<const char*, std::string> labels[] = {{"speed_txt", KEYS::Get("mon_att_speed")},
-                                                        {"health_txt", KEYS::Get("mon_att_health")},
-                                                        {"damage_txt", KEYS::Get("mon_att_damage")},
-                                                        {"goo_txt", KEYS::Get("mon_att_cost", Json{{"v1", fourth}})},
-                                                        {"housing_txt", KEYS::Get("mon_att_housing")},
-                                                        {"time_txt", KEYS::Get("mon_att_time")}};
-  for (const auto& [name, text] : labels) info->child<TextField>(name)->setHtmlText(boldMarkup(text));
+  hatcherywindow::setInfoLabels(*art_->child<clips::LibraryClip>("mcMonsterInfo"));
   MonsterInfoB(1);
 }
 
@@ -275,11 +331,11 @@ void HATCHERYPOPUP::buildGrid() {
     tile->setName(row.id);
     tile->setX(static_cast<double>(k % 9) * 70);
     tile->setY(static_cast<double>(k / 9) * 55);
-    showPicture(tile, smallPicture(row.id));
+    hatcherywindow::showPicture(tile, hatcherywindow::smallPicture(row.id));
     tile->addEventListener(events::kRollOver, [weak, number](Event&) {
       if (auto w = weak.lock()) w->MonsterInfo(number)(nullptr);
     });
-    if (unlockedKind(row.id)) {
+    if (hatcherywindow::unlockedKind(row.id)) {
       tile->addEventListener(events::kMouseDown, [weak, number](Event&) {
         if (auto w = weak.lock()) w->QueueAdd(number)(nullptr);
       });
@@ -304,13 +360,7 @@ void HATCHERYPOPUP::Setup(BFOUNDATION& hatchery) {
       slot->addEventListener(events::kMouseDown, [weak, i](Event&) {
         if (auto w = weak.lock()) w->QueueRemove(i)(nullptr);
       });
-      std::weak_ptr<DisplayObject> m = marker;
-      slot->addEventListener(events::kRollOver, [m](Event&) {
-        if (auto mk = m.lock()) mk->setVisible(true);
-      });
-      slot->addEventListener(events::kRollOut, [m](Event&) {
-        if (auto mk = m.lock()) mk->setVisible(false);
-      });
+      hatcherywindow::showOnHover(*slot, marker);
     } else {
       slot->gotoAndStop(1);
       slot->setMouseEnabled(false);
@@ -363,12 +413,12 @@ void HATCHERYPOPUP::add(int number) {
     GLOBAL::Message(BASE::isAshdeepMainYardOrOutpost() ? "Not enough Magma." : KEYS::Get("hat_notenoughgoo"));
     return;
   }
-  if (!unlockedKind(id)) return;
+  if (!hatcherywindow::unlockedKind(id)) return;
   Json& queue = h->_monsterQueue;
   if (!queue.is_array()) queue = Json::array();
   for (Json& stack : queue)
-    if (stack[0] == id && stackCountOf(stack) < kStackLimit) {
-      stack[1] = stackCountOf(stack) + 1;
+    if (stack[0] == id && hatcherywindow::stackCount(stack) < kStackLimit) {
+      stack[1] = hatcherywindow::stackCount(stack) + 1;
       pay(id);
       RenderQueue();
       return;
@@ -396,7 +446,7 @@ void HATCHERYPOPUP::remove(int slot) {
     const auto index = static_cast<std::size_t>(slot - 1);
     if (queue.is_array() && index < queue.size()) {
       const std::string id = queue[index][0].get<std::string>();
-      const std::int64_t left = stackCountOf(queue[index]) - 1;
+      const std::int64_t left = hatcherywindow::stackCount(queue[index]) - 1;
       if (left <= 0)
         queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
       else
@@ -428,51 +478,14 @@ void HATCHERYPOPUP::MonsterInfoB(int number) {
       if (s && p && s->imageKey() == portraitKey) s->setPicture(p, true);
     }));
   }
-  // Each bar's scale is the largest value over every kind of both realms at the player's level.
-  std::array<double, 6> value{}, largest{};
-  for (std::size_t i = 0; i < kInfoBars.size(); ++i) {
-    value[i] = CREATURES::GetProperty(id, kInfoBars[i].second);
-    for (const auto& entry : CREATURELOCKER::_creatures().rows()) {
-      const double v = CREATURES::GetProperty(entry.first, kInfoBars[i].second);
-      if (std::isfinite(v)) largest[i] = std::max(largest[i], std::abs(v));
-    }
-  }
-  tweens_.clear();
-  for (std::size_t i = 0; i < kInfoBars.size(); ++i) {
-    const double v = std::isfinite(value[i]) ? std::abs(value[i]) : 0;
-    barTargets_[i] = largest[i] > 0 ? 100 / largest[i] * v : 0;
-    auto bar = info->path<DisplayObject>(std::string(kInfoBars[i].first) + ".mcBar");
-    fx::TweenOptions options;
-    options.delay = kBarStagger * static_cast<double>(i);
-    options.ease = fx::ease::circInOut;
-    options.scope = &tweens_;
-    GLOBAL::tweener().to(bar, kBarSeconds,
-                         {fx::prop(bar, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, barTargets_[i] / 100)},
-                         options);
-  }
-  const auto number_of = [&](std::size_t i) { return std::isfinite(value[i]) ? value[i] : 0.0; };
-  const std::string fourth = KEYS::Get(BRESOURCE::GetResourceNameKey(3).value_or(""));
-  info->child<TextField>("tSpeed")->setHtmlText(KEYS::Get("mon_statsspeed", Json{{"v1", number_of(0)}}));
-  info->child<TextField>("tHealth")->setHtmlText(GLOBAL::FormatNumber(number_of(1)));
-  const double damage = number_of(2);
-  info->child<TextField>("tDamage")->setHtmlText(
-      damage > 0 ? GLOBAL::FormatNumber(damage)
-                 : GLOBAL::FormatNumber(std::abs(damage)) + " (" + KEYS::Get("str_heal") + ")");
-  info->child<TextField>("tResource")
-      ->setHtmlText(KEYS::Get("mon_att_costvalue", Json{{"v1", GLOBAL::FormatNumber(number_of(4))}, {"v2", fourth}}));
-  info->child<TextField>("tStorage")->setHtmlText(KEYS::Get("mon_att_housingvalue", Json{{"v1", number_of(5)}}));
-  info->child<TextField>("tTime")->setHtmlText(GLOBAL::ToTime(number_of(3), true));
-  const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
-  const std::string name = row ? KEYS::Get(row->name) : id;
-  info->child<TextField>("tDescription")
-      ->setHtmlText(boldMarkup(KEYS::Get("hatcherypopup_level", Json{{"v1", shownLevel(id)}}) + " " + name) + "<br>" +
-                    (row ? KEYS::Get(row->description) : std::string()));
+  hatcherywindow::fillInfo(*info, id, kInfoBars, tweens_, barTargets_);
+  const std::string name = hatcherywindow::kindName(id);
   auto locked = info->child<clips::LibraryClip>("mcLocked");
-  if (unlockedKind(id)) {
+  if (hatcherywindow::unlockedKind(id)) {
     locked->setVisible(false);
   } else {
     const char* key = BASE::isAshdeepMainYardOrOutpost() ? "incubator_unlockinlocker" : "hat_unlockinlocker";
-    locked->child<TextField>("tText")->setHtmlText(KEYS::Get(key, Json{{"v1", name}, {"v2", hatcheryName()}}));
+    locked->child<TextField>("tText")->setHtmlText(KEYS::Get(key, Json{{"v1", name}, {"v2", hatcherywindow::hatcheryName()}}));
     locked->setVisible(true);
   }
   MonsterInfoShow();
@@ -501,15 +514,15 @@ void HATCHERYPOPUP::RenderQueue() {
     label->setVisible(false);
     if (i <= stacks && i < usable) {
       const Json& stack = queue[static_cast<std::size_t>(i - 1)];
-      showPicture(slot, smallPicture(stack[0].get<std::string>()));
+      hatcherywindow::showPicture(slot, hatcherywindow::smallPicture(stack[0].get<std::string>()));
       count->setVisible(true);
-      art_->path<TextField>("mcCount" + std::to_string(i) + ".tCounter")->setHtmlText(std::to_string(stackCountOf(stack)));
+      art_->path<TextField>("mcCount" + std::to_string(i) + ".tCounter")->setHtmlText(std::to_string(hatcherywindow::stackCount(stack)));
       continue;
     }
-    hidePicture(*slot);
+    hatcherywindow::hidePicture(*slot);
     count->setVisible(false);
     if (i >= usable) {
-      label->setHtmlText(red(KEYS::Get("hat_slot_upgrade", Json{{"v1", hatcheryName()}})));
+      label->setHtmlText(hatcherywindow::red(KEYS::Get("hat_slot_upgrade", Json{{"v1", hatcherywindow::hatcheryName()}})));
       label->setVisible(true);
     }
   }
@@ -521,7 +534,7 @@ void HATCHERYPOPUP::RenderQueue() {
   if (!h->_inProduction.empty()) {
     finishFrame_ = 2;
     finish->setEnabled(true);
-    showPicture(slot0, smallPicture(h->_inProduction));
+    hatcherywindow::showPicture(slot0, hatcherywindow::smallPicture(h->_inProduction));
     const double hatch = static_cast<double>(HatcheryBase::figure(h->_inProduction, "cTime"));
     const double countdown = static_cast<double>(h->_countdownProduce.Get());
     // A kind without a production time shows a full bar.
@@ -535,7 +548,7 @@ void HATCHERYPOPUP::RenderQueue() {
   } else {
     finishFrame_ = 1;
     finish->setEnabled(false);
-    hidePicture(*slot0);
+    hatcherywindow::hidePicture(*slot0);
     progress->setVisible(false);
     progressText->setVisible(false);
     speedupFrame_ = 1;
@@ -547,7 +560,7 @@ std::string HATCHERYPOPUP::statusLine(bool& warning) const {
   const bool ashdeep = BASE::isAshdeepMainYardOrOutpost();
   warning = false;
   if (h.queueEmpty() && h._inProduction.empty())
-    return boldMarkup(red(KEYS::Get("hat_nothinginproduction"))) + " " + KEYS::Get("hat_producing_message");
+    return boldMarkup(hatcherywindow::red(KEYS::Get("hat_nothinginproduction"))) + " " + KEYS::Get("hat_producing_message");
   if (!h._canFunction) {
     warning = true;
     return KEYS::Get("hat_damaged");
@@ -561,7 +574,7 @@ std::string HATCHERYPOPUP::statusLine(bool& warning) const {
   const std::size_t stacks = static_cast<std::size_t>(1 + h._lvl.Get());
   bool full = h._monsterQueue.is_array() && h._monsterQueue.size() >= stacks;
   if (full)
-    for (const Json& stack : h._monsterQueue) full = full && stackCountOf(stack) >= kStackLimit;
+    for (const Json& stack : h._monsterQueue) full = full && hatcherywindow::stackCount(stack) >= kStackLimit;
   return boldMarkup(KEYS::Get("hat_producing_monsters", Json{{"v1", name}})) + " " +
          KEYS::Get(full ? "hat_queuefull" : "hat_producing_message");
 }
@@ -574,13 +587,7 @@ void HATCHERYPOPUP::Update() {
   auto message = art_->child<clips::LibraryClip>("mcMessage");
   message->gotoAndStop(warning ? 2 : 1);
   message->child<TextField>("tA")->setHtmlText(line);
-  auto overdrive = art_->child<Sprite>("mcOverdrive");
-  const std::int64_t left = GLOBAL::_hatcheryOverdrive();
-  overdrive->setVisible(left > 0);
-  if (left > 0)
-    std::static_pointer_cast<TextField>(overdrive->getChildByName("t"))
-        ->setHtmlText(boldMarkup(KEYS::Get("hat_xoverdrive", Json{{"v1", GLOBAL::_hatcheryOverdrivePower().Get()},
-                                                                  {"v2", GLOBAL::ToTime(static_cast<double>(left))}})));
+  hatcherywindow::renderOverdrive(*art_->child<Sprite>("mcOverdrive"));
   scroll_->Update();
 }
 
@@ -589,20 +596,10 @@ void HATCHERYPOPUP::FinishNow() {
   if (!h || !art_->child<clips::ButtonClip>("bFinish")->enabled()) return;
   // A purchase still on its way to the server blocks every Radud road.
   if (BASE::purchasePending()) return;
-  const std::int64_t price = h->_finishCost.Get();
-  if (price > 0 && BASE::_credits().Get() >= price) {
-    const std::string key = h->_finishAll ? "msg_finishqueue" : "msg_fillhousing";
-    const std::string text =
-        KEYS::Get(key, Json{{"v1", hatcherywindow::finishList(h->_finishQueue)}, {"v2", GLOBAL::FormatNumber(static_cast<double>(price))}});
-    std::weak_ptr<HATCHERYPOPUP> weak = self();
-    GLOBAL::Message(text, KEYS::Get("str_finishnow"), [weak](const Json&) {
-      if (auto w = weak.lock()) w->DoFinish();
-    });
-  } else if (price > 0) {
-    POPUPS::DisplayGetRadud();
-  } else {
-    GLOBAL::Message(KEYS::Get(BASE::isAshdeepMainYardOrOutpost() ? "msg_compoundfull" : "msg_housingfull"));
-  }
+  std::weak_ptr<HATCHERYPOPUP> weak = self();
+  hatcherywindow::askFinish(*h, BASE::isAshdeepMainYardOrOutpost() ? "msg_compoundfull" : "msg_housingfull", [weak] {
+    if (auto w = weak.lock()) w->DoFinish();
+  });
 }
 
 void HATCHERYPOPUP::DoFinish() {
@@ -626,49 +623,6 @@ void HATCHERYPOPUP::Center() { POPUPSETTINGS::AlignToCenter(*this); }
 void HATCHERYPOPUP::ScaleUp() { POPUPSETTINGS::ScaleUp(shared_from_this()); }
 
 
-// --- the control centre window ---
-
-void HATCHERYCCPOPUP::Setup() { Update(); }
-
-HatcheryBase* HATCHERYCCPOPUP::building() const { return dynamic_cast<BUILDING16*>(GLOBAL::_bHatcheryCC().get()); }
-
-bool HATCHERYCCPOPUP::AddMonster(const std::string& id) {
-  HatcheryBase* cc = building();
-  if (!cc || !unlockedKind(id)) return false;
-  Json& queue = cc->_monsterQueue;
-  if (!queue.is_array()) queue = Json::array();
-  const bool joins = !queue.empty() && queue.back()[0] == id &&
-                     stackCountOf(queue.back()) < static_cast<std::int64_t>(HATCHERYCC::queueLimit());
-  if (!joins && queue.size() >= kCentreStacks) {
-    SOUNDS::Play("error1");
-    return false;
-  }
-  if (!hatcherywindow::payFor(id)) return false;
-  if (joins)
-    queue.back()[1] = stackCountOf(queue.back()) + 1;
-  else
-    queue.push_back(Json::array({id, 1}));
-  cc->Tick(1);
-  Update();
-  return true;
-}
-
-void HATCHERYCCPOPUP::StopHatchery(BUILDING13& hatchery) {
-  if (hatchery._inProduction.empty()) return;
-  hatcherywindow::refund(hatchery._inProduction);
-  hatchery._inProduction = "";
-  hatchery.ResetProduction();
-  Update();
-}
-
-void HATCHERYCCPOPUP::Finish() {
-  confirmFinish(
-      [] {
-        if (auto* cc = dynamic_cast<BUILDING16*>(GLOBAL::_bHatcheryCC().get())) cc->FinishNow();
-      },
-      "msg_housingfull");
-}
-
 // --- the building menu ---
 
 std::string hatcheryMenuButton(const BFOUNDATION& building) {
@@ -689,9 +643,8 @@ void HATCHERY::Show(BFOUNDATION& hatchery) {
   State& s = state();
   if (s.open) return;
   s.open = true;
-  GLOBAL::BlockerAdd();
   s.mc = HATCHERYPOPUP::create();
-  if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.mc);
+  hatcherywindow::openWindow(s.mc);
   s.mc->Setup(hatchery);
   s.mc->Center();
   s.mc->ScaleUp();
@@ -700,38 +653,13 @@ void HATCHERY::Show(BFOUNDATION& hatchery) {
 void HATCHERY::Hide(Event*) {
   State& s = state();
   if (!s.open) return;
-  removeWindow(s.mc);
+  hatcherywindow::closeWindow(s.mc);
   s.open = false;
   s.mc = nullptr;
 }
 
 void HATCHERY::Tick() {
   CallTrace::note("HATCHERY.Tick");
-  if (const auto& mc = state().mc) mc->Update();
-}
-
-void HATCHERYCC::Show() {
-  State& s = state();
-  if (s.open) return;
-  s.open = true;
-  GLOBAL::BlockerAdd();
-  s.mc = std::make_shared<HATCHERYCCPOPUP>();
-  if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.mc);
-  s.mc->Setup();
-  s.mc->Center();
-  s.mc->ScaleUp();
-}
-
-void HATCHERYCC::Hide(Event*) {
-  State& s = state();
-  if (!s.open) return;
-  removeWindow(s.mc);
-  s.open = false;
-  s.mc = nullptr;
-}
-
-void HATCHERYCC::Tick() {
-  CallTrace::note("HATCHERYCC.Tick");
   if (const auto& mc = state().mc) mc->Update();
 }
 

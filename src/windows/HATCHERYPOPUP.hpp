@@ -1,7 +1,6 @@
 #pragma once
-// The hatchery window (a grid of the realm's kinds, the production slot and the stack slots,
-// the info panel of the kind under the pointer, finish-now and overdrive) and the control
-// centre window, drawn for now as one text listing the queue and the price.
+// The hatchery window: a grid of the realm's kinds, the production slot and the stack slots,
+// the info panel of the kind under the pointer, finish-now and overdrive.
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -19,38 +18,8 @@
 namespace qf {
 
 class BUILDING13;
-class BUILDING16;
 class Event;
-class FinishQueue;
-class HatcheryBase;
 class ScrollSet;
-
-namespace hatcherywindow {
-// Pays one monster from the purse of its kind; false (with the shortage text) when short.
-bool payFor(const std::string& id);
-// Refunds one monster's price into the purse of its kind, up to its cap.
-void refund(const std::string& id);
-// The counts and names of what finish-now would deliver, as the message lists them.
-std::string finishList(const FinishQueue& queue);
-}  // namespace hatcherywindow
-
-class HatcheryWindowBase : public Sprite {
- public:
-  HatcheryWindowBase();
-  // Removes one monster from the stack at the index, refunding its full price.
-  void RemoveFromStack(std::size_t index);
-  void Center();
-  void ScaleUp();
-  // The queue listing and the price.
-  virtual void Update();
-  std::shared_ptr<TextField> tQueue;
-
- protected:
-  virtual HatcheryBase* building() const = 0;
-  // The finish button: housing-full text at no price, the Radud offer when short, else the
-  // confirmation whose answer runs `finish`.
-  void confirmFinish(std::function<void()> finish, const char* fullKey);
-};
 
 class HATCHERYPOPUP : public Sprite, public FramedWindow {
  public:
@@ -114,18 +83,6 @@ class HATCHERYPOPUP : public Sprite, public FramedWindow {
   bool infoShown_ = false;
   std::array<double, 6> barTargets_{};
   fx::TweenScope tweens_;
-};
-
-class HATCHERYCCPOPUP : public HatcheryWindowBase {
- public:
-  void Setup();
-  bool AddMonster(const std::string& id);
-  // The per-hatchery stop button: its monster in production refunded, the hatchery reset.
-  void StopHatchery(BUILDING13& hatchery);
-  void Finish();
-
- protected:
-  HatcheryBase* building() const override;
 };
 
 // The building menu's button of a hatchery or the control centre: "btn_openhcc" while a

@@ -136,6 +136,25 @@ TEST(CreatureArt, EveryKindHasAPortraitCardWithEyesAndKindsLookApart) {
   EXPECT_EQ(alphaAt(*large, 0, 0), 0);
 }
 
+// The unlock popup's card and the feed pictures: by the feed rule, and the ones the creature
+// table names instead.
+TEST(CreatureArt, TheUnlockPopupAndTheFeedShowTheKindsCard) {
+  struct Case {
+    const char* key;
+    int size;
+  } cases[] = {{"popups/C2-150.png", 150},          {"popups/IC3-150.png", 150},
+               {"quests/monster2.v2.png", 90},      {"quests/monsterashdeep3.png", 90},
+               {"quests/monster14.v3.png", 90},     {"quests/ashdeep_monster1.png", 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const BitmapDataPtr card = drawn(c.key);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->width(), c.size);
+    EXPECT_EQ(alphaAt(*card, c.size / 2, 4), 255) << "a solid card";
+    EXPECT_EQ(alphaAt(*card, 0, 0), 0) << "with rounded corners";
+  }
+}
+
 }  // namespace
 }  // namespace qf
 

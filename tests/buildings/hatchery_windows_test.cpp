@@ -1,6 +1,6 @@
-// The hatchery and control centre windows' contract: unlocked kinds only, paying when
-// queuing and refunding when removing, the stack rules and refusals, starting production,
-// the finish button's texts, the menu button that opens which window, open and close.
+// The hatchery window's contract: unlocked kinds only, paying when queuing and refunding
+// when removing, the stack rules and refusals, starting production, the finish button's
+// texts, the menu button that opens which window, open and close.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,8 @@
 
 #include "monsters/CREATURES.hpp"
 #include "platform/core/clock.hpp"
+#include "platform/core/json.hpp"
+#include "support/support.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/clips/library_clip.hpp"
@@ -49,26 +51,6 @@ class HatcheryWindowTest : public HatcheryTest {
   static std::int64_t gooLeft() { return BASE::_resources().get(4); }
   static int errors() { return SOUNDS::state().concurrent["error1"]; }
 };
-
-TEST_F(HatcheryWindowTest, TheCentresQueueJoinsOnlyItsLastStackUpToTheLimitAndHoldsSevenStacks) {
-  room(0);
-  BUILDING16& cc = centre();
-  cc.Constructed();
-  auto window = std::make_shared<HATCHERYCCPOPUP>();
-  HATCHERYCCPOPUP& w = *window;
-  w.Setup();
-  for (int i = 0; i < 22; ++i) w.AddMonster("C1");
-  EXPECT_EQ(cc._monsterQueue, Json::array({Json::array({"C1", 20}), Json::array({"C1", 2})}));
-  HATCHERYCC::queueLimit() = 30;
-  for (int i = 0; i < 28; ++i) w.AddMonster("C1");
-  EXPECT_EQ(cc._monsterQueue[1], Json::array({"C1", 30}));
-  const char* kinds[] = {"C2", "C3", "C2", "C3", "C2"};
-  for (const char* id : kinds) ASSERT_TRUE(w.AddMonster(id));
-  EXPECT_EQ(cc._monsterQueue.size(), 7u) << "C2 after C3 opens a new stack";
-  EXPECT_FALSE(w.AddMonster("C1"));
-  EXPECT_EQ(errors(), 1);
-  EXPECT_TRUE(w.AddMonster("C2")) << "the last stack still takes its kind";
-}
 
 // The hatchery window on a hatchery restored with a queue and a monster in production.
 class HatcheryPopupTest : public HatcheryWindowTest {
@@ -280,6 +262,9 @@ TEST_F(HatcheryPopupTest, AQueueAndAMonsterInProductionDrawnHeadless) {
   room(1000);
   BUILDING13& h = hatchery(Json::array({Json::array({"C1", 4}), Json::array({"C2", 2})}),
                            Json{{"l", 2}, {"rIP", "C3"}, {"rCP", 20}, {"rPS", 1}});
+  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
+  h._canFunction = true;  // restored without its health, it would read damaged
   FakeClock clock(1000);
   auto stage = std::make_shared<Stage>();
   stage->setColor(0xFF6B8E4E);

@@ -1,10 +1,12 @@
-// The locker, the academy and the lab against the devserver, on its developed yard: their
+// The locker, the academy, the lab and a hatchery against the devserver, on its developed
+// yard: a hatchery's queue and the goo paid for it survive a save and a restart; their
 // running work (an unlock, a training, a power-up, each ending a minute after the yard is
 // made) survives a save, a restart and a load unchanged, finishes in the catch-up with its
 // popups, and the save carries the results; the server prices the instant purchases itself;
 // another yard's load leaves no lab behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "buildings/ACADEMY.hpp"
@@ -15,6 +17,12 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "platform/core/json.hpp"
+#include "platform/display/presenters.hpp"
+#include "windows/CREATURELOCKERPOPUP.hpp"
+#include "windows/HATCHERYCCPOPUP.hpp"
+#include "windows/HATCHERYPOPUP.hpp"
 
 namespace qf {
 namespace {
@@ -203,6 +211,76 @@ TEST_F(MonsterProductionServerTest, TheServerPricesAFinishNowByTheHatchingWorkIt
                           json::encode(Json::array({"FQ", 1})) + "&buildingdata=" + json::encode(buildings));
   EXPECT_EQ(reply["credits"], before - price);
   EXPECT_EQ(storedYard()["credits"], before - price);
+}
+
+// The developed yard's control centre recycled, a bare hatchery queues through its window:
+// the queue, the monster in production and the goo it cost come back after a restart.
+TEST_F(MonsterProductionServerTest, ABareHatcherysQueueAndTheGooItCostSurviveASaveAndRestart) {
+  open(kNow);
+  ASSERT_NE(GLOBAL::_bHatcheryCC(), nullptr);
+  GLOBAL::_bHatcheryCC()->RecycleC();
+  saveNow();
+  open(kNow + 10);
+  ASSERT_EQ(GLOBAL::_bHatcheryCC(), nullptr) << "the recycled centre stays gone";
+  BUILDING13* hatchery = InstanceManager::getInstancesByClass<BUILDING13>().front();
+  ASSERT_NE(hatchery, nullptr);
+  hatchery->_monsterQueue = Json::array();
+  hatchery->ResetProduction();
+  hatchery->_inProduction = "";
+  ASSERT_GE(BASE::_resources().get(4), 4 * HatcheryBase::figure("C1", "cResource")) << "the yard's goo pays for four";
+  HATCHERY::Show(*hatchery);
+  ASSERT_TRUE(HATCHERY::_mc());
+  for (int i = 0; i < 4; ++i) HATCHERY::_mc()->QueueAdd(1)(nullptr);
+  HATCHERY::Hide();
+  ASSERT_EQ(hatchery->_inProduction, "C1");
+  const Json queue = hatchery->_monsterQueue;
+  ASSERT_EQ(queue, Json::array({Json::array({"C1", 3})}));
+  const std::int64_t id = hatchery->_id;
+  const std::int64_t goo = BASE::_resources().get(4);
+  saveNow();
+
+  server.restart();
+  reconnect();
+  open(kNow + 10);
+  BUILDING13* again = nullptr;
+  for (BUILDING13* h : InstanceManager::getInstancesByClass<BUILDING13>())
+    if (h->_id == id) again = h;
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->_monsterQueue, queue);
+  EXPECT_EQ(again->_inProduction, "C1");
+  EXPECT_EQ(BASE::_resources().get(4), goo);
+  const Json stored = storedYard();
+  for (const auto& [key, b] : stored["buildingdata"].items())
+    if (b["t"] == 13 && b["id"] == id) EXPECT_EQ(b["mq"], queue);
+}
+
+// The control centre and locker windows over the developed yard, with the game's texts and
+// the pictures the image cache fetches from the devserver; kept in test-shots for people.
+TEST_F(MonsterProductionServerTest, TheCentreAndLockerWindowsDrawnOverTheYardWithTheirPictures) {
+  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  open(kNow);
+  HeadlessPresenter presenter(*stage, *clock);
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  const auto shoot = [&](const char* name) {
+    drainImages();
+    advance(2000);
+    presenter.present(stage->render());
+    presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
+  };
+  HATCHERYCC::Show();
+  ASSERT_TRUE(HATCHERYCC::_mc());
+  HATCHERYCC::_mc()->MonsterInfo("C2")(nullptr);
+  shoot("hatchery-centre-window-yard");
+  const auto& tiles = HATCHERYCC::_mc()->monsterSlots();
+  ASSERT_FALSE(tiles.empty());
+  EXPECT_TRUE(tiles[0]->path<clips::ImageSlot>("mcMonster.mcImage")->hasPicture());
+  HATCHERYCC::Hide();
+
+  CREATURELOCKER::Show();
+  ASSERT_TRUE(CREATURELOCKER::_mc());
+  shoot("creature-locker-window-yard");
+  EXPECT_TRUE(CREATURELOCKER::_mc()->art()->child<clips::ImageSlot>("mcImage")->hasPicture());
+  CREATURELOCKER::Hide();
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <span>
+#include <stdexcept>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "draw.hpp"
 
@@ -20,11 +25,12 @@ constexpr const char* kBurrowers[] = {"monsters/13.png", "monsters/valgos.png", 
 
 constexpr int kPortraitSize = 100;
 constexpr int kLargePortraitSize = 120;  // the portrait holder of the hatchery window
+constexpr int kPopupCardSize = 150;      // the unlock popup's picture
+constexpr int kFeedCardSize = 90;        // the feed posts' pictures
 constexpr const char* kBunkerPortrait = "bunker";
 // The kinds whose portrait shows wings or a tail, by creature id.
 constexpr const char* kFlyingKinds[] = {"C14", "C15", "C16", "C19", "IC7"};
 constexpr const char* kBurrowingKinds[] = {"C13", "IC5"};
-constexpr int kPopupPortraitSize = 150;  // the monster popups' picture and the lab's large one
 // The kinds the monster lab powers up, and the sizes its window shows them at.
 constexpr const char* kLabKinds[] = {"C3", "C4", "C5", "C7", "C8", "C9", "C11", "C12", "C13", "C14"};
 constexpr std::pair<const char*, int> kLabSizes[] = {{"-LAB-150.png", 150}, {"-LAB-75.jpg", 75}, {"-LAB-50.jpg", 50}};
@@ -77,7 +83,7 @@ void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double 
   }
 }
 
-std::vector<Picture> creaturePictures() {
+std::vector<Picture> creaturePictures(const std::string& assetsDir) {
   Picture bar = sizedPicture("monsters/healthbarsmall.png", kBarWidth, kBarHeight, Role::HealthBar);
   bar.geometry.rows = kBarStrips;
   std::vector<Picture> out = {bar};
@@ -93,11 +99,29 @@ std::vector<Picture> creaturePictures() {
                                  Role::CreaturePortrait);
     large.layer = id;
     out.push_back(std::move(large));
-    // The monster popups (a training finished, say) show it at their own size.
-    Picture popup = sizedPicture("popups/" + id + "-150.png", kPopupPortraitSize, kPopupPortraitSize,
-                                 Role::CreaturePortrait);
+    // The unlock popup's picture ("popups/" is the popups' folder).
+    Picture popup = sizedPicture("popups/" + id + "-150.png", kPopupCardSize, kPopupCardSize, Role::CreaturePortrait);
     popup.layer = id;
     out.push_back(std::move(popup));
+    // The feed post's picture by its rule: the kind's number after its letters.
+    const bool realm = id.rfind("IC", 0) == 0;
+    Picture feed = sizedPicture(realm ? "quests/monsterashdeep" + id.substr(2) + ".png" : "quests/monster" + id.substr(1) + ".v2.png",
+                                kFeedCardSize, kFeedCardSize, Role::CreaturePortrait);
+    feed.layer = id;
+    out.push_back(std::move(feed));
+  }
+  // The feed pictures the creature table names for its kinds, where they differ from the rule.
+  const std::filesystem::path table = std::filesystem::path(assetsDir) / "creatures" / "creatures.json";
+  std::ifstream in(table);
+  if (!in) throw std::runtime_error("cannot read " + table.string());
+  const nlohmann::json creatures = nlohmann::json::parse(in);
+  for (const auto& [id, row] : creatures.items()) {
+    if (!row.contains("stream") || !row["stream"].is_array() || row["stream"].size() < 3) continue;
+    const std::string key = row["stream"][2].get<std::string>();
+    if (key.empty() || std::any_of(out.begin(), out.end(), [&](const Picture& p) { return p.key == key; })) continue;
+    Picture feed = sizedPicture(key, kFeedCardSize, kFeedCardSize, Role::CreaturePortrait);
+    feed.layer = id;
+    out.push_back(std::move(feed));
   }
   for (const char* id : kLabKinds)
     for (const auto& [suffix, size] : kLabSizes) {

@@ -18,10 +18,11 @@ CreatureShape creatureShape(const std::string& key);
 void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double cy, double r, double facing, int step,
                        const Colour& body);
 
-// Pictures no table lists: the health-bar sheet and the kinds' portraits
-// ("monsters/<id>-medium.jpg", "-portrait.jpg", the popups' "popups/<id>-150.png" and the
-// lab's "popups/<id>-LAB-150.png", "-LAB-75.jpg" and "-LAB-50.jpg").
-std::vector<Picture> creaturePictures();
+// Pictures no table lists: the health-bar sheet, the kinds' portraits ("monsters/<id>-medium.jpg"
+// and "-portrait.jpg"), their popup cards ("popups/<id>-150.png"), feed pictures (by rule, and
+// those the creature table names) and the monster lab's pictures of its kinds
+// ("popups/<id>-LAB-150.png", "-LAB-75.jpg" and "-LAB-50.jpg").
+std::vector<Picture> creaturePictures(const std::string& assetsDir);
 // A dark, soft-edged ellipse filling the frame, for the multiply layer.
 void drawCreatureShadow(const Painter& p, const Picture& picture);
 // The resurrecting shot: a pale green ball of light with a white core and crackling arcs.

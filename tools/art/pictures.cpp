@@ -281,7 +281,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : popupPictures()) g.claim(std::move(p));
   for (Picture& p : workerIconPictures()) g.claim(std::move(p));
   for (Picture& p : togglePictures()) g.claim(std::move(p));
-  for (Picture& p : creaturePictures()) g.claim(std::move(p));
+  for (Picture& p : creaturePictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : tribePictures()) g.claim(std::move(p));
   for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));

@@ -503,6 +503,57 @@ std::vector<Row> allRows() {
                   2,
                   {{"plain", 1}, {"open", 2}}});
   rows.push_back({"HatcheryMonsterIcon_CLIP", {{"mcImage", Kind::Image}}});
+  // The control centre window (its magma parts live on its "v2" frame), its slots, tiles and kinds.
+  std::vector<Part> centre = {{"mcFrame", Kind::Clip},         {"title_txt", Kind::Text},
+                              {"bSpeedup", Kind::Button},      {"bFinish", Kind::Button},
+                              {"bTopup", Kind::Button},        {"scroller", Kind::Shape},
+                              {"monsterCanvas", Kind::Clip},   {"monsterMask", Kind::Shape},
+                              {"mcSlotsGoldFrame", Kind::Shape}, {"mcStorage.mcBar", Kind::Clip},
+                              {"mcStorage.mcBarB", Kind::Clip}, {"txtStorage", Kind::Text},
+                              {"tHousingLabel", Kind::Text},   {"mcGoo.mcBar", Kind::Clip},
+                              {"mcGoo.mcBarB", Kind::Clip},    {"txtGoo", Kind::Text},
+                              {"tGooLabel", Kind::Text},       {"mcOverdrive.t", Kind::Text},
+                              {"mcMonsterInfo.mcLocked.tText", Kind::Text}, {"mcMonsterInfo.tDescription", Kind::Text}};
+  for (const char* f : {"speed_txt", "health_txt", "damage_txt", "goo_txt", "housing_txt", "time_txt", "tSpeed",
+                        "tHealth", "tDamage", "tResource", "tStorage", "tTime"})
+    centre.push_back({named(std::string("mcMonsterInfo.") + f), Kind::Text});
+  for (const char* b : {"bSpeed", "bHealth", "bDamage", "bTime", "bResource", "bStorage"})
+    centre.push_back({named(std::string("mcMonsterInfo.") + b + ".mcBar"), Kind::Clip});
+  for (int i = 1; i <= 7; ++i) {
+    const std::string n = std::to_string(i);
+    centre.push_back({named("slot" + n), Kind::Clip});
+    centre.push_back({named("mcRemove" + n), Kind::Clip});
+    centre.push_back({named("mcCount" + n + ".tCounter"), Kind::Text});
+  }
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = std::to_string(i);
+    centre.push_back({named("hatchery" + n + ".tLabel"), Kind::Text});
+    centre.push_back({named("hatchery" + n + ".mcImage"), Kind::Image});
+    centre.push_back({named("hatcheryRemove" + n), Kind::Clip});
+    centre.push_back({named("hatcheryBG" + n), Kind::Shape});
+    centre.push_back({named("hatlabel" + n + "_txt"), Kind::Text});
+    centre.push_back({named("bProgress" + n + ".mcBar"), Kind::Clip});
+    centre.push_back({named("tProgress" + n), Kind::Text});
+  }
+  rows.push_back({"HATCHERYCCPOPUP_CLIP", centre, 2, {{"v1", 1}, {"v2", 2}}});
+  rows.push_back({"HatcheryCCSlot_CLIP", {{"mcImage", Kind::Image}, {"mcLoading", Kind::Shape}}, 2, {{"plain", 1}, {"gold", 2}}});
+  rows.push_back({"HatcheryCCTile_CLIP", {{"mcImage", Kind::Image}, {"mcLoading", Kind::Shape}, {"tLabel", Kind::Text}}, 2,
+                  {{"idle", 1}}});
+  rows.push_back({"HatcheryCCMonsterIcon_CLIP",
+                  {{"mcMonster.mcImage", Kind::Image}, {"mcMonster.mcLoading", Kind::Shape}, {"mcLevel.tLevel", Kind::Text}}});
+  // The creature locker window and its list rows (the unlock buttons live on frames of mcButtons).
+  std::vector<Part> locker = {{"mcFrame", Kind::Clip},      {"title_txt", Kind::Text},   {"prod_label_txt", Kind::Text},
+                              {"tDescription", Kind::Text}, {"tCosts", Kind::Text},      {"mcImage", Kind::Image},
+                              {"mcList", Kind::Clip},       {"bPrevious", Kind::Button}, {"bNext", Kind::Button},
+                              {"bInstant", Kind::Button},   {"mcButtons.bStart", Kind::Button}};
+  for (const char* f : {"speed_txt", "health_txt", "damage_txt", "goo_txt", "housing_txt", "time_txt", "tSpeed",
+                        "tHealth", "tDamage", "tResource", "tStorage", "tTime"})
+    locker.push_back({f, Kind::Text});
+  for (const char* b : {"bSpeed", "bHealth", "bDamage", "bTime", "bResource", "bStorage"})
+    locker.push_back({named(std::string(b) + ".mcBar"), Kind::Clip});
+  rows.push_back({"CREATURELOCKERPOPUP_CLIP", locker});
+  rows.push_back({"CreatureLockerItem", {{"tLabel", Kind::Text}, {"mcBar", Kind::Clip}, {"mcTick", Kind::Shape}}, 2,
+                  {{"plain", 1}, {"unlocking", 2}}});
   // The screenshot editor and its save window.
   std::vector<Part> editor = {{"mcFrame", Kind::Clip},       {"mcImage", Kind::Sprite},     {"tBrightness", Kind::Text},
                               {"tContrast", Kind::Text},     {"tSaturation", Kind::Text},   {"tTilt", Kind::Text},
