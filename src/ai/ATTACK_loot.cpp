@@ -2,6 +2,7 @@
 // damage and healing.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,29 @@ double creditFor(const std::string& key, std::int64_t amount) {
   return static_cast<double>(amount);
 }
 
+// Room for the longer lines that replace a thing's first (its destroyed line after its damaged).
+constexpr std::size_t kLogLineRoom = 256;
+// About one line for each thing of a full yard.
+constexpr std::size_t kSpareLines = 256;
+
+// Log lines made when the attack's books open, with their room, taken by the first report of
+// each thing (so a battle's reports make none).
+struct SpareLogLines {
+  std::vector<std::map<std::string, ATTACK::LogLine>::node_type> nodes;
+};
+std::vector<std::map<std::string, ATTACK::LogLine>::node_type>& spareLines() {
+  return GameContext::current().service<SpareLogLines>().nodes;
+}
+
+void keepSpareLines() {
+  auto& spare = spareLines();
+  std::map<std::string, ATTACK::LogLine> made;
+  for (std::size_t i = spare.size(); i < kSpareLines; ++i)
+    made.try_emplace(std::to_string(i)).first->second.text.reserve(kLogLineRoom);
+  spare.reserve(kSpareLines);
+  while (!made.empty()) spare.push_back(made.extract(made.begin()));
+}
+
 }  // namespace
 
 void ATTACK::ResetLoot() {
@@ -66,6 +90,7 @@ void ATTACK::ResetLoot() {
   b.recentlyAttacked.clear();
   b.deltaDirty = false;
   reports() = Reports{};
+  keepSpareLines();
   _loot() = zeroResources();
   _savedDeltaLoot() = zeroResources();
   _deltaLoot() = HolderSet{};
@@ -102,8 +127,23 @@ void ATTACK::SaveDeltaLoot() {
 
 void ATTACK::CleanLoot() { _savedDeltaLoot() = zeroResources(); }
 
+
 void ATTACK::Log(const std::string& id, const std::string& html) {
-  LogLine& line = reports().lines[id];  // one entry per thing: a later line replaces it
+  Reports& r = reports();
+  auto it = r.lines.find(id);  // one entry per thing: a later line replaces it
+  if (it == r.lines.end()) {
+    auto& spare = spareLines();
+    if (spare.empty()) {
+      it = r.lines.try_emplace(id).first;
+      it->second.text.reserve(kLogLineRoom);
+    } else {
+      auto node = std::move(spare.back());
+      spare.pop_back();
+      node.key() = id;
+      it = r.lines.insert(std::move(node)).position;
+    }
+  }
+  LogLine& line = it->second;
   line.text = html;
   line.time = GLOBAL::Timestamp() - _attackStart();
 }

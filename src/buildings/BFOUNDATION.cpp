@@ -65,6 +65,7 @@ BuildingHandle::BuildingHandle(BFOUNDATION* building) {
 BFOUNDATION::~BFOUNDATION() {
   // The layers must not outlive the building on the renderer's lists.
   *m_token = nullptr;
+  m_slot.release();
   clearRasterData();
 }
 
@@ -349,6 +350,7 @@ void BFOUNDATION::clear() {
   for (AnimStrip& a : _anims) a = {};
   clearRasterData();
   *m_token = nullptr;
+  m_slot.release();
   _imageCallbackHelpers.clear();
   m_shadowBMD.reset();
   InstanceManager::removeInstance(*this);

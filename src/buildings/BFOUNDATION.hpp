@@ -13,6 +13,7 @@
 
 #include "buildings/BuildingHandle.hpp"
 #include "display/GameObject.hpp"
+#include "platform/core/slot_handle.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/clip.hpp"
 #include "platform/display/geometry.hpp"
@@ -389,6 +390,9 @@ class BFOUNDATION : public GameObject {
   void fortImagesArrived(const Pictures& images, int level, int entryLevel);
   // Reads none from the building's clear on, so late image arrivals and handles find nothing.
   std::shared_ptr<BFOUNDATION*> m_token = std::make_shared<BFOUNDATION*>(this);
+  // The same for image arrivals, in a handle small enough to make their callbacks without an
+  // allocation.
+  SlotOwner<BFOUNDATION> m_slot{this};
   friend class BuildingHandle;
   std::uint64_t m_imageRequests = 0, m_latestImageRequest = 0;
   ListenerId m_tickFastListener;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/art_data.hpp"
@@ -82,6 +83,47 @@ bool meetsView(const RasterData& item, const Point& at) {
   return at.x < v.right() && at.x + size.width > v.x && at.y < v.bottom() && at.y + size.height > v.y;
 }
 
+// What a building asks the image cache for one state of its kind's set at one level: the
+// picture keys, the group's name and the state the set has pictures for. The same for every
+// building of the kind, so made once: a battle's damaged and destroyed sets are asked of many
+// buildings at once.
+struct SetRequest {
+  std::vector<std::string> keys;
+  std::string group;
+  std::string resolved;
+};
+struct SetRequestKey {
+  const catalogue::ImageData* images;
+  std::uint32_t yardGroup;
+  std::int64_t type;
+  int level;
+  std::string state;
+  auto operator<=>(const SetRequestKey&) const = default;
+};
+struct SetRequests {
+  std::map<SetRequestKey, SetRequest> made;
+};
+
+const SetRequest& setRequest(const catalogue::ImageData& images, const catalogue::ChosenSet& chosen, int level,
+                             std::int64_t type, const std::string& state) {
+  auto& made = GameContext::current().service<SetRequests>().made;
+  SetRequestKey key{&images, yardImageGroup(), type, level, state};
+  auto it = made.find(key);
+  if (it != made.end()) return it->second;
+  const catalogue::PictureSet& entry = *chosen.set;
+  SetRequest r;
+  r.resolved = entry.find("top" + state) ? state : BFOUNDATION::k_STATE_DEFAULT;
+  r.keys.reserve(BFOUNDATION::_IMAGE_NAMES.size());
+  for (std::uint32_t slot = 0; slot < BFOUNDATION::_IMAGE_NAMES.size(); ++slot) {
+    if (slot == BFOUNDATION::_RASTERDATA_FOOTPRINT) continue;
+    if (const catalogue::LayerEntry* e = entry.find(std::string(BFOUNDATION::_IMAGE_NAMES[slot]) + r.resolved))
+      r.keys.push_back(catalogue::pictureKey(images.baseurl, e->file));
+  }
+  r.group = std::to_string(key.yardGroup) + "b" + std::to_string(type) + "-" + std::to_string(chosen.level) +
+            r.resolved;
+  return made.emplace(std::move(key), std::move(r)).first->second;
+}
+
 }  // namespace
 
 // --- requests ---
@@ -98,29 +140,20 @@ void BFOUNDATION::Render(const std::string& state) {
     _oldRenderState = _renderState;
     _renderState = state;
     if (chosen) {
-      const catalogue::PictureSet& entry = *chosen->set;
-      const std::string resolved = entry.find("top" + state) ? state : k_STATE_DEFAULT;
-      std::vector<std::string> keys;
-      keys.reserve(_IMAGE_NAMES.size());
-      for (std::uint32_t slot = 0; slot < _IMAGE_NAMES.size(); ++slot) {
-        if (slot == _RASTERDATA_FOOTPRINT) continue;
-        if (const catalogue::LayerEntry* e = entry.find(std::string(_IMAGE_NAMES[slot]) + resolved))
-          keys.push_back(catalogue::pictureKey(images->baseurl, e->file));
-      }
+      const SetRequest& set = setRequest(*images, *chosen, level, _type, state);
+      const std::string& resolved = set.resolved;
       const bool worn = resolved == k_STATE_DAMAGED || resolved == k_STATE_DESTROYED;
       _animLoaded = false;
       _anim2Loaded = false;
       _anim3Loaded = worn;  // a worn set keeps the previous third strip
       const std::uint64_t id = ++m_imageRequests;
+      if (_imageCallbackHelpers.capacity() == 0) _imageCallbackHelpers.reserve(4);  // at the first, on load
       _imageCallbackHelpers.push_back({id, resolved, chosen->level});
       m_latestImageRequest = id;
-      const std::string group = std::to_string(yardImageGroup()) + "b" + std::to_string(_type) + "-" +
-                                std::to_string(chosen->level) + resolved;
-      std::weak_ptr<BFOUNDATION*> token = m_token;
       ImageCache::GetImageGroupWithCallBack(
-          group, keys,
-          [token, id](const Pictures& pictures, const std::string& groupState) {
-            if (auto self = token.lock(); self && *self) (*self)->ImageCallback(pictures, groupState, id);
+          set.group, set.keys,
+          [self = m_slot.handle(), id](const Pictures& pictures, const std::string& groupState) {
+            if (BFOUNDATION* b = self.get()) b->ImageCallback(pictures, groupState, id);
           },
           true, 2, resolved);
     }

@@ -49,6 +49,7 @@ void stampCentred(const BitmapData& stamp, const IntRect& src, double x, double 
 
 void EFFECTS::Setup(const value::Json& list) {
   State& s = state();
+  _effectsJSON();  // the text keeps the list as it was until the next write
   s.effects.clear();
   if (list.is_array()) {
     for (const auto& e : list) {
@@ -72,7 +73,25 @@ value::Json EFFECTS::exportDecals() {
   return out;
 }
 
-void EFFECTS::encode() { state().effectsJSON = json::encode(exportDecals()); }
+void EFFECTS::encode() {
+  State& s = state();
+  s.effectsJSON = json::encode(exportDecals());
+  s.textStale = false;
+  s.textDropped.reset();
+}
+
+const std::string& EFFECTS::_effectsJSON() {
+  State& s = state();
+  if (s.textStale) {
+    value::Json text = exportDecals();
+    if (const auto& d = s.textDropped)
+      text.insert(text.begin(), value::Json::array({number(d->x), number(d->y), d->code, d->age}));
+    s.effectsJSON = json::encode(text);
+    s.textStale = false;
+    s.textDropped.reset();
+  }
+  return s.effectsJSON;
+}
 
 void EFFECTS::Process(std::int64_t seconds) {
   State& s = state();
@@ -95,9 +114,12 @@ void EFFECTS::Push(const GroundDecal& decal) {
   State& s = state();
   if (s.switcher % 2 == 0) {
     s.effects.push_back(decal);
-    encode();
-    if (s.effects.size() > static_cast<std::size_t>(std::max(0, s.effectsLimit)))
+    s.textStale = true;
+    s.textDropped.reset();
+    if (s.effects.size() > static_cast<std::size_t>(std::max(0, s.effectsLimit))) {
+      s.textDropped = std::move(s.effects.front());
       s.effects.erase(s.effects.begin());
+    }
   }
   ++s.switcher;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,11 @@ class EFFECTS {
 
   struct State {
     std::vector<GroundDecal> effects;  // oldest first
-    std::string effectsJSON;           // the save text
+    std::string effectsJSON;           // the save text, once brought up to date
+    // A splat's push leaves the text to be written when it is read: the list then, and the
+    // oldest decal the push dropped beyond the limit, which the text still holds.
+    bool textStale = false;
+    std::optional<GroundDecal> textDropped;
     int effectsLimit = 0;
     std::int64_t effectDuration = kEffectDuration;
     std::map<int, LiveSplat> items;  // keyed by the running number ("i" + n)
@@ -79,7 +84,7 @@ class EFFECTS {
   // decal list; the limit comes from the server flag "efl". Draws nothing.
   static void Setup(const value::Json& list);
   // The save text the yard save sends, unchanged, as "effects".
-  static const std::string& _effectsJSON() { return state().effectsJSON; }
+  static const std::string& _effectsJSON();
   // The decal list as the load reply carries it (for the save code and tests).
   static value::Json exportDecals();
   static const std::vector<GroundDecal>& decals() { return state().effects; }

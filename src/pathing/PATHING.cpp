@@ -85,6 +85,18 @@ void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord
   s.spareStarts.push_back(std::move(node));
 }
 
+// Start records made with the grid, so a battle's path requests from new places take kept
+// ones instead of making them mid-step.
+constexpr int kSpareStarts = 512;
+void keepSpareStarts(PATHING::State& s) {
+  if (s.spareStarts.size() >= kSpareStarts) return;
+  s.spareStarts.reserve(kSpareStarts);
+  std::map<int, PATHINGfloodobject::StartRecord> made;
+  for (int i = static_cast<int>(s.spareStarts.size()); i < kSpareStarts; ++i)
+    made.try_emplace(i).first->second.callbackfunctions.reserve(2);
+  while (!made.empty()) s.spareStarts.push_back(made.extract(made.begin()));
+}
+
 // Marks every flood dropped and hands its arrays back; the map itself is the caller's.
 void dropFloods(PATHING::State& s, std::map<int, std::shared_ptr<PATHINGfloodobject>>& floods) {
   for (auto& [key, f] : floods) {
@@ -131,6 +143,7 @@ void PATHING::Setup() {
   State& s = state();
   std::map<int, std::shared_ptr<PATHINGfloodobject>> old = std::exchange(s._floods, {});
   dropFloods(s, old);
+  keepSpareStarts(s);
   s.gridBuilt = true;
   std::fill(s.costs.begin(), s.costs.end(), 10);
   std::fill(s.buildings.begin(), s.buildings.end(), BuildingHandle{});

@@ -162,14 +162,16 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
     return it->second;
   }
   if (window_.empty()) {
+    // Every cell about the yard gets its room at once, so a crowd walking into cells it
+    // never visited mid-battle finds them ready.
     window_.resize(static_cast<std::size_t>(kWindowSpan) * kWindowSpan);
+    for (Cell& c : window_) c.reserve(kCellRoom);
     inWindow_.assign(window_.size(), 0);
   }
   const auto at = static_cast<std::size_t>(slot);
   if (!inWindow_[at]) {
     inWindow_[at] = 1;
     ++made_;
-    window_[at].reserve(kCellRoom);
   }
   return window_[at];
 }

@@ -1,5 +1,8 @@
 #include "projectiles/PROJECTILES.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/clips/clip_library.hpp"
 #include "platform/core/random.hpp"
 #include "rendering/MAP.hpp"
@@ -73,6 +76,18 @@ void PROJECTILES::Remove(std::int32_t id) {
 
 void PROJECTILES::Clear() {
   state().clear([](PROJECTILE& shell) { detachPicture(shell); });
+}
+
+void PROJECTILES::Warm(int count) {
+  if (GLOBAL::_catchup()) return;
+  std::vector<PROJECTILE*> shells;
+  shells.reserve(static_cast<std::size_t>(std::max(0, count)));
+  for (int i = 0; i < count; ++i) {
+    PROJECTILE* shell = PoolGet();
+    if (!shell->_graphic) shell->_graphic = clips::ClipLibrary::shared().create<Clip>(kShellArt);
+    shells.push_back(shell);
+  }
+  for (PROJECTILE* shell : shells) PoolSet(shell);
 }
 
 PROJECTILE* PROJECTILES::PoolGet() { return state().pool.lend(); }

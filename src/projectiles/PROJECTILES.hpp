@@ -25,6 +25,9 @@ class PROJECTILES {
   static void Remove(std::int32_t id);
   // The yard load: every shell's picture detached and the registry emptied; ids restart.
   static void Clear();
+  // Puts `count` shells with their pictures in the pool (a yard's load), so the towers' first
+  // volleys take kept shells instead of building pictures mid-battle.
+  static void Warm(int count);
   static PROJECTILE* PoolGet();
   static void PoolSet(PROJECTILE* shell);
 

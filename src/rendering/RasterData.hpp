@@ -133,7 +133,7 @@ class Renderer {
   // The next render() paints the whole view.
   void repaintAll() { full_ = true; }
   // Where the last render() painted.
-  const std::vector<IntRect>& paintedRects() const { return painted_.rects(); }
+  std::span<const IntRect> paintedRects() const { return painted_.rects(); }
 
  private:
   void sortIfNeeded();

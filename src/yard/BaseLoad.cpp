@@ -45,6 +45,9 @@ namespace qf {
 
 namespace {
 
+// Shells kept ready with their pictures: about what the towers of a full yard have in flight.
+constexpr int kWarmShells = 64;
+
 using Json = value::Json;
 
 // Which yard was asked for, for checks that read the call trace (nothing is kept unless it is on).
@@ -137,6 +140,7 @@ void sendLoad(const BASE::State::LoadRequest& request) {
   FIREBALLS::Clear();
   MonsterArena::instance().NewYard();
   YardArena::instance().clear();
+  PROJECTILES::Warm(kWarmShells);
   GIBLETS::Clear();
   CREATURELOCKER::Setup();
   UPDATES::Setup();

@@ -139,6 +139,16 @@ TEST_F(EffectsTest, EverySecondDecalIsRecordedAndAFullListSavesOneExtra) {
   EXPECT_EQ(EFFECTS::_effectsJSON(), R"([[2,0,"s1",0],[4,0,"s1",0],[6,0,"s1",0]])");
 }
 
+// The text is the list as the last push or pass left it: a load in between does not change it.
+TEST_F(EffectsTest, TheSaveTextKeepsTheLastPushAcrossALoad) {
+  setLimit(5);
+  EFFECTS::Setup(Json::array());
+  EFFECTS::Push(GroundDecal{7, 8, "b2", 0});
+  EFFECTS::Setup(Json::array());
+  EXPECT_TRUE(EFFECTS::decals().empty());
+  EXPECT_EQ(EFFECTS::_effectsJSON(), R"([[7,8,"b2",0]])");
+}
+
 TEST_F(EffectsTest, SaveFieldRoundTrip) {
   const std::string text = R"([[212,-96,"s3",0],[40.5,118,"b0",5400]])";
   EFFECTS::Setup(json::decode(text));

@@ -36,39 +36,45 @@ void DirtyRegion::add(const IntRect& in) {
   IntRect r = in;
   for (bool joined = true; joined;) {
     joined = false;
-    for (auto it = rects_.begin(); it != rects_.end(); ++it) {
-      if (it->contains(r)) return;
-      if (waste(*it, r) <= kFreeWaste) {
-        r = r.united(*it);
-        rects_.erase(it);
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (rects_[i].contains(r)) return;
+      if (waste(rects_[i], r) <= kFreeWaste) {
+        r = r.united(rects_[i]);
+        eraseAt(i);
         joined = true;
         break;
       }
     }
   }
-  rects_.push_back(r);
-  while (rects_.size() > kMaxRects) mergeCheapestPair();
+  rects_[count_++] = r;
+  while (count_ > kMaxRects) mergeCheapestPair();
 }
 
 void DirtyRegion::add(const DirtyRegion& o) {
-  for (const IntRect& r : o.rects_) add(r);
+  for (const IntRect& r : o.rects()) add(r);
+}
+
+void DirtyRegion::eraseAt(std::size_t i) {
+  std::copy(rects_.begin() + static_cast<std::ptrdiff_t>(i + 1),
+            rects_.begin() + static_cast<std::ptrdiff_t>(count_), rects_.begin() + static_cast<std::ptrdiff_t>(i));
+  --count_;
 }
 
 void DirtyRegion::mergeCheapestPair() {
   std::size_t bi = 0, bj = 1;
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
-  for (std::size_t i = 0; i < rects_.size(); ++i)
-    for (std::size_t j = i + 1; j < rects_.size(); ++j)
+  for (std::size_t i = 0; i < count_; ++i)
+    for (std::size_t j = i + 1; j < count_; ++j)
       if (std::int64_t w = waste(rects_[i], rects_[j]); w < best) best = w, bi = i, bj = j;
   IntRect u = rects_[bi].united(rects_[bj]);
-  rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bj));
-  rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bi));
+  eraseAt(bj);
+  eraseAt(bi);
   add(u);
 }
 
 std::int64_t DirtyRegion::area() const {
   std::int64_t a = 0;
-  for (const IntRect& r : rects_) a += r.area();
+  for (const IntRect& r : rects()) a += r.area();
   return a;
 }
 
@@ -86,17 +92,12 @@ void ChangeLog::markAll() {
 std::uint64_t ChangeLog::version() const {
   if (pending_) {
     std::uint64_t next = fresh();
-    // The oldest step's room becomes the next marks' room: a bitmap changed every frame
-    // keeps the same few lists.
-    DirtyRegion room;
-    if (steps_.size() >= kSteps) {
-      room = std::move(steps_.front().area);
-      steps_.erase(steps_.begin());
-    }
-    steps_.push_back({version_, next, pendingAll_, std::move(pendingArea_)});
+    // The log's room is made once: a bitmap changed every frame keeps the same steps.
+    if (steps_.capacity() < kSteps) steps_.reserve(kSteps);
+    if (steps_.size() >= kSteps) steps_.erase(steps_.begin());
+    steps_.push_back({version_, next, pendingAll_, pendingArea_});
     version_ = next;
     pending_ = pendingAll_ = false;
-    pendingArea_ = std::move(room);
     pendingArea_.clear();
   }
   return version_;

@@ -1,8 +1,10 @@
 #pragma once
 // Areas of a picture that changed: a few rectangles to redraw, and a bitmap's record of
 // where its pixels changed between versions.
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qf {
@@ -30,14 +32,17 @@ class DirtyRegion {
   static constexpr int kMaxRects = 8;
   void add(const IntRect& r);
   void add(const DirtyRegion& o);
-  const std::vector<IntRect>& rects() const { return rects_; }
-  bool empty() const { return rects_.empty(); }
-  void clear() { rects_.clear(); }
+  std::span<const IntRect> rects() const { return {rects_.data(), count_}; }
+  bool empty() const { return count_ == 0; }
+  void clear() { count_ = 0; }
   std::int64_t area() const;
 
  private:
   void mergeCheapestPair();
-  std::vector<IntRect> rects_;
+  void eraseAt(std::size_t i);
+  // In place: a bitmap marked every frame never reaches the heap for its list.
+  std::array<IntRect, kMaxRects + 1> rects_{};
+  std::size_t count_ = 0;
 };
 
 // A version that moves on every change of some pixels, and the areas changed over the last

@@ -12,7 +12,10 @@ bool HeadlessPresenter::pumpEvents() {
 }
 
 std::vector<IntRect> areasToShow(const Stage& stage, const BitmapData& frame, std::uint64_t shown) {
-  if (&frame == &stage.frame() && stage.renderCount() == shown + 1) return stage.changedRects();
+  if (&frame == &stage.frame() && stage.renderCount() == shown + 1) {
+    const std::span<const IntRect> changed = stage.changedRects();
+    return {changed.begin(), changed.end()};
+  }
   return {frame.rect()};
 }
 

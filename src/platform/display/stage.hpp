@@ -52,7 +52,7 @@ class Stage : public DisplayObjectContainer {
   const BitmapData& frame() const { return frame_; }
   // Where the last render drew, and how many renders ran (a presenter that missed one
   // shows the whole frame).
-  const std::vector<IntRect>& changedRects() const { return changed_.rects(); }
+  std::span<const IntRect> changedRects() const { return changed_.rects(); }
   std::uint64_t renderCount() const { return renders_; }
   // The next render draws the whole frame (the window was exposed or resized).
   void repaintAll() { damage_.forget(); }

@@ -34,6 +34,7 @@ class TweenCore {
  public:
   // A spent tween when one is kept (its property list keeps its room), else a new one.
   std::unique_ptr<Tween> make() {
+    if (spare_.empty()) warm();
     if (spare_.empty()) return std::make_unique<Tween>();
     std::unique_ptr<Tween> t = std::move(spare_.back());
     spare_.pop_back();
@@ -188,7 +189,22 @@ class TweenCore {
     if (auto onComplete = std::move(t.onComplete)) onComplete();
   }
 
-  static constexpr std::size_t kSpares = 256;  // spent tweens kept for reuse
+  // The first tween made fills the spares at once (with room for two properties each), so a
+  // battle's thrown bits and hops take kept tweens instead of new ones mid-frame.
+  void warm() {
+    if (warmed_) return;
+    warmed_ = true;
+    spare_.reserve(kSpares);
+    while (spare_.size() < kWarmSpares) {
+      auto t = std::make_unique<Tween>();
+      t->props.reserve(2);
+      spare_.push_back(std::move(t));
+    }
+  }
+
+  static constexpr std::size_t kSpares = 1024;     // spent tweens kept for reuse
+  static constexpr std::size_t kWarmSpares = 512;  // made before they are first needed
+  bool warmed_ = false;
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<Tween>> spare_, retiring_;
   TweenId lastId_ = 0;
@@ -271,6 +287,7 @@ void TweenScope::add(const std::shared_ptr<detail::TweenCore>& core, TweenId id)
     });
     pruneAt_ = std::max<std::size_t>(16, entries_.size() * 2);
   }
+  if (entries_.capacity() == 0) entries_.reserve(pruneAt_);  // the room it grows to before a prune
   entries_.push_back({core, id});
 }
 

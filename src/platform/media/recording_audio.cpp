@@ -1,15 +1,55 @@
 #include "platform/media/recording_audio.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "platform/media/memory_io.hpp"
 
 namespace qf::media {
 
-RecordingAudio::RecordingAudio(PostFn post) : post_(std::move(post)) {}
+namespace {
 
-RecordingAudio::~RecordingAudio() = default;
+// The devices alive, by serial: a posted end report finds its device here, or nothing once the
+// device is gone. The report carries two numbers only, so posting it allocates nothing.
+struct Registry {
+  std::mutex mu;
+  std::uint64_t next = 1;
+  std::vector<std::pair<std::uint64_t, RecordingAudio*>> live;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+constexpr std::size_t kChannelRoom = 64;
+
+}  // namespace
+
+RecordingAudio::RecordingAudio(PostFn post) : post_(std::move(post)) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mu);
+  serial_ = r.next++;
+  r.live.emplace_back(serial_, this);
+  channels_.reserve(kChannelRoom);
+}
+
+RecordingAudio::~RecordingAudio() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mu);
+  std::erase_if(r.live, [this](const auto& e) { return e.first == serial_; });
+}
+
+RecordingAudio::Channels::iterator RecordingAudio::findChannel(ChannelId id) {
+  auto it = std::lower_bound(channels_.begin(), channels_.end(), id,
+                             [](const auto& c, ChannelId v) { return c.first < v; });
+  return it != channels_.end() && it->first == id ? it : channels_.end();
+}
+
+RecordingAudio::Channels::const_iterator RecordingAudio::findChannel(ChannelId id) const {
+  return const_cast<RecordingAudio*>(this)->findChannel(id);
+}
 
 SoundId RecordingAudio::add(const std::string& name, double lengthMs, bool music) {
   sounds_.push_back({name, lengthMs, music});
@@ -68,12 +108,12 @@ ChannelId RecordingAudio::play(SoundId sound, const PlayOptions& options, std::f
   ChannelId id = nextChannel_++;
   record(AudioEvent::Kind::Start, id, c, options.loops, start);
   if (s.music) musicChannel_ = id;
-  channels_.emplace(id, std::move(c));
+  channels_.emplace_back(id, std::move(c));
   return id;
 }
 
 void RecordingAudio::stop(ChannelId channel) {
-  auto it = channels_.find(channel);
+  auto it = findChannel(channel);
   if (it == channels_.end()) return;
   record(AudioEvent::Kind::Stop, channel, it->second);
   if (channel == musicChannel_) musicChannel_ = 0;
@@ -87,31 +127,31 @@ void RecordingAudio::stopAll() {
 }
 
 void RecordingAudio::setVolume(ChannelId channel, double volume) {
-  auto it = channels_.find(channel);
+  auto it = findChannel(channel);
   if (it == channels_.end()) return;
   it->second.volume = clampVolume(volume);
   record(AudioEvent::Kind::Volume, channel, it->second);
 }
 
 void RecordingAudio::setPan(ChannelId channel, double pan) {
-  auto it = channels_.find(channel);
+  auto it = findChannel(channel);
   if (it == channels_.end()) return;
   it->second.pan = clampPan(pan);
   record(AudioEvent::Kind::Pan, channel, it->second);
 }
 
 double RecordingAudio::volume(ChannelId channel) const {
-  auto it = channels_.find(channel);
+  auto it = findChannel(channel);
   return it == channels_.end() ? 0 : it->second.volume;
 }
 
 double RecordingAudio::pan(ChannelId channel) const {
-  auto it = channels_.find(channel);
+  auto it = findChannel(channel);
   return it == channels_.end() ? 0 : it->second.pan;
 }
 
 bool RecordingAudio::playing(ChannelId channel) const {
-  auto it = channels_.find(channel);
+  auto it = findChannel(channel);
   return it != channels_.end() && !it->second.finishing;
 }
 
@@ -121,16 +161,21 @@ void RecordingAudio::update(std::int64_t nowMs) {
     if (c.finishing || c.endMs > static_cast<double>(now_)) continue;
     c.finishing = true;
     // Like the mixer's report, the end reaches the game later, from the loop's queue.
-    std::weak_ptr<Alive> alive = alive_;
-    ChannelId cid = id;
-    post_([this, alive, cid] {
-      if (alive.lock()) finish(cid);
+    post_([serial = serial_, cid = id] {
+      RecordingAudio* device = nullptr;
+      {
+        Registry& r = registry();
+        std::lock_guard lock(r.mu);
+        for (const auto& [s, d] : r.live)
+          if (s == serial) device = d;
+      }
+      if (device) device->finish(cid);
     });
   }
 }
 
 void RecordingAudio::finish(ChannelId id) {
-  auto it = channels_.find(id);
+  auto it = findChannel(id);
   if (it == channels_.end()) return;  // stopped while the report was on its way
   Channel c = std::move(it->second);
   channels_.erase(it);

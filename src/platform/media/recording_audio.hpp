@@ -3,7 +3,7 @@
 // is no sound card, and in tests. Channels end after the sound's length in game time
 // (driven by update()), and their end is reported through `post` like the mixer's.
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -65,16 +65,19 @@ class RecordingAudio final : public AudioDevice {
     bool finishing = false;  // the end is posted, not yet delivered
     std::function<void()> onFinished;
   };
-  struct Alive {};
+  using Channels = std::vector<std::pair<ChannelId, Channel>>;  // by id, oldest first
 
   SoundId add(const std::string& name, double lengthMs, bool music);
+  Channels::iterator findChannel(ChannelId id);
+  Channels::const_iterator findChannel(ChannelId id) const;
   void record(AudioEvent::Kind kind, ChannelId id, const Channel& c, int loops = 0, double startMs = 0);
   void finish(ChannelId id);
 
   PostFn post_;
-  std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
+  std::uint64_t serial_;  // names this device in its posted reports, which may outlive it
   std::vector<Sound> sounds_;  // SoundId - 1
-  std::map<ChannelId, Channel> channels_;
+  // Kept in one reused block: ids only grow, so a start goes at the end.
+  Channels channels_;
   ChannelId nextChannel_ = 1;
   ChannelId musicChannel_ = 0;
   std::int64_t now_ = 0;

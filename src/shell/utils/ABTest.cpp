@@ -36,7 +36,19 @@ std::int32_t ABTest::lastTwoDigits(std::string_view hex) {
 }
 
 bool ABTest::isInTestGroup(std::string_view testName, std::int32_t threshold) {
-  return lastTwoDigits(UserMD5(testName)) < threshold;
+  // The hud asks every second with the same name: the digest is kept for that name and player.
+  thread_local struct {
+    std::string name;
+    std::int64_t player = -1;
+    std::int32_t digits = 0;
+  } last;
+  const std::int64_t player = LOGIN::_playerID();
+  if (last.player != player || last.name != testName) {
+    last.name.assign(testName);
+    last.player = player;
+    last.digits = lastTwoDigits(UserMD5(testName, player));
+  }
+  return last.digits < threshold;
 }
 
 }  // namespace qf

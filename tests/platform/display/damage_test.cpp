@@ -16,6 +16,8 @@
 namespace qf {
 namespace {
 
+std::vector<IntRect> rectsOf(const DirtyRegion& d) { return {d.rects().begin(), d.rects().end()}; }
+
 constexpr int kW = 96, kH = 64;
 
 // Soft edges, so blending and smoothing matter at every border.
@@ -218,7 +220,7 @@ TEST(DirtyRegion, KeepsFewRectanglesThatCoverEverythingAdded) {
   DirtyRegion near;
   near.add({0, 0, 10, 10});
   near.add({10, 0, 10, 10});
-  EXPECT_EQ(near.rects(), (std::vector<IntRect>{{0, 0, 20, 10}})) << "neighbours join";
+  EXPECT_EQ(rectsOf(near), (std::vector<IntRect>{{0, 0, 20, 10}})) << "neighbours join";
 }
 
 TEST(ChangeLog, TellsWhatChangedSinceAVersionWhileItRemembers) {
@@ -232,7 +234,7 @@ TEST(ChangeLog, TellsWhatChangedSinceAVersionWhileItRemembers) {
   DirtyRegion since0, since1;
   ASSERT_TRUE(bmp.changes().changedSince(v0, since0));
   ASSERT_TRUE(bmp.changes().changedSince(v1, since1));
-  EXPECT_EQ(since1.rects(), (std::vector<IntRect>{{80, 80, 1, 1}}));
+  EXPECT_EQ(rectsOf(since1), (std::vector<IntRect>{{80, 80, 1, 1}}));
   EXPECT_EQ(since0.area(), 5 * 5 + 1);
   for (int i = 0; i < 20; ++i) {
     bmp.setPixel32(i, 0, 0);
