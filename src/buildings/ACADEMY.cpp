@@ -17,7 +17,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "ui/POPUPS.hpp"
-#include "windows/MonsterWindows.hpp"
+#include "windows/ACADEMYPOPUP.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -51,7 +51,10 @@ std::string trainingStatus(const AcademyRecord& r) {
   return KEYS::Get("acad_err_trainingstatus", Json{{"v1", r.level + 1}, {"v2", GLOBAL::ToTime(left)}});
 }
 
-void trainingCompletePopup(const std::string& id, const CreatureRow* row) {
+}  // namespace
+
+void ACADEMY::PushCompletePopup(const std::string& id) {
+  const CreatureRow* row = CREATURELOCKER::_creatures().find(id);
   const std::string name = production::kindName(id);
   const std::string titleKey = BASE::isAshdeepMainYardOrOutpost() ? "acad_stream_title_ash" : "acad_stream_title";
   const std::string picture = row ? row->stream[2] : "";
@@ -66,8 +69,6 @@ void trainingCompletePopup(const std::string& id, const CreatureRow* row) {
                           }};
   production::pushMonsterPopup(KEYS::Get("acad_pop_complete", Json{{"v1", name}}), id + "-150.png", {feed});
 }
-
-}  // namespace
 
 ACADEMY::UpgradeResult ACADEMY::StartMonsterUpgrade(const std::string& id, bool testOnly) {
   UpgradeResult result;
@@ -141,7 +142,7 @@ void ACADEMY::FinishMonsterUpgrade(const std::string& id) {
   }
   if (BUILDING26* b = trainerOf(id)) b->_upgrading.clear();
   production::stat(12, id, Json::array({r.level}));
-  if (inBuildMode()) trainingCompletePopup(id, row);
+  if (inBuildMode()) PushCompletePopup(id);
 }
 
 void ACADEMY::Tick() {
@@ -169,7 +170,7 @@ void ACADEMY::Show(BFOUNDATION* building) {
   if (s.open) return;
   s.open = true;
   s.building = building;
-  s.window = std::make_shared<ACADEMYPOPUP>();
+  s.window = ACADEMYPOPUP::create();
   production::showWindow(s.window);
 }
 

@@ -44,6 +44,8 @@ class ACADEMY {
   static void CancelMonsterUpgrade(const std::string& id);
   // Level plus one; the yard is not saved here (the next save carries it).
   static void FinishMonsterUpgrade(const std::string& id);
+  // In build mode: the training-complete popup with its feed post of the kind's new level.
+  static void PushCompletePopup(const std::string& id);
   // Finishes every training whose end has come, then refreshes the window.
   static void Tick();
   static void Show(BFOUNDATION* building);

@@ -16,7 +16,7 @@
 #include "shell/SOUNDS.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
-#include "windows/MonsterWindows.hpp"
+#include "windows/MONSTERLABPOPUP.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -188,6 +188,9 @@ void MONSTERLAB::CancelMonsterPowerupB() {
 }
 
 void MONSTERLAB::InstantMonsterPowerup(const std::string& id, int level) {
+  // The level is granted before the purchase is recorded: while one still waits, a second
+  // would be refused after the grant.
+  if (BASE::purchasePending()) return;
   const std::int64_t price = GetRadudCost(id, level);
   if (BASE::_credits().Get() < price) {
     POPUPS::DisplayGetRadud();
@@ -211,7 +214,7 @@ void MONSTERLAB::Show() {
   Statics& s = statics();
   if (s.open) return;
   s.open = true;
-  s.window = std::make_shared<MONSTERLABPOPUP>();
+  s.window = MONSTERLABPOPUP::create();
   production::showWindow(s.window);
 }
 

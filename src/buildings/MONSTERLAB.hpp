@@ -29,6 +29,7 @@ class MONSTERLAB : public BFOUNDATION {
     std::string streampic;
     std::array<std::pair<std::int64_t, std::int64_t>, 3> costs;  // [putty, seconds] per level
     std::array<double, 3> effect{};
+    bool blocked = false;  // not offered
   };
   using Catalogue = std::map<std::string, PowerupRow, std::less<>>;
   struct Statics {

@@ -12,7 +12,6 @@
 #include "shell/LOGGER.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPS.hpp"
-#include "windows/MonsterWindows.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::production {
@@ -53,14 +52,12 @@ void workingFrame(BFOUNDATION& b, int& counter, bool working) {
   ++counter;
 }
 
-void showWindow(const std::shared_ptr<MonsterWindowBase>& window) {
+void addWindow(const DisplayObjectPtr& window) {
   GLOBAL::BlockerAdd();
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(window);
-  window->Center();
-  window->ScaleUp();
 }
 
-void hideWindow(const std::shared_ptr<MonsterWindowBase>& window) {
+void hideWindow(const DisplayObjectPtr& window) {
   GLOBAL::BlockerRemove();
   SOUNDS::Play("close");
   BASE::BuildingDeselect();

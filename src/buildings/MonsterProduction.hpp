@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/core/value.hpp"
+#include "platform/display/display_object.hpp"
 #include "yard/OpenWindows.hpp"
 
 namespace qf {
 
 class BFOUNDATION;
-class MonsterWindowBase;
 
 namespace production {
 
@@ -25,10 +25,17 @@ void pushMonsterPopup(const std::string& text, const std::string& image, std::ve
 // The working animation of the locker and the lab, one frame call: every third in calm
 // modes (build, help, view with no attackers on the yard), else every tenth.
 void workingFrame(BFOUNDATION& b, int& counter, bool working);
+// A new window on the window layer behind a click blocker.
+void addWindow(const DisplayObjectPtr& window);
 // A new window on the window layer behind a click blocker, centred and scaling up.
-void showWindow(const std::shared_ptr<MonsterWindowBase>& window);
+template <class Window>
+void showWindow(const std::shared_ptr<Window>& window) {
+  addWindow(window);
+  window->Center();
+  window->ScaleUp();
+}
 // The window closed: the blocker goes, the "close" sound plays, the building is deselected.
-void hideWindow(const std::shared_ptr<MonsterWindowBase>& window);
+void hideWindow(const DisplayObjectPtr& window);
 // [code, the kind's number, more...] to the statistics.
 void stat(int code, const std::string& id, value::Json more = value::Json::array());
 

@@ -174,3 +174,36 @@ TEST(CreatureArt, TheBunkerHasItsOwnCardWithADarkDoorway) {
 
 }  // namespace
 }  // namespace qf
+
+namespace qf {
+namespace {
+
+// The monster popups' picture of every kind, and the lab's three sizes of the kinds it powers
+// up: the same card, the lab's in a violet rim with a violet flask in the lower right corner.
+TEST(CreatureArt, ThePopupAndLabPicturesAreTheKindsCardAtTheirSizes) {
+  for (const char* id : {"C1", "C15", "IC8"}) {
+    const BitmapDataPtr popup = drawn(std::string("popups/") + id + "-150.png");
+    ASSERT_TRUE(popup) << id;
+    EXPECT_EQ(popup->width(), 150);
+    EXPECT_EQ(popup->height(), 150);
+  }
+  const auto violet = [](std::uint32_t px) {
+    const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+    return b > 150 && b > g + 50 && r > g;
+  };
+  for (const char* id : {"C3", "C4", "C5", "C7", "C8", "C9", "C11", "C12", "C13", "C14"})
+    for (const auto& [suffix, size] : {std::pair{"-LAB-150.png", 150}, std::pair{"-LAB-75.jpg", 75}, std::pair{"-LAB-50.jpg", 50}}) {
+      SCOPED_TRACE(std::string(id) + suffix);
+      const BitmapDataPtr pic = drawn(std::string("popups/") + id + suffix);
+      ASSERT_TRUE(pic);
+      ASSERT_EQ(pic->width(), size);
+      ASSERT_EQ(pic->height(), size);
+      EXPECT_TRUE(violet(pic->getPixel32(size / 2, 3))) << "the rim";
+      const double s = size * 0.3, x = size - s - size * 0.05, y = size - s - size * 0.05;
+      EXPECT_TRUE(violet(pic->getPixel32(static_cast<int>(x + s * 0.65), static_cast<int>(y + s * 0.8)))) << "the flask";
+    }
+  EXPECT_FALSE(drawn("popups/C1-LAB-150.png")) << "only the lab's kinds";
+}
+
+}  // namespace
+}  // namespace qf

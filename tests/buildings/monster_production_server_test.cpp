@@ -145,12 +145,16 @@ TEST_F(MonsterProductionServerTest, TheServerPricesTheInstantPurchasesItself) {
   academy["C2"] = Json{{"level", 2}};
   Json powered = stored["academy"];
   powered["C4"]["powerup"] = 2;
+  Json jumped = stored["academy"];
+  jumped["C5"]["powerup"] = 2;
   const Case cases[] = {
       // C9 unlocks for 1024000 putty in 187200 s; C2's first step is 8000 putty in 14400 s.
       {"an instant unlock", "IUN", "lockerdata", locker, STORE::GetInstantBuyCost(Json{{"r3", 1024000}, {"time", 187200}})},
       {"an instant training", "ITR", "academy", academy, STORE::GetInstantBuyCost(Json{{"r3", 8000}, {"time", 14400}})},
       {"an instant power-up", "IPU", "academy", powered, MONSTERLAB::GetRadudCost("C4", 2)},
       {"a purchase the save shows nothing for", "ITR", "academy", stored["academy"], 0},
+      {"a power-up two levels up pays for both", "IPU", "academy", jumped,
+       MONSTERLAB::GetRadudCost("C5", 1) + MONSTERLAB::GetRadudCost("C5", 2)},
   };
   std::int64_t saveId = BASE::_lastSaveID();
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,9 @@ constexpr const char* kBunkerPortrait = "bunker";
 // The kinds whose portrait shows wings or a tail, by creature id.
 constexpr const char* kFlyingKinds[] = {"C14", "C15", "C16", "C19", "IC7"};
 constexpr const char* kBurrowingKinds[] = {"C13", "IC5"};
+// The kinds the monster lab powers up, and the sizes its window shows them at.
+constexpr const char* kLabKinds[] = {"C3", "C4", "C5", "C7", "C8", "C9", "C11", "C12", "C13", "C14"};
+constexpr std::pair<const char*, int> kLabSizes[] = {{"-LAB-150.png", 150}, {"-LAB-75.jpg", 75}, {"-LAB-50.jpg", 50}};
 
 bool listed(const std::string& key, std::span<const char* const> keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
@@ -125,14 +129,11 @@ std::vector<Picture> creaturePictures(const std::string& assetsDir) {
     feed.layer = id;
     out.push_back(std::move(feed));
   }
-  // The champions' rows, a card for each level that has its own picture.
-  for (int type = 1; type <= 5; ++type)
-    for (int level = 1; level <= 6; ++level) {
-      const std::string id = "G" + std::to_string(type);
-      Picture small = sizedPicture("monsters/" + id + "_L" + std::to_string(level) + "-small.png", kSmallPortraitSize,
-                                   kSmallPortraitSize, Role::CreaturePortrait);
-      small.layer = id;
-      out.push_back(std::move(small));
+  for (const char* id : kLabKinds)
+    for (const auto& [suffix, size] : kLabSizes) {
+      Picture lab = sizedPicture(std::string("popups/") + id + suffix, size, size, Role::LabPortrait);
+      lab.layer = id;
+      out.push_back(std::move(lab));
     }
   // The monster bunker stands for its kinds in the windows that list it beside them.
   Picture bunker = sizedPicture("monsters/bunker-medium.jpg", kPortraitSize, kPortraitSize, Role::CreaturePortrait);
@@ -179,6 +180,23 @@ void drawCreaturePortrait(const Painter& p, const Picture& picture) {
     p.disc(cx + side * apart, cy - r * 0.05, eye * 0.45, {0.05, 0.05, 0.05});
   }
   p.line(cx - r * 0.3, cy + r * 0.35, cx + r * 0.3, cy + r * 0.35, r * 0.1, body.scaled(0.45));
+}
+
+void drawLabPortrait(const Painter& p, const Picture& picture) {
+  drawCreaturePortrait(p, picture);
+  const Geometry& g = picture.geometry;
+  cairo_t* cr = p.cr();
+  const Colour glow{0.62, 0.4, 0.95};
+  roundedRect(cr, 3, 3, g.width - 6, g.height - 6, 9);
+  p.colour(glow, 0.9);
+  cairo_set_line_width(cr, std::max(2.0, g.width / 30));
+  cairo_stroke(cr);
+  // The flask: a round violet bulb under a pale neck, a bubble rising in it.
+  const double s = g.width * 0.3, x = g.width - s - g.width * 0.05, y = g.height - s - g.height * 0.05;
+  p.line(x + s / 2, y + s * 0.08, x + s / 2, y + s * 0.42, s * 0.22, {0.86, 0.86, 0.92});
+  p.disc(x + s / 2, y + s * 0.64, s * 0.36, glow.scaled(0.85));
+  p.disc(x + s * 0.4, y + s * 0.58, s * 0.08, {1, 1, 1}, 0.85);
+  p.disc(x + s * 0.58, y + s * 0.72, s * 0.05, {1, 1, 1}, 0.7);
 }
 
 void drawCreatureShadow(const Painter& p, const Picture& picture) {

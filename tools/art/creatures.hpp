@@ -19,8 +19,9 @@ void drawCreatureParts(const Painter& p, CreatureShape shape, double cx, double 
                        const Colour& body);
 
 // Pictures no table lists: the health-bar sheet, the kinds' portraits ("monsters/<id>-medium.jpg"
-// and "-portrait.jpg"), their unlock popup cards ("popups/<id>-150.png") and feed pictures
-// (by rule, and those the creature table names).
+// and "-portrait.jpg"), their popup cards ("popups/<id>-150.png"), feed pictures (by rule, and
+// those the creature table names) and the monster lab's pictures of its kinds
+// ("popups/<id>-LAB-150.png", "-LAB-75.jpg" and "-LAB-50.jpg").
 std::vector<Picture> creaturePictures(const std::string& assetsDir);
 // A dark, soft-edged ellipse filling the frame, for the multiply layer.
 void drawCreatureShadow(const Painter& p, const Picture& picture);
@@ -31,5 +32,8 @@ void drawHealthBar(const Painter& p, const Picture& picture);
 // A monster kind's face on a dark rounded card, coloured from its id, with wings or a tail
 // for the kinds that fly or burrow.
 void drawCreaturePortrait(const Painter& p, const Picture& picture);
+// The portrait of a kind the monster lab powers up: a violet glow round the card and a
+// bubbling flask in its lower right corner.
+void drawLabPortrait(const Painter& p, const Picture& picture);
 
 }  // namespace qf::art

@@ -996,6 +996,7 @@ std::string drawPng(const Picture& pic) {
       case Role::SiegePicture: drawSiegePicture(p, pic); break;
       case Role::Tribe: drawTribe(p, pic); break;
       case Role::CreaturePortrait: drawCreaturePortrait(p, pic); break;
+      case Role::LabPortrait: drawLabPortrait(p, pic); break;
       case Role::BombParticle: drawBombParticles(p, pic); break;
       case Role::BombButton: drawBombButton(p, pic); break;
       case Role::BuffIcon: drawBuffIcon(p, pic); break;

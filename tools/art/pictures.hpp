@@ -48,6 +48,7 @@ enum class Role {
   SiegePicture,    // the siege weapons' icons, buttons, still previews and built-weapon picture
   Tribe,           // the wild-monster tribes' window pictures and portraits
   CreaturePortrait,  // a monster kind's framed face for windows listing kinds
+  LabPortrait,       // the same face in the monster lab's glow, with its flask
   BombParticle,    // the catapult bombs' falling twigs, pebbles and putty and their landings
   BombButton,      // the catapult window's bomb pictures
   BuffIcon,        // the top bar's power-up icons, one per frame of the icon clip

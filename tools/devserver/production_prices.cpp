@@ -1,5 +1,6 @@
 #include "production_prices.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -82,16 +83,21 @@ std::int64_t trainingPrice(const Json& table, const Json& stored, const Json& se
   return 0;
 }
 
-// "IPU": a kind whose power-up level the save raised, priced at its new level.
+// "IPU": a kind whose power-up level the save raised, priced at each level it passed (the
+// client buys one at a time, so a jump of two pays for both).
 std::int64_t powerupPrice(const Json& stored, const Json& sent) {
   if (!sent.is_object()) return 0;
   for (const auto& [id, record] : sent.items()) {
     const int level = qf::value::toInt32(fieldOf(record, "powerup"));
-    const int was = qf::value::toInt32(fieldOf(productionEntryOf(stored, id), "powerup"));
+    const int was = std::max(0, qf::value::toInt32(fieldOf(productionEntryOf(stored, id), "powerup")));
     auto costs = powerupCosts().find(id);
     if (level <= was || level < 1 || level > 3 || costs == powerupCosts().end()) continue;
-    const auto& [putty, hours] = costs->second[static_cast<std::size_t>(level - 1)];
-    return buyPrice(static_cast<double>(putty), static_cast<double>(hours * 3600), false);
+    std::int64_t price = 0;
+    for (int l = was + 1; l <= level; ++l) {
+      const auto& [putty, hours] = costs->second[static_cast<std::size_t>(l - 1)];
+      price += buyPrice(static_cast<double>(putty), static_cast<double>(hours * 3600), false);
+    }
+    return price;
   }
   return 0;
 }

@@ -447,6 +447,65 @@ std::vector<Row> allRows() {
   for (const char* n : {"1", "2", "3", "4"})
     hatchery.push_back({named(std::string("mcCount") + n + ".tCounter"), Kind::Text});
   rows.push_back({"HATCHERYPOPUP_CLIP", hatchery});
+  // The academy window (frame 1 the window, 2 to 5 its guide), its price and time boxes, and
+  // the monster lab window with its list row.
+  rows.push_back({"window_frame2", {}});
+  for (const char* box : {"academy_cell", "academy_timecell"})
+    rows.push_back({box, {{"gIcon", Kind::Shape}, {"tTitle", Kind::Text}, {"tValue", Kind::Text}}, 12});
+  std::vector<Part> academy = {{"mcFrame", Kind::Clip},
+                               {"mcPage.bPrevious.mcArrow", Kind::Clip},
+                               {"mcPage.bNext.mcArrow", Kind::Clip},
+                               {"mcPage.mcImage", Kind::Image},
+                               {"mcPage.tName", Kind::Text},
+                               {"mcPage.bA.bAction", Kind::Button},
+                               {"mcPage.bA.gArrow", Kind::Any},
+                               {"mcPage.bA.gCoin", Kind::Any},
+                               {"mcPage.bA.tDescription", Kind::Text},
+                               {"mcPage.bB.bAction", Kind::Button},
+                               {"mcPage.bB.mcTime.tValue", Kind::Text}};
+  for (const char* f : {"speed_txt", "health_txt", "damage_txt", "cost_txt", "housing_txt", "time_txt", "before_txt",
+                        "after_txt"})
+    academy.push_back({named(std::string("mcPage.") + f), Kind::Text});
+  for (const char* stem : {"Speed", "Health", "Damage", "Resource", "Storage", "Time"})
+    for (const char* side : {"A", "B"}) {
+      academy.push_back({named(std::string("mcPage.b") + stem + side + ".mcBar"), Kind::Clip});
+      academy.push_back({named(std::string("mcPage.t") + stem + side), Kind::Text});
+    }
+  for (const char* n : {"1", "2", "3", "4"})
+    academy.push_back({named(std::string("mcPage.bB.mcR") + n + ".tValue"), Kind::Text});
+  rows.push_back({"ACADEMYPOPUP_CLIP", academy, 5});
+  rows.push_back({"MONSTERLABPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip},
+                   {"title_txt", Kind::Text},
+                   {"tIdle", Kind::Text},
+                   {"tStatusTitle", Kind::Text},
+                   {"tStatusDesc", Kind::Text},
+                   {"mcStatusIcon.mcImage", Kind::Image},
+                   {"mcStatusIcon.loading", Kind::Any},
+                   {"mcPBarStatus.mcBar", Kind::Clip},
+                   {"mcPBarStatus.mcBar2", Kind::Clip},
+                   {"tProgress", Kind::Text},
+                   {"bAction", Kind::Button},
+                   {"tStatsTitle", Kind::Text},
+                   {"tStatsPBar", Kind::Text},
+                   {"mcPBarStats.mcBar", Kind::Clip},
+                   {"mcPBarStats.mcBar2", Kind::Clip},
+                   {"tStatsPBarLabel", Kind::Text},
+                   {"tStatsWarning", Kind::Text},
+                   {"mcPortraitIcon.mcImage", Kind::Image},
+                   {"mcResources.mcR3.tValue", Kind::Text},
+                   {"mcResources.mcR4.tValue", Kind::Text},
+                   {"mcResources.mcTime.tValue", Kind::Text},
+                   {"mcResources.bAction", Kind::Button},
+                   {"mcInstant.tDescription", Kind::Text},
+                   {"mcInstant.gArrow", Kind::Any},
+                   {"mcInstant.gCoin", Kind::Any},
+                   {"mcInstant.bAction", Kind::Button},
+                   {"mcList.mcContainer", Kind::Clip},
+                   {"mcList.mcMask", Kind::Shape}}});
+  rows.push_back({"MONSTERLABITEM_CLIP",
+                  {{"tLabel", Kind::Text}, {"mcIcon.mcImage", Kind::Image}, {"mcIcon.loading", Kind::Any},
+                   {"mcLevel.tLevel", Kind::Text}}});
   rows.push_back({"HatcherySlot_CLIP",
                   {{"mcImage", Kind::Image}, {"mcLoading", Kind::Shape}, {"tLabel", Kind::Text}},
                   2,
