@@ -6,6 +6,7 @@
 #include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "routes.hpp"
+#include "siege_prices.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -57,6 +58,14 @@ std::int64_t highestBuildingId(const Json& buildings) {
   for (const auto& [key, b] : buildings.items())
     if (b.is_object() && b.contains("id") && b["id"].is_number()) id = std::max(id, b["id"].get<std::int64_t>());
   return id;
+}
+
+// The id of the yard's first building of a type, or 0.
+std::int64_t buildingIdOfType(const Json& buildings, int type) {
+  for (const auto& [key, b] : buildings.items())
+    if (b.is_object() && b.value("t", Json(0)) == Json(type) && b.contains("id") && b["id"].is_number())
+      return b["id"].get<std::int64_t>();
+  return 0;
 }
 
 }  // namespace
@@ -161,20 +170,35 @@ void addTestControl(Router& r) {
     return Reply::json(Json{{"error", 0}, {"id", id}});
   });
   // userid (or token), optionally lablevel (default 1): adds a built siege lab (type 134)
-  // and siege factory (type 133) with no jobs to the player's stored main yard, as the
-  // Ashdeep descent gives them in the live game; answers their building ids.
+  // and siege factory (type 133) with no jobs, where it has none, to the player's stored main yard, as the
+  // Ashdeep descent gives them in the live game; answers their building ids. With weapon
+  // (a siege weapon id) the factory has finished one of it at level 1: the yard's "siege"
+  // stock holds it ready for an attack.
   r.control("siegeyard", [](Call& c) {
     const Player p = existingPlayer(c, "userid");
     const std::int64_t labLevel = c.has("lablevel") ? wholeNumber(c, "lablevel") : 1;
     if (labLevel < 1 || labLevel > 10) throw std::invalid_argument("lablevel is 1 to 10");
+    const std::string weapon = c.has("weapon") ? c.field("weapon") : std::string();
+    if (!weapon.empty() && !siegeWeaponTables(c.ctx.options.assetsDir).contains(weapon))
+      throw std::invalid_argument("weapon names no siege weapon");
     Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
     Json& buildings = buildingsOf(record);
-    std::int64_t id = highestBuildingId(buildings);
-    const std::int64_t lab = id + 1, factory = id + 2;
-    buildings[std::to_string(lab)] =
-        Json{{"id", lab}, {"t", 134}, {"X", 300}, {"Y", 300}, {"l", labLevel}, {"unlockingWeapons2", Json::object()}};
-    buildings[std::to_string(factory)] =
-        Json{{"id", factory}, {"t", 133}, {"X", 450}, {"Y", 300}, {"unlockingWeapons2", Json::object()}};
+    // A yard that has them already keeps its own (the local play scene asks again on every run).
+    std::int64_t lab = buildingIdOfType(buildings, 134), factory = buildingIdOfType(buildings, 133);
+    if (lab == 0) {
+      lab = highestBuildingId(buildings) + 1;
+      buildings[std::to_string(lab)] =
+          Json{{"id", lab}, {"t", 134}, {"X", 300}, {"Y", 300}, {"l", labLevel}, {"unlockingWeapons2", Json::object()}};
+    }
+    if (factory == 0) {
+      factory = highestBuildingId(buildings) + 1;
+      buildings[std::to_string(factory)] =
+          Json{{"id", factory}, {"t", 133}, {"X", 450}, {"Y", 300}, {"unlockingWeapons2", Json::object()}};
+    }
+    if (!weapon.empty()) {
+      if (!record.contains("siege") || !record["siege"].is_object()) record["siege"] = Json::object();
+      record["siege"][weapon] = Json{{"level", 1}, {"quantity", 1}};
+    }
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"lab", lab}, {"factory", factory}});
   });
