@@ -1,5 +1,6 @@
 // The realm portal's class-level lookups.
 #include "buildings/BuildingClasses.hpp"
+#include "catalogue/building_props.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/managers/InstanceManager.hpp"
 
