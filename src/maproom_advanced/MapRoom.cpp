@@ -114,13 +114,18 @@ void MapRoom::ShowDelayed(bool force) {
   CallTrace::note("Tutorial.ShowIfNeeded");
 }
 
+// The window's close: its sound, off screen, the store emptied and the window dropped.
+void MapRoom::closeWindow() {
+  SOUNDS::Play("close");
+  takeOffScreen(_mc());
+  ClearCells();
+  if (_mc()) _mc()->Cleanup();
+  _mc().reset();
+}
+
 void MapRoom::Hide() {
   if (_open() && !attackMode()) {
-    SOUNDS::Play("close");
-    takeOffScreen(_mc());
-    ClearCells();
-    if (_mc()) _mc()->Cleanup();
-    _mc().reset();
+    closeWindow();
   }
   setOpen(false);
 }
@@ -133,11 +138,7 @@ void MapRoom::HideFromViewOnly() {
     s.viewOnly = false;
     GLOBAL::_currentCell() = nullptr;
     _Setup(GLOBAL::_mapHome());
-    SOUNDS::Play("close");
-    takeOffScreen(_mc());
-    ClearCells();
-    if (_mc()) _mc()->Cleanup();
-    _mc().reset();
+    closeWindow();
   }
   setOpen(false);
 }

@@ -131,6 +131,7 @@ class MapRoom : public IMapRoom {
   static void requestZone(int originX, int originY, bool force);
   static void post(const Request& request);
   static void buildWindow();
+  static void closeWindow();
   static void currentCellLookup(const Zone& zone);
   static void setOpen(bool open);
 };

@@ -274,9 +274,7 @@ TEST_F(HatcheryCentreWindowTest, FinishNowAsksWithThePriceThenRecordsThePurchase
   w.FinishNow();
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages().back(), "finish for " + GLOBAL::FormatNumber(static_cast<double>(price)) + "?");
-  std::shared_ptr<MESSAGE> box;
-  for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
-    if (auto m = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) box = m;
+  const std::shared_ptr<MESSAGE> box = lastMessageBox();
   ASSERT_TRUE(box);
   box->Action();
   ASSERT_TRUE(purchase());

@@ -54,6 +54,13 @@ class HatcheryTest : public BuildingTest {
         out.push_back(box->child<TextField>("tMessage")->text());
     return out;
   }
+  // The newest message box on the top layer, or none.
+  static std::shared_ptr<MESSAGE> lastMessageBox() {
+    std::shared_ptr<MESSAGE> last;
+    for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+      if (auto box = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) last = box;
+    return last;
+  }
 
   // Free housing room, in storage units: one house whose capacity is what the roster takes
   // now plus the units.

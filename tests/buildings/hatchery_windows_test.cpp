@@ -221,9 +221,7 @@ TEST_F(HatcheryPopupTest, FinishNowAsksWithTheListAndPriceThenRecordsThePurchase
   window->FinishNow();
   EXPECT_EQ(messages().size(), shown) << "a pending purchase blocks the road";
   BASE::_pendingPurchase().reset();
-  std::shared_ptr<MESSAGE> box;
-  for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
-    if (auto m = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) box = m;
+  const std::shared_ptr<MESSAGE> box = lastMessageBox();
   ASSERT_TRUE(box);
   box->Action();
   ASSERT_TRUE(purchase());
