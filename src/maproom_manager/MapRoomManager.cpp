@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maproom3/MapRoom3.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "shell/LOGGER.hpp"
 
@@ -13,7 +14,8 @@ void MapRoomManager::init(bool onMapRoom3, const std::string& mapRoom3HeaderURL)
   headerURL = onMapRoom3 ? mapRoom3HeaderURL : "";
   if (onMapRoom3) {
     version_ = 3;
-    map.reset();
+    // The header address is kept; the map loads it once its window exists.
+    map = std::make_shared<MapRoom3>(mapRoom3HeaderURL);
   } else {
     map = std::make_shared<MapRoom>();
     if (mapWidth > 0 && mapHeight > 0) {
@@ -21,6 +23,11 @@ void MapRoomManager::init(bool onMapRoom3, const std::string& mapRoom3HeaderURL)
       map->mapHeight(mapHeight);
     }
   }
+}
+
+std::vector<MapRoom3Cell*> MapRoomManager::GetHexCellsInRange(int x, int y, int range) const {
+  const auto* hex = dynamic_cast<const MapRoom3*>(map.get());
+  return hex ? hex->GetHexCellsInRange(x, y, range) : std::vector<MapRoom3Cell*>{};
 }
 
 bool MapRoomManager::setWorldSize(double width, double height) {

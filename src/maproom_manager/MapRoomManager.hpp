@@ -2,17 +2,21 @@
 // The world-map generation switch: the player's map generation, and the current map, to
 // which it hands every map call. The second-generation map is made at login; until a map
 // is made, the calls only note themselves (the third generation comes later).
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "maproom_manager/IMapRoom.hpp"
+#include "monsters/components/CModifiableProperty.hpp"
 
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
 namespace qf {
+
+class MapRoom3Cell;
 
 class MapRoomManager {
  public:
@@ -35,6 +39,14 @@ class MapRoomManager {
   void init(bool onMapRoom3, const std::string& mapRoom3HeaderURL);
   // The current map, or none before init.
   std::shared_ptr<IMapRoom> map;
+  IMapRoom* currentMapRoom() const { return map.get(); }
+  // Multiplies the price of attacking beyond reach on the hex map; the alliance conquest
+  // buff adds a modifier while it lasts.
+  CModifiableProperty& attackCostMultiplier() { return m_AttackCostMultiplier; }
+  const std::vector<IMapRoomCell*>* playerOwnedCells() const { return map ? map->playerOwnedCells() : nullptr; }
+  const IMapRoom::AllianceTable* allianceDataById() const { return map ? map->allianceDataById() : nullptr; }
+  // The hex map's cells within a hex distance of a position; empty on any other map.
+  std::vector<MapRoom3Cell*> GetHexCellsInRange(int x, int y, int range) const;
   int currentMapGeneration = 0;  // 0 until init chose the current map
   std::string headerURL;
   // The player's bookmarks, handed on to the current map.
@@ -129,6 +141,8 @@ class MapRoomManager {
 
  private:
   int version_ = 1;
+  CModifiableProperty m_AttackCostMultiplier{std::numeric_limits<double>::max(),
+                                             std::numeric_limits<double>::denorm_min(), 1};
 };
 
 }  // namespace qf
