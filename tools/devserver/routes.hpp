@@ -15,6 +15,10 @@ void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictu
 void addContentRoutes(Router& r);  // language files and pictures
 void addTestControl(Router& r);    // /__test/... (only with --test-control)
 void addMapRoomControl(Router& r);  // /__test/maproom (only with --test-control)
+void addWorldMap3Routes(Router& r);   // the third-generation map root and its header
+void addWorldMap3Control(Router& r);  // /__test/hexworld (only with --test-control)
+// The hex map header's address on this server, as the caller reached it.
+std::string hexHeaderAddress(const Call& c);
 void addBuildingControl(Router& r);  // /__test/settings (only with --test-control)
 
 // A stored text decoded, or the fallback when there is none or it is not JSON.

@@ -5,6 +5,7 @@
 
 #include "crypto.hpp"
 #include "routes.hpp"
+#include "world.hpp"
 
 namespace qf::dev {
 
@@ -107,7 +108,10 @@ std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, con
 }
 
 void addShellRoutes(Router& r) {
-  r.api("qf/getnewmap", [](Call&) {
+  // A player on the hex map is told so, with the address of its header.
+  r.api("qf/getnewmap", [](Call& c) {
+    if (c.player && mapVersionOf(c.ctx, c.player->id) == 3)
+      return Reply::json(Json{{"error", 0}, {"newmap", 1}, {"mapheaderurl", hexHeaderAddress(c)}});
     return Reply::json(Json{{"error", 0}, {"newmap", 0}, {"mapheaderurl", ""}});
   });
   r.api("player/getinfo", getInfo);

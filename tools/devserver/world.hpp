@@ -51,6 +51,10 @@ qf::json::Json areaData(Context& ctx, std::int64_t caller, int x, int y, int wid
 int mapVersionOf(Context& ctx, std::int64_t player);
 // Puts the player on the second-generation map, with its home cell (and its neighbours').
 void moveToSecondMap(Context& ctx, std::int64_t player);
+// Puts the player on the hex map, with its home cell (world3.hpp).
+void moveToThirdMap(Context& ctx, std::int64_t player);
+// Sets the player's generation; 2 and 3 give the home cell of that map.
+void setMapVersionOf(Context& ctx, std::int64_t player, int version);
 
 // The fields a second-generation yard load reply carries for its owner.
 void addWorldFields(Context& ctx, std::int64_t player, qf::json::Json& reply);
