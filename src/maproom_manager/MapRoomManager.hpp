@@ -26,9 +26,10 @@ class MapRoomManager {
   int mapRoomVersion() const { return version_; }
   // 1 becomes 3 while the current map is of the third generation.
   void setMapRoomVersion(int v) {
-    if (v == 1 && currentIsMapRoom3) v = 3;
+    if (v == 1 && (currentIsMapRoom3 || isHexMapCurrent())) v = 3;
     if (v >= 1 && v <= 3) version_ = v;
   }
+  bool isHexMapCurrent() const;
   bool currentIsMapRoom3 = false;
   bool isInMapRoom2() const { return version_ == 2; }
   bool isInMapRoom3() const { return version_ == 3; }
@@ -96,9 +97,12 @@ class MapRoomManager {
     CallTrace::note("MapRoomManager.TickFast");
     if (map) map->TickFast();
   }
-  void CheckForAndForceUpgradeFromMapRoom1() {
-    CallTrace::note("MapRoomManager.CheckForAndForceUpgradeFromMapRoom1");
-  }
+  // Once a game second while no map is open: a player still on the first map is moved on.
+  void CheckForAndForceUpgradeFromMapRoom1();
+  // Moves the player's account to the hex map; saving stops until the game starts again.
+  void UpgradeToMapRoom3();
+  // The home yard moved on the hex map: a new hex map from the new header.
+  void OnMapRoom3RelocationSuccessful(const std::string& mapRoom3HeaderURL);
   // The current map has what it needs to be shown.
   bool readyToShow = true;
   bool ReadyToShow() const { return map ? map->ReadyToShow() : readyToShow; }
@@ -110,25 +114,18 @@ class MapRoomManager {
     if (map) return map->ShowDelayed(force);
     isOpen = true;
   }
-  void SetupAndShow() {
-    CallTrace::note("MapRoomManager.SetupAndShow");
-    if (map) {
-      map->Setup();
-      return map->ShowDelayed();
-    }
-    isOpen = true;
-  }
+  // Prepares the current map, then asks for it to open.
+  void SetupAndShow();
   // Closes the current map.
   void Hide() {
     if (map) return map->Hide();
     isOpen = false;
   }
-  // Asks the current map to open (the map's own rules come with it).
+  // Asks for the map to open: refused while a raid runs, with the maps off, or from a main
+  // yard whose map room is missing or cannot work; otherwise it opens once no save or load
+  // is under way and the map is ready (the one-second clock calls ShowDelayed).
   int showCalls = 0;
-  void Show() {
-    CallTrace::note("MapRoomManager.Show");
-    ++showCalls;
-  }
+  void Show();
   // The visited cell: the map is only looked at, and whether the flinger reaches the cell.
   // A third-generation map is never view-only and always in range.
   bool mapViewOnly = false, mapFlingerInRange = true;

@@ -93,6 +93,12 @@ const std::vector<Row> kBoxRows = {
       {"tBody", Kind::Text},
       {"bResources", Kind::Button},
       {"bInstant", Kind::Button}}},
+    {"popup_new_map_confirm",
+     {{"mcFrame", Kind::Clip},
+      {"tfTitle", Kind::Text},
+      {"tfBody", Kind::Text},
+      {"btnJuice", Kind::Button},
+      {"btnCancel", Kind::Button}}},
     // The end of an attack and the defender's windows.
     {"popup_attack_log",
      {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"mcShell", Kind::Sprite}, {"mcShell.body_txt", Kind::Text},
