@@ -40,8 +40,13 @@ bool MapRoomManager::isHexMapCurrent() const { return dynamic_cast<const MapRoom
 
 void MapRoomManager::SetupAndShow() {
   CallTrace::note("MapRoomManager.SetupAndShow");
-  if (map) map->Setup();
-  Show();
+  // Opens at once for now: the opening through Show and the one-second clock comes with the
+  // map windows, whose readiness it waits for.
+  if (map) {
+    map->Setup();
+    return map->ShowDelayed();
+  }
+  isOpen = true;
 }
 
 void MapRoomManager::Show() {

@@ -114,7 +114,7 @@ class MapRoomManager {
     if (map) return map->ShowDelayed(force);
     isOpen = true;
   }
-  // Prepares the current map, then asks for it to open.
+  // Prepares the current map and opens it.
   void SetupAndShow();
   // Closes the current map.
   void Hide() {
