@@ -15,6 +15,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UiLibrary.hpp"
@@ -230,6 +231,7 @@ void MAPROOM::Hide(Event*) {
 }
 
 void MAPROOM::Tick() {
+  CallTrace::note("MAPROOM.Tick");
   const std::shared_ptr<maproom::MapRoom>& view = state().mc;
   if (view && view->parent()) view->Tick();
 }

@@ -98,6 +98,13 @@ class MapFrontTest : public test::UiTest {
   static bool holds(const DisplayObjectPtr& layer, const DisplayObjectPtr& child) {
     return child && child->parent() == layer.get();
   }
+  // The blockers on the windows layer (message boxes put theirs on the top layer).
+  static int windowBlockers() {
+    const auto& list = GLOBAL::_blockerList();
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const DisplayObjectPtr& b) {
+      return b->parent() == GLOBAL::_layerWindows().get();
+    }));
+  }
   Json posted(const std::string& route) { return test::postedForms(server, "/api/v1.0.7-beta/" + route); }
   static std::shared_ptr<LibraryClip> shown() {
     return std::dynamic_pointer_cast<LibraryClip>(POPUPS::currentWindow());
@@ -141,7 +148,7 @@ TEST_F(MapFrontTest, TheMapButtonOpensAWorkingRoomsViewWhichMovesUpOnceItsNeighb
   ASSERT_TRUE(view);
   EXPECT_TRUE(holds(GLOBAL::_layerTop(), view)) << "on the top layer while it loads";
   EXPECT_EQ(GLOBAL::_blockerList().size(), 1u);
-  EXPECT_EQ(GLOBAL::_blockerList().back()->parent(), GLOBAL::_layerWindows().get());
+  EXPECT_EQ(windowBlockers(), 1);
 
   // The view got the front's record and reaches the game through it.
   const MapRoomBridge& bridge = *view->BRIDGE;
@@ -202,7 +209,7 @@ TEST_F(MapFrontTest, EveryOtherRoadIsAMessageAndOpensNothing) {
     MAPROOM::Show();
     EXPECT_FALSE(MAPROOM::_open());
     EXPECT_FALSE(MAPROOM::_mc());
-    EXPECT_TRUE(GLOBAL::_blockerList().empty());
+    EXPECT_EQ(windowBlockers(), 0);
     const auto texts = test::messageBoxTexts();
     EXPECT_EQ(texts, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     // The remembered view and sort are restored on every road.
@@ -236,7 +243,8 @@ TEST_F(MapFrontTest, ARememberedListViewOpensTheListAndZeroForgetsIt) {
   for (const auto& [name, value] : BASE::BuildSaveRecord())
     if (name == "stats") {
       sawStats = true;
-      EXPECT_FALSE(value["other"].contains("mrlv")) << value.dump();
+      const Json stats = value.is_string() ? JSON::decode(value.get<std::string>()) : value;
+      EXPECT_FALSE(stats["other"].contains("mrlv")) << stats.dump();
     }
   EXPECT_TRUE(sawStats);
   MAPROOM::Hide();
@@ -247,13 +255,14 @@ TEST_F(MapFrontTest, ARememberedListViewOpensTheListAndZeroForgetsIt) {
 
 TEST_F(MapFrontTest, ClosingWhileTheViewLoadsTakesItDownForGood) {
   test::DevServer::Fault slow;
-  slow.latencyMs = 300;
+  slow.latencyMs = 600;
   server.inject("qf/neighbours/get", slow);
   mapRoom(true);
   MAPROOM::initMaproomSetup() = true;
   GLOBAL::ShowMap();
   const auto view = MAPROOM::_mc();
   ASSERT_TRUE(view && holds(GLOBAL::_layerTop(), view));
+  for (int i = 0; i < 30; ++i) GameContext::current().http().poll(std::chrono::milliseconds(5));  // on the wire
   MAPROOM::Hide();
   EXPECT_FALSE(MAPROOM::_open());
   EXPECT_FALSE(view->parent());
@@ -322,7 +331,7 @@ TEST_F(MapFrontTest, ARefusedRequestShowsTheServersTextAndNoSharePopup) {
       {"again while one waits", ash.id, "A truce request is already waiting"},
   };
   ASSERT_EQ(raw(me, "player/requesttruce", {{"baseid", std::to_string(ash.id)}, {"duration", "1209600"}}),
-            Json{{"error", 0}});
+            (Json{{"error", 0}}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GLOBAL::_layerTop()->removeChildren();
@@ -335,7 +344,7 @@ TEST_F(MapFrontTest, ARefusedRequestShowsTheServersTextAndNoSharePopup) {
   }
   // The length is the server's: another one is refused whoever sends it.
   EXPECT_EQ(raw(me, "player/requesttruce", {{"baseid", "1"}, {"duration", "86400"}}),
-            Json{{"error", "Invalid truce duration"}});
+            (Json{{"error", "Invalid truce duration"}}));
 }
 
 TEST_F(MapFrontTest, OnlyTheAskedPlayerAnswersAndTheTruceThenShowsOnBothSidesOfTheMap) {
@@ -343,7 +352,7 @@ TEST_F(MapFrontTest, OnlyTheAskedPlayerAnswersAndTheTruceThenShowsOnBothSidesOfT
   const auto third = server.addPlayer("Kit");
   for (auto id : {me.id, ash.id}) server.control("world", {{"home", std::to_string(id)}});
   ASSERT_EQ(raw(me, "player/requesttruce", {{"baseid", std::to_string(ash.id)}, {"duration", "1209600"}}),
-            Json{{"error", 0}});
+            (Json{{"error", 0}}));
   const net::Pairs accept{{"threadid", "0"}, {"targetid", std::to_string(me.id)}, {"type", "truceaccept"}};
   const Json none{{"error", "No truce request to answer"}};
   EXPECT_EQ(raw(me, "player/sendmessage",
