@@ -342,6 +342,18 @@ TEST_F(MapFrontTest, ARefusedRequestShowsTheServersTextAndNoSharePopup) {
     EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{c.refusal});
     EXPECT_EQ(test::popupsOfArt("popup_truce_sent"), 0);
   }
+  // A reply that is no answer is a message too.
+  test::DevServer::Fault garbage;
+  garbage.garbage = true;
+  garbage.count = 1;
+  server.inject("player/requesttruce", garbage);
+  GLOBAL::_layerTop()->removeChildren();
+  POPUPS::Setup();
+  MAPROOM::RequestTruce("Ash", ash.id);
+  click(*shown()->child<Button>("bSend"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Not sent"});
+  EXPECT_EQ(test::popupsOfArt("popup_truce_sent"), 0);
   // The length is the server's: another one is refused whoever sends it.
   EXPECT_EQ(raw(me, "player/requesttruce", {{"baseid", "1"}, {"duration", "86400"}}),
             (Json{{"error", "Invalid truce duration"}}));
