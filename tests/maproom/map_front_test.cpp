@@ -140,9 +140,11 @@ class MapFrontTest : public test::UiTest {
 TEST_F(MapFrontTest, TheMapButtonOpensAWorkingRoomsViewWhichMovesUpOnceItsNeighboursArrive) {
   mapRoom(true);
   MAPROOM::initMaproomSetup() = true;
+  MAPROOM::_visitingFriend() = true;
   GLOBAL::ShowMap();
   // Set-up leaves the room's ready flag, so the button opens the map.
   EXPECT_TRUE(MAPROOM::initMaproomSetup());
+  EXPECT_FALSE(MAPROOM::_visitingFriend());
   ASSERT_TRUE(MAPROOM::_open());
   const auto view = MAPROOM::_mc();
   ASSERT_TRUE(view);
@@ -205,8 +207,14 @@ TEST_F(MapFrontTest, EveryOtherRoadIsAMessageAndOpensNothing) {
     if (c.room) mapRoom(c.works);
     MAPROOM::initMaproomSetup() = c.ready;
     GLOBAL::_otherStats() = Json{{"mrlv", 1}, {"mrls", 5}};
+    const auto bridgeBefore = MAPROOM::bridge_obj();
     MAPROOM::Setup();
     MAPROOM::Show();
+    if (std::string(c.mode) != "build") {
+      EXPECT_EQ(MAPROOM::bridge_obj(), bridgeBefore) << "only build mode makes a new record";
+      ASSERT_TRUE(bridgeBefore);
+      EXPECT_EQ(bridgeBefore->_lastView, 1) << "the remembered values still go into it";
+    }
     EXPECT_FALSE(MAPROOM::_open());
     EXPECT_FALSE(MAPROOM::_mc());
     EXPECT_EQ(windowBlockers(), 0);
