@@ -217,14 +217,15 @@ std::int64_t radudFor(double amount) {
   return qf::value::toInt64(std::ceil(std::pow(std::sqrt(amount / 2), 0.75)));
 }
 
-// The window's rows: each kind with a housed monster (blocked kinds have none), then each
-// bunker holding monsters.
-std::vector<std::string> rowsOf(const Roster& r) {
+// The window's rows: each kind with a housed monster (the window shows no blocked kind, the
+// yard's heal-all offer does), and each bunker holding monsters.
+std::vector<std::string> rowsOf(const Roster& r, bool withBlocked = false) {
   std::vector<std::string> rows;
   for (const Kind& k : r.kinds) {
     for (const Creep& c : k.creeps) {
       const std::string id = c.owner == 0 ? k.id : "B" + std::to_string(c.owner);
-      if ((c.owner != 0 || !k.blocked) && std::find(rows.begin(), rows.end(), id) == rows.end()) rows.push_back(id);
+      if ((c.owner != 0 || withBlocked || !k.blocked) && std::find(rows.begin(), rows.end(), id) == rows.end())
+        rows.push_back(id);
     }
   }
   return rows;
@@ -255,7 +256,7 @@ std::vector<Range> rangesOf(const std::string& code, const Roster& before, const
                             double factor, double purseCap) {
   std::vector<Range> out;
   std::vector<std::string> rows;
-  for (const std::string& id : rowsOf(before)) {
+  for (const std::string& id : rowsOf(before, code == "MHTOPUP")) {
     const bool finished = hurt(before, id) && !hurt(after, id);
     // A top-up queues the row, or pays for what of a queued row is not yet marked.
     const bool toppedUp = queued(after, id) && (!queued(before, id) || hurt(before, id, true));
