@@ -140,6 +140,10 @@ TEST_F(HealPriceServerTest, APurchaseAfterTheHealsOwnSaveIsPricedFromTheYardBefo
     ASSERT_EQ(save(heal)["error"], 0);
     EXPECT_EQ(buy(c.code, c.honest, again)["error"], 0);
     EXPECT_EQ(loadReply()["credits"], kCredits - c.honest);
+    // Sent again (its reply lost), it replaces itself: charged once.
+    --saveId;
+    EXPECT_EQ(buy(c.code, c.honest, again)["error"], 0);
+    EXPECT_EQ(loadReply()["credits"], kCredits - c.honest);
     // Two saves on, the heal is no longer the purchase's.
     seed(hurtMonsters(c.c12Queued));
     ASSERT_EQ(save(heal)["error"], 0);

@@ -108,7 +108,7 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
 // What a save changes in the stored yard. A purchase above the stored balance is refused with
 // its reason, and the caller applies nothing.
 // `mainYard`: the player's main yard, whose buildings the main building table prices.
-// `earlier`: the stored record before the last save applied to it, or null.
+// `earlier`: the stored record before the save that made `record`, or null.
 std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard) {
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
@@ -224,7 +224,10 @@ Reply save(Call& c, YardRoot root) {
   const Json before = record;
   const std::int64_t newId =
       repeat ? last["id"].get<std::int64_t>() : sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
-  const Json earlier = !repeat && last.is_object() && record.value("id", Json()) == last["id"] ? last["before"] : Json();
+  // The yard before the save that made this one (a save sent again replaces the last).
+  const Json earlier = repeat ? last.value("earlier", Json())
+                       : last.is_object() && record.value("id", Json()) == last["id"] ? last["before"]
+                                                                                     : Json();
   if (const std::optional<std::string> refused =
           apply(c, record, earlier, c.ctx.now(), root == YardRoot::Base && yard.base == 0))
     return Reply::json(Json{{"error", *refused}});
@@ -233,7 +236,8 @@ Reply save(Call& c, YardRoot root) {
   // The housing records of the player's other yards that the map changed.
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
-  store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));
+  store.putValue(lastKey,
+                 qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier}}));
 
   const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
   Json reply{{"error", 0},
