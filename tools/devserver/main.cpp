@@ -77,6 +77,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addYardRoutes(router);
   addUpdateRoutes(router);
   addMapRoomRoutes(router);
+  addTruceRoutes(router);
   if (o.testControl) addMapRoomControl(router);
   addWorldMap3Routes(router);
   if (o.testControl) addWorldMap3Control(router);
