@@ -11,19 +11,19 @@ namespace qf::dev {
 
 namespace {
 
-Reply setMapVersion(Call& c) {
+Reply setHexMapVersion(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   if (c.field("version") != "3") return Reply::error("Invalid map version");
   moveToThirdMap(c.ctx, c.player->id);
   return Reply::json(Json{{"error", 0}});
 }
 
-Reply initWorldMap(Call& c) {
+Reply initHexWorldMap(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   return Reply::json(Json{{"error", 0}, {"celldata", hexOwnCells(c.ctx, c.player->id)}, {"alliancedata", Json::array()}});
 }
 
-Reply getCells(Call& c) {
+Reply getHexCells(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   return Reply::json(hexCellsFor(c.ctx, c.player->id, c.field("cellids")));
 }
@@ -36,9 +36,9 @@ std::string hexHeaderAddress(const Call& c) {
 
 void addWorldMap3Routes(Router& r) {
   r.get(R"(/worldmapv3/header\.json)", [](Call& c) { return Reply::json(hexHeader(c.ctx)); });
-  r.root("worldmapv3/setmapversion", setMapVersion);
-  r.root("worldmapv3/initworldmap", initWorldMap);
-  r.root("worldmapv3/getcells", getCells);
+  r.root("worldmapv3/setmapversion", setHexMapVersion);
+  r.root("worldmapv3/initworldmap", initHexWorldMap);
+  r.root("worldmapv3/getcells", getHexCells);
 }
 
 void addWorldMap3Control(Router& r) {
