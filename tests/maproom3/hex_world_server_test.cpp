@@ -234,5 +234,22 @@ TEST_F(HexWorldServerTest, AHexYardLoadAnswersTheCellsYardOnlyForTheYardOnIt) {
   }
 }
 
+TEST_F(HexWorldServerTest, TheCommandLinesNewPlayerCanStartOnTheHexMap) {
+  server.stop();
+  const test::CommandResult made =
+      test::runDevServerCommand({"--data", server.dataDir().string(), "--new-player", "Hexa", "--map", "3"});
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+  const test::CommandResult wrong =
+      test::runDevServerCommand({"--data", server.dataDir().string(), "--new-player", "Nope", "--map", "4"});
+  EXPECT_NE(wrong.exitCode, 0);
+  server.startAgain();
+  const test::DevServer::Player hexa{0, made.out.substr(0, made.out.find('\n'))};
+  EXPECT_EQ(post("/api/v1.0.7-beta/qf/getnewmap", "", hexa)["newmap"], 1);
+  const Json own = post("/worldmapv3/initworldmap", "", hexa)["celldata"];
+  ASSERT_GE(own.size(), 1u);
+  EXPECT_EQ(own[0]["b"], 101);
+  EXPECT_EQ(own[0]["rel"], 0);
+}
+
 }  // namespace
 }  // namespace qf
