@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/value.hpp"
+#include "achievements.hpp"
 #include "attacks.hpp"
 #include "building_prices.hpp"
 #include "bunker_prices.hpp"
@@ -180,8 +181,6 @@ std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, 
       record["credits"] = credits - price;
     }
   }
-  if (c.has("achieved"))
-    for (const Json& id : decoded(c.field("achieved"))) appendTo(record, "achieved", id);
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
                                               static_cast<double>(number(c.field("timeplayed"))));
@@ -219,6 +218,8 @@ Reply save(Call& c, YardRoot root) {
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
   store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));
+  // Checked against the yards as this save left them; a save sent again credits nothing twice.
+  if (self != 0 && c.has("achieved")) creditAchievements(store, self, decoded(c.field("achieved")), c.ctx.now());
 
   const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
   Json reply{{"error", 0},
