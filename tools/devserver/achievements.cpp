@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "champion_prices.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -76,18 +77,6 @@ double countOf(const Json& yard, int type) {
   return n;
 }
 
-// The champion records, a JSON text (sometimes encoded twice) or the list itself.
-Json champions(const Json& yard) {
-  Json list = field(yard, "champion");
-  try {
-    for (int i = 0; i < 2 && list.is_string(); ++i) list = qf::json::decode(list.get<std::string>());
-  } catch (const qf::json::DecodeError&) {
-    return Json::array();
-  }
-  if (list.is_object()) list = Json::array({list});
-  return list.is_array() ? list : Json::array();
-}
-
 // What the yard's own records hold, for the stats they can show. The rest are events the yard
 // keeps no trace of (an outpost taken, a tribe's hall destroyed, a kit applied); for those the
 // stats the player's last save stored stand.
@@ -130,7 +119,7 @@ const std::map<std::string, Derivation>& derivations() {
 
 // A champion of the type raised to level 6 in the main yard.
 double championRaised(const Yards& y, int type) {
-  for (const Json& g : champions(y.main))
+  for (const Json& g : storedChampions(field(y.main, "champion")))
     if (number(field(g, "t")) == type && number(field(g, "l")) >= 6) return 1;
   return 0;
 }
