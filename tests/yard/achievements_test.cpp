@@ -249,5 +249,20 @@ TEST_F(AchievementsServerTest, TheFirstSaveAfterALoadReportsWhatIsMetAndTheServe
   EXPECT_EQ(credited(), ids({1, 2}));
 }
 
+// A yard saved before achievements were kept: its quest progress stands in for the stats.
+TEST_F(AchievementsServerTest, AnOlderYardTakesItsStatsFromTheQuestCounters) {
+  auto stage = test::stageWithRoot();
+  seed(Json{{"quests", {{"UG1", 2}}}, {"stats", {{"mob", 5100}}}});
+  loadThroughClient();
+  finishCatchUp();
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["monstersblended"], 5100);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["upgrade_champ1"], 0) << "the counter, not the quest's mark";
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(reported(), std::set<int>{11});
+  EXPECT_EQ(credited(), ids({11}));
+  EXPECT_EQ(loadReply()["stats"]["achievements"]["c"], (Json{{"11", 1}}));
+}
+
 }  // namespace
 }  // namespace qf
