@@ -17,7 +17,9 @@ using value::Json;
 
 namespace {
 
-ACHIEVEMENTS::Achievement all(std::vector<ACHIEVEMENTS::Rule> rules) { return {std::move(rules), false, false}; }
+ACHIEVEMENTS::Achievement all(std::vector<ACHIEVEMENTS::Rule> rules) {
+  return {std::move(rules), false, false};
+}
 ACHIEVEMENTS::Rule stat(const char* name, double minimum) { return {name, minimum, ""}; }
 
 bool holds(const Json& stats, const std::string& name) { return stats.is_object() && stats.contains(name); }
@@ -48,7 +50,8 @@ void markCompleted(int id) {
 
 bool isCompleted(int id) {
   const Json& completed = ACHIEVEMENTS::_completed();
-  return completed.is_object() && completed.contains(std::to_string(id)) && value::truthy(completed[std::to_string(id)]);
+  return completed.is_object() && completed.contains(std::to_string(id)) &&
+         value::truthy(completed[std::to_string(id)]);
 }
 
 }  // namespace
@@ -56,9 +59,9 @@ bool isCompleted(int id) {
 Json ACHIEVEMENTS::initialStats() {
   Json s = Json::object();
   for (const char* name : {"DESCENT_LEVEL", "UNDERHALL_LEVEL", "ASHDEEP_QUESTS_COMPLETED", "thlevel", "map2",
-                           "wmoutpost", "playeroutpost", "monstersblended", "upgrade_champ1", "upgrade_champ2",
-                           "upgrade_champ3", "heavytraps", "hugerage", "wm2hall", "blocksbuilt", "starterkit",
-                           "alliance", "unlock_monster", "stockpile"})
+                           "wmoutpost", "playeroutpost", "monstersblended", "upgrade_champ1",
+                           "upgrade_champ2", "upgrade_champ3", "heavytraps", "hugerage", "wm2hall",
+                           "blocksbuilt", "starterkit", "alliance", "unlock_monster", "stockpile"})
     s[name] = 0;
   return s;
 }
@@ -68,29 +71,29 @@ const std::vector<ACHIEVEMENTS::Achievement>& ACHIEVEMENTS::_achievements() {
     const std::vector<Rule> champions = {stat("upgrade_champ1", 1), stat("upgrade_champ2", 1),
                                          stat("upgrade_champ3", 1)};
     std::vector<Achievement> t;
-    t.push_back({{}, false, true});                            // 0: placeholder
-    t.push_back(all({stat("thlevel", 2)}));                    // 1
-    t.push_back(all({stat("thlevel", 5)}));                    // 2
-    t.push_back(all({stat("thlevel", 8)}));                    // 3
-    t.push_back({champions, true, false});                     // 4: any champion
-    t.push_back(all(champions));                               // 5: every champion
-    t.push_back(all({stat("map2", 1)}));                       // 6
-    t.push_back(all({stat("wmoutpost", 1)}));                  // 7
-    t.push_back(all({stat("playeroutpost", 5)}));              // 8
-    t.push_back({{stat("hugerage", 1)}, false, true});         // 9: blocked
-    t.push_back(all({stat("wm2hall", 1)}));                    // 10
-    t.push_back(all({stat("monstersblended", 5000)}));         // 11
-    t.push_back(all({stat("blocksbuilt", 200)}));              // 12
-    t.push_back(all({stat("starterkit", 1)}));                 // 13
-    t.push_back(all({stat("alliance", 1)}));                   // 14
-    t.push_back(all({stat("stockpile", 1)}));                  // 15
-    t.push_back(all({stat("heavytraps", 8)}));                 // 16
-    t.push_back(all({stat("unlock_monster", 1)}));             // 17
-    t.push_back(all({stat("DESCENT_LEVEL", 1)}));              // 18
+    t.push_back({{}, false, true});                                              // 0: placeholder
+    t.push_back(all({stat("thlevel", 2)}));                                      // 1
+    t.push_back(all({stat("thlevel", 5)}));                                      // 2
+    t.push_back(all({stat("thlevel", 8)}));                                      // 3
+    t.push_back({champions, true, false});                                       // 4: any champion
+    t.push_back(all(champions));                                                 // 5: every champion
+    t.push_back(all({stat("map2", 1)}));                                         // 6
+    t.push_back(all({stat("wmoutpost", 1)}));                                    // 7
+    t.push_back(all({stat("playeroutpost", 5)}));                                // 8
+    t.push_back({{stat("hugerage", 1)}, false, true});                           // 9: blocked
+    t.push_back(all({stat("wm2hall", 1)}));                                      // 10
+    t.push_back(all({stat("monstersblended", 5000)}));                           // 11
+    t.push_back(all({stat("blocksbuilt", 200)}));                                // 12
+    t.push_back(all({stat("starterkit", 1)}));                                   // 13
+    t.push_back(all({stat("alliance", 1)}));                                     // 14
+    t.push_back(all({stat("stockpile", 1)}));                                    // 15
+    t.push_back(all({stat("heavytraps", 8)}));                                   // 16
+    t.push_back(all({stat("unlock_monster", 1)}));                               // 17
+    t.push_back(all({stat("DESCENT_LEVEL", 1)}));                                // 18
     t.push_back(all({stat("DESCENT_LEVEL", MAPROOM_DESCENT::_descentLvlMax)}));  // 19: the descent passed
-    t.push_back(all({stat("UNDERHALL_LEVEL", 5)}));            // 20
-    t.push_back(all({stat("ASHDEEP_QUESTS_COMPLETED", 10)}));  // 21
-    t.push_back(all({stat("thlevel", 10)}));                   // 22
+    t.push_back(all({stat("UNDERHALL_LEVEL", 5)}));                              // 20
+    t.push_back(all({stat("ASHDEEP_QUESTS_COMPLETED", 10)}));                    // 21
+    t.push_back(all({stat("thlevel", 10)}));                                     // 22
     return t;
   }();
   return table;
@@ -152,7 +155,8 @@ void ACHIEVEMENTS::Data(const Json& record) {
   fillFromQuest("upgrade_champ2", "UG2");
   fillFromQuest("upgrade_champ3", "UG3");
   const std::int64_t blended = QUESTS::counter("monstersblended");
-  if (holds(stats, "monstersblended") && value::toNumber(stats["monstersblended"]) < static_cast<double>(blended))
+  if (holds(stats, "monstersblended") &&
+      value::toNumber(stats["monstersblended"]) < static_cast<double>(blended))
     stats["monstersblended"] = blended;
   fillFromQuest("wm2hall", "WM2");
   Check("", 0, true);

@@ -140,9 +140,10 @@ bool ownsPromoDecoration() {
 }
 
 void promotion() {
-  if (!BASE::isShopPromoValid() || !modeIs("build") || !BASE::isMainYard() || TUTORIAL::_stage() <= TUTORIAL::kOverStage ||
-      GLOBAL::_sessionCount() < 5 || GLOBAL::flagTruthy("appportal") || GLOBAL::flagTruthy("gameportal") ||
-      GLOBAL::_displayedPromoNew() || ownsPromoDecoration())
+  if (!BASE::isShopPromoValid() || !modeIs("build") || !BASE::isMainYard() ||
+      TUTORIAL::_stage() <= TUTORIAL::kOverStage || GLOBAL::_sessionCount() < 5 ||
+      GLOBAL::flagTruthy("appportal") || GLOBAL::flagTruthy("gameportal") || GLOBAL::_displayedPromoNew() ||
+      ownsPromoDecoration())
     return;
   const std::int64_t shown = GLOBAL::StatGet("fbpromotimer");
   if (!(shown == 0 || GLOBAL::Timestamp() - shown > GLOBAL::_fbPromoTimer) || GLOBAL::_countryCode() != "us")

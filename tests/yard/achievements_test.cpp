@@ -1,12 +1,13 @@
 // Achievements: the check's gate and rules, the two stored forms a load brings, the report
 // each save carries, and the devserver crediting only what its own yards show, once.
+#include "progression/ACHIEVEMENTS.hpp"
+
 #include <algorithm>
 #include <set>
 
 #include "buildings/CREATURELOCKER.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "platform/display/stage.hpp"
-#include "progression/ACHIEVEMENTS.hpp"
 #include "progression/QUESTS.hpp"
 #include "support/game_roots.hpp"
 #include "yard_server_fixture.hpp"
@@ -34,7 +35,8 @@ class AchievementsTest : public test::YardTest {};
 TEST_F(AchievementsTest, StartsWithTheNineteenStatsAtZeroAndAnEmptyExport) {
   const Json& s = ACHIEVEMENTS::_stats();
   EXPECT_EQ(s.size(), 19u);
-  for (const char* k : {"DESCENT_LEVEL", "UNDERHALL_LEVEL", "ASHDEEP_QUESTS_COMPLETED", "thlevel", "stockpile"})
+  for (const char* k :
+       {"DESCENT_LEVEL", "UNDERHALL_LEVEL", "ASHDEEP_QUESTS_COMPLETED", "thlevel", "stockpile"})
     EXPECT_EQ(s[k], 0) << k;
   EXPECT_FALSE(s.contains(ACHIEVEMENTS::DESCENT_LEVEL)) << "upper-case keys, not the constants";
   EXPECT_EQ(ACHIEVEMENTS::Export(), (Json{{"s", s}, {"c", Json::object()}}));
@@ -48,8 +50,8 @@ TEST_F(AchievementsTest, CheckActsInABuildLoadForHugeRageOrWithCheckAll) {
     const char* stat;
     double value;
     bool checkall;
-    Json stats;       // the stat afterwards
-    Json completed;   // the completion map afterwards
+    Json stats;      // the stat afterwards
+    Json completed;  // the completion map afterwards
   };
   const Case cases[] = {
       {"main yard", "build", "thlevel", 6, false, Json{{"thlevel", 6}}, Json{{"1", 1}, {"2", 1}}},
@@ -173,11 +175,16 @@ class AchievementsServerTest : public test::YardServerTest {
   void seed(const Json& record, const char* root = "base") {
     server.control("yard", {{"userid", std::to_string(owner.id)}, {"root", root}, {"record", record.dump()}});
   }
-  Json credited() { return server.control("achievements", {{"userid", std::to_string(owner.id)}})["achievements"]; }
-  double storedStat(const std::string& name) {
-    return server.control("achievements", {{"userid", std::to_string(owner.id)}, {"stat", name}})["stat"].get<double>();
+  Json credited() {
+    return server.control("achievements", {{"userid", std::to_string(owner.id)}})["achievements"];
   }
-  static Json hall(int type, int level) { return Json{{"id", 1}, {"t", type}, {"X", 0}, {"Y", 0}, {"l", level}}; }
+  double storedStat(const std::string& name) {
+    return server.control("achievements", {{"userid", std::to_string(owner.id)}, {"stat", name}})["stat"]
+        .get<double>();
+  }
+  static Json hall(int type, int level) {
+    return Json{{"id", 1}, {"t", type}, {"X", 0}, {"Y", 0}, {"l", level}};
+  }
   // Every id the saves so far reported.
   std::set<int> reported() {
     std::set<int> out;
@@ -198,19 +205,22 @@ TEST_F(AchievementsServerTest, TheServerReadsEachStatFromTheYardsItStores) {
   const Case cases[] = {
       {"hall level", Json{{"buildingdata", {{"1", hall(14, 6)}}}}, Json::object(), "thlevel", 6},
       {"no hall", Json::object(), Json::object(), "thlevel", 0},
-      {"wall blocks standing", Json{{"buildingdata", {{"1", hall(17, 1)}, {"2", hall(17, 1)}}}}, Json::object(),
-       "blocksbuilt", 2},
+      {"wall blocks standing", Json{{"buildingdata", {{"1", hall(17, 1)}, {"2", hall(17, 1)}}}},
+       Json::object(), "blocksbuilt", 2},
       {"full stores", Json{{"resources", big}}, Json::object(), "stockpile", 1},
-      {"one store short", Json{{"resources", {{"r1", 25000001}, {"r2", 25000001}, {"r3", 25000001}, {"r4", 9}}}},
-       Json::object(), "stockpile", 0},
+      {"one store short",
+       Json{{"resources", {{"r1", 25000001}, {"r2", 25000001}, {"r3", 25000001}, {"r4", 9}}}}, Json::object(),
+       "stockpile", 0},
       {"first kind only", Json{{"lockerdata", {{"C1", {{"t", 2}}}, {"C2", {{"t", 1}}}}}}, Json::object(),
        "unlock_monster", 0},
       {"a champion at 6", Json{{"champion", R"([{"t":2,"l":6}])"}}, Json::object(), "upgrade_champ2", 1},
-      {"descent stat", Json{{"stats", {{"other", {{"descentLvl", 14}}}}}}, Json::object(), "DESCENT_LEVEL", 14},
+      {"descent stat", Json{{"stats", {{"other", {{"descentLvl", 14}}}}}}, Json::object(), "DESCENT_LEVEL",
+       14},
       {"realm hall", Json::object(), Json{{"buildingdata", {{"1", hall(14, 5)}}}}, "UNDERHALL_LEVEL", 5},
-      {"realm quests", Json::object(), Json{{"quests", {{"IQ1", 2}, {"IQ2", 1}}}}, "ASHDEEP_QUESTS_COMPLETED", 2},
-      {"an event stat from the stored stats", Json{{"stats", {{"achievements", {{"s", {{"wmoutpost", 1}}}}}}}},
-       Json::object(), "wmoutpost", 1},
+      {"realm quests", Json::object(), Json{{"quests", {{"IQ1", 2}, {"IQ2", 1}}}}, "ASHDEEP_QUESTS_COMPLETED",
+       2},
+      {"an event stat from the stored stats",
+       Json{{"stats", {{"achievements", {{"s", {{"wmoutpost", 1}}}}}}}}, Json::object(), "wmoutpost", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

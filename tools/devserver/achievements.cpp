@@ -25,7 +25,8 @@ struct Goal {
 
 // The goals by id; 0 and 9 are never credited.
 const std::map<std::int64_t, Goal>& goals() {
-  static const std::vector<Rule> champions = {{"upgrade_champ1", 1}, {"upgrade_champ2", 1}, {"upgrade_champ3", 1}};
+  static const std::vector<Rule> champions = {
+      {"upgrade_champ1", 1}, {"upgrade_champ2", 1}, {"upgrade_champ3", 1}};
   static const std::map<std::int64_t, Goal> table = {
       {1, {{{"thlevel", 2}}}},
       {2, {{{"thlevel", 5}}}},
@@ -106,7 +107,8 @@ const std::map<std::string, Derivation>& derivations() {
          return 0.0;
        }},
       {"monstersblended", [](const Yards& y) { return number(field(field(y.main, "stats"), "mob")); }},
-      {"DESCENT_LEVEL", [](const Yards& y) { return number(field(field(field(y.main, "stats"), "other"), "descentLvl")); }},
+      {"DESCENT_LEVEL",
+       [](const Yards& y) { return number(field(field(field(y.main, "stats"), "other"), "descentLvl")); }},
       {"UNDERHALL_LEVEL", [](const Yards& y) { return highestLevel(y.realm, 14); }},
       {"ASHDEEP_QUESTS_COMPLETED",
        [](const Yards& y) {

@@ -45,7 +45,6 @@ std::int64_t wholeOf(const Json& record, const char* key) {
   return record.contains(key) ? qf::value::toInt64(qf::value::toNumber(record[key])) : 0;
 }
 
-
 // The stored basic champion out of the chamber: the first normal record of a basic type.
 std::optional<Json> basicChampion(const Json& stored) {
   for (const Json& g : storedChampions(stored.value("champion", Json()))) {

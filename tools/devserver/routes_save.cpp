@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/value.hpp"
 #include "achievements.hpp"
 #include "attacks.hpp"
 #include "building_prices.hpp"
 #include "bunker_prices.hpp"
 #include "champion_prices.hpp"
 #include "developed_yard.hpp"
+#include "platform/core/value.hpp"
 #include "production_prices.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
@@ -219,7 +219,8 @@ Reply save(Call& c, YardRoot root) {
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
   store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));
   // Checked against the yards as this save left them; a save sent again credits nothing twice.
-  if (self != 0 && c.has("achieved")) creditAchievements(store, self, decoded(c.field("achieved")), c.ctx.now());
+  if (self != 0 && c.has("achieved"))
+    creditAchievements(store, self, decoded(c.field("achieved")), c.ctx.now());
 
   const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
   Json reply{{"error", 0},
