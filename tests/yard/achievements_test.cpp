@@ -228,6 +228,14 @@ TEST_F(AchievementsServerTest, TheServerReadsEachStatFromTheYardsItStores) {
     seed(c.realm, "ashdeep");
     EXPECT_EQ(storedStat(c.stat), c.expected);
   }
+  // The move to the second-generation map counts without a map room at level 2.
+  seed(Json::object());
+  EXPECT_EQ(storedStat("map2"), 0);
+  const test::RawReply moved = test::rawHttp(
+      server.port(), "POST", "/worldmapv2/setmapversion", "version=2",
+      {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+  ASSERT_EQ(moved.status, 200) << moved.body;
+  EXPECT_EQ(storedStat("map2"), 1);
 }
 
 TEST_F(AchievementsServerTest, TheFirstSaveAfterALoadReportsWhatIsMetAndTheServerCreditsItOnce) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "champion_prices.hpp"
+#include "world.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -83,12 +84,13 @@ double countOf(const Json& yard, int type) {
 // stats the player's last save stored stand.
 struct Yards {
   Json main, realm;
+  int mapVersion = 1;
 };
 using Derivation = std::function<double(const Yards&)>;
 const std::map<std::string, Derivation>& derivations() {
   static const std::map<std::string, Derivation> table = {
       {"thlevel", [](const Yards& y) { return highestLevel(y.main, 14); }},
-      {"map2", [](const Yards& y) { return highestLevel(y.main, 11) > 1 ? 1.0 : 0.0; }},
+      {"map2", [](const Yards& y) { return y.mapVersion >= 2 || highestLevel(y.main, 11) > 1 ? 1.0 : 0.0; }},
       {"blocksbuilt", [](const Yards& y) { return countOf(y.main, 17); }},
       {"heavytraps", [](const Yards& y) { return countOf(y.main, 117); }},
       {"stockpile",
@@ -138,27 +140,28 @@ bool met(const Yards& y, const Goal& goal) {
                   : std::all_of(goal.rules.begin(), goal.rules.end(), holds);
 }
 
-Yards yardsOf(Store& store, std::int64_t playerId) {
-  return {readYard(store, YardRoot::Base, playerId, 0), readYard(store, YardRoot::Ashdeep, playerId, 0)};
+Yards yardsOf(Context& ctx, std::int64_t playerId) {
+  return {readYard(ctx.store, YardRoot::Base, playerId, 0),
+          readYard(ctx.store, YardRoot::Ashdeep, playerId, 0), mapVersionOf(ctx, playerId)};
 }
 
 }  // namespace
 
-double storedAchievementStat(Store& store, std::int64_t playerId, const std::string& stat) {
-  return statOf(yardsOf(store, playerId), stat);
+double storedAchievementStat(Context& ctx, std::int64_t playerId, const std::string& stat) {
+  return statOf(yardsOf(ctx, playerId), stat);
 }
 
-std::vector<std::int64_t> creditAchievements(Store& store, std::int64_t playerId, const Json& reported,
+std::vector<std::int64_t> creditAchievements(Context& ctx, std::int64_t playerId, const Json& reported,
                                              std::int64_t now) {
   std::vector<std::int64_t> credited;
   if (!reported.is_array()) return credited;
-  const Yards yards = yardsOf(store, playerId);
+  const Yards yards = yardsOf(ctx, playerId);
   for (const Json& item : reported) {
     if (!item.is_number_integer() && !item.is_string()) continue;
     const std::int64_t id = qf::value::toInt64(item);
     const auto goal = goals().find(id);
     if (goal == goals().end() || !met(yards, goal->second)) continue;
-    if (store.addAchievement(playerId, id, now)) credited.push_back(id);
+    if (ctx.store.addAchievement(playerId, id, now)) credited.push_back(id);
   }
   return credited;
 }

@@ -220,7 +220,7 @@ Reply save(Call& c, YardRoot root) {
   store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));
   // Checked against the yards as this save left them; a save sent again credits nothing twice.
   if (self != 0 && c.has("achieved"))
-    creditAchievements(store, self, decoded(c.field("achieved")), c.ctx.now());
+    creditAchievements(c.ctx, self, decoded(c.field("achieved")), c.ctx.now());
 
   const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
   Json reply{{"error", 0},

@@ -111,7 +111,7 @@ void addTestControl(Router& r) {
   r.control("achievements", [](Call& c) {
     const Player p = existingPlayer(c, "userid");
     Json reply{{"error", 0}, {"achievements", c.ctx.store.achievements(p.id)}};
-    if (c.has("stat")) reply["stat"] = storedAchievementStat(c.ctx.store, p.id, c.field("stat"));
+    if (c.has("stat")) reply["stat"] = storedAchievementStat(c.ctx, p.id, c.field("stat"));
     return Reply::json(reply);
   });
   // userid (or token), baseid (default 0), record: the yard record's JSON, kept as given;
