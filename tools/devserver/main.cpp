@@ -76,6 +76,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addUpdateRoutes(router);
   addMapRoomRoutes(router);
   if (o.testControl) addMapRoomControl(router);
+  addWorldMoveRoutes(router);
+  if (o.testControl) addWorldMoveControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);
