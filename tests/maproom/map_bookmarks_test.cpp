@@ -169,6 +169,21 @@ TEST_F(BookmarksTest, AWindowWithoutBookmarksClearsAndSavesTheRecord) {
   EXPECT_EQ(saves(), Json::array({Json::object()}));
 }
 
+TEST_F(BookmarksTest, ARefusedSaveIsReportedAndTheBookmarkStaysUsable) {
+  test::DevServer::Fault refused;
+  refused.body = R"({"error":"Storage is full"})";
+  server.inject("player/savebookmarks", refused);
+  EXPECT_EQ(add({12, 34}, "Quarry").message, "SUCCESS");
+  ASSERT_TRUE(settle());
+  bool reported = false;
+  for (const Json& f : forms("/api/v1.0.7-beta/player/recorddebugdata"))
+    reported |= f.value("key", Json("")) == "err" &&
+                f.value("value", Json("")).get<std::string>().find("MapRoom.BookmarksSave") != std::string::npos;
+  EXPECT_TRUE(reported);
+  ASSERT_EQ(MapRoom::_bookmarks().size(), 1u);
+  EXPECT_EQ(MapRoom::BookmarkDataGet("mbm0"), 120034);
+}
+
 TEST_F(BookmarksTest, TheServerKeepsOnlyARecordTheClientCouldMake) {
   const char* good = R"({"mbms":2,"mbm0":120034,"mbmn0":"Quarry","mbmn1":"Origin","mbm2":5,"mbmn2":"left over"})";
   const auto save = [&](const std::string& record) {
