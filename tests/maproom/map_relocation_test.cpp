@@ -133,6 +133,9 @@ TEST_F(RelocationTest, EveryRoadEndsWithTheBlockerStackWhereItBegan) {
        }, true, true, ""},
       {"moved", [](test::DevServer&, std::int64_t) {}, false, true, ""},
   };
+  // A window already dimmed underneath (the mailbox's), so that a blocker taken away twice
+  // shows in the count.
+  GLOBAL::BlockerAdd(container);
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
     server.setClock(100000);
