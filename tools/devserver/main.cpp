@@ -75,6 +75,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addYardRoutes(router);
   addUpdateRoutes(router);
   addMapRoomRoutes(router);
+  addTruceRoutes(router);
   if (o.testControl) addMapRoomControl(router);
   addWorldMoveRoutes(router);
   if (o.testControl) addWorldMoveControl(router);
