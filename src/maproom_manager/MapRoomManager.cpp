@@ -29,6 +29,7 @@ void MapRoomManager::init(bool onMapRoom3, const std::string& mapRoom3HeaderURL)
     map = std::make_shared<MapRoom3>(mapRoom3HeaderURL);
   } else {
     map = std::make_shared<MapRoom>();
+    map->bookmarkData(bookmarkData);
     if (mapWidth > 0 && mapHeight > 0) {
       map->mapWidth(mapWidth);
       map->mapHeight(mapHeight);

@@ -52,6 +52,10 @@ class MapRoomManager {
   std::string headerURL;
   // The player's bookmarks, handed on to the current map.
   value::Json bookmarkData = value::Json::object();
+  void setBookmarkData(const value::Json& data) {
+    bookmarkData = data;
+    if (map) map->bookmarkData(data);
+  }
   // The root of the third-generation map requests.
   std::string mapRoom3URL;
   void BookmarksClear() {

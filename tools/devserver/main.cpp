@@ -81,6 +81,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addMapRoomControl(router);
   addWorldMap3Routes(router);
   if (o.testControl) addWorldMap3Control(router);
+  addWorldMoveRoutes(router);
+  if (o.testControl) addWorldMoveControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);

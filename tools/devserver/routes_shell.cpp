@@ -53,6 +53,7 @@ Reply getInfo(Call& c) {
   store.countSession(p->id);
   p = store.byId(p->id);
   Json reply = playerReply(c.ctx, *p, token);
+  reply["bookmarks"] = storedBookmarks(store, p->id);
   // The login hands the stored notification settings back to the client.
   if (Json settings = storedSettings(store, p->id); settings.is_object()) reply["settings"] = settings;
   return Reply::json(reply);
