@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,9 @@ class BFOUNDATION : public GameObject {
   static void updateAllRasterData();
   static void redrawAllShadowData() {}
   static BuildingSaveData getBuildingSaveData();
+  // Makes the attack log's "damaged" line of each building ready, so a battle's first blow
+  // to a building makes nothing.
+  static void KeepDamagedLines(std::span<BFOUNDATION* const> buildings);
 
   // --- getters ---
   int damage() const;

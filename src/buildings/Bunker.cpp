@@ -29,8 +29,12 @@ bool listsDead(const BunkerTargets& list) {
 void Bunker::sortByPriority(TargetsInRange& found, int priority) {
   // A stable sort without the buffer std::stable_sort takes each time: the positions are
   // sorted with ties kept in order, then the records moved into a list whose room is kept.
-  static std::vector<std::uint32_t> order;  // one thread
-  static TargetsInRange sorted;
+  static std::vector<std::uint32_t> order = [] {  // one thread
+    std::vector<std::uint32_t> v;
+    v.reserve(Targeting::kCrowdRoom);
+    return v;
+  }();
+  static TargetsInRange sorted = targetsWithRoom(Targeting::kCrowdRoom);
   auto by = [&found](auto less) {
     if (found.size() < 2) return;
     order.resize(found.size());
@@ -90,7 +94,7 @@ Point Bunker::searchCentre() const {
 }
 
 TargetsInRange& Bunker::query(int kind, int priority) {
-  static TargetsInRange found;  // one thread; refilled by every search
+  static TargetsInRange found = targetsWithRoom(Targeting::kCrowdRoom);  // one thread; refilled by every search
   found.clear();
   Targeting::getCreepsInRange(found, searchRange(), searchCentre(), Targeting::getOldStyleTargets(kind));
   sortByPriority(found, priority);

@@ -140,7 +140,7 @@ std::int32_t dealOne(IAttackable* target, double d, Point centre, double radius,
 double adjustedFullRadius(double radius, double fullRadius) { return fullRadius > radius ? radius - 1 : fullRadius; }
 
 // A new cell's room: a crowd passing through fills it in one allocation, not three.
-constexpr std::size_t kCellRoom = 4;
+constexpr std::size_t kCellRoom = 8;
 
 }  // namespace
 
@@ -290,7 +290,7 @@ void appendBuildings(TargetsInRange& out, double range, Point iso) {
 // getCreepsInRange appended to what out holds already.
 void appendCreeps(TargetsInRange& out, double range, Point iso, std::int32_t flags) {
   if (!hasSideBit(flags)) return;
-  thread_local TargetsInRange creeps;  // dropped before the next query
+  thread_local TargetsInRange creeps = targetsWithRoom(Targeting::kCrowdRoom);  // dropped before the next query
   Targeting::getCreepsInRange(creeps, range, iso, flags);
   out.insert(out.end(), creeps.begin(), creeps.end());
 }

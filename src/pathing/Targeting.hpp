@@ -30,12 +30,20 @@ struct TargetInRange {
   double hp = 0;
 };
 using TargetsInRange = std::vector<TargetInRange>;
+// A search list with room for `n` records made now, so a search of a crowd makes none.
+inline TargetsInRange targetsWithRoom(std::size_t n) {
+  TargetsInRange list;
+  list.reserve(n);
+  return list;
+}
 
 class Targeting {
  public:
   Targeting() = delete;
   static constexpr std::int32_t k_TARGETS_DEFENDERS = 1;
   static constexpr std::int32_t k_TARGETS_ATTACKERS = 2;
+  // The room of a list that can hold a battle's whole crowd.
+  static constexpr std::size_t kCrowdRoom = 1024;
   static constexpr std::int32_t k_TARGETS_GROUND = 4;
   static constexpr std::int32_t k_TARGETS_FLYING = 8;
   static constexpr std::int32_t k_TARGETS_INVISIBLE = 16;

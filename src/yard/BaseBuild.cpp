@@ -18,6 +18,8 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/HOUSING.hpp"
 #include "catalogue/building_props.hpp"
+#include "effects/EFFECTS.hpp"
+#include "effects/GIBLETS.hpp"
 #include "effects/Smoke.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -185,6 +187,18 @@ void applyTownHallLimits() {
   }
 }
 
+// Splats on the ground at once in a heavy battle.
+constexpr int kWarmSplats = 64;
+
+// What a battle on this yard takes the first time something happens, made now: the
+// buildings' damage lines, the splats and thrown bits, so the battle's steps make none.
+void warmBattle() {
+  BFOUNDATION::KeepDamagedLines(InstanceManager::snapshotOf<BFOUNDATION>().present());
+  EFFECTS::Warm(kWarmSplats);
+  GIBLETS::Warm();
+  Particles::Warm();
+}
+
 std::string groundTexture() {
   if (BASE::isAshdeepMainYardOrOutpost()) return "lava";
   const std::string& mode = GLOBAL::mode();
@@ -237,6 +251,7 @@ void BASE::Build() {
 
   RebuildTH();
   applyTownHallLimits();
+  warmBattle();
   // Set up once its buildings stand: the delayed repair looks for damaged ones.
   if (GLOBAL::mode() == "wmattack" || GLOBAL::mode() == "wmview") WMBASE::Setup();
 
