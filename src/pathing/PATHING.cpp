@@ -90,7 +90,7 @@ void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord
 constexpr int kSpareStarts = 512;
 // Requests a start record holds before its list grows: a crowd dropped at one point asks
 // from the same node.
-constexpr std::size_t kStartRoom = 8;
+constexpr std::size_t kStartRoom = 16;
 // Floods kept between grows and flood entries kept for new targets, before their lists grow.
 constexpr std::size_t kFloodRoom = 256;
 void keepSpareStarts(PATHING::State& s) {

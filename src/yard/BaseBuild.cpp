@@ -20,6 +20,7 @@
 #include "catalogue/building_props.hpp"
 #include "effects/EFFECTS.hpp"
 #include "effects/GIBLETS.hpp"
+#include "effects/ParticleText.hpp"
 #include "effects/Smoke.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -187,16 +188,20 @@ void applyTownHallLimits() {
   }
 }
 
-// Splats on the ground at once in a heavy battle.
+// Splats on the ground and loot parcels in the air at once in a heavy battle.
 constexpr int kWarmSplats = 64;
+constexpr int kWarmLootParcels = 32;
 
 // What a battle on this yard takes the first time something happens, made now: the
 // buildings' damage lines, the splats and thrown bits, so the battle's steps make none.
 void warmBattle() {
-  BFOUNDATION::KeepDamagedLines(InstanceManager::snapshotOf<BFOUNDATION>().present());
+  const std::vector<BFOUNDATION*> buildings = InstanceManager::snapshotOf<BFOUNDATION>().present();
+  BFOUNDATION::KeepDamagedLines(buildings);
+  BFOUNDATION::KeepWornPictureRequests(buildings);
   EFFECTS::Warm(kWarmSplats);
   GIBLETS::Warm();
   Particles::Warm();
+  ParticleLoot::Warm(kWarmLootParcels);
 }
 
 std::string groundTexture() {
