@@ -117,10 +117,19 @@ MonsterBase* Bunker::randomOf(const BunkerTargets& list) {
   return list[static_cast<std::size_t>(i)].creep.get();
 }
 
-void Bunker::sortListsByDistance() {
+namespace {
+// Nearest first, ties in their order: a stable sort of the few targets in place, without the
+// buffer std::stable_sort takes at every release.
+void sortByDistance(BunkerTargets& list) {
   const auto nearer = [](const BunkerTarget& a, const BunkerTarget& b) { return a.dist < b.dist; };
-  std::stable_sort(_targetCreeps.begin(), _targetCreeps.end(), nearer);
-  std::stable_sort(_targetFlyers.begin(), _targetFlyers.end(), nearer);
+  for (auto next = list.begin(); next != list.end(); ++next)
+    std::rotate(std::upper_bound(list.begin(), next, *next, nearer), next, next + 1);
+}
+}  // namespace
+
+void Bunker::sortListsByDistance() {
+  sortByDistance(_targetCreeps);
+  sortByDistance(_targetFlyers);
 }
 
 void Bunker::sendAt(MonsterBase& defender, MonsterBase& target) {
