@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Folds the stacks QF_ALLOC_TRACE wrote into the commonest ones, symbolised with addr2line.
+"""Folds the stacks QF_ALLOC_TRACE wrote into the commonest ones, symbolised with addr2line
+(inlined calls shown as frames of their own).
 
 Usage (from the build tree, where the module paths in the file are relative to):
   alloc_stacks.py FILE [DEPTH] [COUNT] [--skip TEXT]
@@ -19,7 +20,7 @@ if '--skip' in args:
 path = args[0]
 depth = int(args[1]) if len(args) > 1 else 8
 count = int(args[2]) if len(args) > 2 else 40
-allocator = re.compile(r'qf::bench|^operator new|new_allocator|std::allocator|allocator_traits|'
+allocator = re.compile(r'qf::bench|alloc_counter\.cpp|^operator new|new_allocator|std::allocator|allocator_traits|'
                        r'_M_create|_M_allocate|^_start|__libc_start|^main$|benchmark::')
 
 traces = [line.split() for line in open(path)]
@@ -28,19 +29,34 @@ for t in traces:
     for frame in t:
         module, address = frame.rsplit(':', 1)
         addresses[module].add(address)
+# Each address names its inlined calls too (-i), innermost first; -a marks where an address's
+# frames begin.
 names = {}
 for module, found in addresses.items():
     found = sorted(found)
-    out = subprocess.run(['addr2line', '-f', '-C', '-e', module] + found, capture_output=True,
+    out = subprocess.run(['addr2line', '-a', '-f', '-C', '-i', '-e', module] + found, capture_output=True,
                          text=True).stdout.split('\n')
-    for i, address in enumerate(found):
-        function = re.sub(r'\(.*', '', out[2 * i] if 2 * i < len(out) else '?')[:90]
-        place = (out[2 * i + 1] if 2 * i + 1 < len(out) else '?').split('/')[-1]
-        names[(module, address)] = f'{function} [{place}]'
+    current, i = None, 0
+    while i < len(out):
+        if re.fullmatch(r'0x[0-9a-f]+', out[i]):
+            current = int(out[i], 16)
+            names[(module, current)] = []
+            i += 1
+            continue
+        if current is None or i + 1 >= len(out):
+            i += 1
+            continue
+        function = re.sub(r'\(.*', '', out[i])[:90]
+        place = out[i + 1].split('/')[-1]
+        names[(module, current)].append(f'{function} [{place}]')
+        i += 2
 stacks = collections.Counter()
 kept = 0
 for t in traces:
-    frames = [names[tuple(f.rsplit(':', 1))] for f in t]
+    frames = []
+    for f in t:
+        module, address = f.rsplit(':', 1)
+        frames += names.get((module, int(address, 16)), ['?'])
     if skip_text and any(skip_text in f for f in frames):
         continue
     kept += 1

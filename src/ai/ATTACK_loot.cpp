@@ -90,6 +90,8 @@ void ATTACK::ResetLoot() {
   b.recentlyAttacked.clear();
   b.deltaDirty = false;
   reports() = Reports{};
+  reports().numbers.reserve(kRecentFigures);  // the room the lists keep
+  reports().areaDamage.reserve(kRecentFigures);
   keepSpareLines();
   _loot() = zeroResources();
   _savedDeltaLoot() = zeroResources();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,12 @@ class BFOUNDATION : public GameObject {
   static void updateAllRasterData();
   static void redrawAllShadowData() {}
   static BuildingSaveData getBuildingSaveData();
+  // Makes the attack log's "damaged" line of each building ready, so a battle's first blow
+  // to a building makes nothing.
+  static void KeepDamagedLines(std::span<BFOUNDATION* const> buildings);
+  // Makes the picture keys of each building's damaged and destroyed sets, ahead of its first
+  // change of state.
+  static void KeepWornPictureRequests(std::span<BFOUNDATION* const> buildings);
 
   // --- getters ---
   int damage() const;

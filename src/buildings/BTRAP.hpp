@@ -17,6 +17,7 @@ class BTRAP : public BFOUNDATION {
  public:
   static constexpr int kTriggerRadius = 20;
   static constexpr int kSearchSteps = 20;
+  static constexpr std::size_t kQueryRoom = 128;  // the crowd a blast can catch
 
   BTRAP();
 
@@ -37,7 +38,7 @@ class BTRAP : public BFOUNDATION {
   };
   std::vector<Victim> _targetCreeps;  // at most one
   int _retarget = 0;                  // steps until the next search
-  TargetsInRange creeps;              // the last range query
+  TargetsInRange creeps = targetsWithRoom(kQueryRoom);  // the last range query
   // Attacking ground and invisible monsters: a flier never matches.
   std::int32_t attackFlags =
       Targeting::k_TARGETS_ATTACKERS | Targeting::k_TARGETS_GROUND | Targeting::k_TARGETS_INVISIBLE;

@@ -190,7 +190,7 @@ class BUILDING118 : public BTOWER {
   void removeShot();
   void makeTrail();
   void drawShot(Point muzzle);
-  TargetsInRange _onLine;  // the line's search, kept from shot to shot
+  TargetsInRange _onLine = targetsWithRoom(Targeting::kCrowdRoom);  // the line's search, kept from shot to shot
   bool _trailLit = false;  // the trail's glow given its looks (at the first shot)
 };
 // The quake tower: QuakeTower.hpp.

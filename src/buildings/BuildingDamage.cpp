@@ -2,6 +2,7 @@
 // log, loot for the attacker and the floating number.
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -54,7 +55,18 @@ const std::string& damagedText(const BFOUNDATION& b, std::int64_t level, int per
   return line.text;
 }
 
+// Room for a line's text: the longest names and the markup fit.
+constexpr std::size_t kLineRoom = 256;
+
 }  // namespace
+
+void BFOUNDATION::KeepDamagedLines(std::span<BFOUNDATION* const> buildings) {
+  DamagedLines& lines = damagedLines();
+  lines.clear();
+  lines.reserve(buildings.size());
+  for (const BFOUNDATION* b : buildings)
+    if (b) lines[b].text.reserve(kLineRoom);
+}
 
 std::uint32_t BFOUNDATION::Loot(std::int32_t amount) { return static_cast<std::uint32_t>(amount); }
 

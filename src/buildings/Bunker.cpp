@@ -29,8 +29,12 @@ bool listsDead(const BunkerTargets& list) {
 void Bunker::sortByPriority(TargetsInRange& found, int priority) {
   // A stable sort without the buffer std::stable_sort takes each time: the positions are
   // sorted with ties kept in order, then the records moved into a list whose room is kept.
-  static std::vector<std::uint32_t> order;  // one thread
-  static TargetsInRange sorted;
+  static std::vector<std::uint32_t> order = [] {  // one thread
+    std::vector<std::uint32_t> v;
+    v.reserve(Targeting::kCrowdRoom);
+    return v;
+  }();
+  static TargetsInRange sorted = targetsWithRoom(Targeting::kCrowdRoom);
   auto by = [&found](auto less) {
     if (found.size() < 2) return;
     order.resize(found.size());
@@ -90,7 +94,7 @@ Point Bunker::searchCentre() const {
 }
 
 TargetsInRange& Bunker::query(int kind, int priority) {
-  static TargetsInRange found;  // one thread; refilled by every search
+  static TargetsInRange found = targetsWithRoom(Targeting::kCrowdRoom);  // one thread; refilled by every search
   found.clear();
   Targeting::getCreepsInRange(found, searchRange(), searchCentre(), Targeting::getOldStyleTargets(kind));
   sortByPriority(found, priority);
@@ -113,10 +117,19 @@ MonsterBase* Bunker::randomOf(const BunkerTargets& list) {
   return list[static_cast<std::size_t>(i)].creep.get();
 }
 
-void Bunker::sortListsByDistance() {
+namespace {
+// Nearest first, ties in their order: a stable sort of the few targets in place, without the
+// buffer std::stable_sort takes at every release.
+void sortByDistance(BunkerTargets& list) {
   const auto nearer = [](const BunkerTarget& a, const BunkerTarget& b) { return a.dist < b.dist; };
-  std::stable_sort(_targetCreeps.begin(), _targetCreeps.end(), nearer);
-  std::stable_sort(_targetFlyers.begin(), _targetFlyers.end(), nearer);
+  for (auto next = list.begin(); next != list.end(); ++next)
+    std::rotate(std::upper_bound(list.begin(), next, *next, nearer), next, next + 1);
+}
+}  // namespace
+
+void Bunker::sortListsByDistance() {
+  sortByDistance(_targetCreeps);
+  sortByDistance(_targetFlyers);
 }
 
 void Bunker::sendAt(MonsterBase& defender, MonsterBase& target) {

@@ -21,6 +21,11 @@ struct BunkerTarget {
   Point position;
 };
 using BunkerTargets = std::vector<BunkerTarget>;
+inline BunkerTargets bunkerTargetsWithRoom(std::size_t n) {
+  BunkerTargets list;
+  list.reserve(n);
+  return list;
+}
 
 class Bunker : public BFOUNDATION {
   QF_REGISTRY_CLASS(Bunker, BFOUNDATION)
@@ -38,7 +43,7 @@ class Bunker : public BFOUNDATION {
   bool hasCountTable() const { return true; }
 
   // --- the last search ---
-  BunkerTargets _targetCreeps, _targetFlyers;
+  BunkerTargets _targetCreeps = bunkerTargetsWithRoom(kSearchTargets), _targetFlyers = bunkerTargetsWithRoom(kSearchTargets);
   bool _hasTargets = false;
   std::int32_t _tickNumber = 0, _frameNumber = 0;
 

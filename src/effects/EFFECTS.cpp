@@ -19,6 +19,23 @@ namespace {
 
 constexpr double kDegToRad = 0.0174532925;
 
+using SplatNode = std::map<int, EFFECTS::LiveSplat>::node_type;
+
+// A live splat's node with its sprite holding one picture.
+SplatNode madeSplat() {
+  std::map<int, EFFECTS::LiveSplat> made;
+  EFFECTS::LiveSplat& item = made[0];
+  item.mc = std::make_shared<Sprite>();
+  item.mc->addChild(std::make_shared<Bitmap>());
+  return made.extract(made.begin());
+}
+
+// Takes a finished splat off the yard and keeps it for the next.
+void spareSplat(EFFECTS::State& s, SplatNode node) {
+  node.mapped().mc->removeFromParent();
+  s.spareSplats.push_back(std::move(node));
+}
+
 value::Json number(double v) {
   if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9e15) return static_cast<std::int64_t>(v);
   return v;
@@ -61,9 +78,14 @@ void EFFECTS::Setup(const value::Json& list) {
   s.effectsLimit = 0;
   if (flags.is_object() && flags.contains("efl")) s.effectsLimit = value::toInt32(flags["efl"]);
   s.effectDuration = kEffectDuration;
-  for (auto& [id, item] : s.items) item.mc->removeFromParent();
-  s.items.clear();
+  while (!s.items.empty()) spareSplat(s, s.items.extract(s.items.begin()));
   s.itemCount = 0;
+}
+
+void EFFECTS::Warm(int count) {
+  State& s = state();
+  s.spareSplats.reserve(static_cast<std::size_t>(count) + s.items.size());
+  while (static_cast<int>(s.spareSplats.size()) < count) s.spareSplats.push_back(madeSplat());
 }
 
 value::Json EFFECTS::exportDecals() {
@@ -201,23 +223,35 @@ void EFFECTS::CreepSplat(const std::string& creatureID, double x, double y) {
 void EFFECTS::SplatParticle(double size, double x, double y, double angle, double speed) {
   State& s = state();
   const int frame = static_cast<int>(cosmeticRandom().range(1, 6));
-  auto mc = std::make_shared<Sprite>();
-  if (ConstBitmapDataPtr pic = effect_art::splat(frame)) {
-    auto bmp = std::make_shared<Bitmap>(pic);
-    bmp->setPosition(-pic->width() / 2.0, -pic->height() / 2.0);
-    mc->addChild(bmp);
+  std::map<int, LiveSplat>::node_type node;
+  if (s.spareSplats.empty()) {
+    node = madeSplat();
+  } else {
+    node = std::move(s.spareSplats.back());
+    s.spareSplats.pop_back();
   }
+  LiveSplat& item = node.mapped();
+  const SpritePtr& mc = item.mc;
+  auto* bmp = static_cast<Bitmap*>(mc->getChildAt(0).get());
+  ConstBitmapDataPtr pic = effect_art::splat(frame);
+  if (pic) bmp->setPosition(-pic->width() / 2.0, -pic->height() / 2.0);
+  bmp->setBitmapData(std::move(pic));
   if (SpritePtr layer = MAP::_EFFECTS()) layer->addChild(mc);
   mc->setPosition(x, y);
   mc->setScale(size / 32);
-  LiveSplat item;
-  item.mc = mc;
   item.xd = std::sin(angle);
   item.yd = std::cos(angle) * 0.5;
   item.speed = speed;
+  item.life = 0;
   item.code = "s" + std::to_string(frame);
   item.frame = frame;
-  s.items[s.itemCount++] = std::move(item);
+  node.key() = s.itemCount++;
+  // A running number met again (after a load) takes the newer splat, as an assignment would.
+  auto [it, placed, rest] = s.items.insert(std::move(node));
+  if (!placed) {
+    std::swap(it->second, rest.mapped());
+    spareSplat(s, std::move(rest));
+  }
 }
 
 bool EFFECTS::quiet() {
@@ -250,10 +284,9 @@ void EFFECTS::Tick() {
   for (int id : done) {
     auto it = s.items.find(id);
     if (it == s.items.end()) continue;
-    LiveSplat item = std::move(it->second);
-    s.items.erase(it);
-    SnapShot(item);
-    item.mc->removeFromParent();
+    auto node = s.items.extract(it);
+    SnapShot(node.mapped());
+    spareSplat(s, std::move(node));
   }
   if (s.hooks.resourceBombsTick) s.hooks.resourceBombsTick();
   for (auto it = s.trash.begin(); it != s.trash.end();) {

@@ -68,6 +68,7 @@ class EFFECTS {
     int effectsLimit = 0;
     std::int64_t effectDuration = kEffectDuration;
     std::map<int, LiveSplat> items;  // keyed by the running number ("i" + n)
+    std::vector<std::map<int, LiveSplat>::node_type> spareSplats;  // with their sprite and picture
     Bolts trash;
     std::vector<Bolts::node_type> spareBolts;  // faded bolts with their pictures, for the next
     int itemCount = 0;
@@ -83,6 +84,8 @@ class EFFECTS {
   // The load reply's "effects" (a JSON array; anything else gives an empty list): becomes the
   // decal list; the limit comes from the server flag "efl". Draws nothing.
   static void Setup(const value::Json& list);
+  // Makes `count` live splats with their pictures ready, so a battle's splats make none.
+  static void Warm(int count);
   // The save text the yard save sends, unchanged, as "effects".
   static const std::string& _effectsJSON();
   // The decal list as the load reply carries it (for the save code and tests).

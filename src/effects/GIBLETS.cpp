@@ -16,6 +16,20 @@
 
 namespace qf {
 
+namespace {
+
+constexpr int kLastDebrisFrame = 3;  // debris pictures 1 to 3
+constexpr int kBurstRoom = 20;       // the most bits one burst throws
+
+ThrownBitPtr madeBit(const ThrowKind& kind, int frame) {
+  ThrownBitPtr bit = kind.gore ? ThrownBit::make(effect_art::giblet(), 1)
+                               : ThrownBit::make(effect_art::debris(frame), frame);
+  bit->keepTweenRoom();
+  return bit;
+}
+
+}  // namespace
+
 ThrownBit::ThrownBit(ConstBitmapDataPtr picture, int frame) : picture_(std::move(picture)), frame_(frame) {
   dot_ = std::make_shared<Sprite>();
   dot_->setName("mcDot");
@@ -127,11 +141,16 @@ ThrownBitPtr BitThrower::PoolGet(State& s, const ThrowKind& kind, int id, Point 
   if (!s.pool.empty()) {
     bit = s.pool.back();
     s.pool.pop_back();
-  } else if (kind.gore) {
-    bit = ThrownBit::make(effect_art::giblet(), 1);
   } else {
-    int frame = static_cast<int>(cosmeticRandom().range(1, 4));
-    bit = ThrownBit::make(effect_art::debris(frame), frame);
+    // The frame is drawn as for a new bit, then a bit made ahead with it is taken.
+    const int frame = kind.gore ? 1 : static_cast<int>(cosmeticRandom().range(1, 4));
+    auto& ready = s.ready;
+    if (static_cast<std::size_t>(frame) < ready.size() && !ready[static_cast<std::size_t>(frame)].empty()) {
+      bit = std::move(ready[static_cast<std::size_t>(frame)].back());
+      ready[static_cast<std::size_t>(frame)].pop_back();
+    } else {
+      bit = madeBit(kind, frame);
+    }
   }
   const bool gore = kind.gore;
   bit->init(id, start, landing, distance, delay, scale, [gore](ThrownBit& b) {
@@ -144,6 +163,20 @@ ThrownBitPtr BitThrower::PoolGet(State& s, const ThrowKind& kind, int id, Point 
     }
   });
   return bit;
+}
+
+void BitThrower::Warm(State& s, const ThrowKind& kind) {
+  const int lastFrame = kind.gore ? 1 : kLastDebrisFrame;
+  // A burst begun just under the limit goes past it by its count.
+  const auto most = static_cast<std::size_t>(kind.limit + kBurstRoom);
+  s.ready.resize(static_cast<std::size_t>(lastFrame) + 1);
+  for (int frame = 1; frame <= lastFrame; ++frame) {
+    auto& bits = s.ready[static_cast<std::size_t>(frame)];
+    bits.reserve(most);
+    while (bits.size() < most) bits.push_back(madeBit(kind, frame));
+  }
+  s.pool.reserve(s.pool.size() + most * static_cast<std::size_t>(lastFrame));
+  s.bits.reserve(most);
 }
 
 void BitThrower::PoolSet(State& s, ThrownBitPtr bit) { s.pool.push_back(std::move(bit)); }

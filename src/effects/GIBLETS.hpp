@@ -24,6 +24,8 @@ class ThrownBit : public Sprite {
   static std::shared_ptr<ThrownBit> make(ConstBitmapDataPtr picture, int frame);
   void init(int id, Point start, Point landing, double distance, double delay, double scale, Landing onLand);
   void Clear();
+  // Makes the room of the bit's first flight's tweens.
+  void keepTweenRoom() { tweens_.keepRoom(); }
   int _id = 0;
   bool _cleared = false;
   int frame() const { return frame_; }
@@ -58,7 +60,11 @@ class BitThrower {
     int count = 0;                     // the running id
     int inFlight = 0;
     std::vector<ThrownBitPtr> pool;
+    // Bits made ahead, by picture frame, taken where the pool is empty.
+    std::vector<std::vector<ThrownBitPtr>> ready;
   };
+  // Makes a kind's bits ahead: as many of each picture as it can have in flight.
+  static void Warm(State& s, const ThrowKind& kind);
 
   static void Create(State& s, const ThrowKind& kind, Point point, double scale, double distance, int count,
                      double heightOffset);
@@ -81,6 +87,7 @@ class GIBLETS {
   }
   static void Remove(int id) { BitThrower::Remove(state(), kKind, id); }
   static void Clear() { BitThrower::Clear(state(), kKind); }
+  static void Warm() { BitThrower::Warm(state(), kKind); }
   static int _tmpGibCount() { return state().inFlight; }
 
  private:
@@ -97,6 +104,7 @@ class Particles {
   }
   static void Remove(int id) { BitThrower::Remove(state(), kKind, id); }
   static void Clear() { BitThrower::Clear(state(), kKind); }
+  static void Warm() { BitThrower::Warm(state(), kKind); }
   static int _tmpParticleCount() { return state().inFlight; }
   // Stamps a landed bit onto the ground-effects bitmap (not recorded).
   static void SnapShot(double x, double y, double scale, const ThrownBit& bit);

@@ -6,6 +6,7 @@
 #include "effects/EFFECTS.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "pathing/Targeting.hpp"
+#include "platform/core/scratch.hpp"
 #include "platform/fx/display_filters.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -111,7 +112,8 @@ void LASER::draw(Point n, double t) {
 }
 
 void LASER::Splash(Point point) const {
-  TargetsInRange found;
+  Scratch<TargetInRange> kept;  // a list with its room kept from splash to splash
+  TargetsInRange& found = *kept;
   if (!Targeting::getCreepsInRange(found, _splash, point, Targeting::getOldStyleTargets(-1))) return;
   for (const TargetInRange& hit : found)
     if (MonsterBase* m = hit.monster.get()) m->modifyHealth(-(_damage * 0.5 / _splash * (_splash - hit.dist)));

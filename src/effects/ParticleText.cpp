@@ -1,6 +1,8 @@
 #include "effects/ParticleText.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "effects/ResourceParcels.hpp"
@@ -183,15 +185,73 @@ void ParticleText::Clear() {
 
 // --- loot parcels ---
 
+namespace {
+
+// Every loot parcel made, kept with its clip from flight to flight (so a flying one needs no
+// other holder), and those landed, for the next.
+struct KeptLoot {
+  std::vector<std::shared_ptr<ParticleLoot>> all;
+  std::vector<ParticleLoot*> free;
+};
+KeptLoot& keptLoot() { return GameContext::current().service<KeptLoot>(); }
+
+// A coordinate or the alpha of a parcel's clip or dot. The tweens are the parcel's own (its
+// scope ends them before the clip or its children can go), so the accessors hold them plainly
+// and fit in the function objects.
+fx::TweenProp plainProp(DisplayObject& of, const char* name, double to) {
+  DisplayObject* o = &of;
+  switch (name[0]) {
+    case 'x':
+      return {name, [o] { return o->x(); }, [o](double v) { o->setX(v); }, to};
+    case 'y':
+      return {name, [o] { return o->y(); }, [o](double v) { o->setY(v); }, to};
+    default:
+      return {name, [o] { return o->alpha(); }, [o](double v) { o->setAlpha(v); }, to};
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ParticleLoot> ParticleLoot::ahead() {
+  auto p = std::make_shared<ParticleLoot>();
+  p->clip_ = std::make_shared<ResourcePackage>(ResourcePackage::Ahead{});
+  p->clip_->addChild(p->clip_->mcShadow());
+  p->clip_->addChild(p->clip_->mcDot());
+  p->clip_->tweens().keepRoom();
+  keptLoot().all.push_back(p);
+  return p;
+}
+
+void ParticleLoot::Warm(int count) {
+  KeptLoot& kept = keptLoot();
+  const auto wanted = static_cast<std::size_t>(std::max(0, count));
+  kept.all.reserve(wanted);
+  kept.free.reserve(wanted);
+  while (kept.all.size() < wanted) kept.free.push_back(ahead().get());
+}
+
 std::shared_ptr<ParticleLoot> ParticleLoot::make(BFOUNDATION& building, double /*amount*/, int kind) {
   if (GLOBAL::_catchup()) return nullptr;
-  auto p = std::make_shared<ParticleLoot>();
+  auto& free = keptLoot().free;
+  std::shared_ptr<ParticleLoot> p;
+  if (free.empty()) {
+    p = ahead();
+  } else {
+    p = free.back()->shared_from_this();
+    free.pop_back();
+  }
   p->_building = &building;
+  p->_r = 0;
   const SpritePtr& holder = building._mc;
-  p->_resourcePackage = parcelClip({holder->x(), holder->y()}, kind);
+  p->clip_->reuseAt({holder->x(), holder->y()}, kind);
+  p->clip_->setVisible(true);
+  p->_resourcePackage = p->clip_;
   if (const SpritePtr& layer = MAP::_RESOURCES()) layer->addChild(p->_resourcePackage);
   p->Launch();
-  fadeOutLanded(p->_resourcePackage);
+  // It fades once it has landed, with the landing sound.
+  ResourcePackage& clip = *p->clip_;
+  GLOBAL::tweener().to(p->clip_, 0.5, {plainProp(clip, "alpha", 0)}, options(fx::ease::linear, 1.5, &clip.tweens()));
+  SOUNDS::Play("bankland");
   return p;
 }
 
@@ -200,25 +260,25 @@ void ParticleLoot::Launch() {
   const double w = 0.35 * (footprint ? footprint->width() : 0);
   const double h = 0.35 * (footprint ? footprint->height() : 0);
   _r = cosmeticRandom().rangeReal(-1, 1);
-  auto clip = _resourcePackage;
-  auto self = shared_from_this();
-  clip->setX(clip->x() + _r * w);
-  fx::TweenOptions glide = options(fx::ease::quadOut, 0, nullptr);
-  // The parcel keeps itself alive until its glide ends.
-  glide.onComplete = [self] { self->Remove(); };
-  GLOBAL::tweener().to(
-      clip, 2, {fx::prop(clip, "x", &DisplayObject::x, &DisplayObject::setX, clip->x() + _r * w)}, glide);
-  clip->setY(clip->y() + _r * h);
+  ResourcePackage& clip = *_resourcePackage;
+  fx::TweenScope* scope = &clip.tweens();
+  clip.setX(clip.x() + _r * w);
+  fx::TweenOptions glide = options(fx::ease::quadOut, 0, scope);
+  // The kept parcels hold it; its glide is in its clip's scope, which goes with it.
+  glide.onComplete = [self = this] { self->Remove(); };
+  GLOBAL::tweener().to(_resourcePackage, 2, {plainProp(clip, "x", clip.x() + _r * w)}, glide);
+  clip.setY(clip.y() + _r * h);
   const double ground = -_r * h + 1.5 * h;
-  clip->mcShadow()->setY(ground);
-  ClipPtr dot = clip->mcDot();
-  GLOBAL::tweener().to(dot, 1, {fx::prop(dot, "y", &DisplayObject::y, &DisplayObject::setY, ground)},
-                       options(fx::ease::bounceOut, 0, nullptr));
+  clip.mcShadow()->setY(ground);
+  const ClipPtr& dot = clip.mcDot();
+  GLOBAL::tweener().to(dot, 1, {plainProp(*dot, "y", ground)}, options(fx::ease::bounceOut, 0, scope));
 }
 
 void ParticleLoot::Remove() {
   detach(_resourcePackage);
+  if (!_resourcePackage) return;
   _resourcePackage.reset();
+  keptLoot().free.push_back(this);
 }
 
 std::shared_ptr<ParticleVacuumLoot> ParticleVacuumLoot::make(BFOUNDATION& building, double /*amount*/,

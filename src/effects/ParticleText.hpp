@@ -63,11 +63,17 @@ class ParticleLoot : public std::enable_shared_from_this<ParticleLoot> {
  public:
   // Starts a parcel (none during the catch-up); the amount is not shown by it.
   static std::shared_ptr<ParticleLoot> make(BFOUNDATION& building, double amount, int kind);
-  std::shared_ptr<ResourcePackage> _resourcePackage;
+  // Makes `count` parcels with their clips ahead; a landed parcel is kept for the next.
+  static void Warm(int count);
+  std::shared_ptr<ResourcePackage> _resourcePackage;  // while it flies
   BuildingHandle _building;  // read only at the start
   double _r = 0;              // the sideways share drawn at launch, -1 up to 1
   void Launch();
   void Remove();
+
+ private:
+  std::shared_ptr<ResourcePackage> clip_;  // its clip, kept from flight to flight
+  static std::shared_ptr<ParticleLoot> ahead();
 };
 
 // A loot parcel that the vacuum siege weapon sucks upward out of the town hall.

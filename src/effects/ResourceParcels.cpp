@@ -99,16 +99,43 @@ ResourcePackage::ResourcePackage(Point sourcePoint, Point targetPoint, double st
       epoch_(BASE::state().yardEpoch) {
   setVisible(false);
   setPosition(sourcePoint.x, sourcePoint.y);
-  dot_ = std::make_shared<Clip>(kKinds);
-  dot_->setName("mcDot");
-  for (int k = 1; k <= kKinds; ++k) dot_->placeOnFrame(centred(parcelPicture(k)), k);
+  makeChildren();
   dot_->gotoAndStop(std::clamp(type, 1, kKinds));
-  shadow_ = std::make_shared<Sprite>();
-  shadow_->setName("mcShadow");
-  shadow_->addChild(centred(shadowPicture()));
   shadow_->setPosition(startHeight / 2, startHeight);
   const double distance = std::hypot(targetPoint.x - sourcePoint.x, targetPoint.y - sourcePoint.y);
   t_ = flightTime(distance, cosmeticRandom().nextDouble() * 50);
+}
+
+ResourcePackage::ResourcePackage(Ahead) : epoch_(BASE::state().yardEpoch) {
+  setVisible(false);
+  makeChildren();
+}
+
+void ResourcePackage::makeChildren() {
+  dot_ = std::make_shared<Clip>(kKinds);
+  dot_->setName("mcDot");
+  for (int k = 1; k <= kKinds; ++k) dot_->placeOnFrame(centred(parcelPicture(k)), k);
+  shadow_ = std::make_shared<Sprite>();
+  shadow_->setName("mcShadow");
+  shadow_->addChild(centred(shadowPicture()));
+}
+
+void ResourcePackage::reuseAt(Point at, int type) {
+  tweens_.clear();
+  _id = 0;
+  _target = nullptr;
+  end_ = at;
+  startHeight_ = endHeight_ = delay_ = 0;
+  epoch_ = BASE::state().yardEpoch;
+  setVisible(false);
+  setAlpha(1);
+  setPosition(at.x, at.y);
+  dot_->setPosition(0, 0);
+  dot_->gotoAndStop(std::clamp(type, 1, kKinds));
+  shadow_->setPosition(0, 0);
+  shadow_->setAlpha(1);
+  shadow_->setVisible(true);
+  t_ = flightTime(0, cosmeticRandom().nextDouble() * 50);
 }
 
 std::shared_ptr<ResourcePackage> ResourcePackage::make(Point sourcePoint, Point targetPoint,

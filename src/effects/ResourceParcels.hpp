@@ -29,6 +29,14 @@ class ResourcePackage : public Sprite {
                                                BFOUNDATION* target = nullptr, double delay = 0);
   // The flight time for a distance and a random share below 50 pixels: at least 0.8 s.
   static double flightTime(double distance, double extra);
+  // A parcel made ahead, not yet at any point (nothing drawn from the random streams).
+  struct Ahead {};
+  explicit ResourcePackage(Ahead);
+  // A kept parcel (its children joined) made again as the constructor makes one standing at
+  // `at`: its tweens ended, the same draw for its flight time.
+  void reuseAt(Point at, int type);
+  // The parcel's own tweens: they end when it is made again or goes.
+  fx::TweenScope& tweens() { return tweens_; }
 
   int _id = 0;
   BFOUNDATION* _target = nullptr;  // read only while it is still a building of this yard
@@ -39,6 +47,7 @@ class ResourcePackage : public Sprite {
   Point targetPoint() const { return end_; }
 
  private:
+  void makeChildren();
   void start();
   void launch();
   void Arrived();

@@ -275,7 +275,18 @@ void hop(CreepBase& c) {
   const BitmapPtr picture = c._graphicMC;
   if (!picture) return;
   const double rest = picture->y();
-  const auto toY = [&](double to) { return fx::prop(picture, "y", &DisplayObject::y, &DisplayObject::setY, to); };
+  // The hop's tweens are in the creep's scope, which ends them before the creep goes; they
+  // move the picture while it is still the creep's, which keeps it. Two plain pointers fit
+  // in the function objects, so a hop makes no heap blocks for its accessors.
+  CreepBase* creep = &c;
+  Bitmap* pic = picture.get();
+  const auto toY = [creep, pic](double to) {
+    return fx::TweenProp{"y", [creep, pic] { return creep->_graphicMC.get() == pic ? pic->y() : 0.0; },
+                         [creep, pic](double v) {
+                           if (creep->_graphicMC.get() == pic) pic->setY(v);
+                         },
+                         to};
+  };
   fx::TweenOptions up;
   up.scope = &c.tweens;
   up.overwrite = fx::Overwrite::None;

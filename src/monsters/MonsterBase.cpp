@@ -120,6 +120,9 @@ MonsterBase::MonsterBase()
     : _id(std::to_string(GLOBAL::NextCreepID())),
       _rasterPt(std::make_shared<Point>()),
       _shadowPt(std::make_shared<Point>()) {
+  // Room for a walk across the yard, so a new path mid-battle is copied into it.
+  constexpr std::size_t kWaypointRoom = 64;
+  _waypoints.reserve(kWaypointRoom);
   // The game object's three properties: move speed raw 1, armour raw 0 within 0..1,
   // maximum health raw 0 from 0.
   addComponent(std::make_shared<CModifiableProperty>(CModifiableProperty::kLargest, 0, 0.5), k_LOOT_PROPERTY);

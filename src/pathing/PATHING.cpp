@@ -88,12 +88,19 @@ void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord
 // Start records made with the grid, so a battle's path requests from new places take kept
 // ones instead of making them mid-step.
 constexpr int kSpareStarts = 512;
+// Requests a start record holds before its list grows: a crowd dropped at one point asks
+// from the same node.
+constexpr std::size_t kStartRoom = 16;
+// Floods kept between grows and flood entries kept for new targets, before their lists grow.
+constexpr std::size_t kFloodRoom = 256;
 void keepSpareStarts(PATHING::State& s) {
+  s.pool.reserve(kFloodRoom);
+  s.spareFloods.reserve(kFloodRoom);
   if (s.spareStarts.size() >= kSpareStarts) return;
   s.spareStarts.reserve(kSpareStarts);
   std::map<int, PATHINGfloodobject::StartRecord> made;
   for (int i = static_cast<int>(s.spareStarts.size()); i < kSpareStarts; ++i)
-    made.try_emplace(i).first->second.callbackfunctions.reserve(2);
+    made.try_emplace(i).first->second.callbackfunctions.reserve(kStartRoom);
   while (!made.empty()) s.spareStarts.push_back(made.extract(made.begin()));
 }
 

@@ -140,7 +140,9 @@ std::int32_t dealOne(IAttackable* target, double d, Point centre, double radius,
 double adjustedFullRadius(double radius, double fullRadius) { return fullRadius > radius ? radius - 1 : fullRadius; }
 
 // A new cell's room: a crowd passing through fills it in one allocation, not three.
-constexpr std::size_t kCellRoom = 4;
+constexpr std::size_t kCellRoom = 8;
+// Wider rooms made ahead for the cells a crowd packs into.
+constexpr std::size_t kWideRooms = 256, kWideRoom = 32;
 
 }  // namespace
 
@@ -167,6 +169,8 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
     window_.resize(static_cast<std::size_t>(kWindowSpan) * kWindowSpan);
     for (Cell& c : window_) c.reserve(kCellRoom);
     inWindow_.assign(window_.size(), 0);
+    wideRooms_.resize(kWideRooms);
+    for (Cell& c : wideRooms_) c.reserve(kWideRoom);
   }
   const auto at = static_cast<std::size_t>(slot);
   if (!inWindow_[at]) {
@@ -174,6 +178,16 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
     ++made_;
   }
   return window_[at];
+}
+
+void Targeting::Index::push(Cell& cell, Entry entry) {
+  if (cell.size() == cell.capacity() && !wideRooms_.empty() && wideRooms_.back().capacity() > cell.size()) {
+    Cell wide = std::move(wideRooms_.back());
+    wideRooms_.pop_back();
+    for (Entry& e : cell) wide.push_back(std::move(e));
+    cell.swap(wide);
+  }
+  cell.push_back(std::move(entry));
 }
 
 const Targeting::Cell* Targeting::Index::find(std::int64_t key) const {
@@ -204,13 +218,14 @@ const Targeting::Cell* Targeting::cellAt(const std::string& key, bool dead) {
 
 std::string Targeting::CreepCellAdd(Point iso, const std::string& id, MonsterBase* monster) {
   const CellXY c = cellOfIso(iso);
-  Cell& cell = indexFor(monster && monster->dead())[packed(c)];
+  Index& index = indexFor(monster && monster->dead());
+  Cell& cell = index[packed(c)];
   std::string key = entryKey(id);
   auto it = std::find_if(cell.begin(), cell.end(), [&](const Entry& e) { return e.key == key; });
   if (it != cell.end())
     it->monster = monster;  // filed again under its key: keeps its place
   else
-    cell.push_back({std::move(key), monster});
+    index.push(cell, {std::move(key), monster});
   return keyText(c);
 }
 
@@ -290,7 +305,7 @@ void appendBuildings(TargetsInRange& out, double range, Point iso) {
 // getCreepsInRange appended to what out holds already.
 void appendCreeps(TargetsInRange& out, double range, Point iso, std::int32_t flags) {
   if (!hasSideBit(flags)) return;
-  thread_local TargetsInRange creeps;  // dropped before the next query
+  thread_local TargetsInRange creeps = targetsWithRoom(Targeting::kCrowdRoom);  // dropped before the next query
   Targeting::getCreepsInRange(creeps, range, iso, flags);
   out.insert(out.end(), creeps.begin(), creeps.end());
 }

@@ -30,12 +30,20 @@ struct TargetInRange {
   double hp = 0;
 };
 using TargetsInRange = std::vector<TargetInRange>;
+// A search list with room for `n` records made now, so a search of a crowd makes none.
+inline TargetsInRange targetsWithRoom(std::size_t n) {
+  TargetsInRange list;
+  list.reserve(n);
+  return list;
+}
 
 class Targeting {
  public:
   Targeting() = delete;
   static constexpr std::int32_t k_TARGETS_DEFENDERS = 1;
   static constexpr std::int32_t k_TARGETS_ATTACKERS = 2;
+  // The room of a list that can hold a battle's whole crowd.
+  static constexpr std::size_t kCrowdRoom = 1024;
   static constexpr std::int32_t k_TARGETS_GROUND = 4;
   static constexpr std::int32_t k_TARGETS_FLYING = 8;
   static constexpr std::int32_t k_TARGETS_INVISIBLE = 16;
@@ -58,6 +66,8 @@ class Targeting {
     // nullptr for a cell never filed into.
     const Cell* find(std::int64_t key) const;
     bool empty() const { return made_ == 0; }
+    // Files an entry at the cell's end; a full cell moves into a wider room kept for crowds.
+    void push(Cell& cell, Entry entry);
 
    private:
     static constexpr std::int32_t kWindowLow = -32, kWindowSpan = 64;
@@ -65,6 +75,7 @@ class Targeting {
     static std::int32_t slotOf(std::int64_t key);
     std::vector<Cell> window_;        // made with the first cell filed into it
     std::vector<std::uint8_t> inWindow_;  // 1 where a window cell was filed into
+    std::vector<Cell> wideRooms_;  // made with the window
     std::unordered_map<std::int64_t, Cell> outside_;
     std::size_t made_ = 0;
   };

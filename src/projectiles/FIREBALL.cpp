@@ -237,17 +237,21 @@ void FIREBALL::FindGlaiveTarget() {
   };
   gather(InstanceManager::getInstancesByClass<BFOUNDATION>(), false);
   if (candidates.empty()) gather(InstanceManager::getInstancesByClass<BWALL>(), true);
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const auto& a, const auto& b) { return a.distance < b.distance; });
-  // Never straight back to the building hit just before.
-  if (!candidates.empty() && _previousTarget.is(candidates.front().building)) candidates.erase(candidates.begin());
-  if (candidates.empty()) {
+  // The nearest, the first of equals (the front of a stable sort by distance), found without
+  // sorting; never straight back to the building hit just before.
+  const auto nearer = [](const auto& a, const auto& b) { return a.distance < b.distance; };
+  auto nearest = std::min_element(candidates.begin(), candidates.end(), nearer);
+  if (nearest != candidates.end() && _previousTarget.is(nearest->building)) {
+    candidates.erase(nearest);
+    nearest = std::min_element(candidates.begin(), candidates.end(), nearer);
+  }
+  if (nearest == candidates.end()) {
     _targetBuilding = nullptr;
     return;
   }
   _previousTarget = current;
-  _targetBuilding = candidates.front().building;
-  _targetPoint = buildingAimPoint(*candidates.front().building);
+  _targetBuilding = nearest->building;
+  _targetPoint = buildingAimPoint(*nearest->building);
   candidates.clear();
 }
 

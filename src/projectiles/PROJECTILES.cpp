@@ -79,6 +79,7 @@ void PROJECTILES::Clear() {
 }
 
 void PROJECTILES::Warm(int count) {
+  state().found.reserve(Targeting::kCrowdRoom);  // a splash's search
   if (GLOBAL::_catchup()) return;
   std::vector<PROJECTILE*> shells;
   shells.reserve(static_cast<std::size_t>(std::max(0, count)));

@@ -13,6 +13,11 @@
 
 namespace qf {
 
+namespace {
+// A group's waiting callbacks before its list grows: the buildings of one kind asking at once.
+constexpr std::size_t kGroupCallbackRoom = 16;
+}  // namespace
+
 struct ImageCache::Group {
   struct Url {
     std::string key;
@@ -95,8 +100,15 @@ void ImageCache::GetImageWithCallBack(const std::string& key, Callback callback,
 
 void ImageCache::sortQueue() {
   auto& q = state().queue;
-  std::stable_sort(q.begin(), q.end(),
-                   [](const LoadablePtr& a, const LoadablePtr& b) { return a->priority < b->priority; });
+  const auto before = [](const LoadablePtr& a, const LoadablePtr& b) { return a->priority < b->priority; };
+  // The queue is kept in order, so the entry just added goes after those of its priority and
+  // before the later ones: the stable sort's result without the buffer it takes.
+  if (!q.empty() && std::is_sorted(q.begin(), q.end() - 1, before)) {
+    const auto at = std::upper_bound(q.begin(), q.end() - 1, q.back(), before);
+    std::rotate(at, q.end() - 1, q.end());
+    return;
+  }
+  std::stable_sort(q.begin(), q.end(), before);
 }
 
 void ImageCache::checkQueue() {
@@ -216,6 +228,8 @@ void ImageCache::GetImageGroupWithCallBack(const std::string& name, const std::v
     return;
   }
   Group g;
+  g.urls.reserve(keys.size());
+  g.cbfs.reserve(kGroupCallbackRoom);
   for (const std::string& key : keys) {
     if (!g.find(key)) g.urls.push_back({key, false, nullptr});
   }

@@ -139,7 +139,10 @@ bool SoundChannel::playing() const { return SOUNDS::audio().playing(id_); }
 
 // --- state and device ---
 
-SOUNDS::State::State() : sounds(readTable()) {}
+SOUNDS::State::State() : sounds(readTable()) {
+  // Every sound's start counter is made with the table, so a battle's first play of one makes none.
+  for (const auto& [id, e] : sounds) concurrent.emplace_hint(concurrent.end(), id, 0);
+}
 
 SOUNDS::State::~State() {
   for (auto& t : loads) t.cancel();

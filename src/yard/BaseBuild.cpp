@@ -18,6 +18,9 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/HOUSING.hpp"
 #include "catalogue/building_props.hpp"
+#include "effects/EFFECTS.hpp"
+#include "effects/GIBLETS.hpp"
+#include "effects/ParticleText.hpp"
 #include "effects/Smoke.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -185,6 +188,22 @@ void applyTownHallLimits() {
   }
 }
 
+// Splats on the ground and loot parcels in the air at once in a heavy battle.
+constexpr int kWarmSplats = 64;
+constexpr int kWarmLootParcels = 32;
+
+// What a battle on this yard takes the first time something happens, made now: the
+// buildings' damage lines, the splats and thrown bits, so the battle's steps make none.
+void warmBattle() {
+  const std::vector<BFOUNDATION*> buildings = InstanceManager::snapshotOf<BFOUNDATION>().present();
+  BFOUNDATION::KeepDamagedLines(buildings);
+  BFOUNDATION::KeepWornPictureRequests(buildings);
+  EFFECTS::Warm(kWarmSplats);
+  GIBLETS::Warm();
+  Particles::Warm();
+  ParticleLoot::Warm(kWarmLootParcels);
+}
+
 std::string groundTexture() {
   if (BASE::isAshdeepMainYardOrOutpost()) return "lava";
   const std::string& mode = GLOBAL::mode();
@@ -237,6 +256,7 @@ void BASE::Build() {
 
   RebuildTH();
   applyTownHallLimits();
+  warmBattle();
   // Set up once its buildings stand: the delayed repair looks for damaged ones.
   if (GLOBAL::mode() == "wmattack" || GLOBAL::mode() == "wmview") WMBASE::Setup();
 

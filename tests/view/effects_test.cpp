@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "effects/EffectArt.hpp"
 #include "effects/Fire.hpp"
 #include "effects/GIBLETS.hpp"
 #include "effects/Smoke.hpp"
@@ -225,6 +227,58 @@ TEST_F(EffectsTest, LiveSplatBecomesADecalOnRenderedAndCatchUpTicks) {
   // Direction (sin 0, cos 0 * 0.5) times speed 1 times 20.
   EXPECT_EQ(EFFECTS::decals()[1].x, 0);
   EXPECT_EQ(EFFECTS::decals()[1].y, 10);
+}
+
+// A splat made ahead is taken, runs its own life from where it is put, and is kept again.
+TEST_F(EffectsTest, KeptSplatsStartAfreshWhereTheyArePut) {
+  scene();
+  EFFECTS::Setup(Json::array());
+  EFFECTS::Warm(1);
+  ASSERT_EQ(EFFECTS::state().spareSplats.size(), 1u);
+  for (const double x : {30.0, -50.0}) {
+    EFFECTS::SplatParticle(64, x, 40, 0, 0);
+    EXPECT_TRUE(EFFECTS::state().spareSplats.empty()) << x;
+    ASSERT_EQ(EFFECTS::state().items.size(), 1u);
+    const SpritePtr mc = EFFECTS::state().items.begin()->second.mc;
+    EXPECT_EQ(mc->parent(), MAP::_EFFECTS().get());
+    EXPECT_EQ(mc->scaleX(), 2) << "the size given, not the last one's grown scale";
+    EXPECT_EQ(mc->x(), x);
+    auto* picture = dynamic_cast<Bitmap*>(mc->getChildAt(0).get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->bitmapData(), nullptr);
+    for (int i = 0; i < 10; ++i) EFFECTS::Tick();
+    EXPECT_EQ(EFFECTS::state().items.size(), 1u) << "a whole life of 11 ticks again";
+    EFFECTS::Tick();
+    EXPECT_TRUE(EFFECTS::state().items.empty());
+    EXPECT_EQ(mc->parent(), nullptr);
+    EXPECT_EQ(EFFECTS::state().spareSplats.size(), 1u);
+  }
+}
+
+// Bits made ahead change nothing in what is drawn: the same frames from the same stream.
+TEST_F(EffectsTest, DebrisMadeAheadDrawsTheSameFrames) {
+  scene();
+  auto framesOfAThrow = [] {
+    resetRandomStreams(7);
+    Particles::Create(Point{0, 0}, 1, 30, 12);
+    std::vector<int> frames;
+    for (const auto& [id, bit] : Particles::state().bits) {
+      frames.push_back(bit->frame());
+      EXPECT_EQ(bit->picture(), effect_art::debris(bit->frame())) << id;
+    }
+    Particles::Clear();
+    Particles::state().pool.clear();
+    return frames;
+  };
+  const std::vector<int> plain = framesOfAThrow();
+  Particles::Warm();
+  const std::size_t ready = Particles::state().ready[1].size() + Particles::state().ready[2].size() +
+                            Particles::state().ready[3].size();
+  EXPECT_EQ(framesOfAThrow(), plain);
+  EXPECT_EQ(Particles::state().ready[1].size() + Particles::state().ready[2].size() +
+                Particles::state().ready[3].size(),
+            ready - plain.size())
+      << "every bit of the throw was one made ahead";
 }
 
 TEST_F(EffectsTest, GoreBurstCapIsTestedOnceBeforeTheBurst) {

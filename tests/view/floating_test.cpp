@@ -135,6 +135,33 @@ TEST_F(FloatingTest, LootParcelHopsOutOfTheBuildingAndGoes) {
   EXPECT_FALSE(ParticleVacuumLoot::make(b, 1, 1));
 }
 
+// A landed parcel's clip flies again as a new one: shown, opaque, of the new kind, from the
+// new building.
+TEST_F(FloatingTest, ALandedParcelFliesAgainAsNew) {
+  BFOUNDATION& b = BASE::adopt(createBuilding(1));
+  InstanceManager::addInstance(b);
+  b.x = 40;
+  b.y = 60;
+  auto first = ParticleLoot::make(b, 100, 2);
+  ASSERT_TRUE(first);
+  const auto clip = first->_resourcePackage;
+  run(2100);
+  ASSERT_EQ(clip->alpha(), 0);
+  b._mc->setPosition(-200, 300);
+  auto again = ParticleLoot::make(b, 100, 5);
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->_resourcePackage, clip) << "the landed parcel's clip is kept";
+  EXPECT_EQ(clip->parent(), MAP::_RESOURCES().get());
+  EXPECT_TRUE(clip->visible());
+  EXPECT_EQ(clip->alpha(), 1);
+  EXPECT_EQ(clip->mcDot()->currentFrame(), 5);
+  EXPECT_EQ(clip->mcDot()->y(), 0) << "the hop starts from the ground";
+  EXPECT_NEAR(clip->y(), 300, 100) << "from the second building";
+  run(2100);
+  EXPECT_EQ(clip->parent(), nullptr);
+  EXPECT_EQ(clip->alpha(), 0);
+}
+
 TEST_F(FloatingTest, VacuumParcelRisesFromTheSpout) {
   BFOUNDATION& hall = BASE::adopt(createBuilding(14));
   InstanceManager::addInstance(hall);

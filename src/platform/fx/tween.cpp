@@ -287,7 +287,7 @@ void TweenScope::add(const std::shared_ptr<detail::TweenCore>& core, TweenId id)
     });
     pruneAt_ = std::max<std::size_t>(16, entries_.size() * 2);
   }
-  if (entries_.capacity() == 0) entries_.reserve(pruneAt_);  // the room it grows to before a prune
+  keepRoom();  // the room it grows to before a prune
   entries_.push_back({core, id});
 }
 

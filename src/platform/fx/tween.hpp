@@ -133,6 +133,10 @@ class TweenScope {
   TweenScope(const TweenScope&) = delete;
   TweenScope& operator=(const TweenScope&) = delete;
   void clear();
+  // Makes the room the scope's first tweens take, ahead of them.
+  void keepRoom() {
+    if (entries_.capacity() == 0) entries_.reserve(pruneAt_);
+  }
 
  private:
   friend class Tweener;
