@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/MapRoom.hpp"
@@ -205,7 +206,12 @@ TEST_F(MapWindowDisplayTest, CleanupReleasesEverythingAndIsHarmlessWhenRepeated)
   cell.Setup(Json{{"b", 2}, {"bid", 88}, {"i", 120}});
   const auto art = cell.art();
   const auto field = w->_cellContainer;
+  const std::vector<CellData> kept = w->GetCellsInRange(51, 50, 1);
   w->Cleanup();
+  // What the attack kept of a query still reads its cells.
+  ASSERT_EQ(kept.size(), 6u);
+  EXPECT_EQ(kept[0].cell.get(), &cell);
+  EXPECT_EQ(kept[0].cell->baseID, 88);
   EXPECT_TRUE(w->_cells.empty());
   EXPECT_FALSE(w->_cellContainer);
   EXPECT_EQ(field->parent(), nullptr);
@@ -223,6 +229,19 @@ TEST_F(MapWindowDisplayTest, CleanupReleasesEverythingAndIsHarmlessWhenRepeated)
   w->_dragged = true;
   stage->injectMouseUp(10, 10);
   EXPECT_TRUE(w->_dragged);
+}
+
+TEST_F(MapWindowDisplayTest, TheHomeYardIsFoundOffTheField) {
+  GLOBAL::_mapHome() = Point{10, 10};
+  const auto w = open(Point{50, 50});
+  ASSERT_TRUE(w->_fallbackHomeCell);
+  EXPECT_EQ(at(*w, 10, 10), nullptr) << "home is off the field";
+  w->Update(true);
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(w->_fallbackHomeCell->_updated) << "it takes its record once";
+  const std::vector<CellData> around = w->GetCellsInRange(11, 10, 1);
+  EXPECT_EQ(around[0].cell, w->_fallbackHomeCell);  // (10, 10) is north-west of an odd column
+  EXPECT_EQ(around[1].cell, nullptr);
 }
 
 TEST_F(MapWindowDisplayTest, TheInstanceIsOneWindowThatIsNeverShown) {
