@@ -22,30 +22,19 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "ui/frame.hpp"
-#include "yard/yard_fixture.hpp"
+#include "maproom/map_window_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = value::Json;
 
-class MapWindowDisplayTest : public test::YardTest {
+class MapWindowDisplayTest : public test::OpenMapTest {
  protected:
   void SetUp() override {
-    YardTest::SetUp();
-    test::pointGameAtServer(server);
-    stage = test::stageWithRoot();
+    OpenMapTest::SetUp();
     layer = std::make_shared<Sprite>();
     GLOBAL::_ROOT()->addChild(layer);
-    const auto p = server.addPlayer("Tamsin");
-    LOGIN::token() = p.token;
-    LOGIN::_playerID() = p.id;
-    GLOBAL::player() = std::make_shared<Player>();
-    MapRoomManager::instance().init(false, "");
-    MapRoomManager::instance().setMapRoomVersion(2);
-    MapRoom::_open() = true;
-    MapRoomManager::instance().isOpen = true;
-    GLOBAL::t() = 1000;
   }
   std::shared_ptr<MapRoomPopup> open(Point centre) {
     auto window = std::make_shared<MapRoomPopup>();
@@ -55,12 +44,6 @@ class MapWindowDisplayTest : public test::YardTest {
     window->Update(true);
     EXPECT_TRUE(settle());
     return window;
-  }
-  static bool settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!MapRoom::_pendingMapCellDataRequests().empty() && std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(5));
-    return MapRoom::_pendingMapCellDataRequests().empty();
   }
   static MapRoomCell* at(const MapRoomPopup& w, int x, int y) {
     for (const auto& c : w._cells)
@@ -88,8 +71,6 @@ class MapWindowDisplayTest : public test::YardTest {
   }
   int blockers() const { return static_cast<int>(GLOBAL::_blockerList().size()); }
 
-  test::DevServer server;
-  std::shared_ptr<Stage> stage;
   std::shared_ptr<Sprite> layer;
 };
 
