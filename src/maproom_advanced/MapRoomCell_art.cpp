@@ -14,7 +14,7 @@ namespace qf {
 
 // The parts the look sets, found once.
 struct MapRoomCell::ArtParts {
-  ClipPtr tile, ground, glow, player, level, barBG, bar;
+  ClipPtr tile, ground, glow, player, marker, level, badge, barBG, bar;
   DisplayObjectPtr water, truce, worker, invite, prompt;
   std::shared_ptr<TextField> levelText, name;
   std::vector<const clips::ImageSlot*> asked;  // slots whose pictures were asked for
@@ -58,7 +58,9 @@ const clips::LibraryClipPtr& MapRoomCell::buildArt() {
   p.ground = a.path<Clip>("mc.mcGround");
   p.glow = a.path<Clip>("mc.mcGlow");
   p.player = a.path<Clip>("mc.mcPlayer");
+  p.marker = a.path<Clip>("mc.mcPlayer.mcArt");
   p.level = a.path<Clip>("mc.mcPlayer.mcLevel");
+  p.badge = a.path<Clip>("mc.mcPlayer.mcLevel.mcBadge");
   p.barBG = a.path<Clip>("mc.mcPlayer.mcFlag.nameBar.mcBG");
   p.bar = a.path<Clip>("mc.mcPlayer.mcFlag.nameBar.mcBar");
   p.water = a.path<DisplayObject>("mc.mcWater");
@@ -111,9 +113,12 @@ void MapRoomCell::drawArt() {
   if (look_.marker) {
     if (!p.player->gotoAndStop(look_.markerFrame) && look_.markerFrame.rfind("tribe-", 0) == 0)
       p.player->gotoAndStop("tribe");
+    // The pictures lie in child clips, under the flag, the badge's text and the marks.
+    p.marker->gotoAndStop(p.player->currentFrame());
     p.level->setVisible(look_.level);
     if (look_.level) {
       p.level->gotoAndStop(look_.levelFrame);
+      p.badge->gotoAndStop(look_.levelFrame);
       p.levelText->setHtmlText("<b>" + std::to_string(_level) + "</b>");
     }
     p.name->setHtmlText(look_.flagText);

@@ -16,6 +16,7 @@
 #include "platform/clips/image_slot.hpp"
 #include "platform/core/json.hpp"
 #include "platform/display/presenters.hpp"
+#include "platform/display/stage.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/frame.hpp"
 
@@ -36,6 +37,37 @@ class MapWindowShot : public test::HudTest {
     std::filesystem::create_directories(QF_SHOTS_DIR);
     presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
   }
+  // A developed yard on the second-generation map loaded and saved (its flinger reaches the
+  // cells around home once the save is in), then the map opened with every zone and picture in
+  // and a game second gone by.
+  std::shared_ptr<MapRoomPopup> openMap() {
+    test::rawHttp(server.port(), "POST", "/worldmapv2/setmapversion", "version=2",
+                  {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    server.control("yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "4"}});
+    MapRoomManager::instance().init(false, "");
+    openOwnYard();
+    EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
+    BASE::Save(0, false, true);
+    EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
+    EXPECT_TRUE(MapRoomManager::instance().isInMapRoom2());
+    EXPECT_GE(GLOBAL::_mapHome().x, 0);
+    MapRoomManager::instance().Setup();
+    MapRoomManager::instance().ShowDelayed(true);
+    return settledWindow();
+  }
+  // The open window once its zones and pictures are in and a game second went by.
+  std::shared_ptr<MapRoomPopup> settledWindow() {
+    const auto window = MapRoom::_mc();
+    if (!window || !window->onScreen()) return nullptr;
+    EXPECT_TRUE(mapSettled());
+    window->Update(true);
+    drainImages();
+    EXPECT_TRUE(mapSettled());
+    // A game second later the cells show the range their last update found.
+    window->Tick();
+    drainImages();
+    return window;
+  }
   static bool mapSettled() {
     return waitFor([] { return MapRoom::_pendingMapCellDataRequests().empty(); });
   }
@@ -43,31 +75,9 @@ class MapWindowShot : public test::HudTest {
 };
 
 TEST_F(MapWindowShot, TheMapOpensOverTheWorldAndItsCloseLoadsTheHomeYard) {
-  test::rawHttp(server.port(), "POST", "/worldmapv2/setmapversion", "version=2",
-                {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
-  // A developed yard: its flinger reaches the cells around home once its first save is in.
-  server.control("yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "4"}});
-  MapRoomManager::instance().init(false, "");
-  openOwnYard();
-  ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
-  BASE::Save(0, false, true);
-  ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
-  ASSERT_TRUE(MapRoomManager::instance().isInMapRoom2());
-  const Point home = GLOBAL::_mapHome();
-  ASSERT_GE(home.x, 0);
-
-  MapRoomManager::instance().Setup();
-  MapRoomManager::instance().ShowDelayed(true);
-  const auto window = MapRoom::_mc();
+  const std::shared_ptr<MapRoomPopup> window = openMap();
   ASSERT_TRUE(window);
-  ASSERT_TRUE(window->onScreen());
-  ASSERT_TRUE(mapSettled());
-  window->Update(true);
-  drainImages();
-  ASSERT_TRUE(mapSettled());
-  // A game second later the cells show the range their last update found.
-  window->Tick();
-  drainImages();
+  const Point home = GLOBAL::_mapHome();
   for (const auto& c : window->_cells) EXPECT_TRUE(c->_updated) << c->X << "," << c->Y;
   // The home cell shows the main yard, its flinger's range glows around it.
   MapRoomCell* homeCell = nullptr;
@@ -75,7 +85,7 @@ TEST_F(MapWindowShot, TheMapOpensOverTheWorldAndItsCloseLoadsTheHomeYard) {
     if (c->X == home.x && c->Y == home.y) homeCell = c.get();
   ASSERT_NE(homeCell, nullptr);
   EXPECT_EQ(homeCell->art()->path<Clip>("mc.mcPlayer")->currentLabel(), "main");
-  EXPECT_TRUE(homeCell->art()->path<clips::ImageSlot>("mc.mcPlayer.mcMarker")->hasPicture());
+  EXPECT_TRUE(homeCell->art()->path<clips::ImageSlot>("mc.mcPlayer.mcArt.mcMarker")->hasPicture());
   EXPECT_TRUE(homeCell->art()->path<clips::ImageSlot>("mc.mcGround.mcTile")->hasPicture());
   int glowing = 0;
   for (const auto& c : window->_cells)
@@ -99,6 +109,20 @@ TEST_F(MapWindowShot, TheMapOpensOverTheWorldAndItsCloseLoadsTheHomeYard) {
   ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
   EXPECT_EQ(GLOBAL::mode(), "build");
   EXPECT_EQ(BASE::yardType(), EnumYardType::MAIN_YARD);
+}
+
+TEST_F(MapWindowShot, FullScreenLaysTheMapOutOverTheStage) {
+  ASSERT_TRUE(openMap());
+  stage->setDisplayState(DisplayState::FullScreen);
+  stage->applyDisplayState(DisplayState::FullScreen);
+  MapRoom::_mc()->FullScreen();
+  const auto window = settledWindow();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->_fullScreen);
+  EXPECT_EQ(window->_cells.size(), 270u);
+  const Rect area = window->art()->child<DisplayObject>("mcMask")->getBounds(stage.get());
+  EXPECT_GT(area.width, 550);
+  keepShot("map-window-fullscreen");
 }
 
 }  // namespace
