@@ -35,6 +35,7 @@ class BuildingTest : public ::testing::Test {
     GameContext::reset();
     BASE::yardType() = EnumYardType::MAIN_YARD;
     GLOBAL::setMode("build");
+    GLOBAL::_loadmode() = "build";  // the player's own yard, as a load sets both
     GLOBAL::SetBuildingProps();
   }
   void TearDown() override { GameContext::reset(); }
