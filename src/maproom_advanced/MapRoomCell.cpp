@@ -6,6 +6,8 @@
 #include "buildings/BUILDING5.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "shell/GLOBAL.hpp"
+#include "platform/display/event.hpp"
+#include "platform/text/html_text.hpp"
 #include "shell/LOGIN.hpp"
 
 namespace qf {
@@ -135,6 +137,7 @@ void MapRoomCell::setupHousing(std::int64_t now) {
 void MapRoomCell::Update() {
   drawTerrain();
   drawOwner();
+  drawArt();
 }
 
 void MapRoomCell::drawTerrain() {
@@ -161,7 +164,7 @@ void MapRoomCell::drawOwner() {
     if (baseType == 1) {
       look_.markerFrame = "tribe-" + _name;
       look_.levelFrame = 1;
-      look_.flagText = _name;
+      look_.flagText = escapeHtml(_name);
     } else {
       look_.levelFrame = 2;
       const std::string kind = baseType == 2 ? "main" : "outpost";
@@ -169,7 +172,7 @@ void MapRoomCell::drawOwner() {
                           : isDestroyed ? kind + "-destroyed"
                           : _damage != 0 ? kind + "-damaged"
                                          : kind;
-      look_.flagText = "<b>" + _name + "</b> ";
+      look_.flagText = "<b>" + escapeHtml(_name) + "</b> ";
       look_.truceMark = truce > now;
     }
     look_.level = _level > 0;
@@ -177,7 +180,7 @@ void MapRoomCell::drawOwner() {
     if (_damage != 0) {
       look_.barWidth = std::max(0, 100 - _damage);
       if (baseType == 1) {
-        look_.flagText = _name;
+        look_.flagText = escapeHtml(_name);
         look_.barFrame = isDestroyed ? "destroyed" : "wmyard";
       }
     }
@@ -225,7 +228,13 @@ bool MapRoomCell::Tick(std::int64_t time) {
   return settled;
 }
 
-void MapRoomCell::Cleanup() { _allianceID = 0; }
+void MapRoomCell::Cleanup() {
+  _allianceID = 0;
+  if (art_) {
+    auto hit = art_->path<Sprite>("mc.mcHit");
+    for (const char* type : {events::kMouseOver, events::kMouseOut, events::kMouseUp}) hit->removeEventListeners(type);
+  }
+}
 
 void MapRoomCell::Reset() {
   _updated = false;
@@ -238,11 +247,14 @@ void MapRoomCell::Reset() {
 void MapRoomCell::Over() {
   _over = true;
   look_.glow = glowFrame();
+  drawArt();
+  if (const auto& window = MapRoom::_mc()) window->ShowInfo(this);
 }
 
 void MapRoomCell::Out() {
   _over = false;
   look_.glow = glowFrame();
+  drawArt();
 }
 
 void MapRoomCell::Click() {
@@ -255,7 +267,13 @@ void MapRoomCell::Click() {
   if (const auto self = weak_from_this().lock()) MapRoom::TransferMonstersB(self);
   if (baseType == 0 || MapRoom::_monsterTransferInProgress()) return;
   if (const auto& window = MapRoom::_mc()) {
-    if (_mine == 0 && !MapRoom::_viewOnly()) window->ShowInfoEnemy(this, false);
+    if (MapRoom::_viewOnly()) {
+      window->ShowInfoViewOnly(this, false);
+    } else if (_mine != 0) {
+      window->ShowInfoMine(this);
+    } else {
+      window->ShowInfoEnemy(this, false);
+    }
   }
 }
 

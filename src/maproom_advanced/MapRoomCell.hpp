@@ -12,6 +12,7 @@
 #include <string>
 
 #include "maproom_advanced/HousingRecord.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "platform/core/value.hpp"
 #include "shell/utils/HolderSet.hpp"
@@ -37,6 +38,7 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
     double barWidth = 100;
     bool truceMark = false, workerMark = false, inviteMark = false, prompt = false;
     int glow = 1;
+    bool operator==(const Look&) const = default;
   };
 
   // Applies one cell record; null or a non-object is an empty record. The record is held
@@ -82,6 +84,7 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   int level() const { return _level; }
   int damage() const { return _damage; }
   bool water() const { return _water; }
+  bool friendYard() const { return _friend != 0; }
   std::int64_t invitePendingID() const { return _invitePendingID; }
   bool workerBusy() const { return _workerBusy; }
   const std::string& portrait() const { return _pic_square; }
@@ -102,6 +105,14 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   void setMonsterCount(const std::string& id, std::int64_t count);
 
   const Look& look() const { return look_; }
+  // The cell as a display object: built by the map window for its tiles (a current cell
+  // made without the window draws nothing). Its hit area routes the mouse to Over, Out and
+  // Click; every change of the look is drawn into it.
+  static constexpr const char* kArt = "MapRoomCell_CLIP";
+  const clips::LibraryClipPtr& buildArt();
+  const clips::LibraryClipPtr& art() const { return art_; }
+  // Draws the look and the glow's opacity into the art (nothing without art).
+  void drawArt();
   // The record the cell applied (null before its first Setup).
   const Record& record() const { return record_; }
 
@@ -135,6 +146,13 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   double _value = 0;
   Record record_;
   Look look_;
+  clips::LibraryClipPtr art_;
+  struct ArtParts;
+  std::shared_ptr<ArtParts> parts_;
+  // What the art shows now, so that drawing an unchanged look touches nothing.
+  Look drawn_;
+  double drawnGlowAlpha_ = -1;
+  int drawnLevel_ = -1;
 };
 
 }  // namespace qf

@@ -1,9 +1,9 @@
 #pragma once
-// The second-generation map window, as far as the map's controller drives it so far: it is
-// built around a point, put on a layer, updated when zones arrive, ticked once a game second
-// and cleaned up; it jumps and opens the cell popups the controller asks for. Until the
-// window's scrolling field exists it keeps what it was asked; the field's cells are a list
-// the window's owner fills.
+// The second-generation map window: a framed map area in which a field of recycled hexagonal
+// cells scrolls over a world that wraps at all four edges, the holders of the side panel and
+// of the power-up icons, and the host of every popup a cell opens. The controller builds it
+// around a point, puts it on a layer, updates it when zones arrive, ticks it once a game
+// second and cleans it up.
 //
 // The hex range query: the cells within a number of hex steps of a cell, ring after ring in
 // a fixed order (the attack takes flung monsters from the player's cells in that order), and
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/display/geometry.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
+#include "platform/display/stage.hpp"
 
 namespace qf {
 
@@ -27,12 +29,22 @@ struct CellData {
   int range = 0;
 };
 
-class MapRoomPopup {
- public:
-  MapRoomPopup() : mc(std::make_shared<Sprite>()) {}
-  std::shared_ptr<Sprite> mc;  // what goes on the layer
+class MapCellPopup;
 
-  // Builds the field around the point (the window is laid out for the stage's display state).
+class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
+ public:
+  static constexpr const char* kArt = "MapRoomPopup_CLIP";
+  // The window art: the frames' close, help and full-screen buttons reach the window here.
+  class Art;
+
+  MapRoomPopup();
+  ~MapRoomPopup();
+  std::shared_ptr<Sprite> mc;  // what goes on the layer: the window's art
+
+  // The window the relocation popup closes the map through; made on first use, never shown.
+  static const std::shared_ptr<MapRoomPopup>& instance();
+
+  // Lays the window out for the stage's display state and builds the field around the point.
   void Setup(Point home);
   // The update cycle: recycles the cells that scrolled out to the other side, gives cells
   // whose data is due their records, orders the field and lights the flingers' range.
@@ -45,15 +57,39 @@ class MapRoomPopup {
   void ContainerClick(Point pointer);
   void ContainerMove(Point pointer);
   void ContainerRelease();
-  void ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
-    enemyPopups.push_back(cell);
-    enemyInRange = flingerInRange;
-  }
+
+  // The cell popups; each Show adds one blocker over the window, its Hide removes one.
+  void ShowInfo(IMapRoomCell* cell) { hovered = cell; }
+  void ShowInfoMine(IMapRoomCell* cell);
+  void ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange);
+  void ShowInfoViewOnly(IMapRoomCell* cell, bool flag);
+  void ShowMonstersA(IMapRoomCell* cell, bool flag);
+  void ShowMonstersB(IMapRoomCell* cell);
   // The attack popup; refused with a message for a protected yard or one in truce.
   void ShowAttack(IMapRoomCell* cell);
-  void HideInfoMine() { ++infoMineHides; }
+  void ShowRelocateMePopup(IMapRoomCell* cell);
+  void ShowBookmarkAddPopup();
+  void HideInfoMine();
+  void HideInfoEnemy();
+  void HideInfoViewOnly();
+  void HideMonstersA();
+  void HideMonstersB();
+  void HideAttack();
+  void HideRelocateMePopup();
+  void HideBookmarkAddPopup();
   void PendingInvite() { ++pendingInvites; }
-  void Cleanup() { cleanedUp = true; }
+
+  // The frame's close: leaves the map for the yard last opened in build mode, else home.
+  void Hide();
+  // Leaves the map for the home yard after the main yard moved.
+  void CloseMapRoomAfterMigration();
+  // Releases what the window holds; harmless when repeated.
+  void Cleanup();
+  // The frame's full-screen button (after the display state switched) and a stage resize:
+  // the controller rebuilds the window for the new state.
+  void FullScreen();
+  void Resize();
+  void Help();
   bool onScreen() const { return mc->parent() != nullptr; }
 
   // The cells within `range` rings of (x, y): ring 1, then ring 2, ..., 3 × range × (range + 1)
@@ -65,6 +101,7 @@ class MapRoomPopup {
   void UpdateRange();
   // The world positions of ring k around (x, y), in the query's order (not wrapped).
   static std::vector<Point> RingPositions(int x, int y, int k);
+  static void RingPositions(int x, int y, int k, std::vector<Point>& out);
 
   std::vector<std::shared_ptr<MapRoomCell>> _cells;  // the field
   std::vector<MapRoomCell*> _sortArray;              // the field in drawing order
@@ -74,21 +111,57 @@ class MapRoomPopup {
   int _cellCountX = 0, _cellCountY = 0;
   Point _field;  // the field's position inside the map area (the scroll offset)
   static constexpr double kColumnStep = 112.5, kRowStep = 75;
+  static constexpr int _cellWidth = 150, _cellHeight = 75;
+
+  // The window's parts (null before Setup and after Cleanup).
+  std::shared_ptr<Sprite> _cellContainer;
+  const clips::LibraryClipPtr& art() const { return art_; }
+  // The popups, made with the window and reused.
+  std::shared_ptr<MapCellPopup> _popupInfoMine, _popupInfoEnemy, _popupInfoViewOnly, _popupMonsters, _popupMonstersB,
+      _popupAttackA, _popupRelocateMe, _popupBookmarkAdd;
 
   bool setUp = false, cleanedUp = false, enemyInRange = false;
   int resorts = 0;
   Point centre;
-  int updates = 0, forcedUpdates = 0, ticks = 0, infoMineHides = 0, pendingInvites = 0;
+  int updates = 0, forcedUpdates = 0, ticks = 0, pendingInvites = 0;
   std::vector<Point> jumps;
+  // Every popup asked for (also those a drag or a refusal kept closed are not here).
   std::vector<IMapRoomCell*> enemyPopups, attackPopups;
+  IMapRoomCell* hovered = nullptr;
 
  private:
   std::shared_ptr<MapRoomCell> GetCell(int x, int y) const;
+  // The look-up by position through the index (built by buildIndex for the query).
+  void buildIndex() const;
+  MapRoomCell* lookUp(int x, int y) const;
+  template <class F>
+  void forEachInRange(int x, int y, int range, F&& visit) const {
+    for (int k = 1; k <= range; ++k) {
+      RingPositions(x, y, k, ring_);
+      for (const Point& p : ring_) visit(lookUp(static_cast<int>(p.x), static_cast<int>(p.y)), k);
+    }
+  }
+  void showRange(MapRoomCell& centre, int range);
   void GenerateCells(int cx, int cy);
+  void layOut();
+  void makePopups();
+  void attachField();
+  void detachField();
+  // Puts the field's children in drawing order, moving only those out of place.
+  void orderField();
+  void open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag);
+  void close(const std::shared_ptr<MapCellPopup>& popup);
+  bool closeBookmarkMenu() { return false; }
+  void leaveFor(bool friendlyYard);
   // Gives a cell its record from the zone store when its data is due.
   static void refresh(MapRoomCell& cell, bool force);
   Point _containerClickPoint, _containerStartPoint, _mouseClickPoint;
   bool _pressed = false;
+  clips::LibraryClipPtr art_;
+  mutable std::vector<int> index_;  // world position -> the field's cell, -1 none
+  mutable std::vector<Point> ring_;
+  ListenerId fieldDown_{}, fieldMove_{}, stageUp_{};
+  std::weak_ptr<Stage> stageListened_;
 };
 
 }  // namespace qf

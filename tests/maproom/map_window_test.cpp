@@ -20,36 +20,19 @@
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
-#include "yard/yard_fixture.hpp"
+#include "maproom/map_window_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = value::Json;
 
-class MapWindowTest : public test::YardTest {
+class MapWindowTest : public test::OpenMapTest {
  protected:
   void SetUp() override {
-    YardTest::SetUp();
-    test::pointGameAtServer(server);
-    stage = test::stageWithRoot();
-    const auto p = server.addPlayer("Tamsin");
-    LOGIN::token() = p.token;
-    LOGIN::_playerID() = p.id;
-    GLOBAL::player() = std::make_shared<Player>();
-    MapRoomManager::instance().init(false, "");
-    MapRoomManager::instance().setMapRoomVersion(2);
-    MapRoom::_open() = true;
-    MapRoomManager::instance().isOpen = true;
+    OpenMapTest::SetUp();
     window = std::make_shared<MapRoomPopup>();
     MapRoom::_mc() = window;
-    GLOBAL::t() = 1000;
-  }
-  static bool settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!MapRoom::_pendingMapCellDataRequests().empty() && std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(5));
-    return MapRoom::_pendingMapCellDataRequests().empty();
   }
   MapRoomCell* at(int x, int y) {
     for (const auto& c : window->_cells)
@@ -70,8 +53,6 @@ class MapWindowTest : public test::YardTest {
     window->ContainerRelease();
   }
 
-  test::DevServer server;
-  std::shared_ptr<Stage> stage;
   std::shared_ptr<MapRoomPopup> window;
 };
 

@@ -18,6 +18,7 @@
 #include "png_out.hpp"
 #include "popups.hpp"
 #include "tribes.hpp"
+#include "map_cells.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
 #include "toggles.hpp"
@@ -1002,6 +1003,7 @@ std::string drawPng(const Picture& pic) {
       case Role::BuffIcon: drawBuffIcon(p, pic); break;
       case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
       case Role::ChampionPortrait: drawChampionPortrait(p, pic); break;
+      case Role::MapCell: drawMapCell(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -16,6 +16,7 @@
 
 #include "popups.hpp"
 #include "tribes.hpp"
+#include "map_cells.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
 #include "toggles.hpp"
@@ -287,6 +288,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));
   for (Picture& p : championPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : mapCellPictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

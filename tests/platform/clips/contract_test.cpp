@@ -665,6 +665,29 @@ std::vector<Row> allRows() {
                   {{"mcImage", Kind::Image}, {"tName", Kind::Text}, {"bFreeze", Kind::Button}},
                   2,
                   {{"frozen", 1}, {"thaw", 2}}});
+  // The world map's window with its frames and holders, a cell with its tile frames, glow,
+  // owner marker and flag, and the least popup of a cell.
+  rows.push_back({"MapRoomPopup_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"mcFrame2", Kind::Clip}, {"mcMask", Kind::Sprite},
+                   {"mcMask.mcMask", Kind::Shape}, {"mcMask.mcBG", Kind::Sprite}, {"mcSide", Kind::Sprite},
+                   {"mcInfo", Kind::Sprite}, {"mcBuffHolder", Kind::Sprite}}});
+  rows.push_back({"map_frame1", {}});
+  rows.push_back({"map_frame2", {}});
+  rows.push_back({"MapRoomCell_CLIP",
+                  {{"mc", Kind::Clip}, {"mc.mcGround", Kind::Clip}, {"mc.mcGround.mcTile", Kind::Image},
+                   {"mc.mcWater", Kind::Image}, {"mc.mcHit", Kind::Sprite}, {"mc.mcGlow", Kind::Clip},
+                   {"mc.mcEdges", Kind::Sprite}, {"mc.mcPrompt.bYes", Kind::Any}, {"mc.mcPrompt.bNo", Kind::Any},
+                   {"mc.mcPlayer", Kind::Clip}, {"mc.mcPlayer.mcArt.mcMarker", Kind::Image},
+                   {"mc.mcPlayer.mcFlag", Kind::Clip}, {"mc.mcPlayer.mcFlag.txt", Kind::Text},
+                   {"mc.mcPlayer.mcFlag.txtAlliance", Kind::Text}, {"mc.mcPlayer.mcFlag.pic.mcImage", Kind::Sprite},
+                   {"mc.mcPlayer.mcFlag.nameBar.mcBar", Kind::Clip}, {"mc.mcPlayer.mcFlag.nameBar.mcBG", Kind::Clip},
+                   {"mc.mcPlayer.mcFlag2", Kind::Sprite}, {"mc.mcPlayer.mcLevel", Kind::Clip},
+                   {"mc.mcPlayer.mcLevel.lv_txt", Kind::Text},
+                   {"mc.mcPlayer.mcLevel.mcBadge", Kind::Clip}, {"mc.mcPlayer.mcTruce", Kind::Image},
+                   {"mc.mcPlayer.mcWorker", Kind::Image}, {"mc.mcPlayer.mcInvite", Kind::Image}}});
+  rows.push_back({"MapCellPopup_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button},
+                   {"bBookmark", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();

@@ -1,0 +1,524 @@
+// The map window itself: its layout in both display states, the field of cells as display
+// objects, the drag, the update cycle, the cell popups and the ways out of the map.
+#include <algorithm>
+#include <cmath>
+
+#include "maproom_advanced/MapCellPopup.hpp"
+#include "maproom_advanced/MapRoom.hpp"
+#include "maproom_advanced/MapRoomCell.hpp"
+#include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "platform/display/event.hpp"
+#include "platform/display/stage.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/SOUNDS.hpp"
+#include "shell/debug/CallTrace.hpp"
+#include "shell/enums/EnumYardType.hpp"
+#include "shell/interfaces/IResizable.hpp"
+#include "ui/UiLibrary.hpp"
+#include "ui/frame.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+
+// The window's art: its frames find the window's close, help and full-screen here.
+class MapRoomPopup::Art : public clips::LibraryClip, public FramedWindow, public IResizable {
+ public:
+  std::weak_ptr<MapRoomPopup> owner;
+  void Resize() override {
+    if (auto w = owner.lock()) w->Resize();
+  }
+  bool offersHide() const override { return true; }
+  void Hide() override {
+    if (auto w = owner.lock()) w->Hide();
+  }
+  bool offersHelp() const override { return true; }
+  void Help() override {
+    if (auto w = owner.lock()) w->Help();
+  }
+  bool offersFullScreen() const override { return true; }
+  void FullScreen() override {
+    if (auto w = owner.lock()) w->FullScreen();
+  }
+};
+
+namespace {
+
+constexpr const char* kMapFrameArt = "map_frame1";
+constexpr const char* kSideFrameArt = "map_frame2";
+constexpr double kPopupX = 380, kPopupY = 260;
+
+bool fullScreenStage() {
+  const auto& stage = GLOBAL::stage();
+  return stage && stage->displayState() != DisplayState::Normal;
+}
+
+int wrapInto(int v, int n) {
+  if (v < 0) v += n;
+  if (v >= n) v -= n;
+  return v;
+}
+
+clips::ClipLibrary& library() {
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(MapRoomPopup::kArt)) {
+    lib.bind<MapRoomPopup::Art>(MapRoomPopup::kArt);
+    lib.bind<frame1>(kMapFrameArt);
+    lib.bind<frame2>(kSideFrameArt);
+  }
+  return lib;
+}
+
+std::shared_ptr<MapRoomCell> shared(IMapRoomCell* cell) {
+  auto* c = dynamic_cast<MapRoomCell*>(cell);
+  return c ? c->weak_from_this().lock() : nullptr;
+}
+
+// The window `instance` hands out, one per game context.
+struct InstanceHolder {
+  std::shared_ptr<MapRoomPopup> window;
+};
+
+}  // namespace
+
+MapRoomPopup::MapRoomPopup() {
+  art_ = library().build(kArt);
+  mc = art_;
+}
+
+MapRoomPopup::~MapRoomPopup() = default;
+
+const std::shared_ptr<MapRoomPopup>& MapRoomPopup::instance() {
+  auto& held = GameContext::current().service<InstanceHolder>().window;
+  if (!held) {
+    held = std::make_shared<MapRoomPopup>();
+    held->Setup(MapRoom::_homePoint());
+  }
+  return held;
+}
+
+// --- layout ---
+
+void MapRoomPopup::Setup(Point home) {
+  setUp = true;
+  cleanedUp = false;
+  centre = home;
+  if (auto a = std::dynamic_pointer_cast<Art>(art_)) a->owner = weak_from_this();
+  layOut();
+  makePopups();
+  GenerateCells(static_cast<int>(home.x), static_cast<int>(home.y));
+  attachField();
+}
+
+void MapRoomPopup::layOut() {
+  const auto& stage = GLOBAL::stage();
+  const double width = std::min(stage ? stage->stageWidth() : 760, 1024);
+  const double height = std::min(GLOBAL::GetGameHeight(), 768);
+  const Point origin{(760 - width) / 2, (720 - height) / 2};
+  _fullScreen = fullScreenStage();
+  Rect area{190, 20, 550, 480};
+  Point side{20, 20};
+  double buffDown = 30;
+  if (_fullScreen) {
+    area = Rect{origin.x + 175, origin.y + 20, width - 195, height - 40};
+    side = Point{origin.x, origin.y + 20};
+    buffDown = 28;
+  }
+  auto mapFrame = art_->child<frame1>("mcFrame");
+  mapFrame->setPosition(area.x, area.y);
+  mapFrame->setLayoutSize(area.width, area.height);
+  auto mask = art_->child<Sprite>("mcMask");
+  mask->setPosition(area.x, area.y);
+  auto visibleMask = mask->getChild<DisplayObject>("mcMask");
+  visibleMask->setWidth(area.width);
+  visibleMask->setHeight(area.height);
+  visibleMask->setMouseEnabled(false);
+  auto bg = mask->getChild<Sprite>("mcBG");
+  bg->setMask(visibleMask);
+  if (auto sea = bg->getChild<DisplayObject>("gSea")) {
+    sea->setWidth(area.width);
+    sea->setHeight(area.height);
+  }
+  auto sideFrame = art_->child<frame2>("mcFrame2");
+  sideFrame->setPosition(side.x, side.y);
+  sideFrame->setLayoutSize(160, area.height);
+  art_->child<Sprite>("mcSide")->setPosition(side.x, side.y);
+  art_->child<Sprite>("mcBuffHolder")->setPosition(area.x + area.width - 70, area.y + buffDown);
+  auto info = art_->child<Sprite>("mcInfo");
+  info->setPosition(side.x + 20, side.y + 270);
+  info->setVisible(false);
+  mapFrame->Setup1(true, true, true, 0, 0);
+  sideFrame->Setup(false);
+}
+
+void MapRoomPopup::makePopups() {
+  using K = MapCellPopup::Kind;
+  struct Made {
+    std::shared_ptr<MapCellPopup>* popup;
+    K kind;
+    void (MapRoomPopup::*hide)();
+  };
+  const Made made[] = {{&_popupInfoMine, K::Mine, &MapRoomPopup::HideInfoMine},
+                       {&_popupInfoEnemy, K::Enemy, &MapRoomPopup::HideInfoEnemy},
+                       {&_popupMonsters, K::MonstersA, &MapRoomPopup::HideMonstersA},
+                       {&_popupMonstersB, K::MonstersB, &MapRoomPopup::HideMonstersB},
+                       {&_popupAttackA, K::Attack, &MapRoomPopup::HideAttack},
+                       {&_popupBookmarkAdd, K::BookmarkAdd, &MapRoomPopup::HideBookmarkAddPopup},
+                       {&_popupRelocateMe, K::RelocateMe, &MapRoomPopup::HideRelocateMePopup},
+                       {&_popupInfoViewOnly, K::ViewOnly, &MapRoomPopup::HideInfoViewOnly}};
+  const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
+  for (const Made& m : made) {
+    auto popup = MapCellPopup::create(m.kind);
+    popup->setPosition(kPopupX, kPopupY);
+    popup->onHide = [weak, hide = m.hide] {
+      if (auto w = weak.lock()) ((*w).*hide)();
+    };
+    popup->onBookmark = [weak] {
+      if (auto w = weak.lock()) w->ShowBookmarkAddPopup();
+    };
+    *m.popup = std::move(popup);
+  }
+}
+
+// --- the field ---
+
+void MapRoomPopup::GenerateCells(int cx, int cy) {
+  LOGGER::Log("log", "MapRoomPopup.GenerateCells " + std::to_string(cx) + "," + std::to_string(cy));
+  detachField();
+  for (auto it = _cells.rbegin(); it != _cells.rend(); ++it) (*it)->Cleanup();
+  _cells.clear();
+  _sortArray.clear();
+  _cellCountX = _fullScreen ? 18 : 16;
+  _cellCountY = _fullScreen ? 15 : 14;
+  const bool odd = cx % 2 != 0;
+  const int dx = _fullScreen ? (odd ? -8 : -7) : (odd ? -4 : -5);
+  const int dy = _fullScreen ? -8 : -7;
+  _field = _fullScreen ? (odd ? Point{-125, 18} : Point{-9, 54}) : (odd ? Point{209, 7} : Point{101, 40});
+  for (int i = 0; i < _cellCountX; ++i)
+    for (int j = 0; j < _cellCountY; ++j) {
+      auto c = std::make_shared<MapRoomCell>();
+      c->posX = std::trunc(i * kColumnStep - 450);
+      c->posY = std::trunc(j * kRowStep - 375) + (i % 2 == 0 ? kRowStep / 2 : 0);
+      c->setCellXY(i + cx + dx, j + cy + dy);
+      c->depth = static_cast<int>(c->posY * 1000 + c->posX);
+      c->buildArt()->setPosition(c->posX, c->posY);
+      _sortArray.push_back(c.get());
+      _cells.push_back(std::move(c));
+    }
+  std::stable_sort(_sortArray.begin(), _sortArray.end(),
+                   [](const MapRoomCell* a, const MapRoomCell* b) { return a->depth < b->depth; });
+  _fallbackHomeCell = std::make_shared<MapRoomCell>();
+  const Point home = GLOBAL::_mapHome();
+  _fallbackHomeCell->setCellXY(static_cast<int>(home.x), static_cast<int>(home.y));
+}
+
+void MapRoomPopup::attachField() {
+  _cellContainer = std::make_shared<Sprite>();
+  _cellContainer->setName("cellContainer");
+  _cellContainer->setPosition(_field.x, _field.y);
+  for (MapRoomCell* c : _sortArray) _cellContainer->addChild(c->art());
+  const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
+  fieldDown_ = _cellContainer->addEventListener(events::kMouseDown, [weak](Event& e) {
+    auto* m = dynamic_cast<MouseEvent*>(&e);
+    if (auto w = weak.lock(); w && m) w->ContainerClick(Point{m->stageX, m->stageY});
+  });
+  if (const auto& stage = GLOBAL::stage()) {
+    stageListened_ = stage;
+    stageUp_ = stage->addEventListener(events::kMouseUp, [weak](Event&) {
+      if (auto w = weak.lock()) w->ContainerRelease();
+    });
+  }
+  art_->path<Sprite>("mcMask.mcBG")->addChild(_cellContainer);
+}
+
+void MapRoomPopup::detachField() {
+  if (const auto stage = stageListened_.lock()) stage->removeEventListener(stageUp_);
+  stageListened_.reset();
+  stageUp_ = {};
+  if (!_cellContainer) return;
+  _cellContainer->removeEventListener(fieldDown_);
+  _cellContainer->removeEventListener(fieldMove_);
+  fieldDown_ = fieldMove_ = {};
+  _cellContainer->removeChildren();
+  _cellContainer->removeFromParent();
+  _cellContainer.reset();
+}
+
+void MapRoomPopup::orderField() {
+  if (!_cellContainer) return;
+  for (std::size_t i = 0; i < _sortArray.size(); ++i) {
+    const DisplayObject* art = _sortArray[i]->art().get();
+    if (_cellContainer->getChildIndex(art) != static_cast<int>(i)) _cellContainer->setChildIndex(art, static_cast<int>(i));
+  }
+}
+
+void MapRoomPopup::refresh(MapRoomCell& cell, bool force) {
+  if (cell._dataAge > 0 || (cell._updated && !force)) return;
+  if (MapRoom::Record record = MapRoom::GetCell(cell.X, cell.Y)) cell.Setup(std::move(record));
+}
+
+void MapRoomPopup::Update(bool force) {
+  ++updates;
+  if (force) ++forcedUpdates;
+  if (_fullScreen && !fullScreenStage()) {
+    _fullScreen = false;
+    MapRoomManager::instance().ResizeHandler();
+    return;
+  }
+  if (_fallbackHomeCell) refresh(*_fallbackHomeCell, force);
+  const int width = MapRoom::_mapWidth(), height = MapRoom::_mapHeight();
+  const double w = _cellCountX * kColumnStep, h = _cellCountY * kRowStep;
+  bool anyMoved = false;
+  for (const auto& cell : _cells) {
+    MapRoomCell& c = *cell;
+    bool moved = false;
+    int x = c.X, y = c.Y;
+    if (_field.x + c.posX > w - 562.5) {
+      c.posX -= w;
+      x -= _cellCountX;
+      if (x < 0) x += width;
+      moved = true;
+    }
+    if (_field.y + c.posY > h - 375) {
+      c.posY -= h;
+      y -= _cellCountY;
+      if (y < 0) y += height;
+      moved = true;
+    }
+    if (_field.x + c.posX < -562.5) {
+      c.posX += w;
+      x += _cellCountX;
+      if (x > width - 1) x -= width;
+      moved = true;
+    }
+    if (_field.y + c.posY < -375) {
+      c.posY += h;
+      y += _cellCountY;
+      if (y > height - 1) y -= height;
+      moved = true;
+    }
+    x = wrapInto(x, width);
+    y = wrapInto(y, height);
+    if (x != c.X || y != c.Y) moved = true;
+    c.setCellXY(x, y);
+    if (moved) {
+      c.Reset();
+      if (c.art()) c.art()->setPosition(c.posX, c.posY);
+      anyMoved = true;
+    }
+    refresh(c, force);
+    c.depth = static_cast<int>(c.posY * 1000 + c.posX);
+  }
+  if (anyMoved) {
+    std::stable_sort(_sortArray.begin(), _sortArray.end(),
+                     [](const MapRoomCell* a, const MapRoomCell* b) { return a->depth < b->depth; });
+    orderField();
+    ++resorts;
+  }
+  for (const auto& popup : {_popupInfoMine, _popupAttackA})
+    if (popup && popup->parent() == mc.get()) popup->Update();
+  UpdateRange();
+  for (const auto& c : _cells) c->drawArt();
+}
+
+void MapRoomPopup::Tick() {
+  ++ticks;
+  for (const auto& c : _cells) c->Tick();
+  Update();
+}
+
+void MapRoomPopup::JumpTo(Point p) {
+  jumps.push_back(p);
+  GenerateCells(static_cast<int>(p.x), static_cast<int>(p.y));
+  if (art_) attachField();
+  Update();
+}
+
+// --- the drag ---
+
+void MapRoomPopup::ContainerClick(Point pointer) {
+  _dragged = false;
+  _pressed = true;
+  _containerClickPoint = _containerStartPoint = _field;
+  _mouseClickPoint = pointer;
+  if (_cellContainer && !fieldMove_) {
+    const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
+    fieldMove_ = _cellContainer->addEventListener(events::kMouseMove, [weak](Event& e) {
+      auto* m = dynamic_cast<MouseEvent*>(&e);
+      if (auto w = weak.lock(); w && m) w->ContainerMove(Point{m->stageX, m->stageY});
+    });
+  }
+}
+
+void MapRoomPopup::ContainerMove(Point pointer) {
+  if (!_pressed) return;
+  const Point to{std::trunc(_containerClickPoint.x + pointer.x - _mouseClickPoint.x),
+                 std::trunc(_containerClickPoint.y + pointer.y - _mouseClickPoint.y)};
+  if (!(to == _field)) {
+    _field = to;
+    if (_cellContainer) _cellContainer->setPosition(to.x, to.y);
+  }
+  if (std::hypot(to.x - _containerStartPoint.x, to.y - _containerStartPoint.y) > 10) _dragged = true;
+  Update();
+}
+
+void MapRoomPopup::ContainerRelease() {
+  if (_cellContainer && fieldMove_) _cellContainer->removeEventListener(fieldMove_);
+  fieldMove_ = {};
+  _pressed = false;
+  _dragged = false;
+}
+
+// --- the popups ---
+
+void MapRoomPopup::open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag) {
+  if (!popup) return;
+  SOUNDS::Play("click1");
+  popup->Setup(shared(cell), flag);
+  // Once on the window, a popup is not covered by a second blocker of its own.
+  if (popup->parent() == mc.get()) return;
+  GLOBAL::BlockerAdd(mc);
+  mc->addChild(popup);
+}
+
+// Closes a popup that is open; a popup that is not on the window leaves the blockers alone.
+void MapRoomPopup::close(const std::shared_ptr<MapCellPopup>& popup) {
+  if (!popup || popup->parent() != mc.get()) return;
+  GLOBAL::BlockerRemove();
+  mc->removeChild(popup);
+  SOUNDS::Play("close");
+}
+
+void MapRoomPopup::ShowInfoMine(IMapRoomCell* cell) {
+  closeBookmarkMenu();
+  if (!_dragged) open(_popupInfoMine, cell, false);
+  _dragged = false;
+}
+
+void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
+  closeBookmarkMenu();
+  if (!_dragged) {
+    enemyPopups.push_back(cell);
+    enemyInRange = flingerInRange;
+    MapRoom::_flingerInRange() = flingerInRange;
+    open(_popupInfoEnemy, cell, flingerInRange);
+  }
+  _dragged = false;
+}
+
+void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
+  if (!_dragged) open(_popupInfoViewOnly, cell, flag);
+  _dragged = false;
+}
+
+void MapRoomPopup::ShowMonstersA(IMapRoomCell* cell, bool flag) {
+  closeBookmarkMenu();
+  HideInfoMine();
+  open(_popupMonsters, cell, flag);
+}
+
+void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
+  closeBookmarkMenu();
+  open(_popupMonstersB, cell, false);
+}
+
+void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
+  SOUNDS::Play("click1");
+  closeBookmarkMenu();
+  if (auto* c = dynamic_cast<MapRoomCell*>(cell)) {
+    if (c->isProtected) {
+      GLOBAL::Message(KEYS::Get("newmap_dp"));
+      return;
+    }
+    if (c->truce > GLOBAL::Timestamp()) {
+      GLOBAL::Message(KEYS::Get("newmap_truce"));
+      return;
+    }
+  }
+  attackPopups.push_back(cell);
+  open(_popupAttackA, cell, false);
+}
+
+void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) { open(_popupRelocateMe, cell, false); }
+
+void MapRoomPopup::ShowBookmarkAddPopup() {
+  const Point at = MapRoom::_currentPosition();
+  std::shared_ptr<MapRoomCell> cell = GetCell(static_cast<int>(at.x), static_cast<int>(at.y));
+  open(_popupBookmarkAdd, cell.get(), false);
+}
+
+void MapRoomPopup::HideInfoMine() { close(_popupInfoMine); }
+void MapRoomPopup::HideInfoEnemy() { close(_popupInfoEnemy); }
+void MapRoomPopup::HideInfoViewOnly() { close(_popupInfoViewOnly); }
+void MapRoomPopup::HideMonstersA() { close(_popupMonsters); }
+void MapRoomPopup::HideMonstersB() { close(_popupMonstersB); }
+void MapRoomPopup::HideAttack() { close(_popupAttackA); }
+void MapRoomPopup::HideRelocateMePopup() { close(_popupRelocateMe); }
+void MapRoomPopup::HideBookmarkAddPopup() { close(_popupBookmarkAdd); }
+
+// --- leaving ---
+
+void MapRoomPopup::leaveFor(bool friendlyYard) {
+  // Loading a yard closes the map room, which drops the controller's hold on this window.
+  const std::shared_ptr<MapRoomPopup> keep = weak_from_this().lock();
+  GLOBAL::_attackerCellsInRange() = value::Json::array();
+  if (friendlyYard && BASE::_loadedFriendlyBaseID() != 0) {
+    BASE::yardType() = BASE::_loadedYardType();
+    BASE::LoadBase("", 0, BASE::_loadedFriendlyBaseID(), "build", false, static_cast<int>(BASE::_loadedYardType()));
+  } else {
+    BASE::yardType() = EnumYardType::MAIN_YARD;
+    BASE::LoadBase("", 0, GLOBAL::_homeBaseID(), "build", false, static_cast<int>(EnumYardType::MAIN_YARD));
+  }
+}
+
+void MapRoomPopup::Hide() {
+  const std::shared_ptr<MapRoomPopup> keep = weak_from_this().lock();
+  leaveFor(true);
+  SOUNDS::Play("close");
+  Cleanup();
+  MapRoomManager::instance().Hide();
+}
+
+void MapRoomPopup::CloseMapRoomAfterMigration() {
+  const std::shared_ptr<MapRoomPopup> keep = weak_from_this().lock();
+  leaveFor(false);
+  Cleanup();
+  MapRoomManager::instance().Hide();
+}
+
+void MapRoomPopup::Cleanup() {
+  cleanedUp = true;
+  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoEnemy, &_popupInfoViewOnly, &_popupMonsters,
+                                           &_popupMonstersB, &_popupAttackA, &_popupRelocateMe, &_popupBookmarkAdd}) {
+    if (!*p) continue;
+    (*p)->Cleanup();
+    (*p)->removeFromParent();
+    p->reset();
+  }
+  if (art_) {
+    art_->child<frame1>("mcFrame")->Clear();
+    art_->child<frame2>("mcFrame2")->Clear();
+  }
+  detachField();
+  for (auto it = _cells.rbegin(); it != _cells.rend(); ++it) (*it)->Cleanup();
+  _cells.clear();
+  _sortArray.clear();
+}
+
+// --- display state ---
+
+void MapRoomPopup::FullScreen() {
+  _fullScreen = fullScreenStage();
+  MapRoomManager::instance().ResizeHandler();
+}
+
+void MapRoomPopup::Resize() {
+  if (fullScreenStage() != _fullScreen) MapRoomManager::instance().ResizeHandler();
+}
+
+void MapRoomPopup::Help() { CallTrace::note("Tutorial.ForceShowAll"); }
+
+}  // namespace qf

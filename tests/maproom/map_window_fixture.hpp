@@ -1,0 +1,48 @@
+#pragma once
+// An open second-generation map against the devserver's world, for the map window's tests:
+// a logged-in player, the map room open, the zone requests polled until answered.
+#include <chrono>
+#include <memory>
+
+#include "maproom_advanced/MapRoom.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "platform/display/stage.hpp"
+#include "player/Player.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/LOGIN.hpp"
+#include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
+#include "yard/yard_fixture.hpp"
+
+namespace qf::test {
+
+class OpenMapTest : public YardTest {
+ protected:
+  void SetUp() override {
+    YardTest::SetUp();
+    pointGameAtServer(server);
+    stage = stageWithRoot();
+    const auto p = server.addPlayer("Tamsin");
+    LOGIN::token() = p.token;
+    LOGIN::_playerID() = p.id;
+    GLOBAL::player() = std::make_shared<Player>();
+    MapRoomManager::instance().init(false, "");
+    MapRoomManager::instance().setMapRoomVersion(2);
+    MapRoom::_open() = true;
+    MapRoomManager::instance().isOpen = true;
+    GLOBAL::t() = 1000;
+  }
+  // Polls until no zone request waits, at most 10 seconds.
+  static bool settle() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!MapRoom::_pendingMapCellDataRequests().empty() && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    return MapRoom::_pendingMapCellDataRequests().empty();
+  }
+
+  DevServer server;
+  std::shared_ptr<Stage> stage;
+};
+
+}  // namespace qf::test

@@ -1,0 +1,129 @@
+// The map window end to end against the devserver: the player's own second-generation yard
+// loaded, the map opened over the stored world, the zones filling the field with the
+// generated cell art, the own yard's range glowing, and the frame's close loading the home
+// yard in build mode. The frame is kept in the build's test-shots for people to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "hud/hud_fixture.hpp"
+#include "maproom_advanced/MapRoom.hpp"
+#include "maproom_advanced/MapRoomCell.hpp"
+#include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "platform/core/json.hpp"
+#include "platform/display/presenters.hpp"
+#include "platform/display/stage.hpp"
+#include "shell/enums/EnumYardType.hpp"
+#include "ui/frame.hpp"
+
+namespace qf {
+namespace {
+
+class MapWindowShot : public test::HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    stage->setColor(0x1F3F5F);
+    presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
+  }
+  void keepShot(const char* name) {
+    advance(2000);
+    presenter->present(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
+  }
+  // A developed yard on the second-generation map loaded and saved (its flinger reaches the
+  // cells around home once the save is in), then the map opened with every zone and picture in
+  // and a game second gone by.
+  std::shared_ptr<MapRoomPopup> openMap() {
+    test::rawHttp(server.port(), "POST", "/worldmapv2/setmapversion", "version=2",
+                  {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    server.control("yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "4"}});
+    MapRoomManager::instance().init(false, "");
+    openOwnYard();
+    EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
+    BASE::Save(0, false, true);
+    EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
+    EXPECT_TRUE(MapRoomManager::instance().isInMapRoom2());
+    EXPECT_GE(GLOBAL::_mapHome().x, 0);
+    MapRoomManager::instance().Setup();
+    MapRoomManager::instance().ShowDelayed(true);
+    return settledWindow();
+  }
+  // The open window once its zones and pictures are in and a game second went by.
+  std::shared_ptr<MapRoomPopup> settledWindow() {
+    const auto window = MapRoom::_mc();
+    if (!window || !window->onScreen()) return nullptr;
+    EXPECT_TRUE(mapSettled());
+    window->Update(true);
+    drainImages();
+    EXPECT_TRUE(mapSettled());
+    // A game second later the cells show the range their last update found.
+    window->Tick();
+    drainImages();
+    return window;
+  }
+  static bool mapSettled() {
+    return waitFor([] { return MapRoom::_pendingMapCellDataRequests().empty(); });
+  }
+  std::unique_ptr<HeadlessPresenter> presenter;
+};
+
+TEST_F(MapWindowShot, TheMapOpensOverTheWorldAndItsCloseLoadsTheHomeYard) {
+  const std::shared_ptr<MapRoomPopup> window = openMap();
+  ASSERT_TRUE(window);
+  const Point home = GLOBAL::_mapHome();
+  for (const auto& c : window->_cells) EXPECT_TRUE(c->_updated) << c->X << "," << c->Y;
+  // The home cell shows the main yard, its flinger's range glows around it.
+  MapRoomCell* homeCell = nullptr;
+  for (const auto& c : window->_cells)
+    if (c->X == home.x && c->Y == home.y) homeCell = c.get();
+  ASSERT_NE(homeCell, nullptr);
+  EXPECT_EQ(homeCell->art()->path<Clip>("mc.mcPlayer")->currentLabel(), "main");
+  EXPECT_TRUE(homeCell->art()->path<clips::ImageSlot>("mc.mcPlayer.mcArt.mcMarker")->hasPicture());
+  EXPECT_TRUE(homeCell->art()->path<clips::ImageSlot>("mc.mcGround.mcTile")->hasPicture());
+  int glowing = 0;
+  for (const auto& c : window->_cells)
+    glowing += c->_inRange && c->art()->path<Clip>("mc.mcGlow")->currentFrame() >= 3 &&
+               c->art()->path<Clip>("mc.mcGlow")->alpha() > 0;
+  EXPECT_GT(homeCell->flingerRange(), 0);
+  EXPECT_GT(glowing, 6);
+  keepShot("map-window");
+
+  // The frame's close, pressed on the screen, loads the home yard in build mode.
+  const auto close = window->art()->child<frame1>("mcFrame")->closeHolder();
+  ASSERT_TRUE(close);
+  const Point at = close->localToGlobal(Point{8, 8});
+  BASE::loadObject() = value::Json::object();
+  stage->injectMouseMove(at.x, at.y);
+  stage->injectMouseDown(at.x, at.y);
+  stage->injectMouseUp(at.x, at.y);
+  EXPECT_FALSE(MapRoom::_open());
+  EXPECT_FALSE(MapRoom::_mc());
+  EXPECT_TRUE(window->_cells.empty());
+  ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
+  EXPECT_EQ(GLOBAL::mode(), "build");
+  EXPECT_EQ(BASE::yardType(), EnumYardType::MAIN_YARD);
+}
+
+TEST_F(MapWindowShot, FullScreenLaysTheMapOutOverTheStage) {
+  ASSERT_TRUE(openMap());
+  stage->setDisplayState(DisplayState::FullScreen);
+  stage->applyDisplayState(DisplayState::FullScreen);
+  MapRoom::_mc()->FullScreen();
+  const auto window = settledWindow();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->_fullScreen);
+  EXPECT_EQ(window->_cells.size(), 270u);
+  const Rect area = window->art()->child<DisplayObject>("mcMask")->getBounds(stage.get());
+  EXPECT_GT(area.width, 550);
+  keepShot("map-window-fullscreen");
+}
+
+}  // namespace
+}  // namespace qf
