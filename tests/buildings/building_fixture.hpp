@@ -6,6 +6,7 @@
 
 #include "buildings/BuildingClasses.hpp"
 #include "platform/display/stage.hpp"
+#include "progression/QUESTS.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -36,6 +37,7 @@ class BuildingTest : public ::testing::Test {
     BASE::yardType() = EnumYardType::MAIN_YARD;
     GLOBAL::setMode("build");
     GLOBAL::SetBuildingProps();
+    QUESTS::Setup();  // a loaded yard has its quest counters
   }
   void TearDown() override { GameContext::reset(); }
 

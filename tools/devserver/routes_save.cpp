@@ -16,6 +16,7 @@
 #include "champion_prices.hpp"
 #include "developed_yard.hpp"
 #include "production_prices.hpp"
+#include "quest_rewards.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "world.hpp"
@@ -111,6 +112,7 @@ std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, 
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
+  if (c.has("quests")) record["quests"] = mergedQuests(current["quests"], record["quests"]);
   for (const char* name : kPlainFields) {
     if (!c.has(name)) continue;
     const std::string v = c.field(name);
@@ -136,7 +138,16 @@ std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, 
     appendTo(record, "purchases", item);
     // The quantity is the Radud paid, except for items bought to the inventory.
     const bool toInventory = item.is_array() && item.size() > 2;
-    if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
+    // A quest's purchase pays that quest's Radud, as the server's table has it, instead of
+    // charging its quantity.
+    const std::optional<std::int64_t> questRadud =
+        item.is_array() && !item.empty() && item[0].is_string() && c.player
+            ? questCredit(c.ctx, c.player->id, item[0].get<std::string>(), record["quests"])
+            : std::nullopt;
+    if (questRadud) {
+      const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
+      record["credits"] = credits + *questRadud;
+    } else if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
       // A price below 0 would hand Radud out; it takes none. The siege purchases are priced
       // here from the stored yard and what the save changes.
@@ -225,10 +236,9 @@ Reply save(Call& c, YardRoot root) {
              {"basesaveid", newId},
              {"resources", now["resources"]},
              {"protected", now.value("protected", Json(0))},
-             {"fan", 0},
-             {"bookmarked", 0},
-             {"installsgenerated", 0},
              {"updates", laterUpdates(c, root, yard.user, yard.base)}};
+  addSocialCounts(c.ctx, self, reply);
+  reply.erase("giftsentcount");  // the save reply carries no gift count
   withCredits(reply, now);
   return Reply::json(reply);
 }
@@ -241,12 +251,9 @@ Reply page(Call& c, YardRoot root) {
              {"flags", now["flags"]},
              {"unreadmessages", now.value("unreadmessages", Json(0))},
              {"protected", now.value("protected", Json(0))},
-             {"fan", 0},
-             {"bookmarked", 0},
-             {"installsgenerated", 0},
              {"resources", now["resources"]},
-             {"giftsentcount", 0},
              {"updates", laterUpdates(c, root, self, number(c.field("baseid")))}};
+  addSocialCounts(c.ctx, self, reply);
   withCredits(reply, now);
   // The alliance power-ups of the yard's side and of an attacker's side, as the yard holds them.
   for (const char* key : {"buildingresources", "powerups", "attpowerups"})
