@@ -46,9 +46,9 @@ TEST_F(QuestCheckTest, CountersOnlyRiseAndUnknownNamesAreNeverMade) {
   EXPECT_EQ(QUESTS::counter("blvl"), 5);
   EXPECT_EQ(QUESTS::completion("U1"), 1) << "blvl 2 was met when it rose";
   EXPECT_EQ(QUESTS::completion("C13"), 1) << "the lower value still re-tests every quest";
-  QUESTS::Check("b7lvl", 4);  // a building type without a counter
+  QUESTS::Check("b27lvl", 4);  // a building type without a counter
   QUESTS::Check("hatch_champ4", 1);
-  EXPECT_FALSE(QUESTS::_global().contains("b7lvl"));
+  EXPECT_FALSE(QUESTS::_global().contains("b27lvl"));
   EXPECT_FALSE(QUESTS::_global().contains("hatch_champ4"));
   EXPECT_EQ(QUESTS::_global().size(), 66u);
   QUESTS::Check("singleclickbank", 1500.9);

@@ -20,6 +20,8 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/MESSAGE.hpp"
+#include "siege/SiegeWeapon.hpp"
+#include "siege/SiegeWeapons.hpp"
 #include "support/message_boxes.hpp"
 #include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
@@ -136,7 +138,9 @@ TEST_F(QuestCollect, WithNoRoomTheWarningMarksTheQuestCollected) {
 TEST_F(QuestCollect, AWeaponNeedsAnEmptyFactory) {
   QUESTS::_completed() = Json{{"SW4", 1}};
   EXPECT_FALSE(QUESTS::CollectB("SW4"));
-  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{"No room for Decoy"});
+  const SiegeWeapon* decoy = SiegeWeapons::getWeapon("decoy");
+  ASSERT_NE(decoy, nullptr);
+  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{"No room for " + decoy->name});
   EXPECT_EQ(QUESTS::completion("SW4"), 1);
 }
 
@@ -147,11 +151,11 @@ TEST_F(QuestCollect, TheCollectedWindowWaitsForTheTutorialAndAFeedTitle) {
     int windows;
   };
   for (const Case& c : {Case{"T1", 199, 0}, Case{"T1", 200, 1}, Case{"CR2", 205, 0}}) {
-    POPUPS::Setup();
+    const int before = popupsOfArt(QuestCollectedPopup::kArt);
     TUTORIAL::_stage() = c.stage;
     QUESTS::_completed() = Json{{c.id, 1}};
     ASSERT_TRUE(QUESTS::CollectB(c.id));
-    EXPECT_EQ(popupsOfArt(QuestCollectedPopup::kArt), c.windows) << c.id << " at " << c.stage;
+    EXPECT_EQ(popupsOfArt(QuestCollectedPopup::kArt) - before, c.windows) << c.id << " at " << c.stage;
   }
 }
 

@@ -67,9 +67,37 @@ TEST_F(QuestServerTest, CollectingFanPaysItsRadudOnceThroughOneSave) {
 
 TEST_F(QuestServerTest, TheServerKeepsCollectedQuestsCollected) {
   open(205);
-  rawSave({{"basesaveid", "1"}, {"quests", R"({"C3":2,"U1":1})"}});
-  rawSave({{"basesaveid", "2"}, {"quests", R"({"C3":1})"}});
-  EXPECT_EQ(loadReply()["quests"], (Json{{"C3", 2}}));
+  rawSave({{"basesaveid", "1"}, {"quests", R"({"D1":2,"U1":1})"}});
+  rawSave({{"basesaveid", "2"}, {"quests", R"({"D1":1})"}});
+  EXPECT_EQ(loadReply()["quests"], (Json{{"D1", 2}}));
+}
+
+TEST_F(QuestServerTest, ASaveMayMarkCollectedOnlyWhatTheYardShowsCompleted) {
+  open(205);
+  const std::string tower = R"({"b1":{"t":21,"l":1,"X":0,"Y":0,"id":1}})";
+  const std::string hall = R"({"b1":{"t":14,"l":2,"X":0,"Y":0,"id":1}})";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> fields;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"no sniper tower", {{"quests", R"({"T1":2})"}}, false},
+      {"a sniper tower", {{"quests", R"({"T1":2})"}, {"buildingdata", tower}}, true},
+      {"town hall below level 3", {{"quests", R"({"C14":2})"}, {"buildingdata", hall}}, false},
+      {"a kind still locked", {{"quests", R"({"UC2":2})"}, {"lockerdata", R"({"C2":{"t":1}})"}}, false},
+      {"a kind unlocked", {{"quests", R"({"UC2":2})"}, {"lockerdata", R"({"C2":{"t":2}})"}}, true},
+      {"too few mushrooms", {{"quests", R"({"M1":2})"}, {"stats", R"({"mp":4})"}}, false},
+      {"no such quest", {{"quests", R"({"ZZ9":2})"}}, false},
+      {"completed, not collected", {{"quests", R"({"C14":1})"}}, true},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    auto fields = c.fields;
+    fields.emplace_back("basesaveid", std::to_string(++id));
+    const Json reply = JSON::decode(rawSave(fields).body);
+    EXPECT_EQ(reply["error"] == 0, c.accepted) << c.what << ": " << reply.dump();
+  }
 }
 
 TEST_F(QuestServerTest, BeforeTheTutorialEndsFanNeverCompletes) {

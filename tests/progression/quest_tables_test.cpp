@@ -88,17 +88,21 @@ TEST_F(QuestTablesTest, EveryRuleNamesACounterAndPrizeQuestsPayNoResources) {
   for (const QuestTable& t : {quests::buildMainQuests(false), ASHDEEP_QUESTS::_ashdeepQuests()}) {
     for (const QuestRecord& q : t) {
       ASSERT_FALSE(q.rules.empty()) << q.id;
-      for (const QuestRule& r : q.rules)
-        if (r.counter != "UNLOCK")
+      for (const QuestRule& r : q.rules) {
+        if (r.counter != "UNLOCK") {
           EXPECT_NE(std::find(counters.begin(), counters.end(), r.counter), counters.end()) << q.id << " " << r.counter;
-      if (q.givesMonsters() || q.givesWeapon())
+        }
+      }
+      if (q.givesMonsters() || q.givesWeapon()) {
         EXPECT_EQ(q.reward, (std::array<std::int64_t, 5>{})) << q.id;
+      }
       EXPECT_EQ(q.list, !q.block) << q.id;
     }
   }
 }
 
 TEST_F(QuestTablesTest, PatternQuestsCarryTheirFields) {
+  CREATURELOCKER::Setup();  // the load readies the creature table first
   const QuestTable t = quests::buildMainQuests(false);
   const QuestRecord& uc12 = byId(t, "UC12");
   EXPECT_EQ(uc12.group, 1);
@@ -134,7 +138,9 @@ TEST_F(QuestTablesTest, PatternQuestsCarryTheirFields) {
     EXPECT_EQ(q.rules.at(0).minimum, c.level) << c.id;
     EXPECT_EQ(q.siegeweapon_rewardcount, 1) << c.id;
     EXPECT_EQ(q.keyvars.contains("v2"), c.level != 1) << c.id;
-    if (c.level != 1) EXPECT_EQ(q.keyvars["v2"], c.level) << c.id;
+    if (c.level != 1) {
+      EXPECT_EQ(q.keyvars["v2"], c.level) << c.id;
+    }
   }
   EXPECT_EQ(byId(t, "SW5").questimage, "siegeweapon_vacuum.jpg");
   EXPECT_EQ(byId(t, "SW5").streamImage, "siegebuild_vacuum.png");

@@ -16,6 +16,17 @@ using Json = qf::value::Json;
 // collected (2) kept collected.
 Json mergedQuests(const Json& stored, const Json& sent);
 
+// What the server can see of a yard's progress: its buildings, its locker and its stats.
+struct QuestEvidence {
+  Json buildingdata, lockerdata, stats;
+  bool fan = false;
+};
+// The reason a save may not mark a quest collected: the quest is in no table of that yard, or
+// a rule the server can test from the save (building levels, unlocked kinds, the stats'
+// counters, the fan flag) is not met. None when every newly collected quest may be.
+std::optional<std::string> uncompletedCollect(const std::string& assetsDir, bool realmYard, const Json& storedQuests,
+                                              const Json& sentQuests, const QuestEvidence& evidence);
+
 // The Radud the purchase of item "Q" + quest id credits: the quest's Radud from the main
 // table, when the saved map holds the quest collected and the player was never paid for it
 // (recorded then); 0 otherwise. None for an item that is no quest's.

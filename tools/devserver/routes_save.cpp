@@ -107,12 +107,21 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
 
 // What a save changes in the stored yard. A purchase above the stored balance is refused with
 // its reason, and the caller applies nothing.
-// `mainYard`: the player's main yard, whose buildings the main building table prices.
-std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, bool mainYard) {
+// `mainYard`: the player's main yard, whose buildings the main building table prices;
+// `realmYard`: a yard of the realm, whose quests are the realm's.
+std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, bool mainYard, bool realmYard) {
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
-  if (c.has("quests")) record["quests"] = mergedQuests(current["quests"], record["quests"]);
+  if (c.has("quests")) {
+    // A quest newly collected must be one the yard has completed, as far as the save shows.
+    const QuestEvidence evidence{record["buildingdata"], record["lockerdata"],
+                                 record.contains("stats") ? record["stats"] : Json(),
+                                 c.player && qf::value::truthy(socialCounts(c.ctx, c.player->id)["fan"])};
+    if (auto refused = uncompletedCollect(c.ctx.options.assetsDir, realmYard, current["quests"], record["quests"], evidence))
+      return refused;
+    record["quests"] = mergedQuests(current["quests"], record["quests"]);
+  }
   for (const char* name : kPlainFields) {
     if (!c.has(name)) continue;
     const std::string v = c.field(name);
@@ -222,7 +231,8 @@ Reply save(Call& c, YardRoot root) {
   const Json before = record;
   const std::int64_t newId =
       repeat ? last["id"].get<std::int64_t>() : sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
-  if (const std::optional<std::string> refused = apply(c, record, c.ctx.now(), root == YardRoot::Base && yard.base == 0))
+  if (const std::optional<std::string> refused = apply(c, record, c.ctx.now(), root == YardRoot::Base && yard.base == 0,
+                                                         root == YardRoot::Ashdeep))
     return Reply::json(Json{{"error", *refused}});
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
