@@ -9,8 +9,6 @@
 #include "shell/GameContext.hpp"
 #include "shell/JSON.hpp"
 #include "shell/KEYS.hpp"
-#include "siege/SiegeWeapon.hpp"
-#include "siege/SiegeWeapons.hpp"
 
 namespace qf {
 
@@ -126,8 +124,7 @@ QuestRecord weaponQuest(const Json& row) {
   q.questimage = "siegeweapon_" + w + ".jpg";
   q.questicon = "icon_siegeweapon_" + w + ".v2.png";
   q.streamImage = "siegebuild_" + w + ".png";
-  const SiegeWeapon* weapon = SiegeWeapons::getWeapon(w);
-  q.keyvars = Json{{"v1", weapon ? weapon->name : KEYS::Get("#w_" + w + "#")}};
+  q.keyvars = Json{{"v1", KEYS::Get("#w_" + w + "#")}};  // the weapon's display name
   if (level != 1) q.keyvars["v2"] = level;
   q.rules = {QuestRule{"siege_" + w + "_level", level, ""}};
   q.siegeweapon_reward = w;

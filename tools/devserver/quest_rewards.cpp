@@ -164,8 +164,11 @@ void setSocialCount(Context& ctx, std::int64_t player, const std::string& name, 
 }
 
 void addSocialCounts(Context& ctx, std::int64_t player, Json& reply) {
+  // What the control set wins; a count the reply already holds (a stored yard's) stays.
+  const Json stored = storedJson(ctx, socialKey(player), Json::object());
   const Json counts = socialCounts(ctx, player);
-  for (const auto& [k, v] : counts.items()) reply[k] = v;
+  for (const auto& [k, v] : counts.items())
+    if (stored.contains(k) || !reply.contains(k)) reply[k] = v;
 }
 
 }  // namespace qf::dev

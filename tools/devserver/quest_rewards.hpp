@@ -37,7 +37,7 @@ std::optional<std::int64_t> questCredit(Context& ctx, std::int64_t player, const
 // installsgenerated (0 until the test control sets them).
 Json socialCounts(Context& ctx, std::int64_t player);
 void setSocialCount(Context& ctx, std::int64_t player, const std::string& name, std::int64_t value);
-// Adds them to a load, save or page reply.
+// Adds them to a load, save or page reply; a count the reply holds stays unless one was set.
 void addSocialCounts(Context& ctx, std::int64_t player, Json& reply);
 
 }  // namespace qf::dev

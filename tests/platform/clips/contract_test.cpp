@@ -107,6 +107,8 @@ const std::vector<Row> kBoxRows = {
     {"popup_damaged_ai",
      {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"tC", Kind::Text}, {"bAction", Kind::Button},
       {"bAction2", Kind::Button}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
+    {"popup_quest", {{"mcBG", Kind::Clip}, {"tA", Kind::Text}, {"mcImage", Kind::Sprite}, {"bAction", Kind::Button}}},
+    {"QUESTS_CLIP", {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}}},
     {"popup_attackend", {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcFrame", Kind::Clip}}},
     {"popup_attacksettings",
      {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"taunt_txt", Kind::Text}, {"mcImage", Kind::Sprite},
