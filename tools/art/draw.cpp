@@ -17,6 +17,7 @@
 #include "painter.hpp"
 #include "png_out.hpp"
 #include "popups.hpp"
+#include "quests.hpp"
 #include "tribes.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
@@ -1002,6 +1003,7 @@ std::string drawPng(const Picture& pic) {
       case Role::BuffIcon: drawBuffIcon(p, pic); break;
       case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
       case Role::ChampionPortrait: drawChampionPortrait(p, pic); break;
+      case Role::QuestPicture: drawQuestPicture(p, pic); break;
     }
   }
   cairo_destroy(cr);

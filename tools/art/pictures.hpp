@@ -54,6 +54,7 @@ enum class Role {
   BuffIcon,        // the top bar's power-up icons, one per frame of the icon clip
   ScreenshotBorder,  // the screenshot tool's three borders round a clear middle
   ChampionPortrait,  // a champion's framed face at a level, for the chamber and select windows
+  QuestPicture,      // a quest's medallion for the collected window
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
