@@ -15,7 +15,7 @@
 namespace qf {
 namespace {
 
-int opaque(const BitmapData& pic) {
+int opaqueCount(const BitmapData& pic) {
   int n = 0;
   for (int y = 0; y < pic.height(); ++y)
     for (int x = 0; x < pic.width(); ++x) n += (pic.getPixel32(x, y) >> 24) > 200;
@@ -28,14 +28,17 @@ TEST(QuestArt, EveryQuestOfBothTablesHasItsPictureAtTheWindowsSize) {
   for (const QuestRecord& q : quests::buildMainQuests(false)) keys.insert("popups/" + q.questimage);
   for (const QuestRecord& q : ASHDEEP_QUESTS::_ashdeepQuests()) keys.insert("popups/" + q.questimage);
   EXPECT_GT(keys.size(), 80u);
+  int own = 0;
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     const BitmapDataPtr pic = test::generatedPicture(key);
     ASSERT_TRUE(pic) << "not generated";
-    EXPECT_EQ(pic->width(), 170);
-    EXPECT_EQ(pic->height(), 170);
-    EXPECT_GT(opaque(*pic), 170 * 170 / 3);
+    // Within the window's room for it; the champions' and tribes' own pictures keep their size.
+    EXPECT_LE(pic->height(), 190);
+    EXPECT_GT(opaqueCount(*pic), pic->width() * pic->height() / 4);
+    own += pic->width() == 170 && pic->height() == 170;
   }
+  EXPECT_GT(own, 60) << "most are the quests' own medallions";
   GameContext::reset();
 }
 

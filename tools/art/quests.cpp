@@ -9,11 +9,12 @@
 
 namespace qf::art {
 
-namespace {
+// Named, not anonymous: the unity build puts the art files into one unit.
+namespace questart {
 
 using Json = nlohmann::json;
 
-constexpr double kSide = 170;  // the collected window keeps 190 for its picture
+constexpr double kQuestSide = 170;  // the collected window keeps 190 for its picture
 
 Json readQuests(const std::string& assetsDir, const char* file) {
   std::ifstream in(std::filesystem::path(assetsDir) / "quests" / file);
@@ -34,7 +35,7 @@ void markOf(const Json& rules, Picture& pic) {
       return;
     }
   }
-  if (counter == "blvl" || counter == "brlvl") pic.layer = "building";
+  if (counter == "blvl" || counter == "brlvl") pic.layer = "levelup";
   else if (counter == "UNLOCK") pic.layer = "unlock";
   else if (counter.ends_with("mushroomspicked")) pic.layer = counter[0] == 'g' ? "goldmushroom" : "mushroom";
   else if (counter.rfind("monstersblended", 0) == 0) pic.layer = "juice";
@@ -70,12 +71,14 @@ void heart(const Painter& p, double s, const Colour& c) {
   cairo_fill(cr);
 }
 
-}  // namespace
+}  // namespace questart
+
+using namespace questart;
 
 std::vector<Picture> questPictures(const std::string& assetsDir) {
   std::vector<Picture> out;
   const auto add = [&out](const std::string& image, const Json& rules, int group, bool ashdeep) {
-    Picture pic = sizedPicture("popups/" + image, kSide, kSide, Role::QuestPicture);
+    Picture pic = sizedPicture("popups/" + image, kQuestSide, kQuestSide, Role::QuestPicture);
     pic.ashdeep = ashdeep;
     pic.state = State::Normal;
     markOf(rules, pic);
@@ -88,7 +91,7 @@ std::vector<Picture> questPictures(const std::string& assetsDir) {
   // The monster-unlock quests show the kind's own card.
   for (const Json& u : main.at("unlocks")) {
     const std::string n = std::to_string(u.at("n").get<int>());
-    Picture card = sizedPicture("popups/monster" + n + ".v2.png", kSide, kSide, Role::CreaturePortrait);
+    Picture card = sizedPicture("popups/monster" + n + ".v2.png", kQuestSide, kQuestSide, Role::CreaturePortrait);
     card.layer = "C" + n;
     out.push_back(std::move(card));
   }
@@ -96,8 +99,8 @@ std::vector<Picture> questPictures(const std::string& assetsDir) {
     const std::string weapon = w.at("weapon");
     add("siegeweapon_" + weapon + ".jpg", Json{{"siege_" + weapon + "_level", w.at("level")}}, 2, false);
   }
-  for (const Json& q : readQuests(assetsDir, "ashdeep_quests.json").at("quests"))
-    add(q.at("questimage"), q.at("rules"), 0, true);
+  const Json realm = readQuests(assetsDir, "ashdeep_quests.json");
+  for (const Json& q : realm.at("quests")) add(q.at("questimage"), q.at("rules"), 0, true);
   return out;
 }
 
@@ -116,8 +119,16 @@ void drawQuestPicture(const Painter& p, const Picture& pic) {
     p.emblem(pic.type, pic.ashdeep, s / 2, s * 0.5, s * 0.24);
     pips(p, s, pic.level);
   } else if (mark == "building") {
-    p.prism(s / 2, s * 0.62, s * 0.2, s * 0.16, tint.mixed({0.8, 0.7, 0.55}, 0.5));
-    p.roof(s / 2, s * 0.62, s * 0.22, s * 0.16, s * 0.14, ink);
+    // Each building type its own walls and roof.
+    const double hue = std::fmod(pic.type * 0.37, 1.0);
+    const Colour walls{0.5 + 0.4 * hue, 0.75 - 0.3 * hue, 0.45 + 0.2 * std::fmod(hue * 3, 1.0)};
+    p.prism(s / 2, s * 0.62, s * 0.2, s * 0.16, walls);
+    p.roof(s / 2, s * 0.62, s * 0.22, s * 0.16, s * 0.14, walls.scaled(0.5));
+    pips(p, s, pic.level);
+  } else if (mark == "levelup") {
+    p.line(s / 2, s * 0.7, s / 2, s * 0.34, s * 0.09, ink);
+    p.line(s / 2, s * 0.3, s * 0.36, s * 0.46, s * 0.07, ink);
+    p.line(s / 2, s * 0.3, s * 0.64, s * 0.46, s * 0.07, ink);
     pips(p, s, pic.level);
   } else if (mark == "mushroom" || mark == "goldmushroom") {
     p.cylinder(s / 2, s * 0.66, s * 0.06, s * 0.16, {0.95, 0.92, 0.85});
