@@ -111,14 +111,19 @@ void CATAPULTITEM::Enabled(bool on) {
   setUseHandCursor(on);
 }
 
+namespace {
+// 0.3 * 100 is 30.000000000000004 in binary; a share shows to a millionth of a percent at most.
+std::string catapultPercentText(double share) { return value::numberToText(std::round(share * 1e8) / 1e6) + "%"; }
+}  // namespace
+
 std::string CATAPULTITEM::tooltipText() const {
   if (!_props) return "";
   const CatapultBomb& b = *_props;
   const std::string resource = catapultResourceName(b.resource);
   std::string html = "<b>" + b.name + "</b>";
   if (!b.description.empty())
-    html += "<br>" + KEYS::Get(b.description, value::Json{{"v1", value::numberToText(b.speed * 100) + "%"},
-                                                          {"v2", value::numberToText(b.damageMult * 100) + "%"},
+    html += "<br>" + KEYS::Get(b.description, value::Json{{"v1", catapultPercentText(b.speed)},
+                                                          {"v2", catapultPercentText(b.damageMult)},
                                                           {"v3", b.speedlength}});
   html += "<br>" +
           KEYS::Get("bomb_cost_resources",

@@ -212,7 +212,8 @@ void takeoverAnnouncement() {
   if (takeover == 0) return;
   Json& history = WMATTACK::_history();
   if (!history.is_object()) history = Json::object();
-  history["lastAttack"] = GLOBAL::Timestamp() + 43200;
+  // The raid scheduler reads "lastattack"; a yard just taken over gets twelve hours of peace.
+  history["lastattack"] = GLOBAL::Timestamp() + 43200;
   history["sessionsSinceLastAttack"] = 0;
   history.erase("nextAttack");
   history.erase("queued");

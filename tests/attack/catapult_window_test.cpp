@@ -168,6 +168,9 @@ TEST_F(CatapultWindow, ItemsShowWhatTheAttackerMayThrow) {
   EXPECT_EQ(putty,
             "<b>Blob</b><br>120% fast, 80% damage, 10 s<br>Costs " + GLOBAL::FormatNumber(10000) +
                 " Putty<br><br><b><font color = \"#FF0000\">Needs catapult 3</font></b>");
+  // 0.3 of the damage reads 30%, not the binary product's 30.000000000000004%.
+  EXPECT_NE(item("pu2")->tooltipText().find("180% fast, 30% damage, 30 s"), std::string::npos)
+      << item("pu2")->tooltipText();
 
   // Once a twig bomb fell, the whole family shows disabled; presses on it do nothing.
   for (const char* id : {"tw0", "tw1", "tw2"}) ResourceBombs::_bombs()[id].used = true;

@@ -1,7 +1,7 @@
 // The housing windows on the devserver's developed yard: the panel buttons of the housing and
 // the juicer open them (the persistent one on the third-generation map), a juice leaves the
 // roster smaller after a save and a load, and a heal queued in the window comes back with
-// the yard.
+// the yard; the Radud heals of that window are charged by the server at the window's price.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "hud/hud_fixture.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "player/Player.hpp"
+#include "shell/MESSAGE.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "windows/BUILDINGINFO.hpp"
@@ -36,8 +37,9 @@ class HousingWindowServerTest : public test::HudTest {
     MapRoomManager::instance().setMapRoomVersion(1);
     HudTest::TearDown();
   }
-  void store(bool thirdGeneration) {
-    test::FormPairs args{{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "1"}, {"townhall", "6"}};
+  void store(bool thirdGeneration, std::int64_t credits = 0) {
+    test::FormPairs args{{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "1"}, {"townhall", "6"},
+                         {"credits", std::to_string(credits)}};
     if (thirdGeneration) args.push_back({"generation", "3"});
     server.control("yard", args);
   }
@@ -64,6 +66,34 @@ class HousingWindowServerTest : public test::HudTest {
         return true;
       }
     return false;
+  }
+  // The stored Radud balance.
+  std::int64_t storedCredits() {
+    const test::RawReply r = test::rawHttp(server.port(), "POST", "/base/load", "baseid=0",
+                                           {{"Authorization", "Bearer " + owner.token},
+                                            {"Content-Type", "application/x-www-form-urlencoded"}});
+    return value::toInt64(json::decode(r.body)["credits"]);
+  }
+  // Every housed monster of the kind at 1 health (as it came back from a fight: the records
+  // no longer follow the monsters walking the yard).
+  static void hurt(const std::string& id) {
+    for (CreepInfo& c : GLOBAL::player()->monsterListByID(id)->m_creeps)
+      if (c.ownerID == 0) {
+        c.self = MonsterHandle();
+        c.health(1);
+      }
+  }
+  static HousingPersistentPopup& persistentWindow() {
+    if (!HOUSING::_open()) HOUSING::Show();
+    auto* w = dynamic_cast<HousingPersistentPopup*>(HOUSING::_housingPopup().get());
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+  static std::shared_ptr<MESSAGE> lastMessageBox() {
+    std::shared_ptr<MESSAGE> last;
+    for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+      if (auto box = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) last = box;
+    return last;
   }
   // The first housed kind of the roster with at least that many housed.
   static std::string kindWith(int n) {
@@ -134,6 +164,74 @@ TEST_F(HousingWindowServerTest, OnTheThirdMapTheHouseOpensThePersistentWindowAnd
   ASSERT_NE(again, nullptr);
   ASSERT_NE(again->rowOf(id), nullptr);
   EXPECT_TRUE(again->rowOf(id)->inHealMode());
+}
+
+// Each Radud heal as a player makes it, on monsters hurt and saved before: the window's price
+// reaches the server, which charges it (a price it refused would leave the balance).
+TEST_F(HousingWindowServerTest, TheWindowsRadudHealsAreChargedAtTheWindowsPrice) {
+  constexpr std::int64_t kCredits = 5000;
+  struct Heal {
+    const char* name;
+    std::int64_t (*buy)(const std::string& kind);  // the price it showed
+  };
+  const Heal heals[] = {
+      {"finish one kind",
+       [](const std::string& kind) {
+         BASE::_resources().amount(4).Set(BASE::_resources().cap(4));
+         HousingPersistentPopup& w = persistentWindow();
+         w.attemptHeal(*w.rowOf(kind));
+         EXPECT_TRUE(waitFor([] { return BASE::saveSettled(); }));
+         const std::int64_t price = w.rowOf(kind)->getTimeCost();
+         w.healInstantRadudCheck(*w.rowOf(kind));
+         return price;
+       }},
+      {"heal all",
+       [](const std::string&) {
+         HousingPersistentPopup& w = persistentWindow();
+         const std::int64_t price = w.getAllRadudCost();
+         w.healInstantAllRadudCheck(nullptr);
+         return price;
+       }},
+      {"top up the goo",
+       [](const std::string& kind) {
+         BASE::_resources().amount(4).Set(10);
+         HousingPersistentPopup& w = persistentWindow();
+         const std::int64_t cost = static_cast<std::int64_t>(GLOBAL::player()->getResourceCostByID(kind));
+         w.attemptHeal(*w.rowOf(kind));
+         const std::shared_ptr<MESSAGE> box = lastMessageBox();
+         EXPECT_NE(box, nullptr);
+         if (box) box->Action();
+         return GLOBAL::getRadudCostFromResourceAmt(static_cast<double>(cost - 10));
+       }},
+  };
+  for (const Heal& h : heals) {
+    SCOPED_TRACE(h.name);
+    store(true, kCredits);
+    MapRoomManager::instance().setMapRoomVersion(3);
+    open();
+    // Every housed kind hurt; the one slowest to heal is the one healed alone.
+    std::string kind;
+    int hurtKinds = 0;
+    for (const MonsterData& k : GLOBAL::player()->monsterList()) {
+      if (k.numHousedCreeps() == 0 || k.m_creatureID[0] != 'C') continue;
+      hurt(k.m_creatureID);
+      ++hurtKinds;
+      if (kind.empty() || GLOBAL::player()->getSecsTillDoneByID(k.m_creatureID, true) >
+                              GLOBAL::player()->getSecsTillDoneByID(kind, true))
+        kind = k.m_creatureID;
+    }
+    ASSERT_GE(hurtKinds, 2);
+    saveNow();
+    ASSERT_EQ(storedCredits(), kCredits);
+    const std::int64_t price = h.buy(kind);
+    EXPECT_GT(price, 1);
+    // The heal's own save, then the next one (the hub's second would send it), with the purchase.
+    ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
+    saveNow();
+    EXPECT_EQ(storedCredits(), kCredits - price);
+    EXPECT_EQ(BASE::_credits().Get(), kCredits - price);
+    HOUSING::Hide();
+  }
 }
 
 }  // namespace

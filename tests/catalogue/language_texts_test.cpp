@@ -1,6 +1,7 @@
 // The English language file against the keys the client looks up: every name and description
-// key of the three building tables has a text, keys built from numbers exist for every number
-// the code can build, and texts use only the placeholders their callers fill.
+// key of the three building tables and of the shown creatures has a text, keys built from
+// numbers exist for every number the code can build, and texts use only the placeholders their
+// callers fill.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -78,6 +79,21 @@ TEST(EnglishTexts, EveryBuildingRecordNameAndDescriptionHasAText) {
           if (key) need(*key);
       if (r.recycleconfirmationoverride) need(*r.recycleconfirmationoverride);
     }
+  }
+  EXPECT_TRUE(missing.empty()) << "no text for: " << joined({missing.begin(), missing.end()});
+}
+
+TEST(EnglishTexts, EveryShownCreatureNameAndDescriptionHasAText) {
+  const Json creatures =
+      json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/creatures/creatures.json"));
+  ASSERT_TRUE(creatures.is_object());
+  std::set<std::string> missing;
+  for (const auto& [id, row] : creatures.items()) {
+    // A blocked kind (the raid looter) is never listed, so its plain name is never looked up.
+    if (row.value("blocked", false)) continue;
+    for (const char* field : {"name", "description"})
+      if (row.contains(field) && !english().contains(row[field].get<std::string>()))
+        missing.insert(id + " " + row[field].get<std::string>());
   }
   EXPECT_TRUE(missing.empty()) << "no text for: " << joined({missing.begin(), missing.end()});
 }

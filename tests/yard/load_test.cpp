@@ -288,6 +288,23 @@ TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers
   EXPECT_EQ(ParticleText::_currentCount(), 0);
 }
 
+TEST_F(LoadTest, ATakenOverYardOpensWithTwelveHoursOfPeaceFromWildMonsters) {
+  clock->setAutoAdvance(1);
+  seed(Json{{"aiattacks", {{"lastattack", 123}, {"nextAttack", 500}}}});
+  BASE::_takeoverFirstOpen() = 1;
+  BASE::_takeoverPreviousOwnersName() = "Rival";
+  loadOwnYard();
+  for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
+  ASSERT_FALSE(GLOBAL::_catchup());
+  EXPECT_EQ(BASE::_takeoverFirstOpen(), 0);
+  // The raid scheduler reads "lastattack": the peace is written where it looks.
+  const Json& history = WMATTACK::_history();
+  EXPECT_FALSE(history.contains("lastAttack")) << history.dump();
+  EXPECT_GE(history.value("lastattack", Json(0)).get<double>(), static_cast<double>(GLOBAL::Timestamp() + 43000));
+  EXPECT_FALSE(history.contains("nextAttack")) << history.dump();
+  EXPECT_EQ(history["sessionsSinceLastAttack"], 0);
+}
+
 TEST_F(LoadTest, TheAcademyOfTheReplyGivesTheLevelsAndTheNextLoadReleasesTheMonsters) {
   seed(Json{{"academy", {{"C1", {{"level", 3}, {"time", 3600}}}, {"C100", {{"level", 4}}}}}});
   loadOwnYard();

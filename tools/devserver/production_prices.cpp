@@ -33,16 +33,6 @@ const std::map<std::string, std::array<std::array<std::int64_t, 2>, 3>>& powerup
   return table;
 }
 
-Json creatureTable(const std::string& assetsDir) {
-  std::ifstream in(std::filesystem::path(assetsDir) / "creatures" / "creatures.json", std::ios::binary);
-  if (!in) return Json::object();
-  try {
-    return qf::json::decode(std::string(std::istreambuf_iterator<char>(in), {}));
-  } catch (const qf::json::DecodeError&) {
-    return Json::object();
-  }
-}
-
 const Json& productionEntryOf(const Json& records, const std::string& id) {
   static const Json none;
   if (!records.is_object()) return none;
@@ -149,6 +139,16 @@ std::int64_t finishQueuePrice(const Json& table, const Json& stored, const SentP
 }
 
 }  // namespace
+
+Json creatureTable(const std::string& assetsDir) {
+  std::ifstream in(std::filesystem::path(assetsDir) / "creatures" / "creatures.json", std::ios::binary);
+  if (!in) return Json::object();
+  try {
+    return qf::json::decode(std::string(std::istreambuf_iterator<char>(in), {}));
+  } catch (const qf::json::DecodeError&) {
+    return Json::object();
+  }
+}
 
 std::optional<std::int64_t> productionPurchasePrice(const std::string& assetsDir, const std::string& itemCode,
                                                     const Json& stored, const SentProduction& sent, std::int64_t now) {

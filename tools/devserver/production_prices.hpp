@@ -23,4 +23,7 @@ std::optional<std::int64_t> productionPurchasePrice(const std::string& assetsDir
                                                     const qf::json::Json& stored, const SentProduction& sent,
                                                     std::int64_t now);
 
+// The creature table as the client has it compiled in (assets/creatures), empty when unreadable.
+qf::json::Json creatureTable(const std::string& assetsDir);
+
 }  // namespace qf::dev

@@ -15,6 +15,7 @@
 #include "bunker_prices.hpp"
 #include "champion_prices.hpp"
 #include "developed_yard.hpp"
+#include "heal_prices.hpp"
 #include "production_prices.hpp"
 #include "quest_rewards.hpp"
 #include "routes.hpp"
@@ -109,7 +110,9 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
 // its reason, and the caller applies nothing.
 // `mainYard`: the player's main yard, whose buildings the main building table prices;
 // `realmYard`: a yard of the realm, whose quests are the realm's.
-std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, bool mainYard, bool realmYard) {
+// `earlier`: the stored record before the save that made `record`, or null.
+std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard,
+                                 bool realmYard) {
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
@@ -195,6 +198,17 @@ std::optional<std::string> apply(const Call& c, Json& record, std::int64_t now, 
           priced = asked;
         }
       }
+      // So do the housed monsters' heal purchases, by what the save (or the one before it,
+      // which carries the heal itself) does to the stored monsters.
+      if (!priced && item[0].is_string()) {
+        const std::int64_t asked = qf::value::toInt64(item[1]);
+        const HealYards yards{current, earlier.is_object() ? loadReply(earlier, 0, 0, now) : Json(),
+                              c.has("monsters") ? decoded(c.field("monsters")) : Json()};
+        const auto matches = healPriceMatches(c.ctx.options.assetsDir, item[0].get<std::string>(), asked,
+                                              c.player ? c.player->id : 0, yards, now);
+        if (matches && !*matches) return "This heal purchase does not match its price.";
+        if (matches) priced = asked;
+      }
       const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       if (price > credits) return "Not enough Radud for this purchase.";
       record["credits"] = credits - price;
@@ -231,15 +245,20 @@ Reply save(Call& c, YardRoot root) {
   const Json before = record;
   const std::int64_t newId =
       repeat ? last["id"].get<std::int64_t>() : sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
-  if (const std::optional<std::string> refused = apply(c, record, c.ctx.now(), root == YardRoot::Base && yard.base == 0,
-                                                         root == YardRoot::Ashdeep))
+  // The yard before the save that made this one (a save sent again replaces the last).
+  const Json earlier = repeat ? last.value("earlier", Json())
+                       : last.is_object() && record.value("id", Json()) == last["id"] ? last["before"]
+                                                                                     : Json();
+  if (const std::optional<std::string> refused = apply(c, record, earlier, c.ctx.now(),
+                                                       root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep))
     return Reply::json(Json{{"error", *refused}});
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
   // The housing records of the player's other yards that the map changed.
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
-  store.putValue(lastKey, qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}}));
+  store.putValue(lastKey,
+                 qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier}}));
 
   const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
   Json reply{{"error", 0},
