@@ -13,6 +13,8 @@
 #include "buildings/building_fixture.hpp"
 #include "catalogue/building_props.hpp"
 #include "monsters/CREATURES.hpp"
+#include "platform/core/page_bridge.hpp"
+#include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
 #include "player/Player.hpp"
 #include "progression/QUESTS.hpp"
@@ -24,6 +26,7 @@
 #include "siege/SiegeWeapons.hpp"
 #include "support/message_boxes.hpp"
 #include "support/popups.hpp"
+#include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf::test {
@@ -165,6 +168,30 @@ TEST_F(QuestCollect, TheCollectedListNamesEveryReward) {
   const QuestRecord* u1 = QUESTS::find("U1");
   ASSERT_NE(u1, nullptr);
   EXPECT_EQ(QuestCollectedPopup::CollectedList(*u1), "4,000 Twigs, 4,600 Pebbles and 500 Putty");
+}
+
+TEST_F(QuestCollect, TheBragButtonPostsTheFeedWithTheQuestAndItsRewardAndCloses) {
+  auto bridge = std::make_shared<RecordingPageBridge>();
+  GLOBAL::setPageBridge(bridge);
+  KEYS::languageFileJson().update(Json{{"q_t1_name", "Sharp Eyes"},
+                                       {"q_t1_streamtitle", "#questname# done: #collected# (#questname#)"},
+                                       {"q_t1_streamdescription", "Got #collected#"},
+                                       {"#r_twigs#", "Twigs"},
+                                       {"#r_pebbles#", "Pebbles"}});
+  GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
+  QUESTS::_completed() = Json{{"T1", 1}};
+  ASSERT_TRUE(QUESTS::CollectB("T1"));
+  const auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->artName(), QuestCollectedPopup::kArt);
+  Event click(events::kClick);
+  window->child<Button>("bAction")->dispatchEvent(click);
+  const std::vector<Json> posts = bridge->callsTo("callFunc");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0], Json::array({"sendFeed", Json::array({"quest-collected",
+                                                            "Sharp Eyes done: 2,000 Twigs and 2,000 Pebbles (#questname#)",
+                                                            "Got 2,000 Twigs and 2,000 Pebbles", "quests/sniper.png", 0})}));
+  EXPECT_EQ(popupsOfArt(QuestCollectedPopup::kArt), 0);
 }
 
 }  // namespace
