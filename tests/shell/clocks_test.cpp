@@ -672,12 +672,13 @@ TEST_F(ClocksTest, TheAwaitedCellOfTheNextOutpostIsLoaded) {
 // --- the map openers ---
 
 TEST_F(ClocksTest, ShowMapOpensTheMapOfTheYard) {
+  GLOBAL::setMode("build");
   BASE::_loading() = true;
   GLOBAL::ShowMap();
-  EXPECT_FALSE(GLOBAL::isMapOpen());
+  EXPECT_FALSE(MAPROOM::bridge_obj()) << "nothing while a yard loads";
   BASE::_loading() = false;
   GLOBAL::ShowMap();
-  EXPECT_TRUE(MAPROOM::_open());
+  EXPECT_TRUE(MAPROOM::bridge_obj()) << "the first-generation front was set up";
 
   GameContext::reset();
   SetUp();

@@ -75,6 +75,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addYardRoutes(router);
   addUpdateRoutes(router);
   addMapRoomRoutes(router);
+  addTruceRoutes(router);
   if (o.testControl) addMapRoomControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "routes.hpp"
+#include "truces.hpp"
 #include "world.hpp"
 #include "yard_records.hpp"
 
@@ -96,11 +97,10 @@ Reply getArea(Call& c) {
   const auto x = boundedField(c, "x", 0, kWorldWidth - 1), y = boundedField(c, "y", 0, kWorldHeight - 1);
   const auto width = boundedField(c, "width", 1, kZoneSize), height = boundedField(c, "height", 1, kZoneSize);
   if (!x || !y || !width || !height) return Reply::error("Invalid area");
-  Json reply{{"error", 0},
-             {"x", *x},
-             {"y", *y},
-             {"data", areaData(c.ctx, c.player->id, static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*width),
-                               static_cast<int>(*height))}};
+  Json data = areaData(c.ctx, c.player->id, static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*width),
+                       static_cast<int>(*height));
+  addTruceTimes(c.ctx, c.player->id, data);
+  Json reply{{"error", 0}, {"x", *x}, {"y", *y}, {"data", std::move(data)}};
   if (c.field("sendresources") == "1") reply["resources"] = mapResources(c.ctx.store, c.player->id);
   reply["alliancedata"] = Json::array();
   return Reply::json(reply);

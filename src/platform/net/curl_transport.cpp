@@ -128,6 +128,9 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, r.verifyTls ? 2L : 0L);
     if (r.method == Method::PostForm) {
       curl_easy_setopt(h, CURLOPT_POST, 1L);
+      // curl sends a request again when a kept connection closes before any reply; the server
+      // may have applied a form already, so forms always open their own connection.
+      curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
       curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
       e->headers = curl_slist_append(e->headers, "Content-Type: application/x-www-form-urlencoded");

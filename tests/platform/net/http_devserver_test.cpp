@@ -152,6 +152,28 @@ TEST_F(LoopbackFixture, DroppedReplyIsAnIoFailureAfterTheRequestWasApplied) {
   EXPECT_EQ(reply["username"], "dora");
 }
 
+TEST_F(LoopbackFixture, AFormDroppedOnAKeptConnectionIsNotSentAgain) {
+  HttpClient client(settings());
+  // A first request leaves a kept-alive connection for the form to go out on.
+  Recorder first;
+  client.send(HttpRequest::get(api("supportedLangs")), first.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return first.finished(); }));
+  ASSERT_EQ(first.events.back(), "complete 200");
+
+  // The server applies the form and closes without a reply: sending it again would apply it
+  // twice, so the caller hears of the failure instead.
+  server.inject("player/register", {.drop = true, .count = 1});
+  Recorder dropped;
+  client.send(HttpRequest::postForm(api("player/register"), {{"username", "edda"},
+                                                             {"email", "edda@example.com"},
+                                                             {"password", "Secret!pw"},
+                                                             {"last_name", ""},
+                                                             {"pic_square", ""}}),
+              dropped.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return dropped.finished(); }));
+  EXPECT_EQ(dropped.events, std::vector<std::string>{"io"});
+}
+
 TEST_F(LoopbackFixture, GarbageBodyIsDeliveredAsIs) {
   server.inject("supportedLangs", {.garbage = true});
   HttpClient client(settings());

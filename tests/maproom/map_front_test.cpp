@@ -1,0 +1,447 @@
+// The first-generation map's front against the devserver: the map button's opening of its
+// view through the bridge record, the refusals, the remembered view, closing while the view
+// loads, and the truce request with its share windows; the windows drawn headless.
+#include "maproom/MAPROOM.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingClasses.hpp"
+#include "maproom/MapRoom.hpp"
+#include "platform/clips/library_clip.hpp"
+#include "platform/net/http.hpp"
+#include "platform/text/text_field.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/JSON.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "support/devserver_process.hpp"
+#include "support/game_roots.hpp"
+#include "support/message_boxes.hpp"
+#include "support/popups.hpp"
+#include "ui/Button.hpp"
+#include "ui/ui_fixture.hpp"
+#include "yard/BASE.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+using clips::LibraryClip;
+
+class MapFrontTest : public test::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    server.resetInjections();
+    test::pointGameAtServer(server);
+    GLOBAL::_apiURL() = server.apiUrl();
+    me = server.addPlayer("Mara");
+    LOGIN::token() = me.token;
+    LOGIN::_playerID() = me.id;
+    LOGIN::_playerName() = "Mara";
+    GLOBAL::SetBuildingProps();
+    GLOBAL::_catchup() = false;
+    GLOBAL::setMode("build");
+    GLOBAL::_loadmode() = "build";
+    GLOBAL::t() = 5000;
+    GLOBAL::_flags() = Json{{"maproom", 1}};
+    BASE::_loadedBaseID() = 77;
+    BASE::_baseSeed() = 1234;
+    useLanguage(Json{{"map_msg_disabled", "Map closed"},
+                     {"map_msg_notbuilt", "No map room"},
+                     {"newmap_init_setup", "Not ready"},
+                     {"map_msg_damaged", "Damaged"},
+                     {"map_trucerequest", "Ask for a truce with"},
+                     {"map_trucerequest_desc", "Neither of you can attack the other for 14 days."},
+                     {"map_trucereq_btn", "Send"},
+                     {"map_truce_failed", "Not sent"},
+                     {"popup_desc_trucesent", "Truce request sent!"},
+                     {"popup_desc_truceaccept", "Truce agreed!"},
+                     {"map_truceproposed_streamtitle", "I offered #v1# a truce"},
+                     {"map_truceproposed_streambody", "Peace, for now."},
+                     {"map_truceaccept_streamtitle", "#v1# and I agreed a truce"},
+                     {"map_truceaccept_streambody", "Our monsters rest."},
+                     {"btn_share", "Share"}});
+  }
+  void TearDown() override {
+    for (auto* layer : {&GLOBAL::_layerWindows(), &GLOBAL::_layerTop()})
+      if (*layer) (*layer)->removeChildren();
+    UiTest::TearDown();
+  }
+
+  // A map room on the yard; a working one has set the front's ready flag in its tick.
+  static BFOUNDATION& mapRoom(bool works) {
+    BFOUNDATION& b = BASE::adopt(createBuilding(MAPROOM::TYPE));
+    InstanceManager::addInstance(b);
+    b._canFunction = works;
+    GLOBAL::_bMap() = &b;
+    return b;
+  }
+  static bool waitFor(const std::function<bool()>& done, int seconds = 5) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    return done();
+  }
+  static bool settle() {
+    return waitFor([] { return GameContext::current().http().pending() == 0; });
+  }
+  static bool holds(const DisplayObjectPtr& layer, const DisplayObjectPtr& child) {
+    return child && child->parent() == layer.get();
+  }
+  // The blockers on the windows layer (message boxes put theirs on the top layer).
+  static int windowBlockers() {
+    const auto& list = GLOBAL::_blockerList();
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const DisplayObjectPtr& b) {
+      return b->parent() == GLOBAL::_layerWindows().get();
+    }));
+  }
+  Json posted(const std::string& route) { return test::postedForms(server, "/api/v1.0.7-beta/" + route); }
+  static std::shared_ptr<LibraryClip> shown() {
+    return std::dynamic_pointer_cast<LibraryClip>(POPUPS::currentWindow());
+  }
+  std::vector<Json> feeds() const {
+    std::vector<Json> out;
+    for (const Json& c : page->callsTo("callFunc"))
+      if (c.at(0) == "sendFeed") out.push_back(c.at(1));
+    return out;
+  }
+  void keepShot(const std::string& name) {
+    finishAnimations();
+    shoot(name);
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
+  }
+  // A request as another client would send it, with that player's token: under the API root,
+  // or at a path of its own.
+  Json raw(const test::DevServer::Player& who, const std::string& route, const net::Pairs& fields) {
+    return rawAt(who, "/api/v1.0.7-beta/" + route, fields);
+  }
+  Json rawAt(const test::DevServer::Player& who, const std::string& path, const net::Pairs& fields) {
+    const test::RawReply r = test::rawHttp(server.port(), "POST", path, net::encodeForm(fields),
+                                           {{"Authorization", "Bearer " + who.token}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return JSON::decode(r.body);
+  }
+
+  test::DevServer server;
+  test::DevServer::Player me;
+};
+
+TEST_F(MapFrontTest, TheMapButtonOpensAWorkingRoomsViewWhichMovesUpOnceItsNeighboursArrive) {
+  mapRoom(true);
+  MAPROOM::initMaproomSetup() = true;
+  MAPROOM::_visitingFriend() = true;
+  GLOBAL::ShowMap();
+  // Set-up leaves the room's ready flag, so the button opens the map.
+  EXPECT_TRUE(MAPROOM::initMaproomSetup());
+  EXPECT_FALSE(MAPROOM::_visitingFriend());
+  ASSERT_TRUE(MAPROOM::_open());
+  const auto view = MAPROOM::_mc();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(holds(GLOBAL::_layerTop(), view)) << "on the top layer while it loads";
+  EXPECT_EQ(GLOBAL::_blockerList().size(), 1u);
+  EXPECT_EQ(windowBlockers(), 1);
+
+  // The view got the front's record and reaches the game through it.
+  const MapRoomBridge& bridge = *view->BRIDGE;
+  EXPECT_EQ(&bridge, MAPROOM::bridge_obj().get());
+  EXPECT_EQ(bridge.playerBaseID, 77);
+  EXPECT_EQ(bridge.playerBaseSeed, 1234);
+  EXPECT_EQ(bridge._playerName, "Mara");
+  EXPECT_EQ(bridge.GLOBAL._apiURL(), server.apiUrl());
+  EXPECT_EQ(bridge.Timestamp(), 5000);
+  EXPECT_TRUE(bridge.MAPROOM._open());
+  EXPECT_EQ(bridge.scrollToBaseID, 0);
+
+  ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
+  EXPECT_TRUE(holds(GLOBAL::_layerWindows(), view)) << "on the windows layer once ready";
+  EXPECT_FALSE(holds(GLOBAL::_layerTop(), view));
+  EXPECT_EQ(view->shownView, 0);
+  EXPECT_EQ(posted("qf/neighbours/get"), Json::parse(R"([{"baseid":"0"}])"));
+
+  // The front ticks the view each frame; it asks again only after its refetch time.
+  MAPROOM::Tick();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted("qf/neighbours/get").size(), 1u);
+  GLOBAL::t() += maproom::MapRoom::kRefetchSeconds + 5;
+  MAPROOM::Tick();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted("qf/neighbours/get").size(), 2u);
+
+  MAPROOM::Hide();
+  EXPECT_FALSE(MAPROOM::_open());
+  EXPECT_FALSE(view->parent());
+  EXPECT_TRUE(GLOBAL::_blockerList().empty());
+  EXPECT_EQ(MAPROOM::loadState(), 0);
+}
+
+TEST_F(MapFrontTest, EveryOtherRoadIsAMessageAndOpensNothing) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    bool flag, room, works, ready;
+    const char* message;  // "" : none
+  } cases[] = {
+      {"maps switched off", "build", false, true, true, true, "Map closed"},
+      {"no map room", "build", true, false, false, false, "No map room"},
+      {"a room that never worked", "build", true, true, false, false, "Not ready"},
+      {"a room damaged since", "build", true, true, false, true, "Damaged"},
+      {"visiting", "view", true, true, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLOBAL::_layerTop()->removeChildren();
+    GLOBAL::setMode(c.mode);
+    GLOBAL::_flags() = Json{{"maproom", c.flag ? 1 : 0}};
+    GLOBAL::_bMap() = nullptr;
+    if (c.room) mapRoom(c.works);
+    MAPROOM::initMaproomSetup() = c.ready;
+    GLOBAL::_otherStats() = Json{{"mrlv", 1}, {"mrls", 5}};
+    const auto bridgeBefore = MAPROOM::bridge_obj();
+    MAPROOM::Setup();
+    MAPROOM::Show();
+    if (std::string(c.mode) != "build") {
+      EXPECT_EQ(MAPROOM::bridge_obj(), bridgeBefore) << "only build mode makes a new record";
+      ASSERT_TRUE(bridgeBefore);
+      EXPECT_EQ(bridgeBefore->_lastView, 1) << "the remembered values still go into it";
+    }
+    EXPECT_FALSE(MAPROOM::_open());
+    EXPECT_FALSE(MAPROOM::_mc());
+    EXPECT_EQ(windowBlockers(), 0);
+    const auto texts = test::messageBoxTexts();
+    EXPECT_EQ(texts, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    // The remembered view and sort are restored on every road.
+    EXPECT_EQ(MAPROOM::_lastView(), 1);
+    EXPECT_EQ(MAPROOM::_lastSort(), 5);
+    EXPECT_EQ(MAPROOM::_lastSortReversed(), 0);
+  }
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(posted("qf/neighbours/get").empty());
+}
+
+TEST_F(MapFrontTest, ARememberedListViewOpensTheListAndZeroForgetsIt) {
+  mapRoom(true);
+  MAPROOM::initMaproomSetup() = true;
+  const auto saves = BASE::_saveCounterA();
+  MAPROOM::setLastView(1);
+  EXPECT_EQ(GLOBAL::_otherStats()["mrlv"], 1);
+  EXPECT_EQ(BASE::_saveCounterA(), saves + 1) << "a change is saved";
+  MAPROOM::_lastView() = 0;  // the stat, not the field, is what the next opening reads
+  GLOBAL::ShowMap();
+  ASSERT_TRUE(MAPROOM::_mc());
+  EXPECT_EQ(MAPROOM::bridge_obj()->_lastView, 1);
+  ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
+  EXPECT_EQ(MAPROOM::_mc()->shownView, 1);
+
+  // The view sets it back through the bridge: the stat goes and the save no longer has it.
+  MAPROOM::bridge_obj()->setLastView(0);
+  EXPECT_EQ(MAPROOM::_lastView(), 0);
+  EXPECT_FALSE(GLOBAL::_otherStats().contains("mrlv"));
+  bool sawStats = false;
+  for (const auto& [name, value] : BASE::BuildSaveRecord())
+    if (name == "stats") {
+      sawStats = true;
+      const Json stats = value.is_string() ? JSON::decode(value.get<std::string>()) : value;
+      EXPECT_FALSE(stats["other"].contains("mrlv")) << stats.dump();
+    }
+  EXPECT_TRUE(sawStats);
+  MAPROOM::Hide();
+  GLOBAL::ShowMap();
+  ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
+  EXPECT_EQ(MAPROOM::_mc()->shownView, 0);
+}
+
+TEST_F(MapFrontTest, ClosingWhileTheViewLoadsTakesItDownForGood) {
+  test::DevServer::Fault slow;
+  slow.latencyMs = 600;
+  server.inject("qf/neighbours/get", slow);
+  mapRoom(true);
+  MAPROOM::initMaproomSetup() = true;
+  GLOBAL::ShowMap();
+  const auto view = MAPROOM::_mc();
+  ASSERT_TRUE(view && holds(GLOBAL::_layerTop(), view));
+  for (int i = 0; i < 30; ++i) GameContext::current().http().poll(std::chrono::milliseconds(5));  // on the wire
+  MAPROOM::Hide();
+  EXPECT_FALSE(MAPROOM::_open());
+  EXPECT_FALSE(view->parent());
+  EXPECT_FALSE(view->BRIDGE) << "told to close";
+  EXPECT_TRUE(GLOBAL::_blockerList().empty());
+  // The reply still comes, and nothing comes back with it.
+  ASSERT_TRUE(waitFor([&] { return posted("qf/neighbours/get").size() == 1; }));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(MAPROOM::loadState(), 0);
+  EXPECT_EQ(view->shownView, -1);
+  EXPECT_FALSE(view->parent());
+  EXPECT_FALSE(MAPROOM::_mc());
+}
+
+TEST_F(MapFrontTest, TheViewStartingTheCloseClosesTheMapOnce) {
+  mapRoom(true);
+  MAPROOM::initMaproomSetup() = true;
+  GLOBAL::ShowMap();
+  ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
+  const auto view = MAPROOM::_mc();
+  view->Hide();
+  EXPECT_FALSE(MAPROOM::_open());
+  EXPECT_FALSE(view->parent());
+  EXPECT_FALSE(MAPROOM::_mc());
+  EXPECT_TRUE(GLOBAL::_blockerList().empty());
+  EXPECT_EQ(MAPROOM::loadState(), 0);
+  // A later close finds the map closed.
+  MAPROOM::Hide();
+  EXPECT_TRUE(GLOBAL::_blockerList().empty());
+}
+
+TEST_F(MapFrontTest, ATruceRequestCarriesTheYardTheFourteenDaysAndTheMessageAndIsThenShared) {
+  const auto ash = server.addPlayer("Ash");
+  MAPROOM::RequestTruce("Ash <3", ash.id);
+  auto w = shown();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->artName(), "popup_truce");
+  EXPECT_EQ(w->child<TextField>("tA")->text(), "Ask for a truce with Ash <3.");
+  EXPECT_EQ(w->child<TextField>("tB")->text(), "Neither of you can attack the other for 14 days.");
+  EXPECT_EQ(w->child<Button>("bSend")->labelField()->text(), "Send");
+  EXPECT_EQ(w->child<TextField>("bMessage")->text(), "");
+  w->child<TextField>("bMessage")->setText("Let us grow in peace");
+  keepShot("truce-request");
+  click(*w->child<Button>("bSend"));
+  click(*w->child<Button>("bSend"));  // a second press sends nothing more
+  EXPECT_NE(shown(), w) << "the request window closes";
+  EXPECT_EQ(test::popupsOfArt("popup_truce_sent"), 0) << "not before the server's answer";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted("player/requesttruce"),
+            (Json::array({Json{{"baseid", std::to_string(ash.id)}, {"duration", "1209600"},
+                               {"message", "Let us grow in peace"}}})));
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(shown()->artName(), "popup_truce_sent");
+  EXPECT_EQ(shown()->child<TextField>("tTitle")->text(), "Truce request sent!");
+}
+
+TEST_F(MapFrontTest, ARefusedRequestShowsTheServersTextAndNoSharePopup) {
+  const auto ash = server.addPlayer("Ash");
+  struct Case {
+    const char* name;
+    std::int64_t baseid;
+    const char* refusal;
+  } cases[] = {
+      {"yourself", me.id, "You cannot ask yourself for a truce"},
+      {"nobody", 987654, "No such player"},
+      {"again while one waits", ash.id, "A truce request is already waiting"},
+  };
+  ASSERT_EQ(raw(me, "player/requesttruce", {{"baseid", std::to_string(ash.id)}, {"duration", "1209600"}}),
+            (Json{{"error", 0}}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLOBAL::_layerTop()->removeChildren();
+    POPUPS::Setup();
+    MAPROOM::RequestTruce("Someone", c.baseid);
+    click(*shown()->child<Button>("bSend"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{c.refusal});
+    EXPECT_EQ(test::popupsOfArt("popup_truce_sent"), 0);
+  }
+  // A reply that is no answer is a message too.
+  test::DevServer::Fault garbage;
+  garbage.garbage = true;
+  garbage.count = 1;
+  server.inject("player/requesttruce", garbage);
+  GLOBAL::_layerTop()->removeChildren();
+  POPUPS::Setup();
+  MAPROOM::RequestTruce("Ash", ash.id);
+  click(*shown()->child<Button>("bSend"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Not sent"});
+  EXPECT_EQ(test::popupsOfArt("popup_truce_sent"), 0);
+  // The length is the server's: another one is refused whoever sends it.
+  EXPECT_EQ(raw(me, "player/requesttruce", {{"baseid", "1"}, {"duration", "86400"}}),
+            (Json{{"error", "Invalid truce duration"}}));
+}
+
+TEST_F(MapFrontTest, OnlyTheAskedPlayerAnswersAndTheTruceThenShowsOnBothSidesOfTheMap) {
+  const auto ash = server.addPlayer("Ash");
+  const auto third = server.addPlayer("Kit");
+  for (auto id : {me.id, ash.id}) server.control("world", {{"home", std::to_string(id)}});
+  ASSERT_EQ(raw(me, "player/requesttruce", {{"baseid", std::to_string(ash.id)}, {"duration", "1209600"}}),
+            (Json{{"error", 0}}));
+  const net::Pairs accept{{"threadid", "0"}, {"targetid", std::to_string(me.id)}, {"type", "truceaccept"}};
+  const Json none{{"error", "No truce request to answer"}};
+  EXPECT_EQ(raw(me, "player/sendmessage",
+                {{"threadid", "0"}, {"targetid", std::to_string(ash.id)}, {"type", "truceaccept"}}),
+            none)
+      << "the asker cannot accept";
+  EXPECT_EQ(raw(third, "player/sendmessage", accept), none) << "nor can a third player";
+  EXPECT_EQ(raw(ash, "player/sendmessage", accept)["error"], 0);
+  EXPECT_EQ(raw(ash, "player/sendmessage", accept), none) << "answered once";
+
+  // Each sees the other's home cell under the truce, and its own without one.
+  const auto homeOf = [&](std::int64_t id) { return server.control("world", {{"home", std::to_string(id)}})["home"]; };
+  const auto cellOf = [&](const test::DevServer::Player& viewer, const Json& home) {
+    const int x = home[0].get<int>(), y = home[1].get<int>();
+    const Json area = rawAt(viewer, "/worldmapv2/getarea",
+                          {{"x", std::to_string(x / 10 * 10)}, {"y", std::to_string(y / 10 * 10)},
+                           {"width", "10"}, {"height", "10"}, {"sendresources", "0"}});
+    return area["data"][std::to_string(x)][std::to_string(y)];
+  };
+  const Json ashSeen = cellOf(me, homeOf(ash.id));
+  const Json meSeen = cellOf(ash, homeOf(me.id));
+  ASSERT_EQ(ashSeen["uid"], ash.id);
+  ASSERT_EQ(meSeen["uid"], me.id);
+  ASSERT_TRUE(ashSeen.contains("t")) << ashSeen.dump();
+  EXPECT_EQ(ashSeen["t"], meSeen["t"]);
+  EXPECT_GT(ashSeen["t"].get<std::int64_t>(), 0);
+  EXPECT_FALSE(cellOf(me, homeOf(me.id)).contains("t"));
+}
+
+TEST_F(MapFrontTest, EachShareWindowSendsThePictureChosen) {
+  struct Case {
+    const char* art;
+    std::function<void()> open;
+    const char* title;
+    const char* feedTitle;
+    const char* feedBody;
+  } cases[] = {
+      {"popup_truce_accept", [] { MAPROOM::TruceAccepted("Ash"); }, "Truce agreed!", "Ash and I agreed a truce",
+       "Our monsters rest."},
+      {"popup_truce_sent", [] { MAPROOM::TruceSent("Ash"); }, "Truce request sent!", "I offered Ash a truce",
+       "Peace, for now."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.art);
+    page->clearCalls();
+    c.open();
+    auto w = shown();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->artName(), c.art);
+    EXPECT_EQ(w->child<TextField>("tTitle")->text(), c.title);
+    auto share = w->child<Button>("bShare");
+    EXPECT_EQ(share->labelField()->text(), "Share");
+    EXPECT_TRUE(share->Highlight());
+    const auto alphas = [&] {
+      std::vector<double> a;
+      for (int i = 1; i <= 3; ++i) a.push_back(w->child<Clip>("mcIcon" + std::to_string(i))->alpha());
+      return a;
+    };
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(w->child<Clip>("mcIcon" + std::to_string(i))->currentFrame(), i + 3);
+    EXPECT_EQ(alphas(), (std::vector<double>{1.0, 0.4, 0.4})) << "the first picture at first";
+    keepShot(std::string(c.art) + "-first");
+    click(*w->child<Clip>("mcIcon3"));
+    EXPECT_EQ(alphas(), (std::vector<double>{0.4, 0.4, 1.0}));
+    keepShot(std::string(c.art) + "-third");
+    click(*share);
+    EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"Truce", c.feedTitle, c.feedBody, "truceaccept3.png", 0})});
+    EXPECT_NE(shown(), w) << "sharing closes the window";
+  }
+}
+
+}  // namespace
+}  // namespace qf

@@ -1,0 +1,128 @@
+// Truce requests and their answers, and the first-generation map's neighbour list.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "routes.hpp"
+#include "truces.hpp"
+#include "world.hpp"
+#include "yard_records.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+constexpr std::size_t kMostMessageBytes = 2000;
+
+std::string truceKey(std::int64_t a, std::int64_t b) {
+  return "truce/" + std::to_string(std::min(a, b)) + "/" + std::to_string(std::max(a, b));
+}
+
+Json truceRecord(Context& ctx, std::int64_t a, std::int64_t b) {
+  Json r = decodedOr(ctx.store.value(truceKey(a, b)), Json());
+  return r.is_object() ? r : Json();
+}
+
+std::int64_t wholeAt(const Json& r, const char* key) {
+  return r.is_object() && r.contains(key) && r[key].is_number_integer() ? r[key].get<std::int64_t>() : 0;
+}
+
+// A positive whole number sent as text, or none.
+std::optional<std::int64_t> positiveField(const Call& c, const std::string& name) {
+  const std::string v = c.field(name);
+  if (v.empty() || v.size() > 18 || !std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return std::nullopt;
+  const std::int64_t n = std::stoll(v);
+  return n > 0 ? std::optional<std::int64_t>(n) : std::nullopt;
+}
+
+// The player a yard id belongs to: a main yard's id is its owner's id (an account or a
+// neighbour with a stored yard), else an outpost's owner.
+std::optional<std::int64_t> yardOwner(Context& ctx, std::int64_t baseid) {
+  if (ctx.store.byId(baseid) || ctx.store.value(yardKey(YardRoot::Base, baseid, 0))) return baseid;
+  return outpostOwner(ctx, baseid);
+}
+
+Reply requestTruce(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const auto baseid = positiveField(c, "baseid");
+  if (!baseid) return Reply::error("Invalid yard");
+  // The length is the server's own; a client cannot choose another.
+  if (c.field("duration") != std::to_string(kTruceSeconds)) return Reply::error("Invalid truce duration");
+  const std::string message = c.field("message");
+  if (message.size() > kMostMessageBytes) return Reply::error("Message too long");
+  const auto owner = yardOwner(c.ctx, *baseid);
+  if (!owner) return Reply::error("No such player");
+  const std::int64_t self = c.player->id;
+  if (*owner == self) return Reply::error("You cannot ask yourself for a truce");
+  const Json held = truceRecord(c.ctx, self, *owner);
+  const std::int64_t now = c.ctx.now();
+  if (held.is_object() && held.value("state", "") == "requested") return Reply::error("A truce request is already waiting");
+  if (truceEnd(c.ctx, self, *owner) > now) return Reply::error("A truce already holds");
+  const Json record{{"from", self},         {"to", *owner},         {"baseid", *baseid},
+                    {"duration", kTruceSeconds}, {"message", message}, {"state", "requested"},
+                    {"asked", now}};
+  c.ctx.store.putValue(truceKey(self, *owner), qf::json::encode(record));
+  return Reply::json(Json{{"error", 0}});
+}
+
+// Only truce answers so far: "truceaccept" and "trucereject", sent by the asked player with
+// `targetid` the player who asked.
+Reply sendMessage(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const std::string type = c.field("type");
+  if (type != "truceaccept" && type != "trucereject") return Reply::error("Unsupported message type");
+  const auto asker = positiveField(c, "targetid");
+  if (!asker) return Reply::error("Invalid target");
+  const std::int64_t self = c.player->id;
+  Json record = truceRecord(c.ctx, self, *asker);
+  if (!record.is_object() || record.value("state", "") != "requested" || wholeAt(record, "to") != self ||
+      wholeAt(record, "from") != *asker)
+    return Reply::error("No truce request to answer");
+  const std::int64_t now = c.ctx.now();
+  if (type == "truceaccept") {
+    record["state"] = "accepted";
+    record["expires"] = now + wholeAt(record, "duration");
+  } else {
+    record["state"] = "rejected";
+  }
+  record["answered"] = now;
+  c.ctx.store.putValue(truceKey(self, *asker), qf::json::encode(record));
+  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+}
+
+// The neighbour list: none yet.
+Reply neighbours(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  return Reply::json(Json{{"error", 0}, {"bases", Json::array()}});
+}
+
+}  // namespace
+
+std::int64_t truceEnd(Context& ctx, std::int64_t a, std::int64_t b) {
+  if (a == b) return 0;
+  const Json r = truceRecord(ctx, a, b);
+  if (!r.is_object() || r.value("state", "") != "accepted") return 0;
+  const std::int64_t end = wholeAt(r, "expires");
+  return end > ctx.now() ? end : 0;
+}
+
+void addTruceTimes(Context& ctx, std::int64_t caller, Json& data) {
+  if (!data.is_object()) return;
+  for (auto& [column, rows] : data.items()) {
+    if (!rows.is_object()) continue;
+    for (auto& [row, cell] : rows.items()) {
+      const std::int64_t owner = wholeAt(cell, "uid");
+      if (owner == 0 || owner == caller) continue;
+      if (const std::int64_t end = truceEnd(ctx, caller, owner)) cell["t"] = end;
+    }
+  }
+}
+
+void addTruceRoutes(Router& r) {
+  r.api("player/requesttruce", requestTruce);
+  r.api("player/sendmessage", sendMessage);
+  r.api("qf/neighbours/get", neighbours);
+}
+
+}  // namespace qf::dev
