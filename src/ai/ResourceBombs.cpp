@@ -172,10 +172,7 @@ void ResourceBombs::BombDrop() {
     for (auto& [id, entry] : _bombs())
       if (entry.resource == bomb.resource) entry.used = true;
     Trigger(groundMouse(), bomb, kSpread);
-    if (bomb.id == "pu3") {
-      auto& counters = ACHIEVEMENTS::state().counters;
-      ACHIEVEMENTS::Check("hugerage", std::max(1.0, counters.contains("hugerage") ? counters["hugerage"] : 0.0));
-    }
+    if (bomb.id == "pu3") ACHIEVEMENTS::Check("hugerage", 1);
     const auto& names = GLOBAL::_resourceNames();
     const std::string resourceName =
         bomb.resource >= 1 && static_cast<std::size_t>(bomb.resource) <= names.size() ? names[bomb.resource - 1] : "";

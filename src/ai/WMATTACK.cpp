@@ -49,7 +49,6 @@ constexpr std::int64_t kQueueDelay = 300, kQuickQueueDelay = 5;
 constexpr std::int64_t kEndTestPeriod = 10;  // game seconds between the behaviour counts
 constexpr int kRepairTestPeriod = 10;        // frames between the repair tests
 constexpr int kFewestOffMainYard = 10;       // fewer counted buildings: an outpost is not raided
-constexpr int kTutorialDone = 200;
 
 double nowSeconds() { return static_cast<double>(GLOBAL::Timestamp()); }
 bool ashdeepYard() { return BASE::isAshdeepMainYardOrOutpost(); }
@@ -287,7 +286,7 @@ void rateDefence(const DefenceSums& sums) {
   const bool scared = MONSTERBAITER::_scaredAway();
   if (scared && sums.health < sums.maxHealth)
     ATTACK::PoorDefense();
-  else if (sums.health < 0.9 * sums.maxHealth || TUTORIAL::_stage() < kTutorialDone)
+  else if (sums.health < 0.9 * sums.maxHealth || TUTORIAL::isRunning())
     ATTACK::PoorDefense();
   else if (!scared)
     ATTACK::WellDefended(true);

@@ -184,7 +184,7 @@ void BMUSHROOM::HasWorker() {
 }
 
 void BMUSHROOM::Click(Event* event) {
-  if (TUTORIAL::_stage() < 200 || _picking) return;
+  if (TUTORIAL::isRunning() || _picking) return;
   BFOUNDATION::Click(event);
 }
 

@@ -174,7 +174,7 @@ void BRESOURCE::Upgraded() {
   BFOUNDATION::Upgraded();
   setCapacity(_lvl.Get());
   if (!_producing) StartProduction();
-  if (GLOBAL::mode() == "build" && _lvl.Get() >= 3 && TUTORIAL::_stage() > 200 &&
+  if (GLOBAL::mode() == "build" && _lvl.Get() >= 3 && TUTORIAL::_stage() > TUTORIAL::kOverStage &&
       !BASE::isAshdeepMainYardOrOutpost())
     upgradedPopup();
 }
@@ -330,7 +330,7 @@ void BRESOURCE::Bank() {
   // Nothing fitted: nothing was banked, so nothing is counted or reported either.
   if (!(funded > 0)) return;
   ResourcePackages::Create(effectKind(_type), this, amount);
-  BASE::PointsAdd(TUTORIAL::_stage() < 200 ? funded : std::ceil(funded * 0.5));
+  BASE::PointsAdd(TUTORIAL::isRunning() ? funded : std::ceil(funded * 0.5));
   BASE::CalcResources();
   if (amount > static_cast<double>(QUESTS::counter("singleclickbank"))) {
     QUESTS::_global()["singleclickbank"] = amount;

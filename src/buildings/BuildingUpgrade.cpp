@@ -153,8 +153,9 @@ void BFOUNDATION::UpgradeB() {
     if (amountOf(cost, r) > 0) BASE::Charge(r, amountOf(cost, r), false, realm);
   _countdownUpgrade.Set(static_cast<double>(duration(upgradeRow(*this))));
 
-  if (_type != 14 && _countdownUpgrade.Get() > 7200 && TUTORIAL::_stage() > 200 && !GLOBAL::_promptedInvite() &&
-      BASE::_credits().Get() < 40 && GLOBAL::_canInvite() && GLOBAL::_friendCount() == 0) {
+  if (_type != 14 && _countdownUpgrade.Get() > 7200 && TUTORIAL::_stage() > TUTORIAL::kOverStage &&
+      !GLOBAL::_promptedInvite() && BASE::_credits().Get() < 40 && GLOBAL::_canInvite() &&
+      GLOBAL::_friendCount() == 0) {
     GLOBAL::_promptedInvite() = true;
     GLOBAL::Message(KEYS::Get("pop_helpme"), KEYS::Get("btn_invitefriends"), [](const Json&) {
       GLOBAL::CallJS("kq.showFeedDialog", Json::array({"invite", "callbackgift"}));

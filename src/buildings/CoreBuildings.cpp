@@ -32,7 +32,7 @@ void coreShape(BFOUNDATION& b, double side, Point spout, int spoutHeight) {
 
 void reportHallLevel(std::int64_t level) {
   ACHIEVEMENTS::Check("thlevel", static_cast<double>(level));
-  ACHIEVEMENTS::Check(BUILDING14::UNDERHALL_LEVEL, static_cast<double>(level));
+  ACHIEVEMENTS::Check(ACHIEVEMENTS::UNDERHALL_LEVEL, static_cast<double>(level));
 }
 
 // A wild-monster yard counts as destroyed when its core falls.

@@ -179,7 +179,7 @@ void BUILDING13::FinishNow() {
 void BUILDING13::Constructed() {
   BFOUNDATION::Constructed();
   GLOBAL::_bHatchery() = this;
-  if (!inBuildMode() || !BASE::isMainYard() || TUTORIAL::_stage() <= 200) return;
+  if (!inBuildMode() || !BASE::isMainYard() || TUTORIAL::_stage() <= TUTORIAL::kOverStage) return;
   showBuildingBrag(KEYS::Get("pop_hatbuilt_title"), KEYS::Get("pop_hatbuilt_body"),
                    Json::array({"build-ha", KEYS::Get("pop_hatbuilt_streamtitle"), KEYS::Get("pop_hatbuilt_body"),
                                 "build-hatchery.png"}));
@@ -211,7 +211,7 @@ void BUILDING13::Setup(const Json& record) {
   const Json& saved = r.at("saved");
   _timeStamp = saved.is_number() && saved.get<double>() >= 0 ? value::toInt64(saved) : 0;
   BFOUNDATION::Setup(record);
-  if (!isBuilding() || TUTORIAL::_stage() < 200) GLOBAL::_bHatchery() = this;
+  if (!isBuilding() || TUTORIAL::isRunning()) GLOBAL::_bHatchery() = this;
 }
 
 }  // namespace qf

@@ -217,7 +217,7 @@ void ResourcePackages::Create(int kind, BFOUNDATION* building, double amount, bo
     to = hall;
   }
   int count = parcelCount(kind, amount, toBuilding);
-  if (TUTORIAL::_stage() < 200) count = 10;
+  if (TUTORIAL::isRunning()) count = 10;
   for (int index = count - 1; index >= 0; --index) Spawn(from, to, kind, index);
 }
 

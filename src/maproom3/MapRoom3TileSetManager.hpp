@@ -9,6 +9,8 @@ namespace qf {
 class MapRoom3TileSetManager {
  public:
   static inline const std::string DEFAULT_TILE_SET = "default";
+  // Cells this high or higher are blocked and never show a yard.
+  static constexpr int BLOCKED_CELL_STARTING_HEIGHT = 51;
   static MapRoom3TileSetManager& instance() {
     return GameContext::current().service<MapRoom3TileSetManager>();
   }

@@ -1,6 +1,8 @@
 #include "maproom_advanced/MapRoom.hpp"
 
 #include "buildings/BFOUNDATION.hpp"
+#include "mailbox/Thread.hpp"
+#include "maproom_advanced/MapRoomOverlays.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/random.hpp"
 #include "shell/GLOBAL.hpp"
@@ -63,13 +65,22 @@ void MapRoom::setOpen(bool open) {
 
 // --- preparing, opening, closing ---
 
-void MapRoom::_Setup(Point home, int worldID, std::int64_t inviteBaseID, bool viewOnly) {
+void MapRoom::_Setup(Point home, int worldID, std::int64_t inviteBaseID, bool viewOnly,
+                     std::shared_ptr<Thread> thread) {
   State& s = state();
   s.homePoint = home;
   s.worldID = worldID;
   s.inviteBaseID = inviteBaseID;
   s.viewOnly = viewOnly;
-  if (viewOnly) s.inviteLocation = home;
+  if (viewOnly) {
+    s.inviteLocation = home;
+    if (thread) s.migrateThread = std::move(thread);
+  } else {
+    // A plain preparation forgets the invitation's conversation.
+    s.migrateThread = std::move(thread);
+  }
+  if (s.bubbleSelectTarget) s.bubbleSelectTarget->removeFromParent();
+  s.bubbleSelectTarget = BubbleSelectTarget::Create();
   s.saveErrors = 0;
   s.showEnemyWait = s.showAttackWait = false;
 }
@@ -164,8 +175,6 @@ void MapRoom::ResizeHandler() {
   }
   MapRoomManager::instance().ShowDelayed(true);
 }
-
-void MapRoom::BookmarksClear() { state().bookmarks = Json::object(); }
 
 void MapRoom::JumpTo(Point p) {
   if (_mc() && _mc()->onScreen()) _mc()->JumpTo(p);

@@ -9,7 +9,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
@@ -21,6 +23,9 @@
 namespace qf {
 
 class IMapRoomCell;
+class BubbleSelectTarget;
+class PopupRelocateMe;
+class Thread;
 
 class MapRoom : public IMapRoom {
  public:
@@ -37,6 +42,29 @@ class MapRoom : public IMapRoom {
   struct Request {
     std::string url;
     URLLoaderApi::Pairs loadvars;
+  };
+  // A bookmark as the window's menu shows it.
+  struct Bookmark {
+    std::string name;
+    Point location;
+  };
+  // What the add-bookmark popup does next: close (hide) and the message to show
+  // ("SUCCESS" shows none).
+  struct AddResult {
+    bool hide = false;
+    std::string message;
+  };
+  // The monsters chosen for a transfer: creature id to count.
+  using Choice = std::map<std::string, std::int64_t>;
+  // What the controller asked of the window's transfer popups (the picker and the
+  // confirmation), kept until the window opens them itself.
+  struct TransferPopups {
+    std::shared_ptr<MapRoomCell> pickerCell;
+    bool pickerKeepsChoice = false;
+    int pickerShown = 0;
+    std::shared_ptr<MapRoomCell> confirmCell;
+    Choice confirmChoice;
+    bool confirmOpen = false;
   };
   struct State {
     bool open = false;
@@ -55,6 +83,18 @@ class MapRoom : public IMapRoom {
     bool flingerInRange = false;
     bool showEnemyWait = false, showAttackWait = false, empiredestroyed = false, reposition = false;
     Json bookmarks = Json::object();
+    std::vector<Bookmark> bookmarkList;
+    // The monster transfer.
+    Choice monsterTransfer;
+    std::shared_ptr<MapRoomCell> monsterSource;
+    bool monsterTransferInProgress = false;
+    std::int64_t monstersTransferred = 0;
+    bool allMonstersTransferred = false;
+    std::shared_ptr<BubbleSelectTarget> bubbleSelectTarget;
+    TransferPopups transferPopups;
+    // The relocation.
+    std::shared_ptr<Thread> migrateThread;
+    std::shared_ptr<PopupRelocateMe> popupRelocateMe;
   };
   static State& state();
 
@@ -93,15 +133,71 @@ class MapRoom : public IMapRoom {
   static void ClearCells();
 
   // --- the window and the popups ---
-  static void _Setup(Point home, int worldID = 0, std::int64_t inviteBaseID = 0, bool viewOnly = false);
+  static void _Setup(Point home, int worldID = 0, std::int64_t inviteBaseID = 0, bool viewOnly = false,
+                     std::shared_ptr<Thread> thread = nullptr);
   static void JumpTo(Point p);
   static void HideFromViewOnly();
   static void ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange = false);
   static void HideInfoMine();
   static void SetPendingInvitation();
 
+  // --- bookmarks ---
+  static const std::vector<Bookmark>& _bookmarks() { return state().bookmarkList; }
+  static const Json& _bookmarkData() { return state().bookmarks; }
+  static std::int64_t BookmarkDataGet(const std::string& key);
+  static std::string BookmarkDataGetStr(const std::string& key);
+  static void BookmarkDataSet(const std::string& key, std::int64_t value, bool save = true);
+  static void BookmarkDataSetStr(const std::string& key, const std::string& value, bool save = true);
+  static void BookmarksSave();
+  // Empties the data and the list and saves the empty data (what BookmarksClear does).
+  static void ClearBookmarks();
+  // Adds a bookmark at `_currentPosition` under the typed name.
+  static AddResult AddBookmark(const std::string& name, bool save = true);
+  // Rebuilds the list from the data; a window calls it when it is set up. No bookmarks
+  // clears the data and saves it.
+  static void LoadBookmarks();
+  // The menu's delete: the later bookmarks move up one place in the data.
+  static void RemoveBookmark(std::size_t index);
+  // A cell packed as the data keeps it, and back.
+  static std::int64_t packLocation(Point p) {
+    return static_cast<std::int64_t>(p.x) * 10000 + static_cast<std::int64_t>(p.y);
+  }
+  static Point unpackLocation(std::int64_t v) {
+    const std::int64_t x = v / 10000;
+    return Point{static_cast<double>(x), static_cast<double>(v - x * 10000)};
+  }
+  // The typed name as a bookmark keeps it: without markup, entities decoded.
+  static std::string cleanBookmarkName(const std::string& typed);
+
+  // --- the monster transfer ---
+  static bool& _monsterTransferInProgress() { return state().monsterTransferInProgress; }
+  static const Choice& _monsterTransfer() { return state().monsterTransfer; }
+  static const std::shared_ptr<MapRoomCell>& _monsterSource() { return state().monsterSource; }
+  static const std::shared_ptr<BubbleSelectTarget>& _bubbleSelectTarget() { return state().bubbleSelectTarget; }
+  static TransferPopups& transferPopups() { return state().transferPopups; }
+  static void TransferMonstersA(const std::shared_ptr<MapRoomCell>& source, const Choice& choice);
+  static void TransferMonstersB(const std::shared_ptr<MapRoomCell>& cell);
+  static std::string TransferMonstersC(const std::shared_ptr<MapRoomCell>& target);
+  static void TransferCancel();
+  // The window's transfer popups, as the transfer opens and closes them.
+  static void ShowMonstersA(const std::shared_ptr<MapRoomCell>& cell, bool keepChoice);
+  static void ShowMonstersB(const Choice& monsters, const std::shared_ptr<MapRoomCell>& cell);
+  static void HideMonstersB();
+
+  // --- the relocation ---
+  static std::shared_ptr<Thread>& _migrateThread() { return state().migrateThread; }
+  static std::shared_ptr<PopupRelocateMe>& _popupRelocateMe() { return state().popupRelocateMe; }
+  static void PreAcceptInvitation(const DisplayObjectContainerPtr& container = nullptr);
+  static void AcceptInvitation(bool useRadud = false);
+  static void RejectInvitation();
+  static void ReturnFromFailedInvite();
+  // The new home cell of a move's reply: `coords` as a pair of numbers, neither below 0.
+  static std::optional<Point> coordsOf(const Json& reply);
+  // "movebase_warning" with the time a move must still wait; with the way home when asked.
+  static void warnCantMove(const Json& reply, bool withReturn);
+
   // --- IMapRoom ---
-  void bookmarkData(const Json& data) override { state().bookmarks = data; }
+  void bookmarkData(const Json& data) override { state().bookmarks = data.is_object() ? data : Json::object(); }
   void mapWidth(int width) override { _mapWidth() = width; }
   void mapHeight(int height) override { _mapHeight() = height; }
   int worldID() const override { return state().worldID; }
@@ -134,6 +230,9 @@ class MapRoom : public IMapRoom {
   static void closeWindow();
   static void currentCellLookup(const Zone& zone);
   static void setOpen(bool open);
+  // What an accepted invitation's move changes: the home, the bookmarks, the outposts,
+  // and the map to open again around the new home.
+  static void movedHome(const Json& reply);
 };
 
 }  // namespace qf

@@ -19,7 +19,7 @@ const Json& at(const Json& r, const char* key) {
   return r.is_object() && r.contains(key) ? r[key] : none;
 }
 std::int64_t whole(const Json& r, const char* key) { return value::toInt64(at(r, key)); }
-std::string text(const Json& r, const char* key) {
+std::string textAt(const Json& r, const char* key) {
   const Json& v = at(r, key);
   if (v.is_null()) return "";
   return v.is_string() ? v.get<std::string>() : value::toText(v);
@@ -73,7 +73,7 @@ void MapRoomCell::Setup(Record record) {
   _userID = whole(r, "uid");
   _socialID = value::toNumber(at(r, "fbid"));
   truce = whole(r, "t");
-  _name = text(r, "n");
+  _name = textAt(r, "n");
   _friend = static_cast<int>(whole(r, "fr"));
   online = whole(r, "on") != 0;
   isProtected = whole(r, "p") != 0;
@@ -101,8 +101,8 @@ void MapRoomCell::Setup(Record record) {
   _locked = whole(r, "lo");
   isLocked = _locked != 0 && _locked != LOGIN::_playerID();
   _damage = static_cast<int>(whole(r, "dm"));
-  _pic_square = text(r, "pic_square");
-  if (r.contains("im")) _pic_square = text(r, "im");
+  _pic_square = textAt(r, "pic_square");
+  if (r.contains("im")) _pic_square = textAt(r, "im");
 
   Update();
 
@@ -252,7 +252,8 @@ void MapRoomCell::Click() {
   if (MapRoom::_mc() && MapRoom::_mc()->_dragged) return;
   if (MapRoom::_viewOnly() && invitingYard()) return;
   MapRoom::_currentPosition() = Point{static_cast<double>(X), static_cast<double>(Y)};
-  if (baseType == 0) return;
+  if (const auto self = weak_from_this().lock()) MapRoom::TransferMonstersB(self);
+  if (baseType == 0 || MapRoom::_monsterTransferInProgress()) return;
   if (const auto& window = MapRoom::_mc()) {
     if (_mine == 0 && !MapRoom::_viewOnly()) window->ShowInfoEnemy(this, false);
   }

@@ -1,11 +1,20 @@
 #pragma once
 // A world-map generation as the map-generation switch drives it.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "platform/core/value.hpp"
 
 namespace qf {
 
+class IMapRoomCell;
+class MapRoom3AllianceData;
+
 class IMapRoom {
  public:
+  using AllianceTable = std::map<std::int32_t, std::shared_ptr<MapRoom3AllianceData>>;
   virtual ~IMapRoom() = default;
   virtual void bookmarkData(const value::Json& data) = 0;
   virtual void mapWidth(int width) = 0;
@@ -15,6 +24,10 @@ class IMapRoom {
   virtual bool isOpen() const = 0;
   virtual bool flingerInRange() const = 0;
   virtual bool viewOnly() const = 0;
+  // The player's own cells, home cell first, and the alliance records by id; none on a map
+  // that keeps neither.
+  virtual const std::vector<IMapRoomCell*>* playerOwnedCells() const { return nullptr; }
+  virtual const AllianceTable* allianceDataById() const { return nullptr; }
   virtual void Setup() = 0;
   virtual bool ReadyToShow() = 0;
   virtual void ShowDelayed(bool force = false) = 0;

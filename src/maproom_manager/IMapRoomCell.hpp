@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
-// A world-map cell, as far as the hub reads it: the yard it holds and that yard's kind.
+// A world-map cell as the rest of the game reads it: the yard it holds, that yard's kind,
+// and where the cell lies.
 namespace qf {
 
 class IMapRoomCell {
@@ -13,6 +14,9 @@ class IMapRoomCell {
   double cellHeight = 0;
   double baseLevel = 0;
   bool isMapRoom3Cell = false;
+  // The cell's column and row on its map.
+  virtual int cellX() const { return 0; }
+  virtual int cellY() const { return 0; }
   // The ground of a second-generation cell; empty when the map gives none (the yard uses grass).
   virtual std::string terrain() const { return ""; }
 };

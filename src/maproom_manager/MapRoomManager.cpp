@@ -2,8 +2,20 @@
 
 #include <cmath>
 
+#include "maproom3/MapRoom3.hpp"
 #include "maproom_advanced/MapRoom.hpp"
+#include "ai/MONSTERBAITER.hpp"
+#include "ai/WMATTACK.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
+#include "maproom_manager/MapRoom3ConfirmMigrationPopup.hpp"
+#include "shell/ERRORMESSAGE.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/PLEASEWAIT.hpp"
+#include "shell/URLLoaderApi.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -13,14 +25,103 @@ void MapRoomManager::init(bool onMapRoom3, const std::string& mapRoom3HeaderURL)
   headerURL = onMapRoom3 ? mapRoom3HeaderURL : "";
   if (onMapRoom3) {
     version_ = 3;
-    map.reset();
+    // The header address is kept; the map loads it once its window exists.
+    map = std::make_shared<MapRoom3>(mapRoom3HeaderURL);
   } else {
     map = std::make_shared<MapRoom>();
+    map->bookmarkData(bookmarkData);
     if (mapWidth > 0 && mapHeight > 0) {
       map->mapWidth(mapWidth);
       map->mapHeight(mapHeight);
     }
   }
+}
+
+bool MapRoomManager::isHexMapCurrent() const { return dynamic_cast<const MapRoom3*>(map.get()) != nullptr; }
+
+void MapRoomManager::SetupAndShow() {
+  CallTrace::note("MapRoomManager.SetupAndShow");
+  // Opens at once for now: the opening through Show and the one-second clock comes with the
+  // map windows, whose readiness it waits for.
+  if (map) {
+    map->Setup();
+    return map->ShowDelayed();
+  }
+  isOpen = true;
+}
+
+void MapRoomManager::Show() {
+  CallTrace::note("MapRoomManager.Show");
+  ++showCalls;
+  const std::string& mode = GLOBAL::mode();
+  if (mode == "build") GLOBAL::m_mapRoomFunctional() = true;
+  if (WMATTACK::_inProgress() || MONSTERBAITER::_attacking()) return;
+  const value::Json& flags = GLOBAL::_flags();
+  if (!flags.is_object() || !flags.contains("maproom2") || value::toNumber(flags["maproom2"]) != 1) {
+    GLOBAL::Message(KEYS::Get("map_msg_disabled"));
+    return;
+  }
+  const BFOUNDATION* room = GLOBAL::_bMap().get();
+  const bool working = room && room->_canFunction;
+  if ((!BASE::isMainYard() || working || mode != "build") && (mode == "help" || !isOpen)) {
+    GLOBAL::WaitShow(KEYS::Get("newmap_opening"));
+    if (isOpen) Hide();
+    GLOBAL::_showMapWaiting() = 1;
+    return;
+  }
+  if (!room)
+    GLOBAL::Message(KEYS::Get("map_msg_notbuilt"));
+  else if (!working)
+    GLOBAL::Message(KEYS::Get("map_msg_damaged"));
+}
+
+void MapRoomManager::CheckForAndForceUpgradeFromMapRoom1() {
+  CallTrace::note("MapRoomManager.CheckForAndForceUpgradeFromMapRoom1");
+  if (version_ == 3 || isHexMapCurrent() || BASE::isAshdeepMainYardOrOutpost() ||
+      ASHDEEP_DESCENT_POPUPS::isInDescent() || PLEASEWAIT::_mc())
+    return;
+  if (version_ != 2) MapRoom3ConfirmMigrationPopup::instance().Show(true);
+}
+
+void MapRoomManager::UpgradeToMapRoom3() {
+  // No yard save may reach the server once the account has moved.
+  GLOBAL::_save() = false;
+  GLOBAL::WaitShow(KEYS::Get("upgrading_to_map_room3"));
+  const auto failed = [](const std::string& log, const std::string& shown) {
+    GLOBAL::WaitHide();
+    LOGGER::Log("err", log);
+    GLOBAL::ErrorMessage(shown);
+  };
+  URLLoaderApi().load(
+      mapRoom3URL + "setmapversion", {{"version", 3}},
+      [failed](const value::Json& reply) {
+        const value::Json error = reply.is_object() && reply.contains("error") ? reply["error"] : value::Json();
+        if (!value::looseEqualsZero(error)) return failed(value::toText(error), "Error upgrading to Map Room 3");
+        GLOBAL::WaitHide();
+        GLOBAL::WaitShow(KEYS::Get("upgraded_to_map_room3_refresh"));
+        // The standalone client has no page to reload it: it starts again itself.
+        if (GLOBAL::_local()) {
+          if (const auto& restart = ERRORMESSAGE::restartHook()) restart();
+        } else {
+          GLOBAL::CallJS("kq.reloadParent");
+        }
+      },
+      [failed](const std::string&) {
+        failed("HTTP error upgrading to Map Room 3", "HTTP error upgrading to Map Room 3");
+      });
+}
+
+void MapRoomManager::OnMapRoom3RelocationSuccessful(const std::string& mapRoom3HeaderURL) {
+  if (map) map->BookmarksClear();
+  GLOBAL::_currentCell() = nullptr;
+  map = std::make_shared<MapRoom3>(mapRoom3HeaderURL);
+  currentIsMapRoom3 = true;
+  headerURL = mapRoom3HeaderURL;
+}
+
+std::vector<MapRoom3Cell*> MapRoomManager::GetHexCellsInRange(int x, int y, int range) const {
+  const auto* hex = dynamic_cast<const MapRoom3*>(map.get());
+  return hex ? hex->GetHexCellsInRange(x, y, range) : std::vector<MapRoom3Cell*>{};
 }
 
 bool MapRoomManager::setWorldSize(double width, double height) {

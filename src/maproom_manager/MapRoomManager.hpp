@@ -2,17 +2,21 @@
 // The world-map generation switch: the player's map generation, and the current map, to
 // which it hands every map call. The second-generation map is made at login; until a map
 // is made, the calls only note themselves (the third generation comes later).
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "maproom_manager/IMapRoom.hpp"
+#include "monsters/components/CModifiableProperty.hpp"
 
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 
 namespace qf {
+
+class MapRoom3Cell;
 
 class MapRoomManager {
  public:
@@ -22,9 +26,10 @@ class MapRoomManager {
   int mapRoomVersion() const { return version_; }
   // 1 becomes 3 while the current map is of the third generation.
   void setMapRoomVersion(int v) {
-    if (v == 1 && currentIsMapRoom3) v = 3;
+    if (v == 1 && (currentIsMapRoom3 || isHexMapCurrent())) v = 3;
     if (v >= 1 && v <= 3) version_ = v;
   }
+  bool isHexMapCurrent() const;
   bool currentIsMapRoom3 = false;
   bool isInMapRoom2() const { return version_ == 2; }
   bool isInMapRoom3() const { return version_ == 3; }
@@ -35,10 +40,22 @@ class MapRoomManager {
   void init(bool onMapRoom3, const std::string& mapRoom3HeaderURL);
   // The current map, or none before init.
   std::shared_ptr<IMapRoom> map;
+  IMapRoom* currentMapRoom() const { return map.get(); }
+  // Multiplies the price of attacking beyond reach on the hex map; the alliance conquest
+  // buff adds a modifier while it lasts.
+  CModifiableProperty& attackCostMultiplier() { return m_AttackCostMultiplier; }
+  const std::vector<IMapRoomCell*>* playerOwnedCells() const { return map ? map->playerOwnedCells() : nullptr; }
+  const IMapRoom::AllianceTable* allianceDataById() const { return map ? map->allianceDataById() : nullptr; }
+  // The hex map's cells within a hex distance of a position; empty on any other map.
+  std::vector<MapRoom3Cell*> GetHexCellsInRange(int x, int y, int range) const;
   int currentMapGeneration = 0;  // 0 until init chose the current map
   std::string headerURL;
   // The player's bookmarks, handed on to the current map.
   value::Json bookmarkData = value::Json::object();
+  void setBookmarkData(const value::Json& data) {
+    bookmarkData = data;
+    if (map) map->bookmarkData(data);
+  }
   // The root of the third-generation map requests.
   std::string mapRoom3URL;
   void BookmarksClear() {
@@ -84,9 +101,12 @@ class MapRoomManager {
     CallTrace::note("MapRoomManager.TickFast");
     if (map) map->TickFast();
   }
-  void CheckForAndForceUpgradeFromMapRoom1() {
-    CallTrace::note("MapRoomManager.CheckForAndForceUpgradeFromMapRoom1");
-  }
+  // Once a game second while no map is open: a player still on the first map is moved on.
+  void CheckForAndForceUpgradeFromMapRoom1();
+  // Moves the player's account to the hex map; saving stops until the game starts again.
+  void UpgradeToMapRoom3();
+  // The home yard moved on the hex map: a new hex map from the new header.
+  void OnMapRoom3RelocationSuccessful(const std::string& mapRoom3HeaderURL);
   // The current map has what it needs to be shown.
   bool readyToShow = true;
   bool ReadyToShow() const { return map ? map->ReadyToShow() : readyToShow; }
@@ -98,25 +118,18 @@ class MapRoomManager {
     if (map) return map->ShowDelayed(force);
     isOpen = true;
   }
-  void SetupAndShow() {
-    CallTrace::note("MapRoomManager.SetupAndShow");
-    if (map) {
-      map->Setup();
-      return map->ShowDelayed();
-    }
-    isOpen = true;
-  }
+  // Prepares the current map and opens it.
+  void SetupAndShow();
   // Closes the current map.
   void Hide() {
     if (map) return map->Hide();
     isOpen = false;
   }
-  // Asks the current map to open (the map's own rules come with it).
+  // Asks for the map to open: refused while a raid runs, with the maps off, or from a main
+  // yard whose map room is missing or cannot work; otherwise it opens once no save or load
+  // is under way and the map is ready (the one-second clock calls ShowDelayed).
   int showCalls = 0;
-  void Show() {
-    CallTrace::note("MapRoomManager.Show");
-    ++showCalls;
-  }
+  void Show();
   // The visited cell: the map is only looked at, and whether the flinger reaches the cell.
   // A third-generation map is never view-only and always in range.
   bool mapViewOnly = false, mapFlingerInRange = true;
@@ -129,6 +142,8 @@ class MapRoomManager {
 
  private:
   int version_ = 1;
+  CModifiableProperty m_AttackCostMultiplier{std::numeric_limits<double>::max(),
+                                             std::numeric_limits<double>::denorm_min(), 1};
 };
 
 }  // namespace qf

@@ -146,7 +146,7 @@ void CreepBase::setUpStats(int level, std::int32_t healthCap, double strength) {
   const auto stat = [&](const char* name) { return finiteOr0(creatureStat(_creatureID, name, level, _friendly)); };
   _speed = 0;
   double speed = stat("speed") / 2;
-  if (TUTORIAL::_stage() < 200) speed *= 2;
+  if (TUTORIAL::isRunning()) speed *= 2;
   moveSpeedProperty->setValue(speed);
 
   const double health = std::trunc(finiteOr0(stat("health") * strength));

@@ -109,7 +109,7 @@ void GLOBAL::ResizeGame() {
     UI2::ResizeHandler();
     for (const auto& layer : {_layerUI(), _layerWindows(), _layerMessages(), _layerTop()})
       if (layer) ResizeLayer(layer);
-    if (TUTORIAL::_stage() < TUTORIAL::_endstage) TUTORIAL::Resize();
+    if (!TUTORIAL::hasFinished()) TUTORIAL::Resize();
     return;
   }
   UI2::ResizeHandler();
@@ -287,7 +287,7 @@ bool GLOBAL::isAtHomeOrInOutpost() {
 
 bool GLOBAL::isDefending() { return mode() == e_BASE_MODE().BUILD || mode() == e_BASE_MODE().IBUILD; }
 
-bool GLOBAL::isNoob() { return TUTORIAL::_stage() <= 200 && _sessionCount() < 5; }
+bool GLOBAL::isNoob() { return TUTORIAL::_stage() <= TUTORIAL::kOverStage && _sessionCount() < 5; }
 
 Point GLOBAL::DistanceFromRoot(const DisplayObject& object) {
   Point sum;

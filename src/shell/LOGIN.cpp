@@ -101,7 +101,7 @@ void applyReply(const Json& r) {
   if (field(r, "tpid")) GLOBAL::_tpid() = textOf(r, "tpid");
   if (field(r, "currency_url")) GLOBAL::_currencyURL() = textOf(r, "currency_url");
   const Json* bookmarks = field(r, "bookmarks");
-  MapRoomManager::instance().bookmarkData = bookmarks ? *bookmarks : Json::object();
+  MapRoomManager::instance().setBookmarkData(bookmarks ? *bookmarks : Json::object());
   if (const Json* v = field(r, "settings")) {
     s.settings = *v;
     RADIO::Setup(*v);

@@ -409,7 +409,8 @@ void POPUPS::Invite(bool showingamepopup) {
 }
 
 void POPUPS::AFK() {
-  if (!GLOBAL::_promptedAFK() && TUTORIAL::_stage() > 200) giftingAllowed() ? Gift(true) : Invite(true);
+  if (!GLOBAL::_promptedAFK() && TUTORIAL::_stage() > TUTORIAL::kOverStage)
+    giftingAllowed() ? Gift(true) : Invite(true);
   GLOBAL::_promptedAFK() = true;
 }
 

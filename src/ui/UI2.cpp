@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kPlates[] = {"mcProtected", "mcReinforcements", "mcSpecialEvent"};
 constexpr const char* kTopIcons[] = {"mcSave", "mcZoom", "mcFullscreen", "mcBuffHolder"};
-constexpr int kWorkerIconsFromStage = 200;
 
 bool attackLayout() {
   const std::string& m = GLOBAL::mode();
@@ -147,7 +146,7 @@ void UI2::Show(const std::string& part) {
     if (s._showBottom) return;
     s._showBottom = true;
     UI_BOTTOM::Show();
-    if (TUTORIAL::_stage() >= kWorkerIconsFromStage) UI_WORKERS::Show();
+    if (!TUTORIAL::isRunning()) UI_WORKERS::Show();
   } else if (part == "warning") {
     showWarning();
   } else if (part == "scareAway" || part == "surrender") {

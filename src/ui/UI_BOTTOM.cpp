@@ -272,7 +272,7 @@ void UI_BOTTOM::Resize() {
   ++s.resizeCalls;
   if (s.mc && s.mc->_loaded) s.mc->Resize();
   if (s.nextwave) s.nextwave->Resize();
-  if (TUTORIAL::_stage() < TUTORIAL::_endstage) TUTORIAL::Resize();
+  if (!TUTORIAL::hasFinished()) TUTORIAL::Resize();
 }
 
 void UI_BOTTOM::Clear() {

@@ -247,7 +247,7 @@ void UI_TOP::updateBuildMode() {
   };
   const auto earn = panel->child<DisplayObject>("bEarn");
   const auto daily = panel->child<DisplayObject>("bDailyDeal");
-  if (TUTORIAL::_stage() < 200) {
+  if (TUTORIAL::isRunning()) {
     for (const auto& icon : _buttonIcons) icon->setVisible(false);
     earn->setVisible(false);
     daily->setVisible(false);

@@ -48,7 +48,7 @@ struct CellView {
 };
 CellView currentCell() {
   if (maps().isInMapRoom3()) {
-    if (const MapRoom3Cell* c = cell3()) return {true, c->isDestroyed, c->isLocked};
+    if (const MapRoom3Cell* c = cell3()) return {true, c->isDestroyed(), c->isLocked()};
   } else if (const MapRoomCell* c = cell2()) {
     return {true, c->isDestroyed, c->isLocked};
   }
@@ -171,11 +171,11 @@ void UI_VISITOR::AttackMR3() {
   MapRoom3Cell* cell = cell3();
   if (!cell) return;
   if (!ATTACK::hasCreaturesToAttackWith()) return message("msg_nocreaturesattack");
-  if (cell->isLocked) return message("mr3_base_locked_cannot_attack");
+  if (cell->isLocked()) return message("mr3_base_locked_cannot_attack");
   if (isLevelLimited()) return message("map_msg_leveltoolow");
-  if (cell->hasTruce) return message("newmap_truce");
-  if (cell->hasDamageProtection) return message("newmap_dp");
-  if (cell->isInAttackRange) return loadAttack(nullptr);
+  if (cell->hasTruce()) return message("newmap_truce");
+  if (cell->hasDamageProtection()) return message("newmap_dp");
+  if (cell->isInAttackRange()) return loadAttack(nullptr);
   if (!attackCostPopup) {
     attackCostPopup = std::make_shared<Maproom3AttackCostPopup>(*cell);
     std::weak_ptr<UI_VISITOR> weak = std::static_pointer_cast<UI_VISITOR>(shared_from_this());
@@ -199,8 +199,8 @@ void UI_VISITOR::loadAttack(const Json& payment) {
   const MapRoom3Cell* cell = cell3();
   if (!cell) return;
   const Json extra = payment.is_null() ? Json(nullptr) : Json::array({"attackcost", json::encode(payment)});
-  BASE::LoadBase("", 0, cell->baseID, cell->userID == 0 ? "wmattack" : "attack", false, cell->cellType,
-                 maps().CalculateCellId(cell->cellX, cell->cellY), extra);
+  BASE::LoadBase("", 0, cell->baseID, cell->userID() == 0 ? "wmattack" : "attack", false,
+                 static_cast<int>(cell->cellType()), maps().CalculateCellId(cell->cellX(), cell->cellY()), extra);
 }
 
 void UI_VISITOR::Attack() {

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kTownHall = 14;
 constexpr int kUnderhall = 999;  // the realm's core building, levelled by a stat
-constexpr int kOpenStage = 200;  // the tutorial stage from which instant steps and time show
 
 int amountOf(const CostLevel& c, int n) { return n == 1 ? c.r1 : n == 2 ? c.r2 : n == 3 ? c.r3 : c.r4; }
 
@@ -364,7 +363,7 @@ void BUILDINGOPTIONSPOPUP::fillMore() {
   art_->child<TextField>("tDescription")->setHtmlText(body);
   auto main = art_->path<Button>("mcResources.bAction");
   main->SetupKey(b->_class == "decoration" ? "btn_addstorage" : "btn_recycle");
-  main->Enabled(TUTORIAL::_stage() >= kOpenStage);
+  main->Enabled(!TUTORIAL::isRunning());
   cost_ = costFrom(b->RecycleCost());
 }
 
@@ -386,7 +385,7 @@ void BUILDINGOPTIONSPOPUP::fillCosts() {
   }
   auto time = art_->path<clips::LibraryClip>("mcResources.mcTime");
   time->gotoAndStop(realmFrames ? 12 : 6);
-  time->setVisible(TUTORIAL::_stage() >= kOpenStage && cost_->time > 0);
+  time->setVisible(!TUTORIAL::isRunning() && cost_->time > 0);
   time->child<TextField>("tTitle")->setHtmlText(boldMarkup(name(5)));
   time->child<TextField>("tValue")->setHtmlText(boldMarkup(GLOBAL::ToTime(cost_->time, true, false)));
 }
@@ -398,7 +397,7 @@ void BUILDINGOPTIONSPOPUP::layOut() {
   auto costs = art_->child<DisplayObject>("mcResources");
   auto instant = art_->child<DisplayObject>("mcInstant");
   if (cost_) {
-    const bool withInstant = TUTORIAL::_stage() >= kOpenStage && !storeItem(buildingType_) && mode_ != "more";
+    const bool withInstant = !TUTORIAL::isRunning() && !storeItem(buildingType_) && mode_ != "more";
     instant->setVisible(withInstant);
     const double description = art_->child<TextField>("tDescription")->height();
     height_ = std::max(kMinHeight, description + (withInstant ? 93 : 53) + 30);
@@ -541,7 +540,7 @@ void BUILDINGOPTIONSPOPUP::FortifyB() {
 }
 
 void BUILDINGOPTIONSPOPUP::RecycleB() {
-  if (TUTORIAL::_stage() < kOpenStage) {
+  if (TUTORIAL::isRunning()) {
     GLOBAL::Message(text("tut_recycle_locked"), text("btn_close"));
     return;
   }

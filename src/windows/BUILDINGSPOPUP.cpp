@@ -320,7 +320,7 @@ void BUILDINGSPOPUP::SwitchB(int tab, int subTab, int page) {
   }
   _pageCount = (listed + kTilesPerPage - 1) / kTilesPerPage;
   bPrevious()->Trigger(page > 0);
-  bNext()->Trigger(page < _pageCount - 1 && TUTORIAL::_stage() >= kPagingStage);
+  bNext()->Trigger(page < _pageCount - 1 && !TUTORIAL::isRunning());
 }
 
 void BUILDINGSPOPUP::SortBuildings(std::vector<BuildingProps*>& records) {

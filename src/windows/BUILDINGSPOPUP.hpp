@@ -82,7 +82,6 @@ class BUILDINGSPOPUP : public clips::LibraryClip {
   static constexpr double kTilesX = 60, kTilesY = 140;
   static constexpr double kSubButtonWidth = 105, kSubButtonStep = 110;
   static constexpr double kSubRowCentreX = 380, kSubRowY = 100;
-  static constexpr int kPagingStage = 200;
   static constexpr int kRadioIndex = 112;         // type 113
   static constexpr int kGeneralStoreIndex = 11;   // type 12
   // A new menu, constructed: labelled, wired and showing its first place.

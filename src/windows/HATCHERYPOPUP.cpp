@@ -196,7 +196,6 @@ void closeWindow(const std::shared_ptr<Sprite>& window) {
 
 namespace {
 
-constexpr int kOverdriveStage = 200;  // the tutorial stage from which overdrive is offered
 constexpr double kBarSeconds = 0.4, kBarStagger = 0.05;
 // The info panel's bars in the order they start, with the stat each shows.
 constexpr std::array<std::pair<const char*, const char*>, 6> kInfoBars{{{"bSpeed", "speed"},
@@ -544,7 +543,7 @@ void HATCHERYPOPUP::RenderQueue() {
     progressText->setHtmlText(boldMarkup(countdown > 0 ? GLOBAL::ToTime(countdown, true) : KEYS::Get("hat_status_waiting")));
     progress->setVisible(true);
     progressText->setVisible(true);
-    const bool offered = TUTORIAL::_stage() >= kOverdriveStage && GLOBAL::_hatcheryOverdrivePower().Get() != 10;
+    const bool offered = !TUTORIAL::isRunning() && GLOBAL::_hatcheryOverdrivePower().Get() != 10;
     speedupFrame_ = offered ? 2 : 1;
   } else {
     finishFrame_ = 1;

@@ -204,7 +204,7 @@ BaseLevelInfo BASE::BaseLevel() {
     info.leveled = _baseLevel() > 0;
     // Noted before anything is shown or reported: the statistic reads the level again.
     _baseLevel() = info.level;
-    if (info.leveled && TUTORIAL::_stage() > 200) queueLevelUpWindow(info.level);
+    if (info.leveled && TUTORIAL::_stage() > TUTORIAL::kOverStage) queueLevelUpWindow(info.level);
     LOGGER::Stat(value::Json::array({33, info.level}));
   }
   if (info.leveled) {

@@ -342,11 +342,8 @@ void progress(const Json& r) {
   WMATTACK::Setup(at(r, "aiattacks"));
   CUSTOMATTACKS::Setup();
 
-  if (buildMode()) {
-    TUTORIAL::_stage() = BASE::isAshdeepMainYardOrOutpost() ? TUTORIAL::_endstage
-                                                            : value::toInt32(at(r, "tutorialstage"));
-    TUTORIAL::Tick();
-  }
+  TUTORIAL::LoadStage(at(r, "tutorialstage"), buildMode());
+  if (buildMode()) TUTORIAL::Tick();
 }
 
 // --- steps 67 to 73: workers, store, locker, quests, chat, achievements ---
@@ -362,15 +359,16 @@ void services(const Json& r) {
 
   const Json& achievements = at(at(r, "stats"), "achievements");
   if (value::truthy(achievements)) {
-    const Json& counters = has(achievements, "s") ? achievements["s"] : achievements;
-    if (counters.is_object())
-      for (const auto& [name, v] : counters.items())
-        if (v.is_number()) ACHIEVEMENTS::Check(name, v.get<double>());
+    ACHIEVEMENTS::Data(achievements);
+    ACHIEVEMENTS::CheckRetroactiveAchievments();
   } else if (truthyAt(r, "quests") && buildMode()) {
+    // A yard saved before achievements were kept: its quest progress stands in for the stats.
+    Json& stats = ACHIEVEMENTS::_stats();
     for (const char* name : {"upgrade_champ1", "upgrade_champ2", "upgrade_champ3", "monstersblended"})
-      ACHIEVEMENTS::Check(name, static_cast<double>(QUESTS::counter(name)));
-    ACHIEVEMENTS::Check("wm2hall", static_cast<double>(QUESTS::counter("destroy_tribe2")));
-    if (truthyAt(at(r, "alliancedata"), "alliance_id")) ACHIEVEMENTS::Check("alliance", 1);
+      stats[name] = QUESTS::counter(name);
+    stats["wm2hall"] = QUESTS::counter("destroy_tribe2");
+    if (truthyAt(at(r, "alliancedata"), "alliance_id")) stats["alliance"] = 1;
+    ACHIEVEMENTS::Check();
   }
 }
 

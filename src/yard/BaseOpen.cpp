@@ -140,9 +140,10 @@ bool ownsPromoDecoration() {
 }
 
 void promotion() {
-  if (!BASE::isShopPromoValid() || !modeIs("build") || !BASE::isMainYard() || TUTORIAL::_stage() <= 200 ||
-      GLOBAL::_sessionCount() < 5 || GLOBAL::flagTruthy("appportal") || GLOBAL::flagTruthy("gameportal") ||
-      GLOBAL::_displayedPromoNew() || ownsPromoDecoration())
+  if (!BASE::isShopPromoValid() || !modeIs("build") || !BASE::isMainYard() ||
+      TUTORIAL::_stage() <= TUTORIAL::kOverStage || GLOBAL::_sessionCount() < 5 ||
+      GLOBAL::flagTruthy("appportal") || GLOBAL::flagTruthy("gameportal") || GLOBAL::_displayedPromoNew() ||
+      ownsPromoDecoration())
     return;
   const std::int64_t shown = GLOBAL::StatGet("fbpromotimer");
   if (!(shown == 0 || GLOBAL::Timestamp() - shown > GLOBAL::_fbPromoTimer) || GLOBAL::_countryCode() != "us")
@@ -222,7 +223,7 @@ void takeoverAnnouncement() {
   if (base) {
     ACHIEVEMENTS::Check("wmoutpost", 1);
   } else if (takeover == 2) {
-    ACHIEVEMENTS::Check("playeroutpost", ACHIEVEMENTS::state().counters["playeroutpost"] + 1);
+    ACHIEVEMENTS::Increment("playeroutpost");
   }
   if (takeover == 1 || takeover == 2) {
     const std::string text = base ? "destroyedbase_takeover" : "destroyedoutpost_takeover";
@@ -266,7 +267,7 @@ void buildModeWindows() {
   neighbours::marketingProcess();
   if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("offerwallOfferspot", Json(0))
                                                    : Json(0)) == 1 &&
-      TUTORIAL::_stage() > 200 && GLOBAL::_sessionCount() > 10)
+      TUTORIAL::_stage() > TUTORIAL::kOverStage && GLOBAL::_sessionCount() > 10)
     UI2::InitOfferspot();
   lostMainYard();
 }

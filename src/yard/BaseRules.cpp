@@ -190,7 +190,7 @@ BuildCheckResult BASE::CanBuild(int type, bool skipCost) {
 
   const std::string kind = rec->type.value_or("");
   const bool ownYardOnly = kind == "taunt" || kind == "gift";
-  if (TUTORIAL::_stage() < 200 && rec->tutstage.value_or(0) > TUTORIAL::_stage())
+  if (TUTORIAL::isRunning() && rec->tutstage.value_or(0) > TUTORIAL::_stage())
     return refusedKey("base_builderr_locked");
   if (inBuildMode() && ownYardOnly) return refusedKey("base_builderr_ownyard1");
   if (!inBuildMode() && !ownYardOnly) return refusedKey("base_builderr_ownyard2");

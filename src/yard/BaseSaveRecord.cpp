@@ -324,7 +324,7 @@ BASE::SaveRecord BASE::BuildSaveRecord() {
   r["quests"] = J(QUESTS::_completed());
   r["basevalue"] = _baseValue();
   r["points"] = _basePoints();
-  r["tutorialstage"] = ashdeepYard() ? TUTORIAL::_endstage : TUTORIAL::_stage();
+  r["tutorialstage"] = TUTORIAL::SavedStage();
   r["basesaveid"] = _lastSaveID();
   r["clienttime"] = GLOBAL::Timestamp();
   r["monsters"] = J(mr2 ? getHousingSaveData() : ownerMonsters());

@@ -8,6 +8,7 @@
 
 #include "buildings/BDECORATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
+#include "maproom_advanced/MapRoomOverlays.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -69,7 +70,10 @@ inline void emergenceInitialize() { CallTrace::note("ASHDEEP_EMERGENCE_EVENT.Ini
 inline bool isInDescent() { return false; }
 
 // --- world maps (subsystems 14, 15) ---
-inline void popupLostMainBase() { CallTrace::note("PopupLostMainBase"); }
+inline void popupLostMainBase() {
+  CallTrace::note("PopupLostMainBase");
+  PopupLostMainBase::Queue();
+}
 inline bool mapTutorialHidesYard() { return false; }  // the map tutorial never runs yet
 
 // --- progression, buildings (subsystems 5, 17) ---

@@ -106,7 +106,7 @@ QUEUE::CanDoResult QUEUE::CanDo() {
       reason = KEYS::Get("ui_worker_busy");
     else
       reason = KEYS::Get("ui_worker_waitforfinish") + " " +
-               KEYS::Get(TUTORIAL::_stage() >= 200 ? "ui_worker_impatient" : "ui_worker_tute");
+               KEYS::Get(!TUTORIAL::isRunning() ? "ui_worker_impatient" : "ui_worker_tute");
   } else if (*q + 1 == kMostWorkers) {
     reason = KEYS::Get("ui_worker_5busy");
   } else {

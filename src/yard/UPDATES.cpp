@@ -326,7 +326,7 @@ void UPDATES::Create(json::Json& record, std::int64_t yardId) {
 void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t lastUpdate) {
   if (!GLOBAL::_save() || inAshdeep() || !record.is_array()) return;
   // A player still in the tutorial sends none, unless the yard was opened from the page.
-  if (GLOBAL::_openBase().is_null() && TUTORIAL::_stage() < 200) return;
+  if (GLOBAL::_openBase().is_null() && TUTORIAL::isRunning()) return;
   if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD && GLOBAL::_friendCount() == 0) return;
   record.insert(record.begin(), json::Json(GLOBAL::Timestamp()));
   const std::string root = GLOBAL::_baseURL2().empty() ? GLOBAL::_baseURL() : GLOBAL::_baseURL2();

@@ -45,7 +45,10 @@ struct GameFixture : ::testing::Test {
     server_.reset();
   }
 
+  // As scripts/play: the server keeps its players on the map they are on, so a first-map
+  // player is not moved to the hex map on its first idle second.
   DevServer& serve(DevServer::Options options = {}) {
+    options.extraArgs.insert(options.extraArgs.begin(), {"--flag", "maproom2=1"});
     server_ = std::make_unique<DevServer>(options);
     return *server_;
   }

@@ -183,7 +183,7 @@ TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTo
     if (b->_type == kTownHall) b->_repairing = 1;
   ATTACK::EndB();
   ASSERT_EQ(over, std::vector<bool>{false});
-  EXPECT_FALSE(ACHIEVEMENTS::state().counters.contains("wm2hall"));
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["wm2hall"], 0);
 
   again();
   visit(1, EnumYardType::MAIN_YARD, "wmattack", "wmattack");
@@ -194,7 +194,12 @@ TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTo
   SOUNDS::state().queuedMusic = "musicattack";
   ATTACK::EndB();
   ASSERT_EQ(over, std::vector<bool>{true});
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["wm2hall"], 1);
+  // An attack is no build load: the stat stands still (a build load fills it from the
+  // tribe's quest).
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["wm2hall"], 0);
+  GLOBAL::_loadmode() = "build";
+  ACHIEVEMENTS::Check("wm2hall", 1);
+  EXPECT_EQ(ACHIEVEMENTS::_completed()["10"], 1);
   EXPECT_EQ(overType, 11) << "the event names the wild-monster yard";
   EXPECT_EQ(overLoot, 340);
   EXPECT_EQ(SOUNDS::_queuedMusic(), "musicbuild");
@@ -303,7 +308,9 @@ TEST_F(AttackResult, ADescentAttackReportsItsLevelResultAndLootToTheDescentWindo
   EXPECT_TRUE(shown.victory) << "90 % wins while the descent is unfinished";
   EXPECT_EQ(shown.loot.get("r1"), 120);
   EXPECT_EQ(shown.descentLoot.get("r1"), 900);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters[ACHIEVEMENTS::DESCENT_LEVEL], 4);
+  // Checked under the realm's name, which no stat carries: nothing is raised.
+  EXPECT_FALSE(ACHIEVEMENTS::_stats().contains(ACHIEVEMENTS::DESCENT_LEVEL));
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["DESCENT_LEVEL"], 0);
   EXPECT_EQ(over, std::vector<bool>{true});
   EXPECT_EQ(SOUNDS::_queuedMusic(), "musicibuild");
   EXPECT_EQ(traced("popup_attackend true"), 1);

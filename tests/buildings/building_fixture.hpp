@@ -36,6 +36,7 @@ class BuildingTest : public ::testing::Test {
     GameContext::reset();
     BASE::yardType() = EnumYardType::MAIN_YARD;
     GLOBAL::setMode("build");
+    GLOBAL::_loadmode() = "build";  // the player's own yard, as a load sets both
     GLOBAL::SetBuildingProps();
     QUESTS::Setup();  // a loaded yard has its quest counters
   }

@@ -29,7 +29,7 @@ TEST_F(CreatureUnlockTest, AnUnlockUnderTheOverdriveEndsOnThe120thTick) {
   EXPECT_EQ(CREATURELOCKER::_lockerData()["C1"], (Json{{"t", 2}})) << "the times go";
   EXPECT_EQ(record("C1").level, 1) << "a fresh level-1 academy record";
   EXPECT_TRUE(CREATURELOCKER::_unlocking().empty());
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["unlock_monster"], 1);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["unlock_monster"], 1);
   const auto popups = monsterPopups();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0]->text, "pop_unlock_complete");
@@ -72,13 +72,13 @@ TEST_F(CreatureUnlockTest, TheLoadUnlocksTheRealmsFirstKindAndReadsC100AsC12) {
       {"an older id", Json{{"C100", {{"t", 2}}}}, Json{{"C1", {{"t", 2}}}, {"C12", {{"t", 2}}}}},
       {"no record", Json(), Json{{"C1", {{"t", 2}}}}},
   };
-  EXPECT_FALSE(ACHIEVEMENTS::state().counters.contains("unlock_monster")) << "only the first kind";
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["unlock_monster"], 0) << "only the first kind";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CREATURELOCKER::Data(c.stored);
     EXPECT_EQ(CREATURELOCKER::_lockerData(), c.expected);
   }
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["unlock_monster"], 1) << "C12 unlocked";
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["unlock_monster"], 1) << "C12 unlocked";
 
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
   CREATURELOCKER::Data(Json{{"C1", unlocking}});

@@ -148,7 +148,7 @@ TEST_F(MapRoomTest, ShapeAndRecord) {
 TEST_F(MapRoomTest, TheHubKnowsTheRoomUntilItGoes) {
   BUILDING11& built = room(1);
   EXPECT_EQ(GLOBAL::_bMap(), &built);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters.count("map2"), 0u);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["map2"], 0);
   // A room being built is the map room too.
   QUEUE::Spawn(1);
   BFOUNDATION& rising = restore({{"t", 11}, {"id", 7}, {"X", 300}, {"Y", 0}, {"cB", 600}});
@@ -156,7 +156,7 @@ TEST_F(MapRoomTest, TheHubKnowsTheRoomUntilItGoes) {
   rising.RecycleC();
   EXPECT_EQ(GLOBAL::_bMap(), nullptr);
   room(2, 8);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["map2"], 1);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["map2"], 1);
 }
 
 TEST_F(MapRoomTest, ItFunctionsWhenBuiltAndAtLeastHalfWhole) {
@@ -245,7 +245,7 @@ TEST_F(MapRoomTest, AMoveTakesThePlayerToTheSecondGeneration) {
   EXPECT_TRUE(maps.isInMapRoom2());
   EXPECT_EQ(GLOBAL::StatGet("mrl"), 2);
   EXPECT_EQ(GLOBAL::StatGet(BUILDING11::CHANGED_TO_MR2), 1);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["map2"], 1);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["map2"], 1);
   EXPECT_EQ(GLOBAL::_baseURL(), server.baseUrl() + "base/");
   EXPECT_EQ(GLOBAL::_homeBaseID(), 4321);
   EXPECT_EQ(BASE::_loadedBaseID(), 4321);

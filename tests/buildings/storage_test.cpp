@@ -153,12 +153,14 @@ TEST_F(Storage, CoresRefuseRecycling) {
 
 TEST_F(Storage, TownHallReportsItsLevel) {
   BFOUNDATION& hall = at(14);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["thlevel"], 1);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["thlevel"], 1);
   EXPECT_EQ(GLOBAL::attackingPlayer() ? GLOBAL::attackingPlayer()->townHallLevel : 1, 1);
   hall.Upgraded();
   EXPECT_EQ(hall._lvl.Get(), 2);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["thlevel"], 2);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters[BUILDING14::UNDERHALL_LEVEL], 2);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["thlevel"], 2);
+  EXPECT_EQ(ACHIEVEMENTS::_completed()["1"], 1) << "the hall at level 2";
+  // The realm's name is not a key the stats hold: the check raises nothing under it.
+  EXPECT_FALSE(ACHIEVEMENTS::_stats().contains(ACHIEVEMENTS::UNDERHALL_LEVEL));
 }
 
 TEST_F(Storage, TownHallTexts) {

@@ -225,7 +225,7 @@ TEST_F(Traps, ABuiltHeavyTrapCountsForTheAchievement) {
   BTRAP& booby = trap(24, {100, 0});
   heavy.Constructed();
   booby.Constructed();
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["heavytraps"], 1);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["heavytraps"], 1);
 }
 
 }  // namespace

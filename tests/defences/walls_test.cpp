@@ -116,7 +116,7 @@ TEST_F(Walls, ARuinedWallNeitherCostsNorStopsAPath) {
 TEST_F(Walls, OnlyABuiltWoodenBlockCountsForTheAchievement) {
   place(17, 0, 0).Constructed();
   place(18, 100, 0).Constructed();
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["blocksbuilt"], 1);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["blocksbuilt"], 1);
 }
 
 }  // namespace

@@ -71,7 +71,20 @@ class VisitorPanelTest : public test::HudTest {
   Json loads() { return test::postedForms(server, "/base/load"); }
 
  public:
-  MapRoom3Cell cell3;
+  // The visited hex cell, made afresh (its relations too) and then given record fields.
+  void fresh3(int x = 0, int y = 0, std::uint32_t type = EnumYardType::PLAYER) {
+    GLOBAL::_currentCell() = nullptr;
+    cell3 = std::make_unique<MapRoom3Cell>(x, y, 0, static_cast<int>(type));
+    cell3->ClearData();
+    record3 = Json::object();
+  }
+  void mark3(const Json& fields) {
+    for (const auto& [k, v] : fields.items()) record3[k] = v;
+    cell3->Setup(record3);
+  }
+  void inRange3() { cell3->AddInAttackRangeOf(cell3.get()); }
+  std::unique_ptr<MapRoom3Cell> cell3 = std::make_unique<MapRoom3Cell>(0, 0, 0, 101);
+  Json record3 = Json::object();
   MapRoomCell cell2;
 };
 
@@ -101,7 +114,7 @@ TEST_F(VisitorPanelTest, ButtonsAndWidthFollowTheModeTheMapAndTheCell) {
   for (const ConstructionCase& c : cases) {
     SCOPED_TRACE(c.name);
     visit(c.mode, c.map, c.yard);
-    GLOBAL::_currentCell() = c.cell == 3 ? static_cast<IMapRoomCell*>(&cell3)
+    GLOBAL::_currentCell() = c.cell == 3 ? static_cast<IMapRoomCell*>(cell3.get())
                              : c.cell == 2 ? static_cast<IMapRoomCell*>(&cell2)
                                            : nullptr;
     const auto panel = UI_VISITOR::Create();
@@ -121,7 +134,7 @@ TEST_F(VisitorPanelTest, ButtonsAndWidthFollowTheModeTheMapAndTheCell) {
 
 TEST_F(VisitorPanelTest, TheAttackButtonIsGreyedForEachReasonButADestroyedCellIsTaken) {
   visit("view", 3, EnumYardType::PLAYER);
-  GLOBAL::_currentCell() = &cell3;
+  GLOBAL::_currentCell() = cell3.get();
   const struct {
     const char* name;
     std::function<void(VisitorPanelTest&)> set;
@@ -129,14 +142,15 @@ TEST_F(VisitorPanelTest, TheAttackButtonIsGreyedForEachReasonButADestroyedCellIs
     bool enabled;
   } cases[] = {
       {"attackable", [](VisitorPanelTest&) {}, "map_attack_btn", true},
-      {"destroyed", [](VisitorPanelTest& t) { t.cell3.isDestroyed = true; }, "newmap_take_btn", true},
-      {"locked", [](VisitorPanelTest& t) { t.cell3.isLocked = true; }, "map_attack_btn", false},
+      {"destroyed", [](VisitorPanelTest& t) { t.mark3({{"d", 1}}); }, "newmap_take_btn", true},
+      {"locked", [](VisitorPanelTest& t) { t.mark3({{"lo", 1}}); }, "map_attack_btn", false},
       {"level limited", [](VisitorPanelTest&) { BASE::loadObject()["canattack"] = false; }, "map_attack_btn", false},
       {"nothing to fling", [](VisitorPanelTest&) { armed(false); }, "map_attack_btn", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cell3 = MapRoom3Cell{};
+    fresh3();
+    GLOBAL::_currentCell() = cell3.get();
     BASE::loadObject() = Json::object();
     armed(true);
     c.set(*this);
@@ -153,32 +167,33 @@ TEST_F(VisitorPanelTest, TheAttackButtonIsGreyedForEachReasonButADestroyedCellIs
 
 TEST_F(VisitorPanelTest, AThirdGenerationRefusalIsNamedEvenByTheGreyedButtonAndNothingLoads) {
   visit("view", 3, EnumYardType::PLAYER);
-  GLOBAL::_currentCell() = &cell3;
+  GLOBAL::_currentCell() = cell3.get();
   const struct {
     const char* name;
     std::function<void(VisitorPanelTest&)> set;
     const char* message;
   } cases[] = {
       // In the panel's order: the first reason that applies is named.
-      {"no monsters before a lock", [](VisitorPanelTest& t) { armed(false); t.cell3.isLocked = true; }, "No monsters"},
+      {"no monsters before a lock", [](VisitorPanelTest& t) { armed(false); t.mark3({{"lo", 1}}); }, "No monsters"},
       {"lock before level", [](VisitorPanelTest& t) {
-         t.cell3.isLocked = true;
+         t.mark3({{"lo", 1}});
          BASE::loadObject()["canattack"] = false;
        }, "Locked"},
       {"level before truce", [](VisitorPanelTest& t) {
          BASE::loadObject()["canattack"] = 0;
-         t.cell3.hasTruce = true;
+         t.mark3({{"t", 1}});
        }, "Level too low"},
       {"truce before protection", [](VisitorPanelTest& t) {
-         t.cell3.hasTruce = true;
-         t.cell3.hasDamageProtection = true;
+         t.mark3({{"t", 1}});
+         t.mark3({{"p", 1}});
        }, "Truce"},
-      {"protection", [](VisitorPanelTest& t) { t.cell3.hasDamageProtection = true; }, "Protected"},
+      {"protection", [](VisitorPanelTest& t) { t.mark3({{"p", 1}}); }, "Protected"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cell3 = MapRoom3Cell{};
-    cell3.isInAttackRange = true;
+    fresh3();
+    GLOBAL::_currentCell() = cell3.get();
+    inRange3();
     BASE::loadObject() = Json::object();
     armed(true);
     c.set(*this);
@@ -200,14 +215,10 @@ TEST_F(VisitorPanelTest, ATargetInRangeIsAttackedAtOnceAndAWildOneInWildAttackMo
     SCOPED_TRACE(c.type);
     visit("view", 3, EnumYardType::PLAYER);
     armed(true);  // the last case's yard load reset the attack
-    cell3 = MapRoom3Cell{};
-    cell3.isInAttackRange = true;
-    cell3.userID = c.user;
-    cell3.baseID = 4321;
-    cell3.cellX = 7;
-    cell3.cellY = 2;
-    cell3.cellType = EnumYardType::STRONGHOLD;
-    GLOBAL::_currentCell() = &cell3;
+    fresh3(7, 2, EnumYardType::STRONGHOLD);
+    inRange3();
+    mark3({{"uid", c.user}, {"bid", 4321}});
+    GLOBAL::_currentCell() = cell3.get();
     BASE::_loading() = false;
     const auto panel = UI_VISITOR::Create();
     click(panel->bAttack());
@@ -226,12 +237,9 @@ TEST_F(VisitorPanelTest, ATargetInRangeIsAttackedAtOnceAndAWildOneInWildAttackMo
 TEST_F(VisitorPanelTest, AnOutOfRangeTargetWaitsForThePaymentAndSendsItAsJson) {
   visit("view", 3, EnumYardType::PLAYER);
   MapRoomManager::instance().mapWidth = 10;
-  cell3.userID = 5;
-  cell3.baseID = 99;
-  cell3.cellX = 1;
-  cell3.cellY = 1;
-  cell3.cellType = EnumYardType::RESOURCE;
-  GLOBAL::_currentCell() = &cell3;
+  fresh3(1, 1, EnumYardType::RESOURCE);
+  mark3({{"uid", 5}, {"bid", 99}});
+  GLOBAL::_currentCell() = cell3.get();
   BASE::_loading() = false;
   const auto panel = UI_VISITOR::Create();
   click(panel->bAttack());
@@ -445,7 +453,7 @@ TEST_F(HelpListTest, AHelpedBuildingShowsItsTickAndTakesNoClickAnotherFocusesAnd
 
 TEST_F(HelpListTest, OnTheThirdMapTheListStartsFurtherRightAndTheAttackButtonMoves) {
   visit("help", 3, EnumYardType::PLAYER);
-  GLOBAL::_currentCell() = &cell3;
+  GLOBAL::_currentCell() = cell3.get();
   underConstruction(1, 0, false);
   const auto panel = UI_VISITOR::Create();
   EXPECT_EQ(UI_VISITOR::_helpButtons()->x(), 310);

@@ -227,16 +227,16 @@ TEST_F(SaveRecordTest, AttackRecordsCarryLootAndTheAttackersChanges) {
 
 TEST_F(SaveRecordTest, SideEffectsAreSentAgainUntilASaveIsConfirmed) {
   BASE::_pendingPurchase() = PendingPurchase{"IB", 25, 1, "building", false};
-  ACHIEVEMENTS::state().finished = {"a1"};
+  ACHIEVEMENTS::state().finished = {1};
   GLOBAL::_timePlayed() = 30;
   BASE::BuildSaveRecord();  // its post fails: nothing confirms it
 
   BASE::Purchase("IU", 3, "upgrade");  // waits: the record still carries the first one
-  ACHIEVEMENTS::state().finished = {"a2"};
+  ACHIEVEMENTS::state().finished = {2};
   GLOBAL::_timePlayed() = 12;
   const BASE::SaveRecord again = BASE::BuildSaveRecord();
   EXPECT_EQ(decoded(again, "purchase"), Json::array({"IB", 25}));
-  EXPECT_EQ(decoded(again, "achieved"), Json::array({"a1", "a2"}));
+  EXPECT_EQ(decoded(again, "achieved"), Json::array({1, 2}));
   EXPECT_EQ(*find(again, "timeplayed"), 42);
   ASSERT_TRUE(BASE::_pendingPurchase());
   EXPECT_EQ(BASE::_pendingPurchase()->itemCode, "IU");

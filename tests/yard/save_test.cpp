@@ -2,6 +2,7 @@
 // save is applied once, the end of an attack is retried until confirmed, Ashdeep changes made
 // during a save are kept, the reply's balance, and the failure limit.
 #include "ai/ATTACK.hpp"
+#include "buildings/CREATURELOCKER.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
@@ -81,7 +82,9 @@ TEST_F(SaveFlowTest, ASaveAppliedWhoseReplyWasLostIsNotAppliedTwice) {
   seed(Json{{"resources", {{"r1", 1000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}, {"credits", 100}});
   give(1, 1000, 10000);
   BASE::Charge(1, 100);
-  ACHIEVEMENTS::state().finished = {"a1"};
+  // An unlocked kind: the server can see this achievement met in the locker the save sends.
+  CREATURELOCKER::_lockerData() = Json{{"C1", {{"t", 2}}}, {"C2", {{"t", 2}}}};
+  ACHIEVEMENTS::state().finished = {17};
   GLOBAL::_timePlayed() = 30;
   server.inject("base/save", {.drop = true, .count = 1});
   ASSERT_TRUE(BASE::Purchase("IB", 25, "building"));
@@ -97,7 +100,8 @@ TEST_F(SaveFlowTest, ASaveAppliedWhoseReplyWasLostIsNotAppliedTwice) {
   EXPECT_EQ(yard["resources"]["r1"], 910);
   EXPECT_EQ(yard["purchases"].size(), 1u);
   EXPECT_EQ(yard["credits"], 75);
-  EXPECT_EQ(yard["achieved"], Json::array({"a1"}));
+  EXPECT_EQ(server.control("achievements", {{"userid", std::to_string(owner.id)}})["achievements"],
+            Json::array({17}));
   // The retry carries the first record's time played with the ticks since; only it counts.
   const Json retry = posted("/base/save")[1];
   EXPECT_GE(std::stoll(retry["timeplayed"].get<std::string>()), 30);

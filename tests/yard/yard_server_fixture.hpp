@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/settings.hpp"
+#include "platform/display/event.hpp"
 #include "platform/net/http.hpp"
 #include "player/Player.hpp"
 #include "shell/GLOBAL.hpp"
@@ -65,6 +66,13 @@ class YardServerTest : public YardTest {
     BASE::loadObject() = Json::object();
     ASSERT_TRUE(BASE::LoadBase());
     ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty(); }));
+    ASSERT_TRUE(settle());
+  }
+
+  // Runs the loaded yard's catch-up to its end (the load finishes there) and settles.
+  void finishCatchUp() {
+    for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
+    ASSERT_FALSE(GLOBAL::_catchup());
     ASSERT_TRUE(settle());
   }
 

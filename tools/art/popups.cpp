@@ -24,6 +24,7 @@ constexpr Entry kEntries[] = {
     {"popups/fivestarbob.png", Motif::Stars},       {"popups/resourcetwigs.png", Motif::Twigs},
     {"popups/building-outpost.png", Motif::Outpost},
     {"popups/defense2.png", Motif::Shield},         {"popups/military.png", Motif::Wrecked},
+    {"popups/base-destroyed.png", Motif::Wrecked},
 };
 
 const Colour kRadud{0.55, 0.2, 0.75};

@@ -45,18 +45,6 @@ std::int64_t wholeOf(const Json& record, const char* key) {
   return record.contains(key) ? qf::value::toInt64(qf::value::toNumber(record[key])) : 0;
 }
 
-// The stored champion records (a JSON text, sometimes encoded twice).
-Json storedChampions(const Json& field) {
-  Json list = field;
-  try {
-    for (int i = 0; i < 2 && list.is_string(); ++i) list = qf::json::decode(list.get<std::string>());
-  } catch (const qf::json::DecodeError&) {
-    return Json::array();
-  }
-  if (list.is_object()) list = Json::array({list});
-  return list.is_array() ? list : Json::array();
-}
-
 // The stored basic champion out of the chamber: the first normal record of a basic type.
 std::optional<Json> basicChampion(const Json& stored) {
   for (const Json& g : storedChampions(stored.value("champion", Json()))) {
@@ -148,6 +136,17 @@ std::optional<std::vector<std::int64_t>> championPurchasePrices(const std::strin
 
 std::int64_t championStat(const std::string& assetsDir, int type, const char* key, int index) {
   return statOf(championTable(assetsDir), type, key, index);
+}
+
+Json storedChampions(const Json& field) {
+  Json list = field;
+  try {
+    for (int i = 0; i < 2 && list.is_string(); ++i) list = qf::json::decode(list.get<std::string>());
+  } catch (const qf::json::DecodeError&) {
+    return Json::array();
+  }
+  if (list.is_object()) list = Json::array({list});
+  return list.is_array() ? list : Json::array();
 }
 
 }  // namespace qf::dev

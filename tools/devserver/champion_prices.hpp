@@ -23,4 +23,8 @@ std::optional<std::vector<std::int64_t>> championPurchasePrices(const std::strin
 // past its end), 0 when the table lacks it.
 std::int64_t championStat(const std::string& assetsDir, int type, const char* key, int index);
 
+// The stored champion records of a yard's "champion" field (a JSON text, sometimes encoded
+// twice, or the list itself); an empty list for what reads as none.
+qf::json::Json storedChampions(const qf::json::Json& field);
+
 }  // namespace qf::dev

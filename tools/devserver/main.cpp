@@ -34,14 +34,16 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   int townHall = 1;  // the starter yard's
   if (o.yard == "developed") {
     DevelopedYard spec{static_cast<std::uint64_t>(o.yardSeed), o.yardTownHall};
-    spec.mapRoom = o.secondMap;
+    spec.mapRoom = o.secondMap || o.map == 3;
+    spec.thirdGeneration = o.map == 3;
     writeYard(store, YardRoot::Base, p->player.id, 0, developedYard(o.assetsDir, spec, ctx.now()));
     startNewHistory(store, YardRoot::Base, p->player.id, 0);
     townHall = o.yardTownHall;
   }
   // Yards to attack: one below, one at and one above the player's own.
   makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));
-  if (o.secondMap) moveToSecondMap(ctx, p->player.id);
+  if (o.secondMap || o.map == 2) moveToSecondMap(ctx, p->player.id);
+  if (o.map == 3) moveToThirdMap(ctx, p->player.id);
   std::printf("%s\n", p->token.c_str());
   return 0;
 }
@@ -77,6 +79,10 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addMapRoomRoutes(router);
   addTruceRoutes(router);
   if (o.testControl) addMapRoomControl(router);
+  addWorldMap3Routes(router);
+  if (o.testControl) addWorldMap3Control(router);
+  addWorldMoveRoutes(router);
+  if (o.testControl) addWorldMoveControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);

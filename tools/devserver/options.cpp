@@ -10,7 +10,7 @@ const char* usage() {
          "                          [--client-version V] [--flag NAME=VALUE]... [--test-control]\n"
          "                          [--exit-with-parent]\n"
          "       quillfen-devserver --data DIR --new-player NAME [--yard starter|developed]\n"
-         "                          [--yard-seed N] [--townhall L] [--second-map]\n"
+         "                          [--yard-seed N] [--townhall L] [--second-map] [--map 1|2|3]\n"
          "       quillfen-devserver --help\n"
          "  --data DIR          where the SQLite store and the players live (required)\n"
          "  --port P            loopback port to listen on; 0 (default) picks a free one, printed as \"port N\"\n"
@@ -28,6 +28,8 @@ const char* usage() {
          "  --townhall L        the developed yard's town-hall level, 1 to 10 (default 6)\n"
          "  --second-map        the new player is on the second-generation world map, its\n"
          "                      developed yard with a map room\n"
+         "  --map G             the new player's world-map generation: 1 (default), 2 (as\n"
+         "                      --second-map) or 3, the hex map with a home cell\n"
          "  --help              print this text and exit\n";
 }
 
@@ -77,6 +79,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       }
     } else if (a == "--second-map") {
       o.secondMap = true;
+    } else if (a == "--map") {
+      if (!number(o.map)) return std::nullopt;
+      if (o.map < 1 || o.map > 3) {
+        error = "--map is 1, 2 or 3";
+        return std::nullopt;
+      }
     } else if (a == "--yard") {
       const char* v = value();
       if (!v) return std::nullopt;

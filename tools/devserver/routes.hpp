@@ -17,7 +17,17 @@ void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictu
 void addContentRoutes(Router& r);  // language files and pictures
 void addTestControl(Router& r);    // /__test/... (only with --test-control)
 void addMapRoomControl(Router& r);  // /__test/maproom (only with --test-control)
+void addWorldMap3Routes(Router& r);   // the third-generation map root and its header
+void addWorldMap3Control(Router& r);  // /__test/hexworld (only with --test-control)
+// The hex map header's address on this server, as the caller reached it.
+std::string hexHeaderAddress(const Call& c);
 void addBuildingControl(Router& r);  // /__test/settings (only with --test-control)
+// Bookmarks, monster transfers and moves of the main yard on the second-generation world.
+void addWorldMoveRoutes(Router& r);
+void addWorldMoveControl(Router& r);  // /__test/invitation (only with --test-control)
+
+// The bookmark record the player last saved (an empty record before the first save).
+Json storedBookmarks(Store& store, std::int64_t playerId);
 
 // A stored text decoded, or the fallback when there is none or it is not JSON.
 inline Json decodedOr(const std::optional<std::string>& text, Json fallback) {

@@ -9,6 +9,7 @@
 #include "routes.hpp"
 #include "truces.hpp"
 #include "world.hpp"
+#include "world3.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -110,6 +111,22 @@ Reply getArea(Call& c) {
 
 int mapVersionOf(Context& ctx, std::int64_t player) {
   return static_cast<int>(qf::value::toInt64(mapState(ctx.store, player)["version"]));
+}
+
+void moveToThirdMap(Context& ctx, std::int64_t player) {
+  Json state = mapState(ctx.store, player);
+  state["version"] = 3;
+  const HexHome home = moveToHexMap(ctx, player);
+  state["homebase"] = Json::array({home.x, home.y});
+  ctx.store.putValue(playerKey(player), qf::json::encode(state));
+}
+
+void setMapVersionOf(Context& ctx, std::int64_t player, int version) {
+  if (version == 2) return moveToSecondMap(ctx, player);
+  if (version == 3) return moveToThirdMap(ctx, player);
+  Json state = mapState(ctx.store, player);
+  state["version"] = version;
+  ctx.store.putValue(playerKey(player), qf::json::encode(state));
 }
 
 void moveToSecondMap(Context& ctx, std::int64_t player) {

@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/value.hpp"
+#include "achievements.hpp"
 #include "attacks.hpp"
 #include "building_prices.hpp"
 #include "bunker_prices.hpp"
 #include "champion_prices.hpp"
 #include "developed_yard.hpp"
 #include "heal_prices.hpp"
+#include "platform/core/value.hpp"
 #include "production_prices.hpp"
 #include "quest_rewards.hpp"
 #include "routes.hpp"
@@ -214,8 +215,6 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       record["credits"] = credits - price;
     }
   }
-  if (c.has("achieved"))
-    for (const Json& id : decoded(c.field("achieved"))) appendTo(record, "achieved", id);
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
                                               static_cast<double>(number(c.field("timeplayed"))));
@@ -259,6 +258,9 @@ Reply save(Call& c, YardRoot root) {
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
   store.putValue(lastKey,
                  qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier}}));
+  // Checked against the yards as this save left them; a save sent again credits nothing twice.
+  if (self != 0 && c.has("achieved"))
+    creditAchievements(c.ctx, self, decoded(c.field("achieved")), c.ctx.now());
 
   const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
   Json reply{{"error", 0},

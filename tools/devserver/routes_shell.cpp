@@ -5,6 +5,7 @@
 
 #include "crypto.hpp"
 #include "routes.hpp"
+#include "world.hpp"
 
 namespace qf::dev {
 
@@ -52,6 +53,7 @@ Reply getInfo(Call& c) {
   store.countSession(p->id);
   p = store.byId(p->id);
   Json reply = playerReply(c.ctx, *p, token);
+  reply["bookmarks"] = storedBookmarks(store, p->id);
   // The login hands the stored notification settings back to the client.
   if (Json settings = storedSettings(store, p->id); settings.is_object()) reply["settings"] = settings;
   return Reply::json(reply);
@@ -107,7 +109,10 @@ std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, con
 }
 
 void addShellRoutes(Router& r) {
-  r.api("qf/getnewmap", [](Call&) {
+  // A player on the hex map is told so, with the address of its header.
+  r.api("qf/getnewmap", [](Call& c) {
+    if (c.player && mapVersionOf(c.ctx, c.player->id) == 3)
+      return Reply::json(Json{{"error", 0}, {"newmap", 1}, {"mapheaderurl", hexHeaderAddress(c)}});
     return Reply::json(Json{{"error", 0}, {"newmap", 0}, {"mapheaderurl", ""}});
   });
   r.api("player/getinfo", getInfo);

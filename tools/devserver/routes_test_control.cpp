@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "achievements.hpp"
 #include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "quest_rewards.hpp"
@@ -109,6 +110,14 @@ void addTestControl(Router& r) {
       writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     }
     return Reply::json(Json{{"error", 0}});
+  });
+  // userid (or token): the achievements credited to the player, and with stat=<name> that
+  // stat as the stored yards show it.
+  r.control("achievements", [](Call& c) {
+    const Player p = existingPlayer(c, "userid");
+    Json reply{{"error", 0}, {"achievements", c.ctx.store.achievements(p.id)}};
+    if (c.has("stat")) reply["stat"] = storedAchievementStat(c.ctx, p.id, c.field("stat"));
+    return Reply::json(reply);
   });
   // userid (or token), baseid (default 0), record: the yard record's JSON, kept as given;
   // root=ashdeep stores the player's Ashdeep yard instead. The yard starts a new save and

@@ -10,6 +10,7 @@
 #include "routes.hpp"
 #include "tribes.hpp"
 #include "world.hpp"
+#include "world3.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -50,6 +51,18 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   std::int64_t user = idField(c, "userid", self);
   std::int64_t base = idField(c, "baseid", 0);
   if (user == 0) return Reply::error("Not logged in.");
+  // On the hex map a load names the cell: its holder's yard is answered, and only when the
+  // yard named is the one on the cell.
+  const std::int64_t cellId = idField(c, "cellid", 0);
+  const bool hexLoad = root == YardRoot::Base && self != 0 && cellId > 0 && mapVersionOf(c.ctx, self) == 3;
+  std::optional<Json> hexWildYard;
+  if (hexLoad) {
+    HexYard hex = hexYardOf(c.ctx, self, cellId, base);
+    if (!hex.error.empty()) return Reply::error(hex.error);
+    user = hex.user;
+    base = hex.base;
+    hexWildYard = std::move(hex.wildYard);
+  }
   // The map names a main yard by its owner's map id; the devserver keeps it as yard 0.
   if (root == YardRoot::Base && base == mainYardMapId(user)) base = 0;
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
@@ -64,7 +77,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   } else if (type == "wmattack" || type == "iwmattack") {
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
-  Json record = readYard(store, root, user, base);
+  Json record = hexWildYard ? *hexWildYard : readYard(store, root, user, base);
   // The player's own tribe bases are answered with their tribe's yard.
   if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
     if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;
@@ -97,6 +110,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     reply["usemap"] = 1;
     addWorldFields(c.ctx, self, reply);
   }
+  if (hexLoad) addHexLoadFields(c.ctx, self, cellId, reply);
   applyServerFlags(reply, c.ctx.options.flags);
   return Reply::json(reply);
 }

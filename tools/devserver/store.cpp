@@ -76,6 +76,9 @@ Store::Store(const std::string& file) {
       digest TEXT PRIMARY KEY,
       player_id INTEGER NOT NULL REFERENCES players(id));
     CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS achievements (
+      player_id INTEGER NOT NULL, id INTEGER NOT NULL, time INTEGER NOT NULL,
+      PRIMARY KEY (player_id, id));
     CREATE TABLE IF NOT EXISTS debug_records (
       id INTEGER PRIMARY KEY AUTOINCREMENT,
       player_id INTEGER, key TEXT, value TEXT, saveid TEXT, time INTEGER);
@@ -187,6 +190,23 @@ std::optional<std::string> Store::value(const std::string& key) {
   st.bind(1, key);
   if (!st.step()) return std::nullopt;
   return st.text(0);
+}
+
+bool Store::addAchievement(std::int64_t playerId, std::int64_t id, std::int64_t now) {
+  Statement(db_, "INSERT OR IGNORE INTO achievements (player_id, id, time) VALUES (?, ?, ?)")
+      .bind(1, playerId)
+      .bind(2, id)
+      .bind(3, now)
+      .step();
+  return sqlite3_changes(db_) > 0;
+}
+
+std::vector<std::int64_t> Store::achievements(std::int64_t playerId) {
+  Statement st(db_, "SELECT id FROM achievements WHERE player_id = ? ORDER BY id");
+  st.bind(1, playerId);
+  std::vector<std::int64_t> out;
+  while (st.step()) out.push_back(st.integer(0));
+  return out;
 }
 
 void Store::addDebugRecord(std::int64_t playerId, const std::string& key, const std::string& value,

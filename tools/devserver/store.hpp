@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -52,6 +53,10 @@ class Store {
   // Free-form records (yard records and the like), stored as given.
   void putValue(const std::string& key, const std::string& value);
   std::optional<std::string> value(const std::string& key);
+
+  // The achievements a player has been credited with, each once: false when it already was.
+  bool addAchievement(std::int64_t playerId, std::int64_t id, std::int64_t now);
+  std::vector<std::int64_t> achievements(std::int64_t playerId);
 
   void addDebugRecord(std::int64_t playerId, const std::string& key, const std::string& value,
                       const std::string& saveId, std::int64_t now);

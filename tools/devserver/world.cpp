@@ -255,7 +255,8 @@ MapHome::Outpost addOutpost(Context& ctx, std::int64_t player) {
 
 std::optional<std::int64_t> outpostOwner(Context& ctx, std::int64_t outpostId) {
   const auto text = ctx.store.value(outpostKey(outpostId));
-  if (!text) return std::nullopt;
+  // A dropped outpost is kept as "null".
+  if (!text || *text == "null") return std::nullopt;
   return std::stoll(*text);
 }
 
@@ -284,19 +285,47 @@ void addWorldFields(Context& ctx, std::int64_t player, Json& reply) {
   reply["empiredestroyed"] = 0;
 }
 
+std::optional<std::int64_t> ownYardBase(Context& ctx, std::int64_t caller, std::int64_t mapId) {
+  if (caller == 0) return std::nullopt;
+  if (mapId == mainYardMapId(caller)) return 0;
+  if (outpostOwner(ctx, mapId) == caller) return mapId;
+  return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> yardCell(Context& ctx, std::int64_t mapId) {
+  if (const auto owner = outpostOwner(ctx, mapId)) {
+    for (const MapHome::Outpost& o : fromRecord(homeRecord(ctx, *owner)).outposts)
+      if (o.id == mapId) return std::make_pair(o.x, o.y);
+    return std::nullopt;
+  }
+  const Json home = homeRecord(ctx, mapId);
+  if (!home.is_object()) return std::nullopt;
+  return std::make_pair(home.value("x", 0), home.value("y", 0));
+}
+
+std::optional<MapHome> moveHome(Context& ctx, std::int64_t player, int x, int y) {
+  const MapHome old = homeOf(ctx, player);
+  const auto empty = [&](int cx, int cy) {
+    Json cell = storedCell(ctx, cx, cy);
+    putCell(ctx, cx, cy, Json{{"i", cell.value("i", 100)}, {"b", 0}});
+  };
+  // The old places go first, so the walk may find them free again.
+  empty(old.x, old.y);
+  for (const MapHome::Outpost& o : old.outposts) {
+    empty(o.x, o.y);
+    ctx.store.putValue(outpostKey(o.id), "null");
+  }
+  ctx.store.putValue(homeKey(player), "null");
+  return placeHome(ctx, player, x, y);
+}
+
 void applyMonsterUpdates(Context& ctx, std::int64_t caller, const Json& updates) {
   if (!updates.is_array() || caller == 0) return;
   for (const Json& u : updates) {
     if (!u.is_object()) continue;
-    const std::int64_t mapId = wholeOf(u, "baseid");
-    std::int64_t base = 0;
-    if (mapId == mainYardMapId(caller)) {
-      base = 0;
-    } else if (outpostOwner(ctx, mapId) == caller) {
-      base = mapId;
-    } else {
-      continue;  // not the caller's yard
-    }
+    const auto owned = ownYardBase(ctx, caller, wholeOf(u, "baseid"));
+    if (!owned) continue;  // not the caller's yard
+    const std::int64_t base = *owned;
     Json yard = readYard(ctx.store, YardRoot::Base, caller, base);
     if (u.contains("m") && u["m"].is_object()) yard["monsters"] = u["m"];
     if (wholeOf(u, "p") == 1) yard["protected"] = 0;

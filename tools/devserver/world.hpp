@@ -44,6 +44,15 @@ MapHome::Outpost addOutpost(Context& ctx, std::int64_t player);
 // The player an outpost id belongs to and the yard id it is kept under, or none.
 std::optional<std::int64_t> outpostOwner(Context& ctx, std::int64_t outpostId);
 
+// The yard id a map id of the caller's own yard is kept under (0 for the main yard), or
+// none when the yard is not the caller's.
+std::optional<std::int64_t> ownYardBase(Context& ctx, std::int64_t caller, std::int64_t mapId);
+// The cell of a yard by its map id (a main yard with a home, or an outpost), or none.
+std::optional<std::pair<int, int>> yardCell(Context& ctx, std::int64_t mapId);
+// Moves the player's main yard to the first free land cell near (x, y): the old home cell
+// is emptied and every outpost dropped from the map. None when no land is free.
+std::optional<MapHome> moveHome(Context& ctx, std::int64_t player, int x, int y);
+
 // The "getarea" data of one rectangle for a caller: {column: {row: record}}.
 qf::json::Json areaData(Context& ctx, std::int64_t caller, int x, int y, int width, int height);
 
@@ -51,6 +60,10 @@ qf::json::Json areaData(Context& ctx, std::int64_t caller, int x, int y, int wid
 int mapVersionOf(Context& ctx, std::int64_t player);
 // Puts the player on the second-generation map, with its home cell (and its neighbours').
 void moveToSecondMap(Context& ctx, std::int64_t player);
+// Puts the player on the hex map, with its home cell (world3.hpp).
+void moveToThirdMap(Context& ctx, std::int64_t player);
+// Sets the player's generation; 2 and 3 give the home cell of that map.
+void setMapVersionOf(Context& ctx, std::int64_t player, int version);
 
 // The fields a second-generation yard load reply carries for its owner.
 void addWorldFields(Context& ctx, std::int64_t player, qf::json::Json& reply);

@@ -42,7 +42,7 @@ TEST_F(ChampionCageTest, TheYardLoadMakesTheNormalRecordsChampions) {
   EXPECT_EQ(CREATURES::getGuardian(2), nullptr) << "a frozen record stays in the chamber";
   EXPECT_EQ(hatched(1), 1);
   EXPECT_EQ(hatched(2), 0);
-  EXPECT_EQ(ACHIEVEMENTS::state().counters.count("upgrade_champ1"), 0u) << "below level 6";
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["upgrade_champ1"], 0) << "below level 6";
 }
 
 TEST_F(ChampionCageTest, OnlyVodudazOutAndALevelSixChampionAtLoad) {
@@ -55,7 +55,7 @@ TEST_F(ChampionCageTest, OnlyVodudazOutAndALevelSixChampionAtLoad) {
   SetUp();
   BASE::_guardianData() = {record(3, 6)};
   cage();
-  EXPECT_EQ(ACHIEVEMENTS::state().counters["upgrade_champ3"], 1);
+  EXPECT_EQ(ACHIEVEMENTS::_stats()["upgrade_champ3"], 1);
 }
 
 TEST_F(ChampionCageTest, AChampionMadeInThePen) {
@@ -256,7 +256,7 @@ TEST_F(ChampionCageTest, FeedingInRadud) {
     const std::vector<Json> stats = championStats();
     ASSERT_FALSE(stats.empty());
     EXPECT_EQ(stats.back(), Json::array({"feed", k.statPrice}));
-    EXPECT_EQ(ACHIEVEMENTS::state().counters.count("upgrade_champ1"), k.wantLevel == 6 && k.level == 5 ? 1u : 0u);
+    EXPECT_EQ(ACHIEVEMENTS::_stats()["upgrade_champ1"], k.wantLevel == 6 && k.level == 5 ? 1 : 0);
     const GuardianRecord* written = guardians::find(BASE::_guardianData(), 1);
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->l.Get(), k.wantLevel) << "the records follow the feed";

@@ -26,6 +26,7 @@ class ChampionTest : public CreepTest {
   void SetUp() override {
     CreepTest::SetUp();
     GLOBAL::setMode("build");
+    GLOBAL::_loadmode() = "build";  // the player's own yard, as a load sets both
     GLOBAL::_layerTop() = std::make_shared<Sprite>();
     auto bridge = std::make_shared<RecordingPageBridge>();
     page = bridge.get();
