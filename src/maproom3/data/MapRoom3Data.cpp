@@ -359,10 +359,9 @@ void MapRoom3Data::ParseCellData(const Json& reply) {
 }
 
 void MapRoom3Data::addAttackRelations(MapRoom3Cell* own) {
-  for (MapRoom3Cell* cell : GetHexCellsInRange(*own, static_cast<int>(own->attackRange()))) {
-    own->AddCellInAttackRange(cell);
-    cell->AddInAttackRangeOf(own);
-  }
+  const std::vector<MapRoom3Cell*> cells = GetHexCellsInRange(*own, static_cast<int>(own->attackRange()));
+  own->AddCellsInAttackRange(cells);
+  for (MapRoom3Cell* cell : cells) cell->AddInAttackRangeOf(own);
 }
 
 void MapRoom3Data::addStrongholdRelations(MapRoom3Cell* stronghold) {
