@@ -150,6 +150,15 @@ std::shared_ptr<IMapRoomCell> MapRoom3Data::shared(MapRoom3Cell* cell) {
   return std::shared_ptr<IMapRoomCell>(shared_from_this(), cell);
 }
 
+std::function<bool()> MapRoom3Data::openingGuard() const {
+  const std::weak_ptr<std::uint64_t> opening = m_Opening;
+  const std::uint64_t asked = *m_Opening;
+  return [opening, asked] {
+    const auto o = opening.lock();
+    return o && *o == asked;
+  };
+}
+
 void MapRoom3Data::LoadInitialCellData(std::optional<Position> centre) {
   if (areAllCellsCreated()) {
     for (auto& cell : m_MapRoom3Cells) cell->ClearData();
@@ -176,12 +185,7 @@ void MapRoom3Data::initialRequestFailed(void (MapRoom3Data::*resend)()) {
 }
 
 void MapRoom3Data::postInitWorldMap() {
-  const std::weak_ptr<std::uint64_t> opening = m_Opening;
-  const std::uint64_t asked = *m_Opening;
-  auto current = [opening, asked] {
-    const auto o = opening.lock();
-    return o && *o == asked;
-  };
+  auto current = openingGuard();
   URLLoaderApi().load(
       InitWorldMapRequestURL(), {},
       [this, current](const Json& reply) {
@@ -212,12 +216,7 @@ void MapRoom3Data::postInitialCells() {
   for (int x = std::max(0, cx - CELL_LOAD_BUFFER_X); x < std::min(m_Width, cx + CELL_LOAD_BUFFER_X + 1); ++x)
     for (int y = std::max(0, cy - CELL_LOAD_BUFFER_Y); y < std::min(m_Height, cy + CELL_LOAD_BUFFER_Y + 1); ++y)
       ids.push_back(static_cast<std::int64_t>(slot(x, y)) + 1);
-  const std::weak_ptr<std::uint64_t> opening = m_Opening;
-  const std::uint64_t asked = *m_Opening;
-  auto current = [opening, asked] {
-    const auto o = opening.lock();
-    return o && *o == asked;
-  };
+  auto current = openingGuard();
   URLLoaderApi().load(
       GetCellsRequestURL(), {{"cellids", ids.dump()}},
       [this, current](const Json& reply) {
@@ -265,12 +264,7 @@ void MapRoom3Data::forgetRequested(const Json& ids) {
 
 void MapRoom3Data::postCellRequest(Json ids) {
   m_PendingCellDataRequest = std::move(ids);
-  const std::weak_ptr<std::uint64_t> opening = m_Opening;
-  const std::uint64_t asked = *m_Opening;
-  auto current = [opening, asked] {
-    const auto o = opening.lock();
-    return o && *o == asked;
-  };
+  auto current = openingGuard();
   // A failed request gives its cells back, so the next step asks for them again.
   URLLoaderApi().load(
       GetCellsRequestURL(), {{"cellids", m_PendingCellDataRequest.dump()}},

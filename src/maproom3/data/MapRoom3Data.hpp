@@ -6,6 +6,7 @@
 // never-fetched or stale cells near the view, one request at a time. Cells live as long as the
 // store; a cell handed out as the visited cell shares the store's ownership, so it never dangles.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,6 +109,8 @@ class MapRoom3Data : public std::enable_shared_from_this<MapRoom3Data> {
   bool onMap(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
   // Marks a position asked for when it is missing or stale; false when not wanted.
   bool want(int x, int y, std::int64_t now, Json& ids);
+  // True while the opening now under way is the one a request was sent in (and the store lives).
+  std::function<bool()> openingGuard() const;
   void postCellRequest(Json ids);
   void forgetRequested(const Json& ids);
   // The two initial requests; each is tried again a second after a failure.
