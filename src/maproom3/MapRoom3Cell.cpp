@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
@@ -162,6 +163,13 @@ int MapRoom3Cell::currentBuffEffectFrame() {
 void MapRoom3Cell::currentBuffEffectFrame(int frame) { hexCellTables().currentBuffEffectFrames[hexCellId(*this)] = frame; }
 
 void MapRoom3Cell::AddCellInAttackRange(MapRoom3Cell* cell) { hexAddOnce(hexCellTables().cellsInAttackRange, *this, cell); }
+void MapRoom3Cell::AddCellsInAttackRange(const std::vector<MapRoom3Cell*>& cells) {
+  // A wide range gives a long list: dedupe through a set, not a scan per cell.
+  HexCellList& list = hexCellTables().cellsInAttackRange[hexCellId(*this)];
+  std::unordered_set<const MapRoom3Cell*> have(list.begin(), list.end());
+  for (MapRoom3Cell* cell : cells)
+    if (have.insert(cell).second) list.push_back(cell);
+}
 void MapRoom3Cell::AddInAttackRangeOf(MapRoom3Cell* cell) { hexAddOnce(hexCellTables().inAttackRangeOfCells, *this, cell); }
 void MapRoom3Cell::AddInRangeOfStronghold(MapRoom3Cell* cell) { hexAddOnce(hexCellTables().inRangeOfStrongholds, *this, cell); }
 

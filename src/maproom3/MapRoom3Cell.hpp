@@ -96,6 +96,7 @@ class MapRoom3Cell : public IMapRoomCell {
   // Forgets the data, the relation lists and the buff frame.
   void ClearData();
   void AddCellInAttackRange(MapRoom3Cell* cell);
+  void AddCellsInAttackRange(const std::vector<MapRoom3Cell*>& cells);
   void AddInAttackRangeOf(MapRoom3Cell* cell);
   void AddInRangeOfStronghold(MapRoom3Cell* cell);
   bool DoesContainDisplayableBase() const;

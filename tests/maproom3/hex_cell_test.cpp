@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@ class HexCellTest : public test::YardTest {
     MapRoomManager::instance().init(true, "");
     store = std::make_shared<MapRoom3Data>(Json{{"width", 30}, {"height", 30}, {"data", Json::array()}});
     MapRoom3::current()->setData(store);
+    MapRoomManager::instance().isOpen = true;  // relations are kept while the map is open
   }
   MapRoom3Cell& at(int x, int y) { return *store->GetMapRoom3Cell(x, y); }
   // A reply with one record a cell, as the map server sends them.
@@ -106,18 +109,26 @@ TEST_F(HexCellTest, TheRangeQueryGivesTheHexesWithinRowByRowAndLeavesTheMapOut) 
     EXPECT_EQ(positions(MapRoomManager::instance().GetHexCellsInRange(c.centre.first, c.centre.second, c.range)),
               c.cells);
   }
-  for (int range = 0; range <= 6; ++range)
+  for (int range = 0; range <= 12; ++range)
     for (const XY centre : {XY{14, 14}, XY{14, 15}}) {
-      const auto cells = store->GetHexCellsInRange(at(centre.first, centre.second), range);
+      const MapRoom3Cell& middle = at(centre.first, centre.second);
+      const auto cells = store->GetHexCellsInRange(middle, range);
       EXPECT_EQ(cells.size(), static_cast<std::size_t>(3 * range * (range + 1) + 1)) << range;
-      for (const MapRoom3Cell* c : cells)
-        EXPECT_LE(MapRoom3Cell::GetHexDistanceBetween(*c, at(centre.first, centre.second)), range);
+      for (const MapRoom3Cell* c : cells) EXPECT_LE(MapRoom3Cell::GetHexDistanceBetween(*c, middle), range);
+      // None missed: every cell of the map that is near enough came back.
+      std::size_t near = 0;
+      for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y) near += MapRoom3Cell::GetHexDistance(centre.first, centre.second, x, y) <= range;
+      EXPECT_EQ(cells.size(), near) << range;
     }
   // Outside the map there is nothing to range over, and the border cell never comes back.
   EXPECT_TRUE(MapRoomManager::instance().GetHexCellsInRange(-1, 0, 3).empty());
   EXPECT_TRUE(store->GetHexCellsInRange(*store->GetMapRoom3Cell(30, 0), 2).empty());
   EXPECT_EQ(store->GetMapRoom3Cell(-1, 0), store->GetMapRoom3Cell(30, 0));
   EXPECT_TRUE(store->GetMapRoom3Cell(30, 0)->isBorder());
+  const MapRoom3Cell* border = store->GetMapRoom3Cell(-1, 0);
+  EXPECT_EQ(std::make_tuple(border->cellX(), border->cellY(), border->cellHeightBits(), border->cellType()),
+            std::make_tuple(0, 0, 100, 127u));
 }
 
 TEST_F(HexCellTest, TheSecondGenerationHasNoHexRanges) {
