@@ -178,6 +178,9 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void HideResourceDisplay();
   void updateBookmarksButton();
   void placeMenuEntries();
+  // The portrait of a wild-monster tribe in the hover panel.
+  void TribePic(const std::string& tribe);
+  int infoShown_ = 0;  // counts hover panel fills: a portrait for an earlier one is dropped
   void leaveFor(bool friendlyYard);
   // Gives a cell its record from the zone store when its data is due.
   static void refresh(MapRoomCell& cell, bool force);

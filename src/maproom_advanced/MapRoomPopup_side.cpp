@@ -14,6 +14,7 @@
 #include "platform/display/event.hpp"
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
@@ -143,11 +144,13 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
   hovered = target;
   auto* cell = dynamic_cast<MapRoomCell*>(target);
   if (!cell || !cell->_updated || !art_) return;
+  ++infoShown_;
   auto info = art_->child<Sprite>("mcInfo");
   info->getChild<Sprite>("mcProfilePic")->getChild<Sprite>("mcImage")->removeChildren();
   auto alliancePic = info->getChild<Sprite>("mcAlliancePic");
   alliancePic->getChild<Sprite>("mcImage")->removeChildren();
   alliancePic->setVisible(false);
+  if (cell->baseType == 1 && !cell->name().empty()) TribePic(cell->name());
   auto text = [&info](const char* name) { return info->getChild<TextField>(name); };
   auto userId = text("tUserId");
   if (cell->water()) {
@@ -175,6 +178,30 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
   }
   text("tLocation")->setText(std::to_string(cell->X) + " x " + std::to_string(cell->Y));
   info->setVisible(true);
+}
+
+void MapRoomPopup::TribePic(const std::string& tribe) {
+  static const std::pair<const char*, const char*> kPictures[] = {
+      {"Dreadnought", "dideriver"}, {"Dideriver", "dideriver"}, {"Zoda", "zoda"},
+      {"Dizaradazuv", "dizaradazuv"}, {"Zeroviro", "zeroviro"}};
+  const char* picture = nullptr;
+  for (const auto& [name, file] : kPictures)
+    if (tribe == name) picture = file;
+  if (!picture) return;
+  const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
+  const int shown = infoShown_;
+  ImageCache::GetImageWithCallBack(
+      std::string("monsters/tribe_") + picture + "_50.v2.jpg",
+      ImageCache::Plain([weak, shown](const std::string&, const Picture& loaded) {
+        auto w = weak.lock();
+        // A portrait for a cell the panel no longer shows is dropped.
+        if (!w || !loaded || !w->art_ || w->infoShown_ != shown) return;
+        auto holder = w->art_->path<Sprite>("mcInfo.mcProfilePic.mcImage");
+        auto image = std::make_shared<Bitmap>(loaded);
+        image->setWidth(50);
+        image->setHeight(50);
+        holder->addChild(image);
+      }));
 }
 
 // --- jump ---
