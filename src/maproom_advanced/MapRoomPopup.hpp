@@ -33,6 +33,7 @@ class MapCellPopup;
 class MapRoomBookmark;
 class MapRoomPopupJump;
 class PopupNewBookmark;
+class bubblepopupBuff;
 
 class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
  public:
@@ -94,6 +95,10 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void BookmarkRemove(std::size_t position);
   // The player's resources and outpost count (hidden on a view-only visit).
   void UpdateResourceDisplay();
+  // The player's alliance power icons, three a row leftwards, and the bubble of the hovered one.
+  void DisplayBuffs();
+  void BuffShow(DisplayObject& icon);
+  void BuffHide();
   void PendingInvite() { ++pendingInvites; }
 
   // The frame's close: leaves the map for the yard last opened in build mode, else home.
@@ -140,6 +145,7 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   std::shared_ptr<MapRoomPopupJump> _popupJump;
   std::vector<std::shared_ptr<MapRoomBookmark>> _popupBookmarkMenu;
   bool _menuShown = false;
+  std::shared_ptr<bubblepopupBuff> _popupBuff;
 
   bool setUp = false, cleanedUp = false, enemyInRange = false;
   int resorts = 0;

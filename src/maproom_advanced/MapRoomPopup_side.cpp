@@ -15,6 +15,11 @@
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
+#include "alliances/POWERUPS.hpp"
+#include "ui/UI_TOP.hpp"
+#include "ui/bubblepopup.hpp"
+#include "ui/hud_pictures.hpp"
+#include "ui/markup.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
@@ -337,6 +342,73 @@ void MapRoomPopup::BookmarkRemove(std::size_t position) {
     _popupBookmarkMenu.clear();
     _menuShown = false;
   }
+}
+
+// --- power icons ---
+
+void MapRoomPopup::DisplayBuffs() {
+  if (!art_) return;
+  const auto holder = art_->child<Sprite>("mcBuffHolder");
+  for (int i = 0; i < holder->numChildren(); ++i) {
+    const DisplayObjectPtr icon = holder->getChildAt(i);
+    icon->removeEventListeners(events::kMouseOver);
+    icon->removeEventListeners(events::kMouseOut);
+  }
+  holder->removeChildren();
+  if (POWERUPS::CheckPowers("", "NORMAL") <= 0) {
+    BuffHide();
+    return;
+  }
+  const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
+  int placed = 0;
+  for (const POWERUPS::Power& power : POWERUPS::GetPowerups()) {
+    auto icon = uiLibrary().create<clips::LibraryClip>(UI_TOP::kBuffIconArt);
+    icon->gotoAndStop(icon->frameOfLabel(power.name) != 0 ? power.name : std::string(UI_TOP::kBuffIconOther));
+    icon->setName(power.name);
+    icon->setPosition(-UI_TOP::kBuffIconStep * (placed % 3), UI_TOP::kBuffIconStep * (placed / 3));
+    ++placed;
+    const std::weak_ptr<DisplayObject> self = icon;
+    icon->addEventListener(events::kMouseOver, [weak, self](Event&) {
+      auto w = weak.lock();
+      auto i = self.lock();
+      if (w && i) w->BuffShow(*i);
+    });
+    icon->addEventListener(events::kMouseOut, [weak](Event&) {
+      if (auto w = weak.lock()) w->BuffHide();
+    });
+    holder->addChild(icon);
+    hud::fillSlots(*icon);
+  }
+}
+
+void MapRoomPopup::BuffShow(DisplayObject& icon) {
+  const double left = POWERUPS::Timeleft(icon.name());
+  const std::string text = KEYS::Get(icon.name() + "_desc");
+  const std::string duration =
+      left > 0 ? boldMarkup(KEYS::Get("buff_duration")) + " " + GLOBAL::ToTime(left, true) : std::string();
+  if (_popupBuff) {
+    _popupBuff->Update(text, duration);
+    return;
+  }
+  auto bubble = bubblepopupBuff::create();
+  bubble->Setup(0, 0, text, duration);
+  const auto holder = art_->child<DisplayObject>("mcBuffHolder");
+  double x = holder->x() + icon.x() + icon.width() / 2;
+  // The first column sits at the window's right edge: the bubble opens further left.
+  if (x >= holder->x()) {
+    x -= 60;
+    bubble->child<DisplayObject>("mcArrow")->setX(60);
+  }
+  bubble->setPosition(x, holder->y() + icon.y() + icon.height() + 4);
+  mc->addChild(bubble);
+  _popupBuff = std::move(bubble);
+}
+
+void MapRoomPopup::BuffHide() {
+  if (!_popupBuff) return;
+  _popupBuff->Cleanup();
+  _popupBuff->removeFromParent();
+  _popupBuff.reset();
 }
 
 // --- new bookmark ---

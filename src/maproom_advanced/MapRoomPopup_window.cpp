@@ -332,6 +332,7 @@ void MapRoomPopup::Update(bool force) {
     if (popup && popup->parent() == mc.get()) popup->Update();
   UpdateRange();
   updateBookmarksButton();
+  DisplayBuffs();
   for (const auto& c : _cells) c->drawArt();
 }
 
@@ -512,6 +513,7 @@ void MapRoomPopup::Cleanup() {
   _popupBookmarkMenu.clear();
   JumpPopupHide();
   unwireSide();
+  BuffHide();
   if (art_) {
     art_->child<frame1>("mcFrame")->Clear();
     art_->child<frame2>("mcFrame2")->Clear();

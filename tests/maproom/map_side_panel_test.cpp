@@ -3,6 +3,7 @@
 // and its dimming, the hover panel and the resource bars.
 #include <gtest/gtest.h>
 
+#include "alliances/POWERUPS.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
@@ -10,6 +11,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/utils/HolderSet.hpp"
 #include "ui/Button.hpp"
+#include "ui/bubblepopup.hpp"
 #include "world_moves_fixture.hpp"
 
 namespace qf {
@@ -183,6 +185,38 @@ TEST_F(SidePanelTest, TheHoverPanelDescribesTheCell) {
   EXPECT_EQ(info->getChild<TextField>("tStatus")->text(), "[status_water]");
   EXPECT_EQ(info->getChild<TextField>("tOwner")->text(), "");
   EXPECT_FALSE(info->getChild<TextField>("tUserId")->visible());
+}
+
+TEST_F(SidePanelTest, PowerIconsFillRowsOfThreeLeftwardsAndTheFirstColumnsBubbleOpensFurtherLeft) {
+  auto& powers = POWERUPS::state();
+  const double later = static_cast<double>(GLOBAL::Timestamp()) + 3600;
+  powers.own = {"ap_armament", "ap_conquest", "ap_declarewar", "ap_fourth"};
+  powers.ownSide = Json::array();
+  for (const char* name : {"ap_armament", "ap_conquest", "ap_declarewar", "ap_fourth"})
+    powers.ownSide.push_back(Json{{"id", name}, {"endtime", later}});
+  w->Update();
+  auto holder = w->art()->child<Sprite>("mcBuffHolder");
+  ASSERT_EQ(holder->numChildren(), 4);
+  const Point expected[] = {{0, 0}, {-36, 0}, {-72, 0}, {0, 36}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(holder->getChildAt(i)->x(), expected[i].x) << i;
+    EXPECT_EQ(holder->getChildAt(i)->y(), expected[i].y) << i;
+  }
+  DisplayObject& first = *holder->getChildAt(0);
+  w->BuffShow(first);
+  ASSERT_TRUE(w->_popupBuff);
+  EXPECT_EQ(w->_popupBuff->x(), holder->x() + first.width() / 2 - 60);
+  EXPECT_EQ(w->_popupBuff->child<DisplayObject>("mcArrow")->x(), 60);
+  EXPECT_FALSE(w->_popupBuff->mcTextDuration()->text().empty());
+  w->BuffHide();
+  DisplayObject& second = *holder->getChildAt(1);
+  w->BuffShow(second);
+  EXPECT_EQ(w->_popupBuff->x(), holder->x() - 36 + second.width() / 2);
+  // No power left: the icons go and so does the bubble.
+  powers.own.clear();
+  w->Update();
+  EXPECT_EQ(holder->numChildren(), 0);
+  EXPECT_FALSE(w->_popupBuff);
 }
 
 TEST_F(SidePanelTest, ResourceBarsFollowTheCapUpToNinety) {
