@@ -360,14 +360,10 @@ void BFOUNDATION::clear() {
 // --- the clock ---
 
 void BFOUNDATION::reportLevel(bool harvester) {
-  // Stand-in until QUESTS.Check(counter, value): a progress counter only rises.
-  auto check = [](const std::string& counter, std::int64_t value) {
-    if (QUESTS::counter(counter) < value) QUESTS::_global()[counter] = value;
-  };
-  const std::int64_t level = _lvl.Get();
-  check("blvl", level);
-  check("b" + std::to_string(_type) + "lvl", level);
-  if (harvester) check("brlvl", level);
+  const auto level = static_cast<double>(_lvl.Get());
+  QUESTS::Check("blvl", level);
+  QUESTS::Check("b" + std::to_string(_type) + "lvl", level);
+  if (harvester) QUESTS::Check("brlvl", level);
 }
 
 int BFOUNDATION::tickLimit() const {

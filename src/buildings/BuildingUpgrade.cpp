@@ -79,11 +79,6 @@ std::int64_t stepPoints(const CostLevel& c) {
   return static_cast<std::int64_t>(std::floor((c.time + c.r1 + c.r2 + c.r3 + c.r4) / 3.0));
 }
 
-// Stand-in until QUESTS.Check: progress counters only rise.
-void questCheck(const std::string& counter, std::int64_t value) {
-  if (QUESTS::counter(counter) < value) QUESTS::_global()[counter] = value;
-}
-
 void logFailure(const char* where, const std::exception& e) {
   LOGGER::Log("err", std::string(where) + e.what() + " | " + Console::getStackTrace());
 }
@@ -316,9 +311,9 @@ void BFOUNDATION::Upgraded() {
   } catch (const std::exception& e) {
     logFailure("Foundation.Upgraded: ", e);
   }
-  questCheck("blvl", level);
-  if (_type < 5) questCheck("brlvl", level);
-  questCheck("b" + std::to_string(_type) + "lvl", level);
+  QUESTS::Check("blvl", level);
+  if (_type < 5) QUESTS::Check("brlvl", level);
+  QUESTS::Check("b" + std::to_string(_type) + "lvl", level);
   BASE::CalcResources();
   if (_buildingProps && level >= 2)
     if (const CostLevel* c = _buildingProps->costFrom(static_cast<int>(level - 2)))

@@ -281,6 +281,7 @@ void MapRoomCell::destroyed(int d) { isDestroyed = d != 0; }
 
 void MapRoomCell::setMonsterCount(const std::string& id, std::int64_t count) {
   Json& housed = hpMonsters();
+  if (!housed.is_object()) housed = Json::object();
   if (count <= 0) {
     _monsterData.housed.erase(id);
     housed.erase(id);

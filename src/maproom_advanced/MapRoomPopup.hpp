@@ -17,17 +17,13 @@
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
 
+#include "shell/GlobalMembers.hpp"  // CellData
+
 namespace qf {
 
 class IMapRoomCell;
 class MapRoomCell;
 
-// A cell of a range query and its ring; the cell is empty when the position is not on the
-// field.
-struct CellData {
-  std::shared_ptr<MapRoomCell> cell;
-  int range = 0;
-};
 
 class MapCellPopup;
 class MapRoomBookmark;

@@ -470,7 +470,7 @@ void MapRoomPopup::HideRelocateMePopup() { close(_popupRelocateMe); }
 void MapRoomPopup::leaveFor(bool friendlyYard) {
   // Loading a yard closes the map room, which drops the controller's hold on this window.
   const std::shared_ptr<MapRoomPopup> keep = weak_from_this().lock();
-  GLOBAL::_attackerCellsInRange() = value::Json::array();
+  GLOBAL::_attackerCellsInRange().clear();
   if (friendlyYard && BASE::_loadedFriendlyBaseID() != 0) {
     BASE::yardType() = BASE::_loadedYardType();
     BASE::LoadBase("", 0, BASE::_loadedFriendlyBaseID(), "build", false, static_cast<int>(BASE::_loadedYardType()));

@@ -190,6 +190,7 @@ void MapRoom::ShowMonstersA(const std::shared_ptr<MapRoomCell>& cell, bool keepC
   p.pickerCell = cell;
   p.pickerKeepsChoice = keepChoice;
   ++p.pickerShown;
+  if (const auto& window = _mc()) window->ShowMonstersA(cell.get(), keepChoice);
 }
 
 void MapRoom::ShowMonstersB(const Choice& monsters, const std::shared_ptr<MapRoomCell>& cell) {
@@ -197,8 +198,12 @@ void MapRoom::ShowMonstersB(const Choice& monsters, const std::shared_ptr<MapRoo
   p.confirmChoice = monsters;
   p.confirmCell = cell;
   p.confirmOpen = true;
+  if (const auto& window = _mc()) window->ShowMonstersB(cell.get());
 }
 
-void MapRoom::HideMonstersB() { state().transferPopups.confirmOpen = false; }
+void MapRoom::HideMonstersB() {
+  state().transferPopups.confirmOpen = false;
+  if (const auto& window = _mc()) window->HideMonstersB();
+}
 
 }  // namespace qf

@@ -53,8 +53,18 @@ class CellRef {
   std::shared_ptr<IMapRoomCell> cell_;
 };
 
+class MapRoomCell;
+
+// A cell of a range query and its ring; the cell is empty when the position is not on the
+// field. Held shared, so the attack's save still reaches the cells after the map closed.
+struct CellData {
+  std::shared_ptr<MapRoomCell> cell;
+  int range = 0;
+};
+
 namespace hub {
 using Text = std::string;
+using CellList = std::vector<CellData>;
 using Json = value::Json;
 using Container = DisplayObjectContainerPtr;
 using Building = BuildingHandle;
@@ -165,7 +175,7 @@ using PropsTablePtr = catalogue::PropsTable*;
   X(AttackerDeltaResources, _attackersDeltaResources, )                        \
   X(HolderSet, _savedAttackersDeltaResources, zeroResources())                 \
   X(HolderSet, _attackerMapResources, )                                        \
-  X(hub::Json, _attackerCellsInRange, hub::Json::array())                      \
+  X(hub::CellList, _attackerCellsInRange, {})                      \
   X(HolderSet, _attackerMapCreaturesStart, )                                   \
   X(SecNum, _playerFlingerLevel, 0)                                            \
   X(SecNum, _playerCatapultLevel, 0)                                           \

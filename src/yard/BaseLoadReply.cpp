@@ -65,21 +65,8 @@ bool modeIs(std::initializer_list<const char*> modes) {
   return false;
 }
 
-void setQuestCounter(const char* name, double v) {
-  if (!QUESTS::_global().is_object()) QUESTS::_global() = Json::object();
-  QUESTS::_global()[name] = v;
-}
-
-// Every counter back to 0 and no quest completed.
-void questsSetup() {
-  QUESTS::_global() = Json::object();
-  for (const char* name : {"bonus_fan", "bonus_bookmark", "bonus_invites", "bonus_gifts", "mushroomspicked",
-                           "goldmushroomspicked", "monstersblended", "monstersblendedgoo", "gift_accept",
-                           "upgrade_champ1", "upgrade_champ2", "upgrade_champ3", "destroy_tribe1",
-                           "destroy_tribe2", "destroy_tribe3", "destroy_tribe4"})
-    setQuestCounter(name, 0);
-  QUESTS::_completed() = Json::object();
-}
+// The yard model's own writes of the counters it keeps (they exist from QUESTS::Setup).
+void setQuestCounter(const char* name, double v) { QUESTS::_global()[name] = v; }
 
 void setFlag(const char* name, int v) {
   if (!GLOBAL::_flags().is_object()) GLOBAL::_flags() = Json::object();
@@ -104,7 +91,7 @@ void identityAndTime(const Json& r) {
   if (buildMode()) GLOBAL::_openBase() = nullptr;
 
   GLOBAL::SetFlags(required(r, "flags"));
-  questsSetup();
+  QUESTS::Setup();
   GLOBAL::_reloadonerror() = false;
 
   // The stage held now, before this reply's own stage is applied.
@@ -367,12 +354,7 @@ void services(const Json& r) {
   STORE::_inventory() = at(r, "inventory").is_object() ? r["inventory"] : Json::object();
   CREATURELOCKER::Data(required(r, "lockerdata"));
 
-  Json completed = at(r, "quests").is_object() ? r["quests"] : Json::object();
-  if (completed.contains("UC100")) {
-    completed["UC12"] = completed["UC100"];
-    completed.erase("UC100");
-  }
-  QUESTS::_completed() = completed;
+  QUESTS::Data(at(r, "quests"));
   MONSTERBAITER::Setup(at(r, "monsterbaiter"));
 
   const Json& achievements = at(at(r, "stats"), "achievements");

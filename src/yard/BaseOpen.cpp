@@ -323,6 +323,7 @@ void BASE::ProcessD() {
   Save();
 
   smokeOverBadlyDamaged();
+  QUESTS::TutorialCheck();
   QUESTS::Check();
   PATHING::ResetCosts();
   neighbours::tutorialProcess();

@@ -6,6 +6,7 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/HOUSING.hpp"
 #include "maproom_advanced/MapRoom.hpp"
+#include "maproom_advanced/MapRoomCell.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/core/reader.hpp"
 #include "player/Player.hpp"
@@ -73,55 +74,46 @@ Json BASE::getHousingSaveData() {
 Json BASE::getMR2MonsterUpdateSaveData() {
   const std::int64_t t = GLOBAL::Timestamp();
   Json updates = Json::array();
-  Json& cells = GLOBAL::_attackerCellsInRange();
+  std::vector<CellData>& cells = GLOBAL::_attackerCellsInRange();
   HolderSet& offered = GLOBAL::_attackerMapCreaturesStart();
   const Json& available = ATTACK::_curCreaturesAvailable();
-  if (cells.is_array()) {
-    for (Json& entry : cells) {
-      if (!entry.is_object() || !entry.contains("cell")) continue;
-      Json& cell = entry["cell"];
-      if (!cell.is_object() || !value::truthy(cell.value("mine", Json(false))) ||
-          !value::truthy(cell.value("resources", Json(false))))
-        continue;
-      // Every key written below exists first: the references taken here stay valid.
-      if (!cell.contains("monsters") || !cell["monsters"].is_object()) cell["monsters"] = Json::object();
-      if (!cell.contains("monsterData") || !cell["monsterData"].is_object())
-        cell["monsterData"] = Json::object();
-      if (!cell.contains("isDirty")) cell["isDirty"] = false;
-      if (!cell.contains("isProtected")) cell["isProtected"] = false;
-      Json& monsters = cell["monsters"];
-      const double range = value::Reader(cell).whole("flingerRange");
-      if (range > 0 && POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, range) >= value::Reader(entry).whole("range")) {
-        std::vector<std::string> kinds;
-        for (const auto& e : offered.entries()) kinds.push_back(e.first);
-        for (const std::string& kind : kinds) {
-          SecNum& start = offered[kind];
-          const std::int64_t held = value::Reader(monsters).whole(kind.c_str());
-          const std::int64_t left = value::Reader(available).whole(kind.c_str());
-          if (held <= 0 || left >= start.Get()) continue;
-          const std::int64_t used = start.Get() - left;
-          if (used >= held) {
-            start.Add(static_cast<double>(-held));
-            monsters.erase(kind);
-          } else {
-            monsters[kind] = held - used;
-            start.Set(static_cast<double>(left));
-          }
-          cell["isDirty"] = true;
-          cell["monsterData"]["saved"] = t;
+  for (CellData& entry : cells) {
+    // The cells themselves: a cell recycled to other coordinates since the query is the same
+    // yard's cell, and the counts taken here are the ones the map shows next.
+    MapRoomCell* cell = entry.cell.get();
+    if (!cell || cell->mine() == 0 || !cell->record()) continue;
+    const double range = static_cast<double>(cell->flingerRange());
+    if (range > 0 && POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, range) >= entry.range) {
+      std::vector<std::string> kinds;
+      for (const auto& e : offered.entries()) kinds.push_back(e.first);
+      for (const std::string& kind : kinds) {
+        SecNum& start = offered[kind];
+        const std::int64_t held = cell->monsters().get(kind);
+        const std::int64_t left = value::Reader(available).whole(kind.c_str());
+        if (held <= 0 || left >= start.Get()) continue;
+        const std::int64_t used = start.Get() - left;
+        if (used >= held) {
+          start.Add(static_cast<double>(-held));
+          cell->setMonsterCount(kind, 0);
+        } else {
+          cell->setMonsterCount(kind, held - used);
+          start.Set(static_cast<double>(left));
         }
+        cell->isDirty = true;
+        cell->monsterData().saved = t;
+        cell->hpMonsterData()["saved"] = t;
       }
-      if (!value::truthy(cell.value("isDirty", Json(false)))) continue;
-      cell["monsterData"]["housed"] = monsters;
-      cell["monsterData"]["saved"] = t;
-      Json update{{"baseid", cell.value("baseID", Json(0))}, {"m", cell["monsterData"]}};
-      if (value::truthy(cell.value("isProtected", Json(false)))) {
-        update["p"] = 1;
-        cell["isProtected"] = false;
-      }
-      cell["isDirty"] = false;
-      updates.push_back(update);
     }
+    if (!cell->isDirty) continue;
+    cell->monsterData().saved = t;
+    cell->hpMonsterData()["saved"] = t;
+    Json update{{"baseid", cell->baseID}, {"m", cell->hpMonsterData()}};
+    if (cell->isProtected) {
+      update["p"] = 1;
+      cell->isProtected = false;
+    }
+    cell->isDirty = false;
+    updates.push_back(update);
   }
   MapRoomCell* home = MapRoom::homeCell();
   if (home && home->isProtected &&
@@ -129,7 +121,7 @@ Json BASE::getMR2MonsterUpdateSaveData() {
     home->isProtected = false;
     updates.push_back(Json{{"baseid", GLOBAL::_homeBaseID()}, {"m", home->hpMonsterData()}, {"p", 1}});
   }
-  if ((!cells.is_array() || cells.empty()) && GLOBAL::mode() == "attack")
+  if (cells.empty() && GLOBAL::mode() == "attack")
     LOGGER::Log("err", "BASE.Save: No Cells in Range.");
   return updates;
 }

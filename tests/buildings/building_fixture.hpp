@@ -6,6 +6,7 @@
 
 #include "buildings/BuildingClasses.hpp"
 #include "platform/display/stage.hpp"
+#include "progression/QUESTS.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -37,6 +38,7 @@ class BuildingTest : public ::testing::Test {
     GLOBAL::setMode("build");
     GLOBAL::_loadmode() = "build";  // the player's own yard, as a load sets both
     GLOBAL::SetBuildingProps();
+    QUESTS::Setup();  // a loaded yard has its quest counters
   }
   void TearDown() override { GameContext::reset(); }
 

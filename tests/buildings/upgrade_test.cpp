@@ -195,7 +195,7 @@ TEST_F(UpgradeTest, CompletedUpgradeRaisesLevelHealthPointsAndCounters) {
   BFOUNDATION& b = standing(1, 1);
   ASSERT_TRUE(b.Upgrade());
   b._hasWorker = b._hasResources = true;
-  QUESTS::_global() = value::Json::object();  // restoring the yard already counted its levels
+  QUESTS::Setup();  // restoring the yard already counted its levels
   const double points = BASE::_basePoints();
   b.Tick(row(1, 1).time);
   EXPECT_EQ(b._lvl.Get(), 2);

@@ -117,11 +117,14 @@ TEST(EnglishTexts, KeysBuiltFromNumbersExistForEveryNumber) {
 
 TEST(EnglishTexts, TextsUseOnlyThePlaceholdersTheirCallersFill) {
   // Every placeholder is one of the conventional names; a typo such as "#vl#" would show raw.
+  // A quest's feed texts also name the quest and its reward, which the feed post fills in.
   for (const auto& [key, text] : english().items()) {
     if (!text.is_string()) continue;
+    const bool feed = key.find("_stream") != std::string::npos;
     for (const std::string& name : placeholdersOf(text.get<std::string>())) {
       const bool conventional =
-          name == "1" || (name.size() == 2 && name[0] == 'v' && name[1] >= '1' && name[1] <= '9');
+          name == "1" || (name.size() == 2 && name[0] == 'v' && name[1] >= '1' && name[1] <= '9') ||
+          (feed && (name == "questname" || name == "collected"));
       EXPECT_TRUE(conventional) << key << " uses #" << name << "#";
     }
   }

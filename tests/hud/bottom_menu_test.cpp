@@ -106,7 +106,8 @@ TEST_F(BottomMenuTest, AMainYardWithoutAStoreGreysStoreButTheClickStillReachesTh
   EXPECT_EQ(lastMessage(), "Build a store");
   EXPECT_TRUE(STORE::state().opened.empty());
   click(menu.bQuests);
-  EXPECT_EQ(QUESTS::state().shown, 1);
+  EXPECT_TRUE(QUESTS::_open());
+  EXPECT_NE(QUESTS::_mc(), nullptr);
 }
 
 TEST_F(BottomMenuTest, AThirdGenerationResourceYardLocksBuildQuestsAndStore) {

@@ -34,6 +34,7 @@ class ChampionModelTest : public test::MonsterTest {
  protected:
   void SetUp() override {
     MonsterTest::SetUp();
+    QUESTS::Setup();
     auto bridge = std::make_shared<RecordingPageBridge>();
     page = bridge.get();
     GLOBAL::setPageBridge(bridge);
@@ -248,6 +249,7 @@ TEST_F(ChampionModelTest, TheFrameFollowsPenAttackOrWalkAtTheFacingLessFortyFive
 }
 
 TEST_F(ChampionModelTest, ALevelChangeResetsFeedingLogsReportsSavesAndLeavesTheBonusToTheNextUpdate) {
+  GLOBAL::setMode("build");  // at home, where quest counters move
   ChampionArgs a = args(1, 3);
   a.feeds = 7;
   a.feedTime = 4000;

@@ -9,6 +9,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "progression/QUESTS.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "ui/ui_fixture.hpp"
@@ -27,6 +28,7 @@ class WildYardTest : public UiTest {
     GLOBAL::t() = 1000;
     MapRoomManager::instance().setMapRoomVersion(1);
     BASE::yardType() = EnumYardType::MAIN_YARD;
+    QUESTS::Setup();
     useLanguage(Json{{"ai_zeroviro_name", "Zeroviro"},
                      {"ai_zeroviro_succ", "The juice works are pulp."},
                      {"ai_zeroviro_succstream", "Juice works smashed!"},

@@ -77,9 +77,9 @@ TEST_F(WildBases, TheServersRowsBecomeThePlayersBasesByLevelInBuildModeOnly) {
   EXPECT_EQ(bases[1].tribe, nullptr) << "49 has no tribe";
   EXPECT_EQ(bases[2].tribe->key, "a");
   EXPECT_EQ(bases[3].tribe->key, "d");
-  // The destroyed ones raise their tribe's quest counter, a tribeless one the counter of 0.
+  // The destroyed ones raise their tribe's quest counter; a tribeless one has no counter.
   EXPECT_EQ(QUESTS::counter("destroy_tribe1"), 1);
-  EXPECT_EQ(QUESTS::counter("destroy_tribe0"), 1);
+  EXPECT_FALSE(QUESTS::_global().contains("destroy_tribe0"));
   EXPECT_EQ(QUESTS::counter("destroy_tribe3"), 0);
 
   visit(21, "wmattack");

@@ -9,6 +9,7 @@
 #include "frontPage/FrontPageHandler.hpp"
 #include "kingOfTheHill/KOTHHandler.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
+#include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
 #include "player/Player.hpp"
@@ -281,18 +282,33 @@ TEST_F(SaveRecordTest, FlungMonstersAreTakenOffTheAttackersCellsOnce) {
   MapRoomManager::instance().setMapRoomVersion(2);
   GLOBAL::setMode("attack");
   GLOBAL::_loadmode() = "attack";
+  // The player's outposts as the map made them: flinger level 5 reaches ring 5.
   auto cell = [](int id, int held, bool protectedCell) {
-    return Json{{"cell",
-                 {{"mine", true},
-                  {"resources", true},
-                  {"flingerRange", 5},
-                  {"baseID", id},
-                  {"monsters", {{"C1", held}}},
-                  {"monsterData", Json::object()},
-                  {"isProtected", protectedCell}}},
-                {"range", 3}};
+    auto c = std::make_shared<MapRoomCell>();
+    c->setCellXY(40 + id, 60);
+    c->Setup(Json{{"bid", id},
+                  {"b", 3},
+                  {"mine", 1},
+                  {"f", 5},
+                  {"p", protectedCell ? 1 : 0},
+                  {"i", 150},
+                  {"m",
+                   {{"saved", GLOBAL::Timestamp()},
+                    {"housed", {{"C1", held}}},
+                    {"space", 100},
+                    {"hcount", 0},
+                    {"h", Json::array()},
+                    {"hstage", Json::array()},
+                    {"hid", Json::array()},
+                    {"hcc", Json::array()},
+                    {"overdrivepower", 1},
+                    {"overdrivetime", 0}}}});
+    return CellData{c, 3};
   };
-  GLOBAL::_attackerCellsInRange() = Json::array({cell(11, 4, true), cell(12, 5, false)});
+  GLOBAL::_attackerCellsInRange() = {cell(11, 4, true), cell(12, 5, false)};
+  const std::shared_ptr<MapRoomCell> first = GLOBAL::_attackerCellsInRange()[0].cell;
+  const std::shared_ptr<MapRoomCell> second = GLOBAL::_attackerCellsInRange()[1].cell;
+  ASSERT_EQ(second->monsters().get("C1"), 5);
   GLOBAL::_attackerMapCreaturesStart()["C1"].Set(10);
   ATTACK::_curCreaturesAvailable() = Json{{"C1", 4}};
 
@@ -304,7 +320,16 @@ TEST_F(SaveRecordTest, FlungMonstersAreTakenOffTheAttackersCellsOnce) {
   EXPECT_EQ(updates[1]["m"]["housed"], Json({{"C1", 3}}));
   EXPECT_FALSE(updates[1].contains("p"));
   EXPECT_EQ(GLOBAL::_attackerMapCreaturesStart().get("C1"), 4);
-  EXPECT_FALSE(GLOBAL::_attackerCellsInRange()[0]["cell"]["isProtected"].get<bool>());
+  // The cells themselves changed, in both forms; a second record takes nothing again (the
+  // unconfirmed updates travel with it as they were).
+  EXPECT_FALSE(first->isProtected);
+  EXPECT_EQ(first->monsters().get("C1"), 0);
+  EXPECT_EQ(first->hpMonsters(), Json::object());
+  EXPECT_EQ(second->monsters().get("C1"), 3);
+  EXPECT_EQ(second->hpMonsters(), Json({{"C1", 3}}));
+  EXPECT_EQ(decoded(BASE::BuildSaveRecord(), "monsterupdate"), updates);
+  EXPECT_EQ(second->monsters().get("C1"), 3);
+  EXPECT_EQ(GLOBAL::_attackerMapCreaturesStart().get("C1"), 4);
 }
 
 TEST_F(SaveRecordTest, DestroyedFollowsNinetyPercentDamage) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/clock.hpp"
+#include "progression/QUESTS.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "yard/BASE.hpp"
@@ -21,6 +22,7 @@ class YardTest : public ::testing::Test {
     GLOBAL::_loadmode() = "build";
     GLOBAL::t() = 1000;
     BASE::Setup();
+    QUESTS::Setup();  // a loaded yard has its quest counters
   }
   void TearDown() override { GameContext::reset(); }
 

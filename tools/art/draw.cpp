@@ -17,6 +17,7 @@
 #include "painter.hpp"
 #include "png_out.hpp"
 #include "popups.hpp"
+#include "quests.hpp"
 #include "tribes.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
@@ -1004,6 +1005,7 @@ std::string drawPng(const Picture& pic) {
       case Role::ScreenshotBorder: drawScreenshotBorder(p, pic); break;
       case Role::ChampionPortrait: drawChampionPortrait(p, pic); break;
       case Role::MapCell: drawMapCell(p, pic); break;
+      case Role::QuestPicture: drawQuestPicture(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "popups.hpp"
+#include "quests.hpp"
 #include "tribes.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
@@ -289,6 +290,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));
   for (Picture& p : championPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : mapCellPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : questPictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

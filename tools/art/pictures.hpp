@@ -55,6 +55,7 @@ enum class Role {
   ScreenshotBorder,  // the screenshot tool's three borders round a clear middle
   ChampionPortrait,  // a champion's framed face at a level, for the chamber and select windows
   MapCell,           // the world map's tiles, glow, owners' markers and marks
+  QuestPicture,      // a quest's medallion for the collected window
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -18,6 +18,7 @@
 #include "heal_prices.hpp"
 #include "platform/core/value.hpp"
 #include "production_prices.hpp"
+#include "quest_rewards.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "world.hpp"
@@ -108,12 +109,23 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
 
 // What a save changes in the stored yard. A purchase above the stored balance is refused with
 // its reason, and the caller applies nothing.
-// `mainYard`: the player's main yard, whose buildings the main building table prices.
+// `mainYard`: the player's main yard, whose buildings the main building table prices;
+// `realmYard`: a yard of the realm, whose quests are the realm's.
 // `earlier`: the stored record before the save that made `record`, or null.
-std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard) {
+std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard,
+                                 bool realmYard) {
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
+  if (c.has("quests")) {
+    // A quest newly collected must be one the yard has completed, as far as the save shows.
+    const QuestEvidence evidence{record["buildingdata"], record["lockerdata"],
+                                 record.contains("stats") ? record["stats"] : Json(),
+                                 c.player && qf::value::truthy(socialCounts(c.ctx, c.player->id)["fan"])};
+    if (auto refused = uncompletedCollect(c.ctx.options.assetsDir, realmYard, current["quests"], record["quests"], evidence))
+      return refused;
+    record["quests"] = mergedQuests(current["quests"], record["quests"]);
+  }
   for (const char* name : kPlainFields) {
     if (!c.has(name)) continue;
     const std::string v = c.field(name);
@@ -139,7 +151,16 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     appendTo(record, "purchases", item);
     // The quantity is the Radud paid, except for items bought to the inventory.
     const bool toInventory = item.is_array() && item.size() > 2;
-    if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
+    // A quest's purchase pays that quest's Radud, as the server's table has it, instead of
+    // charging its quantity.
+    const std::optional<std::int64_t> questRadud =
+        item.is_array() && !item.empty() && item[0].is_string() && c.player
+            ? questCredit(c.ctx, c.player->id, item[0].get<std::string>(), record["quests"])
+            : std::nullopt;
+    if (questRadud) {
+      const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
+      record["credits"] = credits + *questRadud;
+    } else if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
       // A price below 0 would hand Radud out; it takes none. The siege purchases are priced
       // here from the stored yard and what the save changes.
@@ -227,8 +248,8 @@ Reply save(Call& c, YardRoot root) {
   const Json earlier = repeat ? last.value("earlier", Json())
                        : last.is_object() && record.value("id", Json()) == last["id"] ? last["before"]
                                                                                      : Json();
-  if (const std::optional<std::string> refused =
-          apply(c, record, earlier, c.ctx.now(), root == YardRoot::Base && yard.base == 0))
+  if (const std::optional<std::string> refused = apply(c, record, earlier, c.ctx.now(),
+                                                       root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep))
     return Reply::json(Json{{"error", *refused}});
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
@@ -246,10 +267,9 @@ Reply save(Call& c, YardRoot root) {
              {"basesaveid", newId},
              {"resources", now["resources"]},
              {"protected", now.value("protected", Json(0))},
-             {"fan", 0},
-             {"bookmarked", 0},
-             {"installsgenerated", 0},
              {"updates", laterUpdates(c, root, yard.user, yard.base)}};
+  addSocialCounts(c.ctx, self, reply);
+  reply.erase("giftsentcount");  // the save reply carries no gift count
   withCredits(reply, now);
   return Reply::json(reply);
 }
@@ -262,12 +282,9 @@ Reply page(Call& c, YardRoot root) {
              {"flags", now["flags"]},
              {"unreadmessages", now.value("unreadmessages", Json(0))},
              {"protected", now.value("protected", Json(0))},
-             {"fan", 0},
-             {"bookmarked", 0},
-             {"installsgenerated", 0},
              {"resources", now["resources"]},
-             {"giftsentcount", 0},
              {"updates", laterUpdates(c, root, self, number(c.field("baseid")))}};
+  addSocialCounts(c.ctx, self, reply);
   withCredits(reply, now);
   // The alliance power-ups of the yard's side and of an attacker's side, as the yard holds them.
   for (const char* key : {"buildingresources", "powerups", "attpowerups"})

@@ -6,6 +6,7 @@
 #include "achievements.hpp"
 #include "attacks.hpp"
 #include "developed_yard.hpp"
+#include "quest_rewards.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "yard_records.hpp"
@@ -93,11 +94,15 @@ void addTestControl(Router& r) {
     const Player p = existingPlayer(c, "userid");
     return Reply::json(Json{{"error", 0}, {"token", c.ctx.store.issueToken(p.id)}});
   });
-  // id (or token), and any of friendcount, tutorialstage, protectedfor (seconds).
+  // id (or token), and any of friendcount, tutorialstage, protectedfor (seconds), fan,
+  // bookmarked, giftsentcount, installsgenerated.
   r.control("player", [](Call& c) {
     Player p = existingPlayer(c);
     if (c.has("friendcount")) c.ctx.store.setFriendCount(p.id, wholeNumber(c, "friendcount"));
     if (c.has("tutorialstage")) c.ctx.store.setTutorialStage(p.id, wholeNumber(c, "tutorialstage"));
+    // What the yard replies report of the player's fan page, bookmark, gifts and invitations.
+    for (const char* name : {"fan", "bookmarked", "giftsentcount", "installsgenerated"})
+      if (c.has(name)) setSocialCount(c.ctx, p.id, name, wholeNumber(c, name));
     // Damage protection of the main yard for that many seconds from now.
     if (c.has("protectedfor")) {
       Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);

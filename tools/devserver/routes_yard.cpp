@@ -6,6 +6,7 @@
 #include <string>
 
 #include "attacks.hpp"
+#include "quest_rewards.hpp"
 #include "routes.hpp"
 #include "tribes.hpp"
 #include "world.hpp"
@@ -85,6 +86,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
   if (attackId) reply["attackid"] = *attackId;
+  if (user == self && self != 0) addSocialCounts(c.ctx, self, reply);
   if (root == YardRoot::Base && self != 0) reply["wmstatus"] = wildBaseStatus(c.ctx, self);
   // The owner's own load lists the attacks since its last one.
   if (user == self && type == "build" && record.contains("attacks") && !record["attacks"].empty()) {

@@ -21,6 +21,7 @@ class CageTest : public ChampionTest {
   void SetUp() override {
     ChampionTest::SetUp();
     GLOBAL::SetBuildingProps();
+    QUESTS::Setup();
   }
 
   // A building of the type as the yard load restores it from its record.

@@ -65,12 +65,14 @@ TEST_F(ChampionFeedTest, TheWalkingAreEatenFirstAndTheRestComeOutOfTheHousing) {
   EXPECT_EQ(CREATURES::_creatures().size(), before + 2 + 10);
   EXPECT_EQ(live("C6")[Behaviour::Feed], 3 + 1 + 2);
   EXPECT_EQ(live("C2")[Behaviour::Feed], 10);
+  // The drawn offsets lie in [-60, 75) × [65, 115); the display position is whole, so a draw
+  // just under the far edge can read as the edge itself.
   for (const auto& [n, m] : CREATURES::_creatures()) {
     if (m->_creatureID != "C2") continue;
     EXPECT_GE(m->x(), house.x - 60);
-    EXPECT_LT(m->x(), house.x + 75);
+    EXPECT_LE(m->x(), house.x + 75);
     EXPECT_GE(m->y(), house.y + 65);
-    EXPECT_LT(m->y(), house.y + 115);
+    EXPECT_LE(m->y(), house.y + 115);
   }
   EXPECT_EQ(messages(), std::vector<std::string>{"msg_champion_feeding"});
 }

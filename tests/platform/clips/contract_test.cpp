@@ -131,6 +131,8 @@ const std::vector<Row> kBoxRows = {
     {"popup_damaged_ai",
      {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"tC", Kind::Text}, {"bAction", Kind::Button},
       {"bAction2", Kind::Button}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
+    {"popup_quest", {{"mcBG", Kind::Clip}, {"tA", Kind::Text}, {"mcImage", Kind::Sprite}, {"bAction", Kind::Button}}},
+    {"QUESTS_CLIP", {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}}},
     {"popup_attackend", {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcFrame", Kind::Clip}}},
     // The neighbour map's truce request and its share windows.
     {"truce_icon", {}, 6},
