@@ -1,5 +1,5 @@
 // The map window end to end against the devserver: the player's own second-generation yard
-// loaded, the map opened over the stored world, the zones filling the field with the
+// loaded, the map opened from the map room's panel over the stored world, the zones filling the field with the
 // generated cell art, the own yard's range glowing, and the frame's close loading the home
 // yard in build mode. The frame is kept in the build's test-shots for people to look at.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "buildings/BFOUNDATION.hpp"
 #include "hud/hud_fixture.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
@@ -18,7 +19,9 @@
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "ui/Button.hpp"
 #include "ui/frame.hpp"
+#include "windows/BUILDINGINFO.hpp"
 
 namespace qf {
 namespace {
@@ -43,7 +46,7 @@ class MapWindowShot : public test::HudTest {
   std::shared_ptr<MapRoomPopup> openMap() {
     test::rawHttp(server.port(), "POST", "/worldmapv2/setmapversion", "version=2",
                   {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
-    server.control("yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "4"}});
+    server.control("yard", {{"userid", std::to_string(owner.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "4"}, {"maproom", "1"}});
     MapRoomManager::instance().init(false, "");
     openOwnYard();
     EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
@@ -51,8 +54,23 @@ class MapWindowShot : public test::HudTest {
     EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
     EXPECT_TRUE(MapRoomManager::instance().isInMapRoom2());
     EXPECT_GE(GLOBAL::_mapHome().x, 0);
-    MapRoomManager::instance().Setup();
-    MapRoomManager::instance().ShowDelayed(true);
+    // The map room's panel, opened as a click on the building opens it, once the room's
+    // first second found it working; its map button pressed.
+    BFOUNDATION* room = nullptr;
+    for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
+      if (b->_type == 11) room = b;
+    EXPECT_NE(room, nullptr);
+    if (!room) return nullptr;
+    room->Tick(1);
+    BUILDINGINFO::Show(*room);
+    const auto& column = BUILDINGINFO::_buttonsMC();
+    if (!column || column->numChildren() == 0) return nullptr;
+    const auto viewMap = std::dynamic_pointer_cast<Button>(column->getChildAt(0));
+    EXPECT_TRUE(viewMap && viewMap->labelKey() == "btn_viewmap");
+    if (!viewMap) return nullptr;
+    MouseEvent press(events::kMouseDown);
+    viewMap->dispatchEvent(press);
+    EXPECT_FALSE(BUILDINGINFO::isOpen());
     return settledWindow();
   }
   // The open window once its zones and pictures are in and a game second went by.

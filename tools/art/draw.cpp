@@ -19,6 +19,7 @@
 #include "popups.hpp"
 #include "quests.hpp"
 #include "tribes.hpp"
+#include "map3_pictures.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
@@ -1006,6 +1007,7 @@ std::string drawPng(const Picture& pic) {
       case Role::ChampionPortrait: drawChampionPortrait(p, pic); break;
       case Role::MapCell: drawMapCell(p, pic); break;
       case Role::QuestPicture: drawQuestPicture(p, pic); break;
+      case Role::Map3: drawMap3Picture(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -56,6 +56,7 @@ enum class Role {
   ChampionPortrait,  // a champion's framed face at a level, for the chamber and select windows
   MapCell,           // the world map's tiles, glow, owners' markers and marks
   QuestPicture,      // a quest's medallion for the collected window
+  Map3,              // the third-generation map's tiles, background, icons, bars and buttons
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };
