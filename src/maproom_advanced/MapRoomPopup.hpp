@@ -26,6 +26,10 @@ class MapRoomCell;
 
 
 class MapCellPopup;
+class MapRoomBookmark;
+class MapRoomPopupJump;
+class PopupNewBookmark;
+class bubblepopupBuff;
 
 class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
  public:
@@ -55,7 +59,8 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void ContainerRelease();
 
   // The cell popups; each Show adds one blocker over the window, its Hide removes one.
-  void ShowInfo(IMapRoomCell* cell) { hovered = cell; }
+  // The hover panel: the owner, alliance, status and place of the cell under the pointer.
+  void ShowInfo(IMapRoomCell* cell);
   void ShowInfoMine(IMapRoomCell* cell);
   void ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange);
   void ShowInfoViewOnly(IMapRoomCell* cell, bool flag);
@@ -64,7 +69,8 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   // The attack popup; refused with a message for a protected yard or one in truce.
   void ShowAttack(IMapRoomCell* cell);
   void ShowRelocateMePopup(IMapRoomCell* cell);
-  void ShowBookmarkAddPopup();
+  // The new-bookmark popup for a cell, its frame's close and its save.
+  void ShowBookmarkAddPopup(IMapRoomCell* cell);
   void HideInfoMine();
   void HideInfoEnemy();
   void HideInfoViewOnly();
@@ -73,6 +79,22 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void HideAttack();
   void HideRelocateMePopup();
   void HideBookmarkAddPopup();
+  void HideBookmarkAddPopupWithAdd();
+  // The jump popup and the jump it asks for: a message, empty when the map moved.
+  void JumpPopupShow();
+  void JumpPopupHide();
+  std::string JumpToCoordinate(const std::string& column, const std::string& row);
+  // The bookmark menu beside its button; an entry selects or deletes its bookmark.
+  void ShowBookmarkMenu();
+  void HideBookmarkMenu();
+  void BookmarkSelect(std::size_t position);
+  void BookmarkRemove(std::size_t position);
+  // The player's resources and outpost count (hidden on a view-only visit).
+  void UpdateResourceDisplay();
+  // The player's alliance power icons, three a row leftwards, and the bubble of the hovered one.
+  void DisplayBuffs();
+  void BuffShow(DisplayObject& icon);
+  void BuffHide();
   void PendingInvite() { ++pendingInvites; }
 
   // The frame's close: leaves the map for the yard last opened in build mode, else home.
@@ -114,7 +136,12 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   const clips::LibraryClipPtr& art() const { return art_; }
   // The popups, made with the window and reused.
   std::shared_ptr<MapCellPopup> _popupInfoMine, _popupInfoEnemy, _popupInfoViewOnly, _popupMonsters, _popupMonstersB,
-      _popupAttackA, _popupRelocateMe, _popupBookmarkAdd;
+      _popupAttackA, _popupRelocateMe;
+  std::shared_ptr<PopupNewBookmark> _popupBookmarkAdd;
+  std::shared_ptr<MapRoomPopupJump> _popupJump;
+  std::vector<std::shared_ptr<MapRoomBookmark>> _popupBookmarkMenu;
+  bool _menuShown = false;
+  std::shared_ptr<bubblepopupBuff> _popupBuff;
 
   bool setUp = false, cleanedUp = false, enemyInRange = false;
   int resorts = 0;
@@ -147,7 +174,15 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void orderField();
   void open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag);
   void close(const std::shared_ptr<MapCellPopup>& popup);
-  bool closeBookmarkMenu() { return false; }
+  void closeBookmarkMenu() { HideBookmarkMenu(); }
+  void wireSide();
+  void unwireSide();
+  void HideResourceDisplay();
+  void updateBookmarksButton();
+  void placeMenuEntries();
+  // The portrait of a wild-monster tribe in the hover panel.
+  void TribePic(const std::string& tribe);
+  int infoShown_ = 0;  // counts hover panel fills: a portrait for an earlier one is dropped
   void leaveFor(bool friendlyYard);
   // Gives a cell its record from the zone store when its data is due.
   static void refresh(MapRoomCell& cell, bool force);

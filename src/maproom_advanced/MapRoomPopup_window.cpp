@@ -7,6 +7,7 @@
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_advanced/MapRoomSideArt.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
@@ -109,8 +110,11 @@ void MapRoomPopup::Setup(Point home) {
   if (auto a = std::dynamic_pointer_cast<Art>(art_)) a->owner = weak_from_this();
   layOut();
   makePopups();
+  wireSide();
   GenerateCells(static_cast<int>(home.x), static_cast<int>(home.y));
   attachField();
+  MapRoom::LoadBookmarks();
+  updateBookmarksButton();
 }
 
 void MapRoomPopup::layOut() {
@@ -166,7 +170,6 @@ void MapRoomPopup::makePopups() {
                        {&_popupMonsters, K::MonstersA, &MapRoomPopup::HideMonstersA},
                        {&_popupMonstersB, K::MonstersB, &MapRoomPopup::HideMonstersB},
                        {&_popupAttackA, K::Attack, &MapRoomPopup::HideAttack},
-                       {&_popupBookmarkAdd, K::BookmarkAdd, &MapRoomPopup::HideBookmarkAddPopup},
                        {&_popupRelocateMe, K::RelocateMe, &MapRoomPopup::HideRelocateMePopup},
                        {&_popupInfoViewOnly, K::ViewOnly, &MapRoomPopup::HideInfoViewOnly}};
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
@@ -176,11 +179,18 @@ void MapRoomPopup::makePopups() {
     popup->onHide = [weak, hide = m.hide] {
       if (auto w = weak.lock()) ((*w).*hide)();
     };
-    popup->onBookmark = [weak] {
-      if (auto w = weak.lock()) w->ShowBookmarkAddPopup();
+    popup->onBookmark = [weak, from = std::weak_ptr<MapCellPopup>(popup)] {
+      auto w = weak.lock();
+      auto p = from.lock();
+      if (w && p) w->ShowBookmarkAddPopup(p->cell().get());
     };
     *m.popup = std::move(popup);
   }
+  _popupBookmarkAdd = makeSideArt<PopupNewBookmark>();
+  _popupBookmarkAdd->setPosition(kPopupX, kPopupY);
+  _popupBookmarkAdd->onHide = [weak] {
+    if (auto w = weak.lock()) w->HideBookmarkAddPopup();
+  };
 }
 
 // --- the field ---
@@ -321,11 +331,14 @@ void MapRoomPopup::Update(bool force) {
   for (const auto& popup : {_popupInfoMine, _popupAttackA})
     if (popup && popup->parent() == mc.get()) popup->Update();
   UpdateRange();
+  updateBookmarksButton();
+  DisplayBuffs();
   for (const auto& c : _cells) c->drawArt();
 }
 
 void MapRoomPopup::Tick() {
   ++ticks;
+  UpdateResourceDisplay();
   for (const auto& c : _cells) c->Tick();
   Update();
 }
@@ -444,12 +457,6 @@ void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
 
 void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) { open(_popupRelocateMe, cell, false); }
 
-void MapRoomPopup::ShowBookmarkAddPopup() {
-  const Point at = MapRoom::_currentPosition();
-  std::shared_ptr<MapRoomCell> cell = GetCell(static_cast<int>(at.x), static_cast<int>(at.y));
-  open(_popupBookmarkAdd, cell.get(), false);
-}
-
 void MapRoomPopup::HideInfoMine() { close(_popupInfoMine); }
 void MapRoomPopup::HideInfoEnemy() { close(_popupInfoEnemy); }
 void MapRoomPopup::HideInfoViewOnly() { close(_popupInfoViewOnly); }
@@ -457,7 +464,6 @@ void MapRoomPopup::HideMonstersA() { close(_popupMonsters); }
 void MapRoomPopup::HideMonstersB() { close(_popupMonstersB); }
 void MapRoomPopup::HideAttack() { close(_popupAttackA); }
 void MapRoomPopup::HideRelocateMePopup() { close(_popupRelocateMe); }
-void MapRoomPopup::HideBookmarkAddPopup() { close(_popupBookmarkAdd); }
 
 // --- leaving ---
 
@@ -492,12 +498,22 @@ void MapRoomPopup::CloseMapRoomAfterMigration() {
 void MapRoomPopup::Cleanup() {
   cleanedUp = true;
   for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoEnemy, &_popupInfoViewOnly, &_popupMonsters,
-                                           &_popupMonstersB, &_popupAttackA, &_popupRelocateMe, &_popupBookmarkAdd}) {
+                                           &_popupMonstersB, &_popupAttackA, &_popupRelocateMe}) {
     if (!*p) continue;
     (*p)->Cleanup();
     (*p)->removeFromParent();
     p->reset();
   }
+  if (_popupBookmarkAdd) {
+    _popupBookmarkAdd->Cleanup();
+    _popupBookmarkAdd->removeFromParent();
+    _popupBookmarkAdd.reset();
+  }
+  HideBookmarkMenu();
+  _popupBookmarkMenu.clear();
+  JumpPopupHide();
+  unwireSide();
+  BuffHide();
   if (art_) {
     art_->child<frame1>("mcFrame")->Clear();
     art_->child<frame2>("mcFrame2")->Clear();

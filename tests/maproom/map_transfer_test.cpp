@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "maproom_advanced/MapRoomOverlays.hpp"
+#include "ui/Button.hpp"
 #include "world_moves_fixture.hpp"
 
 namespace qf {

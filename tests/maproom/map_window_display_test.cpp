@@ -13,6 +13,7 @@
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_advanced/MapRoomSideArt.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/stage.hpp"
 #include "player/Player.hpp"

@@ -143,5 +143,37 @@ TEST_F(MapWindowShot, FullScreenLaysTheMapOutOverTheStage) {
   keepShot("map-window-fullscreen");
 }
 
+TEST_F(MapWindowShot, TheSidePanelShowsTheHoveredYardAndTheBookmarkMenu) {
+  const std::shared_ptr<MapRoomPopup> window = openMap();
+  ASSERT_TRUE(window);
+  const Point home = GLOBAL::_mapHome();
+  for (const auto& [dx, name] : {std::pair{0, "Home"}, std::pair{3, "Quarry <b>east</b>"}}) {
+    MapRoom::_currentPosition() = Point{home.x + dx, home.y};
+    EXPECT_EQ(MapRoom::AddBookmark(name).message, "SUCCESS");
+  }
+  MapRoomCell* homeCell = nullptr;
+  for (const auto& c : window->_cells)
+    if (c->X == home.x && c->Y == home.y) homeCell = c.get();
+  ASSERT_NE(homeCell, nullptr);
+  MapRoomCell* tribe = nullptr;
+  for (const auto& c : window->_cells)
+    if (c->baseType == 1 && c->name() == "Zeroviro") tribe = c.get();
+  ASSERT_NE(tribe, nullptr);
+  // A tribe's portrait that arrives after the pointer moved on is dropped.
+  const auto portrait = window->art()->path<Sprite>("mcInfo.mcProfilePic.mcImage");
+  window->ShowInfo(tribe);
+  window->ShowInfo(homeCell);
+  drainImages();
+  EXPECT_EQ(portrait->numChildren(), 0);
+  window->ShowInfo(tribe);
+  drainImages();
+  EXPECT_EQ(portrait->numChildren(), 1);
+  window->Update();
+  window->ShowBookmarkMenu();
+  ASSERT_EQ(window->_popupBookmarkMenu.size(), 2u);
+  EXPECT_TRUE(window->art()->child<DisplayObject>("mcInfo")->visible());
+  keepShot("map-side-panel");
+}
+
 }  // namespace
 }  // namespace qf

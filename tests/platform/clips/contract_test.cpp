@@ -672,7 +672,17 @@ std::vector<Row> allRows() {
   rows.push_back({"MapRoomPopup_CLIP",
                   {{"mcFrame", Kind::Clip}, {"mcFrame2", Kind::Clip}, {"mcMask", Kind::Sprite},
                    {"mcMask.mcMask", Kind::Shape}, {"mcMask.mcBG", Kind::Sprite}, {"mcSide", Kind::Sprite},
-                   {"mcInfo", Kind::Sprite}, {"mcBuffHolder", Kind::Sprite}}});
+                   {"mcInfo", Kind::Sprite}, {"mcBuffHolder", Kind::Sprite}, {"mcR1.tR", Kind::Text},
+                   {"mcR4.mcBar", Kind::Shape}, {"mcOutposts.tR", Kind::Text}, {"bHome", Kind::Button},
+                   {"bJump", Kind::Button}, {"bBookmarks", Kind::Button}, {"mcInfo.tOwner", Kind::Text},
+                   {"mcInfo.tUserId", Kind::Text}, {"mcInfo.mcProfilePic.mcImage", Kind::Sprite},
+                   {"mcInfo.mcAlliancePic.mcBG", Kind::Sprite}}});
+  rows.push_back({"MapRoomPopupJump",
+                  {{"mcFrame", Kind::Clip}, {"tMessage", Kind::Text}, {"tX", Kind::Text}, {"tY", Kind::Text},
+                   {"bJump", Kind::Button}}});
+  rows.push_back({"MapRoomBookmark", {{"mcBG", Kind::Sprite}, {"tName", Kind::Text}, {"bDelete", Kind::Sprite}}});
+  rows.push_back({"PopupNewBookmark",
+                  {{"mcFrame", Kind::Clip}, {"tMessage", Kind::Text}, {"tName", Kind::Text}, {"bSave", Kind::Button}}});
   rows.push_back({"map_frame1", {}});
   rows.push_back({"map_frame2", {}});
   rows.push_back({"MapRoomCell_CLIP",
