@@ -22,6 +22,14 @@ struct LoopbackFixture : ::testing::Test {
     return s;
   }
   std::string api(const std::string& path) { return server.apiUrl() + path; }
+  // A new account's form: applying it twice would be refused as a second account.
+  HttpRequest registration(const std::string& name) {
+    return HttpRequest::postForm(api("player/register"), {{"username", name},
+                                                          {"email", name + "@example.com"},
+                                                          {"password", "Secret!pw"},
+                                                          {"last_name", ""},
+                                                          {"pic_square", ""}});
+  }
 };
 
 TEST_F(LoopbackFixture, FormArrivesInOrderWithTheBearerHeader) {
@@ -132,12 +140,7 @@ TEST_F(LoopbackFixture, DroppedReplyIsAnIoFailureAfterTheRequestWasApplied) {
   server.inject("player/register", {.drop = true, .count = 1});
   HttpClient client(settings());
   Recorder dropped;
-  client.send(HttpRequest::postForm(api("player/register"), {{"username", "dora"},
-                                                             {"email", "dora@example.com"},
-                                                             {"password", "Secret!pw"},
-                                                             {"last_name", ""},
-                                                             {"pic_square", ""}}),
-              dropped.callbacks());
+  client.send(registration("dora"), dropped.callbacks());
   ASSERT_TRUE(pollUntil(client, [&] { return dropped.finished(); }));
   EXPECT_EQ(dropped.events, std::vector<std::string>{"io"});
 
@@ -164,12 +167,7 @@ TEST_F(LoopbackFixture, AFormDroppedOnAKeptConnectionIsNotSentAgain) {
   // twice, so the caller hears of the failure instead.
   server.inject("player/register", {.drop = true, .count = 1});
   Recorder dropped;
-  client.send(HttpRequest::postForm(api("player/register"), {{"username", "edda"},
-                                                             {"email", "edda@example.com"},
-                                                             {"password", "Secret!pw"},
-                                                             {"last_name", ""},
-                                                             {"pic_square", ""}}),
-              dropped.callbacks());
+  client.send(registration("edda"), dropped.callbacks());
   ASSERT_TRUE(pollUntil(client, [&] { return dropped.finished(); }));
   EXPECT_EQ(dropped.events, std::vector<std::string>{"io"});
 }
