@@ -25,6 +25,7 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/http_wait.hpp"
 #include "support/message_boxes.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
@@ -87,14 +88,9 @@ class MapFrontTest : public test::UiTest {
     return b;
   }
   static bool waitFor(const std::function<bool()>& done, int seconds = 5) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(5));
-    return done();
+    return test::pollHttpUntil(done, seconds);
   }
-  static bool settle() {
-    return waitFor([] { return GameContext::current().http().pending() == 0; });
-  }
+  static bool settle() { return test::settleHttp(); }
   static bool holds(const DisplayObjectPtr& layer, const DisplayObjectPtr& child) {
     return child && child->parent() == layer.get();
   }

@@ -19,6 +19,7 @@
 #include "shell/URLLoaderApi.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/http_wait.hpp"
 #include "support/message_boxes.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/yard_fixture.hpp"
@@ -61,15 +62,10 @@ class WorldMovesTest : public YardTest {
     GLOBAL::_homeBaseID() = static_cast<double>(playerId);
   }
   static bool waitFor(const std::function<bool()>& done, int seconds = 5) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(5));
-    return done();
+    return test::pollHttpUntil(done, seconds);
   }
   // Lets every request on the wire come back.
-  static bool settle() {
-    return waitFor([] { return GameContext::current().http().pending() == 0; });
-  }
+  static bool settle() { return test::settleHttp(); }
   // A request as a tampered client would send it: the reply, or the failure's text.
   static Json post(const std::string& url, const URLLoaderApi::Pairs& fields) {
     Json reply;

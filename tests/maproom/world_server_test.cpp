@@ -3,34 +3,18 @@
 // changes, and the world fields of a second-generation yard load.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <tuple>
 
 #include "platform/core/json.hpp"
 #include "platform/core/md5.hpp"
+#include "platform/net/http.hpp"
 #include "support/devserver_process.hpp"
 
 namespace qf {
 namespace {
 
 using Json = json::Json;
-
-// Form-encodes a value.
-std::string encoded(const std::string& v) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 class WorldServerTest : public ::testing::Test {
  protected:
@@ -157,7 +141,7 @@ TEST_F(WorldServerTest, ASecondGenerationLoadPlacesThePlayerAndASaveUpdatesHousi
   const auto other = server.addPlayer("Quill");
   const Json updates = Json::array({Json{{"baseid", outpost["id"]}, {"m", m}, {"p", 1}},
                                     Json{{"baseid", other.id}, {"m", m}}});
-  post("/base/save", "baseid=0&basesaveid=1&monsterupdate=" + encoded(json::encode(updates)));
+  post("/base/save", "baseid=0&basesaveid=1&monsterupdate=" + net::urlEncode(json::encode(updates)));
   const Json ox = outpost["x"], oy = outpost["y"];
   const Json cell = area(ox.get<int>() / 10 * 10, oy.get<int>() / 10 * 10)["data"][json::encode(ox)][json::encode(oy)];
   EXPECT_EQ(cell["b"], 3);

@@ -3,33 +3,18 @@
 // the caller and its refusals, the switch replies, and a hex yard load by cell.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <set>
 #include <string>
 
 #include "platform/core/json.hpp"
 #include "platform/core/md5.hpp"
+#include "platform/net/http.hpp"
 #include "support/devserver_process.hpp"
 
 namespace qf {
 namespace {
 
 using Json = json::Json;
-
-std::string encoded(const std::string& v) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 class HexWorldServerTest : public ::testing::Test {
  protected:
@@ -47,7 +32,7 @@ class HexWorldServerTest : public ::testing::Test {
   }
   Json header() { return json::decode(test::rawHttp(server.port(), "GET", "/worldmapv3/header.json").body); }
   Json cells(const Json& ids, const test::DevServer::Player& who) {
-    return post("/worldmapv3/getcells", "cellids=" + encoded(json::encode(ids)), who);
+    return post("/worldmapv3/getcells", "cellids=" + net::urlEncode(json::encode(ids)), who);
   }
   Json allCells(const test::DevServer::Player& who) {
     Json ids = Json::array();
@@ -166,14 +151,14 @@ TEST_F(HexWorldServerTest, AListOfCellIdsThatIsNotWholeIdsOnTheMapIsRefused) {
     std::string body;
     bool refused;
   } cases[] = {
-      {"3721 ids", "cellids=" + encoded(json::encode(most)), false},
-      {"3722 ids", "cellids=" + encoded(json::encode(tooMany)), true},
-      {"id 0", "cellids=" + encoded("[0]"), true},
-      {"past the last cell", "cellids=" + encoded("[1601]"), true},
-      {"the last cell", "cellids=" + encoded("[1600]"), false},
-      {"a fraction", "cellids=" + encoded("[2.5]"), true},
-      {"a text", "cellids=" + encoded("[\"3\"]"), true},
-      {"not a list", "cellids=" + encoded("{\"a\":1}"), true},
+      {"3721 ids", "cellids=" + net::urlEncode(json::encode(most)), false},
+      {"3722 ids", "cellids=" + net::urlEncode(json::encode(tooMany)), true},
+      {"id 0", "cellids=" + net::urlEncode("[0]"), true},
+      {"past the last cell", "cellids=" + net::urlEncode("[1601]"), true},
+      {"the last cell", "cellids=" + net::urlEncode("[1600]"), false},
+      {"a fraction", "cellids=" + net::urlEncode("[2.5]"), true},
+      {"a text", "cellids=" + net::urlEncode("[\"3\"]"), true},
+      {"not a list", "cellids=" + net::urlEncode("{\"a\":1}"), true},
       {"not JSON", "cellids=nope", true},
       {"missing", "", true},
   };
