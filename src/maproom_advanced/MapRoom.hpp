@@ -88,6 +88,7 @@ class MapRoom : public IMapRoom {
     Choice monsterTransfer;
     std::shared_ptr<MapRoomCell> monsterSource;
     bool monsterTransferInProgress = false;
+    bool resourceTransferInProgress = false;
     std::int64_t monstersTransferred = 0;
     bool allMonstersTransferred = false;
     std::shared_ptr<BubbleSelectTarget> bubbleSelectTarget;
@@ -171,6 +172,7 @@ class MapRoom : public IMapRoom {
 
   // --- the monster transfer ---
   static bool& _monsterTransferInProgress() { return state().monsterTransferInProgress; }
+  static bool& _resourceTransferInProgress() { return state().resourceTransferInProgress; }
   static const Choice& _monsterTransfer() { return state().monsterTransfer; }
   static const std::shared_ptr<MapRoomCell>& _monsterSource() { return state().monsterSource; }
   static const std::shared_ptr<BubbleSelectTarget>& _bubbleSelectTarget() { return state().bubbleSelectTarget; }

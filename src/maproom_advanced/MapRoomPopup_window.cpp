@@ -8,6 +8,9 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupInfoMine.hpp"
+#include "maproom_advanced/PopupInfoViewOnly.hpp"
+#include "maproom_advanced/PopupRelocateMe.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
@@ -165,13 +168,10 @@ void MapRoomPopup::makePopups() {
     K kind;
     void (MapRoomPopup::*hide)();
   };
-  const Made made[] = {{&_popupInfoMine, K::Mine, &MapRoomPopup::HideInfoMine},
-                       {&_popupInfoEnemy, K::Enemy, &MapRoomPopup::HideInfoEnemy},
+  const Made made[] = {{&_popupInfoEnemy, K::Enemy, &MapRoomPopup::HideInfoEnemy},
                        {&_popupMonsters, K::MonstersA, &MapRoomPopup::HideMonstersA},
                        {&_popupMonstersB, K::MonstersB, &MapRoomPopup::HideMonstersB},
-                       {&_popupAttackA, K::Attack, &MapRoomPopup::HideAttack},
-                       {&_popupRelocateMe, K::RelocateMe, &MapRoomPopup::HideRelocateMePopup},
-                       {&_popupInfoViewOnly, K::ViewOnly, &MapRoomPopup::HideInfoViewOnly}};
+                       {&_popupAttackA, K::Attack, &MapRoomPopup::HideAttack}};
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
   for (const Made& m : made) {
     auto popup = MapCellPopup::create(m.kind);
@@ -186,6 +186,12 @@ void MapRoomPopup::makePopups() {
     };
     *m.popup = std::move(popup);
   }
+  _popupInfoMine = PopupInfoMine::Create();
+  _popupInfoMine->setPosition(kPopupX, kPopupY);
+  _popupInfoViewOnly = PopupInfoViewOnly::Create();
+  _popupInfoViewOnly->setPosition(kPopupX, kPopupY);
+  _popupRelocateMe = PopupRelocateMe::Create();
+  _popupRelocateMe->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd = makeSideArt<PopupNewBookmark>();
   _popupBookmarkAdd->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd->onHide = [weak] {
@@ -328,8 +334,8 @@ void MapRoomPopup::Update(bool force) {
     orderField();
     ++resorts;
   }
-  for (const auto& popup : {_popupInfoMine, _popupAttackA})
-    if (popup && popup->parent() == mc.get()) popup->Update();
+  if (_popupInfoMine && _popupInfoMine->parent() == mc.get()) _popupInfoMine->Update();
+  if (_popupAttackA && _popupAttackA->parent() == mc.get()) _popupAttackA->Update();
   UpdateRange();
   updateBookmarksButton();
   DisplayBuffs();
@@ -391,14 +397,19 @@ void MapRoomPopup::open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell
   if (!popup) return;
   SOUNDS::Play("click1");
   popup->Setup(shared(cell), flag);
+  present(popup);
+}
+
+bool MapRoomPopup::present(const DisplayObjectPtr& popup) {
   // Once on the window, a popup is not covered by a second blocker of its own.
-  if (popup->parent() == mc.get()) return;
+  if (!popup || popup->parent() == mc.get()) return false;
   GLOBAL::BlockerAdd(mc);
   mc->addChild(popup);
+  return true;
 }
 
 // Closes a popup that is open; a popup that is not on the window leaves the blockers alone.
-void MapRoomPopup::close(const std::shared_ptr<MapCellPopup>& popup) {
+void MapRoomPopup::close(const DisplayObjectPtr& popup) {
   if (!popup || popup->parent() != mc.get()) return;
   GLOBAL::BlockerRemove();
   mc->removeChild(popup);
@@ -407,8 +418,16 @@ void MapRoomPopup::close(const std::shared_ptr<MapCellPopup>& popup) {
 
 void MapRoomPopup::ShowInfoMine(IMapRoomCell* cell) {
   closeBookmarkMenu();
-  if (!_dragged) open(_popupInfoMine, cell, false);
+  if (!_dragged && _popupInfoMine) {
+    SOUNDS::Play("click1");
+    _popupInfoMine->Setup(shared(cell));
+    present(_popupInfoMine);
+  }
   _dragged = false;
+}
+
+void MapRoomPopup::PendingInvite() {
+  if (_popupInfoMine) _popupInfoMine->PendingInvite();
 }
 
 void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
@@ -423,7 +442,11 @@ void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
 }
 
 void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
-  if (!_dragged) open(_popupInfoViewOnly, cell, flag);
+  if (!_dragged && _popupInfoViewOnly) {
+    SOUNDS::Play("click1");
+    _popupInfoViewOnly->Setup(shared(cell), flag);
+    present(_popupInfoViewOnly);
+  }
   _dragged = false;
 }
 
@@ -455,7 +478,12 @@ void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
   open(_popupAttackA, cell, false);
 }
 
-void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) { open(_popupRelocateMe, cell, false); }
+void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) {
+  if (!_popupRelocateMe) return;
+  SOUNDS::Play("click1");
+  _popupRelocateMe->Setup(shared(cell), "outpost");
+  if (present(_popupRelocateMe)) _popupRelocateMe->blocked = true;
+}
 
 void MapRoomPopup::HideInfoMine() { close(_popupInfoMine); }
 void MapRoomPopup::HideInfoEnemy() { close(_popupInfoEnemy); }
@@ -463,7 +491,9 @@ void MapRoomPopup::HideInfoViewOnly() { close(_popupInfoViewOnly); }
 void MapRoomPopup::HideMonstersA() { close(_popupMonsters); }
 void MapRoomPopup::HideMonstersB() { close(_popupMonstersB); }
 void MapRoomPopup::HideAttack() { close(_popupAttackA); }
-void MapRoomPopup::HideRelocateMePopup() { close(_popupRelocateMe); }
+void MapRoomPopup::HideRelocateMePopup() {
+  if (_popupRelocateMe && _popupRelocateMe->parent() == mc.get()) _popupRelocateMe->Hide();
+}
 
 // --- leaving ---
 
@@ -497,13 +527,20 @@ void MapRoomPopup::CloseMapRoomAfterMigration() {
 
 void MapRoomPopup::Cleanup() {
   cleanedUp = true;
-  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoEnemy, &_popupInfoViewOnly, &_popupMonsters,
-                                           &_popupMonstersB, &_popupAttackA, &_popupRelocateMe}) {
+  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoEnemy, &_popupMonsters, &_popupMonstersB, &_popupAttackA}) {
     if (!*p) continue;
     (*p)->Cleanup();
     (*p)->removeFromParent();
     p->reset();
   }
+  if (_popupInfoMine) _popupInfoMine->Cleanup();
+  if (_popupInfoViewOnly) _popupInfoViewOnly->Cleanup();
+  if (_popupRelocateMe) _popupRelocateMe->Cleanup();
+  for (DisplayObjectPtr p : {DisplayObjectPtr(_popupInfoMine), DisplayObjectPtr(_popupInfoViewOnly), DisplayObjectPtr(_popupRelocateMe)})
+    if (p) p->removeFromParent();
+  _popupInfoMine.reset();
+  _popupInfoViewOnly.reset();
+  _popupRelocateMe.reset();
   if (_popupBookmarkAdd) {
     _popupBookmarkAdd->Cleanup();
     _popupBookmarkAdd->removeFromParent();

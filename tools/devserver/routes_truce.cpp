@@ -71,6 +71,7 @@ Reply requestTruce(Call& c) {
 Reply sendMessage(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
+  if (type == "migraterequest" || type == "migraterevoke") return migrationMessage(c);
   if (type != "truceaccept" && type != "trucereject") return Reply::error("Unsupported message type");
   const auto asker = positiveField(c, "targetid");
   if (!asker) return Reply::error("Invalid target");
