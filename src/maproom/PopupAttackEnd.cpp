@@ -123,6 +123,9 @@ void popup_attackend::startSaveWait() {
 
 void popup_attackend::Action() {
   const std::shared_ptr<popup_attackend> keep = std::static_pointer_cast<popup_attackend>(shared_from_this());
+  // The queue moves on first: a yard load starts its catch-up at once, and the queue does not
+  // move during a catch-up.
+  POPUPS::Next();
   if (MapRoomManager::instance().isInMapRoom2()) {
     MapRoom::showEnemyWait() = true;
     if (_success)
@@ -136,7 +139,6 @@ void popup_attackend::Action() {
   } else {
     BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, static_cast<int>(EnumYardType::ASHDEEP_YARD));
   }
-  POPUPS::Next();
 }
 
 }  // namespace qf

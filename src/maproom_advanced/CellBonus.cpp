@@ -15,14 +15,14 @@ CellBonus CellBonus::of(int baseType, double h, double a) {
 
 namespace {
 
-std::string line(int v, const char* key) {
+std::string bonusLine(int v, const char* key) {
   if (v >= 0) return "<font color=\"#003300\">+" + KEYS::Get(key, Json{{"v1", v}}) + "</font>";
   return "<font color=\"#330000\">- " + KEYS::Get(key, Json{{"v1", -static_cast<long long>(v)}}) + "</font>";
 }
 
 }  // namespace
 
-std::string CellBonus::lines() const { return line(towerRange, "newmap_h1") + "<br>" + line(production, "newmap_h2"); }
+std::string CellBonus::lines() const { return bonusLine(towerRange, "newmap_h1") + "<br>" + bonusLine(production, "newmap_h2"); }
 
 std::string cellLocation(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }
 

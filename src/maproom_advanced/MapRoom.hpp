@@ -15,6 +15,7 @@
 
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_advanced/objZone.hpp"
 #include "maproom_manager/IMapRoom.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/geometry.hpp"
@@ -32,13 +33,7 @@ class MapRoom : public IMapRoom {
   using Json = value::Json;
   using Record = MapRoomCell::Record;
 
-  // One zone of the store: its refresh time and the records of its last reply, by absolute
-  // column and row.
-  struct Zone {
-    std::int64_t updated = 0;
-    bool hasData = false;
-    std::map<int, std::map<int, Record>> data;
-  };
+  using Zone = objZone;
   struct Request {
     std::string url;
     URLLoaderApi::Pairs loadvars;

@@ -11,6 +11,7 @@
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
+#include "maproom_advanced/Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
@@ -572,6 +573,9 @@ void MapRoomPopup::Resize() {
   if (fullScreenStage() != _fullScreen) MapRoomManager::instance().ResizeHandler();
 }
 
-void MapRoomPopup::Help() { CallTrace::note("Tutorial.ForceShowAll"); }
+void MapRoomPopup::Help() {
+  CallTrace::note("Tutorial.ForceShowAll");
+  Tutorial::ForceShowAll();
+}
 
 }  // namespace qf

@@ -30,7 +30,7 @@ using Json = value::Json;
 
 namespace {
 
-constexpr int kSearchRings = 10;
+constexpr int kMineRings = 10;
 constexpr double kRowColumns = 130, kRowLines = 35, kRowInset = 5;
 
 // One line of the monster list: the monster's name and its count.
@@ -109,7 +109,7 @@ void PopupInfoMine::Setup(const std::shared_ptr<MapRoomCell>& cell) {
                          ? POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, 0)
                          : 0;
   if (const auto& window = MapRoom::_mc())
-    GLOBAL::_attackerCellsInRange() = window->GetCellsInRange(c.X, c.Y, kSearchRings + static_cast<int>(war));
+    GLOBAL::_attackerCellsInRange() = window->GetCellsInRange(c.X, c.Y, kMineRings + static_cast<int>(war));
 
   child<TextField>("tName")->setHtmlText(
       KEYS::Get(outpost ? "map_outpostowner" : "map_yardowner", Json{{"v1", escapeHtml(c.name())}}));
@@ -135,7 +135,7 @@ void PopupInfoMine::Update() {
   button("bInviteMigrate")->Enabled(_cell->_updated);
   _mcMonsters->removeChildren();
   int n = 0;
-  for (const auto& [id, count] : _cell->monsters()) {
+  for (const auto& [id, count] : _cell->monsters().entries()) {
     if (count.Get() <= 0) continue;
     auto row = monsterRow(id, count.Get());
     row->setPosition(kRowInset + (n % 2) * kRowColumns, kRowInset + (n / 2) * kRowLines);

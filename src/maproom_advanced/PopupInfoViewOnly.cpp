@@ -23,7 +23,7 @@ using Json = value::Json;
 
 namespace {
 
-constexpr int kSearchRings = 10;
+constexpr int kViewOnlyRings = 10;
 
 const char* tribePicture(const std::string& tribe) {
   static const std::pair<const char*, const char*> kPictures[] = {
@@ -136,7 +136,7 @@ void PopupInfoViewOnly::View() {
   const std::shared_ptr<PopupInfoViewOnly> keep = std::static_pointer_cast<PopupInfoViewOnly>(shared_from_this());
   MapRoom::HideFromViewOnly();
   if (const auto& window = MapRoom::_mc())
-    GLOBAL::_attackerCellsInRange() = window->GetCellsInRange(cell->X, cell->Y, kSearchRings);
+    GLOBAL::_attackerCellsInRange() = window->GetCellsInRange(cell->X, cell->Y, kViewOnlyRings);
   GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
   const bool tribe = cell->baseType == 1, outpost = cell->baseType == 3;
   BASE::LoadBase("", 0, cell->baseID, tribe ? "wmview" : "view", false,

@@ -56,7 +56,7 @@ void startCompletionCheck(std::shared_ptr<MapRoomCell> target, std::shared_ptr<M
   });
 }
 
-std::string errorText(const Json& error) { return error.is_string() ? error.get<std::string>() : value::toText(error); }
+std::string moveErrorText(const Json& error) { return error.is_string() ? error.get<std::string>() : value::toText(error); }
 
 }  // namespace
 
@@ -155,7 +155,7 @@ void PopupRelocateMe::RelocateConfirm(bool useRadud) {
         auto self = weak.lock();
         const Json error = reply.is_object() ? reply.value("error", Json(0)) : Json(0);
         if (!error.is_null() && !value::looseEqualsZero(error)) {
-          GLOBAL::Message(KEYS::Get("msg_err_relocate") + errorText(error));
+          GLOBAL::Message(KEYS::Get("msg_err_relocate") + moveErrorText(error));
           return;
         }
         // A zero cantMoveTill is no wait.

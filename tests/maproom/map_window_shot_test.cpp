@@ -33,6 +33,7 @@ class MapWindowShot : public test::HudTest {
     KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     stage->setColor(0x1F3F5F);
     presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
+    GLOBAL::_mr2TutorialId() = 2;  // the map's help seen: the opening shows the map alone
   }
   void keepShot(const char* name) {
     advance(2000);
