@@ -113,7 +113,8 @@ void popup_attackend::startSaveWait() {
   auto listener = std::make_shared<ListenerId>();
   *listener = addEventListener(events::kEnterFrame, [weak, listener](Event&) {
     auto w = weak.lock();
-    if (!w || BASE::_saveCounterA() != BASE::_saveCounterB()) return;
+    // Settled: every save asked for has been answered (none still on the wire).
+    if (!w || !BASE::saveSettled()) return;
     w->ready_ = true;
     w->bAction()->Enabled(true);
     w->child<TextField>("tProcessing")->setHtmlText("");

@@ -120,6 +120,7 @@ const std::vector<Row> kBoxRows = {
       {"mcResources.mcTime", Kind::Clip},
       {"mcResources.bAction", Kind::Button}}},
     {"map_cost_cell", {{"tTitle", Kind::Text}, {"tValue", Kind::Text}}, 5},
+    {"map_tip_arrow", {{"gArrow", Kind::Shape}}},
     // The own and view-only cell cards of the second-generation map.
     {"PopupInfoMine_CLIP",
      {{"mcFrame", Kind::Clip},       {"tLabel1", Kind::Text},      {"tLabel2", Kind::Text},
