@@ -54,6 +54,11 @@ void BookmarksManager::Setup(const Json& savedData, const std::shared_ptr<MapRoo
   }
 }
 
+void BookmarksManager::OpenMap(const Json& savedData, const std::shared_ptr<MapRoom3Data>& store) {
+  Setup(savedData, store);
+  if (store) store->LoadBookmarkedCells(customPositions());
+}
+
 void BookmarksManager::readList(const Json& entries, BookmarkList& into, const MapRoom3Data& store) {
   if (!entries.is_array()) return;
   for (const Json& entry : entries) {
