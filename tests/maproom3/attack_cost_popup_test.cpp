@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ai/ATTACK.hpp"
+#include "buildings/CREATURELOCKER.hpp"
 #include "hud/hud_fixture.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3Cell.hpp"
@@ -242,6 +243,7 @@ class PaidAttackTest : public AttackCostPopupTest {
   void SetUp() override {
     AttackCostPopupTest::SetUp();
     KEYS::languageFileJson().update(Json{{"map_attack_btn", "Attack"}});
+    CREATURELOCKER::Setup();
     const Json yard{{"buildingdata", {{"0", {{"t", 14}, {"l", 1}, {"X", 0}, {"Y", 0}}}}},
                     {"credits", 100000},
                     {"resources", {{"r1", cost * 3}, {"r2", cost * 3}, {"r3", cost * 3}, {"r4", 0}}}};
@@ -277,7 +279,7 @@ class PaidAttackTest : public AttackCostPopupTest {
   void pay(bool radud) {
     const auto panel = UI_VISITOR::Create();
     click(panel->bAttack());
-    ASSERT_TRUE(panel->attackCostPopup);
+    ASSERT_TRUE(panel->attackCostPopup) << lastMessage();
     click(radud ? radudButton(*panel->attackCostPopup) : resourceButton(*panel->attackCostPopup));
   }
 };
