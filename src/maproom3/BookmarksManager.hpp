@@ -79,6 +79,7 @@ class BookmarksManager {
   // Keeps the cells the bookmarks point at alive while the lists hold them.
   std::shared_ptr<MapRoom3Data> m_Store;
   bool m_SaveInFlight = false, m_SaveWaiting = false;
+  Json m_LatestSet;  // the set the next send carries
   // Replies that arrive after the manager went away are dropped.
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
