@@ -216,6 +216,15 @@ TEST_F(BookmarksTest, AnUnnamedBookmarkShowsTheDefaultNameOfItsCellAsItIsNow) {
   MapRoom3Cell* player = cellOf(home);
   EXPECT_EQ(Bookmark(player).displayName(), "Home of Wren");
   EXPECT_EQ(Bookmark(player, "Mine").displayName(), "Mine");
+  const auto marked = server.addPlayer("<b>x</b>&amp;");
+  const int theirs =
+      server.control("hexworld", {{"id", std::to_string(marked.id)}, {"version", "3"}})["home"]["cellid"].get<int>();
+  const auto r = test::rawHttp(server.port(), "POST", "/worldmapv3/getcells",
+                               "cellids=%5B" + std::to_string(theirs) + "%5D",
+                               {{"Authorization", "Bearer " + owner.token},
+                                {"Content-Type", "application/x-www-form-urlencoded"}});
+  store->ParseCellData(json::decode(r.body));
+  EXPECT_EQ(Bookmark(cellOf(theirs)).displayName(), "Home of <b>x</b>&amp;") << "kept as text, not markup";
   EXPECT_EQ(Bookmark(nullptr).cellX(), -1);
 }
 
