@@ -459,6 +459,58 @@ TEST_F(CellMouseoverServerTest, ComposeRulesAndARefusedMail) {
   EXPECT_EQ(self->parent(), GLOBAL::_layerWindows().get());
 }
 
+TEST_F(CellMouseoverServerTest, TheDevserverRefusesForgedMailAndKeepsNothing) {
+  const std::string to = std::to_string(them.id), me = std::to_string(owner.id);
+  auto form = [&](std::vector<std::pair<std::string, std::string>> changes) {
+    std::vector<std::pair<std::string, std::string>> f = {{"threadid", "0"},       {"targetid", to},
+                                                           {"targetbaseid", "0"},   {"type", "message"},
+                                                           {"subject", "Hi"},       {"message", "Hello there"}};
+    for (auto& [k, v] : changes) {
+      bool found = false;
+      for (auto& [fk, fv] : f)
+        if (fk == k) fv = v, found = true;
+      if (!found) f.emplace_back(k, v);
+    }
+    std::string body;
+    for (const auto& [k, v] : f) body += (body.empty() ? "" : "&") + k + "=" + net::urlEncode(v);
+    return body;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> changes;
+  };
+  const Case cases[] = {
+      {"unknown recipient", {{"targetid", "99999999"}}},
+      {"oneself", {{"targetid", me}}},
+      {"no recipient", {{"targetid", "-3"}}},
+      {"another thread", {{"threadid", "12"}}},
+      {"blank subject", {{"subject", " 	"}}},
+      {"one-letter body", {{"message", " x "}}},
+      {"over-long body", {{"message", std::string(2001, 'a')}}},
+      {"unknown kind", {{"type", "adminnotice"}}},
+      {"invitation to another's yard", {{"type", "migraterequest"}, {"baseid", to}}},
+      {"invitation without a yard", {{"type", "migraterequest"}}},
+  };
+  for (const Case& c : cases) {
+    const test::RawReply r = test::rawHttp(
+        server.port(), "POST", api("player/sendmessage"), form(c.changes),
+        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    const Json reply = json::decode(r.body);
+    EXPECT_TRUE(reply["error"].is_string() && !reply["error"].get<std::string>().empty()) << c.name << " " << r.body;
+  }
+  EXPECT_TRUE(server.control("mails", {{"id", to}})["mails"].empty());
+  EXPECT_TRUE(server.control("mails", {{"id", me}})["mails"].empty());
+  // The same form untouched goes through, and an invitation offers only the sender's own yard.
+  for (const auto& changes : {std::vector<std::pair<std::string, std::string>>{},
+                              {{"type", "migraterequest"}, {"baseid", me}}}) {
+    const test::RawReply r = test::rawHttp(
+        server.port(), "POST", api("player/sendmessage"), form(changes),
+        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(json::decode(r.body)["error"], 0) << r.body;
+  }
+  EXPECT_EQ(server.control("mails", {{"id", to}})["mails"].size(), 2u);
+}
+
 TEST_F(CellMouseoverServerTest, AMigrationInvitationCarriesItsYardLast) {
   auto m = Message::Create();
   m->picker.preloadSelection(std::make_shared<Contact>(std::to_string(them.id), Json{{"first_name", "ash"}}));
