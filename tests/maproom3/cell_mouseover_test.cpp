@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "platform/core/json.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/presenters.hpp"
+#include "platform/display/stage.hpp"
 #include "shell/GLOBAL.hpp"
 #include "support/game_roots.hpp"
 #include "support/message_boxes.hpp"
@@ -385,6 +388,31 @@ TEST_F(CellMouseoverServerTest, APlayersPortraitComesFromThePictureServiceByThei
   EXPECT_FALSE(panel->profilePicture()->visible());
   panel->Show(at(kX + 4, kY), 380, 300, false);
   EXPECT_EQ(panel->portraitRequest(), "");
+}
+
+TEST_F(CellMouseoverServerTest, TheCardIsDrawnOverTheStage) {
+  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  stage->setColor(0x1F3F5F);
+  HeadlessPresenter presenter(*stage, *clock);
+  parse({with(yard(kX, kY, them.id, "Ash", 9, 14), {{"fbid", std::to_string(them.id)}, {"aid", 3}, {"t", 1}}),
+         stronghold(kX + 1, kY, them.id, 50)},
+        Json::array({Json{{"alliance_id", 3}, {"name", "Quills of the Fen"}, {"image", 3}}}));
+  panel->Show(at(kX, kY), 380, 330, true);
+  drainImages();
+  ASSERT_TRUE(waitFor([&] { return panel->profilePicture()->visible(); }));
+  ASSERT_TRUE(panel->allianceIcon()->visible());
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/map3_cell_card.png");
+  // The box, the portrait and the first button cover the stage's colour.
+  const BitmapData& frame = presenter.lastFrame();
+  auto drawn = [&](const DisplayObjectPtr& d, double dx, double dy) {
+    const Point p = d->localToGlobal({dx, dy});
+    return (frame.getPixel32(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFF) != 0x1F3F5F;
+  };
+  EXPECT_TRUE(drawn(panel->infoDisplay(), panel->infoWidth() - 4, panel->infoHeight() / 2));
+  EXPECT_TRUE(drawn(panel->profilePicture(), 25, 25));
+  EXPECT_TRUE(drawn(panel->rowButtons().front(), 20, 20));
 }
 
 TEST_F(CellMouseoverServerTest, ATruceRequestOpensTheComposeWindowAndSendsTheMail) {
