@@ -23,6 +23,7 @@
 #include "platform/core/json.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/keycodes.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
 #include "shell/GLOBAL.hpp"
@@ -453,6 +454,23 @@ TEST_F(CellMouseoverServerTest, ATruceRequestOpensTheComposeWindowAndSendsTheMai
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["from"], owner.id);
   EXPECT_EQ(mails[0]["message"], "Nice yard.");
+  // A sent truce request hands the recipient's first name to its share handler.
+  click("mr3_request_truce_tool_tip");
+  const auto truce = panel->mailboxMessage();
+  std::string shared;
+  truce->truceShareHandler = [&](const std::string& name) { shared = name; };
+  truce->Send();
+  ASSERT_TRUE(waitFor([&] { return !shared.empty(); }));
+  EXPECT_EQ(shared, "Ash");
+  EXPECT_EQ(server.control("mails", {{"id", std::to_string(them.id)}})["mails"][1]["type"], "trucerequest");
+  // Escape closes a window and lifts its blocker.
+  click("mr3_send_message_tool_tip");
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers + 1);
+  KeyboardEvent escape(events::kKeyDown);
+  escape.keyCode = keys::kEscape;
+  panel->mailboxMessage()->dispatchEvent(escape);
+  EXPECT_EQ(panel->mailboxMessage()->parent(), nullptr);
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers);
 }
 
 TEST_F(CellMouseoverServerTest, ComposeRulesAndARefusedMail) {
