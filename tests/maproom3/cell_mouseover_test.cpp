@@ -638,11 +638,13 @@ TEST_F(CellMouseoverWorldTest, ANameHoldingMarkupShowsLiterallyAndScoutingLoadsT
   const std::string hostile = "<b>x</b>&amp;";
   const auto player = server.addPlayer(hostile);
   const int home = server.control("hexworld", {{"id", std::to_string(player.id)}, {"version", "3"}})["home"]["cellid"].get<int>();
+  server.control("alliance", {{"id", std::to_string(player.id)}, {"alliance_id", "4"}, {"name", hostile}, {"image", "2"}});
   MapRoom3Cell* cell = fetched(home);
   ASSERT_EQ(cell->userID(), player.id);
   panel->Show(cell, 380, 300, true);
-  ASSERT_FALSE(panel->shownLines().empty());
+  ASSERT_EQ(panel->shownLines().size(), 3u);
   EXPECT_EQ(panel->shownLines()[0]->text(), hostile + " (10)");
+  EXPECT_EQ(panel->shownLines()[1]->text(), hostile);
   EXPECT_EQ(Bookmark::MakeDefaultBookmarkName(*cell), hostile + "'s yard");
   MouseEvent e(events::kClick);
   panel->scoutAttackButton()->dispatchEvent(e);
