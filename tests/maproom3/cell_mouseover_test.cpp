@@ -339,6 +339,11 @@ TEST_F(CellMouseoverTest, TheToolTipFollowsThePointerOnTheHudLayer) {
   EXPECT_FALSE(b->showsRollover());
   EXPECT_EQ(bubble->parent(), nullptr);
   EXPECT_EQ(bubble->getChild<TextField>("mcText")->text(), "");
+  // Hidden under the pointer, the card takes its bubble with it.
+  b->dispatchEvent(over);
+  panel->Hide();
+  EXPECT_FALSE(b->showsRollover());
+  EXPECT_EQ(bubble->parent(), nullptr);
 }
 
 TEST_F(CellMouseoverTest, APictureArrivingAfterTheCardMovedOnIsDropped) {
