@@ -2,7 +2,7 @@
 
 #include "alliances/POWERUPS.hpp"
 #include "buildings/CREATURELOCKER.hpp"
-#include "mailbox/MessageCompose.hpp"
+#include "mailbox/Message.hpp"
 #include "maproom_advanced/CellBonus.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"

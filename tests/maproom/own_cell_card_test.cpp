@@ -3,7 +3,7 @@
 // devserver, which shows the pending invitation in the cell's record.
 #include <gtest/gtest.h>
 
-#include "mailbox/MessageCompose.hpp"
+#include "mailbox/Message.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
 #include "platform/text/text_field.hpp"
@@ -181,7 +181,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   EXPECT_EQ(compose->subject_txt->text(), "[invite_subject]");
   EXPECT_EQ(compose->body_txt->text(), "[invite_body]");
   EXPECT_FALSE(button("bInviteMigrate")->Enabled());
-  compose->targetID = friendId;
+  compose->picker.preloadSelection(std::make_shared<Contact>(std::to_string(friendId), Json{{"first_name", "Ivo"}}, true));
   compose->Send();
   ASSERT_TRUE(waitFor([&] { return compose->parent() == nullptr; }));
   const Json sent = forms("/api/v1.0.7-beta/player/sendmessage");
@@ -208,16 +208,16 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   auto again = Message::Create("map2friends");
   again->requestType = "migraterequest";
   again->baseID = static_cast<double>(outpostId);
-  again->targetID = friendId;
+  again->picker.preloadSelection(std::make_shared<Contact>(std::to_string(friendId), Json{{"first_name", "Ivo"}}, true));
   again->subject_txt->setText("Again");
   again->body_txt->setText("Come");
   stage->addChild(again);
-  GLOBAL::BlockerAdd(stage);
   again->Send();
   ASSERT_TRUE(settle());
-  EXPECT_EQ(again->error_txt->text(), "[mailbox_invitepending]");
+  EXPECT_EQ(lastMessage(), "[mailbox_invitepending]");
   EXPECT_EQ(again->parent(), stage.get()) << "the compose window stays open";
   again->Close();
+  closeMessages();
 
   card()->ShowInviteMigrate();
   ASSERT_TRUE(settle());
@@ -250,10 +250,6 @@ TEST_F(InvitationTest, OnlyTheInviterRevokesAndARefusedOrFailedRevocationSaysWhy
   forMine[1].second = playerId;
   EXPECT_TRUE(post(GLOBAL::_apiURL() + "player/sendmessage", forMine)["error"].is_string());
   LOGIN::token() = mine;
-  // Nor does the inviter for its main yard.
-  URLLoaderApi::Pairs forHome = invitation;
-  forHome.back().second = playerId;
-  EXPECT_TRUE(post(GLOBAL::_apiURL() + "player/sendmessage", forHome)["error"].is_string());
   reread();
   ASSERT_EQ(cell->invitePendingID(), thread.get<std::int64_t>());
 

@@ -66,13 +66,16 @@ Reply requestTruce(Call& c) {
   return Reply::json(Json{{"error", 0}});
 }
 
-// Only truce answers so far: "truceaccept" and "trucereject", sent by the asked player with
-// `targetid` the player who asked.
+// Truce answers, "truceaccept" and "trucereject", sent by the asked player with `targetid` the
+// player who asked; the other kinds are mail.
 Reply sendMessage(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
-  if (type == "migraterequest" || type == "migraterevoke") return migrationMessage(c);
-  if (type != "truceaccept" && type != "trucereject") return Reply::error("Unsupported message type");
+  // A second-map invitation names one of the caller's outposts; the hex map's, its main yard.
+  if (type == "migraterevoke" ||
+      (type == "migraterequest" && c.field("baseid") != std::to_string(mainYardMapId(c.player->id))))
+    return migrationMessage(c);
+  if (type != "truceaccept" && type != "trucereject") return sendMail(c);
   const auto asker = positiveField(c, "targetid");
   if (!asker) return Reply::error("Invalid target");
   const std::int64_t self = c.player->id;
