@@ -106,6 +106,11 @@ MapRoom3CellGraphic::MapRoom3CellGraphic(MapRoom3Window* window)
   g.lineTo(0, 17);
   g.lineTo(52, 0);
   g.endFill();
+}
+
+// A container takes children only once it is owned, so the own layers go in at the first draw.
+void MapRoom3CellGraphic::attachLayers() {
+  if (!m_HitBox || m_HitBox->parent()) return;
   for (const SpritePtr& own : {m_BackgroundLayer, m_HighlightLayer, m_IconLayer, m_HitBox}) addChild(own);
   setHitArea(m_HitBox);
 }
@@ -147,6 +152,7 @@ void MapRoom3CellGraphic::TickFast() {
 
 void MapRoom3CellGraphic::Clear() {
   setMapCell(nullptr);
+  if (!m_IconLayer) return;  // cleared before
   ResetChildren();
   m_HighlightLayer->graphics().clear();
   removeChildren();
@@ -168,6 +174,7 @@ void MapRoom3CellGraphic::placeShared(const SpritePtr& windowLayer, const Displa
 
 void MapRoom3CellGraphic::DrawTile() {
   if (!m_IconLayer) return;  // cleared for good
+  attachLayers();
   ResetChildren();
   if (!m_Cell) {
     DrawHighlightLayer();
@@ -218,6 +225,7 @@ void MapRoom3CellGraphic::DrawBackgroundLayer() {
 
 void MapRoom3CellGraphic::DrawHighlightLayer() {
   if (!m_HighlightLayer) return;
+  attachLayers();
   Graphics& g = m_HighlightLayer->graphics();
   g.clear();
   if (!m_Selected && !m_Mousedover) return;

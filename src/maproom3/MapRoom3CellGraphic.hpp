@@ -93,6 +93,7 @@ class MapRoom3CellGraphic : public Sprite {
   // Puts a piece into one of the window's layers at the graphic's position plus (dx, dy).
   void placeShared(const SpritePtr& windowLayer, const DisplayObjectPtr& piece, double dx, double dy);
   bool zoomedOut() const;
+  void attachLayers();
 
   MapRoom3Window* m_Window;
   MapRoom3Cell* m_Cell = nullptr;
