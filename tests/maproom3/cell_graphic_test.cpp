@@ -491,25 +491,36 @@ TEST_F(CellGraphicTest, ASmallField) {
       record(1, 2, EnumYardType::RESOURCE, {{"rel", 2}, {"n", "Quarry"}, {"dm", 40}}),
       record(4, 1, EnumYardType::STRONGHOLD, {{"rel", 1}, {"r", 1}, {"n", "Watch"}, {"l", 20}}),
       record(5, 1, EnumYardType::RESOURCE, {{"rel", 1}, {"n", "Mine"}}),
-      record(4, 3, EnumYardType::PLAYER, {{"rel", 3}, {"p", 1}, {"n", "Ysolde"}, {"l", 30}}),
+      record(4, 3, EnumYardType::PLAYER, {{"rel", 3}, {"p", 1}, {"r", 2}, {"n", "Ysolde"}, {"l", 30}}),
+      // a resource cell ringed by its owner's fortifications (the destroyed one included)
+      record(5, 5, EnumYardType::RESOURCE, {{"n", "Keep"}, {"l", 6}}),
+      record(6, 5, EnumYardType::FORTIFICATION), record(4, 5, EnumYardType::FORTIFICATION),
+      record(6, 4, EnumYardType::FORTIFICATION), record(6, 6, EnumYardType::FORTIFICATION),
+      record(5, 6, EnumYardType::FORTIFICATION),
       record(1, 4, EnumYardType::EMPTY, {{"uid", 0}, {"rel", 3}, {"n", "Tribe"}, {"l", 8}}),
       record(5, 4, EnumYardType::FORTIFICATION, {{"d", 1}}),
       Json{{"x", 0}, {"y", 3}, {"i", kBlocked}},
       Json{{"x", 3}, {"y", 5}, {"i", kBlocked}},
   });
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 7; ++x) show(x, y);
-  // As the map window shows ranges: a faint white wash masked by the range outlines.
-  auto& wash = window->rangeAlphaLayer()->graphics();
-  wash.beginFill(0xFFFFFF, 0.2);
-  wash.drawRect(0, 0, 800, 400);
-  window->rangeAlphaLayer()->setMask(window->rangeLayer());
-  fx::setFilters(*window->rangeGlowLayer(), {fx::GlowFilter{.color = 0x3399CC, .alpha = 0.5, .blurX = 50, .blurY = 50,
-                                                            .strength = 2, .inner = true, .knockout = true}});
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) show(x, y);
+  graphics[3 * 8 + 4]->mousedover(true);  // Ysolde's, whose range shows while hovered
+  // As the map window shows ranges: a faint white wash masked by the range outlines, and the
+  // outlines' copies glowing inside their edges.
+  const auto washed = [](const SpritePtr& wash, const SpritePtr& mask, const SpritePtr& glow, std::uint32_t colour) {
+    wash->graphics().beginFill(0xFFFFFF, 0.2);
+    wash->graphics().drawRect(0, 0, 900, 500);
+    wash->setMask(mask);
+    fx::setFilters(*glow, {fx::GlowFilter{.color = colour, .alpha = 0.5, .blurX = 50, .blurY = 50, .strength = 2,
+                                          .inner = true, .knockout = true}});
+  };
+  washed(window->rangeAlphaLayer(), window->rangeLayer(), window->rangeGlowLayer(), 0x3399CC);
+  washed(window->mouseoverRangeAlphaLayer(), window->mouseoverRangeLayer(), window->mouseoverRangeGlowLayer(),
+         0xFF0000);
   auto stageBack = std::make_shared<Sprite>();
   stageBack->graphics().beginFill(0x1E3322);
-  stageBack->graphics().drawRect(0, 0, 640, 340);
-  BitmapData out = render(*stageBack, 640, 340);
+  stageBack->graphics().drawRect(0, 0, 720, 400);
+  BitmapData out = render(*stageBack, 720, 400);
   RenderContext ctx;
   ctx.target = &out;
   ctx.clip = out.rect();
@@ -521,7 +532,9 @@ TEST_F(CellGraphicTest, ASmallField) {
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   // Only the home cell (2, 2) has a range drawn: the player's other cells have none here.
   EXPECT_EQ(window->rangeLayer()->numChildren(), 2) << "the home and the fortification";
-  EXPECT_EQ(window->infoLayer()->numChildren(), 6);
+  EXPECT_EQ(window->mouseoverRangeLayer()->numChildren(), 1);
+  EXPECT_EQ(window->infoLayer()->numChildren(), 7);
+  EXPECT_EQ(icons(*graphics[5 * 8 + 5]), (Names{"fully_fortified_back.png", "resource_cell.png", "fully_fortified_front.png"}));
 }
 
 }  // namespace
