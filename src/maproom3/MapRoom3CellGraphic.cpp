@@ -176,10 +176,7 @@ void MapRoom3CellGraphic::DrawTile() {
   if (!m_IconLayer) return;  // cleared for good
   attachLayers();
   ResetChildren();
-  if (!m_Cell) {
-    DrawHighlightLayer();
-    return;
-  }
+  if (!m_Cell) return;
   DrawBackgroundLayer();
   DrawHighlightLayer();
   DrawRoundedHexagonalRange();

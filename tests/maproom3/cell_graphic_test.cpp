@@ -244,6 +244,12 @@ TEST_F(CellGraphicTest, WhatEachCellDraws) {
       record(8, 8, EnumYardType::RESOURCE), record(7, 9, EnumYardType::FORTIFICATION),
       // even row 10: only north-west, which is (x - 1, y - 1) there
       record(1, 9, EnumYardType::PLAYER), record(2, 10, EnumYardType::FORTIFICATION, {{"rel", 0}}),
+      // the same two rules the other way round: east and west on the even row 10, west and
+      // north-east on the odd row 11
+      record(5, 10, EnumYardType::RESOURCE), record(7, 10, EnumYardType::RESOURCE),
+      record(6, 10, EnumYardType::FORTIFICATION),
+      record(7, 11, EnumYardType::RESOURCE), record(9, 10, EnumYardType::STRONGHOLD),
+      record(8, 11, EnumYardType::FORTIFICATION),
   });
   const struct {
     int x, y;
@@ -267,6 +273,8 @@ TEST_F(CellGraphicTest, WhatEachCellDraws) {
       {4, 7, true, "", {"fortification_east_v2.png", "fortification_light_yellow_v2.png"}, ""},
       {7, 9, true, "", {"fortification_north_east_v2.png", "fortification_light_red_v2.png"}, ""},
       {2, 10, true, "", {"fortification_north_west_v2.png", "fortification_light_blue_v2.png"}, ""},
+      {6, 10, true, "", {"fortification_east_v2.png", "fortification_light_red_v2.png"}, ""},
+      {8, 11, true, "", {"fortification_west_v2.png", "fortification_light_red_v2.png"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -350,6 +358,9 @@ TEST_F(CellGraphicTest, TheBuffCounterLivesInTheCellAndGoesOnInALaterGraphic) {
   EXPECT_EQ(first.buffEffect()->currentFrame, 38);
   for (int i = 0; i < 3; ++i) first.TickFast();
   EXPECT_EQ(at(5, 5).currentBuffEffectFrame(), 41) << "the counter keeps growing";
+  first.redrawTile();
+  ASSERT_TRUE(first.buffEffect());
+  EXPECT_EQ(first.buffEffect()->currentFrame, 41) << "a redraw goes on from the counter";
   // Frame 41 mod 40 shows the sheet's second frame.
   const auto sheet = Cache::instance().GetStrongholdBuffEffectEnemy();
   BitmapData expected(50, 60, true, 0);
