@@ -53,24 +53,18 @@ const MapRoom3Cell* neighbourOf(const MapRoom3Cell& cell, const Neighbour& n) {
   return findCell(cell.cellX() + (y % 2 != 0 ? n.oddDx : n.evenDx), y + n.dy);
 }
 
-const std::string* glowFor(std::uint32_t relationship) {
-  switch (static_cast<std::int32_t>(relationship)) {
-    case Rel::k_RELATIONSHIP_SELF: return &Cache::CELL_OVERLAY_GLOW_BLUE;
-    case Rel::k_RELATIONSHIP_ALLY: return &Cache::CELL_OVERLAY_GLOW_GREEN;
-    case Rel::k_RELATIONSHIP_NEUTRAL: return &Cache::CELL_OVERLAY_GLOW_YELLOW;
-    case Rel::k_RELATIONSHIP_ENEMY: return &Cache::CELL_OVERLAY_GLOW_RED;
-    default: return nullptr;
-  }
-}
-
-const std::string* lightFor(std::uint32_t relationship) {
-  switch (static_cast<std::int32_t>(relationship)) {
-    case Rel::k_RELATIONSHIP_SELF: return &Cache::CELL_ICON_FORTIFICATION_LIGHT_BLUE;
-    case Rel::k_RELATIONSHIP_ALLY: return &Cache::CELL_ICON_FORTIFICATION_LIGHT_GREEN;
-    case Rel::k_RELATIONSHIP_NEUTRAL: return &Cache::CELL_ICON_FORTIFICATION_LIGHT_YELLOW;
-    case Rel::k_RELATIONSHIP_ENEMY: return &Cache::CELL_ICON_FORTIFICATION_LIGHT_RED;
-    default: return nullptr;
-  }
+// One picture for each relationship colour, in the order of the relationship's values: self,
+// enemy, ally, neutral. None (7) and any other value have none.
+using ByRelationship = std::array<const std::string*, 4>;
+const ByRelationship kGlows = {&Cache::CELL_OVERLAY_GLOW_BLUE, &Cache::CELL_OVERLAY_GLOW_RED,
+                               &Cache::CELL_OVERLAY_GLOW_GREEN, &Cache::CELL_OVERLAY_GLOW_YELLOW};
+const ByRelationship kLights = {&Cache::CELL_ICON_FORTIFICATION_LIGHT_BLUE, &Cache::CELL_ICON_FORTIFICATION_LIGHT_RED,
+                                &Cache::CELL_ICON_FORTIFICATION_LIGHT_GREEN,
+                                &Cache::CELL_ICON_FORTIFICATION_LIGHT_YELLOW};
+static_assert(Rel::k_RELATIONSHIP_SELF == 0 && Rel::k_RELATIONSHIP_ENEMY == 1 && Rel::k_RELATIONSHIP_ALLY == 2 &&
+              Rel::k_RELATIONSHIP_NEUTRAL == 3);
+const std::string* byRelationship(const ByRelationship& pictures, std::uint32_t relationship) {
+  return relationship < pictures.size() ? pictures[relationship] : nullptr;
 }
 
 // Centred in the box, halves rounded upward.
@@ -270,7 +264,7 @@ void MapRoom3CellGraphic::DrawRoundedHexagonalRange() {
 
 void MapRoom3CellGraphic::DrawCellOverlayLayer() {
   if (m_Cell->cellType() == EnumYardType::FORTIFICATION) return;
-  const std::string* path = glowFor(m_Cell->relationship());
+  const std::string* path = byRelationship(kGlows, m_Cell->relationship());
   const Picture glow = path ? Cache::instance().GetAsset(*path) : nullptr;
   if (!glow) return;
   m_CellOverlayLayer->addChild(std::make_shared<Bitmap>(glow));
@@ -316,7 +310,7 @@ void MapRoom3CellGraphic::DrawIconLayer() {
         main = &Cache::CELL_ICON_FORTIFICATION;
       } else {
         main = &GetFortificationIconToDisplay(cell);
-        top = lightFor(cell.relationship());
+        top = byRelationship(kLights, cell.relationship());
       }
       break;
     case EnumYardType::EMPTY:
