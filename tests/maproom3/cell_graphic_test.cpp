@@ -251,6 +251,8 @@ TEST_F(CellGraphicTest, WhatEachCellDraws) {
       record(6, 10, EnumYardType::FORTIFICATION),
       record(7, 11, EnumYardType::RESOURCE), record(9, 10, EnumYardType::STRONGHOLD),
       record(8, 11, EnumYardType::FORTIFICATION),
+      // the south on the even row 0: (x, y + 1) is its south-east, (x - 1, y + 1) its south-west
+      record(8, 0, EnumYardType::FORTIFICATION), record(10, 0, EnumYardType::FORTIFICATION),
   });
   const struct {
     int x, y;
@@ -276,6 +278,8 @@ TEST_F(CellGraphicTest, WhatEachCellDraws) {
       {2, 10, true, "", {"fortification_north_west_v2.png", "fortification_light_blue_v2.png"}, ""},
       {6, 10, true, "", {"fortification_east_v2.png", "fortification_light_red_v2.png"}, ""},
       {8, 11, true, "", {"fortification_west_v2.png", "fortification_light_red_v2.png"}, ""},
+      {8, 0, true, "", {"fortification_south_east_v2.png", "fortification_light_red_v2.png"}, ""},
+      {10, 0, true, "", {"fortification_south_west_v2.png", "fortification_light_red_v2.png"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
