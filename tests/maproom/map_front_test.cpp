@@ -16,6 +16,10 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "maproom/MapRoom.hpp"
+#include "maproom/PlayerLayer.hpp"
+#include "maproom/views/ListView.hpp"
+#include "maproom/views/MapView.hpp"
+#include "progression/TUTORIAL.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/net/http.hpp"
 #include "platform/text/text_field.hpp"
@@ -57,6 +61,7 @@ class MapFrontTest : public test::UiTest {
     GLOBAL::_flags() = Json{{"maproom", 1}};
     BASE::_loadedBaseID() = 77;
     BASE::_baseSeed() = 1234;
+    TUTORIAL::_stage() = 200;  // past the map's tutorial: the remembered view counts
     useLanguage(Json{{"map_msg_disabled", "Map closed"},
                      {"map_msg_notbuilt", "No map room"},
                      {"newmap_init_setup", "Not ready"},
@@ -149,7 +154,7 @@ TEST_F(MapFrontTest, TheMapButtonOpensAWorkingRoomsViewWhichMovesUpOnceItsNeighb
   EXPECT_EQ(windowBlockers(), 1);
 
   // The view got the front's record and reaches the game through it.
-  const MapRoomBridge& bridge = *view->BRIDGE;
+  const MapRoomBridge& bridge = *maproom::MapRoom::BRIDGE();
   EXPECT_EQ(&bridge, MAPROOM::bridge_obj().get());
   EXPECT_EQ(bridge.playerBaseID, 77);
   EXPECT_EQ(bridge.playerBaseSeed, 1234);
@@ -162,14 +167,14 @@ TEST_F(MapFrontTest, TheMapButtonOpensAWorkingRoomsViewWhichMovesUpOnceItsNeighb
   ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
   EXPECT_TRUE(holds(GLOBAL::_layerWindows(), view)) << "on the windows layer once ready";
   EXPECT_FALSE(holds(GLOBAL::_layerTop(), view));
-  EXPECT_EQ(view->shownView, 0);
+  EXPECT_EQ(maproom::MapRoom::currentView(), view->mv);
   EXPECT_EQ(posted("qf/neighbours/get"), Json::parse(R"([{"baseid":"0"}])"));
 
   // The front ticks the view each frame; it asks again only after its refetch time.
   MAPROOM::Tick();
   ASSERT_TRUE(settle());
   EXPECT_EQ(posted("qf/neighbours/get").size(), 1u);
-  GLOBAL::t() += maproom::MapRoom::kRefetchSeconds + 5;
+  GLOBAL::t() += maproom::PlayerLayer::kRefetchAfter + maproom::PlayerLayer::kMergeJitter + 1;
   MAPROOM::Tick();
   ASSERT_TRUE(settle());
   EXPECT_EQ(posted("qf/neighbours/get").size(), 2u);
@@ -237,7 +242,7 @@ TEST_F(MapFrontTest, ARememberedListViewOpensTheListAndZeroForgetsIt) {
   ASSERT_TRUE(MAPROOM::_mc());
   EXPECT_EQ(MAPROOM::bridge_obj()->_lastView, 1);
   ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
-  EXPECT_EQ(MAPROOM::_mc()->shownView, 1);
+  EXPECT_EQ(maproom::MapRoom::currentView(), MAPROOM::_mc()->lv);
 
   // The view sets it back through the bridge: the stat goes and the save no longer has it.
   MAPROOM::bridge_obj()->setLastView(0);
@@ -254,7 +259,7 @@ TEST_F(MapFrontTest, ARememberedListViewOpensTheListAndZeroForgetsIt) {
   MAPROOM::Hide();
   GLOBAL::ShowMap();
   ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
-  EXPECT_EQ(MAPROOM::_mc()->shownView, 0);
+  EXPECT_EQ(maproom::MapRoom::currentView(), MAPROOM::_mc()->mv);
 }
 
 TEST_F(MapFrontTest, ClosingWhileTheViewLoadsTakesItDownForGood) {
@@ -270,13 +275,13 @@ TEST_F(MapFrontTest, ClosingWhileTheViewLoadsTakesItDownForGood) {
   MAPROOM::Hide();
   EXPECT_FALSE(MAPROOM::_open());
   EXPECT_FALSE(view->parent());
-  EXPECT_FALSE(view->BRIDGE) << "told to close";
+  EXPECT_FALSE(maproom::MapRoom::BRIDGE()) << "told to close";
   EXPECT_TRUE(GLOBAL::_blockerList().empty());
   // The reply still comes, and nothing comes back with it.
   ASSERT_TRUE(waitFor([&] { return posted("qf/neighbours/get").size() == 1; }));
   ASSERT_TRUE(settle());
   EXPECT_EQ(MAPROOM::loadState(), 0);
-  EXPECT_EQ(view->shownView, -1);
+  EXPECT_FALSE(maproom::MapRoom::currentView());
   EXPECT_FALSE(view->parent());
   EXPECT_FALSE(MAPROOM::_mc());
 }

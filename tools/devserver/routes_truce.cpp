@@ -1,4 +1,4 @@
-// Truce requests and their answers, and the first-generation map's neighbour list.
+// Truce requests and their answers.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -66,11 +66,32 @@ Reply requestTruce(Call& c) {
   return Reply::json(Json{{"error", 0}});
 }
 
-// Only truce answers so far: "truceaccept" and "trucereject", sent by the asked player with
-// `targetid` the player who asked.
+// A truce request written as a mail to the owner: it enters the truce store as "requested".
+Reply requestTruceByMail(Call& c) {
+  const auto owner = positiveField(c, "targetid");
+  if (!owner || !c.ctx.store.byId(*owner)) return Reply::error("No such player");
+  const std::int64_t self = c.player->id;
+  if (*owner == self) return Reply::error("You cannot ask yourself for a truce");
+  const std::string message = c.field("message");
+  if (message.size() > kMostMessageBytes || c.field("subject").size() > kMostMessageBytes)
+    return Reply::error("Message too long");
+  const Json held = truceRecord(c.ctx, self, *owner);
+  if (held.is_object() && held.value("state", "") == "requested") return Reply::error("A truce request is already waiting");
+  const std::int64_t now = c.ctx.now();
+  if (truceEnd(c.ctx, self, *owner) > now) return Reply::error("A truce already holds");
+  const Json record{{"from", self},         {"to", *owner},         {"baseid", *owner},
+                    {"duration", kTruceSeconds}, {"message", message}, {"state", "requested"},
+                    {"asked", now}};
+  c.ctx.store.putValue(truceKey(self, *owner), qf::json::encode(record));
+  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+}
+
+// Truce mails: the request ("trucerequest", `targetid` the owner asked) and its answers
+// ("truceaccept" and "trucereject", sent by the asked player with `targetid` the asker).
 Reply sendMessage(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
+  if (type == "trucerequest") return requestTruceByMail(c);
   if (type != "truceaccept" && type != "trucereject") return Reply::error("Unsupported message type");
   const auto asker = positiveField(c, "targetid");
   if (!asker) return Reply::error("Invalid target");
@@ -91,13 +112,15 @@ Reply sendMessage(Call& c) {
   return Reply::json(Json{{"error", 0}, {"threadid", 0}});
 }
 
-// The neighbour list: none yet.
-Reply neighbours(Call& c) {
-  if (!c.player) return Reply::error("Not logged in.");
-  return Reply::json(Json{{"error", 0}, {"bases", Json::array()}});
-}
-
 }  // namespace
+
+std::string truceState(Context& ctx, std::int64_t a, std::int64_t b) {
+  if (a == b) return "";
+  const Json r = truceRecord(ctx, a, b);
+  const std::string state = r.is_object() ? r.value("state", "") : "";
+  if (state == "accepted") return truceEnd(ctx, a, b) > 0 ? state : "";
+  return state == "requested" || state == "rejected" ? state : "";
+}
 
 std::int64_t truceEnd(Context& ctx, std::int64_t a, std::int64_t b) {
   if (a == b) return 0;
@@ -122,7 +145,6 @@ void addTruceTimes(Context& ctx, std::int64_t caller, Json& data) {
 void addTruceRoutes(Router& r) {
   r.api("player/requesttruce", requestTruce);
   r.api("player/sendmessage", sendMessage);
-  r.api("qf/neighbours/get", neighbours);
 }
 
 }  // namespace qf::dev
