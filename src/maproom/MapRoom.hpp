@@ -43,6 +43,9 @@ class MapRoom : public clips::LibraryClip {
   void Get();
   void Hide();
 
+  const std::shared_ptr<Button>& mvBtn() const { return mvBtn_; }
+  const std::shared_ptr<Button>& lvBtn() const { return lvBtn_; }
+
   std::shared_ptr<PlayerLayer> players;
   std::shared_ptr<MapView> mv;
   std::shared_ptr<ListView> lv;
