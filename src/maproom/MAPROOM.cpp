@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "mailbox/Message.hpp"
 #include "maproom/MapRoom.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
@@ -131,10 +132,19 @@ std::shared_ptr<MapRoomBridge> MAPROOM::makeBridge() {
     return BASE::LoadBase(url, userid, baseid, mode, false, type);
   };
   b->BaseLevel = [] { return BASE::BaseLevel(); };
-  // The compose window comes with the mail; until then opening it is only noted.
   b->MessageUI = [](const MailDraft& draft) -> DisplayObjectPtr {
-    LOGGER::Log("log", "Message " + draft.requestType + " to " + draft.userid);
-    return nullptr;
+    auto contact = std::make_shared<Contact>(
+        draft.userid, Json{{"first_name", draft.firstName}, {"last_name", draft.lastName}, {"pic_square", draft.pic}});
+    std::shared_ptr<Message> w = Message::Create();
+    w->picker.preloadSelection(contact);
+    w->requestType = draft.requestType;
+    w->subject_txt->setHtmlText(draft.subject);
+    w->body_txt->setText(draft.body);
+    if (auto share = draft.truceShareHandler)
+      w->truceShareHandler = [share](const std::string& firstName) { share(firstName, ""); };
+    w->refreshSendButton();
+    w->setPosition(GLOBAL::StageX() + (GLOBAL::StageWidth() - w->width()) / 2, GLOBAL::StageY() + 120);
+    return w;
   };
   b->setLastView = [](int n) { setLastView(n); };
   b->setLastSort = [](int n) { setLastSort(n); };

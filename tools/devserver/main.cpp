@@ -80,6 +80,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addTruceRoutes(router);
   addNeighbourRoutes(router);
   if (o.testControl) addNeighbourControl(router);
+  addSocialRoutes(router);
+  if (o.testControl) addSocialControl(router);
   if (o.testControl) addMapRoomControl(router);
   addWorldMap3Routes(router);
   if (o.testControl) addWorldMap3Control(router);

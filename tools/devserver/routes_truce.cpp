@@ -43,6 +43,15 @@ std::optional<std::int64_t> yardOwner(Context& ctx, std::int64_t baseid) {
   return outpostOwner(ctx, baseid);
 }
 
+// Why a truce cannot be asked of that owner now, or nothing.
+std::optional<std::string> truceRefused(Context& ctx, std::int64_t self, std::int64_t owner) {
+  if (owner == self) return "You cannot ask yourself for a truce";
+  const Json held = truceRecord(ctx, self, owner);
+  if (held.is_object() && held.value("state", "") == "requested") return "A truce request is already waiting";
+  if (truceEnd(ctx, self, owner) > ctx.now()) return "A truce already holds";
+  return std::nullopt;
+}
+
 Reply requestTruce(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const auto baseid = positiveField(c, "baseid");
@@ -54,11 +63,8 @@ Reply requestTruce(Call& c) {
   const auto owner = yardOwner(c.ctx, *baseid);
   if (!owner) return Reply::error("No such player");
   const std::int64_t self = c.player->id;
-  if (*owner == self) return Reply::error("You cannot ask yourself for a truce");
-  const Json held = truceRecord(c.ctx, self, *owner);
+  if (const auto why = truceRefused(c.ctx, self, *owner)) return Reply::error(*why);
   const std::int64_t now = c.ctx.now();
-  if (held.is_object() && held.value("state", "") == "requested") return Reply::error("A truce request is already waiting");
-  if (truceEnd(c.ctx, self, *owner) > now) return Reply::error("A truce already holds");
   const Json record{{"from", self},         {"to", *owner},         {"baseid", *baseid},
                     {"duration", kTruceSeconds}, {"message", message}, {"state", "requested"},
                     {"asked", now}};
@@ -66,33 +72,30 @@ Reply requestTruce(Call& c) {
   return Reply::json(Json{{"error", 0}});
 }
 
-// A truce request written as a mail to the owner: it enters the truce store as "requested".
+// A truce request written as a mail to the owner: kept as mail, and it enters the truce store
+// as "requested" once the mail is taken.
 Reply requestTruceByMail(Call& c) {
   const auto owner = positiveField(c, "targetid");
   if (!owner || !c.ctx.store.byId(*owner)) return Reply::error("No such player");
   const std::int64_t self = c.player->id;
-  if (*owner == self) return Reply::error("You cannot ask yourself for a truce");
-  const std::string message = c.field("message");
-  if (message.size() > kMostMessageBytes || c.field("subject").size() > kMostMessageBytes)
-    return Reply::error("Message too long");
-  const Json held = truceRecord(c.ctx, self, *owner);
-  if (held.is_object() && held.value("state", "") == "requested") return Reply::error("A truce request is already waiting");
-  const std::int64_t now = c.ctx.now();
-  if (truceEnd(c.ctx, self, *owner) > now) return Reply::error("A truce already holds");
+  if (const auto why = truceRefused(c.ctx, self, *owner)) return Reply::error(*why);
+  Reply mailed = sendMail(c);
+  const Json answer = decodedOr(mailed.body, Json());
+  if (!answer.is_object() || answer.value("error", Json(1)) != 0) return mailed;
   const Json record{{"from", self},         {"to", *owner},         {"baseid", *owner},
-                    {"duration", kTruceSeconds}, {"message", message}, {"state", "requested"},
-                    {"asked", now}};
+                    {"duration", kTruceSeconds}, {"message", c.field("message")}, {"state", "requested"},
+                    {"asked", c.ctx.now()}};
   c.ctx.store.putValue(truceKey(self, *owner), qf::json::encode(record));
-  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+  return mailed;
 }
 
-// Truce mails: the request ("trucerequest", `targetid` the owner asked) and its answers
-// ("truceaccept" and "trucereject", sent by the asked player with `targetid` the asker).
+// Truce answers, "truceaccept" and "trucereject", sent by the asked player with `targetid` the
+// player who asked; a truce request also enters the truce store; the other kinds are mail.
 Reply sendMessage(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
   if (type == "trucerequest") return requestTruceByMail(c);
-  if (type != "truceaccept" && type != "trucereject") return Reply::error("Unsupported message type");
+  if (type != "truceaccept" && type != "trucereject") return sendMail(c);
   const auto asker = positiveField(c, "targetid");
   if (!asker) return Reply::error("Invalid target");
   const std::int64_t self = c.player->id;
