@@ -203,7 +203,7 @@ TEST_F(NeighbourMapTest, ATruceAskedByMailReadsRequestedInTheNextReply) {
   EXPECT_EQ(record->trucestate, "");
   const auto marker = markerOf(*shell->players, ivo.id);
   ASSERT_TRUE(marker);
-  EXPECT_TRUE(marker->truceBtn->Enabled());
+  EXPECT_TRUE(marker->options()->truceBtn->Enabled());
 
   // The mail the compose window sends for a truce.
   const Json sent = raw(me, "player/sendmessage",
@@ -213,7 +213,7 @@ TEST_F(NeighbourMapTest, ATruceAskedByMailReadsRequestedInTheNextReply) {
   shell->Get();
   ASSERT_TRUE(waitFor([&] { return record->trucestate == "requested"; }));
   EXPECT_EQ(marker->status().relation, "map_status_trequested");
-  EXPECT_FALSE(marker->truceBtn->Enabled());
+  EXPECT_FALSE(marker->options()->truceBtn->Enabled());
   // Asked twice is refused by the server.
   const Json again = raw(me, "player/sendmessage", {{"targetid", std::to_string(ivo.id)}, {"type", "trucerequest"}});
   EXPECT_NE(again.value("error", Json(0)), 0);
@@ -237,8 +237,8 @@ TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfi
   const auto marker = markerOf(*shell->players, ivo.id);
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->data->ownerName, "<b>x</b>&amp;");
-  ASSERT_TRUE(marker->attackBtn->Enabled());
-  press(marker->attackBtn);
+  ASSERT_TRUE(marker->options()->attackBtn->Enabled());
+  press(marker->options()->attackBtn);
   EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Attack <b>x</b>&amp;?"});
   MAPROOM::Hide();
 }

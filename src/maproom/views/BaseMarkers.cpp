@@ -23,15 +23,22 @@ ServedMarker::~ServedMarker() = default;
 
 void ServedMarker::Setup(const model::BaseObjectPtr& record) {
   data = record;
+  handler_ = PlayerHandler::create();
+  prepareOptions();
+  configure();
+}
+
+const std::shared_ptr<MapBasePopup>& ServedMarker::options() {
+  if (options_) return options_;
   options_ = MapBasePopup::create();
   options_->title->setText(KEYS::Get("map_options"));
   attackBtn = options_->attackBtn;
   helpBtn = options_->helpBtn;
   truceBtn = options_->truceBtn;
   msgBtn = options_->msgBtn;
-  handler_ = PlayerHandler::create();
-  prepareOptions();
+  trimOptions();
   configure();
+  return options_;
 }
 
 void ServedMarker::configure() {
@@ -52,7 +59,7 @@ void ForeignBase::prepareOptions() {
   });
 }
 
-void WildMonsterBase::prepareOptions() {
+void WildMonsterBase::trimOptions() {
   options_->truceBtn->removeFromParent();
   options_->msgBtn->removeFromParent();
   truceBtn.reset();

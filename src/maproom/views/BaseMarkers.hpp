@@ -48,11 +48,14 @@ class ServedMarker : public BoardMarker {
   ~ServedMarker() override;
   void Setup(const model::BaseObjectPtr& record);
   const BaseStatus& status() const { return status_; }
-  const std::shared_ptr<MapBasePopup>& options() const { return options_; }
+  // The options panel, built when first asked for: a full board makes 180 markers at once,
+  // and most of their panels are never opened.
+  const std::shared_ptr<MapBasePopup>& options();
   const std::shared_ptr<PlayerHandler>& handler() const { return handler_; }
 
  protected:
   virtual void prepareOptions() {}
+  virtual void trimOptions() {}
   void configure();
   std::shared_ptr<MapBasePopup> options_;
   std::shared_ptr<PlayerHandler> handler_;
@@ -77,7 +80,7 @@ class WildMonsterBase : public ServedMarker {
   bool isTribe() const override { return true; }
 
  protected:
-  void prepareOptions() override;
+  void trimOptions() override;
 };
 
 }  // namespace qf::maproom
