@@ -77,6 +77,8 @@ void MapRoom::Setup() {
     if (auto self = weak.lock()) self->selectList();
   });
 
+  // A window dropped without closing leaves the single view behind: start from a fresh one.
+  if (auto left = MapView::existing()) left->Clear();
   mv = MapView::instance();
   mv->Setup(players);
   lv = std::make_shared<ListView>();

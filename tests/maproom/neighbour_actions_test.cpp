@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ready_to_attack.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +46,7 @@ class NeighbourActionsTest : public test::UiTest {
     GLOBAL::_flags() = Json{{"attacking", 1}};
     BASE::_isProtected() = 0;
     TUTORIAL::_stage() = 200;
-    CREATURELOCKER::Setup();
-    GLOBAL::player() = std::make_shared<Player>();
-    GLOBAL::player()->addMonster("C1");
-    BFOUNDATION& flinger = BASE::adopt(createBuilding(5));
-    flinger._canFunction = true;
-    GLOBAL::_bFlinger() = &flinger;
+    test::readyToAttack();
     useLanguage(Json{{"map_msg_attackconfirm", "Attack #v1#?"},
                      {"map_msg_leveltoolow", "Too low"},
                      {"map_status_timeremain", "Truce: #v1#"},

@@ -3,6 +3,8 @@
 // failure roads, a truce asked by mail, and a neighbour's name shown as written.
 #include <gtest/gtest.h>
 
+#include "ready_to_attack.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,12 +224,7 @@ TEST_F(NeighbourMapTest, ATruceAskedByMailReadsRequestedInTheNextReply) {
 
 TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfirmation) {
   TUTORIAL::_stage() = 200;
-  CREATURELOCKER::Setup();
-  GLOBAL::player() = std::make_shared<Player>();
-  GLOBAL::player()->addMonster("C1");
-  BFOUNDATION& flinger = BASE::adopt(createBuilding(5));
-  flinger._canFunction = true;
-  GLOBAL::_bFlinger() = &flinger;
+  test::readyToAttack();
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
   server.control("neighbourfields", {{"userid", std::to_string(me.id)},
                                      {"baseid", std::to_string(ivo.id)},
