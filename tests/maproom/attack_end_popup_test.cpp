@@ -150,15 +150,15 @@ TEST_F(AttackEndPopupTest, ASecondGenerationWinMarksTheCellDestroyedAndReopensOn
   frame();
   p->bAction()->dispatchEvent(Event(events::kClick));
   EXPECT_TRUE(cell->isDestroyed);
-  EXPECT_TRUE(MapRoom::showEnemyWait());
+  EXPECT_TRUE(qf::MapRoom::showEnemyWait());
   EXPECT_EQ(GLOBAL::_showMapWaiting(), 1) << "the map opens once the yard allows";
   // The opening the clock makes.
   MapRoomManager::instance().ShowDelayed();
-  ASSERT_TRUE(MapRoom::_mc());
-  ASSERT_FALSE(MapRoom::_mc()->enemyPopups.empty());
-  EXPECT_EQ(MapRoom::_mc()->enemyPopups.back(), cell.get());
-  EXPECT_TRUE(MapRoom::_mc()->enemyInRange);
-  EXPECT_FALSE(MapRoom::showEnemyWait());
+  ASSERT_TRUE(qf::MapRoom::_mc());
+  ASSERT_FALSE(qf::MapRoom::_mc()->enemyPopups.empty());
+  EXPECT_EQ(qf::MapRoom::_mc()->enemyPopups.back(), cell.get());
+  EXPECT_TRUE(qf::MapRoom::_mc()->enemyInRange);
+  EXPECT_FALSE(qf::MapRoom::showEnemyWait());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class CellCardsTest : public WorldMovesTest {
     texts["msg_err_relocate"] = "[msg_err_relocate] ";
     KEYS::languageFileJson() = texts;
     openMap();
-    ASSERT_TRUE(MapRoom::_mc());
+    ASSERT_TRUE(qf::MapRoom::_mc());
   }
   // A cell off the field with the record at (x, y), as the window's cells take theirs.
   static std::shared_ptr<MapRoomCell> cellAt(int x, int y, Json record) {
@@ -47,7 +47,7 @@ class CellCardsTest : public WorldMovesTest {
   }
   // The field's own cell at (x, y) once its record has come (the map opened around home).
   static std::shared_ptr<MapRoomCell> fieldCell(int x, int y) {
-    for (const auto& c : MapRoom::_mc()->_cells)
+    for (const auto& c : qf::MapRoom::_mc()->_cells)
       if (c->X == x && c->Y == y) return c;
     return nullptr;
   }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "maproom_advanced/PopupRelocateMe.hpp"
+#include "maproom_advanced/MapCellPopup.hpp"
+#include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupInfoMine.hpp"
+#include "maproom_advanced/PopupInfoViewOnly.hpp"
 #include "platform/text/text_field.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
@@ -46,9 +50,9 @@ class OutpostMoveTest : public test::CellCardsTest {
   }
   // The card's relocation button, then the offer's button.
   std::shared_ptr<PopupRelocateMe> offer(const std::shared_ptr<MapRoomCell>& cell) {
-    MapRoom::_mc()->ShowInfoMine(cell.get());
-    MapRoom::_mc()->_popupInfoMine->button("bRelocate")->dispatchEvent(Event(events::kClick));
-    return MapRoom::_mc()->_popupRelocateMe;
+    qf::MapRoom::_mc()->ShowInfoMine(cell.get());
+    qf::MapRoom::_mc()->_popupInfoMine->button("bRelocate")->dispatchEvent(Event(events::kClick));
+    return qf::MapRoom::_mc()->_popupRelocateMe;
   }
   static void press(const std::shared_ptr<Button>& b) { b->dispatchEvent(Event(events::kClick)); }
   Point homeOnServer() {
@@ -61,7 +65,7 @@ class OutpostMoveTest : public test::CellCardsTest {
 TEST_F(OutpostMoveTest, TheOfferShowsTheOutpostPrice) {
   const auto popup = offer(outpostCell(0));
   ASSERT_TRUE(popup);
-  EXPECT_EQ(popup->parent(), MapRoom::_mc()->mc.get());
+  EXPECT_EQ(popup->parent(), qf::MapRoom::_mc()->mc.get());
   EXPECT_EQ(text(*popup, "tDescription"), "[msg_movetooutpost_warn]");
   EXPECT_EQ(popup->bRadud()->label(), "[btn_useradud 1,500]");
   EXPECT_EQ(text(*popup, "mcResources.mcR2.tValue"), "30,000,000");
@@ -93,7 +97,7 @@ TEST_F(OutpostMoveTest, PricesAndRepliesBeforeAndAfterTheMove) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     resetClient();
-    if (!MapRoom::_mc()) openMap();
+    if (!qf::MapRoom::_mc()) openMap();
     const std::size_t sentBefore = forms("/base/migrate").size();
     const int noRadud = test::popupsOfArt("popup_noradud");
     if (!c.reply.empty()) server.inject("base/migrate", {.count = 1, .body = c.reply});
@@ -105,7 +109,7 @@ TEST_F(OutpostMoveTest, PricesAndRepliesBeforeAndAfterTheMove) {
     // changed is read before that load's reply rebuilds it.
     server.inject("base/load", {.latencyMs = 2000, .count = 1});
     press(c.useRadud ? popup->bRadud() : popup->bResources());
-    ASSERT_TRUE(waitFor([&] { return c.moves ? MapRoom::_mc() == nullptr : !c.sends || !lastMessage().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return c.moves ? qf::MapRoom::_mc() == nullptr : !c.sends || !lastMessage().empty(); }));
     EXPECT_EQ(forms("/base/migrate").size(), sentBefore + (c.sends ? 1 : 0));
     EXPECT_EQ(lastMessage(), c.shown);
     EXPECT_EQ(test::popupsOfArt("popup_noradud") - noRadud, std::string(c.name) == "1,499 Radud" ? 1 : 0);
@@ -114,7 +118,7 @@ TEST_F(OutpostMoveTest, PricesAndRepliesBeforeAndAfterTheMove) {
       EXPECT_EQ(GLOBAL::_mapOutpost().size(), 1u);
       EXPECT_EQ(GLOBAL::_credits().Get(), c.useRadud ? credits - 1500 : credits);
       EXPECT_EQ(GLOBAL::_resources()->get("r1max"), 48000000) << "one outpost's capacity less";
-      EXPECT_EQ(MapRoom::_mc(), nullptr) << "the map closed for the home yard";
+      EXPECT_EQ(qf::MapRoom::_mc(), nullptr) << "the map closed for the home yard";
     } else {
       EXPECT_EQ(GLOBAL::_mapOutpost().size(), 2u);
       EXPECT_EQ(GLOBAL::_credits().Get(), credits) << "nothing charged";
@@ -124,15 +128,15 @@ TEST_F(OutpostMoveTest, PricesAndRepliesBeforeAndAfterTheMove) {
     if (POPUPS::currentWindow()) POPUPS::Next();
     server.resetInjections();
     GLOBAL::WaitHide();
-    if (MapRoom::_mc()) MapRoom::_mc()->HideRelocateMePopup();
-    if (MapRoom::_mc()) MapRoom::_mc()->HideInfoMine();
+    if (qf::MapRoom::_mc()) qf::MapRoom::_mc()->HideRelocateMePopup();
+    if (qf::MapRoom::_mc()) qf::MapRoom::_mc()->HideInfoMine();
   }
 }
 
 TEST_F(OutpostMoveTest, OpeningClosingAndReopeningThenOnePressSendsOneMove) {
   const auto cell = outpostCell(0);
   offer(cell);
-  MapRoom::_mc()->HideRelocateMePopup();
+  qf::MapRoom::_mc()->HideRelocateMePopup();
   const auto popup = offer(cell);
   press(popup->bResources());
   ASSERT_TRUE(settle());

@@ -6,6 +6,9 @@
 #include "mailbox/Message.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
+#include "maproom_advanced/MapCellPopup.hpp"
+#include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/text/text_field.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
@@ -17,14 +20,14 @@ using Json = value::Json;
 
 class OwnCellCardTest : public test::CellCardsTest {
  protected:
-  std::shared_ptr<PopupInfoMine> card() { return MapRoom::_mc()->_popupInfoMine; }
+  std::shared_ptr<PopupInfoMine> card() { return qf::MapRoom::_mc()->_popupInfoMine; }
   std::shared_ptr<Button> button(const char* name) { return card()->button(name); }
 };
 
 TEST_F(OwnCellCardTest, WhatTheCardShowsAndOffersByCell) {
   const Point outpost{GLOBAL::_mapHome().x + 4, GLOBAL::_mapHome().y};
-  MapRoom::_currentPosition() = Point{40, 41};
-  MapRoom::AddBookmark("Camp", false);
+  qf::MapRoom::_currentPosition() = Point{40, 41};
+  qf::MapRoom::AddBookmark("Camp", false);
   const struct {
     const char* name;
     Point at;
@@ -52,8 +55,8 @@ TEST_F(OwnCellCardTest, WhatTheCardShowsAndOffersByCell) {
     SCOPED_TRACE(c.name);
     GLOBAL::_mapOutpost() = c.outposts ? hub::Points{outpost} : hub::Points{};
     const auto cell = cellAt(static_cast<int>(c.at.x), static_cast<int>(c.at.y), c.record);
-    MapRoom::_mc()->ShowInfoMine(cell.get());
-    ASSERT_EQ(card()->parent(), MapRoom::_mc()->mc.get());
+    qf::MapRoom::_mc()->ShowInfoMine(cell.get());
+    ASSERT_EQ(card()->parent(), qf::MapRoom::_mc()->mc.get());
     EXPECT_EQ(button("bRelocate")->visible(), c.relocation);
     EXPECT_EQ(button("bInviteMigrate")->visible(), c.relocation);
     EXPECT_EQ(card()->monsterRows()->numChildren(), c.rows);
@@ -66,26 +69,26 @@ TEST_F(OwnCellCardTest, WhatTheCardShowsAndOffersByCell) {
     EXPECT_EQ(text(*card(), "txtButtonInfo"), "[newmap_inf_open]");
     // The transfer acts only when its button is enabled.
     card()->StartTransferM();
-    EXPECT_EQ(MapRoom::_mc()->_popupMonsters->parent() != nullptr, c.transfer);
-    MapRoom::_mc()->HideMonstersA();
-    MapRoom::_mc()->HideInfoMine();
+    EXPECT_EQ(qf::MapRoom::_mc()->_popupMonsters->parent() != nullptr, c.transfer);
+    qf::MapRoom::_mc()->HideMonstersA();
+    qf::MapRoom::_mc()->HideInfoMine();
   }
   EXPECT_EQ(GLOBAL::_blockerList().size(), 0u);
 }
 
 TEST_F(OwnCellCardTest, AYardHeldByAnotherPlayerIsNotOpenedButTheOtherButtonsWork) {
   const auto cell = cellAt(5, 5, {{"b", 3}, {"bid", 3000001}, {"i", 120}, {"mine", 1}, {"lo", playerId + 1}});
-  MapRoom::_mc()->ShowInfoMine(cell.get());
+  qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   card()->Open();
   EXPECT_EQ(lastMessage(), "[newmap_attacked]");
   EXPECT_TRUE(forms("/base/load").empty());
   closeMessages();
   button("bBookmark")->dispatchEvent(Event(events::kClick));
-  EXPECT_EQ(MapRoom::_mc()->_popupBookmarkAdd->parent(), MapRoom::_mc()->mc.get());
+  EXPECT_EQ(qf::MapRoom::_mc()->_popupBookmarkAdd->parent(), qf::MapRoom::_mc()->mc.get());
   // A cell the player holds himself opens.
   const auto own = cellAt(5, 6, {{"b", 3}, {"bid", 3000001}, {"i", 120}, {"mine", 1}, {"lo", playerId}});
-  MapRoom::_mc()->HideBookmarkAddPopup();
-  MapRoom::_mc()->ShowInfoMine(own.get());
+  qf::MapRoom::_mc()->HideBookmarkAddPopup();
+  qf::MapRoom::_mc()->ShowInfoMine(own.get());
   card()->Open();
   ASSERT_TRUE(settle());
   const Json loads = forms("/base/load");
@@ -96,7 +99,7 @@ TEST_F(OwnCellCardTest, AYardHeldByAnotherPlayerIsNotOpenedButTheOtherButtonsWor
 
 TEST_F(OwnCellCardTest, TheTipFollowsTheButtonPointedAtAndAPendingInvitationHasItsOwn) {
   const auto cell = cellAt(5, 5, {{"b", 3}, {"i", 120}, {"mine", 1}, {"pi", 7001}});
-  MapRoom::_mc()->ShowInfoMine(cell.get());
+  qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   const struct {
     const char* button;
     const char* tip;
@@ -123,20 +126,20 @@ TEST_F(OwnCellCardTest, AnOwnerNameOfMarkupShowsLiterally) {
   const auto p = server.addPlayer("<b>x</b>&amp;");
   const Json home = server.control("world", {{"home", std::to_string(p.id)}})["home"];
   const int x = home[0].get<int>(), y = home[1].get<int>();
-  MapRoom::ClearCells();
-  MapRoom::GetCell(x, y, true);
+  qf::MapRoom::ClearCells();
+  qf::MapRoom::GetCell(x, y, true);
   ASSERT_TRUE(settle());
-  MapRoom::Record record = MapRoom::GetCell(x, y);
+  qf::MapRoom::Record record = qf::MapRoom::GetCell(x, y);
   ASSERT_TRUE(record);
   Json mine = *record;
   mine["mine"] = 1;
   const auto cell = cellAt(x, y, mine);
   ASSERT_EQ(cell->name(), "<b>x</b>&amp;");
-  MapRoom::_mc()->ShowInfoMine(cell.get());
+  qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   EXPECT_EQ(text(*card(), "tName"), "[map_yardowner <b>x</b>&amp;]");
-  MapRoom::_mc()->HideInfoMine();
-  MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
-  const auto viewOnly = MapRoom::_mc()->_popupInfoViewOnly;
+  qf::MapRoom::_mc()->HideInfoMine();
+  qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
+  const auto viewOnly = qf::MapRoom::_mc()->_popupInfoViewOnly;
   EXPECT_EQ(text(*viewOnly, "tName"), "[map_yardowner <b>x</b>&amp;]");
   EXPECT_EQ(text(*viewOnly, "txtButtonInfo"), "[newmap_view <b>x</b>&amp;]");
 }
@@ -150,8 +153,8 @@ class InvitationTest : public OwnCellCardTest {
     at = Point{o["x"].get<double>(), o["y"].get<double>()};
     outpostId = o["id"].get<std::int64_t>();
     GLOBAL::_mapOutpost() = {at};
-    MapRoom::ClearCells();
-    MapRoom::_mc()->JumpTo(at);
+    qf::MapRoom::ClearCells();
+    qf::MapRoom::_mc()->JumpTo(at);
     ASSERT_TRUE(settle());
     cell = fieldCell(static_cast<int>(at.x), static_cast<int>(at.y));
     ASSERT_TRUE(cell);
@@ -159,10 +162,10 @@ class InvitationTest : public OwnCellCardTest {
   }
   // Fetches the cell's zone again and lets the window read it, as its next second would.
   void reread() {
-    MapRoom::GetCell(cell->X, cell->Y, true);
+    qf::MapRoom::GetCell(cell->X, cell->Y, true);
     ASSERT_TRUE(settle());
     cell->_dataAge = 0;
-    MapRoom::_mc()->Update(true);
+    qf::MapRoom::_mc()->Update(true);
   }
   std::int64_t friendId = 0, outpostId = 0;
   Point at;
@@ -170,13 +173,13 @@ class InvitationTest : public OwnCellCardTest {
 };
 
 TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByItsThread) {
-  MapRoom::_mc()->ShowInfoMine(cell.get());
+  qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   EXPECT_EQ(button("bInviteMigrate")->labelKey(), "btn_invitetomove");
   EXPECT_TRUE(button("bInviteMigrate")->Enabled());
   card()->ShowInviteMigrate();
   const auto compose = card()->message();
   ASSERT_TRUE(compose);
-  EXPECT_EQ(compose->parent(), MapRoom::_mc()->mc.get());
+  EXPECT_EQ(compose->parent(), qf::MapRoom::_mc()->mc.get());
   EXPECT_EQ(compose->requestType, "migraterequest");
   EXPECT_EQ(compose->subject_txt->text(), "[invite_subject]");
   EXPECT_EQ(compose->body_txt->text(), "[invite_body]");
@@ -195,7 +198,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   EXPECT_TRUE(cell->look().inviteMark);
   EXPECT_FALSE(cell->_updated);
   EXPECT_EQ(GLOBAL::_blockerList().size(), 0u);
-  MapRoom::_mc()->ShowInfoMine(cell.get());
+  qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   EXPECT_EQ(button("bInviteMigrate")->labelKey(), "btn_revokeinvitation");
   EXPECT_FALSE(button("bInviteMigrate")->Enabled()) << "until the devserver's record is read";
   card()->ShowInviteMigrate();
@@ -262,7 +265,7 @@ TEST_F(InvitationTest, OnlyTheInviterRevokesAndARefusedOrFailedRevocationSaysWhy
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
     server.inject("player/sendmessage", road.fault);
-    MapRoom::_mc()->ShowInfoMine(cell.get());
+    qf::MapRoom::_mc()->ShowInfoMine(cell.get());
     card()->ShowInviteMigrate();
     ASSERT_TRUE(settle());
     EXPECT_EQ(lastMessage().rfind(road.shown, 0), 0u) << lastMessage();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
+#include "maproom_advanced/MapCellPopup.hpp"
+#include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupInfoMine.hpp"
+#include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "ui/Button.hpp"
@@ -31,11 +35,11 @@ class ViewOnlyCardTest : public test::CellCardsTest {
     }
     ASSERT_FALSE(tribe.is_null());
     // The visit: the friend's world around the invitation's outpost.
-    MapRoom::_Setup(friendHome, 0, friendOutpost["id"].get<std::int64_t>(), true);
+    qf::MapRoom::_Setup(friendHome, 0, friendOutpost["id"].get<std::int64_t>(), true);
     openMap();
-    ASSERT_TRUE(MapRoom::_viewOnly());
+    ASSERT_TRUE(qf::MapRoom::_viewOnly());
   }
-  std::shared_ptr<PopupInfoViewOnly> card() { return MapRoom::_mc()->_popupInfoViewOnly; }
+  std::shared_ptr<PopupInfoViewOnly> card() { return qf::MapRoom::_mc()->_popupInfoViewOnly; }
   std::int64_t friendId = 0;
   Point friendHome;
   Json friendOutpost, tribe;
@@ -76,14 +80,14 @@ TEST_F(ViewOnlyCardTest, WhatTheCardShowsAndTheYardItLoads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!MapRoom::_mc()) {
-      MapRoom::_Setup(friendHome, 0, friendOutpost["id"].get<std::int64_t>(), true);
+    if (!qf::MapRoom::_mc()) {
+      qf::MapRoom::_Setup(friendHome, 0, friendOutpost["id"].get<std::int64_t>(), true);
       openMap();
     }
     const auto cell = cellAt(static_cast<int>(c.at.x), static_cast<int>(c.at.y), c.record);
-    MapRoom::_mc()->ShowInfoViewOnly(cell.get(), true);
+    qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), true);
     const auto popup = card();
-    ASSERT_EQ(popup->parent(), MapRoom::_mc()->mc.get());
+    ASSERT_EQ(popup->parent(), qf::MapRoom::_mc()->mc.get());
     EXPECT_EQ(text(*popup, "tName"), c.line);
     EXPECT_EQ(popup->portraitKey(), c.portrait);
     EXPECT_EQ(text(*popup, "tLocation"), std::to_string(cell->X) + "x" + std::to_string(cell->Y));
@@ -102,8 +106,8 @@ TEST_F(ViewOnlyCardTest, WhatTheCardShowsAndTheYardItLoads) {
     EXPECT_EQ(asked["mode"], c.loadmode) << "never help, whoever owns the yard";
     EXPECT_EQ(asked["yardType"], c.yardType);
     EXPECT_EQ(GLOBAL::_currentCell().get(), cell.get());
-    EXPECT_FALSE(MapRoom::_viewOnly()) << "the visit is over";
-    EXPECT_EQ(MapRoom::_mc(), nullptr);
+    EXPECT_FALSE(qf::MapRoom::_viewOnly()) << "the visit is over";
+    EXPECT_EQ(qf::MapRoom::_mc(), nullptr);
     ASSERT_TRUE(settle());
     closeMessages();
     GLOBAL::setMode("view");
@@ -115,21 +119,21 @@ TEST_F(ViewOnlyCardTest, WhatTheCardShowsAndTheYardItLoads) {
 TEST_F(ViewOnlyCardTest, AfterTheVisitTheNextOpeningShowsThePlayersOwnMap) {
   const auto cell = cellAt(static_cast<int>(friendHome.x), static_cast<int>(friendHome.y),
                            {{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"i", 150}, {"n", "Ivo"}});
-  MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
+  qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
   card()->View();
   ASSERT_TRUE(settle());
   GLOBAL::_currentCell() = nullptr;
   openMap();
-  ASSERT_TRUE(MapRoom::_mc());
-  EXPECT_EQ(MapRoom::_mc()->centre, GLOBAL::_mapHome());
-  EXPECT_FALSE(MapRoom::_viewOnly());
-  EXPECT_EQ(MapRoom::_inviteBaseID(), 0);
+  ASSERT_TRUE(qf::MapRoom::_mc());
+  EXPECT_EQ(qf::MapRoom::_mc()->centre, GLOBAL::_mapHome());
+  EXPECT_FALSE(qf::MapRoom::_viewOnly());
+  EXPECT_EQ(qf::MapRoom::_inviteBaseID(), 0);
 }
 
 TEST_F(ViewOnlyCardTest, APlayersCellWithoutPictureShowsAnEmptyFrameAndTheRest) {
   const auto cell = cellAt(static_cast<int>(friendHome.x), static_cast<int>(friendHome.y),
                            {{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"i", 150}, {"n", "Ivo"}});
-  MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
+  qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
   EXPECT_EQ(card()->portraitKey(), "");
   EXPECT_EQ(card()->portrait(), nullptr);
   EXPECT_EQ(text(*card(), "tHeight"), "50m");
