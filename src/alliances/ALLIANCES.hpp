@@ -1,6 +1,7 @@
 #pragma once
 // Alliances, as far as start-up registers them so far: the page's update call is recorded;
 // viewing the leader does nothing.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/value.hpp"
@@ -27,6 +28,9 @@ class ALLIANCES {
     state().allianceID = 0;
     state().myAlliance = value::Json();
   }
+  // Invites the user to the player's alliance ("inviteuserclient"); without an alliance of
+  // the player's own it only says so.
+  static void AllianceInvite(std::int64_t userId);
   // Page callback "alliancesViewLeader".
   static void AlliancesViewLeader(const std::string&) {}
 };
