@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "maproom_advanced/MapCellPopup.hpp"
+#include "maproom_advanced/PopupInfoEnemy.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
