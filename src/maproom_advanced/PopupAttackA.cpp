@@ -265,6 +265,8 @@ void PopupAttackA::buildBombRow(bool reach) {
 
 void PopupAttackA::Attack() {
   if (!_enabled || !_cell) return;
+  // Hiding the map tears the window down, and this popup with it.
+  const auto keep = shared_from_this();
   const std::shared_ptr<MapRoomCell> cell = _cell;
   Hide();
   const bool truce = cell->truce > GLOBAL::Timestamp();

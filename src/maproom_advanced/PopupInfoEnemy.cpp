@@ -304,6 +304,8 @@ void PopupInfoEnemy::DoAttack() {
 
 void PopupInfoEnemy::View() {
   if (!_cell) return;
+  // Hiding the map tears the window down, and this popup with it.
+  const auto keep = shared_from_this();
   const std::shared_ptr<MapRoomCell> cell = _cell;
   if (const auto& window = MapRoom::_mc()) window->HideInfoEnemy();
   MapRoomManager::instance().Hide();
