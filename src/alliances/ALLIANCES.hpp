@@ -1,6 +1,6 @@
 #pragma once
-// Alliances, as far as start-up registers them so far: the page's update call is recorded;
-// viewing the leader does nothing.
+// Alliances, as far as others need them so far: the page's update call is recorded, viewing
+// the leader does nothing, and an invitation to the player's alliance is posted.
 #include <cstdint>
 #include <string>
 
@@ -28,11 +28,10 @@ class ALLIANCES {
     state().allianceID = 0;
     state().myAlliance = value::Json();
   }
-  // Invites the user to the player's alliance ("inviteuserclient"); without an alliance of
-  // the player's own it only says so.
-  static void AllianceInvite(std::int64_t userId);
   // Page callback "alliancesViewLeader".
   static void AlliancesViewLeader(const std::string&) {}
+  // Invites a player to the player's alliance and tells the outcome in a message box.
+  static void AllianceInvite(std::int64_t userId);
 };
 
 }  // namespace qf

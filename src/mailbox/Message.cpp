@@ -2,142 +2,202 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
-#include "maproom_advanced/MapRoom.hpp"
-#include "maproom_manager/MapRoomManager.hpp"
+#include "platform/core/value.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/keycodes.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
-#include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/SOUNDS.hpp"
-#include "shell/URLLoaderApi.hpp"
-#include "ui/Button.hpp"
 #include "ui/UiLibrary.hpp"
 
-namespace qf::mailbox {
-
-using Json = value::Json;
+namespace qf {
 
 namespace {
+using Json = value::Json;
 
-struct Contacts {
-  std::vector<std::shared_ptr<Contact>> list;
-};
-
-std::size_t visibleCharacters(const std::string& text, bool countSpaces) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [countSpaces](unsigned char ch) {
-    if (ch == '\n' || ch == '\r' || ch == '\t') return false;
-    return countSpaces || ch != ' ';
-  }));
+std::string recordText(const Json& record, const char* key) {
+  if (!record.is_object() || !record.contains(key)) return "";
+  const Json& v = record[key];
+  return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : value::toText(v));
 }
 
-std::string textOf(const Json& record, const char* key) {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A reply succeeds when its `error` is loosely 0 or absent.
+bool mailSent(const Json& reply) {
+  if (!reply.is_object()) return false;
+  return !reply.contains("error") || reply["error"].is_null() || value::looseEqualsZero(reply["error"]);
 }
 
+std::shared_ptr<TextField> field(double x, double y, double w, double h, bool input) {
+  auto t = std::make_shared<TextField>();
+  t->setDefaultTextFormat(TextFormat("DejaVu Sans", 12, 0x222222));
+  t->setPosition(x, y);
+  t->setSize(w, h);
+  if (input) {
+    t->setType(TextFieldType::Input);
+    t->setBorder(true);
+    t->setBackground(true);
+    t->setBackgroundColor(0xFFFFFF);
+  }
+  return t;
+}
+
+constexpr double kWidth = 360, kHeight = 250;
 }  // namespace
 
-std::vector<std::shared_ptr<Contact>>& Contact::list() { return GameContext::current().service<Contacts>().list; }
-
-std::shared_ptr<Contact> Contact::make(const std::string& userId, const Json& record, bool unlisted) {
-  auto contact = std::make_shared<Contact>();
-  contact->userid = value::toInt64(value::textToNumber(userId));
-  contact->firstname = textOf(record, "first_name");
-  contact->lastname = textOf(record, "last_name");
-  contact->pic = textOf(record, "pic_square");
-  contact->isFriend = record.is_object() && record.contains("friend") && value::truthy(record["friend"]);
-  auto& contacts = list();
-  const bool listed = std::any_of(contacts.begin(), contacts.end(),
-                                  [&](const auto& c) { return c && c->userid == contact->userid; });
-  if (!unlisted && !listed) contacts.push_back(contact);
-  return contact;
+Contact::Contact(const std::string& id, const Json& record, bool unlisted)
+    : userid(value::toInt64(Json(id))),
+      firstname(recordText(record, "first_name")),
+      lastname(recordText(record, "last_name")),
+      pic(recordText(record, "pic_square")),
+      friend_(record.is_object() && record.contains("friend") && value::truthy(record["friend"])) {
+  if (unlisted) return;
+  auto& all = list();
+  const bool listed = std::any_of(all.begin(), all.end(), [&](const auto& c) { return c->userid == userid; });
+  if (!listed) all.push_back(std::shared_ptr<Contact>(new Contact(*this)));
 }
 
-std::shared_ptr<Message> Message::create(const std::string&) {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<Message>(kArt);
-  auto window = lib.create<Message>(kArt);
-  auto send = window->child<Button>("bSend");
-  send->SetupKey("btn_send");
-  const std::weak_ptr<Message> weak = window;
-  send->addEventListener(events::kClick, [weak](Event&) {
-    if (auto w = weak.lock()) w->Send();
+std::vector<std::shared_ptr<Contact>>& Contact::list() {
+  struct Listed {
+    std::vector<std::shared_ptr<Contact>> contacts;
+  };
+  return GameContext::current().service<Listed>().contacts;
+}
+
+void FriendPicker::preloadSelection(const std::shared_ptr<Contact>& contact) { m_Selected = contact; }
+
+std::string FriendPicker::selectedName() const {
+  if (!m_Selected) return "";
+  std::string name = m_Selected->firstname;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+Message::Message(std::string recipients) : m_Recipients(std::move(recipients)) {}
+
+Message::~Message() { *m_Alive = false; }
+
+std::shared_ptr<Message> Message::Create(const std::string& recipients) {
+  auto m = std::make_shared<Message>(recipients);
+  m->build();
+  return m;
+}
+
+void Message::build() {
+  graphics().beginFill(0xE8DCC0);
+  graphics().lineStyle(2, 0x6B4F2A);
+  graphics().drawRect(0, 0, kWidth, kHeight);
+  graphics().endFill();
+  m_RecipientText = field(12, 10, kWidth - 24, 20, false);
+  subject_txt = field(12, 36, kWidth - 24, 22, true);
+  body_txt = field(12, 66, kWidth - 24, 140, true);
+  body_txt->setMultiline(true);
+  body_txt->setWordWrap(true);
+  m_SendButton = std::make_shared<Sprite>();
+  m_SendButton->setPosition(kWidth - 112, kHeight - 36);
+  m_SendButton->setButtonMode(true);
+  auto label = field(0, 4, 100, 20, false);
+  label->setText(KEYS::Get("btn_send"));
+  label->setMouseEnabled(false);
+  m_SendButton->addChild(label);
+  for (const auto& d : std::initializer_list<DisplayObjectPtr>{m_RecipientText, subject_txt, body_txt, m_SendButton})
+    addChild(d);
+  refreshSendButton();
+
+  std::weak_ptr<bool> alive = m_Alive;
+  auto self = [this, alive]() -> Message* { return alive.lock() && *alive.lock() ? this : nullptr; };
+  m_SendButton->addEventListener(events::kClick, [self](Event&) {
+    if (Message* m = self()) m->Send();
   });
-  auto close = window->child<Button>("bClose");
-  close->SetupKey("btn_cancel");
-  close->addEventListener(events::kClick, [weak](Event&) {
-    if (auto w = weak.lock()) w->Close();
-  });
-  for (const char* field : {"tSubject", "tBody"})
-    window->child<TextField>(field)->addEventListener(events::kChange, [weak](Event&) {
-      if (auto w = weak.lock()) w->refreshSend();
+  for (const auto& t : {subject_txt, body_txt}) {
+    t->addEventListener(events::kChange, [self](Event&) {
+      if (Message* m = self()) m->refreshSendButton();
     });
-  window->child<TextField>("tSubject")->setText("Subject");
-  window->refreshSend();
-  return window;
+  }
+  addEventListener(events::kKeyDown, [self](Event& e) {
+    auto* key = dynamic_cast<KeyboardEvent*>(&e);
+    if (Message* m = self(); m && key && key->keyCode == keys::kEscape) m->Close();
+  });
+  // However the window leaves the screen, the blocker laid under it goes with it.
+  addEventListener(events::kRemoved, [self](Event& e) {
+    Message* m = self();
+    if (!m || e.target() != m || m->m_BlockerLifted) return;
+    m->m_BlockerLifted = true;
+    GLOBAL::BlockerRemove();
+  });
 }
-
-std::shared_ptr<TextField> Message::subject_txt() const { return child<TextField>("tSubject"); }
-std::shared_ptr<TextField> Message::body_txt() const { return child<TextField>("tBody"); }
 
 bool Message::canSend() const {
-  const std::string subject = subject_txt()->text(), body = body_txt()->text();
-  return picker.chosen && visibleCharacters(subject, false) > 0 && subject != "Subject" &&
-         visibleCharacters(body, false) >= 2;
+  if (m_Sending || !picker.selected()) return false;
+  const std::string subject = subject_txt->text();
+  const bool subjectBlank = std::all_of(subject.begin(), subject.end(), [](char c) { return blank(c); });
+  if (subjectBlank || subject == "Subject") return false;
+  const std::string body = body_txt->text();
+  return std::count_if(body.begin(), body.end(), [](char c) { return !blank(c); }) >= 2;
 }
 
-void Message::refreshSend() {
-  child<Button>("bSend")->Enabled(canSend() && !sending_);
-  if (picker.chosen) child<TextField>("tTo")->setText(picker.chosen->firstname + " " + picker.chosen->lastname);
+void Message::refreshSendButton() {
+  m_RecipientText->setText(picker.selectedName());
+  const bool on = canSend();
+  Graphics& g = m_SendButton->graphics();
+  g.clear();
+  g.beginFill(on ? 0x4E8A2E : 0x9A9A9A);
+  g.drawRoundRect(0, 0, 100, 28, 8, 8);
+  g.endFill();
+  m_SendButton->setAlpha(on ? 1 : 0.6);
 }
 
 void Message::Send() {
-  refreshSend();
-  if (!canSend() || sending_ || closed_) return;
-  sending_ = true;
-  refreshSend();
-  URLLoaderApi::Pairs pairs{{"threadid", 0},
-                            {"targetid", picker.chosen->userid},
-                            {"targetbaseid", 0},
-                            {"type", requestType},
-                            {"subject", subject_txt()->text()},
-                            {"message", body_txt()->text()}};
-  if (requestType == "migraterequest" && baseID != 0) pairs.emplace_back("baseid", baseID);
-  const std::shared_ptr<Message> self = std::static_pointer_cast<Message>(shared_from_this());
-  auto failed = [self] {
-    GLOBAL::Message(KEYS::Get(self->requestType == "migraterequest" ? "mailbox_invitepending" : "mail_messagefailed"));
-    self->sending_ = false;
-    self->refreshSend();
-  };
+  if (!canSend()) return;
+  m_Sending = true;
+  refreshSendButton();
+  URLLoaderApi::Pairs form = {{"threadid", 0},
+                              {"targetid", picker.selected()->userid},
+                              {"targetbaseid", 0},
+                              {"type", requestType},
+                              {"subject", subject_txt->text()},
+                              {"message", body_txt->text()}};
+  if (requestType == "migraterequest" && baseID != 0) form.emplace_back("baseid", baseID);
+  std::weak_ptr<bool> alive = m_Alive;
   URLLoaderApi().load(
-      GLOBAL::_apiURL() + "player/sendmessage", pairs,
-      [self, failed](const Json& reply) {
-        const bool ok = !reply.is_object() || !reply.contains("error") || value::looseEqualsZero(reply["error"]);
-        if (!ok) {
-          LOGGER::Log("err", "mailbox-" + value::toText(reply["error"]));
-          return failed();
-        }
-        SOUNDS::Play("close");
-        self->Close();
-        if (self->requestType == "migraterequest" && MapRoomManager::instance().isInMapRoom2()) {
-          MapRoom::SetPendingInvitation();
-          MapRoom::HideInfoMine();
-        } else if (self->requestType == "trucerequest" && self->truceShareHandler) {
-          self->truceShareHandler(self->picker.chosen->firstname);
-        }
+      GLOBAL::_apiURL() + "player/sendmessage", form,
+      [this, alive](const Json& reply) {
+        if (auto a = alive.lock(); a && *a) sent(reply);
       },
-      [failed](const std::string&) { failed(); });
+      [this, alive](const std::string& why) {
+        if (auto a = alive.lock(); a && *a) failed(why);
+      });
+}
+
+void Message::sent(const Json& reply) {
+  m_Sending = false;
+  if (!mailSent(reply)) {
+    LOGGER::Log("err", "mailbox-" + recordText(reply, "error"));
+    return failed("");
+  }
+  const std::string firstName = picker.selected() ? picker.selected()->firstname : "";
+  const std::string type = requestType;
+  auto handler = truceShareHandler;
+  auto complete = onComplete;
+  SOUNDS::Play("close");
+  Close();
+  if (complete) complete();
+  if (type == "trucerequest" && handler) handler(firstName);
+}
+
+void Message::failed(const std::string&) {
+  m_Sending = false;
+  GLOBAL::Message(KEYS::Get(requestType == "migraterequest" ? "mailbox_invitepending" : "mail_messagefailed"));
+  refreshSendButton();
 }
 
 void Message::Close() {
-  if (closed_) return;
-  closed_ = true;
-  if (parent()) {
-    removeFromParent();
-    GLOBAL::BlockerRemove();
-  }
+  if (parent()) parent()->removeChild(this);
 }
 
-}  // namespace qf::mailbox
+}  // namespace qf

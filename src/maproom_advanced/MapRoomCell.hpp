@@ -90,11 +90,11 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   std::int64_t invitePendingID() const { return _invitePendingID; }
   // The user id of the player who holds the cell now, 0 when free.
   std::int64_t locked() const { return _locked; }
-  double socialID() const { return _socialID; }
   // The owner's alliance when the map's alliance records know it.
   const std::shared_ptr<AllyInfo>& alliance() const { return _alliance; }
   bool workerBusy() const { return _workerBusy; }
   const std::string& portrait() const { return _pic_square; }
+  double socialID() const { return _socialID; }
   double value() const { return _value; }
   std::int64_t flingerRange() const { return _flingerRange.Get(); }
   std::int64_t flingerLevel() const { return _flingerLevel.Get(); }

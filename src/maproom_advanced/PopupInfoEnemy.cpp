@@ -7,6 +7,7 @@
 #include "alliances/AllyInfo.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "mailbox/Message.hpp"
+#include "mailbox/SIGNS.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
@@ -27,7 +28,6 @@
 #include "ui/UiLibrary.hpp"
 #include "ui/bubblepopup.hpp"
 #include "ui/markup.hpp"
-#include "ui/social_picture.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -201,6 +201,7 @@ void PopupInfoEnemy::showPortrait() {
   // The pictures of the cell shown before go first.
   frame->removeChildren();
   portraitAddress_.clear();
+  _profilePic.unload();
   if (c.baseType < 2) {
     const std::string picture = tribePortrait(c.name());
     if (picture.empty()) return;
@@ -216,9 +217,24 @@ void PopupInfoEnemy::showPortrait() {
         true, 1);
     return;
   }
-  // A player's portrait: its picture, or with the portal flag the social network's by id.
-  // Stand-in: the address is chosen here; fetching a full address waits for the picture loader.
-  portraitAddress_ = GLOBAL::flagTruthy("appportal") ? socialPictureAddress(c.socialID()) : c.portrait();
+  // A player's portrait: its picture (only one of the image root: the address comes from
+  // another player's record), or with the portal flag the social network's by id.
+  if (!GLOBAL::flagTruthy("appportal")) {
+    if (!c.portrait().empty() && SIGNS::contentPictureKey(c.portrait())) portraitAddress_ = c.portrait();
+  } else if (c.socialID() != 0) {
+    portraitAddress_ = profilePictureAddressOf(Json(c.socialID()));
+  }
+  if (portraitAddress_.empty()) return;
+  const std::weak_ptr<PopupInfoEnemy> weak = std::static_pointer_cast<PopupInfoEnemy>(shared_from_this());
+  // A failed load shows nothing.
+  _profilePic.load(portraitAddress_, [weak](const BitmapDataPtr& loaded) {
+    auto p = weak.lock();
+    if (!p) return;
+    auto image = std::make_shared<Bitmap>(loaded, true);
+    image->setWidth(50);
+    image->setHeight(50);
+    p->child<Sprite>("mcProfilePic")->getChild<Sprite>("mcBG")->addChild(image);
+  });
 }
 
 void PopupInfoEnemy::showEmblem() {
@@ -242,6 +258,7 @@ void PopupInfoEnemy::showEmblem() {
 
 void PopupInfoEnemy::Hide() {
   PopupHide();
+  _profilePic.unload();
   child<Sprite>("mcProfilePic")->getChild<Sprite>("mcBG")->removeChildren();
   ++shown_;
   if (const auto& window = MapRoom::_mc()) window->HideInfoEnemy();
@@ -321,19 +338,19 @@ void PopupInfoEnemy::View() {
 void PopupInfoEnemy::compose(const std::string& type, const std::string& subject, const std::string& body) {
   if (_message && _message->parent()) _message->Close();
   const MapRoomCell& c = *_cell;
-  auto contact = mailbox::Contact::make(std::to_string(c.userID()),
-                                        Json{{"first_name", c.name()}, {"last_name", ""},
-                                             {"pic_square", socialPictureAddress(c.socialID())}});
-  _message = mailbox::Message::create("all");
+  auto contact = std::make_shared<Contact>(
+      std::to_string(c.userID()),
+      Json{{"first_name", c.name()}, {"last_name", ""}, {"pic_square", profilePictureAddressOf(Json(c.socialID()))}});
+  _message = Message::Create("all");
   _message->picker.preloadSelection(contact);
   _message->requestType = type;
-  _message->subject_txt()->setText(subject);
-  _message->body_txt()->setText(body);
-  _message->child<TextField>("tTo")->setText(contact->firstname);
+  _message->subject_txt->setText(subject);
+  _message->body_txt->setText(body);
+  _message->refreshSendButton();
   const auto& window = MapRoom::_mc();
   if (!window) return;
   GLOBAL::BlockerAdd(window->mc);
-  _message->setPosition(x(), y());
+  _message->setPosition(x() - _message->width() / 2, y() - _message->height() / 2);
   window->mc->addChild(_message);
 }
 
@@ -343,7 +360,7 @@ void PopupInfoEnemy::ShowMessage() {
     GLOBAL::Message(KEYS::Get("newmap_wmmsg"));
     return;
   }
-  compose("message", "Subject", "");
+  compose("message", "", "");
 }
 
 void PopupInfoEnemy::ShowTruce() {

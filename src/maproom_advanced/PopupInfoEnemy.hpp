@@ -9,15 +9,14 @@
 #include <string>
 
 #include "platform/clips/library_clip.hpp"
+#include "shell/utils/ProfilePicture.hpp"
 #include "ui/frame.hpp"
 
 namespace qf {
 
 class MapRoomCell;
 class bubblepopupRight;
-namespace mailbox {
 class Message;
-}
 
 class PopupInfoEnemy : public clips::LibraryClip, public FramedWindow {
  public:
@@ -52,10 +51,11 @@ class PopupInfoEnemy : public clips::LibraryClip, public FramedWindow {
 
   static bool& _bookmarked();
   const std::shared_ptr<MapRoomCell>& cell() const { return _cell; }
-  const std::shared_ptr<mailbox::Message>& message() const { return _message; }
+  const std::shared_ptr<Message>& message() const { return _message; }
   const std::shared_ptr<bubblepopupRight>& tip() const { return _popupmc; }
-  // The portrait address a player's cell asks for (its picture, or the social network's).
+  // The portrait address a player's cell asked for (its picture, or the social network's).
   const std::string& portraitAddress() const { return portraitAddress_; }
+  const GamePictureLoader& portraitLoader() const { return _profilePic; }
 
  private:
   void wireButtons();
@@ -66,9 +66,10 @@ class PopupInfoEnemy : public clips::LibraryClip, public FramedWindow {
   std::string ownerName() const;
 
   std::shared_ptr<MapRoomCell> _cell;
-  std::shared_ptr<mailbox::Message> _message;
+  std::shared_ptr<Message> _message;
   std::shared_ptr<bubblepopupRight> _popupmc;
   std::string portraitAddress_;
+  GamePictureLoader _profilePic;
   int shown_ = 0;  // counts fillings: a portrait for an earlier cell is dropped
 };
 

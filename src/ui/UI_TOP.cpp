@@ -1,6 +1,4 @@
 #include "ui/UI_TOP.hpp"
-
-#include "ui/social_picture.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
 #include "maproom_ashdeep/DescentDebuffPopup.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
@@ -63,6 +61,21 @@ bool flagIsOne(const char* key) {
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+// The social network's picture address for an id, from the setting "socialPictureUrl" ("{id}"
+// marks the place of the id, else it is appended); none while the setting is unset.
+std::string socialPictureAddress(double socialId) {
+  const value::Json& extra = GameContext::current().settings().extra;
+  if (!extra.is_object() || !extra.contains("socialPictureUrl") || !extra["socialPictureUrl"].is_string())
+    return "";
+  std::string url = extra["socialPictureUrl"].get<std::string>();
+  if (url.empty() || !(socialId > 0) || socialId != std::floor(socialId)) return "";
+  char id[32];
+  std::snprintf(id, sizeof id, "%.0f", socialId);
+  const auto at = url.find("{id}");
+  if (at == std::string::npos) return url + id;
+  return url.replace(at, 4, id);
 }
 
 void placeX(const DisplayObjectPtr& d, double x) {

@@ -263,7 +263,8 @@ HexHome moveToHexMap(Context& ctx, std::int64_t player) {
     if (beside.size() < 2) continue;
     const std::string name = ctx.store.byId(player) ? ctx.store.byId(player)->name : "";
     cells[std::to_string(size.id(x, y))] =
-        Json{{"b", kHexPlayer}, {"bid", player}, {"uid", player}, {"n", name}, {"l", 10}, {"pl", 10}};
+        Json{{"b", kHexPlayer}, {"bid", player}, {"uid", player},         {"n", name},
+             {"l", 10},         {"pl", 10},     {"fbid", std::to_string(player)}};
     const std::int64_t fort = size.id(beside[0].first, beside[0].second);
     const std::int64_t resource = size.id(beside[1].first, beside[1].second);
     cells[std::to_string(fort)] = hexWildHolding(kHexFortification, fort, 1, 10);

@@ -728,9 +728,6 @@ std::vector<Row> allRows() {
     rows.push_back({art,
                     {{"mcFrame", Kind::Clip}, {"tDescription", Kind::Text}, {"mcMask", Kind::Shape},
                      {"mcList", Kind::Sprite}, {"bCancel", Kind::Button}, {"bTransfer", Kind::Button}}});
-  rows.push_back({"mailbox_Message_CLIP",
-                  {{"mcFrame", Kind::Clip}, {"tTo", Kind::Text}, {"tSubject", Kind::InputText},
-                   {"tBody", Kind::InputText}, {"bClose", Kind::Button}, {"bSend", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
