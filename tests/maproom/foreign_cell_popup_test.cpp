@@ -24,56 +24,23 @@
 #include "ui/Button.hpp"
 #include "ui/bubblepopup.hpp"
 #include "yard/BASE.hpp"
-#include "maproom/map_window_fixture.hpp"
+#include "maproom/map_popups_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = value::Json;
 
-class ForeignCellPopupTest : public test::OpenMapTest {
+class ForeignCellPopupTest : public test::MapPopupsTest {
  protected:
-  void SetUp() override {
-    OpenMapTest::SetUp();
-    BASE::Cleanup();
-    layer = std::make_shared<Sprite>();
-    GLOBAL::_ROOT()->addChild(layer);
-    window = std::make_shared<MapRoomPopup>();
-    MapRoom::_mc() = window;
-    window->Setup(Point{50, 50});
-    layer->addChild(window->mc);
-    window->Update(true);
-    ASSERT_TRUE(settle());
-    // No yard of the player's own within reach unless a case puts one there.
-    for (const auto& c : window->_cells)
-      if (c->mine() != 0) c->Setup(Json{{"i", 120}});
-  }
-  MapRoomCell& at(int x, int y) {
-    for (const auto& c : window->_cells)
-      if (c->X == x && c->Y == y) return *c;
-    throw std::runtime_error("no such cell on the field");
-  }
   std::shared_ptr<MapRoomCell> cellAt(int x, int y) { return at(x, y).shared_from_this(); }
   PopupInfoEnemy& popup() { return *window->_popupInfoEnemy; }
   std::shared_ptr<Button> button(const char* name) { return popup().child<Button>(name); }
-  static std::string lastMessage() {
-    const auto texts = test::messageBoxTexts();
-    return texts.empty() ? "" : texts.back();
-  }
-  static void closeMessages() {
-    std::vector<std::shared_ptr<MESSAGE>> boxes;
-    for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
-      if (auto box = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) boxes.push_back(box);
-    for (const auto& box : boxes) box->Hide();
-  }
   static std::shared_ptr<PopupTakeover> takeoverShown() {
     for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
       if (auto p = std::dynamic_pointer_cast<PopupTakeover>(GLOBAL::_layerTop()->getChildAt(i))) return p;
     return nullptr;
   }
-
-  std::shared_ptr<Sprite> layer;
-  std::shared_ptr<MapRoomPopup> window;
 };
 
 TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
@@ -155,7 +122,7 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
       // A confirmation's button goes on to the attack.
       auto boxes = test::messageBoxTexts();
       if (c.click.rfind("map_attack_ally", 0) == 0 || c.click == "map_msg_attackfriend") {
-        auto box = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(GLOBAL::_layerTop()->numChildren() - 1));
+        auto box = lastBox();
         ASSERT_TRUE(box);
         box->Action();
         EXPECT_EQ(window->attackPopups.size(), attacks + 1);
