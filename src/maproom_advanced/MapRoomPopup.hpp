@@ -28,6 +28,8 @@ class MapRoomCell;
 
 class MapCellPopup;
 class PopupAttackA;
+class PopupMonstersA;
+class PopupMonstersB;
 class PopupInfoEnemy;
 class MapRoomBookmark;
 class MapRoomPopupJump;
@@ -138,8 +140,9 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   std::shared_ptr<Sprite> _cellContainer;
   const clips::LibraryClipPtr& art() const { return art_; }
   // The popups, made with the window and reused.
-  std::shared_ptr<MapCellPopup> _popupInfoMine, _popupInfoViewOnly, _popupMonsters, _popupMonstersB,
-      _popupRelocateMe;
+  std::shared_ptr<MapCellPopup> _popupInfoMine, _popupInfoViewOnly, _popupRelocateMe;
+  std::shared_ptr<PopupMonstersA> _popupMonsters;
+  std::shared_ptr<PopupMonstersB> _popupMonstersB;
   std::shared_ptr<PopupInfoEnemy> _popupInfoEnemy;
   std::shared_ptr<PopupAttackA> _popupAttackA;
   std::shared_ptr<PopupNewBookmark> _popupBookmarkAdd;

@@ -10,6 +10,7 @@
 #include "maproom_advanced/MapRoomSideArt.hpp"
 #include "maproom_advanced/PopupAttackA.hpp"
 #include "maproom_advanced/PopupInfoEnemy.hpp"
+#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
@@ -78,6 +79,15 @@ clips::ClipLibrary& library() {
 std::shared_ptr<MapRoomCell> shared(IMapRoomCell* cell) {
   auto* c = dynamic_cast<MapRoomCell*>(cell);
   return c ? c->weak_from_this().lock() : nullptr;
+}
+
+// A popup's end with the window: its handlers go, then the popup.
+template <class T>
+void drop(std::shared_ptr<T>& popup) {
+  if (!popup) return;
+  popup->Cleanup();
+  popup->removeFromParent();
+  popup.reset();
 }
 
 // The window `instance` hands out, one per game context.
@@ -168,8 +178,6 @@ void MapRoomPopup::makePopups() {
     void (MapRoomPopup::*hide)();
   };
   const Made made[] = {{&_popupInfoMine, K::Mine, &MapRoomPopup::HideInfoMine},
-                       {&_popupMonsters, K::MonstersA, &MapRoomPopup::HideMonstersA},
-                       {&_popupMonstersB, K::MonstersB, &MapRoomPopup::HideMonstersB},
                        {&_popupRelocateMe, K::RelocateMe, &MapRoomPopup::HideRelocateMePopup},
                        {&_popupInfoViewOnly, K::ViewOnly, &MapRoomPopup::HideInfoViewOnly}};
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
@@ -188,6 +196,8 @@ void MapRoomPopup::makePopups() {
   }
   _popupInfoEnemy = PopupInfoEnemy::create();
   _popupAttackA = PopupAttackA::create();
+  _popupMonsters = PopupMonstersA::create();
+  _popupMonstersB = PopupMonstersB::create();
   _popupBookmarkAdd = makeSideArt<PopupNewBookmark>();
   _popupBookmarkAdd->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd->onHide = [weak] {
@@ -439,12 +449,18 @@ void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
 void MapRoomPopup::ShowMonstersA(IMapRoomCell* cell, bool flag) {
   closeBookmarkMenu();
   HideInfoMine();
-  open(_popupMonsters, cell, flag);
+  if (!_popupMonsters) return;
+  SOUNDS::Play("click1");
+  _popupMonsters->Setup(shared(cell), flag);
+  attach(_popupMonsters);
 }
 
 void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
   closeBookmarkMenu();
-  open(_popupMonstersB, cell, false);
+  if (!_popupMonstersB) return;
+  SOUNDS::Play("click1");
+  _popupMonstersB->Setup(MapRoom::transferPopups().confirmChoice, shared(cell));
+  attach(_popupMonstersB);
 }
 
 void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
@@ -508,18 +524,11 @@ void MapRoomPopup::CloseMapRoomAfterMigration() {
 
 void MapRoomPopup::Cleanup() {
   cleanedUp = true;
-  if (_popupInfoEnemy) {
-    _popupInfoEnemy->Cleanup();
-    _popupInfoEnemy->removeFromParent();
-    _popupInfoEnemy.reset();
-  }
-  if (_popupAttackA) {
-    _popupAttackA->Cleanup();
-    _popupAttackA->removeFromParent();
-    _popupAttackA.reset();
-  }
-  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoViewOnly, &_popupMonsters,
-                                           &_popupMonstersB, &_popupRelocateMe}) {
+  drop(_popupInfoEnemy);
+  drop(_popupAttackA);
+  drop(_popupMonsters);
+  drop(_popupMonstersB);
+  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoViewOnly, &_popupRelocateMe}) {
     if (!*p) continue;
     (*p)->Cleanup();
     (*p)->removeFromParent();
