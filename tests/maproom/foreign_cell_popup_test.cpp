@@ -10,6 +10,7 @@
 
 #include "alliances/ALLIANCES.hpp"
 #include "alliances/AllyInfo.hpp"
+#include "mailbox/Message.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
@@ -199,6 +200,14 @@ TEST_F(ForeignCellPopupTest, ATribesButtonsAreDisabledAndSaySoWhenClicked) {
   button("bAlliance")->dispatchEvent(Event(events::kClick));
   EXPECT_EQ(lastMessage(), "msg_notinalliance");
   closeMessages();
+  // The truce button writes to the owner: a mail of type "trucerequest" with its subject.
+  button("bTruce")->dispatchEvent(Event(events::kClick));
+  ASSERT_TRUE(popup().message());
+  EXPECT_EQ(popup().message()->parent(), window->mc.get());
+  EXPECT_EQ(popup().message()->requestType, "trucerequest");
+  EXPECT_EQ(popup().message()->subject_txt->text(), "map_trucerequest Ann");
+  EXPECT_EQ(popup().message()->picker.selected()->userid, 9);
+  popup().message()->Close();
   // A bookmarked cell: the disabled bookmark button says it is done.
   MapRoom::_currentPosition() = Point{50, 51};
   MapRoom::AddBookmark("Ann", false);
