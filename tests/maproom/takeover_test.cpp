@@ -15,6 +15,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "support/loads_asked.hpp"
 #include "ui/Button.hpp"
+#include "ui/frame.hpp"
 #include "world_moves_fixture.hpp"
 
 namespace qf {
@@ -170,6 +171,9 @@ TEST_F(TakeoverTest, ASuccessOpensTheNewOutpostInBuildModeWithEveryCapRaised) {
   EXPECT_EQ(loads.back().yardType, EnumYardType::OUTPOST);
   settle();
   EXPECT_EQ(GLOBAL::mode(), "build");
+  // The load of the new outpost lists it among the player's outposts.
+  ASSERT_EQ(GLOBAL::_mapOutpost().size(), 1u);
+  EXPECT_EQ(GLOBAL::_mapOutpost()[0], (Point{static_cast<double>(cell->X), static_cast<double>(cell->Y)}));
   EXPECT_EQ(BASE::_loadedBaseID(), static_cast<std::int32_t>(cell->baseID));
   // The cell is the player's outpost now: its own in the next area reply.
   const Json area = post(GLOBAL::_mapURL() + "getarea", {{"x", cell->X / 10 * 10}, {"y", cell->Y / 10 * 10},
@@ -220,6 +224,17 @@ TEST_F(TakeoverTest, TheServerKeepsItsOwnPriceAndChecks) {
   EXPECT_EQ(storedYard()["resources"]["r1"], 9000000);
 }
 
+TEST_F(TakeoverTest, AWonAttackLeavesTheTribesYardDestroyedOnTheWorld) {
+  const auto cell = destroyedTribe(12, Json{{"d", 0}});
+  const Json load = post(GLOBAL::_baseURL() + "load", {{"baseid", cell->baseID}, {"userid", 0}, {"type", "wmattack"}});
+  ASSERT_TRUE(load.contains("attackid")) << load.dump();
+  const Json saved = post(GLOBAL::_baseURL() + "save", {{"attackid", load["attackid"]}, {"basesaveid", 0},
+                                                        {"baseid", cell->baseID}, {"destroyed", 1}});
+  EXPECT_EQ(saved["error"], 0);
+  const Json stored = server.control("worldcell", {{"x", std::to_string(cell->X)}, {"y", std::to_string(cell->Y)}});
+  EXPECT_EQ(stored["cell"]["d"], 1);
+}
+
 TEST_F(TakeoverTest, AYardOutOfTheFlingersReachIsRefused) {
   server.seedYard(playerId, 0, R"({"flinger":0,"resources":{"r1":9000000,"r2":9000000,"r3":9000000,"r4":9000000}})");
   stock(9000000);
@@ -230,6 +245,14 @@ TEST_F(TakeoverTest, AYardOutOfTheFlingersReachIsRefused) {
   popup->TakeOverConfirm(false);
   ASSERT_TRUE(waitFor([&] { return popup->parent() == nullptr; }));
   EXPECT_EQ(lastMessage(), "[err_takeoverproblem] The yard is out of your flingers' reach.");
+  // The frame's close takes a popup away with its blocker.
+  const std::size_t blockersBefore = GLOBAL::_blockerList().size();
+  GLOBAL::BlockerAdd(GLOBAL::_layerTop());
+  const auto another = PopupTakeover::create(cell);
+  GLOBAL::_layerTop()->addChild(another);
+  another->child<frame>("mcFrame")->BtnClose();
+  EXPECT_EQ(another->parent(), nullptr);
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockersBefore);
 }
 
 }  // namespace

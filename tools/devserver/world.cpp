@@ -268,6 +268,17 @@ void putStoredCell(Context& ctx, int x, int y, const Json& cell) {
   putCell(ctx, wrap(x, kWorldWidth), wrap(y, kWorldHeight), cell);
 }
 
+void markWorldYardDestroyed(Context& ctx, std::int64_t attacker, std::int64_t mapId) {
+  const auto at = baseCell(ctx, mapId);
+  if (!at) return;
+  Json cell = storedCell(ctx, at->first, at->second);
+  const std::int64_t kind = wholeOf(cell, "b");
+  // A tribe's yard or another player's outpost; main yards are never taken over.
+  if ((kind != 1 && kind != 3) || wholeOf(cell, "uid") == attacker) return;
+  cell["d"] = 1;
+  putCell(ctx, at->first, at->second, cell);
+}
+
 std::optional<std::pair<int, int>> baseCell(Context& ctx, std::int64_t mapId) {
   if (mapId >= kTribeIds && mapId < kTribeIds + kWorldWidth * kWorldHeight) {
     const int index = static_cast<int>(mapId - kTribeIds);

@@ -46,6 +46,9 @@ MapHome::Outpost addOutpost(Context& ctx, std::int64_t player);
 void makeOutpost(Context& ctx, std::int64_t player, int x, int y, std::int64_t id);
 // Replaces the stored cell at (x, y) (coordinates wrap).
 void putStoredCell(Context& ctx, int x, int y, const qf::json::Json& cell);
+// After an attack that destroyed it: a tribe's yard or another player's outpost on the world
+// shows as destroyed (and may be taken over).
+void markWorldYardDestroyed(Context& ctx, std::int64_t attacker, std::int64_t mapId);
 // The cell of any yard by its map id: a tribe's, a main yard's or an outpost's; none when unknown.
 std::optional<std::pair<int, int>> baseCell(Context& ctx, std::int64_t mapId);
 // The player an outpost id belongs to and the yard id it is kept under, or none.
