@@ -8,7 +8,6 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/PopupInfoMonster.hpp"
-#include "maproom_advanced/TribePortrait.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
@@ -86,7 +85,6 @@ std::shared_ptr<PopupAttackA> PopupAttackA::create() {
 void PopupAttackA::Setup(std::shared_ptr<MapRoomCell> cell) {
   if (!cell) return;
   _cell = std::move(cell);
-  ++shown_;
   title();
   _enabled = false;
   child<Button>("bAttack")->Enabled(false);
@@ -109,37 +107,16 @@ void PopupAttackA::title() {
 
 void PopupAttackA::ownerPicture() {
   const MapRoomCell& c = *_cell;
-  auto holder = child<Sprite>("mcImage");
-  holder->removeChildren();
+  _portrait.show(c, child<Sprite>("mcImage"));
   auto emblem = child<Sprite>("mcAlliancePic");
   emblem->setVisible(false);
-  if (c.baseType == 1) {
-    const std::string picture = tribePortrait(c.name());
-    if (picture.empty()) return;
-    const std::weak_ptr<PopupAttackA> weak = std::static_pointer_cast<PopupAttackA>(shared_from_this());
-    const int shown = shown_;
-    ImageCache::GetImageWithCallBack(
-        picture,
-        ImageCache::Plain([weak, shown](const std::string&, const Picture& loaded) {
-          auto p = weak.lock();
-          if (!p || !loaded || p->shown_ != shown) return;
-          auto image = std::make_shared<Bitmap>(loaded);
-          image->setWidth(50);
-          image->setHeight(50);
-          p->child<Sprite>("mcImage")->addChild(image);
-        }),
-        true, 1);
-    return;
-  }
-  // A player's portrait waits for the loader of full addresses (as on the foreign cell card).
-  if (c.alliance() && c.socialID() != 0) {
-    auto image = emblem->getChild<Sprite>("mcImage");
-    auto background = emblem->getChild<Sprite>("mcBG");
-    image->removeChildren();
-    background->removeChildren();
-    emblem->setVisible(true);
-    c.alliance()->AlliancePic(AllyInfo::sizeM, image, background, true);
-  }
+  if (c.baseType < 2 || !c.alliance() || c.socialID() == 0) return;
+  auto image = emblem->getChild<Sprite>("mcImage");
+  auto background = emblem->getChild<Sprite>("mcBG");
+  image->removeChildren();
+  background->removeChildren();
+  emblem->setVisible(true);
+  c.alliance()->AlliancePic(AllyInfo::sizeM, image, background, true);
 }
 
 bool PopupAttackA::Update() {
@@ -302,8 +279,7 @@ void PopupAttackA::DoAttack() {
 }
 
 void PopupAttackA::Hide() {
-  child<Sprite>("mcImage")->removeChildren();
-  ++shown_;
+  _portrait.clear();
   if (const auto& window = MapRoom::_mc()) window->HideAttack();
 }
 

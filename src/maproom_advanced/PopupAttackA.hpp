@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "maproom_advanced/CellPortrait.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GlobalMembers.hpp"
@@ -45,6 +46,8 @@ class PopupAttackA : public clips::LibraryClip, public FramedWindow {
   std::vector<RowItem> bombRow() const { return row_; }
   // The ids listed in the monster list, in order, with their counts.
   std::vector<std::pair<std::string, std::int64_t>> listed() const { return listed_; }
+  // The address the owner's portrait was asked from, "" for none.
+  const std::string& portraitAddress() const { return _portrait.address(); }
 
  private:
   void title();
@@ -57,7 +60,7 @@ class PopupAttackA : public clips::LibraryClip, public FramedWindow {
   std::shared_ptr<ScrollSet> _scroller;
   std::vector<RowItem> row_;
   std::vector<std::pair<std::string, std::int64_t>> listed_;
-  int shown_ = 0;
+  CellPortrait _portrait;
 };
 
 }  // namespace qf

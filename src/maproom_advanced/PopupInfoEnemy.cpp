@@ -7,18 +7,15 @@
 #include "alliances/AllyInfo.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "mailbox/Message.hpp"
-#include "mailbox/SIGNS.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/PopupTakeover.hpp"
-#include "maproom_advanced/TribePortrait.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
-#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
@@ -127,7 +124,6 @@ std::string PopupInfoEnemy::ownerName() const { return _cell ? _cell->name() : "
 void PopupInfoEnemy::Setup(std::shared_ptr<MapRoomCell> cell, bool flingerInRange) {
   if (!cell) return;
   _cell = std::move(cell);
-  ++shown_;
   const MapRoomCell& c = *_cell;
   const int w = warBonus();
   const auto& window = MapRoom::_mc();
@@ -188,53 +184,11 @@ void PopupInfoEnemy::fillByKind() {
   line = boldMarkup(line);
   if (!tribe && c.alliance()) line += "<br>" + escapeHtml(c.alliance()->name);
   child<TextField>("tName")->setHtmlText(line);
-  showPortrait();
+  _profilePic.show(c, child<Sprite>("mcProfilePic")->getChild<Sprite>("mcBG"));
   auto level = child<Sprite>("mcLevel");
   level->setVisible(c.level() != 0);
   if (c.level() != 0) level->getChild<TextField>("lv_txt")->setHtmlText(boldMarkup(std::to_string(c.level())));
   showEmblem();
-}
-
-void PopupInfoEnemy::showPortrait() {
-  const MapRoomCell& c = *_cell;
-  auto frame = child<Sprite>("mcProfilePic")->getChild<Sprite>("mcBG");
-  // The pictures of the cell shown before go first.
-  frame->removeChildren();
-  portraitAddress_.clear();
-  _profilePic.unload();
-  if (c.baseType < 2) {
-    const std::string picture = tribePortrait(c.name());
-    if (picture.empty()) return;
-    const std::weak_ptr<PopupInfoEnemy> weak = std::static_pointer_cast<PopupInfoEnemy>(shared_from_this());
-    const int shown = shown_;
-    ImageCache::GetImageWithCallBack(
-        picture,
-        ImageCache::Plain([weak, shown](const std::string&, const Picture& loaded) {
-          auto p = weak.lock();
-          if (!p || !loaded || p->shown_ != shown) return;
-          p->child<Sprite>("mcProfilePic")->getChild<Sprite>("mcBG")->addChild(std::make_shared<Bitmap>(loaded));
-        }),
-        true, 1);
-    return;
-  }
-  // A player's portrait: its picture (only one of the image root: the address comes from
-  // another player's record), or with the portal flag the social network's by id.
-  if (!GLOBAL::flagTruthy("appportal")) {
-    if (!c.portrait().empty() && SIGNS::contentPictureKey(c.portrait())) portraitAddress_ = c.portrait();
-  } else if (c.socialID() != 0) {
-    portraitAddress_ = profilePictureAddressOf(Json(c.socialID()));
-  }
-  if (portraitAddress_.empty()) return;
-  const std::weak_ptr<PopupInfoEnemy> weak = std::static_pointer_cast<PopupInfoEnemy>(shared_from_this());
-  // A failed load shows nothing.
-  _profilePic.load(portraitAddress_, [weak](const BitmapDataPtr& loaded) {
-    auto p = weak.lock();
-    if (!p) return;
-    auto image = std::make_shared<Bitmap>(loaded, true);
-    image->setWidth(50);
-    image->setHeight(50);
-    p->child<Sprite>("mcProfilePic")->getChild<Sprite>("mcBG")->addChild(image);
-  });
 }
 
 void PopupInfoEnemy::showEmblem() {
@@ -258,9 +212,7 @@ void PopupInfoEnemy::showEmblem() {
 
 void PopupInfoEnemy::Hide() {
   PopupHide();
-  _profilePic.unload();
-  child<Sprite>("mcProfilePic")->getChild<Sprite>("mcBG")->removeChildren();
-  ++shown_;
+  _profilePic.clear();
   if (const auto& window = MapRoom::_mc()) window->HideInfoEnemy();
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/clips/library_clip.hpp"
-#include "shell/utils/ProfilePicture.hpp"
+#include "maproom_advanced/CellPortrait.hpp"
 #include "ui/frame.hpp"
 
 namespace qf {
@@ -54,13 +54,11 @@ class PopupInfoEnemy : public clips::LibraryClip, public FramedWindow {
   const std::shared_ptr<Message>& message() const { return _message; }
   const std::shared_ptr<bubblepopupRight>& tip() const { return _popupmc; }
   // The portrait address a player's cell asked for (its picture, or the social network's).
-  const std::string& portraitAddress() const { return portraitAddress_; }
-  const GamePictureLoader& portraitLoader() const { return _profilePic; }
+  const std::string& portraitAddress() const { return _profilePic.address(); }
 
  private:
   void wireButtons();
   void fillByKind();
-  void showPortrait();
   void showEmblem();
   void compose(const std::string& type, const std::string& subject, const std::string& body);
   std::string ownerName() const;
@@ -68,9 +66,7 @@ class PopupInfoEnemy : public clips::LibraryClip, public FramedWindow {
   std::shared_ptr<MapRoomCell> _cell;
   std::shared_ptr<Message> _message;
   std::shared_ptr<bubblepopupRight> _popupmc;
-  std::string portraitAddress_;
-  GamePictureLoader _profilePic;
-  int shown_ = 0;  // counts fillings: a portrait for an earlier cell is dropped
+  CellPortrait _profilePic;
 };
 
 }  // namespace qf

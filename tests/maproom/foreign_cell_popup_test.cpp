@@ -16,7 +16,9 @@
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/PopupInfoEnemy.hpp"
 #include "maproom_advanced/PopupTakeover.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
+#include "rendering/ImageCache.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/enums/EnumYardType.hpp"
@@ -227,6 +229,36 @@ TEST_F(ForeignCellPopupTest, ATribesButtonsAreDisabledAndSaySoWhenClicked) {
   EXPECT_EQ(bubbles, 1);
   button("bView")->dispatchEvent(Event(events::kMouseOut));
   EXPECT_FALSE(popup().tip());
+}
+
+TEST_F(ForeignCellPopupTest, APlayersPortraitComesOnlyFromTheImageRootOrThePictureService) {
+  auto& extra = GameContext::current().settings().extra;
+  if (!extra.is_object()) extra = Json::object();
+  extra["profilePictureUrl"] = "https://pictures.example";
+  ImageCache::prependImagePath() = server.baseUrl() + "assets/";
+  const std::string root = ImageCache::prependImagePath();
+  const struct {
+    const char* name;
+    Json flags, record;
+    std::string address;
+  } cases[] = {
+      {"its picture of the image root", Json::object(), Json{{"pic_square", root + "portraits/ann.png"}},
+       root + "portraits/ann.png"},
+      {"a picture elsewhere", Json::object(), Json{{"pic_square", "http://elsewhere.example/ann.png"}}, ""},
+      {"the portal's picture by id", Json{{"appportal", 1}}, Json{{"fbid", 1234}, {"pic_square", root + "a.png"}},
+       "https://pictures.example/1234/picture"},
+      {"the portal without an id", Json{{"appportal", 1}}, Json{{"pic_square", root + "a.png"}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLOBAL::_flags() = c.flags;
+    Json record{{"b", 3}, {"bid", 2002}, {"uid", 9}, {"i", 130}, {"n", "Ann"}};
+    for (const auto& [k, v] : c.record.items()) record[k] = v;
+    at(50, 50).Setup(record);
+    window->ShowInfoEnemy(&at(50, 50), false);
+    EXPECT_EQ(popup().portraitAddress(), c.address);
+    window->HideInfoEnemy();
+  }
 }
 
 TEST_F(ForeignCellPopupTest, TheViewClickLoadsTheYardInItsMode) {
