@@ -109,7 +109,8 @@ void PopupTakeover::fill() {
     });
   };
   child<Button>("bResources")->SetupKey("btn_useresources");
-  child<Button>("bRadud")->Setup(KEYS::Get("btn_useradud", Json{{"v1", GLOBAL::FormatNumber(static_cast<double>(_radudCost.Get()))}}));
+  child<Button>("bRadud")->Setup(
+      KEYS::Get("btn_useradud", Json{{"v1", GLOBAL::FormatNumber(static_cast<double>(_radudCost.Get()))}}));
   wire("bResources", false);
   wire("bRadud", true);
 }
