@@ -54,6 +54,11 @@ void BookmarksManager::Setup(const Json& savedData, const std::shared_ptr<MapRoo
   }
 }
 
+void BookmarksManager::OpenMap(const Json& savedData, const std::shared_ptr<MapRoom3Data>& store) {
+  Setup(savedData, store);
+  if (store) store->LoadBookmarkedCells(customPositions());
+}
+
 void BookmarksManager::readList(const Json& entries, BookmarkList& into, const MapRoom3Data& store) {
   if (!entries.is_array()) return;
   for (const Json& entry : entries) {
@@ -142,7 +147,8 @@ std::vector<std::pair<int, int>> BookmarksManager::customPositions() const {
 }
 
 void BookmarksManager::SaveBookmarks() {
-  MapRoomManager::instance().setBookmarkData(SaveData());
+  m_LatestSet = SaveData();
+  MapRoomManager::instance().setBookmarkData(m_LatestSet);
   if (m_SaveInFlight) {
     m_SaveWaiting = true;
     return;
@@ -154,7 +160,7 @@ void BookmarksManager::SaveBookmarks() {
 void BookmarksManager::send() {
   m_SaveInFlight = true;
   m_SaveWaiting = false;
-  const std::string body = JSON::encode(MapRoomManager::instance().bookmarkData);
+  const std::string body = JSON::encode(m_LatestSet);
   std::weak_ptr<bool> alive = m_Alive;
   auto settled = [this, alive] {
     if (alive.expired()) return;

@@ -52,6 +52,14 @@ class BookmarksManager {
   // Sends the kept lists to the server and hands them to the map for its next opening.
   void SaveBookmarks();
 
+  // The map controller's side: at an opening, the lists set up and the custom bookmarks'
+  // cells asked for; emptied on request, the empty set saved.
+  void OpenMap(const Json& savedData, const std::shared_ptr<MapRoom3Data>& store);
+  void ClearAndSave() {
+    Cleanup();
+    SaveBookmarks();
+  }
+
   // The object the next save sends.
   Json SaveData() const;
   // The positions of the custom bookmarks, for fetching their cells' records.
@@ -71,6 +79,7 @@ class BookmarksManager {
   // Keeps the cells the bookmarks point at alive while the lists hold them.
   std::shared_ptr<MapRoom3Data> m_Store;
   bool m_SaveInFlight = false, m_SaveWaiting = false;
+  Json m_LatestSet;  // the set the next send carries
   // Replies that arrive after the manager went away are dropped.
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };

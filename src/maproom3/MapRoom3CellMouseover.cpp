@@ -257,6 +257,10 @@ std::vector<std::shared_ptr<TextField>> MapRoom3CellMouseover::shownLines() cons
 
 void MapRoom3CellMouseover::ClearInfo() {
   ++*m_Generation;
+  // A button leaving the row under the pointer gets no pointer-out: its look and the bubble
+  // are put back here.
+  for (const ButtonPtr& b : rowButtons())
+    if (b->showsRollover()) b->OnMouseOut();
   m_ButtonDisplay->removeChildren();
   m_TextDisplay->removeChildren();
   m_ProfilePicture.unload();

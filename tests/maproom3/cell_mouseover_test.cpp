@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "platform/core/json.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/keycodes.hpp"
+#include "platform/display/presenters.hpp"
+#include "platform/display/stage.hpp"
 #include "shell/GLOBAL.hpp"
 #include "support/game_roots.hpp"
 #include "support/message_boxes.hpp"
@@ -335,6 +339,11 @@ TEST_F(CellMouseoverTest, TheToolTipFollowsThePointerOnTheHudLayer) {
   EXPECT_FALSE(b->showsRollover());
   EXPECT_EQ(bubble->parent(), nullptr);
   EXPECT_EQ(bubble->getChild<TextField>("mcText")->text(), "");
+  // Hidden under the pointer, the card takes its bubble with it.
+  b->dispatchEvent(over);
+  panel->Hide();
+  EXPECT_FALSE(b->showsRollover());
+  EXPECT_EQ(bubble->parent(), nullptr);
 }
 
 TEST_F(CellMouseoverTest, APictureArrivingAfterTheCardMovedOnIsDropped) {
@@ -387,6 +396,31 @@ TEST_F(CellMouseoverServerTest, APlayersPortraitComesFromThePictureServiceByThei
   EXPECT_EQ(panel->portraitRequest(), "");
 }
 
+TEST_F(CellMouseoverServerTest, TheCardIsDrawnOverTheStage) {
+  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  stage->setColor(0x1F3F5F);
+  HeadlessPresenter presenter(*stage, *clock);
+  parse({with(yard(kX, kY, them.id, "Ash", 9, 14), {{"fbid", std::to_string(them.id)}, {"aid", 3}, {"t", 1}}),
+         stronghold(kX + 1, kY, them.id, 50)},
+        Json::array({Json{{"alliance_id", 3}, {"name", "Quills of the Fen"}, {"image", 3}}}));
+  panel->Show(at(kX, kY), 380, 330, true);
+  drainImages();
+  ASSERT_TRUE(waitFor([&] { return panel->profilePicture()->visible(); }));
+  ASSERT_TRUE(panel->allianceIcon()->visible());
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/map3_cell_card.png");
+  // The box, the portrait and the first button cover the stage's colour.
+  const BitmapData& frame = presenter.lastFrame();
+  auto drawn = [&](const DisplayObjectPtr& d, double dx, double dy) {
+    const Point p = d->localToGlobal({dx, dy});
+    return (frame.getPixel32(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFF) != 0x1F3F5F;
+  };
+  EXPECT_TRUE(drawn(panel->infoDisplay(), panel->infoWidth() - 4, panel->infoHeight() / 2));
+  EXPECT_TRUE(drawn(panel->profilePicture(), 25, 25));
+  EXPECT_TRUE(drawn(panel->rowButtons().front(), 20, 20));
+}
+
 TEST_F(CellMouseoverServerTest, ATruceRequestOpensTheComposeWindowAndSendsTheMail) {
   parse({with(yard(kX, kY, them.id, "Ash", 9, 14), {{"fbid", std::to_string(them.id)}})});
   panel->Show(at(kX, kY), 380, 300, true);
@@ -425,6 +459,23 @@ TEST_F(CellMouseoverServerTest, ATruceRequestOpensTheComposeWindowAndSendsTheMai
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["from"], owner.id);
   EXPECT_EQ(mails[0]["message"], "Nice yard.");
+  // A sent truce request hands the recipient's first name to its share handler.
+  click("mr3_request_truce_tool_tip");
+  const auto truce = panel->mailboxMessage();
+  std::string shared;
+  truce->truceShareHandler = [&](const std::string& name) { shared = name; };
+  truce->Send();
+  ASSERT_TRUE(waitFor([&] { return !shared.empty(); }));
+  EXPECT_EQ(shared, "Ash");
+  EXPECT_EQ(server.control("mails", {{"id", std::to_string(them.id)}})["mails"][1]["type"], "trucerequest");
+  // Escape closes a window and lifts its blocker.
+  click("mr3_send_message_tool_tip");
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers + 1);
+  KeyboardEvent escape(events::kKeyDown);
+  escape.keyCode = keys::kEscape;
+  panel->mailboxMessage()->dispatchEvent(escape);
+  EXPECT_EQ(panel->mailboxMessage()->parent(), nullptr);
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers);
 }
 
 TEST_F(CellMouseoverServerTest, ComposeRulesAndARefusedMail) {
@@ -457,6 +508,58 @@ TEST_F(CellMouseoverServerTest, ComposeRulesAndARefusedMail) {
   EXPECT_EQ(test::messageBoxTexts().back(), "Mail failed");
   EXPECT_TRUE(self->canSend());
   EXPECT_EQ(self->parent(), GLOBAL::_layerWindows().get());
+}
+
+TEST_F(CellMouseoverServerTest, TheDevserverRefusesForgedMailAndKeepsNothing) {
+  const std::string to = std::to_string(them.id), me = std::to_string(owner.id);
+  auto form = [&](std::vector<std::pair<std::string, std::string>> changes) {
+    std::vector<std::pair<std::string, std::string>> f = {{"threadid", "0"},       {"targetid", to},
+                                                           {"targetbaseid", "0"},   {"type", "message"},
+                                                           {"subject", "Hi"},       {"message", "Hello there"}};
+    for (auto& [k, v] : changes) {
+      bool found = false;
+      for (auto& [fk, fv] : f)
+        if (fk == k) fv = v, found = true;
+      if (!found) f.emplace_back(k, v);
+    }
+    std::string body;
+    for (const auto& [k, v] : f) body += (body.empty() ? "" : "&") + k + "=" + net::urlEncode(v);
+    return body;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> changes;
+  };
+  const Case cases[] = {
+      {"unknown recipient", {{"targetid", "99999999"}}},
+      {"oneself", {{"targetid", me}}},
+      {"no recipient", {{"targetid", "-3"}}},
+      {"another thread", {{"threadid", "12"}}},
+      {"blank subject", {{"subject", " 	"}}},
+      {"one-letter body", {{"message", " x "}}},
+      {"over-long body", {{"message", std::string(2001, 'a')}}},
+      {"unknown kind", {{"type", "adminnotice"}}},
+      {"invitation to another's yard", {{"type", "migraterequest"}, {"baseid", to}}},
+      {"invitation without a yard", {{"type", "migraterequest"}}},
+  };
+  for (const Case& c : cases) {
+    const test::RawReply r = test::rawHttp(
+        server.port(), "POST", api("player/sendmessage"), form(c.changes),
+        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    const Json reply = json::decode(r.body);
+    EXPECT_TRUE(reply["error"].is_string() && !reply["error"].get<std::string>().empty()) << c.name << " " << r.body;
+  }
+  EXPECT_TRUE(server.control("mails", {{"id", to}})["mails"].empty());
+  EXPECT_TRUE(server.control("mails", {{"id", me}})["mails"].empty());
+  // The same form untouched goes through, and an invitation offers only the sender's own yard.
+  for (const auto& changes : {std::vector<std::pair<std::string, std::string>>{},
+                              {{"type", "migraterequest"}, {"baseid", me}}}) {
+    const test::RawReply r = test::rawHttp(
+        server.port(), "POST", api("player/sendmessage"), form(changes),
+        {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(json::decode(r.body)["error"], 0) << r.body;
+  }
+  EXPECT_EQ(server.control("mails", {{"id", to}})["mails"].size(), 2u);
 }
 
 TEST_F(CellMouseoverServerTest, AMigrationInvitationCarriesItsYardLast) {
@@ -540,11 +643,13 @@ TEST_F(CellMouseoverWorldTest, ANameHoldingMarkupShowsLiterallyAndScoutingLoadsT
   const std::string hostile = "<b>x</b>&amp;";
   const auto player = server.addPlayer(hostile);
   const int home = server.control("hexworld", {{"id", std::to_string(player.id)}, {"version", "3"}})["home"]["cellid"].get<int>();
+  server.control("alliance", {{"id", std::to_string(player.id)}, {"alliance_id", "4"}, {"name", hostile}, {"image", "2"}});
   MapRoom3Cell* cell = fetched(home);
   ASSERT_EQ(cell->userID(), player.id);
   panel->Show(cell, 380, 300, true);
-  ASSERT_FALSE(panel->shownLines().empty());
+  ASSERT_EQ(panel->shownLines().size(), 3u);
   EXPECT_EQ(panel->shownLines()[0]->text(), hostile + " (10)");
+  EXPECT_EQ(panel->shownLines()[1]->text(), hostile);
   EXPECT_EQ(Bookmark::MakeDefaultBookmarkName(*cell), hostile + "'s yard");
   MouseEvent e(events::kClick);
   panel->scoutAttackButton()->dispatchEvent(e);

@@ -26,7 +26,10 @@ void addBuildingControl(Router& r);
 void addSocialRoutes(Router& r);
 void addSocialControl(Router& r);  // /__test/alliance, /__test/mails (only with --test-control)
 // "player/sendmessage" of the kinds "message", "trucerequest" and "migraterequest".
-Reply sendMail(Call& c);  // /__test/settings (only with --test-control)
+Reply sendMail(Call& c);
+// Marks the hex cell records of alliance members with their alliance id ("aid") and returns
+// those alliances' records for the reply's "alliancedata".
+Json addHexAlliances(Context& ctx, Json& records);  // /__test/settings (only with --test-control)
 // Bookmarks, monster transfers and moves of the main yard on the second-generation world.
 void addWorldMoveRoutes(Router& r);
 void addWorldMoveControl(Router& r);  // /__test/invitation (only with --test-control)

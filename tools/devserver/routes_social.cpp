@@ -1,7 +1,9 @@
-// Mail between players ("player/sendmessage" of the plain kinds), invitations to an alliance
-// and the players' portraits as a social network's picture service would give them.
+// Mail between players ("player/sendmessage" of the plain kinds), alliances (membership set by
+// the test control, invitations, the records the hex map shows) and the players' portraits as a
+// social network's picture service would give them.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "placeholder_png.hpp"
@@ -19,6 +21,7 @@ constexpr int kPortraitSize = 50;
 std::string mailKey(std::int64_t to) { return "mail/" + std::to_string(to); }
 std::string membershipKey(std::int64_t player) { return "alliance/member/" + std::to_string(player); }
 std::string invitesKey(std::int64_t alliance) { return "alliance/invites/" + std::to_string(alliance); }
+std::string allianceKey(std::int64_t alliance) { return "alliance/record/" + std::to_string(alliance); }
 
 // A positive whole number sent as text, or none.
 std::optional<std::int64_t> positiveNumber(const std::string& v) {
@@ -68,6 +71,23 @@ Reply portrait(Call& c) {
 
 }  // namespace
 
+Json addHexAlliances(Context& ctx, Json& records) {
+  Json alliances = Json::array();
+  std::set<std::int64_t> listed;
+  for (Json& record : records) {
+    if (!record.is_object() || !record.contains("uid") || !record["uid"].is_number_integer()) continue;
+    const std::int64_t owner = record["uid"].get<std::int64_t>();
+    if (owner <= 0) continue;
+    const auto alliance = allianceOf(ctx, owner);
+    if (!alliance) continue;
+    record["aid"] = *alliance;
+    if (!listed.insert(*alliance).second) continue;
+    Json a = decodedOr(ctx.store.value(allianceKey(*alliance)), Json());
+    if (a.is_object()) alliances.push_back(a);
+  }
+  return alliances;
+}
+
 Reply sendMail(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
@@ -103,12 +123,18 @@ void addSocialRoutes(Router& r) {
 }
 
 void addSocialControl(Router& r) {
-  // id, alliance_id: makes the player a member of that alliance (0 takes the player out).
-  // mails of id: the mails the player received, oldest first; invites of alliance_id.
+  // id, alliance_id: makes the player a member of that alliance (0 takes the player out);
+  // name and image, when given, are the alliance's as the hex map shows it. Answers the
+  // alliance's invitations. mails of id: the mails the player received, oldest first.
   r.control("alliance", [](Call& c) {
     const std::int64_t player = std::stoll(c.field("id"));
     const std::int64_t alliance = std::stoll(c.field("alliance_id"));
     c.ctx.store.putValue(membershipKey(player), qf::json::encode(alliance ? Json{{"alliance_id", alliance}} : Json()));
+    if (alliance && c.has("name"))
+      c.ctx.store.putValue(allianceKey(alliance),
+                           qf::json::encode(Json{{"alliance_id", alliance},
+                                                 {"name", c.field("name")},
+                                                 {"image", c.has("image") ? std::stoll(c.field("image")) : 1}}));
     return Reply::json(Json{{"error", 0}, {"invites", decodedOr(c.ctx.store.value(invitesKey(alliance)), Json::array())}});
   });
   r.control("mails", [](Call& c) {

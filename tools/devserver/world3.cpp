@@ -210,7 +210,8 @@ Json hexCellsFor(Context& ctx, std::int64_t requester, const std::string& cellId
     const int x = static_cast<int>((id - 1) % size.width), y = static_cast<int>((id - 1) / size.width);
     records.push_back(hexAnswered(cells.contains(key) ? cells[key] : Json::object(), x, y, requester, friends));
   }
-  return Json{{"error", 0}, {"celldata", records}, {"alliancedata", Json::array()}};
+  const Json alliances = addHexAlliances(ctx, records);
+  return Json{{"error", 0}, {"celldata", records}, {"alliancedata", alliances}};
 }
 
 Json hexOwnCells(Context& ctx, std::int64_t requester) {

@@ -1,3 +1,4 @@
+// The picture loader over a scripted transport: decoding, refusals, failures and dropped loads.
 #include "platform/picture/picture_loader.hpp"
 
 #include <gtest/gtest.h>
@@ -8,45 +9,13 @@
 #include <vector>
 
 #include "platform/display/image_codec.hpp"
+#include "platform/net/scripted_transport.hpp"
 
 namespace qf {
 namespace {
 
-using net::HttpTransport;
-using net::PreparedRequest;
 using net::TransportResult;
-
-// Answers each started transfer, in order, with the next scripted result.
-class ScriptedTransport : public HttpTransport {
- public:
-  struct Log {
-    std::vector<PreparedRequest> started;
-    std::vector<Id> cancelled;
-  };
-  ScriptedTransport(Log& log, std::deque<TransportResult> script) : log_(log), script_(std::move(script)) {}
-  void start(Id id, const PreparedRequest& r) override {
-    log_.started.push_back(r);
-    running_.push_back(id);
-  }
-  void cancel(Id id) override {
-    log_.cancelled.push_back(id);
-    std::erase(running_, id);
-  }
-  std::vector<Finished> poll(std::chrono::milliseconds) override {
-    std::vector<Finished> out;
-    while (!running_.empty() && !script_.empty()) {
-      out.push_back({running_.front(), script_.front()});
-      running_.erase(running_.begin());
-      script_.pop_front();
-    }
-    return out;
-  }
-
- private:
-  Log& log_;
-  std::deque<TransportResult> script_;
-  std::vector<Id> running_;
-};
+using net::testing::ScriptedTransport;
 
 std::string pngBytes(int w, int h, std::uint32_t argb) {
   const Bytes png = encodePng(BitmapData(w, h, true, argb));
