@@ -13,6 +13,8 @@
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_advanced/PopupInfoEnemy.hpp"
+#include "maproom_advanced/PopupTakeover.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/core/json.hpp"
@@ -173,6 +175,34 @@ TEST_F(MapWindowShot, TheSidePanelShowsTheHoveredYardAndTheBookmarkMenu) {
   ASSERT_EQ(window->_popupBookmarkMenu.size(), 2u);
   EXPECT_TRUE(window->art()->child<DisplayObject>("mcInfo")->visible());
   keepShot("map-side-panel");
+}
+
+TEST_F(MapWindowShot, ATribeInReachShowsItsCardAndOnceDestroyedItsTakeover) {
+  const std::shared_ptr<MapRoomPopup> window = openMap();
+  ASSERT_TRUE(window);
+  MapRoomCell* tribe = nullptr;
+  for (const auto& c : window->_cells)
+    if (c->baseType == 1 && c->_inRange && !tribe) tribe = c.get();
+  ASSERT_NE(tribe, nullptr);
+  window->ShowInfoEnemy(tribe, false);
+  drainImages();
+  const auto& card = window->_popupInfoEnemy;
+  EXPECT_EQ(card->parent(), window->mc.get());
+  EXPECT_EQ(card->child<Button>("bAttack")->labelKey(), "map_attack_btn");
+  keepShot("map-foreign-cell");
+  window->HideInfoEnemy();
+
+  tribe->destroyed(1);
+  window->ShowInfoEnemy(tribe, false);
+  EXPECT_EQ(card->child<Button>("bAttack")->labelKey(), "btn_takeover");
+  card->Attack();
+  std::shared_ptr<PopupTakeover> takeover;
+  for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+    if (auto p = std::dynamic_pointer_cast<PopupTakeover>(GLOBAL::_layerTop()->getChildAt(i))) takeover = p;
+  ASSERT_TRUE(takeover);
+  drainImages();
+  EXPECT_TRUE(takeover->child<clips::ImageSlot>("mcImage")->hasPicture());
+  keepShot("map-takeover");
 }
 
 }  // namespace
