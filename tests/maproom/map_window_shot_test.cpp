@@ -54,6 +54,7 @@ class MapWindowShot : public test::HudTest {
     EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
     EXPECT_TRUE(MapRoomManager::instance().isInMapRoom2());
     EXPECT_GE(GLOBAL::_mapHome().x, 0);
+    GLOBAL::_flags()["maproom2"] = 1;  // the live game's switch for the maps
     // The map room's panel, opened as a click on the building opens it, once the room's
     // first second found it working; its map button pressed.
     BFOUNDATION* room = nullptr;
@@ -71,6 +72,9 @@ class MapWindowShot : public test::HudTest {
     MouseEvent press(events::kMouseDown);
     viewMap->dispatchEvent(press);
     EXPECT_FALSE(BUILDINGINFO::isOpen());
+    // The map opens on the next game second, once no save is on its way.
+    EXPECT_EQ(GLOBAL::_showMapWaiting(), 1);
+    GLOBAL::Tick();
     return settledWindow();
   }
   // The open window once its zones and pictures are in and a game second went by.
