@@ -1,6 +1,7 @@
 #include "maproom3/MapRoom3.hpp"
 
 #include "mailbox/FriendPicker.hpp"
+#include "maproom3/BookmarksManager.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
 #include "maproom3/data/MapRoom3HeaderReader.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -144,7 +145,12 @@ void MapRoom3::TickFast() {
   if (m_MapRoom3Window) tickWindow();
 }
 
-void MapRoom3::BookmarksClear() { m_CurrentBookmarkData = Json::object(); }
+void MapRoom3::BookmarksClear() {
+  // The save hands the empty set back to the map as its bookmark data.
+  BookmarksManager& bookmarks = BookmarksManager::instance();
+  bookmarks.Cleanup();
+  bookmarks.SaveBookmarks();
+}
 
 void MapRoom3::ResizeHandler() {}
 
@@ -152,8 +158,14 @@ void MapRoom3::RefreshWindow() {}
 
 // --- bookmarks ---
 
-void MapRoom3::setupBookmarks() {}
-void MapRoom3::cleanupBookmarks() {}
+void MapRoom3::setupBookmarks() {
+  BookmarksManager& bookmarks = BookmarksManager::instance();
+  bookmarks.Setup(m_CurrentBookmarkData, m_MapRoom3Data);
+  // The bookmark views show a row as loading until its cell's record is in.
+  m_MapRoom3Data->LoadBookmarkedCells(bookmarks.customPositions());
+}
+
+void MapRoom3::cleanupBookmarks() { BookmarksManager::instance().Cleanup(); }
 
 // --- the window ---
 

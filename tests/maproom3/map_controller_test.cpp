@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hud/hud_fixture.hpp"
+#include "maproom3/BookmarksManager.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
 #include "maproom3/data/MapRoom3HeaderReader.hpp"
@@ -105,6 +106,7 @@ class HexMapControllerTest : public test::HudTest {
     server.control("hexworld", {{"seed", "7"}, {"width", std::to_string(kWidth)}, {"height", std::to_string(kHeight)}});
     home = server.control("hexworld", {{"id", std::to_string(owner.id)}, {"version", "3"}})["home"];
     MapRoomManager::instance().mapRoom3URL = server.baseUrl() + "worldmapv3/";
+    GLOBAL::_apiURL() = server.apiUrl();
     KEYS::languageFileJson()["mr3_msg_loadfailed"] = "The map could not be loaded";
     LOGGER::localSinks().file = [this](const std::string& line) { logged.push_back(line); };
   }
@@ -332,6 +334,40 @@ TEST_F(HexMapControllerTest, OpeningFollowsItsStepsAndClosingKeepsTheCellsButFor
   EXPECT_FALSE(map.ReadyToShow()) << "each opening starts again from Setup";
   ASSERT_TRUE(readied(map));
   EXPECT_EQ(test::postedForms(server, "/worldmapv3/initworldmap").size(), 2u);
+}
+
+TEST_F(HexMapControllerTest, AnOpeningHandsTheSavedBookmarksOverAndFetchesTheirCells) {
+  MapRoom3& map = login(headerUrl());
+  // A bookmark well outside the square the opening asks for around the home cell.
+  const Position far{homeAt().first < kWidth / 2 ? kWidth - 1 : 0, homeAt().second < kHeight / 2 ? kHeight - 1 : 0};
+  const Json saved{{"v", "mr3"},
+                   {"c", Json::array({Json{{"x", far.first}, {"y", far.second}, {"n", "Far"}}})},
+                   {"e", Json::array()},
+                   {"f", Json::array()}};
+  MapRoomManager::instance().setBookmarkData(saved);
+  ASSERT_TRUE(storeComplete(map));
+  loadTileSet();
+  ASSERT_TRUE(readied(map));
+  map.ShowDelayed();
+  BookmarksManager& bookmarks = BookmarksManager::instance();
+  const auto* custom = bookmarks.GetBookmarksOfType(BookmarksManager::TYPE_CUSTOM);
+  ASSERT_EQ(custom->size(), 1u);
+  EXPECT_EQ(custom->front()->mapCell(), map.GetMapRoom3Cell(far.first, far.second));
+  ASSERT_TRUE(waitFor([&] { return map.data()->pendingCellDataRequest().is_null(); }));
+  const Json forms = test::postedForms(server, "/worldmapv3/getcells");
+  ASSERT_EQ(forms.size(), 2u) << "the opening's square, then the bookmarked cell alone";
+  EXPECT_EQ(json::decode(forms[1]["cellids"].get<std::string>()), Json::array({far.second * kWidth + far.first + 1}));
+  EXPECT_TRUE(map.data()->expiryOf(far.first, far.second).has_value());
+
+  map.Hide();
+  EXPECT_TRUE(custom->empty()) << "the lists go with the window";
+  EXPECT_EQ(map.currentBookmarkData(), saved) << "and come back from the held data at the next opening";
+
+  map.BookmarksClear();
+  const Json empty{{"v", "mr3"}, {"c", Json::array()}, {"e", Json::array()}, {"f", Json::array()}};
+  ASSERT_TRUE(waitFor([&] { return !test::postedForms(server, "/api/v1.0.7-beta/player/savebookmarks").empty(); }));
+  EXPECT_EQ(json::decode(test::postedForms(server, "/api/v1.0.7-beta/player/savebookmarks").back()["bookmarks"].get<std::string>()), empty);
+  EXPECT_EQ(map.currentBookmarkData(), empty);
 }
 
 TEST_F(HexMapControllerTest, TheGameOpensTheMapOnItsOneSecondClockOnceReady) {
