@@ -2,8 +2,11 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace qf::art {
 
@@ -48,10 +51,11 @@ Colour keyColour(const std::string& key) {
   return {0.25 + (h & 0xff) / 400.0, 0.25 + ((h >> 8) & 0xff) / 400.0, 0.25 + ((h >> 16) & 0xff) / 400.0};
 }
 
+// By the colour word in the name: glow_red, fortification_light_blue_v2 ...
 Colour glowColour(const std::string& name) {
-  if (name == "red") return {0.9, 0.2, 0.15};
-  if (name == "blue") return {0.2, 0.45, 0.95};
-  if (name == "green") return {0.25, 0.8, 0.3};
+  if (name.find("red") != std::string::npos) return {0.9, 0.2, 0.15};
+  if (name.find("blue") != std::string::npos) return {0.2, 0.45, 0.95};
+  if (name.find("green") != std::string::npos) return {0.25, 0.8, 0.3};
   return {0.95, 0.85, 0.2};
 }
 
@@ -135,7 +139,169 @@ void buffSheet(const Painter& p, const Picture& pic) {
   }
 }
 
+// A closed polygon through the points, filled and outlined in ink.
+void polygon(const Painter& p, std::initializer_list<std::pair<double, double>> pts, const Colour& c) {
+  cairo_t* cr = p.cr();
+  bool first = true;
+  for (auto [x, y] : pts) {
+    if (first)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+    first = false;
+  }
+  cairo_close_path(cr);
+  p.colour(c);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  p.colour({0.12, 0.1, 0.08}, 0.85);
+  cairo_stroke(cr);
+}
+
+void box(const Painter& p, double x, double y, double w, double h, const Colour& c) {
+  polygon(p, {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, c);
+}
+
+// The player's yard: a house with a red roof.
+void playerBase(const Painter& p) {
+  box(p, 10, 19, 20, 15, {0.86, 0.76, 0.58});
+  polygon(p, {{5, 21}, {20, 7}, {35, 21}}, {0.75, 0.22, 0.18});
+  box(p, 17, 25, 6, 9, {0.3, 0.2, 0.12});
+}
+
+// A resource cell: a faceted crystal.
+void resourceCell(const Painter& p) {
+  const Colour c{0.35, 0.75, 0.9};
+  polygon(p, {{20, 4}, {31, 15}, {26, 35}, {14, 35}, {9, 15}}, c);
+  p.line(20, 4, 20, 35, 1, c.scaled(0.6));
+  p.line(9, 15, 31, 15, 1, c.scaled(0.6));
+}
+
+// A stronghold: a stone tower with battlements and a pennant.
+void stronghold(const Painter& p) {
+  const Colour stone{0.66, 0.64, 0.6};
+  box(p, 12, 13, 16, 23, stone);
+  for (double x : {11.0, 17.0, 23.0}) box(p, x, 8, 6, 6, stone);
+  box(p, 18.5, 19, 3, 7, {0.15, 0.12, 0.1});
+  p.line(20, 8, 20, 2, 1.2, {0.2, 0.15, 0.1});
+  polygon(p, {{20, 2}, {28, 4}, {20, 6}}, {0.85, 0.2, 0.2});
+}
+
+// Wild monsters: a horned skull.
+void wildMonsterBase(const Painter& p) {
+  const Colour bone{0.92, 0.88, 0.78};
+  polygon(p, {{7, 8}, {13, 13}, {11, 17}}, bone);
+  polygon(p, {{33, 8}, {27, 13}, {29, 17}}, bone);
+  cairo_arc(p.cr(), 20, 18, 10, 0, 2 * kPi);
+  p.colour(bone);
+  cairo_fill_preserve(p.cr());
+  cairo_set_line_width(p.cr(), 1.5);
+  p.colour({0.12, 0.1, 0.08}, 0.85);
+  cairo_stroke(p.cr());
+  box(p, 14, 26, 12, 7, bone);
+  p.disc(16, 17, 2.8, {0.1, 0.05, 0.05});
+  p.disc(24, 17, 2.8, {0.1, 0.05, 0.05});
+  for (double x : {17.0, 20.0, 23.0}) p.line(x, 27, x, 33, 1, {0.2, 0.15, 0.1});
+}
+
+// A fortification: a crenellated wall of stone blocks.
+void wall(const Painter& p) {
+  const Colour stone{0.55, 0.5, 0.44};
+  box(p, 6, 19, 28, 14, stone);
+  for (double x : {6.0, 14.0, 22.0, 30.0}) box(p, x, 15, 4, 4, stone);
+  p.line(6, 26, 34, 26, 1, stone.scaled(0.6));
+  for (double x : {13.0, 20.0, 27.0}) p.line(x, 19, x, 26, 1, stone.scaled(0.6));
+  for (double x : {10.0, 17.0, 24.0, 31.0}) p.line(x, 26, x, 33, 1, stone.scaled(0.6));
+}
+
+// The direction a fortification guards from its name (east, north_west, ...), as a unit step
+// on the hex grid's six neighbours; none for the plain wall.
+bool guardDirection(const std::string& name, double& dx, double& dy) {
+  const bool north = name.find("north") != std::string::npos, south = name.find("south") != std::string::npos;
+  const bool east = name.find("east") != std::string::npos, west = name.find("west") != std::string::npos;
+  if (!east && !west) return false;
+  dx = (east ? 1 : -1) * (north || south ? 0.5 : 1);
+  dy = north ? -0.87 : south ? 0.87 : 0;
+  return true;
+}
+
+// A bold arrow from the centre towards (dx, dy).
+void arrow(const Painter& p, double dx, double dy) {
+  const double cx = 20, cy = 20, len = 16, head = 7;
+  const double tx = cx + dx * len, ty = cy + dy * len;
+  const double px = -dy, py = dx;  // perpendicular
+  p.line(cx - dx * 4, cy - dy * 4, tx - dx * head * 0.6, ty - dy * head * 0.6, 5, {0.12, 0.1, 0.08}, 0.85);
+  p.line(cx - dx * 4, cy - dy * 4, tx - dx * head * 0.6, ty - dy * head * 0.6, 3, {1, 0.9, 0.35});
+  polygon(p, {{tx, ty}, {tx - dx * head + px * head * 0.7, ty - dy * head + py * head * 0.7},
+              {tx - dx * head - px * head * 0.7, ty - dy * head - py * head * 0.7}},
+          {1, 0.9, 0.35});
+}
+
+// The lamp on a fortification's wall, in the owner's relationship colour.
+void fortificationLight(const Painter& p, const Picture& pic) {
+  const Colour c = glowColour(pic.layer);
+  p.glow(20, 12, 8, c, 0.9);
+  p.disc(20, 12, 3.5, c.mixed({1, 1, 1}, 0.35));
+}
+
+// Damage protection: a blue shield at the upper right of the main icon.
+void protectionShield(const Painter& p) {
+  polygon(p, {{26, 2}, {38, 2}, {38, 10}, {32, 17}, {26, 10}}, {0.35, 0.6, 0.95});
+  p.line(32, 4, 32, 14, 1.2, {0.9, 0.95, 1});
+}
+
+// Full fortification: a golden ring behind the main icon and a golden star in front.
+void fullyFortifiedBack(const Painter& p) {
+  cairo_arc(p.cr(), 20, 20, 17, 0, 2 * kPi);
+  p.colour({0.95, 0.78, 0.25}, 0.55);
+  cairo_fill_preserve(p.cr());
+  cairo_set_line_width(p.cr(), 2);
+  p.colour({0.75, 0.55, 0.1});
+  cairo_stroke(p.cr());
+}
+
+void fullyFortifiedFront(const Painter& p) {
+  const double cx = 20, cy = 34, ro = 6, ri = 2.6;
+  cairo_t* cr = p.cr();
+  for (int i = 0; i < 10; ++i) {
+    const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? ri : ro;
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+  p.colour({1, 0.85, 0.2});
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  p.colour({0.55, 0.35, 0.05});
+  cairo_stroke(cr);
+}
+
+// The marks of the cells' kinds; other icons get the generic plate.
+bool cellIcon(const Painter& p, const Picture& pic) {
+  const std::string& n = pic.layer;
+  if (n == "player_base") return playerBase(p), true;
+  if (n == "resource_cell") return resourceCell(p), true;
+  if (n == "guard_tower") return stronghold(p), true;
+  if (n == "wild_monster_base_v2") return wildMonsterBase(p), true;
+  if (n == "damage_protection") return protectionShield(p), true;
+  if (n == "fully_fortified_back") return fullyFortifiedBack(p), true;
+  if (n == "fully_fortified_front") return fullyFortifiedFront(p), true;
+  if (n.rfind("fortification_light_", 0) == 0) return fortificationLight(p, pic), true;
+  if (n.rfind("fortification_", 0) == 0) {
+    double dx = 0, dy = 0;
+    const bool directed = guardDirection(n.substr(std::string("fortification_").size()), dx, dy);
+    wall(p);
+    if (directed) arrow(p, dx, dy);
+    return true;
+  }
+  return false;
+}
+
 void icon(const Painter& p, const Picture& pic) {
+  if (cellIcon(p, pic)) return;
   const double w = pic.geometry.width, h = pic.geometry.height;
   const Colour c = keyColour(pic.key);
   roundedRect(p.cr(), 2, 2, w - 4, h - 4, 6);

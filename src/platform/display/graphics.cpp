@@ -1,5 +1,6 @@
 #include "platform/display/graphics.hpp"
 
+#include <algorithm>
 #include <numbers>
 #include <cmath>
 
@@ -123,6 +124,61 @@ double segDistance(Point p, Point a, Point b) {
   double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
+// Reads a picture along target rows through the target -> picture matrix, at the nearest
+// pixel. Positions step in 16.16 fixed point and stay inside one tile, so wrapping is rare.
+class BitmapSampler {
+ public:
+  BitmapSampler(const BitmapData& src, const Matrix& toBitmap, bool repeat)
+      : src_(src), m_(toBitmap), repeat_(repeat), w_(src.width()), h_(src.height()) {}
+
+  void sampleRow(int x0, int y, int n, std::uint32_t* out) const {
+    const Point p = m_.transformPoint({x0 + 0.5, y + 0.5});
+    std::int64_t u = fixed(p.x), v = fixed(p.y);
+    const std::int64_t du = fixed(m_.a), dv = fixed(m_.b);
+    const std::int64_t tileW = static_cast<std::int64_t>(w_) << 16, tileH = static_cast<std::int64_t>(h_) << 16;
+    if (!repeat_) {
+      for (int i = 0; i < n; ++i, u += du, v += dv)
+        out[i] = src_.row(clampTo(v >> 16, h_))[clampTo(u >> 16, w_)];
+      return;
+    }
+    u = wrap(u, tileW);
+    v = wrap(v, tileH);
+    if (du == 1 << 16 && dv == 0) {  // unscaled rows: whole runs of the picture's row
+      const std::uint32_t* srcRow = src_.row(static_cast<int>(v >> 16));
+      int ix = static_cast<int>(u >> 16);
+      for (int i = 0; i < n;) {
+        const int run = std::min(n - i, w_ - ix);
+        std::copy(srcRow + ix, srcRow + ix + run, out + i);
+        i += run;
+        ix = 0;
+      }
+      return;
+    }
+    for (int i = 0; i < n; ++i) {
+      out[i] = src_.row(static_cast<int>(v >> 16))[u >> 16];
+      u = wrap(u + du, tileW);
+      v = wrap(v + dv, tileH);
+    }
+  }
+
+ private:
+  static std::int64_t fixed(double v) {
+    if (!std::isfinite(v)) return 0;
+    return std::llround(std::clamp(v, -1.0e12, 1.0e12) * 65536.0);
+  }
+  static std::int64_t wrap(std::int64_t u, std::int64_t tile) {
+    if (u >= 0 && u < tile) return u;
+    u %= tile;
+    return u < 0 ? u + tile : u;
+  }
+  static int clampTo(std::int64_t i, int size) { return static_cast<int>(std::clamp<std::int64_t>(i, 0, size - 1)); }
+
+  const BitmapData& src_;
+  Matrix m_;
+  bool repeat_;
+  int w_, h_;
+};
+
 }  // namespace
 
 void Graphics::clear() {
@@ -194,6 +250,19 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<std::uint3
     prev = std::max(prev, std::clamp(ratios[i], 0.0, 255.0));  // ratios must not decrease
     fill_.ratios.push_back(prev);
   }
+  startPathAtPen();
+}
+
+void Graphics::beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const Matrix& matrix, bool repeat) {
+  changes_.markAll();
+  flushFill();
+  flushStroke();
+  fill_ = {};
+  if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return;
+  fill_.kind = FillStyle::Kind::Bitmap;
+  fill_.bitmap = std::move(bitmap);
+  fill_.bitmapMatrix = matrix;
+  fill_.repeat = repeat;
   startPathAtPen();
 }
 
@@ -405,6 +474,21 @@ void Graphics::render(RenderContext& ctx) const {
       rasterize(polys, rule, area, clipped([&](int y, int x0, const std::uint8_t* cov, int n) {
                   blendSolidCoverage(dst.row(y) + x0, color, cov, n, ctx.blend);
                 }));
+      continue;
+    }
+    if (it.fill.kind == FillStyle::Kind::Bitmap) {
+      Matrix toBitmap = it.fill.bitmapMatrix;
+      toBitmap.concat(ctx.matrix);
+      if (!toBitmap.invert()) continue;
+      BitmapSampler sampler(*it.fill.bitmap, toBitmap, it.fill.repeat);
+      std::vector<std::uint32_t> row;
+      rasterize(polys, rule, area, clipped([&](int y, int x0, const std::uint8_t* cov, int n) {
+        row.resize(n);
+        sampler.sampleRow(x0, y, n, row.data());
+        if (!ctx.color.isIdentity())
+          for (auto& px : row) px = ctx.color.apply(px);
+        blendSpanCoverage(dst.row(y) + x0, row.data(), cov, n, ctx.blend);
+      }));
       continue;
     }
     auto lut = gradientTable(it.fill, ctx.color);

@@ -1,7 +1,8 @@
 #pragma once
-// Vector drawing: fills (solid or linear/radial gradient), strokes, rectangles, rounded
+// Vector drawing: fills (solid, linear/radial gradient or bitmap), strokes, rectangles, rounded
 // rectangles, ellipses and free paths, kept as data and rasterised with anti-aliasing.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/display/dirty_region.hpp"
@@ -10,16 +11,22 @@
 namespace qf {
 
 struct RenderContext;
+class BitmapData;
 
 enum class GradientType { Linear, Radial };
 
 struct FillStyle {
-  enum class Kind { None, Solid, Gradient } kind = Kind::None;
+  enum class Kind { None, Solid, Gradient, Bitmap } kind = Kind::None;
   std::uint32_t color = 0;  // straight ARGB (alpha folded in)
   GradientType gradient = GradientType::Linear;
   std::vector<std::uint32_t> colors;  // straight ARGB per stop
   std::vector<double> ratios;         // 0..255
   Matrix gradientMatrix;
+  // A bitmap fill: the picture's pixel grid mapped into local space by bitmapMatrix, tiled
+  // when repeat, else its edge pixels stretched outward.
+  std::shared_ptr<const BitmapData> bitmap;
+  Matrix bitmapMatrix;
+  bool repeat = true;
 };
 
 struct LineStyle {
@@ -35,6 +42,8 @@ class Graphics {
   void beginGradientFill(GradientType type, const std::vector<std::uint32_t>& colors,
                          const std::vector<double>& alphas, const std::vector<double>& ratios,
                          const Matrix& matrix = Matrix::gradientBox(100, 100));
+  // Fills with a picture (sampled at the nearest pixel); no picture ends the fill.
+  void beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const Matrix& matrix = {}, bool repeat = true);
   void endFill();
   // thickness < 0 (or NaN) turns the line off.
   void lineStyle(double thickness = -1, std::uint32_t rgb = 0, double alpha = 1.0);

@@ -109,12 +109,10 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
     IntRect dev = roundOut(contentBounds(obj, m, inner_.get()));
     bool keep = cache_ && dev.width <= kMaxCacheSide && dev.height <= kMaxCacheSide;
     if (!keep) {
-      // Only what can reach the target: its area grown by the filters' reach. Not the clip,
-      // so a redraw of part of the screen filters exactly as a full one does.
-      IntRect reach = generateFiltersRect({0, 0, 0, 0}, filters_);
-      IntRect area = ctx.target->rect();
-      area = {area.x + reach.x, area.y + reach.y, area.width - reach.x * 2, area.height - reach.y * 2};
-      dev = dev.intersect(area);
+      // Only what the target's pixels are made from: its area grown by how far the filters
+      // read (an inner glow too, or it would glow along the cut). Not the clip, so a redraw of
+      // part of the screen filters exactly as a full one does.
+      dev = dev.intersect(filtersReadRect(ctx.target->rect(), filters_));
     }
     if (dev.empty()) return;
     BitmapData off(dev.width, dev.height, true);
@@ -126,6 +124,7 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
     oc.blend = BlendMode::Normal;
     drawInner(obj, oc, drawContent);
     ++renders_;
+    lastArea_ = dev;
     FilteredImage img = applyFilters(off, off.rect(), filters_);
     cached_ = std::make_unique<BitmapData>(std::move(img.bitmap));
     cachedAt_ = {dev.x + img.offset.x - static_cast<int>(baseX),

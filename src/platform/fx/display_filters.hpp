@@ -27,6 +27,8 @@ class DisplayEffects : public RenderHook {
   bool hasCachedPicture() const { return cached_ != nullptr; }
   // Times the content was drawn offscreen (a cache hit draws nothing).
   int contentRenders() const { return renders_; }
+  // The target area the content was last drawn into offscreen.
+  const IntRect& lastContentArea() const { return lastArea_; }
   // A hook the object had before these effects; it still draws the content.
   const std::shared_ptr<RenderHook>& innerHook() const { return inner_; }
 
@@ -51,6 +53,7 @@ class DisplayEffects : public RenderHook {
   double cachedTx_ = 0, cachedTy_ = 0;
   std::size_t cachedSig_ = 0;
   int renders_ = 0;
+  IntRect lastArea_;
   std::uint64_t changes_ = 0;  // settings changes, for the stage's redraw
 };
 

@@ -145,6 +145,23 @@ Margins marginsOf(const BitmapFilter& f) {
   return {};
 }
 
+// How far from a pixel the filter reads the source: the blur and the shadow's offset, inner
+// or not, and a convolution's kernel.
+Margins readMarginsOf(const BitmapFilter& f) {
+  Shadow s{};
+  if (auto* g = std::get_if<GlowFilter>(&f)) s = shadowOf(*g);
+  if (auto* d = std::get_if<DropShadowFilter>(&f)) s = shadowOf(*d);
+  if (auto* c = std::get_if<ConvolutionFilter>(&f)) {
+    const int x = std::max(0, c->matrixX), y = std::max(0, c->matrixY);
+    return {(x - 1) / 2 + 1, (y - 1) / 2 + 1, x / 2 + 1, y / 2 + 1};
+  }
+  if (std::holds_alternative<GlowFilter>(f) || std::holds_alternative<DropShadowFilter>(f)) {
+    s.inner = false;
+    return marginsOf(s);
+  }
+  return marginsOf(f);
+}
+
 // Returns the filtered layer covering the source region grown by `out` margins.
 Layer runShadow(const BitmapData& src, const IntRect& r, const Shadow& s, const Margins& out) {
   int rx = blurReach(s.blurX, s.quality), ry = blurReach(s.blurY, s.quality);
@@ -286,6 +303,15 @@ IntRect generateFilterRect(const IntRect& sourceRect, const BitmapFilter& filter
 IntRect generateFiltersRect(const IntRect& sourceRect, std::span<const BitmapFilter> filters) {
   IntRect r = sourceRect;
   for (const auto& f : filters) r = generateFilterRect(r, f);
+  return r;
+}
+
+IntRect filtersReadRect(const IntRect& rect, std::span<const BitmapFilter> filters) {
+  IntRect r = rect;
+  for (const auto& f : filters) {
+    Margins m = readMarginsOf(f);
+    r = {r.x - m.left, r.y - m.top, r.width + m.left + m.right, r.height + m.top + m.bottom};
+  }
   return r;
 }
 

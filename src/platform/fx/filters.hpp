@@ -91,6 +91,9 @@ struct FilteredImage {
 FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect,
                            std::span<const BitmapFilter> filters);
 IntRect generateFiltersRect(const IntRect& sourceRect, std::span<const BitmapFilter> filters);
+// The source region that the filters' result over `rect` is made from: `rect` grown by how far
+// each filter reads (its blur even when inner, its offset, its kernel).
+IntRect filtersReadRect(const IntRect& rect, std::span<const BitmapFilter> filters);
 
 // Each straight channel of the source indexes its table; the four looked-up values are added
 // (with 32-bit wrap) into the result ARGB. An empty table copies that channel unchanged; a

@@ -49,14 +49,17 @@ class TweenCore {
     return id;
   }
 
+  // Dead tweens stay in the list until the outermost update or finish is over.
+  struct Busy {
+    TweenCore& c;
+    explicit Busy(TweenCore& core) : c(core) { ++c.depth_; }
+    ~Busy() {
+      if (--c.depth_ == 0) c.compact();
+    }
+  };
+
   void update(std::int64_t now) {
-    struct Guard {
-      TweenCore& c;
-      explicit Guard(TweenCore& core) : c(core) { ++c.depth_; }
-      ~Guard() {
-        if (--c.depth_ == 0) c.compact();
-      }
-    } guard(*this);
+    Busy busy(*this);
     const std::size_t n = tweens_.size();  // tweens added by callbacks wait for the next update
     // Tweens that begin now take over their properties first, so a tween they replace does
     // not run one more step (or complete) in this update.
@@ -66,6 +69,24 @@ class TweenCore {
         overwriteFor(t);
     }
     for (std::size_t i = 0; i < n; ++i) step(*tweens_[i], now);
+  }
+
+  // Every live tween of the target jumps to its end: end values, its update, its completion.
+  // Tweens that those callbacks make are left running.
+  void finishOf(const void* target) {
+    Busy busy(*this);
+    std::vector<TweenId> ids;
+    for (const auto& t : tweens_)
+      if (!t->dead && t->target.id() == target) ids.push_back(t->id);
+    for (TweenId id : ids)
+      if (Tween* t = find(id)) {
+        if (!t->target.alive()) {
+          t->dead = true;
+          continue;
+        }
+        begin(*t);
+        apply(*t, 1);
+      }
   }
 
   void killOf(const void* target, std::string_view property) {
@@ -166,12 +187,18 @@ class TweenCore {
       return;
     }
     if (now < t.startMs) return;
-    if (!t.started) {
-      t.started = true;
-      for (auto& p : t.props) p.from = p.prop.get ? p.prop.get() : 0;
-    }
-    double progress =
-        t.durationMs <= 0 ? 1 : std::min(1.0, static_cast<double>(now - t.startMs) / t.durationMs);
+    begin(t);
+    apply(t, t.durationMs <= 0 ? 1 : std::min(1.0, static_cast<double>(now - t.startMs) / t.durationMs));
+  }
+
+  static void begin(Tween& t) {
+    if (t.started) return;
+    t.started = true;
+    for (auto& p : t.props) p.from = p.prop.get ? p.prop.get() : 0;
+  }
+
+  // Sets the properties at this progress, then runs the update and, at 1, the completion.
+  static void apply(Tween& t, double progress) {
     const bool done = progress >= 1;
     double eased = done ? 1 : (t.ease ? t.ease(progress) : progress);
     // Setters and callbacks may kill this or any tween, or make new ones: check as we go.
@@ -267,6 +294,7 @@ TweenId Tweener::delayedCall(double seconds, std::function<void()> fn, TweenScop
 
 void Tweener::update(std::int64_t nowMs) { core_->update(nowMs); }
 void Tweener::update() { core_->update(clock_.nowMs()); }
+void Tweener::finishTweensOf(const void* targetId) { core_->finishOf(targetId); }
 void Tweener::killTweensOf(const TweenTarget& target, std::string_view property) {
   core_->killOf(target.id(), property);
 }

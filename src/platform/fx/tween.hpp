@@ -109,6 +109,9 @@ class Tweener {
   void update(std::int64_t nowMs);
   void update();  // with the clock's time
 
+  // Ends every tween of the target at once, delayed ones too: each sets its end values and
+  // runs its update and completion, as if its time had run out.
+  void finishTweensOf(const void* targetId);
   // Kills without completing: every tween of the target, or only that property of them
   // (a tween left with no property dies).
   void killTweensOf(const TweenTarget& target, std::string_view property = {});

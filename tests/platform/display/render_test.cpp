@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/display/clip.hpp"
@@ -191,6 +193,55 @@ TEST_F(SceneTest, VectorShapes) {
   EXPECT_EQ(at(renderStage(*stage), 192, 92), 0xFF00FF00u);
   g.clear();
   EXPECT_EQ(at(renderStage(*stage), 12, 12), 0xFFFFFFFFu);
+}
+
+// A picture filled through a matrix, under a moved and scaled parent: each stage pixel shows the
+// picture pixel its centre maps to, tiled, or the nearest edge pixel when not repeated.
+TEST_F(SceneTest, BitmapFillTilesThePictureThroughItsMatrix) {
+  auto picture = std::make_shared<BitmapData>(3, 2, true);
+  for (int v = 0; v < 2; ++v)
+    for (int u = 0; u < 3; ++u) picture->setPixel32(u, v, 0xFF000000u | (u * 80 + 10) << 16 | (v * 200 + 20) << 8);
+  const struct {
+    const char* name;
+    Matrix fill;
+    double parentX, parentY, parentScale;
+    bool repeat;
+  } cases[] = {
+      {"unscaled, moved by its parent", Matrix{}, -7, -4, 1, true},
+      {"scaled fill", Matrix{2, 0, 0, 2, 5, 3}, 0, 0, 1, true},
+      {"parent at half scale", Matrix{1, 0, 0, 1, -1, 0}, 3, 2, 0.5, true},
+      {"edges stretched", Matrix{4, 0, 0, 4, 20, 8}, 0, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parent = std::make_shared<Sprite>();
+    parent->setPosition(c.parentX, c.parentY);
+    parent->setScale(c.parentScale);
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginBitmapFill(picture, c.fill, c.repeat);
+    shape->graphics().drawRect(-100, -100, 600, 400);
+    parent->addChild(shape);
+    stage->addChild(parent);
+    const BitmapData& f = renderStage(*stage);
+    Matrix toPicture = c.fill;
+    toPicture.concat(Matrix{c.parentScale, 0, 0, c.parentScale, c.parentX, c.parentY});
+    ASSERT_TRUE(toPicture.invert());
+    int wrong = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const Point p = toPicture.transformPoint({x + 0.5, y + 0.5});
+        int u = static_cast<int>(std::floor(p.x)), v = static_cast<int>(std::floor(p.y));
+        if (c.repeat) {
+          u = ((u % 3) + 3) % 3, v = ((v % 2) + 2) % 2;
+        } else {
+          u = std::clamp(u, 0, 2), v = std::clamp(v, 0, 1);
+        }
+        if (at(f, x, y) != picture->getPixel32(u, v) && wrong++ < 5)
+          ADD_FAILURE() << "at " << x << "," << y << " want picture pixel " << u << "," << v;
+      }
+    EXPECT_EQ(wrong, 0);
+    stage->removeChild(parent);
+  }
 }
 
 // A drawing's items as text: kind, style and every point of every path.

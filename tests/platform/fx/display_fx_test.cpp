@@ -45,6 +45,36 @@ TEST(DisplayFiltersTest, GlowIsDrawnAroundTheObjectAtItsPosition) {
   EXPECT_EQ(renderTree(*root, 30, 30).getPixel32(9, 11), 0u);
 }
 
+// A filtered shape far larger than the target is drawn offscreen only over the target plus the
+// filter's reach, and looks there as it does drawn whole into a larger target: no glow shows
+// along the cut.
+TEST(DisplayFiltersTest, AHugeFilteredObjectIsDrawnOverTheViewAndTheFiltersReachOnly) {
+  const GlowFilter glow{0x3399CC, 0.5, 25, 25, 2, 1, true, true};
+  auto glowing = [&](double margin) {
+    auto root = std::make_shared<Sprite>();
+    auto layer = std::make_shared<Shape>();
+    layer->graphics().beginFill(0xFFFFFF);
+    layer->graphics().drawRect(0, 60, 30000, 30000);
+    root->addChild(layer);
+    root->setPosition(-9000 + margin, -20 + margin);  // a scrolled canvas: only the top edge is in view
+    setFilters(*layer, {glow});
+    return std::pair{root, layer};
+  };
+  constexpr int kMargin = 300;
+  auto [viewRoot, huge] = glowing(0);
+  auto [wideRoot, wide] = glowing(kMargin);
+  const BitmapData view = renderTree(*viewRoot, 300, 120);
+  const BitmapData whole = renderTree(*wideRoot, 300 + 2 * kMargin, 120 + 2 * kMargin);
+  int differ = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 300; ++x) differ += view.getPixel32(x, y) != whole.getPixel32(x + kMargin, y + kMargin);
+  EXPECT_EQ(differ, 0);
+  EXPECT_NE(view.getPixel32(150, 42), 0u) << "the glow inside the top edge";
+  const IntRect drawn = effectsOf(*huge).lastContentArea();
+  EXPECT_LE(drawn.width, 300 + 2 * 26);
+  EXPECT_LE(drawn.height, 120 + 2 * 26);
+}
+
 TEST(DisplayFiltersTest, ObjectAlphaFadesTheFilteredResult) {
   auto root = std::make_shared<Sprite>();
   auto holder = std::make_shared<Sprite>();

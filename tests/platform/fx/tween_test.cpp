@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace qf::fx {
@@ -297,6 +298,49 @@ TEST_F(TweenerTest, CallbacksMayKillAndCreateTweensDuringUpdate) {
   advance(100);
   advance(100);
   EXPECT_EQ(ups, 1);
+}
+
+// Finishing a target's tweens lands each one at its end at once, in the order it happens when
+// time runs out (values, update, completion), leaves other targets alone and lets a completion
+// start a new tween of the same target.
+TEST_F(TweenerTest, FinishingATargetsTweensRunsTheirEndAtOnce) {
+  auto ball = std::make_shared<Ball>();
+  auto other = std::make_shared<Ball>();
+  std::vector<std::string> calls;
+  TweenOptions glide;
+  glide.ease = ease::linear;
+  glide.onUpdate = [&] { calls.push_back("update x=" + std::to_string(static_cast<int>(ball->x))); };
+  glide.onComplete = [&] {
+    calls.push_back("complete");
+    tw.to(ball, 1.0, {prop(ball, "y", &Ball::getY, &Ball::setY, 40)});  // a follow-up keeps running
+  };
+  tw.to(ball, 1.0, {prop(ball, "x", &Ball::getX, &Ball::setX, 100)}, glide);
+  TweenOptions later;
+  later.delay = 5;
+  later.overwrite = Overwrite::None;
+  later.onComplete = [&] { calls.push_back("delayed complete"); };
+  tw.to(ball, 1.0, {prop(ball, "y", &Ball::getY, &Ball::setY, 7)}, later);
+  tw.to(other, 1.0, {prop(other, "x", &Ball::getX, &Ball::setX, 50)});
+  advance(250);
+  ASSERT_DOUBLE_EQ(ball->x, 25);
+
+  tw.finishTweensOf(ball.get());
+  EXPECT_EQ(ball->x, 100);
+  EXPECT_EQ(ball->y, 7);
+  EXPECT_EQ(calls, (std::vector<std::string>{"update x=25", "update x=100", "complete", "delayed complete"}));
+  EXPECT_TRUE(tw.isTweening(ball.get()));  // the follow-up
+  EXPECT_TRUE(tw.isTweening(other.get()));
+  EXPECT_LT(other->x, 50);
+
+  advance(100);  // the finished ones never step again
+  EXPECT_EQ(ball->x, 100);
+  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_GT(ball->y, 7);  // the follow-up started from the finished value
+
+  // Nothing running: nothing happens.
+  double idle = 3;
+  tw.finishTweensOf(&idle);
+  EXPECT_EQ(idle, 3);
 }
 
 TEST_F(TweenerTest, ZeroDurationJumpsToTheGoalOnFirstUpdate) {
