@@ -3,6 +3,8 @@
 #include "mailbox/FriendPicker.hpp"
 #include "maproom3/BookmarksManager.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
+#include "maproom3/MapRoom3Window.hpp"
+#include "maproom3/MapRoom3WindowHUD.hpp"
 #include "maproom3/data/MapRoom3HeaderReader.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
@@ -125,6 +127,7 @@ void MapRoom3::ShowDelayed(bool) {
 void MapRoom3::Hide() {
   m_Open = false;
   MapRoomManager::instance().isOpen = false;
+  keepWindowCentre();
   cleanupBookmarks();
   closeWindow();
   if (m_MapRoom3Data) m_MapRoom3Data->Clear();
@@ -152,10 +155,6 @@ void MapRoom3::BookmarksClear() {
   bookmarks.SaveBookmarks();
 }
 
-void MapRoom3::ResizeHandler() {}
-
-void MapRoom3::RefreshWindow() {}
-
 // --- bookmarks ---
 
 void MapRoom3::setupBookmarks() {
@@ -169,11 +168,52 @@ void MapRoom3::cleanupBookmarks() { BookmarksManager::instance().Cleanup(); }
 
 // --- the window ---
 
-void MapRoom3::openWindow() {}
-void MapRoom3::initWindow() {}
-void MapRoom3::closeWindow() {}
-void MapRoom3::tickWindow() {}
-MapRoom3::Position MapRoom3::windowLoadingCentre() const { return m_LastCenterPoint.value_or(Position{}); }
+namespace {
+MapRoom3::Position cellOf(Point p) { return {value::toInt32(p.x), value::toInt32(p.y)}; }
+}  // namespace
+
+void MapRoom3::openWindow() {
+  m_MapRoom3Window = std::make_shared<MapRoom3Window>(m_MapRoom3Data);
+  m_MapRoom3WindowHUD = std::make_shared<MapRoom3WindowHUD>();
+  if (const auto& ui = GLOBAL::_layerUI()) {
+    ui->addChild(m_MapRoom3Window);
+    ui->addChild(m_MapRoom3WindowHUD);
+  }
+}
+
+void MapRoom3::initWindow() {
+  m_MapRoom3Window->Init(Point{static_cast<double>(m_LastCenterPoint->first), static_cast<double>(m_LastCenterPoint->second)});
+}
+
+void MapRoom3::keepWindowCentre() {
+  if (m_MapRoom3Window) m_LastCenterPoint = cellOf(m_MapRoom3Window->centerPoint());
+}
+
+void MapRoom3::closeWindow() {
+  const auto takeDown = [](auto& shown) {
+    if (!shown) return;
+    shown->Clear();
+    if (DisplayObjectContainer* parent = shown->parent()) parent->removeChild(shown.get());
+    shown.reset();
+  };
+  takeDown(m_MapRoom3WindowHUD);
+  takeDown(m_MapRoom3Window);
+}
+
+void MapRoom3::tickWindow() { m_MapRoom3Window->TickFast(); }
+
+MapRoom3::Position MapRoom3::windowLoadingCentre() const {
+  return cellOf(m_MapRoom3Window->centerPointForLoading());
+}
+
+void MapRoom3::ResizeHandler() {
+  if (m_MapRoom3Window) m_MapRoom3Window->Resize();
+  if (m_MapRoom3WindowHUD) m_MapRoom3WindowHUD->Resize();
+}
+
+void MapRoom3::RefreshWindow() {
+  if (MapRoom3Window* window = mapRoom3Window()) window->Refresh();
+}
 
 // --- cells ---
 

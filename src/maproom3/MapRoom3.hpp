@@ -103,7 +103,8 @@ class MapRoom3 : public IMapRoom {
   // Everything the controller asks of the window, in one place.
   void openWindow();  // the window and its HUD made and put on the UI layer
   void initWindow();  // centred on the last centre
-  void closeWindow();  // the centre kept, the HUD and then the window torn down
+  void keepWindowCentre();  // where the next opening centres
+  void closeWindow();       // the HUD and then the window torn down
   void tickWindow();
   Position windowLoadingCentre() const;
 

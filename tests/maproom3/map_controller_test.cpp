@@ -12,6 +12,8 @@
 #include "maproom3/BookmarksManager.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
+#include "maproom3/MapRoom3Window.hpp"
+#include "maproom3/MapRoom3WindowHUD.hpp"
 #include "maproom3/data/MapRoom3HeaderReader.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/json.hpp"
@@ -304,36 +306,71 @@ TEST_F(HexMapControllerTest, OpeningFollowsItsStepsAndClosingKeepsTheCellsButFor
   GLOBAL::setMode("build");
   GLOBAL::m_mapRoomFunctional() = false;
   GLOBAL::_currentCell() = nullptr;
+  EXPECT_EQ(MapRoom3::mapRoom3Window(), nullptr);
   map.ShowDelayed();
   EXPECT_TRUE(map.isOpen());
   EXPECT_TRUE(MapRoomManager::instance().isOpen);
   EXPECT_TRUE(GLOBAL::m_mapRoomFunctional());
   // The initial replies are applied: the home cell leads the player's cells and is the
-  // visited cell; the opening centres on it.
+  // visited cell; the window, with the HUD above it, centres on it.
   const MapRoom3Data& store = *map.data();
   ASSERT_NE(store.homeCell(), nullptr);
   EXPECT_EQ(Position(store.homeCell()->cellX(), store.homeCell()->cellY()), homeAt());
   EXPECT_EQ(GLOBAL::_currentCell().get(), static_cast<IMapRoomCell*>(store.homeCell()));
-  EXPECT_EQ(map.lastCenterPoint(), std::optional<Position>(homeAt()));
   EXPECT_TRUE(store.homeCell()->isDataLoaded());
+  MapRoom3Window* window = MapRoom3::mapRoom3Window();
+  MapRoom3WindowHUD* hud = MapRoom3::mapRoom3WindowHUD();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(hud, nullptr);
+  const auto& ui = GLOBAL::_layerUI();
+  ASSERT_EQ(window->parent(), ui.get());
+  ASSERT_EQ(hud->parent(), ui.get());
+  EXPECT_GT(ui->getChildIndex(hud), ui->getChildIndex(window));
+  EXPECT_EQ(window->centerPoint(), Point(homeAt().first, homeAt().second));
 
-  // Opening again while open changes nothing: no second parse, no request.
+  // Opening again while open changes nothing: no second parse, window or request.
   const std::size_t requests = server.log().size();
   GLOBAL::_currentCell() = nullptr;
   map.ShowDelayed(true);
   EXPECT_EQ(GLOBAL::_currentCell().get(), nullptr);
+  EXPECT_EQ(MapRoom3::mapRoom3Window(), window);
   EXPECT_EQ(server.log().size(), requests);
+
+  // Once a second the store loads around the window's loading centre.
+  const Position spot = homeAt().first < kWidth / 2 ? Position{70, 60} : Position{15, 15};
+  window->Init(Point(spot.first, spot.second));
+  map.Tick();
+  ASSERT_TRUE(waitFor([&] { return store.pendingCellDataRequest().is_null(); }));
+  const Json spiral = json::decode(test::postedForms(server, "/worldmapv3/getcells").back()["cellids"].get<std::string>());
+  EXPECT_EQ(spiral[0], spot.second * kWidth + spot.first + 1) << "the spiral starts at the view";
+
+  map.ResizeHandler();
+  EXPECT_EQ(hud->resizes(), 1);
 
   map.Hide();
   EXPECT_FALSE(map.isOpen());
   EXPECT_FALSE(MapRoomManager::instance().isOpen);
+  EXPECT_EQ(MapRoom3::mapRoom3Window(), nullptr);
+  EXPECT_EQ(MapRoom3::mapRoom3WindowHUD(), nullptr);
+  for (const auto& child : ui->children()) {
+    EXPECT_EQ(std::dynamic_pointer_cast<MapRoom3Window>(child), nullptr) << "the window is off the screen";
+    EXPECT_EQ(std::dynamic_pointer_cast<MapRoom3WindowHUD>(child), nullptr) << "the HUD is off the screen";
+  }
+  EXPECT_EQ(map.lastCenterPoint(), std::optional<Position>(spot));
   EXPECT_FALSE(store.isInitialCellDataLoaded());
   EXPECT_TRUE(store.pendingCellDataRequest().is_null());
   EXPECT_FALSE(store.expiryOf(homeAt().first, homeAt().second).has_value());
   EXPECT_TRUE(store.homeCell()->isDataLoaded()) << "cells keep their data until the next opening";
   EXPECT_FALSE(map.ReadyToShow()) << "each opening starts again from Setup";
+
+  // Reopening: the initial request and the view centre where the map closed.
   ASSERT_TRUE(readied(map));
+  EXPECT_TRUE(lastAskedAround(spot));
   EXPECT_EQ(test::postedForms(server, "/worldmapv3/initworldmap").size(), 2u);
+  map.ShowDelayed();
+  ASSERT_NE(MapRoom3::mapRoom3Window(), nullptr);
+  EXPECT_EQ(MapRoom3::mapRoom3Window()->centerPoint(), Point(spot.first, spot.second));
+  map.Hide();
 }
 
 TEST_F(HexMapControllerTest, AnOpeningHandsTheSavedBookmarksOverAndFetchesTheirCells) {
