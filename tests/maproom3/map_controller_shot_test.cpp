@@ -10,7 +10,7 @@
 #include <string>
 
 #include "buildings/BFOUNDATION.hpp"
-#include "hud/hud_fixture.hpp"
+#include "hud/map_shot_fixture.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3AssetCache.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
@@ -25,24 +25,13 @@
 namespace qf {
 namespace {
 
-class HexMapShot : public test::HudTest {
+class HexMapShot : public test::MapShotTest {
  protected:
   void SetUp() override {
-    HudTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
-    stage->setColor(0x1F3F5F);
-    presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
+    MapShotTest::SetUp();
     GLOBAL::_apiURL() = server.apiUrl();
     MapRoomManager::instance().mapRoom3URL = server.baseUrl() + "worldmapv3/";
   }
-  void keepShot(const char* name) {
-    advance(2000);
-    presenter->present(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
-  }
-
-  std::unique_ptr<HeadlessPresenter> presenter;
 };
 
 TEST_F(HexMapShot, TheBottomBarsMapButtonOpensTheHexMapOverTheHomeCell) {
