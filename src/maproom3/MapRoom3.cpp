@@ -148,21 +148,14 @@ void MapRoom3::TickFast() {
   if (m_MapRoom3Window) tickWindow();
 }
 
-void MapRoom3::BookmarksClear() {
-  // The save hands the empty set back to the map as its bookmark data.
-  BookmarksManager& bookmarks = BookmarksManager::instance();
-  bookmarks.Cleanup();
-  bookmarks.SaveBookmarks();
-}
+// The save hands the empty set back to the map as its bookmark data.
+void MapRoom3::BookmarksClear() { BookmarksManager::instance().ClearAndSave(); }
 
 // --- bookmarks ---
 
-void MapRoom3::setupBookmarks() {
-  BookmarksManager& bookmarks = BookmarksManager::instance();
-  bookmarks.Setup(m_CurrentBookmarkData, m_MapRoom3Data);
-  // The bookmark views show a row as loading until its cell's record is in.
-  m_MapRoom3Data->LoadBookmarkedCells(bookmarks.customPositions());
-}
+// The lists filled from the held data, then the custom bookmarks' cells asked for (the bookmark
+// views show a row as loading until its cell's record is in).
+void MapRoom3::setupBookmarks() { BookmarksManager::instance().OpenMap(m_CurrentBookmarkData, m_MapRoom3Data); }
 
 void MapRoom3::cleanupBookmarks() { BookmarksManager::instance().Cleanup(); }
 

@@ -292,6 +292,27 @@ TEST_F(PaidAttackTest, AResourcePaymentTravelsWithTheLoadAndTheServerChargesItsO
   paysAndIsCharged(false, 100000, cost * 2);
 }
 
+// Short of twigs: the top-off buys what is missing in Radud, and the server takes the rest of
+// the cost from the stored resources.
+TEST_F(PaidAttackTest, ATopOffPaysTheShortfallInRadudAndTheStoreGivesTheRest) {
+  const Json yard{{"buildingdata", {{"0", {{"t", 14}, {"l", 1}, {"X", 0}, {"Y", 0}}}}},
+                  {"credits", 100000},
+                  {"resources", {{"r1", cost - 100}, {"r2", cost * 3}, {"r3", cost * 3}, {"r4", 0}}}};
+  server.control("yard", {{"userid", std::to_string(owner.id)}, {"record", json::encode(yard)}});
+  hold(GLOBAL::_attackersResources(), cost - 100, cost * 3, cost * 3, 0);
+  const auto panel = UI_VISITOR::Create();
+  click(panel->bAttack());
+  ASSERT_TRUE(panel->attackCostPopup) << lastMessage();
+  const auto popup = panel->attackCostPopup;
+  click(resourceButton(*popup));
+  ASSERT_TRUE(popup->shortageMessage());
+  click(popup->shortageMessage()->child<DisplayObject>("bAction"));
+  ASSERT_TRUE(waitFor([&] { return !loads().empty(); }));
+  EXPECT_EQ(loads().back()["attackcost"], json::encode(Json{{"radud", radudOf(100)}}));
+  ASSERT_TRUE(waitFor([&] { return stored()["credits"] == 100000 - radudOf(100); }));
+  EXPECT_EQ(stored()["resources"], (Json{{"r1", 0}, {"r2", cost * 2}, {"r3", cost * 2}, {"r4", 0}}));
+}
+
 TEST_F(PaidAttackTest, AForgedOrMissingPaymentIsRefusedWithItsTextAndNothingIsCharged) {
   const Json was = stored();
   auto load = [&](const std::string& attackcost) {

@@ -27,7 +27,7 @@ using BM = BookmarksManager;
 
 constexpr const char* kSavePath = "/api/v1.0.7-beta/player/savebookmarks";
 
-class BookmarksTest : public test::HudTest {
+class HexBookmarksTest : public test::HudTest {
  protected:
   static constexpr int kSide = 50;
   void SetUp() override {
@@ -94,7 +94,7 @@ class BookmarksTest : public test::HudTest {
   std::shared_ptr<MapRoom3Data> store;
 };
 
-TEST_F(BookmarksTest, AnAddedCellIsPostedAsTheWholeSetAndTheNextLoginRebuildsIt) {
+TEST_F(HexBookmarksTest, AnAddedCellIsPostedAsTheWholeSetAndTheNextLoginRebuildsIt) {
   BM::instance().Setup(Json::object(), store);
   BM::instance().AddBookmark(cell(12, 40));
   settle();
@@ -113,7 +113,7 @@ TEST_F(BookmarksTest, AnAddedCellIsPostedAsTheWholeSetAndTheNextLoginRebuildsIt)
   EXPECT_EQ(BM::instance().GetBookmarksOfType(BM::TYPE_CUSTOM)->front()->userDefinedName(), "");
 }
 
-TEST_F(BookmarksTest, ASavedSetIsReadByItsTagWithEntriesOffTheMapSkipped) {
+TEST_F(HexBookmarksTest, ASavedSetIsReadByItsTagWithEntriesOffTheMapSkipped) {
   const std::vector<int> resources = own(EnumYardType::RESOURCE, 2);
   ASSERT_EQ(resources.size(), 2u);
   openMap();
@@ -158,7 +158,7 @@ TEST_F(BookmarksTest, ASavedSetIsReadByItsTagWithEntriesOffTheMapSkipped) {
   EXPECT_EQ(sent["f"], entries(2, 7));
 }
 
-TEST_F(BookmarksTest, EachChangeSendsOnlyWhenItChangesSomething) {
+TEST_F(HexBookmarksTest, EachChangeSendsOnlyWhenItChangesSomething) {
   const struct {
     const char* name;
     Json saved;
@@ -202,7 +202,7 @@ TEST_F(BookmarksTest, EachChangeSendsOnlyWhenItChangesSomething) {
   }
 }
 
-TEST_F(BookmarksTest, AnUnnamedBookmarkShowsTheDefaultNameOfItsCellAsItIsNow) {
+TEST_F(HexBookmarksTest, AnUnnamedBookmarkShowsTheDefaultNameOfItsCellAsItIsNow) {
   const std::vector<int> resources = own(EnumYardType::RESOURCE, 1);
   ASSERT_EQ(resources.size(), 1u);
   MapRoom3Cell* resource = cellOf(resources[0]);
@@ -216,12 +216,21 @@ TEST_F(BookmarksTest, AnUnnamedBookmarkShowsTheDefaultNameOfItsCellAsItIsNow) {
   MapRoom3Cell* player = cellOf(home);
   EXPECT_EQ(Bookmark(player).displayName(), "Home of Wren");
   EXPECT_EQ(Bookmark(player, "Mine").displayName(), "Mine");
+  const auto marked = server.addPlayer("<b>x</b>&amp;");
+  const int theirs =
+      server.control("hexworld", {{"id", std::to_string(marked.id)}, {"version", "3"}})["home"]["cellid"].get<int>();
+  const auto r = test::rawHttp(server.port(), "POST", "/worldmapv3/getcells",
+                               "cellids=%5B" + std::to_string(theirs) + "%5D",
+                               {{"Authorization", "Bearer " + owner.token},
+                                {"Content-Type", "application/x-www-form-urlencoded"}});
+  store->ParseCellData(json::decode(r.body));
+  EXPECT_EQ(Bookmark(cellOf(theirs)).displayName(), "Home of <b>x</b>&amp;") << "kept as text, not markup";
   EXPECT_EQ(Bookmark(nullptr).cellX(), -1);
 }
 
 // Two quick changes while the first save is slow: the second waits for the first reply and
 // then carries the latest set, so the server keeps the later one.
-TEST_F(BookmarksTest, AChangeWhileASaveIsOnTheWireFollowsAsTheLatestSet) {
+TEST_F(HexBookmarksTest, AChangeWhileASaveIsOnTheWireFollowsAsTheLatestSet) {
   BM::instance().Setup(Json::object(), store);
   server.inject("player/savebookmarks", {.latencyMs = 400, .count = 1});
   BM::instance().AddBookmark(cell(1, 1));
@@ -235,7 +244,7 @@ TEST_F(BookmarksTest, AChangeWhileASaveIsOnTheWireFollowsAsTheLatestSet) {
   EXPECT_EQ(json::encode(loginBookmarks()), latest);
 }
 
-TEST_F(BookmarksTest, ARefusedOrFailedSaveIsLoggedAndTheListsKeepTheChange) {
+TEST_F(HexBookmarksTest, ARefusedOrFailedSaveIsLoggedAndTheListsKeepTheChange) {
   const struct {
     const char* name;
     test::DevServer::Fault fault;
@@ -262,7 +271,7 @@ TEST_F(BookmarksTest, ARefusedOrFailedSaveIsLoggedAndTheListsKeepTheChange) {
   EXPECT_TRUE(test::messageBoxTexts().empty()) << "the player is told nothing";
 }
 
-TEST_F(BookmarksTest, EmptyingOnRequestSavesTheEmptySetEvenWhenAlreadyEmpty) {
+TEST_F(HexBookmarksTest, EmptyingOnRequestSavesTheEmptySetEvenWhenAlreadyEmpty) {
   for (const Json& saved : {Json{{"v", "mr3"}, {"c", entries(3)}, {"e", entries(1)}}, Json::object()}) {
     BM::instance().Setup(saved, store);
     const std::size_t before = posts().size();
@@ -273,9 +282,26 @@ TEST_F(BookmarksTest, EmptyingOnRequestSavesTheEmptySetEvenWhenAlreadyEmpty) {
   }
 }
 
+TEST_F(HexBookmarksTest, TheMapSetsTheListsUpFromItsHeldSetAtOpeningAndDropsThemAtClosing) {
+  const Json held{{"v", "mr3"}, {"c", entries(2, 60)}, {"e", Json::array()}, {"f", Json::array()}};
+  MapRoomManager::instance().setBookmarkData(held);
+  MapRoom3::current()->ShowDelayed();
+  EXPECT_EQ(positions(BM::TYPE_CUSTOM), (std::vector<std::pair<int, int>>{{10, 1}, {11, 1}}));
+  MapRoom3::current()->Hide();
+  EXPECT_TRUE(BM::instance().GetBookmarksOfType(BM::TYPE_CUSTOM)->empty());
+  EXPECT_TRUE(posts().empty()) << "opening and closing save nothing";
+  // Emptied on request (after a move of the home yard, say): the empty set is saved and held.
+  MapRoom3::current()->ShowDelayed();
+  MapRoomManager::instance().BookmarksClear();
+  settle();
+  ASSERT_EQ(posts().size(), 1u);
+  EXPECT_EQ(posts()[0]["bookmarks"], R"({"v":"mr3","c":[],"e":[],"f":[]})");
+  EXPECT_EQ(json::encode(MapRoom3::current()->currentBookmarkData()), R"({"v":"mr3","c":[],"e":[],"f":[]})");
+}
+
 // The server keeps a hex record of up to 64 KiB and refuses anything else with a text; the
 // older map's form goes on being checked as before.
-TEST_F(BookmarksTest, TheServerKeepsARecordOfAtMost64KiB) {
+TEST_F(HexBookmarksTest, TheServerKeepsARecordOfAtMost64KiB) {
   auto save = [&](const std::string& text) {
     const auto r = test::rawHttp(server.port(), "POST", kSavePath, "bookmarks=" + net::urlEncode(text),
                                  {{"Authorization", "Bearer " + owner.token},
