@@ -126,8 +126,9 @@ void rasterize(const std::vector<Polygon>& polys, FillRule rule, const IntRect& 
       sum += row[x];
       float v = std::abs(sum);
       if (rule == FillRule::EvenOdd) {
-        v = std::fmod(v, 2.0f);
-        if (v > 1) v = 2 - v;
+        // v folded into 0..1 by its distance to the nearest even number (fmod(v, 2), mirrored).
+        const float whole = std::floor(v), part = v - whole;
+        v = static_cast<std::int64_t>(whole) % 2 ? 1 - part : part;
       } else {
         v = std::min(v, 1.0f);
       }

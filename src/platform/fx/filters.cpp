@@ -40,7 +40,13 @@ Layer readLayer(const BitmapData& src, const IntRect& r, const Margins& m) {
   return l;
 }
 
-std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); }
+// Nearest byte, halves up (as lround does for these non-negative values), without a library call.
+std::uint32_t toByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 255) return 255;
+  const auto whole = static_cast<std::uint32_t>(v);
+  return whole + (v - static_cast<float>(whole) >= 0.5f);
+}
 
 // Writes the part of the layer starting at (fromX, fromY), of size w by h, to the target at (dx, dy).
 IntRect writeLayer(BitmapData& dst, const Layer& l, int fromX, int fromY, int w, int h, int dx, int dy) {
