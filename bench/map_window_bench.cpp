@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/timers.hpp"
+#include "platform/display/image_codec.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
 #include "rendering/ImageCache.hpp"
@@ -211,15 +214,23 @@ BENCHMARK(BM_MapWindowZoomFrame)->MAP_WINDOW_SIZES->Iterations(2)->Unit(benchmar
 void BM_MapWindowRefreshAfterReply(benchmark::State& state) {
   OpenWindow open(760, 670, 1);
   Json records = Json::array();
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0, n = 0; n < 500; ++i) {
     const int x = kCentre - 12 + i % 25, y = kCentre - 10 + i / 25;
-    records.push_back(Json{{"x", x}, {"y", y}, {"uid", 77 + i % 5}, {"bid", 20000 + i}, {"b", 101}, {"n", "Someone"},
-                           {"l", 12}, {"d", i % 40}});
+    if (y == kCentre || y == kCentre + 1) continue;  // the rows of the player's cells
+    ++n;
+    records.push_back(Json{{"x", x}, {"y", y}, {"uid", 77 + n % 5}, {"bid", 20000 + n}, {"b", 101}, {"n", "Someone"},
+                           {"l", 12}, {"d", n % 40}});
   }
   const Json reply{{"error", 0}, {"celldata", records}, {"alliancedata", Json::array()}};
   for (auto _ : state) {
     world().store().ParseCellData(reply);
     open.window().Refresh();
+  }
+  // QF_MAP_WINDOW_SHOT=file.png keeps a picture of the window as the benchmark drew it.
+  if (const char* shot = std::getenv("QF_MAP_WINDOW_SHOT")) {
+    open.stage().injectMouseMove(380, 535);  // over a yard below the centre: its card shows
+    const Bytes png = encodePng(open.stage().render());
+    std::ofstream(shot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
 }
 BENCHMARK(BM_MapWindowRefreshAfterReply)->Unit(benchmark::kMillisecond)->Iterations(20);
