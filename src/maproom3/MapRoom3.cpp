@@ -1,5 +1,6 @@
 #include "maproom3/MapRoom3.hpp"
 
+#include "maproom3/BookmarksManager.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
 
@@ -12,11 +13,18 @@ void MapRoom3::ShowDelayed(bool) {
   if (m_Open) return;
   m_Open = true;
   MapRoomManager::instance().isOpen = true;
+  BookmarksManager::instance().OpenMap(m_CurrentBookmarkData, m_MapRoom3Data);
 }
 
 void MapRoom3::Hide() {
+  if (m_Open) BookmarksManager::instance().Cleanup();
   m_Open = false;
   MapRoomManager::instance().isOpen = false;
+}
+
+void MapRoom3::BookmarksClear() {
+  m_CurrentBookmarkData = Json::object();
+  BookmarksManager::instance().ClearAndSave();
 }
 
 double MapRoom3::CalculateCellId(int x, int y) const {

@@ -47,7 +47,8 @@ class MapRoom3 : public IMapRoom {
   void Hide() override;
   void Tick() override {}
   void TickFast() override {}
-  void BookmarksClear() override { m_CurrentBookmarkData = Json::object(); }
+  // Empties the bookmark lists and saves the empty set.
+  void BookmarksClear() override;
   void ResizeHandler() override {}
   void FindCell(int, int) override {}
   void LoadCell(int, int, bool = false) override {}

@@ -74,6 +74,10 @@ class STORE {
     const double time = costs.contains("time") ? value::toNumber(costs["time"]) : 0;
     return GetTimeCost(time) + static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(sum / 2), 0.75)));
   }
+  // Radud price of a resource amount: ceil(sqrt(total / 2) ^ 0.75).
+  static std::int64_t GetRadudCostFromTotalResources(double total) {
+    return static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(total / 2), 0.75)));
+  }
   // The items the store sells, by code ("BUILDING" + type for a building sold for Radud).
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
   static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }

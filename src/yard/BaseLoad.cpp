@@ -273,16 +273,16 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
   }
 
   traceLoad(url, userid, baseid, mode, isError, type);
-  _loadBase() = {url.empty() ? Json() : Json(url), userid, baseid, mode, type, cellId};
+  // The extra pair waits with the load: a paid attack that waits for a save still carries
+  // its payment.
+  const Json extra = keyValuePair.is_array() && keyValuePair.size() == 2 ? keyValuePair : Json();
+  _loadBase() = {url.empty() ? Json() : Json(url), userid, baseid, mode, type, cellId, extra};
 
   if (!onMap23 && isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"})) {
     PLEASEWAIT::Show(KEYS::Get("msg_preparing"));
     Save(0, false, true);
   } else if (!_saving()) {
-    if (keyValuePair.is_array() && keyValuePair.size() == 2)
-      _addtionalLoadArguments().push_back(keyValuePair);
     LoadBaseB();
-    _addtionalLoadArguments().clear();
   }
   return true;
 }
@@ -304,7 +304,9 @@ void BASE::LoadBaseB() {
 
   GLOBAL::Setup(mode);
   state().rootFlipped = false;
+  if (pending.size() > 6 && pending[6].is_array()) _addtionalLoadArguments().push_back(pending[6]);
   sendLoad(request);
+  _addtionalLoadArguments().clear();
 }
 
 void BASE::Load(const std::string& url, double userid, double baseid, int type, double cellId) {

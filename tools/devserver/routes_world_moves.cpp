@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/random.hpp"
+#include "hex_attack_cost.hpp"
 #include "routes.hpp"
 #include "world.hpp"
 #include "yard_records.hpp"
@@ -98,7 +99,10 @@ std::optional<std::string> bookmarkProblem(const Json& record) {
 Reply saveBookmarks(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const Json record = decodedField(c, "bookmarks");
-  if (const auto problem = bookmarkProblem(record)) return Reply::error(*problem);
+  // The hex map's record carries its tag; the second-generation one never does.
+  const bool hexForm = record.is_object() && record.contains("v");
+  const auto problem = hexForm ? hexBookmarkProblem(c.field("bookmarks"), record) : bookmarkProblem(record);
+  if (problem) return Reply::error(*problem);
   c.ctx.store.putValue(bookmarksKey(c.player->id), qf::json::encode(record));
   return Reply::json(Json{{"error", 0}});
 }

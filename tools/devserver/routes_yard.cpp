@@ -6,6 +6,7 @@
 #include <string>
 
 #include "attacks.hpp"
+#include "hex_attack_cost.hpp"
 #include "quest_rewards.hpp"
 #include "routes.hpp"
 #include "tribes.hpp"
@@ -68,13 +69,21 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
   const std::string type = c.field("type");
   std::optional<std::int64_t> attackId;
+  // An attack out of reach on the hex map is paid for with the load, before it starts.
+  auto paid = [&]() -> std::optional<std::string> {
+    if (!hexLoad) return std::nullopt;
+    return chargeHexAttack(c.ctx, self, cellId,
+                           c.has("attackcost") ? std::optional<std::string>(c.field("attackcost")) : std::nullopt);
+  };
   if (type == "attack" || type == "iattack") {
     const std::optional<AttackTarget> target = attackTarget(store, self, user, base);
     if (!target) return Reply::error("Nobody to attack.");
+    if (const auto refused = paid()) return Reply::error(*refused);
     user = target->user;
     base = target->base;
     attackId = startAttack(c.ctx, self, root, *target);
   } else if (type == "wmattack" || type == "iwmattack") {
+    if (const auto refused = paid()) return Reply::error(*refused);
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
   Json record = hexWildYard ? *hexWildYard : readYard(store, root, user, base);
