@@ -23,7 +23,6 @@
 #include "platform/core/json.hpp"
 #include "platform/display/image_codec.hpp"
 #include "platform/display/render.hpp"
-#include "platform/fx/display_filters.hpp"
 #include "platform/net/http.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/enums/EnumYardType.hpp"
@@ -174,12 +173,15 @@ TEST_F(CellGraphicTest, APlayersRangeGoesIntoTheRangeLayersCentredOnTheBox) {
   ASSERT_EQ(g.rangeGlowShape()->parent(), window->rangeGlowLayer().get());
   EXPECT_EQ(window->mouseoverRangeLayer()->numChildren(), 0);
   // The box of (4, 3) starts at (468, 150); its centre is (520, 184).
-  const BitmapData out = render(*window->rangeLayer(), 1000, 500);
-  EXPECT_EQ(out.getPixel32(520 + 244, 184), 0xFFFFFFFFu);
-  EXPECT_EQ(alphaAt(out, 520 + 250, 184), 0u);
-  EXPECT_EQ(out.getPixel32(520, 184 - 123), 0xFFFFFFFFu);
-  EXPECT_EQ(alphaAt(out, 520, 184 - 128), 0u);
-  EXPECT_EQ(render(*window->rangeGlowLayer(), 1000, 500).getPixel32(520 - 245, 184), 0xFFFFFFFFu);
+  // The window draws neither layer as it is (a mask, a glow), so the outlines are drawn alone.
+  for (const auto& shape : {g.rangeShape(), g.rangeGlowShape()}) {
+    const BitmapData out = render(*shape, 1000, 500);
+    EXPECT_EQ(out.getPixel32(520 + 244, 184), 0xFFFFFFFFu);
+    EXPECT_EQ(alphaAt(out, 520 + 250, 184), 0u);
+    EXPECT_EQ(out.getPixel32(520, 184 - 123), 0xFFFFFFFFu);
+    EXPECT_EQ(alphaAt(out, 520, 184 - 128), 0u);
+    EXPECT_EQ(out.getPixel32(520 - 245, 184), 0xFFFFFFFFu);
+  }
 }
 
 TEST_F(CellGraphicTest, AHoveredForeignCellShowsItsRangeInTheMouseoverLayersFromRangeTwo) {
@@ -193,9 +195,8 @@ TEST_F(CellGraphicTest, AHoveredForeignCellShowsItsRangeInTheMouseoverLayersFrom
   EXPECT_EQ(two.rangeGlowShape()->parent(), window->mouseoverRangeGlowLayer().get());
   EXPECT_FALSE(one.rangeShape()->parent());
   EXPECT_EQ(window->rangeLayer()->numChildren(), 0);
-  const BitmapData out = render(*window->mouseoverRangeLayer(), 1300, 500);
-  EXPECT_EQ(out.getPixel32(416 + 52 + 240, 200 + 34), 0xFFFFFFFFu);
-  EXPECT_EQ(alphaAt(out, 832 + 52 + 100, 200 + 34), 0u) << "range 1 draws nothing";
+  EXPECT_EQ(render(*two.rangeShape(), 1300, 500).getPixel32(416 + 52 + 240, 200 + 34), 0xFFFFFFFFu);
+  EXPECT_TRUE(one.rangeShape()->graphics().empty()) << "range 1 draws nothing";
   two.mousedover(false);
   EXPECT_FALSE(two.rangeShape()->parent());
   EXPECT_EQ(window->mouseoverRangeLayer()->numChildren(), 0);
@@ -250,6 +251,8 @@ TEST_F(CellGraphicTest, WhatEachCellDraws) {
       record(6, 10, EnumYardType::FORTIFICATION),
       record(7, 11, EnumYardType::RESOURCE), record(9, 10, EnumYardType::STRONGHOLD),
       record(8, 11, EnumYardType::FORTIFICATION),
+      // the south on the even row 0: (x, y + 1) is its south-east, (x - 1, y + 1) its south-west
+      record(8, 0, EnumYardType::FORTIFICATION), record(10, 0, EnumYardType::FORTIFICATION),
   });
   const struct {
     int x, y;
@@ -275,6 +278,8 @@ TEST_F(CellGraphicTest, WhatEachCellDraws) {
       {2, 10, true, "", {"fortification_north_west_v2.png", "fortification_light_blue_v2.png"}, ""},
       {6, 10, true, "", {"fortification_east_v2.png", "fortification_light_red_v2.png"}, ""},
       {8, 11, true, "", {"fortification_west_v2.png", "fortification_light_red_v2.png"}, ""},
+      {8, 0, true, "", {"fortification_south_east_v2.png", "fortification_light_red_v2.png"}, ""},
+      {10, 0, true, "", {"fortification_south_west_v2.png", "fortification_light_red_v2.png"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -513,39 +518,24 @@ TEST_F(CellGraphicTest, ASmallField) {
       Json{{"x", 0}, {"y", 3}, {"i", kBlocked}},
       Json{{"x", 3}, {"y", 5}, {"i", kBlocked}},
   });
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) show(x, y);
-  graphics[3 * 8 + 4]->mousedover(true);  // Ysolde's, whose range shows while hovered
-  // As the map window shows ranges: a faint white wash masked by the range outlines, and the
-  // outlines' copies glowing inside their edges.
-  const auto washed = [](const SpritePtr& wash, const SpritePtr& mask, const SpritePtr& glow, std::uint32_t colour) {
-    wash->graphics().beginFill(0xFFFFFF, 0.2);
-    wash->graphics().drawRect(0, 0, 900, 500);
-    wash->setMask(mask);
-    fx::setFilters(*glow, {fx::GlowFilter{.color = colour, .alpha = 0.5, .blurX = 50, .blurY = 50, .strength = 2,
-                                          .inner = true, .knockout = true}});
-  };
-  washed(window->rangeAlphaLayer(), window->rangeLayer(), window->rangeGlowLayer(), 0x3399CC);
-  washed(window->mouseoverRangeAlphaLayer(), window->mouseoverRangeLayer(), window->mouseoverRangeGlowLayer(),
-         0xFF0000);
-  auto stageBack = std::make_shared<Sprite>();
-  stageBack->graphics().beginFill(0x1E3322);
-  stageBack->graphics().drawRect(0, 0, 720, 400);
-  BitmapData out = render(*stageBack, 720, 400);
-  RenderContext ctx;
-  ctx.target = &out;
-  ctx.clip = out.rect();
-  ctx.matrix = Matrix(1, 0, 0, 1, -40, -30);
-  renderDisplayObject(*window->scrollingCanvas(), ctx);
+  // The map window places the graphics around the view and lays the washes and glows of the
+  // ranges; Ysolde's range shows while her cell is hovered.
+  auto view = std::make_shared<MapRoom3Window>(store);
+  view->Init(Point{3, 3});
+  view->SetMousedoverCellGraphic(view->graphicAt(4, 3));
+  const BitmapData out = render(*view, 760, 670);
   std::filesystem::create_directories(QF_SHOTS_DIR);
   const auto png = encodePng(out);
   std::ofstream(std::string(QF_SHOTS_DIR) + "/hex-cell-field.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  // Only the home cell (2, 2) has a range drawn: the player's other cells have none here.
-  EXPECT_EQ(window->rangeLayer()->numChildren(), 2) << "the home and the fortification";
-  EXPECT_EQ(window->mouseoverRangeLayer()->numChildren(), 1);
-  EXPECT_EQ(window->infoLayer()->numChildren(), 7);
-  EXPECT_EQ(icons(*graphics[5 * 8 + 5]), (Names{"fully_fortified_back.png", "resource_cell.png", "fully_fortified_front.png"}));
+  // The home and the own fortification draw the player's ranges, the hovered cell its own.
+  EXPECT_EQ(view->rangeLayer()->numChildren(), 2);
+  EXPECT_EQ(view->mouseoverRangeLayer()->numChildren(), 1);
+  ASSERT_TRUE(view->graphicAt(5, 5));
+  EXPECT_EQ(icons(*view->graphicAt(5, 5)), (Names{"fully_fortified_back.png", "resource_cell.png", "fully_fortified_front.png"}));
+  EXPECT_EQ(label(*view->graphicAt(4, 3)), "Ysolde (30)");
+  EXPECT_FALSE(view->graphicAt(4, 3)->infoLayer()->visible());
+  view->Clear();
 }
 
 }  // namespace
