@@ -14,14 +14,14 @@
 namespace qf {
 namespace {
 
-constexpr int kSide = 512;
+constexpr int kHeaderSide = 512;
 
 // A header as the server writes it: hills, open ground and a few holdings.
 const std::string& headerText() {
   static const std::string text = [] {
-    std::string s = "{\"width\":" + std::to_string(kSide) + ",\"height\":" + std::to_string(kSide) + ",\"data\":[";
-    for (int i = 0; i < kSide * kSide; ++i) {
-      const int h = (i * 37 + (i / kSide) * 11) % 100;
+    std::string s = "{\"width\":" + std::to_string(kHeaderSide) + ",\"height\":" + std::to_string(kHeaderSide) + ",\"data\":[";
+    for (int i = 0; i < kHeaderSide * kHeaderSide; ++i) {
+      const int h = (i * 37 + (i / kHeaderSide) * 11) % 100;
       const int t = i % 97 == 0 ? 103 : i % 31 == 0 ? 102 : -1;
       if (i) s += ',';
       s += "{\"h\":" + std::to_string(h) + ",\"t\":" + std::to_string(t) + "}";
@@ -77,7 +77,7 @@ void BM_MapStoreFromHeader(benchmark::State& state) {
       ++slices;
     }
     counts = scope.counts();
-    benchmark::DoNotOptimize(store.GetMapRoom3Cell(kSide - 1, kSide - 1));
+    benchmark::DoNotOptimize(store.GetMapRoom3Cell(kHeaderSide - 1, kHeaderSide - 1));
   }
   state.counters["slices"] = slices;
   state.counters["allocMB"] = static_cast<double>(counts.bytes) / 1e6;
