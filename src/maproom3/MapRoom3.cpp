@@ -1,6 +1,6 @@
 #include "maproom3/MapRoom3.hpp"
 
-#include "mailbox/FriendPicker.hpp"
+#include "mailbox/Message.hpp"
 #include "maproom3/BookmarksManager.hpp"
 #include "maproom3/MapRoom3TileSetManager.hpp"
 #include "maproom3/MapRoom3Window.hpp"

@@ -18,8 +18,8 @@ namespace qf {
 
 namespace {
 
-constexpr double kRowHeight = 32, kItemWidth = 150, kItemHeight = 30;
-constexpr int kPerRow = 3;
+constexpr double kTransferRowHeight = 32, kTransferItemWidth = 150, kTransferItemHeight = 30;
+constexpr int kTransferPerRow = 3;
 
 template <class T>
 std::shared_ptr<T> build() {
@@ -109,7 +109,7 @@ void PopupMonstersA::Setup(std::shared_ptr<MapRoomCell> cell, bool resume) {
     bar->item = PopupInfoMonster::create();
     bar->item->Setup(0, 0, id, 0);
     bar->child<Sprite>("mcItem")->addChild(bar->item);
-    bar->setPosition(0, static_cast<double>(_transferBars.size()) * kRowHeight);
+    bar->setPosition(0, static_cast<double>(_transferBars.size()) * kTransferRowHeight);
     for (const auto& [name, plus] : {std::pair{"bMinus", false}, std::pair{"bPlus", true}}) {
       auto button = bar->child<Button>(name);
       button->Setup(plus ? "+" : "-");
@@ -240,7 +240,7 @@ void PopupMonstersB::Setup(const std::map<std::string, std::int64_t>& transfer, 
     const std::size_t i = listed_.size();
     listed_.emplace_back(id, n);
     auto item = PopupInfoMonster::create();
-    item->Setup(static_cast<double>(i % kPerRow) * kItemWidth, static_cast<double>(i / kPerRow) * kItemHeight, id, n);
+    item->Setup(static_cast<double>(i % kTransferPerRow) * kTransferItemWidth, static_cast<double>(i / kTransferPerRow) * kTransferItemHeight, id, n);
     list->addChild(item);
   }
   _scroller->Update();
