@@ -1,6 +1,7 @@
 #pragma once
-// Alliances, as far as start-up registers them so far: the page's update call is recorded;
-// viewing the leader does nothing.
+// Alliances, as far as others need them so far: the page's update call is recorded, viewing
+// the leader does nothing, and an invitation to the player's alliance is posted.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/value.hpp"
@@ -29,6 +30,8 @@ class ALLIANCES {
   }
   // Page callback "alliancesViewLeader".
   static void AlliancesViewLeader(const std::string&) {}
+  // Invites a player to the player's alliance and tells the outcome in a message box.
+  static void AllianceInvite(std::int64_t userId);
 };
 
 }  // namespace qf

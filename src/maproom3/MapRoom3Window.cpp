@@ -76,7 +76,7 @@ MapRoom3Window::MapRoom3Window(std::shared_ptr<MapRoom3Data> data)
       on<MouseEvent>(events::kMouseMove, [this](MouseEvent& e) { OnMouseMove(e); }),
       on<MouseEvent>(events::kClick, [this](MouseEvent& e) { OnClickCapture(e); }, true),
   };
-  m_MouseoverInfo = MapRoom3CellMouseover::create();
+  m_MouseoverInfo = MapRoom3CellMouseover::Create();
   DrawBackground();
 }
 
@@ -378,6 +378,7 @@ void mark(MapRoom3CellGraphic*& current, MapRoom3CellGraphic* next, MapRoom3Cell
   current = next;
   flag(*current, true);
   const double sx = canvas.scaleX(), sy = canvas.scaleY();
+  panel.setVerticalZoom(sy);
   panel.Show(next->cell(), canvas.x() + next->x() * sx + kHalfHex * sx, canvas.y() + next->y() * sy + kHexHeight / 2 * sy,
              buttons);
 }

@@ -88,6 +88,7 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   std::int64_t invitePendingID() const { return _invitePendingID; }
   bool workerBusy() const { return _workerBusy; }
   const std::string& portrait() const { return _pic_square; }
+  double socialID() const { return _socialID; }
   double value() const { return _value; }
   std::int64_t flingerRange() const { return _flingerRange.Get(); }
   std::int64_t flingerLevel() const { return _flingerLevel.Get(); }

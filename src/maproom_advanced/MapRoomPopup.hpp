@@ -18,6 +18,7 @@
 #include "platform/display/stage.hpp"
 
 #include "shell/GlobalMembers.hpp"  // CellData
+#include "shell/utils/ProfilePicture.hpp"
 
 namespace qf {
 
@@ -182,6 +183,13 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void placeMenuEntries();
   // The portrait of a wild-monster tribe in the hover panel.
   void TribePic(const std::string& tribe);
+  // A player's portrait in the hover panel: by social-network id from the picture service, or
+  // from the cell's picture address when that lies under the content server's image root.
+  // Each new fill drops the portrait still on its way.
+  void ProfilePic(double socialId);
+  void ProfilePicPortal(const std::string& address);
+  void showPortrait(const std::string& address);
+  GamePictureLoader portrait_;
   int infoShown_ = 0;  // counts hover panel fills: a portrait for an earlier one is dropped
   void leaveFor(bool friendlyYard);
   // Gives a cell its record from the zone store when its data is due.

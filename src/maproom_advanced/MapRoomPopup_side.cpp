@@ -9,6 +9,7 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
+#include "mailbox/SIGNS.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/event.hpp"
@@ -155,7 +156,15 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
   auto alliancePic = info->getChild<Sprite>("mcAlliancePic");
   alliancePic->getChild<Sprite>("mcImage")->removeChildren();
   alliancePic->setVisible(false);
+  portrait_.unload();
   if (cell->baseType == 1 && !cell->name().empty()) TribePic(cell->name());
+  if (cell->baseType > 1) {
+    if (!GLOBAL::flagTruthy("appportal")) {
+      if (!cell->portrait().empty()) ProfilePicPortal(cell->portrait());
+    } else if (cell->socialID() != 0) {
+      ProfilePic(cell->socialID());
+    }
+  }
   auto text = [&info](const char* name) { return info->getChild<TextField>(name); };
   auto userId = text("tUserId");
   if (cell->water()) {
@@ -207,6 +216,26 @@ void MapRoomPopup::TribePic(const std::string& tribe) {
         image->setHeight(50);
         holder->addChild(image);
       }));
+}
+
+void MapRoomPopup::ProfilePic(double socialId) { showPortrait(profilePictureAddressOf(Json(socialId))); }
+
+void MapRoomPopup::ProfilePicPortal(const std::string& address) {
+  // The address comes from another player's record: only pictures of the image root.
+  if (SIGNS::contentPictureKey(address)) showPortrait(address);
+}
+
+void MapRoomPopup::showPortrait(const std::string& address) {
+  const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
+  // A failed load shows nothing.
+  portrait_.load(address, [weak](const BitmapDataPtr& loaded) {
+    auto w = weak.lock();
+    if (!w || !w->art_) return;
+    auto image = std::make_shared<Bitmap>(loaded, true);
+    image->setWidth(50);
+    image->setHeight(50);
+    w->art_->path<Sprite>("mcInfo.mcProfilePic.mcImage")->addChild(image);
+  });
 }
 
 // --- jump ---

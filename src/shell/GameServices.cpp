@@ -1,6 +1,7 @@
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/utils/ProfilePicture.hpp"
 
 namespace qf {
 
@@ -28,6 +29,8 @@ net::HttpClient& GameContext::http() {
     for (const std::string* root : {&s.serverUrl, &s.contentUrl}) {
       if (!root->empty()) hs.allowedOrigins.push_back(*root);
     }
+    // Portraits come from the social network's picture service, when one is configured.
+    if (std::string pictures = profilePictureService(); !pictures.empty()) hs.allowedOrigins.push_back(pictures);
     h.client = std::make_unique<net::HttpClient>(std::move(hs));
   }
   return *h.client;

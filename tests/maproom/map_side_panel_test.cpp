@@ -7,7 +7,11 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/text/text_field.hpp"
+#include "rendering/ImageCache.hpp"
+#include "shell/GameContext.hpp"
+#include "support/http_wait.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/utils/HolderSet.hpp"
 #include "ui/Button.hpp"
@@ -185,6 +189,47 @@ TEST_F(SidePanelTest, TheHoverPanelDescribesTheCell) {
   EXPECT_EQ(info->getChild<TextField>("tStatus")->text(), "[status_water]");
   EXPECT_EQ(info->getChild<TextField>("tOwner")->text(), "");
   EXPECT_FALSE(info->getChild<TextField>("tUserId")->visible());
+}
+
+TEST_F(SidePanelTest, PortraitsComeOnlyFromTheImageRootOrThePictureService) {
+  ImageCache::prependImagePath() = server.baseUrl() + "assets/";
+  Settings s = GameContext::current().settings();
+  s.extra["profilePictureUrl"] = server.baseUrl() + "social/";
+  GameContext::current().settings() = s;
+  const auto them = server.addPlayer("Rex");
+  auto holder = w->art()->path<Sprite>("mcInfo.mcProfilePic.mcImage");
+  auto requests = [&](const std::string& path) {
+    int n = 0;
+    for (const auto& e : server.log()) n += e["path"] == path;
+    return n;
+  };
+  const std::string other = "http://localhost:" + std::to_string(server.port()) + "/assets/portraits/far.png";
+  const std::string underRoot = server.baseUrl() + "assets/portraits/near.png";
+  MapRoomCell& cell = *w->_cells[20];
+  cell.Setup(Json{{"b", 2}, {"bid", 9}, {"n", "Rex"}, {"uid", them.id}, {"i", 120}, {"pic_square", other}});
+  w->ShowInfo(&cell);
+  settle();
+  EXPECT_EQ(requests("/assets/portraits/far.png"), 0) << "another host is never asked";
+  EXPECT_EQ(holder->numChildren(), 0);
+  cell.Setup(Json{{"b", 2}, {"bid", 9}, {"n", "Rex"}, {"uid", them.id}, {"i", 120}, {"pic_square", underRoot}});
+  w->ShowInfo(&cell);
+  ASSERT_TRUE(test::pollHttpUntil([&] { return holder->numChildren() == 1; }));
+  EXPECT_EQ(requests("/assets/portraits/near.png"), 1);
+  EXPECT_EQ(holder->getChildAt(0)->width(), 50);
+  // With the portal flag the social id asks the picture service; a fill that moves on before
+  // the picture comes drops it.
+  GLOBAL::_flags()["appportal"] = 1;
+  cell.Setup(Json{{"b", 2}, {"bid", 9}, {"n", "Rex"}, {"uid", them.id}, {"i", 120}, {"fbid", them.id}});
+  w->ShowInfo(&cell);
+  MapRoomCell& sea = *w->_cells[21];
+  sea.Setup(Json{{"i", 10}});
+  w->ShowInfo(&sea);
+  settle();
+  EXPECT_EQ(holder->numChildren(), 0);
+  w->ShowInfo(&cell);
+  ASSERT_TRUE(test::pollHttpUntil([&] { return holder->numChildren() == 1; }));
+  EXPECT_GE(requests("/social/" + std::to_string(them.id) + "/picture"), 1);
+  GLOBAL::_flags().erase("appportal");
 }
 
 TEST_F(SidePanelTest, PowerIconsFillRowsOfThreeLeftwardsAndTheFirstColumnsBubbleOpensFurtherLeft) {

@@ -14,6 +14,7 @@
 
 #include "hud/hud_fixture.hpp"
 #include "maproom3/MapRoom3.hpp"
+#include "maproom3/MapRoom3AssetCache.hpp"
 #include "maproom3/MapRoom3CellGraphic.hpp"
 #include "maproom3/MapRoom3CellMouseover.hpp"
 #include "maproom3/MapRoom3Tutorial.hpp"
@@ -266,7 +267,7 @@ TEST_F(MapWindowTest, APressIsAClickUnlessThePointerMovedOverAPixelAfterTheFirst
     if (c.click) {
       EXPECT_EQ(window->selectedCellGraphic()->cell(), store->GetMapRoom3Cell(20, 20));
       EXPECT_TRUE(window->mouseoverInfo()->visible());
-      EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
+      EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
     }
     window->Clear();
     GLOBAL::_layerUI()->removeChild(window.get());
@@ -343,6 +344,9 @@ TEST_F(MapWindowTest, DuringTheTutorialsPointingStepsADragDoesNotMoveTheMapButTh
 }
 
 TEST_F(MapWindowTest, HoverAndSelectionShareThePanel) {
+  MapRoom3AssetCache::instance().Load();  // the card's pictures, which take the pointer
+  drainImages();
+  ASSERT_TRUE(MapRoom3AssetCache::instance().areAssetsLoaded());
   makeWorld(40, 40);
   open({20, 20});
   putYard(20, 20);
@@ -353,24 +357,24 @@ TEST_F(MapWindowTest, HoverAndSelectionShareThePanel) {
   ASSERT_NE(window->mousedoverCellGraphic(), nullptr);
   EXPECT_TRUE(window->mousedoverCellGraphic()->mousedover());
   EXPECT_TRUE(window->mouseoverInfo()->visible());
-  EXPECT_FALSE(window->mouseoverInfo()->buttonsShown());
-  EXPECT_EQ(window->mouseoverInfo()->x(), a.x);
-  EXPECT_EQ(window->mouseoverInfo()->y(), a.y);
+  EXPECT_FALSE(window->mouseoverInfo()->buttonDisplay()->visible());
+  EXPECT_EQ(window->mouseoverInfo()->selectedCell(), store->GetMapRoom3Cell(20, 20));
 
   stage->injectClick(a.x, a.y);
   ASSERT_NE(window->selectedCellGraphic(), nullptr);
-  EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
+  EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
   // Onto the panel: it stays, with its buttons.
-  stage->injectMouseMove(a.x, a.y - 50);
+  const Rect card = window->mouseoverInfo()->infoDisplay()->getBounds(stage.get());
+  stage->injectMouseMove(card.x + card.width / 2, card.y + card.height / 2);
   EXPECT_TRUE(window->mouseoverInfo()->visible());
-  EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
+  EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
   // Onto another yard: that one, without buttons.
   stage->injectMouseMove(b.x, b.y);
   EXPECT_EQ(window->selectedCellGraphic(), nullptr);
   ASSERT_NE(window->mousedoverCellGraphic(), nullptr);
   EXPECT_EQ(window->mousedoverCellGraphic()->cell(), store->GetMapRoom3Cell(21, 20));
   EXPECT_EQ(window->mouseoverInfo()->selectedCell(), store->GetMapRoom3Cell(21, 20));
-  EXPECT_FALSE(window->mouseoverInfo()->buttonsShown());
+  EXPECT_FALSE(window->mouseoverInfo()->buttonDisplay()->visible());
   // Onto a cell without a yard: nothing.
   stage->injectMouseMove(empty.x, empty.y);
   EXPECT_EQ(window->mousedoverCellGraphic(), nullptr);
@@ -394,7 +398,7 @@ TEST_F(MapWindowTest, RefreshSelectsTheSameCellAgainWhileItIsInTheBuffer) {
   EXPECT_EQ(window->selectedCellGraphic(), cell->cellGraphic());
   EXPECT_TRUE(window->selectedCellGraphic()->selected());
   EXPECT_TRUE(window->mouseoverInfo()->visible());
-  EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
+  EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
 
   // Hovered only: the hover comes back.
   stage->injectMouseMove(a.x, a.y + 200);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace qf::art {
@@ -20,21 +21,30 @@ struct Tribe {
   const char* portrait;
   Colour banner;
   Mask mask;
+  const char* mapPortrait;  // the hex map's cell card, by the tribe's name; none for some
 };
 
 // The main four, the descent's tribe and the events' tribe.
 const Tribe kTribes[] = {
-    {"popups/tribe_dizaradazuv.v2.png", "monsters/tribe_dizaradazuv_50.v2.jpg", {0.7, 0.2, 0.15}, Mask::Horned},
-    {"popups/tribe_zoda.v2.png", "monsters/tribe_zoda_50.v2.jpg", {0.35, 0.6, 0.2}, Mask::Many},
-    {"popups/tribe_zeroviro.v2.png", "monsters/tribe_zeroviro_50.v2.jpg", {0.85, 0.55, 0.1}, Mask::Spark},
-    {"popups/tribe_dideriver.v2.png", "monsters/tribe_dideriver_50.v2.jpg", {0.3, 0.3, 0.6}, Mask::Hooded},
-    {"popups/tribe_zoviza.png", "monsters/tribe_zoviza_50.jpg", {0.45, 0.15, 0.1}, Mask::Horned},
-    {"popups/tribe_zeviduru.png", "monsters/tribe_zeviduru_50.jpg", {0.2, 0.5, 0.55}, Mask::Spark},
+    {"popups/tribe_dizaradazuv.v2.png", "monsters/tribe_dizaradazuv_50.v2.jpg", {0.7, 0.2, 0.15}, Mask::Horned,
+     "worldmap/rollover/tribe_dizaradazuv.png"},
+    {"popups/tribe_zoda.v2.png", "monsters/tribe_zoda_50.v2.jpg", {0.35, 0.6, 0.2}, Mask::Many,
+     "worldmap/rollover/tribe_zoda.png"},
+    {"popups/tribe_zeroviro.v2.png", "monsters/tribe_zeroviro_50.v2.jpg", {0.85, 0.55, 0.1}, Mask::Spark,
+     "worldmap/rollover/tribe_zeroviro.png"},
+    {"popups/tribe_dideriver.v2.png", "monsters/tribe_dideriver_50.v2.jpg", {0.3, 0.3, 0.6}, Mask::Hooded,
+     "worldmap/rollover/tribe_dideriver.png"},
+    {"popups/tribe_zoviza.png", "monsters/tribe_zoviza_50.jpg", {0.45, 0.15, 0.1}, Mask::Horned, nullptr},
+    {"popups/tribe_zeviduru.png", "monsters/tribe_zeviduru_50.jpg", {0.2, 0.5, 0.55}, Mask::Spark, nullptr},
 };
+
+// The small alliance emblems "alliances/<n>_small.png" the map shows beside a portrait.
+constexpr int kAllianceEmblems = 12;
+constexpr double kEmblem = 20;
 
 const Tribe& tribeOf(const std::string& key) {
   for (const Tribe& t : kTribes)
-    if (key == t.splash || key == t.portrait) return t;
+    if (key == t.splash || key == t.portrait || (t.mapPortrait && key == t.mapPortrait)) return t;
   if (key == kEmergencePortrait) return tribeOf("popups/tribe_zoviza.png");
   return kTribes[0];
 }
@@ -71,13 +81,42 @@ std::vector<Picture> tribePictures() {
   for (const Tribe& t : kTribes) {
     out.push_back(sizedPicture(t.splash, kSplashWidth, kSplashHeight, Role::Tribe));
     out.push_back(sizedPicture(t.portrait, kPortrait, kPortrait, Role::Tribe));
+    if (t.mapPortrait) out.push_back(sizedPicture(t.mapPortrait, kPortrait, kPortrait, Role::Tribe));
   }
   out.push_back(sizedPicture(kEmergencePortrait, kEmergenceWidth, kEmergenceHeight, Role::Tribe));
   for (Picture& p : out) p.layer = "tribe";
+  for (int n = 1; n <= kAllianceEmblems; ++n) {
+    out.push_back(sizedPicture("alliances/" + std::to_string(n) + "_small.png", kEmblem, kEmblem, Role::Tribe));
+    out.back().layer = "alliance";
+  }
   return out;
 }
 
+namespace {
+// A shield in a colour of its number, with 1 to 4 dots (the number's remainder by 4, plus 1).
+void emblem(const Painter& p, const Picture& pic) {
+  const int n = std::max(1, std::atoi(pic.key.c_str() + std::string("alliances/").size()));
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  const Colour c{0.3 + 0.6 * ((n * 37) % 10) / 10.0, 0.25 + 0.6 * ((n * 53) % 10) / 10.0, 0.3 + 0.6 * ((n * 71) % 10) / 10.0};
+  cairo_t* cr = p.cr();
+  cairo_move_to(cr, w * 0.1, h * 0.08);
+  cairo_line_to(cr, w * 0.9, h * 0.08);
+  cairo_line_to(cr, w * 0.9, h * 0.5);
+  cairo_curve_to(cr, w * 0.9, h * 0.75, w * 0.6, h * 0.88, w * 0.5, h * 0.95);
+  cairo_curve_to(cr, w * 0.4, h * 0.88, w * 0.1, h * 0.75, w * 0.1, h * 0.5);
+  cairo_close_path(cr);
+  p.colour(c, 1);
+  cairo_fill_preserve(cr);
+  p.colour(c.scaled(0.5), 1);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  const int dots = n % 4 + 1;
+  for (int i = 0; i < dots; ++i) p.disc(w * (0.5 + (i - (dots - 1) / 2.0) * 0.18), h * 0.42, w * 0.07, {1, 1, 0.9});
+}
+}  // namespace
+
 void drawTribe(const Painter& p, const Picture& pic) {
+  if (pic.layer == "alliance") return emblem(p, pic);
   const Tribe& t = tribeOf(pic.key);
   const double w = pic.geometry.width, h = pic.geometry.height, s = std::min(w, h);
   p.glow(w / 2, h / 2, s * 0.5, t.banner, 0.6);

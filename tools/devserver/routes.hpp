@@ -21,7 +21,15 @@ void addWorldMap3Routes(Router& r);   // the third-generation map root and its h
 void addWorldMap3Control(Router& r);  // /__test/hexworld (only with --test-control)
 // The hex map header's address on this server, as the caller reached it.
 std::string hexHeaderAddress(const Call& c);
-void addBuildingControl(Router& r);  // /__test/settings (only with --test-control)
+void addBuildingControl(Router& r);
+// Mail of the plain kinds, alliance invitations and the players' portraits ("/social/<id>/picture").
+void addSocialRoutes(Router& r);
+void addSocialControl(Router& r);  // /__test/alliance, /__test/mails (only with --test-control)
+// "player/sendmessage" of the kinds "message", "trucerequest" and "migraterequest".
+Reply sendMail(Call& c);
+// Marks the hex cell records of alliance members with their alliance id ("aid") and returns
+// those alliances' records for the reply's "alliancedata".
+Json addHexAlliances(Context& ctx, Json& records);  // /__test/settings (only with --test-control)
 // Bookmarks, monster transfers and moves of the main yard on the second-generation world.
 void addWorldMoveRoutes(Router& r);
 void addWorldMoveControl(Router& r);  // /__test/invitation (only with --test-control)

@@ -66,12 +66,12 @@ Reply requestTruce(Call& c) {
   return Reply::json(Json{{"error", 0}});
 }
 
-// Only truce answers so far: "truceaccept" and "trucereject", sent by the asked player with
-// `targetid` the player who asked.
+// Truce answers, "truceaccept" and "trucereject", sent by the asked player with `targetid` the
+// player who asked; the other kinds are mail.
 Reply sendMessage(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
-  if (type != "truceaccept" && type != "trucereject") return Reply::error("Unsupported message type");
+  if (type != "truceaccept" && type != "trucereject") return sendMail(c);
   const auto asker = positiveField(c, "targetid");
   if (!asker) return Reply::error("Invalid target");
   const std::int64_t self = c.player->id;

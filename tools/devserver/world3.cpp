@@ -210,7 +210,8 @@ Json hexCellsFor(Context& ctx, std::int64_t requester, const std::string& cellId
     const int x = static_cast<int>((id - 1) % size.width), y = static_cast<int>((id - 1) / size.width);
     records.push_back(hexAnswered(cells.contains(key) ? cells[key] : Json::object(), x, y, requester, friends));
   }
-  return Json{{"error", 0}, {"celldata", records}, {"alliancedata", Json::array()}};
+  const Json alliances = addHexAlliances(ctx, records);
+  return Json{{"error", 0}, {"celldata", records}, {"alliancedata", alliances}};
 }
 
 Json hexOwnCells(Context& ctx, std::int64_t requester) {
@@ -263,7 +264,8 @@ HexHome moveToHexMap(Context& ctx, std::int64_t player) {
     if (beside.size() < 2) continue;
     const std::string name = ctx.store.byId(player) ? ctx.store.byId(player)->name : "";
     cells[std::to_string(size.id(x, y))] =
-        Json{{"b", kHexPlayer}, {"bid", player}, {"uid", player}, {"n", name}, {"l", 10}, {"pl", 10}};
+        Json{{"b", kHexPlayer}, {"bid", player}, {"uid", player},         {"n", name},
+             {"l", 10},         {"pl", 10},     {"fbid", std::to_string(player)}};
     const std::int64_t fort = size.id(beside[0].first, beside[0].second);
     const std::int64_t resource = size.id(beside[1].first, beside[1].second);
     cells[std::to_string(fort)] = hexWildHolding(kHexFortification, fort, 1, 10);

@@ -5,45 +5,14 @@
 #include <map>
 
 #include "http_test_util.hpp"
+#include "scripted_transport.hpp"
 #include "platform/net/http.hpp"
 
 namespace qf::net {
 namespace {
 
 using testing::Recorder;
-
-// Answers each started transfer with the next scripted result.
-class ScriptedTransport : public HttpTransport {
- public:
-  struct Log {
-    std::vector<PreparedRequest> started;
-    std::vector<Id> cancelled;
-  };
-  ScriptedTransport(Log& log, std::deque<TransportResult> script) : log_(log), script_(std::move(script)) {}
-  void start(Id id, const PreparedRequest& r) override {
-    log_.started.push_back(r);
-    running_.push_back(id);
-  }
-  void cancel(Id id) override {
-    log_.cancelled.push_back(id);
-    std::erase(running_, id);
-  }
-  std::vector<Finished> poll(std::chrono::milliseconds) override {
-    std::vector<Finished> out;
-    for (Id id : running_) {
-      if (script_.empty()) break;
-      out.push_back({id, script_.front()});
-      script_.pop_front();
-    }
-    running_.erase(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(out.size()));
-    return out;
-  }
-
- private:
-  Log& log_;
-  std::deque<TransportResult> script_;
-  std::vector<Id> running_;
-};
+using testing::ScriptedTransport;
 
 TransportResult completed(int status, std::string body = "{}", std::string location = "") {
   TransportResult r;

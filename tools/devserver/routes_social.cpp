@@ -1,0 +1,146 @@
+// Mail between players ("player/sendmessage" of the plain kinds), alliances (membership set by
+// the test control, invitations, the records the hex map shows) and the players' portraits as a
+// social network's picture service would give them.
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "placeholder_png.hpp"
+#include "routes.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+constexpr std::size_t kMostSubjectBytes = 200;
+constexpr std::size_t kMostBodyBytes = 2000;
+constexpr std::size_t kMostKeptMails = 200;
+constexpr int kPortraitSize = 50;
+
+std::string mailKey(std::int64_t to) { return "mail/" + std::to_string(to); }
+std::string membershipKey(std::int64_t player) { return "alliance/member/" + std::to_string(player); }
+std::string invitesKey(std::int64_t alliance) { return "alliance/invites/" + std::to_string(alliance); }
+std::string allianceKey(std::int64_t alliance) { return "alliance/record/" + std::to_string(alliance); }
+
+// A positive whole number sent as text, or none.
+std::optional<std::int64_t> positiveNumber(const std::string& v) {
+  if (v.empty() || v.size() > 18 || !std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return std::nullopt;
+  const std::int64_t n = std::stoll(v);
+  return n > 0 ? std::optional<std::int64_t>(n) : std::nullopt;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The alliance the player belongs to, or none.
+std::optional<std::int64_t> allianceOf(Context& ctx, std::int64_t player) {
+  const Json m = decodedOr(ctx.store.value(membershipKey(player)), Json());
+  if (!m.is_object() || !m.contains("alliance_id") || !m["alliance_id"].is_number_integer()) return std::nullopt;
+  return m["alliance_id"].get<std::int64_t>();
+}
+
+Reply inviteToAlliance(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const auto invitee = positiveNumber(c.field("user_id"));
+  if (!invitee || !c.ctx.store.byId(*invitee)) return Reply::json(Json{{"error", "No such player"}, {"error_code", 2}});
+  const std::int64_t self = c.player->id;
+  if (*invitee == self) return Reply::json(Json{{"error", "You cannot invite yourself"}, {"error_code", 3}});
+  const auto alliance = allianceOf(c.ctx, self);
+  if (!alliance) return Reply::json(Json{{"error", "You are not in an alliance"}, {"error_code", 1}});
+  if (allianceOf(c.ctx, *invitee) == alliance)
+    return Reply::json(Json{{"error", "Already a member"}, {"error_code", 4}});
+  Json invites = decodedOr(c.ctx.store.value(invitesKey(*alliance)), Json::array());
+  if (!invites.is_array()) invites = Json::array();
+  const bool asked = std::any_of(invites.begin(), invites.end(), [&](const Json& i) {
+    return i.is_object() && i.value("user_id", Json(0)) == Json(*invitee);
+  });
+  if (!asked) invites.push_back(Json{{"user_id", *invitee}, {"by", self}, {"at", c.ctx.now()}});
+  c.ctx.store.putValue(invitesKey(*alliance), qf::json::encode(invites));
+  return Reply::json(Json{{"response", "success"}});
+}
+
+Reply portrait(Call& c) {
+  const auto id = positiveNumber(c.req.matches[1]);
+  if (!id || !c.ctx.store.byId(*id)) return Reply::error("No such picture", 404);
+  Reply r;
+  r.type = "image/png";
+  r.body = placeholderPng("social/" + std::to_string(*id), kPortraitSize, kPortraitSize);
+  return r;
+}
+
+}  // namespace
+
+Json addHexAlliances(Context& ctx, Json& records) {
+  Json alliances = Json::array();
+  std::set<std::int64_t> listed;
+  for (Json& record : records) {
+    if (!record.is_object() || !record.contains("uid") || !record["uid"].is_number_integer()) continue;
+    const std::int64_t owner = record["uid"].get<std::int64_t>();
+    if (owner <= 0) continue;
+    const auto alliance = allianceOf(ctx, owner);
+    if (!alliance) continue;
+    record["aid"] = *alliance;
+    if (!listed.insert(*alliance).second) continue;
+    Json a = decodedOr(ctx.store.value(allianceKey(*alliance)), Json());
+    if (a.is_object()) alliances.push_back(a);
+  }
+  return alliances;
+}
+
+Reply sendMail(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const std::string type = c.field("type");
+  if (type != "message" && type != "trucerequest" && type != "migraterequest")
+    return Reply::error("Unsupported message type");
+  if (c.field("threadid") != "0") return Reply::error("No such thread");
+  const auto target = positiveNumber(c.field("targetid"));
+  if (!target || !c.ctx.store.byId(*target)) return Reply::error("No such player");
+  const std::int64_t self = c.player->id;
+  if (*target == self) return Reply::error("You cannot write to yourself");
+  const std::string subject = c.field("subject"), body = c.field("message");
+  if (std::all_of(subject.begin(), subject.end(), blank) || subject.size() > kMostSubjectBytes)
+    return Reply::error("Invalid subject");
+  if (std::count_if(body.begin(), body.end(), [](char ch) { return !blank(ch); }) < 2 || body.size() > kMostBodyBytes)
+    return Reply::error("Invalid message");
+  Json mail{{"from", self}, {"type", type}, {"subject", subject}, {"message", body}, {"sent", c.ctx.now()}};
+  if (type == "migraterequest") {
+    // Only the sender's own main yard can be offered as the place to move beside.
+    if (positiveNumber(c.field("baseid")) != self) return Reply::error("Invalid yard");
+    mail["baseid"] = self;
+  }
+  Json box = decodedOr(c.ctx.store.value(mailKey(*target)), Json::array());
+  if (!box.is_array()) box = Json::array();
+  box.push_back(mail);
+  while (box.size() > kMostKeptMails) box.erase(box.begin());
+  c.ctx.store.putValue(mailKey(*target), qf::json::encode(box));
+  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+}
+
+void addSocialRoutes(Router& r) {
+  r.root("alliance/inviteuserclient", inviteToAlliance);
+  r.get(R"(/social/([0-9]{1,18})/picture)", portrait);
+}
+
+void addSocialControl(Router& r) {
+  // id, alliance_id: makes the player a member of that alliance (0 takes the player out);
+  // name and image, when given, are the alliance's as the hex map shows it. Answers the
+  // alliance's invitations. mails of id: the mails the player received, oldest first.
+  r.control("alliance", [](Call& c) {
+    const std::int64_t player = std::stoll(c.field("id"));
+    const std::int64_t alliance = std::stoll(c.field("alliance_id"));
+    c.ctx.store.putValue(membershipKey(player), qf::json::encode(alliance ? Json{{"alliance_id", alliance}} : Json()));
+    if (alliance && c.has("name"))
+      c.ctx.store.putValue(allianceKey(alliance),
+                           qf::json::encode(Json{{"alliance_id", alliance},
+                                                 {"name", c.field("name")},
+                                                 {"image", c.has("image") ? std::stoll(c.field("image")) : 1}}));
+    return Reply::json(Json{{"error", 0}, {"invites", decodedOr(c.ctx.store.value(invitesKey(alliance)), Json::array())}});
+  });
+  r.control("mails", [](Call& c) {
+    const std::int64_t player = std::stoll(c.field("id"));
+    return Reply::json(Json{{"error", 0}, {"mails", decodedOr(c.ctx.store.value(mailKey(player)), Json::array())}});
+  });
+}
+
+}  // namespace qf::dev
