@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "mailbox/Message.hpp"
 #include "maproom/MapRoom.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
@@ -127,13 +128,23 @@ std::shared_ptr<MapRoomBridge> MAPROOM::makeBridge() {
   b->playerBaseSeed = BASE::_baseSeed();
   b->_playerName = LOGIN::_playerName();
   b->_playerPic = LOGIN::_playerPic();
-  b->LoadBase = [](const std::string& url, double userid, double baseid, const std::string& mode) {
-    return BASE::LoadBase(url, userid, baseid, mode);
+  b->LoadBase = [](const std::string& url, double userid, double baseid, const std::string& mode, int type) {
+    return BASE::LoadBase(url, userid, baseid, mode, false, type);
   };
   b->BaseLevel = [] { return BASE::BaseLevel(); };
-  // The compose window comes with the mail; until then opening it is only noted.
-  b->MessageUI = [](std::int64_t userid, const std::string&, const std::string& requestType) {
-    LOGGER::Log("log", "Message " + requestType + " to " + std::to_string(userid));
+  b->MessageUI = [](const MailDraft& draft) -> DisplayObjectPtr {
+    auto contact = std::make_shared<Contact>(
+        draft.userid, Json{{"first_name", draft.firstName}, {"last_name", draft.lastName}, {"pic_square", draft.pic}});
+    std::shared_ptr<Message> w = Message::Create();
+    w->picker.preloadSelection(contact);
+    w->requestType = draft.requestType;
+    w->subject_txt->setHtmlText(draft.subject);
+    w->body_txt->setText(draft.body);
+    if (auto share = draft.truceShareHandler)
+      w->truceShareHandler = [share](const std::string& firstName) { share(firstName, ""); };
+    w->refreshSendButton();
+    w->setPosition(GLOBAL::StageX() + (GLOBAL::StageWidth() - w->width()) / 2, GLOBAL::StageY() + 120);
+    return w;
   };
   b->setLastView = [](int n) { setLastView(n); };
   b->setLastSort = [](int n) { setLastSort(n); };
@@ -142,6 +153,7 @@ std::shared_ptr<MapRoomBridge> MAPROOM::makeBridge() {
   b->scrollToBaseID = 0;
   b->MAPROOM.name = "MAPROOM";
   b->MAPROOM._open = [] { return _open(); };
+  b->MAPROOM._mc = [] { return _mc(); };
   return b;
 }
 
@@ -187,7 +199,7 @@ void MAPROOM::Show(Event*) {
     SOUNDS::Play("click1");
     s.open = true;
     if (s.loadState != 2) {
-      s.mc = std::make_shared<maproom::MapRoom>();
+      s.mc = maproom::MapRoom::create();
       if (const auto& top = GLOBAL::_layerTop()) top->addChild(s.mc);
       s.mc->init(s.bridge);
     } else {

@@ -2,76 +2,154 @@
 
 #include <utility>
 
-#include "platform/core/random.hpp"
-#include "shell/URLLoaderApi.hpp"
+#include "maproom/Obstruction.hpp"
+#include "maproom/PlayerLayer.hpp"
+#include "maproom/PushPin.hpp"
+#include "maproom/views/ListView.hpp"
+#include "maproom/views/MapView.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/SOUNDS.hpp"
+#include "ui/Button.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf::maproom {
 
-MapRoom::MapRoom() { setName("maproom"); }
+namespace {
+struct Statics {
+  std::shared_ptr<MapRoomBridge> bridge;
+  std::shared_ptr<Sprite> top;
+  DisplayObjectPtr currentView;
+};
+Statics& statics() { return GameContext::current().service<Statics>(); }
+}  // namespace
+
+std::shared_ptr<MapRoomBridge>& MapRoom::BRIDGE() { return statics().bridge; }
+std::shared_ptr<Sprite>& MapRoom::top() { return statics().top; }
+DisplayObjectPtr& MapRoom::currentView() { return statics().currentView; }
+
+std::shared_ptr<MapRoom> MapRoom::create() {
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(kArt)) lib.bind<MapRoom>(kArt);
+  return lib.create<MapRoom>(kArt);
+}
 
 MapRoom::~MapRoom() {
-  if (loader_) loader_->Clear();
+  if (players) players->Clear();
 }
 
 void MapRoom::init(std::shared_ptr<MapRoomBridge> bridge) {
-  BRIDGE = std::move(bridge);
-  Get();
+  BRIDGE() = std::move(bridge);
+  holdsBridge_ = true;
+  Setup();
+  players->Get();
 }
 
-void MapRoom::Get() {
-  if (!BRIDGE || !BRIDGE->URLLoaderApi) return;
-  if (loader_) loader_->Clear();
-  loader_ = BRIDGE->URLLoaderApi();
-  fetching_ = true;
+void MapRoom::Setup() {
+  std::shared_ptr<MapRoomBridge> bridge = BRIDGE();
+  mvBtn_ = child<Button>("mvBtn");
+  lvBtn_ = child<Button>("lvBtn");
+  holder_ = child<Sprite>("mcHolder");
+  top() = std::make_shared<Sprite>();
+  top()->addChild(mvBtn_);
+  top()->addChild(lvBtn_);
+  addChild(top());
+  currentView().reset();
+
+  players = std::make_shared<PlayerLayer>(bridge ? bridge->playerBaseID : 0, bridge ? bridge->playerBaseSeed : 0,
+                                          bridge ? bridge->_playerPic : "");
+  players->init();
+  if (TUTORIAL::_stage() < _tutorialModeThresh) {
+    players->_wmbToDisplay = 1;
+    players->_playersLimit = 0;
+  }
   std::weak_ptr<MapRoom> weak = std::static_pointer_cast<MapRoom>(shared_from_this());
-  auto failed = [weak](const std::string& why) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->fetching_ = false;
-    if (self->BRIDGE && self->BRIDGE->Log) self->BRIDGE->Log("err", "MAPROOMPOPUP.Get HTTP " + why);
-  };
-  loader_->load(BRIDGE->GLOBAL._apiURL() + "qf/neighbours/get", {{"baseid", 0}},
-                [weak](const Json& reply) {
-                  if (auto self = weak.lock()) self->Fetched(reply);
-                },
-                failed);
+  firstLoad_ = players->addEventListener(PlayerLayer::kComplete, [weak](Event&) {
+    if (auto self = weak.lock()) self->firstLoad();
+  });
+
+  mvBtn_->SetupKey("map_map_btn");
+  lvBtn_->SetupKey("map_list_btn");
+  mvBtn_->addEventListener(events::kMouseDown, [weak](Event&) {
+    if (auto self = weak.lock()) self->selectMap();
+  });
+  lvBtn_->addEventListener(events::kMouseDown, [weak](Event&) {
+    if (auto self = weak.lock()) self->selectList();
+  });
+
+  // A window dropped without closing leaves the single view behind: start from a fresh one.
+  if (auto left = MapView::existing()) left->Clear();
+  mv = MapView::instance();
+  mv->Setup(players);
+  lv = std::make_shared<ListView>();
+  lv->Setup(players);
+  PushPin::Setup();
 }
 
-void MapRoom::Fetched(const Json& reply) {
-  fetching_ = false;
-  if (!BRIDGE) return;  // told to close meanwhile
-  const bool good = reply.is_object() && value::looseEqualsZero(reply.value("error", Json(0)));
-  if (!good) {
-    if (BRIDGE->Log) BRIDGE->Log("err", "MAPROOMPOPUP.Get: " + reply.dump());
+void MapRoom::firstLoad() {
+  if (players && firstLoad_) players->removeEventListener(firstLoad_);
+  firstLoad_ = {};
+  std::shared_ptr<MapRoomBridge> bridge = BRIDGE();
+  if (!bridge) return;
+  if (bridge->readyFunction) bridge->readyFunction();
+  if (bridge->scrollToBaseID != 0) {
+    selectMap();
+    mv->centreOn(bridge->scrollToBaseID);
     return;
   }
-  bases = reply.value("bases", Json::array());
-  lastFetch_ = BRIDGE->Timestamp ? BRIDGE->Timestamp() : 0;
-  jitter_ = cosmeticRandom().range(0, 5);
-  if (loaded_) return;
-  loaded_ = true;
-  if (BRIDGE->scrollToBaseID != 0) {
-    scrolledTo = BRIDGE->scrollToBaseID;
-  } else {
-    shownView = BRIDGE->_lastView == 1 ? 1 : 0;
-  }
-  if (BRIDGE->readyFunction) BRIDGE->readyFunction();
+  if (TUTORIAL::_stage() <= _tutorialModeThresh || bridge->_lastView != 1)
+    selectMap();
+  else
+    selectList();
+}
+
+void MapRoom::selectMap() {
+  if (!mv) return;
+  setView(mv);
+  mvBtn_->Highlight(true);
+  lvBtn_->Highlight(false);
+}
+
+void MapRoom::selectList() {
+  if (!lv || TUTORIAL::_stage() < kListStage) return;
+  setView(lv);
+  lvBtn_->Highlight(true);
+  mvBtn_->Highlight(false);
+}
+
+void MapRoom::setView(const DisplayObjectPtr& view) {
+  std::shared_ptr<MapRoomBridge> bridge = BRIDGE();
+  if (!firstRun) SOUNDS::Play("click1");
+  firstRun = false;
+  if (DisplayObjectPtr& shown = currentView(); shown && shown->parent()) shown->removeFromParent();
+  currentView() = view;
+  holder_->addChild(view);
+  if (view == mv) mv->onAdd();
+  if (top()) addChild(top());  // raised above the view
+  if (bridge && bridge->setLastView) bridge->setLastView(view == mv ? 0 : 1);
 }
 
 void MapRoom::Tick() {
-  if (!BRIDGE || !loaded_ || fetching_ || !BRIDGE->Timestamp) return;
-  if (BRIDGE->Timestamp() > lastFetch_ + kRefetchSeconds + jitter_) Get();
+  if (players) players->Tick();
+}
+
+void MapRoom::Get() {
+  if (players) players->Get();
 }
 
 void MapRoom::Hide() {
-  if (loader_) loader_->Clear();
-  loader_.reset();
-  fetching_ = false;
-  bases = Json::array();
-  removeChildren();
-  std::shared_ptr<MapRoomBridge> bridge = std::move(BRIDGE);
-  BRIDGE.reset();
-  if (bridge && bridge->Hide) bridge->Hide();
+  if (!holdsBridge_ || !BRIDGE() || !BRIDGE()->Hide) return;
+  Obstruction::Clear();
+  if (mv) mv->Clear();
+  mv.reset();
+  players.reset();
+  if (lv) lv->Clear();
+  std::function<void()> close = BRIDGE()->Hide;
+  BRIDGE().reset();
+  holdsBridge_ = false;
+  currentView().reset();
+  top().reset();
+  close();
 }
 
 }  // namespace qf::maproom

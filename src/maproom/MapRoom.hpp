@@ -1,51 +1,65 @@
 #pragma once
-// The neighbour map's view, as far as its front needs it so far: it keeps the bridge record
-// it is handed, fetches the neighbour list, tells the front once its first list has arrived,
-// fetches the list again from time to time and on demand, and closes through the bridge.
-// The board, the list and the yard popups come with the view's own step.
+// The window of the neighbour map: switches between the board and the list, makes the
+// neighbour layer and both views, and keeps the bridge record through which the package
+// reaches the game's callbacks.
 #include <cstdint>
 #include <memory>
 
 #include "maproom/MapRoomBridge.hpp"
-#include "platform/core/value.hpp"
-#include "platform/display/sprite.hpp"
+#include "platform/clips/library_clip.hpp"
+#include "platform/display/event.hpp"
 
 namespace qf {
-class URLLoaderApi;
+class Button;
 }
 
 namespace qf::maproom {
 
-class MapRoom : public Sprite {
- public:
-  using Json = value::Json;
-  static constexpr std::int64_t kRefetchSeconds = 15;
+class PlayerLayer;
+class MapView;
+class ListView;
 
-  MapRoom();
+class MapRoom : public clips::LibraryClip {
+ public:
+  static constexpr const char* kArt = "MapRoomWindow";
+  static constexpr int _tutorialModeThresh = 130;
+  static constexpr int kListStage = 110;
+  // A truce request is written in the mail window rather than sent at once.
+  static constexpr bool _useMailBoxForTruces = true;
+
+  static std::shared_ptr<MapRoom> create();
+  // The record of the open map; none before the first init and after a close.
+  static std::shared_ptr<MapRoomBridge>& BRIDGE();
+  // The bar of the two view buttons, kept above the view.
+  static std::shared_ptr<Sprite>& top();
+  static DisplayObjectPtr& currentView();
+
   ~MapRoom() override;
 
-  // Keeps the record and starts the first fetch of the neighbour list.
   void init(std::shared_ptr<MapRoomBridge> bridge);
-  // Once per frame: fetches again once the refetch time after the last completed fetch has passed.
+  void Setup();
+  void setView(const DisplayObjectPtr& view);
   void Tick();
-  // Fetches the list now.
   void Get();
-  // Clears the view and drops the record, then calls the record's Hide (nothing without one).
   void Hide();
 
-  std::shared_ptr<MapRoomBridge> BRIDGE;
-  // What the first completed fetch opened: 0 the map, 1 the list; -1 before it.
-  int shownView = -1;
-  std::int64_t scrolledTo = 0;  // the yard it scrolled to, 0 for none
-  Json bases = Json::array();   // the neighbour list of the last completed fetch
+  const std::shared_ptr<Button>& mvBtn() const { return mvBtn_; }
+  const std::shared_ptr<Button>& lvBtn() const { return lvBtn_; }
+
+  std::shared_ptr<PlayerLayer> players;
+  std::shared_ptr<MapView> mv;
+  std::shared_ptr<ListView> lv;
+  bool firstRun = true;
 
  private:
-  void Fetched(const Json& reply);
-  std::shared_ptr<qf::URLLoaderApi> loader_;
-  bool fetching_ = false;
-  bool loaded_ = false;
-  std::int64_t lastFetch_ = 0;  // game time of the last completed fetch
-  std::int64_t jitter_ = 0;     // the random extra wait before the next refetch
+  void firstLoad();
+  void selectMap();
+  void selectList();
+  std::shared_ptr<Button> mvBtn_, lvBtn_;
+  std::shared_ptr<Sprite> holder_;
+  ListenerId firstLoad_;
+  // Whether this window holds the bridge: a dead window's late calls touch nothing.
+  bool holdsBridge_ = false;
 };
 
 }  // namespace qf::maproom

@@ -1,31 +1,45 @@
 #pragma once
-// The one record of game services and callbacks the neighbour map's view is handed: the view
-// reaches the game only through it, so the realm's and the descent's fronts can hand their
-// own view the same shape with their own callbacks. Built by the front's set-up in build mode.
+// The one record of game services and callbacks the neighbour map's shell is handed: the
+// shell, its layer and the base actions reach the front's callbacks only through it. Built by
+// the front's set-up in build mode.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/value.hpp"
+#include "platform/display/display_object.hpp"
 #include "yard/BaseTypes.hpp"
 
 namespace qf {
 
 class URLLoaderApi;
+namespace maproom {
+class MapRoom;
+}
+
+// A mail the compose window opens with: the recipient, the kind and the first text.
+struct MailDraft {
+  std::string userid, firstName, lastName, pic;
+  std::string requestType = "message";
+  std::string subject, body;
+  // After a sent truce request: the recipient's first name and the message.
+  std::function<void(const std::string& name, const std::string& message)> truceShareHandler;
+};
 
 struct MapRoomBridge {
-  // A game hub as the view sees it. The hubs the view does not call yet carry only their name;
-  // the view's own calls are added to a hub's record as the view comes to need them.
+  // A game hub as the shell sees it. The hubs the package reads directly carry only their name.
   struct Hub {
     std::string name;
   };
   struct GlobalHub : Hub {
-    std::function<std::string()> _apiURL;  // the API root the view's requests go under
+    std::function<std::string()> _apiURL;  // the API root the shell's requests go under
   };
   // The front a bridge belongs to.
   struct Front : Hub {
     std::function<bool()> _open;
+    // The map's shell while the map is open.
+    std::function<std::shared_ptr<maproom::MapRoom>()> _mc;
   };
 
   std::function<std::int64_t()> Timestamp;
@@ -34,7 +48,7 @@ struct MapRoomBridge {
   std::function<void()> readyFunction;
   std::function<void(const std::string& text)> ErrorMessage;
   std::function<void(const std::string& type, const std::string& message)> Log;
-  // Makes the request routine the view sends its requests with.
+  // Makes the request routine the shell's requests go through.
   std::function<std::shared_ptr<qf::URLLoaderApi>()> URLLoaderApi;
   std::function<void()> Hide;
   std::function<void(const std::string& name, const std::string& message)> truceShareHandler, TruceSent;
@@ -42,13 +56,15 @@ struct MapRoomBridge {
   std::int64_t playerBaseID = 0;
   std::int64_t playerBaseSeed = 0;
   std::string _playerName, _playerPic;
-  std::function<bool(const std::string& url, double userid, double baseid, const std::string& mode)> LoadBase;
+  // (address, user id, base id, mode, yard type; -1 keeps the current type).
+  std::function<bool(const std::string& url, double userid, double baseid, const std::string& mode, int type)>
+      LoadBase;
   std::function<BaseLevelInfo()> BaseLevel;
-  // Opens the compose-message window to a player: (user id, name, request type).
-  std::function<void(std::int64_t userid, const std::string& name, const std::string& requestType)> MessageUI;
+  // The compose window for a draft, to be put up over a blocker; none while mail is missing.
+  std::function<DisplayObjectPtr(const MailDraft& draft)> MessageUI;
   std::function<void(int)> setLastView, setLastSort, setLastSortReversed;
   std::function<void(bool)> setVisitingFriend;
-  std::int64_t scrollToBaseID = 0;  // a yard to scroll to after the first load; 0: none
+  std::int64_t scrollToBaseID = 0;  // a yard to centre the map on after the first load; 0: none
   Front MAPROOM;
   int _lastView = 0, _lastSort = 3, _lastSortReversed = 0;
 };

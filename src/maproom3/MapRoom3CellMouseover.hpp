@@ -82,6 +82,7 @@ class MapRoom3CellMouseover : public Sprite {
   void Clear();
 
   MapRoom3Cell* selectedCell() const { return m_SelectedCell; }
+  bool buttonsShown() const { return m_ButtonDisplay && m_ButtonDisplay->visible(); }
   const ButtonPtr& scoutAttackButton() const { return m_ScoutAttackButton; }
   // The window's current vertical zoom, which the distance to the hex's edge follows.
   void setVerticalZoom(double zoom) { m_VerticalZoom = zoom; }

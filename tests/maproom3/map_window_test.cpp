@@ -267,7 +267,7 @@ TEST_F(MapWindowTest, APressIsAClickUnlessThePointerMovedOverAPixelAfterTheFirst
     if (c.click) {
       EXPECT_EQ(window->selectedCellGraphic()->cell(), store->GetMapRoom3Cell(20, 20));
       EXPECT_TRUE(window->mouseoverInfo()->visible());
-      EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
+      EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
     }
     window->Clear();
     GLOBAL::_layerUI()->removeChild(window.get());
@@ -357,24 +357,24 @@ TEST_F(MapWindowTest, HoverAndSelectionShareThePanel) {
   ASSERT_NE(window->mousedoverCellGraphic(), nullptr);
   EXPECT_TRUE(window->mousedoverCellGraphic()->mousedover());
   EXPECT_TRUE(window->mouseoverInfo()->visible());
-  EXPECT_FALSE(window->mouseoverInfo()->buttonDisplay()->visible());
+  EXPECT_FALSE(window->mouseoverInfo()->buttonsShown());
   EXPECT_EQ(window->mouseoverInfo()->selectedCell(), store->GetMapRoom3Cell(20, 20));
 
   stage->injectClick(a.x, a.y);
   ASSERT_NE(window->selectedCellGraphic(), nullptr);
-  EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
+  EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
   // Onto the panel: it stays, with its buttons.
-  const Rect card = window->mouseoverInfo()->infoDisplay()->getBounds(stage.get());
-  stage->injectMouseMove(card.x + card.width / 2, card.y + card.height / 2);
+  const Rect row = window->mouseoverInfo()->buttonDisplay()->getBounds(&stageRef());
+  stage->injectMouseMove(row.x + row.width / 2, row.y + row.height / 2);
   EXPECT_TRUE(window->mouseoverInfo()->visible());
-  EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
+  EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
   // Onto another yard: that one, without buttons.
   stage->injectMouseMove(b.x, b.y);
   EXPECT_EQ(window->selectedCellGraphic(), nullptr);
   ASSERT_NE(window->mousedoverCellGraphic(), nullptr);
   EXPECT_EQ(window->mousedoverCellGraphic()->cell(), store->GetMapRoom3Cell(21, 20));
   EXPECT_EQ(window->mouseoverInfo()->selectedCell(), store->GetMapRoom3Cell(21, 20));
-  EXPECT_FALSE(window->mouseoverInfo()->buttonDisplay()->visible());
+  EXPECT_FALSE(window->mouseoverInfo()->buttonsShown());
   // Onto a cell without a yard: nothing.
   stage->injectMouseMove(empty.x, empty.y);
   EXPECT_EQ(window->mousedoverCellGraphic(), nullptr);
@@ -398,7 +398,7 @@ TEST_F(MapWindowTest, RefreshSelectsTheSameCellAgainWhileItIsInTheBuffer) {
   EXPECT_EQ(window->selectedCellGraphic(), cell->cellGraphic());
   EXPECT_TRUE(window->selectedCellGraphic()->selected());
   EXPECT_TRUE(window->mouseoverInfo()->visible());
-  EXPECT_TRUE(window->mouseoverInfo()->buttonDisplay()->visible());
+  EXPECT_TRUE(window->mouseoverInfo()->buttonsShown());
 
   // Hovered only: the hover comes back.
   stage->injectMouseMove(a.x, a.y + 200);

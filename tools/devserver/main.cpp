@@ -78,6 +78,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addUpdateRoutes(router);
   addMapRoomRoutes(router);
   addTruceRoutes(router);
+  addNeighbourRoutes(router);
+  if (o.testControl) addNeighbourControl(router);
   addSocialRoutes(router);
   if (o.testControl) addSocialControl(router);
   if (o.testControl) addMapRoomControl(router);

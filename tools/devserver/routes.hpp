@@ -10,8 +10,10 @@ void addYardRoutes(Router& r);     // yard saves under the base root
 void addSaveRoutes(Router& r);
 void addUpdateRoutes(Router& r);   // timed update records under the base root
 void addMapRoomRoutes(Router& r);  // "setmapversion" under the second-generation map root
-// Truce requests and answers, the first-generation map's neighbour list.
+// Truce requests and answers.
 void addTruceRoutes(Router& r);
+void addNeighbourRoutes(Router& r);   // the first-generation map's neighbour list
+void addNeighbourControl(Router& r);  // /__test/neighbourfields (only with --test-control)
 void addBuildingRoutes(Router& r);  // "player/updateemail" (the radio's notification settings)
 void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictures' catch-all)
 void addContentRoutes(Router& r);  // language files and pictures

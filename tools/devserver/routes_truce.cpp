@@ -1,4 +1,4 @@
-// Truce requests and their answers, and the first-generation map's neighbour list.
+// Truce requests and their answers.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -43,6 +43,15 @@ std::optional<std::int64_t> yardOwner(Context& ctx, std::int64_t baseid) {
   return outpostOwner(ctx, baseid);
 }
 
+// Why a truce cannot be asked of that owner now, or nothing.
+std::optional<std::string> truceRefused(Context& ctx, std::int64_t self, std::int64_t owner) {
+  if (owner == self) return "You cannot ask yourself for a truce";
+  const Json held = truceRecord(ctx, self, owner);
+  if (held.is_object() && held.value("state", "") == "requested") return "A truce request is already waiting";
+  if (truceEnd(ctx, self, owner) > ctx.now()) return "A truce already holds";
+  return std::nullopt;
+}
+
 Reply requestTruce(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const auto baseid = positiveField(c, "baseid");
@@ -54,11 +63,8 @@ Reply requestTruce(Call& c) {
   const auto owner = yardOwner(c.ctx, *baseid);
   if (!owner) return Reply::error("No such player");
   const std::int64_t self = c.player->id;
-  if (*owner == self) return Reply::error("You cannot ask yourself for a truce");
-  const Json held = truceRecord(c.ctx, self, *owner);
+  if (const auto why = truceRefused(c.ctx, self, *owner)) return Reply::error(*why);
   const std::int64_t now = c.ctx.now();
-  if (held.is_object() && held.value("state", "") == "requested") return Reply::error("A truce request is already waiting");
-  if (truceEnd(c.ctx, self, *owner) > now) return Reply::error("A truce already holds");
   const Json record{{"from", self},         {"to", *owner},         {"baseid", *baseid},
                     {"duration", kTruceSeconds}, {"message", message}, {"state", "requested"},
                     {"asked", now}};
@@ -66,11 +72,29 @@ Reply requestTruce(Call& c) {
   return Reply::json(Json{{"error", 0}});
 }
 
+// A truce request written as a mail to the owner: kept as mail, and it enters the truce store
+// as "requested" once the mail is taken.
+Reply requestTruceByMail(Call& c) {
+  const auto owner = positiveField(c, "targetid");
+  if (!owner || !c.ctx.store.byId(*owner)) return Reply::error("No such player");
+  const std::int64_t self = c.player->id;
+  if (const auto why = truceRefused(c.ctx, self, *owner)) return Reply::error(*why);
+  Reply mailed = sendMail(c);
+  const Json answer = decodedOr(mailed.body, Json());
+  if (!answer.is_object() || answer.value("error", Json(1)) != 0) return mailed;
+  const Json record{{"from", self},         {"to", *owner},         {"baseid", *owner},
+                    {"duration", kTruceSeconds}, {"message", c.field("message")}, {"state", "requested"},
+                    {"asked", c.ctx.now()}};
+  c.ctx.store.putValue(truceKey(self, *owner), qf::json::encode(record));
+  return mailed;
+}
+
 // Truce answers, "truceaccept" and "trucereject", sent by the asked player with `targetid` the
-// player who asked; the other kinds are mail.
+// player who asked; a truce request also enters the truce store; the other kinds are mail.
 Reply sendMessage(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
+  if (type == "trucerequest") return requestTruceByMail(c);
   if (type != "truceaccept" && type != "trucereject") return sendMail(c);
   const auto asker = positiveField(c, "targetid");
   if (!asker) return Reply::error("Invalid target");
@@ -91,13 +115,15 @@ Reply sendMessage(Call& c) {
   return Reply::json(Json{{"error", 0}, {"threadid", 0}});
 }
 
-// The neighbour list: none yet.
-Reply neighbours(Call& c) {
-  if (!c.player) return Reply::error("Not logged in.");
-  return Reply::json(Json{{"error", 0}, {"bases", Json::array()}});
-}
-
 }  // namespace
+
+std::string truceState(Context& ctx, std::int64_t a, std::int64_t b) {
+  if (a == b) return "";
+  const Json r = truceRecord(ctx, a, b);
+  const std::string state = r.is_object() ? r.value("state", "") : "";
+  if (state == "accepted") return truceEnd(ctx, a, b) > 0 ? state : "";
+  return state == "requested" || state == "rejected" ? state : "";
+}
 
 std::int64_t truceEnd(Context& ctx, std::int64_t a, std::int64_t b) {
   if (a == b) return 0;
@@ -122,7 +148,6 @@ void addTruceTimes(Context& ctx, std::int64_t caller, Json& data) {
 void addTruceRoutes(Router& r) {
   r.api("player/requesttruce", requestTruce);
   r.api("player/sendmessage", sendMessage);
-  r.api("qf/neighbours/get", neighbours);
 }
 
 }  // namespace qf::dev

@@ -201,6 +201,14 @@ bool Store::addAchievement(std::int64_t playerId, std::int64_t id, std::int64_t 
   return sqlite3_changes(db_) > 0;
 }
 
+std::vector<std::int64_t> Store::playerIds(std::size_t limit) {
+  Statement st(db_, "SELECT id FROM players ORDER BY id LIMIT ?");
+  st.bind(1, static_cast<std::int64_t>(limit));
+  std::vector<std::int64_t> out;
+  while (st.step()) out.push_back(st.integer(0));
+  return out;
+}
+
 std::vector<std::int64_t> Store::achievements(std::int64_t playerId) {
   Statement st(db_, "SELECT id FROM achievements WHERE player_id = ? ORDER BY id");
   st.bind(1, playerId);

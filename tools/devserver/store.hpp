@@ -39,6 +39,8 @@ class Store {
   std::optional<NewPlayer> createPlayer(const std::string& name, const std::string& email,
                                         const std::string& password, std::int64_t now);
   std::optional<Player> byId(std::int64_t id);
+  // The ids of the accounts, oldest first, at most `limit`.
+  std::vector<std::int64_t> playerIds(std::size_t limit);
   // Tokens are kept only as digests.
   std::optional<Player> byToken(const std::string& token);
   // The player whose email and password match.

@@ -152,13 +152,13 @@ void setHexCellRecord(Context& ctx, std::int64_t cellId, const Json& record) {
   ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
 }
 
-namespace {
-
 std::set<std::int64_t> hexFriendsOf(Context& ctx, std::int64_t player) {
   std::set<std::int64_t> out;
   for (const Json& v : decodedOr(ctx.store.value(hexFriendsKey(player)), Json::array())) out.insert(hexNumber(v));
   return out;
 }
+
+namespace {
 
 // A stored record as the requester sees it.
 Json hexAnswered(const Json& stored, int x, int y, std::int64_t requester, const std::set<std::int64_t>& friends) {

@@ -6,6 +6,7 @@
 // records, which "getcells" answers for the requester. Columns and rows are 0-based; a cell
 // id is y * width + x + 1.
 #include <cstdint>
+#include <set>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,8 @@ std::optional<HexHome> hexHomeOf(Context& ctx, std::int64_t player);
 
 // Makes two players social-network friends on the map (both ways).
 void makeHexFriends(Context& ctx, std::int64_t a, std::int64_t b);
+// The player's social-network friends.
+std::set<std::int64_t> hexFriendsOf(Context& ctx, std::int64_t player);
 
 // What a "load" naming a hex cell opens: the owner and yard id to read, or a wild yard made
 // for the cell; an error text when the base id is not the cell's.

@@ -712,6 +712,12 @@ std::vector<Row> allRows() {
                    {"mc.mcPlayer.mcLevel.lv_txt", Kind::Text},
                    {"mc.mcPlayer.mcLevel.mcBadge", Kind::Clip}, {"mc.mcPlayer.mcTruce", Kind::Image},
                    {"mc.mcPlayer.mcWorker", Kind::Image}, {"mc.mcPlayer.mcInvite", Kind::Image}}});
+  // The neighbour map's window and a marker's options panel.
+  rows.push_back({"MapRoomWindow",
+                  {{"mcFrame", Kind::Clip}, {"mcHolder", Kind::Sprite}, {"mvBtn", Kind::Button}, {"lvBtn", Kind::Button}}});
+  rows.push_back({"MapBasePopup",
+                  {{"mcBG", Kind::Shape}, {"tTitle", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
+                   {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
   rows.push_back({"MapCellPopup_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button},
                    {"bBookmark", Kind::Button}}});

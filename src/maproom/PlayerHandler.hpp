@@ -1,0 +1,72 @@
+#pragma once
+// Turns a neighbour's record into the status its marker and list row show and into their four
+// buttons (attack, help or view, truce, message), and runs the actions behind those buttons.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "maproom/model/BaseObject.hpp"
+#include "platform/display/event.hpp"
+
+namespace qf {
+class Button;
+struct MapRoomBridge;
+struct MailDraft;
+}  // namespace qf
+
+namespace qf::maproom {
+
+// A marker or list row a handler serves: its record and its four buttons.
+class BaseView {
+ public:
+  virtual ~BaseView() = default;
+  model::BaseObjectPtr data;
+  std::shared_ptr<Button> attackBtn, helpBtn, truceBtn, msgBtn;
+};
+
+struct BaseStatus {
+  std::string relation = "Unknown";
+  std::string relationColor = "#000000";
+  std::string extraStatus;
+  std::string extraStatusColor = "#000000";
+};
+
+class PlayerHandler : public std::enable_shared_from_this<PlayerHandler> {
+ public:
+  static std::shared_ptr<PlayerHandler> create() { return std::make_shared<PlayerHandler>(); }
+  ~PlayerHandler();
+
+  // Sets the served object's buttons from its record; again after each change of the record.
+  BaseStatus configure(const std::shared_ptr<BaseView>& player);
+
+  void onHelp();
+  void onView();
+  void onTruce();
+  void onMessage();
+  void onAttack();
+  void onAttackB(std::int64_t baseID, const std::string& mode);
+
+  const model::BaseObjectPtr& data() const { return data_; }
+
+ private:
+  enum Slot { kAttack, kHelp, kTruce, kMessage, kSlots };
+  struct Bound {
+    std::weak_ptr<Button> button;
+    ListenerId id;
+  };
+  void bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)());
+  void unbind(Slot slot);
+  BaseStatus configurePlayer(const BaseView& player);
+  void configureTribe(const BaseView& player);
+  bool openCompose(MailDraft draft);
+  void loadYard(const std::string& mode, int type);
+  void hideMap();
+  std::shared_ptr<MapRoomBridge> bridge() const;
+
+  std::weak_ptr<BaseView> player_;
+  model::BaseObjectPtr data_;
+  std::array<Bound, kSlots> bound_{};
+};
+
+}  // namespace qf::maproom

@@ -1,0 +1,87 @@
+#include "maproom/model/BaseObject.hpp"
+
+namespace qf::maproom::model {
+
+namespace {
+
+using value::Json;
+
+const Json& at(const Json& entry, const char* key) {
+  static const Json none;
+  return entry.is_object() && entry.contains(key) ? entry[key] : none;
+}
+double number(const Json& entry, const char* key) { return value::toNumber(at(entry, key)); }
+// The entry's value cut to a whole number.
+std::int64_t whole(const Json& entry, const char* key) {
+  const Json& v = at(entry, key);
+  return v.is_null() ? 0 : value::toInt64(v);
+}
+int wholeInt(const Json& entry, const char* key) { return value::toInt32(at(entry, key)); }
+std::string text(const Json& entry, const char* key) {
+  const Json& v = at(entry, key);
+  if (v.is_null()) return "";
+  return v.is_string() ? v.get<std::string>() : value::toText(v);
+}
+
+}  // namespace
+
+std::string BaseObject::ownerOf(const std::string& basename) {
+  const std::size_t cut = basename.find("'s");
+  return cut == std::string::npos ? basename : basename.substr(0, cut);
+}
+
+BaseObject::BaseObject(const Json& entry) {
+  baseid.Set(number(entry, "baseid"));
+  level.Set(number(entry, "level"));
+  basename = text(entry, "basename");
+  ownerName = ownerOf(basename);
+  pic = text(entry, "pic");
+  const Json& wmAt = at(entry, "wm");
+  wm.Set(!wmAt.is_null() && value::toNumber(wmAt) == 1 ? 1 : 0);
+  if (isWildMonster()) {
+    attackpermitted.Set(1);
+    type = wholeInt(entry, "type");
+    return;
+  }
+  userid.Set(static_cast<double>(whole(entry, "userid")));
+  attackpermitted.Set(static_cast<double>(whole(entry, "attackpermitted")));
+  friend_.Set(static_cast<double>(whole(entry, "friend")));
+  attacker = text(entry, "attacker");
+  helpsto.Set(static_cast<double>(whole(entry, "helpsto")));
+  helpsfrom.Set(static_cast<double>(whole(entry, "helpsfrom")));
+  baseseed.Set(static_cast<double>(whole(entry, "baseseed")));
+  attacksto.Set(static_cast<double>(whole(entry, "attacksto")));
+  attacksfrom.Set(static_cast<double>(whole(entry, "attacksfrom")));
+  saved.Set(static_cast<double>(whole(entry, "saved")));
+  retaliatecount = wholeInt(entry, "retaliatecount");
+  truceexpire = wholeInt(entry, "truceexpire");
+  trucestate = text(entry, "trucestate");
+}
+
+void BaseObject::Update(const Json& entry) {
+  if (isWildMonster() || !dispatcher_) return;
+  saved.Set(static_cast<double>(whole(entry, "saved")));
+  truceexpire = wholeInt(entry, "truceexpire");
+  trucestate = text(entry, "trucestate");
+  attacksfrom.Set(static_cast<double>(whole(entry, "attacksfrom")));
+  attacker = text(entry, "attacker");
+  attackpermitted.Set(static_cast<double>(whole(entry, "attackpermitted")));
+  friend_.Set(static_cast<double>(whole(entry, "friend")));
+  Event change(kChange);
+  dispatcher_->dispatchEvent(change);
+}
+
+ListenerId BaseObject::addEventListener(const std::string& type, Listener listener) {
+  return dispatcher_ ? dispatcher_->addEventListener(type, std::move(listener)) : ListenerId{};
+}
+
+void BaseObject::removeEventListener(ListenerId id) {
+  if (dispatcher_) dispatcher_->removeEventListener(id);
+}
+
+void BaseObject::Clear() {
+  *this = BaseObject(Json::object());
+  dispatcher_.reset();
+}
+
+}  // namespace qf::maproom::model

@@ -1,0 +1,244 @@
+// The neighbour map opened from the map room against the devserver's neighbour list: the
+// tutorial's limits and the first view, the two ways the map closes, the refetch clock, the
+// failure roads, a truce asked by mail, and a neighbour's name shown as written.
+#include <gtest/gtest.h>
+
+#include "ready_to_attack.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/TRIBES.hpp"
+#include "ai/WMBASE.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "map_front_fixture.hpp"
+#include "maproom/PlayerLayer.hpp"
+#include "maproom/views/BaseMarkers.hpp"
+#include "maproom/views/ListView.hpp"
+#include "maproom/views/MapBasePopup.hpp"
+#include "maproom/views/MapView.hpp"
+#include "player/Player.hpp"
+#include "shell/ERRORMESSAGE.hpp"
+#include "shell/SOUNDS.hpp"
+
+namespace qf {
+namespace {
+
+using maptest::MapFrontTest;
+using Json = value::Json;
+using maproom::MapRoom;
+using maproom::PlayerLayer;
+
+TRIBES::Tribe namedTribe(int id, const char* name) {
+  TRIBES::Tribe t;
+  t.id = id;
+  t.name = name;
+  t.type = id;
+  return t;
+}
+
+class NeighbourMapTest : public MapFrontTest {
+ protected:
+  void SetUp() override {
+    MapFrontTest::SetUp();
+    useLanguage(Json{{"ai_tribe", "#v1#"}, {"map_msg_attackconfirm", "Attack #v1#?"}});
+    tribes = {namedTribe(1, "Legion"), namedTribe(2, "Kozu"), namedTribe(3, "Abunakki"), namedTribe(4, "Dread")};
+    // The yard's tribes by level; the yard is at 16, so level 5 is too far below.
+    WMBASE::_bases() = {{101, &tribes[0], 6, 0}, {102, &tribes[1], 5, 0}, {103, &tribes[2], 7, 0},
+                        {104, &tribes[3], 8, 0}};
+    BASE::_baseLevel() = 16;
+    mapRoom(true);
+    MAPROOM::initMaproomSetup() = true;
+    SOUNDS::state().concurrent.clear();
+  }
+  void TearDown() override {
+    PlayerLayer::jitterSource() = nullptr;
+    WMBASE::_bases().clear();
+    MapFrontTest::TearDown();
+  }
+  // Opens the map and waits for its first list.
+  std::shared_ptr<maproom::MapRoom> open() {
+    GLOBAL::ShowMap();
+    EXPECT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
+    return MAPROOM::_mc();
+  }
+  void expectClosedOnce(const std::shared_ptr<maproom::MapRoom>& shell) {
+    EXPECT_FALSE(MAPROOM::_open());
+    EXPECT_FALSE(MapRoom::BRIDGE());
+    EXPECT_FALSE(shell->parent());
+    EXPECT_EQ(windowBlockers(), 0);
+    EXPECT_EQ(played("close"), 1);
+    shell->Hide();
+    MAPROOM::Hide();
+    EXPECT_EQ(played("close"), 1) << "a second close does nothing";
+  }
+  static int played(const char* sound) { return SOUNDS::state().concurrent[sound]; }
+  static std::shared_ptr<maproom::ForeignBase> markerOf(const PlayerLayer& layer, std::int64_t baseid) {
+    return std::dynamic_pointer_cast<maproom::ForeignBase>(layer.markerFor(baseid));
+  }
+  static void press(const std::shared_ptr<Button>& b) { b->dispatchEvent(Event(events::kClick)); }
+
+  std::vector<TRIBES::Tribe> tribes;
+};
+
+TEST_F(NeighbourMapTest, TheTutorialStageSetsTheBoardsLimitsAndTheFirstView) {
+  struct Case {
+    int stage, lastView;
+    std::size_t tribes;
+    bool neighbours;
+    bool listView;
+    bool listButtonWorks;
+  } cases[] = {
+      {129, 0, 1, false, false, true},
+      {109, 0, 1, false, false, false},
+      {130, 1, 3, true, false, true},
+      {131, 1, 3, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    TUTORIAL::_stage() = c.stage;
+    GLOBAL::_otherStats() = Json{{"mrlv", c.lastView}};
+    SOUNDS::state().concurrent.clear();
+    const auto shell = open();
+    ASSERT_TRUE(shell);
+    const PlayerLayer& layer = *shell->players;
+    EXPECT_EQ(layer.basesWM.size(), c.tribes);
+    if (c.tribes == 3) {
+      for (const auto& t : layer.basesWM) EXPECT_NE(t->data->baseid.Get(), 102) << "level 5 is left out";
+    }
+    EXPECT_EQ(layer.baseData.size(), c.tribes + (c.neighbours ? 180 : 0));
+    EXPECT_LE(layer.basesForeign.size(), 180u);
+    EXPECT_EQ(MapRoom::currentView(), c.listView ? DisplayObjectPtr(shell->lv) : DisplayObjectPtr(shell->mv));
+    EXPECT_EQ(played("click1"), 1) << "the map button's click, none for the first view";
+    if (c.listView) EXPECT_EQ(shell->lv->rows().size(), layer.baseData.size());
+
+    shell->lvBtn()->dispatchEvent(MouseEvent(events::kMouseDown));
+    EXPECT_EQ(MapRoom::currentView() == DisplayObjectPtr(shell->lv), c.listButtonWorks || c.listView);
+    MAPROOM::Hide();
+  }
+}
+
+TEST_F(NeighbourMapTest, ClosingThroughABaseActionLeavesNoBlockerAndPlaysCloseOnce) {
+  TUTORIAL::_stage() = 200;
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  const auto shell = open();
+  ASSERT_TRUE(shell);
+  const auto marker = markerOf(*shell->players, ivo.id);
+  ASSERT_TRUE(marker);
+  press(marker->options()->helpBtn);
+  expectClosedOnce(shell);
+  ASSERT_TRUE(waitFor([&] { return !test::postedForms(server, "/base/load").empty(); }));
+  const Json load = test::postedForms(server, "/base/load").back();
+  EXPECT_EQ(load.value("type", ""), "view") << load.dump();
+  EXPECT_EQ(load.value("baseid", ""), std::to_string(ivo.id)) << load.dump();
+}
+
+TEST_F(NeighbourMapTest, ClosingByAYardLoadLeavesNoBlockerAndPlaysCloseOnce) {
+  TUTORIAL::_stage() = 200;
+  const auto shell = open();
+  ASSERT_TRUE(shell);
+  BASE::LoadBase("", 0, 0, "build");
+  expectClosedOnce(shell);
+}
+
+TEST_F(NeighbourMapTest, TheNextFetchComesSixteenToTwentySecondsAfterTheLastReply) {
+  TUTORIAL::_stage() = 200;
+  PlayerLayer::jitterSource() = [] { return 3; };
+  GLOBAL::t() = 1000;
+  open();
+  ASSERT_EQ(MAPROOM::_mc()->players->lastMerge(), 1003);
+  for (std::int64_t t = 1000; t <= 1018; ++t) {
+    GLOBAL::t() = t;
+    MAPROOM::Tick();
+  }
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted("qf/neighbours/get").size(), 1u);
+  GLOBAL::t() = 1019;
+  MAPROOM::Tick();
+  MAPROOM::Tick();  // the fetch is outstanding: one request
+  ASSERT_TRUE(waitFor([&] { return posted("qf/neighbours/get").size() == 2; }));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted("qf/neighbours/get").size(), 2u);
+  MAPROOM::Hide();
+}
+
+TEST_F(NeighbourMapTest, AnErrorReplyOrAFailedTransferHaltsWithItsOwnBox) {
+  TUTORIAL::_stage() = 200;
+  struct Case {
+    const char* name;
+    test::DevServer::Fault fault;
+    const char* box;
+  };
+  test::DevServer::Fault refused;
+  refused.body = R"({"error":"boom"})";
+  test::DevServer::Fault dropped;
+  dropped.drop = true;
+  for (const Case& c : {Case{"error reply", refused, "MAPROOMPOPUP.Get 1"}, Case{"dropped", dropped, "MAPROOMPOPUP.Get 2"}}) {
+    SCOPED_TRACE(c.name);
+    server.resetInjections();
+    server.inject("qf/neighbours/get", c.fault);
+    ERRORMESSAGE::state().shown.clear();
+    GLOBAL::ShowMap();
+    ASSERT_TRUE(waitFor([] { return !ERRORMESSAGE::state().shown.empty(); }));
+    EXPECT_EQ(ERRORMESSAGE::state().shown.front().message, c.box);
+    EXPECT_NE(MAPROOM::loadState(), 2) << "never ready";
+    ASSERT_TRUE(settle());
+    const std::size_t asked = posted("qf/neighbours/get").size();
+    GLOBAL::t() += 60;
+    MAPROOM::Tick();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(posted("qf/neighbours/get").size(), asked) << "no refetch";
+    MAPROOM::Hide();
+    server.control("reset");
+    GLOBAL::_halt() = false;
+  }
+}
+
+TEST_F(NeighbourMapTest, ATruceAskedByMailReadsRequestedInTheNextReply) {
+  TUTORIAL::_stage() = 200;
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  const auto shell = open();
+  ASSERT_TRUE(shell);
+  const auto record = shell->players->recordFor(ivo.id);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->trucestate, "");
+  const auto marker = markerOf(*shell->players, ivo.id);
+  ASSERT_TRUE(marker);
+  EXPECT_TRUE(marker->options()->truceBtn->Enabled());
+
+  // The mail the compose window sends for a truce.
+  const Json sent = raw(me, "player/sendmessage",
+                        {{"threadid", "0"}, {"targetid", std::to_string(ivo.id)}, {"targetbaseid", "0"},
+                         {"type", "trucerequest"}, {"subject", "<b>Truce?</b>"}, {"message", "Peace for now"}});
+  EXPECT_EQ(sent.value("error", Json(1)), 0) << sent.dump();
+  shell->Get();
+  ASSERT_TRUE(waitFor([&] { return record->trucestate == "requested"; }));
+  EXPECT_EQ(marker->status().relation, "map_status_trequested");
+  EXPECT_FALSE(marker->options()->truceBtn->Enabled());
+  // Asked twice is refused by the server.
+  const Json again = raw(me, "player/sendmessage", {{"targetid", std::to_string(ivo.id)}, {"type", "trucerequest"}});
+  EXPECT_NE(again.value("error", Json(0)), 0);
+  MAPROOM::Hide();
+}
+
+TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfirmation) {
+  TUTORIAL::_stage() = 200;
+  test::readyToAttack();
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  server.control("neighbourfields", {{"userid", std::to_string(me.id)},
+                                     {"baseid", std::to_string(ivo.id)},
+                                     {"fields", R"({"basename":"<b>x</b>&amp;'s Yard","saved":0,"attackpermitted":1})"}});
+  const auto shell = open();
+  ASSERT_TRUE(shell);
+  const auto marker = markerOf(*shell->players, ivo.id);
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->data->ownerName, "<b>x</b>&amp;");
+  ASSERT_TRUE(marker->options()->attackBtn->Enabled());
+  press(marker->options()->attackBtn);
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Attack <b>x</b>&amp;?"});
+  MAPROOM::Hide();
+}
+
+}  // namespace
+}  // namespace qf

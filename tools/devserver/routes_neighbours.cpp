@@ -1,0 +1,192 @@
+// The first-generation map's neighbour list: the other accounts first, then neighbours made
+// from the caller's id, up to a full board of 180. Every number is the server's own: levels
+// from the yards, online from the last save, truces from the truce store, and whether an
+// attack is permitted by the rules below.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/core/random.hpp"
+#include "routes.hpp"
+#include "truces.hpp"
+#include "world3.hpp"
+#include "yard_records.hpp"
+
+namespace qf::dev {
+
+namespace {
+
+constexpr std::size_t kBoard = 180;
+constexpr std::int64_t kMadeIdBase = 800000000;   // made neighbours: kMadeIdBase + caller × 1000 + n
+constexpr std::int64_t kLevelGap = 5;             // further below is too low, further above asks first
+constexpr std::int64_t kAttackSeconds = 360;      // an attack's 300 seconds and its save
+constexpr std::int64_t kVengeanceSeconds = 172800;
+
+// The permission codes the client knows.
+enum Permit { kAllowed = 1, kHigherLevel = 2, kTooLow = 3, kVengeance = 4, kDamageProtected = 5, kUnderAttack = 7,
+              kTruce = 9 };
+
+constexpr const char* kMadeNames[] = {"Alder", "Bramble", "Cinder", "Drift", "Ember", "Fennick", "Gorse", "Heath",
+                                      "Ivo", "Juniper", "Kestrel", "Larch", "Moss", "Nettle", "Osier", "Pike"};
+
+std::int64_t whole(const Json& v) { return v.is_number() ? qf::value::toInt64(v.get<double>()) : 0; }
+std::int64_t wholeAt(const Json& r, const char* key) { return r.is_object() && r.contains(key) ? whole(r[key]) : 0; }
+
+std::string fieldsKey(std::int64_t caller, std::int64_t baseid) {
+  return "neighbourfields/" + std::to_string(caller) + "/" + std::to_string(baseid);
+}
+
+// A yard's level from its points and value, the same rising curve for every yard.
+std::int64_t yardLevel(const Json& yard) {
+  if (yard.contains("level") && yard["level"].is_number()) return std::max<std::int64_t>(1, whole(yard["level"]));
+  const double points = static_cast<double>(wholeAt(yard, "points") + wholeAt(yard, "basevalue"));
+  return 1 + static_cast<std::int64_t>(std::sqrt(std::max(0.0, points) / 500.0));
+}
+
+struct Attacks {
+  std::int64_t to = 0, from = 0, recentFrom = 0;  // mine on them, theirs on me, theirs lately
+  std::string underWay;                            // the attacker of an attack on them now
+};
+
+// One pass over the attack records for the caller and everyone listed.
+class AttackBook {
+ public:
+  AttackBook(Context& ctx, std::int64_t caller) {
+    const std::int64_t last = whole(decodedOr(ctx.store.value("attacks/last"), Json(0)));
+    const std::int64_t now = ctx.now();
+    for (std::int64_t id = 1; id <= last; ++id) {
+      const Json a = decodedOr(ctx.store.value("attacks/" + std::to_string(id)), Json());
+      if (!a.is_object() || wholeAt(a, "base") != 0) continue;  // main yards only
+      const std::int64_t attacker = wholeAt(a, "attacker"), user = wholeAt(a, "user");
+      if (attacker == caller) ++byTarget_[user].to;
+      if (user == caller) {
+        ++byTarget_[attacker].from;
+        if (wholeAt(a, "start") > now - kVengeanceSeconds) ++byTarget_[attacker].recentFrom;
+      }
+      if (!a.value("over", false) && wholeAt(a, "start") > now - kAttackSeconds && attacker != caller) {
+        const auto who = ctx.store.byId(attacker);
+        byTarget_[user].underWay = who ? who->name : "A player";
+      }
+    }
+  }
+  Attacks of(std::int64_t player) const {
+    auto it = byTarget_.find(player);
+    return it == byTarget_.end() ? Attacks{} : it->second;
+  }
+
+ private:
+  std::map<std::int64_t, Attacks> byTarget_;
+};
+
+struct Yard {
+  std::int64_t id = 0;
+  std::string name, pic;
+  std::int64_t level = 1, seed = 0, saved = 0, protectedUntil = 0;
+};
+
+Yard accountYard(Context& ctx, const Player& p) {
+  const Json yard = readYard(ctx.store, YardRoot::Base, p.id, 0);
+  Yard y;
+  y.id = p.id;
+  y.name = p.name;
+  y.pic = p.pic;
+  y.level = yardLevel(yard);
+  y.seed = wholeAt(yard, "baseseed");
+  // The client's own clock is not taken: a save time ahead of the server's is the server's now.
+  y.saved = std::min(wholeAt(yard, "savetime"), ctx.now());
+  y.protectedUntil = wholeAt(yard, "protected");
+  return y;
+}
+
+Yard madeYard(Context& ctx, std::int64_t caller, std::int64_t callerLevel, int n) {
+  Random r(static_cast<std::uint64_t>(caller) * 7919u + static_cast<std::uint64_t>(n));
+  Yard y;
+  y.id = kMadeIdBase + caller * 1000 + n;
+  y.name = std::string(kMadeNames[n % std::size(kMadeNames)]) + " " + std::to_string(n + 1);
+  y.level = std::max<std::int64_t>(1, callerLevel + r.range(-8, 9));
+  y.seed = r.range(0, 1000000);
+  const std::int64_t now = ctx.now();
+  y.saved = r.range(0, 10) == 0 ? now - r.range(0, 50) : now - r.range(600, 86400);
+  y.protectedUntil = r.range(0, 8) == 0 ? now + r.range(600, 36000) : 0;
+  return y;
+}
+
+int permission(const Yard& y, std::int64_t callerLevel, const Attacks& a, const std::string& truce, std::int64_t now) {
+  if (truce == "accepted") return kTruce;
+  if (!a.underWay.empty()) return kUnderAttack;
+  if (y.protectedUntil > now) return kDamageProtected;
+  if (a.recentFrom > 0 && a.from > a.to) return kVengeance;
+  if (y.level < callerLevel - kLevelGap) return kTooLow;
+  if (y.level > callerLevel + kLevelGap) return kHigherLevel;
+  return kAllowed;
+}
+
+Json entryFor(Context& ctx, std::int64_t caller, std::int64_t callerLevel, const AttackBook& book,
+              const std::set<std::int64_t>& friends, const Yard& y) {
+  const std::int64_t now = ctx.now();
+  const Attacks a = book.of(y.id);
+  const std::string truce = truceState(ctx, caller, y.id);
+  const std::int64_t truceEnds = truceEnd(ctx, caller, y.id);
+  Json e{{"baseid", y.id},
+         {"basename", y.name + "'s Yard"},
+         {"level", y.level},
+         {"pic", y.pic},
+         {"userid", y.id},
+         {"baseseed", y.seed},
+         {"saved", y.saved},
+         {"friend", friends.count(y.id) ? 1 : 0},
+         {"attackpermitted", permission(y, callerLevel, a, truce, now)},
+         {"attacker", a.underWay},
+         {"attacksto", a.to},
+         {"attacksfrom", a.from},
+         {"helpsto", 0},
+         {"helpsfrom", 0},
+         {"retaliatecount", std::max<std::int64_t>(0, a.from - a.to)},
+         {"truceexpire", truceEnds > now ? truceEnds - now : 0},
+         {"trucestate", truce}};
+  // Test control may pin any field of a listed yard.
+  const Json pinned = decodedOr(ctx.store.value(fieldsKey(caller, y.id)), Json());
+  if (pinned.is_object())
+    for (const auto& [k, v] : pinned.items()) e[k] = v;
+  return e;
+}
+
+Reply neighbours(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  Context& ctx = c.ctx;
+  const std::int64_t self = c.player->id;
+  const std::int64_t level = yardLevel(readYard(ctx.store, YardRoot::Base, self, 0));
+  const AttackBook book(ctx, self);
+  const std::set<std::int64_t> friends = hexFriendsOf(ctx, self);
+  Json bases = Json::array();
+  for (std::int64_t id : ctx.store.playerIds(kBoard + 1)) {
+    if (id == self || bases.size() >= kBoard) continue;
+    if (const auto p = ctx.store.byId(id)) bases.push_back(entryFor(ctx, self, level, book, friends, accountYard(ctx, *p)));
+  }
+  for (int n = 0; bases.size() < kBoard; ++n)
+    bases.push_back(entryFor(ctx, self, level, book, friends, madeYard(ctx, self, level, n)));
+  return Reply::json(Json{{"error", 0}, {"bases", bases}});
+}
+
+}  // namespace
+
+void addNeighbourRoutes(Router& r) { r.api("qf/neighbours/get", neighbours); }
+
+void addNeighbourControl(Router& r) {
+  // userid (or token): the player whose list it is; baseid: the listed yard; fields: a JSON
+  // object of entry fields that yard shows from now on (an empty object unpins them).
+  r.control("neighbourfields", [](Call& c) {
+    const auto p = c.has("token") ? c.ctx.store.byToken(c.field("token"))
+                                  : c.ctx.store.byId(qf::value::textToInt64(c.field("userid")));
+    if (!p) return Reply::error("no such player");
+    const Json fields = decodedOr(c.field("fields"), Json());
+    if (!fields.is_object()) return Reply::error("fields is a JSON object");
+    c.ctx.store.putValue(fieldsKey(p->id, qf::value::textToInt64(c.field("baseid"))), qf::json::encode(fields));
+    return Reply::json(Json{{"error", 0}});
+  });
+}
+
+}  // namespace qf::dev
