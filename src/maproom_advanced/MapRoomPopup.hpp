@@ -27,6 +27,10 @@ class MapRoomCell;
 
 
 class MapCellPopup;
+class PopupAttackA;
+class PopupMonstersA;
+class PopupMonstersB;
+class PopupInfoEnemy;
 class MapRoomBookmark;
 class MapRoomPopupJump;
 class PopupNewBookmark;
@@ -136,8 +140,11 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   std::shared_ptr<Sprite> _cellContainer;
   const clips::LibraryClipPtr& art() const { return art_; }
   // The popups, made with the window and reused.
-  std::shared_ptr<MapCellPopup> _popupInfoMine, _popupInfoEnemy, _popupInfoViewOnly, _popupMonsters, _popupMonstersB,
-      _popupAttackA, _popupRelocateMe;
+  std::shared_ptr<MapCellPopup> _popupInfoMine, _popupInfoViewOnly, _popupRelocateMe;
+  std::shared_ptr<PopupMonstersA> _popupMonsters;
+  std::shared_ptr<PopupMonstersB> _popupMonstersB;
+  std::shared_ptr<PopupInfoEnemy> _popupInfoEnemy;
+  std::shared_ptr<PopupAttackA> _popupAttackA;
   std::shared_ptr<PopupNewBookmark> _popupBookmarkAdd;
   std::shared_ptr<MapRoomPopupJump> _popupJump;
   std::vector<std::shared_ptr<MapRoomBookmark>> _popupBookmarkMenu;
@@ -174,7 +181,9 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   // Puts the field's children in drawing order, moving only those out of place.
   void orderField();
   void open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag);
-  void close(const std::shared_ptr<MapCellPopup>& popup);
+  void close(const DisplayObjectPtr& popup);
+  // Puts a popup on the window over a blocker of its own (once).
+  void attach(const DisplayObjectPtr& popup);
   void closeBookmarkMenu() { HideBookmarkMenu(); }
   void wireSide();
   void unwireSide();

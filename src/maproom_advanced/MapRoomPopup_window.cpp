@@ -8,6 +8,9 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupAttackA.hpp"
+#include "maproom_advanced/PopupInfoEnemy.hpp"
+#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
@@ -76,6 +79,15 @@ clips::ClipLibrary& library() {
 std::shared_ptr<MapRoomCell> shared(IMapRoomCell* cell) {
   auto* c = dynamic_cast<MapRoomCell*>(cell);
   return c ? c->weak_from_this().lock() : nullptr;
+}
+
+// A popup's end with the window: its handlers go, then the popup.
+template <class T>
+void drop(std::shared_ptr<T>& popup) {
+  if (!popup) return;
+  popup->Cleanup();
+  popup->removeFromParent();
+  popup.reset();
 }
 
 // The window `instance` hands out, one per game context.
@@ -166,10 +178,6 @@ void MapRoomPopup::makePopups() {
     void (MapRoomPopup::*hide)();
   };
   const Made made[] = {{&_popupInfoMine, K::Mine, &MapRoomPopup::HideInfoMine},
-                       {&_popupInfoEnemy, K::Enemy, &MapRoomPopup::HideInfoEnemy},
-                       {&_popupMonsters, K::MonstersA, &MapRoomPopup::HideMonstersA},
-                       {&_popupMonstersB, K::MonstersB, &MapRoomPopup::HideMonstersB},
-                       {&_popupAttackA, K::Attack, &MapRoomPopup::HideAttack},
                        {&_popupRelocateMe, K::RelocateMe, &MapRoomPopup::HideRelocateMePopup},
                        {&_popupInfoViewOnly, K::ViewOnly, &MapRoomPopup::HideInfoViewOnly}};
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
@@ -186,6 +194,10 @@ void MapRoomPopup::makePopups() {
     };
     *m.popup = std::move(popup);
   }
+  _popupInfoEnemy = PopupInfoEnemy::create();
+  _popupAttackA = PopupAttackA::create();
+  _popupMonsters = PopupMonstersA::create();
+  _popupMonstersB = PopupMonstersB::create();
   _popupBookmarkAdd = makeSideArt<PopupNewBookmark>();
   _popupBookmarkAdd->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd->onHide = [weak] {
@@ -328,8 +340,8 @@ void MapRoomPopup::Update(bool force) {
     orderField();
     ++resorts;
   }
-  for (const auto& popup : {_popupInfoMine, _popupAttackA})
-    if (popup && popup->parent() == mc.get()) popup->Update();
+  if (_popupInfoMine && _popupInfoMine->parent() == mc.get()) _popupInfoMine->Update();
+  if (_popupAttackA && _popupAttackA->parent() == mc.get()) _popupAttackA->Update();
   UpdateRange();
   updateBookmarksButton();
   DisplayBuffs();
@@ -391,6 +403,10 @@ void MapRoomPopup::open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell
   if (!popup) return;
   SOUNDS::Play("click1");
   popup->Setup(shared(cell), flag);
+  attach(popup);
+}
+
+void MapRoomPopup::attach(const DisplayObjectPtr& popup) {
   // Once on the window, a popup is not covered by a second blocker of its own.
   if (popup->parent() == mc.get()) return;
   GLOBAL::BlockerAdd(mc);
@@ -398,7 +414,7 @@ void MapRoomPopup::open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell
 }
 
 // Closes a popup that is open; a popup that is not on the window leaves the blockers alone.
-void MapRoomPopup::close(const std::shared_ptr<MapCellPopup>& popup) {
+void MapRoomPopup::close(const DisplayObjectPtr& popup) {
   if (!popup || popup->parent() != mc.get()) return;
   GLOBAL::BlockerRemove();
   mc->removeChild(popup);
@@ -416,8 +432,11 @@ void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
   if (!_dragged) {
     enemyPopups.push_back(cell);
     enemyInRange = flingerInRange;
-    MapRoom::_flingerInRange() = flingerInRange;
-    open(_popupInfoEnemy, cell, flingerInRange);
+    if (_popupInfoEnemy) {
+      SOUNDS::Play("click1");
+      _popupInfoEnemy->Setup(shared(cell), flingerInRange);
+      attach(_popupInfoEnemy);
+    }
   }
   _dragged = false;
 }
@@ -430,12 +449,18 @@ void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
 void MapRoomPopup::ShowMonstersA(IMapRoomCell* cell, bool flag) {
   closeBookmarkMenu();
   HideInfoMine();
-  open(_popupMonsters, cell, flag);
+  if (!_popupMonsters) return;
+  SOUNDS::Play("click1");
+  _popupMonsters->Setup(shared(cell), flag);
+  attach(_popupMonsters);
 }
 
 void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
   closeBookmarkMenu();
-  open(_popupMonstersB, cell, false);
+  if (!_popupMonstersB) return;
+  SOUNDS::Play("click1");
+  _popupMonstersB->Setup(MapRoom::transferPopups().confirmChoice, shared(cell));
+  attach(_popupMonstersB);
 }
 
 void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
@@ -452,7 +477,9 @@ void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
     }
   }
   attackPopups.push_back(cell);
-  open(_popupAttackA, cell, false);
+  if (!_popupAttackA) return;
+  _popupAttackA->Setup(shared(cell));
+  attach(_popupAttackA);
 }
 
 void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) { open(_popupRelocateMe, cell, false); }
@@ -497,8 +524,11 @@ void MapRoomPopup::CloseMapRoomAfterMigration() {
 
 void MapRoomPopup::Cleanup() {
   cleanedUp = true;
-  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoEnemy, &_popupInfoViewOnly, &_popupMonsters,
-                                           &_popupMonstersB, &_popupAttackA, &_popupRelocateMe}) {
+  drop(_popupInfoEnemy);
+  drop(_popupAttackA);
+  drop(_popupMonsters);
+  drop(_popupMonstersB);
+  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoViewOnly, &_popupRelocateMe}) {
     if (!*p) continue;
     (*p)->Cleanup();
     (*p)->removeFromParent();
