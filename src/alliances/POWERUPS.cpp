@@ -1,6 +1,7 @@
 #include "alliances/POWERUPS.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shell/GLOBAL.hpp"
 
@@ -38,6 +39,14 @@ std::vector<POWERUPS::Power> POWERUPS::GetPowerups() {
   if (mode == "attack" || mode == "wmattack") return powersOf(s.attackerSide);
   if (mode == "build") return powersOf(s.yardSide);
   return powersOf(s.ownSide);
+}
+
+double POWERUPS::Apply(const std::string& name, double value) {
+  const std::vector<Power> list = GetPowerups();
+  if (std::none_of(list.begin(), list.end(), [&](const Power& p) { return p.name == name; })) return value;
+  if (name == ALLIANCE_DECLAREWAR) return value + 2;
+  if (name == ALLIANCE_CONQUEST) return std::ceil(value * 0.75);
+  return value;
 }
 
 double POWERUPS::now() { return static_cast<double>(GLOBAL::Timestamp()); }

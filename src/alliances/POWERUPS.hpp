@@ -42,11 +42,10 @@ class POWERUPS {
     if (attackerSide) state().attackerSide = *attackerSide;
   }
   static void Validate() { ++state().validations; }
-  // A value raised by a held power-up; the power-up values come with the alliances.
-  static double Apply(const std::string& name, double value) {
-    (void)name;
-    return value;
-  }
+  // The value through the power's transform when the current mode's list holds the power
+  // ("ap_declarewar" adds 2 rings, "ap_conquest" takes a quarter off, rounded up); otherwise
+  // the value unchanged.
+  static double Apply(const std::string& name, double value);
   // Without a name, the number of powers the side holds.
   static int CheckPowers(const std::string& name, const std::string& side) {
     const State& s = state();

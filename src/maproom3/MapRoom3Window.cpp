@@ -378,6 +378,7 @@ void mark(MapRoom3CellGraphic*& current, MapRoom3CellGraphic* next, MapRoom3Cell
   current = next;
   flag(*current, true);
   const double sx = canvas.scaleX(), sy = canvas.scaleY();
+  panel.setVerticalZoom(sy);
   panel.Show(next->cell(), canvas.x() + next->x() * sx + kHalfHex * sx, canvas.y() + next->y() * sy + kHexHeight / 2 * sy,
              buttons);
 }

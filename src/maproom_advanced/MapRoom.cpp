@@ -1,5 +1,7 @@
 #include "maproom_advanced/MapRoom.hpp"
 
+#include "alliances/AllyInfo.hpp"
+
 #include "buildings/BFOUNDATION.hpp"
 #include "mailbox/Thread.hpp"
 #include "maproom_advanced/MapRoomOverlays.hpp"
@@ -245,6 +247,7 @@ void MapRoom::ZoneReply(const Json& reply) {
   const int y = reply.is_object() ? value::toInt32(reply.value("y", Json(0))) : 0;
   const std::int64_t id = zoneID(x, y);
   if (!failed(reply) && hasData) {
+    if (reply.contains("alliancedata")) AllyInfo::ProcessAlliances(reply["alliancedata"]);
     Zone& zone = s.zones[id];
     zone.data.clear();
     zone.hasData = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alliances/AllyInfo.hpp"
 #include "buildings/BUILDING5.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "shell/GLOBAL.hpp"
@@ -64,6 +65,7 @@ void MapRoomCell::Setup(Record record) {
 
   _value = at(r, "v").is_number() ? at(r, "v").get<double>() : std::nan("");
   _allianceID = static_cast<int>(whole(r, "aid"));
+  _alliance = AllyInfo::find(_allianceID);
   look_.level = false;
   cellHeight = static_cast<double>(whole(r, "i"));
   _water = cellHeight < 100;

@@ -20,6 +20,8 @@
 
 namespace qf {
 
+class AllyInfo;
+
 class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<MapRoomCell> {
  public:
   using Json = value::Json;
@@ -86,6 +88,10 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   bool water() const { return _water; }
   bool friendYard() const { return _friend != 0; }
   std::int64_t invitePendingID() const { return _invitePendingID; }
+  // The user id of the player who holds the cell now, 0 when free.
+  std::int64_t locked() const { return _locked; }
+  // The owner's alliance when the map's alliance records know it.
+  const std::shared_ptr<AllyInfo>& alliance() const { return _alliance; }
   bool workerBusy() const { return _workerBusy; }
   const std::string& portrait() const { return _pic_square; }
   double socialID() const { return _socialID; }
@@ -131,6 +137,7 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   bool invitingYard() const;
 
   int _allianceID = 0;
+  std::shared_ptr<AllyInfo> _alliance;
   int _mine = 0;
   double _socialID = 0;
   std::string _pic_square;

@@ -9,6 +9,7 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/TribePortrait.hpp"
 #include "mailbox/SIGNS.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/value.hpp"
@@ -195,17 +196,12 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
 }
 
 void MapRoomPopup::TribePic(const std::string& tribe) {
-  static const std::pair<const char*, const char*> kPictures[] = {
-      {"Dreadnought", "dideriver"}, {"Dideriver", "dideriver"}, {"Zoda", "zoda"},
-      {"Dizaradazuv", "dizaradazuv"}, {"Zeroviro", "zeroviro"}};
-  const char* picture = nullptr;
-  for (const auto& [name, file] : kPictures)
-    if (tribe == name) picture = file;
-  if (!picture) return;
+  const std::string picture = tribePortrait(tribe);
+  if (picture.empty()) return;
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
   const int shown = infoShown_;
   ImageCache::GetImageWithCallBack(
-      std::string("monsters/tribe_") + picture + "_50.v2.jpg",
+      picture,
       ImageCache::Plain([weak, shown](const std::string&, const Picture& loaded) {
         auto w = weak.lock();
         // A portrait for a cell the panel no longer shows is dropped.

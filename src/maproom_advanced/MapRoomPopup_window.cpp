@@ -8,8 +8,11 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupAttackA.hpp"
+#include "maproom_advanced/PopupInfoEnemy.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
+#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "maproom_advanced/Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -80,6 +83,15 @@ clips::ClipLibrary& library() {
 std::shared_ptr<MapRoomCell> shared(IMapRoomCell* cell) {
   auto* c = dynamic_cast<MapRoomCell*>(cell);
   return c ? c->weak_from_this().lock() : nullptr;
+}
+
+// A popup's end with the window: its handlers go, then the popup.
+template <class T>
+void drop(std::shared_ptr<T>& popup) {
+  if (!popup) return;
+  popup->Cleanup();
+  popup->removeFromParent();
+  popup.reset();
 }
 
 // The window `instance` hands out, one per game context.
@@ -163,36 +175,17 @@ void MapRoomPopup::layOut() {
 }
 
 void MapRoomPopup::makePopups() {
-  using K = MapCellPopup::Kind;
-  struct Made {
-    std::shared_ptr<MapCellPopup>* popup;
-    K kind;
-    void (MapRoomPopup::*hide)();
-  };
-  const Made made[] = {{&_popupInfoEnemy, K::Enemy, &MapRoomPopup::HideInfoEnemy},
-                       {&_popupMonsters, K::MonstersA, &MapRoomPopup::HideMonstersA},
-                       {&_popupMonstersB, K::MonstersB, &MapRoomPopup::HideMonstersB},
-                       {&_popupAttackA, K::Attack, &MapRoomPopup::HideAttack}};
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
-  for (const Made& m : made) {
-    auto popup = MapCellPopup::create(m.kind);
-    popup->setPosition(kPopupX, kPopupY);
-    popup->onHide = [weak, hide = m.hide] {
-      if (auto w = weak.lock()) ((*w).*hide)();
-    };
-    popup->onBookmark = [weak, from = std::weak_ptr<MapCellPopup>(popup)] {
-      auto w = weak.lock();
-      auto p = from.lock();
-      if (w && p) w->ShowBookmarkAddPopup(p->cell().get());
-    };
-    *m.popup = std::move(popup);
-  }
   _popupInfoMine = PopupInfoMine::Create();
   _popupInfoMine->setPosition(kPopupX, kPopupY);
   _popupInfoViewOnly = PopupInfoViewOnly::Create();
   _popupInfoViewOnly->setPosition(kPopupX, kPopupY);
   _popupRelocateMe = PopupRelocateMe::Create();
   _popupRelocateMe->setPosition(kPopupX, kPopupY);
+  _popupInfoEnemy = PopupInfoEnemy::create();
+  _popupAttackA = PopupAttackA::create();
+  _popupMonsters = PopupMonstersA::create();
+  _popupMonstersB = PopupMonstersB::create();
   _popupBookmarkAdd = makeSideArt<PopupNewBookmark>();
   _popupBookmarkAdd->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd->onHide = [weak] {
@@ -398,10 +391,10 @@ void MapRoomPopup::open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell
   if (!popup) return;
   SOUNDS::Play("click1");
   popup->Setup(shared(cell), flag);
-  present(popup);
+  attach(popup);
 }
 
-bool MapRoomPopup::present(const DisplayObjectPtr& popup) {
+bool MapRoomPopup::attach(const DisplayObjectPtr& popup) {
   // Once on the window, a popup is not covered by a second blocker of its own.
   if (!popup || popup->parent() == mc.get()) return false;
   GLOBAL::BlockerAdd(mc);
@@ -422,7 +415,7 @@ void MapRoomPopup::ShowInfoMine(IMapRoomCell* cell) {
   if (!_dragged && _popupInfoMine) {
     SOUNDS::Play("click1");
     _popupInfoMine->Setup(shared(cell));
-    present(_popupInfoMine);
+    attach(_popupInfoMine);
   }
   _dragged = false;
 }
@@ -436,8 +429,11 @@ void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
   if (!_dragged) {
     enemyPopups.push_back(cell);
     enemyInRange = flingerInRange;
-    MapRoom::_flingerInRange() = flingerInRange;
-    open(_popupInfoEnemy, cell, flingerInRange);
+    if (_popupInfoEnemy) {
+      SOUNDS::Play("click1");
+      _popupInfoEnemy->Setup(shared(cell), flingerInRange);
+      attach(_popupInfoEnemy);
+    }
   }
   _dragged = false;
 }
@@ -446,7 +442,7 @@ void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
   if (!_dragged && _popupInfoViewOnly) {
     SOUNDS::Play("click1");
     _popupInfoViewOnly->Setup(shared(cell), flag);
-    present(_popupInfoViewOnly);
+    attach(_popupInfoViewOnly);
   }
   _dragged = false;
 }
@@ -454,12 +450,18 @@ void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
 void MapRoomPopup::ShowMonstersA(IMapRoomCell* cell, bool flag) {
   closeBookmarkMenu();
   HideInfoMine();
-  open(_popupMonsters, cell, flag);
+  if (!_popupMonsters) return;
+  SOUNDS::Play("click1");
+  _popupMonsters->Setup(shared(cell), flag);
+  attach(_popupMonsters);
 }
 
 void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
   closeBookmarkMenu();
-  open(_popupMonstersB, cell, false);
+  if (!_popupMonstersB) return;
+  SOUNDS::Play("click1");
+  _popupMonstersB->Setup(MapRoom::transferPopups().confirmChoice, shared(cell));
+  attach(_popupMonstersB);
 }
 
 void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
@@ -476,14 +478,16 @@ void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
     }
   }
   attackPopups.push_back(cell);
-  open(_popupAttackA, cell, false);
+  if (!_popupAttackA) return;
+  _popupAttackA->Setup(shared(cell));
+  attach(_popupAttackA);
 }
 
 void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) {
   if (!_popupRelocateMe) return;
   SOUNDS::Play("click1");
   _popupRelocateMe->Setup(shared(cell), "outpost");
-  if (present(_popupRelocateMe)) _popupRelocateMe->blocked = true;
+  if (attach(_popupRelocateMe)) _popupRelocateMe->blocked = true;
 }
 
 void MapRoomPopup::HideInfoMine() { close(_popupInfoMine); }
@@ -528,20 +532,13 @@ void MapRoomPopup::CloseMapRoomAfterMigration() {
 
 void MapRoomPopup::Cleanup() {
   cleanedUp = true;
-  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoEnemy, &_popupMonsters, &_popupMonstersB, &_popupAttackA}) {
-    if (!*p) continue;
-    (*p)->Cleanup();
-    (*p)->removeFromParent();
-    p->reset();
-  }
-  if (_popupInfoMine) _popupInfoMine->Cleanup();
-  if (_popupInfoViewOnly) _popupInfoViewOnly->Cleanup();
-  if (_popupRelocateMe) _popupRelocateMe->Cleanup();
-  for (DisplayObjectPtr p : {DisplayObjectPtr(_popupInfoMine), DisplayObjectPtr(_popupInfoViewOnly), DisplayObjectPtr(_popupRelocateMe)})
-    if (p) p->removeFromParent();
-  _popupInfoMine.reset();
-  _popupInfoViewOnly.reset();
-  _popupRelocateMe.reset();
+  drop(_popupInfoEnemy);
+  drop(_popupAttackA);
+  drop(_popupMonsters);
+  drop(_popupMonstersB);
+  drop(_popupInfoMine);
+  drop(_popupInfoViewOnly);
+  drop(_popupRelocateMe);
   if (_popupBookmarkAdd) {
     _popupBookmarkAdd->Cleanup();
     _popupBookmarkAdd->removeFromParent();

@@ -6,6 +6,7 @@
 
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/CreatureTable.hpp"
+#include "maproom_advanced/MapReply.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomOverlays.hpp"
 #include "shell/GLOBAL.hpp"
@@ -66,16 +67,6 @@ Json transferRecord(MapRoomCell& cell, const std::vector<std::pair<std::string, 
               {"hid", field("hid")},
               {"hstage", field("hstage")},
               {"saved", GLOBAL::Timestamp()}};
-}
-
-bool replySucceeded(const Json& reply) {
-  return reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
-}
-
-std::string errorText(const Json& reply) {
-  if (!reply.is_object() || !reply.contains("error")) return "";
-  const Json& e = reply["error"];
-  return e.is_string() ? e.get<std::string>() : value::toText(e);
 }
 
 }  // namespace
@@ -157,14 +148,14 @@ std::string MapRoom::TransferMonstersC(const std::shared_ptr<MapRoomCell>& targe
   auto done = [source, target, sourceCounts, targetCounts](const Json& reply) {
     State& st = state();
     GLOBAL::WaitHide();
-    if (replySucceeded(reply)) {
+    if (map_reply::succeeded(reply)) {
       GLOBAL::Message(st.allMonstersTransferred
                           ? KEYS::Get("newmap_tr_done")
                           : KEYS::Get("newmap_tr_space", Json{{"v1", st.monstersTransferred}}));
       for (const auto& [id, n] : targetCounts) target->setMonsterCount(id, n);
       for (const auto& [id, n] : sourceCounts) source->setMonsterCount(id, n);
     } else {
-      GLOBAL::Message(KEYS::Get("msg_err_transfer") + errorText(reply));
+      GLOBAL::Message(KEYS::Get("msg_err_transfer") + map_reply::errorText(reply));
     }
     st.monsterTransfer.clear();
   };

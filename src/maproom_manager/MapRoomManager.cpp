@@ -25,29 +25,24 @@ void MapRoomManager::init(bool onMapRoom3, const std::string& mapRoom3HeaderURL)
   headerURL = onMapRoom3 ? mapRoom3HeaderURL : "";
   if (onMapRoom3) {
     version_ = 3;
-    // The header address is kept; the map loads it once its window exists.
+    // The hex map starts fetching its header at once.
     map = std::make_shared<MapRoom3>(mapRoom3HeaderURL);
   } else {
     map = std::make_shared<MapRoom>();
-    map->bookmarkData(bookmarkData);
     if (mapWidth > 0 && mapHeight > 0) {
       map->mapWidth(mapWidth);
       map->mapHeight(mapHeight);
     }
   }
+  map->bookmarkData(bookmarkData);
 }
 
 bool MapRoomManager::isHexMapCurrent() const { return dynamic_cast<const MapRoom3*>(map.get()) != nullptr; }
 
 void MapRoomManager::SetupAndShow() {
   CallTrace::note("MapRoomManager.SetupAndShow");
-  // Opens at once for now: the opening through Show and the one-second clock comes with the
-  // map windows, whose readiness it waits for.
-  if (map) {
-    map->Setup();
-    return map->ShowDelayed();
-  }
-  isOpen = true;
+  if (map) map->Setup();
+  Show();
 }
 
 void MapRoomManager::Show() {
@@ -115,6 +110,7 @@ void MapRoomManager::OnMapRoom3RelocationSuccessful(const std::string& mapRoom3H
   if (map) map->BookmarksClear();
   GLOBAL::_currentCell() = nullptr;
   map = std::make_shared<MapRoom3>(mapRoom3HeaderURL);
+  map->bookmarkData(bookmarkData);
   currentIsMapRoom3 = true;
   headerURL = mapRoom3HeaderURL;
 }

@@ -147,13 +147,16 @@ void startLanguageRoad() {
   s.languageLoaded =
       GLOBAL::eventDispatcher().addEventListener(KEYS::LANGUAGE_FILE_LOADED, [](const GameEvent&) {
         loginState().languageLoaded.remove();
-        URLLoaderApi().load(
+        Json stored;
+        if (const auto& store = GLOBAL::localStore()) stored = store->get("token");
+        const std::string token = stored.is_string() ? stored.get<std::string>() : "";
+        // The server tells the player's map generation only to a known player: the question
+        // carries the login token before the login itself has run.
+        URLLoaderApi api;
+        api.bearer(token);
+        api.load(
             GLOBAL::_apiURL() + "qf/getnewmap", {},
-            [](const Json& reply) {
-              Json stored;
-              if (const auto& store = GLOBAL::localStore()) stored = store->get("token");
-              LOGIN::OnGetNewMap(reply, {{"token", stored.is_string() ? stored : Json("")}});
-            },
+            [token](const Json& reply) { LOGIN::OnGetNewMap(reply, {{"token", token}}); },
             [](const std::string&) { tokenRoadFailed(); });
       });
   auto languageFailed = [] {

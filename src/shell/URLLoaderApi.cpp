@@ -69,7 +69,7 @@ void URLLoaderApi::load(const std::string& url, const Pairs& pairs, OnComplete o
   form.reserve(pairs.size());
   for (const auto& [name, v] : pairs) form.emplace_back(name, formText(v));
   net::Pairs headers;
-  const std::string& token = LOGIN::token();
+  const std::string& token = LOGIN::token().empty() ? bearer_ : LOGIN::token();
   if (!token.empty() && isGameServer(url)) headers.emplace_back("Authorization", "Bearer " + token);
 
   net::HttpCallbacks cb;

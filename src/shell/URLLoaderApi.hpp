@@ -31,6 +31,9 @@ class URLLoaderApi {
   ~URLLoaderApi();
 
   void load(const std::string& url, const Pairs& pairs = {}, OnComplete onComplete = {}, OnFail onFail = {});
+  // The login token to send while the login has none yet (the token road's first request,
+  // which asks for the player's map generation); game servers only, like the login's.
+  void bearer(std::string token) { bearer_ = std::move(token); }
   // Detaches the callbacks and drops the transfer; neither callback runs afterwards.
   void Clear();
   // The last HTTP status seen; 0 before one arrives.
@@ -48,6 +51,7 @@ class URLLoaderApi {
 
  private:
   std::shared_ptr<Shared> shared_;
+  std::string bearer_;
 };
 
 }  // namespace qf

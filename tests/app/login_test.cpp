@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "game_fixture.hpp"
+#include "maproom3/MapRoom3.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/md5.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/KEYS.hpp"
@@ -26,7 +28,9 @@ TEST_F(Login, TokenRoadSendsVersionThenTokenAndLaterRequestsCarryTheReplyToken) 
   ASSERT_EQ(getinfo.size(), 1u);
   EXPECT_EQ(formNames(getinfo[0]), (std::vector<std::string>{"version", "token"}));
   EXPECT_EQ(getinfo[0]["form"][0]["value"], "128");
-  EXPECT_EQ(requestsTo(server, "qf/getnewmap").size(), 1u);
+  const Json getnewmap = requestsTo(server, "qf/getnewmap");
+  ASSERT_EQ(getnewmap.size(), 1u);
+  EXPECT_EQ(getnewmap[0]["bearerMatched"], true) << "the map generation is asked for as the player";
 
   EXPECT_EQ(LOGIN::_playerID(), p.id);
   EXPECT_EQ(LOGIN::_playerName(), "ada");
@@ -45,6 +49,19 @@ TEST_F(Login, TokenRoadSendsVersionThenTokenAndLaterRequestsCarryTheReplyToken) 
   ASSERT_FALSE(after.empty());
   EXPECT_TRUE(after.back()["bearer"]);
   EXPECT_TRUE(after.back()["bearerMatched"]);
+}
+
+TEST_F(Login, AHexMapPlayerStartsOnTheHexMapWhoseHeaderLoadsAtOnce) {
+  DevServer& server = serve();
+  DevServer::Player p = server.addPlayer("ada");
+  server.control("hexworld", {{"id", std::to_string(p.id)}, {"version", "3"}});
+  start(settingsFor(server, p.token));
+  ASSERT_TRUE(runUntil(loggedIn));
+  EXPECT_EQ(MapRoomManager::instance().mapRoomVersion(), 3);
+  MapRoom3* hex = MapRoom3::current();
+  ASSERT_NE(hex, nullptr);
+  ASSERT_TRUE(runUntil([&] { return hex->data() != nullptr; }));
+  EXPECT_EQ(requestsTo(server, "worldmapv3/header.json").size(), 1u);
 }
 
 TEST_F(Login, VersionMismatchShowsTheUpdateTextInTheOrangeBoxAndHalts) {

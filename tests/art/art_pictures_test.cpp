@@ -109,7 +109,8 @@ TEST(ArtPictures, EveryNamedPictureIsDrawnAtTheSizeItsRecordOrTableGives) {
 TEST(ArtPictures, EveryPopupWindowPictureIsDrawn) {
   for (const char* key : {"popups/aintgotnoradud.png", "popups/helpinghand.png", "popups/QFN_WorkerGuy2.png",
                           "popups/purchased.png", "popups/fivestarbob.png", "popups/resourcetwigs.png",
-                          "popups/building-outpost.png", "popups/defense2.png", "popups/military.png"}) {
+                          "popups/building-outpost.png", "popups/defense2.png", "popups/military.png",
+                          "popups/outpost-takeover.png"}) {
     SCOPED_TRACE(key);
     const BitmapDataPtr pic = test::generatedPicture(key);
     ASSERT_TRUE(pic);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/ATTACK.hpp"
+#include "attack/map_asked.hpp"
 #include "ai/TRIBES.hpp"
 #include "ai/WMBASE.hpp"
 #include "buildings/building_fixture.hpp"
@@ -29,6 +30,8 @@
 
 namespace qf {
 namespace {
+
+using test::mapAskedFor;
 
 constexpr int kTownHall = 14, kHarvester = 1, kWall = 17, kTrap = 24, kMushroom = 7, kShortLived = 53;
 
@@ -233,7 +236,7 @@ TEST_F(AttackResult, ThePlayerGoesOnToTheResultWindowTheMapOrTheNextYard) {
     ATTACK::EndB();
     const std::string next = row.next;
     EXPECT_EQ(traced("popup_attackend false"), next == "window" ? 1 : 0);
-    EXPECT_EQ(GLOBAL::isMapOpen(), next == "map");
+    EXPECT_EQ(mapAskedFor(), next == "map");
     const std::vector<test::LoadAsked> loads = test::loadsAsked();
     if (next == "build" || next == "ibuild") {
       ASSERT_EQ(loads.size(), 1u);
@@ -286,7 +289,7 @@ TEST_F(AttackResult, OnTheThirdGenerationMapOnlyALostOutpostOrATribeYardShowsThe
     if (*row.window) {
       EXPECT_EQ(traced(row.window), 1);
     }
-    EXPECT_EQ(GLOBAL::isMapOpen(), row.map);
+    EXPECT_EQ(mapAskedFor(), row.map);
     EXPECT_TRUE(test::loadsAsked().empty());
     if (std::string(row.mode) == "wmattack") {
       EXPECT_TRUE(WMBASE::_destroyed());

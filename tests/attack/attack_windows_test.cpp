@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/ATTACK.hpp"
+#include "attack/map_asked.hpp"
 #include "ai/TRIBES.hpp"
 #include "ai/WMATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -31,6 +32,8 @@
 
 namespace qf {
 namespace {
+
+using test::mapAskedFor;
 
 using Json = value::Json;
 using clips::LibraryClip;
@@ -138,7 +141,7 @@ TEST_F(AttackWindows, TheLogOnAFriendsFallenYardOffersTheTauntAndItsNextButtonEn
   click(*log->child<Button>("b2"));
   EXPECT_FALSE(onMessages("popup_attack_log")) << "the window goes";
   EXPECT_FALSE(ATTACK::_logOpen());
-  EXPECT_TRUE(GLOBAL::isMapOpen()) << "a second-generation neighbour leads back to the map";
+  EXPECT_TRUE(mapAskedFor()) << "a second-generation neighbour leads back to the map";
 }
 
 TEST_F(AttackWindows, NoTauntWithoutAFriendOrAFallenHallOrOnceOneWasPosted) {
@@ -175,7 +178,7 @@ TEST_F(AttackWindows, AnEmptyLogOrAVisitOutsideAttackModeGoesStraightToTheResult
   ATTACK::ShowLog();
   EXPECT_FALSE(onMessages("popup_attack_log"));
   EXPECT_TRUE(ATTACK::_logOpen());
-  EXPECT_TRUE(GLOBAL::isMapOpen());
+  EXPECT_TRUE(mapAskedFor());
 }
 
 TEST_F(AttackWindows, TheTauntPostsTheChosenPictureOnceAndTheLogComesBackWithoutIt) {

@@ -338,12 +338,13 @@ TEST_F(VisitorPanelTest, TheReturnButtonGoesWhereTheYardAndTheDescentSay) {
     BASE::_loading() = false;
     CallTrace::state().calls.clear();
     maps.isOpen = false;
+    maps.showCalls = 0;
     const auto panel = UI_VISITOR::Create();
     click(panel->bReturn());
     const auto asked = test::loadsAsked();
     if (!*c.loadedMode) {
       EXPECT_TRUE(asked.empty());
-      EXPECT_TRUE(maps.isOpen);  // SetupAndShow
+      EXPECT_EQ(maps.showCalls, 1);  // SetupAndShow asks for the map to open
       continue;
     }
     ASSERT_EQ(asked.size(), 1u);

@@ -11,6 +11,8 @@
 
 #include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
+#include "maproom_advanced/PopupInfoEnemy.hpp"
+#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
@@ -161,7 +163,11 @@ TEST_F(MapWindowDisplayTest, EachPopupAddsOneBlockerOverTheWindowAndItsHideTakes
   EXPECT_EQ(blockers(), 1);
   EXPECT_EQ(w->_popupInfoMine->parent(), nullptr);
   EXPECT_TRUE(w->_popupMonsters->flag());
+  // Its frame's close cancels: back to the own-cell popup.
   w->_popupMonsters->child<frame>("mcFrame")->BtnClose();
+  EXPECT_EQ(blockers(), 1);
+  EXPECT_EQ(w->_popupInfoMine->parent(), w->mc.get());
+  w->HideInfoMine();
   EXPECT_EQ(blockers(), 0);
   // A Hide of a popup that is not open takes no other popup's blocker.
   w->ShowRelocateMePopup(&mine);

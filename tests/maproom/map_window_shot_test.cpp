@@ -9,10 +9,12 @@
 #include <string>
 
 #include "buildings/BFOUNDATION.hpp"
-#include "hud/hud_fixture.hpp"
+#include "hud/map_shot_fixture.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_advanced/PopupInfoEnemy.hpp"
+#include "maproom_advanced/PopupTakeover.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/core/json.hpp"
@@ -26,21 +28,8 @@
 namespace qf {
 namespace {
 
-class MapWindowShot : public test::HudTest {
+class MapWindowShot : public test::MapShotTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
-    stage->setColor(0x1F3F5F);
-    presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
-    GLOBAL::_mr2TutorialId() = 2;  // the map's help seen: the opening shows the map alone
-  }
-  void keepShot(const char* name) {
-    advance(2000);
-    presenter->present(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
-  }
   // A developed yard on the second-generation map loaded and saved (its flinger reaches the
   // cells around home once the save is in), then the map opened with every zone and picture in
   // and a game second gone by.
@@ -55,6 +44,7 @@ class MapWindowShot : public test::HudTest {
     EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
     EXPECT_TRUE(MapRoomManager::instance().isInMapRoom2());
     EXPECT_GE(GLOBAL::_mapHome().x, 0);
+    GLOBAL::_flags()["maproom2"] = 1;  // the live game's switch for the maps
     // The map room's panel, opened as a click on the building opens it, once the room's
     // first second found it working; its map button pressed.
     BFOUNDATION* room = nullptr;
@@ -72,6 +62,9 @@ class MapWindowShot : public test::HudTest {
     MouseEvent press(events::kMouseDown);
     viewMap->dispatchEvent(press);
     EXPECT_FALSE(BUILDINGINFO::isOpen());
+    // The map opens on the next game second, once no save is on its way.
+    EXPECT_EQ(GLOBAL::_showMapWaiting(), 1);
+    GLOBAL::Tick();
     return settledWindow();
   }
   // The open window once its zones and pictures are in and a game second went by.
@@ -90,7 +83,6 @@ class MapWindowShot : public test::HudTest {
   static bool mapSettled() {
     return waitFor([] { return MapRoom::_pendingMapCellDataRequests().empty(); });
   }
-  std::unique_ptr<HeadlessPresenter> presenter;
 };
 
 TEST_F(MapWindowShot, TheMapOpensOverTheWorldAndItsCloseLoadsTheHomeYard) {
@@ -174,6 +166,34 @@ TEST_F(MapWindowShot, TheSidePanelShowsTheHoveredYardAndTheBookmarkMenu) {
   ASSERT_EQ(window->_popupBookmarkMenu.size(), 2u);
   EXPECT_TRUE(window->art()->child<DisplayObject>("mcInfo")->visible());
   keepShot("map-side-panel");
+}
+
+TEST_F(MapWindowShot, ATribeInReachShowsItsCardAndOnceDestroyedItsTakeover) {
+  const std::shared_ptr<MapRoomPopup> window = openMap();
+  ASSERT_TRUE(window);
+  MapRoomCell* tribe = nullptr;
+  for (const auto& c : window->_cells)
+    if (c->baseType == 1 && c->_inRange && !tribe) tribe = c.get();
+  ASSERT_NE(tribe, nullptr);
+  window->ShowInfoEnemy(tribe, false);
+  drainImages();
+  const auto& card = window->_popupInfoEnemy;
+  EXPECT_EQ(card->parent(), window->mc.get());
+  EXPECT_EQ(card->child<Button>("bAttack")->labelKey(), "map_attack_btn");
+  keepShot("map-foreign-cell");
+  window->HideInfoEnemy();
+
+  tribe->destroyed(1);
+  window->ShowInfoEnemy(tribe, false);
+  EXPECT_EQ(card->child<Button>("bAttack")->labelKey(), "btn_takeover");
+  card->Attack();
+  std::shared_ptr<PopupTakeover> takeover;
+  for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+    if (auto p = std::dynamic_pointer_cast<PopupTakeover>(GLOBAL::_layerTop()->getChildAt(i))) takeover = p;
+  ASSERT_TRUE(takeover);
+  drainImages();
+  EXPECT_TRUE(takeover->child<clips::ImageSlot>("mcImage")->hasPicture());
+  keepShot("map-takeover");
 }
 
 }  // namespace

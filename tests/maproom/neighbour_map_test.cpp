@@ -23,7 +23,7 @@
 #include "shell/SOUNDS.hpp"
 
 namespace qf {
-namespace {
+namespace neighbour_map_test {
 
 using maptest::MapFrontTest;
 using Json = value::Json;
@@ -240,5 +240,5 @@ TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfi
   MAPROOM::Hide();
 }
 
-}  // namespace
+}  // namespace neighbour_map_test
 }  // namespace qf

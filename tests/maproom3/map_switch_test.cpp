@@ -136,7 +136,8 @@ TEST_F(MapSwitchTest, AskingForTheMapOpensItOrSaysWhyNot) {
     WMATTACK::_inProgress() = c.raid;
     GLOBAL::_showMapWaiting() = 0;
     PLEASEWAIT::Hide();
-    if (c.open) maps.ShowDelayed();
+    // Marked open without opening the window: a real opening empties the yard (its map room).
+    if (c.open) maps.isOpen = true;
     ASSERT_EQ(maps.isOpen, c.open);
     const std::size_t before = messages().size();
     maps.Show();

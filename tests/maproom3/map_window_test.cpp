@@ -14,6 +14,7 @@
 
 #include "hud/hud_fixture.hpp"
 #include "maproom3/MapRoom3.hpp"
+#include "maproom3/MapRoom3AssetCache.hpp"
 #include "maproom3/MapRoom3CellGraphic.hpp"
 #include "maproom3/MapRoom3CellMouseover.hpp"
 #include "maproom3/MapRoom3Tutorial.hpp"
@@ -343,6 +344,9 @@ TEST_F(MapWindowTest, DuringTheTutorialsPointingStepsADragDoesNotMoveTheMapButTh
 }
 
 TEST_F(MapWindowTest, HoverAndSelectionShareThePanel) {
+  MapRoom3AssetCache::instance().Load();  // the card's pictures, which take the pointer
+  drainImages();
+  ASSERT_TRUE(MapRoom3AssetCache::instance().areAssetsLoaded());
   makeWorld(40, 40);
   open({20, 20});
   putYard(20, 20);

@@ -691,9 +691,11 @@ TEST_F(ClocksTest, ShowMapOpensTheMapOfTheYard) {
   GameContext::reset();
   SetUp();
   MapRoomManager::instance().setMapRoomVersion(3);
+  GLOBAL::_flags() = value::Json{{"maproom2", 1}};
+  GLOBAL::setMode("view");
   GLOBAL::OpenMap(R"({"status":"open"})");
-  EXPECT_TRUE(MapRoomManager::instance().isOpen);
-  EXPECT_TRUE(GLOBAL::isMapOpen());
+  EXPECT_EQ(MapRoomManager::instance().showCalls, 1);
+  EXPECT_EQ(GLOBAL::_showMapWaiting(), 1) << "the one-second clock opens it once it may";
 }
 
 // --- the whole loop, the halt and the connection probe against the devserver ---

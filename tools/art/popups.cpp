@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kSide = 130;  // the windows' picture frame
 
-enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, MapHelp };
+enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp };
 
 struct Entry {
   const char* key;
@@ -24,7 +24,7 @@ constexpr Entry kEntries[] = {
     {"popups/fivestarbob.png", Motif::Stars},       {"popups/resourcetwigs.png", Motif::Twigs},
     {"popups/building-outpost.png", Motif::Outpost},
     {"popups/defense2.png", Motif::Shield},         {"popups/military.png", Motif::Wrecked},
-    {"popups/base-destroyed.png", Motif::Wrecked},  {"popups/outpost-takeover.png", Motif::Outpost},
+    {"popups/base-destroyed.png", Motif::Wrecked},  {"popups/outpost-takeover.png", Motif::Takeover},
     // The second-generation map's help dialogs, one picture each.
     {"ui/mr2_tutorial_1.png", Motif::MapHelp}, {"ui/mr2_tutorial_2.png", Motif::MapHelp},
     {"ui/mr2_tutorial_3.png", Motif::MapHelp}, {"ui/mr2_tutorial_4.png", Motif::MapHelp},
@@ -202,6 +202,14 @@ void drawPopup(const Painter& p, const Picture& pic) {
       backdrop(p, s, {0.6, 0.7, 0.85});
       p.prism(s / 2, s * 0.68, s * 0.22, s * 0.22, {0.72, 0.62, 0.48});
       p.roof(s / 2, s * 0.68, s * 0.22, s * 0.22, s * 0.16, {0.55, 0.25, 0.2});
+      break;
+    case Motif::Takeover:
+      // The wrecked yard with the new owner's flag planted on it.
+      backdrop(p, s, {0.75, 0.8, 0.55});
+      p.prism(s / 2, s * 0.72, s * 0.24, s * 0.18, {0.62, 0.5, 0.4});
+      p.line(s * 0.42, s * 0.56, s * 0.5, s * 0.66, s * 0.025, {0.2, 0.12, 0.08});
+      p.line(s * 0.62, s * 0.62, s * 0.62, s * 0.2, s * 0.03, {0.3, 0.22, 0.15});
+      p.line(s * 0.63, s * 0.26, s * 0.82, s * 0.3, s * 0.1, {0.2, 0.45, 0.8});
       break;
   }
 }

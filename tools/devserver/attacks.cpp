@@ -209,6 +209,7 @@ Reply attackSave(Call& c, YardRoot root) {
     if (whole(attack["user"]) != self) applyToDefender(c, attack);
     // An attack on one of the player's own tribe bases that destroyed it marks its row.
     if (whole(attack["user"]) == self && c.field("destroyed") == "1") markWildBaseDestroyed(c.ctx, self, whole(attack["base"]));
+    if (root == YardRoot::Base && c.field("destroyed") == "1") markWorldYardDestroyed(c.ctx, self, whole(attack["base"]));
     if (c.has("over")) attack["over"] = true;
     store.putValue(attackKey(attackId), qf::json::encode(attack));
   }

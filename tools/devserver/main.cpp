@@ -91,6 +91,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addWorldMap3Control(router);
   addWorldMoveRoutes(router);
   if (o.testControl) addWorldMoveControl(router);
+  addTakeoverRoutes(router);
+  if (o.testControl) addTakeoverControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);

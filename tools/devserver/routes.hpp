@@ -35,6 +35,8 @@ Json addHexAlliances(Context& ctx, Json& records);  // /__test/settings (only wi
 // Bookmarks, monster transfers and moves of the main yard on the second-generation world.
 void addWorldMoveRoutes(Router& r);
 void addWorldMoveControl(Router& r);  // /__test/invitation (only with --test-control)
+void addTakeoverRoutes(Router& r);    // "takeovercell" under the second-generation map root
+void addTakeoverControl(Router& r);   // /__test/worldcell (only with --test-control)
 
 // The bookmark record the player last saved (an empty record before the first save).
 Json storedBookmarks(Store& store, std::int64_t playerId);

@@ -237,21 +237,57 @@ MapHome::Outpost addOutpost(Context& ctx, std::int64_t player) {
   const std::int64_t id = kOutpostIds + wholeOf(meta, "outposts") + 1;
   meta["outposts"] = id - kOutpostIds;
   ctx.store.putValue(kMetaKey, qf::json::encode(meta));
-  putCell(ctx, at->first, at->second,
-          Json{{"i", storedCell(ctx, at->first, at->second).value("i", 100)},
-               {"b", 3},
-               {"uid", player},
-               {"bid", id},
-               {"n", nameOf(ctx, player)}});
+  makeOutpost(ctx, player, at->first, at->second, id);
+  return {at->first, at->second, id};
+}
+
+void makeOutpost(Context& ctx, std::int64_t player, int x, int y, std::int64_t id) {
+  homeOf(ctx, player);
+  // A taken outpost leaves its former owner's list.
+  if (const auto before = outpostOwner(ctx, id); before && *before != player) {
+    Json old = homeRecord(ctx, *before);
+    Json kept = Json::array();
+    for (const Json& o : old["outposts"])
+      if (o.value("id", std::int64_t{0}) != id) kept.push_back(o);
+    old["outposts"] = kept;
+    ctx.store.putValue(homeKey(*before), qf::json::encode(old));
+  }
+  putCell(ctx, x, y,
+          Json{{"i", storedCell(ctx, x, y).value("i", 100)}, {"b", 3}, {"uid", player}, {"bid", id}, {"n", nameOf(ctx, player)}});
   Json record = homeRecord(ctx, player);
-  record["outposts"].push_back(Json{{"x", at->first}, {"y", at->second}, {"id", id}});
+  record["outposts"].push_back(Json{{"x", x}, {"y", y}, {"id", id}});
   ctx.store.putValue(homeKey(player), qf::json::encode(record));
   ctx.store.putValue(outpostKey(id), std::to_string(player));
   // An outpost's yard is its core alone until the player builds.
   writeYard(ctx.store, YardRoot::Base, player, id,
             Json{{"buildingdata", Json{{"1", Json{{"id", 1}, {"t", 112}, {"X", -20}, {"Y", -20}, {"l", 1}}}}}});
   startNewHistory(ctx.store, YardRoot::Base, player, id);
-  return {at->first, at->second, id};
+}
+
+void putStoredCell(Context& ctx, int x, int y, const Json& cell) {
+  ensureWorld(ctx);
+  putCell(ctx, wrap(x, kWorldWidth), wrap(y, kWorldHeight), cell);
+}
+
+void markWorldYardDestroyed(Context& ctx, std::int64_t attacker, std::int64_t mapId) {
+  const auto at = baseCell(ctx, mapId);
+  if (!at) return;
+  Json cell = storedCell(ctx, at->first, at->second);
+  const std::int64_t kind = wholeOf(cell, "b");
+  // A tribe's yard or another player's outpost; main yards are never taken over.
+  if ((kind != 1 && kind != 3) || wholeOf(cell, "uid") == attacker) return;
+  cell["d"] = 1;
+  putCell(ctx, at->first, at->second, cell);
+}
+
+std::optional<std::pair<int, int>> baseCell(Context& ctx, std::int64_t mapId) {
+  if (mapId >= kTribeIds && mapId < kTribeIds + kWorldWidth * kWorldHeight) {
+    const int index = static_cast<int>(mapId - kTribeIds);
+    const int x = index % kWorldWidth, y = index / kWorldWidth;
+    if (wholeOf(storedCell(ctx, x, y), "bid") == mapId) return std::make_pair(x, y);
+    return std::nullopt;
+  }
+  return yardCell(ctx, mapId);
 }
 
 std::optional<std::int64_t> outpostOwner(Context& ctx, std::int64_t outpostId) {

@@ -41,6 +41,16 @@ struct MapHome {
 MapHome homeOf(Context& ctx, std::int64_t player);
 // Puts an outpost of the player on a free land cell near its home; answers it.
 MapHome::Outpost addOutpost(Context& ctx, std::int64_t player);
+// Makes the cell at (x, y) the player's outpost under the yard id `id`, with a fresh yard
+// of its core alone (a taken yard's former owner loses it).
+void makeOutpost(Context& ctx, std::int64_t player, int x, int y, std::int64_t id);
+// Replaces the stored cell at (x, y) (coordinates wrap).
+void putStoredCell(Context& ctx, int x, int y, const qf::json::Json& cell);
+// After an attack that destroyed it: a tribe's yard or another player's outpost on the world
+// shows as destroyed (and may be taken over).
+void markWorldYardDestroyed(Context& ctx, std::int64_t attacker, std::int64_t mapId);
+// The cell of any yard by its map id: a tribe's, a main yard's or an outpost's; none when unknown.
+std::optional<std::pair<int, int>> baseCell(Context& ctx, std::int64_t mapId);
 // The player an outpost id belongs to and the yard id it is kept under, or none.
 std::optional<std::int64_t> outpostOwner(Context& ctx, std::int64_t outpostId);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maproom3/MapRoom3.hpp"
+#include "maproom3/data/MapRoom3HeaderReader.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGGER.hpp"
@@ -18,18 +19,6 @@ namespace {
 using Json = value::Json;
 
 std::int64_t now() { return GLOBAL::clock().nowMs(); }
-
-bool usableHeaderSide(const Json& v) {
-  if (!v.is_number()) return false;
-  const double d = v.get<double>();
-  return d >= 1 && d <= MapRoom3Data::MAX_SIDE && d == static_cast<int>(d);
-}
-
-int headerRecordNumber(const Json& record, const char* key, int fallback) {
-  if (!record.is_object()) return fallback;
-  auto it = record.find(key);
-  return it == record.end() || it->is_null() ? fallback : value::toInt32(*it);
-}
 
 // A whole number that fits a column or row; anything else is not a position.
 bool wholePosition(const Json& record, const char* key, int& out) {
@@ -63,25 +52,32 @@ MapRoom3Terrain MapRoom3Terrain::Default() {
 }
 
 MapRoom3Terrain MapRoom3Terrain::FromHeader(const Json& header) {
-  const bool usable = header.is_object() && usableHeaderSide(header.value("width", Json())) &&
-                      usableHeaderSide(header.value("height", Json()));
-  if (!usable) return Default();
-  MapRoom3Terrain t;
-  t.width = header["width"].get<int>();
-  t.height = header["height"].get<int>();
-  const std::size_t n = static_cast<std::size_t>(t.width) * t.height;
-  t.heights.assign(n, 0);
-  t.types.assign(n, static_cast<std::int16_t>(EnumYardType::EMPTY));
-  const Json none = nullptr;
-  const Json& data = header.value("data", none);
-  if (!data.is_array()) return t;
-  for (std::size_t i = 0; i < n && i < data.size(); ++i) {
-    // Altitude and type are held in 7 bits each; -1 stands for empty ground.
-    t.heights[i] = static_cast<std::int16_t>(headerRecordNumber(data[i], "h", 0) & 0x7f);
-    const int type = headerRecordNumber(data[i], "t", static_cast<int>(EnumYardType::EMPTY));
-    t.types[i] = static_cast<std::int16_t>(type == -1 ? static_cast<int>(EnumYardType::EMPTY) : type & 0x7f);
+  MapRoom3TerrainBuilder builder;
+  const auto number = [](const Json& v, double& out) {
+    if (v.is_null()) return false;
+    out = value::toNumber(v);
+    return true;
+  };
+  if (header.is_object()) {
+    const auto side = [&header](const char* key) {
+      auto it = header.find(key);
+      return it != header.end() && it->is_number() ? it->get<double>() : 0.0;
+    };
+    builder.width(side("width"));
+    builder.height(side("height"));
+    auto data = header.find("data");
+    if (data != header.end() && data->is_array()) {
+      builder.dataIsList();
+      for (const Json& record : *data) {
+        double h = 0, t = 0;
+        const bool object = record.is_object();
+        const bool hasH = object && record.contains("h") && number(record["h"], h);
+        const bool hasT = object && record.contains("t") && number(record["t"], t);
+        builder.record(hasH ? &h : nullptr, hasT ? &t : nullptr);
+      }
+    }
   }
-  return t;
+  return builder.finish(nullptr);
 }
 
 MapRoom3Data::MapRoom3Data(const Json& serverData) : MapRoom3Data(MapRoom3Terrain::FromHeader(serverData)) {}

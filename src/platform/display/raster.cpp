@@ -89,11 +89,38 @@ struct Accumulator {
   }
 };
 
+// A lone rectangle on whole pixels covers its rows fully: its spans need no accumulation.
+bool wholePixelRect(const std::vector<Polygon>& polys, IntRect& out) {
+  if (polys.size() != 1) return false;
+  const Polygon& p = polys[0];
+  std::size_t n = p.size();
+  if (n == 5 && p[4].x == p[0].x && p[4].y == p[0].y) n = 4;
+  if (n != 4) return false;
+  double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Point& a = p[i];
+    const Point& b = p[(i + 1) % 4];
+    if (a.x != b.x && a.y != b.y) return false;  // a slanted edge
+    x0 = std::min(x0, a.x), x1 = std::max(x1, a.x), y0 = std::min(y0, a.y), y1 = std::max(y1, a.y);
+  }
+  for (double v : {x0, x1, y0, y1})
+    if (v != std::floor(v) || std::abs(v) > 1e8) return false;
+  out = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  return true;
+}
+
 }  // namespace
 
 void rasterize(const std::vector<Polygon>& polys, FillRule rule, const IntRect& clip,
                const std::function<void(int, int, const std::uint8_t*, int)>& span) {
   if (clip.empty()) return;
+  if (IntRect rect; wholePixelRect(polys, rect)) {
+    rect = rect.intersect(clip);
+    if (rect.empty()) return;
+    std::vector<std::uint8_t> full(static_cast<std::size_t>(rect.width), 255);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) span(y, rect.x, full.data(), rect.width);
+    return;
+  }
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (auto& poly : polys)
     for (auto& p : poly) {
@@ -126,8 +153,9 @@ void rasterize(const std::vector<Polygon>& polys, FillRule rule, const IntRect& 
       sum += row[x];
       float v = std::abs(sum);
       if (rule == FillRule::EvenOdd) {
-        v = std::fmod(v, 2.0f);
-        if (v > 1) v = 2 - v;
+        // v folded into 0..1 by its distance to the nearest even number (fmod(v, 2), mirrored).
+        const float whole = std::floor(v), part = v - whole;
+        v = static_cast<std::int64_t>(whole) % 2 ? 1 - part : part;
       } else {
         v = std::min(v, 1.0f);
       }

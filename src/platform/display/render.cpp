@@ -240,6 +240,14 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx) {
 
   // Draw into a layer, clip it by the mask, then composite it with the blend mode.
   IntRect lr = drawnArea(obj, c.matrix, ctx.clip.intersect(ctx.target->rect()));
+  // The mask's space mapped to the target: it sits where the tree puts it.
+  Matrix maskToTarget;
+  if (const auto& mk = obj.mask()) {
+    maskToTarget = mk->concatenatedMatrix();
+    maskToTarget.concat(obj.concatenatedMatrix().inverted());
+    maskToTarget.concat(c.matrix);
+    lr = lr.intersect(drawnArea(*mk, maskToTarget, lr));  // nothing shows outside the mask
+  }
   if (lr.empty()) return;
   LayerArena::Lease layerLease = LayerArena::take(lr.width, lr.height);
   BitmapData& layer = layerLease.bitmap();
@@ -261,10 +269,8 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx) {
     RenderContext mc;
     mc.target = &cover;
     mc.clip = cover.rect();
-    // The mask sits where the tree puts it: map its space through the stage to the layer.
-    mc.matrix = mk->concatenatedMatrix();
-    mc.matrix.concat(obj.concatenatedMatrix().inverted());
-    mc.matrix.concat(lc.matrix);
+    mc.matrix = maskToTarget;
+    mc.matrix.concat(Matrix::translation(-lr.x, -lr.y));
     renderContent(*mk, mc);
     for (int y = 0; y < lr.height; ++y) {
       std::uint32_t* l = layer.row(y);

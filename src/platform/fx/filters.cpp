@@ -40,7 +40,13 @@ Layer readLayer(const BitmapData& src, const IntRect& r, const Margins& m) {
   return l;
 }
 
-std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); }
+// Nearest byte, halves up (as lround does for these non-negative values), without a library call.
+std::uint32_t toByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 255) return 255;
+  const auto whole = static_cast<std::uint32_t>(v);
+  return whole + (v - static_cast<float>(whole) >= 0.5f);
+}
 
 // Writes the part of the layer starting at (fromX, fromY), of size w by h, to the target at (dx, dy).
 IntRect writeLayer(BitmapData& dst, const Layer& l, int fromX, int fromY, int w, int h, int dx, int dy) {
@@ -92,6 +98,38 @@ void boxLine(float* line, int n, int stride, double width, std::vector<double>& 
 }
 
 // Blurs `channels` interleaved planes of w by h in place.
+// boxLine down every column of one channel at once, row by row (the same sums in the same
+// order, so the same values), which walks memory in order instead of a row apart.
+void boxColumns(float* data, int w, int h, int channels, int channel, double width, std::vector<double>& prefix) {
+  const double r = (width - 1) / 2;
+  const int k = static_cast<int>(std::floor(r));
+  const double f = r - k, inv = 1 / width;
+  const std::size_t cols = static_cast<std::size_t>(w), stride = cols * channels;
+  prefix.assign((static_cast<std::size_t>(h) + 1) * cols, 0.0);
+  for (int i = 0; i < h; ++i) {
+    const float* row = data + i * stride + channel;
+    const double* above = prefix.data() + i * cols;
+    double* below = prefix.data() + (i + 1) * cols;
+    for (std::size_t x = 0; x < cols; ++x) below[x] = above[x] + row[x * channels];
+  }
+  auto at = [&](int i) { return prefix.data() + static_cast<std::size_t>(i) * cols; };
+  for (int i = 0; i < h; ++i) {
+    const int lo = std::max(0, i - k), hi = std::min(h - 1, i + k);
+    const double *top = at(lo), *bottom = at(hi + 1);
+    const bool before = i - k - 1 >= 0, after = i + k + 1 < h;
+    float* row = data + i * stride + channel;
+    for (std::size_t x = 0; x < cols; ++x) {
+      double sum = bottom[x] - top[x];
+      if (f > 0) {
+        const double b = before ? at(i - k)[x] - at(i - k - 1)[x] : 0.0;
+        const double a = after ? at(i + k + 2)[x] - at(i + k + 1)[x] : 0.0;
+        sum += f * (b + a);
+      }
+      row[x * channels] = static_cast<float>(sum * inv);
+    }
+  }
+}
+
 void blurPlanes(float* data, int w, int h, int channels, double blurX, double blurY, int quality) {
   std::vector<double> prefix;
   blurX = std::min(blurX, 255.0);
@@ -101,9 +139,7 @@ void blurPlanes(float* data, int w, int h, int channels, double blurX, double bl
       if (blurX > 1)
         for (int y = 0; y < h; ++y)
           boxLine(data + static_cast<std::size_t>(y) * w * channels + c, w, channels, blurX, prefix);
-      if (blurY > 1)
-        for (int x = 0; x < w; ++x)
-          boxLine(data + static_cast<std::size_t>(x) * channels + c, h, w * channels, blurY, prefix);
+      if (blurY > 1) boxColumns(data, w, h, channels, c, blurY, prefix);
     }
   }
 }

@@ -749,6 +749,34 @@ std::vector<Row> allRows() {
   rows.push_back({"MapCellPopup_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button},
                    {"bBookmark", Kind::Button}}});
+  rows.push_back({"PopupInfoEnemy_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tNameLabel", Kind::Text}, {"tLocationLabel", Kind::Text},
+                   {"tHeightLabel", Kind::Text}, {"tYardHasLabel", Kind::Text}, {"tName", Kind::Text},
+                   {"tLocation", Kind::Text}, {"tHeight", Kind::Text}, {"tBonus", Kind::Text},
+                   {"mcLevel.lv_txt", Kind::Text}, {"mcProfilePic.mcBG", Kind::Sprite},
+                   {"mcAlliancePic.mcImage", Kind::Sprite}, {"mcAlliancePic.mcBG", Kind::Sprite},
+                   {"mcRelations", Kind::Sprite}, {"bAttack", Kind::Button}, {"bView", Kind::Button},
+                   {"bSendMessage", Kind::Button}, {"bTruce", Kind::Button}, {"bAlliance", Kind::Button},
+                   {"bBookmark", Kind::Button}}});
+  rows.push_back({"PopupTakeover_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"mcImage", Kind::Image}, {"tTitle", Kind::Text},
+                   {"tDescription", Kind::Text}, {"mcR1.tName", Kind::Text}, {"mcR1.tCost", Kind::Text},
+                   {"mcR1.tTime", Kind::Text}, {"mcR4.tCost", Kind::Text}, {"bResources", Kind::Button},
+                   {"tRadudDescription", Kind::Text}, {"bRadud", Kind::Button}}});
+  rows.push_back({"PopupAttackA_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"mcImage", Kind::Sprite},
+                   {"mcAlliancePic.mcImage", Kind::Sprite}, {"mcAlliancePic.mcBG", Kind::Sprite},
+                   {"tCatapult", Kind::Text}, {"mcResources", Kind::Sprite}, {"tMonsters", Kind::Text},
+                   {"mcMask", Kind::Shape}, {"mcMonsters", Kind::Sprite}, {"bCancel", Kind::Button},
+                   {"bAttack", Kind::Button}}});
+  rows.push_back({"PopupInfoMonster_CLIP", {{"mcImage", Kind::Sprite}, {"tText", Kind::Text}}});
+  rows.push_back({"MonsterTransferBar",
+                  {{"mcItem", Kind::Sprite}, {"bMinus", Kind::Button}, {"bPlus", Kind::Button}, {"tLeft", Kind::Text},
+                   {"tChosen", Kind::Text}}});
+  for (const char* art : {"PopupMonstersA_CLIP", "PopupMonstersB_CLIP"})
+    rows.push_back({art,
+                    {{"mcFrame", Kind::Clip}, {"tDescription", Kind::Text}, {"mcMask", Kind::Shape},
+                     {"mcList", Kind::Sprite}, {"bCancel", Kind::Button}, {"bTransfer", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();

@@ -6,6 +6,7 @@
 
 #include "platform/display/clip.hpp"
 #include "platform/display/graphics.hpp"
+#include "platform/display/raster.hpp"
 #include "platform/display/render.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/stage.hpp"
@@ -193,6 +194,29 @@ TEST_F(SceneTest, VectorShapes) {
   EXPECT_EQ(at(renderStage(*stage), 192, 92), 0xFF00FF00u);
   g.clear();
   EXPECT_EQ(at(renderStage(*stage), 12, 12), 0xFFFFFFFFu);
+}
+
+// A lone rectangle on whole pixels takes a short road through the rasteriser; it must cover
+// exactly what the same rectangle traced with extra corners on its edges covers.
+TEST(RasterTest, AWholePixelRectangleCoversWhatItsTracedOutlineCovers) {
+  auto coverage = [](const std::vector<Polygon>& polys, FillRule rule) {
+    std::vector<int> out(40 * 30, 0);
+    rasterize(polys, rule, IntRect{0, 0, 40, 30}, [&](int y, int x0, const std::uint8_t* cov, int n) {
+      for (int i = 0; i < n; ++i) out[y * 40 + x0 + i] = cov[i];
+    });
+    return out;
+  };
+  const struct {
+    const char* name;
+    double x0, y0, x1, y1;
+  } cases[] = {{"inside", 3, 4, 17, 20}, {"past the clip", -5, -2, 50, 12}, {"one pixel", 9, 9, 10, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Polygon rect{{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
+    const Polygon traced{{c.x0, c.y0}, {(c.x0 + c.x1) / 2, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
+    for (FillRule rule : {FillRule::EvenOdd, FillRule::NonZero})
+      EXPECT_EQ(coverage({rect}, rule), coverage({traced}, rule));
+  }
 }
 
 // A picture filled through a matrix, under a moved and scaled parent: each stage pixel shows the

@@ -1,0 +1,154 @@
+// The attack launch popup over the map window: which of the player's own yards reach the
+// target (the declare-war rings), the monsters summed over them, the champions that may go,
+// the bomb row, and the launch's load or refusal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/ATTACK.hpp"
+#include "ai/ResourceBombs.hpp"
+#include "alliances/POWERUPS.hpp"
+#include "maproom/map_popups_fixture.hpp"
+#include "maproom_advanced/PopupAttackA.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/champions/GuardianRecord.hpp"
+#include "shell/enums/EnumYardType.hpp"
+#include "support/game_roots.hpp"
+#include "support/http_wait.hpp"
+#include "support/loads_asked.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+Json housing(const Json& housed) {
+  return Json{{"saved", 1000}, {"housed", housed}, {"space", 100}, {"hcount", 0}, {"h", Json::array()},
+              {"hstage", Json::array()}, {"hid", Json::array()}, {"hcc", Json::array()}, {"overdrivepower", 1},
+              {"overdrivetime", 0}};
+}
+
+class AttackLaunchTest : public test::MapPopupsTest {};
+
+TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
+  ResourceBombs::Data();
+  GLOBAL::_apiURL() = server.apiUrl();  // where the diagnostic lines go
+  GLOBAL::_flags() = nullptr;
+  struct Own {
+    int ring, index;  // its place around the target
+    std::int64_t count;
+    bool isProtected = false;
+  };
+  struct Champion {
+    int type;
+    double hp;
+  };
+  using Listed = std::vector<std::pair<std::string, std::int64_t>>;
+  using Row = std::vector<std::pair<std::string, bool>>;
+  const struct {
+    const char* name;
+    std::vector<Own> own;  // outposts of flinger range 3 holding monsters "C1"
+    bool declareWar;
+    int base;  // the target's kind
+    int catapult;
+    double r1, r2, r3;
+    std::vector<Champion> champions;
+    Listed listed;
+    Row row;
+    std::string launch;  // the mode loaded, or the message shown
+    std::uint32_t yardType = EnumYardType::MAIN_YARD;
+    bool confirms = false;
+  } cases[] = {
+      {"range 3 four rings away", {{4, 0, 6}}, false, 1, 3, 150000, 50000, 5000, {}, {},
+       {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "newmap_range"},
+      {"range 3 + 2 four rings away", {{4, 0, 6}}, true, 1, 3, 150000, 50000, 5000, {}, {{"C1", 6}},
+       {{"tw1", true}, {"pb0", true}, {"pu0", false}}, "wmattack"},
+      {"5 and 7 from two yards, catapult 1", {{2, 0, 5}, {2, 3, 7}}, false, 3, 1, 1e7, 1e7, 1e7, {}, {{"C1", 12}},
+       {{"tw2", true}, {"pb0", false}, {"pu0", false}}, "attack", EnumYardType::OUTPOST},
+      {"two basic champions and Vodudaz", {{2, 0, 1}}, false, 2, 0, 0, 0, 0, {{1, 10}, {2, 10}, {5, 10}, {3, 0}},
+       {{"G1_L1", 0}, {"G5_L1", 0}, {"C1", 1}}, {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "attack"},
+      {"nothing reaches: no champion goes", {}, false, 2, 3, 1e7, 1e7, 1e7, {{1, 10}}, {},
+       {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "newmap_range"},
+      {"a protected yard's monsters in reach", {{2, 0, 3, true}}, false, 2, 0, 0, 0, 0, {}, {{"C1", 3}},
+       {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "attack", EnumYardType::MAIN_YARD, true},
+  };
+  int bid = 4000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The launch hides the map; in an attack mode the window stays for the next case.
+    GLOBAL::setMode("attack");
+    MapRoom::_open() = true;
+    BASE::_loading() = false;
+    closeMessages();
+    for (const auto& cell : window->_cells) cell->Setup(Json{{"i", 120}});
+    for (const Own& o : c.own) {
+      const Point p = MapRoomPopup::RingPositions(50, 50, o.ring)[static_cast<std::size_t>(o.index)];
+      at(static_cast<int>(p.x), static_cast<int>(p.y))
+          .Setup(Json{{"b", 3}, {"bid", ++bid}, {"mine", 1}, {"f", 3}, {"i", 120}, {"p", o.isProtected ? 1 : 0},
+                      {"m", housing(Json{{"C1", o.count}})}});
+    }
+    POWERUPS::state().own.clear();
+    POWERUPS::state().attackerSide = Json::array();
+    if (c.declareWar) {
+      POWERUPS::state().own.insert(POWERUPS::ALLIANCE_DECLAREWAR);
+      POWERUPS::state().attackerSide = Json::array({Json{{"id", "ap_declarewar"}}});
+    }
+    GLOBAL::_playerCatapultLevel().Set(c.catapult);
+    for (const auto& [k, v] : {std::pair{"r1", c.r1}, {"r2", c.r2}, {"r3", c.r3}}) (*GLOBAL::_resources())[k].Set(v);
+    GLOBAL::_playerGuardianData().clear();
+    for (const Champion& ch : c.champions) {
+      auto g = std::make_shared<GuardianRecord>(ch.type, GuardianRecord::k_CHAMPION_STATUS_NORMAL);
+      g->l.Set(1);
+      g->hp.Set(ch.hp);
+      GLOBAL::_playerGuardianData().push_back(g);
+    }
+    MapRoomCell& target = at(50, 50);
+    target.Setup(Json{{"b", c.base}, {"bid", 9000 + c.base}, {"uid", c.base == 1 ? 0 : 9}, {"n", "Zoda"}, {"i", 130}});
+    window->ShowAttack(&target);
+    PopupAttackA& popup = *window->_popupAttackA;
+    ASSERT_TRUE(popup._enabled);
+    EXPECT_EQ(popup.listed(), c.listed);
+    Row row;
+    for (const auto& item : popup.bombRow()) row.emplace_back(item.id, item.enabled);
+    EXPECT_EQ(row, c.row);
+    const bool reach = c.launch != "newmap_range";
+    EXPECT_EQ(MapRoom::_flingerInRange(), reach);
+    EXPECT_EQ(popup._attackResources.get("catapult"), reach ? c.catapult : 0);
+
+    test::traceLoads();
+    CallTrace::state().calls.clear();
+    popup.Attack();
+    if (c.confirms) {
+      EXPECT_EQ(lastMessage(), "newmap_attack");
+      EXPECT_TRUE(test::loadsAsked().empty()) << "nothing loads before the confirmation";
+      lastBox()->Action();
+    }
+    const auto loads = test::loadsAsked();
+    if (c.launch == "attack" || c.launch == "wmattack") {
+      ASSERT_EQ(loads.size(), 1u);
+      EXPECT_EQ(loads[0].mode, c.launch);
+      EXPECT_EQ(loads[0].yardType, c.yardType);
+      EXPECT_EQ(loads[0].baseid, 9000 + c.base);
+      EXPECT_EQ(GLOBAL::_currentCell().get(), &target);
+      Json expected = Json::object();
+      for (const auto& [id, n] : c.listed)
+        if (id[0] != 'G') expected[id] = n;
+      EXPECT_EQ(ATTACK::_curCreaturesAvailable(), expected);
+      EXPECT_EQ(GLOBAL::_attackerMapResources().get("catapult"), c.catapult);
+    } else {
+      EXPECT_TRUE(loads.empty());
+      EXPECT_EQ(lastMessage(), c.launch);
+    }
+  }
+  // The second healthy basic champion was reported once.
+  int reported = 0;
+  test::settleHttp();
+  for (const Json& f : test::postedForms(server, "/api/v1.0.7-beta/player/recorddebugdata"))
+    reported += f.value("value", Json("")).get<std::string>().find("more than one normal champ") != std::string::npos;
+  EXPECT_EQ(reported, 1);
+}
+
+}  // namespace
+}  // namespace qf
