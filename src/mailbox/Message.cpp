@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "maproom_advanced/MapRoom.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/keycodes.hpp"
@@ -187,6 +189,11 @@ void Message::sent(const Json& reply) {
   SOUNDS::Play("close");
   Close();
   if (complete) complete();
+  // An invitation sent from the second map's own cell card marks that card's cell.
+  if (type == "migraterequest" && MapRoomManager::instance().isInMapRoom2()) {
+    MapRoom::SetPendingInvitation();
+    MapRoom::HideInfoMine();
+  }
   if (type == "trucerequest" && handler) handler(firstName);
 }
 

@@ -2,21 +2,47 @@
 // The windows that close an attack: `popup_attackend` of the first- and second-generation
 // maps and the realm, and the third-generation map's `MapRoom3AttackFinishedPopup`. Both go
 // through the popup queue without a close button; their button waits until the final save
-// is confirmed before it moves on, so nothing of the attack is lost on the way.
+// is answered before it moves on, so nothing of the attack is lost on the way.
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/clips/library_clip.hpp"
 #include "platform/display/display_object.hpp"
 
 namespace qf {
 
+class Button;
+
+// The end of an attack launched from the first- or second-generation map or in the realm:
+// the result, then the way back (the map, the home yard or the realm's yard).
+class popup_attackend : public clips::LibraryClip {
+ public:
+  static constexpr const char* kArt = "popup_attackend";
+  static std::shared_ptr<popup_attackend> Create(bool success);
+
+  // The title and message keys of a result where the game stands now.
+  static std::pair<std::string, std::string> textKeys(bool success);
+  // The button's road back, then the queue moves on.
+  void Action();
+
+  bool _success = false;
+  // The save has been answered: the button responds.
+  bool ready() const { return ready_; }
+  std::shared_ptr<Button> bAction() const;
+
+ private:
+  void startSaveWait();
+  bool ready_ = false;
+};
+
 class PopupAttackEnd {
  public:
   PopupAttackEnd() = delete;
-  // Queues the window; its button leads to the second-generation map, or home (the realm's
-  // yard once the descent is passed and the attack came from there).
+  // Queues `popup_attackend` with its frame set up without a close button.
   static void Show(bool victory);
-  // The window of the art with the victory texts; its button runs `next` once the save is done.
+  // The third-generation window of the art with the victory texts; its button runs `next`
+  // once the save is done.
   static DisplayObjectPtr Build(const std::string& art, bool victory, std::function<void()> next);
   // Home after an attack: the realm's yard for a realm attack once the descent is passed.
   static void LoadHome();

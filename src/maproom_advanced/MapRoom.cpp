@@ -5,6 +5,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "mailbox/Thread.hpp"
 #include "maproom_advanced/MapRoomOverlays.hpp"
+#include "maproom_advanced/Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/random.hpp"
 #include "shell/GLOBAL.hpp"
@@ -125,6 +126,7 @@ void MapRoom::ShowDelayed(bool force) {
     }
   }
   CallTrace::note("Tutorial.ShowIfNeeded");
+  Tutorial::ShowIfNeeded();
 }
 
 // The window's close: its sound, off screen, the store emptied and the window dropped.

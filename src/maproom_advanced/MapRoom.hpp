@@ -15,6 +15,7 @@
 
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_advanced/objZone.hpp"
 #include "maproom_manager/IMapRoom.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/geometry.hpp"
@@ -32,13 +33,7 @@ class MapRoom : public IMapRoom {
   using Json = value::Json;
   using Record = MapRoomCell::Record;
 
-  // One zone of the store: its refresh time and the records of its last reply, by absolute
-  // column and row.
-  struct Zone {
-    std::int64_t updated = 0;
-    bool hasData = false;
-    std::map<int, std::map<int, Record>> data;
-  };
+  using Zone = objZone;
   struct Request {
     std::string url;
     URLLoaderApi::Pairs loadvars;
@@ -88,6 +83,7 @@ class MapRoom : public IMapRoom {
     Choice monsterTransfer;
     std::shared_ptr<MapRoomCell> monsterSource;
     bool monsterTransferInProgress = false;
+    bool resourceTransferInProgress = false;
     std::int64_t monstersTransferred = 0;
     bool allMonstersTransferred = false;
     std::shared_ptr<BubbleSelectTarget> bubbleSelectTarget;
@@ -171,6 +167,7 @@ class MapRoom : public IMapRoom {
 
   // --- the monster transfer ---
   static bool& _monsterTransferInProgress() { return state().monsterTransferInProgress; }
+  static bool& _resourceTransferInProgress() { return state().resourceTransferInProgress; }
   static const Choice& _monsterTransfer() { return state().monsterTransfer; }
   static const std::shared_ptr<MapRoomCell>& _monsterSource() { return state().monsterSource; }
   static const std::shared_ptr<BubbleSelectTarget>& _bubbleSelectTarget() { return state().bubbleSelectTarget; }

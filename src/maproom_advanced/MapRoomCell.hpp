@@ -100,6 +100,11 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   std::int64_t flingerLevel() const { return _flingerLevel.Get(); }
   std::int64_t catapult() const { return _catapult.Get(); }
   void destroyed(int d);
+  // A migration invitation's thread id (1 while one was just sent), its marker with it.
+  void invitePendingID(std::int64_t id) {
+    _invitePendingID = id;
+    Update();
+  }
 
   // The two forms of the resources and of the housing record.
   HolderSet& resources() { return _resources; }

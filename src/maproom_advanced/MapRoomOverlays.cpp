@@ -56,52 +56,6 @@ void BubbleSelectTarget::setup() {
   bCancel()->SetupKey("btn_cancel");
 }
 
-// --- the relocation offer ---
-
-std::shared_ptr<PopupRelocateMe> PopupRelocateMe::Create() { return make<PopupRelocateMe>(); }
-
-std::shared_ptr<Button> PopupRelocateMe::bRadud() const { return child<Button>("bRadud"); }
-std::shared_ptr<Button> PopupRelocateMe::bResources() const { return child<Button>("bResources"); }
-
-void PopupRelocateMe::Setup(const std::shared_ptr<MapRoomCell>&, const std::string& how) {
-  mode = how;
-  if (mode == "invite") {
-    setBold(*this, "tTitle", KEYS::Get("map_relocate"));
-    child<TextField>("tWarning")->setHtmlText(KEYS::Get("msg_moveyard_warn"));
-    child<TextField>("tRadud")->setHtmlText(GLOBAL::FormatNumber(1200) + " Radud");
-    child<TextField>("tResources")->setHtmlText(KEYS::Get("map_relocate_resources", Json{{"v1", GLOBAL::FormatNumber(10000000)}}));
-    bRadud()->SetupKey("btn_useradud");
-    bResources()->SetupKey("btn_useresources");
-  }
-  if (wired_) return;
-  wired_ = true;
-  auto self = std::static_pointer_cast<PopupRelocateMe>(shared_from_this());
-  onClick<PopupRelocateMe>(self, bRadud(), &PopupRelocateMe::chooseRadud);
-  onClick<PopupRelocateMe>(self, bResources(), &PopupRelocateMe::chooseResources);
-}
-
-void PopupRelocateMe::chooseRadud() { choose(true); }
-void PopupRelocateMe::chooseResources() { choose(false); }
-
-void PopupRelocateMe::choose(bool useRadud) {
-  removeFromParent();
-  if (mode == "invite") MapRoom::AcceptInvitation(useRadud);
-}
-
-void PopupRelocateMe::Cleanup() {
-  bRadud()->removeEventListeners(events::kClick);
-  bResources()->removeEventListeners(events::kClick);
-  wired_ = false;
-}
-
-void PopupRelocateMe::Hide() {
-  if (blocked) {
-    blocked = false;
-    GLOBAL::BlockerRemove();
-  }
-  removeFromParent();
-}
-
 // --- the lost main yard ---
 
 std::shared_ptr<PopupLostMainBase> PopupLostMainBase::Create() {

@@ -26,11 +26,13 @@ class IMapRoomCell;
 class MapRoomCell;
 
 
-class MapCellPopup;
 class PopupAttackA;
 class PopupMonstersA;
 class PopupMonstersB;
 class PopupInfoEnemy;
+class PopupInfoMine;
+class PopupInfoViewOnly;
+class PopupRelocateMe;
 class MapRoomBookmark;
 class MapRoomPopupJump;
 class PopupNewBookmark;
@@ -100,7 +102,8 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void DisplayBuffs();
   void BuffShow(DisplayObject& icon);
   void BuffHide();
-  void PendingInvite() { ++pendingInvites; }
+  // An invitation was just sent from the own cell card.
+  void PendingInvite();
 
   // The frame's close: leaves the map for the yard last opened in build mode, else home.
   void Hide();
@@ -140,11 +143,13 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   std::shared_ptr<Sprite> _cellContainer;
   const clips::LibraryClipPtr& art() const { return art_; }
   // The popups, made with the window and reused.
-  std::shared_ptr<MapCellPopup> _popupInfoMine, _popupInfoViewOnly, _popupRelocateMe;
+  std::shared_ptr<PopupInfoEnemy> _popupInfoEnemy;
   std::shared_ptr<PopupMonstersA> _popupMonsters;
   std::shared_ptr<PopupMonstersB> _popupMonstersB;
-  std::shared_ptr<PopupInfoEnemy> _popupInfoEnemy;
   std::shared_ptr<PopupAttackA> _popupAttackA;
+  std::shared_ptr<PopupInfoMine> _popupInfoMine;
+  std::shared_ptr<PopupInfoViewOnly> _popupInfoViewOnly;
+  std::shared_ptr<PopupRelocateMe> _popupRelocateMe;
   std::shared_ptr<PopupNewBookmark> _popupBookmarkAdd;
   std::shared_ptr<MapRoomPopupJump> _popupJump;
   std::vector<std::shared_ptr<MapRoomBookmark>> _popupBookmarkMenu;
@@ -154,7 +159,7 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   bool setUp = false, cleanedUp = false, enemyInRange = false;
   int resorts = 0;
   Point centre;
-  int updates = 0, forcedUpdates = 0, ticks = 0, pendingInvites = 0;
+  int updates = 0, forcedUpdates = 0, ticks = 0;
   std::vector<Point> jumps;
   // Every popup asked for (also those a drag or a refusal kept closed are not here).
   std::vector<IMapRoomCell*> enemyPopups, attackPopups;
@@ -180,10 +185,9 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void detachField();
   // Puts the field's children in drawing order, moving only those out of place.
   void orderField();
-  void open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag);
+  // Lays a blocker over the window and adds the popup; one already on the window stays as it is.
+  bool present(const DisplayObjectPtr& popup);
   void close(const DisplayObjectPtr& popup);
-  // Puts a popup on the window over a blocker of its own (once).
-  void attach(const DisplayObjectPtr& popup);
   void closeBookmarkMenu() { HideBookmarkMenu(); }
   void wireSide();
   void unwireSide();

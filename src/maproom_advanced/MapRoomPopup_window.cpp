@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
@@ -11,6 +10,10 @@
 #include "maproom_advanced/PopupAttackA.hpp"
 #include "maproom_advanced/PopupInfoEnemy.hpp"
 #include "maproom_advanced/PopupMonsters.hpp"
+#include "maproom_advanced/PopupInfoMine.hpp"
+#include "maproom_advanced/PopupInfoViewOnly.hpp"
+#include "maproom_advanced/PopupRelocateMe.hpp"
+#include "maproom_advanced/Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
@@ -171,33 +174,17 @@ void MapRoomPopup::layOut() {
 }
 
 void MapRoomPopup::makePopups() {
-  using K = MapCellPopup::Kind;
-  struct Made {
-    std::shared_ptr<MapCellPopup>* popup;
-    K kind;
-    void (MapRoomPopup::*hide)();
-  };
-  const Made made[] = {{&_popupInfoMine, K::Mine, &MapRoomPopup::HideInfoMine},
-                       {&_popupRelocateMe, K::RelocateMe, &MapRoomPopup::HideRelocateMePopup},
-                       {&_popupInfoViewOnly, K::ViewOnly, &MapRoomPopup::HideInfoViewOnly}};
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
-  for (const Made& m : made) {
-    auto popup = MapCellPopup::create(m.kind);
-    popup->setPosition(kPopupX, kPopupY);
-    popup->onHide = [weak, hide = m.hide] {
-      if (auto w = weak.lock()) ((*w).*hide)();
-    };
-    popup->onBookmark = [weak, from = std::weak_ptr<MapCellPopup>(popup)] {
-      auto w = weak.lock();
-      auto p = from.lock();
-      if (w && p) w->ShowBookmarkAddPopup(p->cell().get());
-    };
-    *m.popup = std::move(popup);
-  }
   _popupInfoEnemy = PopupInfoEnemy::create();
   _popupAttackA = PopupAttackA::create();
   _popupMonsters = PopupMonstersA::create();
   _popupMonstersB = PopupMonstersB::create();
+  _popupInfoMine = PopupInfoMine::Create();
+  _popupInfoMine->setPosition(kPopupX, kPopupY);
+  _popupInfoViewOnly = PopupInfoViewOnly::Create();
+  _popupInfoViewOnly->setPosition(kPopupX, kPopupY);
+  _popupRelocateMe = PopupRelocateMe::Create();
+  _popupRelocateMe->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd = makeSideArt<PopupNewBookmark>();
   _popupBookmarkAdd->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd->onHide = [weak] {
@@ -399,18 +386,12 @@ void MapRoomPopup::ContainerRelease() {
 
 // --- the popups ---
 
-void MapRoomPopup::open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag) {
-  if (!popup) return;
-  SOUNDS::Play("click1");
-  popup->Setup(shared(cell), flag);
-  attach(popup);
-}
-
-void MapRoomPopup::attach(const DisplayObjectPtr& popup) {
+bool MapRoomPopup::present(const DisplayObjectPtr& popup) {
   // Once on the window, a popup is not covered by a second blocker of its own.
-  if (popup->parent() == mc.get()) return;
+  if (!popup || popup->parent() == mc.get()) return false;
   GLOBAL::BlockerAdd(mc);
   mc->addChild(popup);
+  return true;
 }
 
 // Closes a popup that is open; a popup that is not on the window leaves the blockers alone.
@@ -423,8 +404,16 @@ void MapRoomPopup::close(const DisplayObjectPtr& popup) {
 
 void MapRoomPopup::ShowInfoMine(IMapRoomCell* cell) {
   closeBookmarkMenu();
-  if (!_dragged) open(_popupInfoMine, cell, false);
+  if (!_dragged && _popupInfoMine) {
+    SOUNDS::Play("click1");
+    _popupInfoMine->Setup(shared(cell));
+    present(_popupInfoMine);
+  }
   _dragged = false;
+}
+
+void MapRoomPopup::PendingInvite() {
+  if (_popupInfoMine) _popupInfoMine->PendingInvite();
 }
 
 void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
@@ -435,14 +424,18 @@ void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
     if (_popupInfoEnemy) {
       SOUNDS::Play("click1");
       _popupInfoEnemy->Setup(shared(cell), flingerInRange);
-      attach(_popupInfoEnemy);
+      present(_popupInfoEnemy);
     }
   }
   _dragged = false;
 }
 
 void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
-  if (!_dragged) open(_popupInfoViewOnly, cell, flag);
+  if (!_dragged && _popupInfoViewOnly) {
+    SOUNDS::Play("click1");
+    _popupInfoViewOnly->Setup(shared(cell), flag);
+    present(_popupInfoViewOnly);
+  }
   _dragged = false;
 }
 
@@ -452,7 +445,7 @@ void MapRoomPopup::ShowMonstersA(IMapRoomCell* cell, bool flag) {
   if (!_popupMonsters) return;
   SOUNDS::Play("click1");
   _popupMonsters->Setup(shared(cell), flag);
-  attach(_popupMonsters);
+  present(_popupMonsters);
 }
 
 void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
@@ -460,7 +453,7 @@ void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
   if (!_popupMonstersB) return;
   SOUNDS::Play("click1");
   _popupMonstersB->Setup(MapRoom::transferPopups().confirmChoice, shared(cell));
-  attach(_popupMonstersB);
+  present(_popupMonstersB);
 }
 
 void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
@@ -479,10 +472,15 @@ void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
   attackPopups.push_back(cell);
   if (!_popupAttackA) return;
   _popupAttackA->Setup(shared(cell));
-  attach(_popupAttackA);
+  present(_popupAttackA);
 }
 
-void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) { open(_popupRelocateMe, cell, false); }
+void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) {
+  if (!_popupRelocateMe) return;
+  SOUNDS::Play("click1");
+  _popupRelocateMe->Setup(shared(cell), "outpost");
+  if (present(_popupRelocateMe)) _popupRelocateMe->blocked = true;
+}
 
 void MapRoomPopup::HideInfoMine() { close(_popupInfoMine); }
 void MapRoomPopup::HideInfoEnemy() { close(_popupInfoEnemy); }
@@ -490,7 +488,9 @@ void MapRoomPopup::HideInfoViewOnly() { close(_popupInfoViewOnly); }
 void MapRoomPopup::HideMonstersA() { close(_popupMonsters); }
 void MapRoomPopup::HideMonstersB() { close(_popupMonstersB); }
 void MapRoomPopup::HideAttack() { close(_popupAttackA); }
-void MapRoomPopup::HideRelocateMePopup() { close(_popupRelocateMe); }
+void MapRoomPopup::HideRelocateMePopup() {
+  if (_popupRelocateMe && _popupRelocateMe->parent() == mc.get()) _popupRelocateMe->Hide();
+}
 
 // --- leaving ---
 
@@ -528,12 +528,9 @@ void MapRoomPopup::Cleanup() {
   drop(_popupAttackA);
   drop(_popupMonsters);
   drop(_popupMonstersB);
-  for (std::shared_ptr<MapCellPopup>* p : {&_popupInfoMine, &_popupInfoViewOnly, &_popupRelocateMe}) {
-    if (!*p) continue;
-    (*p)->Cleanup();
-    (*p)->removeFromParent();
-    p->reset();
-  }
+  drop(_popupInfoMine);
+  drop(_popupInfoViewOnly);
+  drop(_popupRelocateMe);
   if (_popupBookmarkAdd) {
     _popupBookmarkAdd->Cleanup();
     _popupBookmarkAdd->removeFromParent();
@@ -565,6 +562,9 @@ void MapRoomPopup::Resize() {
   if (fullScreenStage() != _fullScreen) MapRoomManager::instance().ResizeHandler();
 }
 
-void MapRoomPopup::Help() { CallTrace::note("Tutorial.ForceShowAll"); }
+void MapRoomPopup::Help() {
+  CallTrace::note("Tutorial.ForceShowAll");
+  Tutorial::ForceShowAll();
+}
 
 }  // namespace qf

@@ -5,7 +5,7 @@
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Thread.hpp"
 #include "maproom_advanced/MapRoom.hpp"
-#include "maproom_advanced/MapRoomOverlays.hpp"
+#include "maproom_advanced/PopupRelocateMe.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"

@@ -20,6 +20,8 @@ class MAPROOM_DESCENT {
   static bool DescentPassed() { return state().passed; }
   // True while the player has not yet reached the last descent level.
   static bool InDescent() { return !DescentPassed(); }
+  // Leaving the descent changes nothing yet.
+  static void ExitDescent() {}
   // The descent level being fought and the descent's loot so far.
   static int& _descentLvl() { return state().descentLvl; }
   static int DescentLevel() { return state().descentLvl; }

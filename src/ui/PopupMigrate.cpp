@@ -4,7 +4,9 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
@@ -12,6 +14,7 @@
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/markup.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
 
@@ -44,18 +47,51 @@ std::shared_ptr<PopupMigrate> PopupMigrate::current() {
   return w && !w->ended_ ? w : nullptr;
 }
 
-std::shared_ptr<Button> PopupMigrate::bResources() const { return child<Button>("bResources"); }
-std::shared_ptr<Button> PopupMigrate::bInstant() const { return child<Button>("bInstant"); }
+void PopupMigrate::HideCurrent() {
+  MigrateState& s = migrateState();
+  if (s.window) s.window->removeFromParent();
+  s.window.reset();
+}
+
+std::shared_ptr<Button> PopupMigrate::bResources() const { return path<Button>("mcResources.bAction"); }
+std::shared_ptr<Button> PopupMigrate::bInstant() const { return path<Button>("mcInstant.bAction"); }
 DisplayObjectPtr PopupMigrate::closeButton() const { return child<frame>("mcFrame")->closeHolder(); }
 
 void PopupMigrate::setup() {
-  child<TextField>("tTitle")->setHtmlText(boldMarkup(KEYS::Get("popup_migrate_title")));
-  child<TextField>("tBody")->setHtmlText(KEYS::Get("popup_migrate_body"));
-  bResources()->SetupKey("btn_startupgrade");
+  child<TextField>("tTitle")->setHtmlText(boldMarkup(KEYS::Get("msg_mr2pop_title")));
+  child<TextField>("tDescription")->setHtmlText(KEYS::Get("msg_mr2pop_desc"));
+  std::weak_ptr<DisplayObject> weak = weak_from_this();
+  ImageCache::GetImageWithCallBack("popups/outpost-takeover.png",
+                                   ImageCache::Plain([weak](const std::string&, const Picture& picture) {
+                                     auto self = std::dynamic_pointer_cast<PopupMigrate>(weak.lock());
+                                     if (self && picture)
+                                       self->child<Sprite>("mcImage")->addChild(std::make_shared<Bitmap>(picture));
+                                   }));
   const BFOUNDATION* room = mapRoom();
-  bInstant()->Setup(
-      KEYS::Get("popup_migrate_instant", value::Json{{"v1", room ? room->InstantUpgradeCost() : 0}}));
+  path<TextField>("mcInstant.tDescription")->setHtmlText(KEYS::Get("buildoptions_upgradeinstant"));
+  path<DisplayObject>("mcInstant.gCoin")->setMouseEnabled(false);
+  // The instant price as a plain number, without separators (the label is bold).
+  bInstant()->Setup(KEYS::Get("btn_useradud", value::Json{{"v1", room ? room->InstantUpgradeCost() : 0}}));
   bInstant()->Highlight(true);
+  bResources()->SetupKey("buildoptions_resources");
+  const value::Json cost = room ? room->UpgradeCost() : value::Json::object();
+  const auto& names = GLOBAL::_resourceNames();
+  for (int i = 1; i <= 5; ++i) {
+    const bool time = i == 5;
+    auto icon = path<clips::LibraryClip>(time ? std::string("mcResources.mcTime") : "mcResources.mcR" + std::to_string(i));
+    icon->gotoAndStop(i);
+    const std::string key = time ? "#r_time#" : i <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i - 1)] : "";
+    icon->child<TextField>("tTitle")->setHtmlText(boldMarkup(KEYS::Get(key)));
+    const std::string field = time ? "time" : "r" + std::to_string(i);
+    const double amount = cost.is_object() ? value::toNumber(cost.value(field, value::Json(0))) : 0;
+    if (time) {
+      icon->child<TextField>("tValue")->setHtmlText(boldMarkup(GLOBAL::ToTime(amount, true)));
+      continue;
+    }
+    std::string value = boldMarkup(GLOBAL::FormatNumber(amount));
+    if (static_cast<double>(BASE::_resources().get(i)) < amount) value = "<font color=\"#FF0000\">" + value + "</font>";
+    icon->child<TextField>("tValue")->setHtmlText(value);
+  }
 }
 
 void PopupMigrate::wire() {

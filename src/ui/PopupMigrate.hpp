@@ -1,7 +1,8 @@
 #pragma once
-// The offer to upgrade the map room so as to reach the second world map: for resources, or at
-// once for Radud. It stands on the building-window layer beside the popup queue; either
-// button and the frame's close end it, running the owner's close handler once.
+// The offer to upgrade the map room so as to reach the second world map: for resources (the
+// next level's cost, each short resource in red, and its time), or at once for Radud. It
+// stands on the building-window layer beside the popup queue; either button and the frame's
+// close end it, running the owner's close handler once.
 #include <functional>
 #include <memory>
 
@@ -14,11 +15,13 @@ class Button;
 
 class PopupMigrate : public clips::LibraryClip, public FramedWindow {
  public:
-  static constexpr const char* kArt = "popup_migrate";
+  static constexpr const char* kArt = "MapRoomPopup_Migrate_CLIP";
   using CloseHandler = std::function<void()>;
 
-  // Opens the offer, replacing one that is open.
+  // Opens the offer, replacing one that is open (without running the old one's handler).
   static void Show(CloseHandler closeHandler = {});
+  // Takes the offer on show off its layer and forgets it.
+  static void HideCurrent();
   // The offer on screen, or null.
   static std::shared_ptr<PopupMigrate> current();
 

@@ -13,6 +13,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/building_fixture.hpp"
 #include "maproom/PopupAttackEnd.hpp"
+#include "ui/Button.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "shell/KEYS.hpp"
@@ -279,13 +280,19 @@ TEST_F(AttackEndServerTest, TheEndWindowWaitsUntilTheFinalSaveIsConfirmedThenGoe
   BASE::Save(1, false, true);  // the final save, slow to be confirmed
   PopupAttackEnd::Show(false);
   ASSERT_TRUE(runUntil([] { return POPUPS::currentWindow() != nullptr; }));
-  const DisplayObjectPtr window = POPUPS::currentWindow();
-  click(std::dynamic_pointer_cast<DisplayObjectContainer>(window)->getChildByName("bAction"));
+  const auto window = std::dynamic_pointer_cast<popup_attackend>(POPUPS::currentWindow());
+  ASSERT_TRUE(window);
+  // A press while the save is outstanding does nothing.
+  click(window->bAction());
   int frames = 0;
   ASSERT_TRUE(runUntil([&] { return ++frames > 20; }));
-  EXPECT_EQ(GLOBAL::mode(), "attack") << "still waiting for the save";
+  EXPECT_FALSE(window->bAction()->Enabled()) << "still waiting for the save";
+  EXPECT_EQ(GLOBAL::mode(), "attack");
   EXPECT_EQ(POPUPS::currentWindow(), window);
-  // Once it is confirmed the window goes and home loads.
+  // Once it is confirmed the button responds, the window goes and home loads.
+  ASSERT_TRUE(runUntil([&] { return window->ready(); }, 10000));
+  EXPECT_TRUE(window->bAction()->Enabled());
+  click(window->bAction());
   ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "build" && yardOpen() && BASE::getBuildingByID(2); }, 10000));
   EXPECT_EQ(finalSaves().size(), 1u);
 }

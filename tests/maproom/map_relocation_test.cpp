@@ -7,6 +7,7 @@
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Thread.hpp"
 #include "maproom_advanced/MapRoomOverlays.hpp"
+#include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "support/popups.hpp"

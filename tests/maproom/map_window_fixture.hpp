@@ -32,6 +32,7 @@ class OpenMapTest : public YardTest {
     MapRoom::_open() = true;
     MapRoomManager::instance().isOpen = true;
     GLOBAL::t() = 1000;
+    GLOBAL::_mr2TutorialId() = 2;  // the map's help seen: openings show no dialogs
   }
   // Polls until no zone request waits, at most 10 seconds.
   static bool settle() {

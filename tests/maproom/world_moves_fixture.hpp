@@ -60,6 +60,7 @@ class WorldMovesTest : public YardTest {
     const Json home = server.control("world", {{"home", std::to_string(playerId)}})["home"];
     GLOBAL::_mapHome() = Point{home[0].get<double>(), home[1].get<double>()};
     GLOBAL::_homeBaseID() = static_cast<double>(playerId);
+    GLOBAL::_mr2TutorialId() = 2;  // the map's help seen: openings show no dialogs
   }
   static bool waitFor(const std::function<bool()>& done, int seconds = 5) {
     return test::pollHttpUntil(done, seconds);

@@ -102,7 +102,7 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
   ASSERT_TRUE(window);
   EXPECT_EQ(window->artName(), "popup_attackend");
-  EXPECT_EQ(window->child<TextField>("tTitle")->text(), KEYS::Get("popup_attackend_won_title"));
+  EXPECT_EQ(window->child<TextField>("tTitle")->text(), KEYS::Get("newmap_destroyed"));
   ASSERT_TRUE(settle());
 
   const Json saves = postedForms(server, "/base/save");

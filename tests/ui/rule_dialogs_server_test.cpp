@@ -13,6 +13,7 @@
 #include "ui/Button.hpp"
 #include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
+#include "platform/text/text_field.hpp"
 #include "ui/PopupMigrate.hpp"
 
 namespace qf::test {
@@ -97,6 +98,29 @@ TEST_F(RuleDialogsServer, TheOfferShowsOnceAtOpeningAndItsResourceButtonUpgrades
   EXPECT_EQ(NewPopupSystem::instance().state(kOffer)->count, 1);
 }
 
+// The resource panel: the next level's cost, red only where the yard holds less.
+TEST_F(RuleDialogsServer, TheOfferShowsTheCostRedOnlyForTheResourcesTheYardLacks) {
+  Json record = yard(kStart);
+  record["resources"]["r2"] = 0;
+  openWith(record);
+  ASSERT_TRUE(offer());
+  const BFOUNDATION* room = GLOBAL::_bMap();
+  ASSERT_TRUE(room);
+  const Json cost = room->UpgradeCost();
+  int red = 0;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string r = "r" + std::to_string(i);
+    const auto value = offer()->path<TextField>("mcResources.mcR" + std::to_string(i) + ".tValue");
+    EXPECT_EQ(value->text(), GLOBAL::FormatNumber(cost[r].get<double>())) << r;
+    const bool lacks = static_cast<double>(BASE::_resources().get(i)) < cost[r].get<double>();
+    EXPECT_EQ(value->htmlText().find("FF0000") != std::string::npos, lacks) << r;
+    red += lacks;
+  }
+  EXPECT_EQ(red, cost["r2"].get<double>() > 0 ? 1 : 0);
+  EXPECT_EQ(offer()->path<TextField>("mcResources.mcTime.tValue")->text(),
+            GLOBAL::ToTime(cost["time"].get<double>(), true));
+}
+
 TEST_F(RuleDialogsServer, TheRadudButtonUpgradesAtOnce) {
   Json record = yard(kStart);
   record["credits"] = 100000;
@@ -106,7 +130,7 @@ TEST_F(RuleDialogsServer, TheRadudButtonUpgradesAtOnce) {
   ASSERT_TRUE(room);
   const int price = room->InstantUpgradeCost();
   ASSERT_GT(price, 0);
-  EXPECT_EQ(offer()->bInstant()->label(), KEYS::Get("popup_migrate_instant", Json{{"v1", price}}));
+  EXPECT_EQ(offer()->bInstant()->label(), KEYS::Get("btn_useradud", Json{{"v1", price}}));
   click(offer()->bInstant());
   EXPECT_FALSE(offer());
   EXPECT_EQ(room->_lvl.Get(), 2);

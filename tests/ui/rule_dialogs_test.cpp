@@ -324,15 +324,15 @@ TEST_F(RuleDialogsTest, ASecondOfferReplacesTheOpenOne) {
 }
 
 TEST_F(RuleDialogsTest, TheOfferIsDrawnWithItsTexts) {
-  useLanguage(Json{{"popup_migrate_title", "A whole new world map awaits"},
-                   {"popup_migrate_body", "Upgrade your Map Room to reach the new world map."},
-                   {"popup_migrate_instant", "Upgrade now for #v1# Radud"},
-                   {"btn_startupgrade", "Start upgrade"}});
+  useLanguage(Json{{"msg_mr2pop_title", "A whole new world map awaits"},
+                   {"msg_mr2pop_desc", "Upgrade your Map Room to reach the new world map."},
+                   {"btn_useradud", "#v1# Radud"},
+                   {"buildoptions_resources", "Use resources"}});
   PopupMigrate::Show();
   finishAnimations();
   const std::shared_ptr<PopupMigrate> w = PopupMigrate::current();
   EXPECT_EQ(w->child<TextField>("tTitle")->text(), "A whole new world map awaits");
-  EXPECT_EQ(w->bResources()->label(), "Start upgrade");
+  EXPECT_EQ(w->bResources()->label(), "Use resources");
   shoot("rule_dialog_offer");
   std::filesystem::create_directories(QF_SHOTS_DIR);
   presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/rule-dialog-offer.png");

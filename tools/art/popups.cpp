@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kSide = 130;  // the windows' picture frame
 
-enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover };
+enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp };
 
 struct Entry {
   const char* key;
@@ -25,7 +25,14 @@ constexpr Entry kEntries[] = {
     {"popups/building-outpost.png", Motif::Outpost},
     {"popups/defense2.png", Motif::Shield},         {"popups/military.png", Motif::Wrecked},
     {"popups/base-destroyed.png", Motif::Wrecked},  {"popups/outpost-takeover.png", Motif::Takeover},
+    // The second-generation map's help dialogs, one picture each.
+    {"ui/mr2_tutorial_1.png", Motif::MapHelp}, {"ui/mr2_tutorial_2.png", Motif::MapHelp},
+    {"ui/mr2_tutorial_3.png", Motif::MapHelp}, {"ui/mr2_tutorial_4.png", Motif::MapHelp},
+    {"ui/mr2_tutorial_5.png", Motif::MapHelp}, {"ui/mr2_tutorial_6.png", Motif::MapHelp},
+    {"ui/mr2_tutorial_7.png", Motif::MapHelp},
 };
+
+constexpr double kHelpWidth = 440, kHelpHeight = 250;  // the help dialog's picture holder
 
 const Colour kRadud{0.55, 0.2, 0.75};
 
@@ -123,7 +130,8 @@ void wrecked(const Painter& p, double s) {
 std::vector<Picture> popupPictures() {
   std::vector<Picture> out;
   for (const Entry& e : kEntries) {
-    Picture p = sizedPicture(e.key, kSide, kSide, Role::Popup);
+    const bool help = e.motif == Motif::MapHelp;
+    Picture p = sizedPicture(e.key, help ? kHelpWidth : kSide, help ? kHelpHeight : kSide, Role::Popup);
     p.ashdeep = e.motif == Motif::AshdeepWorker;
     p.layer = "popup";
     out.push_back(std::move(p));
@@ -131,9 +139,29 @@ std::vector<Picture> popupPictures() {
   return out;
 }
 
+// A strip of the map's hexagons over the sea, the dialog's own one (its number in the key)
+// lit: each dialog shows another cell picked out.
+void mapHelp(const Painter& p, const Picture& pic) {
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  const std::size_t digit = pic.key.find_last_of("0123456789");
+  const int n = digit == std::string::npos ? 1 : pic.key[digit] - '0';
+  p.glow(w / 2, h / 2, std::max(w, h) * 0.6, {0.35, 0.55, 0.8}, 0.8);
+  const double r = h * 0.13;
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double x = w * 0.14 + i * r * 1.6, y = h * 0.28 + j * r * 1.8 + (i % 2) * r * 0.9;
+      const bool lit = i == n - 1 && j == 1;
+      if (lit) p.glow(x, y, r * 1.6, {1, 0.9, 0.4}, 0.9);
+      p.disc(x, y, r * 0.85, lit ? Colour{0.95, 0.8, 0.3} : Colour{0.45 + 0.05 * j, 0.65, 0.35});
+    }
+}
+
 void drawPopup(const Painter& p, const Picture& pic) {
   const double s = std::min(pic.geometry.width, pic.geometry.height);
   switch (motifOf(pic.key)) {
+    case Motif::MapHelp:
+      mapHelp(p, pic);
+      break;
     case Motif::NoRadud:
       backdrop(p, s, {0.75, 0.7, 0.78});
       crystal(p, s / 2, s / 2, s * 0.26, kRadud.mixed({0.6, 0.6, 0.6}, 0.7));

@@ -42,7 +42,11 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   }
   // Yards to attack: one below, one at and one above the player's own.
   makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));
-  if (o.secondMap || o.map == 2) moveToSecondMap(ctx, p->player.id);
+  if (o.secondMap || o.map == 2) {
+    moveToSecondMap(ctx, p->player.id);
+    // Two outposts beside home, to open, to move monsters to and to move the main yard onto.
+    for (int i = 0; i < 2; ++i) addOutpost(ctx, p->player.id);
+  }
   if (o.map == 3) moveToThirdMap(ctx, p->player.id);
   std::printf("%s\n", p->token.c_str());
   return 0;

@@ -40,6 +40,9 @@ void addTakeoverControl(Router& r);   // /__test/worldcell (only with --test-con
 
 // The bookmark record the player last saved (an empty record before the first save).
 Json storedBookmarks(Store& store, std::int64_t playerId);
+// "player/sendmessage" of the types "migraterequest" (an invitation to move beside one of the
+// caller's outposts) and "migraterevoke" (the inviter takes it back).
+Reply migrationMessage(Call& c);
 
 // A stored text decoded, or the fallback when there is none or it is not JSON.
 inline Json decodedOr(const std::optional<std::string>& text, Json fallback) {

@@ -94,6 +94,10 @@ Reply requestTruceByMail(Call& c) {
 Reply sendMessage(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
+  // A second-map invitation names one of the caller's outposts; the hex map's, its main yard.
+  if (type == "migraterevoke" ||
+      (type == "migraterequest" && c.field("baseid") != std::to_string(mainYardMapId(c.player->id))))
+    return migrationMessage(c);
   if (type == "trucerequest") return requestTruceByMail(c);
   if (type != "truceaccept" && type != "trucereject") return sendMail(c);
   const auto asker = positiveField(c, "targetid");

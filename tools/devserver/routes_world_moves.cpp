@@ -1,7 +1,8 @@
 // What players change on the second-generation world besides their yards: their bookmarks
 // ("player/savebookmarks", handed back by the login), monster transfers between their own
 // yards ("transferassets"), and moves of the main yard: to a friend who invited it
-// ("migratetofriend", "rejectmigratetofriend") and the flight of a destroyed one ("migrate").
+// ("migratetofriend", "rejectmigratetofriend"), the move onto an own outpost and the flight of
+// a destroyed one ("migrate"), and the invitations themselves ("player/sendmessage").
 // Every count and price is the server's own: a request that differs is refused.
 #include <cmath>
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr std::int64_t kMoveRadud = 1200;
 constexpr std::int64_t kMoveResources = 10000000;
+constexpr std::int64_t kOutpostMoveRadud = 1500;
+constexpr std::int64_t kOutpostMoveResources = 30000000;
 constexpr std::int64_t kMoveCooldown = 24 * 3600;  // seconds between two moves of a main yard
 constexpr std::size_t kMostBookmarks = 8;
 constexpr std::size_t kLongestBookmarkName = 20;
@@ -31,6 +34,7 @@ constexpr std::size_t kLongestBookmarkName = 20;
 std::string bookmarksKey(std::int64_t player) { return "world/bookmarks/" + std::to_string(player); }
 std::string inviteKey(const std::string& thread) { return "world/invite/" + thread; }
 std::string movedKey(std::int64_t player) { return "world/cantmovetill/" + std::to_string(player); }
+std::string pendingKey(std::int64_t mapId) { return "world/invitepending/" + std::to_string(mapId); }
 constexpr const char* kThreadCounter = "world/invite/next";
 
 Json decodedField(const Call& c, const std::string& name) {
@@ -249,6 +253,22 @@ Json invitation(Store& store, const std::string& thread) {
   return decodedOr(store.value(inviteKey(thread)), Json());
 }
 
+// The thread ends, and its yard shows no pending invitation any more.
+void closeInvitation(Store& store, const std::string& thread) {
+  const Json invite = invitation(store, thread);
+  if (invite.is_object()) {
+    const std::string pending = pendingKey(invite.value("baseid", std::int64_t{0}));
+    if (store.value(pending) == thread) store.putValue(pending, "0");
+  }
+  store.putValue(inviteKey(thread), "null");
+}
+
+std::int64_t newThread(Store& store) {
+  const std::int64_t thread = decodedOr(store.value(kThreadCounter), Json(7000)).get<std::int64_t>() + 1;
+  store.putValue(kThreadCounter, std::to_string(thread));
+  return thread;
+}
+
 // The invitation the call names: its thread, addressed to the caller, from the yard named.
 std::optional<Json> namedInvitation(Call& c) {
   const std::string thread = c.field("threadid");
@@ -259,25 +279,26 @@ std::optional<Json> namedInvitation(Call& c) {
 }
 
 // The price the call offers, charged from the stored balances; a refusal's text otherwise.
-std::optional<std::string> chargeMove(Call& c) {
+std::optional<std::string> chargeMove(Call& c, std::int64_t priceRadud = kMoveRadud,
+                                      std::int64_t priceResources = kMoveResources) {
   Store& store = c.ctx.store;
   const std::int64_t me = c.player->id;
   Json yard = readYard(store, YardRoot::Base, me, 0);
   const bool radud = c.has("radud"), resources = c.has("resources");
   if (radud == resources) return "Invalid price.";
   if (radud) {
-    if (wholeField(c, "radud") != kMoveRadud) return "Invalid price.";
+    if (wholeField(c, "radud") != priceRadud) return "Invalid price.";
     const std::int64_t credits = wholeValue(yard.value("credits", Json(0))).value_or(0);
-    if (credits < kMoveRadud) return "Not enough Radud.";
-    yard["credits"] = credits - kMoveRadud;
+    if (credits < priceRadud) return "Not enough Radud.";
+    yard["credits"] = credits - priceRadud;
   } else {
     const Json offered = decodedField(c, "resources");
-    const Json price{{"r1", kMoveResources}, {"r2", kMoveResources}, {"r3", kMoveResources}, {"r4", kMoveResources}};
+    const Json price{{"r1", priceResources}, {"r2", priceResources}, {"r3", priceResources}, {"r4", priceResources}};
     if (offered != price) return "Invalid price.";
     Json res = yard.value("resources", Json::object());
     for (const char* k : {"r1", "r2", "r3", "r4"})
-      if (wholeValue(res.value(k, Json(0))).value_or(0) < kMoveResources) return "Not enough resources.";
-    for (const char* k : {"r1", "r2", "r3", "r4"}) res[k] = wholeValue(res[k]).value_or(0) - kMoveResources;
+      if (wholeValue(res.value(k, Json(0))).value_or(0) < priceResources) return "Not enough resources.";
+    for (const char* k : {"r1", "r2", "r3", "r4"}) res[k] = wholeValue(res[k]).value_or(0) - priceResources;
     yard["resources"] = res;
   }
   writeYard(store, YardRoot::Base, me, 0, yard);
@@ -294,19 +315,32 @@ Reply migrateToFriend(Call& c) {
   if (const auto refused = chargeMove(c)) return Reply::error(*refused);
   const auto home = moveHome(c.ctx, c.player->id, at->first + 1, at->second);
   if (!home) return Reply::error("There is no free land near your friend.");
-  c.ctx.store.putValue(inviteKey(c.field("threadid")), "null");
+  closeInvitation(c.ctx.store, c.field("threadid"));
   return moved(c, *home);
 }
 
 Reply rejectMigrateToFriend(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   if (!namedInvitation(c)) return Reply::error("There is no such invitation.");
-  c.ctx.store.putValue(inviteKey(c.field("threadid")), "null");
+  closeInvitation(c.ctx.store, c.field("threadid"));
   return Reply::json(Json{{"error", 0}});
+}
+
+// The main yard onto one of the caller's own outposts, for the server's own price.
+Reply migrateOntoOutpost(Call& c) {
+  const auto outpost = wholeField(c, "baseid");
+  if (!outpost || ownYardBase(c.ctx, c.player->id, *outpost) != *outpost || *outpost == mainYardMapId(c.player->id))
+    return Reply::error("That is not one of your outposts.");
+  if (auto wait = waitToMove(c)) return *wait;
+  if (const auto refused = chargeMove(c, kOutpostMoveRadud, kOutpostMoveResources)) return Reply::error(*refused);
+  const auto home = moveHomeOntoOutpost(c.ctx, c.player->id, *outpost);
+  if (!home) return Reply::error("That is not one of your outposts.");
+  return moved(c, *home);
 }
 
 Reply migrate(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
+  if (c.field("type") == "outpost") return migrateOntoOutpost(c);
   if (c.field("type") != "random" || wholeField(c, "baseid") != 0 || wholeField(c, "radud") != 0)
     return Reply::error("Invalid move.");
   const Json yard = readYard(c.ctx.store, YardRoot::Base, c.player->id, 0);
@@ -324,6 +358,41 @@ Reply migrate(Call& c) {
 }
 
 }  // namespace
+
+std::int64_t pendingInvitation(Context& ctx, std::int64_t mapId) {
+  const auto thread = ctx.store.value(pendingKey(mapId));
+  if (!thread) return 0;
+  try {
+    return std::stoll(*thread);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+Reply migrationMessage(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  Store& store = c.ctx.store;
+  const std::int64_t me = c.player->id;
+  if (c.field("type") == "migraterevoke") {
+    // Only the inviter takes an invitation back; it names itself as the target.
+    const std::string thread = c.field("threadid");
+    const Json invite = invitation(store, thread);
+    if (wholeField(c, "targetid") != me || !invite.is_object() || invite.value("from", std::int64_t{0}) != me)
+      return Reply::error("There is no such invitation.");
+    closeInvitation(store, thread);
+    return Reply::json(Json{{"error", 0}});
+  }
+  const auto base = wholeField(c, "baseid");
+  const auto target = wholeField(c, "targetid");
+  if (!base || *base == mainYardMapId(me) || ownYardBase(c.ctx, me, *base) != *base)
+    return Reply::error("Invitations are sent for your own outposts.");
+  if (!target || *target == me || !store.byId(*target)) return Reply::error("No such player.");
+  if (pendingInvitation(c.ctx, *base) != 0) return Reply::error("An invitation is already pending.");
+  const std::int64_t thread = newThread(store);
+  store.putValue(inviteKey(std::to_string(thread)), qf::json::encode(Json{{"from", me}, {"to", *target}, {"baseid", *base}}));
+  store.putValue(pendingKey(*base), std::to_string(thread));
+  return Reply::json(Json{{"error", 0}, {"threadid", thread}});
+}
 
 Json storedBookmarks(Store& store, std::int64_t player) {
   const Json kept = decodedOr(store.value(bookmarksKey(player)), Json::object());
@@ -354,8 +423,7 @@ void addWorldMoveControl(Router& r) {
     homeOf(c.ctx, from);
     const auto at = yardCell(c.ctx, base);
     if (!at) throw std::invalid_argument("the inviting yard has no cell");
-    const std::int64_t thread = decodedOr(store.value(kThreadCounter), Json(7000)).get<std::int64_t>() + 1;
-    store.putValue(kThreadCounter, std::to_string(thread));
+    const std::int64_t thread = newThread(store);
     store.putValue(inviteKey(std::to_string(thread)), qf::json::encode(Json{{"from", from}, {"to", to}, {"baseid", base}}));
     out["threadid"] = thread;
     out["baseid"] = base;

@@ -154,6 +154,7 @@ void fillOwnCell(Context& ctx, std::int64_t caller, Json& cell) {
   cell["d"] = wholeOf(yard, "destroyed");
   cell["dm"] = wholeOf(yard, "damage");
   cell["p"] = wholeOf(yard, "protected");
+  if (const std::int64_t thread = pendingInvitation(ctx, wholeOf(cell, "bid"))) cell["pi"] = thread;
 }
 
 }  // namespace
@@ -353,6 +354,36 @@ std::optional<MapHome> moveHome(Context& ctx, std::int64_t player, int x, int y)
   }
   ctx.store.putValue(homeKey(player), "null");
   return placeHome(ctx, player, x, y);
+}
+
+std::optional<MapHome> moveHomeOntoOutpost(Context& ctx, std::int64_t player, std::int64_t outpostId) {
+  if (outpostOwner(ctx, outpostId) != player) return std::nullopt;
+  const MapHome old = homeOf(ctx, player);
+  Json record = homeRecord(ctx, player);
+  Json outposts = Json::array();
+  std::optional<MapHome::Outpost> target;
+  for (const MapHome::Outpost& o : old.outposts) {
+    if (o.id == outpostId) {
+      target = o;
+      continue;
+    }
+    outposts.push_back(Json{{"x", o.x}, {"y", o.y}, {"id", o.id}});
+  }
+  if (!target) return std::nullopt;
+  const Json oldCell = storedCell(ctx, old.x, old.y);
+  putCell(ctx, old.x, old.y, Json{{"i", oldCell.value("i", 100)}, {"b", 0}});
+  Json cell = storedCell(ctx, target->x, target->y);
+  cell["b"] = 2;
+  cell["uid"] = player;
+  cell["bid"] = mainYardMapId(player);
+  cell["n"] = nameOf(ctx, player);
+  putCell(ctx, target->x, target->y, cell);
+  ctx.store.putValue(outpostKey(outpostId), "null");
+  record["x"] = target->x;
+  record["y"] = target->y;
+  record["outposts"] = outposts;
+  ctx.store.putValue(homeKey(player), qf::json::encode(record));
+  return fromRecord(record);
 }
 
 void applyMonsterUpdates(Context& ctx, std::int64_t caller, const Json& updates) {

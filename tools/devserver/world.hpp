@@ -63,6 +63,13 @@ std::optional<std::pair<int, int>> yardCell(Context& ctx, std::int64_t mapId);
 // is emptied and every outpost dropped from the map. None when no land is free.
 std::optional<MapHome> moveHome(Context& ctx, std::int64_t player, int x, int y);
 
+// Moves the player's main yard onto one of its outposts: the outpost leaves the map and the
+// list, the old home cell is emptied, the other outposts stay. None when it is no outpost of
+// the player's.
+std::optional<MapHome> moveHomeOntoOutpost(Context& ctx, std::int64_t player, std::int64_t outpostId);
+// The thread id of the invitation pending for a yard (routes_world_moves.cpp), 0 for none.
+std::int64_t pendingInvitation(Context& ctx, std::int64_t mapId);
+
 // The "getarea" data of one rectangle for a caller: {column: {row: record}}.
 qf::json::Json areaData(Context& ctx, std::int64_t caller, int x, int y, int width, int height);
 

@@ -1,0 +1,147 @@
+// The card of a view-only visit to a friend's map: what it shows of players' yards and
+// tribes, the yard it loads to look at (never to help), and the player's own map afterwards.
+#include <gtest/gtest.h>
+
+#include "maproom_advanced/PopupInfoViewOnly.hpp"
+#include "maproom_advanced/MapCellPopup.hpp"
+#include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupInfoMine.hpp"
+#include "maproom_advanced/PopupRelocateMe.hpp"
+#include "platform/text/text_field.hpp"
+#include "shell/debug/CallTrace.hpp"
+#include "ui/Button.hpp"
+#include "cell_cards_fixture.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class ViewOnlyCardTest : public test::CellCardsTest {
+ protected:
+  void SetUp() override {
+    CellCardsTest::SetUp();
+    friendId = server.addPlayer("Ivo").id;
+    const Json h = server.control("world", {{"home", std::to_string(friendId)}})["home"];
+    friendHome = Point{h[0].get<double>(), h[1].get<double>()};
+    friendOutpost = server.control("world", {{"outpost", std::to_string(friendId)}});
+    // A tribe of the world, from the world itself.
+    for (int zx = 0; zx < 100 && tribe.is_null(); zx += 10) {
+      const Json area = post(GLOBAL::_mapURL() + "getarea", {{"x", zx}, {"y", 0}, {"width", 10}, {"height", 10}});
+      for (const auto& [x, column] : area["data"].items())
+        for (const auto& [y, c] : column.items())
+          if (tribe.is_null() && c.value("b", 0) == 1)
+            tribe = Json{{"x", std::stoi(x)}, {"y", std::stoi(y)}, {"record", c}};
+    }
+    ASSERT_FALSE(tribe.is_null());
+    // The visit: the friend's world around the invitation's outpost.
+    qf::MapRoom::_Setup(friendHome, 0, friendOutpost["id"].get<std::int64_t>(), true);
+    openMap();
+    ASSERT_TRUE(qf::MapRoom::_viewOnly());
+  }
+  std::shared_ptr<PopupInfoViewOnly> card() { return qf::MapRoom::_mc()->_popupInfoViewOnly; }
+  std::int64_t friendId = 0;
+  Point friendHome;
+  Json friendOutpost, tribe;
+};
+
+TEST_F(ViewOnlyCardTest, WhatTheCardShowsAndTheYardItLoads) {
+  const int tx = tribe["x"].get<int>(), ty = tribe["y"].get<int>();
+  Json tribeRecord = tribe["record"];
+  const struct {
+    const char* name;
+    Point at;
+    Json record;
+    std::string line, portrait, tower, loadmode;
+    std::uint32_t yardType;
+  } cases[] = {
+      {"a friend's main yard", friendHome,
+       {{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"fr", 1}, {"i", 180}, {"d", 1}, {"n", "Ivo"}},
+       "[map_yardowner Ivo]", "", "+[newmap_h1 0]", "view", 0},
+      {"a destroyed outpost", {friendOutpost["x"].get<double>(), friendOutpost["y"].get<double>()},
+       {{"b", 3}, {"bid", friendOutpost["id"]}, {"uid", friendId}, {"i", 150}, {"d", 1}, {"n", "Ivo"},
+        {"pic_square", "https://elsewhere.example/p.jpg"}},
+       "[map_outpostowner Ivo] ([newmap_inf_destroyed])", "", "+[newmap_h1 20]", "view", 1},
+      {"a destroyed tribe", {static_cast<double>(tx), static_cast<double>(ty)},
+       [&] {
+         Json r = tribeRecord;
+         r["d"] = 1;
+         r["n"] = "Zoda";
+         return r;
+       }(),
+       "[ai_tribe Zoda] ([newmap_inf_destroyed])", "monsters/tribe_zoda_50.v2.jpg", "", "wmview", 0},
+      {"a tribe of another name", {static_cast<double>(tx), static_cast<double>(ty)},
+       [&] {
+         Json r = tribeRecord;
+         r["n"] = "Nobody";
+         return r;
+       }(),
+       "[ai_tribe Nobody]", "", "", "wmview", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!qf::MapRoom::_mc()) {
+      qf::MapRoom::_Setup(friendHome, 0, friendOutpost["id"].get<std::int64_t>(), true);
+      openMap();
+    }
+    const auto cell = cellAt(static_cast<int>(c.at.x), static_cast<int>(c.at.y), c.record);
+    qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), true);
+    const auto popup = card();
+    ASSERT_EQ(popup->parent(), qf::MapRoom::_mc()->mc.get());
+    EXPECT_EQ(text(*popup, "tName"), c.line);
+    EXPECT_EQ(popup->portraitKey(), c.portrait);
+    EXPECT_EQ(text(*popup, "tLocation"), std::to_string(cell->X) + "x" + std::to_string(cell->Y));
+    if (!c.tower.empty()) EXPECT_NE(text(*popup, "tBonus").find(c.tower), std::string::npos);
+    EXPECT_EQ(popup->child<Button>("bView")->labelKey(), "map_view_btn");
+    CallTrace::state().on = true;
+    CallTrace::state().calls.clear();
+    popup->View();
+    CallTrace::state().on = false;
+    // The load asked for.
+    Json asked;
+    for (const std::string& call : CallTrace::state().calls)
+      if (call.rfind("BASE.Load ", 0) == 0) asked = Json::parse(call.substr(10));
+    ASSERT_TRUE(asked.is_object());
+    EXPECT_EQ(asked["baseid"], cell->baseID);
+    EXPECT_EQ(asked["mode"], c.loadmode) << "never help, whoever owns the yard";
+    EXPECT_EQ(asked["yardType"], c.yardType);
+    EXPECT_EQ(GLOBAL::_currentCell().get(), cell.get());
+    EXPECT_FALSE(qf::MapRoom::_viewOnly()) << "the visit is over";
+    EXPECT_EQ(qf::MapRoom::_mc(), nullptr);
+    ASSERT_TRUE(settle());
+    closeMessages();
+    GLOBAL::setMode("view");
+    // The visited yard's catch-up runs on frames, which these tests do not play.
+    BASE::_loading() = false;
+  }
+}
+
+TEST_F(ViewOnlyCardTest, AfterTheVisitTheNextOpeningShowsThePlayersOwnMap) {
+  const auto cell = cellAt(static_cast<int>(friendHome.x), static_cast<int>(friendHome.y),
+                           {{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"i", 150}, {"n", "Ivo"}});
+  qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
+  card()->View();
+  ASSERT_TRUE(settle());
+  GLOBAL::_currentCell() = nullptr;
+  openMap();
+  ASSERT_TRUE(qf::MapRoom::_mc());
+  EXPECT_EQ(qf::MapRoom::_mc()->centre, GLOBAL::_mapHome());
+  EXPECT_FALSE(qf::MapRoom::_viewOnly());
+  EXPECT_EQ(qf::MapRoom::_inviteBaseID(), 0);
+}
+
+TEST_F(ViewOnlyCardTest, APlayersCellWithoutPictureShowsAnEmptyFrameAndTheRest) {
+  const auto cell = cellAt(static_cast<int>(friendHome.x), static_cast<int>(friendHome.y),
+                           {{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"i", 150}, {"n", "Ivo"}});
+  qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
+  EXPECT_EQ(card()->portraitKey(), "");
+  EXPECT_EQ(card()->portrait(), nullptr);
+  EXPECT_EQ(text(*card(), "tHeight"), "50m");
+  EXPECT_EQ(text(*card(), "txtButtonInfo"), "[newmap_view Ivo]");
+  card()->Hide();
+  EXPECT_EQ(card()->parent(), nullptr);
+  EXPECT_TRUE(GLOBAL::_blockerList().empty());
+}
+
+}  // namespace
+}  // namespace qf
