@@ -26,7 +26,6 @@ class IMapRoomCell;
 class MapRoomCell;
 
 
-class MapCellPopup;
 class PopupAttackA;
 class PopupMonstersA;
 class PopupMonstersB;
@@ -144,13 +143,13 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   std::shared_ptr<Sprite> _cellContainer;
   const clips::LibraryClipPtr& art() const { return art_; }
   // The popups, made with the window and reused.
+  std::shared_ptr<PopupInfoEnemy> _popupInfoEnemy;
+  std::shared_ptr<PopupMonstersA> _popupMonsters;
+  std::shared_ptr<PopupMonstersB> _popupMonstersB;
+  std::shared_ptr<PopupAttackA> _popupAttackA;
   std::shared_ptr<PopupInfoMine> _popupInfoMine;
   std::shared_ptr<PopupInfoViewOnly> _popupInfoViewOnly;
   std::shared_ptr<PopupRelocateMe> _popupRelocateMe;
-  std::shared_ptr<PopupMonstersA> _popupMonsters;
-  std::shared_ptr<PopupMonstersB> _popupMonstersB;
-  std::shared_ptr<PopupInfoEnemy> _popupInfoEnemy;
-  std::shared_ptr<PopupAttackA> _popupAttackA;
   std::shared_ptr<PopupNewBookmark> _popupBookmarkAdd;
   std::shared_ptr<MapRoomPopupJump> _popupJump;
   std::vector<std::shared_ptr<MapRoomBookmark>> _popupBookmarkMenu;
@@ -186,10 +185,9 @@ class MapRoomPopup : public std::enable_shared_from_this<MapRoomPopup> {
   void detachField();
   // Puts the field's children in drawing order, moving only those out of place.
   void orderField();
-  void open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag);
+  // Lays a blocker over the window and adds the popup; one already on the window stays as it is.
+  bool present(const DisplayObjectPtr& popup);
   void close(const DisplayObjectPtr& popup);
-  // Puts a popup on the window over a blocker of its own (once); true when it was added.
-  bool attach(const DisplayObjectPtr& popup);
   void closeBookmarkMenu() { HideBookmarkMenu(); }
   void wireSide();
   void unwireSide();

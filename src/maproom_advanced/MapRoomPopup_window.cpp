@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
 #include "maproom_advanced/PopupAttackA.hpp"
 #include "maproom_advanced/PopupInfoEnemy.hpp"
+#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
-#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "maproom_advanced/Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -176,16 +175,16 @@ void MapRoomPopup::layOut() {
 
 void MapRoomPopup::makePopups() {
   const std::weak_ptr<MapRoomPopup> weak = weak_from_this();
+  _popupInfoEnemy = PopupInfoEnemy::create();
+  _popupAttackA = PopupAttackA::create();
+  _popupMonsters = PopupMonstersA::create();
+  _popupMonstersB = PopupMonstersB::create();
   _popupInfoMine = PopupInfoMine::Create();
   _popupInfoMine->setPosition(kPopupX, kPopupY);
   _popupInfoViewOnly = PopupInfoViewOnly::Create();
   _popupInfoViewOnly->setPosition(kPopupX, kPopupY);
   _popupRelocateMe = PopupRelocateMe::Create();
   _popupRelocateMe->setPosition(kPopupX, kPopupY);
-  _popupInfoEnemy = PopupInfoEnemy::create();
-  _popupAttackA = PopupAttackA::create();
-  _popupMonsters = PopupMonstersA::create();
-  _popupMonstersB = PopupMonstersB::create();
   _popupBookmarkAdd = makeSideArt<PopupNewBookmark>();
   _popupBookmarkAdd->setPosition(kPopupX, kPopupY);
   _popupBookmarkAdd->onHide = [weak] {
@@ -387,14 +386,7 @@ void MapRoomPopup::ContainerRelease() {
 
 // --- the popups ---
 
-void MapRoomPopup::open(const std::shared_ptr<MapCellPopup>& popup, IMapRoomCell* cell, bool flag) {
-  if (!popup) return;
-  SOUNDS::Play("click1");
-  popup->Setup(shared(cell), flag);
-  attach(popup);
-}
-
-bool MapRoomPopup::attach(const DisplayObjectPtr& popup) {
+bool MapRoomPopup::present(const DisplayObjectPtr& popup) {
   // Once on the window, a popup is not covered by a second blocker of its own.
   if (!popup || popup->parent() == mc.get()) return false;
   GLOBAL::BlockerAdd(mc);
@@ -415,7 +407,7 @@ void MapRoomPopup::ShowInfoMine(IMapRoomCell* cell) {
   if (!_dragged && _popupInfoMine) {
     SOUNDS::Play("click1");
     _popupInfoMine->Setup(shared(cell));
-    attach(_popupInfoMine);
+    present(_popupInfoMine);
   }
   _dragged = false;
 }
@@ -432,7 +424,7 @@ void MapRoomPopup::ShowInfoEnemy(IMapRoomCell* cell, bool flingerInRange) {
     if (_popupInfoEnemy) {
       SOUNDS::Play("click1");
       _popupInfoEnemy->Setup(shared(cell), flingerInRange);
-      attach(_popupInfoEnemy);
+      present(_popupInfoEnemy);
     }
   }
   _dragged = false;
@@ -442,7 +434,7 @@ void MapRoomPopup::ShowInfoViewOnly(IMapRoomCell* cell, bool flag) {
   if (!_dragged && _popupInfoViewOnly) {
     SOUNDS::Play("click1");
     _popupInfoViewOnly->Setup(shared(cell), flag);
-    attach(_popupInfoViewOnly);
+    present(_popupInfoViewOnly);
   }
   _dragged = false;
 }
@@ -453,7 +445,7 @@ void MapRoomPopup::ShowMonstersA(IMapRoomCell* cell, bool flag) {
   if (!_popupMonsters) return;
   SOUNDS::Play("click1");
   _popupMonsters->Setup(shared(cell), flag);
-  attach(_popupMonsters);
+  present(_popupMonsters);
 }
 
 void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
@@ -461,7 +453,7 @@ void MapRoomPopup::ShowMonstersB(IMapRoomCell* cell) {
   if (!_popupMonstersB) return;
   SOUNDS::Play("click1");
   _popupMonstersB->Setup(MapRoom::transferPopups().confirmChoice, shared(cell));
-  attach(_popupMonstersB);
+  present(_popupMonstersB);
 }
 
 void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
@@ -480,14 +472,14 @@ void MapRoomPopup::ShowAttack(IMapRoomCell* cell) {
   attackPopups.push_back(cell);
   if (!_popupAttackA) return;
   _popupAttackA->Setup(shared(cell));
-  attach(_popupAttackA);
+  present(_popupAttackA);
 }
 
 void MapRoomPopup::ShowRelocateMePopup(IMapRoomCell* cell) {
   if (!_popupRelocateMe) return;
   SOUNDS::Play("click1");
   _popupRelocateMe->Setup(shared(cell), "outpost");
-  if (attach(_popupRelocateMe)) _popupRelocateMe->blocked = true;
+  if (present(_popupRelocateMe)) _popupRelocateMe->blocked = true;
 }
 
 void MapRoomPopup::HideInfoMine() { close(_popupInfoMine); }

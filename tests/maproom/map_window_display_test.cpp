@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "maproom_advanced/MapCellPopup.hpp"
-#include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoEnemy.hpp"
 #include "maproom_advanced/PopupMonsters.hpp"
+#include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"

@@ -30,6 +30,10 @@ namespace {
 
 class MapWindowShot : public test::MapShotTest {
  protected:
+  void SetUp() override {
+    MapShotTest::SetUp();
+    GLOBAL::_mr2TutorialId() = 2;  // the map's help seen: the opening shows the map alone
+  }
   // A developed yard on the second-generation map loaded and saved (its flinger reaches the
   // cells around home once the save is in), then the map opened with every zone and picture in
   // and a game second gone by.

@@ -9,6 +9,7 @@
 #include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
+#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/text/text_field.hpp"
 #include "ui/Button.hpp"
