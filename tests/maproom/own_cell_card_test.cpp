@@ -6,7 +6,6 @@
 #include "mailbox/Message.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
-#include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
 #include "maproom_advanced/PopupMonsters.hpp"
