@@ -78,7 +78,7 @@ class MapRoom3 : public IMapRoom {
   void TickFast() override;
   void BookmarksClear() override;
   void ResizeHandler() override;
-  void FindCell(int, int) override {}
+  IMapRoomCell* FindCell(int x, int y) override { return GetMapRoom3Cell(x, y); }
   void LoadCell(int, int, bool = false) override {}
   double CalculateCellId(int x, int y) const override;
 

@@ -64,8 +64,8 @@ class MapRoom3Cell : public IMapRoomCell {
   std::uint32_t attackRange() const;
   bool hasDamageProtection() const;
   bool hasTruce() const;
-  bool isDestroyed() const;
-  bool isLocked() const;
+  bool isDestroyed() const override;
+  bool isLocked() const override;
   bool isOwnedBySocialFriend() const;
 
   double damagePercentage() const { return damage() / 100.0; }

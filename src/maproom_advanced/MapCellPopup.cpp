@@ -89,7 +89,7 @@ void MapCellPopup::Action() {
   const std::shared_ptr<MapRoomCell> cell = cell_;
   const int yardType = cell->baseType == 3 ? static_cast<int>(EnumYardType::OUTPOST) : -1;
   if (kind_ == Kind::Mine) {
-    if (cell->isLocked) {
+    if (cell->isLocked()) {
       GLOBAL::Message(KEYS::Get("newmap_attacked"));
       return;
     }

@@ -210,7 +210,11 @@ class MapRoom : public IMapRoom {
   void TickFast() override {}
   void BookmarksClear() override;
   void ResizeHandler() override;
-  void FindCell(int x, int y) override { GetCell(x, y); }
+  // Asks for the cell's zone; the cell itself comes with the zone's reply.
+  IMapRoomCell* FindCell(int x, int y) override {
+    GetCell(x, y);
+    return nullptr;
+  }
   void LoadCell(int x, int y, bool force = false) override { GetCell(x, y, force); }
   double CalculateCellId(int x, int y) const override {
     return static_cast<double>(y) * state().mapWidth + x + 1;

@@ -101,9 +101,9 @@ void MapRoomCell::Setup(Record record) {
   setupHousing(now);
 
   _level = static_cast<int>(whole(r, "l"));
-  isDestroyed = whole(r, "d") != 0;
+  _isDestroyed = whole(r, "d") != 0;
   _locked = whole(r, "lo");
-  isLocked = _locked != 0 && _locked != LOGIN::_playerID();
+  _isLocked = _locked != 0 && _locked != LOGIN::_playerID();
   _damage = static_cast<int>(whole(r, "dm"));
   _pic_square = textAt(r, "pic_square");
   if (r.contains("im")) _pic_square = textAt(r, "im");
@@ -171,7 +171,7 @@ void MapRoomCell::drawOwner() {
       look_.levelFrame = 2;
       const std::string kind = baseType == 2 ? "main" : "outpost";
       look_.markerFrame = isProtected ? kind + "-protected"
-                          : isDestroyed ? kind + "-destroyed"
+                          : _isDestroyed ? kind + "-destroyed"
                           : _damage != 0 ? kind + "-damaged"
                                          : kind;
       look_.flagText = "<b>" + escapeHtml(_name) + "</b> ";
@@ -183,7 +183,7 @@ void MapRoomCell::drawOwner() {
       look_.barWidth = std::max(0, 100 - _damage);
       if (baseType == 1) {
         look_.flagText = escapeHtml(_name);
-        look_.barFrame = isDestroyed ? "destroyed" : "wmyard";
+        look_.barFrame = _isDestroyed ? "destroyed" : "wmyard";
       }
     }
   }
@@ -279,7 +279,7 @@ void MapRoomCell::Click() {
   }
 }
 
-void MapRoomCell::destroyed(int d) { isDestroyed = d != 0; }
+void MapRoomCell::destroyed(int d) { _isDestroyed = d != 0; }
 
 void MapRoomCell::setMonsterCount(const std::string& id, std::int64_t count) {
   Json& housed = hpMonsters();

@@ -75,7 +75,10 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   bool isMainBase() const { return baseType == 2; }
   std::string terrain() const override { return _terrain; }
   // Read by the visitor panel and the popups; set from the record.
-  bool isLocked = false, isDestroyed = false, online = false, isProtected = false;
+  bool isLocked() const override { return _isLocked; }
+  bool isDestroyed() const override { return _isDestroyed; }
+  void setLocked(bool on) { _isLocked = on; }
+  bool online = false, isProtected = false;
   std::int64_t truce = 0;
   bool isDirty = false;
 
@@ -152,6 +155,7 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   int _level = 0;
   bool _water = false;
   std::int64_t _locked = 0;
+  bool _isLocked = false, _isDestroyed = false;
   std::int64_t _invitePendingID = 0;
   int _damage = 0;
   bool _workerBusy = false;

@@ -105,7 +105,7 @@ void PopupInfoEnemy::wireButtons() {
 }
 
 bool PopupInfoEnemy::openToTakeover(const MapRoomCell& c) {
-  return c.isDestroyed && !c.isProtected && !heldByAnother(c) && MapRoom::_flingerInRange();
+  return c.isDestroyed() && !c.isProtected && !heldByAnother(c) && MapRoom::_flingerInRange();
 }
 
 std::string PopupInfoEnemy::bonusLines(const MapRoomCell& c) {
@@ -176,7 +176,7 @@ void PopupInfoEnemy::fillByKind() {
   }
   // Names come from other players: escaped into the line.
   const std::string name = escapeHtml(c.name());
-  const std::string destroyed = c.isDestroyed ? " (" + KEYS::Get("newmap_inf_destroyed") + ")" : "";
+  const std::string destroyed = c.isDestroyed() ? " (" + KEYS::Get("newmap_inf_destroyed") + ")" : "";
   std::string line;
   if (c.baseType == 3) line = name + "'s " + KEYS::Get("b_outpost") + destroyed;
   if (c.baseType == 2) line = KEYS::Get("map_yardowner", Json{{"v1", name}});
@@ -343,7 +343,7 @@ void PopupInfoEnemy::ButtonInfo(const std::string& name) {
   if (!window) return;
   PopupHide();
   std::string text;
-  if (name == "bAttack") text = KEYS::Get(_cell->isDestroyed ? "newmap_take5" : "newmap_att4");
+  if (name == "bAttack") text = KEYS::Get(_cell->isDestroyed() ? "newmap_take5" : "newmap_att4");
   if (name == "bView") text = KEYS::Get("newmap_view", Json{{"v1", _cell->name()}});
   if (name == "bSendMessage") text = KEYS::Get("newmap_msg");
   if (name == "bTruce") text = KEYS::Get("newmap_reqtruce");

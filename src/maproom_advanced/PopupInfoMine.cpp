@@ -159,7 +159,7 @@ void PopupInfoMine::Cleanup() {
 void PopupInfoMine::Open() {
   if (!_cell) return;
   const std::shared_ptr<MapRoomCell> cell = _cell;
-  if (cell->isLocked) {
+  if (cell->isLocked()) {
     GLOBAL::Message(KEYS::Get("newmap_attacked"));
     return;
   }

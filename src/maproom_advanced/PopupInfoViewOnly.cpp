@@ -62,7 +62,7 @@ void PopupInfoViewOnly::Setup(const std::shared_ptr<MapRoomCell>& cell, bool) {
   child<TextField>("tLabel2")->setHtmlText(boldMarkup(KEYS::Get("popup_label_thisyardhas")));
   const Json name{{"v1", escapeHtml(c.name())}};
   std::string line = KEYS::Get(c.baseType == 3 ? "map_outpostowner" : c.baseType == 2 ? "map_yardowner" : "ai_tribe", name);
-  if (c.isDestroyed && c.baseType != 2) line += " (" + KEYS::Get("newmap_inf_destroyed") + ")";
+  if (c.isDestroyed() && c.baseType != 2) line += " (" + KEYS::Get("newmap_inf_destroyed") + ")";
   child<TextField>("tName")->setHtmlText(boldMarkup(line));
   Portrait();
   child<TextField>("tLocation")->setHtmlText(cellLocation(c.X, c.Y));

@@ -36,7 +36,8 @@ class IMapRoom {
   virtual void TickFast() = 0;
   virtual void BookmarksClear() = 0;
   virtual void ResizeHandler() = 0;
-  virtual void FindCell(int x, int y) = 0;
+  // The cell at the coordinates, or none (a map that first has to fetch it asks for it).
+  virtual IMapRoomCell* FindCell(int x, int y) = 0;
   virtual void LoadCell(int x, int y, bool force = false) = 0;
   virtual double CalculateCellId(int x, int y) const = 0;
 };

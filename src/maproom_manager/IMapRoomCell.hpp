@@ -14,6 +14,10 @@ class IMapRoomCell {
   double cellHeight = 0;
   double baseLevel = 0;
   bool isMapRoom3Cell = false;
+  // The yard on it is destroyed; it is locked (being attacked or occupied) and can be neither
+  // attacked nor entered.
+  virtual bool isDestroyed() const { return false; }
+  virtual bool isLocked() const { return false; }
   // The cell's column and row on its map.
   virtual int cellX() const { return 0; }
   virtual int cellY() const { return 0; }

@@ -80,8 +80,8 @@ class MapRoomManager {
     if (map) return map->LoadCell(x, y, flag);
     cellRequests.push_back({x, y, flag});
   }
-  void FindCell(int x, int y) {
-    if (map) map->FindCell(x, y);
+  IMapRoomCell* FindCell(int x, int y) {
+    return map ? map->FindCell(x, y) : nullptr;
   }
 
   // The second- or third-generation map is open.

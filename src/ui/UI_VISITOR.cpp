@@ -50,7 +50,7 @@ CellView currentCell() {
   if (maps().isInMapRoom3()) {
     if (const MapRoom3Cell* c = cell3()) return {true, c->isDestroyed(), c->isLocked()};
   } else if (const MapRoomCell* c = cell2()) {
-    return {true, c->isDestroyed, c->isLocked};
+    return {true, c->isDestroyed(), c->isLocked()};
   }
   return {};
 }
@@ -206,9 +206,9 @@ void UI_VISITOR::loadAttack(const Json& payment) {
 void UI_VISITOR::Attack() {
   MapRoomCell* cell = cell2();
   if (!cell) return;
-  if (cell->isLocked) return message(cell->online ? "msg_cantattackoccupied" : "msg_cantattackbeingattacked");
+  if (cell->isLocked()) return message(cell->online ? "msg_cantattackoccupied" : "msg_cantattackbeingattacked");
   const bool truce = cell->truce > GLOBAL::Timestamp();
-  if (cell->isDestroyed) {
+  if (cell->isDestroyed()) {
     MapRoom::showEnemyWait() = true;
     maps().Show();
   } else if (!cell->isProtected && !truce) {

@@ -174,6 +174,8 @@ void frame::Clear() {
 void frame::BtnClose() {
   auto keep = shared_from_this();
   DisplayObjectContainer* parentNow = parent();
+  // The close may tear down the window the frame sits in; its close event still goes out.
+  const std::shared_ptr<DisplayObject> keepParent = parentNow ? parentNow->weak_from_this().lock() : nullptr;
   FramedWindow* w = window();
   if (w && w->offersHide()) {
     w->Hide();

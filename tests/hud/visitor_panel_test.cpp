@@ -279,11 +279,11 @@ TEST_F(VisitorPanelTest, OnTheSecondMapAGreyedUnlockedButtonStillAttacks) {
       {"level limited acts as enabled", [](VisitorPanelTest&) { BASE::loadObject()["canattack"] = false; }, "", false, true},
       {"nothing to fling acts as enabled", [](VisitorPanelTest&) { armed(false); }, "", false, true},
       {"locked, owner online", [](VisitorPanelTest& t) {
-         t.cell2.isLocked = true;
+         t.cell2.setLocked(true);
          t.cell2.online = true;
        }, "Occupied", false, false},
-      {"locked, owner away", [](VisitorPanelTest& t) { t.cell2.isLocked = true; }, "Being attacked", false, false},
-      {"destroyed", [](VisitorPanelTest& t) { t.cell2.isDestroyed = true; }, "", true, false},
+      {"locked, owner away", [](VisitorPanelTest& t) { t.cell2.setLocked(true); }, "Being attacked", false, false},
+      {"destroyed", [](VisitorPanelTest& t) { t.cell2.destroyed(1); }, "", true, false},
       {"protected", [](VisitorPanelTest& t) { t.cell2.isProtected = true; }, "Protected", false, false},
       {"truce ending later", [](VisitorPanelTest& t) { t.cell2.truce = GLOBAL::Timestamp() + 1; }, "Truce", false, false},
       {"truce ended now", [](VisitorPanelTest& t) { t.cell2.truce = GLOBAL::Timestamp(); }, "", false, true},

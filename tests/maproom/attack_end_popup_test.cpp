@@ -149,7 +149,7 @@ TEST_F(AttackEndPopupTest, ASecondGenerationWinMarksTheCellDestroyedAndReopensOn
   ASSERT_TRUE(p);
   frame();
   p->bAction()->dispatchEvent(Event(events::kClick));
-  EXPECT_TRUE(cell->isDestroyed);
+  EXPECT_TRUE(cell->isDestroyed());
   EXPECT_TRUE(qf::MapRoom::showEnemyWait());
   EXPECT_EQ(GLOBAL::_showMapWaiting(), 1) << "the map opens once the yard allows";
   // The opening the clock makes.

@@ -95,8 +95,8 @@ TEST_F(MapCellTest, SetupTakesItsRecordAndDrawsIt) {
          EXPECT_TRUE(c.look().level);
          EXPECT_EQ(c.look().levelFrame, 1);
        }},
-      {"held by the player: not locked", R"({"b":2,"lo":77})", [](C c) { EXPECT_FALSE(c.isLocked); }},
-      {"held by another: locked", R"({"b":2,"lo":78})", [](C c) { EXPECT_TRUE(c.isLocked); }},
+      {"held by the player: not locked", R"({"b":2,"lo":77})", [](C c) { EXPECT_FALSE(static_cast<const IMapRoomCell&>(c).isLocked()); }},
+      {"held by another: locked", R"({"b":2,"lo":78})", [](C c) { EXPECT_TRUE(static_cast<const IMapRoomCell&>(c).isLocked()); }},
       {"truce ending now: no mark", R"({"b":2,"t":500000})", [](C c) { EXPECT_FALSE(c.look().truceMark); }},
       {"truce ending later: mark", R"({"b":2,"t":500001})", [](C c) { EXPECT_TRUE(c.look().truceMark); }},
       {"housing without housed: the empty record; an own outpost's worker is free",

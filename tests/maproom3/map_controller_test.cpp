@@ -206,6 +206,13 @@ TEST_F(HexMapControllerTest, TheHeaderIsFetchedOnceByPlainGetAndBecomesTheStores
       EXPECT_EQ(static_cast<int>(cell->cellType()), t == -1 ? 100 : t) << x << "," << y;
     }
   EXPECT_EQ(map.CalculateCellId(3, 2), 2 * kWidth + 3 + 1);
+  // Through the maps' common face: the cell, or the store's one border cell outside the map.
+  IMapRoom& face = map;
+  EXPECT_EQ(face.FindCell(3, 2), map.GetMapRoom3Cell(3, 2));
+  IMapRoomCell* outside = face.FindCell(-1, 0);
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(outside, map.GetMapRoom3Cell(kWidth, kHeight));
+  EXPECT_FALSE(outside->isDestroyed());
 
   map.mapWidth(600);
   map.mapHeight(2);
