@@ -244,6 +244,13 @@ TEST_F(InvitationTest, OnlyTheInviterRevokesAndARefusedOrFailedRevocationSaysWhy
                                        {"baseid", outpostId}};
   const Json thread = post(GLOBAL::_apiURL() + "player/sendmessage", invitation)["threadid"];
   ASSERT_TRUE(thread.is_number());
+  // The invited player finds it in the mailbox, with the outpost and the thread that answers it.
+  const Json mails = server.control("mails", {{"id", std::to_string(friendId)}})["mails"];
+  ASSERT_FALSE(mails.empty());
+  EXPECT_EQ(mails.back()["type"], "migraterequest");
+  EXPECT_EQ(mails.back()["baseid"], outpostId);
+  EXPECT_EQ(mails.back()["threadid"], thread);
+  EXPECT_EQ(mails.back()["subject"], "s");
   // Another player neither revokes it nor invites for the outpost.
   const auto other = server.addPlayer("Ola");
   LOGIN::token() = other.token;

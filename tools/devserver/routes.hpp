@@ -29,6 +29,8 @@ void addSocialRoutes(Router& r);
 void addSocialControl(Router& r);  // /__test/alliance, /__test/mails (only with --test-control)
 // "player/sendmessage" of the kinds "message", "trucerequest" and "migraterequest".
 Reply sendMail(Call& c);
+// Puts a mail into the player's box (the oldest go beyond the kept number).
+void keepMail(Context& ctx, std::int64_t to, const Json& mail);
 // Marks the hex cell records of alliance members with their alliance id ("aid") and returns
 // those alliances' records for the reply's "alliancedata".
 Json addHexAlliances(Context& ctx, Json& records);  // /__test/settings (only with --test-control)

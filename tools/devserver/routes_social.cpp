@@ -109,12 +109,16 @@ Reply sendMail(Call& c) {
     if (positiveNumber(c.field("baseid")) != self) return Reply::error("Invalid yard");
     mail["baseid"] = self;
   }
-  Json box = decodedOr(c.ctx.store.value(mailKey(*target)), Json::array());
+  keepMail(c.ctx, *target, mail);
+  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+}
+
+void keepMail(Context& ctx, std::int64_t to, const Json& mail) {
+  Json box = decodedOr(ctx.store.value(mailKey(to)), Json::array());
   if (!box.is_array()) box = Json::array();
   box.push_back(mail);
   while (box.size() > kMostKeptMails) box.erase(box.begin());
-  c.ctx.store.putValue(mailKey(*target), qf::json::encode(box));
-  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+  ctx.store.putValue(mailKey(to), qf::json::encode(box));
 }
 
 void addSocialRoutes(Router& r) {

@@ -391,6 +391,10 @@ Reply migrationMessage(Call& c) {
   const std::int64_t thread = newThread(store);
   store.putValue(inviteKey(std::to_string(thread)), qf::json::encode(Json{{"from", me}, {"to", *target}, {"baseid", *base}}));
   store.putValue(pendingKey(*base), std::to_string(thread));
+  // The invited player reads it in the mailbox, with the thread that answers it.
+  keepMail(c.ctx, *target,
+           Json{{"from", me}, {"type", "migraterequest"}, {"subject", c.field("subject")}, {"message", c.field("message")},
+                {"sent", c.ctx.now()}, {"baseid", *base}, {"threadid", thread}});
   return Reply::json(Json{{"error", 0}, {"threadid", thread}});
 }
 
