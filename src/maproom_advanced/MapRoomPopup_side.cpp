@@ -17,6 +17,7 @@
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
+#include "alliances/AllyInfo.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "ui/UI_TOP.hpp"
 #include "ui/bubblepopup.hpp"
@@ -160,10 +161,17 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
   portrait_.unload();
   if (cell->baseType == 1 && !cell->name().empty()) TribePic(cell->name());
   if (cell->baseType > 1) {
+    bool asked = false;
     if (!GLOBAL::flagTruthy("appportal")) {
-      if (!cell->portrait().empty()) ProfilePicPortal(cell->portrait());
-    } else if (cell->socialID() != 0) {
+      if ((asked = !cell->portrait().empty())) ProfilePicPortal(cell->portrait());
+    } else if ((asked = cell->socialID() != 0)) {
       ProfilePic(cell->socialID());
+    }
+    // The owner's alliance picture goes with the portrait.
+    if (const auto& alliance = cell->alliance(); asked && alliance && alliance->image != 0) {
+      alliance->AlliancePic(AllyInfo::sizeM, alliancePic->getChild<Sprite>("mcImage"),
+                            alliancePic->getChild<Sprite>("mcBG"), true);
+      alliancePic->setVisible(true);
     }
   }
   auto text = [&info](const char* name) { return info->getChild<TextField>(name); };
@@ -180,6 +188,7 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
     if (kind == 1) kindText = KEYS::Get("newmap_wm");
     if (kind == 2) kindText = KEYS::Get(mine ? "newmap_my" : "newmap_ey");
     if (kind == 3) kindText = KEYS::Get(mine ? "newmap_outposts" : "newmap_eo");
+    if ((kind == 2 || kind == 3) && cell->alliance()) kindText = cell->alliance()->name;
     text("tAlliance")->setText(kindText);
     // Names come from other players: shown as plain text, never read as markup.
     if (cell->damage() != 0)

@@ -3,6 +3,7 @@
 // and its dimming, the hover panel and the resource bars.
 #include <gtest/gtest.h>
 
+#include "alliances/AllyInfo.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
@@ -182,6 +183,18 @@ TEST_F(SidePanelTest, TheHoverPanelDescribesTheCell) {
   EXPECT_EQ(info->getChild<TextField>("tAlliance")->text(), "[newmap_ey]");
   EXPECT_EQ(info->getChild<TextField>("tLocation")->text(), std::to_string(cell.X) + " x " + std::to_string(cell.Y));
   EXPECT_TRUE(info->getChild<TextField>("tUserId")->visible());
+  EXPECT_FALSE(info->getChild<Sprite>("mcAlliancePic")->visible());
+  // In an alliance: its name, as typed; its picture only beside a portrait.
+  AllyInfo::ProcessAlliances(Json::array({Json{{"alliance_id", 5}, {"name", "<i>Reds</i>"}, {"image", 3}}}));
+  cell.Setup(Json{{"b", 3}, {"bid", 9}, {"n", "Rex"}, {"uid", 77}, {"i", 120}, {"aid", 5}});
+  w->ShowInfo(&cell);
+  EXPECT_EQ(info->getChild<TextField>("tAlliance")->text(), "<i>Reds</i>");
+  EXPECT_FALSE(info->getChild<Sprite>("mcAlliancePic")->visible()) << "no portrait asked";
+  cell.Setup(Json{{"b", 3}, {"bid", 9}, {"n", "Rex"}, {"uid", 77}, {"i", 120}, {"aid", 5},
+                  {"pic_square", "portraits/rex.png"}});
+  w->ShowInfo(&cell);
+  EXPECT_TRUE(info->getChild<Sprite>("mcAlliancePic")->visible());
+  AllyInfo::Clear();
   MapRoomCell& sea = *w->_cells[21];
   sea.Setup(Json{{"i", 10}});
   ASSERT_TRUE(sea.water());

@@ -88,6 +88,9 @@ std::vector<Picture> tribePictures() {
   for (int n = 1; n <= kAllianceEmblems; ++n) {
     out.push_back(sizedPicture("alliances/" + std::to_string(n) + "_small.png", kEmblem, kEmblem, Role::Tribe));
     out.back().layer = "alliance";
+    // The map popups' and hover panel's size.
+    out.push_back(sizedPicture("alliances/" + std::to_string(n) + "_medium.png", 2 * kEmblem, 2 * kEmblem, Role::Tribe));
+    out.back().layer = "alliance";
   }
   return out;
 }
