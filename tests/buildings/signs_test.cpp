@@ -26,6 +26,7 @@
 #include "rendering/ImageCache.hpp"
 #include "shell/SOUNDS.hpp"
 #include "support/devserver_process.hpp"
+#include "support/image_drain.hpp"
 
 namespace qf {
 namespace {
@@ -200,15 +201,7 @@ class SignPictureTest : public SignViewTest {
     SIGNS::Hide();
     SignViewTest::TearDown();
   }
-  void drain() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      clock.advance(ImageCache::loadTickMs);
-      timers->poll();
-      GameContext::current().http().poll(std::chrono::milliseconds(10));
-    } while (!(ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty()) &&
-             std::chrono::steady_clock::now() < end);
-  }
+  void drain() { test::drainImageCache(clock, *timers); }
   static int asked(test::DevServer& server, const std::string& path) {
     int n = 0;
     for (const auto& e : server.log()) n += e["path"] == path;

@@ -19,6 +19,7 @@
 #include "platform/text/text_field.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/image_drain.hpp"
 #include "yard/open_fixture.hpp"
 
 namespace qf::test {
@@ -105,15 +106,7 @@ class HudTest : public OpenYardTest {
     GLOBAL::tweener().update();
   }
   // Runs the image cache until nothing waits or loads.
-  void drainImages() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      clock->advance(ImageCache::loadTickMs);
-      timers->poll();
-      GameContext::current().http().poll(std::chrono::milliseconds(10));
-    } while (!(ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty()) &&
-             std::chrono::steady_clock::now() < end);
-  }
+  void drainImages() { test::drainImageCache(*clock, *timers); }
   static int asked(DevServer& s, const std::string& path) {
     int n = 0;
     for (const auto& e : s.log()) n += e["path"] == path;

@@ -8,6 +8,7 @@
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
 #include "ui/Button.hpp"
+#include "support/image_drain.hpp"
 #include "ui/frame.hpp"
 #include "world_moves_fixture.hpp"
 
@@ -53,15 +54,7 @@ class MapHelpTest : public test::WorldMovesTest {
     }
     return seen;
   }
-  void drainImages() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      clock->advance(ImageCache::loadTickMs);
-      timers->poll();
-      GameContext::current().http().poll(std::chrono::milliseconds(10));
-    } while (!(ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty()) &&
-             std::chrono::steady_clock::now() < end);
-  }
+  void drainImages() { test::drainImageCache(*clock, *timers); }
   std::unique_ptr<Timers> timers;
 };
 
