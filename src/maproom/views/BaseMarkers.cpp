@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "mailbox/SIGNS.hpp"
 #include "maproom/MapRoom.hpp"
 #include "maproom/MapRoomBridge.hpp"
 #include "maproom/PushPin.hpp"
@@ -177,7 +178,7 @@ void ServedMarker::pressed() {
 
 void ServedMarker::setState(const std::string& state) {
   if (state == kOff) {
-    if (offState) setChildIndex(offState.get(), 0);
+    if (look.offState) setChildIndex(look.offState.get(), 0);
     hit_ = &small_;
     if (portrait_ == Portrait::NotStarted && data && MarkerLook::worthLoading(data->pic)) {
       portrait_ = Portrait::Loading;
@@ -248,7 +249,8 @@ void ForeignBase::labelOptions() {
 }
 
 bool ForeignBase::loadPortrait() {
-  // The address is the server's: the loader reaches only the client's allowed hosts.
+  // The address comes from another player's record: only pictures of the image root are fetched.
+  if (!SIGNS::contentPictureKey(data->pic)) return false;
   std::weak_ptr<ForeignBase> weak = std::static_pointer_cast<ForeignBase>(shared_from_this());
   const bool started = loader_.load(
       data->pic,
@@ -256,7 +258,7 @@ bool ForeignBase::loadPortrait() {
         if (auto self = weak.lock()) self->portraitArrived(picture);
       },
       [](const std::string&) {});  // a failed load leaves the placeholder
-  if (!started) log("ForeignBase state set: refused - the picture's address is not an allowed host");
+  if (!started) log("ForeignBase state set: refused - " + data->pic);
   return started;
 }
 

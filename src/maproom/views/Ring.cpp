@@ -35,11 +35,10 @@ class RingBurst : public Sprite {
       if (auto r = weak.lock()) r->kill();
       if (auto burst = self.lock()) burst->ringGone();
     };
-    // The ring's art is 20 across; its size grows from 0 to the end size.
-    const double scale = endSize / Ring::kDiameter;
+    // Width and height with the line, as the ring is measured.
     GLOBAL::tweener().to(ring, growTime,
-                         {fx::prop(ring, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, scale),
-                          fx::prop(ring, "scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY, scale),
+                         {fx::prop(ring, "width", &DisplayObject::width, &DisplayObject::setWidth, endSize),
+                          fx::prop(ring, "height", &DisplayObject::height, &DisplayObject::setHeight, endSize),
                           fx::prop(ring, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0.0)},
                          o);
   }
