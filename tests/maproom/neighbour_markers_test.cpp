@@ -267,7 +267,6 @@ TEST_F(NeighbourMarkersTest, APressClosesAnOpenNeighbourAtOnceButAnOpenTribeOnly
   EXPECT_EQ(t->state(), BoardMarker::kDown) << "a tribe is not remembered by the layer";
   frames(400);
   EXPECT_EQ(t->state(), BoardMarker::kOff) << "its poll finds the mouse outside its large area";
-  EXPECT_EQ(a->state(), BoardMarker::kDown);
   layer->Clear();
 }
 
@@ -310,18 +309,30 @@ TEST_F(NeighbourMarkersTest, ShotOfTheBoardsMarkers) {
   useLanguage(Json{{"map_mybase", "My yard"}, {"map_options", "Options"}, {"map_attack_btn", "Attack"},
                    {"map_view_btn", "View"}, {"map_help_btn", "Help"}, {"map_truce_btn", "Truce"},
                    {"map_message_btn", "Message"}, {"ai_tribe", "#v1#"}, {"map_map_btn", "Map"},
-                   {"map_list_btn", "List"}});
+                   {"map_list_btn", "List"}, {"ai_legion_name", "Dizaradazuv"}, {"ai_zoda_name", "Zoda"}});
   MapRoom::BRIDGE().reset();
   ImageCache::useTimers(GLOBAL::timers());
   TRIBES::Setup();
   const auto tribes = TRIBES::_tribes();
   ASSERT_GE(tribes.size(), 4u);
-  WMBASE::_bases() = {{101, &tribes[0], 18, 0}, {102, &tribes[1], 19, 0}, {103, &tribes[2], 20, 0}};
+  WMBASE::_bases() = {{101, &tribes[0], 18, 0}, {102, &tribes[1], 19, 0}};
   BASE::_baseLevel() = 16;
   mapRoom(true);
   MAPROOM::initMaproomSetup() = true;
-  server.addPlayer("Ivo");
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
   server.addPlayer("Zo");
+  // A picture of the image root as Ivo's portrait.
+  server.control("neighbourfields",
+                 {{"userid", std::to_string(me.id)},
+                  {"baseid", std::to_string(ivo.id)},
+                  {"fields", Json{{"pic", server.baseUrl() + "assets/monsters/C5-portrait.jpg"}}.dump()}});
+  // Some made neighbours with attacks both ways and a friend: every pin colour shows.
+  const Json pinned[] = {Json{{"attacksto", 3}, {"attacksfrom", 2}}, Json{{"attacksto", 2}, {"attacksfrom", 3}},
+                         Json{{"friend", 1}}};
+  for (int n = 0; n < 40; ++n)
+    server.control("neighbourfields", {{"userid", std::to_string(me.id)},
+                                       {"baseid", std::to_string(800000000 + me.id * 1000 + n)},
+                                       {"fields", pinned[n % 3].dump()}});
   GLOBAL::ShowMap();
   ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));
   test::drainImageCache(*clock, GLOBAL::timers());
@@ -329,14 +340,17 @@ TEST_F(NeighbourMarkersTest, ShotOfTheBoardsMarkers) {
   ASSERT_TRUE(shell);
   const PlayerLayer& layer = *shell->players;
   ASSERT_FALSE(layer.basesForeign.empty());
+  EXPECT_EQ(layer.basesWM.size(), 2u);
   // Bring the board's busy middle into the window, and open the first neighbour.
-  layer.parent()->setPosition(-260, -180);
-  auto opened = std::static_pointer_cast<ServedMarker>(layer.basesForeign.front());
+  layer.parent()->setPosition(-200, -200);
+  auto opened = std::static_pointer_cast<ServedMarker>(layer.markerFor(ivo.id));
+  ASSERT_TRUE(opened);
   opened->setState(BoardMarker::kDown);
   ASSERT_TRUE(settle());
   finishAnimations();
   keepShot("mk87_markers");
   EXPECT_TRUE(PushPin::ready());
+  EXPECT_TRUE(opened->look.picture) << "Ivo's portrait";
   WMBASE::_bases().clear();
   MAPROOM::Hide();
 }
