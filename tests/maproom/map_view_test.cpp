@@ -218,6 +218,29 @@ TEST_F(MapViewTest, ScrollingToABaseIdFindsItsNeighbourMarkerOrDoesNothing) {
   }
 }
 
+TEST_F(MapViewTest, OnlyANeighboursMarkerGetsRingsOnTheMiniMap) {
+  merge(Json::array({neighbour(20, 40, 1), neighbour(33, 21)}), Json::array({tribe(7, "Dread")}));
+  const MiniMap& mini = *view->miniMap;
+  advance(600);
+  ASSERT_EQ(mini.rings->numChildren(), 0) << "the first data went to the player's yard";
+  view->scrollToBase(layer->basesWM[0]);
+  view->scrollToBase(layer->player);
+  EXPECT_EQ(mini.rings->numChildren(), 0);
+
+  const double s = mini.scale();
+  for (const auto& marker : {layer->basesForeign[0], layer->basesForeign[1]}) {
+    view->scrollToBase(marker);
+    ASSERT_GT(mini.rings->numChildren(), 0);
+    const DisplayObjectPtr burst = mini.rings->getChildAt(mini.rings->numChildren() - 1);
+    EXPECT_EQ(burst->x(), std::trunc(marker->x() * s - 0.5));
+    EXPECT_EQ(burst->y(), std::trunc(marker->y() * s - 0.5));
+  }
+  EXPECT_EQ(mini.rings->numChildren(), 2);
+  pass(1500);
+  advance(1100);
+  EXPECT_EQ(mini.rings->numChildren(), 0) << "three rings each, gone once grown";
+}
+
 TEST_F(MapViewTest, ADragMovesTheBoardAQuarterOfTheWayEachFrameWithinItsLimitsUntilTheRelease) {
   view->scrollTo(0.5, 0.5);
   const Point start = shellAt();

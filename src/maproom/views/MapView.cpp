@@ -6,6 +6,7 @@
 #include "maproom/Obstruction.hpp"
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/BaseMarkers.hpp"
+#include "maproom/views/Ring.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fx/display_filters.hpp"
@@ -160,8 +161,8 @@ void MiniMap::highlightBase(const std::shared_ptr<BoardMarker>& marker) {
   if (!marker || !rings) return;
   const double s = scale();
   const bool isFriend = marker->data && marker->data->friend_.Get() == 1;
-  (void)s;
-  (void)isFriend;  // RINGS-PENDING
+  Ring::MakeRings(3, 1.5, rings, whole(marker->x() * s - 0.5), whole(marker->y() * s - 0.5), 40, 1, 3,
+                  isFriend ? kFriendColour : kNeighbourColour);
 }
 
 void MiniMap::showBoard(const Picture& picture) {
