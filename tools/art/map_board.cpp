@@ -162,11 +162,16 @@ void boulder(const Painter& p, double x, double y, double r) {
   cairo_stroke(cr);
 }
 
+// The area's own ground: an oval filling it.
+void patch(const Painter& p, const Area& a, const Colour& c) {
+  ellipse(p.cr(), a.x + a.w / 2, a.y + a.h / 2, a.w / 2, a.h / 2);
+  p.colour(c);
+  cairo_fill(p.cr());
+}
+
 void rocks(const Painter& p, const Area& a, Dice& dice) {
   const double cx = a.x + a.w / 2, cy = a.y + a.h / 2;
-  ellipse(p.cr(), cx, cy, a.w / 2, a.h / 2);
-  p.colour(kTrack.scaled(0.85));
-  cairo_fill(p.cr());
+  patch(p, a, kTrack.scaled(0.85));
   const double big = std::min(a.w, a.h) * 0.3;
   for (int i = 0; i < 9; ++i) {
     const double angle = dice.in(0, 2 * kPi), reach = dice.in(0.45, 0.75);
@@ -184,16 +189,13 @@ void tree(const Painter& p, double x, double y, double r) {
 }
 
 void wood(const Painter& p, const Area& a, Dice& dice) {
-  const double cx = a.x + a.w / 2, cy = a.y + a.h / 2;
-  ellipse(p.cr(), cx, cy, a.w / 2, a.h / 2);
-  p.colour(kLeaves.scaled(0.7));
-  cairo_fill(p.cr());
+  patch(p, a, kLeaves.scaled(0.7));
   const double r = std::min(a.w, a.h) * 0.16;
   // Back rows first, so the nearer crowns overlap them.
   for (double fy = 0.2; fy < 0.85; fy += 0.2)
     for (double fx = 0.2; fx < 0.85; fx += 0.2)
       tree(p, a.x + a.w * fx + dice.in(-8, 8), a.y + a.h * fy + dice.in(-8, 8), r * dice.in(0.8, 1.1));
-  tree(p, cx, cy, r * 1.1);
+  tree(p, a.x + a.w / 2, a.y + a.h / 2, r * 1.1);
 }
 
 }  // namespace boardart

@@ -44,27 +44,32 @@ double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
 bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
 
-// Ends a drag on the next release anywhere on the stage.
-template <class F>
-ListenerId onStageRelease(std::weak_ptr<DisplayObject>& heldOn, F f) {
-  const StagePtr& stage = GLOBAL::stage();
-  if (!stage) return {};
-  heldOn = stage;
-  return stage->addEventListener(events::kMouseUp, [f](Event&) { f(); });
-}
-
-void dropStageRelease(std::weak_ptr<DisplayObject>& heldOn, ListenerId& id) {
-  if (auto on = heldOn.lock(); on && id) on->removeEventListener(id);
-  heldOn.reset();
-  id = {};
-}
-
 Point stageMouse() {
   const StagePtr& stage = GLOBAL::stage();
   return stage ? Point{stage->stageMouseX(), stage->stageMouseY()} : Point{};
 }
 
 }  // namespace
+
+void FrameDrag::start(const std::shared_ptr<DisplayObject>& owner, std::function<void()> step) {
+  stop();
+  running_ = true;
+  owner_ = owner;
+  frame_ = owner->addEventListener(events::kEnterFrame, [step](Event&) { step(); });
+  if (const StagePtr& stage = GLOBAL::stage()) {
+    stage_ = stage;
+    release_ = stage->addEventListener(events::kMouseUp, [this](Event&) { stop(); });
+  }
+}
+
+void FrameDrag::stop() {
+  running_ = false;
+  if (auto owner = owner_.lock(); owner && frame_) owner->removeEventListener(frame_);
+  if (auto stage = stage_.lock(); stage && release_) stage->removeEventListener(release_);
+  owner_.reset();
+  stage_.reset();
+  frame_ = release_ = {};
+}
 
 // --- the mini map ---
 
@@ -187,20 +192,15 @@ void MiniMap::clickBackground(MouseEvent& e) {
 }
 
 void MiniMap::pressSelector(MouseEvent&) {
-  if (!mouseAllowed(kMouseStage) || dragging_) return;
-  dragging_ = true;
+  if (!mouseAllowed(kMouseStage) || drag_.running()) return;
   grab_ = {selector->x() - mouseX(), selector->y() - mouseY()};
   std::weak_ptr<MiniMap> weak = std::static_pointer_cast<MiniMap>(shared_from_this());
-  frame_ = addEventListener(events::kEnterFrame, [weak](Event&) {
+  drag_.start(shared_from_this(), [weak] {
     if (auto self = weak.lock()) self->dragStep();
-  });
-  release_ = onStageRelease(releaseOn_, [weak] {
-    if (auto self = weak.lock()) self->endDrag();
   });
 }
 
 void MiniMap::dragStep() {
-  if (!dragging_) return;
   const double left = background_->x(), top = background_->y();
   // The rectangle may overrun its travel by a pixel; the map view clamps what it is given.
   const double x = std::clamp(mouseX() + grab_.x, left, left + travelX() + 1);
@@ -211,15 +211,8 @@ void MiniMap::dragStep() {
   if (dragCallBack) dragCallBack(pctX, pctY);
 }
 
-void MiniMap::endDrag() {
-  dragging_ = false;
-  if (frame_) removeEventListener(frame_);
-  frame_ = {};
-  dropStageRelease(releaseOn_, release_);
-}
-
 void MiniMap::Clear() {
-  endDrag();
+  drag_.stop();
   tweens_.clear();
   dots_.clear();
   dragCallBack = nullptr;
@@ -375,21 +368,17 @@ bool MapView::scrolling() const { return shell && GLOBAL::tweener().isTweening(s
 
 void MapView::pressBoard() {
   if (shell) GLOBAL::tweener().killTweensOf(shell.get());
-  if (!mouseAllowed(kMouseStage) || dragging_ || !shell) return;
-  dragging_ = true;
+  if (!mouseAllowed(kMouseStage) || drag_.running() || !shell) return;
   const Point mouse = stageMouse();
   grab_ = {mouse.x - shell->x(), mouse.y - shell->y()};
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
-  frame_ = addEventListener(events::kEnterFrame, [weak](Event&) {
+  drag_.start(shared_from_this(), [weak] {
     if (auto self = weak.lock()) self->dragStep();
-  });
-  release_ = onStageRelease(releaseOn_, [weak] {
-    if (auto self = weak.lock()) self->endDrag();
   });
 }
 
 void MapView::dragStep() {
-  if (!dragging_ || !shell) return;
+  if (!shell) return;
   const Point mouse = stageMouse();
   const Point target = clampToBounds({whole(mouse.x - grab_.x), whole(mouse.y - grab_.y)});
   const double x = shell->x() + kDragEase * (target.x - shell->x());
@@ -399,15 +388,8 @@ void MapView::dragStep() {
   scrollTo(fx, fy, true);
 }
 
-void MapView::endDrag() {
-  dragging_ = false;
-  if (frame_) removeEventListener(frame_);
-  frame_ = {};
-  dropStageRelease(releaseOn_, release_);
-}
-
 void MapView::Clear() {
-  endDrag();
+  drag_.stop();
   if (shell) GLOBAL::tweener().killTweensOf(shell.get());
   tweens_.clear();
   if (map && press_) map->removeEventListener(press_);

@@ -23,6 +23,24 @@ namespace qf::maproom {
 class PlayerLayer;
 class BoardMarker;
 
+// A drag that runs a step on every frame from a press until the next release anywhere on the
+// stage.
+class FrameDrag {
+ public:
+  FrameDrag() = default;
+  FrameDrag(const FrameDrag&) = delete;
+  FrameDrag& operator=(const FrameDrag&) = delete;
+  ~FrameDrag() { stop(); }
+  bool running() const { return running_; }
+  void start(const std::shared_ptr<DisplayObject>& owner, std::function<void()> step);
+  void stop();
+
+ private:
+  bool running_ = false;
+  std::weak_ptr<DisplayObject> owner_, stage_;
+  ListenerId frame_, release_;
+};
+
 class MiniMap : public clips::LibraryClip {
  public:
   static constexpr const char* kArt = "MiniMap";
@@ -65,7 +83,7 @@ class MiniMap : public clips::LibraryClip {
     std::uint32_t colour = 0;
   };
   const std::vector<Dot>& dots() const { return dots_; }
-  bool dragging() const { return dragging_; }
+  bool dragging() const { return drag_.running(); }
 
   Rect mapSize{0, 0, 1760, 1760};
   Point selectorSize{529, 393};
@@ -77,16 +95,13 @@ class MiniMap : public clips::LibraryClip {
   void clickBackground(MouseEvent& e);
   void pressSelector(MouseEvent& e);
   void dragStep();
-  void endDrag();
   double travelX() const;
   double travelY() const;
 
   std::shared_ptr<clips::LibraryClip> background_;
   std::vector<Dot> dots_;
-  bool dragging_ = false;
+  FrameDrag drag_;
   Point grab_;  // the selector's corner minus the mouse at the press
-  ListenerId frame_, release_;
-  std::weak_ptr<DisplayObject> releaseOn_;
   fx::TweenScope tweens_;
 };
 
@@ -137,22 +152,20 @@ class MapView : public clips::LibraryClip {
   std::shared_ptr<PlayerLayer> players;
   std::shared_ptr<MiniMap> miniMap;
   bool gotFirstData = false;
-  bool dragging() const { return dragging_; }
+  bool dragging() const { return drag_.running(); }
   bool scrolling() const;
 
  private:
   void firstData();
   void pressBoard();
   void dragStep();
-  void endDrag();
   Point clampToBounds(Point p) const;
   void followOnMiniMap();
 
   ShapePtr shellMask_;
-  bool dragging_ = false;
+  FrameDrag drag_;
   Point grab_;  // the mouse minus the shell's corner at the press
-  ListenerId complete_, press_, frame_, release_;
-  std::weak_ptr<DisplayObject> releaseOn_;
+  ListenerId complete_, press_;
   fx::TweenScope tweens_;
 };
 
