@@ -9,7 +9,7 @@
 #include "art/generated_picture.hpp"
 
 namespace qf {
-namespace {
+namespace push_pin_art_test {
 
 constexpr int kPinW = 21, kPinH = 25;
 
@@ -66,5 +66,5 @@ TEST(PushPinArt, TheShadowIsASoftBlotOfAPinsSize) {
   EXPECT_LT(most, 160u) << "see-through";
 }
 
-}  // namespace
+}  // namespace push_pin_art_test
 }  // namespace qf

@@ -20,6 +20,7 @@
 #include "quests.hpp"
 #include "tribes.hpp"
 #include "map3_pictures.hpp"
+#include "map_board.hpp"
 #include "push_pins.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
@@ -1010,6 +1011,7 @@ std::string drawPng(const Picture& pic) {
       case Role::QuestPicture: drawQuestPicture(p, pic); break;
       case Role::Map3: drawMap3Picture(p, pic); break;
       case Role::PushPin: drawPushPin(p, pic); break;
+      case Role::MapBoard: drawMapBoard(p, pic); break;
     }
   }
   cairo_destroy(cr);

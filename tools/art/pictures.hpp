@@ -58,6 +58,7 @@ enum class Role {
   QuestPicture,      // a quest's medallion for the collected window
   Map3,              // the third-generation map's tiles, background, icons, bars and buttons
   PushPin,           // the neighbour boards' pin sheet and the pin's shadow
+  MapBoard,          // the neighbour map's board with its ponds, rocks and woods
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -746,6 +746,11 @@ std::vector<Row> allRows() {
   rows.push_back({"MapBasePopup",
                   {{"mcBG", Kind::Shape}, {"tTitle", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
                    {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
+  // The neighbour map's board view: its view rectangle, the board with its ground first, and the
+  // mini map's small board.
+  rows.push_back({"MapView", {{"mask_mc", Kind::Shape}}});
+  rows.push_back({"map_mc", {{"mcGround", Kind::Sprite}, {"mcGround.mcFill", Kind::Shape}}});
+  rows.push_back({"MiniMap", {{"mcFrame", Kind::Shape}, {"background_mc", Kind::Clip}, {"background_mc.mcPicture", Kind::Image}}});
   const std::vector<Part> portraitAndName = {{"photoFrame_mc", Kind::Shape}, {"placeholder", Kind::Shape},
                                              {"frame_mc", Kind::Shape},      {"box_mc", Kind::Clip},
                                              {"name_txt", Kind::Text}};
