@@ -341,16 +341,25 @@ TEST_F(NeighbourMarkersTest, ShotOfTheBoardsMarkers) {
   const PlayerLayer& layer = *shell->players;
   ASSERT_FALSE(layer.basesForeign.empty());
   EXPECT_EQ(layer.basesWM.size(), 2u);
-  // Bring the board's busy middle into the window, and open the first neighbour.
-  layer.parent()->setPosition(-200, -200);
+  // Ivo in the middle of the view, his options open.
   auto opened = std::static_pointer_cast<ServedMarker>(layer.markerFor(ivo.id));
   ASSERT_TRUE(opened);
+  finishAnimations();
+  MapView::existing()->scrollToBase(opened);
+  finishAnimations();
   opened->setState(BoardMarker::kDown);
   ASSERT_TRUE(settle());
   finishAnimations();
   keepShot("mk87_markers");
   EXPECT_TRUE(PushPin::ready());
   EXPECT_TRUE(opened->look.picture) << "Ivo's portrait";
+  // The tribe in its slot, with its picture, and the yards around it.
+  opened->setState(BoardMarker::kOff);
+  ASSERT_FALSE(layer.basesWM.empty());
+  MapView::existing()->scrollToBase(layer.basesWM.front());
+  finishAnimations();
+  keepShot("mk87_markers_tribe");
+  EXPECT_TRUE(layer.basesWM.front()->look.picture) << "the tribe's portrait";
   WMBASE::_bases().clear();
   MAPROOM::Hide();
 }
