@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "maproom3/bookmarks/BookmarksDisplayList.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
 #include "rendering/ImageCache.hpp"
@@ -17,11 +18,13 @@ namespace clips {
 class LibraryClip;
 }
 
-class BookmarkDisplay : public Sprite {
+class BookmarkDisplay : public Sprite, public BookmarkRow {
  public:
   static constexpr const char* kArt = "MapRoom3BookmarkDisplay";
   static constexpr const char* BG_LIGHT = "bgLight";
   static constexpr const char* BG_DARK = "bgDark";
+  // The background of a strip's row by its index: light for even, dark for odd.
+  static const char* BackgroundLabelFor(int index) { return index % 2 ? BG_DARK : BG_LIGHT; }
 
   // `thumbnail` may be none (the map's pictures have not arrived): the row then shows no
   // thumbnail and no damage segment.
@@ -30,7 +33,7 @@ class BookmarkDisplay : public Sprite {
   ~BookmarkDisplay() override;
 
   // Detaches the click and forgets the bookmark.
-  void Clear();
+  void Clear() override;
 
   const std::shared_ptr<clips::LibraryClip>& art() const { return m_Art; }
   const std::shared_ptr<Bookmark>& bookmark() const { return m_BookmarkToDisplay; }

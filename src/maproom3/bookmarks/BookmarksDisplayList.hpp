@@ -16,6 +16,16 @@ namespace qf {
 class Bookmark;
 class ScrollSetV;
 
+// A row that lets go of its handlers when the list takes it down.
+class BookmarkRow {
+ public:
+  virtual ~BookmarkRow() = default;
+  virtual void Clear() = 0;
+};
+
+// Centres the open map window on the bookmark's cell; nothing without a window or a cell.
+void NavigateToBookmark(const Bookmark& bookmark);
+
 class BookmarksDisplayList : public Sprite {
  public:
   using BookmarkList = BookmarksManager::BookmarkList;

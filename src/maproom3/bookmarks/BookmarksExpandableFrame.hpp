@@ -52,6 +52,7 @@ class BookmarksExpandableFrame : public Sprite {
   // The footer's y, collapsed or expanded.
   double footerY(bool expanded) const;
   double upShift() const;
+  double restingY() const;
   void tweenTo(double bodyHeight, double footerY, double frameY, bool animate);
 
   std::shared_ptr<clips::LibraryClip> m_Art;
@@ -61,6 +62,8 @@ class BookmarksExpandableFrame : public Sprite {
   bool m_Expanded = true;  // the build collapses it at once
   ListenerId m_onButton;
   fx::TweenScope m_tweens;
+  fx::TweenId m_yTween = 0;
+  double m_TargetY = 0;
 };
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 // the popup make its rows again.
 #include <memory>
 
+#include "maproom3/bookmarks/BookmarksDisplayList.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
 
@@ -17,7 +18,7 @@ namespace clips {
 class LibraryClip;
 }
 
-class BookmarksPopupMenuItem : public Sprite {
+class BookmarksPopupMenuItem : public Sprite, public BookmarkRow {
  public:
   static constexpr const char* kArt = "MapRoom3BookmarksPopupItemDisplay";
   static constexpr const char* BG_DEFAULT = "default";
@@ -27,7 +28,7 @@ class BookmarksPopupMenuItem : public Sprite {
   ~BookmarksPopupMenuItem() override;
 
   // Stops waiting for the record, detaches every handler and forgets the bookmark.
-  void Clear();
+  void Clear() override;
 
   const std::shared_ptr<clips::LibraryClip>& art() const { return m_Art; }
   const std::shared_ptr<Bookmark>& bookmark() const { return m_BookmarkToDisplay; }
