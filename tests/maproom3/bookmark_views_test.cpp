@@ -44,7 +44,7 @@ using Json = value::Json;
 using BM = BookmarksManager;
 using Position = MapRoom3Data::Position;
 
-constexpr const char* kSavePath = "/api/v1.0.7-beta/player/savebookmarks";
+constexpr const char* kBookmarkSavePath = "/api/v1.0.7-beta/player/savebookmarks";
 
 class BookmarkViewsTest : public test::HudTest {
  protected:
@@ -139,7 +139,7 @@ class BookmarkViewsTest : public test::HudTest {
   static void frames(int n) {
     for (int i = 0; i < n; ++i) EventDispatcher::broadcast(events::kEnterFrame);
   }
-  Json posts() { return test::postedForms(server, kSavePath); }
+  Json posts() { return test::postedForms(server, kBookmarkSavePath); }
   std::shared_ptr<BookmarksPopupMenuItem> popupRow(const BookmarksPopup& popup, std::size_t i) {
     return std::dynamic_pointer_cast<BookmarksPopupMenuItem>(popup.displayList()->rows().at(i));
   }
@@ -211,7 +211,7 @@ TEST_F(BookmarkViewsTest, TheStripRowsAlternateLightAndDarkAndShowNameCoordinate
     const MapRoom3Cell* c = (*list)[i]->mapCell();
     EXPECT_EQ(row->art()->child<Clip>("background")->currentLabel(), expected[i]);
     EXPECT_EQ(row->art()->child<TextField>("nameText")->text(), (*list)[i]->displayName());
-    EXPECT_TRUE(row->art()->child<TextField>("nameText")->htmlText().find("<b>") != std::string::npos);
+    EXPECT_EQ(row->art()->child<TextField>("nameText")->getTextFormat().bold, true);
     EXPECT_EQ(row->art()->child<TextField>("descriptionText")->text(),
               "Column " + std::to_string(c->cellX()) + ", row " + std::to_string(c->cellY()));
     EXPECT_TRUE(row->buttonMode());
@@ -472,12 +472,16 @@ TEST_F(BookmarkViewsTest, HidingLeavesAnotherWindowOnShowAlone) {
 TEST_F(BookmarkViewsTest, APopupRowShowsItsCellHoversAndTakesTheMapThere) {
   openMap();
   addCustom(2);
+  // Both cells' records are in.
+  store().ParseCellData(Json{{"celldata", Json::array({Json{{"x", 0}, {"y", 3}, {"b", EnumYardType::RESOURCE}, {"l", 4}},
+                                                      Json{{"x", 1}, {"y", 3}, {"b", EnumYardType::RESOURCE}, {"l", 5}}})}});
   auto popup = BookmarksPopup::Create();
   popup->Show(BM::instance().GetBookmarksOfType(BM::TYPE_CUSTOM));
   auto row = popupRow(*popup, 0);
   const std::shared_ptr<Bookmark> bookmark = row->bookmark();
   EXPECT_EQ(row->coordinatesText()->text(), "(1,3)") << "the last added is first";
-  EXPECT_EQ(row->nameText()->text(), bookmark->displayName());
+  EXPECT_EQ(row->nameText()->text(), "Resource level 5");
+  EXPECT_FALSE(row->waitingForRecord());
   EXPECT_FALSE(row->nameText()->mouseEnabled());
   EXPECT_FALSE(row->coordinatesText()->mouseEnabled());
   EXPECT_TRUE(row->buttonMode());
