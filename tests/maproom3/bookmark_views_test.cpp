@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "ui/frame.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "support/game_roots.hpp"
+#include "support/support.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/ScrollSet.hpp"
@@ -568,6 +570,83 @@ TEST_F(BookmarkViewsTest, ARowReadsTheLoadingTextUntilTheDelayedRecordArrives) {
   EXPECT_TRUE(waiting->waitingForRecord());
   waiting->Clear();
   EXPECT_FALSE(waiting->waitingForRecord());
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+// Pictures of the views over the open map with the English texts (kept under the build's
+// test-shots folder): both strips at the top, the resource strip open; the bookmarks window.
+class BookmarkViewsShot : public BookmarkViewsTest {
+ protected:
+  void SetUp() override {
+    BookmarkViewsTest::SetUp();
+    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    KEYS::languageFileJson().update(Json{{"mr3_resource_bookmarks_header", "Resource Cells (#v1#)"},
+                                         {"mr3_stronghold_bookmarks_header", "Strongholds (#v1#)"}});
+    stage->setColor(0x1F3F5F);
+    presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
+  }
+  void keepShot(const char* name) {
+    advance(2000);
+    presenter->present(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
+  }
+  std::shared_ptr<BookmarksExpandableFrame> strip(int type, const char* key, const std::string& thumb) {
+    const BM::BookmarkList* list = BM::instance().GetBookmarksOfType(type);
+    auto rows = BookmarksDisplayList::Create(
+        list,
+        [thumb](const std::shared_ptr<Bookmark>& b, int i) -> DisplayObjectPtr {
+          return BookmarkDisplay::Create(b, BookmarkDisplay::BackgroundLabelFor(i),
+                                         MapRoom3AssetCache::instance().GetAsset(thumb));
+        },
+        3);
+    lists.push_back(rows);
+    return BookmarksExpandableFrame::Create(rows, KEYS::Get(key, Json{{"v1", list->size()}}),
+                                            static_cast<int>(rows->maxDisplayListHeight()));
+  }
+  void TearDown() override {
+    for (const auto& l : lists) l->Clear();
+    BookmarkViewsTest::TearDown();
+  }
+  std::unique_ptr<HeadlessPresenter> presenter;
+  std::vector<std::shared_ptr<BookmarksDisplayList>> lists;
+};
+
+TEST_F(BookmarkViewsShot, TheStripsAndTheBookmarksWindowOverTheMap) {
+  ASSERT_EQ(ownResources(5).size(), 5u);
+  openMap();
+  drainImages();
+  for (int frame = 0; frame < 10; ++frame) MapRoomManager::instance().TickFast();
+  auto resources = strip(BM::TYPE_PLAYER_RESOURCES, "mr3_resource_bookmarks_header",
+                         MapRoom3AssetCache::HUD_BOOKMARK_THUMBNAIL_RESOURCE);
+  auto strongholds = strip(BM::TYPE_PLAYER_STRONGHOLDS, "mr3_stronghold_bookmarks_header",
+                           MapRoom3AssetCache::HUD_BOOKMARK_THUMBNAIL_STRONGHOLD);
+  auto bar = std::make_shared<Sprite>();
+  strongholds->setX(resources->width() + 10);
+  bar->addChild(resources);
+  bar->addChild(strongholds);
+  bar->setX(std::trunc(GLOBAL::StageX() + GLOBAL::StageWidth() * 0.5 - bar->width() * 0.5));
+  bar->setY(GLOBAL::StageY());
+  GLOBAL::_layerUI()->addChild(bar);
+  resources->Expand();
+  keepShot("bookmark-strips");
+  EXPECT_DOUBLE_EQ(resources->art()->child<DisplayObject>("background")->height(), resources->maxExpandedHeight());
+
+  // Twelve of the player's own bookmarks around the home cell, ten on show.
+  for (int i = 0; i < 12; ++i)
+    BM::instance().AddBookmark(cell(homeAt.first + i % 4 - 3, homeAt.second + i / 4 - 1), BM::TYPE_CUSTOM, false);
+  auto popup = BookmarksPopup::Create();
+  popup->Show(BM::instance().GetBookmarksOfType(BM::TYPE_CUSTOM));
+  keepShot("bookmarks-popup");
+  EXPECT_EQ(POPUPS::currentWindow(), popup);
+  popup->Hide();
+  resources->Clear();
+  strongholds->Clear();
 }
 
 }  // namespace
