@@ -48,10 +48,13 @@ std::string resourceName(int n, const char* suffix = "") { return "r" + std::to_
 
 // --- the resource rows ---
 
-MapRoom3ResourcesDisplay::MapRoom3ResourcesDisplay() : m_Art(uiLibrary().build(kArt)) {
-  addChild(m_Art);
-  setMouseEnabled(false);
-  setMouseChildren(false);
+std::shared_ptr<MapRoom3ResourcesDisplay> MapRoom3ResourcesDisplay::Create() {
+  auto display = std::make_shared<MapRoom3ResourcesDisplay>();
+  display->m_Art = uiLibrary().build(kArt);
+  display->addChild(display->m_Art);
+  display->setMouseEnabled(false);
+  display->setMouseChildren(false);
+  return display;
 }
 
 void MapRoom3ResourcesDisplay::showLook(int frame) { m_Art->gotoAndStop(frame); }
@@ -78,9 +81,11 @@ void MapRoom3ResourcesDisplay::setResource(int n, double amount, double cap) {
 
 // --- picture buttons ---
 
-MapRoom3HUDPictureButton::MapRoom3HUDPictureButton(Picture picture)
-    : m_Picture(std::make_shared<Bitmap>(std::move(picture), true)) {
-  addChild(m_Picture);
+std::shared_ptr<MapRoom3HUDPictureButton> MapRoom3HUDPictureButton::Create(Picture picture) {
+  auto button = std::make_shared<MapRoom3HUDPictureButton>();
+  button->m_Picture = std::make_shared<Bitmap>(std::move(picture), true);
+  button->addChild(button->m_Picture);
+  return button;
 }
 
 void MapRoom3HUDPictureButton::ClearPicture() {
@@ -97,7 +102,13 @@ double MapRoom3HUDPictureButton::pictureWidth() const {
 
 // --- construction ---
 
-MapRoom3WindowHUD::MapRoom3WindowHUD() {
+std::shared_ptr<MapRoom3WindowHUD> MapRoom3WindowHUD::Create() {
+  std::shared_ptr<MapRoom3WindowHUD> hud(new MapRoom3WindowHUD());
+  hud->build();
+  return hud;
+}
+
+void MapRoom3WindowHUD::build() {
   buildResourcesDisplay();
   buildOptionButtons();
   buildMenuBars();
@@ -119,7 +130,7 @@ void MapRoom3WindowHUD::listen(const DisplayObjectPtr& target, const char* type,
 }
 
 void MapRoom3WindowHUD::buildResourcesDisplay() {
-  m_ResourcesDisplay = std::make_shared<MapRoom3ResourcesDisplay>();
+  m_ResourcesDisplay = MapRoom3ResourcesDisplay::Create();
   m_ResourcesDisplay->showLook(BASE::isAshdeepMainYardOrOutpost() ? MapRoom3ResourcesDisplay::LOOK_ASHDEEP
                                                                   : MapRoom3ResourcesDisplay::LOOK_SURFACE);
   addChild(m_ResourcesDisplay);
@@ -127,7 +138,7 @@ void MapRoom3WindowHUD::buildResourcesDisplay() {
 
 std::shared_ptr<MapRoom3HUDPictureButton> MapRoom3WindowHUD::optionButton(const std::string& picture,
                                                                           const std::string& tooltipKey) {
-  auto button = std::make_shared<MapRoom3HUDPictureButton>(asset(picture));
+  auto button = MapRoom3HUDPictureButton::Create(asset(picture));
   MapRoom3HUDPictureButton* shown = button.get();
   listen(button, events::kMouseOver, [this, shown, tooltipKey] {
     // The full-screen key follows the stage as it stands when the pointer comes in.

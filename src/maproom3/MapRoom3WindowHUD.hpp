@@ -36,7 +36,7 @@ class MapRoom3ResourcesDisplay : public Sprite {
   static constexpr int LOOK_SURFACE = 1, LOOK_ASHDEEP = 2;
   static constexpr double REOURCE_BAR_WIDTH = 90;
 
-  MapRoom3ResourcesDisplay();
+  static std::shared_ptr<MapRoom3ResourcesDisplay> Create();
   void showLook(int frame);
   int look() const;
   // Row n (1 to 4): the amount in bold and the bar filled to amount / cap.
@@ -55,7 +55,7 @@ class MapRoom3ResourcesDisplay : public Sprite {
 // A picture that acts as a button: the three option buttons.
 class MapRoom3HUDPictureButton : public Sprite {
  public:
-  explicit MapRoom3HUDPictureButton(Picture picture);
+  static std::shared_ptr<MapRoom3HUDPictureButton> Create(Picture picture);
   // Lets go of the picture (the cache keeps it).
   void ClearPicture();
   const std::shared_ptr<Bitmap>& picture() const { return m_Picture; }
@@ -81,7 +81,7 @@ class MapRoom3WindowHUD : public Sprite {
   static constexpr IntRect BAR_BACKGROUND_GRID{20, 20, 20, 20};
 
   // Built from the map's cached pictures and the bookmark lists as they stand.
-  MapRoom3WindowHUD();
+  static std::shared_ptr<MapRoom3WindowHUD> Create();
   ~MapRoom3WindowHUD() override;
   MapRoom3WindowHUD(const MapRoom3WindowHUD&) = delete;
   MapRoom3WindowHUD& operator=(const MapRoom3WindowHUD&) = delete;
@@ -131,6 +131,8 @@ class MapRoom3WindowHUD : public Sprite {
   double barItemsY() const { return m_BarItemsY; }
 
  private:
+  MapRoom3WindowHUD() = default;
+  void build();
   void buildResourcesDisplay();
   void buildOptionButtons();
   void buildMenuBars();
