@@ -9,6 +9,10 @@
 #include "maproom3/MapRoom3Cell.hpp"
 #include "maproom3/MapRoom3Window.hpp"
 #include "maproom3/Maproom3JumpPopup.hpp"
+#include "maproom3/bookmarks/BookmarkDisplay.hpp"
+#include "maproom3/bookmarks/BookmarksDisplayList.hpp"
+#include "maproom3/bookmarks/BookmarksExpandableFrame.hpp"
+#include "maproom3/bookmarks/BookmarksPopup.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/text_field.hpp"
 #include "progression/UI_MISSIONMENU.hpp"
@@ -371,23 +375,60 @@ void MapRoom3WindowHUD::ExitToBase() {
 
 // --- the bookmark views ---
 
+// A strip of one automatic list: a frame around at most three rows, its header counting the
+// list as it stands now; a click on the header takes the map to the next bookmark in turn.
+void MapRoom3WindowHUD::buildBookmarkStrip(Strip& strip, int type, const char* headerKey, const std::string& thumbnail) {
+  const BookmarksManager::BookmarkList* list = BookmarksManager::instance().GetBookmarksOfType(type);
+  const Picture picture = asset(thumbnail);
+  strip.list = BookmarksDisplayList::Create(
+      list,
+      [picture](const std::shared_ptr<Bookmark>& bookmark, int index) {
+        return BookmarkDisplay::Create(bookmark, BookmarkDisplay::BackgroundLabelFor(index), picture);
+      },
+      MAX_BOOKMARKS_DISPLAY_LIST_LENGTH);
+  const std::size_t count = list ? list->size() : 0;
+  strip.frame = BookmarksExpandableFrame::Create(strip.list, KEYS::Get(headerKey, value::Json{{"v1", count}}),
+                                                 static_cast<int>(strip.list->maxDisplayListHeight()));
+  std::weak_ptr<BookmarksDisplayList> shown = strip.list;
+  strip.header = strip.frame->frameHeader();
+  strip.onHeader = strip.header->addEventListener(events::kClick, [shown](Event& e) {
+    if (auto l = shown.lock()) l->NavigateToNextBookmark(&e);
+  });
+  m_BookmarksBar->addChild(strip.frame);
+}
+
 void MapRoom3WindowHUD::buildBookmarkStrips() {
   m_BookmarksBar = std::make_shared<Sprite>();
+  buildBookmarkStrip(m_ResourceStrip, BookmarksManager::TYPE_PLAYER_RESOURCES, "mr3_resource_bookmarks_header",
+                     MapRoom3AssetCache::HUD_BOOKMARK_THUMBNAIL_RESOURCE);
+  buildBookmarkStrip(m_StrongholdStrip, BookmarksManager::TYPE_PLAYER_STRONGHOLDS, "mr3_stronghold_bookmarks_header",
+                     MapRoom3AssetCache::HUD_BOOKMARK_THUMBNAIL_STRONGHOLD);
+  m_StrongholdStrip.frame->setX(m_ResourceStrip.frame->width() + BOOKMARKS_BAR_SPACING);
   addChild(m_BookmarksBar);
+  m_BookmarksPopup = BookmarksPopup::Create();
 }
 
 void MapRoom3WindowHUD::clearBookmarkStrips() {
+  for (Strip* strip : {&m_ResourceStrip, &m_StrongholdStrip}) {
+    if (!strip->frame) continue;
+    strip->frame->removeFromParent();
+    if (strip->header) strip->header->removeEventListener(strip->onHeader);
+    strip->frame->Clear();
+    *strip = Strip{};
+  }
   if (m_BookmarksBar) m_BookmarksBar->removeFromParent();
-  m_ResourceBookmarksBar.reset();
-  m_StrongholdBookmarksBar.reset();
-  m_ResourceBookmarksDisplayList.reset();
-  m_StrongholdBookmarksDisplayList.reset();
   m_BookmarksBar.reset();
 }
 
-void MapRoom3WindowHUD::showBookmarksPopup() {}
+void MapRoom3WindowHUD::showBookmarksPopup() {
+  if (m_BookmarksPopup)
+    m_BookmarksPopup->Show(BookmarksManager::instance().GetBookmarksOfType(BookmarksManager::TYPE_CUSTOM));
+}
 
-void MapRoom3WindowHUD::clearBookmarksPopup() { m_BookmarksPopup.reset(); }
+void MapRoom3WindowHUD::clearBookmarksPopup() {
+  if (m_BookmarksPopup) m_BookmarksPopup->Hide();
+  m_BookmarksPopup.reset();
+}
 
 // --- teardown ---
 

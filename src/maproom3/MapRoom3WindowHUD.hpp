@@ -122,9 +122,11 @@ class MapRoom3WindowHUD : public Sprite {
   const std::shared_ptr<StoneButton>& findBaseButton() const { return m_FindBaseButton; }
   const std::shared_ptr<StoneButton>& enterBaseButton() const { return m_EnterBaseButton; }
   const std::shared_ptr<Sprite>& bookmarksBar() const { return m_BookmarksBar; }
-  const std::shared_ptr<BookmarksExpandableFrame>& resourceBookmarksBar() const { return m_ResourceBookmarksBar; }
-  const std::shared_ptr<BookmarksExpandableFrame>& strongholdBookmarksBar() const {
-    return m_StrongholdBookmarksBar;
+  const std::shared_ptr<BookmarksExpandableFrame>& resourceBookmarksBar() const { return m_ResourceStrip.frame; }
+  const std::shared_ptr<BookmarksExpandableFrame>& strongholdBookmarksBar() const { return m_StrongholdStrip.frame; }
+  const std::shared_ptr<BookmarksDisplayList>& resourceBookmarksDisplayList() const { return m_ResourceStrip.list; }
+  const std::shared_ptr<BookmarksDisplayList>& strongholdBookmarksDisplayList() const {
+    return m_StrongholdStrip.list;
   }
   const std::shared_ptr<Maproom3JumpPopup>& jumpPopup() const { return m_JumpPopup; }
   // The vertical place of every item of the two bottom bars.
@@ -143,7 +145,16 @@ class MapRoom3WindowHUD : public Sprite {
   void PositionBookmarksBar();
   void PositionOptionsButtonBar();
 
+  // A bookmark strip: the frame, the list inside it and the frame header's click.
+  struct Strip {
+    std::shared_ptr<BookmarksExpandableFrame> frame;
+    std::shared_ptr<BookmarksDisplayList> list;
+    DisplayObjectPtr header;
+    ListenerId onHeader;
+  };
+
   // The bookmark views, in one place.
+  void buildBookmarkStrip(Strip& strip, int type, const char* headerKey, const std::string& thumbnail);
   void buildBookmarkStrips();
   void clearBookmarkStrips();
   void showBookmarksPopup();
@@ -176,8 +187,7 @@ class MapRoom3WindowHUD : public Sprite {
   std::shared_ptr<fx::ScaleBitmap> m_RightMenuButtonsContainerBackground;
   std::shared_ptr<StoneButton> m_FindBaseButton, m_EnterBaseButton;
   std::shared_ptr<Sprite> m_BookmarksBar;
-  std::shared_ptr<BookmarksExpandableFrame> m_ResourceBookmarksBar, m_StrongholdBookmarksBar;
-  std::shared_ptr<BookmarksDisplayList> m_ResourceBookmarksDisplayList, m_StrongholdBookmarksDisplayList;
+  Strip m_ResourceStrip, m_StrongholdStrip;
   std::shared_ptr<BookmarksPopup> m_BookmarksPopup;
   std::shared_ptr<Maproom3JumpPopup> m_JumpPopup;
   ListenerId m_JumpListener;

@@ -19,6 +19,11 @@
 #include "maproom3/MapRoom3TileSetManager.hpp"
 #include "maproom3/MapRoom3Window.hpp"
 #include "maproom3/Maproom3JumpPopup.hpp"
+#include "maproom3/BookmarksManager.hpp"
+#include "maproom3/bookmarks/BookmarksDisplayList.hpp"
+#include "maproom3/bookmarks/BookmarksExpandableFrame.hpp"
+#include "maproom3/bookmarks/BookmarksPopup.hpp"
+#include "platform/core/json.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/stage.hpp"
 #include "progression/UI_MISSIONMENU.hpp"
@@ -112,6 +117,19 @@ class MapHudTest : public test::HudTest {
     return chat;
   }
   Point homeCell() const { return {home["x"].get<double>(), home["y"].get<double>()}; }
+  // The player takes the first `count` resource cells of the world before the opening.
+  std::vector<Point> takeResourceCells(int count) {
+    const MapRoom3Data terrain(json::decode(test::rawHttp(server.port(), "GET", "/worldmapv3/header.json").body));
+    std::vector<Point> taken;
+    for (int id = 1; id <= kWidth * kHeight && static_cast<int>(taken.size()) < count; ++id) {
+      const MapRoom3Cell* c = terrain.GetMapRoom3Cell((id - 1) % kWidth, (id - 1) / kWidth);
+      if (c->cellType() != EnumYardType::RESOURCE) continue;
+      const Json record{{"b", EnumYardType::RESOURCE}, {"bid", 7000 + id}, {"uid", owner.id}, {"l", 2}};
+      server.control("hexworld", {{"cellid", std::to_string(id)}, {"record", json::encode(record)}});
+      taken.push_back({static_cast<double>(c->cellX()), static_cast<double>(c->cellY())});
+    }
+    return taken;
+  }
 
   Json home;
 };
@@ -475,14 +493,75 @@ TEST_F(MapHudTest, ExitToBaseLoadsTheHomeYardInBuildModeAndClosesTheMapWhichClea
   EXPECT_EQ(test::postedForms(server, "/base/load").back()["baseid"], "4242");
 }
 
+TEST_F(MapHudTest, TheStripsCountTheirListsAndTheirHeadersStepThroughTheBookmarks) {
+  const std::vector<Point> taken = takeResourceCells(2);
+  ASSERT_EQ(taken.size(), 2u);
+  MapRoom3WindowHUD& hud = open();
+  const auto& resources = hud.resourceBookmarksBar();
+  const auto& strongholds = hud.strongholdBookmarksBar();
+  ASSERT_TRUE(resources && strongholds);
+  EXPECT_EQ(resources->parent(), hud.bookmarksBar().get());
+  EXPECT_EQ(resources->headerText()->text(), "Resources (2)");
+  EXPECT_EQ(strongholds->headerText()->text(), "Strongholds (0)");
+  EXPECT_EQ(strongholds->x(), resources->width() + 10);
+  EXPECT_EQ(resources->maxExpandedHeight(), static_cast<int>(hud.resourceBookmarksDisplayList()->maxDisplayListHeight()));
+  EXPECT_GT(resources->maxExpandedHeight(), 0);
+  EXPECT_EQ(strongholds->maxExpandedHeight(), 0);
+  EXPECT_FALSE(hud.resourceBookmarksDisplayList()->scrollBarShown()) << "2 rows of at most 3";
+  // The strips are centred on a wide screen.
+  GLOBAL::_SCREEN() = Rect{-320, -65, 1400, 800};
+  hud.Resize();
+  EXPECT_EQ(hud.bookmarksBar()->x(), -320 + 700 - hud.bookmarksBar()->width() / 2);
+
+  // The header steps through the list in turn: first, second, first.
+  const BookmarksManager::BookmarkList& listed =
+      *BookmarksManager::instance().GetBookmarksOfType(BookmarksManager::TYPE_PLAYER_RESOURCES);
+  ASSERT_EQ(listed.size(), 2u);
+  for (int i : {0, 1, 0}) {
+    send(resources->frameHeader(), events::kClick);
+    EXPECT_EQ(window().centerPointForLoading(),
+              Point(listed[i]->cellX(), listed[i]->cellY())) << "click to bookmark " << i;
+    advance(1100);
+  }
+  // The empty strip's header does nothing; a count made later does not change a header.
+  const Point before = window().centerPointForLoading();
+  send(strongholds->frameHeader(), events::kClick);
+  EXPECT_EQ(window().centerPointForLoading(), before);
+  BookmarksManager::instance().AddBookmark(MapRoom3::current()->GetMapRoom3Cell(3, 3),
+                                           BookmarksManager::TYPE_PLAYER_STRONGHOLDS, false);
+  EXPECT_EQ(strongholds->headerText()->text(), "Strongholds (0)");
+}
+
+TEST_F(MapHudTest, TheBookmarksButtonShowsTheOwnBookmarksAndClosingTheMapHidesThem) {
+  MapRoom3WindowHUD& hud = open();
+  BookmarksManager::instance().AddBookmark(MapRoom3::current()->GetMapRoom3Cell(4, 5), BookmarksManager::TYPE_CUSTOM, false);
+  BookmarksManager::instance().AddBookmark(MapRoom3::current()->GetMapRoom3Cell(6, 7), BookmarksManager::TYPE_CUSTOM, false);
+  BookmarksPopup* popup = hud.bookmarksPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->stage(), nullptr);
+  send(hud.bookmarksButton(), events::kClick);
+  EXPECT_NE(popup->stage(), nullptr) << "queued and shown";
+  ASSERT_TRUE(popup->displayList());
+  EXPECT_EQ(popup->displayList()->rows().size(), 2u);
+  const auto kept = std::static_pointer_cast<BookmarksPopup>(popup->shared_from_this());
+  MapRoom3::current()->Hide();
+  EXPECT_EQ(kept->stage(), nullptr) << "the map's closing hides it";
+  EXPECT_EQ(kept->displayList(), nullptr);
+}
+
 TEST_F(MapHudTest, ClearTakesEverythingDownAndLeavesLaterCallsWithoutEffect) {
   MapRoom3WindowHUD& hud = open();
   auto left = hud.leftMenuButtonsBar()->shared_from_this();
   const auto zoomOut = hud.zoomOutButton();
   const auto find = hud.findBaseButton();
   const auto bar = hud.optionButtonsBar();
+  const auto strip = hud.resourceBookmarksBar();
   ASSERT_NE(zoomOut->picture(), nullptr);
   hud.Clear();
+  EXPECT_EQ(hud.bookmarksPopup(), nullptr);
+  EXPECT_EQ(hud.resourceBookmarksBar(), nullptr);
+  EXPECT_EQ(strip->parent(), nullptr);
+  EXPECT_EQ(strip->contents()->parent(), nullptr) << "the list is out of the frame";
   EXPECT_EQ(hud.numChildren(), 1) << "only the resource display stays";
   EXPECT_EQ(hud.leftMenuButtonsBar(), nullptr);
   EXPECT_EQ(hud.rightMenuButtonsBar(), nullptr);
