@@ -117,6 +117,7 @@ void MapRoom3WindowHUD::build() {
   buildOptionButtons();
   buildMenuBars();
   layOutMenuBars();
+  placeMenuBarsAtTheBottom();
   buildBookmarkStrips();
   UpdateResourcesDisplay();
   PositionHUDElements();
@@ -244,6 +245,14 @@ void MapRoom3WindowHUD::layOutMenuBars() {
   place(*m_EnterBaseButton, x);
   m_RightMenuButtonsContainerBackground->setWidth(x + m_EnterBaseButton->getButtonWidth() +
                                                   MENU_BUTTONS_BAR_MARGIN_WIDTH);
+}
+
+// Where the bottom bars start: on the screen's bottom edge. The chat box and the mission list
+// move them from there; while either is missing its bar keeps its place.
+void MapRoom3WindowHUD::placeMenuBarsAtTheBottom() {
+  const Rect& s = GLOBAL::_SCREEN();
+  m_LeftMenuButtonsBar->setY(std::trunc(s.y + s.height - m_LeftMenuButtonsContainerBackground->innerHeight()));
+  m_RightMenuButtonsBar->setY(std::trunc(s.y + s.height - m_RightMenuButtonsContainerBackground->innerHeight()));
 }
 
 // While the map is open no yard runs, so the values shown do not change under it.

@@ -139,6 +139,7 @@ class MapRoom3WindowHUD : public Sprite {
   void buildOptionButtons();
   void buildMenuBars();
   void layOutMenuBars();
+  void placeMenuBarsAtTheBottom();
   void UpdateResourcesDisplay();
   void PositionHUDElements();
   void PositionResourcesDisplay();

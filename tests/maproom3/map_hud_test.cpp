@@ -263,16 +263,17 @@ TEST_F(MapHudTest, PlacementFollowsTheScreenAndTheStripsNeverCoverTheResourceDis
   }
   // On the narrow screen the strips start at the resource display's right edge.
   EXPECT_EQ(hud.bookmarksBar()->x(), -10 + resourcesWidth);
-  // Without a chat or a mission list the bottom bars keep their height.
-  EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 0);
-  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), 0);
+  // Without a chat or a mission list the bottom bars keep the height they started at: the
+  // bottom edge of the screen the HUD was made on.
+  EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
+  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), 670 - kBarHeight);
 
   // The right bar overlaps the mission list's frame by one pixel, truncated.
   auto missions = std::make_shared<UI_MISSIONMENU>();
   missions->setY(520.75);
   UI_BOTTOM::_missions() = missions;
   hud.Resize();
-  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), 0) << "no frame yet";
+  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), 670 - kBarHeight) << "no frame yet";
   missions->frame = std::make_shared<Sprite>();
   missions->frame->setY(30);
   hud.Resize();
@@ -292,10 +293,10 @@ TEST_F(MapHudTest, TheLeftBarStandsOnTheChatBoxAndFollowsItOnEveryStepOfItsSlide
   chat->setY(600);
   Chat::_qfnChat() = chat;
   hud.PositionLeftMenuButtonsBar();
-  EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 0);
+  EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
   chat->chatBox = std::make_shared<QFNChatBox>();
   hud.PositionLeftMenuButtonsBar();
-  EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 0);
+  EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
 
   chat = chatAt(600.5, 20.25, 4);
   hud.PositionLeftMenuButtonsBar();
