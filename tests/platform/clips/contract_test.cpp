@@ -122,6 +122,18 @@ const std::vector<Row> kBoxRows = {
       {"mcResources.mcR4", Kind::Clip},
       {"mcResources.mcTime", Kind::Clip}}},
     {"attackCostIcon", {{"tValue", Kind::Text}, {"tTitle", Kind::Text}}, 5},
+    // The hex map HUD's resource rows, in the main world's and the Ashdeep realm's looks.
+    {"MapRoom3ResourcesDisplay",
+     {{"resourceDisplay1.tR", Kind::Text},
+      {"resourceDisplay1.mcBar", Kind::Shape},
+      {"resourceDisplay2.tR", Kind::Text},
+      {"resourceDisplay2.mcBar", Kind::Shape},
+      {"resourceDisplay3.tR", Kind::Text},
+      {"resourceDisplay3.mcBar", Kind::Shape},
+      {"resourceDisplay4.tR", Kind::Text},
+      {"resourceDisplay4.mcBar", Kind::Shape}},
+     2,
+     {{"surface", 1}, {"ashdeep", 2}}},
     // The hex map's bookmark strips (frame and rows; surface and Ashdeep looks) and the
     // bookmarks window with its rows.
     {"MapRoom3ExpandableFrame",
