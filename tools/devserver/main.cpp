@@ -13,6 +13,7 @@
 #include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "world.hpp"
+#include "world3.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
 
@@ -47,7 +48,14 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     // Two outposts beside home, to open, to move monsters to and to move the main yard onto.
     for (int i = 0; i < 2; ++i) addOutpost(ctx, p->player.id);
   }
-  if (o.map == 3) moveToThirdMap(ctx, p->player.id);
+  if (o.map == 3) {
+    moveToThirdMap(ctx, p->player.id);
+    // A friend on the hex map, beside whom the town hall can move the main yard.
+    if (auto mate = createPlayer(ctx, *o.newPlayer + " friend", "", "")) {
+      moveToThirdMap(ctx, mate->player.id);
+      makeHexFriends(ctx, p->player.id, mate->player.id);
+    }
+  }
   std::printf("%s\n", p->token.c_str());
   return 0;
 }
@@ -89,6 +97,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addMapRoomControl(router);
   addWorldMap3Routes(router);
   if (o.testControl) addWorldMap3Control(router);
+  addRelocateRoutes(router);
+  if (o.testControl) addRelocateControl(router);
   addWorldMoveRoutes(router);
   if (o.testControl) addWorldMoveControl(router);
   addTakeoverRoutes(router);
