@@ -16,7 +16,9 @@ class MapRoom3RelocatePopupDisplayList : public Sprite {
  public:
   using Records = std::vector<std::shared_ptr<MapRoom3FriendData>>;
   static constexpr std::uint32_t kMaskColour = 0xFFFFFF;
-  static constexpr double kMaskAlpha = 0.01;
+  // The display clips by the mask's coverage, its alpha included, and never draws a mask
+  // itself: a faint mask would fade the rows, so it is filled solid.
+  static constexpr double kMaskAlpha = 1;
 
   // Every record a row; -1 shows them all.
   static std::shared_ptr<MapRoom3RelocatePopupDisplayList> Create(Records records, int mostVisibleRows = -1);
