@@ -20,6 +20,7 @@
 #include "maproom3/MapRoom3RelocatePopupItemDisplay.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/settings.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/MESSAGE.hpp"
@@ -31,6 +32,7 @@
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/ScrollSet.hpp"
+#include "ui/frame.hpp"
 
 namespace qf {
 namespace {
@@ -250,6 +252,25 @@ TEST_F(RelocatePopupTest, AFriendWithoutCoordinatesShowsTheWorldOnTheNameLineEve
   }
 }
 
+TEST_F(RelocatePopupTest, APortraitComesFromThePictureServiceAndAFailedOneLeavesTheHolderEmpty) {
+  Settings settings = GameContext::current().settings();
+  settings.extra["profilePictureUrl"] = server.baseUrl() + "social/";
+  GameContext::current().settings() = settings;
+  const Friend ada = friendOnMap("Ada");
+  answerFriends(Json::array({Json{{"fbid", std::to_string(ada.player.id)}, {"name", "Ada"}, {"userid", 5}},
+                             Json{{"fbid", "99999999"}, {"name", "Nobody"}, {"userid", 6}}}));
+  showList();
+  ASSERT_EQ(rows().size(), 2u);
+  const auto& portrait = rows()[0]->portrait();
+  ASSERT_TRUE(waitFor([&] { return portrait->visible(); }));
+  EXPECT_EQ(portrait->parent(), rows()[0]->child<Sprite>("imageHolder").get());
+  EXPECT_DOUBLE_EQ(portrait->width(), MapRoom3RelocatePopupItemDisplay::kPortraitSize);
+  ASSERT_TRUE(waitFor([&] { return asked(server, "/social/99999999/picture") == 1; }));
+  pollFor(50);
+  EXPECT_FALSE(rows()[1]->portrait()->visible());
+  EXPECT_EQ(asked(server, "/social/" + std::to_string(ada.player.id) + "/picture"), 1);
+}
+
 TEST_F(RelocatePopupTest, ALateListIsDroppedAndHidingTakesTheListAway) {
   friendOnMap("Ada");
   test::DevServer::Fault slow;
@@ -271,7 +292,8 @@ TEST_F(RelocatePopupTest, ALateListIsDroppedAndHidingTakesTheListAway) {
   EXPECT_EQ(asked(server, kFriendsPath), before + 1);
   const auto list = popup().displayList();
   const auto row = rows().front();
-  popup().Hide();
+  click(popup().child<frame>("mcFrame")->closeHolder());  // the frame's close hides it
+  EXPECT_FALSE(popup().m_IsShowing);
   popup().Hide();
   EXPECT_EQ(popup().displayList(), nullptr);
   EXPECT_EQ(popup().loadedFriendData(), nullptr);
