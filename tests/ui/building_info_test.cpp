@@ -564,7 +564,10 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
       {"the relocation on the third-generation map", [] () -> BFOUNDATION& {
          MapRoomManager::instance().setMapRoomVersion(3);
          return idle(14);
-       }, "btn_relocateYard", [](BFOUNDATION&) { EXPECT_EQ(MapRoom3RelocatePopup::state().shown, 1); }},
+       }, "btn_relocateYard", [](BFOUNDATION&) {
+         EXPECT_TRUE(MapRoom3RelocatePopup::instance().m_IsShowing);
+         MapRoom3RelocatePopup::instance().Hide();
+       }},
       {"the portal", [] () -> BFOUNDATION& {
          BFOUNDATION& portal = idle(127);
          portal._lvl.Set(portal._buildingProps->levelCount());

@@ -54,7 +54,14 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
       moveToSecondMap(ctx, neighbours.front());
     }
   }
-  if (o.map == 3) moveToThirdMap(ctx, p->player.id);
+  if (o.map == 3) {
+    moveToThirdMap(ctx, p->player.id);
+    // A friend on the hex map, beside whom the town hall can move the main yard.
+    if (auto mate = createPlayer(ctx, *o.newPlayer + " friend", "", "")) {
+      moveToThirdMap(ctx, mate->player.id);
+      makeHexFriends(ctx, p->player.id, mate->player.id);
+    }
+  }
   std::printf("%s\n", p->token.c_str());
   return 0;
 }
@@ -96,6 +103,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addMapRoomControl(router);
   addWorldMap3Routes(router);
   if (o.testControl) addWorldMap3Control(router);
+  addRelocateRoutes(router);
+  if (o.testControl) addRelocateControl(router);
   addWorldMoveRoutes(router);
   if (o.testControl) addWorldMoveControl(router);
   addTakeoverRoutes(router);

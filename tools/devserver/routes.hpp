@@ -21,6 +21,9 @@ void addTestControl(Router& r);    // /__test/... (only with --test-control)
 void addMapRoomControl(Router& r);  // /__test/maproom (only with --test-control)
 void addWorldMap3Routes(Router& r);   // the third-generation map root and its header
 void addWorldMap3Control(Router& r);  // /__test/hexworld (only with --test-control)
+// The hex map's move of the main yard: "getfriendinfo" and "relocate" under its root.
+void addRelocateRoutes(Router& r);
+void addRelocateControl(Router& r);  // /__test/relocation (only with --test-control)
 // The hex map header's address on this server, as the caller reached it.
 std::string hexHeaderAddress(const Call& c);
 void addBuildingControl(Router& r);
@@ -47,6 +50,9 @@ Json storedBookmarks(Store& store, std::int64_t playerId);
 // "player/sendmessage" of the types "migraterequest" (an invitation to move beside one of the
 // caller's outposts) and "migraterevoke" (the inviter takes it back).
 Reply migrationMessage(Call& c);
+
+// A positive whole number sent as text (at most 18 digits), or none.
+std::optional<std::int64_t> positiveNumber(const std::string& v);
 
 // A stored text decoded, or the fallback when there is none or it is not JSON.
 inline Json decodedOr(const std::optional<std::string>& text, Json fallback) {

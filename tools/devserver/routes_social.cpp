@@ -25,14 +25,6 @@ std::string membershipKey(std::int64_t player) { return "alliance/member/" + std
 std::string invitesKey(std::int64_t alliance) { return "alliance/invites/" + std::to_string(alliance); }
 std::string allianceKey(std::int64_t alliance) { return "alliance/record/" + std::to_string(alliance); }
 
-// A positive whole number sent as text, or none.
-std::optional<std::int64_t> positiveNumber(const std::string& v) {
-  if (v.empty() || v.size() > 18 || !std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-    return std::nullopt;
-  const std::int64_t n = std::stoll(v);
-  return n > 0 ? std::optional<std::int64_t>(n) : std::nullopt;
-}
-
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The alliance the player belongs to, or none.
@@ -98,6 +90,13 @@ Reply messageTargets(Call& c) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> positiveNumber(const std::string& v) {
+  if (v.empty() || v.size() > 18 || !std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return std::nullopt;
+  const std::int64_t n = std::stoll(v);
+  return n > 0 ? std::optional<std::int64_t>(n) : std::nullopt;
+}
 
 Json addHexAlliances(Context& ctx, Json& records) {
   Json alliances = Json::array();

@@ -82,13 +82,21 @@ struct hexSize {
 
 hexSize hexSizeOf(const Json& header) { return {header["width"].get<int>(), header["height"].get<int>()}; }
 
-// The six hexes around (x, y); odd rows sit half a cell to the right.
+// Where a player's home stands, on the world it was given on.
+void keepHexHome(Context& ctx, std::int64_t player, int x, int y, std::int64_t cellId) {
+  ctx.store.putValue(hexHomeKey(player),
+                     qf::json::encode(Json{{"x", x},
+                                           {"y", y},
+                                           {"cellid", cellId},
+                                           {"generation", ctx.store.value("world3/generation").value_or("")}}));
+}
+
+}  // namespace
+
 std::vector<std::pair<int, int>> hexNeighbours(int x, int y) {
   const int s = y % 2 != 0 ? 1 : 0;
   return {{x - 1, y}, {x + 1, y}, {x - 1 + s, y - 1}, {x + s, y - 1}, {x - 1 + s, y + 1}, {x + s, y + 1}};
 }
-
-}  // namespace
 
 void makeHexWorld(Context& ctx, std::uint64_t seed, int width, int height) {
   width = std::clamp(width, 1, kHexWorldMaxSide);
@@ -272,14 +280,49 @@ HexHome moveToHexMap(Context& ctx, std::int64_t player) {
     cells[std::to_string(resource)] = hexWildHolding(kHexResource, resource, 1, 10);
     ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
     const HexHome home{x, y, size.id(x, y)};
-    ctx.store.putValue(hexHomeKey(player),
-                       qf::json::encode(Json{{"x", x},
-                                             {"y", y},
-                                             {"cellid", home.cellId},
-                                             {"generation", ctx.store.value("world3/generation").value_or("")}}));
+    keepHexHome(ctx, player, x, y, home.cellId);
     return home;
   }
   throw std::runtime_error("the hex world has no free home cell left");
+}
+
+bool isFreeHexCell(Context& ctx, int x, int y) {
+  const Json header = hexHeader(ctx);
+  const hexSize size = hexSizeOf(header);
+  if (!size.contains(x, y)) return false;
+  const Json& terrain = header["data"][static_cast<std::size_t>(size.id(x, y) - 1)];
+  const std::optional<Json> record = hexCellRecord(ctx, size.id(x, y));
+  return terrain["h"].get<int>() < kHexHillHeight && record && record->empty();
+}
+
+std::optional<std::pair<int, int>> randomFreeHexCell(Context& ctx, Random& random) {
+  const Json header = hexHeader(ctx);
+  const hexSize size = hexSizeOf(header);
+  const Json cells = hexStoredCells(ctx);
+  const std::int64_t cellCount = static_cast<std::int64_t>(size.width) * size.height;
+  const std::int64_t start = random.range(0, cellCount);
+  for (std::int64_t n = 0; n < cellCount; ++n) {
+    const std::int64_t index = (start + n) % cellCount;
+    if (header["data"][static_cast<std::size_t>(index)]["h"].get<int>() >= kHexHillHeight ||
+        cells.contains(std::to_string(index + 1)))
+      continue;
+    return std::pair{static_cast<int>(index % size.width), static_cast<int>(index / size.width)};
+  }
+  return std::nullopt;
+}
+
+std::optional<HexHome> moveHexHome(Context& ctx, std::int64_t player, int x, int y) {
+  const std::optional<HexHome> was = hexHomeOf(ctx, player);
+  if (!was || !isFreeHexCell(ctx, x, y)) return std::nullopt;
+  const hexSize size = hexSizeOf(hexHeader(ctx));
+  Json cells = hexStoredCells(ctx);
+  const std::string from = std::to_string(was->cellId);
+  const HexHome home{x, y, size.id(x, y)};
+  cells[std::to_string(home.cellId)] = cells.contains(from) ? cells[from] : Json::object();
+  cells.erase(from);
+  ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
+  keepHexHome(ctx, player, x, y, home.cellId);
+  return home;
 }
 
 void makeHexFriends(Context& ctx, std::int64_t a, std::int64_t b) {

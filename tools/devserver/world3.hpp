@@ -9,9 +9,12 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "context.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/random.hpp"
 
 namespace qf::dev {
 
@@ -49,6 +52,16 @@ struct HexHome {
 };
 HexHome moveToHexMap(Context& ctx, std::int64_t player);
 std::optional<HexHome> hexHomeOf(Context& ctx, std::int64_t player);
+
+// The six cells around (x, y); odd rows sit half a cell to the right.
+std::vector<std::pair<int, int>> hexNeighbours(int x, int y);
+// On the map, below the hills and with nothing standing on it.
+bool isFreeHexCell(Context& ctx, int x, int y);
+// A free cell found from a random place, or none on a full map.
+std::optional<std::pair<int, int>> randomFreeHexCell(Context& ctx, Random& random);
+// Moves the player's home cell, with what stands on it, to a free cell; the old cell is left
+// empty. None when the player has no home or the cell is not free.
+std::optional<HexHome> moveHexHome(Context& ctx, std::int64_t player, int x, int y);
 
 // Makes two players social-network friends on the map (both ways).
 void makeHexFriends(Context& ctx, std::int64_t a, std::int64_t b);
