@@ -1,7 +1,9 @@
 #pragma once
 // The building class tree. Each concrete class sets its footprint and path costs; what
 // each kind does beyond the base is added with its own behaviour.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -231,6 +233,8 @@ QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
 // The champion cage, and the champion table's class types.
 // The champion cage: CHAMPIONCAGE.hpp; the champion chamber: CHAMPIONCHAMBER.hpp.
 // The monster lab: MONSTERLAB.hpp.
+class ASHDEEP_ASCENSION_POPUP;
+
 class ASHDEEPPORTAL : public BFOUNDATION {
   QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)
  public:
@@ -245,14 +249,46 @@ class ASHDEEPPORTAL : public BFOUNDATION {
   static BFOUNDATION* building();
   // The portal stands and has reached its last level.
   static bool isAboveMaxLevel();
-  // The realm's road and the monsters' ascent. Stand-ins: counted until the realm's
-  // switches and the ascension window are built.
+  // The realm portal stands outside the grid, always at the same point.
+  static constexpr double kPortalX = -1200, kPortalY = -150;
+  // The town hall level from which a risen portal opens its information panel.
+  static constexpr int TOWN_HALL_LEVEL_REQUIREMENT = 5;
+  // Makes the yard's portal at the stage (a stage-0 portal is built at level 1, kept hidden
+  // by the emergence) and raises it to that level.
+  static ASHDEEPPORTAL* AddPortal(int level = 0);
+  // Raises the portal to the level (never lowers it; at most the last level), unlocking the
+  // realm's towers and siege buildings on the surface once it had risen fully.
+  void SetLevel(int level);
+  int GetMaxLevel() const;
+  void Show();
+  void Hide();
+  void Click(Event* event = nullptr) override;
+  // Enters the realm: the descent, or once it is passed the realm yard (or back home).
+  static void EnterPortal(bool force = false);
+  static void EnterDescent();
+  // Switches between the surface yard and the realm yard, after any save in flight.
+  static void ToggleYard();
+  // The switch itself: the player's realm yard from the surface, the surface yard from below.
+  static void SwitchYard();
+  // The descent's own opening. Stand-in: counted until the descent is built.
   struct Calls {
-    int enterPortal = 0, ascendMonsters = 0;
+    int enterDescent = 0;
   };
   static Calls& calls();
-  static void EnterPortal() { ++calls().enterPortal; }
-  static void AscendMonsters() { ++calls().ascendMonsters; }
+
+  // The ascension of realm monsters into the surface housing: what may still climb by kind
+  // (none once sent back), what was offered, and the realm's roster as received.
+  using AscensionData = std::map<std::string, SecNum>;
+  static std::optional<AscensionData>& _ascensionData();
+  static std::map<std::string, std::int64_t>& _ogAscensionData();
+  static value::Json& _ogAshdeepData();
+  static const std::shared_ptr<ASHDEEP_ASCENSION_POPUP>& _ascensionMc();
+  // Asks the realm for its monsters and opens the window (surface main yard only).
+  static void AscendMonsters();
+  // Sends the realm the monsters left after an ascension, then saves the yard.
+  static void PageAscensionData();
+  static void ShowAscendMonstersDialog();
+  static void HideAscendMonstersDialog();
 };
 
 #undef QF_BUILDING_CLASS

@@ -309,6 +309,15 @@ const std::vector<Row> kBoxRows = {
       {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text}, {"c3.tName", Kind::Text},
       {"c4.mcIcon.mcImage", Kind::Image}, {"c4.tInfo", Kind::Text}, {"c4.tName", Kind::Text},
       {"c5.mcIcon.mcImage", Kind::Image}, {"c5.tInfo", Kind::Text}, {"c5.tName", Kind::Text}}},
+    // The realm's ascension window (fifteen rows m1 to m15) and one row.
+    {"AshdeepTransferPopup_CLIP",
+     {{"title_txt", Kind::Text},          {"capacity_desc_txt", Kind::Text}, {"transfer_action_txt", Kind::Text},
+      {"transfer_desc_txt", Kind::Text},  {"tStorage", Kind::Text},          {"bTransfer", Kind::Button},
+      {"mcStorage.mcBar", Kind::Shape},   {"mcStorage.mcBarB", Kind::Shape}, {"m1.bAdd", Kind::Button},
+      {"m15.bRemove", Kind::Button},      {"m15.mcIcon.mcImage", Kind::Image}}},
+    {"AshdeepTransferMonster_CLIP",
+     {{"tName", Kind::Text}, {"tAvailable", Kind::Text}, {"mcIcon", Kind::Clip}, {"mcIcon.mcImage", Kind::Image},
+      {"bAdd", Kind::Button}, {"bRemove", Kind::Button}}},
     // The attack HUD's catapult button with its bomb menu, and one bomb of the menu.
     {"CATAPULTPOPUP_view",
      {{"_imageContainer", Kind::Clip}, {"_imageContainer.txtName", Kind::Text}, {"_imageContainer._image", Kind::Image},
@@ -742,12 +751,30 @@ std::vector<Row> allRows() {
                    {"mc.mcPlayer.mcLevel.lv_txt", Kind::Text},
                    {"mc.mcPlayer.mcLevel.mcBadge", Kind::Clip}, {"mc.mcPlayer.mcTruce", Kind::Image},
                    {"mc.mcPlayer.mcWorker", Kind::Image}, {"mc.mcPlayer.mcInvite", Kind::Image}}});
-  // The neighbour map's window and a marker's options panel.
+  // The neighbour map's window, a marker's options panel and the three markers.
   rows.push_back({"MapRoomWindow",
                   {{"mcFrame", Kind::Clip}, {"mcHolder", Kind::Sprite}, {"mvBtn", Kind::Button}, {"lvBtn", Kind::Button}}});
   rows.push_back({"MapBasePopup",
                   {{"mcBG", Kind::Shape}, {"tTitle", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
                    {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
+  // The neighbour map's board view: its view rectangle, the board with its ground first, and the
+  // mini map's small board.
+  rows.push_back({"MapView", {{"mask_mc", Kind::Shape}}});
+  rows.push_back({"map_mc", {{"mcGround", Kind::Sprite}, {"mcGround.mcFill", Kind::Shape}}});
+  rows.push_back({"MiniMap", {{"mcFrame", Kind::Shape}, {"background_mc", Kind::Clip}, {"background_mc.mcPicture", Kind::Image}}});
+  const std::vector<Part> portraitAndName = {{"photoFrame_mc", Kind::Shape}, {"placeholder", Kind::Shape},
+                                             {"frame_mc", Kind::Shape},      {"box_mc", Kind::Clip},
+                                             {"name_txt", Kind::Text}};
+  const std::vector<Part> hitAreas = {{"smallhit", Kind::Shape}, {"mediumhit", Kind::Shape}, {"largehit", Kind::Shape},
+                                      {"popUp", Kind::Sprite}};
+  auto marker = [&](const char* art, std::vector<std::vector<Part>> groups) {
+    Row row{art, {}};
+    for (const auto& g : groups) row.parts.insert(row.parts.end(), g.begin(), g.end());
+    rows.push_back(row);
+  };
+  marker("ForeignBase", {portraitAndName, hitAreas, {{"level", Kind::Clip}, {"level.lv_txt", Kind::Text}}});
+  marker("WildMonsterBase", {portraitAndName, hitAreas});
+  marker("PlayerBase", {portraitAndName});
   rows.push_back({"MapCellPopup_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button},
                    {"bBookmark", Kind::Button}}});
