@@ -2,6 +2,7 @@
 // pages and their arrows, the rows' texts, and rows made once at the first list.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "map_front_fixture.hpp"
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/ListView.hpp"
+#include "platform/core/json.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
+#include "support/support.hpp"
 
 namespace qf {
 namespace neighbour_list_test {
@@ -318,14 +322,43 @@ TEST_F(OpenedListTest, OpensOnTheSavedSortAndALevelSortIsNotKeptAcrossARestart) 
   MAPROOM::Hide();
 }
 
+TEST_F(OpenedListTest, ANameWithMarkupFromTheServerShowsAsWrittenInItsRow) {
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  server.control("neighbourfields", {{"userid", std::to_string(me.id)},
+                                     {"baseid", std::to_string(ivo.id)},
+                                     {"fields", R"({"basename":"<b>x</b>&amp;'s Yard"})"}});
+  const auto list = openList();
+  ASSERT_TRUE(list);
+  int shown = 0;
+  for (const auto& row : list->rows())
+    if (row->data->baseid.Get() == ivo.id) {
+      EXPECT_EQ(textOf(*row, "name_txt"), "<b>x</b>&amp;");
+      ++shown;
+    }
+  EXPECT_EQ(shown, 1);
+  MAPROOM::Hide();
+}
+
 TEST_F(OpenedListTest, TheListPictured) {
-  server.addPlayer("Ivo");
+  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  GLOBAL::t() = std::time(nullptr);  // the server's clock: who saved lately shows online
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  server.control("neighbourfields", {{"userid", std::to_string(me.id)},
+                                     {"baseid", std::to_string(ivo.id)},
+                                     {"fields", R"({"attacksto":1,"friend":1})"}});
   GLOBAL::_otherStats() = Json{{"mrlv", 1}};
   const auto list = openList();
   ASSERT_TRUE(list);
   EXPECT_EQ(MapRoom::currentView(), DisplayObjectPtr(list));
   settle();
   keepShot("neighbour_list");
+  // Sorted by name from Z to A, on its second page.
+  list->sortBy(ListView::kName);
+  list->sortBy(ListView::kName);
+  list->bNext()->dispatchEvent(MouseEvent(events::kMouseDown));
+  EXPECT_EQ(list->page(), 1);
+  settle();
+  keepShot("neighbour_list_by_name");
   MAPROOM::Hide();
 }
 
