@@ -52,6 +52,11 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     moveToSecondMap(ctx, p->player.id);
     // Two outposts beside home, to open, to move monsters to and to move the main yard onto.
     for (int i = 0; i < 2; ++i) addOutpost(ctx, p->player.id);
+    // A friend on the same map, to invite beside an outpost.
+    if (!neighbours.empty()) {
+      makeHexFriends(ctx, p->player.id, neighbours.front());
+      moveToSecondMap(ctx, neighbours.front());
+    }
   }
   if (o.map == 3) moveToThirdMap(ctx, p->player.id);
   std::printf("%s\n", p->token.c_str());
@@ -99,6 +104,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addWorldMoveControl(router);
   addTakeoverRoutes(router);
   if (o.testControl) addTakeoverControl(router);
+  addAshdeepRoutes(router);
+  if (o.testControl) addAshdeepControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);
