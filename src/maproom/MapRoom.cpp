@@ -81,7 +81,7 @@ void MapRoom::Setup() {
   if (auto left = MapView::existing()) left->Clear();
   mv = MapView::instance();
   mv->Setup(players);
-  lv = std::make_shared<ListView>();
+  lv = ListView::create();
   lv->Setup(players);
   PushPin::Setup();
 }

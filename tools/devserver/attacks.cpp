@@ -75,7 +75,7 @@ void applyToDefender(Call& c, Json& attack) {
   Store& store = c.ctx.store;
   const YardRoot root = attack.value("root", std::string()) == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
   const std::int64_t user = whole(attack["user"]), base = whole(attack["base"]);
-  Json yard = readYard(store, root, user, base);
+  Json yard = yardOrMadeNeighbour(c.ctx, root, user, base);
   hurtBuildings(yard, decodedField(c, "buildingdata"));
   if (c.has("protect")) protect(yard, wholeField(c, "protect"), c.ctx.now());
   if (!attack.value("listed", false)) {
@@ -137,6 +137,12 @@ std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId) {
     for (const Json& id : list)
       if (id.is_number_integer()) ids.push_back(id.get<std::int64_t>());
   return ids;
+}
+
+Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::int64_t base) {
+  if (root == YardRoot::Base && base == 0 && !ctx.store.value(yardKey(root, user, base)))
+    if (std::optional<Json> made = madeNeighbourYard(ctx, user)) return *made;
+  return readYard(ctx.store, root, user, base);
 }
 
 std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, int townHall, std::uint64_t seed) {

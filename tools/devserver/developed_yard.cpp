@@ -359,7 +359,12 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
   }
-  if (spec.mapRoom && records.count(kMapRoomType) && planner.allowed(kMapRoomType) > 0) planner.add(kMapRoomType);
+  if (spec.mapRoom && records.count(kMapRoomType) && planner.allowed(kMapRoomType) > 0) {
+    planner.add(kMapRoomType);
+    std::vector<Planned>& planSoFar = planner.planned();
+    if (!planSoFar.empty() && planSoFar.back().type == kMapRoomType && spec.mapRoomLevel > 0)
+      planSoFar.back().level = std::min(planSoFar.back().level, spec.mapRoomLevel);
+  }
   // One monster bunker where the town hall allows it.
   if (records.count(kBunkerType) && planner.allowed(kBunkerType) > 0) planner.add(kBunkerType);
   std::vector<Planned>& planned = planner.planned();

@@ -26,6 +26,9 @@ struct DevelopedYard {
   int underhall = 0;
   // A map room among the buildings (the second-generation world map needs one).
   bool mapRoom = false;
+  // The map room's level at most (0: the highest allowed). A first-generation player keeps
+  // a level-1 room: from level 2 the room moves the player to the second generation.
+  int mapRoomLevel = 0;
   // A champion cage and chamber with their champions, where the town hall allows them.
   bool champions = true;
 };

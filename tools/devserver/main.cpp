@@ -35,7 +35,9 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   int townHall = 1;  // the starter yard's
   if (o.yard == "developed") {
     DevelopedYard spec{static_cast<std::uint64_t>(o.yardSeed), o.yardTownHall};
-    spec.mapRoom = o.secondMap || o.map == 3;
+    spec.mapRoom = o.secondMap || o.map == 1 || o.map == 3;
+    // A room of level 2 or more takes a first-generation player to the second map.
+    if (o.map == 1 && !o.secondMap) spec.mapRoomLevel = 1;
     spec.thirdGeneration = o.map == 3;
     qf::json::Json yard = developedYard(o.assetsDir, spec, ctx.now());
     yard["tutorialstage"] = o.tutorialStage;
@@ -46,6 +48,8 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   // Yards to attack: one below, one at and one above the player's own.
   const std::vector<std::int64_t> neighbours =
       makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));
+  // On the first-generation board one of them is a friend, to help.
+  if (o.map == 1 && !o.secondMap && !neighbours.empty()) makeHexFriends(ctx, p->player.id, neighbours.front());
   if (o.secondMap || o.map == 2) {
     moveToSecondMap(ctx, p->player.id);
     // Two outposts beside home, to open, to move monsters to and to move the main yard onto.

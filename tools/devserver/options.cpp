@@ -28,8 +28,9 @@ const char* usage() {
          "  --townhall L        the developed yard's town-hall level, 1 to 10 (default 6)\n"
          "  --second-map        the new player is on the second-generation world map, its\n"
          "                      developed yard with a map room\n"
-         "  --map G             the new player's world-map generation: 1 (default), 2 (as\n"
-         "                      --second-map) or 3, the hex map with a home cell\n"
+         "  --map G             the new player's world-map generation: 1 (the first, as without\n"
+         "                      --map, with a working level-1 map room and a friend among the\n"
+         "                      neighbours), 2 (as --second-map) or 3, the hex map with a home cell\n"
          "  --tutorial-stage S  the new player's tutorial stage, 0 to 205 (default 205, the\n"
          "                      tutorial finished)\n"
          "  --help              print this text and exit\n";

@@ -19,7 +19,7 @@ struct Options {
   std::string yard = "starter";          // the new player's yard: "starter" or "developed"
   int yardSeed = 1, yardTownHall = 6;    // of the developed yard
   bool secondMap = false;                // the new player starts on the second-generation map
-  int map = 1;                           // the new player's map generation (1 to 3)
+  int map = 0;                           // the new player's map generation (1 to 3); 0: the first, unseeded
   int tutorialStage = 205;               // the new player's tutorial stage (205: finished)
   std::map<std::string, std::string> flags;  // server flags every yard load answers with
   bool help = false;                          // print the usage and exit

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "attacks.hpp"
+#include "developed_yard.hpp"
 #include "platform/core/random.hpp"
 #include "routes.hpp"
 #include "truces.hpp"
@@ -114,6 +116,23 @@ Yard madeYard(Context& ctx, std::int64_t caller, std::int64_t callerLevel, int n
   return y;
 }
 
+// The town hall whose generated yard comes nearest a listed level: the levels of the yards
+// the generator makes, counted as the list counts them, once per server.
+int townHallForLevel(Context& ctx, std::int64_t level) {
+  static const std::vector<std::int64_t> levels = [&] {
+    std::vector<std::int64_t> out;
+    for (int hall = 1; hall <= 10; ++hall)
+      out.push_back(yardLevel(developedYard(ctx.options.assetsDir, DevelopedYard{1, hall}, 0)));
+    return out;
+  }();
+  int best = 1;
+  for (int hall = 1; hall <= 10; ++hall)
+    if (std::abs(levels[static_cast<std::size_t>(hall - 1)] - level) <
+        std::abs(levels[static_cast<std::size_t>(best - 1)] - level))
+      best = hall;
+  return best;
+}
+
 int permission(const Yard& y, std::int64_t callerLevel, const Attacks& a, const std::string& truce, std::int64_t now) {
   if (truce == "accepted") return kTruce;
   if (!a.underWay.empty()) return kUnderAttack;
@@ -172,6 +191,23 @@ Reply neighbours(Call& c) {
 }
 
 }  // namespace
+
+std::optional<Json> madeNeighbourYard(Context& ctx, std::int64_t user) {
+  if (user < kMadeIdBase) return std::nullopt;
+  const std::int64_t caller = (user - kMadeIdBase) / 1000, n = (user - kMadeIdBase) % 1000;
+  if (n >= static_cast<std::int64_t>(kBoard) || !ctx.store.byId(caller)) return std::nullopt;
+  const std::int64_t callerLevel = yardLevel(readYard(ctx.store, YardRoot::Base, caller, 0));
+  const Yard y = madeYard(ctx, caller, callerLevel, static_cast<int>(n));
+  DevelopedYard spec{static_cast<std::uint64_t>(y.seed), townHallForLevel(ctx, y.level)};
+  spec.champions = false;
+  Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
+  yard["name"] = y.name;
+  yard["basename"] = y.name;
+  yard["fbid"] = y.id;
+  yard["protected"] = y.protectedUntil;
+  yard["tutorialstage"] = 205;  // as the accounts made to be neighbours
+  return yard;
+}
 
 void addNeighbourRoutes(Router& r) { r.api("qf/neighbours/get", neighbours); }
 

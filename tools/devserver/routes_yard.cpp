@@ -86,7 +86,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     if (const auto refused = paid()) return Reply::error(*refused);
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
-  Json record = hexWildYard ? *hexWildYard : readYard(store, root, user, base);
+  Json record = hexWildYard ? *hexWildYard : yardOrMadeNeighbour(c.ctx, root, user, base);
   // The player's own tribe bases are answered with their tribe's yard.
   if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
     if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;

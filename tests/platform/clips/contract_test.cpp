@@ -829,6 +829,20 @@ std::vector<Row> allRows() {
   marker("ForeignBase", {portraitAndName, hitAreas, {{"level", Kind::Clip}, {"level.lv_txt", Kind::Text}}});
   marker("WildMonsterBase", {portraitAndName, hitAreas});
   marker("PlayerBase", {portraitAndName});
+  // The neighbour list, its row (a tribe's row takes the same art) and its page arrow.
+  rows.push_back({"ListView",
+                  {{"levelBtn", Kind::Clip}, {"levelBtn.sorter_mc", Kind::Clip}, {"lastSeenBtn", Kind::Clip},
+                   {"lastSeenBtn.sorter_mc", Kind::Clip}, {"nameBtn", Kind::Clip}, {"nameBtn.sorter_mc", Kind::Clip},
+                   {"winBtn", Kind::Clip}, {"winBtn.sorter_mc", Kind::Clip}, {"statusBtn", Kind::Clip},
+                   {"statusBtn.sorter_mc", Kind::Clip}, {"mask_mc", Kind::Shape}}});
+  rows.push_back({"ListViewItem",
+                  {{"name_txt", Kind::Text}, {"userid_txt", Kind::Text}, {"online_txt", Kind::Text}, {"dot", Kind::Clip},
+                   {"attacks_txt", Kind::Text}, {"status_txt", Kind::Text}, {"extraStatus_txt", Kind::Text},
+                   {"levelStar", Kind::Clip}, {"levelStar.lv_txt", Kind::Text}, {"placeholder", Kind::Sprite},
+                   {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}, {"helpBtn", Kind::Button},
+                   {"attackBtn", Kind::Button}}});
+  rows.push_back({"ListViewSorter", {}, 3, {{"none", 1}, {"normal", 2}, {"reversed", 3}}});
+  rows.push_back({"ListViewArrow", {{"mcArrow", Kind::Clip}}});
   rows.push_back({"MapCellPopup_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button},
                    {"bBookmark", Kind::Button}}});
