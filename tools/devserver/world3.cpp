@@ -82,13 +82,12 @@ struct hexSize {
 
 hexSize hexSizeOf(const Json& header) { return {header["width"].get<int>(), header["height"].get<int>()}; }
 
-// The six hexes around (x, y); odd rows sit half a cell to the right.
+}  // namespace
+
 std::vector<std::pair<int, int>> hexNeighbours(int x, int y) {
   const int s = y % 2 != 0 ? 1 : 0;
   return {{x - 1, y}, {x + 1, y}, {x - 1 + s, y - 1}, {x + s, y - 1}, {x - 1 + s, y + 1}, {x + s, y + 1}};
 }
-
-}  // namespace
 
 void makeHexWorld(Context& ctx, std::uint64_t seed, int width, int height) {
   width = std::clamp(width, 1, kHexWorldMaxSide);
@@ -140,6 +139,15 @@ std::optional<Json> hexCellRecord(Context& ctx, std::int64_t cellId) {
   const Json cells = hexStoredCells(ctx);
   const std::string key = std::to_string(cellId);
   return cells.contains(key) ? cells[key] : Json::object();
+}
+
+std::vector<std::int64_t> hexCellsOfYard(Context& ctx, std::int64_t baseId) {
+  std::vector<std::int64_t> out;
+  const Json cells = hexStoredCells(ctx);
+  for (const auto& [key, record] : cells.items())
+    if (hexNumber(record.value("bid", Json(0))) == baseId) out.push_back(std::stoll(key));
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void setHexCellRecord(Context& ctx, std::int64_t cellId, const Json& record) {
