@@ -39,7 +39,6 @@ class MapWindowTest : public test::HudTest {
     HudTest::SetUp();
     openEmptyYard();
     ArrowKeyState::Reset();
-    MapRoom3Tutorial::instance() = MapRoom3Tutorial{};
   }
   void TearDown() override {
     if (window) window->Clear();

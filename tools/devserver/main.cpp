@@ -27,16 +27,18 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     std::fprintf(stderr, "could not create the player\n");
     return 1;
   }
-  // The local player has finished the tutorial and has a friend, so the yard's timed update
-  // records reach the server while it plays.
+  // The local player has a friend, so the yard's timed update records reach the server while
+  // it plays, and has finished the tutorial unless told otherwise.
   store.setFriendCount(p->player.id, 1);
-  store.setTutorialStage(p->player.id, 205);
+  store.setTutorialStage(p->player.id, o.tutorialStage);
   int townHall = 1;  // the starter yard's
   if (o.yard == "developed") {
     DevelopedYard spec{static_cast<std::uint64_t>(o.yardSeed), o.yardTownHall};
     spec.mapRoom = o.secondMap || o.map == 3;
     spec.thirdGeneration = o.map == 3;
-    writeYard(store, YardRoot::Base, p->player.id, 0, developedYard(o.assetsDir, spec, ctx.now()));
+    qf::json::Json yard = developedYard(o.assetsDir, spec, ctx.now());
+    yard["tutorialstage"] = o.tutorialStage;
+    writeYard(store, YardRoot::Base, p->player.id, 0, yard);
     startNewHistory(store, YardRoot::Base, p->player.id, 0);
     townHall = o.yardTownHall;
   }

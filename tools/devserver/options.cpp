@@ -30,6 +30,8 @@ const char* usage() {
          "                      developed yard with a map room\n"
          "  --map G             the new player's world-map generation: 1 (default), 2 (as\n"
          "                      --second-map) or 3, the hex map with a home cell\n"
+         "  --tutorial-stage S  the new player's tutorial stage, 0 to 205 (default 205, the\n"
+         "                      tutorial finished)\n"
          "  --help              print this text and exit\n";
 }
 
@@ -83,6 +85,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (!number(o.map)) return std::nullopt;
       if (o.map < 1 || o.map > 3) {
         error = "--map is 1, 2 or 3";
+        return std::nullopt;
+      }
+    } else if (a == "--tutorial-stage") {
+      if (!number(o.tutorialStage)) return std::nullopt;
+      if (o.tutorialStage < 0 || o.tutorialStage > 205) {
+        error = "--tutorial-stage is 0 to 205";
         return std::nullopt;
       }
     } else if (a == "--yard") {

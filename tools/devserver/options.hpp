@@ -20,6 +20,7 @@ struct Options {
   int yardSeed = 1, yardTownHall = 6;    // of the developed yard
   bool secondMap = false;                // the new player starts on the second-generation map
   int map = 1;                           // the new player's map generation (1 to 3)
+  int tutorialStage = 205;               // the new player's tutorial stage (205: finished)
   std::map<std::string, std::string> flags;  // server flags every yard load answers with
   bool help = false;                          // print the usage and exit
 };

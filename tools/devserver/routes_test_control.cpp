@@ -138,6 +138,8 @@ void addTestControl(Router& r) {
       Json developed = developedYard(c.ctx.options.assetsDir, spec, c.ctx.now());
       // credits: the yard's Radud balance (none by default).
       if (c.has("credits")) developed["credits"] = wholeNumber(c, "credits");
+      // tutorialstage: the stage the yard's loads report (the tutorial finished by default).
+      if (c.has("tutorialstage")) developed["tutorialstage"] = wholeNumber(c, "tutorialstage");
       writeYard(c.ctx.store, root, user, base, developed);
     } else {
       qf::json::decode(c.field("record"));  // refuse what is not JSON

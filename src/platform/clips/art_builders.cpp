@@ -343,6 +343,24 @@ void drawStar(Graphics& g, const ArtRequest& q) {
   g.lineStyle();
 }
 
+// A thick arrow pointing down, its tip at the middle of the box's bottom edge.
+void drawArrow(Graphics& g, const ArtRequest& q) {
+  const Rect& r = q.rect;
+  const double cx = r.x + r.width / 2, head = r.height * 0.45, shaft = r.width * 0.22;
+  g.lineStyle(2, q.color("line", kWalnut));
+  g.beginFill(q.color("fill", 0xF2C230));
+  g.moveTo(cx - shaft, r.y);
+  g.lineTo(cx + shaft, r.y);
+  g.lineTo(cx + shaft, r.bottom() - head);
+  g.lineTo(r.right() - 1, r.bottom() - head);
+  g.lineTo(cx, r.bottom() - 1);
+  g.lineTo(r.x + 1, r.bottom() - head);
+  g.lineTo(cx - shaft, r.bottom() - head);
+  g.lineTo(cx - shaft, r.y);
+  g.endFill();
+  g.lineStyle();
+}
+
 }  // namespace
 
 ArtBuilders::ArtBuilders() {
@@ -358,6 +376,7 @@ ArtBuilders::ArtBuilders() {
   add("bubble", drawBubble);
   add("underline", drawUnderline);
   add("star", drawStar);
+  add("arrow", drawArrow);
 }
 
 void ArtBuilders::add(std::string name, ArtBuilder builder) {

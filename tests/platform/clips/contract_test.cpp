@@ -206,6 +206,8 @@ const std::vector<Row> kBoxRows = {
     {"bubblepopup3_CLIP", {{"mcBG", Kind::Clip}, {"mcText", Kind::Text}}},
     {"bubblepopup4_CLIP", {{"tA", Kind::Text}}},
     {"bubblepopup5", {{"mcBG", Kind::Clip}, {"mcText", Kind::Text}}},
+    {"TUTORIALBUBBLE_CLIP", {{"mcBG", Kind::Clip}, {"tText", Kind::Text}, {"bNext", Kind::Button}}},
+    {"TUTORIALARROW_CLIP", {{"mcArrow", Kind::Shape}}},
     {"popup_protected",
      {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
     {"buttonProtection", {{"tCountdown", Kind::Text}}},
