@@ -71,16 +71,112 @@ std::vector<std::shared_ptr<Contact>>& Contact::list() {
   return GameContext::current().service<Listed>().contacts;
 }
 
-void FriendPicker::preloadSelection(const std::shared_ptr<Contact>& contact) { m_Selected = contact; }
+FriendPicker::FriendPicker(std::string mode) : m_Mode(std::move(mode)), m_List(std::make_shared<Sprite>()) {
+  m_List->setVisible(false);
+}
 
-std::string FriendPicker::selectedName() const {
-  if (!m_Selected) return "";
-  std::string name = m_Selected->firstname;
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+FriendPicker::~FriendPicker() { *m_Alive = false; }
+
+std::vector<std::shared_ptr<Contact>>& FriendPicker::_contacts() {
+  struct Friends {
+    std::vector<std::shared_ptr<Contact>> contacts;
+  };
+  return GameContext::current().service<Friends>().contacts;
+}
+
+void FriendPicker::preloadSelection(const std::shared_ptr<Contact>& contact) {
+  close();
+  m_Selected = contact;
+  m_Fixed = true;
+}
+
+std::string FriendPicker::shownName(const Contact& contact) {
+  auto upper = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::string name = upper(contact.firstname);
+  if (contact.lastname.size() > 2) name += " " + upper(contact.lastname.substr(0, 1)) + ".";
   return name;
 }
 
-Message::Message(std::string recipients) : m_Recipients(std::move(recipients)) {}
+std::string FriendPicker::selectedName() const { return m_Selected ? shownName(*m_Selected) : ""; }
+
+void FriendPicker::open() {
+  if (m_Fixed || m_Mode != "map2friends" || m_Asking) return;
+  if (m_Open) return close();
+  if (!_contacts().empty()) return showList();
+  m_Asking = true;
+  std::weak_ptr<bool> alive = m_Alive;
+  URLLoaderApi().load(
+      GLOBAL::_apiURL() + "player/getmessagetargets", {},
+      [this, alive](const Json& reply) {
+        const auto a = alive.lock();
+        if (!a || !*a) return;
+        m_Asking = false;
+        if (reply.is_object() && reply.contains("targets") && reply["targets"].is_object())
+          for (const auto& [id, record] : reply["targets"].items()) {
+            auto contact = std::make_shared<Contact>(id, record);
+            const bool onMap2 = record.is_object() && record.contains("mapver") && value::toInt64(record["mapver"]) == 2;
+            if (contact->friend_ && onMap2) _contacts().push_back(contact);
+          }
+        showList();
+      },
+      [this, alive](const std::string&) {
+        if (const auto a = alive.lock(); a && *a) m_Asking = false;
+      });
+}
+
+void FriendPicker::showList() {
+  std::vector<std::shared_ptr<Contact>> sorted = _contacts();
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const auto& a, const auto& b) { return lower(shownName(*a)) < lower(shownName(*b)); });
+  m_List->removeChildren();
+  m_List->graphics().clear();
+  constexpr double kRow = 24, kWidth = 200;
+  m_List->graphics().beginFill(0xFFFFFF);
+  m_List->graphics().lineStyle(1, 0x6B4F2A);
+  m_List->graphics().drawRect(0, 0, kWidth, std::max<double>(kRow, kRow * static_cast<double>(sorted.size())));
+  m_List->graphics().endFill();
+  std::weak_ptr<bool> alive = m_Alive;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    auto item = std::make_shared<Sprite>();
+    item->setY(kRow * static_cast<double>(i));
+    item->setButtonMode(true);
+    auto name = field(6, 3, kWidth - 12, kRow - 4, false);
+    name->setText(shownName(*sorted[i]));
+    name->setMouseEnabled(false);
+    item->graphics().beginFill(0xFFFFFF, 0);
+    item->graphics().drawRect(0, 0, kWidth, kRow);
+    item->graphics().endFill();
+    item->addChild(name);
+    const std::shared_ptr<Contact> contact = sorted[i];
+    item->addEventListener(events::kMouseDown, [this, alive, contact](Event&) {
+      if (const auto a = alive.lock(); a && *a) setData(contact);
+    });
+    m_List->addChild(item);
+  }
+  m_Open = true;
+  m_List->setVisible(true);
+}
+
+void FriendPicker::close() {
+  if (!m_Open) return;
+  m_Open = false;
+  m_List->setVisible(false);
+}
+
+void FriendPicker::setData(const std::shared_ptr<Contact>& contact) {
+  m_Selected = contact;
+  close();
+  if (onChosen) onChosen();
+}
+
+Message::Message(std::string recipients) : picker(recipients), m_Recipients(std::move(recipients)) {}
 
 Message::~Message() { *m_Alive = false; }
 
@@ -109,10 +205,36 @@ void Message::build() {
   m_SendButton->addChild(label);
   for (const auto& d : std::initializer_list<DisplayObjectPtr>{m_RecipientText, subject_txt, body_txt, m_SendButton})
     addChild(d);
+  if (m_Recipients == "map2friends") {
+    // The recipient line opens the friends' list below it; its arrow shows it can.
+    m_PickButton = std::make_shared<Sprite>();
+    m_PickButton->setPosition(12, 10);
+    m_PickButton->setButtonMode(true);
+    Graphics& g = m_PickButton->graphics();
+    g.beginFill(0xFFFFFF, 0.01);
+    g.drawRect(0, 0, kWidth - 24, 20);
+    g.endFill();
+    g.beginFill(0x6B4F2A);
+    g.moveTo(kWidth - 42, 6);
+    g.lineTo(kWidth - 30, 6);
+    g.lineTo(kWidth - 36, 14);
+    g.lineTo(kWidth - 42, 6);
+    g.endFill();
+    addChild(m_PickButton);
+    picker.list()->setPosition(12, 32);
+    addChild(picker.list());
+  }
   refreshSendButton();
 
   std::weak_ptr<bool> alive = m_Alive;
   auto self = [this, alive]() -> Message* { return alive.lock() && *alive.lock() ? this : nullptr; };
+  picker.onChosen = [self] {
+    if (Message* m = self()) m->refreshSendButton();
+  };
+  if (m_PickButton)
+    m_PickButton->addEventListener(events::kClick, [self](Event&) {
+      if (Message* m = self()) m->picker.open();
+    });
   m_SendButton->addEventListener(events::kClick, [self](Event&) {
     if (Message* m = self()) m->Send();
   });
@@ -145,6 +267,7 @@ bool Message::canSend() const {
 
 void Message::refreshSendButton() {
   m_RecipientText->setText(picker.selectedName());
+  if (m_PickButton) m_PickButton->setVisible(!picker.fixedRecipient());
   const bool on = canSend();
   Graphics& g = m_SendButton->graphics();
   g.clear();

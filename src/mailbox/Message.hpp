@@ -35,18 +35,49 @@ class Contact {
   static std::vector<std::shared_ptr<Contact>>& list();
 };
 
-// The compose window's recipient chooser; here it only holds the recipient fixed for it.
+// The compose window's recipient chooser: a recipient fixed by the opener, or, in the
+// "map2friends" mode, one picked from the player's friends on the second-generation map
+// (asked of the server once until ClearContacts).
 class FriendPicker {
  public:
-  // Makes the contact the chosen recipient, for good.
+  explicit FriendPicker(std::string mode = "all");
+  ~FriendPicker();
+  FriendPicker(const FriendPicker&) = delete;
+  FriendPicker& operator=(const FriendPicker&) = delete;
+
+  // Makes the contact the chosen recipient, for good: the list no longer opens.
   void preloadSelection(const std::shared_ptr<Contact>& contact);
   const std::shared_ptr<Contact>& selected() const { return m_Selected; }
-  // The recipient's name as the window shows it: the first name in capitals.
+  const std::shared_ptr<Contact>& getCurrentData() const { return m_Selected; }
+  // The recipient's name as the window shows it: the first name in capitals, then the last
+  // name's initial when the last name is longer than 2 characters.
   std::string selectedName() const;
-  static void ClearContacts() { Contact::list().clear(); }
+  static std::string shownName(const Contact& contact);
+  // The friends-only list; emptied when a map sets up, so that it is asked for again.
+  static std::vector<std::shared_ptr<Contact>>& _contacts();
+  static void ClearContacts() { _contacts().clear(); }
+
+  // Opens the friends-only list (asking the server first while it is empty), or closes it
+  // when open. A failed request leaves it closed.
+  void open();
+  void close();
+  bool isOpen() const { return m_Open; }
+  bool fixedRecipient() const { return m_Fixed; }
+  // Chooses the contact and closes the list.
+  void setData(const std::shared_ptr<Contact>& contact);
+  // The list as shown, for the window to place.
+  const std::shared_ptr<Sprite>& list() const { return m_List; }
+  // Runs after each choice.
+  std::function<void()> onChosen;
 
  private:
+  void showList();
+
+  std::string m_Mode;
   std::shared_ptr<Contact> m_Selected;
+  std::shared_ptr<Sprite> m_List;
+  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  bool m_Open = false, m_Fixed = false, m_Asking = false;
 };
 
 class Message : public Sprite {
@@ -85,6 +116,7 @@ class Message : public Sprite {
   std::string m_Recipients;
   std::shared_ptr<TextField> m_RecipientText;
   std::shared_ptr<Sprite> m_SendButton;
+  std::shared_ptr<Sprite> m_PickButton;  // opens the friends' list, in that mode only
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
   bool m_Sending = false;
   bool m_BlockerLifted = false;

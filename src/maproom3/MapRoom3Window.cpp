@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "maproom3/MapRoom3Cell.hpp"
 #include "maproom3/MapRoom3CellGraphic.hpp"
@@ -101,6 +102,10 @@ void MapRoom3Window::ApplyGlowFilters(double scale) {
   MOUSEOVER_RANGE_GLOW_FILTER = rangeGlow(MOUSEOVER_RANGE_GLOW_COLOUR, scale);
   fx::setFilters(*m_RangeGlowLayer, {RANGE_GLOW_FILTER});
   fx::setFilters(*m_MouseoverRangeGlowLayer, {MOUSEOVER_RANGE_GLOW_FILTER});
+  // The glows are blurred once and kept while the map scrolls; a glow half a pixel off the
+  // map is not seen, a blur of the view every frame is.
+  for (const auto& layer : {m_RangeGlowLayer, m_MouseoverRangeGlowLayer})
+    fx::setCacheAsBitmap(*layer, true, fx::CacheMoves::AnyOffset);
 }
 
 // --- placing the canvas ----------------------------------------------------------------
@@ -222,12 +227,21 @@ void MapRoom3Window::UpdateMap(bool force) {
   DrawWashes();
   const Buffer b = ComputeBuffer();
 
+  // The owners of ranges reaching into the buffer keep their graphics even outside it:
+  // freeing and placing them again on every move would redraw their ranges and glows.
+  std::unordered_set<std::int64_t> owners;
+  for (int i = 0; i < b.width * b.height; ++i) {
+    const MapRoom3Cell* cell = m_MapData->GetMapRoom3Cell(b.left + i % b.width, b.top + i / b.width);
+    if (const auto* list = cell ? cell->inAttackRangeOfCells() : nullptr)
+      for (const MapRoom3Cell* owner : *list) owners.insert(KeyOf(owner->cellX(), owner->cellY()));
+  }
   std::vector<GraphicPtr> freed;
   std::erase_if(m_TileBuffer, [&](const InUse& used) {
     const GraphicPtr& g = used.graphic;
     const int column = static_cast<int>(std::trunc(g->x() / kHexWidth)) - b.left;
     const int row = static_cast<int>(std::trunc(g->y() / kRowStep)) - b.top;
     if (!force && column >= 0 && column < b.width && row >= 0 && row < b.height) return false;
+    if (!force && owners.contains(used.key)) return false;
     m_TileLayer->removeChild(g.get());
     m_TileLookup.erase(used.key);
     g->setPosition(0, 0);

@@ -19,10 +19,16 @@ void addSized(const std::shared_ptr<Sprite>& holder, const std::shared_ptr<const
 
 }  // namespace
 
+DisplayObjectPtr CellPortrait::shown() const {
+  const auto h = holder_.lock();
+  return h && h->numChildren() > 0 ? h->getChildAt(0) : nullptr;
+}
+
 void CellPortrait::clear() {
   ++*asked_;
   loader_.unload();
   address_.clear();
+  picture_.clear();
   if (auto h = holder_.lock()) h->removeChildren();
 }
 
@@ -34,6 +40,7 @@ void CellPortrait::show(const MapRoomCell& cell, const std::shared_ptr<Sprite>& 
   if (cell.baseType < 2) {
     const std::string picture = tribePortrait(cell.name());
     if (picture.empty()) return;
+    picture_ = picture;
     const std::weak_ptr<int> asked = asked_;
     const int now = *asked_;
     ImageCache::GetImageWithCallBack(
@@ -53,6 +60,7 @@ void CellPortrait::show(const MapRoomCell& cell, const std::shared_ptr<Sprite>& 
     address_ = profilePictureAddressOf(value::Json(cell.socialID()));
   }
   if (address_.empty()) return;
+  picture_ = address_;
   // A failed load shows nothing.
   loader_.load(address_, [into](const BitmapDataPtr& loaded) {
     if (const auto h = into.lock()) addSized(h, loaded);

@@ -20,10 +20,15 @@ class CellPortrait {
   void clear();
   // The address a player's portrait was asked from, "" for none.
   const std::string& address() const { return address_; }
+  // What was asked for: a tribe's picture key or a player's address, "" for none.
+  const std::string& asked() const { return picture_; }
+  // The portrait on show, or none.
+  DisplayObjectPtr shown() const;
 
  private:
   GamePictureLoader loader_;
   std::string address_;
+  std::string picture_;
   std::weak_ptr<Sprite> holder_;
   std::shared_ptr<int> asked_ = std::make_shared<int>(0);
 };

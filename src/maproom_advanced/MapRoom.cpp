@@ -1,5 +1,7 @@
 #include "maproom_advanced/MapRoom.hpp"
 
+#include "mailbox/Message.hpp"
+
 #include "alliances/AllyInfo.hpp"
 
 #include "buildings/BFOUNDATION.hpp"
@@ -86,6 +88,8 @@ void MapRoom::_Setup(Point home, int worldID, std::int64_t inviteBaseID, bool vi
   s.bubbleSelectTarget = BubbleSelectTarget::Create();
   s.saveErrors = 0;
   s.showEnemyWait = s.showAttackWait = false;
+  // The friends' list of an invitation is asked for afresh once per preparation.
+  FriendPicker::ClearContacts();
 }
 
 void MapRoom::Setup() { _Setup(GLOBAL::_mapHome(), state().worldID, state().inviteBaseID, state().viewOnly); }

@@ -1,6 +1,5 @@
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
 
-#include "mailbox/SIGNS.hpp"
 #include "maproom_advanced/CellBonus.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
@@ -8,7 +7,6 @@
 #include "platform/display/sprite.hpp"
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
-#include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/enums/EnumYardType.hpp"
@@ -24,16 +22,6 @@ using Json = value::Json;
 namespace {
 
 constexpr int kViewOnlyRings = 10;
-
-const char* tribePicture(const std::string& tribe) {
-  static const std::pair<const char*, const char*> kPictures[] = {
-      {"Dreadnought", "monsters/tribe_dideriver_50.v2.jpg"}, {"Dideriver", "monsters/tribe_dideriver_50.v2.jpg"},
-      {"Zoda", "monsters/tribe_zoda_50.v2.jpg"},             {"Dizaradazuv", "monsters/tribe_dizaradazuv_50.v2.jpg"},
-      {"Zeroviro", "monsters/tribe_zeroviro_50.v2.jpg"}};
-  for (const auto& [name, file] : kPictures)
-    if (tribe == name) return file;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -55,7 +43,7 @@ std::shared_ptr<PopupInfoViewOnly> PopupInfoViewOnly::Create() {
 
 void PopupInfoViewOnly::Setup(const std::shared_ptr<MapRoomCell>& cell, bool) {
   _cell = cell;
-  ++filled_;
+  _profilePic.clear();
   if (!_cell) return;
   const MapRoomCell& c = *_cell;
   child<TextField>("tLabel1")->setHtmlText(boldMarkup(KEYS::Get("popup_label_namelocheight")));
@@ -64,55 +52,12 @@ void PopupInfoViewOnly::Setup(const std::shared_ptr<MapRoomCell>& cell, bool) {
   std::string line = KEYS::Get(c.baseType == 3 ? "map_outpostowner" : c.baseType == 2 ? "map_yardowner" : "ai_tribe", name);
   if (c.isDestroyed() && c.baseType != 2) line += " (" + KEYS::Get("newmap_inf_destroyed") + ")";
   child<TextField>("tName")->setHtmlText(boldMarkup(line));
-  Portrait();
+  _profilePic.show(c, path<Sprite>("mcProfilePic.mcBG"));
   child<TextField>("tLocation")->setHtmlText(cellLocation(c.X, c.Y));
   child<TextField>("tHeight")->setHtmlText(cellHeightText(c.cellHeight));
   child<TextField>("tBonus")->setHtmlText(
       CellBonus::of(c.baseType, c.cellHeight, static_cast<double>(GLOBAL::_averageAltitude().Get())).lines());
   ButtonInfo();
-}
-
-DisplayObjectPtr PopupInfoViewOnly::portrait() const {
-  if (_profilePic) return _profilePic;
-  return _profileBmp;
-}
-
-void PopupInfoViewOnly::removePortrait() {
-  for (auto* p : {&_profilePic, &_profileBmp}) {
-    if (*p) (*p)->removeFromParent();
-    p->reset();
-  }
-  portraitKey_.clear();
-}
-
-void PopupInfoViewOnly::Portrait() {
-  removePortrait();
-  const MapRoomCell& c = *_cell;
-  std::string key;
-  const bool tribe = c.baseType == 1;
-  if (tribe) {
-    if (const char* file = tribePicture(c.name())) key = file;
-  } else if (!GLOBAL::flagTruthy("appportal")) {
-    // The address comes from the server, and so from another player: only pictures on the
-    // content server are fetched.
-    if (auto k = SIGNS::contentPictureKey(c.portrait())) key = *k;
-  }
-  if (key.empty()) return;
-  portraitKey_ = key;
-  std::weak_ptr<PopupInfoViewOnly> weak = std::static_pointer_cast<PopupInfoViewOnly>(shared_from_this());
-  const int filled = filled_;
-  ImageCache::GetImageWithCallBack(
-      key, ImageCache::Plain([weak, filled, tribe](const std::string&, const Picture& picture) {
-        auto self = weak.lock();
-        if (!self || !picture || self->filled_ != filled) return;
-        auto image = std::make_shared<Bitmap>(picture);
-        if (!tribe) {
-          image->setWidth(50);
-          image->setHeight(50);
-        }
-        (tribe ? self->_profileBmp : self->_profilePic) = image;
-        self->path<Sprite>("mcProfilePic.mcBG")->addChild(image);
-      }));
 }
 
 void PopupInfoViewOnly::ButtonInfo() {
@@ -123,8 +68,7 @@ void PopupInfoViewOnly::ButtonInfo() {
 }
 
 void PopupInfoViewOnly::Hide() {
-  removePortrait();
-  ++filled_;
+  _profilePic.clear();
   if (const auto& window = MapRoom::_mc()) window->HideInfoViewOnly();
 }
 

@@ -4,13 +4,13 @@
 // The map window builds one and refills it for each cell.
 #include <memory>
 
+#include "maproom_advanced/CellPortrait.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "ui/frame.hpp"
 
 namespace qf {
 
 class MapRoomCell;
-class Bitmap;
 
 class PopupInfoViewOnly : public clips::LibraryClip, public FramedWindow {
  public:
@@ -27,19 +27,13 @@ class PopupInfoViewOnly : public clips::LibraryClip, public FramedWindow {
 
   const std::shared_ptr<MapRoomCell>& cell() const { return _cell; }
   // The portrait on show: a player's picture or a tribe's bitmap, or none.
-  DisplayObjectPtr portrait() const;
-  // The picture key the portrait was asked for, empty for none.
-  const std::string& portraitKey() const { return portraitKey_; }
+  DisplayObjectPtr portrait() const { return _profilePic.shown(); }
+  // What the portrait was asked from (a tribe's picture key or a player's address), empty for none.
+  const std::string& portraitKey() const { return _profilePic.asked(); }
 
  private:
-  void Portrait();
-  void removePortrait();
-
   std::shared_ptr<MapRoomCell> _cell;
-  std::shared_ptr<Bitmap> _profilePic;  // a player's portrait while shown
-  std::shared_ptr<Bitmap> _profileBmp;  // a tribe's portrait while shown
-  std::string portraitKey_;
-  int filled_ = 0;  // counts fillings: a portrait asked for an earlier cell is dropped
+  CellPortrait _profilePic;  // a player's picture or a tribe's, while shown
 };
 
 }  // namespace qf

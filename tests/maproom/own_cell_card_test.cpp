@@ -10,6 +10,7 @@
 #include "maproom_advanced/MapRoomSideArt.hpp"
 #include "maproom_advanced/PopupMonsters.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
+#include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
@@ -185,7 +186,23 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   EXPECT_EQ(compose->subject_txt->text(), "[invite_subject]");
   EXPECT_EQ(compose->body_txt->text(), "[invite_body]");
   EXPECT_FALSE(button("bInviteMigrate")->Enabled());
-  compose->picker.preloadSelection(std::make_shared<Contact>(std::to_string(friendId), Json{{"first_name", "Ivo"}}, true));
+  // The recipient comes from the friends' list: a friend on this map; neither a friend on
+  // the hex map is not offered.
+  const std::int64_t hexFriend = server.addPlayer("Hex").id;
+  for (const std::int64_t f : {friendId, hexFriend})
+    server.control("hexworld", {{"friends", std::to_string(playerId) + "," + std::to_string(f)}});
+  server.control("hexworld", {{"id", std::to_string(friendId)}, {"version", "2"}});
+  server.control("hexworld", {{"id", std::to_string(hexFriend)}, {"version", "3"}});
+  EXPECT_FALSE(compose->canSend()) << "no recipient yet";
+  compose->picker.open();
+  ASSERT_TRUE(waitFor([&] { return compose->picker.isOpen(); }));
+  const auto rows = compose->picker.list();
+  ASSERT_EQ(rows->numChildren(), 1);
+  rows->getChildAt(0)->dispatchEvent(Event(events::kMouseDown));
+  EXPECT_FALSE(compose->picker.isOpen());
+  ASSERT_TRUE(compose->picker.selected());
+  EXPECT_EQ(compose->picker.selected()->userid, friendId);
+  EXPECT_EQ(compose->picker.selectedName(), "IVO");
   compose->Send();
   ASSERT_TRUE(waitFor([&] { return compose->parent() == nullptr; }));
   const Json sent = forms("/api/v1.0.7-beta/player/sendmessage");

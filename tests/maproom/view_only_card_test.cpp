@@ -8,6 +8,8 @@
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/text/text_field.hpp"
+#include "rendering/ImageCache.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
@@ -128,6 +130,37 @@ TEST_F(ViewOnlyCardTest, AfterTheVisitTheNextOpeningShowsThePlayersOwnMap) {
   EXPECT_EQ(qf::MapRoom::_mc()->centre, GLOBAL::_mapHome());
   EXPECT_FALSE(qf::MapRoom::_viewOnly());
   EXPECT_EQ(qf::MapRoom::_inviteBaseID(), 0);
+}
+
+TEST_F(ViewOnlyCardTest, APlayersPortraitComesFromTheImageRootOrByThePortalFlagFromThePictureService) {
+  auto& extra = GameContext::current().settings().extra;
+  if (!extra.is_object()) extra = Json::object();
+  extra["profilePictureUrl"] = "https://pictures.example";
+  ImageCache::prependImagePath() = server.baseUrl() + "assets/";
+  const std::string root = ImageCache::prependImagePath();
+  const struct {
+    const char* name;
+    Json flags, record;
+    std::string address;
+  } cases[] = {
+      {"its picture of the image root", Json::object(), Json{{"pic_square", root + "portraits/ivo.png"}},
+       root + "portraits/ivo.png"},
+      {"the portal's picture by id", Json{{"appportal", 1}}, Json{{"fbid", 1234}, {"pic_square", root + "a.png"}},
+       "https://pictures.example/1234/picture"},
+      {"the portal without an id", Json{{"appportal", 1}}, Json{{"pic_square", root + "a.png"}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLOBAL::_flags() = c.flags;
+    Json record{{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"i", 150}, {"n", "Ivo"}};
+    for (const auto& [k, v] : c.record.items()) record[k] = v;
+    const auto cell = cellAt(static_cast<int>(friendHome.x), static_cast<int>(friendHome.y), record);
+    qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
+    EXPECT_EQ(card()->portraitKey(), c.address);
+    card()->Hide();
+    EXPECT_EQ(card()->portraitKey(), "") << "a closed card asks for nothing";
+  }
+  GLOBAL::_flags() = Json::object();
 }
 
 TEST_F(ViewOnlyCardTest, APlayersCellWithoutPictureShowsAnEmptyFrameAndTheRest) {

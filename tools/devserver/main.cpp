@@ -13,6 +13,7 @@
 #include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "world.hpp"
+#include "world3.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
 
@@ -43,11 +44,17 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     townHall = o.yardTownHall;
   }
   // Yards to attack: one below, one at and one above the player's own.
-  makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));
+  const std::vector<std::int64_t> neighbours =
+      makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));
   if (o.secondMap || o.map == 2) {
     moveToSecondMap(ctx, p->player.id);
     // Two outposts beside home, to open, to move monsters to and to move the main yard onto.
     for (int i = 0; i < 2; ++i) addOutpost(ctx, p->player.id);
+    // A friend on the same map, to invite beside an outpost.
+    if (!neighbours.empty()) {
+      makeHexFriends(ctx, p->player.id, neighbours.front());
+      moveToSecondMap(ctx, neighbours.front());
+    }
   }
   if (o.map == 3) moveToThirdMap(ctx, p->player.id);
   std::printf("%s\n", p->token.c_str());

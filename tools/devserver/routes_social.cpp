@@ -8,6 +8,8 @@
 
 #include "placeholder_png.hpp"
 #include "routes.hpp"
+#include "world.hpp"
+#include "world3.hpp"
 
 namespace qf::dev {
 
@@ -69,6 +71,32 @@ Reply portrait(Call& c) {
   return r;
 }
 
+// Whom the player can write to: the friends, and whoever wrote to the player. Each target
+// carries its name, picture, whether it is a friend and the world map it plays on.
+Reply messageTargets(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const std::int64_t self = c.player->id;
+  const std::set<std::int64_t> friends = hexFriendsOf(c.ctx, self);
+  std::set<std::int64_t> ids(friends.begin(), friends.end());
+  const Json box = decodedOr(c.ctx.store.value(mailKey(self)), Json::array());
+  if (box.is_array())
+    for (const Json& mail : box)
+      if (mail.is_object() && mail.contains("from") && mail["from"].is_number_integer())
+        ids.insert(mail["from"].get<std::int64_t>());
+  Json targets = Json::object();
+  for (const std::int64_t id : ids) {
+    if (id == self) continue;
+    const auto p = c.ctx.store.byId(id);
+    if (!p) continue;
+    targets[std::to_string(id)] = Json{{"first_name", p->name},
+                                       {"last_name", p->lastName},
+                                       {"pic_square", p->pic},
+                                       {"friend", friends.count(id) ? 1 : 0},
+                                       {"mapver", mapVersionOf(c.ctx, id)}};
+  }
+  return Reply::json(Json{{"error", 0}, {"targets", targets}});
+}
+
 }  // namespace
 
 Json addHexAlliances(Context& ctx, Json& records) {
@@ -123,6 +151,7 @@ void keepMail(Context& ctx, std::int64_t to, const Json& mail) {
 
 void addSocialRoutes(Router& r) {
   r.root("alliance/inviteuserclient", inviteToAlliance);
+  r.api("player/getmessagetargets", messageTargets);
   r.get(R"(/social/([0-9]{1,18})/picture)", portrait);
 }
 

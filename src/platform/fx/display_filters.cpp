@@ -33,6 +33,9 @@ void mixNode(std::size_t& h, const DisplayObject& o) {
     mixD(h, v);
   mix(h, o.visible());
   mix(h, static_cast<std::size_t>(o.blendMode()));
+  // Vector drawing and text changed since the picture was made.
+  mix(h, static_cast<std::size_t>(o.contentKey()));
+  if (const auto& hook = o.renderHook()) mix(h, static_cast<std::size_t>(hook->contentKey()));
   if (auto* b = dynamic_cast<const Bitmap*>(&o)) mix(h, std::hash<const void*>{}(b->bitmapData().get()));
   if (auto* c = o.asContainer()) {
     mix(h, c->children().size());
@@ -70,8 +73,9 @@ void DisplayEffects::setFilter(const BitmapFilter& f) {
   ++changes_;
 }
 
-void DisplayEffects::setCacheAsBitmap(bool on) {
+void DisplayEffects::setCacheAsBitmap(bool on, CacheMoves moves) {
   cache_ = on;
+  anyOffset_ = moves == CacheMoves::AnyOffset;
   cached_.reset();
   ++changes_;
 }
@@ -86,7 +90,11 @@ void DisplayEffects::drawInner(const DisplayObject& obj, RenderContext& ctx,
 
 std::size_t DisplayEffects::signature(const DisplayObject& obj, const Matrix& m) const {
   std::size_t h = 0;
-  for (double v : {m.a, m.b, m.c, m.d, m.tx - std::floor(m.tx), m.ty - std::floor(m.ty)}) mixD(h, v);
+  for (double v : {m.a, m.b, m.c, m.d}) mixD(h, v);
+  if (!anyOffset_)
+    for (double v : {m.tx - std::floor(m.tx), m.ty - std::floor(m.ty)}) mixD(h, v);
+  mix(h, static_cast<std::size_t>(obj.contentKey()));
+  if (inner_) mix(h, static_cast<std::size_t>(inner_->contentKey()));
   if (auto* c = obj.asContainer()) {
     mix(h, c->children().size());
     for (const auto& k : c->children()) mixNode(h, *k);
@@ -107,7 +115,11 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
   if (!(cache_ && cached_ && sig == cachedSig_)) {
     cached_.reset();
     IntRect dev = roundOut(contentBounds(obj, m, inner_.get()));
-    bool keep = cache_ && dev.width <= kMaxCacheSide && dev.height <= kMaxCacheSide;
+    // Content that changes from frame to frame (a zoom, say) is not worth a whole picture;
+    // a soft cache keeps one once the content has held still for a frame.
+    const bool settled = !anyOffset_ || sig == lastSig_;
+    lastSig_ = sig;
+    bool keep = cache_ && settled && dev.width <= kMaxCacheSide && dev.height <= kMaxCacheSide;
     if (!keep) {
       // Only what the target's pixels are made from: its area grown by how far the filters
       // read (an inner glow too, or it would glow along the cut). Not the clip, so a redraw of
@@ -170,8 +182,8 @@ std::vector<BitmapFilter> filtersOf(const DisplayObject& obj) {
   return {};
 }
 
-void setCacheAsBitmap(DisplayObject& obj, bool on) {
-  effectsOf(obj).setCacheAsBitmap(on);
+void setCacheAsBitmap(DisplayObject& obj, bool on, CacheMoves moves) {
+  effectsOf(obj).setCacheAsBitmap(on, moves);
   dropIfIdle(obj);
 }
 

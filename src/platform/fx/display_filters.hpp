@@ -11,6 +11,13 @@
 
 namespace qf::fx {
 
+// What moves of a cached picture keep it: whole-pixel moves only (exact), or any move, the
+// picture then drawn at the whole pixel below (off by less than a pixel; for soft pictures
+// such as glows, which a sub-pixel scroll would otherwise redraw every frame). Such a cache
+// keeps a picture only once the content has held still for a frame: content changing every
+// frame is drawn as without a cache, over the view only.
+enum class CacheMoves { WholePixels, AnyOffset };
+
 class DisplayEffects : public RenderHook {
  public:
   const std::vector<BitmapFilter>& filters() const { return filters_; }
@@ -18,7 +25,7 @@ class DisplayEffects : public RenderHook {
   // The list as this one filter, in the list's room (a picture redrawn every frame).
   void setFilter(const BitmapFilter& f);
   bool cacheAsBitmap() const { return cache_; }
-  void setCacheAsBitmap(bool on);
+  void setCacheAsBitmap(bool on, CacheMoves moves = CacheMoves::WholePixels);
   // Forces the cached picture to be redrawn on the next frame.
   void invalidate() {
     cached_.reset();
@@ -45,6 +52,7 @@ class DisplayEffects : public RenderHook {
 
   std::vector<BitmapFilter> filters_;
   bool cache_ = false;
+  bool anyOffset_ = false;
   std::shared_ptr<RenderHook> inner_;
   // The cached, filtered picture, where it sits relative to the target's pixel grid, and
   // what it was drawn from.
@@ -52,6 +60,7 @@ class DisplayEffects : public RenderHook {
   IntPoint cachedAt_;
   double cachedTx_ = 0, cachedTy_ = 0;
   std::size_t cachedSig_ = 0;
+  std::size_t lastSig_ = 0;  // the content drawn last, kept or not
   int renders_ = 0;
   IntRect lastArea_;
   std::uint64_t changes_ = 0;  // settings changes, for the stage's redraw
@@ -64,9 +73,9 @@ void setFilters(DisplayObject& obj, std::vector<BitmapFilter> filters);
 std::vector<BitmapFilter> filtersOf(const DisplayObject& obj);
 // The runtime's `cacheAsBitmap`: the subtree is drawn once into a bitmap and reused while
 // only its position moves by whole pixels. It is redrawn when the transform's scale or
-// rotation, the structure of the subtree, a child's transform, alpha, visibility or bitmap
-// changes, or after invalidate (needed when only vector drawing changed).
-void setCacheAsBitmap(DisplayObject& obj, bool on);
+// rotation, the structure of the subtree, a child's transform, alpha, visibility, bitmap,
+// vector drawing or text changes, or after invalidate.
+void setCacheAsBitmap(DisplayObject& obj, bool on, CacheMoves moves = CacheMoves::WholePixels);
 void invalidateCache(DisplayObject& obj);
 
 }  // namespace qf::fx

@@ -128,6 +128,50 @@ TEST(DisplayFiltersTest, CacheAsBitmapReusesThePictureUntilSomethingChanges) {
   EXPECT_EQ(fx.contentRenders(), 5);
 }
 
+TEST(DisplayFiltersTest, ACachedPictureIsRedrawnWhenItsVectorDrawingChanges) {
+  auto root = std::make_shared<Sprite>();
+  auto holder = std::make_shared<Sprite>();
+  auto shape = std::make_shared<Shape>();
+  shape->graphics().beginFill(0xFF0000);
+  shape->graphics().drawRect(0, 0, 4, 4);
+  holder->addChild(shape);
+  root->addChild(holder);
+  setCacheAsBitmap(*holder, true);
+  EXPECT_EQ(renderTree(*root, 20, 20).getPixel32(1, 1), 0xFFFF0000u);
+  shape->graphics().clear();
+  shape->graphics().beginFill(0x0000FF);
+  shape->graphics().drawRect(0, 0, 4, 4);
+  EXPECT_EQ(renderTree(*root, 20, 20).getPixel32(1, 1), 0xFF0000FFu) << "not the old picture";
+  EXPECT_EQ(effectsOf(*holder).contentRenders(), 2);
+}
+
+// A soft cache (a glow over a scrolling map): kept across sub-pixel moves once the content has
+// held still for a frame; content changing every frame is drawn over the view only.
+TEST(DisplayFiltersTest, ASoftCacheKeepsItsPictureAcrossSubPixelMovesOnceTheContentHoldsStill) {
+  auto root = std::make_shared<Sprite>();
+  auto layer = std::make_shared<Shape>();
+  layer->graphics().beginFill(0xFFFFFF);
+  layer->graphics().drawRect(0, 0, 200, 10);
+  root->addChild(layer);
+  setFilters(*layer, {GlowFilter{0x3399CC, 0.5, 4, 4, 2, 1, true, true}});
+  setCacheAsBitmap(*layer, true, CacheMoves::AnyOffset);
+  DisplayEffects& fx = effectsOf(*layer);
+  renderTree(*root, 50, 20);
+  EXPECT_LE(fx.lastContentArea().width, 50 + 2 * 5) << "just changed: drawn over the view";
+  renderTree(*root, 50, 20);
+  EXPECT_GE(fx.lastContentArea().width, 200) << "held still: the whole content kept";
+  const int renders = fx.contentRenders();
+  for (double x : {0.4, 1.7, -3.2}) {
+    layer->setX(x);
+    renderTree(*root, 50, 20);
+  }
+  EXPECT_EQ(fx.contentRenders(), renders) << "sub-pixel and whole-pixel moves reuse it";
+  layer->setScale(1.5);
+  renderTree(*root, 50, 20);
+  EXPECT_EQ(fx.contentRenders(), renders + 1);
+  EXPECT_LE(fx.lastContentArea().width, 50 + 2 * 5) << "changed again: over the view only";
+}
+
 TEST(DisplayFiltersTest, WrapsAHookTheObjectAlreadyHad) {
   struct Tint : RenderHook {
     int calls = 0;
