@@ -48,12 +48,6 @@ std::string neighbourName(const Json* type) {
   }
 }
 
-// The hex map's tutorial moves on a step (until it can, nothing).
-template <class Tutorial>
-void advanceMapTutorial(Tutorial& tutorial) {
-  if constexpr (requires { tutorial.advance(); }) tutorial.advance();
-}
-
 }  // namespace
 
 std::shared_ptr<MapRoom3OutpostSecured> MapRoom3OutpostSecured::Create(std::uint32_t cellType, const Json& takeover) {
@@ -124,7 +118,7 @@ void MapRoom3OutpostSecured::fillTexts(const Json& takeover) {
 
 void MapRoom3OutpostSecured::pressedMap() {
   if (!m_inTutorial) return GLOBAL::ShowMap();
-  advanceMapTutorial(MapRoom3Tutorial::instance());
+  MapRoom3Tutorial::instance().advance();
   BASE::LoadBase("", 0, 0, "build", false, static_cast<int>(EnumYardType::MAIN_YARD));
 }
 

@@ -126,10 +126,7 @@ TEST_F(OutpostSecuredTest, DuringTheTutorialTheMapButtonMovesItOnAndGoesHomeAndE
   EXPECT_EQ(home.mode, "build");
   EXPECT_FALSE(home.reloadOnError);
   EXPECT_EQ(home.yardType, Y::MAIN_YARD);
-  [step](auto& tutorial) {
-    if constexpr (requires { tutorial.advance(); })
-      EXPECT_EQ(tutorial.tutorialStep, step + 1) << "the map tutorial moved on";
-  }(MapRoom3Tutorial::instance());
+  EXPECT_EQ(MapRoom3Tutorial::instance().tutorialStep, step + 1) << "the map tutorial moved on";
   EXPECT_EQ(MapRoomManager::instance().showCalls, 0) << "not the map";
 }
 
