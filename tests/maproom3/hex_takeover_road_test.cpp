@@ -13,6 +13,7 @@
 #include "platform/display/presenters.hpp"
 #include "platform/text/text_field.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "ui/Button.hpp"
