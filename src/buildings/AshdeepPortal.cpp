@@ -1,10 +1,76 @@
-// The realm portal's class-level lookups.
+// The realm portal's class-level lookups and the ascension of realm monsters.
+#include <algorithm>
+
 #include "buildings/BuildingClasses.hpp"
 #include "catalogue/building_props.hpp"
+#include "maproom_ashdeep/ASHDEEP_ASCENSION_POPUP.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREATURES.hpp"
+#include "platform/core/json.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/PLEASEWAIT.hpp"
+#include "shell/SOUNDS.hpp"
+#include "shell/URLLoaderApi.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "ui/POPUPSETTINGS.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf {
+
+namespace {
+
+using Json = value::Json;
+
+struct Ascension {
+  std::optional<ASHDEEPPORTAL::AscensionData> data;
+  std::map<std::string, std::int64_t> offered;
+  Json received;
+  std::shared_ptr<ASHDEEP_ASCENSION_POPUP> mc;
+};
+Ascension& ascension() { return GameContext::current().service<Ascension>(); }
+
+bool realmKind(const std::string& id) { return id.size() >= 2 && id[0] == 'I' && id[1] == 'C'; }
+
+// A realm monster may climb only at full health.
+bool healthy(const std::string& id, const Json& record) {
+  if (!record.is_object() || !record.contains("health")) return false;
+  return value::toNumber(record["health"]) >= CREATURES::GetProperty(id, "health");
+}
+
+// How many of the kind may climb: the count itself, or the healthy records of the list.
+std::int64_t offeredOf(const std::string& id, const Json& entry) {
+  if (entry.is_number()) return std::max<std::int64_t>(0, value::toInt64(entry));
+  if (!entry.is_array()) return 0;
+  return std::count_if(entry.begin(), entry.end(), [&](const Json& r) { return healthy(id, r); });
+}
+
+// Takes the ascended monsters out of the realm's roster as received: from a list the healthy
+// records nearest its end, from a count the number.
+void takeAscended(const std::string& id, Json& entry, std::int64_t ascended) {
+  if (entry.is_number()) {
+    entry = value::toInt64(entry) - ascended;
+    return;
+  }
+  if (!entry.is_array()) return;
+  for (std::int64_t k = 0; k < ascended; ++k) {
+    std::size_t i = entry.size();
+    while (i > 0 && !healthy(id, entry[i - 1])) --i;
+    if (i == 0) return;
+    entry.erase(entry.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  }
+}
+
+void failed(const std::string& text) {
+  LOGGER::Log("err", text);
+  GLOBAL::ErrorMessage(text);
+}
+
+std::string exchangeUrl() { return GLOBAL::_ashBaseURL() + "ashdeepmonsters"; }
+
+}  // namespace
 
 BFOUNDATION* ASHDEEPPORTAL::building() {
   for (ASHDEEPPORTAL* portal : InstanceManager::getInstancesByClass<ASHDEEPPORTAL>())
@@ -19,5 +85,86 @@ bool ASHDEEPPORTAL::isAboveMaxLevel() {
 }
 
 ASHDEEPPORTAL::Calls& ASHDEEPPORTAL::calls() { return GameContext::current().service<Calls>(); }
+
+std::optional<ASHDEEPPORTAL::AscensionData>& ASHDEEPPORTAL::_ascensionData() { return ascension().data; }
+std::map<std::string, std::int64_t>& ASHDEEPPORTAL::_ogAscensionData() { return ascension().offered; }
+value::Json& ASHDEEPPORTAL::_ogAshdeepData() { return ascension().received; }
+const std::shared_ptr<ASHDEEP_ASCENSION_POPUP>& ASHDEEPPORTAL::_ascensionMc() { return ascension().mc; }
+
+void ASHDEEPPORTAL::AscendMonsters() {
+  if (!BASE::isMainYard()) return;
+  PLEASEWAIT::Show(KEYS::Get("msg_loading"));
+  URLLoaderApi().load(
+      exchangeUrl(), {{"type", "get"}},
+      [](const Json& reply) {
+        PLEASEWAIT::Hide();
+        Ascension& a = ascension();
+        a.received = reply.is_object() && reply.contains("imonsters") && reply["imonsters"].is_object()
+                         ? reply["imonsters"]
+                         : Json::object();
+        a.data.emplace();
+        a.offered.clear();
+        for (const auto& [id, entry] : a.received.items()) {
+          if (!realmKind(id)) continue;
+          const std::int64_t n = offeredOf(id, entry);
+          (*a.data)[id] = SecNum(static_cast<double>(n));
+          a.offered[id] = n;
+        }
+        ShowAscendMonstersDialog();
+      },
+      [](const std::string&) {
+        PLEASEWAIT::Hide();
+        failed("ASHDEEPPORTAL.AscendMonsters No ashdeep monster data");
+      });
+}
+
+void ASHDEEPPORTAL::PageAscensionData() {
+  Ascension& a = ascension();
+  PLEASEWAIT::Show(KEYS::Get("msg_loading"));
+  Json monsters = Json::object();
+  if (MapRoomManager::instance().isInMapRoom3()) {
+    // The hex map's realm keeps every record: the roster goes back whole, less the climbers.
+    monsters = a.received.is_object() ? a.received : Json::object();
+    if (a.data)
+      for (const auto& [id, left] : *a.data) {
+        if (!realmKind(id) || !monsters.contains(id)) continue;
+        const auto offered = a.offered.find(id);
+        const std::int64_t ascended = (offered == a.offered.end() ? 0 : offered->second) - left.Get();
+        if (ascended > 0) takeAscended(id, monsters[id], ascended);
+      }
+  } else if (a.data) {
+    for (const auto& [id, left] : *a.data)
+      if (realmKind(id) && left.Get() > 0) monsters[id] = left.Get();
+  }
+  a.data.reset();
+  URLLoaderApi().load(
+      exchangeUrl(), {{"type", "set"}, {"imonsters", json::encode(monsters)}},
+      [](const Json&) {
+        PLEASEWAIT::Hide();
+        BASE::Save();
+      },
+      [](const std::string&) {
+        PLEASEWAIT::Hide();
+        failed("ASHDEEPPORTAL.PageAscensionData Could not save ashdeep monster changes");
+      });
+}
+
+void ASHDEEPPORTAL::ShowAscendMonstersDialog() {
+  Ascension& a = ascension();
+  GLOBAL::BlockerAdd();
+  a.mc = ASHDEEP_ASCENSION_POPUP::create();
+  if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(a.mc);
+  a.mc->Center();
+  a.mc->ScaleUp();
+}
+
+void ASHDEEPPORTAL::HideAscendMonstersDialog() {
+  Ascension& a = ascension();
+  if (!a.mc) return;
+  GLOBAL::BlockerRemove();
+  SOUNDS::Play("close");
+  a.mc->removeFromParent();
+  a.mc.reset();
+}
 
 }  // namespace qf

@@ -1,7 +1,9 @@
 #pragma once
 // The building class tree. Each concrete class sets its footprint and path costs; what
 // each kind does beyond the base is added with its own behaviour.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -231,6 +233,8 @@ QF_BUILDING_CLASS_KEEPING_COSTS(BUILDING7, BMUSHROOM, 20)
 // The champion cage, and the champion table's class types.
 // The champion cage: CHAMPIONCAGE.hpp; the champion chamber: CHAMPIONCHAMBER.hpp.
 // The monster lab: MONSTERLAB.hpp.
+class ASHDEEP_ASCENSION_POPUP;
+
 class ASHDEEPPORTAL : public BFOUNDATION {
   QF_REGISTRY_CLASS(ASHDEEPPORTAL, BFOUNDATION)
  public:
@@ -245,14 +249,26 @@ class ASHDEEPPORTAL : public BFOUNDATION {
   static BFOUNDATION* building();
   // The portal stands and has reached its last level.
   static bool isAboveMaxLevel();
-  // The realm's road and the monsters' ascent. Stand-ins: counted until the realm's
-  // switches and the ascension window are built.
+  // The realm's road. Stand-in: counted until the descent and the yard switch are built.
   struct Calls {
-    int enterPortal = 0, ascendMonsters = 0;
+    int enterPortal = 0;
   };
   static Calls& calls();
   static void EnterPortal() { ++calls().enterPortal; }
-  static void AscendMonsters() { ++calls().ascendMonsters; }
+
+  // The ascension of realm monsters into the surface housing: what may still climb by kind
+  // (none once sent back), what was offered, and the realm's roster as received.
+  using AscensionData = std::map<std::string, SecNum>;
+  static std::optional<AscensionData>& _ascensionData();
+  static std::map<std::string, std::int64_t>& _ogAscensionData();
+  static value::Json& _ogAshdeepData();
+  static const std::shared_ptr<ASHDEEP_ASCENSION_POPUP>& _ascensionMc();
+  // Asks the realm for its monsters and opens the window (surface main yard only).
+  static void AscendMonsters();
+  // Sends the realm the monsters left after an ascension, then saves the yard.
+  static void PageAscensionData();
+  static void ShowAscendMonstersDialog();
+  static void HideAscendMonstersDialog();
 };
 
 #undef QF_BUILDING_CLASS

@@ -12,6 +12,7 @@
 #include "pathing/PATHING.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/PLEASEWAIT.hpp"
 #include "windows/HOUSINGPOPUP.hpp"
 
 namespace qf::test {
@@ -257,7 +258,7 @@ TEST_F(HousingWindowTest, AscensionIsOfferedOnTheMainYardOnceTheDescentIsPassed)
   MAPROOM_DESCENT::state().passed = true;
   window().Ascend();
   EXPECT_FALSE(HOUSING::_open());
-  EXPECT_EQ(ASHDEEPPORTAL::calls().ascendMonsters, 1);
+  EXPECT_NE(PLEASEWAIT::_mc(), nullptr) << "the realm's monsters are being asked for";
 }
 
 TEST_F(HousingWindowTest, ARealmYardListsOnlyRealmKindsWhichTheJuicerRefuses) {

@@ -102,6 +102,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addWorldMoveControl(router);
   addTakeoverRoutes(router);
   if (o.testControl) addTakeoverControl(router);
+  addAshdeepRoutes(router);
+  if (o.testControl) addAshdeepControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);

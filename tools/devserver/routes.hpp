@@ -39,6 +39,8 @@ void addWorldMoveRoutes(Router& r);
 void addWorldMoveControl(Router& r);  // /__test/invitation (only with --test-control)
 void addTakeoverRoutes(Router& r);    // "takeovercell" under the second-generation map root
 void addTakeoverControl(Router& r);   // /__test/worldcell (only with --test-control)
+void addAshdeepRoutes(Router& r);     // the realm's monster roster under the Ashdeep root
+void addAshdeepControl(Router& r);    // /__test/ashdeepmonsters (only with --test-control)
 
 // The bookmark record the player last saved (an empty record before the first save).
 Json storedBookmarks(Store& store, std::int64_t playerId);

@@ -310,6 +310,15 @@ const std::vector<Row> kBoxRows = {
       {"c3.mcIcon.mcImage", Kind::Image}, {"c3.tInfo", Kind::Text}, {"c3.tName", Kind::Text},
       {"c4.mcIcon.mcImage", Kind::Image}, {"c4.tInfo", Kind::Text}, {"c4.tName", Kind::Text},
       {"c5.mcIcon.mcImage", Kind::Image}, {"c5.tInfo", Kind::Text}, {"c5.tName", Kind::Text}}},
+    // The realm's ascension window (fifteen rows m1 to m15) and one row.
+    {"AshdeepTransferPopup_CLIP",
+     {{"title_txt", Kind::Text},          {"capacity_desc_txt", Kind::Text}, {"transfer_action_txt", Kind::Text},
+      {"transfer_desc_txt", Kind::Text},  {"tStorage", Kind::Text},          {"bTransfer", Kind::Button},
+      {"mcStorage.mcBar", Kind::Shape},   {"mcStorage.mcBarB", Kind::Shape}, {"m1.bAdd", Kind::Button},
+      {"m15.bRemove", Kind::Button},      {"m15.mcIcon.mcImage", Kind::Image}}},
+    {"AshdeepTransferMonster_CLIP",
+     {{"tName", Kind::Text}, {"tAvailable", Kind::Text}, {"mcIcon", Kind::Clip}, {"mcIcon.mcImage", Kind::Image},
+      {"bAdd", Kind::Button}, {"bRemove", Kind::Button}}},
     // The attack HUD's catapult button with its bomb menu, and one bomb of the menu.
     {"CATAPULTPOPUP_view",
      {{"_imageContainer", Kind::Clip}, {"_imageContainer.txtName", Kind::Text}, {"_imageContainer._image", Kind::Image},
