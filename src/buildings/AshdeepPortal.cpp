@@ -4,6 +4,9 @@
 #include "buildings/BuildingClasses.hpp"
 #include "catalogue/building_props.hpp"
 #include "maproom_ashdeep/ASHDEEP_ASCENSION_POPUP.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "platform/core/json.hpp"
@@ -16,6 +19,7 @@
 #include "shell/URLLoaderApi.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "ui/POPUPSETTINGS.hpp"
+#include "shell/enums/EnumYardType.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -85,6 +89,86 @@ bool ASHDEEPPORTAL::isAboveMaxLevel() {
 }
 
 ASHDEEPPORTAL::Calls& ASHDEEPPORTAL::calls() { return GameContext::current().service<Calls>(); }
+
+ASHDEEPPORTAL* ASHDEEPPORTAL::AddPortal(int level) {
+  auto* portal = dynamic_cast<ASHDEEPPORTAL*>(BASE::addBuildingC(127));
+  if (!portal) return nullptr;
+  ++BASE::_buildingCount();
+  portal->Setup(Json{{"X", kPortalX}, {"Y", kPortalY}, {"t", 127}, {"id", BASE::_buildingCount()}, {"l", level}});
+  portal->SetLevel(level);
+  return portal;
+}
+
+int ASHDEEPPORTAL::GetMaxLevel() const { return _buildingProps ? _buildingProps->levelCount() : 0; }
+
+void ASHDEEPPORTAL::SetLevel(int level) {
+  level = std::min(level, GetMaxLevel());
+  // Checked before the change: a portal risen to the top unlocks from the next load on.
+  if (isAboveMaxLevel() && BASE::isMainYard())
+    if (catalogue::PropsTable* live = GLOBAL::_buildingProps())
+      for (catalogue::BuildingProps& record : *live)
+        if (record.id == 132 || record.id == 129 || record.id == 133 || record.id == 134) record.block = false;
+  const int current = static_cast<int>(_lvl.Get());
+  if (level == current) return;
+  for (int l = current; l < level; ++l) Upgraded();
+  RenderClear();
+  Update(true);
+  Render();
+}
+
+void ASHDEEPPORTAL::Show() {
+  for (const auto& clip : {_mc, _mcBase})
+    if (clip) clip->setVisible(true);
+}
+
+void ASHDEEPPORTAL::Hide() {
+  for (const auto& clip : {_mc, _mcBase})
+    if (clip) clip->setVisible(false);
+}
+
+void ASHDEEPPORTAL::Click(Event* event) {
+  const BFOUNDATION* hall = GLOBAL::townHall();
+  if (isAboveMaxLevel() &&
+      (BASE::isAshdeepMainYardOrOutpost() || (hall && hall->_lvl.Get() >= TOWN_HALL_LEVEL_REQUIREMENT))) {
+    BFOUNDATION::Click(event);
+    return;
+  }
+  const std::string& mode = GLOBAL::mode();
+  if ((mode == "build" || mode == "ibuild") && !ASHDEEP_EMERGENCE_EVENT::isAttackActive())
+    if (const BFOUNDATION* portal = building()) ASHDEEP_EMERGENCE_POPUPS::ShowRSVP(static_cast<int>(portal->_lvl.Get()));
+}
+
+void ASHDEEPPORTAL::EnterPortal(bool) {
+  const Json& flags = GLOBAL::_flags();
+  if (!flags.is_object() || !flags.contains("ashdeep") || value::toNumber(flags["ashdeep"]) != 1) {
+    GLOBAL::Message(KEYS::Get("ashdeep_msg_disabled"));
+    return;
+  }
+  if (MAPROOM_DESCENT::DescentPassed())
+    ToggleYard();
+  else
+    EnterDescent();
+}
+
+void ASHDEEPPORTAL::EnterDescent() { ++calls().enterDescent; }
+
+void ASHDEEPPORTAL::ToggleYard() {
+  if (BASE::_saving() || BASE::_loading() || BASE::_saveCounterA() != BASE::_saveCounterB()) {
+    // The one-second clock switches once the saves have settled.
+    GLOBAL::_toggleYardWaiting() = 1;
+    return;
+  }
+  SwitchYard();
+}
+
+void ASHDEEPPORTAL::SwitchYard() {
+  MapRoomManager& maps = MapRoomManager::instance();
+  maps.setMapRoomVersion(1);
+  if (BASE::isAshdeepMainYardOrOutpost())
+    BASE::LoadBase("", 0, 0, "build", false, maps.isInMapRoom3() ? EnumYardType::PLAYER : EnumYardType::MAIN_YARD);
+  else
+    BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD);
+}
 
 std::optional<ASHDEEPPORTAL::AscensionData>& ASHDEEPPORTAL::_ascensionData() { return ascension().data; }
 std::map<std::string, std::int64_t>& ASHDEEPPORTAL::_ogAscensionData() { return ascension().offered; }

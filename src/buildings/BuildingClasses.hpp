@@ -249,12 +249,32 @@ class ASHDEEPPORTAL : public BFOUNDATION {
   static BFOUNDATION* building();
   // The portal stands and has reached its last level.
   static bool isAboveMaxLevel();
-  // The realm's road. Stand-in: counted until the descent and the yard switch are built.
+  // The realm portal stands outside the grid, always at the same point.
+  static constexpr double kPortalX = -1200, kPortalY = -150;
+  // The town hall level from which a risen portal opens its information panel.
+  static constexpr int TOWN_HALL_LEVEL_REQUIREMENT = 5;
+  // Makes the yard's portal at the stage (a stage-0 portal is built at level 1, kept hidden
+  // by the emergence) and raises it to that level.
+  static ASHDEEPPORTAL* AddPortal(int level = 0);
+  // Raises the portal to the level (never lowers it; at most the last level), unlocking the
+  // realm's towers and siege buildings on the surface once it had risen fully.
+  void SetLevel(int level);
+  int GetMaxLevel() const;
+  void Show();
+  void Hide();
+  void Click(Event* event = nullptr) override;
+  // Enters the realm: the descent, or once it is passed the realm yard (or back home).
+  static void EnterPortal(bool force = false);
+  static void EnterDescent();
+  // Switches between the surface yard and the realm yard, after any save in flight.
+  static void ToggleYard();
+  // The switch itself: the player's realm yard from the surface, the surface yard from below.
+  static void SwitchYard();
+  // The descent's own opening. Stand-in: counted until the descent is built.
   struct Calls {
-    int enterPortal = 0;
+    int enterDescent = 0;
   };
   static Calls& calls();
-  static void EnterPortal() { ++calls().enterPortal; }
 
   // The ascension of realm monsters into the surface housing: what may still climb by kind
   // (none once sent back), what was offered, and the realm's roster as received.

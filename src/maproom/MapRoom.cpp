@@ -94,7 +94,7 @@ void MapRoom::firstLoad() {
   if (bridge->readyFunction) bridge->readyFunction();
   if (bridge->scrollToBaseID != 0) {
     selectMap();
-    mv->centreOn(bridge->scrollToBaseID);
+    mv->scrollToBaseId(bridge->scrollToBaseID);
     return;
   }
   if (TUTORIAL::_stage() <= _tutorialModeThresh || bridge->_lastView != 1)

@@ -46,7 +46,7 @@ std::function<int()>& PlayerLayer::jitterSource() {
 }
 
 PlayerLayer::PlayerLayer(std::int64_t playerBaseID, std::int64_t playerBaseSeed, const std::string& playerPic)
-    : player(std::make_shared<PlayerBase>(playerBaseID, playerBaseSeed, playerPic)) {
+    : player(PlayerBase::create(playerBaseID, playerBaseSeed, playerPic)) {
   setName("players");
 }
 
@@ -215,7 +215,7 @@ void PlayerLayer::mergeTribes(const Json& entries) {
     const std::int64_t id = value::toInt64(entry.value("baseid", Json(0)));
     if (records_.count(id)) continue;
     auto record = std::make_shared<model::BaseObject>(entry);
-    auto marker = std::make_shared<WildMonsterBase>();
+    auto marker = WildMonsterBase::create();
     marker->Setup(record);
     listen(marker);
     if (!setMapCoords(marker, true)) continue;  // both dropped
@@ -242,7 +242,7 @@ void PlayerLayer::mergeNeighbours(const Json& bases) {
     record->online = record->savedRecently(GLOBAL::Timestamp());
     baseData.push_back(record);
     records_[id] = record;
-    auto marker = std::make_shared<ForeignBase>();
+    auto marker = ForeignBase::create();
     marker->Setup(record);
     listen(marker);
     if (!setMapCoords(marker)) continue;

@@ -1,9 +1,11 @@
 #include "maproom/PushPin.hpp"
 
 #include <array>
-#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/core/random.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/GameContext.hpp"
 
 namespace qf::maproom {
@@ -11,51 +13,86 @@ namespace qf::maproom {
 namespace {
 
 struct Sheet {
-  bool ready = false;
+  bool asked = false;
+  // The sheet cut into its cells, by row then column; empty until it arrives.
+  std::vector<ConstBitmapDataPtr> cells;
+  ConstBitmapDataPtr shadow;
+  // Pins made before the pictures came: their bitmaps and the cell each shows.
+  struct Waiting {
+    std::weak_ptr<Bitmap> pin, shadow;
+    int cell = 0;
+  };
+  std::vector<Waiting> waiting;
 };
 Sheet& sheet() { return GameContext::current().service<Sheet>(); }
 
-constexpr std::array<std::uint32_t, 4> kHeads = {0x3FAE3A, 0xE8C830, 0xE8842A, 0xD23A2A};
+void fill(const Sheet::Waiting& w) {
+  Sheet& s = sheet();
+  if (auto pin = w.pin.lock(); pin && !s.cells.empty()) pin->setBitmapData(s.cells[static_cast<std::size_t>(w.cell)]);
+  if (auto shadow = w.shadow.lock(); shadow && s.shadow) shadow->setBitmapData(s.shadow);
+}
 
-// One cell of the sheet: the head's shade moves with the variant so the pins differ a little.
-void drawPin(Graphics& g, int column, int row) {
-  const std::uint32_t head = kHeads[static_cast<std::size_t>(row)];
-  g.lineStyle(1, 0x444444);
-  g.beginFill(0xB0B0B0);
-  g.drawRect(9, 12, 2, 13);
-  g.endFill();
-  g.lineStyle(1, 0x222222);
-  g.beginFill(head);
-  g.drawCircle(10.5, 8, 7 + 0.25 * column);
-  g.endFill();
-  g.lineStyle();
-  g.beginFill(0xFFFFFF, 0.5);
-  g.drawCircle(8 + 0.3 * column, 6, 2);
-  g.endFill();
+void fillWaiting() {
+  Sheet& s = sheet();
+  if (s.cells.empty() || !s.shadow) return;
+  for (const Sheet::Waiting& w : std::exchange(s.waiting, {})) fill(w);
+}
+
+void sheetArrived(const Picture& picture) {
+  Sheet& s = sheet();
+  s.cells.clear();
+  for (int row = 0; row < PushPin::kRows; ++row) {
+    for (int column = 0; column < PushPin::kColumns; ++column) {
+      auto cell = std::make_shared<BitmapData>(PushPin::columnWidth, PushPin::columnHeight, true, 0);
+      cell->copyPixels(*picture,
+                       IntRect{column * PushPin::columnWidth, row * PushPin::columnHeight, PushPin::columnWidth,
+                               PushPin::columnHeight},
+                       Point{0, 0});
+      s.cells.push_back(cell);
+    }
+  }
+  fillWaiting();
 }
 
 }  // namespace
 
-void PushPin::Setup() { sheet().ready = true; }
+void PushPin::Setup() {
+  Sheet& s = sheet();
+  if (s.asked) return;
+  s.asked = true;
+  ImageCache::GetImageWithCallBack(kSheet, ImageCache::Plain([](const std::string&, const Picture& p) {
+                                     if (p) sheetArrived(p);
+                                   }));
+  ImageCache::GetImageWithCallBack(kShadow, ImageCache::Plain([](const std::string&, const Picture& p) {
+                                     if (!p) return;
+                                     sheet().shadow = p;
+                                     fillWaiting();
+                                   }));
+}
 
-bool PushPin::ready() { return sheet().ready; }
+bool PushPin::ready() {
+  const Sheet& s = sheet();
+  return !s.cells.empty() && s.shadow;
+}
 
 std::shared_ptr<Sprite> PushPin::getRandomPinWithColor(int colour) {
-  if (!ready()) Setup();
+  Setup();
   Random& random = cosmeticRandom();
   auto pin = std::make_shared<Sprite>();
-  auto shadow = std::make_shared<Sprite>();
-  shadow->graphics().beginFill(0x000000, 0.35);
-  shadow->graphics().drawEllipse(0, 0, columnWidth, columnHeight * 0.6);
-  shadow->graphics().endFill();
+  auto shadow = std::make_shared<Bitmap>();
   shadow->setX(random.rangeReal(3, 6));
   shadow->setY(random.rangeReal(3, 6));
   pin->addChild(shadow);
-  auto head = std::make_shared<Sprite>();
+  auto head = std::make_shared<Bitmap>();
   const int column = static_cast<int>(random.nextDouble() * kColumns);
-  drawPin(head->graphics(), column, colour < 0 || colour > RED ? GREEN : colour);
+  const int row = colour < GREEN || colour > RED ? GREEN : colour;
   pin->addChild(head);
   pin->setX(-8);
+  Sheet::Waiting w{head, shadow, row * kColumns + column};
+  if (ready())
+    fill(w);
+  else
+    sheet().waiting.push_back(std::move(w));
   return pin;
 }
 

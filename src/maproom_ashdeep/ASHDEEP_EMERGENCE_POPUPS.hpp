@@ -14,6 +14,7 @@ class ASHDEEP_EMERGENCE_POPUPS {
   ASHDEEP_EMERGENCE_POPUPS() = delete;
   struct State {
     std::vector<int> stagesPassed;
+    std::vector<int> rsvps;  // the portal levels the start dialogue was asked for
     DisplayObjectPtr warning;  // the open raid warning
   };
   static State& state() { return GameContext::current().service<State>(); }
@@ -23,6 +24,8 @@ class ASHDEEP_EMERGENCE_POPUPS {
   // Takes the warning off the screen and forgets it.
   static void HideWarning();
   static void ShowStagePassed(int portalLevel) { state().stagesPassed.push_back(portalLevel); }
+  // The emergence's dialogue for a portal not yet risen; recorded until the event's windows exist.
+  static void ShowRSVP(int portalLevel) { state().rsvps.push_back(portalLevel); }
 };
 
 }  // namespace qf

@@ -117,12 +117,8 @@ void TUTORIAL::Show() {
 void TUTORIAL::Add(int, Point bubble, const std::string& text, std::optional<Point> arrowPoint,
                    std::optional<ArrowTarget> arrowTarget, bool nextButton, bool, Condition advanceCondition,
                    Condition rewindCondition) {
+  clearStage();  // one guide at a time
   State& s = state();
-  ++s.guideEpoch;
-  takeAway(s.bubble);
-  takeAway(s.arrow);
-  s.arrow.reset();
-  s.arrowTarget.reset();
   const std::shared_ptr<DisplayObjectContainer> container = _container();
 
   s.bubble = TutorialBubble::create();

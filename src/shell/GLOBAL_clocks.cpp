@@ -39,6 +39,8 @@
 #include "projectiles/PROJECTILES.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
+
+#include "buildings/BuildingClasses.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/JSON.hpp"
 #include "shell/LOGGER.hpp"
@@ -279,15 +281,9 @@ void yardSwitches() {
     GLOBAL::_toggleYardWaiting() = 0;
     GLOBAL::_nextOutpostWaiting() = 0;
     GLOBAL::_showMapWaiting() = 0;
-    maps.setMapRoomVersion(1);
     if (MAPROOM_ASHDEEP::_open()) MAPROOM_ASHDEEP::Hide();
     if (MAPROOM::_open()) MAPROOM::Hide();
-    if (BASE::isAshdeepMainYardOrOutpost()) {
-      BASE::LoadBase("", 0, 0, "build", false,
-                     maps.isInMapRoom3() ? EnumYardType::PLAYER : EnumYardType::MAIN_YARD);
-    } else {
-      BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD);
-    }
+    ASHDEEPPORTAL::SwitchYard();
   } else if (GLOBAL::_nextOutpostWaiting() && !saveOutstanding()) {
     GLOBAL::_nextOutpostWaiting() = 0;
     GLOBAL::_showMapWaiting() = 0;

@@ -24,6 +24,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "support/loads_asked.hpp"
 #include "support/message_boxes.hpp"
+#include "support/picture_service.hpp"
 #include "ui/Button.hpp"
 #include "ui/bubblepopup.hpp"
 #include "yard/BASE.hpp"
@@ -232,11 +233,7 @@ TEST_F(ForeignCellPopupTest, ATribesButtonsAreDisabledAndSaySoWhenClicked) {
 }
 
 TEST_F(ForeignCellPopupTest, APlayersPortraitComesOnlyFromTheImageRootOrThePictureService) {
-  auto& extra = GameContext::current().settings().extra;
-  if (!extra.is_object()) extra = Json::object();
-  extra["profilePictureUrl"] = "https://pictures.example";
-  ImageCache::prependImagePath() = server.baseUrl() + "assets/";
-  const std::string root = ImageCache::prependImagePath();
+  const std::string root = test::usePictureService(server);
   const struct {
     const char* name;
     Json flags, record;

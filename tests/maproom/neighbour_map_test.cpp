@@ -234,6 +234,7 @@ TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfi
   const auto marker = markerOf(*shell->players, ivo.id);
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->data->ownerName, "<b>x</b>&amp;");
+  EXPECT_EQ(marker->look.nameText->text(), "<B>X</B>&AMP;") << "in the marker's name box as written";
   ASSERT_TRUE(marker->options()->attackBtn->Enabled());
   press(marker->options()->attackBtn);
   EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Attack <b>x</b>&amp;?"});

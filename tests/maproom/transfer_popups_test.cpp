@@ -7,6 +7,7 @@
 #include "buildings/CreatureTable.hpp"
 #include "maproom/map_popups_fixture.hpp"
 #include "maproom_advanced/MapCellPopup.hpp"
+#include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoMonster.hpp"
 #include "maproom_advanced/PopupMonsters.hpp"
 #include "platform/display/event.hpp"

@@ -8,9 +8,8 @@
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/text/text_field.hpp"
-#include "rendering/ImageCache.hpp"
-#include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/picture_service.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
 
@@ -133,11 +132,7 @@ TEST_F(ViewOnlyCardTest, AfterTheVisitTheNextOpeningShowsThePlayersOwnMap) {
 }
 
 TEST_F(ViewOnlyCardTest, APlayersPortraitComesFromTheImageRootOrByThePortalFlagFromThePictureService) {
-  auto& extra = GameContext::current().settings().extra;
-  if (!extra.is_object()) extra = Json::object();
-  extra["profilePictureUrl"] = "https://pictures.example";
-  ImageCache::prependImagePath() = server.baseUrl() + "assets/";
-  const std::string root = ImageCache::prependImagePath();
+  const std::string root = test::usePictureService(server);
   const struct {
     const char* name;
     Json flags, record;

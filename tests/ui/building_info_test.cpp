@@ -568,8 +568,9 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
       {"the portal", [] () -> BFOUNDATION& {
          BFOUNDATION& portal = idle(127);
          portal._lvl.Set(portal._buildingProps->levelCount());
+         GLOBAL::_flags() = value::Json{{"ashdeep", 1}};
          return portal;
-       }, "btn_entercavern", [](BFOUNDATION&) { EXPECT_EQ(ASHDEEPPORTAL::calls().enterPortal, 1); }},
+       }, "btn_entercavern", [](BFOUNDATION&) { EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 1); }},
       {"the player's own sent building", [] () -> BFOUNDATION& {
          GLOBAL::setMode("view");
          BFOUNDATION& b = idle(20);

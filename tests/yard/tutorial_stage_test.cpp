@@ -38,7 +38,8 @@ TEST_F(TutorialStageYardTest, ALoadTakesTheRepliesStageOnlyInBuildModeAndNeverIn
   };
   const Case cases[] = {
       {"main yard", 40, true, EnumYardType::MAIN_YARD, 40},
-      {"outpost", 120, true, EnumYardType::OUTPOST, 120},
+      // (120 itself would become 130: the attack lesson's end-of-load rule)
+      {"outpost", 105, true, EnumYardType::OUTPOST, 105},
       {"no stage in the reply", Json(), true, EnumYardType::MAIN_YARD, 0},
       {"stage as text", "37", true, EnumYardType::PLAYER, TUTORIAL::k_STAGE_SNIPER_SPEEDUP},
       {"realm yard", 30, true, EnumYardType::ASHDEEP_YARD, TUTORIAL::_endstage},

@@ -20,6 +20,8 @@
 #include "quests.hpp"
 #include "tribes.hpp"
 #include "map3_pictures.hpp"
+#include "map_board.hpp"
+#include "push_pins.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
@@ -1008,6 +1010,8 @@ std::string drawPng(const Picture& pic) {
       case Role::MapCell: drawMapCell(p, pic); break;
       case Role::QuestPicture: drawQuestPicture(p, pic); break;
       case Role::Map3: drawMap3Picture(p, pic); break;
+      case Role::PushPin: drawPushPin(p, pic); break;
+      case Role::MapBoard: drawMapBoard(p, pic); break;
     }
   }
   cairo_destroy(cr);

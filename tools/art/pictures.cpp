@@ -18,6 +18,8 @@
 #include "quests.hpp"
 #include "tribes.hpp"
 #include "map3_pictures.hpp"
+#include "push_pins.hpp"
+#include "map_board.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
@@ -293,6 +295,8 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : mapCellPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : questPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : map3Pictures()) g.claim(std::move(p));
+  for (Picture& p : pushPinPictures()) g.claim(std::move(p));
+  for (Picture& p : mapBoardPictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -57,6 +57,8 @@ enum class Role {
   MapCell,           // the world map's tiles, glow, owners' markers and marks
   QuestPicture,      // a quest's medallion for the collected window
   Map3,              // the third-generation map's tiles, background, icons, bars and buttons
+  PushPin,           // the neighbour boards' pin sheet and the pin's shadow
+  MapBoard,          // the neighbour map's board with its ponds, rocks and woods
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -1,31 +1,199 @@
 #include "maproom/views/BaseMarkers.hpp"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
+#include "mailbox/SIGNS.hpp"
+#include "maproom/MapRoom.hpp"
+#include "maproom/MapRoomBridge.hpp"
+#include "maproom/PushPin.hpp"
 #include "maproom/views/MapBasePopup.hpp"
 #include "platform/text/text_field.hpp"
+#include "platform/text/utf8.hpp"
+#include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
 #include "ui/Button.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf::maproom {
 
+namespace {
+
+template <class T>
+std::shared_ptr<T> makeMarker(const char* art) {
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(art)) lib.bind<T>(art);
+  return lib.create<T>(art);
+}
+
+void log(const std::string& message) {
+  if (auto bridge = MapRoom::BRIDGE(); bridge && bridge->Log)
+    bridge->Log("err", message);
+  else
+    LOGGER::Log("err", message);
+}
+
+// A hit area's rectangle in the marker's coordinates; the area itself leaves the screen.
+Rect takeArea(clips::LibraryClip& marker, const char* name) {
+  auto area = marker.child<DisplayObject>(name);
+  const Rect r = area->getBounds(&marker);
+  area->removeFromParent();
+  return r;
+}
+
+}  // namespace
+
+// --- the look ---
+
+void MarkerLook::build(clips::LibraryClip& art) {
+  auto backing = art.child<DisplayObject>("photoFrame_mc");
+  placeholder = art.child<DisplayObject>("placeholder");
+  frame = art.child<DisplayObject>("frame_mc");
+  nameBox = art.child<clips::LibraryClip>("box_mc");
+  nameText = art.child<TextField>("name_txt");
+  image = std::make_shared<Sprite>();
+  image->setName("image");
+  image->addChild(backing);
+  image->addChild(placeholder);
+  image->addChild(frame);
+  offState = std::make_shared<Sprite>();
+  offState->setName("offState");
+  offState->addChild(image);
+  offState->addChild(nameBox);
+  offState->addChild(nameText);
+  offState->setMouseChildren(false);
+  art.addChildAt(offState, 0);
+}
+
+void MarkerLook::setName(const std::string& name) {
+  nameText->setText(name);
+  const double text = nameText->textWidth();
+  // The field keeps its gutters; the box gives the text room on both sides.
+  const double field = std::max(nameText->boxWidth(), text + 4);
+  nameText->setWidth(field);
+  nameText->setX(-field / 2);
+  nameBox->resizeArt(std::max(text + kBoxPadding, kBoxMinWidth), nameBox->artHeight());
+}
+
+void MarkerLook::showPicture(const std::shared_ptr<const BitmapData>& loaded) {
+  if (!loaded || !image) return;
+  if (picture) picture->removeFromParent();
+  auto shown = std::make_shared<Bitmap>(loaded, true);
+  shown->setWidth(kPortraitSize);
+  shown->setHeight(kPortraitSize);
+  shown->setPosition(placeholder->x(), placeholder->y());
+  picture = shown;
+  image->addChildAt(shown, image->getChildIndex(frame.get()));
+}
+
+// --- every marker ---
+
 void BoardMarker::setState(const std::string& state) {
-  if (state == state_) return;
   state_ = state;
   Event e(state);
   dispatchEvent(e);
 }
 
-PlayerBase::PlayerBase(std::int64_t id, std::int64_t seed, std::string picture)
-    : baseid(id), baseseed(seed), pic(std::move(picture)) {}
+int pinColour(const model::BaseObject& r) {
+  const std::int64_t to = r.attacksto.Get(), from = r.attacksfrom.Get();
+  if (r.friend_.Get() == 1) return PushPin::GREEN;
+  if (to == 0 && from == 0) return PushPin::YELLOW;
+  if (to > from) return PushPin::ORANGE;
+  if (to < from) return PushPin::RED;
+  return PushPin::GREEN;
+}
 
+// --- the player's own yard ---
+
+std::shared_ptr<PlayerBase> PlayerBase::create(std::int64_t id, std::int64_t seed, const std::string& picture) {
+  auto marker = makeMarker<PlayerBase>(kArt);
+  marker->baseid = id;
+  marker->baseseed = seed;
+  marker->pic = picture;
+  if (MarkerLook::worthLoading(picture)) {
+    std::weak_ptr<PlayerBase> weak = marker;
+    // A failure leaves the placeholder.
+    marker->portrait_.load(picture, [weak](const BitmapDataPtr& loaded) {
+      if (auto self = weak.lock()) self->look.showPicture(loaded);
+    });
+  }
+  return marker;
+}
+
+void PlayerBase::setup() {
+  look.build(*this);
+  look.setName(KEYS::Get("map_mybase"));
+  addChild(PushPin::getRandomPinWithColor(PushPin::GREEN));
+  setMouseChildren(false);
+}
+
+// --- a neighbour's and a tribe's yard ---
+
+ServedMarker::ServedMarker() = default;
 ServedMarker::~ServedMarker() = default;
+
+void ServedMarker::setup() {
+  look.build(*this);
+  small_ = takeArea(*this, "smallhit");
+  large_ = takeArea(*this, "largehit");
+  takeArea(*this, "mediumhit");
+  auto spot = child<DisplayObject>("popUp");
+  optionsAt_ = {spot->x(), spot->y()};
+  spot->removeFromParent();
+}
 
 void ServedMarker::Setup(const model::BaseObjectPtr& record) {
   data = record;
+  prepare();
+  look.setName(text::upperCase(record->ownerName));
+  setState(kOff);
+  std::weak_ptr<ServedMarker> weak = std::static_pointer_cast<ServedMarker>(shared_from_this());
+  addEventListener(events::kMouseOver, [weak](Event&) {
+    auto self = weak.lock();
+    if (self && self->state() == kOff) self->setState(kOver);
+  });
+  addEventListener(events::kMouseDown, [weak](Event&) {
+    if (auto self = weak.lock()) self->pressed();
+  });
+  poll_.start(shared_from_this(), {[weak] {
+                                     auto self = weak.lock();
+                                     return self && self->state() != kOff;
+                                   },
+                                   [weak] {
+                                     auto self = weak.lock();
+                                     return self ? self->hitArea() : Rect{};
+                                   },
+                                   [weak] {
+                                     if (auto self = weak.lock()) self->setState(kOff);
+                                   }});
   handler_ = PlayerHandler::create();
-  prepareOptions();
   configure();
+}
+
+void ServedMarker::pressed() {
+  if (state_ == kOff || state_ == kOver) setState(kDown);
+}
+
+void ServedMarker::setState(const std::string& state) {
+  if (state == kOff) {
+    if (look.offState) setChildIndex(look.offState.get(), 0);
+    hit_ = &small_;
+    if (portrait_ == Portrait::NotStarted && data && MarkerLook::worthLoading(data->pic)) {
+      portrait_ = Portrait::Loading;
+      // One that could not start is tried again at the next "off".
+      if (!loadPortrait()) portrait_ = Portrait::NotStarted;
+    }
+    if (options_ && options_->parent() == this) removeChild(options_);
+  } else if (state == kDown) {
+    hit_ = &large_;
+    const auto& panel = options();
+    panel->setPosition(optionsAt_.x, optionsAt_.y);
+    addChild(panel);
+    panel->Show();
+  }
+  BoardMarker::setState(state);
 }
 
 const std::shared_ptr<MapBasePopup>& ServedMarker::options() {
@@ -37,13 +205,23 @@ const std::shared_ptr<MapBasePopup>& ServedMarker::options() {
   truceBtn = options_->truceBtn;
   msgBtn = options_->msgBtn;
   trimOptions();
-  configure();
+  labelOptions();
+  if (handler_) configure();
   return options_;
 }
 
 void ServedMarker::configure() {
   status_ = handler_->configure(std::static_pointer_cast<ServedMarker>(shared_from_this()));
 }
+
+void ServedMarker::portraitArrived(const std::shared_ptr<const BitmapData>& picture) {
+  portrait_ = Portrait::Loaded;
+  look.showPicture(picture);
+}
+
+// --- a neighbour's yard ---
+
+std::shared_ptr<ForeignBase> ForeignBase::create() { return makeMarker<ForeignBase>(kArt); }
 
 ForeignBase::~ForeignBase() { Clear(); }
 
@@ -52,12 +230,43 @@ void ForeignBase::Clear() {
   change_ = {};
 }
 
-void ForeignBase::prepareOptions() {
+void ForeignBase::prepare() {
+  colorCode = pinColour(*data);
+  addChild(PushPin::getRandomPinWithColor(colorCode));
+  levelBadge = child<clips::LibraryClip>("level");
+  levelBadge->child<TextField>("lv_txt")->setText(std::to_string(data->level.Get()));
   std::weak_ptr<ForeignBase> weak = std::static_pointer_cast<ForeignBase>(shared_from_this());
   change_ = data->addEventListener(model::BaseObject::kChange, [weak](Event&) {
-    if (auto self = weak.lock()) self->configure();
+    if (auto self = weak.lock()) self->Update();
   });
 }
+
+void ForeignBase::labelOptions() {
+  attackBtn->SetupKey("map_attack_btn");
+  helpBtn->SetupKey("map_help_btn");
+  truceBtn->SetupKey("map_truce_btn");
+  msgBtn->SetupKey("map_message_btn");
+}
+
+bool ForeignBase::loadPortrait() {
+  // The address comes from another player's record: only pictures of the image root are fetched.
+  if (!SIGNS::contentPictureKey(data->pic)) return false;
+  std::weak_ptr<ForeignBase> weak = std::static_pointer_cast<ForeignBase>(shared_from_this());
+  const bool started = loader_.load(
+      data->pic,
+      [weak](const BitmapDataPtr& picture) {
+        if (auto self = weak.lock()) self->portraitArrived(picture);
+      },
+      [](const std::string&) {});  // a failed load leaves the placeholder
+  if (!started) log("ForeignBase state set: refused - " + data->pic);
+  return started;
+}
+
+// --- a tribe's yard ---
+
+std::shared_ptr<WildMonsterBase> WildMonsterBase::create() { return makeMarker<WildMonsterBase>(kArt); }
+
+void WildMonsterBase::prepare() {}
 
 void WildMonsterBase::trimOptions() {
   options_->truceBtn->removeFromParent();
@@ -65,6 +274,20 @@ void WildMonsterBase::trimOptions() {
   truceBtn.reset();
   msgBtn.reset();
   options_->setHeightForButtons(2);
+}
+
+void WildMonsterBase::labelOptions() {
+  attackBtn->SetupKey("map_attack_btn");
+  helpBtn->SetupKey("map_view_btn");
+}
+
+bool WildMonsterBase::loadPortrait() {
+  std::weak_ptr<WildMonsterBase> weak = std::static_pointer_cast<WildMonsterBase>(shared_from_this());
+  ImageCache::GetImageWithCallBack(data->pic, ImageCache::Plain([weak](const std::string&, const Picture& picture) {
+                                     auto self = weak.lock();
+                                     if (self && picture) self->portraitArrived(picture);
+                                   }));
+  return true;
 }
 
 }  // namespace qf::maproom

@@ -1,20 +1,55 @@
 #pragma once
-// The markers of the neighbour board, as far as the layer and the base actions need them: the
-// player's own yard, a neighbour's yard and a tribe's yard, each on its grid cell with its
-// record, and the options panel whose buttons the base actions set up.
-// Their pictures, labels and hover looks come with the board's own step.
+// The markers of the neighbour board: the player's own yard, a neighbour's yard and a tribe's
+// yard. Each is its art (PlayerBase, ForeignBase, WildMonsterBase in the clip library) with
+// the owner's portrait, the name in its box and a pin; a neighbour's and a tribe's marker
+// open their options panel when pressed and close it again once the mouse has left them.
+//
+// States: "off" (portrait and name), "over" (the mouse came over it), "down" (pressed: the
+// panel shows). Every setState sends an event of the state's name, which the layer follows.
+// The hit area is the small one except in "down", where the large one (over the panel) is.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "maproom/PlayerHandler.hpp"
+#include "maproom/views/LeavePoll.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
+#include "shell/utils/ProfilePicture.hpp"
+
+namespace qf {
+class TextField;
+}
 
 namespace qf::maproom {
 
 class MapBasePopup;
 
-class BoardMarker : public Sprite, public BaseView {
+// The portrait and name every marker shows: the portrait's backing, the place of the picture
+// and the overlay; the name in a box as wide as its text plus 14, at least 51.
+class MarkerLook {
+ public:
+  static constexpr double kPortraitSize = 44;
+  static constexpr double kBoxPadding = 14;
+  static constexpr double kBoxMinWidth = 51;
+  static constexpr std::size_t kShortestPicture = 6;  // a `pic` of 5 characters or fewer is none
+
+  // Gathers the parts of the art into `image` and, with the name box, into `offState`.
+  void build(clips::LibraryClip& art);
+  // Bold, centred over the marker's origin; the text is shown as written.
+  void setName(const std::string& name);
+  // Shows the picture 44 by 44 at the placeholder, under the overlay.
+  void showPicture(const std::shared_ptr<const BitmapData>& picture);
+  static bool worthLoading(const std::string& pic) { return pic.size() >= kShortestPicture; }
+
+  std::shared_ptr<Sprite> image, offState;
+  std::shared_ptr<DisplayObject> placeholder, frame;
+  std::shared_ptr<clips::LibraryClip> nameBox;
+  std::shared_ptr<TextField> nameText;
+  std::shared_ptr<DisplayObject> picture;
+};
+
+class BoardMarker : public clips::LibraryClip, public BaseView {
  public:
   static constexpr const char* kOver = "over";
   static constexpr const char* kOff = "off";
@@ -25,62 +60,115 @@ class BoardMarker : public Sprite, public BaseView {
   virtual std::int64_t yardId() const { return data ? data->baseid.Get() : 0; }
   virtual std::int64_t yardSeed() const { return data ? data->baseseed.Get() : 0; }
   virtual bool isTribe() const { return false; }
-  // "off", "over" or "down"; a change tells the layer.
+  // "off", "over" or "down".
   const std::string& state() const { return state_; }
-  void setState(const std::string& state);
+  // Remembers the state and sends an event of its name.
+  virtual void setState(const std::string& state);
 
- private:
+  MarkerLook look;
+
+ protected:
   std::string state_ = kOff;
 };
 
 class PlayerBase : public BoardMarker {
  public:
-  PlayerBase(std::int64_t baseid, std::int64_t baseseed, std::string pic);
+  static constexpr const char* kArt = "PlayerBase";
+  // The player's marker for the yard's id and seed, with the portrait at `pic`.
+  static std::shared_ptr<PlayerBase> create(std::int64_t baseid, std::int64_t baseseed, const std::string& pic);
+
+  void setup() override;
   std::int64_t yardId() const override { return baseid; }
   std::int64_t yardSeed() const override { return baseseed; }
-  std::int64_t baseid, baseseed;
+  std::int64_t baseid = 0, baseseed = 0;
   std::string pic;
+
+ private:
+  GamePictureLoader portrait_;
 };
 
-// A base a handler serves: the marker keeps its options panel and its handler.
+// A neighbour's or a tribe's marker: the options panel, its handler, the three states.
 class ServedMarker : public BoardMarker {
  public:
+  enum class Portrait { NotStarted, Loading, Loaded };
+
+  ServedMarker();
   ~ServedMarker() override;
+  void setup() override;
   void Setup(const model::BaseObjectPtr& record);
+  void setState(const std::string& state) override;
+
   const BaseStatus& status() const { return status_; }
   // The options panel, built when first asked for: a full board makes 180 markers at once,
   // and most of their panels are never opened.
   const std::shared_ptr<MapBasePopup>& options();
   const std::shared_ptr<PlayerHandler>& handler() const { return handler_; }
+  // The hit area now in use, in the marker's coordinates.
+  const Rect& hitArea() const { return *hit_; }
+  const Rect& smallHit() const { return small_; }
+  const Rect& largeHit() const { return large_; }
+  Portrait portrait() const { return portrait_; }
 
  protected:
-  virtual void prepareOptions() {}
+  virtual void prepare() {}
   virtual void trimOptions() {}
+  virtual void labelOptions() = 0;
+  // Starts loading the portrait; false when it could not start.
+  virtual bool loadPortrait() = 0;
+  void portraitArrived(const std::shared_ptr<const BitmapData>& picture);
   void configure();
+
   std::shared_ptr<MapBasePopup> options_;
   std::shared_ptr<PlayerHandler> handler_;
   BaseStatus status_;
+  Portrait portrait_ = Portrait::NotStarted;
+
+ private:
+  void pressed();
+  Rect small_, large_;
+  const Rect* hit_ = &small_;
+  // Where the panel goes on the marker.
+  Point optionsAt_;
+  LeavePoll poll_;
 };
 
 class ForeignBase : public ServedMarker {
  public:
+  static constexpr const char* kArt = "ForeignBase";
+  static std::shared_ptr<ForeignBase> create();
   ~ForeignBase() override;
   // Drops the marker's listener on its record.
   void Clear();
+  // Has the handler set the buttons from the record again.
+  void Update() { configure(); }
+
+  int colorCode = 0;
+  std::shared_ptr<clips::LibraryClip> levelBadge;
 
  protected:
-  void prepareOptions() override;
+  void prepare() override;
+  void labelOptions() override;
+  bool loadPortrait() override;
 
  private:
   ListenerId change_;
+  GamePictureLoader loader_;
 };
 
 class WildMonsterBase : public ServedMarker {
  public:
+  static constexpr const char* kArt = "WildMonsterBase";
+  static std::shared_ptr<WildMonsterBase> create();
   bool isTribe() const override { return true; }
 
  protected:
+  void prepare() override;
   void trimOptions() override;
+  void labelOptions() override;
+  bool loadPortrait() override;
 };
+
+// The pin colour of a neighbour's record, by the first rule that holds.
+int pinColour(const model::BaseObject& record);
 
 }  // namespace qf::maproom

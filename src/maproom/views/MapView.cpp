@@ -1,57 +1,414 @@
 #include "maproom/views/MapView.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "maproom/Obstruction.hpp"
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/BaseMarkers.hpp"
+#include "maproom/views/Ring.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/fx/display_filters.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf::maproom {
 
 namespace {
-struct Single {
+
+struct Singles {
   std::shared_ptr<MapView> view;
+  std::shared_ptr<MiniMap> mini;
 };
-Single& single() { return GameContext::current().service<Single>(); }
+Singles& singles() { return GameContext::current().service<Singles>(); }
+
+template <class T>
+std::shared_ptr<T> createBound(const char* art) {
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(art)) lib.bind<T>(art);
+  return lib.create<T>(art);
+}
+
+// Cut toward zero, as the runtime's int(); a product meant to be whole that picked up float
+// noise (a fraction times the travel it was made from) keeps its whole value.
+double whole(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double nearest = std::round(v);
+  return std::abs(v - nearest) < 1e-7 ? nearest : std::trunc(v);
+}
+
+double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
+
+bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
+
+Point stageMouse() {
+  const StagePtr& stage = GLOBAL::stage();
+  return stage ? Point{stage->stageMouseX(), stage->stageMouseY()} : Point{};
+}
+
 }  // namespace
+
+void FrameDrag::start(const std::shared_ptr<DisplayObject>& owner, std::function<void()> step) {
+  stop();
+  running_ = true;
+  owner_ = owner;
+  frame_ = owner->addEventListener(events::kEnterFrame, [step](Event&) { step(); });
+  if (const StagePtr& stage = GLOBAL::stage()) {
+    stage_ = stage;
+    release_ = stage->addEventListener(events::kMouseUp, [this](Event&) { stop(); });
+  }
+}
+
+void FrameDrag::stop() {
+  running_ = false;
+  if (auto owner = owner_.lock(); owner && frame_) owner->removeEventListener(frame_);
+  if (auto stage = stage_.lock(); stage && release_) stage->removeEventListener(release_);
+  owner_.reset();
+  stage_.reset();
+  frame_ = release_ = {};
+}
+
+// --- the mini map ---
+
+std::shared_ptr<MiniMap> MiniMap::getInstance() {
+  std::shared_ptr<MiniMap>& m = singles().mini;
+  if (!m) m = createBound<MiniMap>(kArt);
+  return m;
+}
+
+std::shared_ptr<MiniMap> MiniMap::existing() { return singles().mini; }
+
+void MiniMap::setup() { background_ = child<clips::LibraryClip>("background_mc"); }
+
+double MiniMap::scale() const { return background_->width() / mapSize.width; }
+double MiniMap::travelX() const { return background_->width() - selector->width(); }
+double MiniMap::travelY() const { return background_->height() - selector->height(); }
+
+void MiniMap::Setup() {
+  const double s = scale();
+  for (SpritePtr* layer : {&neighbourDots, &tribeDots, &playerDot, &rings, &selector}) {
+    if (*layer) (*layer)->removeFromParent();
+    *layer = std::make_shared<Sprite>();
+    addChild(*layer);
+  }
+  // Only the rectangle and the picture under it take the mouse.
+  for (const SpritePtr& layer : {neighbourDots, tribeDots, playerDot, rings}) {
+    layer->setMouseEnabled(false);
+    layer->setMouseChildren(false);
+  }
+  fx::setCacheAsBitmap(*neighbourDots, true);
+  fx::setCacheAsBitmap(*tribeDots, true);
+  Graphics& g = selector->graphics();
+  g.lineStyle(1, 0xFFFFFF);
+  g.beginFill(0xFFFFFF, 0.5);
+  g.drawRect(0, 0, selectorSize.x * s, selectorSize.y * s);
+  g.endFill();
+  selector->setButtonMode(true);
+  selector->setUseHandCursor(true);
+  selector->setPosition(background_->x(), background_->y());
+
+  std::weak_ptr<MiniMap> weak = std::static_pointer_cast<MiniMap>(shared_from_this());
+  background_->removeEventListeners(events::kClick);
+  background_->addEventListener(events::kClick, [weak](Event& e) {
+    auto* m = dynamic_cast<MouseEvent*>(&e);
+    if (auto self = weak.lock(); self && m) self->clickBackground(*m);
+  });
+  selector->addEventListener(events::kMouseDown, [weak](Event& e) {
+    auto* m = dynamic_cast<MouseEvent*>(&e);
+    if (auto self = weak.lock(); self && m) self->pressSelector(*m);
+  });
+}
+
+void MiniMap::drawPlayerAt(Point board) {
+  if (!playerDot) return;
+  const double s = scale();
+  Graphics& g = playerDot->graphics();
+  g.clear();
+  g.beginFill(kPlayerColour);
+  g.drawEllipse(board.x * s, board.y * s, kPlayerDotSize, kPlayerDotSize);
+  g.endFill();
+}
 
 void MiniMap::Update(const std::vector<std::shared_ptr<BoardMarker>>& foreign,
                      const std::vector<std::shared_ptr<BoardMarker>>& tribes) {
   dots_.clear();
-  for (const auto* list : {&foreign, &tribes})
-    for (const auto& m : *list) dots_.push_back(PlayerLayer::boardPlace(*m));
+  if (!neighbourDots) return;
+  const double s = scale();
+  auto draw = [&](Sprite& layer, const std::vector<std::shared_ptr<BoardMarker>>& markers, bool tribe) {
+    Graphics& g = layer.graphics();
+    g.clear();
+    for (const auto& m : markers) {
+      const std::uint32_t colour =
+          tribe ? kTribeColour : (m->data && m->data->friend_.Get() == 1 ? kFriendColour : kNeighbourColour);
+      const Point at{m->x() * s - kDotShift, m->y() * s - kDotShift};
+      g.beginFill(colour);
+      g.drawRect(at.x, at.y, kDotSize, kDotSize);
+      g.endFill();
+      dots_.push_back({at, colour});
+    }
+    fx::invalidateCache(layer);
+  };
+  draw(*neighbourDots, foreign, false);
+  draw(*tribeDots, tribes, true);
 }
 
-void MiniMap::Clear() { dots_.clear(); }
+void MiniMap::scrollTo(double fractionX, double fractionY) {
+  pctX = clamp01(fractionX);
+  pctY = clamp01(fractionY);
+  if (!selector) return;
+  selector->setPosition(background_->x() + pctX * travelX(), background_->y() + pctY * travelY());
+}
 
-std::shared_ptr<MapView> MapView::instance() {
-  std::shared_ptr<MapView>& v = single().view;
-  if (!v) v = std::make_shared<MapView>();
+void MiniMap::highlightBase(const std::shared_ptr<BoardMarker>& marker) {
+  if (!marker || !rings) return;
+  const double s = scale();
+  const bool isFriend = marker->data && marker->data->friend_.Get() == 1;
+  Ring::MakeRings(3, 1.5, rings, whole(marker->x() * s - 0.5), whole(marker->y() * s - 0.5), 40, 1, 3,
+                  isFriend ? kFriendColour : kNeighbourColour);
+}
+
+void MiniMap::showBoard(const Picture& picture) {
+  if (auto slot = background_->findChild<clips::ImageSlot>("mcPicture"); slot && picture) slot->setPicture(picture, true);
+}
+
+void MiniMap::clickBackground(MouseEvent& e) {
+  if (!mouseAllowed(kMouseStage) || !selector) return;
+  const Point at = background_->globalToLocal({e.stageX, e.stageY});
+  const double toX = at.x / background_->width(), toY = at.y / background_->height();
+  std::weak_ptr<MiniMap> weak = std::static_pointer_cast<MiniMap>(shared_from_this());
+  fx::TweenOptions o;
+  o.scope = &tweens_;
+  o.onUpdate = [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->scrollTo(self->pctX, self->pctY);
+    if (self->dragCallBack) self->dragCallBack(self->pctX, self->pctY);
+  };
+  GLOBAL::tweener().to(fx::TweenTarget(std::static_pointer_cast<MiniMap>(shared_from_this())), kClickSeconds,
+                       {fx::prop(pctX, "pctX", toX), fx::prop(pctY, "pctY", toY)}, o);
+}
+
+void MiniMap::pressSelector(MouseEvent&) {
+  if (!mouseAllowed(kMouseStage) || drag_.running()) return;
+  grab_ = {selector->x() - mouseX(), selector->y() - mouseY()};
+  std::weak_ptr<MiniMap> weak = std::static_pointer_cast<MiniMap>(shared_from_this());
+  drag_.start(shared_from_this(), [weak] {
+    if (auto self = weak.lock()) self->dragStep();
+  });
+}
+
+void MiniMap::dragStep() {
+  const double left = background_->x(), top = background_->y();
+  // The rectangle may overrun its travel by a pixel; the map view clamps what it is given.
+  const double x = std::clamp(mouseX() + grab_.x, left, left + travelX() + 1);
+  const double y = std::clamp(mouseY() + grab_.y, top, top + travelY() + 1);
+  selector->setPosition(x, y);
+  pctX = x / travelX();
+  pctY = y / travelY();
+  if (dragCallBack) dragCallBack(pctX, pctY);
+}
+
+void MiniMap::Clear() {
+  drag_.stop();
+  tweens_.clear();
+  dots_.clear();
+  dragCallBack = nullptr;
+  if (singles().mini.get() == this) singles().mini.reset();
+}
+
+// --- the map view ---
+
+std::shared_ptr<MapView> MapView::getInstance() {
+  std::shared_ptr<MapView>& v = singles().view;
+  if (!v) v = createBound<MapView>(kArt);
   return v;
 }
 
-std::shared_ptr<MapView> MapView::existing() { return single().view; }
+std::shared_ptr<MapView> MapView::existing() { return singles().view; }
 
-void MapView::Setup(const std::shared_ptr<PlayerLayer>& players) {
-  layer = players;
-  addChild(players);
+void MapView::setup() {}
+
+void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
+  players = layer;
+  const auto mask = child<DisplayObject>("mask_mc");
+  view = mask->getBounds(this);
+  hardBounds = {view.x + view.width - kBoardSize, view.y + view.height - kBoardSize, kBoardSize - view.width,
+                kBoardSize - view.height};
+
+  shell = std::make_shared<Sprite>();
+  shell->setName("shell");
+  shellMask_ = std::make_shared<Shape>();
+  shellMask_->graphics().beginFill(0xFFFFFF);
+  shellMask_->graphics().drawRect(0, 0, kMaskWidth, kMaskHeight);
+  shellMask_->graphics().endFill();
+
+  // Every part of the board's art after the picture marks ground no yard may stand on.
+  map_mc = uiLibrary().create<clips::LibraryClip>(kBoardArt);
+  Obstruction::Clear();
+  for (int i = 1; i < map_mc->numChildren(); ++i) {
+    const DisplayObjectPtr area = map_mc->getChildAt(i);
+    Obstruction::Register(area->getBounds(map_mc.get()));
+    area->setVisible(false);
+  }
+  std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
+  ImageCache::GetImageWithCallBack(
+      kBoardPicture,
+      ImageCache::Plain([weak](const std::string&, const Picture& picture) {
+        auto self = weak.lock();
+        if (!self || !self->map_mc || !picture) return;
+        auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(self->map_mc->getChildAt(0));
+        auto bitmap = std::make_shared<Bitmap>(picture);
+        if (ground)
+          ground->addChild(bitmap);
+        else
+          self->map_mc->addChildAt(bitmap, 1);
+        if (self->miniMap) self->miniMap->showBoard(picture);
+      }),
+      true, kBoardPicturePriority);
+
+  map = std::make_shared<Sprite>();
+  map->setName("map");
+  map->addChild(map_mc);
+  shell->addChild(map);
+  addChild(shell);
+  addChild(shellMask_);
+  shell->setMask(shellMask_);
+  mask->setVisible(false);
+
+  if (players) {
+    players->mapWidth = std::abs(kLayerWidthFrom - kBoardSize);
+    complete_ = players->addEventListener(PlayerLayer::kComplete, [weak](Event&) {
+      if (auto self = weak.lock()) self->firstData();
+    });
+    shell->addChild(players);
+  }
+  press_ = map->addEventListener(events::kMouseDown, [weak](Event&) {
+    if (auto self = weak.lock()) self->pressBoard();
+  });
+  scrollTo(0.5, 0.5);
+
+  miniMap = MiniMap::getInstance();
+  miniMap->selectorSize = {kMiniViewWidth, kMiniViewHeight};
+  miniMap->mapSize = {view.x, view.y, kBoardSize, kBoardSize};
+  miniMap->setPosition(view.x + view.width - miniMap->background()->width() - kMiniMapInset, view.y + kMiniMapInset);
+  miniMap->Setup();
+  miniMap->dragCallBack = [weak](double fx, double fy) {
+    if (auto self = weak.lock()) self->scrollTo(fx, fy);
+  };
   addChild(miniMap);
-  players->miniMap = miniMap;
+  if (players) {
+    players->miniMap = miniMap;
+    if (players->player) miniMap->drawPlayerAt({players->player->x(), players->player->y()});
+  }
 }
 
-void MapView::onAdd() {
-  if (layer && layer->player) centredOn = layer->player->baseid;
+void MapView::firstData() {
+  if (gotFirstData) return;
+  gotFirstData = true;
+  scrollToBase(startBase());
 }
 
-void MapView::centreOn(std::int64_t baseid) { centredOn = baseid; }
+void MapView::onAdd() { scrollToBase(startBase()); }
+
+std::shared_ptr<BoardMarker> MapView::startBase() const {
+  if (!players) return nullptr;
+  if (TUTORIAL::_stage() < kTutorialStage) return players->basesWM.empty() ? nullptr : players->basesWM.front();
+  return players->player;
+}
+
+void MapView::scrollTo(double fractionX, double fractionY, bool unclamped) {
+  if (!shell) return;
+  if (!unclamped) {
+    fractionX = clamp01(fractionX);
+    fractionY = clamp01(fractionY);
+  }
+  shell->setX(view.x + whole(fractionX * (view.width - kBoardSize)));
+  shell->setY(view.y + whole(fractionY * (view.height - kBoardSize)));
+}
+
+void MapView::scrollToBaseId(std::int64_t baseid) {
+  if (!players) return;
+  for (const auto& m : players->basesForeign)
+    if (m->data && m->data->baseid.Get() == baseid) return scrollToBase(m);
+}
+
+Point MapView::clampToBounds(Point p) const {
+  return {std::clamp(p.x, hardBounds.x, hardBounds.right()), std::clamp(p.y, hardBounds.y, hardBounds.bottom())};
+}
+
+void MapView::followOnMiniMap() {
+  if (!miniMap || !shell) return;
+  miniMap->scrollTo((shell->x() - view.x) / (view.width - kBoardSize), (shell->y() - view.y) / (view.height - kBoardSize));
+}
+
+void MapView::scrollToBase(const std::shared_ptr<BoardMarker>& marker) {
+  if (!shell) return;
+  Point target{0, -kAboveMarker};
+  if (marker)
+    target = {whole(view.x + view.width / 2 - marker->x()), whole(view.y + view.height / 2 - marker->y() - kAboveMarker)};
+  target = clampToBounds(target);
+  if (miniMap && std::dynamic_pointer_cast<ForeignBase>(marker)) miniMap->highlightBase(marker);
+  std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
+  fx::TweenOptions o;
+  o.ease = fx::ease::quadOut;
+  o.scope = &tweens_;
+  o.onUpdate = [weak] {
+    if (auto self = weak.lock()) self->followOnMiniMap();
+  };
+  GLOBAL::tweener().to(shell, kScrollSeconds,
+                       {fx::prop(shell, "x", &DisplayObject::x, &DisplayObject::setX, target.x),
+                        fx::prop(shell, "y", &DisplayObject::y, &DisplayObject::setY, target.y)},
+                       o);
+}
+
+bool MapView::scrolling() const { return shell && GLOBAL::tweener().isTweening(shell.get()); }
+
+void MapView::pressBoard() {
+  if (shell) GLOBAL::tweener().killTweensOf(shell.get());
+  if (!mouseAllowed(kMouseStage) || drag_.running() || !shell) return;
+  const Point mouse = stageMouse();
+  grab_ = {mouse.x - shell->x(), mouse.y - shell->y()};
+  std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
+  drag_.start(shared_from_this(), [weak] {
+    if (auto self = weak.lock()) self->dragStep();
+  });
+}
+
+void MapView::dragStep() {
+  if (!shell) return;
+  const Point mouse = stageMouse();
+  const Point target = clampToBounds({whole(mouse.x - grab_.x), whole(mouse.y - grab_.y)});
+  const double x = shell->x() + kDragEase * (target.x - shell->x());
+  const double y = shell->y() + kDragEase * (target.y - shell->y());
+  const double fx = (x - view.x) / (view.width - kBoardSize), fy = (y - view.y) / (view.height - kBoardSize);
+  if (miniMap) miniMap->scrollTo(fx, fy);
+  scrollTo(fx, fy, true);
+}
 
 void MapView::Clear() {
-  miniMap->Clear();
-  if (layer) {
-    layer->Clear();
-    layer->removeFromParent();
+  drag_.stop();
+  if (shell) GLOBAL::tweener().killTweensOf(shell.get());
+  tweens_.clear();
+  if (map && press_) map->removeEventListener(press_);
+  press_ = {};
+  if (shell) shell->removeFromParent();
+  if (map_mc) map_mc->removeFromParent();
+  if (miniMap) {
+    miniMap->removeFromParent();
+    miniMap->Clear();
   }
-  layer.reset();
-  removeChildren();
-  if (single().view.get() == this) single().view.reset();
+  miniMap.reset();
+  if (players) {
+    if (complete_) players->removeEventListener(complete_);
+    players->Clear();
+    players->removeFromParent();
+  }
+  complete_ = {};
+  players.reset();
+  if (singles().view.get() == this) singles().view.reset();
 }
 
 }  // namespace qf::maproom

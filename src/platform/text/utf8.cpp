@@ -43,4 +43,33 @@ std::string encodeUtf8(std::u32string_view s) {
   return out;
 }
 
+char32_t upperCase(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c < 0xB5) return c;
+  if (c == 0xB5) return 0x39C;
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+  if (c == 0xFF) return 0x178;
+  // Latin Extended-A: capital and small letters alternate.
+  if (c >= 0x100 && c <= 0x137) return c & ~1u;
+  if (c >= 0x139 && c <= 0x148) return (c & 1u) ? c : c - 1;
+  if (c >= 0x14A && c <= 0x177) return c & ~1u;
+  if (c == 0x17A || c == 0x17C || c == 0x17E) return c - 1;
+  if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 0x20;
+  if (c == 0x3C2) return 0x3A3;
+  if (c == 0x3AC) return 0x386;
+  if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
+  if (c == 0x3CC) return 0x38C;
+  if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+  return c;
+}
+
+std::string upperCase(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char32_t c : decodeUtf8(utf8)) appendUtf8(out, upperCase(c));
+  return out;
+}
+
 }  // namespace qf::text

@@ -11,5 +11,9 @@ std::u32string decodeUtf8(std::string_view s);
 void appendDecodedUtf8(std::u32string& out, std::string_view s);
 std::string encodeUtf8(std::u32string_view s);
 void appendUtf8(std::string& out, char32_t c);
+// Capitals of the Latin, Greek and Cyrillic letters that have a one-letter capital; every
+// other character stays as it is.
+char32_t upperCase(char32_t c);
+std::string upperCase(std::string_view utf8);
 
 }  // namespace qf::text

@@ -752,12 +752,30 @@ std::vector<Row> allRows() {
                    {"mc.mcPlayer.mcLevel.lv_txt", Kind::Text},
                    {"mc.mcPlayer.mcLevel.mcBadge", Kind::Clip}, {"mc.mcPlayer.mcTruce", Kind::Image},
                    {"mc.mcPlayer.mcWorker", Kind::Image}, {"mc.mcPlayer.mcInvite", Kind::Image}}});
-  // The neighbour map's window and a marker's options panel.
+  // The neighbour map's window, a marker's options panel and the three markers.
   rows.push_back({"MapRoomWindow",
                   {{"mcFrame", Kind::Clip}, {"mcHolder", Kind::Sprite}, {"mvBtn", Kind::Button}, {"lvBtn", Kind::Button}}});
   rows.push_back({"MapBasePopup",
                   {{"mcBG", Kind::Shape}, {"tTitle", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
                    {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
+  // The neighbour map's board view: its view rectangle, the board with its ground first, and the
+  // mini map's small board.
+  rows.push_back({"MapView", {{"mask_mc", Kind::Shape}}});
+  rows.push_back({"map_mc", {{"mcGround", Kind::Sprite}, {"mcGround.mcFill", Kind::Shape}}});
+  rows.push_back({"MiniMap", {{"mcFrame", Kind::Shape}, {"background_mc", Kind::Clip}, {"background_mc.mcPicture", Kind::Image}}});
+  const std::vector<Part> portraitAndName = {{"photoFrame_mc", Kind::Shape}, {"placeholder", Kind::Shape},
+                                             {"frame_mc", Kind::Shape},      {"box_mc", Kind::Clip},
+                                             {"name_txt", Kind::Text}};
+  const std::vector<Part> hitAreas = {{"smallhit", Kind::Shape}, {"mediumhit", Kind::Shape}, {"largehit", Kind::Shape},
+                                      {"popUp", Kind::Sprite}};
+  auto marker = [&](const char* art, std::vector<std::vector<Part>> groups) {
+    Row row{art, {}};
+    for (const auto& g : groups) row.parts.insert(row.parts.end(), g.begin(), g.end());
+    rows.push_back(row);
+  };
+  marker("ForeignBase", {portraitAndName, hitAreas, {{"level", Kind::Clip}, {"level.lv_txt", Kind::Text}}});
+  marker("WildMonsterBase", {portraitAndName, hitAreas});
+  marker("PlayerBase", {portraitAndName});
   rows.push_back({"MapCellPopup_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button},
                    {"bBookmark", Kind::Button}}});

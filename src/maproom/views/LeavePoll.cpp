@@ -1,0 +1,27 @@
+#include "maproom/views/LeavePoll.hpp"
+
+#include <utility>
+
+#include "shell/GLOBAL.hpp"
+
+namespace qf::maproom {
+
+LeavePoll::LeavePoll() : timers_(GLOBAL::timers()) {}
+
+void LeavePoll::start(const std::shared_ptr<DisplayObject>& marker, Watch watch) {
+  timers_.clear();
+  std::weak_ptr<DisplayObject> weak = marker;
+  timers_.every(kIntervalMs, [weak, w = std::move(watch)] {
+    const auto m = weak.lock();
+    if (!m || !w.open()) return;
+    if (outside(w.area(), {m->mouseX(), m->mouseY()})) w.leave();
+  });
+}
+
+void LeavePoll::stop() { timers_.clear(); }
+
+bool LeavePoll::outside(const Rect& area, Point p) {
+  return p.x < area.x || p.x > area.right() || p.y < area.y || p.y > area.bottom();
+}
+
+}  // namespace qf::maproom

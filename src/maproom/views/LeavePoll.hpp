@@ -1,0 +1,36 @@
+#pragma once
+// A marker's leave poll: every 400 ms, while the marker is open, it asks whether the mouse
+// has left the marker's current hit area and, when it has, closes the marker. A point on the
+// area's edge counts as inside. Any map's markers can keep one.
+#include <functional>
+#include <memory>
+
+#include "platform/core/timers.hpp"
+#include "platform/display/display_object.hpp"
+#include "platform/display/geometry.hpp"
+
+namespace qf::maproom {
+
+class LeavePoll {
+ public:
+  static constexpr std::int64_t kIntervalMs = 400;
+
+  struct Watch {
+    std::function<bool()> open;   // the marker is not "off"
+    std::function<Rect()> area;   // the current hit area, in the marker's coordinates
+    std::function<void()> leave;  // closes the marker
+  };
+
+  LeavePoll();
+  // Starts polling the marker, which is held weakly; a poll started before is dropped.
+  void start(const std::shared_ptr<DisplayObject>& marker, Watch watch);
+  void stop();
+
+  // Whether a point lies outside the area; its edges are inside.
+  static bool outside(const Rect& area, Point p);
+
+ private:
+  TimerScope timers_;
+};
+
+}  // namespace qf::maproom
