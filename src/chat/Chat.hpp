@@ -1,7 +1,11 @@
 #pragma once
 // The chat, as far as the HUD needs it so far: there is no chat server connection yet, so the
-// server flags never let chat exist or display and no chat panel is ever made.
+// server flags never let chat exist or display and no chat panel is ever made. The panel's
+// geometry is here already: the hex map's bottom-left bar stands on the top edge of the chat
+// box's background and follows it while the box slides open or closed.
 #include <memory>
+
+#include "platform/fx/tween.hpp"
 
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
@@ -9,15 +13,32 @@
 
 namespace qf {
 
+// The part of the panel that slides open and closed; its background's top edge is the top of
+// the chat.
+class QFNChatBox : public Sprite {
+ public:
+  std::shared_ptr<Sprite> background;
+};
+
 // The chat panel.
 class QFNChat : public Sprite {
  public:
+  static constexpr double SLIDE_SECONDS = 0.3;
+
   bool _open = false;  // open rather than folded
+  std::shared_ptr<QFNChatBox> chatBox;
+  // Slides the chat box to `y` (in the panel); on every step what stands on the chat follows.
+  void slideChatBox(double y, double seconds = SLIDE_SECONDS);
+  // One step of the slide: the hex map's bottom-left bar re-placed while the map window exists.
+  static void chatBoxMoved();
   bool IsConnected() const { return false; }
   void show() { setVisible(true); }
   void hide() { setVisible(false); }
   void toggleVisibleB() { position(); }
   void position() {}
+
+ private:
+  fx::TweenScope slide_;
 };
 
 class Chat {

@@ -167,7 +167,7 @@ MapRoom3::Position cellOf(Point p) { return {value::toInt32(p.x), value::toInt32
 
 void MapRoom3::openWindow() {
   m_MapRoom3Window = std::make_shared<MapRoom3Window>(m_MapRoom3Data);
-  m_MapRoom3WindowHUD = std::make_shared<MapRoom3WindowHUD>();
+  m_MapRoom3WindowHUD = MapRoom3WindowHUD::Create();
   if (const auto& ui = GLOBAL::_layerUI()) {
     ui->addChild(m_MapRoom3Window);
     ui->addChild(m_MapRoom3WindowHUD);

@@ -76,12 +76,15 @@ void TopBarToggle::hideHint() {
 }
 
 void TopBarToggle::setHintText() {
-  if (!hint_) return;
-  const auto text = hint_->child<TextField>("mcText");
-  text->setHtmlText(boldMarkup(KEYS::Get(hintKey())));
+  if (hint_) fitHintBubble(*hint_, hintKey());
+}
+
+void fitHintBubble(clips::LibraryClip& hint, const std::string& key) {
+  const auto text = hint.child<TextField>("mcText");
+  text->setHtmlText(boldMarkup(KEYS::Get(key)));
   const double width = text->width();
   text->setX(kTextRight - width);
-  const auto background = hint_->child<clips::LibraryClip>("mcBG");
+  const auto background = hint.child<clips::LibraryClip>("mcBG");
   background->setX(text->x() - kBackgroundPad);
   background->resizeArt(width + 2 * kBackgroundPad, background->artHeight());
 }

@@ -129,4 +129,9 @@ class buttonProtection : public clips::LibraryClip {
 // Makes the top bar's art come back with these classes.
 void bindTopBarButtons(clips::ClipLibrary& lib);
 
+// Fills a hint bubble (bubblepopup5) with bold language text whose right edge sits 10 px right
+// of the bubble's origin, the background 5 px beyond the text on each side: the bubble grows
+// to the left, so a hint at the screen's right edge stays on screen.
+void fitHintBubble(clips::LibraryClip& hint, const std::string& key);
+
 }  // namespace qf

@@ -117,14 +117,16 @@ TEST(EnglishTexts, KeysBuiltFromNumbersExistForEveryNumber) {
 
 TEST(EnglishTexts, TextsUseOnlyThePlaceholdersTheirCallersFill) {
   // Every placeholder is one of the conventional names; a typo such as "#vl#" would show raw.
-  // A quest's feed texts also name the quest and its reward, which the feed post fills in.
+  // A quest's feed texts also name the quest and its reward, which the feed post fills in; a
+  // hex-map home cell's bookmark is named after its owner's name.
   for (const auto& [key, text] : english().items()) {
     if (!text.is_string()) continue;
     const bool feed = key.find("_stream") != std::string::npos;
     for (const std::string& name : placeholdersOf(text.get<std::string>())) {
       const bool conventional =
           name == "1" || (name.size() == 2 && name[0] == 'v' && name[1] >= '1' && name[1] <= '9') ||
-          (feed && (name == "questname" || name == "collected"));
+          (feed && (name == "questname" || name == "collected")) ||
+          (key == "bm_starter_cell_name" && name == "fname");
       EXPECT_TRUE(conventional) << key << " uses #" << name << "#";
     }
   }
@@ -145,6 +147,8 @@ TEST(EnglishTexts, TextsUseOnlyThePlaceholdersTheirCallersFill) {
       {"pop_attackedyouxtimes", {"v1", "v2", "v3"}, {"v1", "v2", "v3"}},
       {"ui_worker_xbusy", {"v1", "v2"}, {}},
       {"msg_cantrecycleth", {"v1"}, {"v1"}},
+      {"bm_starter_cell_name", {"fname"}, {"fname"}},
+      {"mr3_bookmark_coordinates_info", {"v1", "v2"}, {"v1", "v2"}},
       {"pop_helped_1a", {}, {}},
       {"pop_catapultbuilt_body", {}, {}},
       {"pop_catapultupgraded3_streamtitle", {}, {}},

@@ -351,8 +351,11 @@ TEST_F(HexMapControllerTest, OpeningFollowsItsStepsAndClosingKeepsTheCellsButFor
   const Json spiral = json::decode(test::postedForms(server, "/worldmapv3/getcells").back()["cellids"].get<std::string>());
   EXPECT_EQ(spiral[0], spot.second * kWidth + spot.first + 1) << "the spiral starts at the view";
 
+  // A resize reaches the HUD: its option bar follows the screen's right edge.
+  GLOBAL::_SCREEN().width += 100;
+  const double optionsX = hud->optionButtonsBar()->x();
   map.ResizeHandler();
-  EXPECT_EQ(hud->resizes(), 1);
+  EXPECT_EQ(hud->optionButtonsBar()->x(), optionsX + 100);
 
   map.Hide();
   EXPECT_FALSE(map.isOpen());

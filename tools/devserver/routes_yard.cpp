@@ -119,9 +119,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     reply["usemap"] = 1;
     addWorldFields(c.ctx, self, reply);
   }
-  // Every load of a hex-map player tells where its home cell is, the home load too.
-  if (hexLoad || (root == YardRoot::Base && self != 0 && mapVersionOf(c.ctx, self) == 3))
-    addHexLoadFields(c.ctx, self, cellId, reply);
+  // A player on the hex map hears of its home cell with every yard load, its own yard's too.
+  if (root == YardRoot::Base && self != 0 && mapVersionOf(c.ctx, self) == 3) addHexLoadFields(c.ctx, self, cellId, reply);
   applyServerFlags(reply, c.ctx.options.flags);
   return Reply::json(reply);
 }
