@@ -1,5 +1,6 @@
 #include "maproom/PopupAttackEnd.hpp"
 
+#include <functional>
 #include <memory>
 
 #include "maproom_advanced/MapRoom.hpp"
@@ -19,36 +20,6 @@
 #include "yard/BASE.hpp"
 
 namespace qf {
-
-DisplayObjectPtr PopupAttackEnd::Build(const std::string& art, bool victory, std::function<void()> next) {
-  clips::LibraryClipPtr window = uiLibrary().build(art);
-  window->child<TextField>("tTitle")->setHtmlText(
-      "<b>" + KEYS::Get(victory ? "popup_attackend_won_title" : "popup_attackend_lost_title") + "</b>");
-  window->child<TextField>("tBody")->setHtmlText(
-      KEYS::Get(victory ? "popup_attackend_won_body" : "popup_attackend_lost_body"));
-  std::shared_ptr<Button> button = window->child<Button>("bAction");
-  button->SetupKey("btn_continue");
-  button->Highlight(true);
-  // Pressed: wait, frame by frame, until no save is due or on the wire, then move on once.
-  auto pressed = std::make_shared<bool>(false);
-  std::weak_ptr<Button> weakButton = button;
-  button->addEventListener(events::kClick, [pressed, weakButton](Event&) {
-    if (*pressed) return;
-    *pressed = true;
-    if (auto b = weakButton.lock()) {
-      b->SetupKey("btn_saving");
-      b->Enabled(false);
-    }
-  });
-  auto done = std::make_shared<bool>(false);
-  window->addEventListener(events::kEnterFrame, [pressed, done, next = std::move(next)](Event&) {
-    if (!*pressed || *done || !BASE::saveSettled()) return;
-    *done = true;
-    POPUPS::Next();
-    next();
-  });
-  return window;
-}
 
 void PopupAttackEnd::LoadHome() {
   const bool realmAttack = GLOBAL::_loadmode() != GLOBAL::mode();
@@ -107,18 +78,30 @@ std::shared_ptr<popup_attackend> popup_attackend::Create(bool success) {
 
 std::shared_ptr<Button> popup_attackend::bAction() const { return child<Button>("bAction"); }
 
+ListenerId whenSaveSettled(DisplayObject& window, std::function<void()> settled) {
+  auto listener = std::make_shared<ListenerId>();
+  std::weak_ptr<DisplayObject> weak = window.shared_from_this();
+  *listener = window.addEventListener(events::kEnterFrame, [weak, listener, settled = std::move(settled)](Event&) {
+    if (!BASE::saveSettled()) return;
+    const auto w = weak.lock();
+    if (!w) return;
+    // Removing the listener ends this closure: what runs after lives on the stack.
+    const std::function<void()> run = settled;
+    w->removeEventListener(*listener);
+    run();
+  });
+  return *listener;
+}
+
 // Frame by frame until no save is outstanding; then the button responds.
 void popup_attackend::startSaveWait() {
   std::weak_ptr<popup_attackend> weak = std::static_pointer_cast<popup_attackend>(shared_from_this());
-  auto listener = std::make_shared<ListenerId>();
-  *listener = addEventListener(events::kEnterFrame, [weak, listener](Event&) {
-    auto w = weak.lock();
-    // Settled: every save asked for has been answered (none still on the wire).
-    if (!w || !BASE::saveSettled()) return;
+  whenSaveSettled(*this, [weak] {
+    const auto w = weak.lock();
+    if (!w) return;
     w->ready_ = true;
     w->bAction()->Enabled(true);
     w->child<TextField>("tProcessing")->setHtmlText("");
-    w->removeEventListener(*listener);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "shell/BaseModes.hpp"
 #include "buildings/HOUSING.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
+#include "maproom3/MapRoom3OutpostSecured.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/reader.hpp"
@@ -12,6 +13,7 @@
 #include "shell/LOGGER.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 #include "yard/UPDATES.hpp"
@@ -213,7 +215,9 @@ void BASE::onSaveReply(const value::Json& reply) {
     UPDATES::Process(reply["updates"]);
   if (!_loadBase().empty()) LoadBaseB();
   if (ATTACK::waitingForSaveToComplete()) ATTACK::End();
-  // "takeover" opens the third-generation map's takeover window, which comes with that map.
+  // The attack took the hex cell over: what it brings, and the ways on.
+  if (reply.contains("takeover") && reply["takeover"].is_object())
+    POPUPS::Push(MapRoom3OutpostSecured::Create(yardType(), reply["takeover"]));
   _saving() = false;
 }
 

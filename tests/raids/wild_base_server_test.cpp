@@ -101,7 +101,7 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   ASSERT_TRUE(playUntil([] { return POPUPS::currentWindow() != nullptr; }, 10));
   auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
   ASSERT_TRUE(window);
-  EXPECT_EQ(window->artName(), "popup_attackend");
+  EXPECT_EQ(window->artName(), "popup_attackend_CLIP");
   EXPECT_EQ(window->child<TextField>("tTitle")->text(), KEYS::Get("newmap_destroyed"));
   ASSERT_TRUE(settle());
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "developed_yard.hpp"
+#include "hex_takeover.hpp"
 #include "platform/core/value.hpp"
 #include "routes.hpp"
 #include "tribes.hpp"
@@ -210,18 +211,24 @@ Reply attackSave(Call& c, YardRoot root) {
   // On the second-generation map the monsters an attack took from the player's yards in
   // range come as housing records of those yards.
   if (root == YardRoot::Base) applyMonsterUpdates(c.ctx, self, decodedField(c, "monsterupdate"));
+  std::optional<Json> takeover;
   if (started) {
     creditLoot(store, root, self, decodedField(c, "attackloot"));
     if (whole(attack["user"]) != self) applyToDefender(c, attack);
     // An attack on one of the player's own tribe bases that destroyed it marks its row.
     if (whole(attack["user"]) == self && c.field("destroyed") == "1") markWildBaseDestroyed(c.ctx, self, whole(attack["base"]));
     if (root == YardRoot::Base && c.field("destroyed") == "1") markWorldYardDestroyed(c.ctx, self, whole(attack["base"]));
+    // The hex map settles a won attack with its final save.
+    if (root == YardRoot::Base && c.has("over") && !attack.value("over", false))
+      takeover = hexAttackEnded(c.ctx, self, whole(attack["user"]), whole(attack["base"]),
+                                qf::value::textToNumber(c.field("damage")));
     if (c.has("over")) attack["over"] = true;
     store.putValue(attackKey(attackId), qf::json::encode(attack));
   }
 
   const std::int64_t nextId = sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
   Json reply{{"error", 0}, {"basesaveid", started ? nextId : sentId}, {"over", c.has("over") ? 1 : 0}};
+  if (takeover) reply["takeover"] = *takeover;
   const Json home = loadReply(readYard(store, root, self, 0), self, 0, c.ctx.now());
   if (home.contains("credits")) reply["credits"] = home["credits"];
   if (started) store.putValue(attackSaveKey(attackId, sentId), qf::json::encode(reply));

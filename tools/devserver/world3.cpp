@@ -150,6 +150,15 @@ std::optional<Json> hexCellRecord(Context& ctx, std::int64_t cellId) {
   return cells.contains(key) ? cells[key] : Json::object();
 }
 
+std::vector<std::int64_t> hexCellsOfYard(Context& ctx, std::int64_t baseId) {
+  std::vector<std::int64_t> out;
+  const Json cells = hexStoredCells(ctx);
+  for (const auto& [key, record] : cells.items())
+    if (hexNumber(record.value("bid", Json(0))) == baseId) out.push_back(std::stoll(key));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 void setHexCellRecord(Context& ctx, std::int64_t cellId, const Json& record) {
   hexHeader(ctx);
   Json cells = hexStoredCells(ctx);

@@ -35,6 +35,8 @@ qf::json::Json hexHeader(Context& ctx);
 
 // The stored record of a cell id ({} when nothing stands on it), or none off the map.
 std::optional<qf::json::Json> hexCellRecord(Context& ctx, std::int64_t cellId);
+// The cells whose record names the yard id ("bid"), lowest id first.
+std::vector<std::int64_t> hexCellsOfYard(Context& ctx, std::int64_t baseId);
 // Replaces what stands on a cell (an empty record clears it).
 void setHexCellRecord(Context& ctx, std::int64_t cellId, const qf::json::Json& record);
 
@@ -43,6 +45,9 @@ void setHexCellRecord(Context& ctx, std::int64_t cellId, const qf::json::Json& r
 qf::json::Json hexCellsFor(Context& ctx, std::int64_t requester, const std::string& cellIds);
 // The requester's own cells, home cell first (the records "initworldmap" answers).
 qf::json::Json hexOwnCells(Context& ctx, std::int64_t requester);
+
+// The six hexes around (x, y), some perhaps off the map; odd rows sit half a cell to the right.
+std::vector<std::pair<int, int>> hexNeighbours(int x, int y);
 
 // Puts a player on the hex map: its home cell on free open ground beside a wild-monster
 // fortification and a resource cell, given once.
