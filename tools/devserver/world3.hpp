@@ -58,8 +58,6 @@ struct HexHome {
 HexHome moveToHexMap(Context& ctx, std::int64_t player);
 std::optional<HexHome> hexHomeOf(Context& ctx, std::int64_t player);
 
-// The six cells around (x, y); odd rows sit half a cell to the right.
-std::vector<std::pair<int, int>> hexNeighbours(int x, int y);
 // On the map, below the hills and with nothing standing on it.
 bool isFreeHexCell(Context& ctx, int x, int y);
 // A free cell found from a random place, or none on a full map.
