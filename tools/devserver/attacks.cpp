@@ -142,7 +142,11 @@ std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId) {
 
 Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::int64_t base) {
   if (root == YardRoot::Base && base == 0 && !ctx.store.value(yardKey(root, user, base)))
-    if (std::optional<Json> made = madeNeighbourYard(ctx, user)) return *made;
+    if (std::optional<Json> made = madeNeighbourYard(ctx, user)) {
+      // Made once and kept, as any yard: every later load and attack sees the same one.
+      writeYard(ctx.store, root, user, base, *made);
+      return *made;
+    }
   return readYard(ctx.store, root, user, base);
 }
 
