@@ -1,7 +1,6 @@
 #include "mailbox/Message.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "maproom_advanced/MapRoom.hpp"
@@ -10,6 +9,7 @@
 #include "platform/display/event.hpp"
 #include "platform/display/keycodes.hpp"
 #include "platform/text/text_field.hpp"
+#include "platform/text/utf8.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -91,12 +91,14 @@ void FriendPicker::preloadSelection(const std::shared_ptr<Contact>& contact) {
 }
 
 std::string FriendPicker::shownName(const Contact& contact) {
-  auto upper = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-  };
-  std::string name = upper(contact.firstname);
-  if (contact.lastname.size() > 2) name += " " + upper(contact.lastname.substr(0, 1)) + ".";
+  std::string name = text::upperCase(contact.firstname);
+  std::u32string last;
+  text::appendDecodedUtf8(last, contact.lastname);
+  if (last.size() > 2) {
+    name += ' ';
+    text::appendUtf8(name, text::upperCase(last.front()));
+    name += '.';
+  }
   return name;
 }
 
@@ -129,12 +131,9 @@ void FriendPicker::open() {
 
 void FriendPicker::showList() {
   std::vector<std::shared_ptr<Contact>> sorted = _contacts();
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
+  // The shown names are in capitals already, so this order is blind to case.
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](const auto& a, const auto& b) { return lower(shownName(*a)) < lower(shownName(*b)); });
+                   [](const auto& a, const auto& b) { return shownName(*a) < shownName(*b); });
   m_List->removeChildren();
   m_List->graphics().clear();
   constexpr double kRow = 24, kWidth = 200;

@@ -9,6 +9,7 @@
 #include "buildings/HOUSING.hpp"
 #include "monsters/CREATURES.hpp"
 #include "platform/clips/image_slot.hpp"
+#include "platform/core/value.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
@@ -23,11 +24,7 @@ namespace qf {
 namespace {
 
 // The number after a kind's two letters ("IC10" → 10), for the rows' order.
-long kindNumber(const std::string& id) {
-  long n = 0;
-  for (std::size_t i = 2; i < id.size() && id[i] >= '0' && id[i] <= '9'; ++i) n = n * 10 + (id[i] - '0');
-  return n;
-}
+std::int64_t kindNumber(const std::string& id) { return id.size() > 2 ? value::textToInt64(id.substr(2)) : 0; }
 
 }  // namespace
 
