@@ -228,7 +228,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   // A second invitation for the same outpost is refused while one is pending.
   auto again = Message::Create("map2friends");
   again->requestType = "migraterequest";
-  again->_baseID = static_cast<double>(outpostId);
+  again->baseID = static_cast<double>(outpostId);
   again->picker.preloadSelection(std::make_shared<Contact>(std::to_string(friendId), Json{{"first_name", "Ivo"}}, true));
   again->subject_txt->setText("Again");
   again->body_txt->setText("Come");
