@@ -11,6 +11,7 @@ class PLANNER {
   struct State {
     bool open = false;
     int shown = 0;
+    int updates = 0;
   };
   static bool& _open() { return GameContext::current().service<State>().open; }
   // Whether the planner window is open; raids wait while it is.
@@ -20,6 +21,9 @@ class PLANNER {
   // Opens the planner window. Stand-in: counted until the planner is built.
   static void Show() { ++GameContext::current().service<State>().shown; }
   static int shown() { return GameContext::current().service<State>().shown; }
+  // Refreshes the planner for a new yard size. Stand-in: counted until the planner is built.
+  static void Update() { ++GameContext::current().service<State>().updates; }
+  static int updates() { return GameContext::current().service<State>().updates; }
 };
 
 }  // namespace qf

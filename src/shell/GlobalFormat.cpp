@@ -5,6 +5,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/HubText.hpp"
 #include "shell/utils/ABTest.hpp"
+#include "store/RadudPrices.hpp"
 
 namespace qf {
 
@@ -99,10 +100,7 @@ std::string GLOBAL::Array2StringB(const std::vector<std::string>& names) {
 }
 
 std::int64_t GLOBAL::getRadudCostFromResourceAmt(double amount) {
-  // No price for nothing (or for a negative or unreadable amount).
-  if (!(amount > 0)) return 0;
-  const double price = std::ceil(std::pow(std::sqrt(amount / 2), 0.75));
-  return SecNum(price).Get();
+  return SecNum(static_cast<double>(radud::resourceCost(amount))).Get();
 }
 
 double GLOBAL::ABTestHealingTimeRadudMod() {

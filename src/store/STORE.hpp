@@ -1,30 +1,49 @@
 #pragma once
-// The store, as far as the yard view needs it so far: the player's owned items by code.
-// A record is present while the item is owned ("BST": the build-speed boost is running).
+// The Radud store: the server's item table, the player's owned-item records and inventory,
+// the layout of the store window's tabs, the prices that follow the yard, and buying.
+// An owned record is present while the item is owned ("BST": the build-speed boost is running).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/value.hpp"
+#include "platform/display/event.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "shell/utils/SecNum.hpp"
+#include "store/RadudPrices.hpp"
 
 namespace qf {
 
 class STORE {
  public:
   STORE() = delete;
+  // Four tabs, each a list of pages, each page the item codes in display order.
+  using Grouping = std::array<std::vector<std::vector<std::string>>, 4>;
+  // What the monsters' overdrive buffs were last refreshed from: the monster ids handed out
+  // and living, then each overdrive's yard and attacker end with whether it runs.
+  using BuffInputs = std::array<std::int64_t, 14>;
   struct State {
     value::Json storeData = value::Json::object();
-    value::Json inventory = value::Json::object();  // item code -> count
+    std::map<std::string, SecNum> inventory;         // item code -> count held
     value::Json storeItems = value::Json::object();  // items the store sells, by code
+    Grouping grouping;
+    int repairCount = 0;  // buildings repairing at the last re-pricing
+    BuffInputs buffInputs{};
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
     bool open = false;                  // the store window is open
+    bool tutorialBlock = false;         // the tutorial holds the window open
+    int tab = 1;                        // the page the window shows
+    double page = 1;
+    std::vector<std::string> pagePurchases;  // page-paid items asked for, until the page road exists
     bool streamline = false;            // the quick speed-up offer is showing
     std::vector<std::string> speedUps;  // SpeedUp items asked for, until the window exists
     // Store windows asked for, until the window exists: tab, page or scroll position, and
@@ -49,34 +68,42 @@ class STORE {
     GameContext::current().service<State>().creditUpdates.push_back(text);
   }
   // Recomputes the store effects and the yard size from the owned items at the game clock.
-  static void ProcessPurchases() { CallTrace::note("STORE.ProcessPurchases"); }
-  static value::Json& _inventory() { return GameContext::current().service<State>().inventory; }
-  // The inventory as the JSON text the yard save sends.
-  static std::string InventoryExport() { return _inventory().dump(); }
+  static void ProcessPurchases();
+  static std::map<std::string, SecNum>& _storeInventory() { return state().inventory; }
+  static Grouping& _grouping() { return state().grouping; }
+  static int _repairCount() { return state().repairCount; }
+  // A yard load's three tables. Without an item table or owned records the store stays
+  // empty; else the items are re-priced and the owned items applied.
+  static void Data(const value::Json& items, const value::Json& owned, const value::Json& inventory = nullptr);
+  // The inventory as the JSON text the yard save sends, {} when empty.
+  static std::string InventoryExport();
+  // The inventory key of a code: a speed-up is counted under its first three characters.
+  static std::string InventoryKey(const std::string& code);
+  static std::int64_t GetInventory(const std::string& code);
+  // Adds to the held count of an item the loaded yard's store offers; others are ignored.
+  static void AddInventory(const std::string& code, std::int64_t count);
+  // True when a tab page of the current layout lists the code.
+  static bool offered(const std::string& code);
+  // Re-prices the items that follow the yard and rebuilds the layout.
+  static void Variables();
+  // Healing every damaged monster at once: each roster kind's part, then (outside the realm's
+  // yards) each bunker's.
+  static std::int64_t GetHealAllRadudCost();
   // The owned-item record of a code ({"q": times bought, ...}), or none.
   static std::optional<value::Json> CheckUpgrade(const std::string& code) {
     if (!owns(code)) return std::nullopt;
     return _storeData()[code];
   }
-  // Radud price of finishing the seconds at once: free up to 300 (unless freeShort is false),
-  // then the smaller of 20 per hour (rounded up) and the whole part of sqrt(seconds x 0.8).
-  static std::int64_t GetTimeCost(double seconds, bool freeShort = true) {
-    if (!(seconds > (freeShort ? 300 : 0))) return 0;
-    return static_cast<std::int64_t>(
-        std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
-  }
-  // Radud price of a cost set {"time", "r1".."r4"} bought at once: the time's price (a
-  // missing time counts as 0) and ceil(sqrt(sum of r1..r4 / 2) ^ 0.75).
+  // Radud price of finishing the seconds at once (free up to 300 unless freeShort is false).
+  static std::int64_t GetTimeCost(double seconds, bool freeShort = true) { return radud::timeCost(seconds, freeShort); }
+  // Radud price of a resource amount.
+  static std::int64_t GetRadudCostFromTotalResources(double total) { return radud::resourceCost(total); }
+  // Radud price of several amounts, taken as their sum.
+  static std::int64_t GetResourceCost(std::initializer_list<double> amounts) { return radud::resourceCost(amounts); }
+  // Radud price of a cost set {"time", "r1".."r4"} bought at once (a missing time counts 0).
   static std::int64_t GetInstantBuyCost(const value::Json& costs) {
-    double sum = 0;
-    for (const char* r : {"r1", "r2", "r3", "r4"})
-      if (costs.contains(r)) sum += value::toNumber(costs[r]);
-    const double time = costs.contains("time") ? value::toNumber(costs["time"]) : 0;
-    return GetTimeCost(time) + static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(sum / 2), 0.75)));
-  }
-  // Radud price of a resource amount: ceil(sqrt(total / 2) ^ 0.75).
-  static std::int64_t GetRadudCostFromTotalResources(double total) {
-    return static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(total / 2), 0.75)));
+    auto at = [&](const char* k) { return costs.contains(k) ? value::toNumber(costs[k]) : 0.0; };
+    return radud::instantBuyCost(at("time"), {at("r1"), at("r2"), at("r3"), at("r4")});
   }
   // The items the store sells, by code ("BUILDING" + type for a building sold for Radud).
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
@@ -99,14 +126,31 @@ class STORE {
   // Opens the store on a tab at a page or scroll position (0 to 1), with a custom page of
   // exactly the given items when there are any.
   static void ShowB(int tab, double page = 0, const std::vector<std::string>& codes = {}) { open(tab, page, codes); }
-  // Buys an item at the first price of its list: "SP4" finishes the selected building's job.
-  static void BuyB(const std::string& code);
+  // The click handler of an item's buy button: pays from the inventory or the Radud balance,
+  // or opens the page purchase or the not-enough-Radud window.
+  static std::function<void(Event*)> Buy(const std::string& code);
+  // Completes a purchase whose payment is settled: charges the Radud (unless page-paid or
+  // from the inventory), applies and records the item and hands it to the next save.
+  static void BuyB(const std::string& code, bool fromInventory = false);
+  // The thank-you window with its feed post, or a short message (after the tutorial).
+  static void BuyC(const std::string& code, std::int64_t price);
+  static bool& m_tutorialBlock() { return state().tutorialBlock; }
+  static int& _tab() { return state().tab; }
+  static double& _page() { return state().page; }
+  // The window lists a tab page again; the window comes with its own step.
+  static void Switch(int tab, double page) {
+    state().tab = tab;
+    state().page = page;
+  }
+  // A page-paid item goes to the hosting page's purchase; recorded until that road exists.
+  static void SocialCreditPurchase(const std::string& code) { state().pagePurchases.push_back(code); }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);
   }
 
  private:
+  static void rebuildLayout();
   static void open(int tab, double page, const std::vector<std::string>& codes);
 };
 

@@ -178,7 +178,8 @@ void speedUp(int action, int target) {
   if (job) {
     Json& items = STORE::_storeItems();
     if (!items.is_object()) items = Json::object();
-    if (!items["SP4"].is_object()) items["SP4"] = Json::object();
+    // Finishing is bought again and again: a record made here is repeatable.
+    if (!items["SP4"].is_object()) items["SP4"] = Json{{"i", 1}};
     items["SP4"]["c"] = Json::array({cost});
     STORE::BuyB("SP4");
     POPUPS::Next();

@@ -350,8 +350,7 @@ void progress(const Json& r) {
 void services(const Json& r) {
   WORKERS::Setup();
   QUEUE::Setup();
-  STORE::_storeData() = at(r, "storedata").is_object() ? r["storedata"] : Json::object();
-  STORE::_inventory() = at(r, "inventory").is_object() ? r["inventory"] : Json::object();
+  STORE::Data(at(r, "storeitems"), at(r, "storedata"), at(r, "inventory"));
   CREATURELOCKER::Data(required(r, "lockerdata"));
 
   QUESTS::Data(at(r, "quests"));

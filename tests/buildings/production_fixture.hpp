@@ -9,6 +9,7 @@
 #include "buildings/BUILDING8.hpp"
 #include "buildings/MONSTERLAB.hpp"
 #include "hatchery_fixture.hpp"
+#include "store/STORE.hpp"
 #include "support/popups.hpp"
 #include "yard/OpenWindows.hpp"
 
@@ -23,6 +24,9 @@ class ProductionTest : public HatcheryTest {
     restore({{"t", 6}, {"id", 3}, {"X", -400}, {"Y", 400}, {"l", 5}});
     putty(1000000);
     BASE::_resources().amount(4).Set(100000000);
+    // The store sells the speed-ups, free here, bought again and again.
+    for (const char* code : {"SP1", "SP2", "SP3", "SP4"})
+      STORE::_storeItems()[code] = Json{{"c", Json::array({0})}, {"i", 1}};
   }
 
   // The balance may pass the cap; the cap is the yard's own (every charge counts it again).

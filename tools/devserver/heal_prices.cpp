@@ -6,6 +6,7 @@
 #include "platform/core/md5.hpp"
 #include "platform/core/value.hpp"
 #include "production_prices.hpp"
+#include "store/RadudPrices.hpp"
 #include "siege_prices.hpp"
 
 namespace qf::dev {
@@ -212,10 +213,7 @@ std::int64_t timeCost(double secs, double factor) {
   return std::max<std::int64_t>(1, qf::value::toInt64(static_cast<double>(timePrice(whole, false)) * factor));
 }
 
-std::int64_t radudFor(double amount) {
-  if (!(amount > 0)) return 0;
-  return qf::value::toInt64(std::ceil(std::pow(std::sqrt(amount / 2), 0.75)));
-}
+std::int64_t radudFor(double amount) { return qf::radud::resourceCost(amount); }
 
 // The window's rows: each kind with a housed monster (the window shows no blocked kind, the
 // yard's heal-all offer does), and each bunker holding monsters.

@@ -6,6 +6,7 @@
 
 #include "platform/core/md5.hpp"
 #include "routes.hpp"
+#include "store/RadudPrices.hpp"
 #include "world3.hpp"
 #include "yard_records.hpp"
 
@@ -91,10 +92,7 @@ std::optional<Offer> parseOffer(const std::string& text) {
 
 }  // namespace
 
-std::int64_t radudForResources(std::int64_t total) {
-  if (total <= 0) return 0;
-  return static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(static_cast<double>(total) / 2), 0.75)));
-}
+std::int64_t radudForResources(std::int64_t total) { return qf::radud::resourceCost(static_cast<double>(total)); }
 
 std::array<std::int64_t, 4> hexAttackCost(Context& ctx, std::int64_t attacker, std::int64_t cellId) {
   const Json header = hexHeader(ctx);

@@ -41,6 +41,7 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     spec.thirdGeneration = o.map == 3;
     qf::json::Json yard = developedYard(o.assetsDir, spec, ctx.now());
     yard["tutorialstage"] = o.tutorialStage;
+    yard["credits"] = o.credits;
     writeYard(store, YardRoot::Base, p->player.id, 0, yard);
     startNewHistory(store, YardRoot::Base, p->player.id, 0);
     townHall = o.yardTownHall;

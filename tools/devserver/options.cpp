@@ -33,6 +33,7 @@ const char* usage() {
          "                      neighbours), 2 (as --second-map) or 3, the hex map with a home cell\n"
          "  --tutorial-stage S  the new player's tutorial stage, 0 to 205 (default 205, the\n"
          "                      tutorial finished)\n"
+         "  --credits N         the new player's Radud balance (default 0)\n"
          "  --help              print this text and exit\n";
 }
 
@@ -92,6 +93,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (!number(o.tutorialStage)) return std::nullopt;
       if (o.tutorialStage < 0 || o.tutorialStage > 205) {
         error = "--tutorial-stage is 0 to 205";
+        return std::nullopt;
+      }
+    } else if (a == "--credits") {
+      if (!number(o.credits)) return std::nullopt;
+      if (o.credits < 0) {
+        error = "--credits is 0 or more";
         return std::nullopt;
       }
     } else if (a == "--yard") {

@@ -21,6 +21,7 @@
 #include "quest_rewards.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
+#include "store_items.hpp"
 #include "world.hpp"
 #include "yard_records.hpp"
 
@@ -34,7 +35,7 @@ const char* const kJsonFields[] = {"academy",       "stats",
                                    "researchdata",  "lockerdata",
                                    "quests",        "monsters",
                                    "monsterbaiter", "aiattacks",
-                                   "effects",       "inventory",
+                                   "effects",
                                    "siege",         "buildinghealthdata",
                                    "frontpage",     "events",
                                    "rewards",       "vodudaz",
@@ -146,6 +147,8 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
   }
   if (c.has("clienttime")) record["savetime"] = number(c.field("clienttime"), now);
   if (c.has("lastupdate")) record["lastupdate"] = number(c.field("lastupdate"));
+  // The inventory a save sends can only lower what the yard holds.
+  if (c.has("inventory")) record["inventory"] = loweredInventory(current["inventory"], decoded(c.field("inventory")));
   if (c.has("purchase")) {
     const Json item = decoded(c.field("purchase"));
     appendTo(record, "purchases", item);
@@ -157,6 +160,28 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
         item.is_array() && !item.empty() && item[0].is_string() && c.player
             ? questCredit(c.ctx, c.player->id, item[0].get<std::string>(), record["quests"])
             : std::nullopt;
+    // The store's own items: a fixed-price one costs its next tier, whatever the save says; a
+    // held one must be held. Both go into the owned records.
+    const std::string code = item.is_array() && !item.empty() && item[0].is_string() ? item[0].get<std::string>() : "";
+    const Json storeTable = storeItemTable(c.ctx.store);
+    const bool storeItem = !questRadud && storeTable.contains(code);
+    std::optional<std::int64_t> storePrice;
+    if (storeItem) {
+      const std::string key = inventoryKey(code);
+      Json inventory = current["inventory"].is_object() ? current["inventory"] : Json::object();
+      if (toInventory) {
+        const std::int64_t held = inventory.contains(key) && inventory[key].is_number() ? qf::value::toInt64(inventory[key].get<double>()) : 0;
+        if (held <= 0) return "No such item is held.";
+        inventory[key] = held - 1;
+      } else if (!clientPriced(code)) {
+        storePrice = fixedStorePrice(storeTable, current["storedata"], code);
+        if (!storePrice) return "This item is bought out.";
+      }
+      record["inventory"] = loweredInventory(inventory, c.has("inventory") ? decoded(c.field("inventory")) : inventory);
+      Json owned = current["storedata"].is_object() ? current["storedata"] : Json::object();
+      recordStorePurchase(storeTable, owned, code, now);
+      record["storedata"] = owned;
+    }
     if (questRadud) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
       record["credits"] = credits + *questRadud;
@@ -210,6 +235,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
         if (matches && !*matches) return "This heal purchase does not match its price.";
         if (matches) priced = asked;
       }
+      if (storePrice) priced = storePrice;
       const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       if (price > credits) return "Not enough Radud for this purchase.";
       record["credits"] = credits - price;

@@ -9,6 +9,7 @@
 #include "quest_rewards.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
+#include "store_items.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -292,6 +293,47 @@ void addTestControl(Router& r) {
     std::string key = c.field("path");
     if (!key.empty() && key[0] == '/') key = key.substr(1);
     c.ctx.injections.set(key, i);
+    return Reply::json(Json{{"error", 0}});
+  });
+  // The store: credit (id or token, amount) adds Radud to the main yard's balance;
+  // storeitem (code, record) sets one item of the table (record null takes it back);
+  // owned (id or token, code, record, root, baseid) sets the yard's owned record of a code,
+  // and held=<count> its inventory count instead.
+  r.control("credit", [](Call& c) {
+    const Player p = existingPlayer(c);
+    Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
+    const std::int64_t credits = record.contains("credits") && record["credits"].is_number()
+                                     ? qf::value::toInt64(record["credits"].get<double>())
+                                     : 0;
+    record["credits"] = credits + wholeNumber(c, "amount");
+    writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
+    return Reply::json(Json{{"error", 0}, {"credits", record["credits"]}});
+  });
+  r.control("storeitem", [](Call& c) {
+    if (c.field("code").empty()) throw std::invalid_argument("code missing");
+    setStoreItem(c.ctx.store, c.field("code"), qf::json::decode(c.field("record")));
+    return Reply::json(Json{{"error", 0}});
+  });
+  r.control("owned", [](Call& c) {
+    const Player p = existingPlayer(c);
+    const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
+    const std::int64_t base = c.has("baseid") ? wholeNumber(c, "baseid") : 0;
+    const std::string code = c.field("code");
+    if (code.empty()) throw std::invalid_argument("code missing");
+    Json record = readYard(c.ctx.store, root, p.id, base);
+    const char* table = c.has("held") ? "inventory" : "storedata";
+    if (!record.contains(table) || !record[table].is_object()) record[table] = Json::object();
+    if (c.has("held")) {
+      record[table][code] = wholeNumber(c, "held");
+    } else {
+      const Json owned = qf::json::decode(c.field("record"));
+      if (owned.is_null()) {
+        record[table].erase(code);
+      } else {
+        record[table][code] = owned;
+      }
+    }
+    writeYard(c.ctx.store, root, p.id, base, record);
     return Reply::json(Json{{"error", 0}});
   });
   r.control("reset", [](Call& c) {

@@ -9,6 +9,7 @@
 #include "hex_attack_cost.hpp"
 #include "quest_rewards.hpp"
 #include "routes.hpp"
+#include "store_items.hpp"
 #include "tribes.hpp"
 #include "world.hpp"
 #include "world3.hpp"
@@ -94,6 +95,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
+  // The server's item table on every load: an attacked yard's owned items take effect too.
+  reply["storeitems"] = storeItemTable(store);
   if (attackId) reply["attackid"] = *attackId;
   if (user == self && self != 0) addSocialCounts(c.ctx, self, reply);
   if (root == YardRoot::Base && self != 0) reply["wmstatus"] = wildBaseStatus(c.ctx, self);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/core/value.hpp"
+#include "store/RadudPrices.hpp"
 
 namespace qf::dev {
 
@@ -133,13 +134,10 @@ std::int64_t instantFinishPrice(const Json& tables, const Json& stored, const Se
 
 }  // namespace
 
-std::int64_t timePrice(double seconds, bool freeShort) {
-  if (!(seconds > (freeShort ? 300 : 0))) return 0;
-  return static_cast<std::int64_t>(std::min(std::ceil(seconds * 20 / 3600), std::trunc(std::sqrt(seconds * 0.8))));
-}
+std::int64_t timePrice(double seconds, bool freeShort) { return qf::radud::timeCost(seconds, freeShort); }
 
 std::int64_t buyPrice(double resources, double seconds, bool freeShort) {
-  return timePrice(seconds, freeShort) + static_cast<std::int64_t>(std::ceil(std::pow(std::sqrt(resources / 2), 0.75)));
+  return qf::radud::timeCost(seconds, freeShort) + qf::radud::resourceCost(resources);
 }
 
 Json siegeWeaponTables(const std::string& assetsDir) {

@@ -333,6 +333,11 @@ const std::vector<Row> kBoxRows = {
     {"KOTHHUDGraphic_CLIP", {{"tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
     {"popup_prefab_help",
      {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    // The store's thank-you window: a frame for each item it thanks for.
+    {"popup_purchase",
+     {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"bPost", Kind::Button}},
+     21,
+     {{"BEW", 1}, {"ENL", 4}, {"HOD3I", 11}, {"TOD", 12}, {"CLOD", 18}, {"PRO3", 21}}},
     // The visitor panel, worker icons and banners.
     {"UI_VISITOR_CLIP", {{"mc", Kind::Clip}, {"mc.mcBG", Kind::Clip}, {"mc.bReturn", Kind::Button}, {"mc.bAttack", Kind::Button}}},
     {"button_buildings", {{"mcPicture", Kind::Image}, {"mcTick", Kind::Clip}}, 200},
