@@ -66,8 +66,6 @@ inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAccept
 
 // --- Ashdeep (subsystem 16) ---
 inline void emergenceInitialize() { CallTrace::note("ASHDEEP_EMERGENCE_EVENT.Initialize"); }
-// The descent battle is not built: never in a descent.
-inline bool isInDescent() { return false; }
 
 // --- world maps (subsystems 14, 15) ---
 inline void popupLostMainBase() {
