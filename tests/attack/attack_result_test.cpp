@@ -27,6 +27,8 @@
 #include "shell/debug/CallTrace.hpp"
 #include "shell/events/AttackEvent.hpp"
 #include "support/loads_asked.hpp"
+#include "maproom/PopupAttackEnd.hpp"
+#include "support/popups.hpp"
 
 namespace qf {
 namespace {
@@ -305,12 +307,17 @@ TEST_F(AttackResult, ADescentAttackReportsItsLevelResultAndLootToTheDescentWindo
   ATTACK::_loot()["r1"].Set(120);
   yardDamaged(92, false);
   ATTACK::EndB();
-  ASSERT_EQ(ASHDEEP_DESCENT_POPUPS::state().postAttack.size(), 1u);
-  const auto& shown = ASHDEEP_DESCENT_POPUPS::state().postAttack[0];
-  EXPECT_EQ(shown.level, 4);
-  EXPECT_TRUE(shown.victory) << "90 % wins while the descent is unfinished";
-  EXPECT_EQ(shown.loot.get("r1"), 120);
-  EXPECT_EQ(shown.descentLoot.get("r1"), 900);
+  // 90 % wins while the descent is unfinished: the leader whimpers, the report follows, and
+  // the attack's own end window comes last.
+  std::vector<std::string> arts;
+  for (const DisplayObjectPtr& w : test::popupWindows())
+    if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(w)) arts.push_back(clip->artName());
+  EXPECT_EQ(arts, (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
+                                            popup_attackend::kArt}));
+  EXPECT_EQ(ASHDEEP_DESCENT_POPUPS::_level(), 4u);
+  ASSERT_EQ(test::popupsOfArt(AshdeepBattleReportPopup::kArt), 1);
+  auto report = std::dynamic_pointer_cast<clips::LibraryClip>(test::popupWindows()[1]);
+  EXPECT_EQ(report->path<TextField>("mcResource1.tValue")->text(), "1020") << "this attack's 120 on the 900 before";
   // Checked under the realm's name, which no stat carries: nothing is raised.
   EXPECT_FALSE(ACHIEVEMENTS::_stats().contains(ACHIEVEMENTS::DESCENT_LEVEL));
   EXPECT_EQ(ACHIEVEMENTS::_stats()["DESCENT_LEVEL"], 0);

@@ -875,6 +875,18 @@ std::vector<Row> allRows() {
     rows.push_back({art,
                     {{"mcFrame", Kind::Clip}, {"tDescription", Kind::Text}, {"mcMask", Kind::Shape},
                      {"mcList", Kind::Sprite}, {"bCancel", Kind::Button}, {"bTransfer", Kind::Button}}});
+  // The descent's windows: the portal's invitation, the battle report and its resource rows
+  // (filled on frame 1), the leader's dialogue box of the capture.
+  rows.push_back({"popup_ashdeepentice_CLIP", {{"tDesc", Kind::Text}, {"tButton", Kind::Text}, {"bEnter", Kind::Button}}});
+  rows.push_back({"popup_ashdeepdescent_battle_report",
+                  {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bButton", Kind::Button}, {"mcImage", Kind::Sprite},
+                   {"mcImageFrame", Kind::Shape}, {"mcResource1", Kind::Clip}, {"mcResource5", Kind::Clip},
+                   {"mcResource1.tTitle", Kind::Text}, {"mcResource1.tValue", Kind::Text},
+                   {"mcResource2.tTitle", Kind::Text}, {"mcResource2.tValue", Kind::Text},
+                   {"mcResource3.tTitle", Kind::Text}, {"mcResource3.tValue", Kind::Text},
+                   {"mcResource4.tTitle", Kind::Text}, {"mcResource4.tValue", Kind::Text},
+                   {"mcResource5.tTitle", Kind::Text}, {"mcResource5.tValue", Kind::Text}}});
+  rows.push_back({"popup_ashdeepemerge_dialog", {{"tBody", Kind::Text}, {"bAction", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
