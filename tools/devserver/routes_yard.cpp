@@ -6,6 +6,7 @@
 #include <string>
 
 #include "attacks.hpp"
+#include "descent.hpp"
 #include "hex_attack_cost.hpp"
 #include "quest_rewards.hpp"
 #include "routes.hpp"
@@ -68,6 +69,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (root == YardRoot::Base && base == mainYardMapId(user)) base = 0;
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
   const std::string type = c.field("type");
+  if (root == YardRoot::Ashdeep && type == "idescent") return descentLoad(c);
   std::optional<std::int64_t> attackId;
   // An attack out of reach on the hex map is paid for with the load, before it starts.
   auto paid = [&]() -> std::optional<std::string> {
