@@ -241,6 +241,7 @@ TEST_F(DescentServerTest, ARefusedOrFailedLoadEndsOnTheErrorBoxWithNoWaitBoxLeft
 TEST_F(DescentServerTest, ThePageHearsBaseEndOnceAndOnlyWhenThereIsOne) {
   seed("1");
   auto page = std::make_shared<RecordingPageBridge>();
+  page->setAvailable(false);
   GLOBAL::setPageBridge(page);
   enter();
   EXPECT_TRUE(page->callsTo("kq.recordStats").empty()) << "no page to tell";
