@@ -254,5 +254,19 @@ TEST_F(DescentServerTest, ThePageHearsBaseEndOnceAndOnlyWhenThereIsOne) {
   EXPECT_EQ(page->callsTo("kq.recordStats")[0], Json::array({"baseend"}));
 }
 
+TEST_F(DescentServerTest, TheYardLoadCarriesAPassedDescentAndTheRealmYardLoadLeavesIt) {
+  seed("all");  // the main yard's stat says 14, as the capture's save would
+  MAPROOM_DESCENT::_descentLvl() = 0;
+  open();
+  EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), 14);
+  EXPECT_TRUE(MAPROOM_DESCENT::DescentPassed());
+
+  // The first yard built after the descent is passed leaves it.
+  MAPROOM_DESCENT::_inDescent() = true;
+  ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
+  ASSERT_TRUE(BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD));
+  EXPECT_FALSE(MAPROOM_DESCENT::_inDescent());
+}
+
 }  // namespace
 }  // namespace qf
