@@ -40,6 +40,8 @@ struct MapRoomBridge {
     std::function<bool()> _open;
     // The map's shell while the map is open.
     std::function<std::shared_ptr<maproom::MapRoom>()> _mc;
+    // The descent's level, for the descent's front only; unset on the other maps (reads 0).
+    std::function<int()> DescentLevel;
   };
 
   std::function<std::int64_t()> Timestamp;
