@@ -14,7 +14,7 @@ class Button;
 class DescentLayer;
 class DescentView;
 
-class DescentMapRoom : public clips::LibraryClip {
+class DescentMapRoom : public clips::LibraryClip, public MapWindow {
  public:
   static constexpr const char* kArt = "MapRoomPopup_AshdeepDescent";
   static constexpr int _tutorialModeThresh = 130;
@@ -37,7 +37,7 @@ class DescentMapRoom : public clips::LibraryClip {
   // Builds the board again (after a truce request); places no yard twice.
   void Get();
   // Closes the window through the record's Hide; nothing once the record is gone.
-  void Hide();
+  void Hide() override;
   void Resize();
 
   const std::shared_ptr<Button>& bReturn() const { return bReturn_; }

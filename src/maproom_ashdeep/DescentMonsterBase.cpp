@@ -96,7 +96,7 @@ void DescentMonsterBase::Setup(const maproom::model::BaseObjectPtr& record, bool
                                      if (auto self = weak.lock()) self->setState(kOff);
                                    }});
   handler = maproom::PlayerHandler::create();
-  handler->configure(std::static_pointer_cast<maproom::BaseView>(std::static_pointer_cast<DescentMonsterBase>(shared_from_this())));
+  handler->configure(std::static_pointer_cast<DescentMonsterBase>(shared_from_this()));
 
   SetLevelArt();
   if (destroyed_) {

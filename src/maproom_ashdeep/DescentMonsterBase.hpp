@@ -64,7 +64,7 @@ class DescentMonsterBase : public maproom::BoardMarker {
   std::shared_ptr<DescentBasePopup> popUp;
   std::shared_ptr<Sprite> offState;
   std::shared_ptr<clips::LibraryClip> mcBase;
-  std::shared_ptr<maproom::PlayerHandler> handler;
+  std::shared_ptr<maproom::MarkerHandler> handler;
 
  private:
   void listen();
