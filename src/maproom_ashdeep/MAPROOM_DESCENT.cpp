@@ -241,12 +241,7 @@ std::shared_ptr<MapRoomBridge> MAPROOM_DESCENT::makeBridge() {
   b->setVisitingFriend = [](bool flag) { setVisitingFriend(flag); };
   b->MAPROOM.name = "MAPROOM_DESCENT";
   b->MAPROOM._open = [] { return _open(); };
-  b->MAPROOM.HideWindow = [] {
-    const std::shared_ptr<DescentMapRoom> w = _mc();
-    if (!w) return false;
-    w->Hide();
-    return true;
-  };
+  b->MAPROOM._mc = []() -> std::shared_ptr<MapWindow> { return _mc(); };
   b->MAPROOM.DescentLevel = [] { return DescentLevel(); };
   b->_lastView = _lastView();
   b->_lastSort = _lastSort();
