@@ -147,8 +147,7 @@ void ASHDEEP_DESCENT_POPUPS::ShowCapturePopup() {
   });
   POPUPS::Push(w);
   // Passed as soon as the window is queued, whichever way it is closed.
-  GLOBAL::StatSet("descentLvl", MAPROOM_DESCENT::_descentLvlMax);
-  MAPROOM_DESCENT::_descentLvl() = MAPROOM_DESCENT::_descentLvlMax;
+  MAPROOM_DESCENT::SetDescentLevel(MAPROOM_DESCENT::_descentLvlMax);
   WMBASE::DestroyAllDescent();
 }
 

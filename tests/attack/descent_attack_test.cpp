@@ -3,6 +3,7 @@
 // base; and the portal's invitation that leads into the descent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class DescentAttackTest : public test::BuildingTest {
     for (int depth = 1; depth <= 13; ++depth) rows.push_back(Json::array({200 + depth, depth, depth < level ? 1 : 0}));
     WMBASE::DescentData(rows);
     MAPROOM_DESCENT::_loot() = descentLoot;
+    MAPROOM_DESCENT::_inDescent() = true;  // as the descent window's opening left it
     BASE::yardType() = EnumYardType::ASHDEEP_YARD;
     GLOBAL::setMode("wmattack");
     GLOBAL::_loadmode() = "iwmattack";
@@ -82,6 +84,12 @@ class DescentAttackTest : public test::BuildingTest {
     return out;
   }
   static std::shared_ptr<LibraryClip> shown() { return std::dynamic_pointer_cast<LibraryClip>(POPUPS::currentWindow()); }
+  // The descent's openings the portal asked for, each loading the rows to show the window.
+  static int descentOpenings() {
+    const auto& calls = CallTrace::state().calls;
+    const int n = static_cast<int>(std::count(calls.begin(), calls.end(), "MAPROOM_DESCENT.Setup"));
+    return n > 0 && MAPROOM_DESCENT::loadThenShow() ? n : 0;
+  }
   static void click(const std::shared_ptr<Button>& b) {
     Event e(events::kClick);
     b->dispatchEvent(e);
@@ -190,7 +198,7 @@ TEST_F(DescentAttackTest, ThePortalEnticesUntilEnteredThenOpensItsWindow) {
   ASSERT_TRUE(shown());
   click(shown()->child<Button>("bEnter"));
   EXPECT_EQ(GLOBAL::StatGet("p_id"), 1);
-  EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 1) << "entered through the portal";
+  EXPECT_EQ(descentOpenings(), 1) << "entered through the portal";
   BASE::BuildingDeselect();
   BASE::BuildingSelect(portal);
   EXPECT_EQ(test::popupsOfArt(ASHDEEP_DESCENT_POPUPS::kEnticeArt), 0);

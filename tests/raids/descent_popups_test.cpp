@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +57,6 @@ class DescentPopupsTest : public test::UiTest {
     GLOBAL::setMode("build");
     WMBASE::DescentData(rows);
     GLOBAL::setMode("wmattack");
-    MAPROOM_DESCENT::_descentLvl() = level;
-    MAPROOM_DESCENT::state().passed = level >= MAPROOM_DESCENT::_descentLvlMax;
   }
   static std::vector<std::string> queuedArts() {
     std::vector<std::string> out;
@@ -69,6 +68,12 @@ class DescentPopupsTest : public test::UiTest {
   static std::string text(const LibraryClip& w, const char* path) { return w.path<TextField>(path)->text(); }
   static std::string html(const LibraryClip& w, const char* path) { return w.path<TextField>(path)->htmlText(); }
   static std::shared_ptr<Button> button(const LibraryClip& w, const char* name) { return w.child<Button>(name); }
+  // The descent's openings the portal asked for, each loading the rows to show the window.
+  static int descentOpenings() {
+    const auto& calls = CallTrace::state().calls;
+    const int n = static_cast<int>(std::count(calls.begin(), calls.end(), "MAPROOM_DESCENT.Setup"));
+    return n > 0 && MAPROOM_DESCENT::loadThenShow() ? n : 0;
+  }
   static void click(const std::shared_ptr<Button>& b) {
     Event e(events::kClick);
     b->dispatchEvent(e);
@@ -259,13 +264,13 @@ TEST_F(DescentPopupsTest, ThePortalEnticesUntilItsButtonEntersTheDescent) {
 
   POPUPS::Next();  // closed another way
   EXPECT_EQ(GLOBAL::StatGet("p_id"), 0);
-  EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 0);
+  EXPECT_EQ(descentOpenings(), 0);
 
   ASHDEEP_DESCENT_POPUPS::ShowEnticePopup();
   click(button(*shown(), "bEnter"));
   EXPECT_FALSE(POPUPS::currentWindow());
   EXPECT_EQ(GLOBAL::StatGet("p_id"), 1);
-  EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 1) << "the portal opens the descent";
+  EXPECT_EQ(descentOpenings(), 1) << "the portal opens the descent";
 }
 
 TEST_F(DescentPopupsTest, ADescentAttackIsARealmYardAttackedAsATribeYardBeforeTheDescentIsPassed) {
