@@ -14,6 +14,7 @@
 #include "buildings/HOUSING.hpp"
 #include "effects/EFFECTS.hpp"
 #include "effects/Smoke.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
@@ -300,7 +301,7 @@ void BASE::ProcessD() {
     if (GLOBAL::player() && GLOBAL::player()->needsHeals()) queueInjuredWindow();
   }
 
-  neighbours::emergenceInitialize();
+  ASHDEEP_EMERGENCE_EVENT::Initialize();
   // The descent battle's taunt (levels 1 to 13) comes with the descent.
   (void)neighbours::isInDescent();
   startHandlers();

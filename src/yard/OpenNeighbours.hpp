@@ -65,7 +65,6 @@ inline void giftsProcessAcceptedGifts() { CallTrace::note("GIFTS.ProcessAccepted
 inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAcceptedInvites"); }
 
 // --- Ashdeep (subsystem 16) ---
-inline void emergenceInitialize() { CallTrace::note("ASHDEEP_EMERGENCE_EVENT.Initialize"); }
 // The descent battle is not built: never in a descent.
 inline bool isInDescent() { return false; }
 

@@ -267,8 +267,9 @@ TEST_F(AttackWindows, DuringThePortalEmergenceTheDefenceWindowsGiveWayToItsStage
   portal._lvl.Set(3);
   ATTACK::WellDefended();
   ATTACK::PoorDefense();
-  EXPECT_FALSE(POPUPS::currentWindow());
-  EXPECT_EQ(ASHDEEP_EMERGENCE_POPUPS::state().stagesPassed, (std::vector<int>{3, 3}));
+  EXPECT_EQ(test::popupsOfArt(ASHDEEP_EMERGENCE_POPUPS::kRoundOverArt), 2) << "the stage window for each, nothing else";
+  EXPECT_EQ(test::popupsOfArt("popup_dialogue"), 2);
+  EXPECT_EQ(test::popupWindows().size(), 4u);
 }
 
 TEST_F(AttackWindows, PoorDefenseAfterTheTutorialRepairsTheDamageOnTheFirstPressOnly) {

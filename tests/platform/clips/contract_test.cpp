@@ -479,6 +479,15 @@ const std::vector<Row> kBoxRows = {
     {"popup_juice_all",
      {{"mcFrame", Kind::Clip}, {"tfTitle", Kind::Text}, {"tfBody", Kind::Text}, {"btnJuice", Kind::Button},
       {"btnCancel", Kind::Button}}},
+    // The portal emergence's queued windows, each closable by its frame.
+    {"popup_ashdeepemerge_upgrade",
+     {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_ashdeepemerge_dialog", {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_ashdeepemerge_roundover",
+     {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite}}},
+    {"popup_ashdeepemerge_complete",
+     {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite},
+      {"mcImageFrame", Kind::Shape}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
