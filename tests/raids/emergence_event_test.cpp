@@ -40,6 +40,7 @@ class EmergenceEventTest : public test::RaidYardTest {
     RaidYardTest::SetUp();
     KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     Event_::state() = {};
+    UI2::_warning() = UI_WARNING::create();
     clock->setDeviceSeconds(kDuring);
     GLOBAL::StatSet("ashdeepUpgradeShown", 1, false);  // the one-time announcement is behind us
     MAP::state().focusTo = [this](double x, double y, double, double, double, bool, std::function<void()> done) {
@@ -54,8 +55,10 @@ class EmergenceEventTest : public test::RaidYardTest {
     RaidYardTest::TearDown();
   }
 
-  // A fresh yard as a load leaves it: ten buildings and the town hall, no portal.
+  // A fresh yard as a load leaves it: ten buildings and the town hall, no portal, no window.
   void openYard(int townHall) {
+    closeWindows();
+    ASHDEEP_EMERGENCE_POPUPS::HideWarning();
     InstanceManager::removeAll();
     buildYard();
     hall = &place(Json{{"id", 20}, {"t", 14}, {"X", 0}, {"Y", 0}, {"l", townHall}});
@@ -128,7 +131,13 @@ TEST_F(EmergenceEventTest, TwoLoadsTwelveHoursApartRiseOnceEachAgainstTheStoredT
   load(first + kHalfDay - 1);
   EXPECT_EQ(portalLevel(), 2) << "twelve hours after the first rise's stored second, less one";
   openYard(5);
-  load(std::floor(first) + kHalfDay);
+  camera.clear();
+  clock->setDeviceSeconds(std::floor(first) + kHalfDay);
+  ASSERT_TRUE(Event_::Initialize());
+  EXPECT_TRUE(Event_::ShouldUpgradePortal(2)) << Event_::LastTime() << " " << Event_::state().currentDate;
+  EXPECT_TRUE(Event_::IsYardReadyForRaid());
+  wait(4);
+  EXPECT_EQ(camera.size(), 1u);
   EXPECT_EQ(portalLevel(), 3);
   EXPECT_EQ(GLOBAL::StatGet("lastLevel"), 3);
 }
@@ -186,7 +195,8 @@ TEST_F(EmergenceEventTest, NothingRunsBeforeTheFirstLoadAndTheLastDayIsLocalInEv
 }
 
 TEST_F(EmergenceEventTest, AYardAtATenthOfItsHealthRisesFromZeroWithoutAQuakeAndLaterStagesWait) {
-  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->setHealth(b->maxHealth() * 0.1);
+  // A tenth at most once the portal (one point, at full health) is counted in.
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->setHealth(b->maxHealth() * 0.09);
   EXPECT_FALSE(Event_::IsYardReadyForRaid());
   stage(0, 0);
   load(kDuring);
@@ -201,7 +211,7 @@ TEST_F(EmergenceEventTest, AYardAtATenthOfItsHealthRisesFromZeroWithoutAQuakeAnd
   EXPECT_FALSE(Event_::isAttackActive());
 
   openYard(5);
-  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->setHealth(b->maxHealth() * 0.1);
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->setHealth(b->maxHealth() * 0.09);
   camera.clear();
   stage(2, kDuring - 2 * kHalfDay);
   load(kDuring);
@@ -266,6 +276,7 @@ TEST_F(EmergenceEventTest, TheRealmYardAfterTheDescentShowsTheRisenPortalAndNoth
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
   GLOBAL::setMode("ibuild");
   MAPROOM_DESCENT::state().passed = true;
+  GLOBAL::StatSet("ashdeepUpgradeShown", 0, false);
   openYard(6);
   stage(2, 0);
   EXPECT_FALSE(load(kDuring));

@@ -20,6 +20,7 @@
 #include "support/support.hpp"
 #include "ui/Button.hpp"
 #include "ui/frame.hpp"
+#include "yard/BUILDINGOPTIONS.hpp"
 
 namespace qf {
 namespace {
@@ -134,8 +135,10 @@ TEST_F(EmergencePopupsTest, AfterTheEndTheMessageOffersTheTownHallUpgradeOrNothi
   EXPECT_EQ(label(shown()), KEYS::Get("emerge_upgrade_btnaction"));
   EXPECT_TRUE(action(shown())->visible());
   click(action(shown()));
-  EXPECT_EQ(GLOBAL::_selectedBuilding().get(), hall);
+  EXPECT_TRUE(BUILDINGOPTIONS::_open()) << "the town hall's upgrade page";
+  EXPECT_EQ(BUILDINGOPTIONS::state().building, hall);
   EXPECT_FALSE(POPUPS::currentWindow());
+  BUILDINGOPTIONS::Hide();
   EXPECT_TRUE(opened.empty());
 
   townHall(5);
