@@ -275,7 +275,7 @@ TEST_F(EmergenceEventTest, TheRealmYardAfterTheDescentShowsTheRisenPortalAndNoth
   useYardType(EnumYardType::ASHDEEP_YARD);
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
   GLOBAL::setMode("ibuild");
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   GLOBAL::StatSet("ashdeepUpgradeShown", 0, false);
   openYard(6);
   stage(2, 0);
@@ -284,7 +284,7 @@ TEST_F(EmergenceEventTest, TheRealmYardAfterTheDescentShowsTheRisenPortalAndNoth
   EXPECT_EQ(GLOBAL::StatGet("ashdeepUpgradeShown"), 0) << "no announcement";
   EXPECT_EQ(test::popupWindows().size(), 0u);
   EXPECT_TRUE(camera.empty());
-  MAPROOM_DESCENT::state().passed = false;
+  MAPROOM_DESCENT::SetDescentLevel(1, false);
 }
 
 TEST_F(EmergenceEventTest, TheUpgradeAnnouncementShowsOnceForATownHallOfFive) {
