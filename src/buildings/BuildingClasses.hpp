@@ -263,6 +263,8 @@ class ASHDEEPPORTAL : public BFOUNDATION {
   void Show();
   void Hide();
   void Click(Event* event = nullptr) override;
+  // Never saved: the emergence creates the portal anew at every load, from its stats.
+  std::optional<value::Json> Export() override { return std::nullopt; }
   // Enters the realm: the descent, or once it is passed the realm yard (or back home).
   static void EnterPortal(bool force = false);
   // Opens the descent once its rows have come in.

@@ -15,6 +15,7 @@
 #include "effects/EFFECTS.hpp"
 #include "effects/Smoke.hpp"
 #include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
@@ -301,7 +302,7 @@ void BASE::ProcessD() {
     if (GLOBAL::player() && GLOBAL::player()->needsHeals()) queueInjuredWindow();
   }
 
-  neighbours::emergenceInitialize();
+  ASHDEEP_EMERGENCE_EVENT::Initialize();
   // A descent base loaded for attack: its leader speaks first.
   if (const int level = MAPROOM_DESCENT::_descentLvl();
       ASHDEEP_DESCENT_POPUPS::isInDescent() && level > 0 && level < MAPROOM_DESCENT::_descentLvlMax)

@@ -64,9 +64,6 @@ inline void broadcastDisplayNameUpdate(int level) {
 inline void giftsProcessAcceptedGifts() { CallTrace::note("GIFTS.ProcessAcceptedGifts"); }
 inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAcceptedInvites"); }
 
-// --- Ashdeep (subsystem 16) ---
-inline void emergenceInitialize() { CallTrace::note("ASHDEEP_EMERGENCE_EVENT.Initialize"); }
-
 // --- world maps (subsystems 14, 15) ---
 inline void popupLostMainBase() {
   CallTrace::note("PopupLostMainBase");

@@ -11,6 +11,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/message_boxes.hpp"
+#include "support/popups.hpp"
 
 namespace qf {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(AshdeepPortalTest, AClickOnAPortalNotYetRisenAsksItsDialogueOutsideTheRai
   portal->Click();
   ASHDEEP_EMERGENCE_EVENT::isAttackActive() = true;
   portal->Click();
-  EXPECT_EQ(ASHDEEP_EMERGENCE_POPUPS::state().rsvps, std::vector<int>{3}) << "none during the raid";
+  EXPECT_EQ(test::popupsOfArt(ASHDEEP_EMERGENCE_POPUPS::kDialogArt), 1) << "none during the raid";
 }
 
 }  // namespace

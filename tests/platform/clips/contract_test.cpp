@@ -479,6 +479,15 @@ const std::vector<Row> kBoxRows = {
     {"popup_juice_all",
      {{"mcFrame", Kind::Clip}, {"tfTitle", Kind::Text}, {"tfBody", Kind::Text}, {"btnJuice", Kind::Button},
       {"btnCancel", Kind::Button}}},
+    // The portal emergence's queued windows, each closable by its frame.
+    {"popup_ashdeepemerge_upgrade",
+     {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_ashdeepemerge_dialog", {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_ashdeepemerge_roundover",
+     {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite}}},
+    {"popup_ashdeepemerge_complete",
+     {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite},
+      {"mcImageFrame", Kind::Shape}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
@@ -893,7 +902,7 @@ std::vector<Row> allRows() {
   rows.push_back({"descentDebuff_info_CLIP", depthGauge});
   rows.back().parts.push_back({"tDesc", Kind::Text});
   // The descent's windows: the portal's invitation, the battle report and its resource rows
-  // (filled on frame 1), the leader's dialogue box of the capture.
+  // (filled on frame 1).
   rows.push_back({"popup_ashdeepentice_CLIP", {{"tDesc", Kind::Text}, {"tButton", Kind::Text}, {"bEnter", Kind::Button}}});
   rows.push_back({"popup_ashdeepdescent_battle_report",
                   {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bButton", Kind::Button}, {"mcImage", Kind::Sprite},
@@ -903,7 +912,6 @@ std::vector<Row> allRows() {
                    {"mcResource3.tTitle", Kind::Text}, {"mcResource3.tValue", Kind::Text},
                    {"mcResource4.tTitle", Kind::Text}, {"mcResource4.tValue", Kind::Text},
                    {"mcResource5.tTitle", Kind::Text}, {"mcResource5.tValue", Kind::Text}}});
-  rows.push_back({"popup_ashdeepemerge_dialog", {{"tBody", Kind::Text}, {"bAction", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
