@@ -11,13 +11,6 @@
 namespace qf {
 namespace {
 
-std::vector<std::uint32_t> portraitPixels(const BitmapData& b) {
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < b.height(); ++y)
-    for (int x = 0; x < b.width(); ++x) out.push_back(b.getPixel32(x, y));
-  return out;
-}
-
 TEST(DescentLeaderArt, GloatAndWhimperAreTheirOwnPortraits) {
   std::set<std::vector<std::uint32_t>> seen;
   for (const char* key : {"popups/portrait_zoviza.png", "popups/portrait_muloch_gloat.png",
@@ -28,7 +21,7 @@ TEST(DescentLeaderArt, GloatAndWhimperAreTheirOwnPortraits) {
     EXPECT_EQ(p->width(), 110);
     EXPECT_EQ(p->height(), 158);
     EXPECT_GT(p->getPixel32(p->width() / 2, p->height() / 2) >> 24, 200u) << "a face in the middle";
-    EXPECT_TRUE(seen.insert(portraitPixels(*p)).second) << "looks like another portrait";
+    EXPECT_TRUE(seen.insert(test::pixelsOf(*p)).second) << "looks like another portrait";
   }
 }
 

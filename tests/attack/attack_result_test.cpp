@@ -309,10 +309,7 @@ TEST_F(AttackResult, ADescentAttackReportsItsLevelResultAndLootToTheDescentWindo
   ATTACK::EndB();
   // 90 % wins while the descent is unfinished: the leader whimpers, the report follows, and
   // the attack's own end window comes last.
-  std::vector<std::string> arts;
-  for (const DisplayObjectPtr& w : test::popupWindows())
-    if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(w)) arts.push_back(clip->artName());
-  EXPECT_EQ(arts, (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
+  EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
                                             popup_attackend::kArt}));
   EXPECT_EQ(ASHDEEP_DESCENT_POPUPS::_level(), 4u);
   ASSERT_EQ(test::popupsOfArt(AshdeepBattleReportPopup::kArt), 1);

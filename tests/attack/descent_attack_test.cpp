@@ -21,6 +21,7 @@
 #include "platform/text/text_field.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/descent_openings.hpp"
 #include "support/loads_asked.hpp"
 #include "support/popups.hpp"
 #include "support/support.hpp"
@@ -36,13 +37,6 @@ using Json = value::Json;
 using clips::LibraryClip;
 
 constexpr int kTownHall = 14, kPortal = 127;
-
-// The text a field shows for markup.
-std::string shownText(const std::string& markup) {
-  auto field = std::make_shared<TextField>();
-  field->setHtmlText(markup);
-  return field->text();
-}
 
 class DescentAttackTest : public test::BuildingTest {
  protected:
@@ -77,19 +71,7 @@ class DescentAttackTest : public test::BuildingTest {
     BASE::_saving() = true;  // the end save is out: loads asked for are traced, not sent
     ATTACK::EndB();
   }
-  static std::vector<std::string> queuedArts() {
-    std::vector<std::string> out;
-    for (const DisplayObjectPtr& w : test::popupWindows())
-      if (auto clip = std::dynamic_pointer_cast<LibraryClip>(w)) out.push_back(clip->artName());
-    return out;
-  }
   static std::shared_ptr<LibraryClip> shown() { return std::dynamic_pointer_cast<LibraryClip>(POPUPS::currentWindow()); }
-  // The descent's openings the portal asked for, each loading the rows to show the window.
-  static int descentOpenings() {
-    const auto& calls = CallTrace::state().calls;
-    const int n = static_cast<int>(std::count(calls.begin(), calls.end(), "MAPROOM_DESCENT.Setup"));
-    return n > 0 && MAPROOM_DESCENT::loadThenShow() ? n : 0;
-  }
   static void click(const std::shared_ptr<Button>& b) {
     Event e(events::kClick);
     b->dispatchEvent(e);
@@ -119,15 +101,15 @@ class DescentAttackTest : public test::BuildingTest {
 TEST_F(DescentAttackTest, AWinAtFourWhimpersThenReportsTheLootAndBragsBeforeTheAttackEnds) {
   attacking(4, HolderSet{{"r1", 1000}, {"r2", 200}, {"r3", 0}, {"r4", 30}});
   end(92, HolderSet{{"r1", 100}, {"r2", 0}, {"r3", 50}, {"r4", 0}});
-  EXPECT_EQ(queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
+  EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
                                                     popup_attackend::kArt}));
   EXPECT_EQ(shown()->child<TextField>("tBody")->text(),
-            shownText(KEYS::Get("descent_zoviza_whimper4"))) << "the leader whimpers first";
+            test::shownText(KEYS::Get("descent_zoviza_whimper4"))) << "the leader whimpers first";
   POPUPS::Next();
   auto report = shown();
   ASSERT_EQ(report->artName(), AshdeepBattleReportPopup::kArt);
   EXPECT_EQ(report->child<TextField>("tBody")->text(),
-            shownText(KEYS::Get("descent_battlereport", Json{{"v1", "100"}, {"v2", "0"}, {"v3", "50"}, {"v4", "0"}})));
+            test::shownText(KEYS::Get("descent_battlereport", Json{{"v1", "100"}, {"v2", "0"}, {"v3", "50"}, {"v4", "0"}})));
   std::vector<std::string> values;
   for (int i = 1; i <= 4; ++i) values.push_back(report->path<TextField>("mcResource" + std::to_string(i) + ".tValue")->text());
   EXPECT_EQ(values, (std::vector<std::string>{"1100", "200", "50", "30"}));
@@ -152,8 +134,8 @@ TEST_F(DescentAttackTest, ADescentStatisticNamesTheLevelAndTheResult) {
       if (e[1].value("st2", "") == "descent") stats.push_back(Json::array({e[1]["st3"], e[0]}));
     EXPECT_EQ(stats, (std::vector<Json>{Json::array({"4", won ? "Victory" : "Defeat"})}));
     if (!won) {
-      EXPECT_EQ(queuedArts(), (std::vector<std::string>{"popup_dialogue", popup_attackend::kArt})) << "the gloat only";
-      EXPECT_EQ(shown()->child<TextField>("tBody")->text(), shownText(KEYS::Get("descent_zoviza_gloat4")));
+      EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", popup_attackend::kArt})) << "the gloat only";
+      EXPECT_EQ(shown()->child<TextField>("tBody")->text(), test::shownText(KEYS::Get("descent_zoviza_gloat4")));
     }
   }
 }
@@ -161,7 +143,7 @@ TEST_F(DescentAttackTest, ADescentStatisticNamesTheLevelAndTheResult) {
 TEST_F(DescentAttackTest, AWinAtThirteenPassesTheDescentBeforeAnyWindowClosesAndTheCaptureLeadsIntoTheRealm) {
   attacking(13, {});
   end(90, HolderSet{{"r1", 5}});
-  EXPECT_EQ(queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
+  EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
                                                     ASHDEEP_DESCENT_POPUPS::kCaptureArt, popup_attackend::kArt}));
   EXPECT_EQ(GLOBAL::StatGet("descentLvl"), 14);
   EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), 14);
@@ -198,7 +180,7 @@ TEST_F(DescentAttackTest, ThePortalEnticesUntilEnteredThenOpensItsWindow) {
   ASSERT_TRUE(shown());
   click(shown()->child<Button>("bEnter"));
   EXPECT_EQ(GLOBAL::StatGet("p_id"), 1);
-  EXPECT_EQ(descentOpenings(), 1) << "entered through the portal";
+  EXPECT_EQ(test::descentOpenings(), 1) << "entered through the portal";
   BASE::BuildingDeselect();
   BASE::BuildingSelect(portal);
   EXPECT_EQ(test::popupsOfArt(ASHDEEP_DESCENT_POPUPS::kEnticeArt), 0);

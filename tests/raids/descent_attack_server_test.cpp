@@ -31,9 +31,7 @@ class DescentAttackServerTest : public test::DevelopedYardTest {
  protected:
   void SetUp() override {
     DevelopedYardTest::SetUp();
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
-      GLOBAL::_ROOT()->addChild(*layer);
+    layersOnStage();
     KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     KEYS::_setup() = true;
     develop(8);
@@ -73,17 +71,6 @@ class DescentAttackServerTest : public test::DevelopedYardTest {
     ATTACK::EndB();
   }
   static std::shared_ptr<LibraryClip> shown() { return std::dynamic_pointer_cast<LibraryClip>(POPUPS::currentWindow()); }
-  static std::vector<std::string> queuedArts() {
-    std::vector<std::string> out;
-    for (const DisplayObjectPtr& w : test::popupWindows())
-      if (auto clip = std::dynamic_pointer_cast<LibraryClip>(w)) out.push_back(clip->artName());
-    return out;
-  }
-  static std::string shownText(const std::string& markup) {
-    auto field = std::make_shared<TextField>();
-    field->setHtmlText(markup);
-    return field->text();
-  }
   static void click(const std::shared_ptr<Button>& b) {
     Event e(events::kClick);
     b->dispatchEvent(e);
@@ -95,12 +82,12 @@ TEST_F(DescentAttackServerTest, TheFourthDepthTauntsOnLoadingAndItsWinReportsThe
   attackTarget(4);
   ASSERT_TRUE(shown());
   EXPECT_EQ(shown()->artName(), "popup_dialogue");
-  EXPECT_EQ(shown()->child<TextField>("tBody")->text(), shownText(KEYS::Get("descent_zoviza_taunt4")))
+  EXPECT_EQ(shown()->child<TextField>("tBody")->text(), test::shownText(KEYS::Get("descent_zoviza_taunt4")))
       << "the leader taunts once the yard has loaded";
   POPUPS::Next();
 
   winWith(HolderSet{{"r1", 100}, {"r2", 0}, {"r3", 50}, {"r4", 0}});
-  EXPECT_EQ(queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
+  EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
                                                     popup_attackend::kArt}));
   POPUPS::Next();
   ASSERT_EQ(shown()->artName(), AshdeepBattleReportPopup::kArt);
@@ -114,7 +101,7 @@ TEST_F(DescentAttackServerTest, TheCaptureOfTheLastDepthLoadsTheRealmYardOutOfTh
   attackTarget(13);
   POPUPS::Next();  // the taunt
   winWith(HolderSet{});
-  EXPECT_EQ(queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
+  EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
                                                     ASHDEEP_DESCENT_POPUPS::kCaptureArt, popup_attackend::kArt}));
   EXPECT_EQ(GLOBAL::StatGet("descentLvl"), 14);
   EXPECT_TRUE(MAPROOM_DESCENT::_inDescent()) << "the attack's yard is still the descent's";

@@ -20,6 +20,7 @@
 #include "platform/text/text_field.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/descent_openings.hpp"
 #include "support/loads_asked.hpp"
 #include "support/popups.hpp"
 #include "support/support.hpp"
@@ -58,33 +59,15 @@ class DescentPopupsTest : public test::UiTest {
     WMBASE::DescentData(rows);
     GLOBAL::setMode("wmattack");
   }
-  static std::vector<std::string> queuedArts() {
-    std::vector<std::string> out;
-    for (const DisplayObjectPtr& w : test::popupWindows())
-      if (auto clip = std::dynamic_pointer_cast<LibraryClip>(w)) out.push_back(clip->artName());
-    return out;
-  }
   static std::shared_ptr<LibraryClip> shown() { return std::dynamic_pointer_cast<LibraryClip>(POPUPS::currentWindow()); }
   static std::string text(const LibraryClip& w, const char* path) { return w.path<TextField>(path)->text(); }
   static std::string html(const LibraryClip& w, const char* path) { return w.path<TextField>(path)->htmlText(); }
   static std::shared_ptr<Button> button(const LibraryClip& w, const char* name) { return w.child<Button>(name); }
-  // The descent's openings the portal asked for, each loading the rows to show the window.
-  static int descentOpenings() {
-    const auto& calls = CallTrace::state().calls;
-    const int n = static_cast<int>(std::count(calls.begin(), calls.end(), "MAPROOM_DESCENT.Setup"));
-    return n > 0 && MAPROOM_DESCENT::loadThenShow() ? n : 0;
-  }
   static void click(const std::shared_ptr<Button>& b) {
     Event e(events::kClick);
     b->dispatchEvent(e);
   }
-  // The text a field shows for markup.
-  static std::string shownText(const std::string& markup) {
-    auto field = std::make_shared<TextField>();
-    field->setHtmlText(markup);
-    return field->text();
-  }
-  static std::string plain(const std::string& key, const Json& v = nullptr) { return shownText(KEYS::Get(key, v)); }
+  static std::string plain(const std::string& key, const Json& v = nullptr) { return test::shownText(KEYS::Get(key, v)); }
   // The descent statistics sent to the page, each as [level, name].
   std::vector<Json> descentStats() const {
     std::vector<Json> out;
@@ -128,7 +111,7 @@ TEST_F(DescentPopupsTest, AfterADescentAttackTheWindowsQueueInTheirOrder) {
     page->clearCalls();
     descentAt(row.level);
     ASHDEEP_DESCENT_POPUPS::ShowPostAttackPopup(row.level, row.won, {10, 20, 30, 40}, {1, 2, 3, 4});
-    EXPECT_EQ(queuedArts(), row.arts);
+    EXPECT_EQ(test::queuedArts(), row.arts);
     EXPECT_EQ(ASHDEEP_DESCENT_POPUPS::_level(), static_cast<unsigned>(row.level));
     EXPECT_EQ(descentStats(), (std::vector<Json>{Json::array({std::to_string(row.level), row.stat})}));
     // Already written while every window is still waiting.
@@ -232,7 +215,7 @@ TEST_F(DescentPopupsTest, TheCaptureLeadsIntoTheRealmYardOnTheFirstMapGeneration
     ASSERT_TRUE(w);
     EXPECT_EQ(w->artName(), ASHDEEP_DESCENT_POPUPS::kCaptureArt);
     EXPECT_NE(html(*w, "tBody").find("<B>"), std::string::npos) << html(*w, "tBody");
-    EXPECT_EQ(text(*w, "tBody"), shownText(KEYS::Get("descent_pop_victory_title") + "<br><br>" +
+    EXPECT_EQ(text(*w, "tBody"), test::shownText(KEYS::Get("descent_pop_victory_title") + "<br><br>" +
                                            KEYS::Get("descent_pop_victory_body")));
     auto go = button(*w, "bAction");
     EXPECT_EQ(go->labelField()->text(), plain("descent_pop_victory_button"));
@@ -264,13 +247,13 @@ TEST_F(DescentPopupsTest, ThePortalEnticesUntilItsButtonEntersTheDescent) {
 
   POPUPS::Next();  // closed another way
   EXPECT_EQ(GLOBAL::StatGet("p_id"), 0);
-  EXPECT_EQ(descentOpenings(), 0);
+  EXPECT_EQ(test::descentOpenings(), 0);
 
   ASHDEEP_DESCENT_POPUPS::ShowEnticePopup();
   click(button(*shown(), "bEnter"));
   EXPECT_FALSE(POPUPS::currentWindow());
   EXPECT_EQ(GLOBAL::StatGet("p_id"), 1);
-  EXPECT_EQ(descentOpenings(), 1) << "the portal opens the descent";
+  EXPECT_EQ(test::descentOpenings(), 1) << "the portal opens the descent";
 }
 
 TEST_F(DescentPopupsTest, ADescentAttackIsARealmYardAttackedAsATribeYardBeforeTheDescentIsPassed) {
