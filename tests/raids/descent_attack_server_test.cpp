@@ -16,6 +16,8 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "platform/core/json.hpp"
 #include "platform/text/text_field.hpp"
+#include "player/Player.hpp"
+#include "support/game_roots.hpp"
 #include "shell/KEYS.hpp"
 #include "support/popups.hpp"
 #include "support/support.hpp"
@@ -63,12 +65,23 @@ class DescentAttackServerTest : public test::DevelopedYardTest {
     ASSERT_EQ(GLOBAL::mode(), "wmattack");
     ASSERT_TRUE(ASHDEEP_DESCENT_POPUPS::isInDescent());
   }
-  // Every building of the attacked yard wrecked and this loot carried off, then the attack ends.
+  // Every building of the attacked yard wrecked and this loot carried off, then the attack ends:
+  // its last save goes out and the windows follow.
   static void winWith(const HolderSet& loot) {
     for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
       if (b) b->health = 0;
     ATTACK::_loot() = loot;
-    ATTACK::EndB();
+    ATTACK::End();
+  }
+  // The attack's last save on the realm's root, the one that ends it ("over" 1).
+  Json endSave() {
+    Json last;
+    for (const Json& form : test::postedForms(server, "/api/v1.0.7-beta/qf/base/save"))
+      if (form.value("over", Json()) == Json("1") || form.value("over", Json()) == Json(1)) last = form;
+    return last;
+  }
+  static std::shared_ptr<Player> attacker() {
+    return GLOBAL::attackingPlayer() ? GLOBAL::attackingPlayer() : GLOBAL::player();
   }
   static std::shared_ptr<LibraryClip> shown() { return std::dynamic_pointer_cast<LibraryClip>(POPUPS::currentWindow()); }
   static void click(const std::shared_ptr<Button>& b) {
@@ -85,8 +98,19 @@ TEST_F(DescentAttackServerTest, TheFourthDepthTauntsOnLoadingAndItsWinReportsThe
   EXPECT_EQ(shown()->child<TextField>("tBody")->text(), test::shownText(KEYS::Get("descent_zoviza_taunt4")))
       << "the leader taunts once the yard has loaded";
   POPUPS::Next();
+  // The descent is fought with the surface roster, not the realm's.
+  const std::shared_ptr<Player> p = attacker();
+  ASSERT_FALSE(p->m_monsterList.empty()) << "the developed yard houses a surface roster";
+  EXPECT_EQ(&p->monsterList(), &p->m_monsterList);
+  Json surface = Json::object();
+  for (const MonsterData& kind : p->m_monsterList) surface[kind.m_creatureID] = kind.numHealthyHousedCreeps();
+  EXPECT_EQ(ATTACK::_curCreaturesAvailable(), surface) << "what can be flung";
 
   winWith(HolderSet{{"r1", 100}, {"r2", 0}, {"r3", 50}, {"r4", 0}});
+  ASSERT_TRUE(waitFor([&] { return !endSave().is_null(); }));
+  Json sent = json::decode(endSave().value("attackcreatures", std::string("{}")));
+  for (auto it = surface.begin(); it != surface.end(); ++it)
+    EXPECT_TRUE(sent.contains(it.key())) << "the end save carries the surface roster: " << sent.dump();
   EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
                                                     popup_attackend::kArt}));
   POPUPS::Next();
@@ -114,7 +138,8 @@ TEST_F(DescentAttackServerTest, TheCaptureOfTheLastDepthLoadsTheRealmYardOutOfTh
   finishCatchUp();
   EXPECT_EQ(BASE::yardType(), static_cast<std::uint32_t>(EnumYardType::ASHDEEP_YARD));
   EXPECT_EQ(GLOBAL::_loadmode(), "ibuild");
-  EXPECT_FALSE(MAPROOM_DESCENT::_inDescent()) << "the realm yard takes the realm's roster";
+  EXPECT_FALSE(MAPROOM_DESCENT::_inDescent());
+  EXPECT_EQ(&GLOBAL::player()->monsterList(), &GLOBAL::player()->m_iMonsterList) << "the realm yard takes the realm's roster";
   EXPECT_FALSE(ASHDEEP_DESCENT_POPUPS::isInDescent());
 }
 
