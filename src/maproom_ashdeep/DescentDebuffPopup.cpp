@@ -86,6 +86,8 @@ void DescentDebuffPopup::unhook() {
 }
 
 void DescentDebuffPopup::Hide() {
+  // The top bar may hold the last reference to the widget.
+  const auto keep = shared_from_this();
   gauge.stop();
   DescentDebuffInfoHide();
   unhook();
