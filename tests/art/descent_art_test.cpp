@@ -69,7 +69,15 @@ TEST(DescentArt, EveryYardSizeHasItsFourLooks) {
     const Mean p = meanOf(*plain, all), d = meanOf(*dark, all), x = meanOf(*destroyed, all), xd = meanOf(*both, all);
     EXPECT_LT(d.light, p.light * 0.6) << "dark below the player's depth";
     EXPECT_LT(xd.light, x.light * 0.6);
-    EXPECT_GT(std::abs(x.light - p.light) + std::abs(x.opaque - p.opaque) / 50.0, 3) << "ruins differ from the camp";
+    int changed = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x2 = 0; x2 < 100; ++x2) {
+        const std::uint32_t a = plain->getPixel32(x2, y), b = destroyed->getPixel32(x2, y);
+        const int la = ((a >> 16) & 0xFF) * 3 + ((a >> 8) & 0xFF) * 6 + (a & 0xFF);
+        const int lb = ((b >> 16) & 0xFF) * 3 + ((b >> 8) & 0xFF) * 6 + (b & 0xFF);
+        changed += std::abs(la - lb) > 400 || std::abs(int(a >> 24) - int(b >> 24)) > 100;
+      }
+    EXPECT_GT(changed, p.opaque / 10) << "ruins in place of the camp";
   }
 }
 
