@@ -6,6 +6,7 @@
 #include "buildings/HOUSING.hpp"
 #include "maproom/AttackPermission.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
+#include "maproom_ashdeep/DescentMapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -38,6 +39,8 @@ bool attackingSwitchedOff() {
 }  // namespace
 
 std::shared_ptr<MapRoomBridge> openBridge() {
+  // A descent window holds its record from init to Hide; the record it starts with is empty.
+  if (const auto& descent = DescentMapRoom::BRIDGE(); descent && descent->Hide) return descent;
   if (MAPROOM_ASHDEEP::_open() && MapRoom::BRIDGE()) return MapRoom::BRIDGE();
   return nullptr;
 }

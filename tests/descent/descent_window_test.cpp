@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/WMBASE.hpp"
-#include "map_front_fixture.hpp"
+#include "maproom/map_front_fixture.hpp"
 #include "maproom_ashdeep/DescentBasePopup.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
