@@ -150,6 +150,32 @@ TEST_F(DescentWindowTest, TwoDestroyedDepthsMakeTheThirdTheTargetUnderTheFog) {
   EXPECT_FALSE(target->popUp->msgBtn->parent());
 }
 
+TEST_F(DescentWindowTest, TheTargetsAttackButtonLoadsItAsADescentAttackAndClosesTheWindow) {
+  seed({1, 2});
+  fetchRows();
+  open();
+  struct Load {
+    double baseid;
+    std::string mode;
+  };
+  std::vector<Load> loads;
+  record->LoadBase = [&](const std::string&, double, double baseid, const std::string& mode, int) {
+    loads.push_back({baseid, mode});
+    return true;
+  };
+  record->MAPROOM._mc = [this]() -> std::shared_ptr<MapWindow> { return window; };
+  const auto target = window->players->targetBase;
+  target->dispatchEvent(MouseEvent(events::kMouseDown));
+  ASSERT_EQ(target->attackBtn->labelField()->text(), "Attack");
+  EXPECT_EQ(target->helpBtn->labelField()->text(), "View");
+  target->attackBtn->dispatchEvent(MouseEvent(events::kClick));
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].baseid, 203);
+  EXPECT_EQ(loads[0].mode, "iwmattack");
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(DescentMapRoom::BRIDGE());
+}
+
 TEST_F(DescentWindowTest, AStandingFirstDepthUnderADestroyedSecondIsTheTargetButTakesNoClicks) {
   seed({2});
   fetchRows();
