@@ -5,6 +5,7 @@
 #include "descent.hpp"
 #include "developed_yard.hpp"
 #include "routes.hpp"
+#include "yard_records.hpp"
 #include "platform/core/value.hpp"
 
 namespace qf::dev {
@@ -98,14 +99,29 @@ void descentYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base, 
 }
 
 void addDescentControl(Router& r) {
-  // id, rows (JSON rows [base id, depth, destroyed]), loot (JSON "r1" to "r4"): the player's
-  // descent. Answers both.
+  // id (or token), rows (JSON rows [base id, depth, destroyed]) or destroyed ("all", or how
+  // many depths from the first have fallen), loot (JSON "r1" to "r4"): the player's descent.
+  // With destroyed, the main yard's stat says how far the player got, as its saves would.
+  // Answers both.
   r.control("descent", [](Call& c) {
-    const std::int64_t player = std::stoll(c.field("id"));
+    const std::int64_t player = existingPlayer(c).id;
     if (c.has("rows")) {
       const Json rows = qf::json::decode(c.field("rows"));
       if (!rows.is_array()) throw std::invalid_argument("rows is a JSON array");
       putDescentRows(c.ctx, player, rows);
+    }
+    if (c.has("destroyed")) {
+      const std::string text = c.field("destroyed");
+      const int fallen = text == "all" ? kDescentDepths : std::clamp(std::stoi(text), 0, kDescentDepths);
+      Json rows = Json::array();
+      for (int depth = 1; depth <= kDescentDepths; ++depth)
+        rows.push_back(Json::array({kFirstDescentBase + depth - 1, depth, depth <= fallen ? 1 : 0}));
+      putDescentRows(c.ctx, player, rows);
+      Json yard = readYard(c.ctx.store, YardRoot::Base, player, 0);
+      if (!yard["stats"].is_object()) yard["stats"] = Json::object();
+      if (!yard["stats"]["other"].is_object()) yard["stats"]["other"] = Json{{"s", 1}};
+      yard["stats"]["other"]["descentLvl"] = 1 + fallen;
+      writeYard(c.ctx.store, YardRoot::Base, player, 0, yard);
     }
     if (c.has("loot")) {
       const Json loot = qf::json::decode(c.field("loot"));
