@@ -273,6 +273,34 @@ TEST_F(DescentWindowTest, TheReturnButtonClosesWithoutALoadAndASecondGetAddsNoth
   EXPECT_EQ(window->players->targetBase, marker(3));
 }
 
+TEST_F(DescentWindowTest, TheFrontOpensTheWindowOnTheRowsAndEveryOpeningLoadsThemAgain) {
+  seed({1, 2});
+  GLOBAL::_otherStats() = Json{{"mrlv", 1}};
+  MAPROOM_DESCENT::Setup(true);
+  ASSERT_TRUE(waitFor([] { return MAPROOM_DESCENT::loadState() == 2; }));
+  const auto shown = MAPROOM_DESCENT::_mc();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->players->targetBase, std::dynamic_pointer_cast<DescentMonsterBase>(shown->players->basesWM[2]));
+  EXPECT_EQ(GLOBAL::StatGet("mrlv"), 0) << "the descent shows its map view";
+  const std::size_t loads = posted("qf/base/load").size();
+
+  shown->bReturn()->dispatchEvent(MouseEvent(events::kMouseDown));
+  EXPECT_FALSE(MAPROOM_DESCENT::_open());
+  EXPECT_FALSE(shown->parent());
+  settle();
+  EXPECT_EQ(posted("qf/base/load").size(), loads) << "closing loads no yard";
+
+  seed({1, 2, 3});
+  MAPROOM_DESCENT::Setup(true);
+  ASSERT_TRUE(waitFor([] { return MAPROOM_DESCENT::loadState() == 2; }));
+  EXPECT_EQ(posted("qf/base/load").size(), loads + 1);
+  EXPECT_EQ(posted("qf/base/load").back()["type"], "idescent");
+  ASSERT_TRUE(MAPROOM_DESCENT::_mc());
+  EXPECT_NE(MAPROOM_DESCENT::_mc(), shown) << "a new window";
+  EXPECT_EQ(MAPROOM_DESCENT::_mc()->players->targetLvl, 3);
+  MAPROOM_DESCENT::Hide();
+}
+
 TEST_F(DescentWindowTest, TheDescentPictureAndTheFogAreDrawnOverTheBoard) {
   seed({1, 2});
   fetchRows();
