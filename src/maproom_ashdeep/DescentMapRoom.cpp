@@ -29,11 +29,7 @@ std::shared_ptr<MapRoomBridge>& DescentMapRoom::BRIDGE() { return statics().brid
 std::shared_ptr<Sprite>& DescentMapRoom::top() { return statics().top; }
 DisplayObjectPtr& DescentMapRoom::currentView() { return statics().currentView; }
 
-std::shared_ptr<DescentMapRoom> DescentMapRoom::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<DescentMapRoom>(kArt);
-  return lib.create<DescentMapRoom>(kArt);
-}
+std::shared_ptr<DescentMapRoom> DescentMapRoom::create() { return createBoundClip<DescentMapRoom>(kArt); }
 
 DescentMapRoom::~DescentMapRoom() {
   if (players) players->Clear();

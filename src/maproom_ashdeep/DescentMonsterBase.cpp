@@ -31,11 +31,7 @@ int descentLevel() {
 
 }  // namespace
 
-std::shared_ptr<DescentMonsterBase> DescentMonsterBase::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<DescentMonsterBase>(kArt);
-  return lib.create<DescentMonsterBase>(kArt);
-}
+std::shared_ptr<DescentMonsterBase> DescentMonsterBase::create() { return createBoundClip<DescentMonsterBase>(kArt); }
 
 DescentMonsterBase::~DescentMonsterBase() {
   poll_.stop();
