@@ -44,6 +44,8 @@ struct MapRoomBridge {
     std::function<bool()> _open;
     // The map's window while the map is open.
     std::function<std::shared_ptr<MapWindow>()> _mc;
+    // The descent's level, for the descent's front only; unset on the other maps (reads 0).
+    std::function<int()> DescentLevel;
   };
 
   std::function<std::int64_t()> Timestamp;
