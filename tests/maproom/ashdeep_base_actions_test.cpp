@@ -13,6 +13,7 @@
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HOUSING.hpp"
 #include "maproom_ashdeep/BaseObject.hpp"
+#include "maproom_ashdeep/DescentMapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_ashdeep/MapBasePopup.hpp"
@@ -85,7 +86,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
     MAPROOM_ASHDEEP::_open() = false;
     UiTest::TearDown();
   }
-  static void passDescent(bool passed) { MAPROOM_DESCENT::state().passed = passed; }
+  static void passDescent(bool passed) { MAPROOM_DESCENT::SetDescentLevel(passed ? 14 : 1, false); }
   // The roster holds n monsters, as housing last counted them.
   static void house(int n) {
     CREATURELOCKER::Setup();
@@ -395,6 +396,16 @@ TEST_F(AshdeepBaseActionsTest, AHandlerKeepsTheRecordItFoundAfterTheWindowDropsI
   press(view->helpBtn);
   EXPECT_EQ(loads.size(), 1u);
   EXPECT_FALSE(PlayerHandler::create()->bridge()) << "no map open, no record";
+}
+
+TEST_F(AshdeepBaseActionsTest, WhileTheDescentMapIsOpenItsWindowsRecordIsTaken) {
+  auto descent = std::make_shared<MapRoomBridge>();
+  DescentMapRoom::BRIDGE() = descent;
+  MAPROOM_DESCENT::_open() = true;
+  EXPECT_EQ(PlayerHandler::create()->bridge(), descent);
+  DescentMapRoom::BRIDGE().reset();
+  EXPECT_EQ(PlayerHandler::create()->bridge(), bridge) << "a descent window without a record: the realm's";
+  MAPROOM_DESCENT::_open() = false;
 }
 
 }  // namespace
