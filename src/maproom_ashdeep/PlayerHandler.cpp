@@ -5,8 +5,8 @@
 #include "ai/WMBASE.hpp"
 #include "buildings/HOUSING.hpp"
 #include "maproom/AttackPermission.hpp"
-#include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
+#include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -39,32 +39,21 @@ bool attackingSwitchedOff() {
 }  // namespace
 
 std::shared_ptr<MapRoomBridge> openBridge() {
-  // A descent window holds its record from init to Hide; the record it starts with is empty.
-  if (const auto& descent = DescentMapRoom::BRIDGE(); descent && descent->Hide) return descent;
+  if (MAPROOM_DESCENT::_open() && DescentMapRoom::BRIDGE()) return DescentMapRoom::BRIDGE();
   if (MAPROOM_ASHDEEP::_open() && MapRoom::BRIDGE()) return MapRoom::BRIDGE();
   return nullptr;
 }
 
 PlayerHandler::PlayerHandler() : bridge_(openBridge()) {}
 
-PlayerHandler::~PlayerHandler() {
-  for (int s = 0; s < kSlots; ++s) unbind(static_cast<Slot>(s));
-}
-
-void PlayerHandler::unbind(Slot slot) {
-  Bound& b = bound_[slot];
-  if (auto button = b.button.lock(); button && b.id) button->removeEventListener(b.id);
-  b = Bound{};
-}
+void PlayerHandler::unbind(Slot slot) { bound_[slot].clear(); }
 
 void PlayerHandler::bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)()) {
-  unbind(slot);
-  if (!button) return;
   std::weak_ptr<PlayerHandler> weak = weak_from_this();
   // A greyed button still acts: the action itself says why it is refused.
-  bound_[slot] = {button, button->addEventListener(events::kClick, [weak, action](Event&) {
-                    if (auto self = weak.lock()) ((*self).*action)();
-                  })};
+  bound_[slot].set(button, [weak, action] {
+    if (auto self = weak.lock()) ((*self).*action)();
+  });
 }
 
 BaseStatus PlayerHandler::configure(const std::shared_ptr<BaseView>& item) {

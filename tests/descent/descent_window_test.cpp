@@ -72,11 +72,14 @@ class DescentWindowTest : public MapFrontTest {
     record->readyFunction = [this] { ++ready; };
     record->Hide = [this] {
       ++hidden;
+      MAPROOM_DESCENT::_open() = false;
       if (window) window->removeFromParent();
     };
     record->setLastView = [this](int v) { lastViews.push_back(v); };
     record->MAPROOM.DescentLevel = [] { return MAPROOM_DESCENT::_descentLvl(); };
     record->_lastView = lastView;
+    // The descent's front is open while its window is (the base actions take its record then).
+    MAPROOM_DESCENT::_open() = true;
     window = DescentMapRoom::create();
     window->init(record);
     GLOBAL::_layerWindows()->addChild(window);
