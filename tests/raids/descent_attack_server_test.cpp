@@ -33,7 +33,7 @@ class DescentAttackServerTest : public test::DevelopedYardTest {
  protected:
   void SetUp() override {
     DevelopedYardTest::SetUp();
-    layersOnStage();
+    showLayers();
     KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     KEYS::_setup() = true;
     develop(8);

@@ -40,8 +40,8 @@ class DevelopedYardTest : public YardServerTest {
     InstanceManager::removeAll();
     YardServerTest::TearDown();
   }
-  // The screen layers on the stage's root, for windows that look for the stage.
-  static void layersOnStage() {
+  // Puts the screen layers on the root, for tests that look at what is on the screen.
+  static void showLayers() {
     for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
                         &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
       GLOBAL::_ROOT()->addChild(*layer);

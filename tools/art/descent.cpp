@@ -51,15 +51,6 @@ struct Area {
   bool lava = false;
 };
 
-struct Dice {
-  std::uint32_t s;
-  double next() {
-    s = s * 1664525u + 1013904223u;
-    return (s >> 8) / 16777216.0;
-  }
-  double in(double lo, double hi) { return lo + (hi - lo) * next(); }
-};
-
 std::string encode(const std::vector<Area>& areas) {
   std::ostringstream out;
   for (const Area& a : areas) out << (a.lava ? 1 : 0) << ' ' << a.x << ' ' << a.y << ' ' << a.w << ' ' << a.h << ';';
@@ -80,15 +71,6 @@ std::vector<Area> decode(const std::string& text) {
     }
   }
   return areas;
-}
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
 }
 
 void drawMap(const Painter& p, const std::vector<Area>& areas) {

@@ -25,12 +25,9 @@ struct Singles {
 };
 Singles& singles() { return GameContext::current().service<Singles>(); }
 
-template <class T>
-std::shared_ptr<T> createBound(const char* art) {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
-  return lib.create<T>(art);
-}
+bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
+
+}  // namespace
 
 // Cut toward zero, as the runtime's int(); a product meant to be whole that picked up float
 // noise (a fraction times the travel it was made from) keeps its whole value.
@@ -42,14 +39,10 @@ double whole(double v) {
 
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
-bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
-
 Point stageMouse() {
   const StagePtr& stage = GLOBAL::stage();
   return stage ? Point{stage->stageMouseX(), stage->stageMouseY()} : Point{};
 }
-
-}  // namespace
 
 void FrameDrag::start(const std::shared_ptr<DisplayObject>& owner, std::function<void()> step) {
   stop();
@@ -75,7 +68,7 @@ void FrameDrag::stop() {
 
 std::shared_ptr<MiniMap> MiniMap::getInstance() {
   std::shared_ptr<MiniMap>& m = singles().mini;
-  if (!m) m = createBound<MiniMap>(kArt);
+  if (!m) m = createBoundClip<MiniMap>(kArt);
   return m;
 }
 
@@ -223,7 +216,7 @@ void MiniMap::Clear() {
 
 std::shared_ptr<MapView> MapView::getInstance() {
   std::shared_ptr<MapView>& v = singles().view;
-  if (!v) v = createBound<MapView>(kArt);
+  if (!v) v = createBoundClip<MapView>(kArt);
   return v;
 }
 
