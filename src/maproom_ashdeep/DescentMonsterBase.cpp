@@ -84,20 +84,10 @@ void DescentMonsterBase::Setup(const maproom_ashdeep::BaseObjectPtr& record, int
   hover_ = true;
   clicks_ = level() == boardTargetLvl;
 
-  std::weak_ptr<DescentMonsterBase> weak = std::static_pointer_cast<DescentMonsterBase>(shared_from_this());
-  poll_.start(shared_from_this(), {[weak] {
-                                     auto self = weak.lock();
-                                     return self && self->state() != kOff;
-                                   },
-                                   [weak] {
-                                     auto self = weak.lock();
-                                     return self ? self->hitArea() : Rect{};
-                                   },
-                                   [weak] {
-                                     if (auto self = weak.lock()) self->setState(kOff);
-                                   }});
+  const auto self = std::static_pointer_cast<DescentMonsterBase>(shared_from_this());
+  poll_.startFor(self, kOff);
   handler = maproom_ashdeep::PlayerHandler::create();
-  handler->configure(std::static_pointer_cast<DescentMonsterBase>(shared_from_this()));
+  handler->configure(self);
 
   SetLevelArt();
   if (destroyed()) {

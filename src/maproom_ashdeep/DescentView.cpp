@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "maproom/Obstruction.hpp"
 #include "maproom/views/BaseMarkers.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMonsterBase.hpp"
@@ -55,23 +54,13 @@ void DescentView::Setup(const std::shared_ptr<DescentLayer>& board) {
   addChild(shell);
   map_mc = uiLibrary().create<clips::LibraryClip>(kMapArt);
   shell->addChild(map_mc);
-  maproom::Obstruction::Clear();
-  for (int i = 1; i < map_mc->numChildren(); ++i) {
-    const DisplayObjectPtr area = map_mc->getChildAt(i);
-    maproom::Obstruction::Register(area->getBounds(map_mc.get()));
-    area->setVisible(false);
-  }
+  maproom::registerObstructions(*map_mc);
   ImageCache::GetImageWithCallBack(
       kPicture,
       ImageCache::Plain([weak](const std::string&, const Picture& picture) {
         auto self = weak.lock();
         if (!self || !self->map_mc || !picture) return;
-        auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(self->map_mc->getChildAt(0));
-        auto bitmap = std::make_shared<Bitmap>(picture);
-        if (ground)
-          ground->addChild(bitmap);
-        else
-          self->map_mc->addChildAt(bitmap, 1);
+        maproom::layBoardPicture(*self->map_mc, picture);
       }),
       true, kPicturePriority);
 

@@ -314,7 +314,7 @@ TEST_F(DescentWindowTest, TheDescentPictureAndTheFogAreDrawnOverTheBoard) {
   ASSERT_GE(ground->numChildren(), 2) << "the descent's picture arrives";
   const auto target = window->players->targetBase;
   target->dispatchEvent(MouseEvent(events::kMouseDown));
-  finishAnimations();
+  keepShot("dv92_descent_window");
   const BitmapData& frame = shoot("dv92_descent_window");
   // Above the target the descent shows; well under it the fog darkens everything.
   const Point at = target->localToGlobal({0, 0});

@@ -44,6 +44,23 @@ Point stageMouse() {
   return stage ? Point{stage->stageMouseX(), stage->stageMouseY()} : Point{};
 }
 
+void registerObstructions(clips::LibraryClip& board) {
+  Obstruction::Clear();
+  for (int i = 1; i < board.numChildren(); ++i) {
+    const DisplayObjectPtr area = board.getChildAt(i);
+    Obstruction::Register(area->getBounds(&board));
+    area->setVisible(false);
+  }
+}
+
+void layBoardPicture(clips::LibraryClip& board, const Picture& picture) {
+  auto bitmap = std::make_shared<Bitmap>(picture);
+  if (auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(board.getChildAt(0)))
+    ground->addChild(bitmap);
+  else
+    board.addChildAt(bitmap, 1);
+}
+
 void FrameDrag::start(const std::shared_ptr<DisplayObject>& owner, std::function<void()> step) {
   stop();
   running_ = true;
@@ -240,24 +257,14 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
 
   // Every part of the board's art after the picture marks ground no yard may stand on.
   map_mc = uiLibrary().create<clips::LibraryClip>(kBoardArt);
-  Obstruction::Clear();
-  for (int i = 1; i < map_mc->numChildren(); ++i) {
-    const DisplayObjectPtr area = map_mc->getChildAt(i);
-    Obstruction::Register(area->getBounds(map_mc.get()));
-    area->setVisible(false);
-  }
+  registerObstructions(*map_mc);
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
   ImageCache::GetImageWithCallBack(
       kBoardPicture,
       ImageCache::Plain([weak](const std::string&, const Picture& picture) {
         auto self = weak.lock();
         if (!self || !self->map_mc || !picture) return;
-        auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(self->map_mc->getChildAt(0));
-        auto bitmap = std::make_shared<Bitmap>(picture);
-        if (ground)
-          ground->addChild(bitmap);
-        else
-          self->map_mc->addChildAt(bitmap, 1);
+        layBoardPicture(*self->map_mc, picture);
         if (self->miniMap) self->miniMap->showBoard(picture);
       }),
       true, kBoardPicturePriority);

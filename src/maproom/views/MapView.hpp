@@ -29,6 +29,11 @@ class BoardMarker;
 double whole(double v);
 double clamp01(double v);
 Point stageMouse();
+// A board's art: every child after the picture's marks ground no yard may stand on; they are
+// registered as obstructions (the old ones cleared) and hidden.
+void registerObstructions(clips::LibraryClip& board);
+// Lays an arrived picture into the board art's first child, or just above it.
+void layBoardPicture(clips::LibraryClip& board, const Picture& picture);
 
 // A drag that runs a step on every frame from a press until the next release anywhere on the
 // stage.
