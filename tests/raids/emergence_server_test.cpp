@@ -14,6 +14,8 @@
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
 #include "platform/core/json.hpp"
+#include "platform/display/event.hpp"
+#include "ui/POPUPS.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "ui/UI2.hpp"
@@ -33,9 +35,7 @@ class EmergenceServerTest : public test::DevelopedYardTest {
  protected:
   void SetUp() override {
     DevelopedYardTest::SetUp();
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
-      GLOBAL::_ROOT()->addChild(*layer);
+    showLayers();
     clock->setDeviceSeconds(kDevice);
     develop(8);
     GLOBAL::StatSet("ashdeepUpgradeShown", 1, false);
@@ -53,10 +53,13 @@ class EmergenceServerTest : public test::DevelopedYardTest {
       if (done) done();
     };
   }
-  void seedStage(int level, double lastTime) {
-    server.control("portal", {{"userid", std::to_string(owner.id)},
-                              {"level", std::to_string(level)},
-                              {"lasttime", std::to_string(static_cast<std::int64_t>(lastTime))}});
+  // The emergence's stage as the devserver's seed stores it (townHall 0: the yard's own).
+  void seedStage(int level, double lastTime, int townHall = 0) {
+    test::FormPairs fields{{"userid", std::to_string(owner.id)},
+                           {"level", std::to_string(level)},
+                           {"lasttime", std::to_string(static_cast<std::int64_t>(lastTime))}};
+    if (townHall > 0) fields.emplace_back("townhall", std::to_string(townHall));
+    server.control("portal", fields);
   }
   // Real seconds for the delayed steps, the requests they send settled.
   void wait(double seconds) {
@@ -144,6 +147,35 @@ TEST_F(EmergenceServerTest, AWreckedYardRisesFromZeroWithoutAQuakeOrRaidAndALate
   EXPECT_EQ(portalLevel(), 1);
   EXPECT_EQ(cameraMoves, 1);
   EXPECT_EQ(storedStats()["lastLevel"], 1);
+}
+
+TEST_F(EmergenceServerTest, TheCompletionsButtonAtTheLastStageAsksTheServerForTheDescent) {
+  seedStage(4, kDevice - kTwelveHours, 9);
+  openYard();
+  ASSERT_TRUE(GLOBAL::townHall());
+  EXPECT_EQ(GLOBAL::townHall()->_lvl.Get(), 9) << "the seed raised the town hall";
+  GLOBAL::_flags()["ashdeep"] = 1;
+  wait(6.5);
+  ASSERT_EQ(portalLevel(), 5);
+  ASSERT_TRUE(Emergence::isAttackActive());
+  ASHDEEP_EMERGENCE_POPUPS::ShowStagePassed(portalLevel());
+  for (int i = 0; i < 2; ++i) POPUPS::Next();  // the raid-over window and the last taunt
+  const auto complete = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  ASSERT_TRUE(complete);
+  ASSERT_EQ(complete->artName(), ASHDEEP_EMERGENCE_POPUPS::kCompleteArt);
+  MouseEvent click(events::kClick);
+  complete->child<DisplayObject>("bAction")->dispatchEvent(click);
+  const auto descentAsked = [this] {
+    for (const Json& e : server.log()) {
+      const std::string path = e.value("path", "");
+      if (!path.ends_with("qf/base/load")) continue;
+      for (const Json& f : e["form"])
+        if (f["name"] == "type" && f["value"] == "idescent") return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor(descentAsked)) << "the descent's data, from the realm's root";
+  EXPECT_EQ(POPUPS::currentWindow(), complete) << "the window stays while the descent loads";
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ class PortalServerTest : public test::DevelopedYardTest {
  protected:
   void SetUp() override {
     DevelopedYardTest::SetUp();
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
-      GLOBAL::_ROOT()->addChild(*layer);  // the warning is seen being put on the screen
+    showLayers();  // the warning is seen being put on the screen
   }
   void TearDown() override {
     ASHDEEP_EMERGENCE_POPUPS::HideWarning();

@@ -253,6 +253,17 @@ void Painter::plot(const Ground& g, bool ashdeep) const {
 }
 
 // A heart standing on its point at (x, y + r).
+void shadeDown(const Painter& p, double w, double h, std::initializer_list<ShadeStop> stops) {
+  cairo_t* cr = p.cr();
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  for (const ShadeStop& s : stops) cairo_pattern_add_color_stop_rgb(g, s.at, s.colour.r, s.colour.g, s.colour.b);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 void heart(const Painter& p, double x, double y, double r, const Colour& c) {
   cairo_t* cr = p.cr();
   cairo_new_path(cr);

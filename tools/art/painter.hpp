@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 
 #include "kinds.hpp"
@@ -52,6 +53,13 @@ class Painter {
 
 // Shapes more than one family of pictures draws.
 void heart(const Painter& p, double x, double y, double r, const Colour& c);
+// A w by h rectangle at the origin filled with a top-to-bottom shade through the stops
+// (position 0 to 1, colour).
+struct ShadeStop {
+  double at;
+  Colour colour;
+};
+void shadeDown(const Painter& p, double w, double h, std::initializer_list<ShadeStop> stops);
 // The path of a rectangle with rounded corners (a new sub-path; fill or stroke it after).
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // The path of an ellipse about (cx, cy) (a new path; fill or stroke it after).

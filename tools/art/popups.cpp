@@ -172,15 +172,7 @@ void box(const Painter& p, double x, double y, double w, double h, const Colour&
 // opening, rubble at its feet and embers rising.
 void emergeComplete(const Painter& p, const Picture& pic) {
   const double w = pic.geometry.width, h = pic.geometry.height;
-  cairo_t* cr = p.cr();
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.08, 0.14);
-  cairo_pattern_add_color_stop_rgb(sky, 0.65, 0.55, 0.22, 0.12);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.3, 0.18, 0.1);
-  cairo_rectangle(cr, 0, 0, w, h);
-  cairo_set_source(cr, sky);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sky);
+  shadeDown(p, w, h, {{0, {0.16, 0.08, 0.14}}, {0.65, {0.55, 0.22, 0.12}}, {1, {0.3, 0.18, 0.1}}});
   const double ground = h * 0.78, cx = w / 2;
   box(p, 0, ground, w, h - ground, {0.28, 0.19, 0.13});
   // Cracks running out from the gate.

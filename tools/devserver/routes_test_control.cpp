@@ -179,7 +179,8 @@ void addTestControl(Router& r) {
   // the server's now): the stage of the portal's emergence in the player's stored main yard,
   // its stats "lastLevel" and "lastTime", as the emergence stores them after a rise. The client
   // creates the portal at that stage at every load. townhall (1 to 10) raises the yard's town
-  // hall to at least that level.
+  // hall to at least that level. upgradeshown 1 marks the town-hall upgrade announcement as
+  // already seen (stat "ashdeepUpgradeShown").
   r.control("portal", [](Call& c) {
     const Player p = existingPlayer(c, "userid");
     const std::int64_t level = wholeNumber(c, "level");
@@ -198,6 +199,7 @@ void addTestControl(Router& r) {
       }
       if (!found) throw std::invalid_argument("the yard has no town hall");
     }
+    if (c.has("upgradeshown") && wholeNumber(c, "upgradeshown") != 0) record["stats"]["other"]["ashdeepUpgradeShown"] = 1;
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}});
   });
