@@ -130,8 +130,9 @@ bool decideVictory(int percent, bool descentAttack) {
   bool victory = wonByTownHall();
   if (byDamage && MAPROOM_DESCENT::InDescent()) victory = true;
   if (descentAttack) {
-    ASHDEEP_DESCENT_POPUPS::ShowPostAttackPopup(MAPROOM_DESCENT::_descentLvl(), victory, ATTACK::_loot(),
-                                                MAPROOM_DESCENT::_loot());
+    ASHDEEP_DESCENT_POPUPS::ShowPostAttackPopup(MAPROOM_DESCENT::_descentLvl(), victory,
+                                                ASHDEEP_DESCENT_POPUPS::amountsOf(ATTACK::_loot()),
+                                                ASHDEEP_DESCENT_POPUPS::amountsOf(MAPROOM_DESCENT::_loot()));
     ACHIEVEMENTS::Check(ACHIEVEMENTS::DESCENT_LEVEL, MAPROOM_DESCENT::DescentLevel());
   }
   return victory;

@@ -3,6 +3,7 @@
 // buttons (attack, help or view, truce, message), and runs the actions behind those buttons.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,19 +27,44 @@ class BaseView {
 };
 
 struct BaseStatus {
+  bool OKattack = true;  // an attack looks possible
+  bool OKview = true;    // a visit looks possible
+  std::string status;    // the owner's online line
   std::string relation = "Unknown";
   std::string relationColor = "#000000";
   std::string extraStatus;
   std::string extraStatusColor = "#000000";
 };
 
-class PlayerHandler : public std::enable_shared_from_this<PlayerHandler> {
+// One button's click listener, taken off before the button is wired anew and when it goes.
+class ClickBinding {
+ public:
+  ClickBinding() = default;
+  ClickBinding(const ClickBinding&) = delete;
+  ClickBinding& operator=(const ClickBinding&) = delete;
+  ~ClickBinding() { clear(); }
+  void set(const std::shared_ptr<Button>& button, std::function<void()> onClick);
+  void clear();
+
+ private:
+  std::weak_ptr<Button> button_;
+  ListenerId id_;
+};
+
+// What a marker or row hands its record and buttons to; each map has its own actions.
+class MarkerHandler {
+ public:
+  virtual ~MarkerHandler() = default;
+  // Sets the served object's buttons from its record; again after each change of the record.
+  virtual BaseStatus configure(const std::shared_ptr<BaseView>& player) = 0;
+};
+
+class PlayerHandler : public MarkerHandler, public std::enable_shared_from_this<PlayerHandler> {
  public:
   static std::shared_ptr<PlayerHandler> create() { return std::make_shared<PlayerHandler>(); }
-  ~PlayerHandler();
+  ~PlayerHandler() override;
 
-  // Sets the served object's buttons from its record; again after each change of the record.
-  BaseStatus configure(const std::shared_ptr<BaseView>& player);
+  BaseStatus configure(const std::shared_ptr<BaseView>& player) override;
 
   void onHelp();
   void onView();
@@ -51,10 +77,6 @@ class PlayerHandler : public std::enable_shared_from_this<PlayerHandler> {
 
  private:
   enum Slot { kAttack, kHelp, kTruce, kMessage, kSlots };
-  struct Bound {
-    std::weak_ptr<Button> button;
-    ListenerId id;
-  };
   void bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)());
   void unbind(Slot slot);
   BaseStatus configurePlayer(const BaseView& player);
@@ -66,7 +88,7 @@ class PlayerHandler : public std::enable_shared_from_this<PlayerHandler> {
 
   std::weak_ptr<BaseView> player_;
   model::BaseObjectPtr data_;
-  std::array<Bound, kSlots> bound_{};
+  std::array<ClickBinding, kSlots> bound_;
 };
 
 }  // namespace qf::maproom

@@ -117,7 +117,8 @@ void popup_attackend::Action() {
     MapRoomManager::instance().Show();
   } else if (GLOBAL::_loadmode() == GLOBAL::mode()) {
     BASE::LoadBase("", 0, 0, "build", false, static_cast<int>(EnumYardType::MAIN_YARD));
-  } else if (MAPROOM_DESCENT::InDescent()) {
+  } else if (MAPROOM_DESCENT::_inDescent()) {
+    // Still the descent's attack even once its last base has fallen: home to the main yard.
     MAPROOM_DESCENT::ExitDescent();
     BASE::LoadBase("", 0, 0, "build", false, static_cast<int>(EnumYardType::MAIN_YARD));
   } else {

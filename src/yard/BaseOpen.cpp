@@ -14,6 +14,8 @@
 #include "buildings/HOUSING.hpp"
 #include "effects/EFFECTS.hpp"
 #include "effects/Smoke.hpp"
+#include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
@@ -300,9 +302,11 @@ void BASE::ProcessD() {
     if (GLOBAL::player() && GLOBAL::player()->needsHeals()) queueInjuredWindow();
   }
 
-  neighbours::emergenceInitialize();
-  // The descent battle's taunt (levels 1 to 13) comes with the descent.
-  (void)neighbours::isInDescent();
+  ASHDEEP_EMERGENCE_EVENT::Initialize();
+  // A descent base loaded for attack: its leader speaks first.
+  if (const int level = MAPROOM_DESCENT::_descentLvl();
+      ASHDEEP_DESCENT_POPUPS::isInDescent() && level > 0 && level < MAPROOM_DESCENT::_descentLvlMax)
+    ASHDEEP_DESCENT_POPUPS::ShowTauntDialog(level);
   startHandlers();
   promotion();
   if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("fbcncpshow", Json(0))

@@ -64,11 +64,6 @@ inline void broadcastDisplayNameUpdate(int level) {
 inline void giftsProcessAcceptedGifts() { CallTrace::note("GIFTS.ProcessAcceptedGifts"); }
 inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAcceptedInvites"); }
 
-// --- Ashdeep (subsystem 16) ---
-inline void emergenceInitialize() { CallTrace::note("ASHDEEP_EMERGENCE_EVENT.Initialize"); }
-// The descent battle is not built: never in a descent.
-inline bool isInDescent() { return false; }
-
 // --- world maps (subsystems 14, 15) ---
 inline void popupLostMainBase() {
   CallTrace::note("PopupLostMainBase");

@@ -27,6 +27,8 @@
 #include "shell/debug/CallTrace.hpp"
 #include "shell/events/AttackEvent.hpp"
 #include "support/loads_asked.hpp"
+#include "maproom/PopupAttackEnd.hpp"
+#include "support/popups.hpp"
 
 namespace qf {
 namespace {
@@ -165,7 +167,7 @@ TEST_F(AttackResult, VictoryGoesByMapGenerationAndYardKind) {
     SCOPED_TRACE(row.what);
     again();
     visit(row.map, row.yard, row.mode, row.loadMode);
-    MAPROOM_DESCENT::state().passed = row.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(row.descentPassed ? 14 : 1, false);
     yardDamaged(row.percent, row.hallDown);
     ASSERT_EQ(ATTACK::damagePercent(), static_cast<int>(row.percent));
     ATTACK::EndB();
@@ -179,7 +181,7 @@ TEST_F(AttackResult, VictoryGoesByMapGenerationAndYardKind) {
 
 TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTowardsItsAchievement) {
   visit(1, EnumYardType::MAIN_YARD, "wmattack", "wmattack");
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   BASE::_wmID() = 11;  // a base of tribe 2
   yardDamaged(20, true);
   for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
@@ -190,7 +192,7 @@ TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTo
 
   again();
   visit(1, EnumYardType::MAIN_YARD, "wmattack", "wmattack");
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   BASE::_wmID() = 11;  // a base of tribe 2
   ATTACK::_loot()["r2"].Set(340);
   yardDamaged(20, true);
@@ -230,7 +232,7 @@ TEST_F(AttackResult, ThePlayerGoesOnToTheResultWindowTheMapOrTheNextYard) {
     SCOPED_TRACE(row.what);
     again();
     visit(row.map, row.yard, row.mode, row.loadMode);
-    MAPROOM_DESCENT::state().passed = row.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(row.descentPassed ? 14 : 1, false);
     GLOBAL::_ashBaseURL() = "http://127.0.0.1/ash/";
     yardDamaged(10, false);
     ATTACK::EndB();
@@ -299,18 +301,20 @@ TEST_F(AttackResult, OnTheThirdGenerationMapOnlyALostOutpostOrATribeYardShowsThe
 
 TEST_F(AttackResult, ADescentAttackReportsItsLevelResultAndLootToTheDescentWindows) {
   visit(3, EnumYardType::ASHDEEP_OUTPOST, "wmattack", "iwmattack");
-  MAPROOM_DESCENT::state().passed = false;
+  MAPROOM_DESCENT::SetDescentLevel(1, false);
   MAPROOM_DESCENT::_descentLvl() = 4;
   MAPROOM_DESCENT::_loot()["r1"].Set(900);
   ATTACK::_loot()["r1"].Set(120);
   yardDamaged(92, false);
   ATTACK::EndB();
-  ASSERT_EQ(ASHDEEP_DESCENT_POPUPS::state().postAttack.size(), 1u);
-  const auto& shown = ASHDEEP_DESCENT_POPUPS::state().postAttack[0];
-  EXPECT_EQ(shown.level, 4);
-  EXPECT_TRUE(shown.victory) << "90 % wins while the descent is unfinished";
-  EXPECT_EQ(shown.loot.get("r1"), 120);
-  EXPECT_EQ(shown.descentLoot.get("r1"), 900);
+  // 90 % wins while the descent is unfinished: the leader whimpers, the report follows, and
+  // the attack's own end window comes last.
+  EXPECT_EQ(test::queuedArts(), (std::vector<std::string>{"popup_dialogue", AshdeepBattleReportPopup::kArt,
+                                            popup_attackend::kArt}));
+  EXPECT_EQ(ASHDEEP_DESCENT_POPUPS::_level(), 4u);
+  ASSERT_EQ(test::popupsOfArt(AshdeepBattleReportPopup::kArt), 1);
+  auto report = std::dynamic_pointer_cast<clips::LibraryClip>(test::popupWindows()[1]);
+  EXPECT_EQ(report->path<TextField>("mcResource1.tValue")->text(), "1020") << "this attack's 120 on the 900 before";
   // Checked under the realm's name, which no stat carries: nothing is raised.
   EXPECT_FALSE(ACHIEVEMENTS::_stats().contains(ACHIEVEMENTS::DESCENT_LEVEL));
   EXPECT_EQ(ACHIEVEMENTS::_stats()["DESCENT_LEVEL"], 0);

@@ -266,9 +266,12 @@ TEST_F(AttackWindows, DuringThePortalEmergenceTheDefenceWindowsGiveWayToItsStage
   BFOUNDATION& portal = building(127, 1000);
   portal._lvl.Set(3);
   ATTACK::WellDefended();
+  ASHDEEP_EMERGENCE_EVENT::isAttackActive() = true;
   ATTACK::PoorDefense();
-  EXPECT_FALSE(POPUPS::currentWindow());
-  EXPECT_EQ(ASHDEEP_EMERGENCE_POPUPS::state().stagesPassed, (std::vector<int>{3, 3}));
+  EXPECT_EQ(test::popupsOfArt(ASHDEEP_EMERGENCE_POPUPS::kRoundOverArt), 2) << "the stage window for each, nothing else";
+  EXPECT_EQ(test::popupsOfArt("popup_dialogue"), 2);
+  EXPECT_EQ(test::popupWindows().size(), 4u);
+  EXPECT_FALSE(ASHDEEP_EMERGENCE_EVENT::isAttackActive()) << "the stage window ends the round";
 }
 
 TEST_F(AttackWindows, PoorDefenseAfterTheTutorialRepairsTheDamageOnTheFirstPressOnly) {

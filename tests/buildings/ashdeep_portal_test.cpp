@@ -11,6 +11,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/message_boxes.hpp"
+#include "support/popups.hpp"
 
 namespace qf {
 namespace {
@@ -68,13 +69,13 @@ TEST_F(AshdeepPortalTest, TheWayInIsClosedByTheFlagLeadsToTheDescentAndOnceItIsP
   ASHDEEPPORTAL::EnterPortal();
   ASSERT_EQ(test::messageBoxTexts().size(), 1u);
   EXPECT_EQ(test::messageBoxTexts().back(), "ashdeep_msg_disabled");
-  EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 0);
+  EXPECT_FALSE(MAPROOM_DESCENT::loadThenShow());
 
   GLOBAL::_flags() = Json{{"ashdeep", 1}};
   ASHDEEPPORTAL::EnterPortal();
-  EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 1);
+  EXPECT_TRUE(MAPROOM_DESCENT::loadThenShow());
 
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   BASE::_saveCounterA() = BASE::_saveCounterB() + 1;  // a save asked for and not answered
   ASHDEEPPORTAL::EnterPortal();
   EXPECT_EQ(GLOBAL::_toggleYardWaiting(), 1) << "waits for the save";
@@ -97,7 +98,7 @@ TEST_F(AshdeepPortalTest, AClickOnAPortalNotYetRisenAsksItsDialogueOutsideTheRai
   portal->Click();
   ASHDEEP_EMERGENCE_EVENT::isAttackActive() = true;
   portal->Click();
-  EXPECT_EQ(ASHDEEP_EMERGENCE_POPUPS::state().rsvps, std::vector<int>{3}) << "none during the raid";
+  EXPECT_EQ(test::popupsOfArt(ASHDEEP_EMERGENCE_POPUPS::kDialogArt), 1) << "none during the raid";
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ class AttackEndPopupTest : public test::WorldMovesTest {
     GLOBAL::setMode(w.mode);
     GLOBAL::_loadmode() = w.loadmode;
     BASE::yardType() = w.yard;
-    MAPROOM_DESCENT::state().passed = w.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(w.descentPassed ? 14 : 1, false);
+    // A realm yard attacked before the descent is passed is one of the descent's, entered from it.
+    MAPROOM_DESCENT::_inDescent() = w.yard == static_cast<std::uint32_t>(EnumYardType::ASHDEEP_YARD) && !w.descentPassed;
   }
   static std::string text(const popup_attackend& p, const char* name) { return p.child<TextField>(name)->text(); }
   void frame() { stage->enterFrame(); }

@@ -10,6 +10,7 @@
 #include "ai/WMATTACK.hpp"
 #include "developed_yard_fixture.hpp"
 #include "h57_fixture.hpp"
+#include "support/emergence_over.hpp"
 #include "ui/UI2.hpp"
 
 namespace qf {
@@ -29,6 +30,7 @@ class DevelopedRaidTest : public test::DevelopedYardTest {
 
 TEST_F(DevelopedRaidTest, TheFirstOpeningPlansATribesRaidAMinuteLater) {
   develop(10);
+  test::endEmergence(server, owner.id);
   EXPECT_EQ(loadReply()["aiattacks"], (Json{{"sessionsSinceLastAttack", 3}}));
   open();
   const std::int64_t opened = GLOBAL::Timestamp();

@@ -3,6 +3,8 @@
 // and the emergence's level.
 #include <gtest/gtest.h>
 
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
+
 #include <map>
 #include <string>
 
@@ -49,7 +51,7 @@ TEST_F(PortalPlannerTest, ItsRolesFollowTheYardLevelTimesTheEmergenceLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     useYardLevel(c.yardLevel);
-    GLOBAL::StatSet("lastLevel", c.emergence, false);
+    ASHDEEP_EMERGENCE_EVENT::state().lastLevel = c.emergence;
     std::shared_ptr<IPROCESS> p = planner("ASHDEEP_EMERGENCE_PROCESS");
     Solution s;
     // The frame's own level factor is the tribe planners'; this one reads its own.
@@ -98,7 +100,7 @@ TEST_F(PortalPlannerTest, PlannerNumberFiveStartsItAndQueuesItsRaid) {
   EXPECT_FALSE(CreatePlanner("ASHDEEP_EMERGENCE_PROCES"));
   for (int i = 0; i < 9; ++i) build(1, -350 + 80 * i, 300);  // a yard of ten weighs ten
   useYardLevel(20);
-  GLOBAL::StatSet("lastLevel", 2, false);
+  ASHDEEP_EMERGENCE_EVENT::state().lastLevel = 2;
   WMATTACK::_type() = WMATTACK::TYPE_SWARM;
   WMATTACK::_attackersBaseID() = 40;
   WMATTACK::_queued() = nullptr;

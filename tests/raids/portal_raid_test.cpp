@@ -19,6 +19,7 @@
 #include "portal_fixture.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/SOUNDS.hpp"
+#include "support/popups.hpp"
 #include "support/support.hpp"
 
 namespace qf {
@@ -220,7 +221,7 @@ TEST_F(PortalRaidTest, ALoadedIconGoesSmoothedIntoTheCardHolderItWasAskedFor) {
 TEST_F(PortalRaidTest, EngageStartsThePortalsRaidWhoseEndShowsTheStageWindow) {
   portal(3);
   useYardLevel(30);
-  GLOBAL::StatSet("lastLevel", 3, false);
+  ASHDEEP_EMERGENCE_EVENT::state().lastLevel = 3;
   ASHDEEP_EMERGENCE_POPUPS::ShowWarning(3);
   const auto window = warning();
   ASSERT_TRUE(window);
@@ -242,16 +243,20 @@ TEST_F(PortalRaidTest, EngageStartsThePortalsRaidWhoseEndShowsTheStageWindow) {
   CREEPS::Clear();
   frames(1);
   EXPECT_FALSE(WMATTACK::_inProgress());
-  EXPECT_EQ(ASHDEEP_EMERGENCE_POPUPS::state().stagesPassed, std::vector<int>{3});
   EXPECT_FALSE(ASHDEEP_EMERGENCE_EVENT::isAttackActive());
-  EXPECT_FALSE(POPUPS::currentWindow()) << "no rating and no attack settings";
+  const auto shown = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->artName(), ASHDEEP_EMERGENCE_POPUPS::kRoundOverArt) << "no rating and no attack settings";
+  EXPECT_EQ(test::popupWindows().size(), 2u) << "the stage window and the stage's dialogue";
   // The next raid on the yard ends the usual way.
   EXPECT_FALSE(WMATTACK::state().cleanUpFunc);
 }
 
-TEST_F(PortalRaidTest, TheEmergenceLevelIsTheLastLevelStatHeldToZeroToFive) {
+TEST_F(PortalRaidTest, TheEmergenceLevelIsTheLastLevelStatAsTheLoadReadItHeldToZeroToFive) {
   for (const auto& [stat, level] : std::vector<std::pair<int, int>>{{0, 0}, {3, 3}, {5, 5}, {9, 5}, {-2, 0}}) {
     GLOBAL::StatSet("lastLevel", stat, false);
+    ASHDEEP_EMERGENCE_EVENT::Initialize();
+    GLOBAL::StatSet("lastLevel", 4, false);
     EXPECT_EQ(ASHDEEP_EMERGENCE_EVENT::Lvl(), level) << stat;
   }
 }

@@ -20,6 +20,7 @@
 #include "pathing/PATHING.hpp"
 #include "platform/display/event.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/popups.hpp"
 
 namespace qf {
 namespace {
@@ -30,9 +31,7 @@ class PortalServerTest : public test::DevelopedYardTest {
  protected:
   void SetUp() override {
     DevelopedYardTest::SetUp();
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
-      GLOBAL::_ROOT()->addChild(*layer);  // the warning is seen being put on the screen
+    showLayers();  // the warning is seen being put on the screen
   }
   void TearDown() override {
     ASHDEEP_EMERGENCE_POPUPS::HideWarning();
@@ -88,13 +87,13 @@ TEST_F(PortalServerTest, TheSeededPortalsWarningStartsItsRaidAndItsEndShowsTheSt
   WMATTACK::Tick();
   EXPECT_FALSE(WMATTACK::_inProgress());
   EXPECT_FALSE(ASHDEEP_EMERGENCE_EVENT::isAttackActive());
-  EXPECT_EQ(ASHDEEP_EMERGENCE_POPUPS::state().stagesPassed, std::vector<int>{3});
+  EXPECT_EQ(test::popupsOfArt(ASHDEEP_EMERGENCE_POPUPS::kRoundOverArt), 1);
 }
 
 TEST_F(PortalServerTest, TheEmergencePlannersRaidTravelsWithTheSave) {
   seed(10, 2);
   open();
-  GLOBAL::StatSet("lastLevel", 4, false);
+  ASHDEEP_EMERGENCE_EVENT::state().lastLevel = 4;
   WMATTACK::TriggerType(ASHDEEP_EMERGENCE_PROCESS::TYPE);
   const std::shared_ptr<IPROCESS> planner = WMATTACK::processor();
   ASSERT_TRUE(std::dynamic_pointer_cast<ASHDEEP_EMERGENCE_PROCESS>(planner));

@@ -22,6 +22,7 @@
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "ui/Button.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BAITERSCAREAWAY.hpp"
 

@@ -16,6 +16,7 @@
 #include "platform/text/text_field.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/emergence_over.hpp"
 #include "support/game_roots.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
@@ -45,6 +46,7 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   const DevServer::Player ada = server.addPlayer("ada");
   server.seedPlayer(ada.id, 1, 205);
   server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  endEmergence(server, ada.id);
   runTimers();
   start(settingsFor(server, ada.token));
   ASSERT_TRUE(runUntil(yardOpen, 30000));

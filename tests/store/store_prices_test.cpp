@@ -143,12 +143,12 @@ TEST_F(StoreYard, TheLayoutFollowsTheYardTheMapAndTheDescent) {
     return std::find(page.begin(), page.end(), code) != page.end();
   };
   BASE::yardType() = EnumYardType::MAIN_YARD;
-  MAPROOM_DESCENT::state().passed = false;
+  MAPROOM_DESCENT::SetDescentLevel(1, false);
   STORE::Data(items(), Json::object());
   EXPECT_EQ(tab(2).size(), 13u) << "the packs and BIP";
   EXPECT_FALSE(has(2, "BR11I"));
   EXPECT_TRUE(has(4, "EXH"));
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   STORE::Variables();
   EXPECT_EQ(tab(2).size(), 25u);
   EXPECT_EQ(tab(2)[12], "BR11I") << "the realm's packs after the yard's";

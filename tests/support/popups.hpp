@@ -6,6 +6,7 @@
 
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
+#include "platform/text/text_field.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf::test {
@@ -24,6 +25,21 @@ inline int popupsOfArt(const std::string& art) {
   for (const DisplayObjectPtr& w : popupWindows())
     if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(w)) n += clip->artName() == art;
   return n;
+}
+
+// The art names of the queue's windows, the one on screen first.
+inline std::vector<std::string> queuedArts() {
+  std::vector<std::string> out;
+  for (const DisplayObjectPtr& w : popupWindows())
+    if (auto clip = std::dynamic_pointer_cast<clips::LibraryClip>(w)) out.push_back(clip->artName());
+  return out;
+}
+
+// The text a field shows for markup.
+inline std::string shownText(const std::string& markup) {
+  auto field = std::make_shared<TextField>();
+  field->setHtmlText(markup);
+  return field->text();
 }
 
 // A window as the editor draws queued ones: a picture holder "mcImage" with drawn art

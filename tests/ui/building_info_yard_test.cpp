@@ -12,6 +12,7 @@
 #include "buildings/BRESOURCE.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/emergence_over.hpp"
 #include "platform/display/presenters.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "ui/Button.hpp"
@@ -59,6 +60,7 @@ TEST_F(BuildingInfoYard, APressOnTheTownHallOpensThePanelAtTheClickPoint) {
   const DevServer::Player ada = server.addPlayer("ada");
   server.seedPlayer(ada.id, 1, 205);
   server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  endEmergence(server, ada.id);
   runTimers();
   start(settingsFor(server, ada.token));
   ASSERT_TRUE(runUntil(yardOpen, 30000));

@@ -9,6 +9,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/display/sprite.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "support/emergence_over.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/Button.hpp"
 #include "ui/NewPopupSystem.hpp"
@@ -33,6 +34,8 @@ struct RuleDialogsServer : GameFixture {
                    {"3", {{"id", 3}, {"t", 6}, {"X", 120}, {"Y", 200}, {"l", 9}}}};
     Json resources = Json::object();
     for (int r = 1; r <= 4; ++r) resources["r" + std::to_string(r)] = kPlenty;
+    // The portal's emergence is over, so its windows do not queue before the offer.
+    if (!stats.contains("other")) stats["other"] = emergenceOverStats();
     return Json{{"savetime", now}, {"buildingdata", buildings}, {"resources", resources}, {"stats", stats}};
   }
 

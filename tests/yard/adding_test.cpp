@@ -220,7 +220,7 @@ TEST_F(AddingTest, Selection) {
     BASE::BuildingSelect(b, c.noInfo);
     EXPECT_EQ(GLOBAL::_selectedBuilding(), c.selected ? &b : nullptr);
     EXPECT_EQ(BUILDINGINFO::state().building, c.infoShown ? &b : nullptr);
-    EXPECT_EQ(ASHDEEP_DESCENT_POPUPS::state().enticeShown, c.enticed ? 1 : 0);
+    EXPECT_EQ(test::popupsOfArt(ASHDEEP_DESCENT_POPUPS::kEnticeArt), c.enticed ? 1 : 0);
   }
 }
 

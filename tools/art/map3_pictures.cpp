@@ -104,15 +104,7 @@ void tile(const Painter& p, const Picture& pic) {
 }
 
 void background(const Painter& p, const Picture& pic) {
-  const double w = pic.geometry.width, h = pic.geometry.height;
-  cairo_t* cr = p.cr();
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.18, 0.30, 0.20);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.20, 0.14);
-  cairo_rectangle(cr, 0, 0, w, h);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  shadeDown(p, pic.geometry.width, pic.geometry.height, {{0, {0.18, 0.30, 0.20}}, {1, {0.10, 0.20, 0.14}}});
 }
 
 // 17 bands of 4 rows, green (whole) to red (destroyed).

@@ -253,6 +253,17 @@ void Painter::plot(const Ground& g, bool ashdeep) const {
 }
 
 // A heart standing on its point at (x, y + r).
+void shadeDown(const Painter& p, double w, double h, std::initializer_list<ShadeStop> stops) {
+  cairo_t* cr = p.cr();
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  for (const ShadeStop& s : stops) cairo_pattern_add_color_stop_rgb(g, s.at, s.colour.r, s.colour.g, s.colour.b);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 void heart(const Painter& p, double x, double y, double r, const Colour& c) {
   cairo_t* cr = p.cr();
   cairo_new_path(cr);
@@ -271,6 +282,15 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
   cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
   cairo_close_path(cr);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
 }
 
 }  // namespace qf::art

@@ -4,6 +4,8 @@
 // right faces shaded.
 #include <cairo.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <numbers>
 
 #include "kinds.hpp"
@@ -51,7 +53,26 @@ class Painter {
 
 // Shapes more than one family of pictures draws.
 void heart(const Painter& p, double x, double y, double r, const Colour& c);
+// A w by h rectangle at the origin filled with a top-to-bottom shade through the stops
+// (position 0 to 1, colour).
+struct ShadeStop {
+  double at;
+  Colour colour;
+};
+void shadeDown(const Painter& p, double w, double h, std::initializer_list<ShadeStop> stops);
 // The path of a rectangle with rounded corners (a new sub-path; fill or stroke it after).
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// The path of an ellipse about (cx, cy) (a new path; fill or stroke it after).
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+
+// A small generator of the pictures' own, so the same picture comes out on every machine.
+struct Dice {
+  std::uint32_t s;
+  double next() {
+    s = s * 1664525u + 1013904223u;
+    return (s >> 8) / 16777216.0;
+  }
+  double in(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
 
 }  // namespace qf::art

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kSide = 130;  // the windows' picture frame
 
-enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp };
+enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp, EmergeComplete };
 
 struct Entry {
   const char* key;
@@ -30,9 +30,12 @@ constexpr Entry kEntries[] = {
     {"ui/mr2_tutorial_3.png", Motif::MapHelp}, {"ui/mr2_tutorial_4.png", Motif::MapHelp},
     {"ui/mr2_tutorial_5.png", Motif::MapHelp}, {"ui/mr2_tutorial_6.png", Motif::MapHelp},
     {"ui/mr2_tutorial_7.png", Motif::MapHelp},
+    // The portal's emergence completed: the realm's gate fully risen.
+    {"popups/popup_emergecomplete.v2.jpg", Motif::EmergeComplete},
 };
 
 constexpr double kHelpWidth = 440, kHelpHeight = 250;  // the help dialog's picture holder
+constexpr double kBannerWidth = 400, kBannerHeight = 150;  // the emergence's completion window
 
 const Colour kRadud{0.55, 0.2, 0.75};
 
@@ -130,8 +133,10 @@ void wrecked(const Painter& p, double s) {
 std::vector<Picture> popupPictures() {
   std::vector<Picture> out;
   for (const Entry& e : kEntries) {
-    const bool help = e.motif == Motif::MapHelp;
-    Picture p = sizedPicture(e.key, help ? kHelpWidth : kSide, help ? kHelpHeight : kSide, Role::Popup);
+    const bool help = e.motif == Motif::MapHelp, banner = e.motif == Motif::EmergeComplete;
+    const double w = help ? kHelpWidth : banner ? kBannerWidth : kSide;
+    const double h = help ? kHelpHeight : banner ? kBannerHeight : kSide;
+    Picture p = sizedPicture(e.key, w, h, Role::Popup);
     p.ashdeep = e.motif == Motif::AshdeepWorker;
     p.layer = "popup";
     out.push_back(std::move(p));
@@ -156,11 +161,48 @@ void mapHelp(const Painter& p, const Picture& pic) {
     }
 }
 
+void box(const Painter& p, double x, double y, double w, double h, const Colour& c) {
+  cairo_new_path(p.cr());
+  cairo_rectangle(p.cr(), x, y, w, h);
+  p.colour(c);
+  cairo_fill(p.cr());
+}
+
+// The realm's gate risen out of cracked ground under a dusky sky: a stone arch round a glowing
+// opening, rubble at its feet and embers rising.
+void emergeComplete(const Painter& p, const Picture& pic) {
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  shadeDown(p, w, h, {{0, {0.16, 0.08, 0.14}}, {0.65, {0.55, 0.22, 0.12}}, {1, {0.3, 0.18, 0.1}}});
+  const double ground = h * 0.78, cx = w / 2;
+  box(p, 0, ground, w, h - ground, {0.28, 0.19, 0.13});
+  // Cracks running out from the gate.
+  for (int i = -3; i <= 3; ++i)
+    p.line(cx + i * w * 0.03, ground + 2, cx + i * w * 0.13, h, 2.2, {0.95, 0.45, 0.1}, 0.8);
+  // The arch: two pillars and a round top, the opening glowing.
+  const double half = w * 0.11, top = h * 0.18;
+  p.glow(cx, ground - h * 0.25, h * 0.55, {1, 0.45, 0.1}, 0.7);
+  box(p, cx - half * 1.6, top + half, half * 0.6, ground - top - half, {0.42, 0.38, 0.36});
+  box(p, cx + half, top + half, half * 0.6, ground - top - half, {0.38, 0.34, 0.33});
+  p.disc(cx, top + half, half * 1.6, {0.45, 0.4, 0.38});
+  p.disc(cx, top + half, half, {1, 0.62, 0.2});
+  box(p, cx - half, top + half, half * 2, ground - top - half, {1, 0.62, 0.2});
+  p.glow(cx, ground - h * 0.2, half * 1.2, {1, 0.95, 0.6}, 0.9);
+  // Rubble and embers.
+  for (int i = 0; i < 6; ++i) {
+    const double side = i % 2 ? 1 : -1, x = cx + side * (half * 2 + i * w * 0.02);
+    p.disc(x, ground + 4, h * 0.03 + i * 0.6, {0.35, 0.3, 0.28});
+    p.disc(cx + side * i * w * 0.04, top + i * h * 0.05, 1.8, {1, 0.8, 0.3}, 0.8);
+  }
+}
+
 void drawPopup(const Painter& p, const Picture& pic) {
   const double s = std::min(pic.geometry.width, pic.geometry.height);
   switch (motifOf(pic.key)) {
     case Motif::MapHelp:
       mapHelp(p, pic);
+      break;
+    case Motif::EmergeComplete:
+      emergeComplete(p, pic);
       break;
     case Motif::NoRadud:
       backdrop(p, s, {0.75, 0.7, 0.78});

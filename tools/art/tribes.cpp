@@ -13,6 +13,10 @@ constexpr double kSplashWidth = 200, kSplashHeight = 160, kPortrait = 50;
 // The portal raid's warning shows the realm's tribe in a tall portrait of its own.
 constexpr const char* kEmergencePortrait = "popups/portrait_zoviza.png";
 constexpr double kEmergenceWidth = 110, kEmergenceHeight = 158;
+// The descent's leader after an attack, at the same size: grinning over a lost attack,
+// sobbing over a won one.
+constexpr const char* kGloatPortrait = "popups/portrait_muloch_gloat.png";
+constexpr const char* kWhimperPortrait = "popups/portrait_muloch_whimper.png";
 
 enum class Mask { Horned, Many, Spark, Hooded };
 
@@ -37,6 +41,11 @@ const Tribe kTribes[] = {
     {"popups/tribe_zoviza.png", "monsters/tribe_zoviza_50.jpg", {0.45, 0.15, 0.1}, Mask::Horned, nullptr},
     {"popups/tribe_zeviduru.png", "monsters/tribe_zeviduru_50.jpg", {0.2, 0.5, 0.55}, Mask::Spark, nullptr},
 };
+
+// The realm's neighbours: the portraits the game server hands out for players below, by the
+// player's number mod their count. Each is a face in the realm's ember light, its own hue.
+constexpr int kRealmPortraits = 6;
+constexpr const char* kRealmPortraitStem = "ashdeep/neighbour_portrait";
 
 // The small alliance emblems "alliances/<n>_small.png" the map shows beside a portrait.
 constexpr int kAllianceEmblems = 12;
@@ -85,6 +94,14 @@ std::vector<Picture> tribePictures() {
   }
   out.push_back(sizedPicture(kEmergencePortrait, kEmergenceWidth, kEmergenceHeight, Role::Tribe));
   for (Picture& p : out) p.layer = "tribe";
+  for (const char* key : {kGloatPortrait, kWhimperPortrait}) {
+    out.push_back(sizedPicture(key, kEmergenceWidth, kEmergenceHeight, Role::Tribe));
+    out.back().layer = "leader";
+  }
+  for (int n = 0; n < kRealmPortraits; ++n) {
+    out.push_back(sizedPicture(kRealmPortraitStem + std::to_string(n) + ".png", kPortrait, kPortrait, Role::Tribe));
+    out.back().layer = "realm";
+  }
   for (int n = 1; n <= kAllianceEmblems; ++n) {
     out.push_back(sizedPicture("alliances/" + std::to_string(n) + "_small.png", kEmblem, kEmblem, Role::Tribe));
     out.back().layer = "alliance";
@@ -118,8 +135,52 @@ void emblem(const Painter& p, const Picture& pic) {
 }
 }  // namespace
 
+namespace {
+// The descent tribe's face with its mood: a wide grin with teeth, or a drooping mouth and tears.
+void leader(const Painter& p, const Picture& pic) {
+  const Tribe& t = tribeOf("popups/tribe_zoviza.png");
+  const double w = pic.geometry.width, h = pic.geometry.height, s = std::min(w, h);
+  const bool gloat = pic.key == kGloatPortrait;
+  p.glow(w / 2, h / 2, s * 0.5, gloat ? Colour{0.9, 0.35, 0.1} : Colour{0.3, 0.35, 0.6}, 0.6);
+  p.disc(w / 2, h / 2, s * 0.42, t.banner.mixed({1, 1, 1}, 0.35));
+  const double r = s * 0.3, x = w / 2, y = h / 2 + s * 0.06;
+  face(p, x, y, r, t);
+  const Colour skin = t.banner.mixed({0.9, 0.85, 0.7}, 0.45);
+  p.line(x - r * 0.42, y + r * 0.45, x + r * 0.42, y + r * 0.45, r * 0.16, skin);  // the plain mouth off
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  if (gloat) {
+    cairo_arc(cr, x, y + r * 0.2, r * 0.45, 0.15 * kPi, 0.85 * kPi);
+    cairo_close_path(cr);
+    p.colour({0.25, 0.08, 0.06}, 1);
+    cairo_fill(cr);
+    for (int i = -2; i <= 2; ++i) p.disc(x + i * r * 0.13, y + r * 0.38, r * 0.06, {1, 1, 0.92});
+  } else {
+    cairo_arc(cr, x, y + r * 0.75, r * 0.32, 1.15 * kPi, 1.85 * kPi);
+    cairo_set_line_width(cr, r * 0.1);
+    p.colour({0.25, 0.1, 0.08}, 1);
+    cairo_stroke(cr);
+    for (const double side : {-1.0, 1.0}) p.disc(x + side * r * 0.45, y + r * 0.25, r * 0.1, {0.55, 0.75, 1}, 0.9);
+  }
+}
+
+// A neighbour below: a dark ground lit from beneath, a face whose hue follows the number.
+void realmPortrait(const Painter& p, const Picture& pic) {
+  const int n = std::atoi(pic.key.c_str() + std::string(kRealmPortraitStem).size());
+  const double w = pic.geometry.width, h = pic.geometry.height, s = std::min(w, h);
+  const Colour ember{0.85, 0.3 + 0.08 * n, 0.1};
+  p.disc(w / 2, h / 2, s * 0.5, {0.12, 0.07, 0.06});
+  p.glow(w / 2, h * 0.8, s * 0.55, ember, 0.7);
+  const Tribe look{nullptr, nullptr, Colour{0.35 + 0.1 * (n % 3), 0.25 + 0.12 * (n % 2), 0.3 + 0.08 * (n % 4)},
+                   static_cast<Mask>(n % 4), nullptr};
+  face(p, w / 2, h / 2 + s * 0.04, s * 0.26, look);
+}
+}  // namespace
+
 void drawTribe(const Painter& p, const Picture& pic) {
   if (pic.layer == "alliance") return emblem(p, pic);
+  if (pic.layer == "leader") return leader(p, pic);
+  if (pic.layer == "realm") return realmPortrait(p, pic);
   const Tribe& t = tribeOf(pic.key);
   const double w = pic.geometry.width, h = pic.geometry.height, s = std::min(w, h);
   p.glow(w / 2, h / 2, s * 0.5, t.banner, 0.6);

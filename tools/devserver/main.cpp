@@ -118,6 +118,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addTakeoverControl(router);
   addAshdeepRoutes(router);
   if (o.testControl) addAshdeepControl(router);
+  if (o.testControl) addDescentControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);

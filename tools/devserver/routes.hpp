@@ -44,6 +44,7 @@ void addTakeoverRoutes(Router& r);    // "takeovercell" under the second-generat
 void addTakeoverControl(Router& r);   // /__test/worldcell (only with --test-control)
 void addAshdeepRoutes(Router& r);     // the realm's monster roster under the Ashdeep root
 void addAshdeepControl(Router& r);    // /__test/ashdeepmonsters (only with --test-control)
+void addDescentControl(Router& r);    // /__test/descent (only with --test-control)
 
 // The bookmark record the player last saved (an empty record before the first save).
 Json storedBookmarks(Store& store, std::int64_t playerId);
@@ -70,5 +71,9 @@ Json storedSettings(Store& store, std::int64_t playerId);
 // Creates a player for the command line and the test-control surface.
 std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, const std::string& email,
                                       const std::string& password);
+
+// The player a test-control call names by its id field, or by "token" (its login token) when
+// given: a tool that holds only the token file can still set its player's scene.
+Player existingPlayer(Call& c, const std::string& idField = "id");
 
 }  // namespace qf::dev

@@ -1,6 +1,7 @@
 // The realm's monster roster ("ashdeepmonsters" under the Ashdeep root): what lives below, by
 // kind, as a count or as one record per monster. The client may send back fewer monsters
 // after some climbed to the surface, never more.
+#include <stdexcept>
 #include <string>
 
 #include "routes.hpp"
@@ -58,9 +59,9 @@ Reply roster(Call& c) {
 void addAshdeepRoutes(Router& r) { r.api("qf/base/ashdeepmonsters", roster); }
 
 void addAshdeepControl(Router& r) {
-  // id, imonsters (a JSON object): the player's realm roster. Answers the roster.
+  // id (or token), imonsters (a JSON object): the player's realm roster. Answers the roster.
   r.control("ashdeepmonsters", [](Call& c) {
-    const std::int64_t player = std::stoll(c.field("id"));
+    const std::int64_t player = existingPlayer(c).id;
     if (c.has("imonsters")) {
       const Json roster = qf::json::decode(c.field("imonsters"));
       if (!roster.is_object()) throw std::invalid_argument("imonsters is a JSON object");

@@ -24,13 +24,15 @@ std::int64_t wholeNumber(const Call& c, const std::string& name) {
   return n;
 }
 
-// The player a call names by its id field, or by "token" (its login token) when given: a
-// tool that holds only the token file can still set its player's scene.
-Player existingPlayer(Call& c, const std::string& idField = "id") {
+}  // namespace
+
+Player existingPlayer(Call& c, const std::string& idField) {
   auto p = c.has("token") ? c.ctx.store.byToken(c.field("token")) : c.ctx.store.byId(wholeNumber(c, idField));
   if (!p) throw std::invalid_argument("no such player");
   return *p;
 }
+
+namespace {
 
 struct NamedYard {
   YardRoot root;
@@ -174,19 +176,33 @@ void addTestControl(Router& r) {
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"id", id}});
   });
-  // userid (or token), level (0 to 10): adds the Ashdeep portal (type 127) at that level to
-  // the player's stored main yard, as the portal's emergence raises it in the live game;
-  // answers the portal's building id.
+  // userid (or token), level (0 to 5), optionally lasttime (whole seconds since 1970; default
+  // the server's now): the stage of the portal's emergence in the player's stored main yard,
+  // its stats "lastLevel" and "lastTime", as the emergence stores them after a rise. The client
+  // creates the portal at that stage at every load. townhall (1 to 10) raises the yard's town
+  // hall to at least that level. upgradeshown 1 marks the town-hall upgrade announcement as
+  // already seen (stat "ashdeepUpgradeShown").
   r.control("portal", [](Call& c) {
     const Player p = existingPlayer(c, "userid");
     const std::int64_t level = wholeNumber(c, "level");
-    if (level < 0 || level > 10) throw std::invalid_argument("level is 0 to 10");
+    if (level < 0 || level > 5) throw std::invalid_argument("level is 0 to 5");
+    const std::int64_t lastTime = c.has("lasttime") ? wholeNumber(c, "lasttime") : c.ctx.now();
     Json record = readYard(c.ctx.store, YardRoot::Base, p.id, 0);
-    Json& buildings = buildingsOf(record);
-    const std::int64_t id = highestBuildingId(buildings) + 1;
-    buildings[std::to_string(id)] = Json{{"id", id}, {"t", 127}, {"X", -600}, {"Y", -600}, {"l", level}};
+    setEmergenceStage(record, level, lastTime);
+    if (c.has("townhall")) {
+      const std::int64_t hall = wholeNumber(c, "townhall");
+      if (hall < 1 || hall > 10) throw std::invalid_argument("townhall is 1 to 10");
+      bool found = false;
+      for (auto& [key, b] : buildingsOf(record).items()) {
+        if (!b.is_object() || b.value("t", Json(0)) != Json(14)) continue;
+        found = true;
+        if (!b.contains("l") || !b["l"].is_number_integer() || b["l"].get<std::int64_t>() < hall) b["l"] = hall;
+      }
+      if (!found) throw std::invalid_argument("the yard has no town hall");
+    }
+    if (c.has("upgradeshown") && wholeNumber(c, "upgradeshown") != 0) record["stats"]["other"]["ashdeepUpgradeShown"] = 1;
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
-    return Reply::json(Json{{"error", 0}, {"id", id}});
+    return Reply::json(Json{{"error", 0}});
   });
   // userid (or token), optionally lablevel (default 1): adds a built siege lab (type 134)
   // and siege factory (type 133) with no jobs, where it has none, to the player's stored main yard, as the

@@ -150,4 +150,17 @@ std::optional<YardId> loadedYard(Store& store, std::int64_t caller) {
 
 std::string mapVersionFaultKey(const std::string& form) { return "fault/mapversion/" + form; }
 
+void setEmergenceStage(Json& record, std::int64_t level, std::int64_t lastTime) {
+  if (!record.contains("stats") || !record["stats"].is_object()) record["stats"] = Json::object();
+  Json& stats = record["stats"];
+  if (!stats.contains("other") || !stats["other"].is_object()) stats["other"] = Json::object();
+  // A stat of 0 is absent, as the client keeps it.
+  for (const auto& [key, v] : {std::pair<const char*, std::int64_t>{"lastLevel", level}, {"lastTime", lastTime}}) {
+    if (v == 0)
+      stats["other"].erase(key);
+    else
+      stats["other"][key] = v;
+  }
+}
+
 }  // namespace qf::dev

@@ -44,6 +44,10 @@ struct YardId {
 void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard);
 std::optional<YardId> loadedYard(Store& store, std::int64_t caller);
 
+// The portal emergence's stage in a stored main yard: its stats "lastLevel" (0 to 5) and
+// "lastTime" (whole seconds since 1970), kept under stats.other as the client saves them.
+void setEmergenceStage(qf::json::Json& record, std::int64_t level, std::int64_t lastTime);
+
 // "Incorrect map version" answered on the plain base root ("plain") or its API form ("api").
 std::string mapVersionFaultKey(const std::string& form);
 

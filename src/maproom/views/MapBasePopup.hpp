@@ -22,15 +22,19 @@ class MapBasePopup : public clips::LibraryClip {
 
   void setup() override;
   // The background fits 2, 3 or (for any other count) 4 buttons.
-  void setHeightForButtons(int count);
+  virtual void setHeightForButtons(int count);
   // Slides in from a little to the left of its place.
   void Show();
 
   std::shared_ptr<Button> attackBtn, helpBtn, truceBtn, msgBtn;
   std::shared_ptr<TextField> title;
 
- private:
+ protected:
+  // Takes the four buttons, the title and the background's full height from the art.
+  void takeParts(const char* titleName, const char* backgroundName);
   double fullHeight_ = 0;
+
+ private:
   fx::TweenScope tweens_;
 };
 

@@ -12,6 +12,16 @@ std::int64_t steadyMs() {
 }
 }  // namespace
 
+double Clock::deviceSeconds() const {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+const TimeZone& Clock::timeZone() const {
+  static const DeviceTimeZone device;
+  return device;
+}
+
 SystemClock::SystemClock() : start_(steadyMs()) {}
 std::int64_t SystemClock::nowMs() const { return steadyMs() - start_; }
 

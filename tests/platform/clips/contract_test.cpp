@@ -484,6 +484,15 @@ const std::vector<Row> kBoxRows = {
     {"popup_juice_all",
      {{"mcFrame", Kind::Clip}, {"tfTitle", Kind::Text}, {"tfBody", Kind::Text}, {"btnJuice", Kind::Button},
       {"btnCancel", Kind::Button}}},
+    // The portal emergence's queued windows, each closable by its frame.
+    {"popup_ashdeepemerge_upgrade",
+     {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_ashdeepemerge_dialog", {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+    {"popup_ashdeepemerge_roundover",
+     {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite}}},
+    {"popup_ashdeepemerge_complete",
+     {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite},
+      {"mcImageFrame", Kind::Shape}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
@@ -880,6 +889,42 @@ std::vector<Row> allRows() {
     rows.push_back({art,
                     {{"mcFrame", Kind::Clip}, {"tDescription", Kind::Text}, {"mcMask", Kind::Shape},
                      {"mcList", Kind::Sprite}, {"bCancel", Kind::Button}, {"bTransfer", Kind::Button}}});
+  // The realm map's markers (a nail on the player's and a neighbour's) and their options panel.
+  marker("ForeignBaseAshdeep_CLIP",
+         {portraitAndName, hitAreas, {{"level", Kind::Clip}, {"level.lv_txt", Kind::Text}, {"nail", Kind::Shape}}});
+  marker("WildMonsterBaseAshdeep_CLIP", {portraitAndName, hitAreas, {{"level_txt", Kind::Text}}});
+  marker("PlayerBaseAshdeep_CLIP", {portraitAndName, {{"nail", Kind::Shape}}});
+  rows.push_back({"MapBasePopup_CLIP",
+                  {{"bg_mc", Kind::Shape}, {"title_txt", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
+                   {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
+  // The descent window, its view, board art and fog, a descent yard's marker and popup, and the
+  // top bar's depth warning.
+  rows.push_back({"MapRoomPopup_AshdeepDescent",
+                  {{"mcFrame", Kind::Clip}, {"mcImage", Kind::Sprite}, {"bReturn", Kind::Button}}});
+  rows.push_back({"DescentView_CLIP", {{"mask_mc", Kind::Shape}}});
+  rows.push_back({"map_descent_bg", {{"mcGround", Kind::Sprite}, {"mcGround.mcFill", Kind::Shape}}});
+  rows.push_back({"MapViewDescent_Fog_Shroud", {{"mcBand1", Kind::Shape}, {"mcBand4", Kind::Shape}}});
+  rows.push_back({"DescentMonsterBase_CLIP",
+                  {{"mcBase", Kind::Clip}, {"mcBase.mcArt", Kind::Image}, {"smallhit", Kind::Shape},
+                   {"mediumhit", Kind::Shape}, {"largehit", Kind::Shape}}});
+  const std::vector<Part> depthGauge = {{"tDepth", Kind::Text}, {"tDepth2", Kind::Text}, {"depthBar", Kind::Sprite},
+                                        {"depthBar.mcBar", Kind::Shape}};
+  rows.push_back({"DescentBasePopup_CLIP", depthGauge});
+  rows.back().parts.insert(rows.back().parts.end(), {{"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
+                                                     {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}});
+  rows.push_back({"descentDebuff_info_CLIP", depthGauge});
+  rows.back().parts.push_back({"tDesc", Kind::Text});
+  // The descent's windows: the portal's invitation, the battle report and its resource rows
+  // (filled on frame 1).
+  rows.push_back({"popup_ashdeepentice_CLIP", {{"tDesc", Kind::Text}, {"tButton", Kind::Text}, {"bEnter", Kind::Button}}});
+  rows.push_back({"popup_ashdeepdescent_battle_report",
+                  {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bButton", Kind::Button}, {"mcImage", Kind::Sprite},
+                   {"mcImageFrame", Kind::Shape}, {"mcResource1", Kind::Clip}, {"mcResource5", Kind::Clip},
+                   {"mcResource1.tTitle", Kind::Text}, {"mcResource1.tValue", Kind::Text},
+                   {"mcResource2.tTitle", Kind::Text}, {"mcResource2.tValue", Kind::Text},
+                   {"mcResource3.tTitle", Kind::Text}, {"mcResource3.tValue", Kind::Text},
+                   {"mcResource4.tTitle", Kind::Text}, {"mcResource4.tValue", Kind::Text},
+                   {"mcResource5.tTitle", Kind::Text}, {"mcResource5.tValue", Kind::Text}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
