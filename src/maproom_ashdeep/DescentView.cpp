@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maproom/views/BaseMarkers.hpp"
+#include "maproom/views/ShellEase.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMonsterBase.hpp"
 #include "platform/display/stage.hpp"
@@ -145,16 +146,9 @@ void DescentView::scrollToMarker(const std::shared_ptr<DisplayObject>& marker) {
               maproom::whole(-(marker->y() - V.y) + V.height / 2 - kAboveMarker)};
   target = clampToRange(target);
   std::weak_ptr<DescentView> weak = std::static_pointer_cast<DescentView>(shared_from_this());
-  fx::TweenOptions o;
-  o.ease = fx::ease::quadOut;
-  o.scope = &tweens_;
-  o.onUpdate = [weak] {
+  maproom::easeShellTo(shell, target, kScrollSeconds, tweens_, [weak] {
     if (auto self = weak.lock()) self->followOnMiniMap();
-  };
-  GLOBAL::tweener().to(shell, kScrollSeconds,
-                       {fx::prop(shell, "x", &DisplayObject::x, &DisplayObject::setX, target.x),
-                        fx::prop(shell, "y", &DisplayObject::y, &DisplayObject::setY, target.y)},
-                       o);
+  });
 }
 
 void DescentView::pressMap() {

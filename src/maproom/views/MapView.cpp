@@ -7,6 +7,7 @@
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/BaseMarkers.hpp"
 #include "maproom/views/Ring.hpp"
+#include "maproom/views/ShellEase.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fx/display_filters.hpp"
@@ -352,16 +353,9 @@ void MapView::scrollToBase(const std::shared_ptr<BoardMarker>& marker) {
   target = clampToBounds(target);
   if (miniMap && std::dynamic_pointer_cast<ForeignBase>(marker)) miniMap->highlightBase(marker);
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
-  fx::TweenOptions o;
-  o.ease = fx::ease::quadOut;
-  o.scope = &tweens_;
-  o.onUpdate = [weak] {
+  easeShellTo(shell, target, kScrollSeconds, tweens_, [weak] {
     if (auto self = weak.lock()) self->followOnMiniMap();
-  };
-  GLOBAL::tweener().to(shell, kScrollSeconds,
-                       {fx::prop(shell, "x", &DisplayObject::x, &DisplayObject::setX, target.x),
-                        fx::prop(shell, "y", &DisplayObject::y, &DisplayObject::setY, target.y)},
-                       o);
+  });
 }
 
 bool MapView::scrolling() const { return shell && GLOBAL::tweener().isTweening(shell.get()); }
