@@ -23,6 +23,7 @@
 #include "shell/GLOBAL.hpp"
 #include "support/message_boxes.hpp"
 #include "ui/Button.hpp"
+#include "handler_fixture.hpp"
 #include "ui/ui_fixture.hpp"
 #include "yard/BASE.hpp"
 
@@ -31,19 +32,13 @@ namespace {
 
 using Json = value::Json;
 
-struct Load {
-  double baseid;
-  std::string mode;
-  int type;
-};
-
 // The realm window as its bridge hands it out: closing it is counted.
-struct CountedWindow : MapWindow {
+struct CountingWindow : MapWindow {
   int hidden = 0;
   void Hide() override { ++hidden; }
 };
 
-class AshdeepBaseActionsTest : public test::UiTest {
+class AshdeepBaseActionsTest : public test::UiTest, protected maptest::BridgeRecorder {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -67,16 +62,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
                      {"global_minutes_short", "m"},
                      {"global_hours", "hours"},
                      {"global_minutes", "minutes"}});
-    bridge = std::make_shared<MapRoomBridge>();
-    bridge->LoadBase = [this](const std::string&, double, double baseid, const std::string& mode, int type) {
-      loads.push_back({baseid, mode, type});
-      return true;
-    };
-    bridge->setVisitingFriend = [this](bool f) { visitingFriend = f; };
-    bridge->MessageUI = [this](const MailDraft& d) -> DisplayObjectPtr {
-      drafts.push_back(d);
-      return std::make_shared<Sprite>();
-    };
+    bridge = recordingBridge();
     bridge->MAPROOM._mc = [this] { return window; };
     MapRoom::BRIDGE() = bridge;
     MAPROOM_ASHDEEP::_open() = true;
@@ -98,14 +84,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
 
   // An item with the options panel's four buttons.
   std::shared_ptr<BaseView> served(const Json& item) {
-    auto view = std::make_shared<BaseView>();
-    panels.push_back(MapBasePopup::create());
-    view->attackBtn = panels.back()->attackBtn;
-    view->helpBtn = panels.back()->helpBtn;
-    view->truceBtn = panels.back()->truceBtn;
-    view->msgBtn = panels.back()->msgBtn;
-    view->data = BaseObject::create(item);
-    return view;
+    return maptest::servedOnPanel(panels, BaseObject::create(item));
   }
   static void press(const std::shared_ptr<Button>& b) { b->dispatchEvent(Event(events::kClick)); }
   static void clearBoxes() { GLOBAL::_layerTop()->removeChildren(); }
@@ -128,10 +107,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
 
   static constexpr std::int64_t kNow = 100000;
   std::shared_ptr<MapRoomBridge> bridge;
-  std::shared_ptr<CountedWindow> window = std::make_shared<CountedWindow>();
-  std::vector<Load> loads;
-  std::vector<MailDraft> drafts;
-  bool visitingFriend = false;
+  std::shared_ptr<CountingWindow> window = std::make_shared<CountingWindow>();
   std::vector<std::shared_ptr<MapBasePopup>> panels;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "handler_fixture.hpp"
 #include "ready_to_attack.hpp"
 
 #include <memory>
@@ -30,13 +31,7 @@ namespace {
 
 using Json = value::Json;
 
-struct Load {
-  double baseid;
-  std::string mode;
-  int type;
-};
-
-class NeighbourActionsTest : public test::UiTest {
+class NeighbourActionsTest : public test::UiTest, protected maptest::BridgeRecorder {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -53,16 +48,7 @@ class NeighbourActionsTest : public test::UiTest {
                      {"map_status_vengeance", "Vengeance x#v1#"},
                      {"global_hours_short", "h"},
                      {"global_minutes_short", "m"}});
-    auto bridge = std::make_shared<MapRoomBridge>();
-    bridge->LoadBase = [this](const std::string&, double, double baseid, const std::string& mode, int type) {
-      loads.push_back({baseid, mode, type});
-      return true;
-    };
-    bridge->setVisitingFriend = [this](bool f) { visitingFriend = f; };
-    bridge->MessageUI = [this](const MailDraft& d) -> DisplayObjectPtr {
-      drafts.push_back(d);
-      return std::make_shared<Sprite>();
-    };
+    auto bridge = recordingBridge();
     bridge->truceShareHandler = [](const std::string&, const std::string&) {};
     MapRoom::BRIDGE() = bridge;
   }
@@ -73,21 +59,11 @@ class NeighbourActionsTest : public test::UiTest {
 
   // A served object with the options panel's four buttons.
   std::shared_ptr<BaseView> served(const Json& entry) {
-    auto view = std::make_shared<BaseView>();
-    panels.push_back(MapBasePopup::create());
-    view->attackBtn = panels.back()->attackBtn;
-    view->helpBtn = panels.back()->helpBtn;
-    view->truceBtn = panels.back()->truceBtn;
-    view->msgBtn = panels.back()->msgBtn;
-    view->data = std::make_shared<model::BaseObject>(entry);
-    return view;
+    return maptest::servedOnPanel(panels, std::make_shared<model::BaseObject>(entry));
   }
   static void press(const std::shared_ptr<Button>& b) { b->dispatchEvent(Event(events::kClick)); }
 
   static constexpr std::int64_t kNow = 100000;
-  std::vector<Load> loads;
-  std::vector<MailDraft> drafts;
-  bool visitingFriend = false;
   std::vector<std::shared_ptr<MapBasePopup>> panels;
 };
 
