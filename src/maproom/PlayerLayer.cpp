@@ -270,28 +270,8 @@ Point PlayerLayer::boardPlace(const BoardMarker& marker) {
 }
 
 bool PlayerLayer::findFreeCell(int startX, int startY, int& outX, int& outY) {
-  const int step = static_cast<int>(kGridStep);
-  if (cells_.isFree(startX, startY, step)) {
-    outX = startX, outY = startY;
-    return true;
-  }
-  for (int r = 1; r <= kRings; ++r) {
-    for (int dx = -r; dx <= r; ++dx) {
-      const int x = startX + dx;
-      if (x < kBoxLow || x > kBoxHigh) continue;
-      // Inside a column only the ring's two ends are new, except on its two edge columns.
-      const bool edge = dx == -r || dx == r;
-      for (int dy = -r; dy <= r; dy += edge ? 1 : 2 * r) {
-        const int y = startY + dy;
-        if (y < kBoxLow || y > kBoxHigh) continue;
-        if (cells_.isFree(x, y, step)) {
-          outX = x, outY = y;
-          return true;
-        }
-      }
-    }
-  }
-  return false;
+  const auto inBox = [](int x, int y) { return x >= kBoxLow && x <= kBoxHigh && y >= kBoxLow && y <= kBoxHigh; };
+  return cells_.findFree(startX, startY, kRings, inBox, static_cast<int>(kGridStep), outX, outY);
 }
 
 bool PlayerLayer::setMapCoords(const MarkerPtr& marker, bool tribe) {

@@ -23,7 +23,7 @@ Json truceRecord(Context& ctx, std::int64_t a, std::int64_t b) {
   return r.is_object() ? r : Json();
 }
 
-std::int64_t wholeAt(const Json& r, const char* key) {
+std::int64_t integerAt(const Json& r, const char* key) {
   return r.is_object() && r.contains(key) && r[key].is_number_integer() ? r[key].get<std::int64_t>() : 0;
 }
 
@@ -104,13 +104,13 @@ Reply sendMessage(Call& c) {
   if (!asker) return Reply::error("Invalid target");
   const std::int64_t self = c.player->id;
   Json record = truceRecord(c.ctx, self, *asker);
-  if (!record.is_object() || record.value("state", "") != "requested" || wholeAt(record, "to") != self ||
-      wholeAt(record, "from") != *asker)
+  if (!record.is_object() || record.value("state", "") != "requested" || integerAt(record, "to") != self ||
+      integerAt(record, "from") != *asker)
     return Reply::error("No truce request to answer");
   const std::int64_t now = c.ctx.now();
   if (type == "truceaccept") {
     record["state"] = "accepted";
-    record["expires"] = now + wholeAt(record, "duration");
+    record["expires"] = now + integerAt(record, "duration");
   } else {
     record["state"] = "rejected";
   }
@@ -133,7 +133,7 @@ std::int64_t truceEnd(Context& ctx, std::int64_t a, std::int64_t b) {
   if (a == b) return 0;
   const Json r = truceRecord(ctx, a, b);
   if (!r.is_object() || r.value("state", "") != "accepted") return 0;
-  const std::int64_t end = wholeAt(r, "expires");
+  const std::int64_t end = integerAt(r, "expires");
   return end > ctx.now() ? end : 0;
 }
 
@@ -142,7 +142,7 @@ void addTruceTimes(Context& ctx, std::int64_t caller, Json& data) {
   for (auto& [column, rows] : data.items()) {
     if (!rows.is_object()) continue;
     for (auto& [row, cell] : rows.items()) {
-      const std::int64_t owner = wholeAt(cell, "uid");
+      const std::int64_t owner = integerAt(cell, "uid");
       if (owner == 0 || owner == caller) continue;
       if (const std::int64_t end = truceEnd(ctx, caller, owner)) cell["t"] = end;
     }
