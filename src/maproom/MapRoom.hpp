@@ -19,7 +19,7 @@ class PlayerLayer;
 class MapView;
 class ListView;
 
-class MapRoom : public clips::LibraryClip {
+class MapRoom : public clips::LibraryClip, public MapWindow {
  public:
   static constexpr const char* kArt = "MapRoomWindow";
   static constexpr int _tutorialModeThresh = 130;
@@ -41,7 +41,7 @@ class MapRoom : public clips::LibraryClip {
   void setView(const DisplayObjectPtr& view);
   void Tick();
   void Get();
-  void Hide();
+  void Hide() override;
 
   const std::shared_ptr<Button>& mvBtn() const { return mvBtn_; }
   const std::shared_ptr<Button>& lvBtn() const { return lvBtn_; }

@@ -14,10 +14,6 @@
 namespace qf {
 
 class URLLoaderApi;
-namespace maproom {
-class MapRoom;
-}
-
 // A mail the compose window opens with: the recipient, the kind and the first text.
 struct MailDraft {
   std::string userid, firstName, lastName, pic;
@@ -25,6 +21,14 @@ struct MailDraft {
   std::string subject, body;
   // After a sent truce request: the recipient's first name and the message.
   std::function<void(const std::string& name, const std::string& message)> truceShareHandler;
+};
+
+// A map's open window as its bridge hands it out: the base actions close it before another
+// yard loads.
+class MapWindow {
+ public:
+  virtual ~MapWindow() = default;
+  virtual void Hide() = 0;
 };
 
 struct MapRoomBridge {
@@ -38,8 +42,8 @@ struct MapRoomBridge {
   // The front a bridge belongs to.
   struct Front : Hub {
     std::function<bool()> _open;
-    // The map's shell while the map is open.
-    std::function<std::shared_ptr<maproom::MapRoom>()> _mc;
+    // The map's window while the map is open.
+    std::function<std::shared_ptr<MapWindow>()> _mc;
   };
 
   std::function<std::int64_t()> Timestamp;

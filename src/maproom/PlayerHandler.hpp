@@ -26,19 +26,29 @@ class BaseView {
 };
 
 struct BaseStatus {
+  bool OKattack = true;  // an attack looks possible
+  bool OKview = true;    // a visit looks possible
+  std::string status;    // the owner's online line
   std::string relation = "Unknown";
   std::string relationColor = "#000000";
   std::string extraStatus;
   std::string extraStatusColor = "#000000";
 };
 
-class PlayerHandler : public std::enable_shared_from_this<PlayerHandler> {
+// What a marker or row hands its record and buttons to; each map has its own actions.
+class MarkerHandler {
+ public:
+  virtual ~MarkerHandler() = default;
+  // Sets the served object's buttons from its record; again after each change of the record.
+  virtual BaseStatus configure(const std::shared_ptr<BaseView>& player) = 0;
+};
+
+class PlayerHandler : public MarkerHandler, public std::enable_shared_from_this<PlayerHandler> {
  public:
   static std::shared_ptr<PlayerHandler> create() { return std::make_shared<PlayerHandler>(); }
-  ~PlayerHandler();
+  ~PlayerHandler() override;
 
-  // Sets the served object's buttons from its record; again after each change of the record.
-  BaseStatus configure(const std::shared_ptr<BaseView>& player);
+  BaseStatus configure(const std::shared_ptr<BaseView>& player) override;
 
   void onHelp();
   void onView();

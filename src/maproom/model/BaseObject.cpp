@@ -30,7 +30,13 @@ std::string BaseObject::ownerOf(const std::string& basename) {
   return cut == std::string::npos ? basename : basename.substr(0, cut);
 }
 
-BaseObject::BaseObject(const Json& entry) {
+BaseObject::BaseObject(const Json& entry) : BaseObject(entry, Counts::Whole64) {}
+
+std::int64_t BaseObject::count(const Json& entry, const char* key) const {
+  return counts_ == Counts::Int32 ? wholeInt(entry, key) : whole(entry, key);
+}
+
+BaseObject::BaseObject(const Json& entry, Counts counts) : counts_(counts) {
   baseid.Set(number(entry, "baseid"));
   level.Set(number(entry, "level"));
   basename = text(entry, "basename");
@@ -43,16 +49,16 @@ BaseObject::BaseObject(const Json& entry) {
     type = wholeInt(entry, "type");
     return;
   }
-  userid.Set(static_cast<double>(whole(entry, "userid")));
-  attackpermitted.Set(static_cast<double>(whole(entry, "attackpermitted")));
-  friend_.Set(static_cast<double>(whole(entry, "friend")));
+  userid.Set(static_cast<double>(count(entry, "userid")));
+  attackpermitted.Set(static_cast<double>(count(entry, "attackpermitted")));
+  friend_.Set(static_cast<double>(count(entry, "friend")));
   attacker = text(entry, "attacker");
-  helpsto.Set(static_cast<double>(whole(entry, "helpsto")));
-  helpsfrom.Set(static_cast<double>(whole(entry, "helpsfrom")));
-  baseseed.Set(static_cast<double>(whole(entry, "baseseed")));
-  attacksto.Set(static_cast<double>(whole(entry, "attacksto")));
-  attacksfrom.Set(static_cast<double>(whole(entry, "attacksfrom")));
-  saved.Set(static_cast<double>(whole(entry, "saved")));
+  helpsto.Set(static_cast<double>(count(entry, "helpsto")));
+  helpsfrom.Set(static_cast<double>(count(entry, "helpsfrom")));
+  baseseed.Set(static_cast<double>(count(entry, "baseseed")));
+  attacksto.Set(static_cast<double>(count(entry, "attacksto")));
+  attacksfrom.Set(static_cast<double>(count(entry, "attacksfrom")));
+  saved.Set(static_cast<double>(count(entry, "saved")));
   retaliatecount = wholeInt(entry, "retaliatecount");
   truceexpire = wholeInt(entry, "truceexpire");
   trucestate = text(entry, "trucestate");
@@ -60,13 +66,13 @@ BaseObject::BaseObject(const Json& entry) {
 
 void BaseObject::Update(const Json& entry) {
   if (isWildMonster() || !dispatcher_) return;
-  saved.Set(static_cast<double>(whole(entry, "saved")));
+  saved.Set(static_cast<double>(count(entry, "saved")));
   truceexpire = wholeInt(entry, "truceexpire");
   trucestate = text(entry, "trucestate");
-  attacksfrom.Set(static_cast<double>(whole(entry, "attacksfrom")));
+  attacksfrom.Set(static_cast<double>(count(entry, "attacksfrom")));
   attacker = text(entry, "attacker");
-  attackpermitted.Set(static_cast<double>(whole(entry, "attackpermitted")));
-  friend_.Set(static_cast<double>(whole(entry, "friend")));
+  attackpermitted.Set(static_cast<double>(count(entry, "attackpermitted")));
+  friend_.Set(static_cast<double>(count(entry, "friend")));
   Event change(kChange);
   dispatcher_->dispatchEvent(change);
 }
@@ -80,7 +86,8 @@ void BaseObject::removeEventListener(ListenerId id) {
 }
 
 void BaseObject::Clear() {
-  *this = BaseObject(Json::object());
+  const Counts counts = counts_;
+  BaseObject::operator=(BaseObject(Json::object(), counts));
   dispatcher_.reset();
 }
 

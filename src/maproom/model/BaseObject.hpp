@@ -19,6 +19,9 @@ class BaseObject {
   static constexpr std::int64_t kOnlineSeconds = 62;
 
   explicit BaseObject(const Json& entry);
+  virtual ~BaseObject() = default;
+  BaseObject(BaseObject&&) = default;
+  BaseObject& operator=(BaseObject&&) = default;
 
   // A newer entry of the same player's yard: refreshes the fields that move and says so once.
   // A tribe's record keeps what it has.
@@ -26,7 +29,7 @@ class BaseObject {
   ListenerId addEventListener(const std::string& type, Listener listener);
   void removeEventListener(ListenerId id);
   // Drops every field and listener; the records die with the map.
-  void Clear();
+  virtual void Clear();
 
   bool isWildMonster() const { return wm.Get() == 1; }
   bool isFriend() const { return friend_.Get() != 0; }
@@ -49,7 +52,15 @@ class BaseObject {
   // The owner's name: the yard's name up to its first "'s".
   static std::string ownerOf(const std::string& basename);
 
+ protected:
+  // How the counts other than the id and the level are read: cut to 64 bits, or wrapped to
+  // 32 bits as the realm's records keep them.
+  enum class Counts { Whole64, Int32 };
+  BaseObject(const Json& entry, Counts counts);
+  std::int64_t count(const Json& entry, const char* key) const;
+
  private:
+  Counts counts_ = Counts::Whole64;
   std::unique_ptr<EventDispatcher> dispatcher_ = std::make_unique<EventDispatcher>();
 };
 

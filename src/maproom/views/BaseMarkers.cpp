@@ -21,13 +21,6 @@ namespace qf::maproom {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> makeMarker(const char* art) {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
-  return lib.create<T>(art);
-}
-
 void log(const std::string& message) {
   if (auto bridge = MapRoom::BRIDGE(); bridge && bridge->Log)
     bridge->Log("err", message);
@@ -108,26 +101,31 @@ int pinColour(const model::BaseObject& r) {
 // --- the player's own yard ---
 
 std::shared_ptr<PlayerBase> PlayerBase::create(std::int64_t id, std::int64_t seed, const std::string& picture) {
-  auto marker = makeMarker<PlayerBase>(kArt);
-  marker->baseid = id;
-  marker->baseseed = seed;
-  marker->pic = picture;
-  if (MarkerLook::worthLoading(picture)) {
-    std::weak_ptr<PlayerBase> weak = marker;
-    // A failure leaves the placeholder.
-    marker->portrait_.load(picture, [weak](const BitmapDataPtr& loaded) {
-      if (auto self = weak.lock()) self->look.showPicture(loaded);
-    });
-  }
+  auto marker = markerFromArt<PlayerBase>(kArt);
+  marker->start(id, seed, picture);
   return marker;
+}
+
+void PlayerBase::start(std::int64_t id, std::int64_t seed, const std::string& picture) {
+  baseid = id;
+  baseseed = seed;
+  pic = picture;
+  if (!MarkerLook::worthLoading(picture)) return;
+  std::weak_ptr<PlayerBase> weak = std::static_pointer_cast<PlayerBase>(shared_from_this());
+  // A failure leaves the placeholder.
+  portrait_.load(picture, [weak](const BitmapDataPtr& loaded) {
+    if (auto self = weak.lock()) self->look.showPicture(loaded);
+  });
 }
 
 void PlayerBase::setup() {
   look.build(*this);
   look.setName(KEYS::Get("map_mybase"));
-  addChild(PushPin::getRandomPinWithColor(PushPin::GREEN));
+  fasten();
   setMouseChildren(false);
 }
+
+void PlayerBase::fasten() { addChild(PushPin::getRandomPinWithColor(PushPin::GREEN)); }
 
 // --- a neighbour's and a tribe's yard ---
 
@@ -147,7 +145,7 @@ void ServedMarker::setup() {
 void ServedMarker::Setup(const model::BaseObjectPtr& record) {
   data = record;
   prepare();
-  look.setName(text::upperCase(record->ownerName));
+  look.setName(shownName());
   setState(kOff);
   std::weak_ptr<ServedMarker> weak = std::static_pointer_cast<ServedMarker>(shared_from_this());
   addEventListener(events::kMouseOver, [weak](Event&) {
@@ -168,9 +166,15 @@ void ServedMarker::Setup(const model::BaseObjectPtr& record) {
                                    [weak] {
                                      if (auto self = weak.lock()) self->setState(kOff);
                                    }});
-  handler_ = PlayerHandler::create();
+  handler_ = makeHandler();
   configure();
 }
+
+std::shared_ptr<MapBasePopup> ServedMarker::makeOptions() { return MapBasePopup::create(); }
+
+std::shared_ptr<MarkerHandler> ServedMarker::makeHandler() { return PlayerHandler::create(); }
+
+std::string ServedMarker::shownName() const { return data ? text::upperCase(data->ownerName) : ""; }
 
 void ServedMarker::pressed() {
   if (state_ == kOff || state_ == kOver) setState(kDown);
@@ -198,7 +202,7 @@ void ServedMarker::setState(const std::string& state) {
 
 const std::shared_ptr<MapBasePopup>& ServedMarker::options() {
   if (options_) return options_;
-  options_ = MapBasePopup::create();
+  options_ = makeOptions();
   options_->title->setText(KEYS::Get("map_options"));
   attackBtn = options_->attackBtn;
   helpBtn = options_->helpBtn;
@@ -221,7 +225,7 @@ void ServedMarker::portraitArrived(const std::shared_ptr<const BitmapData>& pict
 
 // --- a neighbour's yard ---
 
-std::shared_ptr<ForeignBase> ForeignBase::create() { return makeMarker<ForeignBase>(kArt); }
+std::shared_ptr<ForeignBase> ForeignBase::create() { return markerFromArt<ForeignBase>(kArt); }
 
 ForeignBase::~ForeignBase() { Clear(); }
 
@@ -232,7 +236,7 @@ void ForeignBase::Clear() {
 
 void ForeignBase::prepare() {
   colorCode = pinColour(*data);
-  addChild(PushPin::getRandomPinWithColor(colorCode));
+  fasten();
   levelBadge = child<clips::LibraryClip>("level");
   levelBadge->child<TextField>("lv_txt")->setText(std::to_string(data->level.Get()));
   std::weak_ptr<ForeignBase> weak = std::static_pointer_cast<ForeignBase>(shared_from_this());
@@ -240,6 +244,8 @@ void ForeignBase::prepare() {
     if (auto self = weak.lock()) self->Update();
   });
 }
+
+void ForeignBase::fasten() { addChild(PushPin::getRandomPinWithColor(colorCode)); }
 
 void ForeignBase::labelOptions() {
   attackBtn->SetupKey("map_attack_btn");
@@ -264,7 +270,7 @@ bool ForeignBase::loadPortrait() {
 
 // --- a tribe's yard ---
 
-std::shared_ptr<WildMonsterBase> WildMonsterBase::create() { return makeMarker<WildMonsterBase>(kArt); }
+std::shared_ptr<WildMonsterBase> WildMonsterBase::create() { return markerFromArt<WildMonsterBase>(kArt); }
 
 void WildMonsterBase::prepare() {}
 

@@ -16,6 +16,7 @@
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
 #include "shell/utils/ProfilePicture.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf {
 class TextField;
@@ -71,6 +72,14 @@ class BoardMarker : public clips::LibraryClip, public BaseView {
   std::string state_ = kOff;
 };
 
+// A marker of the art's bound class, binding the class to the art on first use.
+template <class T>
+std::shared_ptr<T> markerFromArt(const char* art) {
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(art)) lib.bind<T>(art);
+  return lib.create<T>(art);
+}
+
 class PlayerBase : public BoardMarker {
  public:
   static constexpr const char* kArt = "PlayerBase";
@@ -82,6 +91,13 @@ class PlayerBase : public BoardMarker {
   std::int64_t yardSeed() const override { return baseseed; }
   std::int64_t baseid = 0, baseseed = 0;
   std::string pic;
+
+ protected:
+  // Keeps the yard's id and seed and starts the portrait at `pic` (a failure leaves the
+  // placeholder).
+  void start(std::int64_t baseid, std::int64_t baseseed, const std::string& pic);
+  // What sticks the marker to the board: a pin here.
+  virtual void fasten();
 
  private:
   GamePictureLoader portrait_;
@@ -102,7 +118,7 @@ class ServedMarker : public BoardMarker {
   // The options panel, built when first asked for: a full board makes 180 markers at once,
   // and most of their panels are never opened.
   const std::shared_ptr<MapBasePopup>& options();
-  const std::shared_ptr<PlayerHandler>& handler() const { return handler_; }
+  const std::shared_ptr<MarkerHandler>& handler() const { return handler_; }
   // The hit area now in use, in the marker's coordinates.
   const Rect& hitArea() const { return *hit_; }
   const Rect& smallHit() const { return small_; }
@@ -111,6 +127,11 @@ class ServedMarker : public BoardMarker {
 
  protected:
   virtual void prepare() {}
+  // The name the marker shows: the owner's, in capitals.
+  virtual std::string shownName() const;
+  // The map's options panel and the handler of its actions.
+  virtual std::shared_ptr<MapBasePopup> makeOptions();
+  virtual std::shared_ptr<MarkerHandler> makeHandler();
   virtual void trimOptions() {}
   virtual void labelOptions() = 0;
   // Starts loading the portrait; false when it could not start.
@@ -119,7 +140,7 @@ class ServedMarker : public BoardMarker {
   void configure();
 
   std::shared_ptr<MapBasePopup> options_;
-  std::shared_ptr<PlayerHandler> handler_;
+  std::shared_ptr<MarkerHandler> handler_;
   BaseStatus status_;
   Portrait portrait_ = Portrait::NotStarted;
 
@@ -149,6 +170,8 @@ class ForeignBase : public ServedMarker {
   void prepare() override;
   void labelOptions() override;
   bool loadPortrait() override;
+  // What sticks the marker to the board: a pin of its colour here.
+  virtual void fasten();
 
  private:
   ListenerId change_;

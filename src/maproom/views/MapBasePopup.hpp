@@ -22,15 +22,17 @@ class MapBasePopup : public clips::LibraryClip {
 
   void setup() override;
   // The background fits 2, 3 or (for any other count) 4 buttons.
-  void setHeightForButtons(int count);
+  virtual void setHeightForButtons(int count);
   // Slides in from a little to the left of its place.
   void Show();
 
   std::shared_ptr<Button> attackBtn, helpBtn, truceBtn, msgBtn;
   std::shared_ptr<TextField> title;
 
- private:
+ protected:
   double fullHeight_ = 0;
+
+ private:
   fx::TweenScope tweens_;
 };
 
