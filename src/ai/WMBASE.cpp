@@ -163,9 +163,7 @@ void WMBASE::DescentData(const value::Json& rows) {
   if (!wildBasesInBuildMode() || !rows.is_array()) return;
   const TRIBES::Tribe* descentTribe = MAPROOM_DESCENT::_descentTribe();
   _descentBases() = recordsOf(rows, [descentTribe](int) { return descentTribe; });
-  const int level = 1 + destroyedCount(_descentBases());
-  GLOBAL::StatSet("descentLvl", level);
-  MAPROOM_DESCENT::_descentLvl() = level;
+  MAPROOM_DESCENT::SetDescentLevel(CheckDescentProgress());
 }
 
 void WMBASE::Clear() {
@@ -184,7 +182,10 @@ void WMBASE::CheckQuests() {
   }
 }
 
-int WMBASE::CheckDescentProgress() { return 1 + destroyedCount(_descentBases()); }
+// Held to the descent's levels however many rows the server sends.
+int WMBASE::CheckDescentProgress() {
+  return std::clamp(1 + destroyedCount(_descentBases()), 1, MAPROOM_DESCENT::_descentLvlMax);
+}
 
 void WMBASE::DestroyAllDescent() {
   for (WildBaseRecord& b : _descentBases()) b.destroyed = 1;

@@ -88,8 +88,6 @@ bool ASHDEEPPORTAL::isAboveMaxLevel() {
   return portal->_lvl.Get() >= portal->_buildingProps->levelCount();
 }
 
-ASHDEEPPORTAL::Calls& ASHDEEPPORTAL::calls() { return GameContext::current().service<Calls>(); }
-
 ASHDEEPPORTAL* ASHDEEPPORTAL::AddPortal(int level) {
   auto* portal = dynamic_cast<ASHDEEPPORTAL*>(BASE::addBuildingC(127));
   if (!portal) return nullptr;
@@ -150,7 +148,7 @@ void ASHDEEPPORTAL::EnterPortal(bool) {
     EnterDescent();
 }
 
-void ASHDEEPPORTAL::EnterDescent() { ++calls().enterDescent; }
+void ASHDEEPPORTAL::EnterDescent() { MAPROOM_DESCENT::Setup(true); }
 
 void ASHDEEPPORTAL::ToggleYard() {
   if (BASE::_saving() || BASE::_loading() || BASE::_saveCounterA() != BASE::_saveCounterB()) {

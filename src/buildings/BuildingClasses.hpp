@@ -265,16 +265,12 @@ class ASHDEEPPORTAL : public BFOUNDATION {
   void Click(Event* event = nullptr) override;
   // Enters the realm: the descent, or once it is passed the realm yard (or back home).
   static void EnterPortal(bool force = false);
+  // Opens the descent once its rows have come in.
   static void EnterDescent();
   // Switches between the surface yard and the realm yard, after any save in flight.
   static void ToggleYard();
   // The switch itself: the player's realm yard from the surface, the surface yard from below.
   static void SwitchYard();
-  // The descent's own opening. Stand-in: counted until the descent is built.
-  struct Calls {
-    int enterDescent = 0;
-  };
-  static Calls& calls();
 
   // The ascension of realm monsters into the surface housing: what may still climb by kind
   // (none once sent back), what was offered, and the realm's roster as received.

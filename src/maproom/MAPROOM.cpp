@@ -31,10 +31,9 @@ namespace {
 
 constexpr int kSharePictures = 3;
 
-// The stat a remembered value lives in.
-constexpr const char* kLastViewStat = "mrlv";
-constexpr const char* kLastSortStat = "mrls";
-constexpr const char* kLastSortReversedStat = "mrlsr";
+constexpr const char* kLastViewStat = MAPROOM::kLastViewStat;
+constexpr const char* kLastSortStat = MAPROOM::kLastSortStat;
+constexpr const char* kLastSortReversedStat = MAPROOM::kLastSortReversedStat;
 
 bool statExists(const std::string& key) {
   const Json& stats = GLOBAL::_otherStats();
@@ -105,6 +104,25 @@ void MAPROOM::refused(const std::string& key) { GLOBAL::Message(KEYS::Get(key));
 
 std::shared_ptr<MapRoomBridge> MAPROOM::makeBridge() {
   auto b = std::make_shared<MapRoomBridge>();
+  fillGameServices(*b);
+  b->readyFunction = [] { onMapRoomReady(); };
+  b->Hide = [] { Hide(); };
+  b->truceShareHandler = b->TruceSent = [](const std::string& name, const std::string& message) {
+    TruceSent(name, message);
+  };
+  b->RequestTruce = [](const std::string& name, std::int64_t baseid) { RequestTruce(name, baseid); };
+  b->setLastView = [](int n) { setLastView(n); };
+  b->setLastSort = [](int n) { setLastSort(n); };
+  b->setLastSortReversed = [](int n) { setLastSortReversed(n); };
+  b->setVisitingFriend = [](bool flag) { setVisitingFriend(flag); };
+  b->MAPROOM.name = "MAPROOM";
+  b->MAPROOM._open = [] { return _open(); };
+  b->MAPROOM._mc = [] { return _mc(); };
+  return b;
+}
+
+void MAPROOM::fillGameServices(MapRoomBridge& bridge) {
+  MapRoomBridge* b = &bridge;
   b->Timestamp = [] { return GLOBAL::Timestamp(); };
   b->GLOBAL.name = "GLOBAL";
   b->GLOBAL._apiURL = [] { return GLOBAL::_apiURL(); };
@@ -115,15 +133,9 @@ std::shared_ptr<MapRoomBridge> MAPROOM::makeBridge() {
   b->WMBASE.name = "WMBASE";
   b->TRIBES.name = "TRIBES";
   b->KEYS.name = "KEYS";
-  b->readyFunction = [] { onMapRoomReady(); };
   b->ErrorMessage = [](const std::string& text) { GLOBAL::ErrorMessage(text); };
   b->Log = [](const std::string& type, const std::string& message) { LOGGER::Log(type, message); };
   b->URLLoaderApi = [] { return std::make_shared<URLLoaderApi>(); };
-  b->Hide = [] { Hide(); };
-  b->truceShareHandler = b->TruceSent = [](const std::string& name, const std::string& message) {
-    TruceSent(name, message);
-  };
-  b->RequestTruce = [](const std::string& name, std::int64_t baseid) { RequestTruce(name, baseid); };
   b->playerBaseID = BASE::_loadedBaseID();
   b->playerBaseSeed = BASE::_baseSeed();
   b->_playerName = LOGIN::_playerName();
@@ -146,15 +158,7 @@ std::shared_ptr<MapRoomBridge> MAPROOM::makeBridge() {
     w->setPosition(GLOBAL::StageX() + (GLOBAL::StageWidth() - w->width()) / 2, GLOBAL::StageY() + 120);
     return w;
   };
-  b->setLastView = [](int n) { setLastView(n); };
-  b->setLastSort = [](int n) { setLastSort(n); };
-  b->setLastSortReversed = [](int n) { setLastSortReversed(n); };
-  b->setVisitingFriend = [](bool flag) { setVisitingFriend(flag); };
   b->scrollToBaseID = 0;
-  b->MAPROOM.name = "MAPROOM";
-  b->MAPROOM._open = [] { return _open(); };
-  b->MAPROOM._mc = [] { return _mc(); };
-  return b;
 }
 
 void MAPROOM::Setup() {
@@ -266,6 +270,12 @@ void MAPROOM::setLastSortReversed(int n) {
 // --- truces ---
 
 void MAPROOM::RequestTruce(const std::string& name, std::int64_t baseid) {
+  RequestTruce(name, baseid, [] {
+    if (const auto& view = _mc()) view->Get();
+  });
+}
+
+void MAPROOM::RequestTruce(const std::string& name, std::int64_t baseid, std::function<void()> rebuildBoard) {
   std::shared_ptr<LibraryClip> w = uiLibrary().build("popup_truce");
   w->child<TextField>("tA")->setHtmlText("<b>" + KEYS::Get("map_trucerequest") + " " + escapeHtml(name) + ".</b>");
   w->child<TextField>("tB")->setHtmlText(KEYS::Get("map_trucerequest_desc"));
@@ -275,14 +285,14 @@ void MAPROOM::RequestTruce(const std::string& name, std::int64_t baseid) {
   send->SetupKey("map_trucereq_btn");
   std::weak_ptr<TextField> weakMessage = message;
   auto sent = std::make_shared<bool>(false);
-  onClick(send, [name, baseid, weakMessage, sent] {
+  onClick(send, [name, baseid, weakMessage, sent, rebuildBoard = std::move(rebuildBoard)] {
     if (*sent) return;  // one request per window
     *sent = true;
     auto field = weakMessage.lock();
     const std::string typed = field ? field->text() : "";
     URLLoaderApi().load(GLOBAL::_apiURL() + "player/requesttruce",
                         {{"baseid", baseid}, {"duration", kTruceSeconds}, {"message", typed}},
-                        [name, typed](const Json& reply) {
+                        [name, typed, rebuildBoard](const Json& reply) {
                           const bool accepted =
                               reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
                           if (!accepted) {
@@ -294,7 +304,7 @@ void MAPROOM::RequestTruce(const std::string& name, std::int64_t baseid) {
                             GLOBAL::Message(escapeHtml(why));
                             return;
                           }
-                          if (const auto& view = _mc()) view->Get();
+                          if (rebuildBoard) rebuildBoard();
                           TruceSent(name, typed);
                         },
                         [](const std::string&) { GLOBAL::Message(KEYS::Get("map_truce_failed")); });

@@ -4,6 +4,7 @@
 // alone it reaches the game, remembers the last view and list sort in per-player stats, and
 // asks for truces and offers to share them on the hosting page's feed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ class MAPROOM {
   static constexpr int TYPE = 11;
   static constexpr std::int64_t kTruceSeconds = 1209600;  // 14 days
   static constexpr double kUnchosenPictureAlpha = 0.4;
+  // The stats the remembered view and list sort live in, shared by every world map.
+  static constexpr const char* kLastViewStat = "mrlv";
+  static constexpr const char* kLastSortStat = "mrls";
+  static constexpr const char* kLastSortReversedStat = "mrlsr";
 
   struct State {
     std::shared_ptr<maproom::MapRoom> mc;
@@ -63,6 +68,8 @@ class MAPROOM {
 
   // The truce request window for a player's yard.
   static void RequestTruce(const std::string& name, std::int64_t baseid);
+  // The same window for another front: an accepted request rebuilds that front's board.
+  static void RequestTruce(const std::string& name, std::int64_t baseid, std::function<void()> rebuildBoard);
   // The share windows of an accepted and of a sent truce (the message is not used).
   static void TruceAccepted(const std::string& name, const std::string& message = "");
   static void TruceSent(const std::string& name, const std::string& message = "");
@@ -71,6 +78,9 @@ class MAPROOM {
   static void setLastSort(int n);
   static void setLastSortReversed(int n);
   static void setVisitingFriend(bool flag) { _visitingFriend() = flag; }
+
+  // The game services every front's bridge record carries; the front adds its own callbacks.
+  static void fillGameServices(MapRoomBridge& bridge);
 
  private:
   static std::shared_ptr<MapRoomBridge> makeBridge();

@@ -44,6 +44,9 @@ struct MapRoomBridge {
     std::function<bool()> _open;
     // The map's window while the map is open.
     std::function<std::shared_ptr<MapWindow>()> _mc;
+    // The realm fronts' windows: closes the open one, false when none is open.
+    std::function<bool()> HideWindow;
+    std::function<int()> DescentLevel;  // the descent front only
   };
 
   std::function<std::int64_t()> Timestamp;

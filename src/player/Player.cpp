@@ -61,7 +61,7 @@ std::optional<std::uint32_t> Player::bunkerNumber(const std::string& id) {
 }
 
 std::vector<MonsterData>& Player::monsterList() {
-  const bool ashdeep = BASE::isAshdeepMainYardOrOutpost() && !MAPROOM_DESCENT::InDescent();
+  const bool ashdeep = BASE::isAshdeepMainYardOrOutpost() && !MAPROOM_DESCENT::_inDescent();
   return ashdeep ? m_iMonsterList : m_monsterList;
 }
 

@@ -15,6 +15,7 @@
 #include "effects/ParticleText.hpp"
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
@@ -303,6 +304,11 @@ void BASE::LoadBaseB() {
   request.cellId = value::toInt32(value::toNumber(pending[5]));
 
   GLOBAL::Setup(mode);
+  // A passed descent leaves the player out of it from the first yard built after it (the
+  // capture's realm-yard load, the portal's switch); the capture's attack yard stays as it is.
+  if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD &&
+      GLOBAL::StatGet(MAPROOM_DESCENT::kLevelStat) >= MAPROOM_DESCENT::_descentLvlMax)
+    MAPROOM_DESCENT::_inDescent() = false;
   state().rootFlipped = false;
   if (pending.size() > 6 && pending[6].is_array()) _addtionalLoadArguments().push_back(pending[6]);
   sendLoad(request);

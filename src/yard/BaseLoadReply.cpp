@@ -12,6 +12,7 @@
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
 #include "effects/EFFECTS.hpp"
+#include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/sprite.hpp"
@@ -315,6 +316,8 @@ void progress(const Json& r) {
   }
   GLOBAL::_otherStats() =
       truthyAt(stats, "other") && stats["other"].is_object() ? stats["other"] : Json{{"s", 1}};
+  if (buildMode() && has(GLOBAL::_otherStats(), MAPROOM_DESCENT::kLevelStat))
+    MAPROOM_DESCENT::LoadedDescentLevel(value::toInt32(GLOBAL::_otherStats()[MAPROOM_DESCENT::kLevelStat]));
   if (GLOBAL::StatGet("changedToMR2") == 1) {
     LOGGER::StatB(Json{{"st1", "world_map"}, {"st2", "enter"}}, "0");
     GLOBAL::StatSet("changedToMR2", 2);

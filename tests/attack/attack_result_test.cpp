@@ -165,7 +165,7 @@ TEST_F(AttackResult, VictoryGoesByMapGenerationAndYardKind) {
     SCOPED_TRACE(row.what);
     again();
     visit(row.map, row.yard, row.mode, row.loadMode);
-    MAPROOM_DESCENT::state().passed = row.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(row.descentPassed ? 14 : 1, false);
     yardDamaged(row.percent, row.hallDown);
     ASSERT_EQ(ATTACK::damagePercent(), static_cast<int>(row.percent));
     ATTACK::EndB();
@@ -179,7 +179,7 @@ TEST_F(AttackResult, VictoryGoesByMapGenerationAndYardKind) {
 
 TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTowardsItsAchievement) {
   visit(1, EnumYardType::MAIN_YARD, "wmattack", "wmattack");
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   BASE::_wmID() = 11;  // a base of tribe 2
   yardDamaged(20, true);
   for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
@@ -190,7 +190,7 @@ TEST_F(AttackResult, AFallenHallBeingRepairedWinsNothingAndATribeTwoHallCountsTo
 
   again();
   visit(1, EnumYardType::MAIN_YARD, "wmattack", "wmattack");
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   BASE::_wmID() = 11;  // a base of tribe 2
   ATTACK::_loot()["r2"].Set(340);
   yardDamaged(20, true);
@@ -230,7 +230,7 @@ TEST_F(AttackResult, ThePlayerGoesOnToTheResultWindowTheMapOrTheNextYard) {
     SCOPED_TRACE(row.what);
     again();
     visit(row.map, row.yard, row.mode, row.loadMode);
-    MAPROOM_DESCENT::state().passed = row.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(row.descentPassed ? 14 : 1, false);
     GLOBAL::_ashBaseURL() = "http://127.0.0.1/ash/";
     yardDamaged(10, false);
     ATTACK::EndB();
@@ -299,7 +299,7 @@ TEST_F(AttackResult, OnTheThirdGenerationMapOnlyALostOutpostOrATribeYardShowsThe
 
 TEST_F(AttackResult, ADescentAttackReportsItsLevelResultAndLootToTheDescentWindows) {
   visit(3, EnumYardType::ASHDEEP_OUTPOST, "wmattack", "iwmattack");
-  MAPROOM_DESCENT::state().passed = false;
+  MAPROOM_DESCENT::SetDescentLevel(1, false);
   MAPROOM_DESCENT::_descentLvl() = 4;
   MAPROOM_DESCENT::_loot()["r1"].Set(900);
   ATTACK::_loot()["r1"].Set(120);

@@ -215,7 +215,7 @@ TEST_F(AttackTopBar, TheDescentWarningShowsOnTheRealmsYardsAtLevelsSevenToThirte
   }
   // Past the descent no warning, whatever the level.
   MAPROOM_DESCENT::_descentLvl() = 9;
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   auto t = top();
   t->Setup();
   EXPECT_FALSE(t->_descentDebuff);

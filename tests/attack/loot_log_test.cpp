@@ -59,7 +59,7 @@ TEST_F(LootAndLog, TheAttackersCapHoldsExceptInADescentAttack) {
     SCOPED_TRACE(c.name);
     SetUp();
     GLOBAL::_loadmode() = c.loadMode;
-    MAPROOM_DESCENT::state().passed = c.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(c.descentPassed ? 14 : 1, false);
     attackerHolds(c.twigs, 1000);
     ATTACK::Loot(1, 100, 0, 0);
     EXPECT_EQ(ATTACK::_loot().get("r1"), 100) << "the total counts the whole amount";

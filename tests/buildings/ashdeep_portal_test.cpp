@@ -68,13 +68,13 @@ TEST_F(AshdeepPortalTest, TheWayInIsClosedByTheFlagLeadsToTheDescentAndOnceItIsP
   ASHDEEPPORTAL::EnterPortal();
   ASSERT_EQ(test::messageBoxTexts().size(), 1u);
   EXPECT_EQ(test::messageBoxTexts().back(), "ashdeep_msg_disabled");
-  EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 0);
+  EXPECT_FALSE(MAPROOM_DESCENT::loadThenShow());
 
   GLOBAL::_flags() = Json{{"ashdeep", 1}};
   ASHDEEPPORTAL::EnterPortal();
-  EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 1);
+  EXPECT_TRUE(MAPROOM_DESCENT::loadThenShow());
 
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   BASE::_saveCounterA() = BASE::_saveCounterB() + 1;  // a save asked for and not answered
   ASHDEEPPORTAL::EnterPortal();
   EXPECT_EQ(GLOBAL::_toggleYardWaiting(), 1) << "waits for the save";

@@ -169,7 +169,7 @@ TEST_F(CreatureLocker, SortedListsByRealmAndDescent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MAPROOM_DESCENT::state().passed = c.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(c.descentPassed ? 14 : 1, false);
     HATCHERYCC::doesShowAshdeepCreeps() = c.hccShowsRealm;
     load(c.yardType);
     const std::vector<CreatureRow*> sorted = CREATURELOCKER::GetSortedCreatures(c.includeBlocked);

@@ -258,7 +258,7 @@ TEST_F(Housing, HousingCreaturesListTheOwnedKindsByIndexWithHousedCounts) {
 
 TEST_F(Housing, HousingCreaturesOnAnAshdeepYardBeforeTheDescentAreNone) {
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
-  MAPROOM_DESCENT::state().passed = false;
+  MAPROOM_DESCENT::SetDescentLevel(1, false);
   own("IC1", 2);
   EXPECT_TRUE(HOUSING::GetHousingCreatures().empty());
 }

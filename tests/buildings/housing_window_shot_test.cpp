@@ -55,7 +55,7 @@ class HousingWindowShot : public test::RaidWindowShotTest {
 TEST_F(HousingWindowShot, ThePlainWindowShowsTheKindsAndTheJuicersPick) {
   own("C1", 6);
   own("C3", 2);
-  MAPROOM_DESCENT::state().passed = true;  // the ascension is offered
+  MAPROOM_DESCENT::SetDescentLevel(14, false);  // the ascension is offered
   HOUSING::Show();
   auto* w = dynamic_cast<HOUSINGPOPUP*>(HOUSING::_housingPopup().get());
   ASSERT_NE(w, nullptr);

@@ -109,7 +109,7 @@ TEST_F(HousingWindowTest, RefusalsLeaveTheSelectionAlone) {
     std::function<void(BUILDING9&)> make;
     std::string id, key;
   } cases[] = {
-      {"a realm kind", [](BUILDING9&) { MAPROOM_DESCENT::state().passed = true; }, "IC1", "msg_juicernoashdeep"},
+      {"a realm kind", [](BUILDING9&) { MAPROOM_DESCENT::SetDescentLevel(14, false); }, "IC1", "msg_juicernoashdeep"},
       {"upgrading", [](BUILDING9& j) { j._countdownUpgrade.Set(60); }, "C1", "msg_juicerupgrading"},
       {"at half health", [](BUILDING9& j) { j.health = j.maxHealth() * 0.5; }, "C1", "msg_juicerdamaged"},
   };
@@ -124,7 +124,7 @@ TEST_F(HousingWindowTest, RefusalsLeaveTheSelectionAlone) {
     HOUSING::Hide();
     InstanceManager::removeInstance(j);
     GLOBAL::_bJuicer() = nullptr;
-    MAPROOM_DESCENT::state().passed = false;
+    MAPROOM_DESCENT::SetDescentLevel(1, false);
   }
 }
 
@@ -248,14 +248,14 @@ TEST_F(HousingWindowTest, AscensionIsOfferedOnTheMainYardOnceTheDescentIsPassed)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.outpost * 10 + c.passed);
     BASE::yardType() = c.outpost ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD;
-    MAPROOM_DESCENT::state().passed = c.passed;
+    MAPROOM_DESCENT::SetDescentLevel(c.passed ? 14 : 1, false);
     HOUSINGPOPUP& w = window();
     EXPECT_EQ(w.bAscend()->visible(), c.shown);
     EXPECT_EQ(w.ascend_desc_txt()->visible(), c.shown);
     HOUSING::Hide();
   }
   BASE::yardType() = EnumYardType::MAIN_YARD;
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   window().Ascend();
   EXPECT_FALSE(HOUSING::_open());
   EXPECT_NE(PLEASEWAIT::_mc(), nullptr) << "the realm's monsters are being asked for";
@@ -263,7 +263,7 @@ TEST_F(HousingWindowTest, AscensionIsOfferedOnTheMainYardOnceTheDescentIsPassed)
 
 TEST_F(HousingWindowTest, ARealmYardListsOnlyRealmKindsWhichTheJuicerRefuses) {
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   juicer();
   HOUSINGPOPUP& w = window();
   const std::vector<CreatureRow*> listed = w.GetHousableCreatures();

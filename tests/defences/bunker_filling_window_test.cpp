@@ -271,7 +271,7 @@ TEST_F(BunkerFillingWindowTest, NothingBunkerableInHousingSaysSoAndTheKingOfWorm
   EXPECT_TRUE(w->leftRows().empty());
   EXPECT_EQ(text(*w, "tNoMonsters"), KEYS::Get("bunker_empty"));
 
-  MAPROOM_DESCENT::state().passed = true;  // realm kinds are listed
+  MAPROOM_DESCENT::SetDescentLevel(14, false);  // realm kinds are listed
   CreatureRow king;
   king.id = "IC8";
   king.name = "#m_king_wormzer#";

@@ -168,7 +168,7 @@ TEST_F(BannersTest, AnythingToAttackWithIsAUsableChampionOrAKnownMonsterLeft) {
     GLOBAL::_playerGuardianData() = c.champions;
     ATTACK::_curCreaturesAvailable() = c.available;
     GLOBAL::_loadmode() = c.loadmode;
-    MAPROOM_DESCENT::state().passed = c.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(c.descentPassed ? 14 : 1, false);
     EXPECT_EQ(ATTACK::hasCreaturesToAttackWith(), c.expected);
   }
 }

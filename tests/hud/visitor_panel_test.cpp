@@ -334,7 +334,7 @@ TEST_F(VisitorPanelTest, TheReturnButtonGoesWhereTheYardAndTheDescentSay) {
     SCOPED_TRACE(c.name);
     visit(c.mode, c.map, c.yard);
     GLOBAL::_loadmode() = c.loadmode;
-    MAPROOM_DESCENT::state().passed = c.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(c.descentPassed ? 14 : 1, false);
     BASE::_loading() = false;
     CallTrace::state().calls.clear();
     maps.isOpen = false;

@@ -43,7 +43,7 @@ class AttackEndPopupTest : public test::WorldMovesTest {
     GLOBAL::setMode(w.mode);
     GLOBAL::_loadmode() = w.loadmode;
     BASE::yardType() = w.yard;
-    MAPROOM_DESCENT::state().passed = w.descentPassed;
+    MAPROOM_DESCENT::SetDescentLevel(w.descentPassed ? 14 : 1, false);
   }
   static std::string text(const popup_attackend& p, const char* name) { return p.child<TextField>(name)->text(); }
   void frame() { stage->enterFrame(); }

@@ -259,10 +259,10 @@ TEST_F(PlayerTest, TheCasesOfTheRoster) {
 TEST_F(PlayerTest, TheAshdeepRosterServesOnceTheDescentIsOver) {
   owned("C1", {{0, kFull, 0}});
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
-  MAPROOM_DESCENT::state().passed = false;  // still descending
+  MAPROOM_DESCENT::_inDescent() = true;  // still descending
   EXPECT_EQ(&player().monsterList(), &player().m_monsterList);
   EXPECT_EQ(&player().healQueue(), &player().m_iHealQueue);  // the queue follows the yard alone
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::_inDescent() = false;
   EXPECT_EQ(&player().monsterList(), &player().m_iMonsterList);
   player().addMonster("IC2");
   EXPECT_EQ(player().m_iMonsterList.size(), 1u);

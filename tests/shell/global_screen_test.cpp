@@ -290,7 +290,7 @@ TEST_F(GlobalScreenTest, CoreLevelThatGatesARecord) {
   EXPECT_EQ(GLOBAL::GetBuildingTownHallLevel(ashdeep), 0);
   ashdeep.rewarded = true;
   EXPECT_EQ(GLOBAL::GetBuildingTownHallLevel(ashdeep), 9);
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   EXPECT_EQ(GLOBAL::GetBuildingTownHallLevel(ashdeep), 4);
 }
 

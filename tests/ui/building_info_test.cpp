@@ -192,7 +192,7 @@ TEST_F(BuildingInfoTest, TheColumnFollowsStateTypeModeAndStage) {
        {{"btn_entercavern", true, false, 0}}},
       {"the emerged portal after the descent",
        [] () -> BFOUNDATION& {
-         MAPROOM_DESCENT::state().passed = true;
+         MAPROOM_DESCENT::SetDescentLevel(14, false);
          BFOUNDATION& portal = idle(127);
          portal._lvl.Set(portal._buildingProps->levelCount());
          return portal;
@@ -573,7 +573,7 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
          portal._lvl.Set(portal._buildingProps->levelCount());
          GLOBAL::_flags() = value::Json{{"ashdeep", 1}};
          return portal;
-       }, "btn_entercavern", [](BFOUNDATION&) { EXPECT_EQ(ASHDEEPPORTAL::calls().enterDescent, 1); }},
+       }, "btn_entercavern", [](BFOUNDATION&) { EXPECT_TRUE(MAPROOM_DESCENT::loadThenShow()); }},
       {"the player's own sent building", [] () -> BFOUNDATION& {
          GLOBAL::setMode("view");
          BFOUNDATION& b = idle(20);

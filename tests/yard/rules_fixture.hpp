@@ -70,7 +70,7 @@ class RulesTest : public YardTest {
     for (int n = 1; n <= 4; ++n) set.amount(n).Set(1e9);
   }
   static void afterDescent(int underhallLevel) {
-    MAPROOM_DESCENT::state().passed = true;
+    MAPROOM_DESCENT::SetDescentLevel(14, false);
     GLOBAL::StatSet("underhalLevel", underhallLevel);
   }
   // The live record of a type in the yard's table.

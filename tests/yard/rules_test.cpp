@@ -247,7 +247,7 @@ TEST_F(RulesTest, HasRequirementsNeedsTheDescentForTheAshdeepHall) {
   const catalogue::CostLevel quake = record(129).costs->at(0);
   GLOBAL::StatSet("underhalLevel", 3);
   EXPECT_FALSE(BASE::HasRequirements(quake));
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   EXPECT_TRUE(BASE::HasRequirements(quake));
   EXPECT_TRUE(BASE::HasRequirements(catalogue::CostLevel{}));
 }

@@ -74,4 +74,8 @@ Json storedSettings(Store& store, std::int64_t playerId);
 std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, const std::string& email,
                                       const std::string& password);
 
+// The player a test-control call names by its id field, or by "token" (its login token) when
+// given: a tool that holds only the token file can still set its player's scene.
+Player existingPlayer(Call& c, const std::string& idField = "id");
+
 }  // namespace qf::dev

@@ -23,13 +23,15 @@ std::int64_t wholeNumber(const Call& c, const std::string& name) {
   return n;
 }
 
-// The player a call names by its id field, or by "token" (its login token) when given: a
-// tool that holds only the token file can still set its player's scene.
-Player existingPlayer(Call& c, const std::string& idField = "id") {
+}  // namespace
+
+Player existingPlayer(Call& c, const std::string& idField) {
   auto p = c.has("token") ? c.ctx.store.byToken(c.field("token")) : c.ctx.store.byId(wholeNumber(c, idField));
   if (!p) throw std::invalid_argument("no such player");
   return *p;
 }
+
+namespace {
 
 struct NamedYard {
   YardRoot root;

@@ -7,6 +7,7 @@
 
 #include "ashdeep_map.hpp"
 #include "attacks.hpp"
+#include "descent.hpp"
 #include "hex_attack_cost.hpp"
 #include "quest_rewards.hpp"
 #include "routes.hpp"
@@ -70,6 +71,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (base == mainYardMapId(user)) base = 0;
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
   const std::string type = c.field("type");
+  if (root == YardRoot::Ashdeep && type == "idescent") return descentLoad(c);
   std::optional<std::int64_t> attackId;
   // An attack out of reach on the hex map is paid for with the load, before it starts.
   auto paid = [&]() -> std::optional<std::string> {
