@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maproom/PlayerLayer.hpp"
+#include "maproom/views/BaseMarkers.hpp"
 #include "maproom_ashdeep/BaseObject.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "shell/GameContext.hpp"

@@ -34,8 +34,8 @@ using Json = value::Json;
 constexpr double kLeftmost = 700 - 1600, kTopmost = 385 - 1200;
 
 void setDescent(int level) {
-  MAPROOM_DESCENT::_descentLvl() = level;
-  MAPROOM_DESCENT::state().passed = level >= MAPROOM_DESCENT::_descentLvlMax;
+  MAPROOM_DESCENT::SetDescentLevel(level, false);
+
 }
 
 class RealmViewTest : public test::UiTest {
