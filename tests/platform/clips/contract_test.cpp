@@ -882,6 +882,14 @@ std::vector<Row> allRows() {
   rows.push_back({"MiniMapAshdeep_CLIP",
                   {{"mcFrame", Kind::Shape}, {"background_mc", Kind::Clip}, {"background_mc.mcPicture", Kind::Image}}});
   rows.push_back({"MiniMapDescent_CLIP", {{"mcFrame", Kind::Shape}, {"background_mc", Kind::Clip}, {"fow_mc", Kind::Shape}}});
+  // The realm map's markers (a nail on the player's and a neighbour's) and their options panel.
+  marker("ForeignBaseAshdeep_CLIP",
+         {portraitAndName, hitAreas, {{"level", Kind::Clip}, {"level.lv_txt", Kind::Text}, {"nail", Kind::Shape}}});
+  marker("WildMonsterBaseAshdeep_CLIP", {portraitAndName, hitAreas, {{"level_txt", Kind::Text}}});
+  marker("PlayerBaseAshdeep_CLIP", {portraitAndName, {{"nail", Kind::Shape}}});
+  rows.push_back({"MapBasePopup_CLIP",
+                  {{"bg_mc", Kind::Shape}, {"title_txt", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
+                   {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
