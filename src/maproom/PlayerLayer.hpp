@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "maproom/BoardCells.hpp"
@@ -84,8 +85,9 @@ class PlayerLayer : public Sprite {
   explicit PlayerLayer(std::shared_ptr<PlayerBase> own);
   // The record of the open map the board serves.
   virtual std::shared_ptr<MapRoomBridge> bridge() const;
-  // The fields of the neighbour list request.
-  virtual Json requestForm() const { return Json{{"baseid", 0}}; }
+  // The fields of the neighbour list request, in the order they are sent.
+  using Form = std::vector<std::pair<std::string, Json>>;
+  virtual Form requestForm() const { return {{"baseid", 0}}; }
   // The yard's tribes as list entries, in the order they are placed.
   virtual Json tribeEntries() const;
   virtual model::BaseObjectPtr makeRecord(const Json& entry) const;

@@ -40,7 +40,7 @@ class PlayerLayer : public maproom::PlayerLayer {
 
  protected:
   std::shared_ptr<MapRoomBridge> bridge() const override;
-  Json requestForm() const override { return Json{{"baseid", 0}, {"type", "ashdeep"}}; }
+  Form requestForm() const override { return {{"baseid", 0}, {"type", "ashdeep"}}; }
   Json tribeEntries() const override;
   maproom::model::BaseObjectPtr makeRecord(const Json& entry) const override;
   std::shared_ptr<maproom::ServedMarker> makeTribeMarker() const override;

@@ -75,7 +75,7 @@ class AshdeepActionsServerTest : public maptest::MapFrontTest {
 };
 
 TEST_F(AshdeepActionsServerTest, ADescentBaseGoesAtOnceWithNothingHousedAndIsReported) {
-  MAPROOM_DESCENT::state().passed = false;
+  MAPROOM_DESCENT::SetDescentLevel(1, false);
   // A descent row as the descent's board hands it on: [baseid, level, destroyed].
   auto view = served(Json{{"baseid", 205}, {"level", 5}, {"wm", 1}, {"basename", "Zoviza"}, {"type", 7}});
   auto handler = PlayerHandler::create();
@@ -97,7 +97,7 @@ TEST_F(AshdeepActionsServerTest, ADescentBaseGoesAtOnceWithNothingHousedAndIsRep
 }
 
 TEST_F(AshdeepActionsServerTest, ARealmTribeAfterTheDescentWithNothingHousedIsRefused) {
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   auto view = served(Json{{"baseid", 1003}, {"level", 30}, {"wm", 1}, {"basename", "Zoviza"}, {"type", 7}});
   auto handler = PlayerHandler::create();
   handler->configure(view);
@@ -110,7 +110,7 @@ TEST_F(AshdeepActionsServerTest, ARealmTribeAfterTheDescentWithNothingHousedIsRe
 }
 
 TEST_F(AshdeepActionsServerTest, APlayerOnTheHexMapKeepsTheThirdGenerationWhenAttackingFromTheRealm) {
-  MAPROOM_DESCENT::state().passed = true;
+  MAPROOM_DESCENT::SetDescentLevel(14, false);
   HOUSING::_housingUsed().Set(4);
   MapRoomManager& maps = MapRoomManager::instance();
   maps.currentIsMapRoom3 = true;

@@ -36,7 +36,7 @@ struct Load {
 };
 
 // The realm window as its bridge hands it out: closing it is counted.
-struct CountedWindow : MapWindow {
+struct CountingWindow : MapWindow {
   int hidden = 0;
   void Hide() override { ++hidden; }
 };
@@ -84,7 +84,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
     MAPROOM_ASHDEEP::_open() = false;
     UiTest::TearDown();
   }
-  static void passDescent(bool passed) { MAPROOM_DESCENT::state().passed = passed; }
+  static void passDescent(bool passed) { MAPROOM_DESCENT::SetDescentLevel(passed ? 14 : 1, false); }
 
   // An item with the options panel's four buttons.
   std::shared_ptr<BaseView> served(const Json& item) {
@@ -118,7 +118,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
 
   static constexpr std::int64_t kNow = 100000;
   std::shared_ptr<MapRoomBridge> bridge;
-  std::shared_ptr<CountedWindow> window = std::make_shared<CountedWindow>();
+  std::shared_ptr<CountingWindow> window = std::make_shared<CountingWindow>();
   std::vector<Load> loads;
   std::vector<MailDraft> drafts;
   bool visitingFriend = false;

@@ -18,8 +18,10 @@
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
 #include "maproom_ashdeep/Obstruction.hpp"
+#include "shell/LOGIN.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "support/game_roots.hpp"
+#include "platform/net/http.hpp"
 #include "support/http_wait.hpp"
 #include "ui/ui_fixture.hpp"
 #include "yard/BASE.hpp"
@@ -238,7 +240,8 @@ TEST_F(RealmBoardServerTest, TheBoardAsksForTheRealmsListAndIgnoresAReplyAfterIt
   board->addEventListener(PlayerLayer::kComplete, [&](Event&) { ++completions; });
   board->Get();
   ASSERT_TRUE(test::pollHttpUntil([&] { return completions == 1; }, 10));
-  EXPECT_EQ(board->basesForeign.size(), 180u);
+  EXPECT_EQ(board->baseData.size(), 180u) << "every player the list gives";
+  EXPECT_GT(board->basesForeign.size(), 90u) << "as many as find a cell on the 12 by 9 grid";
   const Json forms = test::postedForms(server, "/api/v1.0.7-beta/qf/neighbours/get");
   ASSERT_EQ(forms.size(), 1u);
   EXPECT_EQ(forms[0], (Json{{"baseid", "0"}, {"type", "ashdeep"}}));

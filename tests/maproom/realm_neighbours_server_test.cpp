@@ -9,6 +9,7 @@
 
 #include "shell/JSON.hpp"
 #include "support/devserver_process.hpp"
+#include "platform/net/http.hpp"
 #include "support/http_wait.hpp"
 
 namespace qf {
