@@ -2,11 +2,15 @@
 // placed through the shared cell index, with the realm picture's obstacles registered. Target:
 // at most 1 ms a board. Two replies: players spread as the server's list spreads them, and
 // the worst case of every player starting on one cell, so each later one searches the rings
-// (most then find no place in six rings).
+// (most then find no place in six rings). The whole build includes making every marker's art;
+// the placement alone places the same 187 markers, made beforehand, on a fresh board.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
+#include "maproom_ashdeep/BaseMarkers.hpp"
+#include "maproom_ashdeep/BaseObject.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
 #include "maproom_ashdeep/Obstruction.hpp"
@@ -67,6 +71,41 @@ void BM_RealmBoardFromOneReply(benchmark::State& state) {
   GameContext::reset();
 }
 BENCHMARK(BM_RealmBoardFromOneReply)->ArgName("sharedStart")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RealmBoardPlacement(benchmark::State& state) {
+  openRealm();
+  const Json reply = realmReply(state.range(0) == 1);
+  std::vector<PlayerLayer::MarkerPtr> players, tribes;
+  for (const Json& e : reply["bases"]) {
+    auto m = ForeignBase::create();
+    m->Setup(BaseObject::create(e));
+    players.push_back(m);
+  }
+  for (const Json& e : reply["wmbases"]) {
+    auto m = WildMonsterBase::create();
+    m->Setup(BaseObject::create(e));
+    tribes.push_back(m);
+  }
+  std::size_t placed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto board = PlayerLayer::create();
+    board->mapWidth = 1340;
+    board->mapHeight = 1000;
+    state.ResumeTiming();
+    placed = 0;
+    for (const auto& m : tribes) placed += board->setMapCoords(m, true) ? 1 : 0;
+    for (const auto& m : players) placed += board->setMapCoords(m) ? 1 : 0;
+    benchmark::DoNotOptimize(placed);
+    state.PauseTiming();
+    board->Clear();
+    board.reset();
+    state.ResumeTiming();
+  }
+  state.counters["placed"] = static_cast<double>(placed);
+  GameContext::reset();
+}
+BENCHMARK(BM_RealmBoardPlacement)->ArgName("sharedStart")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qf::maproom_ashdeep
