@@ -50,15 +50,21 @@ void openRealm() {
   Obstruction::Register(Rect{960, 700, 230, 120});
 }
 
+// A board as the realm's view sizes it.
+std::shared_ptr<PlayerLayer> freshBoard() {
+  auto board = PlayerLayer::create();
+  board->mapWidth = 1340;
+  board->mapHeight = 1000;
+  return board;
+}
+
 void BM_RealmBoardFromOneReply(benchmark::State& state) {
   openRealm();
   const Json reply = realmReply(state.range(0) == 1);
   std::size_t placed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto board = PlayerLayer::create();
-    board->mapWidth = 1340;
-    board->mapHeight = 1000;
+    auto board = freshBoard();
     state.ResumeTiming();
     board->Create(reply);
     placed = board->basesAll.size();
@@ -89,9 +95,7 @@ void BM_RealmBoardPlacement(benchmark::State& state) {
   std::size_t placed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto board = PlayerLayer::create();
-    board->mapWidth = 1340;
-    board->mapHeight = 1000;
+    auto board = freshBoard();
     state.ResumeTiming();
     placed = 0;
     for (const auto& m : tribes) placed += board->setMapCoords(m, true) ? 1 : 0;

@@ -20,20 +20,13 @@ struct Singles {
 };
 Singles& singles() { return GameContext::current().service<Singles>(); }
 
-template <class T>
-std::shared_ptr<T> createBound(const char* art) {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
-  return lib.create<T>(art);
-}
-
 }  // namespace
 
 // --- the minimap ---
 
 std::shared_ptr<MiniMap> MiniMap::getInstance() {
   std::shared_ptr<MiniMap>& m = singles().mini;
-  if (!m) m = createBound<MiniMap>(MAPROOM_DESCENT::DescentPassed() ? kAshdeepArt : kDescentArt);
+  if (!m) m = uiCreateBound<MiniMap>(MAPROOM_DESCENT::DescentPassed() ? kAshdeepArt : kDescentArt);
   return m;
 }
 
@@ -83,7 +76,7 @@ void MiniMap::Clear() {
 
 std::shared_ptr<MapView> MapView::getInstance() {
   std::shared_ptr<MapView>& v = singles().view;
-  if (!v) v = createBound<MapView>(kArt);
+  if (!v) v = uiCreateBound<MapView>(kArt);
   return v;
 }
 

@@ -25,13 +25,6 @@ struct Singles {
 };
 Singles& singles() { return GameContext::current().service<Singles>(); }
 
-template <class T>
-std::shared_ptr<T> createBound(const char* art) {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
-  return lib.create<T>(art);
-}
-
 // Cut toward zero, as the runtime's int(); a product meant to be whole that picked up float
 // noise (a fraction times the travel it was made from) keeps its whole value.
 double whole(double v) {
@@ -78,7 +71,7 @@ void FrameDrag::stop() {
 
 std::shared_ptr<MiniMap> MiniMap::getInstance() {
   std::shared_ptr<MiniMap>& m = singles().mini;
-  if (!m) m = createBound<MiniMap>(kArt);
+  if (!m) m = uiCreateBound<MiniMap>(kArt);
   return m;
 }
 
@@ -232,7 +225,7 @@ void MiniMap::Clear() {
 
 std::shared_ptr<MapView> MapView::getInstance() {
   std::shared_ptr<MapView>& v = singles().view;
-  if (!v) v = createBound<MapView>(kArt);
+  if (!v) v = uiCreateBound<MapView>(kArt);
   return v;
 }
 
