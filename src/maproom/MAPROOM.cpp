@@ -106,17 +106,7 @@ std::shared_ptr<MapRoomBridge> MAPROOM::makeBridge() {
   auto b = std::make_shared<MapRoomBridge>();
   fillGameServices(*b);
   b->readyFunction = [] { onMapRoomReady(); };
-  b->Hide = [] { Hide(); };
-  b->truceShareHandler = b->TruceSent = [](const std::string& name, const std::string& message) {
-    TruceSent(name, message);
-  };
-  b->RequestTruce = [](const std::string& name, std::int64_t baseid) { RequestTruce(name, baseid); };
-  b->setLastView = [](int n) { setLastView(n); };
-  b->setLastSort = [](int n) { setLastSort(n); };
-  b->setLastSortReversed = [](int n) { setLastSortReversed(n); };
-  b->setVisitingFriend = [](bool flag) { setVisitingFriend(flag); };
-  b->MAPROOM.name = "MAPROOM";
-  b->MAPROOM._open = [] { return _open(); };
+  fillFrontCallbacks<MAPROOM>(*b, "MAPROOM");
   b->MAPROOM._mc = [] { return _mc(); };
   return b;
 }

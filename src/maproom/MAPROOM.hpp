@@ -18,6 +18,23 @@ namespace maproom {
 class MapRoom;
 }
 
+// The callbacks a world map's front hands its window through the bridge record: each goes to
+// the front's static of the same name.
+template <class Front>
+void fillFrontCallbacks(MapRoomBridge& b, const char* frontName) {
+  b.Hide = [] { Front::Hide(); };
+  b.truceShareHandler = b.TruceSent = [](const std::string& name, const std::string& message) {
+    Front::TruceSent(name, message);
+  };
+  b.RequestTruce = [](const std::string& name, std::int64_t baseid) { Front::RequestTruce(name, baseid); };
+  b.setLastView = [](int n) { Front::setLastView(n); };
+  b.setLastSort = [](int n) { Front::setLastSort(n); };
+  b.setLastSortReversed = [](int n) { Front::setLastSortReversed(n); };
+  b.setVisitingFriend = [](bool flag) { Front::setVisitingFriend(flag); };
+  b.MAPROOM.name = frontName;
+  b.MAPROOM._open = [] { return Front::_open(); };
+}
+
 class MAPROOM {
  public:
   MAPROOM() = delete;

@@ -44,9 +44,8 @@ struct MapRoomBridge {
     std::function<bool()> _open;
     // The map's window while the map is open.
     std::function<std::shared_ptr<MapWindow>()> _mc;
-    // The realm fronts' windows: closes the open one, false when none is open.
-    std::function<bool()> HideWindow;
-    std::function<int()> DescentLevel;  // the descent front only
+    // The descent's level, for the descent's front only; unset on the other maps (reads 0).
+    std::function<int()> DescentLevel;
   };
 
   std::function<std::int64_t()> Timestamp;

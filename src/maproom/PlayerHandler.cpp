@@ -37,30 +37,35 @@ bool hasHealthyChampion() {
 
 }  // namespace
 
-PlayerHandler::~PlayerHandler() {
-  for (int s = 0; s < kSlots; ++s) unbind(static_cast<Slot>(s));
+void ClickBinding::set(const std::shared_ptr<Button>& button, std::function<void()> onClick) {
+  clear();
+  if (!button) return;
+  button_ = button;
+  id_ = button->addEventListener(events::kClick, [onClick = std::move(onClick)](Event&) { onClick(); });
 }
+
+void ClickBinding::clear() {
+  if (auto button = button_.lock(); button && id_) button->removeEventListener(id_);
+  button_.reset();
+  id_ = {};
+}
+
+PlayerHandler::~PlayerHandler() = default;
 
 std::shared_ptr<MapRoomBridge> PlayerHandler::bridge() const { return MapRoom::BRIDGE(); }
 
-void PlayerHandler::unbind(Slot slot) {
-  Bound& b = bound_[slot];
-  if (auto button = b.button.lock(); button && b.id) button->removeEventListener(b.id);
-  b = Bound{};
-}
+void PlayerHandler::unbind(Slot slot) { bound_[slot].clear(); }
 
 void PlayerHandler::bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)()) {
-  unbind(slot);
-  if (!button) return;
   std::weak_ptr<PlayerHandler> weak = weak_from_this();
   std::weak_ptr<Button> weakButton = button;
   // A disabled button still reports its clicks; they do nothing here.
-  bound_[slot] = {button, button->addEventListener(events::kClick, [weak, weakButton, action](Event&) {
-                    auto self = weak.lock();
-                    auto pressed = weakButton.lock();
-                    if (!self || !pressed || !pressed->Enabled()) return;
-                    ((*self).*action)();
-                  })};
+  bound_[slot].set(button, [weak, weakButton, action] {
+    auto self = weak.lock();
+    auto pressed = weakButton.lock();
+    if (!self || !pressed || !pressed->Enabled()) return;
+    ((*self).*action)();
+  });
 }
 
 BaseStatus PlayerHandler::configure(const std::shared_ptr<BaseView>& player) {

@@ -230,23 +230,8 @@ std::shared_ptr<MapRoomBridge> MAPROOM_DESCENT::makeBridge() {
     s.loadState = 2;
     if (s.andShow) placeWindow();
   };
-  b->Hide = [] { Hide(); };
-  b->truceShareHandler = b->TruceSent = [](const std::string& name, const std::string& message) {
-    TruceSent(name, message);
-  };
-  b->RequestTruce = [](const std::string& name, std::int64_t baseid) { RequestTruce(name, baseid); };
-  b->setLastView = [](int n) { setLastView(n); };
-  b->setLastSort = [](int n) { setLastSort(n); };
-  b->setLastSortReversed = [](int n) { setLastSortReversed(n); };
-  b->setVisitingFriend = [](bool flag) { setVisitingFriend(flag); };
-  b->MAPROOM.name = "MAPROOM_DESCENT";
-  b->MAPROOM._open = [] { return _open(); };
-  b->MAPROOM.HideWindow = [] {
-    const std::shared_ptr<DescentMapRoom> w = _mc();
-    if (!w) return false;
-    w->Hide();
-    return true;
-  };
+  fillFrontCallbacks<MAPROOM_DESCENT>(*b, "MAPROOM_DESCENT");
+  b->MAPROOM._mc = []() -> std::shared_ptr<MapWindow> { return _mc(); };
   b->MAPROOM.DescentLevel = [] { return DescentLevel(); };
   b->_lastView = _lastView();
   b->_lastSort = _lastSort();

@@ -1,8 +1,6 @@
 #include "maproom_ashdeep/MapBasePopup.hpp"
 
-#include "platform/text/text_field.hpp"
-#include "ui/Button.hpp"
-#include "ui/UiLibrary.hpp"
+#include "maproom/views/BaseMarkers.hpp"
 
 namespace qf::maproom_ashdeep {
 
@@ -18,20 +16,9 @@ Fit fitFor(int count) {
 }
 }  // namespace
 
-std::shared_ptr<MapBasePopup> MapBasePopup::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<MapBasePopup>(kArt);
-  return lib.create<MapBasePopup>(kArt);
-}
+std::shared_ptr<MapBasePopup> MapBasePopup::create() { return maproom::markerFromArt<MapBasePopup>(kArt); }
 
-void MapBasePopup::setup() {
-  attackBtn = child<Button>("attackBtn");
-  helpBtn = child<Button>("helpBtn");
-  truceBtn = child<Button>("truceBtn");
-  msgBtn = child<Button>("msgBtn");
-  title = child<TextField>("title_txt");
-  fullHeight_ = child<DisplayObject>("bg_mc")->height();
-}
+void MapBasePopup::setup() { takeParts("title_txt", "bg_mc"); }
 
 void MapBasePopup::setHeightForButtons(int count) {
   const Fit fit = fitFor(count);

@@ -26,7 +26,7 @@ Singles& singles() { return GameContext::current().service<Singles>(); }
 
 std::shared_ptr<MiniMap> MiniMap::getInstance() {
   std::shared_ptr<MiniMap>& m = singles().mini;
-  if (!m) m = uiCreateBound<MiniMap>(MAPROOM_DESCENT::DescentPassed() ? kAshdeepArt : kDescentArt);
+  if (!m) m = createBoundClip<MiniMap>(MAPROOM_DESCENT::DescentPassed() ? kAshdeepArt : kDescentArt);
   return m;
 }
 
@@ -76,7 +76,7 @@ void MiniMap::Clear() {
 
 std::shared_ptr<MapView> MapView::getInstance() {
   std::shared_ptr<MapView>& v = singles().view;
-  if (!v) v = uiCreateBound<MapView>(kArt);
+  if (!v) v = createBoundClip<MapView>(kArt);
   return v;
 }
 

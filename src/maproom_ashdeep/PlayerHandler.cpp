@@ -5,6 +5,7 @@
 #include "ai/WMBASE.hpp"
 #include "buildings/HOUSING.hpp"
 #include "maproom/AttackPermission.hpp"
+#include "maproom_ashdeep/DescentMapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
@@ -38,30 +39,21 @@ bool attackingSwitchedOff() {
 }  // namespace
 
 std::shared_ptr<MapRoomBridge> openBridge() {
+  if (MAPROOM_DESCENT::_open() && DescentMapRoom::BRIDGE()) return DescentMapRoom::BRIDGE();
   if (MAPROOM_ASHDEEP::_open() && MapRoom::BRIDGE()) return MapRoom::BRIDGE();
   return nullptr;
 }
 
 PlayerHandler::PlayerHandler() : bridge_(openBridge()) {}
 
-PlayerHandler::~PlayerHandler() {
-  for (int s = 0; s < kSlots; ++s) unbind(static_cast<Slot>(s));
-}
-
-void PlayerHandler::unbind(Slot slot) {
-  Bound& b = bound_[slot];
-  if (auto button = b.button.lock(); button && b.id) button->removeEventListener(b.id);
-  b = Bound{};
-}
+void PlayerHandler::unbind(Slot slot) { bound_[slot].clear(); }
 
 void PlayerHandler::bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)()) {
-  unbind(slot);
-  if (!button) return;
   std::weak_ptr<PlayerHandler> weak = weak_from_this();
   // A greyed button still acts: the action itself says why it is refused.
-  bound_[slot] = {button, button->addEventListener(events::kClick, [weak, action](Event&) {
-                    if (auto self = weak.lock()) ((*self).*action)();
-                  })};
+  bound_[slot].set(button, [weak, action] {
+    if (auto self = weak.lock()) ((*self).*action)();
+  });
 }
 
 BaseStatus PlayerHandler::configure(const std::shared_ptr<BaseView>& item) {

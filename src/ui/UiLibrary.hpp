@@ -10,9 +10,9 @@ namespace qf {
 
 clips::ClipLibrary& uiLibrary();
 
-// The art built as T, T bound to it on first use.
+// A clip of the art's class, binding the class to the art on first use.
 template <class T>
-std::shared_ptr<T> uiCreateBound(const char* art) {
+std::shared_ptr<T> createBoundClip(const char* art) {
   clips::ClipLibrary& lib = uiLibrary();
   if (!lib.bound(art)) lib.bind<T>(art);
   return lib.create<T>(art);

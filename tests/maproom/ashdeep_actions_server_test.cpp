@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HOUSING.hpp"
 #include "map_front_fixture.hpp"
 #include "maproom_ashdeep/BaseObject.hpp"
@@ -24,7 +25,7 @@ namespace {
 
 using Json = value::Json;
 
-struct CountedWindow : MapWindow {
+struct ServerSideWindow : MapWindow {
   int hidden = 0;
   void Hide() override { ++hidden; }
 };
@@ -34,8 +35,8 @@ class AshdeepActionsServerTest : public maptest::MapFrontTest {
   void SetUp() override {
     MapFrontTest::SetUp();
     GLOBAL::_flags() = Json{{"maproom", 1}, {"attacking", 1}, {"gamestatsb", 1}, {"ashdeep", 1}};
-    GLOBAL::player() = std::make_shared<Player>();
-    HOUSING::_housingUsed().Set(0);
+    GLOBAL::_local() = false;  // the page hears the statistics
+    house(0);
     BASE::yardType() = EnumYardType::ASHDEEP_YARD;
     // The record as a realm front builds it: its loads are the yard model's own.
     bridge = std::make_shared<MapRoomBridge>();
@@ -53,6 +54,12 @@ class AshdeepActionsServerTest : public maptest::MapFrontTest {
     MAPROOM_ASHDEEP::_open() = false;
     MapFrontTest::TearDown();
   }
+  static void house(int n) {
+    CREATURELOCKER::Setup();
+    GLOBAL::player() = std::make_shared<Player>();
+    for (int i = 0; i < n; ++i) GLOBAL::player()->addMonster("C1");
+    HOUSING::HousingSpace();
+  }
   std::shared_ptr<BaseView> served(const Json& item) {
     auto view = std::make_shared<BaseView>();
     panel = MapBasePopup::create();
@@ -64,14 +71,14 @@ class AshdeepActionsServerTest : public maptest::MapFrontTest {
   std::vector<Json> descentStats() const {
     std::vector<Json> out;
     for (const Json& call : page->callsTo("callFunc"))
-      if (call.size() >= 2 && call[0] == "kq.recordEvent" && call[1][1].value("st2", "") == "Descent")
+      if (call.size() >= 2 && call[0] == "kq.recordEvent" && call[1][1].value("st2", "") == "descent")
         out.push_back(Json::array({call[1][1]["st3"], call[1][0]}));
     return out;
   }
 
   std::shared_ptr<MapRoomBridge> bridge;
   std::shared_ptr<MapBasePopup> panel;
-  std::shared_ptr<CountedWindow> window = std::make_shared<CountedWindow>();
+  std::shared_ptr<ServerSideWindow> window = std::make_shared<ServerSideWindow>();
 };
 
 TEST_F(AshdeepActionsServerTest, ADescentBaseGoesAtOnceWithNothingHousedAndIsReported) {
@@ -111,7 +118,7 @@ TEST_F(AshdeepActionsServerTest, ARealmTribeAfterTheDescentWithNothingHousedIsRe
 
 TEST_F(AshdeepActionsServerTest, APlayerOnTheHexMapKeepsTheThirdGenerationWhenAttackingFromTheRealm) {
   MAPROOM_DESCENT::SetDescentLevel(14, false);
-  HOUSING::_housingUsed().Set(4);
+  house(4);
   MapRoomManager& maps = MapRoomManager::instance();
   maps.currentIsMapRoom3 = true;
   maps.setMapRoomVersion(3);

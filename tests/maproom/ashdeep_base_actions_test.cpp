@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "ai/WMBASE.hpp"
+#include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HOUSING.hpp"
 #include "maproom_ashdeep/BaseObject.hpp"
+#include "maproom_ashdeep/DescentMapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_ashdeep/MapBasePopup.hpp"
@@ -36,7 +38,7 @@ struct Load {
 };
 
 // The realm window as its bridge hands it out: closing it is counted.
-struct CountingWindow : MapWindow {
+struct CountedWindow : MapWindow {
   int hidden = 0;
   void Hide() override { ++hidden; }
 };
@@ -49,8 +51,8 @@ class AshdeepBaseActionsTest : public test::UiTest {
     GLOBAL::t() = kNow;
     GLOBAL::_flags() = Json{{"attacking", 1}, {"gamestatsb", 1}};
     BASE::_isProtected() = 0;
-    GLOBAL::player() = std::make_shared<Player>();
-    HOUSING::_housingUsed().Set(0);
+    GLOBAL::_local() = false;  // the page hears the statistics
+    house(0);
     passDescent(true);
     useLanguage(Json{{"map_msg_attackconfirm", "Attack #v1#?"},
                      {"map_msg_ownerinyard", "#v1# is home"},
@@ -85,6 +87,14 @@ class AshdeepBaseActionsTest : public test::UiTest {
     UiTest::TearDown();
   }
   static void passDescent(bool passed) { MAPROOM_DESCENT::SetDescentLevel(passed ? 14 : 1, false); }
+  // The roster holds n monsters, as housing last counted them.
+  static void house(int n) {
+    CREATURELOCKER::Setup();
+    GLOBAL::player() = std::make_shared<Player>();
+    for (int i = 0; i < n; ++i) GLOBAL::player()->addMonster("C1");
+    HOUSING::HousingSpace();
+    ASSERT_EQ(HOUSING::_housingUsed().Get() > 0, n > 0);
+  }
 
   // An item with the options panel's four buttons.
   std::shared_ptr<BaseView> served(const Json& item) {
@@ -105,7 +115,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
     for (const Json& call : page->callsTo("callFunc")) {
       if (call.size() < 2 || call[0] != "kq.recordEvent") continue;
       const Json& event = call[1][1];
-      if (event.value("st2", "") == "Descent") out.push_back(Json::array({event["st3"], call[1][0]}));
+      if (event.value("st2", "") == "descent") out.push_back(Json::array({event["st3"], call[1][0]}));
     }
     return out;
   }
@@ -118,7 +128,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
 
   static constexpr std::int64_t kNow = 100000;
   std::shared_ptr<MapRoomBridge> bridge;
-  std::shared_ptr<CountingWindow> window = std::make_shared<CountingWindow>();
+  std::shared_ptr<CountedWindow> window = std::make_shared<CountedWindow>();
   std::vector<Load> loads;
   std::vector<MailDraft> drafts;
   bool visitingFriend = false;
@@ -196,7 +206,7 @@ TEST_F(AshdeepBaseActionsTest, ConfigureGivesTheStatusAndTheButtonsOfEachRecord)
 }
 
 TEST_F(AshdeepBaseActionsTest, APressOfAttackSaysEachCodesTextAndConfirmsOnlyTheAllowedOnes) {
-  HOUSING::_housingUsed().Set(3);
+  house(3);
   struct Case {
     const char* name;
     Json item;
@@ -213,7 +223,7 @@ TEST_F(AshdeepBaseActionsTest, APressOfAttackSaysEachCodesTextAndConfirmsOnlyThe
       {"code 4", base(600, 4), 0, "map_msg_vengeance", true},
       {"code 5", base(600, 5), 0, "map_msg_dp", false},
       {"code 6", base(600, 6), 0, "map_msg_sp", false},
-      {"code 7", base(600, 7, {{"attacker", "<i>Pike</i>"}}), 0, "&lt;i&gt;Pike&lt;/i&gt; is at Ivo", false},
+      {"code 7: names shown as text", base(600, 7, {{"attacker", "<i>Pike</i>"}}), 0, "<i>Pike</i> is at Ivo", false},
       {"code 9", base(600, 9), 0, "map_msg_truceactive", false},
       {"code 8: a box without text", base(600, 8), 0, "", false},
   };
@@ -250,7 +260,7 @@ TEST_F(AshdeepBaseActionsTest, AttacksSwitchedOffOrNothingHousedAreRefusedAfterT
   EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"ashmap_msg_nomonsters"}) << "an empty housing";
 
   clearBoxes();
-  HOUSING::_housingUsed().Set(2);
+  house(2);
   GLOBAL::_flags()["attacking"] = 0;
   press(view->attackBtn);
   EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"map_msg_attackingdisabled"});
@@ -287,7 +297,7 @@ TEST_F(AshdeepBaseActionsTest, GreyedButtonsStillActAndAReconfigureDoesNotDouble
   view->data = BaseObject::create(base(600, 1));
   handler->configure(view);
   EXPECT_FALSE(view->helpBtn->Enabled());
-  EXPECT_FALSE(view->attackBtn->Enabled());
+  EXPECT_TRUE(view->attackBtn->Enabled()) << "the attack follows the record";
 }
 
 TEST_F(AshdeepBaseActionsTest, AMessageOpensTheComposeWindowForTheOwnerOverABlocker) {
@@ -329,7 +339,7 @@ TEST_F(AshdeepBaseActionsTest, ATribeOrDescentBaseIsAttackedAtOnceWithForcesAndR
     window->hidden = 0;
     WMBASE::_type() = 0;
     passDescent(c.passed);
-    HOUSING::_housingUsed().Set(c.housed);
+    house(c.housed);
     auto view = served(tribe);
     auto handler = PlayerHandler::create();
     handler->configure(view);
@@ -350,14 +360,15 @@ TEST_F(AshdeepBaseActionsTest, ATribeOrDescentBaseIsAttackedAtOnceWithForcesAndR
   // A visit to a tribe's base is a wild-monster view.
   loads.clear();
   auto view = served(tribe);
-  PlayerHandler::create()->configure(view);
+  auto handler = PlayerHandler::create();
+  handler->configure(view);
   press(view->helpBtn);
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].mode, "iwmview");
 }
 
 TEST_F(AshdeepBaseActionsTest, AnAttackAsksForTheFirstGenerationWhichTheThirdKeeps) {
-  HOUSING::_housingUsed().Set(1);
+  house(1);
   struct Case {
     bool onHexMap;
     int version;
@@ -385,6 +396,16 @@ TEST_F(AshdeepBaseActionsTest, AHandlerKeepsTheRecordItFoundAfterTheWindowDropsI
   press(view->helpBtn);
   EXPECT_EQ(loads.size(), 1u);
   EXPECT_FALSE(PlayerHandler::create()->bridge()) << "no map open, no record";
+}
+
+TEST_F(AshdeepBaseActionsTest, WhileTheDescentMapIsOpenItsWindowsRecordIsTaken) {
+  auto descent = std::make_shared<MapRoomBridge>();
+  DescentMapRoom::BRIDGE() = descent;
+  MAPROOM_DESCENT::_open() = true;
+  EXPECT_EQ(PlayerHandler::create()->bridge(), descent);
+  DescentMapRoom::BRIDGE().reset();
+  EXPECT_EQ(PlayerHandler::create()->bridge(), bridge) << "a descent window without a record: the realm's";
+  MAPROOM_DESCENT::_open() = false;
 }
 
 }  // namespace

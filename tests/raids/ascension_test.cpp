@@ -29,9 +29,7 @@ class AscensionTest : public test::DevelopedYardTest {
  protected:
   void SetUp() override {
     DevelopedYardTest::SetUp();
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
-      GLOBAL::_ROOT()->addChild(*layer);
+    showLayers();
     develop(8);
     server.control("portal", {{"userid", std::to_string(owner.id)}, {"level", "5"}});
     open();

@@ -143,9 +143,7 @@ class DescentServerTest : public test::DevelopedYardTest {
  protected:
   void SetUp() override {
     DevelopedYardTest::SetUp();
-    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
-      GLOBAL::_ROOT()->addChild(*layer);
+    showLayers();
     develop(8);
     open();
   }
@@ -241,6 +239,7 @@ TEST_F(DescentServerTest, ARefusedOrFailedLoadEndsOnTheErrorBoxWithNoWaitBoxLeft
 TEST_F(DescentServerTest, ThePageHearsBaseEndOnceAndOnlyWhenThereIsOne) {
   seed("1");
   auto page = std::make_shared<RecordingPageBridge>();
+  page->setAvailable(false);
   GLOBAL::setPageBridge(page);
   enter();
   EXPECT_TRUE(page->callsTo("kq.recordStats").empty()) << "no page to tell";
@@ -251,6 +250,20 @@ TEST_F(DescentServerTest, ThePageHearsBaseEndOnceAndOnlyWhenThereIsOne) {
   }
   ASSERT_EQ(page->callsTo("kq.recordStats").size(), 1u);
   EXPECT_EQ(page->callsTo("kq.recordStats")[0], Json::array({"baseend"}));
+}
+
+TEST_F(DescentServerTest, TheYardLoadCarriesAPassedDescentAndTheRealmYardLoadLeavesIt) {
+  seed("all");  // the main yard's stat says 14, as the capture's save would
+  MAPROOM_DESCENT::_descentLvl() = 0;
+  open();
+  EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), 14);
+  EXPECT_TRUE(MAPROOM_DESCENT::DescentPassed());
+
+  // The first yard built after the descent is passed leaves it.
+  MAPROOM_DESCENT::_inDescent() = true;
+  ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
+  ASSERT_TRUE(BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD));
+  EXPECT_FALSE(MAPROOM_DESCENT::_inDescent());
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ class DevelopedYardTest : public YardServerTest {
     InstanceManager::removeAll();
     YardServerTest::TearDown();
   }
+  // Puts the screen layers on the root, for tests that look at what is on the screen.
+  static void showLayers() {
+    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
+                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()})
+      GLOBAL::_ROOT()->addChild(*layer);
+  }
   // The test control's developed yard (seed 3) at the town-hall level.
   void develop(int townHall) {
     server.control("yard", {{"userid", std::to_string(owner.id)},

@@ -21,6 +21,7 @@
 #include "tribes.hpp"
 #include "map3_pictures.hpp"
 #include "map_board.hpp"
+#include "descent.hpp"
 #include "push_pins.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
@@ -1012,6 +1013,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Map3: drawMap3Picture(p, pic); break;
       case Role::PushPin: drawPushPin(p, pic); break;
       case Role::MapBoard: drawMapBoard(p, pic); break;
+      case Role::Descent: drawDescentPicture(p, pic); break;
     }
   }
   cairo_destroy(cr);

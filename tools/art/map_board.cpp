@@ -90,25 +90,6 @@ std::vector<Area> decode(const std::string& text) {
   return areas;
 }
 
-// A small generator of its own, so the same board comes out on every machine.
-struct Dice {
-  std::uint32_t s;
-  double next() {
-    s = s * 1664525u + 1013904223u;
-    return (s >> 8) / 16777216.0;
-  }
-  double in(double lo, double hi) { return lo + (hi - lo) * next(); }
-};
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
-
 void meadow(const Painter& p, const Board& board, Dice& dice, const std::vector<Area>& areas) {
   const Palette& c = board.colours;
   const double kW = board.width, kH = board.height;

@@ -20,6 +20,7 @@
 #include "map3_pictures.hpp"
 #include "push_pins.hpp"
 #include "map_board.hpp"
+#include "descent.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
@@ -297,6 +298,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : map3Pictures()) g.claim(std::move(p));
   for (Picture& p : pushPinPictures()) g.claim(std::move(p));
   for (Picture& p : mapBoardPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : descentPictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

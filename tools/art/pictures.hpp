@@ -59,6 +59,7 @@ enum class Role {
   Map3,              // the third-generation map's tiles, background, icons, bars and buttons
   PushPin,           // the neighbour boards' pin sheet and the pin's shadow
   MapBoard,          // the neighbour map's board with its ponds, rocks and woods
+  Descent,           // the descent window's picture and the descent yards' looks
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ashdeep_map.hpp"
+#include "descent.hpp"
 #include "developed_yard.hpp"
 #include "hex_takeover.hpp"
 #include "platform/core/value.hpp"
@@ -225,6 +226,8 @@ Reply attackSave(Call& c, YardRoot root) {
     if (root == YardRoot::Ashdeep && whole(attack["user"]) == self && c.field("destroyed") == "1")
       markRealmTribeDestroyed(c.ctx, self, whole(attack["base"]));
     if (root == YardRoot::Base && c.field("destroyed") == "1") markWorldYardDestroyed(c.ctx, self, whole(attack["base"]));
+    if (root == YardRoot::Ashdeep && whole(attack["user"]) == self && c.field("destroyed") == "1")
+      descentYardDestroyed(c.ctx, self, whole(attack["base"]), decodedField(c, "attackloot"));
     // The hex map settles a won attack with its final save.
     if (root == YardRoot::Base && c.has("over") && !attack.value("over", false))
       takeover = hexAttackEnded(c.ctx, self, whole(attack["user"]), whole(attack["base"]),

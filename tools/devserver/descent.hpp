@@ -1,26 +1,33 @@
 #pragma once
-// The player's descent: thirteen tribe yards of the descent tribe at depths 1 to 13, which
-// of them fell, and the loot taken from them so far. Kept per player in the store.
+// The Ashdeep descent of each player: thirteen tribe yards at depths 1 to 13, each row
+// [base id, depth, destroyed], and the loot taken in the descent so far. A descent yard loads
+// as the depth's tribe yard, made by the yard generator and stronger with depth; an attack
+// save that destroyed one marks its row and adds the save's loot to the descent's.
 #include <cstdint>
 #include <optional>
 
-#include "router.hpp"
+#include "context.hpp"
+#include "platform/core/json.hpp"
 
 namespace qf::dev {
 
-constexpr int kDescentDepths = 13;
-constexpr std::int64_t kFirstDescentBaseId = 201;  // depth n is base 200 + n
+inline constexpr std::int64_t kFirstDescentBase = 201;  // depth 1's id; depth n's is 200 + n
+inline constexpr int kDescentDepths = 13;
 
-// The depth of a descent base id, or none for any other id.
-std::optional<int> descentDepthOf(std::int64_t baseid);
-// The rows [baseid, level, destroyed] by depth.
-Json descentRows(Context& ctx, std::int64_t player);
-// The loot taken so far, r1 to r4.
-Json descentLoot(Context& ctx, std::int64_t player);
-// Marks a depth destroyed; false when it already was (its loot is counted once).
-bool markDescentDestroyed(Context& ctx, std::int64_t player, int depth);
-void addDescentLoot(Context& ctx, std::int64_t player, const Json& loot);
-// The "load" of type "idescent" under the Ashdeep root.
-Reply descentLoad(Call& c);
+// The player's rows, made on first asking with every yard standing.
+qf::json::Json descentRows(Context& ctx, std::int64_t player);
+void putDescentRows(Context& ctx, std::int64_t player, const qf::json::Json& rows);
+// The descent's loot so far: "r1" to "r4", whole numbers.
+qf::json::Json descentLoot(Context& ctx, std::int64_t player);
+void putDescentLoot(Context& ctx, std::int64_t player, const qf::json::Json& loot);
+// The depth of one of the player's descent yards, or none for a base the rows don't hold.
+std::optional<int> descentDepth(Context& ctx, std::int64_t player, std::int64_t base);
+// The yard a descent load answers for one of the player's descent yards, or none.
+std::optional<qf::json::Json> descentYard(Context& ctx, std::int64_t player, std::int64_t base);
+// The town hall level of a depth's yard: 2 at depth 1 up to 10 at depth 13.
+int descentTownHall(int depth);
+// An attack save on a descent yard that destroyed it: marks the row and adds the save's loot
+// (negative or broken amounts count 0). Nothing for a base the rows don't hold.
+void descentYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base, const qf::json::Json& loot);
 
 }  // namespace qf::dev

@@ -119,6 +119,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addAshdeepRoutes(router);
   if (o.testControl) addAshdeepControl(router);
   if (o.testControl) addAshdeepMapControl(router);
+  if (o.testControl) addDescentControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);

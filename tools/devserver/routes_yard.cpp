@@ -54,6 +54,11 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   std::int64_t user = idField(c, "userid", self);
   std::int64_t base = idField(c, "baseid", 0);
   if (user == 0) return Reply::error("Not logged in.");
+  // The descent's rows and loot so far, for the caller only.
+  if (root == YardRoot::Ashdeep && c.field("type") == "idescent") {
+    if (self == 0) return Reply::error("Not logged in.");
+    return Reply::json(Json{{"error", 0}, {"wmstatus", descentRows(c.ctx, self)}, {"resources", descentLoot(c.ctx, self)}});
+  }
   // On the hex map a load names the cell: its holder's yard is answered, and only when the
   // yard named is the one on the cell.
   const std::int64_t cellId = idField(c, "cellid", 0);
@@ -71,7 +76,6 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (base == mainYardMapId(user)) base = 0;
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
   const std::string type = c.field("type");
-  if (root == YardRoot::Ashdeep && type == "idescent") return descentLoad(c);
   std::optional<std::int64_t> attackId;
   // An attack out of reach on the hex map is paid for with the load, before it starts.
   auto paid = [&]() -> std::optional<std::string> {
@@ -90,7 +94,11 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     if (const auto refused = paid()) return Reply::error(*refused);
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
-  Json record = hexWildYard ? *hexWildYard : yardOrMadeNeighbour(c.ctx, root, user, base);
+  // A descent yard of the caller's is answered with its depth's tribe yard.
+  std::optional<Json> descent;
+  if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
+    descent = descentYard(c.ctx, self, base);
+  Json record = hexWildYard ? *hexWildYard : descent ? *descent : yardOrMadeNeighbour(c.ctx, root, user, base);
   // The player's own tribe bases are answered with their tribe's yard.
   if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
     if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;

@@ -25,6 +25,13 @@ struct Singles {
 };
 Singles& singles() { return GameContext::current().service<Singles>(); }
 
+bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
+
+// A share of a scroll range; a range of nothing (a board no larger than its view) gives 0.
+double fraction(double part, double range) { return range == 0 ? 0 : part / range; }
+
+}  // namespace
+
 // Cut toward zero, as the runtime's int(); a product meant to be whole that picked up float
 // noise (a fraction times the travel it was made from) keeps its whole value.
 double whole(double v) {
@@ -35,17 +42,10 @@ double whole(double v) {
 
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
-// A share of a scroll range; a range of nothing (a board no larger than its view) gives 0.
-double fraction(double part, double range) { return range == 0 ? 0 : part / range; }
-
-bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
-
 Point stageMouse() {
   const StagePtr& stage = GLOBAL::stage();
   return stage ? Point{stage->stageMouseX(), stage->stageMouseY()} : Point{};
 }
-
-}  // namespace
 
 void FrameDrag::start(const std::shared_ptr<DisplayObject>& owner, std::function<void()> step) {
   stop();
@@ -71,7 +71,7 @@ void FrameDrag::stop() {
 
 std::shared_ptr<MiniMap> MiniMap::getInstance() {
   std::shared_ptr<MiniMap>& m = singles().mini;
-  if (!m) m = uiCreateBound<MiniMap>(kArt);
+  if (!m) m = createBoundClip<MiniMap>(kArt);
   return m;
 }
 
@@ -225,7 +225,7 @@ void MiniMap::Clear() {
 
 std::shared_ptr<MapView> MapView::getInstance() {
   std::shared_ptr<MapView>& v = singles().view;
-  if (!v) v = uiCreateBound<MapView>(kArt);
+  if (!v) v = createBoundClip<MapView>(kArt);
   return v;
 }
 

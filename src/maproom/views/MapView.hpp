@@ -24,6 +24,13 @@ namespace qf::maproom {
 class PlayerLayer;
 class BoardMarker;
 
+// Helpers of the scrolling boards. Cut toward zero, as the runtime's int(), keeping a product
+// meant to be whole that picked up float noise; a share held to 0..1 (NaN is 0); where the
+// mouse is on the stage.
+double whole(double v);
+double clamp01(double v);
+Point stageMouse();
+
 // A drag that runs a step on every frame from a press until the next release anywhere on the
 // stage.
 class FrameDrag {

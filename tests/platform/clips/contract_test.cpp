@@ -890,6 +890,23 @@ std::vector<Row> allRows() {
   rows.push_back({"MapBasePopup_CLIP",
                   {{"bg_mc", Kind::Shape}, {"title_txt", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
                    {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
+  // The descent window, its view, board art and fog, a descent yard's marker and popup, and the
+  // top bar's depth warning.
+  rows.push_back({"MapRoomPopup_AshdeepDescent",
+                  {{"mcFrame", Kind::Clip}, {"mcImage", Kind::Sprite}, {"bReturn", Kind::Button}}});
+  rows.push_back({"DescentView_CLIP", {{"mask_mc", Kind::Shape}}});
+  rows.push_back({"map_descent_bg", {{"mcGround", Kind::Sprite}, {"mcGround.mcFill", Kind::Shape}}});
+  rows.push_back({"MapViewDescent_Fog_Shroud", {{"mcBand1", Kind::Shape}, {"mcBand4", Kind::Shape}}});
+  rows.push_back({"DescentMonsterBase_CLIP",
+                  {{"mcBase", Kind::Clip}, {"mcBase.mcArt", Kind::Image}, {"smallhit", Kind::Shape},
+                   {"mediumhit", Kind::Shape}, {"largehit", Kind::Shape}}});
+  const std::vector<Part> depthGauge = {{"tDepth", Kind::Text}, {"tDepth2", Kind::Text}, {"depthBar", Kind::Sprite},
+                                        {"depthBar.mcBar", Kind::Shape}};
+  rows.push_back({"DescentBasePopup_CLIP", depthGauge});
+  rows.back().parts.insert(rows.back().parts.end(), {{"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
+                                                     {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}});
+  rows.push_back({"descentDebuff_info_CLIP", depthGauge});
+  rows.back().parts.push_back({"tDesc", Kind::Text});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
