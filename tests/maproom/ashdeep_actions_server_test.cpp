@@ -11,6 +11,7 @@
 #include "buildings/HOUSING.hpp"
 #include "map_front_fixture.hpp"
 #include "maproom_ashdeep/BaseObject.hpp"
+#include "maproom_ashdeep/DescentMapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_ashdeep/MapBasePopup.hpp"
@@ -51,6 +52,8 @@ class AshdeepActionsServerTest : public maptest::MapFrontTest {
   }
   void TearDown() override {
     MapRoom::BRIDGE().reset();
+    DescentMapRoom::BRIDGE().reset();
+    MAPROOM_DESCENT::_open() = false;
     MAPROOM_ASHDEEP::_open() = false;
     MapFrontTest::TearDown();
   }
@@ -83,9 +86,15 @@ class AshdeepActionsServerTest : public maptest::MapFrontTest {
 
 TEST_F(AshdeepActionsServerTest, ADescentBaseGoesAtOnceWithNothingHousedAndIsReported) {
   MAPROOM_DESCENT::SetDescentLevel(1, false);
+  // The descent map is open: its window holds the record, the realm map is closed.
+  MapRoom::BRIDGE().reset();
+  MAPROOM_ASHDEEP::_open() = false;
+  DescentMapRoom::BRIDGE() = bridge;
+  MAPROOM_DESCENT::_open() = true;
   // A descent row as the descent's board hands it on: [baseid, level, destroyed].
   auto view = served(Json{{"baseid", 205}, {"level", 5}, {"wm", 1}, {"basename", "Zoviza"}, {"type", 7}});
   auto handler = PlayerHandler::create();
+  ASSERT_EQ(handler->bridge(), bridge);
   handler->configure(view);
   view->attackBtn->dispatchEvent(Event(events::kClick));
   EXPECT_TRUE(test::messageBoxTexts().empty()) << "no confirmation";

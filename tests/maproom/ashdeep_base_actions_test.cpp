@@ -38,7 +38,7 @@ struct Load {
 };
 
 // The realm window as its bridge hands it out: closing it is counted.
-struct CountedWindow : MapWindow {
+struct CountingWindow : MapWindow {
   int hidden = 0;
   void Hide() override { ++hidden; }
 };
@@ -128,7 +128,7 @@ class AshdeepBaseActionsTest : public test::UiTest {
 
   static constexpr std::int64_t kNow = 100000;
   std::shared_ptr<MapRoomBridge> bridge;
-  std::shared_ptr<CountedWindow> window = std::make_shared<CountedWindow>();
+  std::shared_ptr<CountingWindow> window = std::make_shared<CountingWindow>();
   std::vector<Load> loads;
   std::vector<MailDraft> drafts;
   bool visitingFriend = false;

@@ -189,5 +189,29 @@ TEST_F(AshdeepBaseMarkersTest, ATribesPortraitComesThroughTheImageCacheAndTheOwn
   EXPECT_EQ(PlayerBase::create(77, 1234)->pic, LOGIN::_playerPic());
 }
 
+// The three markers on a dark board: the own yard, a tribe, and a neighbour with its options
+// open.
+TEST_F(AshdeepBaseMarkersTest, ShotOfTheRealmMarkers) {
+  ImageCache::useTimers(GLOBAL::timers());
+  auto ground = std::make_shared<Shape>();
+  ground->graphics().beginFill(0x2A1612);
+  ground->graphics().drawRect(0, 0, 760, 670);
+  ground->graphics().endFill();
+  GLOBAL::_layerMap()->addChild(ground);
+  auto mine = PlayerBase::create(77, 1234);
+  mine->setPosition(120, 160);
+  GLOBAL::_layerMap()->addChild(mine);
+  auto t = tribe({{"pic", "monsters/tribe_zoviza_50.jpg"}});
+  t->setPosition(120, 360);
+  auto m = neighbour({{"pic", server.baseUrl() + "assets/ashdeep/neighbour_portrait2.png"}, {"level", 31}});
+  m->setPosition(360, 220);
+  ASSERT_TRUE(waitFor([&] { return m->portrait() == maproom::ServedMarker::Portrait::Loaded; }));
+  test::drainImageCache(*clock, GLOBAL::timers());
+  m->setState(BoardMarker::kDown);
+  finishAnimations();
+  keepShot("bm91_realm_markers");
+  EXPECT_EQ(t->portrait(), maproom::ServedMarker::Portrait::Loaded);
+}
+
 }  // namespace
 }  // namespace qf::maproom_ashdeep
