@@ -25,6 +25,29 @@ bool BoardCells::blocked(int x, int y, int step) {
   return b == 1;
 }
 
+bool BoardCells::findFree(int startX, int startY, int radius, const std::function<bool(int, int)>& inside, int step,
+                          int& outX, int& outY) {
+  if (isFree(startX, startY, step)) {
+    outX = startX, outY = startY;
+    return true;
+  }
+  for (int r = 1; r <= radius; ++r) {
+    for (int dx = -r; dx <= r; ++dx) {
+      // Inside a column only the ring's two ends are new, except on its two edge columns:
+      // the cells within were turned down by the nearer rings.
+      const bool edge = dx == -r || dx == r;
+      for (int dy = -r; dy <= r; dy += edge ? 1 : 2 * r) {
+        const int x = startX + dx, y = startY + dy;
+        if (inside(x, y) && isFree(x, y, step)) {
+          outX = x, outY = y;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 void BoardCells::clear() {
   std::fill(counts_.begin(), counts_.end(), 0);
   outside_.clear();

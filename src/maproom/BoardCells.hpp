@@ -2,6 +2,7 @@
 // Which grid cells of the neighbour board hold a marker, and which are blocked by the board's
 // obstructions, so a free cell is found without walking every marker or every obstruction.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,11 @@ class BoardCells {
   // The grid point (85 x, 85 y) lies inside an obstruction; worked out once per register change.
   bool blocked(int x, int y, int step);
   bool isFree(int x, int y, int step) { return !occupied(x, y) && !blocked(x, y, step); }
+  // The ring search of the neighbour boards: the start cell when it is free, wherever it
+  // lies; else the first free cell that `inside` takes in the nearest ring up to `radius`,
+  // the lowest column first and within it the lowest row. False when there is none.
+  bool findFree(int startX, int startY, int radius, const std::function<bool(int x, int y)>& inside, int step,
+                int& outX, int& outY);
   void clear();
 
  private:

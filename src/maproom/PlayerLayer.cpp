@@ -46,9 +46,15 @@ std::function<int()>& PlayerLayer::jitterSource() {
 }
 
 PlayerLayer::PlayerLayer(std::int64_t playerBaseID, std::int64_t playerBaseSeed, const std::string& playerPic)
-    : player(PlayerBase::create(playerBaseID, playerBaseSeed, playerPic)) {
-  setName("players");
-}
+    : PlayerLayer(PlayerBase::create(playerBaseID, playerBaseSeed, playerPic)) {}
+
+PlayerLayer::PlayerLayer(std::shared_ptr<PlayerBase> own) : player(std::move(own)) { setName("players"); }
+
+std::shared_ptr<MapRoomBridge> PlayerLayer::bridge() const { return MapRoom::BRIDGE(); }
+
+model::BaseObjectPtr PlayerLayer::makeRecord(const Json& entry) const { return std::make_shared<model::BaseObject>(entry); }
+std::shared_ptr<ServedMarker> PlayerLayer::makeTribeMarker() const { return WildMonsterBase::create(); }
+std::shared_ptr<ServedMarker> PlayerLayer::makeNeighbourMarker() const { return ForeignBase::create(); }
 
 PlayerLayer::~PlayerLayer() {
   if (loader_) loader_->Clear();
@@ -68,7 +74,7 @@ void PlayerLayer::init() {
 }
 
 void PlayerLayer::log(const std::string& message) const {
-  if (auto bridge = MapRoom::BRIDGE(); bridge && bridge->Log) bridge->Log("err", message);
+  if (auto b = bridge(); b && b->Log) b->Log("err", message);
 }
 
 model::BaseObjectPtr PlayerLayer::recordFor(std::int64_t baseid) const {
@@ -84,14 +90,14 @@ PlayerLayer::MarkerPtr PlayerLayer::markerFor(std::int64_t baseid) const {
 // --- the fetch ---
 
 void PlayerLayer::Get() {
-  auto bridge = MapRoom::BRIDGE();
-  if (!bridge || !bridge->URLLoaderApi) return;
+  auto b = bridge();
+  if (!b || !b->URLLoaderApi) return;
   fetching_ = true;
   if (loader_) loader_->Clear();
-  loader_ = bridge->URLLoaderApi();
+  loader_ = b->URLLoaderApi();
   std::weak_ptr<PlayerLayer> weak = std::static_pointer_cast<PlayerLayer>(shared_from_this());
   loader_->load(
-      bridge->GLOBAL._apiURL() + "qf/neighbours/get", {{"baseid", 0}},
+      b->GLOBAL._apiURL() + "qf/neighbours/get", requestForm(),
       [weak](const Json& reply) {
         if (auto self = weak.lock()) self->Fetched(reply);
       },
@@ -103,7 +109,7 @@ void PlayerLayer::Get() {
 void PlayerLayer::Fetched(const Json& reply) {
   try {
     GLOBAL::WaitHide();
-    if (!MapRoom::BRIDGE()) throw std::runtime_error("the map has closed");
+    if (!bridge()) throw std::runtime_error("the map has closed");
     const bool good = reply.is_object() && reply.contains("error") && value::looseEqualsZero(reply["error"]);
     if (good) {
       Json merged = reply;
@@ -211,11 +217,11 @@ void PlayerLayer::addToBoard(const MarkerPtr& marker) {
 void PlayerLayer::mergeTribes(const Json& entries) {
   if (!entries.is_array()) return;
   for (const Json& entry : entries) {
-    if (tribesPlaced_ >= _wmbToDisplay) break;
+    if (wmBasesUsed >= _wmbToDisplay) break;
     const std::int64_t id = value::toInt64(entry.value("baseid", Json(0)));
     if (records_.count(id)) continue;
-    auto record = std::make_shared<model::BaseObject>(entry);
-    auto marker = WildMonsterBase::create();
+    auto record = makeRecord(entry);
+    auto marker = makeTribeMarker();
     marker->Setup(record);
     listen(marker);
     if (!setMapCoords(marker, true)) continue;  // both dropped
@@ -223,12 +229,14 @@ void PlayerLayer::mergeTribes(const Json& entries) {
     records_[id] = record;
     addToBoard(marker);
     basesWM.push_back(marker);
-    ++tribesPlaced_;
+    ++wmBasesUsed;
   }
 }
 
-void PlayerLayer::mergeNeighbours(const Json& bases) {
-  if (!bases.is_array()) return;
+bool PlayerLayer::mergeNeighbours(const Json& bases) {
+  for (const model::BaseObjectPtr& r : baseData)
+    if (!r->isWildMonster()) r->online = r->savedRecently(GLOBAL::Timestamp());
+  if (!bases.is_array()) return true;
   // Every entry refreshes a known neighbour; only new records and markers are bounded by the
   // limit, so a full board still shows each neighbour's current state.
   for (const Json& entry : bases) {
@@ -238,25 +246,28 @@ void PlayerLayer::mergeNeighbours(const Json& bases) {
       continue;
     }
     if (static_cast<int>(basesForeign.size()) >= _playersLimit) continue;
-    auto record = std::make_shared<model::BaseObject>(entry);
-    record->online = record->savedRecently(GLOBAL::Timestamp());
-    baseData.push_back(record);
-    records_[id] = record;
-    auto marker = ForeignBase::create();
-    marker->Setup(record);
-    listen(marker);
-    if (!setMapCoords(marker)) continue;
-    addToBoard(marker);
-    basesForeign.push_back(marker);
+    addNeighbour(id, entry);
   }
+  return true;
+}
+
+void PlayerLayer::addNeighbour(std::int64_t id, const Json& entry) {
+  auto record = makeRecord(entry);
+  record->online = record->savedRecently(GLOBAL::Timestamp());
+  baseData.push_back(record);
+  records_[id] = record;
+  auto marker = makeNeighbourMarker();
+  marker->Setup(record);
+  listen(marker);
+  if (!setMapCoords(marker)) return;
+  addToBoard(marker);
+  basesForeign.push_back(marker);
 }
 
 void PlayerLayer::Create(const Json& reply) {
   mergeTribes(reply.is_object() && reply.contains("wmbases") ? reply["wmbases"] : Json());
   if (!reply.is_object() || !reply.contains("bases")) return;
-  for (const model::BaseObjectPtr& r : baseData)
-    if (!r->isWildMonster()) r->online = r->savedRecently(GLOBAL::Timestamp());
-  mergeNeighbours(reply["bases"]);
+  if (!mergeNeighbours(reply["bases"])) return;
   if (player && player->parent() == this) setChildIndex(player.get(), numChildren() - 1);
 }
 
@@ -270,28 +281,8 @@ Point PlayerLayer::boardPlace(const BoardMarker& marker) {
 }
 
 bool PlayerLayer::findFreeCell(int startX, int startY, int& outX, int& outY) {
-  const int step = static_cast<int>(kGridStep);
-  if (cells_.isFree(startX, startY, step)) {
-    outX = startX, outY = startY;
-    return true;
-  }
-  for (int r = 1; r <= kRings; ++r) {
-    for (int dx = -r; dx <= r; ++dx) {
-      const int x = startX + dx;
-      if (x < kBoxLow || x > kBoxHigh) continue;
-      // Inside a column only the ring's two ends are new, except on its two edge columns.
-      const bool edge = dx == -r || dx == r;
-      for (int dy = -r; dy <= r; dy += edge ? 1 : 2 * r) {
-        const int y = startY + dy;
-        if (y < kBoxLow || y > kBoxHigh) continue;
-        if (cells_.isFree(x, y, step)) {
-          outX = x, outY = y;
-          return true;
-        }
-      }
-    }
-  }
-  return false;
+  const auto inBox = [](int x, int y) { return x >= kBoxLow && x <= kBoxHigh && y >= kBoxLow && y <= kBoxHigh; };
+  return cells_.findFree(startX, startY, kRings, inBox, static_cast<int>(kGridStep), outX, outY);
 }
 
 bool PlayerLayer::setMapCoords(const MarkerPtr& marker, bool tribe) {
@@ -340,7 +331,7 @@ void PlayerLayer::Clear() {
   records_.clear();
   markers_.clear();
   cells_.clear();
-  tribesPlaced_ = 0;
+  wmBasesUsed = 0;
   player.reset();
   lastOpened.reset();
   if (loader_) loader_->Clear();

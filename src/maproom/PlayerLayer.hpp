@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "maproom/BoardCells.hpp"
@@ -18,12 +19,14 @@
 
 namespace qf {
 class URLLoaderApi;
+struct MapRoomBridge;
 }
 
 namespace qf::maproom {
 
 class BoardMarker;
 class PlayerBase;
+class ServedMarker;
 class MiniMap;
 
 class PlayerLayer : public Sprite {
@@ -52,7 +55,7 @@ class PlayerLayer : public Sprite {
   void Create(const Json& reply);
   void Tick();
   void Clear();
-  bool setMapCoords(const MarkerPtr& marker, bool tribe = false);
+  virtual bool setMapCoords(const MarkerPtr& marker, bool tribe = false);
   bool baseExistsAt(int x, int y) const { return cells_.occupied(x, y); }
   // The record of a base id, or none.
   model::BaseObjectPtr recordFor(std::int64_t baseid) const;
@@ -68,32 +71,52 @@ class PlayerLayer : public Sprite {
   int _playersLimit = kPlayersLimit;
   int _wmbToDisplay = kTribesToDisplay;
   double mapWidth = 1500;
+  double mapHeight = 1500;  // the grid's height, for boards that are not square
+  // Tribe markers placed so far; once placed they count for the life of the board.
+  int wmBasesUsed = 0;
   // The mini map whose dots follow each reply; set by the map view.
   std::weak_ptr<MiniMap> miniMap;
 
   std::int64_t lastMerge() const { return lastMerge_; }
   bool fetching() const { return fetching_; }
 
+ protected:
+  // A board whose own marker is made by the caller (another map's board).
+  explicit PlayerLayer(std::shared_ptr<PlayerBase> own);
+  // The record of the open map the board serves.
+  virtual std::shared_ptr<MapRoomBridge> bridge() const;
+  // The fields of the neighbour list request, in the order they are sent.
+  using Form = std::vector<std::pair<std::string, Json>>;
+  virtual Form requestForm() const { return {{"baseid", 0}}; }
+  // The yard's tribes as list entries, in the order they are placed.
+  virtual Json tribeEntries() const;
+  virtual model::BaseObjectPtr makeRecord(const Json& entry) const;
+  virtual std::shared_ptr<ServedMarker> makeTribeMarker() const;
+  virtual std::shared_ptr<ServedMarker> makeNeighbourMarker() const;
+  // Merges a reply's players; false when the build ends before the own marker is raised.
+  virtual bool mergeNeighbours(const Json& bases);
+  // Makes a new neighbour's record and marker, and puts the marker on the board when it finds
+  // a place.
+  void addNeighbour(std::int64_t id, const Json& entry);
+  void listen(const MarkerPtr& marker);
+  void addToBoard(const MarkerPtr& marker);
+  void log(const std::string& message) const;
+
+  BoardCells cells_;
+  std::unordered_map<std::int64_t, model::BaseObjectPtr> records_;
+
  private:
-  Json tribeEntries() const;
   void Fetched(const Json& reply);
   void Failed(const std::string& why);
   void mergeTribes(const Json& entries);
-  void mergeNeighbours(const Json& bases);
-  void listen(const MarkerPtr& marker);
   void stateChanged(const MarkerPtr& marker, Event& e);
-  void addToBoard(const MarkerPtr& marker);
   void updateMiniMap();
-  void log(const std::string& message) const;
   int gridSide() const;
   bool findFreeCell(int startX, int startY, int& outX, int& outY);
 
   std::shared_ptr<qf::URLLoaderApi> loader_;
   bool fetching_ = false;
   std::int64_t lastMerge_ = 0;
-  int tribesPlaced_ = 0;
-  BoardCells cells_;
-  std::unordered_map<std::int64_t, model::BaseObjectPtr> records_;
   std::unordered_map<std::int64_t, MarkerPtr> markers_;
   struct StateListeners {
     std::weak_ptr<BoardMarker> marker;

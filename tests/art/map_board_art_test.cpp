@@ -1,5 +1,5 @@
-// The generated board of the neighbour map: its size, and a pond, rocks or a wood in each area
-// the board's clip marks as no ground for a yard, where the clip marks it.
+// The generated boards of the neighbour maps: their size, and a pond, rocks or a wood (below: a
+// lava pool, rocks or crystals) in each area the board's clip marks as no ground for a base.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,6 +70,31 @@ TEST(MapBoardArt, EachBlockedAreaOfTheBoardClipHoldsItsPondRocksOrWood) {
   EXPECT_GT(ground.g, ground.r + 15);
   EXPECT_GT(ground.g, ground.b + 40);
   EXPECT_GT(ground.r + ground.g + ground.b, 3 * 110);
+}
+
+TEST(MapBoardArt, TheRealmBoardIsCaveFloorWithLavaRocksAndCrystalsWhereItsClipSays) {
+  const BitmapDataPtr board = test::generatedPicture("ui/ashdeep_maproom1.jpg");
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->width(), 1600);
+  EXPECT_EQ(board->height(), 1200);
+  const clips::LibraryClipPtr clip = clips::ClipLibrary::shared().build("map_bg_ashdeep");
+  ASSERT_GE(clip->numChildren(), 4);
+  const auto none = [](int, int) { return false; };
+  for (int i = 1; i < clip->numChildren(); ++i) {
+    const DisplayObjectPtr child = clip->getChildAt(i);
+    SCOPED_TRACE(child->name());
+    const Mean m = meanColour(*board, middleOf(child->getBounds(clip.get())), none);
+    const std::string& name = child->name();
+    if (name.find("Lava") != std::string::npos) {
+      EXPECT_GT(m.r, m.b + 80) << "glowing lava";
+    } else if (name.find("Rocks") != std::string::npos) {
+      EXPECT_LT(std::max({m.r, m.g, m.b}) - std::min({m.r, m.g, m.b}), 40) << "grey stone";
+    } else {
+      EXPECT_GT(m.b, m.g + 20) << "violet crystals";
+    }
+  }
+  const Mean floor = meanColour(*board, Rect{0, 0, 300, 300}, none);
+  EXPECT_LT(floor.r + floor.g + floor.b, 3 * 90) << "a dark cave floor";
 }
 
 }  // namespace map_board_art_test

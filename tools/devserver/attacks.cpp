@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ashdeep_map.hpp"
 #include "descent.hpp"
 #include "developed_yard.hpp"
 #include "hex_takeover.hpp"
@@ -142,8 +143,8 @@ std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId) {
 }
 
 Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::int64_t base) {
-  if (root == YardRoot::Base && base == 0 && !ctx.store.value(yardKey(root, user, base)))
-    if (std::optional<Json> made = madeNeighbourYard(ctx, user)) {
+  if (base == 0 && !ctx.store.value(yardKey(root, user, base)))
+    if (std::optional<Json> made = madeNeighbourYard(ctx, user, root)) {
       // Made once and kept, as any yard: every later load and attack sees the same one.
       writeYard(ctx.store, root, user, base, *made);
       return *made;
@@ -222,6 +223,8 @@ Reply attackSave(Call& c, YardRoot root) {
     if (whole(attack["user"]) != self) applyToDefender(c, attack);
     // An attack on one of the player's own tribe bases that destroyed it marks its row.
     if (whole(attack["user"]) == self && c.field("destroyed") == "1") markWildBaseDestroyed(c.ctx, self, whole(attack["base"]));
+    if (root == YardRoot::Ashdeep && whole(attack["user"]) == self && c.field("destroyed") == "1")
+      markRealmTribeDestroyed(c.ctx, self, whole(attack["base"]));
     if (root == YardRoot::Base && c.field("destroyed") == "1") markWorldYardDestroyed(c.ctx, self, whole(attack["base"]));
     if (root == YardRoot::Ashdeep && whole(attack["user"]) == self && c.field("destroyed") == "1")
       descentYardDestroyed(c.ctx, self, whole(attack["base"]), decodedField(c, "attackloot"));

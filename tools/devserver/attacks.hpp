@@ -16,11 +16,12 @@ namespace qf::dev {
 std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, int townHall, std::uint64_t seed);
 std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId);
 
-// The yard of a neighbour the first-generation list made up (not an account), as the
-// yard generator builds it from the entry's seed and level; none for any other id. A made
-// neighbour's yard is kept once it has been saved (an attack on it), and then read as stored.
-std::optional<qf::json::Json> madeNeighbourYard(Context& ctx, std::int64_t user);
-// The stored yard, or for a made neighbour's main yard never saved its made one.
+// The yard of a neighbour a neighbour list made up (not an account), as the yard generator
+// builds it from the entry's seed and level; none for any other id. A made neighbour's yard
+// is kept once it has been saved (an attack on it), and then read as stored. Under the
+// Ashdeep root it is the neighbour's realm yard, made from the realm list's entry.
+std::optional<qf::json::Json> madeNeighbourYard(Context& ctx, std::int64_t user, YardRoot root = YardRoot::Base);
+// The stored yard, or for a made neighbour's main or realm yard never saved its made one.
 qf::json::Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::int64_t base);
 
 // The yard an attack load goes to: the one it names, or the caller's first neighbour when

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "ashdeep_map.hpp"
 #include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "world.hpp"
@@ -118,6 +119,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addTakeoverControl(router);
   addAshdeepRoutes(router);
   if (o.testControl) addAshdeepControl(router);
+  if (o.testControl) addAshdeepMapControl(router);
   if (o.testControl) addDescentControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);

@@ -14,6 +14,9 @@ void addMapRoomRoutes(Router& r);  // "setmapversion" under the second-generatio
 void addTruceRoutes(Router& r);
 void addNeighbourRoutes(Router& r);   // the first-generation map's neighbour list
 void addNeighbourControl(Router& r);  // /__test/neighbourfields (only with --test-control)
+// A yard's level as the neighbour lists show it: its stored level, else from its points and
+// value, the same rising curve for every yard.
+std::int64_t yardLevel(const Json& yard);
 void addBuildingRoutes(Router& r);  // "player/updateemail" (the radio's notification settings)
 void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictures' catch-all)
 void addContentRoutes(Router& r);  // language files and pictures

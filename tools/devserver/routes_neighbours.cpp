@@ -1,7 +1,8 @@
-// The first-generation map's neighbour list: the other accounts first, then neighbours made
-// from the caller's id, up to a full board of 180. Every number is the server's own: levels
-// from the yards, online from the last save, truces from the truce store, and whether an
-// attack is permitted by the rules below.
+// The neighbour lists: the first-generation map's main yards, and (type "ashdeep") the realm
+// map's yards below. The other accounts come first (for the realm only those with a realm
+// yard), then neighbours made from the caller's id, up to a full board of 180. Every number is
+// the server's own: levels from the yards, online from the last save, truces from the truce
+// store, and whether an attack is permitted by the rules below.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "ashdeep_map.hpp"
 #include "attacks.hpp"
 #include "developed_yard.hpp"
 #include "platform/core/random.hpp"
@@ -37,15 +39,11 @@ constexpr const char* kMadeNames[] = {"Alder", "Bramble", "Cinder", "Drift", "Em
 std::int64_t whole(const Json& v) { return v.is_number() ? qf::value::toInt64(v.get<double>()) : 0; }
 std::int64_t wholeAt(const Json& r, const char* key) { return r.is_object() && r.contains(key) ? whole(r[key]) : 0; }
 
-std::string fieldsKey(std::int64_t caller, std::int64_t baseid) {
-  return "neighbourfields/" + std::to_string(caller) + "/" + std::to_string(baseid);
-}
+const char* rootName(YardRoot root) { return root == YardRoot::Ashdeep ? "ashdeep" : "base"; }
 
-// A yard's level from its points and value, the same rising curve for every yard.
-std::int64_t yardLevel(const Json& yard) {
-  if (yard.contains("level") && yard["level"].is_number()) return std::max<std::int64_t>(1, whole(yard["level"]));
-  const double points = static_cast<double>(wholeAt(yard, "points") + wholeAt(yard, "basevalue"));
-  return 1 + static_cast<std::int64_t>(std::sqrt(std::max(0.0, points) / 500.0));
+std::string fieldsKey(YardRoot root, std::int64_t caller, std::int64_t baseid) {
+  return std::string("neighbourfields/") + (root == YardRoot::Ashdeep ? "ashdeep/" : "") + std::to_string(caller) +
+         "/" + std::to_string(baseid);
 }
 
 struct Attacks {
@@ -53,15 +51,16 @@ struct Attacks {
   std::string underWay;                            // the attacker of an attack on them now
 };
 
-// One pass over the attack records for the caller and everyone listed.
+// One pass over the attack records of one yard root for the caller and everyone listed.
 class AttackBook {
  public:
-  AttackBook(Context& ctx, std::int64_t caller) {
+  AttackBook(Context& ctx, std::int64_t caller, YardRoot root) {
     const std::int64_t last = whole(decodedOr(ctx.store.value("attacks/last"), Json(0)));
     const std::int64_t now = ctx.now();
     for (std::int64_t id = 1; id <= last; ++id) {
       const Json a = decodedOr(ctx.store.value("attacks/" + std::to_string(id)), Json());
-      if (!a.is_object() || wholeAt(a, "base") != 0) continue;  // main yards only
+      if (!a.is_object() || wholeAt(a, "base") != 0) continue;  // the owners' own yards only
+      if (a.value("root", std::string("base")) != rootName(root)) continue;
       const std::int64_t attacker = wholeAt(a, "attacker"), user = wholeAt(a, "user");
       if (attacker == caller) ++byTarget_[user].to;
       if (user == caller) {
@@ -89,8 +88,8 @@ struct Yard {
   std::int64_t level = 1, seed = 0, saved = 0, protectedUntil = 0;
 };
 
-Yard accountYard(Context& ctx, const Player& p) {
-  const Json yard = readYard(ctx.store, YardRoot::Base, p.id, 0);
+Yard accountYard(Context& ctx, const Player& p, YardRoot root) {
+  const Json yard = readYard(ctx.store, root, p.id, 0);
   Yard y;
   y.id = p.id;
   y.name = p.name;
@@ -103,8 +102,13 @@ Yard accountYard(Context& ctx, const Player& p) {
   return y;
 }
 
-Yard madeYard(Context& ctx, std::int64_t caller, std::int64_t callerLevel, int n) {
-  Random r(static_cast<std::uint64_t>(caller) * 7919u + static_cast<std::uint64_t>(n));
+// A realm yard's numbers come from a stream of their own: the same neighbour stands elsewhere
+// and at another level below.
+constexpr std::uint64_t kRealmStream = 0x9E3779B97F4A7C15u;
+
+Yard madeYard(Context& ctx, std::int64_t caller, std::int64_t callerLevel, int n, YardRoot root) {
+  Random r((static_cast<std::uint64_t>(caller) * 7919u + static_cast<std::uint64_t>(n)) ^
+           (root == YardRoot::Ashdeep ? kRealmStream : 0));
   Yard y;
   y.id = kMadeIdBase + caller * 1000 + n;
   y.name = std::string(kMadeNames[n % std::size(kMadeNames)]) + " " + std::to_string(n + 1);
@@ -143,14 +147,14 @@ int permission(const Yard& y, std::int64_t callerLevel, const Attacks& a, const 
   return kAllowed;
 }
 
-Json entryFor(Context& ctx, std::int64_t caller, std::int64_t callerLevel, const AttackBook& book,
+Json entryFor(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t callerLevel, const AttackBook& book,
               const std::set<std::int64_t>& friends, const Yard& y) {
   const std::int64_t now = ctx.now();
   const Attacks a = book.of(y.id);
   const std::string truce = truceState(ctx, caller, y.id);
   const std::int64_t truceEnds = truceEnd(ctx, caller, y.id);
   Json e{{"baseid", y.id},
-         {"basename", y.name + "'s Yard"},
+         {"basename", y.name + (root == YardRoot::Ashdeep ? "'s Realm" : "'s Yard")},
          {"level", y.level},
          {"pic", y.pic},
          {"userid", y.id},
@@ -167,7 +171,7 @@ Json entryFor(Context& ctx, std::int64_t caller, std::int64_t callerLevel, const
          {"truceexpire", truceEnds > now ? truceEnds - now : 0},
          {"trucestate", truce}};
   // Test control may pin any field of a listed yard.
-  const Json pinned = decodedOr(ctx.store.value(fieldsKey(caller, y.id)), Json());
+  const Json pinned = decodedOr(ctx.store.value(fieldsKey(root, caller, y.id)), Json());
   if (pinned.is_object())
     for (const auto& [k, v] : pinned.items()) e[k] = v;
   return e;
@@ -176,28 +180,40 @@ Json entryFor(Context& ctx, std::int64_t caller, std::int64_t callerLevel, const
 Reply neighbours(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   Context& ctx = c.ctx;
+  const YardRoot root = c.field("type") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
   const std::int64_t self = c.player->id;
-  const std::int64_t level = yardLevel(readYard(ctx.store, YardRoot::Base, self, 0));
-  const AttackBook book(ctx, self);
+  const std::int64_t level = yardLevel(readYard(ctx.store, root, self, 0));
+  const AttackBook book(ctx, self, root);
   const std::set<std::int64_t> friends = hexFriendsOf(ctx, self);
   Json bases = Json::array();
+  auto add = [&](Yard y) {
+    if (root == YardRoot::Ashdeep) y.pic = realmPortraitAddress(c, y.id);
+    bases.push_back(entryFor(ctx, root, self, level, book, friends, y));
+  };
   for (std::int64_t id : ctx.store.playerIds(kBoard + 1)) {
     if (id == self || bases.size() >= kBoard) continue;
-    if (const auto p = ctx.store.byId(id)) bases.push_back(entryFor(ctx, self, level, book, friends, accountYard(ctx, *p)));
+    // Only the players who passed the descent have a yard below.
+    if (root == YardRoot::Ashdeep && !ctx.store.value(yardKey(root, id, 0))) continue;
+    if (const auto p = ctx.store.byId(id)) add(accountYard(ctx, *p, root));
   }
-  for (int n = 0; bases.size() < kBoard; ++n)
-    bases.push_back(entryFor(ctx, self, level, book, friends, madeYard(ctx, self, level, n)));
+  for (int n = 0; bases.size() < kBoard; ++n) add(madeYard(ctx, self, level, n, root));
   return Reply::json(Json{{"error", 0}, {"bases", bases}});
 }
 
 }  // namespace
 
-std::optional<Json> madeNeighbourYard(Context& ctx, std::int64_t user) {
+std::int64_t yardLevel(const Json& yard) {
+  if (yard.contains("level") && yard["level"].is_number()) return std::max<std::int64_t>(1, whole(yard["level"]));
+  const double points = static_cast<double>(wholeAt(yard, "points") + wholeAt(yard, "basevalue"));
+  return 1 + static_cast<std::int64_t>(std::sqrt(std::max(0.0, points) / 500.0));
+}
+
+std::optional<Json> madeNeighbourYard(Context& ctx, std::int64_t user, YardRoot root) {
   if (user < kMadeIdBase) return std::nullopt;
   const std::int64_t caller = (user - kMadeIdBase) / 1000, n = (user - kMadeIdBase) % 1000;
   if (n >= static_cast<std::int64_t>(kBoard) || !ctx.store.byId(caller)) return std::nullopt;
-  const std::int64_t callerLevel = yardLevel(readYard(ctx.store, YardRoot::Base, caller, 0));
-  const Yard y = madeYard(ctx, caller, callerLevel, static_cast<int>(n));
+  const std::int64_t callerLevel = yardLevel(readYard(ctx.store, root, caller, 0));
+  const Yard y = madeYard(ctx, caller, callerLevel, static_cast<int>(n), root);
   DevelopedYard spec{static_cast<std::uint64_t>(y.seed), townHallForLevel(ctx, y.level)};
   spec.champions = false;
   Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
@@ -206,6 +222,7 @@ std::optional<Json> madeNeighbourYard(Context& ctx, std::int64_t user) {
   yard["fbid"] = y.id;
   yard["protected"] = y.protectedUntil;
   yard["tutorialstage"] = 205;  // as the accounts made to be neighbours
+  if (root == YardRoot::Ashdeep) yard["savetime"] = y.saved;
   return yard;
 }
 
@@ -213,14 +230,16 @@ void addNeighbourRoutes(Router& r) { r.api("qf/neighbours/get", neighbours); }
 
 void addNeighbourControl(Router& r) {
   // userid (or token): the player whose list it is; baseid: the listed yard; fields: a JSON
-  // object of entry fields that yard shows from now on (an empty object unpins them).
+  // object of entry fields that yard shows from now on (an empty object unpins them);
+  // root=ashdeep: the realm's list.
   r.control("neighbourfields", [](Call& c) {
     const auto p = c.has("token") ? c.ctx.store.byToken(c.field("token"))
                                   : c.ctx.store.byId(qf::value::textToInt64(c.field("userid")));
     if (!p) return Reply::error("no such player");
     const Json fields = decodedOr(c.field("fields"), Json());
     if (!fields.is_object()) return Reply::error("fields is a JSON object");
-    c.ctx.store.putValue(fieldsKey(p->id, qf::value::textToInt64(c.field("baseid"))), qf::json::encode(fields));
+    const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
+    c.ctx.store.putValue(fieldsKey(root, p->id, qf::value::textToInt64(c.field("baseid"))), qf::json::encode(fields));
     return Reply::json(Json{{"error", 0}});
   });
 }

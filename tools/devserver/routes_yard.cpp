@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ashdeep_map.hpp"
 #include "attacks.hpp"
 #include "descent.hpp"
 #include "hex_attack_cost.hpp"
@@ -71,8 +72,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     base = hex.base;
     hexWildYard = std::move(hex.wildYard);
   }
-  // The map names a main yard by its owner's map id; the devserver keeps it as yard 0.
-  if (root == YardRoot::Base && base == mainYardMapId(user)) base = 0;
+  // The map names a main yard by its owner's map id, the realm map a realm yard by its
+  // owner's id; the devserver keeps either as yard 0.
+  if (base == mainYardMapId(user)) base = 0;
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
   const std::string type = c.field("type");
   std::optional<std::int64_t> attackId;
@@ -101,6 +103,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // The player's own tribe bases are answered with their tribe's yard.
   if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
     if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;
+  // The realm's tribes likewise below.
+  if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
+    if (std::optional<Json> tribe = realmTribeYard(c.ctx, self, base)) record = *tribe;
   // A yard never saved carries its owner's tutorial stage, so a finished tutorial isn't replayed.
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
@@ -110,6 +115,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (attackId) reply["attackid"] = *attackId;
   if (user == self && self != 0) addSocialCounts(c.ctx, self, reply);
   if (root == YardRoot::Base && self != 0) reply["wmstatus"] = wildBaseStatus(c.ctx, self);
+  // Every realm yard's load but the descent's tells of the tribes met below.
+  if (root == YardRoot::Ashdeep && self != 0 && type != "idescent") reply["wmstatus"] = realmTribeStatus(c.ctx, self);
   // The owner's own load lists the attacks since its last one.
   if (user == self && type == "build" && record.contains("attacks") && !record["attacks"].empty()) {
     Json stored = readYard(store, root, user, base);

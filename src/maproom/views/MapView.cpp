@@ -28,6 +28,9 @@ Singles& singles() { return GameContext::current().service<Singles>(); }
 
 bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
 
+// A share of a scroll range; a range of nothing (a board no larger than its view) gives 0.
+double fraction(double part, double range) { return range == 0 ? 0 : part / range; }
+
 }  // namespace
 
 // Cut toward zero, as the runtime's int(); a product meant to be whole that picked up float
@@ -94,11 +97,14 @@ std::shared_ptr<MiniMap> MiniMap::existing() { return singles().mini; }
 
 void MiniMap::setup() { background_ = child<clips::LibraryClip>("background_mc"); }
 
+bool MiniMap::acceptsMouse() const { return mouseAllowed(kMouseStage); }
+
 double MiniMap::scale() const { return background_->width() / mapSize.width; }
 double MiniMap::travelX() const { return background_->width() - selector->width(); }
 double MiniMap::travelY() const { return background_->height() - selector->height(); }
 
 void MiniMap::Setup() {
+  if (!background_) return;
   const double s = scale();
   for (SpritePtr* layer : {&neighbourDots, &tribeDots, &playerDot, &rings, &selector}) {
     if (*layer) (*layer)->removeFromParent();
@@ -163,7 +169,10 @@ void MiniMap::Update(const std::vector<std::shared_ptr<BoardMarker>>& foreign,
     fx::invalidateCache(layer);
   };
   draw(*neighbourDots, foreign, false);
-  draw(*tribeDots, tribes, true);
+  std::vector<std::shared_ptr<BoardMarker>> shown;
+  for (const auto& m : tribes)
+    if (m && showsTribeDot(*m)) shown.push_back(m);
+  draw(*tribeDots, shown, true);
 }
 
 void MiniMap::scrollTo(double fractionX, double fractionY) {
@@ -186,9 +195,9 @@ void MiniMap::showBoard(const Picture& picture) {
 }
 
 void MiniMap::clickBackground(MouseEvent& e) {
-  if (!mouseAllowed(kMouseStage) || !selector) return;
+  if (!acceptsMouse() || !selector) return;
   const Point at = background_->globalToLocal({e.stageX, e.stageY});
-  const double toX = at.x / background_->width(), toY = at.y / background_->height();
+  const double toX = fraction(at.x, background_->width()), toY = fraction(at.y, background_->height());
   std::weak_ptr<MiniMap> weak = std::static_pointer_cast<MiniMap>(shared_from_this());
   fx::TweenOptions o;
   o.scope = &tweens_;
@@ -203,7 +212,7 @@ void MiniMap::clickBackground(MouseEvent& e) {
 }
 
 void MiniMap::pressSelector(MouseEvent&) {
-  if (!mouseAllowed(kMouseStage) || drag_.running()) return;
+  if (!acceptsMouse() || drag_.running()) return;
   grab_ = {selector->x() - mouseX(), selector->y() - mouseY()};
   std::weak_ptr<MiniMap> weak = std::static_pointer_cast<MiniMap>(shared_from_this());
   drag_.start(shared_from_this(), [weak] {
@@ -217,8 +226,8 @@ void MiniMap::dragStep() {
   const double x = std::clamp(mouseX() + grab_.x, left, left + travelX() + 1);
   const double y = std::clamp(mouseY() + grab_.y, top, top + travelY() + 1);
   selector->setPosition(x, y);
-  pctX = x / travelX();
-  pctY = y / travelY();
+  pctX = fraction(x, travelX());
+  pctY = fraction(y, travelY());
   if (dragCallBack) dragCallBack(pctX, pctY);
 }
 
@@ -246,8 +255,8 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
   players = layer;
   const auto mask = child<DisplayObject>("mask_mc");
   view = mask->getBounds(this);
-  hardBounds = {view.x + view.width - kBoardSize, view.y + view.height - kBoardSize, kBoardSize - view.width,
-                kBoardSize - view.height};
+  hardBounds = {view.x + view.width - board_.width, view.y + view.height - board_.height, board_.width - view.width,
+                board_.height - view.height};
 
   shell = std::make_shared<Sprite>();
   shell->setName("shell");
@@ -257,15 +266,18 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
   shellMask_->graphics().endFill();
 
   // Every part of the board's art after the picture marks ground no yard may stand on.
-  map_mc = uiLibrary().create<clips::LibraryClip>(kBoardArt);
+  map_mc = uiLibrary().create<clips::LibraryClip>(board_.mapArt);
   registerObstructions(*map_mc);
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
   ImageCache::GetImageWithCallBack(
-      kBoardPicture,
+      board_.picture,
       ImageCache::Plain([weak](const std::string&, const Picture& picture) {
         auto self = weak.lock();
         if (!self || !self->map_mc || !picture) return;
-        layBoardPicture(*self->map_mc, picture);
+        if (self->board_.pictureInGround)
+          layBoardPicture(*self->map_mc, picture);
+        else
+          self->map_mc->addChild(std::make_shared<Bitmap>(picture));
         if (self->miniMap) self->miniMap->showBoard(picture);
       }),
       true, kBoardPicturePriority);
@@ -280,7 +292,8 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
   mask->setVisible(false);
 
   if (players) {
-    players->mapWidth = std::abs(kLayerWidthFrom - kBoardSize);
+    players->mapWidth = std::abs(board_.layerWidthFrom - board_.width);
+    players->mapHeight = std::abs(board_.layerHeightFrom - board_.height);
     complete_ = players->addEventListener(PlayerLayer::kComplete, [weak](Event&) {
       if (auto self = weak.lock()) self->firstData();
     });
@@ -291,10 +304,13 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
   });
   scrollTo(0.5, 0.5);
 
-  miniMap = MiniMap::getInstance();
-  miniMap->selectorSize = {kMiniViewWidth, kMiniViewHeight};
-  miniMap->mapSize = {view.x, view.y, kBoardSize, kBoardSize};
-  miniMap->setPosition(view.x + view.width - miniMap->background()->width() - kMiniMapInset, view.y + kMiniMapInset);
+  miniMap = takeMiniMap();
+  miniMap->selectorSize = board_.miniViewport;
+  miniMap->mapSize = {view.x, view.y, board_.width, board_.height};
+  if (board_.miniMapAt)
+    miniMap->setPosition(board_.miniMapAt->x, board_.miniMapAt->y);
+  else if (miniMap->background())
+    miniMap->setPosition(view.x + view.width - miniMap->background()->width() - kMiniMapInset, view.y + kMiniMapInset);
   miniMap->Setup();
   miniMap->dragCallBack = [weak](double fx, double fy) {
     if (auto self = weak.lock()) self->scrollTo(fx, fy);
@@ -326,8 +342,8 @@ void MapView::scrollTo(double fractionX, double fractionY, bool unclamped) {
     fractionX = clamp01(fractionX);
     fractionY = clamp01(fractionY);
   }
-  shell->setX(view.x + whole(fractionX * (view.width - kBoardSize)));
-  shell->setY(view.y + whole(fractionY * (view.height - kBoardSize)));
+  shell->setX(view.x + whole(fractionX * (view.width - board_.width)));
+  shell->setY(view.y + whole(fractionY * (view.height - board_.height)));
 }
 
 void MapView::scrollToBaseId(std::int64_t baseid) {
@@ -342,15 +358,20 @@ Point MapView::clampToBounds(Point p) const {
 
 void MapView::followOnMiniMap() {
   if (!miniMap || !shell) return;
-  miniMap->scrollTo((shell->x() - view.x) / (view.width - kBoardSize), (shell->y() - view.y) / (view.height - kBoardSize));
+  miniMap->scrollTo(fraction(shell->x() - view.x, view.width - board_.width),
+                    fraction(shell->y() - view.y, view.height - board_.height));
+}
+
+std::shared_ptr<MiniMap> MapView::takeMiniMap() const { return MiniMap::getInstance(); }
+
+Point MapView::scrollTarget(const std::shared_ptr<BoardMarker>& marker) const {
+  if (!marker) return {0, -kAboveMarker};
+  return {whole(view.x + view.width / 2 - marker->x()), whole(view.y + view.height / 2 - marker->y() - kAboveMarker)};
 }
 
 void MapView::scrollToBase(const std::shared_ptr<BoardMarker>& marker) {
   if (!shell) return;
-  Point target{0, -kAboveMarker};
-  if (marker)
-    target = {whole(view.x + view.width / 2 - marker->x()), whole(view.y + view.height / 2 - marker->y() - kAboveMarker)};
-  target = clampToBounds(target);
+  const Point target = clampToBounds(scrollTarget(marker));
   if (miniMap && std::dynamic_pointer_cast<ForeignBase>(marker)) miniMap->highlightBase(marker);
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
   easeShellTo(shell, target, kScrollSeconds, tweens_, [weak] {
@@ -362,7 +383,7 @@ bool MapView::scrolling() const { return shell && GLOBAL::tweener().isTweening(s
 
 void MapView::pressBoard() {
   if (shell) GLOBAL::tweener().killTweensOf(shell.get());
-  if (!mouseAllowed(kMouseStage) || drag_.running() || !shell) return;
+  if (!mouseAllowed(board_.mouseStage) || drag_.running() || !shell) return;
   const Point mouse = stageMouse();
   grab_ = {mouse.x - shell->x(), mouse.y - shell->y()};
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
@@ -377,12 +398,18 @@ void MapView::dragStep() {
   const Point target = clampToBounds({whole(mouse.x - grab_.x), whole(mouse.y - grab_.y)});
   const double x = shell->x() + kDragEase * (target.x - shell->x());
   const double y = shell->y() + kDragEase * (target.y - shell->y());
-  const double fx = (x - view.x) / (view.width - kBoardSize), fy = (y - view.y) / (view.height - kBoardSize);
+  const double fx = fraction(x - view.x, view.width - board_.width),
+               fy = fraction(y - view.y, view.height - board_.height);
   if (miniMap) miniMap->scrollTo(fx, fy);
   scrollTo(fx, fy, true);
 }
 
 void MapView::Clear() {
+  takeDown();
+  if (singles().view.get() == this) singles().view.reset();
+}
+
+void MapView::takeDown() {
   drag_.stop();
   if (shell) GLOBAL::tweener().killTweensOf(shell.get());
   tweens_.clear();
@@ -402,7 +429,6 @@ void MapView::Clear() {
   }
   complete_ = {};
   players.reset();
-  if (singles().view.get() == this) singles().view.reset();
 }
 
 }  // namespace qf::maproom

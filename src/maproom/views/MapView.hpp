@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/clips/library_clip.hpp"
@@ -71,7 +72,7 @@ class MiniMap : public clips::LibraryClip {
   void setup() override;
   // Builds the dot layers and the viewport rectangle and wires the mouse; mapSize and
   // selectorSize are set before.
-  void Setup();
+  virtual void Setup();
   // The player's own yard, at a board point.
   void drawPlayerAt(Point board);
   // Redraws the neighbours' and the tribes' dots.
@@ -82,7 +83,7 @@ class MiniMap : public clips::LibraryClip {
   // Rings on a neighbour's dot.
   void highlightBase(const std::shared_ptr<BoardMarker>& marker);
   // Lets the single instance go.
-  void Clear();
+  virtual void Clear();
   // The board picture, shown small in the background.
   void showBoard(const Picture& picture);
 
@@ -102,6 +103,12 @@ class MiniMap : public clips::LibraryClip {
   double pctX = 0, pctY = 0;
   std::function<void(double, double)> dragCallBack;
   SpritePtr neighbourDots, tribeDots, playerDot, rings, selector;
+
+ protected:
+  // Whether the mouse may move the view now.
+  virtual bool acceptsMouse() const;
+  // Whether a tribe marker gets a dot.
+  virtual bool showsTribeDot(const BoardMarker&) const { return true; }
 
  private:
   void clickBackground(MouseEvent& e);
@@ -134,6 +141,22 @@ class MapView : public clips::LibraryClip {
   static constexpr double kMiniViewWidth = 529, kMiniViewHeight = 393;
   static constexpr double kMiniMapInset = 6;  // from the view's top right corner
 
+  // What sets one map's board apart: its size, art and picture, the layer's grid, the mini
+  // map's viewport and place, and the tutorial stage from which the mouse moves it.
+  struct Board {
+    double width = kBoardSize, height = kBoardSize;
+    const char* mapArt = kBoardArt;
+    const char* picture = kBoardPicture;
+    // The layer's grid spans the board less these.
+    double layerWidthFrom = kLayerWidthFrom, layerHeightFrom = kLayerWidthFrom;
+    Point miniViewport{kMiniViewWidth, kMiniViewHeight};
+    // Where the mini map stands; none: in the view's top right corner.
+    std::optional<Point> miniMapAt;
+    int mouseStage = kMouseStage;
+    // The picture goes into the art's ground (its first child), or above all of the art.
+    bool pictureInGround = true;
+  };
+
   // The one map view; made when there is none.
   static std::shared_ptr<MapView> getInstance();
   static std::shared_ptr<MapView> instance() { return getInstance(); }
@@ -143,7 +166,7 @@ class MapView : public clips::LibraryClip {
   // Builds the board, registers its obstructions, sets the mini map up and centres the board.
   void Setup(const std::shared_ptr<PlayerLayer>& layer);
   // Shown by the shell: eases to the yard to start on.
-  void onAdd();
+  virtual void onAdd();
   // Places the board at fractions of its travel (0 its top left corner, 1 its bottom right).
   void scrollTo(double fractionX, double fractionY, bool unclamped = false);
   // Eases to the first neighbour marker of that base id; nothing when there is none.
@@ -154,8 +177,9 @@ class MapView : public clips::LibraryClip {
   std::shared_ptr<BoardMarker> startBase() const;
   // Stops the scroll, takes everything off the screen, clears the mini map and the layer,
   // and lets the single instance go.
-  void Clear();
+  virtual void Clear();
 
+  const Board& board() const { return board_; }
   // The view rectangle (mask_mc's) and the range of the board's corner.
   Rect view;
   Rect hardBounds;
@@ -166,6 +190,16 @@ class MapView : public clips::LibraryClip {
   bool gotFirstData = false;
   bool dragging() const { return drag_.running(); }
   bool scrolling() const;
+
+ protected:
+  // The mini map this view keeps in step.
+  virtual std::shared_ptr<MiniMap> takeMiniMap() const;
+  // Where the shell goes to show a marker, before it is held within the range.
+  virtual Point scrollTarget(const std::shared_ptr<BoardMarker>& marker) const;
+  // Takes the pieces down; the subclass then lets its own single instance go.
+  void takeDown();
+
+  Board board_;
 
  private:
   void firstData();

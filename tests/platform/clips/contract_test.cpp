@@ -889,6 +889,13 @@ std::vector<Row> allRows() {
     rows.push_back({art,
                     {{"mcFrame", Kind::Clip}, {"tDescription", Kind::Text}, {"mcMask", Kind::Shape},
                      {"mcList", Kind::Sprite}, {"bCancel", Kind::Button}, {"bTransfer", Kind::Button}}});
+  // The realm map's view, its board with the ground first, and the shared realm and descent
+  // minimaps (the descent's with its fog).
+  rows.push_back({"MapView_CLIP", {{"mask_mc", Kind::Shape}}});
+  rows.push_back({"map_bg_ashdeep", {{"mcGround", Kind::Shape}}});
+  rows.push_back({"MiniMapAshdeep_CLIP",
+                  {{"mcFrame", Kind::Shape}, {"background_mc", Kind::Clip}, {"background_mc.mcPicture", Kind::Image}}});
+  rows.push_back({"MiniMapDescent_CLIP", {{"mcFrame", Kind::Shape}, {"background_mc", Kind::Clip}, {"fow_mc", Kind::Shape}}});
   // The realm map's markers (a nail on the player's and a neighbour's) and their options panel.
   marker("ForeignBaseAshdeep_CLIP",
          {portraitAndName, hitAreas, {{"level", Kind::Clip}, {"level.lv_txt", Kind::Text}, {"nail", Kind::Shape}}});
