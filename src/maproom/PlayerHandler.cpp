@@ -5,6 +5,7 @@
 #include "ai/WMBASE.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/HOUSING.hpp"
+#include "maproom/AttackPermission.hpp"
 #include "maproom/MapRoom.hpp"
 #include "maproom/MapRoomBridge.hpp"
 #include "monsters/champions/GuardianRecord.hpp"
@@ -25,48 +26,6 @@ using value::Json;
 constexpr int kMainYard = 0;
 constexpr int kTribeViewStage = 110;
 
-// What one attack-permission code shows and does.
-struct PermissionRule {
-  int code;
-  const char* status;          // "" for none
-  const char* statusColor;
-  bool statusWithTruce;        // the status stays while a truce state is shown
-  bool attackWithoutTruce;     // the attack button without a truce state
-  bool disablesHelp;
-  const char* pressKey;
-  bool allowed;                // a press asks to confirm; else it only tells why not
-};
-
-constexpr PermissionRule kRules[] = {
-    {1, "", "#000000", false, true, false, "", true},
-    {2, "", "#000000", false, true, false, "map_msg_higherlevelconfirm", true},
-    {3, "map_status_level", "#000000", false, false, false, "map_msg_leveltoolow", false},
-    {4, "map_status_vengeance", "#FF0000", false, true, false, "map_msg_vengeance", true},
-    {5, "map_status_dp", "#000000", true, false, false, "map_msg_dp", false},
-    {6, "map_status_sp", "#000000", true, false, false, "map_msg_sp", false},
-    {7, "map_status_underattack", "#FF0000", true, false, true, "map_msg_inprogress", false},
-    {9, "", "#000000", false, true, false, "map_msg_truceactive", false},
-};
-
-// None for a code the server has no meaning for: such a yard shows nothing and is not attacked.
-const PermissionRule* ruleFor(std::int64_t code) {
-  for (const PermissionRule& r : kRules)
-    if (r.code == code) return &r;
-  return nullptr;
-}
-
-struct Relation {
-  const char* key;
-  const char* color;
-};
-
-Relation truceRelation(const std::string& state) {
-  if (state == "accepted") return {"map_status_tactive", "#00FF00"};
-  if (state == "requested") return {"map_status_trequested", "#0000FF"};
-  if (state == "rejected") return {"map_status_trejected", "#CC0000"};
-  return {nullptr, nullptr};
-}
-
 // Names come from other players: they go into the message boxes' rich text escaped.
 Json ownerOnly(const model::BaseObject& d) { return Json{{"v1", escapeHtml(d.ownerName)}}; }
 
@@ -78,30 +37,35 @@ bool hasHealthyChampion() {
 
 }  // namespace
 
-PlayerHandler::~PlayerHandler() {
-  for (int s = 0; s < kSlots; ++s) unbind(static_cast<Slot>(s));
+void ClickBinding::set(const std::shared_ptr<Button>& button, std::function<void()> onClick) {
+  clear();
+  if (!button) return;
+  button_ = button;
+  id_ = button->addEventListener(events::kClick, [onClick = std::move(onClick)](Event&) { onClick(); });
 }
+
+void ClickBinding::clear() {
+  if (auto button = button_.lock(); button && id_) button->removeEventListener(id_);
+  button_.reset();
+  id_ = {};
+}
+
+PlayerHandler::~PlayerHandler() = default;
 
 std::shared_ptr<MapRoomBridge> PlayerHandler::bridge() const { return MapRoom::BRIDGE(); }
 
-void PlayerHandler::unbind(Slot slot) {
-  Bound& b = bound_[slot];
-  if (auto button = b.button.lock(); button && b.id) button->removeEventListener(b.id);
-  b = Bound{};
-}
+void PlayerHandler::unbind(Slot slot) { bound_[slot].clear(); }
 
 void PlayerHandler::bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)()) {
-  unbind(slot);
-  if (!button) return;
   std::weak_ptr<PlayerHandler> weak = weak_from_this();
   std::weak_ptr<Button> weakButton = button;
   // A disabled button still reports its clicks; they do nothing here.
-  bound_[slot] = {button, button->addEventListener(events::kClick, [weak, weakButton, action](Event&) {
-                    auto self = weak.lock();
-                    auto pressed = weakButton.lock();
-                    if (!self || !pressed || !pressed->Enabled()) return;
-                    ((*self).*action)();
-                  })};
+  bound_[slot].set(button, [weak, weakButton, action] {
+    auto self = weak.lock();
+    auto pressed = weakButton.lock();
+    if (!self || !pressed || !pressed->Enabled()) return;
+    ((*self).*action)();
+  });
 }
 
 BaseStatus PlayerHandler::configure(const std::shared_ptr<BaseView>& player) {
@@ -118,16 +82,15 @@ BaseStatus PlayerHandler::configure(const std::shared_ptr<BaseView>& player) {
 BaseStatus PlayerHandler::configurePlayer(const BaseView& player) {
   const model::BaseObject& d = *data_;
   BaseStatus status;
-  const bool online = d.savedRecently(GLOBAL::Timestamp());
-  bool attackable = !online;
+  if (d.savedRecently(GLOBAL::Timestamp())) status.OKattack = false;
 
   if (d.isFriend()) status.relation = "map_status_friends", status.relationColor = "#0000FF";
   if (d.attacksfrom.Get() > 1) status.relation = "map_status_hostile", status.relationColor = "#990000";
   const bool truce = d.hasTruceState();
-  if (const Relation r = truceRelation(d.trucestate); r.key) {
+  if (const TruceRelation r = truceRelation(d.trucestate); r.key) {
     status.relation = r.key;
     status.relationColor = r.color;
-    if (d.trucestate == "accepted") attackable = false;
+    if (d.trucestate == "accepted") status.OKattack = false;
   }
   if (status.relation != "Unknown") status.relation = KEYS::Get(status.relation);
 
@@ -139,19 +102,10 @@ BaseStatus PlayerHandler::configurePlayer(const BaseView& player) {
       bind(kTruce, player.truceBtn, &PlayerHandler::onTruce);
   }
 
-  const PermissionRule* rule = ruleFor(d.attackpermitted.Get());
-  bool helpable = true;
-  if (!rule) {
-    attackable = false;
-  } else {
-    if (*rule->status && (!truce || rule->statusWithTruce)) {
-      const Json values = rule->code == 4 ? Json{{"v1", d.retaliatecount}} : Json(nullptr);
-      status.extraStatus = KEYS::Get(rule->status, values);
-      status.extraStatusColor = rule->statusColor;
-    }
-    if (!rule->attackWithoutTruce && !(rule->code == 3 && truce)) attackable = false;
-    if (rule->disablesHelp) helpable = false;
-  }
+  if (const PermissionRule* rule = permissionRule(d.attackpermitted.Get()))
+    showPermission(*rule, d, truce, status);
+  else
+    status.OKattack = false;
   if (d.truceexpire > 0) {
     status.extraStatus = KEYS::Get("map_status_timeremain", Json{{"v1", GLOBAL::ToTime(d.truceexpire, true, false)}});
     status.extraStatusColor = "#000000";
@@ -161,12 +115,12 @@ BaseStatus PlayerHandler::configurePlayer(const BaseView& player) {
   if (player.helpBtn) {
     player.helpBtn->SetupKey(d.isFriend() ? "map_help_btn" : "map_view_btn");
     bind(kHelp, player.helpBtn, d.isFriend() ? &PlayerHandler::onHelp : &PlayerHandler::onView);
-    player.helpBtn->Enabled(helpable);
+    player.helpBtn->Enabled(status.OKview);
   }
   if (player.attackBtn) {
     player.attackBtn->SetupKey("map_attack_btn");
     bind(kAttack, player.attackBtn, &PlayerHandler::onAttack);
-    player.attackBtn->Enabled(attackable);
+    player.attackBtn->Enabled(status.OKattack);
   }
   return status;
 }
@@ -265,23 +219,9 @@ void PlayerHandler::onAttack() {
   if (flags.is_object() && flags.contains("attacking") && value::looseEqualsZero(flags["attacking"]))
     return void(GLOBAL::Message(KEYS::Get("map_msg_attackingdisabled")));
 
-  const PermissionRule* rule = ruleFor(d.attackpermitted.Get());
+  const PermissionRule* rule = permissionRule(d.attackpermitted.Get());
   if (!rule) return;  // nothing to say about a code without a meaning
-  std::string text;
-  if (rule->code == 1) {
-    const std::int64_t protectedUntil = BASE::_isProtected();
-    if (protectedUntil > now)
-      text = KEYS::Get("map_msg_protection", Json{{"v1", GLOBAL::ToTime(static_cast<double>(protectedUntil - now),
-                                                                         false, false)}});
-    else
-      text = KEYS::Get(d.isFriend() ? "map_msg_attackfriend" : "map_msg_attackconfirm", ownerOnly(d));
-  } else if (rule->code == 7) {
-    text = KEYS::Get(rule->pressKey, Json{{"v1", escapeHtml(d.ownerName)}, {"v2", escapeHtml(d.attacker)}});
-  } else if (rule->code == 3 || rule->code == 4) {
-    text = KEYS::Get(rule->pressKey);
-  } else {
-    text = KEYS::Get(rule->pressKey, ownerOnly(d));
-  }
+  const std::string text = attackText(*rule, d, now);
   if (!rule->allowed) return void(GLOBAL::Message(text));
 
   HOUSING::HousingSpace();

@@ -3,6 +3,7 @@
 // buttons (attack, help or view, truce, message), and runs the actions behind those buttons.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,21 @@ struct BaseStatus {
   std::string extraStatusColor = "#000000";
 };
 
+// One button's click listener, taken off before the button is wired anew and when it goes.
+class ClickBinding {
+ public:
+  ClickBinding() = default;
+  ClickBinding(const ClickBinding&) = delete;
+  ClickBinding& operator=(const ClickBinding&) = delete;
+  ~ClickBinding() { clear(); }
+  void set(const std::shared_ptr<Button>& button, std::function<void()> onClick);
+  void clear();
+
+ private:
+  std::weak_ptr<Button> button_;
+  ListenerId id_;
+};
+
 // What a marker or row hands its record and buttons to; each map has its own actions.
 class MarkerHandler {
  public:
@@ -61,10 +77,6 @@ class PlayerHandler : public MarkerHandler, public std::enable_shared_from_this<
 
  private:
   enum Slot { kAttack, kHelp, kTruce, kMessage, kSlots };
-  struct Bound {
-    std::weak_ptr<Button> button;
-    ListenerId id;
-  };
   void bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)());
   void unbind(Slot slot);
   BaseStatus configurePlayer(const BaseView& player);
@@ -76,7 +88,7 @@ class PlayerHandler : public MarkerHandler, public std::enable_shared_from_this<
 
   std::weak_ptr<BaseView> player_;
   model::BaseObjectPtr data_;
-  std::array<Bound, kSlots> bound_{};
+  std::array<ClickBinding, kSlots> bound_;
 };
 
 }  // namespace qf::maproom

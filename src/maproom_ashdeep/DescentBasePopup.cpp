@@ -7,11 +7,7 @@
 
 namespace qf {
 
-std::shared_ptr<DescentBasePopup> DescentBasePopup::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<DescentBasePopup>(kArt);
-  return lib.create<DescentBasePopup>(kArt);
-}
+std::shared_ptr<DescentBasePopup> DescentBasePopup::create() { return createBoundClip<DescentBasePopup>(kArt); }
 
 DescentBasePopup::DescentBasePopup() = default;
 

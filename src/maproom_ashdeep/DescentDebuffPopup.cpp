@@ -9,11 +9,7 @@
 
 namespace qf {
 
-std::shared_ptr<DescentDebuffPopup> DescentDebuffPopup::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<DescentDebuffPopup>(kArt);
-  return lib.create<DescentDebuffPopup>(kArt);
-}
+std::shared_ptr<DescentDebuffPopup> DescentDebuffPopup::create() { return createBoundClip<DescentDebuffPopup>(kArt); }
 
 DescentDebuffPopup::DescentDebuffPopup() = default;
 
@@ -86,6 +82,8 @@ void DescentDebuffPopup::unhook() {
 }
 
 void DescentDebuffPopup::Hide() {
+  // The top bar may hold the last reference to the widget.
+  const auto keep = shared_from_this();
   gauge.stop();
   DescentDebuffInfoHide();
   unhook();

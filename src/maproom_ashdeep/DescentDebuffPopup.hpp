@@ -7,12 +7,13 @@
 #include "maproom_ashdeep/DescentDepthGauge.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
+#include "shell/interfaces/IResizable.hpp"
 
 namespace qf {
 
 class TextField;
 
-class DescentDebuffPopup : public clips::LibraryClip {
+class DescentDebuffPopup : public clips::LibraryClip, public IResizable {
  public:
   static constexpr const char* kArt = "descentDebuff_info_CLIP";
   static constexpr const char* kTipArt = "bubblepopupUpBuff_CLIP";
@@ -30,7 +31,7 @@ class DescentDebuffPopup : public clips::LibraryClip {
   void Hide();
   void setDepth(int level);
   void DepthCheck();
-  void Resize();
+  void Resize() override;
   void DescentDebuffInfoShow();
   void DescentDebuffInfoHide();
   void initWithTitleAndButtons(const std::string&, const std::string&, int) {}

@@ -5,6 +5,8 @@
 
 #include "ai/WMBASE.hpp"
 #include "maproom/views/BaseMarkers.hpp"
+#include "maproom_ashdeep/BaseMarkers.hpp"
+#include "maproom_ashdeep/BaseObject.hpp"
 #include "maproom/views/MapView.hpp"
 #include "maproom_ashdeep/DescentMonsterBase.hpp"
 #include "maproom_ashdeep/DescentView.hpp"
@@ -16,7 +18,6 @@
 namespace qf {
 
 using maproom::BoardMarker;
-using maproom::model::BaseObject;
 
 std::function<int()>& DescentLayer::jitterSource() {
   static std::function<int()> source;
@@ -34,8 +35,7 @@ DescentLayer::DescentLayer(std::shared_ptr<MapRoomBridge> record) : _BRIDGE(std:
 DescentLayer::~DescentLayer() { Clear(); }
 
 void DescentLayer::init() {
-  player = maproom::PlayerBase::create(_BRIDGE ? _BRIDGE->playerBaseID : 0, _BRIDGE ? _BRIDGE->playerBaseSeed : 0,
-                                       _BRIDGE ? _BRIDGE->_playerPic : "");
+  player = maproom_ashdeep::PlayerBase::create(_BRIDGE ? _BRIDGE->playerBaseID : 0, _BRIDGE ? _BRIDGE->playerBaseSeed : 0);
   player->setPosition(kPlayerAt.x, kPlayerAt.y);
   player->setAlpha(0);
   std::weak_ptr<maproom::PlayerBase> weak = player;
@@ -113,10 +113,10 @@ void DescentLayer::Create(const Json& data) {
     bool known = false;
     for (const auto& record : baseData) known = known || record->baseid.Get() == id;
     if (known) continue;
-    auto record = std::make_shared<BaseObject>(row);
+    auto record = maproom_ashdeep::BaseObject::create(row);
     auto marker = DescentMonsterBase::create();
-    const bool destroyed = value::toInt32(row.value("destroyed", Json(0))) != 0;
-    marker->Setup(record, destroyed, targetLvl);
+    marker->Setup(record, targetLvl);
+    const bool destroyed = marker->destroyed();
     marker->setButtonMode(true);
     marker->setUseHandCursor(true);
     Listening l{marker, {}};

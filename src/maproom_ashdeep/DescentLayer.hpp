@@ -11,6 +11,7 @@
 
 #include "maproom/MapRoomBridge.hpp"
 #include "maproom/model/BaseObject.hpp"
+#include "maproom_ashdeep/DescentSlots.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/geometry.hpp"
@@ -34,20 +35,7 @@ class DescentLayer : public Sprite {
   static constexpr std::int64_t kRefetchAfter = 15;
   static constexpr int kJitter = 5;  // 0 to 4 extra seconds
   // Board places by level 0 to 13.
-  static constexpr std::array<Point, kDescentBases + 1> descentBaseProps = {{{150, 10},
-                                                                             {350, 260},
-                                                                             {550, 340},
-                                                                             {350, 420},
-                                                                             {135, 440},
-                                                                             {270, 620},
-                                                                             {550, 560},
-                                                                             {450, 775},
-                                                                             {150, 885},
-                                                                             {540, 1010},
-                                                                             {330, 1170},
-                                                                             {155, 1390},
-                                                                             {540, 1360},
-                                                                             {350, 1765}}};
+  static constexpr std::array<Point, kDescentBases + 1> descentBaseProps = kDescentSlots;
 
   // The random extra wait after a build; a test seam.
   static std::function<int()>& jitterSource();

@@ -4,6 +4,7 @@
 
 #include "maproom/Obstruction.hpp"
 #include "maproom/PushPin.hpp"
+#include "maproom/views/BaseMarkers.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentView.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -28,11 +29,7 @@ std::shared_ptr<MapRoomBridge>& DescentMapRoom::BRIDGE() { return statics().brid
 std::shared_ptr<Sprite>& DescentMapRoom::top() { return statics().top; }
 DisplayObjectPtr& DescentMapRoom::currentView() { return statics().currentView; }
 
-std::shared_ptr<DescentMapRoom> DescentMapRoom::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<DescentMapRoom>(kArt);
-  return lib.create<DescentMapRoom>(kArt);
-}
+std::shared_ptr<DescentMapRoom> DescentMapRoom::create() { return createBoundClip<DescentMapRoom>(kArt); }
 
 DescentMapRoom::~DescentMapRoom() {
   if (players) players->Clear();
@@ -84,6 +81,12 @@ void DescentMapRoom::firstLoad() {
   const std::shared_ptr<MapRoomBridge> record = BRIDGE();
   if (!record) return;
   if (record->readyFunction) record->readyFunction();
+  if (record->scrollToBaseID != 0 && dv) {
+    setView(dv);
+    for (const auto& m : players->basesWM)
+      if (m->data && m->data->baseid.Get() == record->scrollToBaseID) dv->scrollToMarker(m);
+    return;
+  }
   // The descent has no list: view 1 shows nothing new.
   const int view = TUTORIAL::_stage() <= _tutorialModeThresh ? 0 : record->_lastView;
   if (view == 0 && dv) setView(dv);

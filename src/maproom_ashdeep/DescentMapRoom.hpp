@@ -7,6 +7,7 @@
 #include "maproom/MapRoomBridge.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
+#include "shell/interfaces/IResizable.hpp"
 
 namespace qf {
 
@@ -14,7 +15,7 @@ class Button;
 class DescentLayer;
 class DescentView;
 
-class DescentMapRoom : public clips::LibraryClip, public MapWindow {
+class DescentMapRoom : public clips::LibraryClip, public MapWindow, public IResizable {
  public:
   static constexpr const char* kArt = "MapRoomPopup_AshdeepDescent";
   static constexpr int _tutorialModeThresh = 130;
@@ -38,7 +39,7 @@ class DescentMapRoom : public clips::LibraryClip, public MapWindow {
   void Get();
   // Closes the window through the record's Hide; nothing once the record is gone.
   void Hide() override;
-  void Resize();
+  void Resize() override;
 
   const std::shared_ptr<Button>& bReturn() const { return bReturn_; }
 

@@ -2,6 +2,7 @@
 
 #include "maproom_ashdeep/DescentBasePopup.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
+#include "maproom_ashdeep/PlayerHandler.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/KEYS.hpp"
@@ -30,11 +31,7 @@ int descentLevel() {
 
 }  // namespace
 
-std::shared_ptr<DescentMonsterBase> DescentMonsterBase::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<DescentMonsterBase>(kArt);
-  return lib.create<DescentMonsterBase>(kArt);
-}
+std::shared_ptr<DescentMonsterBase> DescentMonsterBase::create() { return createBoundClip<DescentMonsterBase>(kArt); }
 
 DescentMonsterBase::~DescentMonsterBase() {
   poll_.stop();
@@ -61,9 +58,13 @@ std::string DescentMonsterBase::artLabel(int level, int descentLevel, bool destr
   return label;
 }
 
-void DescentMonsterBase::Setup(const maproom::model::BaseObjectPtr& record, bool destroyed, int boardTargetLvl) {
+bool DescentMonsterBase::destroyed() const {
+  const auto record = std::dynamic_pointer_cast<maproom_ashdeep::BaseObject>(data);
+  return record && record->destroyed != 0;
+}
+
+void DescentMonsterBase::Setup(const maproom_ashdeep::BaseObjectPtr& record, int boardTargetLvl) {
   data = record;
-  destroyed_ = destroyed;
   popUp->removeFromParent();
   attackBtn = popUp->attackBtn;
   helpBtn = popUp->helpBtn;
@@ -83,23 +84,13 @@ void DescentMonsterBase::Setup(const maproom::model::BaseObjectPtr& record, bool
   hover_ = true;
   clicks_ = level() == boardTargetLvl;
 
-  std::weak_ptr<DescentMonsterBase> weak = std::static_pointer_cast<DescentMonsterBase>(shared_from_this());
-  poll_.start(shared_from_this(), {[weak] {
-                                     auto self = weak.lock();
-                                     return self && self->state() != kOff;
-                                   },
-                                   [weak] {
-                                     auto self = weak.lock();
-                                     return self ? self->hitArea() : Rect{};
-                                   },
-                                   [weak] {
-                                     if (auto self = weak.lock()) self->setState(kOff);
-                                   }});
-  handler = maproom::PlayerHandler::create();
-  handler->configure(std::static_pointer_cast<DescentMonsterBase>(shared_from_this()));
+  const auto self = std::static_pointer_cast<DescentMonsterBase>(shared_from_this());
+  poll_.startFor(self, kOff);
+  handler = maproom_ashdeep::PlayerHandler::create();
+  handler->configure(self);
 
   SetLevelArt();
-  if (destroyed_) {
+  if (destroyed()) {
     offState->setVisible(false);
     hover_ = clicks_ = false;
     setMouseEnabled(false);
@@ -130,7 +121,7 @@ void DescentMonsterBase::pressed() {
 }
 
 void DescentMonsterBase::SetLevelArt() {
-  const std::string label = artLabel(level(), descentLevel(), destroyed_);
+  const std::string label = artLabel(level(), descentLevel(), destroyed());
   mcBase->gotoAndStop(label);
   if (auto art = mcBase->findChild<clips::ImageSlot>("mcArt")) hud::fillSlot(art, pictureOf(label));
 }

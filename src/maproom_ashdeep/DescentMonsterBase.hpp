@@ -10,6 +10,7 @@
 #include "maproom/PushPin.hpp"
 #include "maproom/views/BaseMarkers.hpp"
 #include "maproom/views/LeavePoll.hpp"
+#include "maproom_ashdeep/BaseObject.hpp"
 #include "platform/display/geometry.hpp"
 
 namespace qf {
@@ -47,7 +48,7 @@ class DescentMonsterBase : public maproom::BoardMarker {
   void setup() override;
   // Builds the marker for its record; clicks are taken when the level is the board's
   // targetLvl now.
-  void Setup(const maproom::model::BaseObjectPtr& record, bool destroyed, int boardTargetLvl);
+  void Setup(const maproom_ashdeep::BaseObjectPtr& record, int boardTargetLvl);
   // The next yard: hover and, when its level is the destroyed count + 1, clicks.
   void InitTargetListener(int boardTargetLvl);
   void SetLevelArt();
@@ -56,7 +57,7 @@ class DescentMonsterBase : public maproom::BoardMarker {
   // The look's frame label: the level's art, "_dark" below the descent level, "_destroyed".
   static std::string artLabel(int level, int descentLevel, bool destroyed);
   int level() const;
-  bool destroyed() const { return destroyed_; }
+  bool destroyed() const;
   bool takesHover() const { return hover_; }
   bool takesClicks() const { return clicks_; }
   const Rect& hitArea() const { return *hit_; }
@@ -69,7 +70,7 @@ class DescentMonsterBase : public maproom::BoardMarker {
  private:
   void listen();
   void pressed();
-  bool destroyed_ = false, hover_ = false, clicks_ = false, listening_ = false;
+  bool hover_ = false, clicks_ = false, listening_ = false;
   Rect small_, medium_, large_;
   const Rect* hit_ = &small_;
   maproom::LeavePoll poll_;

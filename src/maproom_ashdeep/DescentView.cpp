@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "maproom/Obstruction.hpp"
 #include "maproom/views/BaseMarkers.hpp"
+#include "maproom/views/ShellEase.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMonsterBase.hpp"
 #include "platform/display/stage.hpp"
@@ -23,32 +23,14 @@ struct Single {
 };
 Single& single() { return GameContext::current().service<Single>(); }
 
-// Cut toward zero, as the runtime's int(); float noise on a whole product keeps its value.
-double whole(double v) {
-  if (!std::isfinite(v)) return 0;
-  const double nearest = std::round(v);
-  return std::abs(v - nearest) < 1e-7 ? nearest : std::trunc(v);
-}
-
-double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
-
 // A share of a travel; a window as large as the map along that side has none to share.
 double share(double offset, double travel) { return travel == 0 ? 0 : offset / travel; }
-
-Point stageMouse() {
-  const StagePtr& stage = GLOBAL::stage();
-  return stage ? Point{stage->stageMouseX(), stage->stageMouseY()} : Point{};
-}
 
 }  // namespace
 
 std::shared_ptr<DescentView> DescentView::getInstance() {
   std::shared_ptr<DescentView>& v = single().view;
-  if (!v) {
-    clips::ClipLibrary& lib = uiLibrary();
-    if (!lib.bound(kArt)) lib.bind<DescentView>(kArt);
-    v = lib.create<DescentView>(kArt);
-  }
+  if (!v) v = createBoundClip<DescentView>(kArt);
   return v;
 }
 
@@ -73,23 +55,13 @@ void DescentView::Setup(const std::shared_ptr<DescentLayer>& board) {
   addChild(shell);
   map_mc = uiLibrary().create<clips::LibraryClip>(kMapArt);
   shell->addChild(map_mc);
-  maproom::Obstruction::Clear();
-  for (int i = 1; i < map_mc->numChildren(); ++i) {
-    const DisplayObjectPtr area = map_mc->getChildAt(i);
-    maproom::Obstruction::Register(area->getBounds(map_mc.get()));
-    area->setVisible(false);
-  }
+  maproom::registerObstructions(*map_mc);
   ImageCache::GetImageWithCallBack(
       kPicture,
       ImageCache::Plain([weak](const std::string&, const Picture& picture) {
         auto self = weak.lock();
         if (!self || !self->map_mc || !picture) return;
-        auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(self->map_mc->getChildAt(0));
-        auto bitmap = std::make_shared<Bitmap>(picture);
-        if (ground)
-          ground->addChild(bitmap);
-        else
-          self->map_mc->addChildAt(bitmap, 1);
+        maproom::layBoardPicture(*self->map_mc, picture);
       }),
       true, kPicturePriority);
 
@@ -155,11 +127,11 @@ void DescentView::onAdd() {
 void DescentView::scrollTo(double fx, double fy, bool free) {
   if (!shell) return;
   if (!free) {
-    fx = clamp01(fx);
-    fy = clamp01(fy);
+    fx = maproom::clamp01(fx);
+    fy = maproom::clamp01(fy);
   }
-  shell->setX(V.x + whole(fx * (V.width - _MAPSIZE.x)));
-  shell->setY(V.y + whole(fy * (V.height - _MAPSIZE.y)));
+  shell->setX(V.x + maproom::whole(fx * (V.width - _MAPSIZE.x)));
+  shell->setY(V.y + maproom::whole(fy * (V.height - _MAPSIZE.y)));
 }
 
 void DescentView::followOnMiniMap() {
@@ -170,25 +142,19 @@ void DescentView::scrollToMarker(const std::shared_ptr<DisplayObject>& marker) {
   if (!shell) return;
   Point target{0, 0};
   if (marker)
-    target = {whole(-(marker->x() - V.x) + V.width / 2), whole(-(marker->y() - V.y) + V.height / 2 - kAboveMarker)};
+    target = {maproom::whole(-(marker->x() - V.x) + V.width / 2),
+              maproom::whole(-(marker->y() - V.y) + V.height / 2 - kAboveMarker)};
   target = clampToRange(target);
   std::weak_ptr<DescentView> weak = std::static_pointer_cast<DescentView>(shared_from_this());
-  fx::TweenOptions o;
-  o.ease = fx::ease::quadOut;
-  o.scope = &tweens_;
-  o.onUpdate = [weak] {
+  maproom::easeShellTo(shell, target, kScrollSeconds, tweens_, [weak] {
     if (auto self = weak.lock()) self->followOnMiniMap();
-  };
-  GLOBAL::tweener().to(shell, kScrollSeconds,
-                       {fx::prop(shell, "x", &DisplayObject::x, &DisplayObject::setX, target.x),
-                        fx::prop(shell, "y", &DisplayObject::y, &DisplayObject::setY, target.y)},
-                       o);
+  });
 }
 
 void DescentView::pressMap() {
   if (!shell) return;
   GLOBAL::tweener().killTweensOf(shell.get());
-  const Point mouse = stageMouse();
+  const Point mouse = maproom::stageMouse();
   grab_ = {mouse.x - shell->x(), mouse.y - shell->y()};
   std::weak_ptr<DescentView> weak = std::static_pointer_cast<DescentView>(shared_from_this());
   drag_.start(shared_from_this(), [weak] {
@@ -198,8 +164,8 @@ void DescentView::pressMap() {
 
 void DescentView::dragStep() {
   if (!shell) return;
-  const Point mouse = stageMouse();
-  const Point wanted = clampToRange({whole(mouse.x - grab_.x), whole(mouse.y - grab_.y)});
+  const Point mouse = maproom::stageMouse();
+  const Point wanted = clampToRange({maproom::whole(mouse.x - grab_.x), maproom::whole(mouse.y - grab_.y)});
   const double x = shell->x() + throwDrag * (wanted.x - shell->x());
   const double y = shell->y() + throwDrag * (wanted.y - shell->y());
   const double fx = fractionX(x), fy = fractionY(y);

@@ -32,7 +32,6 @@ class PlayerHandler : public maproom::MarkerHandler, public std::enable_shared_f
   // Takes the open map's bridge record, and keeps it after the window drops its own.
   PlayerHandler();
   static std::shared_ptr<PlayerHandler> create() { return std::make_shared<PlayerHandler>(); }
-  ~PlayerHandler() override;
 
   // Wires the item's buttons from its base record and says what the item shows; again after
   // each change of the record, without doubling the actions.
@@ -50,10 +49,6 @@ class PlayerHandler : public maproom::MarkerHandler, public std::enable_shared_f
 
  private:
   enum Slot { kAttack, kView, kTruce, kMessage, kSlots };
-  struct Bound {
-    std::weak_ptr<Button> button;
-    ListenerId id;
-  };
   void bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)());
   void unbind(Slot slot);
   BaseStatus configurePlayer(const BaseView& item);
@@ -62,7 +57,7 @@ class PlayerHandler : public maproom::MarkerHandler, public std::enable_shared_f
 
   std::shared_ptr<MapRoomBridge> bridge_;
   maproom::model::BaseObjectPtr data_;
-  std::array<Bound, kSlots> bound_{};
+  std::array<maproom::ClickBinding, kSlots> bound_;
 };
 
 }  // namespace qf::maproom_ashdeep

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/net/http.hpp"
 #include "shell/GameContext.hpp"
 
 namespace qf::test {

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
+#include <span>
+
+#include "board_areas.hpp"
+#include "maproom_ashdeep/DescentSlots.hpp"
 
 namespace qf::art {
 
@@ -22,20 +22,9 @@ constexpr double kWidth = 700, kHeight = 1842;
 constexpr double kBaseW = 100, kBaseH = 80;
 constexpr int kSizes = 7;
 
-// The yard places down the descent, depth 1 to 13 (the board's slots).
-constexpr std::array<std::array<double, 2>, 13> kSlots = {{{350, 260},
-                                                           {550, 340},
-                                                           {350, 420},
-                                                           {135, 440},
-                                                           {270, 620},
-                                                           {550, 560},
-                                                           {450, 775},
-                                                           {150, 885},
-                                                           {540, 1010},
-                                                           {330, 1170},
-                                                           {155, 1390},
-                                                           {540, 1360},
-                                                           {350, 1765}}};
+
+// The descent yards' places, depth 1 to 13 (the player's own place left out).
+std::span<const Point> yardPlaces() { return std::span(kDescentSlots).subspan(1); }
 
 const Colour kRim{0.42, 0.40, 0.40};
 const Colour kRock{0.24, 0.18, 0.20};
@@ -46,50 +35,10 @@ const Colour kInk{0.10, 0.07, 0.07};
 const Colour kHide{0.55, 0.36, 0.24};
 const Colour kBone{0.86, 0.82, 0.70};
 
-struct Area {
-  double x = 0, y = 0, w = 0, h = 0;
-  bool lava = false;
-};
-
-struct Dice {
-  std::uint32_t s;
-  double next() {
-    s = s * 1664525u + 1013904223u;
-    return (s >> 8) / 16777216.0;
-  }
-  double in(double lo, double hi) { return lo + (hi - lo) * next(); }
-};
-
-std::string encode(const std::vector<Area>& areas) {
-  std::ostringstream out;
-  for (const Area& a : areas) out << (a.lava ? 1 : 0) << ' ' << a.x << ' ' << a.y << ' ' << a.w << ' ' << a.h << ';';
-  return out.str();
-}
-
-std::vector<Area> decode(const std::string& text) {
-  std::vector<Area> areas;
-  std::istringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ';')) {
-    std::istringstream one(item);
-    int lava = 0;
-    Area a;
-    if (one >> lava >> a.x >> a.y >> a.w >> a.h) {
-      a.lava = lava != 0;
-      areas.push_back(a);
-    }
-  }
-  return areas;
-}
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
+// The clip's areas: lava pools and rock falls.
+using Area = BoardArea;
+constexpr int kRockFall = 0, kLavaPool = 1;
+int kindOf(const std::string& name) { return name.find("Lava") != std::string::npos ? kLavaPool : kRockFall; }
 
 void drawMap(const Painter& p, const std::vector<Area>& areas) {
   cairo_t* cr = p.cr();
@@ -126,24 +75,24 @@ void drawMap(const Painter& p, const std::vector<Area>& areas) {
     cairo_new_path(cr);
     cairo_move_to(cr, 350, 0);
     double px = 350, py = 0;
-    for (const auto& s : kSlots) {
-      const double mx = (px + s[0]) / 2 + (s[1] - py) * 0.15, my = (py + s[1]) / 2;
-      cairo_curve_to(cr, mx, py, mx, s[1], s[0], s[1]);
-      px = s[0];
-      py = s[1];
+    for (const Point& s : yardPlaces()) {
+      const double mx = (px + s.x) / 2 + (s.y - py) * 0.15;
+      cairo_curve_to(cr, mx, py, mx, s.y, s.x, s.y);
+      px = s.x;
+      py = s.y;
     }
     p.colour(pass == 0 ? kInk : kTrail, pass == 0 ? 0.6 : 0.9);
     cairo_set_line_width(cr, pass == 0 ? 22 : 14);
     cairo_stroke(cr);
   }
   // A flat clearing at each place.
-  for (const auto& s : kSlots) {
-    ellipse(cr, s[0], s[1] - 10, 62, 24);
+  for (const Point& s : yardPlaces()) {
+    ellipse(cr, s.x, s.y - 10, 62, 24);
     p.colour(kTrail.scaled(0.8), 0.85);
     cairo_fill(cr);
   }
   for (const Area& a : areas) {
-    if (a.lava) {
+    if (a.kind == kLavaPool) {
       ellipse(cr, a.x + a.w / 2, a.y + a.h / 2, a.w / 2, a.h / 2);
       p.colour(kInk);
       cairo_fill(cr);
@@ -242,21 +191,11 @@ void drawBase(const Painter& p, const std::string& label) {
 
 std::vector<Picture> descentPictures(const std::string& assetsDir) {
   using namespace descentart;
-  const std::filesystem::path file = std::filesystem::path(assetsDir) / kClipFile;
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  const nlohmann::json& clip = doc.at("clips").at(kClip);
-  std::vector<Area> areas;
-  const nlohmann::json& children = clip.at("children");
-  for (std::size_t i = 1; i < children.size(); ++i) {
-    const nlohmann::json& c = children[i];
-    areas.push_back({c.value("x", 0.0), c.value("y", 0.0), c.value("width", 0.0), c.value("height", 0.0),
-                     c.value("name", std::string()).find("Lava") != std::string::npos});
-  }
+  const std::vector<Area> areas =
+      boardAreas((std::filesystem::path(assetsDir) / kClipFile).string(), kClip, kindOf);
   std::vector<Picture> out;
   Picture map = sizedPicture(kMapKey, kWidth, kHeight, Role::Descent);
-  map.layer = "map:" + encode(areas);
+  map.layer = "map:" + encodeAreas(areas);
   out.push_back(map);
   for (int n = 1; n <= kSizes; ++n)
     for (const char* suffix : {"", "_dark", "_destroyed", "_dark_destroyed"}) {
@@ -271,7 +210,7 @@ std::vector<Picture> descentPictures(const std::string& assetsDir) {
 void drawDescentPicture(const Painter& p, const Picture& picture) {
   using namespace descentart;
   if (picture.layer.rfind("map:", 0) == 0)
-    drawMap(p, decode(picture.layer.substr(4)));
+    drawMap(p, decodeAreas(picture.layer.substr(4)));
   else
     drawBase(p, picture.layer);
 }

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
+
+#include "board_areas.hpp"
 
 namespace qf::art {
 
@@ -30,59 +28,13 @@ const Colour kInk{0.14, 0.11, 0.08};
 
 enum class Cover { Pond, Rocks, Wood };
 
-struct Area {
-  Cover kind = Cover::Pond;
-  double x = 0, y = 0, w = 0, h = 0;
-  bool holds(double px, double py) const { return px > x && px < x + w && py > y && py < y + h; }
-};
+using Area = BoardArea;
 
 // The kind by the area's name: "mcPond2" is a pond, "mcRocks1" rocks; anything else a wood.
-Cover kindOf(const std::string& name) {
-  if (name.find("Pond") != std::string::npos) return Cover::Pond;
-  if (name.find("Rocks") != std::string::npos) return Cover::Rocks;
-  return Cover::Wood;
-}
-
-// The areas travel to the drawing in the picture's layer text: "kind x y w h;..." in order.
-std::string encode(const std::vector<Area>& areas) {
-  std::ostringstream out;
-  for (const Area& a : areas) out << static_cast<int>(a.kind) << ' ' << a.x << ' ' << a.y << ' ' << a.w << ' ' << a.h << ';';
-  return out.str();
-}
-
-std::vector<Area> decode(const std::string& text) {
-  std::vector<Area> areas;
-  std::istringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ';')) {
-    std::istringstream one(item);
-    int kind = 0;
-    Area a;
-    if (one >> kind >> a.x >> a.y >> a.w >> a.h) {
-      a.kind = static_cast<Cover>(kind);
-      areas.push_back(a);
-    }
-  }
-  return areas;
-}
-
-// A small generator of its own, so the same board comes out on every machine.
-struct Dice {
-  std::uint32_t s;
-  double next() {
-    s = s * 1664525u + 1013904223u;
-    return (s >> 8) / 16777216.0;
-  }
-  double in(double lo, double hi) { return lo + (hi - lo) * next(); }
-};
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+int kindOf(const std::string& name) {
+  if (name.find("Pond") != std::string::npos) return static_cast<int>(Cover::Pond);
+  if (name.find("Rocks") != std::string::npos) return static_cast<int>(Cover::Rocks);
+  return static_cast<int>(Cover::Wood);
 }
 
 void meadow(const Painter& p, Dice& dice, const std::vector<Area>& areas) {
@@ -202,30 +154,21 @@ void wood(const Painter& p, const Area& a, Dice& dice) {
 
 std::vector<Picture> mapBoardPictures(const std::string& assetsDir) {
   using namespace boardart;
-  const std::filesystem::path file = std::filesystem::path(assetsDir) / kClipFile;
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, true, true);
-  const nlohmann::json& children = doc.at("clips").at(kClip).at("children");
-  std::vector<Area> areas;
   // The first child is the ground; each later one an area no yard may stand on.
-  for (std::size_t i = 1; i < children.size(); ++i) {
-    const nlohmann::json& c = children[i];
-    areas.push_back({kindOf(c.value("name", "")), c.value("x", 0.0), c.value("y", 0.0), c.value("width", 0.0),
-                     c.value("height", 0.0)});
-  }
+  const std::vector<Area> areas =
+      boardAreas((std::filesystem::path(assetsDir) / kClipFile).string(), kClip, kindOf);
   Picture p = sizedPicture(kKey, kSize, kSize, Role::MapBoard);
-  p.layer = encode(areas);
+  p.layer = encodeAreas(areas);
   return {p};
 }
 
 void drawMapBoard(const Painter& p, const Picture& picture) {
   using namespace boardart;
-  const std::vector<Area> areas = decode(picture.layer);
+  const std::vector<Area> areas = decodeAreas(picture.layer);
   Dice dice{0x5EEDB0A7u};
   meadow(p, dice, areas);
   for (const Area& a : areas) {
-    switch (a.kind) {
+    switch (static_cast<Cover>(a.kind)) {
       case Cover::Pond: pond(p, a); break;
       case Cover::Rocks: rocks(p, a, dice); break;
       case Cover::Wood: wood(p, a, dice); break;

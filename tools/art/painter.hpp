@@ -4,6 +4,7 @@
 // right faces shaded.
 #include <cairo.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <numbers>
 
@@ -61,5 +62,17 @@ struct ShadeStop {
 void shadeDown(const Painter& p, double w, double h, std::initializer_list<ShadeStop> stops);
 // The path of a rectangle with rounded corners (a new sub-path; fill or stroke it after).
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// The path of an ellipse about (cx, cy) (a new path; fill or stroke it after).
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+
+// A small generator of the pictures' own, so the same picture comes out on every machine.
+struct Dice {
+  std::uint32_t s;
+  double next() {
+    s = s * 1664525u + 1013904223u;
+    return (s >> 8) / 16777216.0;
+  }
+  double in(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
 
 }  // namespace qf::art

@@ -38,6 +38,11 @@ const Tribe kTribes[] = {
     {"popups/tribe_zeviduru.png", "monsters/tribe_zeviduru_50.jpg", {0.2, 0.5, 0.55}, Mask::Spark, nullptr},
 };
 
+// The realm's neighbours: the portraits the game server hands out for players below, by the
+// player's number mod their count. Each is a face in the realm's ember light, its own hue.
+constexpr int kRealmPortraits = 6;
+constexpr const char* kRealmPortraitStem = "ashdeep/neighbour_portrait";
+
 // The small alliance emblems "alliances/<n>_small.png" the map shows beside a portrait.
 constexpr int kAllianceEmblems = 12;
 constexpr double kEmblem = 20;
@@ -85,6 +90,10 @@ std::vector<Picture> tribePictures() {
   }
   out.push_back(sizedPicture(kEmergencePortrait, kEmergenceWidth, kEmergenceHeight, Role::Tribe));
   for (Picture& p : out) p.layer = "tribe";
+  for (int n = 0; n < kRealmPortraits; ++n) {
+    out.push_back(sizedPicture(kRealmPortraitStem + std::to_string(n) + ".png", kPortrait, kPortrait, Role::Tribe));
+    out.back().layer = "realm";
+  }
   for (int n = 1; n <= kAllianceEmblems; ++n) {
     out.push_back(sizedPicture("alliances/" + std::to_string(n) + "_small.png", kEmblem, kEmblem, Role::Tribe));
     out.back().layer = "alliance";
@@ -118,8 +127,23 @@ void emblem(const Painter& p, const Picture& pic) {
 }
 }  // namespace
 
+namespace {
+// A neighbour below: a dark ground lit from beneath, a face whose hue follows the number.
+void realmPortrait(const Painter& p, const Picture& pic) {
+  const int n = std::atoi(pic.key.c_str() + std::string(kRealmPortraitStem).size());
+  const double w = pic.geometry.width, h = pic.geometry.height, s = std::min(w, h);
+  const Colour ember{0.85, 0.3 + 0.08 * n, 0.1};
+  p.disc(w / 2, h / 2, s * 0.5, {0.12, 0.07, 0.06});
+  p.glow(w / 2, h * 0.8, s * 0.55, ember, 0.7);
+  const Tribe look{nullptr, nullptr, Colour{0.35 + 0.1 * (n % 3), 0.25 + 0.12 * (n % 2), 0.3 + 0.08 * (n % 4)},
+                   static_cast<Mask>(n % 4), nullptr};
+  face(p, w / 2, h / 2 + s * 0.04, s * 0.26, look);
+}
+}  // namespace
+
 void drawTribe(const Painter& p, const Picture& pic) {
   if (pic.layer == "alliance") return emblem(p, pic);
+  if (pic.layer == "realm") return realmPortrait(p, pic);
   const Tribe& t = tribeOf(pic.key);
   const double w = pic.geometry.width, h = pic.geometry.height, s = std::min(w, h);
   p.glow(w / 2, h / 2, s * 0.5, t.banner, 0.6);

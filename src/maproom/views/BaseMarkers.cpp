@@ -155,17 +155,7 @@ void ServedMarker::Setup(const model::BaseObjectPtr& record) {
   addEventListener(events::kMouseDown, [weak](Event&) {
     if (auto self = weak.lock()) self->pressed();
   });
-  poll_.start(shared_from_this(), {[weak] {
-                                     auto self = weak.lock();
-                                     return self && self->state() != kOff;
-                                   },
-                                   [weak] {
-                                     auto self = weak.lock();
-                                     return self ? self->hitArea() : Rect{};
-                                   },
-                                   [weak] {
-                                     if (auto self = weak.lock()) self->setState(kOff);
-                                   }});
+  poll_.startFor(std::static_pointer_cast<ServedMarker>(shared_from_this()), kOff);
   handler_ = makeHandler();
   configure();
 }

@@ -172,10 +172,10 @@ class ForeignBase : public ServedMarker {
   bool loadPortrait() override;
   // What sticks the marker to the board: a pin of its colour here.
   virtual void fasten();
+  GamePictureLoader loader_;
 
  private:
   ListenerId change_;
-  GamePictureLoader loader_;
 };
 
 class WildMonsterBase : public ServedMarker {

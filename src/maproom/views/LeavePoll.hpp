@@ -25,6 +25,22 @@ class LeavePoll {
   // Starts polling the marker, which is held weakly; a poll started before is dropped.
   void start(const std::shared_ptr<DisplayObject>& marker, Watch watch);
   void stop();
+  // Starts polling a marker that tells its state() and hitArea() and closes by setState(off).
+  template <class Marker>
+  void startFor(const std::shared_ptr<Marker>& marker, const char* off) {
+    std::weak_ptr<Marker> weak = marker;
+    start(marker, {[weak, off] {
+                     auto self = weak.lock();
+                     return self && self->state() != off;
+                   },
+                   [weak] {
+                     auto self = weak.lock();
+                     return self ? self->hitArea() : Rect{};
+                   },
+                   [weak, off] {
+                     if (auto self = weak.lock()) self->setState(off);
+                   }});
+  }
 
   // Whether a point lies outside the area; its edges are inside.
   static bool outside(const Rect& area, Point p);

@@ -1,10 +1,11 @@
 #include "maproom/views/MapBasePopup.hpp"
 
+#include "maproom/views/BaseMarkers.hpp"
+
 #include "platform/fx/ease.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/Button.hpp"
-#include "ui/UiLibrary.hpp"
 
 namespace qf::maproom {
 
@@ -12,19 +13,17 @@ namespace {
 constexpr double kButtonPitch = 26;
 }
 
-std::shared_ptr<MapBasePopup> MapBasePopup::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<MapBasePopup>(kArt);
-  return lib.create<MapBasePopup>(kArt);
-}
+std::shared_ptr<MapBasePopup> MapBasePopup::create() { return markerFromArt<MapBasePopup>(kArt); }
 
-void MapBasePopup::setup() {
+void MapBasePopup::setup() { takeParts("tTitle", "mcBG"); }
+
+void MapBasePopup::takeParts(const char* titleName, const char* backgroundName) {
   attackBtn = child<Button>("attackBtn");
   helpBtn = child<Button>("helpBtn");
   truceBtn = child<Button>("truceBtn");
   msgBtn = child<Button>("msgBtn");
-  title = child<TextField>("tTitle");
-  fullHeight_ = child<DisplayObject>("mcBG")->height();
+  title = child<TextField>(titleName);
+  fullHeight_ = child<DisplayObject>(backgroundName)->height();
 }
 
 void MapBasePopup::setHeightForButtons(int count) {

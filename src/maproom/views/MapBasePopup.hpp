@@ -30,6 +30,8 @@ class MapBasePopup : public clips::LibraryClip {
   std::shared_ptr<TextField> title;
 
  protected:
+  // Takes the four buttons, the title and the background's full height from the art.
+  void takeParts(const char* titleName, const char* backgroundName);
   double fullHeight_ = 0;
 
  private:

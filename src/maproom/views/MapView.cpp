@@ -7,6 +7,7 @@
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/BaseMarkers.hpp"
 #include "maproom/views/Ring.hpp"
+#include "maproom/views/ShellEase.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fx/display_filters.hpp"
@@ -25,12 +26,9 @@ struct Singles {
 };
 Singles& singles() { return GameContext::current().service<Singles>(); }
 
-template <class T>
-std::shared_ptr<T> createBound(const char* art) {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
-  return lib.create<T>(art);
-}
+bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
+
+}  // namespace
 
 // Cut toward zero, as the runtime's int(); a product meant to be whole that picked up float
 // noise (a fraction times the travel it was made from) keeps its whole value.
@@ -42,14 +40,27 @@ double whole(double v) {
 
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
-bool mouseAllowed(int from) { return TUTORIAL::_stage() >= from; }
-
 Point stageMouse() {
   const StagePtr& stage = GLOBAL::stage();
   return stage ? Point{stage->stageMouseX(), stage->stageMouseY()} : Point{};
 }
 
-}  // namespace
+void registerObstructions(clips::LibraryClip& board) {
+  Obstruction::Clear();
+  for (int i = 1; i < board.numChildren(); ++i) {
+    const DisplayObjectPtr area = board.getChildAt(i);
+    Obstruction::Register(area->getBounds(&board));
+    area->setVisible(false);
+  }
+}
+
+void layBoardPicture(clips::LibraryClip& board, const Picture& picture) {
+  auto bitmap = std::make_shared<Bitmap>(picture);
+  if (auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(board.getChildAt(0)))
+    ground->addChild(bitmap);
+  else
+    board.addChildAt(bitmap, 1);
+}
 
 void FrameDrag::start(const std::shared_ptr<DisplayObject>& owner, std::function<void()> step) {
   stop();
@@ -75,7 +86,7 @@ void FrameDrag::stop() {
 
 std::shared_ptr<MiniMap> MiniMap::getInstance() {
   std::shared_ptr<MiniMap>& m = singles().mini;
-  if (!m) m = createBound<MiniMap>(kArt);
+  if (!m) m = createBoundClip<MiniMap>(kArt);
   return m;
 }
 
@@ -223,7 +234,7 @@ void MiniMap::Clear() {
 
 std::shared_ptr<MapView> MapView::getInstance() {
   std::shared_ptr<MapView>& v = singles().view;
-  if (!v) v = createBound<MapView>(kArt);
+  if (!v) v = createBoundClip<MapView>(kArt);
   return v;
 }
 
@@ -247,24 +258,14 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
 
   // Every part of the board's art after the picture marks ground no yard may stand on.
   map_mc = uiLibrary().create<clips::LibraryClip>(kBoardArt);
-  Obstruction::Clear();
-  for (int i = 1; i < map_mc->numChildren(); ++i) {
-    const DisplayObjectPtr area = map_mc->getChildAt(i);
-    Obstruction::Register(area->getBounds(map_mc.get()));
-    area->setVisible(false);
-  }
+  registerObstructions(*map_mc);
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
   ImageCache::GetImageWithCallBack(
       kBoardPicture,
       ImageCache::Plain([weak](const std::string&, const Picture& picture) {
         auto self = weak.lock();
         if (!self || !self->map_mc || !picture) return;
-        auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(self->map_mc->getChildAt(0));
-        auto bitmap = std::make_shared<Bitmap>(picture);
-        if (ground)
-          ground->addChild(bitmap);
-        else
-          self->map_mc->addChildAt(bitmap, 1);
+        layBoardPicture(*self->map_mc, picture);
         if (self->miniMap) self->miniMap->showBoard(picture);
       }),
       true, kBoardPicturePriority);
@@ -352,16 +353,9 @@ void MapView::scrollToBase(const std::shared_ptr<BoardMarker>& marker) {
   target = clampToBounds(target);
   if (miniMap && std::dynamic_pointer_cast<ForeignBase>(marker)) miniMap->highlightBase(marker);
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
-  fx::TweenOptions o;
-  o.ease = fx::ease::quadOut;
-  o.scope = &tweens_;
-  o.onUpdate = [weak] {
+  easeShellTo(shell, target, kScrollSeconds, tweens_, [weak] {
     if (auto self = weak.lock()) self->followOnMiniMap();
-  };
-  GLOBAL::tweener().to(shell, kScrollSeconds,
-                       {fx::prop(shell, "x", &DisplayObject::x, &DisplayObject::setX, target.x),
-                        fx::prop(shell, "y", &DisplayObject::y, &DisplayObject::setY, target.y)},
-                       o);
+  });
 }
 
 bool MapView::scrolling() const { return shell && GLOBAL::tweener().isTweening(shell.get()); }

@@ -23,6 +23,18 @@ namespace qf::maproom {
 class PlayerLayer;
 class BoardMarker;
 
+// Helpers of the scrolling boards. Cut toward zero, as the runtime's int(), keeping a product
+// meant to be whole that picked up float noise; a share held to 0..1 (NaN is 0); where the
+// mouse is on the stage.
+double whole(double v);
+double clamp01(double v);
+Point stageMouse();
+// A board's art: every child after the picture's marks ground no yard may stand on; they are
+// registered as obstructions (the old ones cleared) and hidden.
+void registerObstructions(clips::LibraryClip& board);
+// Lays an arrived picture into the board art's first child, or just above it.
+void layBoardPicture(clips::LibraryClip& board, const Picture& picture);
+
 // A drag that runs a step on every frame from a press until the next release anywhere on the
 // stage.
 class FrameDrag {

@@ -884,6 +884,14 @@ std::vector<Row> allRows() {
     rows.push_back({art,
                     {{"mcFrame", Kind::Clip}, {"tDescription", Kind::Text}, {"mcMask", Kind::Shape},
                      {"mcList", Kind::Sprite}, {"bCancel", Kind::Button}, {"bTransfer", Kind::Button}}});
+  // The realm map's markers (a nail on the player's and a neighbour's) and their options panel.
+  marker("ForeignBaseAshdeep_CLIP",
+         {portraitAndName, hitAreas, {{"level", Kind::Clip}, {"level.lv_txt", Kind::Text}, {"nail", Kind::Shape}}});
+  marker("WildMonsterBaseAshdeep_CLIP", {portraitAndName, hitAreas, {{"level_txt", Kind::Text}}});
+  marker("PlayerBaseAshdeep_CLIP", {portraitAndName, {{"nail", Kind::Shape}}});
+  rows.push_back({"MapBasePopup_CLIP",
+                  {{"bg_mc", Kind::Shape}, {"title_txt", Kind::Text}, {"attackBtn", Kind::Button}, {"helpBtn", Kind::Button},
+                   {"truceBtn", Kind::Button}, {"msgBtn", Kind::Button}}});
   // The descent window, its view, board art and fog, a descent yard's marker and popup, and the
   // top bar's depth warning.
   rows.push_back({"MapRoomPopup_AshdeepDescent",

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/WMBASE.hpp"
-#include "map_front_fixture.hpp"
+#include "maproom/map_front_fixture.hpp"
 #include "maproom_ashdeep/DescentBasePopup.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
@@ -17,6 +17,8 @@
 #include "maproom_ashdeep/DescentView.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "shell/SOUNDS.hpp"
+#include "platform/core/timers.hpp"
+#include "support/image_drain.hpp"
 
 namespace qf {
 namespace descent_window_test {
@@ -36,6 +38,9 @@ class DescentWindowTest : public MapFrontTest {
                      {"descent_depthBarWarn1", "Thick air"}});
     DescentLayer::jitterSource() = [] { return 2; };
     SOUNDS::state().concurrent.clear();
+    imageTimers = std::make_unique<Timers>(*clock);
+    ImageCache::useTimers(*imageTimers);
+    ImageCache::prependImagePath() = server.baseUrl() + "assets/";
   }
   void TearDown() override {
     if (window) window->Hide();
@@ -67,11 +72,14 @@ class DescentWindowTest : public MapFrontTest {
     record->readyFunction = [this] { ++ready; };
     record->Hide = [this] {
       ++hidden;
+      MAPROOM_DESCENT::_open() = false;
       if (window) window->removeFromParent();
     };
     record->setLastView = [this](int v) { lastViews.push_back(v); };
     record->MAPROOM.DescentLevel = [] { return MAPROOM_DESCENT::_descentLvl(); };
-    record->_lastView = 1;
+    record->_lastView = lastView;
+    // The descent's front is open while its window is (the base actions take its record then).
+    MAPROOM_DESCENT::_open() = true;
     window = DescentMapRoom::create();
     window->init(record);
     GLOBAL::_layerWindows()->addChild(window);
@@ -82,9 +90,10 @@ class DescentWindowTest : public MapFrontTest {
     return nullptr;
   }
 
+  std::unique_ptr<Timers> imageTimers;
   std::shared_ptr<MapRoomBridge> record;
   std::shared_ptr<DescentMapRoom> window;
-  int ready = 0, hidden = 0;
+  int ready = 0, hidden = 0, lastView = 0;
   std::vector<int> lastViews;
 };
 
@@ -94,7 +103,7 @@ TEST_F(DescentWindowTest, TwoDestroyedDepthsMakeTheThirdTheTargetUnderTheFog) {
   EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), 3);
   open();
   EXPECT_EQ(ready, 1);
-  EXPECT_EQ(lastViews, std::vector<int>{0}) << "the descent view, whatever the last view was";
+  EXPECT_EQ(lastViews, std::vector<int>{0});
   EXPECT_EQ(DescentMapRoom::currentView(), DisplayObjectPtr(window->dv));
   EXPECT_EQ(SOUNDS::state().concurrent["click1"], 0) << "no click for the first view";
   const DescentLayer& board = *window->players;
@@ -144,6 +153,32 @@ TEST_F(DescentWindowTest, TwoDestroyedDepthsMakeTheThirdTheTargetUnderTheFog) {
   EXPECT_FALSE(target->popUp->msgBtn->parent());
 }
 
+TEST_F(DescentWindowTest, TheTargetsAttackButtonLoadsItAsADescentAttackAndClosesTheWindow) {
+  seed({1, 2});
+  fetchRows();
+  open();
+  struct Load {
+    double baseid;
+    std::string mode;
+  };
+  std::vector<Load> loads;
+  record->LoadBase = [&](const std::string&, double, double baseid, const std::string& mode, int) {
+    loads.push_back({baseid, mode});
+    return true;
+  };
+  record->MAPROOM._mc = [this]() -> std::shared_ptr<MapWindow> { return window; };
+  const auto target = window->players->targetBase;
+  target->dispatchEvent(MouseEvent(events::kMouseDown));
+  ASSERT_EQ(target->attackBtn->labelField()->text(), "Attack");
+  EXPECT_EQ(target->helpBtn->labelField()->text(), "View");
+  target->attackBtn->dispatchEvent(MouseEvent(events::kClick));
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].baseid, 203);
+  EXPECT_EQ(loads[0].mode, "iwmattack");
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(DescentMapRoom::BRIDGE());
+}
+
 TEST_F(DescentWindowTest, AStandingFirstDepthUnderADestroyedSecondIsTheTargetButTakesNoClicks) {
   seed({2});
   fetchRows();
@@ -159,19 +194,23 @@ TEST_F(DescentWindowTest, AStandingFirstDepthUnderADestroyedSecondIsTheTargetBut
 
 TEST_F(DescentWindowTest, TheWindowOpensOnTheTargetAndFollowsTheTutorialStage) {
   struct Case {
-    int stage;
+    int stage, lastView;
     std::size_t markers;
     int scrolledTo;  // depth the view ends on
-  } cases[] = {{129, 1, 1}, {130, 13, 5}, {200, 13, 5}};
+    bool shown;      // the descent view is put in the window
+  } cases[] = {{129, 0, 1, 1, true}, {130, 1, 13, 5, true}, {200, 0, 13, 5, true}, {200, 1, 13, 5, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stage);
+    SCOPED_TRACE(testing::Message() << c.stage << " " << c.lastView);
     TUTORIAL::_stage() = c.stage;
+    lastView = c.lastView;
     seed({1, 2, 3, 4});
     fetchRows();
     lastViews.clear();
     open();
     EXPECT_EQ(window->players->basesWM.size(), c.markers);
-    EXPECT_EQ(lastViews, std::vector<int>{0});
+    // The descent has no list view: a remembered list shows nothing.
+    EXPECT_EQ(lastViews, c.shown ? std::vector<int>{0} : std::vector<int>{});
+    EXPECT_EQ(DescentMapRoom::currentView() == DisplayObjectPtr(window->dv), c.shown);
     finishAnimations();
     const DescentView& view = *window->dv;
     const Point slot = DescentLayer::descentBaseProps[static_cast<std::size_t>(c.scrolledTo)];
@@ -182,6 +221,31 @@ TEST_F(DescentWindowTest, TheWindowOpensOnTheTargetAndFollowsTheTutorialStage) {
     window->Hide();
     window.reset();
   }
+}
+
+TEST_F(DescentWindowTest, DraggingMovesTheDescentUpAndDownOnlyAndTheMiniMapFollows) {
+  seed({1, 2});
+  fetchRows();
+  open();
+  finishAnimations();
+  DescentView& view = *window->dv;
+  const double startY = view.shell->y();
+  // Press on an empty stretch of the descent, away from the yards, and pull up and sideways.
+  const Point press = view.localToGlobal({60, 520});
+  stage->injectMouseMove(press.x, press.y);
+  view.map_mc->dispatchEvent(MouseEvent(events::kMouseDown));
+  ASSERT_TRUE(view.dragging());
+  stage->injectMouseMove(press.x + 90, press.y - 200);
+  for (int i = 0; i < 40; ++i) nextFrame();
+  EXPECT_DOUBLE_EQ(view.shell->x(), view.V.x) << "no sideways travel, and no division by it";
+  // Each step is cut to whole pixels, so the pull stops within a few pixels of the mouse.
+  EXPECT_NEAR(view.shell->y(), startY - 200, 4);
+  EXPECT_LT(view.shell->y(), startY - 190);
+  EXPECT_DOUBLE_EQ(view.fractionX(view.shell->x()), 0);
+  EXPECT_NEAR(view.miniMap->pctY, view.fractionY(view.shell->y()), 0.01);
+  EXPECT_DOUBLE_EQ(view.miniMap->pctX, 0);
+  stage->injectMouseUp(press.x + 90, press.y - 200);
+  EXPECT_FALSE(view.dragging());
 }
 
 TEST_F(DescentWindowTest, TheReturnButtonClosesWithoutALoadAndASecondGetAddsNothing) {
@@ -212,17 +276,45 @@ TEST_F(DescentWindowTest, TheReturnButtonClosesWithoutALoadAndASecondGetAddsNoth
   EXPECT_EQ(window->players->targetBase, marker(3));
 }
 
+TEST_F(DescentWindowTest, TheFrontOpensTheWindowOnTheRowsAndEveryOpeningLoadsThemAgain) {
+  seed({1, 2});
+  GLOBAL::_otherStats() = Json{{"mrlv", 1}};
+  MAPROOM_DESCENT::Setup(true);
+  ASSERT_TRUE(waitFor([] { return MAPROOM_DESCENT::loadState() == 2; }));
+  const auto shown = MAPROOM_DESCENT::_mc();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->players->targetBase, std::dynamic_pointer_cast<DescentMonsterBase>(shown->players->basesWM[2]));
+  EXPECT_EQ(GLOBAL::StatGet("mrlv"), 0) << "the descent shows its map view";
+  const std::size_t loads = posted("qf/base/load").size();
+
+  shown->bReturn()->dispatchEvent(MouseEvent(events::kMouseDown));
+  EXPECT_FALSE(MAPROOM_DESCENT::_open());
+  EXPECT_FALSE(shown->parent());
+  settle();
+  EXPECT_EQ(posted("qf/base/load").size(), loads) << "closing loads no yard";
+
+  seed({1, 2, 3});
+  MAPROOM_DESCENT::Setup(true);
+  ASSERT_TRUE(waitFor([] { return MAPROOM_DESCENT::loadState() == 2; }));
+  EXPECT_EQ(posted("qf/base/load").size(), loads + 1);
+  EXPECT_EQ(posted("qf/base/load").back()["type"], "idescent");
+  ASSERT_TRUE(MAPROOM_DESCENT::_mc());
+  EXPECT_NE(MAPROOM_DESCENT::_mc(), shown) << "a new window";
+  EXPECT_EQ(MAPROOM_DESCENT::_mc()->players->targetLvl, 3);
+  MAPROOM_DESCENT::Hide();
+}
+
 TEST_F(DescentWindowTest, TheDescentPictureAndTheFogAreDrawnOverTheBoard) {
   seed({1, 2});
   fetchRows();
   open();
   const auto ground = std::dynamic_pointer_cast<DisplayObjectContainer>(window->dv->map_mc->getChildAt(0));
   ASSERT_TRUE(ground);
-  ASSERT_TRUE(waitFor([&] { return ground->numChildren() >= 2; })) << "the descent's picture arrives";
-  ASSERT_TRUE(waitFor([&] { return settle(); }));
+  test::drainImageCache(*clock, *imageTimers);
+  ASSERT_GE(ground->numChildren(), 2) << "the descent's picture arrives";
   const auto target = window->players->targetBase;
   target->dispatchEvent(MouseEvent(events::kMouseDown));
-  finishAnimations();
+  keepShot("dv92_descent_window");
   const BitmapData& frame = shoot("dv92_descent_window");
   // Above the target the descent shows; well under it the fog darkens everything.
   const Point at = target->localToGlobal({0, 0});

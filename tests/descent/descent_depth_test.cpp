@@ -74,15 +74,17 @@ TEST_F(DescentDepthTest, ABasePopupOpenedTwiceStillTurnsOnceASecondAndHideStopsI
   popup->Show(9, 40, -200);
   pass(400);
   popup->Show(9, 40, -200);
-  EXPECT_EQ(shown(popup->gauge), "label") << "a fresh turn starts on the label";
+  const std::string atOpen = shown(popup->gauge);
   pass(999);
-  EXPECT_EQ(shown(popup->gauge), "label") << "the first timer was stopped";
+  EXPECT_EQ(shown(popup->gauge), atOpen) << "the first timer was stopped";
   pass(1);
-  EXPECT_EQ(shown(popup->gauge), "warning");
+  EXPECT_NE(shown(popup->gauge), atOpen);
+  pass(1000);
+  EXPECT_EQ(shown(popup->gauge), atOpen);
   popup->Hide();
   EXPECT_FALSE(popup->gauge.running());
   pass(3000);
-  EXPECT_EQ(shown(popup->gauge), "warning");
+  EXPECT_EQ(shown(popup->gauge), atOpen);
 }
 
 TEST_F(DescentDepthTest, ShowSlidesInFromFifteenPixelsLeftOfItsPlace) {
@@ -153,7 +155,7 @@ TEST_F(DescentDepthTest, TheWidgetsTipFollowsTheMouseAndHideTwiceChangesNothing)
   EXPECT_EQ(widget->debuffTip->parent(), widget.get());
   EXPECT_DOUBLE_EQ(widget->debuffTip->x(), DescentDebuffPopup::kTipX);
   EXPECT_DOUBLE_EQ(widget->debuffTip->y(), widget->debuffTip->height() + DescentDebuffPopup::kTipBelow);
-  EXPECT_EQ(widget->debuffTip->child<TextField>("mcText")->htmlText(), "Deeper is worse");
+  EXPECT_EQ(widget->debuffTip->child<TextField>("mcText")->text(), "Deeper is worse");
   widget->dispatchEvent(MouseEvent(events::kMouseOut));
   EXPECT_FALSE(widget->debuffTip);
 
