@@ -26,7 +26,7 @@
 #include "platform/core/json.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/stage.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "replayableEvents/Maproom3EventHUD.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/enums/EnumYardType.hpp"
