@@ -142,7 +142,7 @@ void UI_MISSIONMENU::Skin() {
 
 void UI_MISSIONMENU::CheckMissionsStatus() {
   const MapRoomManager& maps = MapRoomManager::instance();
-  _disableMissions = !GLOBAL::isAtHome() || (maps.isInMapRoom2or3() && maps.isOpen());
+  _disableMissions = !GLOBAL::isAtHome() || (maps.isInMapRoom2or3() && maps.isOpen);
   if (_disableMissions) {
     RefreshMissions(true);
     return;

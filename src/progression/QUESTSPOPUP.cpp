@@ -176,7 +176,7 @@ void QUESTSPOPUP::ShowQuestB(const std::string& questID) {
   const std::weak_ptr<QUESTSPOPUP> weak = std::static_pointer_cast<QUESTSPOPUP>(shared_from_this());
   questdetail::loadPicture(_infoMC, *q, [weak](const clips::LibraryClip& panel) {
     auto w = weak.lock();
-    return w && w->_infoMC.get() == &panel;
+    return w && w->ownsPanel(panel);
   });
   const questdetail::RewardLines lines = questdetail::showReward(*_infoMC, *q);
   _monsterRewardMC = lines.monster;

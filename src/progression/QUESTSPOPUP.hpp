@@ -44,6 +44,9 @@ class QUESTSPOPUP : public clips::LibraryClip, public FramedWindow {
   void Center();
   void ScaleUp();
 
+  // The detail panel on show is this one (a late picture for another is dropped).
+  bool ownsPanel(const clips::LibraryClip& panel) const { return _infoMC.get() == &panel; }
+
   // The quests the column lists for a group, in row order.
   static std::vector<const QuestRecord*> listable(int groupID);
   // The first completed quest of the table, any group; none when nothing is completed.
