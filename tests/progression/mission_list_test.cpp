@@ -14,6 +14,7 @@
 #include "quest_ui_fixture.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
+#include "ui/ScrollSet.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 
@@ -53,7 +54,10 @@ TEST_F(MissionListTest, CompletedRowsComeFirstThenTenOpenOnesEachByOrder) {
   for (int i = 0; i < 3; ++i) t.push_back(quest("K" + std::to_string(i), 0, 90 - i));
   table(t);
   QUESTS::_completed() = Json{{"K0", 1}, {"K1", 1}, {"K2", 1}};
-  auto p = panel();
+  auto p = UI_MISSIONMENU::create();
+  EXPECT_EQ(viewport(*p), 170) << "no priority on the main yard: the rebuild shows five rows";
+  run(600);
+  EXPECT_EQ(viewport(*p), 136) << "the opening slide brings it to four";
   EXPECT_EQ(rows(*p), (std::vector<std::string>{"K2", "K1", "K0", "O11", "O10", "O9", "O8", "O7", "O6", "O5", "O4",
                                                 "O3", "O2"}));
   EXPECT_EQ(p->_counter, 13);
@@ -62,7 +66,6 @@ TEST_F(MissionListTest, CompletedRowsComeFirstThenTenOpenOnesEachByOrder) {
   EXPECT_EQ(second->y(), 34);
   EXPECT_EQ(std::static_pointer_cast<MISSIONS_ITEM>(p->_Missions->getChildAt(0))->child<LibraryClip>("bg")->currentFrameLabel(), "off1");
   EXPECT_EQ(second->child<LibraryClip>("bg")->currentFrameLabel(), "on1");
-  EXPECT_EQ(viewport(*p), 170) << "no priority on the main yard: five rows";
 }
 
 TEST_F(MissionListTest, OnePriorityIsPinnedAndTheOtherListed) {
@@ -70,7 +73,7 @@ TEST_F(MissionListTest, OnePriorityIsPinnedAndTheOtherListed) {
   a.priority = b.priority = 1;
   table({a, b, c});
   QUESTS::_completed() = Json{{"Z", 2}};  // a change, so the list builds
-  auto p = panel();
+  auto p = UI_MISSIONMENU::create();
   EXPECT_EQ(rows(*p), (std::vector<std::string>{"Q", "P70", "|P17"}));
   EXPECT_EQ(row(*p, "P17")->child<LibraryClip>("bg")->currentFrameLabel(), "radud1");
   EXPECT_EQ(viewport(*p), 136) << "a pinned quest leaves four rows";
@@ -270,11 +273,12 @@ TEST_F(MissionListTest, AnAshdeepYardUsesTheSecondSkinAndFourRows) {
   GLOBAL::_loadmode() = "ibuild";
   QUESTS::Setup();
   QUESTS::_completed() = Json{{QUESTS::_quests().front().id, 1}};
-  auto p = panel();
+  auto p = UI_MISSIONMENU::create();
+  EXPECT_EQ(viewport(*p), 136) << "a realm yard's rebuild shows four rows";
+  run(600);
   p->Update();
   EXPECT_EQ(p->footer->currentFrame(), 2);
   EXPECT_EQ(toggleLabel(*p), "close2");
-  EXPECT_EQ(viewport(*p), 136);
   // The realm yard is not home: its rows are disabled.
   EXPECT_EQ(p->_ActiveMissions.front()->currentFrame(), MISSIONS_ITEM::kCompletedDisabled);
 }

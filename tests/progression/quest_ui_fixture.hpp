@@ -3,6 +3,7 @@
 // file and a quest table the test writes itself.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -55,7 +56,8 @@ class QuestUiTest : public BuildingTest {
     BuildingTest::TearDown();
   }
 
-  // A quest of `group` paying 100 twigs; its name key is its id.
+  // A quest of `group` paying 100 twigs, whose rule the test yard never meets; its name key
+  // is its id.
   static QuestRecord quest(const std::string& id, int group = 0, int order = 0) {
     QuestRecord q;
     q.id = id;
@@ -64,7 +66,14 @@ class QuestUiTest : public BuildingTest {
     q.name = id;
     q.description = id + "_d";
     q.reward = {100, 0, 0, 0, 0};
+    q.rules = {QuestRule{"blvl", 99, ""}};
     return q;
+  }
+  // Markup as written, tags in lower case.
+  static std::string lowerHtml(const std::string& html) {
+    std::string out = html;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
   }
   static void table(QuestTable t) { QUESTS::_mainQuests() = std::move(t); }
   static void click(const DisplayObjectPtr& d, const char* type = events::kClick) {

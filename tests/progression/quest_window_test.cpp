@@ -134,11 +134,13 @@ TEST_F(QuestWindowTest, TheDetailFillsMarkersOnceAndShowsTheCompletedPrefixAndHi
   QUESTSPOPUP& w = open();
   EXPECT_EQ(text(w, "tDescription"), "Completed!\nDone");
   EXPECT_EQ(text(w, "tHint"), "");
-  EXPECT_EQ(w._infoMC->child<TextField>("tDescription")->htmlText().find("<b>"), 0u);
+  EXPECT_NE(lowerHtml(w._infoMC->child<TextField>("tDescription")->htmlText()).find("<b>completed!</b>"),
+            std::string::npos);
   w.ShowQuestB("M");
   EXPECT_EQ(text(w, "tDescription"), "7 of the woods, still #mushroomspicked#");
   EXPECT_EQ(text(w, "tHint"), "Hint: Look in the woods");
-  EXPECT_NE(w._infoMC->child<TextField>("tHint")->htmlText().find("<i>"), std::string::npos);
+  EXPECT_NE(lowerHtml(w._infoMC->child<TextField>("tHint")->htmlText()).find("<i>look in the woods</i>"),
+            std::string::npos);
 }
 
 TEST_F(QuestWindowTest, TheRewardIsMonstersThenAWeaponThenFiveBoxes) {
