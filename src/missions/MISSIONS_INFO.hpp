@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/clips/library_clip.hpp"
+#include "shell/interfaces/IResizable.hpp"
 #include "progression/QuestRecord.hpp"
 #include "ui/frame.hpp"
 
@@ -15,7 +16,7 @@ class Event;
 class PopupInfoMonster;
 class SpecialRewardInfo;
 
-class MISSIONS_INFO : public clips::LibraryClip, public FramedWindow {
+class MISSIONS_INFO : public clips::LibraryClip, public FramedWindow, public IResizable {
  public:
   static constexpr const char* kArt = "MISSIONS_INFO_CLIP";
   static constexpr int kOpenFrame = 1, kCompletedFrame = 2;
@@ -26,7 +27,7 @@ class MISSIONS_INFO : public clips::LibraryClip, public FramedWindow {
   std::function<void(Event&)> Collect(const std::string& questID);
   void Hide() override;
   bool offersHide() const override { return true; }
-  void Resize();
+  void Resize() override;
 
   QuestRecord _missionObject;
   std::string _missionID, _missionKey;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clips/library_clip.hpp"
+#include "shell/interfaces/IResizable.hpp"
 #include "platform/fx/tween.hpp"
 
 namespace qf {
@@ -17,7 +18,7 @@ class MISSIONS_ITEM;
 class ScrollSet;
 class Shape;
 
-class UI_MISSIONMENU : public clips::LibraryClip {
+class UI_MISSIONMENU : public clips::LibraryClip, public IResizable {
  public:
   static constexpr const char* kArt = "UI_MISSIONMENU_CLIP";
   static constexpr int _numDisplayItems = 10;
@@ -46,7 +47,7 @@ class UI_MISSIONMENU : public clips::LibraryClip {
   ~UI_MISSIONMENU() override;
 
   void Update();
-  void Resize();
+  void Resize() override;
   void Skin();
   void CheckMissionsStatus();
   void RebuildContainer();

@@ -11,7 +11,6 @@
 #include "monsters/CREATURES.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
-#include "platform/text/text_field.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "progression/ASHDEEP_QUESTS.hpp"
 #include "progression/QUESTSPOPUP.hpp"
@@ -26,9 +25,6 @@
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "ui/POPUPS.hpp"
-#include "ui/POPUPSETTINGS.hpp"
-#include "ui/UiLibrary.hpp"
-#include "ui/frame.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
