@@ -16,15 +16,8 @@
 namespace qf {
 
 std::shared_ptr<MISSIONS_INFO> MISSIONS_INFO::create(const std::string& missionID) {
-  const QuestRecord* q = MISSIONS_ITEM::questOf(missionID);
-  if (!q) return nullptr;
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<MISSIONS_INFO>(kArt);
-  auto window = lib.create<MISSIONS_INFO>(kArt);
-  window->_missionObject = *q;
-  window->_missionID = missionID;
-  window->_missionKey = q->id;
-  window->construct();
+  auto window = createForMission<MISSIONS_INFO>(missionID);
+  if (window) window->construct();
   return window;
 }
 

@@ -70,15 +70,8 @@ const QuestRecord* MISSIONS_ITEM::questOf(const std::string& missionID) {
 }
 
 std::shared_ptr<MISSIONS_ITEM> MISSIONS_ITEM::create(const std::string& missionID) {
-  const QuestRecord* q = questOf(missionID);
-  if (!q) return nullptr;
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<MISSIONS_ITEM>(kArt);
-  auto row = lib.create<MISSIONS_ITEM>(kArt);
-  row->_missionObject = *q;
-  row->_missionID = missionID;
-  row->_missionKey = q->id;
-  row->construct();
+  auto row = createForMission<MISSIONS_ITEM>(missionID);
+  if (row) row->construct();
   return row;
 }
 

@@ -8,10 +8,16 @@
 
 #include "platform/clips/library_clip.hpp"
 #include "progression/QuestRecord.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf {
 
 class Event;
+
+// The row's or the detail's clip for a row key, its quest copied in; none for a key outside
+// the current table.
+template <class T>
+std::shared_ptr<T> createForMission(const std::string& missionID);
 
 class MISSIONS_ITEM : public clips::LibraryClip {
  public:
@@ -45,5 +51,18 @@ class MISSIONS_ITEM : public clips::LibraryClip {
   bool clickable() const;
   bool hasListener_ = false;
 };
+
+template <class T>
+std::shared_ptr<T> createForMission(const std::string& missionID) {
+  const QuestRecord* q = MISSIONS_ITEM::questOf(missionID);
+  if (!q) return nullptr;
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(T::kArt)) lib.template bind<T>(T::kArt);
+  auto made = lib.template create<T>(T::kArt);
+  made->_missionObject = *q;
+  made->_missionID = missionID;
+  made->_missionKey = q->id;
+  return made;
+}
 
 }  // namespace qf

@@ -2,10 +2,8 @@
 // devserver loaded, with the generated pictures, kept as screenshots in the build tree.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,12 +18,12 @@
 #include "progression/QUESTSPOPUP.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
-#include "shell/LOGIN.hpp"
 #include "support/game_roots.hpp"
 #include "support/support.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_BOTTOM.hpp"
-#include "yard/yard_fixture.hpp"
+#include "support/image_drain.hpp"
+#include "yard/yard_server_fixture.hpp"
 
 namespace qf {
 namespace {
@@ -33,11 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using value::Json;
 
-class QuestWindowShots : public test::YardTest {
+class QuestWindowShots : public test::YardServerTest {
  protected:
   void SetUp() override {
-    YardTest::SetUp();
-    test::pointGameAtServer(server);
+    YardServerTest::SetUp();
     stage = test::stageWithRoot();
     for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
                         &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()}) {
@@ -45,37 +42,9 @@ class QuestWindowShots : public test::YardTest {
       GLOBAL::_ROOT()->addChild(*layer);
     }
     KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
-    auto p = server.addPlayer("Ann");
-    LOGIN::token() = p.token;
-    LOGIN::_playerID() = p.id;
-    const std::int64_t now = 5000000;
-    server.setClock(now);
-    // A sniper tower and a level-2 hall: two quests done, waiting to be collected.
-    server.control("yard", {{"userid", std::to_string(p.id)},
-                            {"record", Json{{"savetime", now},
-                                            {"tutorialstage", 205},
-                                            {"buildingdata",
-                                             {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 2}}},
-                                              {"1", {{"id", 1}, {"t", 21}, {"X", 60}, {"Y", 0}, {"l", 1}}}}}}
-                                           .dump()},
-                            {"root", "base"}});
     ImageCache::prependImagePath() = server.baseUrl() + "assets/";
     timers = std::make_unique<Timers>(*clock);
     ImageCache::useTimers(*timers);
-  }
-
-  static bool waitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(5));
-    return done();
-  }
-  bool drainPictures() {
-    return waitFor([&] {
-      clock->advance(ImageCache::loadTickMs);
-      timers->poll();
-      return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty();
-    });
   }
   void run(int ms) {
     for (int t = 0; t < ms; t += 50) {
@@ -83,7 +52,9 @@ class QuestWindowShots : public test::YardTest {
       GLOBAL::tweener().update();
     }
   }
+  // The pictures in, the slides and scales ended, the stage kept as a PNG.
   void keepShot(const std::string& name) {
+    test::drainImageCache(*clock, *timers);
     run(1000);
     stage->invalidate();
     const Bytes png = encodePng(stage->render());
@@ -92,19 +63,23 @@ class QuestWindowShots : public test::YardTest {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
 
-  test::DevServer server;
   StagePtr stage;
   std::unique_ptr<Timers> timers;
 };
 
 TEST_F(QuestWindowShots, TheQuestWindowOnADetailAndTheMissionListOpenAndFolded) {
+  // A sniper tower and a level-2 hall: quests done, waiting to be collected.
+  server.control("yard", {{"userid", std::to_string(owner.id)},
+                          {"record", Json{{"tutorialstage", 205},
+                                          {"buildingdata",
+                                           {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 2}}},
+                                            {"1", {{"id", 1}, {"t", 21}, {"X", 60}, {"Y", 0}, {"l", 1}}}}}}
+                                         .dump()}});
   clock->setAutoAdvance(1);
-  ASSERT_TRUE(BASE::LoadBase());
-  ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
+  loadThroughClient();
   for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
   ASSERT_FALSE(GLOBAL::_catchup());
   clock->setAutoAdvance(0);
-  ASSERT_FALSE(GLOBAL::_halt());
   while (POPUPS::currentWindow()) POPUPS::Next();
   QUESTS::Check();
   ASSERT_EQ(QUESTS::completion("T1"), 1);
@@ -122,12 +97,10 @@ TEST_F(QuestWindowShots, TheQuestWindowOnADetailAndTheMissionListOpenAndFolded) 
   auto window = std::dynamic_pointer_cast<QUESTSPOPUP>(QUESTS::_mc());
   ASSERT_TRUE(window);
   ASSERT_FALSE(window->_questID.empty());
-  ASSERT_TRUE(drainPictures());
   keepShot("qw93_quest_window.png");
   QUESTS::Hide();
 
   ASSERT_FALSE(missions->_ActiveMissions.empty());
-  ASSERT_TRUE(drainPictures());
   keepShot("qw93_mission_list_open.png");
 
   MouseEvent down(events::kMouseDown);
