@@ -240,6 +240,8 @@ TEST_F(MapHudTest, TheResourceDisplayWearsTheAshdeepLookInAnAshdeepYard) {
 
 TEST_F(MapHudTest, PlacementFollowsTheScreenAndTheStripsNeverCoverTheResourceDisplay) {
   MapRoom3WindowHUD& hud = open();
+  // The HUD's set-up made the real mission list; this test places its own.
+  UI_BOTTOM::_missions().reset();
   const double resourcesWidth = hud.resourcesDisplay()->width();
   ASSERT_GT(resourcesWidth, 0);
   const struct {
