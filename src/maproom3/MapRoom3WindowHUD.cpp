@@ -15,7 +15,7 @@
 #include "maproom3/bookmarks/BookmarksPopup.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/text_field.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/enums/EnumYardType.hpp"

@@ -11,9 +11,9 @@
 #include "monsters/CREATURES.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
-#include "platform/text/text_field.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "progression/ASHDEEP_QUESTS.hpp"
+#include "progression/QUESTSPOPUP.hpp"
 #include "progression/QuestCollectedPopup.hpp"
 #include "progression/QuestTables.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -25,9 +25,6 @@
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "ui/POPUPS.hpp"
-#include "ui/POPUPSETTINGS.hpp"
-#include "ui/UiLibrary.hpp"
-#include "ui/frame.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -289,14 +286,11 @@ void QUESTS::Show(Event*) {
   s.open = true;
   BASE::BuildingDeselect();
   GLOBAL::BlockerAdd();
-  // The quest list comes later; until then a framed window whose close closes it.
-  clips::LibraryClipPtr window = uiLibrary().build("QUESTS_CLIP");
-  window->child<TextField>("tTitle")->setHtmlText("<b>" + KEYS::Get("q_title") + "</b>");
-  window->child<frame>("mcFrame")->Setup(true, [] { QUESTS::Hide(); });
+  auto window = QUESTSPOPUP::create();
   s.mc = window;
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(window);
-  POPUPSETTINGS::AlignToCenter(*window);
-  POPUPSETTINGS::ScaleUp(window);
+  window->Center();
+  window->ScaleUp();
 }
 
 void QUESTS::Hide(Event*) {

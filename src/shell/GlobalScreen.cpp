@@ -11,7 +11,7 @@
 #include "platform/display/sprite.hpp"
 #include "platform/fx/ease.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"

@@ -6,7 +6,7 @@
 #include "chat/Chat.hpp"
 #include "platform/display/sprite.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "replayableEvents/UI_NEXTWAVE.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/utils/ABTest.hpp"

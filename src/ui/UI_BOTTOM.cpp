@@ -11,7 +11,7 @@
 #include "platform/text/text_field.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "rendering/ImageCache.hpp"
 #include "replayableEvents/UI_NEXTWAVE.hpp"
 #include "shell/GLOBAL.hpp"
@@ -204,7 +204,7 @@ void UI_BOTTOM::Setup() {
   State& s = state();
   s.children.clear();
   s.mc = std::make_shared<UI_MENU>();
-  if (!s.missions && !GLOBAL::flagTruthy("appportal")) s.missions = std::make_shared<UI_MISSIONMENU>();
+  if (!s.missions && !GLOBAL::flagTruthy("appportal")) s.missions = UI_MISSIONMENU::create();
   s.mc->Setup();
   const auto click = [](const std::shared_ptr<StoneButton>& b, void (*fn)(Event*)) {
     b->addEventListener(events::kClick, [fn](Event& e) { fn(&e); });

@@ -42,6 +42,25 @@ TEST(QuestArt, EveryQuestOfBothTablesHasItsPictureAtTheWindowsSize) {
   GameContext::reset();
 }
 
+TEST(QuestArt, EveryListedQuestHasItsMissionIconAtTheRowsSize) {
+  GameContext::reset();
+  std::set<std::string> keys;
+  for (const QuestRecord& q : quests::buildMainQuests(false))
+    if (!q.questicon.empty()) keys.insert("missionicon/" + q.questicon);
+  for (const QuestRecord& q : ASHDEEP_QUESTS::_ashdeepQuests())
+    if (!q.questicon.empty()) keys.insert("missionicon/" + q.questicon);
+  EXPECT_GT(keys.size(), 60u);
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    const BitmapDataPtr pic = test::generatedPicture(key);
+    ASSERT_TRUE(pic) << "not generated";
+    EXPECT_EQ(pic->width(), 28);
+    EXPECT_EQ(pic->height(), 28);
+    EXPECT_GT(opaqueCount(*pic), 28 * 28 / 4);
+  }
+  GameContext::reset();
+}
+
 TEST(QuestArt, GroupsAndMarksLookApart) {
   // A construction quest, a good one and an evil one; a harvester's and a silo's.
   const char* keys[] = {"popups/nextlevel.v2.png", "popups/mushroomsoup.png", "popups/monsterjuice.v2.png",

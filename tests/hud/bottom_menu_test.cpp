@@ -12,7 +12,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "progression/QUESTS.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "replayableEvents/UI_NEXTWAVE.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"

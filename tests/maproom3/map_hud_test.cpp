@@ -26,7 +26,7 @@
 #include "platform/core/json.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/stage.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "replayableEvents/Maproom3EventHUD.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/enums/EnumYardType.hpp"
@@ -240,6 +240,8 @@ TEST_F(MapHudTest, TheResourceDisplayWearsTheAshdeepLookInAnAshdeepYard) {
 
 TEST_F(MapHudTest, PlacementFollowsTheScreenAndTheStripsNeverCoverTheResourceDisplay) {
   MapRoom3WindowHUD& hud = open();
+  // The HUD's set-up made the real mission list; this test places its own.
+  UI_BOTTOM::_missions().reset();
   const double resourcesWidth = hud.resourcesDisplay()->width();
   ASSERT_GT(resourcesWidth, 0);
   const struct {

@@ -10,7 +10,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
-#include "progression/UI_MISSIONMENU.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "platform/display/sprite.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GAME.hpp"

@@ -15,6 +15,7 @@ namespace questart {
 using Json = nlohmann::json;
 
 constexpr double kQuestSide = 170;  // the collected window keeps 190 for its picture
+constexpr double kIconSide = 28;    // the mission list's rows are 32 high
 
 Json readQuests(const std::string& assetsDir, const char* file) {
   std::ifstream in(std::filesystem::path(assetsDir) / "quests" / file);
@@ -77,30 +78,42 @@ using namespace questart;
 
 std::vector<Picture> questPictures(const std::string& assetsDir) {
   std::vector<Picture> out;
-  const auto add = [&out](const std::string& image, const Json& rules, int group, bool ashdeep) {
-    Picture pic = sizedPicture("popups/" + image, kQuestSide, kQuestSide, Role::QuestPicture);
+  // A quest's picture and its mission-list icon share the rule: the medallion of its group
+  // with the mark of its first rule.
+  const auto add = [&out](const std::string& key, double side, const Json& rules, int group, bool ashdeep) {
+    Picture pic = sizedPicture(key, side, side, Role::QuestPicture);
     pic.ashdeep = ashdeep;
     pic.state = State::Normal;
     markOf(rules, pic);
     pic.layer += ":" + std::to_string(group);
     out.push_back(std::move(pic));
   };
+  const auto both = [&add](const std::string& image, const std::string& icon, const Json& rules, int group,
+                           bool ashdeep) {
+    add("popups/" + image, kQuestSide, rules, group, ashdeep);
+    if (!icon.empty()) add("missionicon/" + icon, kIconSide, rules, group, ashdeep);
+  };
   const Json main = readQuests(assetsDir, "main_quests.json");
   for (const char* part : {"quests", "pageQuests"})
-    for (const Json& q : main.at(part)) add(q.at("questimage"), q.at("rules"), q.value("group", 0), false);
-  // The monster-unlock quests show the kind's own card.
+    for (const Json& q : main.at(part))
+      both(q.at("questimage"), q.value("questicon", ""), q.at("rules"), q.value("group", 0), false);
+  // The monster-unlock quests show the kind's own card, in the list as in the window.
   for (const Json& u : main.at("unlocks")) {
     const std::string n = std::to_string(u.at("n").get<int>());
-    Picture card = sizedPicture("popups/monster" + n + ".v2.png", kQuestSide, kQuestSide, Role::CreaturePortrait);
-    card.layer = "C" + n;
-    out.push_back(std::move(card));
+    for (const auto& [key, side] : {std::pair{"popups/monster" + n + ".v2.png", kQuestSide},
+                                    std::pair{"missionicon/icon_C" + n + ".png", kIconSide}}) {
+      Picture card = sizedPicture(key, side, side, Role::CreaturePortrait);
+      card.layer = "C" + n;
+      out.push_back(std::move(card));
+    }
   }
   for (const Json& w : main.at("weapons")) {
     const std::string weapon = w.at("weapon");
-    add("siegeweapon_" + weapon + ".jpg", Json{{"siege_" + weapon + "_level", w.at("level")}}, 2, false);
+    const Json rules{{"siege_" + weapon + "_level", w.at("level")}};
+    both("siegeweapon_" + weapon + ".jpg", "icon_siegeweapon_" + weapon + ".v2.png", rules, 2, false);
   }
   const Json realm = readQuests(assetsDir, "ashdeep_quests.json");
-  for (const Json& q : realm.at("quests")) add(q.at("questimage"), q.at("rules"), 0, true);
+  for (const Json& q : realm.at("quests")) both(q.at("questimage"), q.value("questicon", ""), q.at("rules"), 0, true);
   return out;
 }
 

@@ -227,7 +227,6 @@ const std::vector<Row> kBoxRows = {
      {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"tC", Kind::Text}, {"bAction", Kind::Button},
       {"bAction2", Kind::Button}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
     {"popup_quest", {{"mcBG", Kind::Clip}, {"tA", Kind::Text}, {"mcImage", Kind::Sprite}, {"bAction", Kind::Button}}},
-    {"QUESTS_CLIP", {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}}},
     {"popup_attackend_CLIP",
      {{"tTitle", Kind::Text}, {"tMessage", Kind::Text}, {"tProcessing", Kind::Text}, {"bAction", Kind::Button},
       {"mcFrame", Kind::Clip}}},
@@ -932,6 +931,30 @@ std::vector<Row> allRows() {
                    {"mcResource3.tTitle", Kind::Text}, {"mcResource3.tValue", Kind::Text},
                    {"mcResource4.tTitle", Kind::Text}, {"mcResource4.tValue", Kind::Text},
                    {"mcResource5.tTitle", Kind::Text}, {"mcResource5.tValue", Kind::Text}}});
+  // The quest window, its rows and detail, the weapon reward line and the mission list.
+  rows.push_back({"QUESTSPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"mcGroups", Kind::Sprite},
+                   {"mcQuests", Kind::Sprite}, {"mcInfo", Kind::Sprite}}});
+  rows.push_back({"QUESTGROUP", {{"tLabel", Kind::Text}}, 3});
+  rows.push_back({"QUESTITEM", {{"tLabel", Kind::Text}, {"mcTick", Kind::Shape}}, 3});
+  rows.push_back({"QUESTREWARD", {{"tTitle", Kind::Text}, {"tValue", Kind::Text}}, 11});
+  std::vector<Part> detail = {{"tReward", Kind::Text},      {"tDescription", Kind::Text}, {"tHint", Kind::Text},
+                              {"mcImage", Kind::Sprite},    {"bCollect", Kind::Button},   {"mcArrow", Kind::Clip}};
+  for (const char* r : {"R1", "R2", "R3", "R4", "R5"}) {
+    static std::deque<std::string> paths;
+    for (const char* leaf : {".tTitle", ".tValue"}) detail.push_back({paths.emplace_back(std::string(r) + leaf).c_str(), Kind::Text});
+  }
+  rows.push_back({"QUESTINFO", detail});
+  detail.push_back({"mcFrame", Kind::Clip});
+  rows.push_back({"MISSIONS_INFO_CLIP", detail, 2});
+  rows.push_back({"SpecialInfo_CLIP", {{"tName", Kind::Text}, {"mcImage", Kind::Sprite}}});
+  rows.push_back({"UI_MISSIONMENU_CLIP",
+                  {{"frame", Kind::Clip}, {"frame.tTitle", Kind::Text}, {"frame.border", Kind::Clip},
+                   {"frame.header", Kind::Clip}, {"frame.mcScreen", Kind::Clip}, {"frame.mcScreen.canvas", Kind::Clip},
+                   {"frame.mcMask", Kind::Shape}, {"frame.mcToggle", Kind::Clip}, {"footer", Kind::Clip}}});
+  rows.push_back({"UI_MISSIONS_ITEM_CLIP",
+                  {{"tName", Kind::Text}, {"tDesc", Kind::Text}, {"mcImage", Kind::Sprite}, {"bg", Kind::Clip}},
+                  4});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
