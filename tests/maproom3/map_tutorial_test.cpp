@@ -69,6 +69,12 @@ class HexMapTutorialTest : public test::MapShotTest {
     ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
     for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
       if (b->_type == 11) b->Tick(1);
+    // The developed yard has a finished hatchery, which moves a loaded stage below 150 on to
+    // the hatchery lesson; the map lesson is asked for here.
+    if (stage < 150 && TUTORIAL::_stage() != stage) {
+      TUTORIAL::_stage() = stage;
+      TUTORIAL::state().currentStage = 0;
+    }
     frame();  // the first frame after the catch-up shows the stage
   }
   // The bottom bar's map button, then the one-second clock until the map is open.
@@ -236,7 +242,7 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_HOLD);
   EXPECT_TRUE(tutorial().isHolding());
   EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_ATTACKING);
-  EXPECT_EQ(TUTORIAL::shownBubble(), nullptr);
+  EXPECT_EQ(bubbleText(), text("tut_110")) << "the game tutorial's message in the attack";
   EXPECT_TRUE(tutorial().allowScrolling());
 
   // The game tutorial's attack lesson reaches its clearing stage.
@@ -274,8 +280,9 @@ TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFi
   EXPECT_FALSE(tutorial().isStarted);
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_FINISHED);
   EXPECT_EQ(tutorial().tutorialId, MapRoom3Tutorial::k_ID_FINISHED);
-  EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH);
-  EXPECT_EQ(TUTORIAL::shownBubble(), nullptr);
+  // The tutorial lands on 130 and, no popup being open, goes on at once to the quest.
+  EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH + 1);
+  EXPECT_EQ(bubbleText(), text("tut_131"));
 }
 
 TEST_F(HexMapTutorialTest, PicksTheLowestFortificationBesideHomeTheFirstOfEqualOnesAndFadesTheArrowIn) {

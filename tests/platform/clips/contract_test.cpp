@@ -264,6 +264,7 @@ const std::vector<Row> kBoxRows = {
      {{"mcBubble", Kind::Clip}, {"mcText", Kind::Text}, {"mcButton", Kind::Button}, {"mcBlocker", Kind::Sprite},
       {"mcArrow", Kind::Shape}}},
     {"TUTORIALARROWMC_CLIP", {{"mcArrow", Kind::Clip}, {"mcArrow.mcArrow", Kind::Clip}}},
+    {"STOREPOPUP_CLIP", {{"mcBG", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bClose", Kind::Clip}}},
     {"popup_protected",
      {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"mcImage", Kind::Sprite}, {"mcImageFrame", Kind::Shape}}},
     {"buttonProtection", {{"tCountdown", Kind::Text}}},
