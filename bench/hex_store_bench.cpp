@@ -37,7 +37,7 @@ void BM_HexCellCreation(benchmark::State& state) {
     benchmark::DoNotOptimize(store.GetMapRoom3Cell(511, 511));
   }
   state.counters["slices"] = slices;
-  state.counters["bytesPerCell"] = static_cast<double>(sizeof(MapRoom3Cell) + sizeof(std::unique_ptr<MapRoom3Cell>));
+  state.counters["bytesPerCell"] = static_cast<double>(sizeof(MapRoom3Cell));
   GameContext::reset();
 }
 BENCHMARK(BM_HexCellCreation)->Unit(benchmark::kMillisecond)->Iterations(3);

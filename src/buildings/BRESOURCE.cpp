@@ -64,8 +64,8 @@ void BRESOURCE::initHarvester() {
 
 double BRESOURCE::AdjustProduction(IMapRoomCell* cell, double value) {
   if (MapRoomManager::instance().isInMapRoom2() && BASE::isOutpostMapRoom2Only() && cell &&
-      cell->cellHeight != 0 && cell->cellHeight >= 100) {
-    const double averaged = value * static_cast<double>(GLOBAL::_averageAltitude().Get()) / cell->cellHeight;
+      cell->cellHeight() != 0 && cell->cellHeight() >= 100) {
+    const double averaged = value * static_cast<double>(GLOBAL::_averageAltitude().Get()) / cell->cellHeight();
     return std::max(std::trunc(averaged), 1.0);
   }
   return value;

@@ -24,7 +24,7 @@ namespace qf {
 bool BSTORAGE::inOutpostCell2() {
   IMapRoomCell* cell = GLOBAL::_currentCell();
   return MapRoomManager::instance().isInMapRoom2() && cell &&
-         static_cast<std::uint32_t>(cell->baseType) == EnumYardType::OUTPOST;
+         static_cast<std::uint32_t>(cell->baseType()) == EnumYardType::OUTPOST;
 }
 
 std::uint32_t BSTORAGE::Loot(std::int32_t amount) {

@@ -72,8 +72,8 @@ int BTOWER::targetFlyerMode(int type) {
 }
 
 int BTOWER::AdjustTowerRange(const IMapRoomCell* cell, int range) {
-  if (MapRoomManager::instance().isInMapRoom2() && BASE::isOutpostMapRoom2Only() && cell && cell->cellHeight >= 100)
-    return value::toInt32(std::trunc(cell->cellHeight * range / static_cast<double>(GLOBAL::_averageAltitude().Get())));
+  if (MapRoomManager::instance().isInMapRoom2() && BASE::isOutpostMapRoom2Only() && cell && cell->cellHeight() >= 100)
+    return value::toInt32(std::trunc(cell->cellHeight() * range / static_cast<double>(GLOBAL::_averageAltitude().Get())));
   return range;
 }
 

@@ -213,8 +213,8 @@ ResourceOutpost::ResourceOutpost() {
 
 int ResourceOutpost::resourcesPerSecond() const {
   IMapRoomCell* cell = GLOBAL::_currentCell();
-  if (!cell || !cell->isMapRoom3Cell || !_buildingProps || !_buildingProps->rps) return 0;
-  const double i = std::trunc(cell->baseLevel * 0.1 - 1);
+  if (!cell || !cell->isMapRoom3Cell() || !_buildingProps || !_buildingProps->rps) return 0;
+  const double i = std::trunc(cell->baseLevel() * 0.1 - 1);
   const auto& rps = *_buildingProps->rps;
   if (!(i >= 0) || i >= static_cast<double>(rps.size())) return 0;
   return rps[static_cast<std::size_t>(i)];

@@ -16,7 +16,7 @@ std::string Bookmark::displayName() const {
 
 std::string Bookmark::MakeDefaultBookmarkName(const MapRoom3Cell& cell) {
   using Json = value::Json;
-  const Json level{{"v1", cell.baseLevel}};
+  const Json level{{"v1", cell.baseLevel()}};
   switch (cell.cellType()) {
     case EnumYardType::PLAYER:
       return KEYS::Get("bm_starter_cell_name", Json{{"fname", cell.name()}});

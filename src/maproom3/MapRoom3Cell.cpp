@@ -63,10 +63,8 @@ std::int32_t hexTypeBits(std::int32_t type) {
 }  // namespace
 
 MapRoom3Cell::MapRoom3Cell(int x, int y, int height, int type) {
-  isMapRoom3Cell = true;
   m_CellHeaderBitField = CELL_X.packed(BitField::bitsOf(x)) | CELL_Y.packed(BitField::bitsOf(y)) |
                          CELL_HEIGHT.packed(BitField::bitsOf(height)) | CELL_TYPE.packed(BitField::bitsOf(hexTypeBits(type)));
-  publish();
 }
 
 MapRoom3Cell::~MapRoom3Cell() = default;
@@ -87,12 +85,8 @@ void MapRoom3Cell::setHeader(BitField field, std::int32_t v) {
   m_CellHeaderBitField = field.written(m_CellHeaderBitField, BitField::bitsOf(v));
 }
 
-void MapRoom3Cell::publish() {
-  baseID = m_CellData ? m_CellData->baseID() : 0;
-  baseType = static_cast<int>(cellType());
-  cellHeight = cellHeightBits();
-  baseLevel = m_CellData ? m_CellData->baseLevel() : 0;
-}
+double MapRoom3Cell::baseID() const { return m_CellData ? m_CellData->baseID() : 0; }
+double MapRoom3Cell::baseLevel() const { return m_CellData ? m_CellData->baseLevel() : 0; }
 
 std::string MapRoom3Cell::name() const { return m_CellData ? m_CellData->name() : std::string(); }
 std::string MapRoom3Cell::socialID() const { return m_CellData ? m_CellData->socialID() : std::string(); }
@@ -189,7 +183,6 @@ void MapRoom3Cell::Setup(const Json& cellData) {
     m_CellData->Map(cellData);
   else
     m_CellData = std::make_unique<MapRoom3CellData>(cellData);
-  publish();
 }
 
 void MapRoom3Cell::ClearData() {
@@ -201,7 +194,6 @@ void MapRoom3Cell::ClearData() {
   }
   t.currentBuffEffectFrames.erase(id);
   m_CellData.reset();
-  publish();
 }
 
 bool MapRoom3Cell::DoesContainDisplayableBase() const {
@@ -259,7 +251,7 @@ void MapRoom3Cell::loadThen(bool forBuild) {
         if (!cell || !records.is_array() || records.empty() || !records[0].is_object()) return refuse();
         cell->Setup(records[0]);
         // A cell without a yard has nothing to open (yard 0 would load the home yard).
-        const bool refused = cell->isLocked() || cell->baseID == 0 || (forBuild && !cell->isOwnedByPlayer());
+        const bool refused = cell->isLocked() || cell->baseID() == 0 || (forBuild && !cell->isOwnedByPlayer());
         if (refused) {
           refuse();
           if (forBuild) MapRoom3::RefreshWindow();
@@ -270,7 +262,7 @@ void MapRoom3Cell::loadThen(bool forBuild) {
                                  : cell->isOwnedBySocialFriend() ? "help"
                                                                  : "view";
         GLOBAL::_currentCell() = CellRef(store->shared(cell));
-        BASE::LoadBase("", 0, cell->baseID, mode, false, static_cast<int>(cell->cellType()), cell->cellId());
+        BASE::LoadBase("", 0, cell->baseID(), mode, false, static_cast<int>(cell->cellType()), cell->cellId());
       },
       [refuse](const std::string& failure) {
         LOGGER::Log("err", "MapRoom3Cell load failed: " + failure);
@@ -280,3 +272,6 @@ void MapRoom3Cell::loadThen(bool forBuild) {
 }
 
 }  // namespace qf
+
+// Every position of a map of up to 512 × 512 has one of these.
+static_assert(sizeof(qf::MapRoom3Cell) <= 32, "a hex cell without its record stays within 32 bytes");

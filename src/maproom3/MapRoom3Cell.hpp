@@ -51,6 +51,14 @@ class MapRoom3Cell : public IMapRoomCell {
   MapRoom3CellGraphic* cellGraphic() const { return m_CellGraphic; }
   void cellGraphic(MapRoom3CellGraphic* graphic) { m_CellGraphic = graphic; }
 
+  // What the hub reads: the type and altitude from the header word, the yard id and level
+  // from the record.
+  double baseID() const override;
+  int baseType() const override { return static_cast<int>(cellType()); }
+  double cellHeight() const override { return cellHeightBits(); }
+  double baseLevel() const override;
+  bool isMapRoom3Cell() const override { return true; }
+
   // From the server's record; defaults while it has none.
   const MapRoom3CellData* cellData() const { return m_CellData.get(); }
   std::string name() const;
@@ -69,13 +77,13 @@ class MapRoom3Cell : public IMapRoomCell {
   bool isOwnedBySocialFriend() const;
 
   double damagePercentage() const { return damage() / 100.0; }
-  bool containsValidBase() const { return baseID != 0; }
+  bool containsValidBase() const { return baseID() != 0; }
   bool isBorder() const { return cellType() == EnumBorder; }
   bool isBlocked() const;
   bool isDataLoaded() const { return m_CellData != nullptr; }
   bool isInvisible() const;
   bool isOwnedByPlayer() const;
-  bool isOwnedByWildMonster() const { return userID() == 0 && baseID != 0; }
+  bool isOwnedByWildMonster() const { return userID() == 0 && baseID() != 0; }
 
   // Four amounts (r1 to r4) to attack this cell from beyond every own cell's reach.
   std::array<std::int64_t, 4> attackCost() const;
@@ -115,8 +123,6 @@ class MapRoom3Cell : public IMapRoomCell {
  private:
   static constexpr std::uint32_t EnumBorder = 127;
   void setHeader(BitField field, std::int32_t v);
-  // Keeps the hub-facing fields (yard id, type, altitude, level) in step with the words.
-  void publish();
   void loadThen(bool forBuild);
 
   std::uint32_t m_CellHeaderBitField = 0;

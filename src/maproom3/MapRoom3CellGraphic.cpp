@@ -366,7 +366,7 @@ void MapRoom3CellGraphic::DrawInfoLayer() {
     fx::setFilters(*m_Label, {fx::GlowFilter{.color = 0x000000, .blurX = 2, .blurY = 2, .strength = 4}});
   }
   // Plain text: the name comes from the server and carries no markup.
-  m_Label->setText(m_Cell->name() + " (" + value::numberToText(m_Cell->baseLevel) + ")");
+  m_Label->setText(m_Cell->name() + " (" + value::numberToText(m_Cell->baseLevel()) + ")");
   m_InfoLayer->addChild(m_Label);
   m_InfoLayer->setVisible(!m_Mousedover);
   if (m_Window) placeShared(m_Window->infoLayer(), m_InfoLayer, 0, 0);

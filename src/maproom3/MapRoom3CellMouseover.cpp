@@ -346,7 +346,7 @@ void MapRoom3CellMouseover::SetStrongholdLines(MapRoom3Cell& cell) {
   int monsterSum = 0, ownerSum = 0;
   for (const MapRoom3Cell* stronghold : *cell.inRangeOfStrongholds()) {
     if (!stronghold) continue;
-    const int bonus = GetPercentageBuffFromStrongholdLevel(static_cast<int>(stronghold->baseLevel));
+    const int bonus = GetPercentageBuffFromStrongholdLevel(static_cast<int>(stronghold->baseLevel()));
     if (stronghold->isOwnedByPlayer()) {
       monsterSum += bonus;
     } else if (stronghold->userID() == cell.userID() && stronghold->wildMonsterTribeId() == cell.wildMonsterTribeId()) {
@@ -374,7 +374,7 @@ void MapRoom3CellMouseover::SetInfo(MapRoom3Cell* cell) {
     m_DamageBarIcon->setVisible(true);
   }
 
-  const double level = cell->playerLevel() != 0 ? static_cast<double>(cell->playerLevel()) : cell->baseLevel;
+  const double level = cell->playerLevel() != 0 ? static_cast<double>(cell->playerLevel()) : cell->baseLevel();
   AddLine(m_InfoTextCellName, cell->name() + " (" + number(level) + ")");
 
   if (const MapRoom3AllianceData* alliance = cell->GetAllianceData()) {
@@ -395,7 +395,7 @@ void MapRoom3CellMouseover::SetInfo(MapRoom3Cell* cell) {
         true, 1);
   }
 
-  AddLine(m_InfoTextCellType, cell->GetLocalisedCellTypeName() + " (" + number(cell->baseLevel) + ")");
+  AddLine(m_InfoTextCellType, cell->GetLocalisedCellTypeName() + " (" + number(cell->baseLevel()) + ")");
   SetStrongholdLines(*cell);
 
   if (cell->isOwnedByPlayer()) {

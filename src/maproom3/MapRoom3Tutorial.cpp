@@ -139,7 +139,7 @@ void MapRoom3Tutorial::clear() {
 MapRoom3Cell* MapRoom3Tutorial::fortificationPick() {
   MapRoom3Cell* pick = nullptr;
   for (MapRoom3Cell* cell : cellsBesideHome())
-    if (cell && isFortification(*cell) && (!pick || cell->baseLevel < pick->baseLevel)) pick = cell;
+    if (cell && isFortification(*cell) && (!pick || cell->baseLevel() < pick->baseLevel())) pick = cell;
   return pick;
 }
 
@@ -158,7 +158,7 @@ void MapRoom3Tutorial::showOpenMap() {
   TUTORIAL::Add(0, TUTORIAL::BOBBOTTOMLEFTLOW(), KEYS::Get("tut_NWM_Step33"), TUTORIAL::POINT_MAP,
                 on(mapButton(), kArrowAngleMap), false, false, [this] {
                   IMapRoomCell* cell = GLOBAL::_currentCell();
-                  if (mapOpen() && cell && cell->isMapRoom3Cell && static_cast<MapRoom3Cell*>(cell)->isDataLoaded())
+                  if (mapOpen() && cell && cell->isMapRoom3Cell() && static_cast<MapRoom3Cell*>(cell)->isDataLoaded())
                     advance();
                 });
 }
@@ -170,7 +170,7 @@ void MapRoom3Tutorial::showClickFortification() {
   target = nullptr;
   MapRoom3Cell* pick = nullptr;
   for (MapRoom3Cell* cell : cellsBesideHome()) {
-    if (!cell || !isFortification(*cell) || (pick && cell->baseLevel >= pick->baseLevel)) continue;
+    if (!cell || !isFortification(*cell) || (pick && cell->baseLevel() >= pick->baseLevel())) continue;
     if (cell->isOwnedByPlayer()) {
       // The fortification is already taken: only the way home is left.
       TUTORIAL::_container(GLOBAL::_layerMessages());

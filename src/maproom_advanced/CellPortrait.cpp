@@ -37,7 +37,7 @@ void CellPortrait::show(const MapRoomCell& cell, const std::shared_ptr<Sprite>& 
   holder_ = holder;
   holder->removeChildren();
   const std::weak_ptr<Sprite> into = holder;
-  if (cell.baseType < 2) {
+  if (cell.baseType() < 2) {
     const std::string picture = tribePortrait(cell.name());
     if (picture.empty()) return;
     picture_ = picture;

@@ -37,7 +37,7 @@ std::string MapCellPopup::title() const {
   const MapRoomCell& c = *cell_;
   const Json name{{"v1", escapeHtml(c.name())}};
   switch (kind_) {
-    case Kind::Mine: return KEYS::Get(c.baseType == 3 ? "map_outpostowner" : "map_yardowner", name);
+    case Kind::Mine: return KEYS::Get(c.baseType() == 3 ? "map_outpostowner" : "map_yardowner", name);
     case Kind::Enemy:
     case Kind::ViewOnly: return "<b>" + escapeHtml(c.name()) + "</b>";
     case Kind::MonstersA:
@@ -73,7 +73,7 @@ bool MapCellPopup::Update() {
   if (!cell_) return false;
   child<TextField>("tTitle")->setHtmlText(title());
   child<TextField>("tBody")->setHtmlText(KEYS::Get(
-      "map_cellinfo", Json{{"v1", cell_->X}, {"v2", cell_->Y}, {"v3", static_cast<int>(cell_->cellHeight) - 100}}));
+      "map_cellinfo", Json{{"v1", cell_->X}, {"v2", cell_->Y}, {"v3", static_cast<int>(cell_->cellHeight()) - 100}}));
   return true;
 }
 
@@ -87,21 +87,21 @@ void MapCellPopup::Cleanup() {
 void MapCellPopup::Action() {
   if (!cell_) return;
   const std::shared_ptr<MapRoomCell> cell = cell_;
-  const int yardType = cell->baseType == 3 ? static_cast<int>(EnumYardType::OUTPOST) : -1;
+  const int yardType = cell->baseType() == 3 ? static_cast<int>(EnumYardType::OUTPOST) : -1;
   if (kind_ == Kind::Mine) {
     if (cell->isLocked()) {
       GLOBAL::Message(KEYS::Get("newmap_attacked"));
       return;
     }
     GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
-    BASE::LoadBase("", 0, cell->baseID, "build", false,
-                   cell->baseType == 3 ? yardType : static_cast<int>(EnumYardType::MAIN_YARD));
+    BASE::LoadBase("", 0, cell->baseID(), "build", false,
+                   cell->baseType() == 3 ? yardType : static_cast<int>(EnumYardType::MAIN_YARD));
     return;
   }
   if (kind_ == Kind::ViewOnly) MapRoom::HideFromViewOnly();
-  const std::string mode = cell->baseType == 1 ? "wmview" : kind_ == Kind::Enemy && cell->friendYard() ? "help" : "view";
+  const std::string mode = cell->baseType() == 1 ? "wmview" : kind_ == Kind::Enemy && cell->friendYard() ? "help" : "view";
   GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
-  BASE::LoadBase("", static_cast<double>(cell->userID()), cell->baseID, mode, false, yardType);
+  BASE::LoadBase("", static_cast<double>(cell->userID()), cell->baseID(), mode, false, yardType);
 }
 
 void MapCellPopup::Bookmark() {

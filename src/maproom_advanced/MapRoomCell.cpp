@@ -49,7 +49,7 @@ void MapRoomCell::Setup(Record record) {
   _dataAge = 10;
   _updated = true;
   _processed = false;
-  baseType = static_cast<int>(whole(r, "b"));
+  _baseType = static_cast<int>(whole(r, "b"));
 
   // A cell stands for the home yard only while it shows the home yard's record.
   const double bid = value::toNumber(at(r, "bid"));
@@ -61,18 +61,18 @@ void MapRoomCell::Setup(Record record) {
   } else if (MapRoom::homeCell() == this) {
     MapRoom::setHomeCell(nullptr);
   }
-  baseID = hasID ? bid : 0;
+  _baseID = hasID ? bid : 0;
 
   _value = at(r, "v").is_number() ? at(r, "v").get<double>() : std::nan("");
   _allianceID = static_cast<int>(whole(r, "aid"));
   _alliance = AllyInfo::find(_allianceID);
   look_.level = false;
-  cellHeight = static_cast<double>(whole(r, "i"));
-  _water = cellHeight < 100;
+  _cellHeight = static_cast<double>(whole(r, "i"));
+  _water = _cellHeight < 100;
   _mine = static_cast<int>(whole(r, "mine"));
   const std::int64_t f = whole(r, "f");
   _flingerLevel.Set(static_cast<double>(f));
-  _flingerRange.Set(f != 0 ? BUILDING5::getFlingerRange(static_cast<int>(f), baseType == 2) : 0);
+  _flingerRange.Set(f != 0 ? BUILDING5::getFlingerRange(static_cast<int>(f), _baseType == 2) : 0);
   _catapult.Set(static_cast<double>(whole(r, "c")));
   _userID = whole(r, "uid");
   _socialID = value::toNumber(at(r, "fbid"));
@@ -143,7 +143,7 @@ void MapRoomCell::Update() {
 }
 
 void MapRoomCell::drawTerrain() {
-  const int h = static_cast<int>(cellHeight);
+  const int h = static_cast<int>(_cellHeight);
   look_.tile = "land6";
   _terrain = "rock";
   for (const TerrainBand& b : kBands)
@@ -158,18 +158,18 @@ void MapRoomCell::drawTerrain() {
 
 void MapRoomCell::drawOwner() {
   const std::int64_t now = GLOBAL::Timestamp();
-  look_.marker = baseType != 0;
+  look_.marker = _baseType != 0;
   look_.truceMark = false;
-  if (baseType != 0) {
+  if (_baseType != 0) {
     look_.level = false;
     setupAlliance();
-    if (baseType == 1) {
+    if (_baseType == 1) {
       look_.markerFrame = "tribe-" + _name;
       look_.levelFrame = 1;
       look_.flagText = escapeHtml(_name);
     } else {
       look_.levelFrame = 2;
-      const std::string kind = baseType == 2 ? "main" : "outpost";
+      const std::string kind = _baseType == 2 ? "main" : "outpost";
       look_.markerFrame = isProtected ? kind + "-protected"
                           : _isDestroyed ? kind + "-destroyed"
                           : _damage != 0 ? kind + "-damaged"
@@ -181,7 +181,7 @@ void MapRoomCell::drawOwner() {
     look_.barWidth = 100;
     if (_damage != 0) {
       look_.barWidth = std::max(0, 100 - _damage);
-      if (baseType == 1) {
+      if (_baseType == 1) {
         look_.flagText = escapeHtml(_name);
         look_.barFrame = _isDestroyed ? "destroyed" : "wmyard";
       }
@@ -189,18 +189,18 @@ void MapRoomCell::drawOwner() {
   }
   look_.glow = glowFrame();
   _workerBusy = _monsterData.finishtime && *_monsterData.finishtime > static_cast<double>(now);
-  look_.workerMark = baseType == 3 && _mine != 0 && !_workerBusy;
-  look_.inviteMark = baseType == 3 && _mine != 0 && _invitePendingID != 0;
+  look_.workerMark = _baseType == 3 && _mine != 0 && !_workerBusy;
+  look_.inviteMark = _baseType == 3 && _mine != 0 && _invitePendingID != 0;
   look_.prompt = MapRoom::_viewOnly() && invitingYard();
 }
 
 // The name bar: tribes, the player's own yards and other players' (alliance relations
 // come with the alliance cache).
 void MapRoomCell::setupAlliance() {
-  look_.barFrame = baseType == 1 ? "wmyard" : _mine != 0 ? "player" : "none";
+  look_.barFrame = _baseType == 1 ? "wmyard" : _mine != 0 ? "player" : "none";
 }
 
-bool MapRoomCell::invitingYard() const { return baseID != 0 && baseID == static_cast<double>(MapRoom::_inviteBaseID()); }
+bool MapRoomCell::invitingYard() const { return _baseID != 0 && _baseID == static_cast<double>(MapRoom::_inviteBaseID()); }
 
 int MapRoomCell::glowFrame() const {
   if (MapRoom::_viewOnly() && invitingYard()) return _over ? 5 : 6;
@@ -226,7 +226,7 @@ bool MapRoomCell::Tick(std::int64_t time) {
   CreatureStatCache stats;
   const bool settled = _monsterData.step(*_hpMonsterData, time != 0 ? time : now, now, stats);
   _workerBusy = _monsterData.finishtime && *_monsterData.finishtime > static_cast<double>(now);
-  look_.workerMark = baseType == 3 && !_workerBusy;
+  look_.workerMark = _baseType == 3 && !_workerBusy;
   return settled;
 }
 
@@ -267,7 +267,7 @@ void MapRoomCell::Click() {
   if (MapRoom::_viewOnly() && invitingYard()) return;
   MapRoom::_currentPosition() = Point{static_cast<double>(X), static_cast<double>(Y)};
   if (const auto self = weak_from_this().lock()) MapRoom::TransferMonstersB(self);
-  if (baseType == 0 || MapRoom::_monsterTransferInProgress()) return;
+  if (_baseType == 0 || MapRoom::_monsterTransferInProgress()) return;
   if (const auto& window = MapRoom::_mc()) {
     if (MapRoom::_viewOnly()) {
       window->ShowInfoViewOnly(this, false);

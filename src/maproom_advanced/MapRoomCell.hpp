@@ -22,7 +22,7 @@ namespace qf {
 
 class AllyInfo;
 
-class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<MapRoomCell> {
+class MapRoomCell : public PlainMapRoomCell, public std::enable_shared_from_this<MapRoomCell> {
  public:
   using Json = value::Json;
   using Record = std::shared_ptr<Json>;
@@ -72,7 +72,7 @@ class MapRoomCell : public IMapRoomCell, public std::enable_shared_from_this<Map
   int cellX() const { return X; }
   int cellY() const { return Y; }
   void setCellXY(int x, int y) { X = x, Y = y; }
-  bool isMainBase() const { return baseType == 2; }
+  bool isMainBase() const { return _baseType == 2; }
   std::string terrain() const override { return _terrain; }
   // Read by the visitor panel and the popups; set from the record.
   bool isLocked() const override { return _isLocked; }

@@ -154,13 +154,13 @@ void MapRoomPopup::UpdateRange() {
   bool homeOnField = false;
   buildIndex();
   for (const auto& c : _cells) {
-    if (c->mine() == 0 || c->baseType <= 0 || c->flingerRange() <= 0) continue;
+    if (c->mine() == 0 || c->baseType() <= 0 || c->flingerRange() <= 0) continue;
     showRange(*c, reach(*c));
     if (c->X == home.x && c->Y == home.y) homeOnField = true;
   }
   const std::shared_ptr<MapRoomCell> fallback =
       _fallbackHomeCell ? _fallbackHomeCell : MapRoom::state().homeCell.lock();
-  if (!homeOnField && fallback && fallback->mine() != 0 && fallback->baseType > 0)
+  if (!homeOnField && fallback && fallback->mine() != 0 && fallback->baseType() > 0)
     showRange(*fallback, reach(*fallback));
 }
 

@@ -159,8 +159,8 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
   alliancePic->getChild<Sprite>("mcImage")->removeChildren();
   alliancePic->setVisible(false);
   portrait_.unload();
-  if (cell->baseType == 1 && !cell->name().empty()) TribePic(cell->name());
-  if (cell->baseType > 1) {
+  if (cell->baseType() == 1 && !cell->name().empty()) TribePic(cell->name());
+  if (cell->baseType() > 1) {
     bool asked = false;
     if (!GLOBAL::flagTruthy("appportal")) {
       if ((asked = !cell->portrait().empty())) ProfilePicPortal(cell->portrait());
@@ -182,7 +182,7 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
     text("tStatus")->setText(KEYS::Get("status_water"));
     userId->setVisible(false);
   } else {
-    const int kind = cell->baseType;
+    const int kind = cell->baseType();
     const bool mine = cell->mine() != 0;
     std::string kindText;
     if (kind == 1) kindText = KEYS::Get("newmap_wm");

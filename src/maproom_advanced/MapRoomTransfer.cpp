@@ -89,7 +89,7 @@ void MapRoom::TransferMonstersA(const std::shared_ptr<MapRoomCell>& source, cons
 void MapRoom::TransferMonstersB(const std::shared_ptr<MapRoomCell>& cell) {
   State& s = state();
   if (!s.monsterTransferInProgress || !cell || cell->mine() == 0) return;
-  if (s.monsterSource && cell->baseID == s.monsterSource->baseID) {
+  if (s.monsterSource && cell->baseID() == s.monsterSource->baseID()) {
     takeOffBubble();
     ShowMonstersA(s.monsterSource, true);
   } else {
@@ -160,7 +160,7 @@ std::string MapRoom::TransferMonstersC(const std::shared_ptr<MapRoomCell>& targe
     st.monsterTransfer.clear();
   };
   URLLoaderApi().load(GLOBAL::_mapURL() + "transferassets",
-                      {{"frombaseid", source->baseID}, {"tobaseid", target->baseID}, {"monsters", monsters.dump()}},
+                      {{"frombaseid", source->baseID()}, {"tobaseid", target->baseID()}, {"monsters", monsters.dump()}},
                       done, [](const std::string& failure) {
                         GLOBAL::WaitHide();
                         GLOBAL::Message(KEYS::Get("msg_err_transfer") + failure);

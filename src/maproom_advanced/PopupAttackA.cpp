@@ -96,11 +96,11 @@ void PopupAttackA::title() {
   const MapRoomCell& c = *_cell;
   const char* keys[] = {nullptr, "newmap_att3", "newmap_att2", "newmap_att1"};
   std::string text = "Attack";
-  if (c.baseType >= 1 && c.baseType <= 3) {
-    text = KEYS::Get(keys[c.baseType], Json{{"v1", escapeHtml(c.name())}});
+  if (c.baseType() >= 1 && c.baseType() <= 3) {
+    text = KEYS::Get(keys[c.baseType()], Json{{"v1", escapeHtml(c.name())}});
   } else {
     LOGGER::Log("err", "Cell at (" + std::to_string(c.X) + "," + std::to_string(c.Y) + ") has invalid base type " +
-                           std::to_string(c.baseType) + " when being attacked");
+                           std::to_string(c.baseType()) + " when being attacked");
   }
   child<TextField>("tTitle")->setHtmlText("<b>" + text + "</b>");
 }
@@ -110,7 +110,7 @@ void PopupAttackA::ownerPicture() {
   _portrait.show(c, child<Sprite>("mcImage"));
   auto emblem = child<Sprite>("mcAlliancePic");
   emblem->setVisible(false);
-  if (c.baseType < 2 || !c.alliance() || c.socialID() == 0) return;
+  if (c.baseType() < 2 || !c.alliance() || c.socialID() == 0) return;
   auto image = emblem->getChild<Sprite>("mcImage");
   auto background = emblem->getChild<Sprite>("mcBG");
   image->removeChildren();
@@ -260,9 +260,9 @@ void PopupAttackA::Attack() {
     MapRoomManager::instance().Hide();
     MapRoom::ClearCells();
     GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
-    const bool tribe = cell->baseType == 1;
-    const std::uint32_t type = cell->baseType == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD;
-    BASE::LoadBase("", 0, cell->baseID, tribe ? "wmattack" : "attack", false, static_cast<int>(type));
+    const bool tribe = cell->baseType() == 1;
+    const std::uint32_t type = cell->baseType() == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD;
+    BASE::LoadBase("", 0, cell->baseID(), tribe ? "wmattack" : "attack", false, static_cast<int>(type));
     return;
   }
   const char* reason = cell->isProtected ? "newmap_dp"

@@ -110,8 +110,8 @@ bool PopupInfoEnemy::openToTakeover(const MapRoomCell& c) {
 
 std::string PopupInfoEnemy::bonusLines(const MapRoomCell& c) {
   int tower = 0, production = 0;
-  if (c.baseType != 2) {
-    const double a = static_cast<double>(GLOBAL::_averageAltitude().Get()), h = c.cellHeight;
+  if (c.baseType() != 2) {
+    const double a = static_cast<double>(GLOBAL::_averageAltitude().Get()), h = c.cellHeight();
     // A height of 0 divides to infinity, which the cut makes 0.
     tower = value::toInt32(std::trunc(h * 100 / a - 100));
     production = value::toInt32(std::trunc(100 * a / h - 100));
@@ -151,7 +151,7 @@ void PopupInfoEnemy::Setup(std::shared_ptr<MapRoomCell> cell, bool flingerInRang
   }
   fillByKind();
   child<TextField>("tLocation")->setText(std::to_string(c.X) + "x" + std::to_string(c.Y));
-  child<TextField>("tHeight")->setText(value::toText(c.cellHeight - 100) + "m");
+  child<TextField>("tHeight")->setText(value::toText(c.cellHeight() - 100) + "m");
   child<TextField>("tBonus")->setHtmlText(bonusLines(c));
   child<Button>("bView")->SetupKey(c.friendYard() ? "btn_help" : "map_view_btn");
   _bookmarked() = false;
@@ -162,7 +162,7 @@ void PopupInfoEnemy::Setup(std::shared_ptr<MapRoomCell> cell, bool flingerInRang
 
 void PopupInfoEnemy::fillByKind() {
   const MapRoomCell& c = *_cell;
-  const bool tribe = c.baseType < 2;
+  const bool tribe = c.baseType() < 2;
   child<Button>("bSendMessage")->Enabled(!tribe);
   child<Button>("bTruce")->Enabled(!tribe);
   auto alliance = child<Button>("bAlliance");
@@ -178,8 +178,8 @@ void PopupInfoEnemy::fillByKind() {
   const std::string name = escapeHtml(c.name());
   const std::string destroyed = c.isDestroyed() ? " (" + KEYS::Get("newmap_inf_destroyed") + ")" : "";
   std::string line;
-  if (c.baseType == 3) line = name + "'s " + KEYS::Get("b_outpost") + destroyed;
-  if (c.baseType == 2) line = KEYS::Get("map_yardowner", Json{{"v1", name}});
+  if (c.baseType() == 3) line = name + "'s " + KEYS::Get("b_outpost") + destroyed;
+  if (c.baseType() == 2) line = KEYS::Get("map_yardowner", Json{{"v1", name}});
   if (tribe) line = KEYS::Get("ai_tribe", Json{{"v1", name}}) + destroyed;
   line = boldMarkup(line);
   if (!tribe && c.alliance()) line += "<br>" + escapeHtml(c.alliance()->name);
@@ -195,7 +195,7 @@ void PopupInfoEnemy::showEmblem() {
   const MapRoomCell& c = *_cell;
   auto emblem = child<Sprite>("mcAlliancePic");
   auto relations = child<Sprite>("mcRelations");
-  if (!c.alliance() || c.socialID() == 0 || c.baseType < 2) {
+  if (!c.alliance() || c.socialID() == 0 || c.baseType() < 2) {
     emblem->setVisible(false);
     relations->setVisible(false);
     return;
@@ -243,7 +243,7 @@ void PopupInfoEnemy::Attack() {
     return;
   }
   if (heldByAnother(c)) {
-    GLOBAL::Message(KEYS::Get(c.baseType == 1 ? "newmap_take2" : "newmap_take3"));
+    GLOBAL::Message(KEYS::Get(c.baseType() == 1 ? "newmap_take2" : "newmap_take3"));
     return;
   }
   if (c.isProtected) {
@@ -281,10 +281,10 @@ void PopupInfoEnemy::View() {
   if (const auto& window = MapRoom::_mc())
     GLOBAL::_attackerCellsInRange() = window->GetCellsInRange(cell->X, cell->Y, static_cast<int>(kSearchRadius));
   GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
-  const bool tribe = cell->baseType < 2;
+  const bool tribe = cell->baseType() < 2;
   const std::string mode = tribe ? "wmview" : cell->friendYard() ? "help" : "view";
-  const std::uint32_t type = cell->baseType == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD;
-  BASE::LoadBase("", 0, cell->baseID, mode, false, static_cast<int>(type));
+  const std::uint32_t type = cell->baseType() == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD;
+  BASE::LoadBase("", 0, cell->baseID(), mode, false, static_cast<int>(type));
 }
 
 void PopupInfoEnemy::compose(const std::string& type, const std::string& subject, const std::string& body) {
@@ -308,7 +308,7 @@ void PopupInfoEnemy::compose(const std::string& type, const std::string& subject
 
 void PopupInfoEnemy::ShowMessage() {
   if (!_cell) return;
-  if (_cell->baseType < 2) {
+  if (_cell->baseType() < 2) {
     GLOBAL::Message(KEYS::Get("newmap_wmmsg"));
     return;
   }
@@ -317,7 +317,7 @@ void PopupInfoEnemy::ShowMessage() {
 
 void PopupInfoEnemy::ShowTruce() {
   if (!_cell) return;
-  if (_cell->baseType < 2) {
+  if (_cell->baseType() < 2) {
     GLOBAL::Message(KEYS::Get("newmap_wmtruce", Json{{"v1", _cell->name()}}));
     return;
   }

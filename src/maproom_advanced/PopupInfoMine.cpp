@@ -99,7 +99,7 @@ void PopupInfoMine::Setup(const std::shared_ptr<MapRoomCell>& cell) {
   _cell = cell;
   if (!_cell) return;
   const MapRoomCell& c = *_cell;
-  const bool outpost = c.baseType == 3;
+  const bool outpost = c.baseType() == 3;
   child<TextField>("tLabel1")->setHtmlText(boldMarkup(KEYS::Get("popup_label_name")));
   child<TextField>("tLabel2")->setHtmlText(boldMarkup(KEYS::Get("popup_label_thisyardhas")));
   child<TextField>("tLabel3")->setHtmlText(boldMarkup(KEYS::Get("popup_label_locationheight")));
@@ -114,9 +114,9 @@ void PopupInfoMine::Setup(const std::shared_ptr<MapRoomCell>& cell) {
   child<TextField>("tName")->setHtmlText(
       KEYS::Get(outpost ? "map_outpostowner" : "map_yardowner", Json{{"v1", escapeHtml(c.name())}}));
   child<TextField>("tLocation")->setHtmlText(cellLocation(c.X, c.Y));
-  child<TextField>("tHeight")->setHtmlText(cellHeightText(c.cellHeight));
+  child<TextField>("tHeight")->setHtmlText(cellHeightText(c.cellHeight()));
   child<TextField>("tBonus")->setHtmlText(
-      CellBonus::of(c.baseType, c.cellHeight, static_cast<double>(GLOBAL::_averageAltitude().Get())).lines());
+      CellBonus::of(c.baseType(), c.cellHeight(), static_cast<double>(GLOBAL::_averageAltitude().Get())).lines());
 
   button("bMonsters")->Enabled(ownsOutposts());
   ButtonInfo("open");
@@ -169,8 +169,8 @@ void PopupInfoMine::Open() {
   MapRoomManager::instance().Hide();
   MapRoom::ClearCells();
   GLOBAL::_attackerCellsInRange().clear();
-  BASE::LoadBase("", 0, cell->baseID, "build", false,
-                 static_cast<int>(cell->baseType == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD));
+  BASE::LoadBase("", 0, cell->baseID(), "build", false,
+                 static_cast<int>(cell->baseType() == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD));
 }
 
 void PopupInfoMine::StartTransferM() {
@@ -196,7 +196,7 @@ void PopupInfoMine::ShowInviteMigrate() {
   _message->requestType = "migraterequest";
   _message->subject_txt->setText(KEYS::Get("invite_subject"));
   _message->body_txt->setText(KEYS::Get("invite_body"));
-  _message->baseID = _cell->baseID;
+  _message->baseID = _cell->baseID();
   if (const auto& window = MapRoom::_mc()) {
     GLOBAL::BlockerAdd(window->mc);
     window->mc->addChild(_message);

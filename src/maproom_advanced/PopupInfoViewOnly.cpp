@@ -49,14 +49,14 @@ void PopupInfoViewOnly::Setup(const std::shared_ptr<MapRoomCell>& cell, bool) {
   child<TextField>("tLabel1")->setHtmlText(boldMarkup(KEYS::Get("popup_label_namelocheight")));
   child<TextField>("tLabel2")->setHtmlText(boldMarkup(KEYS::Get("popup_label_thisyardhas")));
   const Json name{{"v1", escapeHtml(c.name())}};
-  std::string line = KEYS::Get(c.baseType == 3 ? "map_outpostowner" : c.baseType == 2 ? "map_yardowner" : "ai_tribe", name);
-  if (c.isDestroyed() && c.baseType != 2) line += " (" + KEYS::Get("newmap_inf_destroyed") + ")";
+  std::string line = KEYS::Get(c.baseType() == 3 ? "map_outpostowner" : c.baseType() == 2 ? "map_yardowner" : "ai_tribe", name);
+  if (c.isDestroyed() && c.baseType() != 2) line += " (" + KEYS::Get("newmap_inf_destroyed") + ")";
   child<TextField>("tName")->setHtmlText(boldMarkup(line));
   _profilePic.show(c, path<Sprite>("mcProfilePic.mcBG"));
   child<TextField>("tLocation")->setHtmlText(cellLocation(c.X, c.Y));
-  child<TextField>("tHeight")->setHtmlText(cellHeightText(c.cellHeight));
+  child<TextField>("tHeight")->setHtmlText(cellHeightText(c.cellHeight()));
   child<TextField>("tBonus")->setHtmlText(
-      CellBonus::of(c.baseType, c.cellHeight, static_cast<double>(GLOBAL::_averageAltitude().Get())).lines());
+      CellBonus::of(c.baseType(), c.cellHeight(), static_cast<double>(GLOBAL::_averageAltitude().Get())).lines());
   ButtonInfo();
 }
 
@@ -82,8 +82,8 @@ void PopupInfoViewOnly::View() {
   if (const auto& window = MapRoom::_mc())
     GLOBAL::_attackerCellsInRange() = window->GetCellsInRange(cell->X, cell->Y, kViewOnlyRings);
   GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
-  const bool tribe = cell->baseType == 1, outpost = cell->baseType == 3;
-  BASE::LoadBase("", 0, cell->baseID, tribe ? "wmview" : "view", false,
+  const bool tribe = cell->baseType() == 1, outpost = cell->baseType() == 3;
+  BASE::LoadBase("", 0, cell->baseID(), tribe ? "wmview" : "view", false,
                  static_cast<int>(outpost ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD));
 }
 

@@ -127,7 +127,7 @@ void PopupRelocateMe::Hide() {
 
 void PopupRelocateMe::RelocateConfirm(bool useRadud) {
   if (!_cell) return;
-  URLLoaderApi::Pairs fields{{"type", "outpost"}, {"baseid", _cell->baseID}};
+  URLLoaderApi::Pairs fields{{"type", "outpost"}, {"baseid", _cell->baseID()}};
   if (useRadud) {
     if (GLOBAL::_credits().Get() < RADUDCOST.Get()) {
       Hide();

@@ -87,15 +87,15 @@ void PopupTakeover::fill() {
   const MapRoomCell& c = *_cell;
   hud::fillSlots(*this);
   const bool beside = AdjacentToHome(c.X, c.Y, GLOBAL::_mapHome());
-  _resourceCost.Set(BasePrice(c.baseType, c.level(), c.value(), beside));
+  _resourceCost.Set(BasePrice(c.baseType(), c.level(), c.value(), beside));
   if (POWERUPS::CheckPowers(POWERUPS::ALLIANCE_CONQUEST, "NORMAL"))
     _resourceCost.Set(POWERUPS::Apply(POWERUPS::ALLIANCE_CONQUEST, static_cast<double>(_resourceCost.Get())));
   _radudCost.Set(RadudPrice(static_cast<double>(_resourceCost.Get())));
 
   child<TextField>("tTitle")->setHtmlText(
-      boldMarkup(c.baseType == 1 ? KEYS::Get("takeover_wildmonsteryard")
+      boldMarkup(c.baseType() == 1 ? KEYS::Get("takeover_wildmonsteryard")
                            : KEYS::Get("takeover_outpost", Json{{"v1", escapeHtml(c.name())}})));
-  const std::string bonus = altitudeBonus(c.cellHeight);
+  const std::string bonus = altitudeBonus(c.cellHeight());
   child<TextField>("tDescription")->setHtmlText(boldMarkup(KEYS::Get("takeover_expand")) + (bonus.empty() ? "" : " " + bonus));
   fillRows();
   child<TextField>("tRadudDescription")->setHtmlText(KEYS::Get("takeover_instant"));
@@ -159,7 +159,7 @@ void PopupTakeover::send(const std::string& field, const std::string& value) {
     self->Hide();
   };
   URLLoaderApi().load(
-      GLOBAL::_mapURL() + "takeovercell", {{"baseid", _cell->baseID}, {field, value}},
+      GLOBAL::_mapURL() + "takeovercell", {{"baseid", _cell->baseID()}, {field, value}},
       [self, close](const Json& reply) {
         if (map_reply::succeeded(reply))
           self->succeeded();
@@ -175,7 +175,7 @@ void PopupTakeover::send(const std::string& field, const std::string& value) {
 
 void PopupTakeover::succeeded() {
   const std::shared_ptr<MapRoomCell> cell = _cell;
-  BASE::_takeoverFirstOpen() = cell->baseType == 1 ? 1 : 2;
+  BASE::_takeoverFirstOpen() = cell->baseType() == 1 ? 1 : 2;
   BASE::_takeoverPreviousOwnersName() = cell->name();
   MapRoom::GetCell(cell->X, cell->Y, true);
   GLOBAL::_mapOutpost().push_back(Point{static_cast<double>(cell->X), static_cast<double>(cell->Y)});
@@ -186,10 +186,10 @@ void PopupTakeover::succeeded() {
   MapRoom::ClearCells();
   MapRoomManager::instance().Hide();
   GLOBAL::_attackerCellsInRange().clear();
-  cell->baseType = 3;
+  cell->_baseType = 3;
   GLOBAL::_currentCell() = CellRef(std::static_pointer_cast<IMapRoomCell>(cell));
   BASE::yardType() = EnumYardType::OUTPOST;
-  BASE::LoadBase("", 0, cell->baseID, "build", false, static_cast<int>(EnumYardType::OUTPOST));
+  BASE::LoadBase("", 0, cell->baseID(), "build", false, static_cast<int>(EnumYardType::OUTPOST));
   LOGGER::Stat(Json::array({37, BASE::_takeoverFirstOpen()}));
 }
 

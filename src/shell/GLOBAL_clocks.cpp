@@ -301,8 +301,8 @@ void loadCurrentCell() {
   if (!BASE::_needCurrentCell() || !cell || MapRoomManager::instance().isInMapRoom3()) return;
   GLOBAL::WaitHide();
   BASE::_needCurrentCell() = false;
-  BASE::LoadBase("", 0, static_cast<std::int64_t>(cell->baseID), "build", false,
-                 cell->baseType == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD);
+  BASE::LoadBase("", 0, static_cast<std::int64_t>(cell->baseID()), "build", false,
+                 cell->baseType() == 3 ? EnumYardType::OUTPOST : EnumYardType::MAIN_YARD);
 }
 
 }  // namespace

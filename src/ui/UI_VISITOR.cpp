@@ -199,7 +199,7 @@ void UI_VISITOR::loadAttack(const Json& payment) {
   const MapRoom3Cell* cell = cell3();
   if (!cell) return;
   const Json extra = payment.is_null() ? Json(nullptr) : Json::array({"attackcost", json::encode(payment)});
-  BASE::LoadBase("", 0, cell->baseID, cell->userID() == 0 ? "wmattack" : "attack", false,
+  BASE::LoadBase("", 0, cell->baseID(), cell->userID() == 0 ? "wmattack" : "attack", false,
                  static_cast<int>(cell->cellType()), maps().CalculateCellId(cell->cellX(), cell->cellY()), extra);
 }
 

@@ -239,10 +239,10 @@ void coreCheck(const Json& records) {
     const std::int64_t t = value::toInt64(at(record, "t"));
     if (t != 14 && t != 112) continue;
     const std::string base = "Base ID " + std::to_string(BASE::_loadedBaseID());
-    if (t == 14 && BASE::isOutpost() && cell && cell->baseType == 3) {
+    if (t == 14 && BASE::isOutpost() && cell && cell->baseType() == 3) {
       LOGGER::Log("err", base + " outpost w TH bdg");
       GLOBAL::ErrorMessage("BASE.Process outpost w TH");
-    } else if (t == 112 && BASE::isMainYardOrAshdeepMainYard() && cell && cell->baseType != 3) {
+    } else if (t == 112 && BASE::isMainYardOrAshdeepMainYard() && cell && cell->baseType() != 3) {
       LOGGER::Log("err", base + " yard w OP bdg");
       GLOBAL::ErrorMessage("BASE.Process yard w outpost");
     }

@@ -107,7 +107,7 @@ Json BASE::getMR2MonsterUpdateSaveData() {
     if (!cell->isDirty) continue;
     cell->monsterData().saved = t;
     cell->hpMonsterData()["saved"] = t;
-    Json update{{"baseid", cell->baseID}, {"m", cell->hpMonsterData()}};
+    Json update{{"baseid", cell->baseID()}, {"m", cell->hpMonsterData()}};
     if (cell->isProtected) {
       update["p"] = 1;
       cell->isProtected = false;

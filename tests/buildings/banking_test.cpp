@@ -137,8 +137,8 @@ TEST_F(AutoBank, SavingAnOutpostRefreshesItsOwnIncome) {
   BASE::yardType() = EnumYardType::OUTPOST;
   BASE::_baseID() = 77;
   GLOBAL::SetBuildingProps();
-  IMapRoomCell cell;
-  cell.cellHeight = 125;
+  PlainMapRoomCell cell;
+  cell._cellHeight = 125;
   GLOBAL::_currentCell() = &cell;
   workers(1);
   read(Json{

@@ -172,19 +172,19 @@ TEST_F(Harvest, DestroyedByAnAttackerHandsOverTheStore) {
 TEST_F(Harvest, AltitudeRuleOfSecondGenerationOutposts) {
   MapRoomManager::instance().setMapRoomVersion(2);
   BASE::yardType() = EnumYardType::OUTPOST;
-  IMapRoomCell cell;
+  PlainMapRoomCell cell;
   struct Case {
     double height, value, expected;
   };
   for (const Case& c :
        {Case{99, 8, 8}, Case{250, 1, 1}, Case{100, 8, 10}, Case{0, 8, 8}, Case{125, 7, 7}, Case{500, 9, 2}}) {
     SCOPED_TRACE(c.height);
-    cell.cellHeight = c.height;
+    cell._cellHeight = c.height;
     EXPECT_EQ(BRESOURCE::AdjustProduction(&cell, c.value), c.expected);
   }
   EXPECT_EQ(BRESOURCE::AdjustProduction(nullptr, 8), 8);
   BASE::yardType() = EnumYardType::MAIN_YARD;
-  cell.cellHeight = 100;
+  cell._cellHeight = 100;
   EXPECT_EQ(BRESOURCE::AdjustProduction(&cell, 8), 8);
 }
 

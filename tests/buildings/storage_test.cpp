@@ -37,10 +37,10 @@ class Storage : public BuildingTest {
   }
   void outpostCell2() {
     MapRoomManager::instance().setMapRoomVersion(2);
-    cell.baseType = static_cast<int>(EnumYardType::OUTPOST);
+    cell._baseType = static_cast<int>(EnumYardType::OUTPOST);
     GLOBAL::_currentCell() = &cell;
   }
-  IMapRoomCell cell;
+  PlainMapRoomCell cell;
 };
 
 TEST_F(Storage, HitTakesFromTheOnlyHeldResource) {
@@ -178,16 +178,16 @@ TEST_F(Storage, TownHallTexts) {
 
 TEST_F(Storage, ResourceOutpostIncomeByCellLevel) {
   auto& outpost = dynamic_cast<ResourceOutpost&>(make(139));
-  IMapRoomCell third;
-  third.isMapRoom3Cell = true;
+  PlainMapRoomCell third;
+  third._isMapRoom3Cell = true;
   GLOBAL::_currentCell() = &third;
   for (auto [level, perSecond] :
        std::vector<std::pair<double, int>>{{9, 1}, {19, 1}, {20, 2}, {35, 5}, {59, 23}, {60, 0}, {0, 0}}) {
-    third.baseLevel = level;
+    third._baseLevel = level;
     EXPECT_EQ(outpost.resourcesPerSecond(), perSecond) << level;
   }
-  third.isMapRoom3Cell = false;
-  third.baseLevel = 25;
+  third._isMapRoom3Cell = false;
+  third._baseLevel = 25;
   EXPECT_EQ(outpost.resourcesPerSecond(), 0);
 }
 

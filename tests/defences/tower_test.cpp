@@ -259,12 +259,12 @@ TEST_F(TowerCombatTest, OnASecondGenerationOutpostTheCellsHeightScalesTheRange) 
       {"the main yard", EnumYardType::MAIN_YARD, 150, 300},
   };
   MapRoomManager::instance().setMapRoomVersion(2);
-  IMapRoomCell cell;
+  PlainMapRoomCell cell;
   GLOBAL::_currentCell() = &cell;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     useYard(c.yard);
-    cell.cellHeight = c.height;
+    cell._cellHeight = c.height;
     EXPECT_EQ(BTOWER::AdjustTowerRange(&cell, 300), c.range);
     EXPECT_EQ(towerOfType(21, 1)._range, c.range) << "the sniper's 300 of level 1";
   }

@@ -210,9 +210,9 @@ TEST_F(TopBarTooltipsTest, OnAThirdGenerationResourceOutpostTheRateIsTheCellsAnd
   EXPECT_EQ(hover(), "Putty|800|40|360");  // no outpost building yet
   BFOUNDATION& outpost = BASE::adopt(createBuilding(ResourceOutpost::k_TYPE));
   InstanceManager::addInstance(outpost);
-  IMapRoomCell cell;
-  cell.isMapRoom3Cell = true;
-  cell.baseLevel = 20;  // two a second
+  PlainMapRoomCell cell;
+  cell._isMapRoom3Cell = true;
+  cell._baseLevel = 20;  // two a second
   GLOBAL::_currentCell() = &cell;
   EXPECT_EQ(hover(), "Putty|800|7,200|360");
   BaseBuffHandler::instance().buffs[AutoBankBaseBuff::k_NAME] = 3;

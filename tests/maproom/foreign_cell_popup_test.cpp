@@ -287,7 +287,7 @@ TEST_F(ForeignCellPopupTest, TheViewClickLoadsTheYardInItsMode) {
     card->View();
     const auto loads = test::loadsAsked();
     ASSERT_FALSE(loads.empty());
-    EXPECT_EQ(loads.back().baseid, static_cast<std::int64_t>(target->baseID));
+    EXPECT_EQ(loads.back().baseid, static_cast<std::int64_t>(target->baseID()));
     EXPECT_EQ(loads.back().mode, c.mode);
     EXPECT_EQ(loads.back().yardType, c.type);
     EXPECT_EQ(GLOBAL::_currentCell().get(), target.get());

@@ -145,7 +145,7 @@ TEST_F(MapCellTest, ATileThatShowedTheHomeYardStopsBeingItsCell) {
   EXPECT_EQ(MapRoom::homeCell(), byPlace.get());
   byPlace->Setup(Json{{"b", 0}});
   EXPECT_EQ(MapRoom::homeCell(), nullptr);
-  EXPECT_EQ(byPlace->baseID, 0);
+  EXPECT_EQ(byPlace->baseID(), 0);
   EXPECT_EQ(byPlace->portrait(), "");
   // Without a yard id no position makes a home cell.
   const auto bare = cell(Json{{"b", 2}}, 5, 6);

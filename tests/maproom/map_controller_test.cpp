@@ -250,8 +250,8 @@ TEST_F(NextOutpostTest, TheNextOutpostsCellBecomesTheCurrentCell) {
   ASSERT_TRUE(settle());
   auto* cell = dynamic_cast<MapRoomCell*>(GLOBAL::_currentCell().get());
   ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(cell->baseID, GLOBAL::_mapOutpostIDs()[1]);
-  EXPECT_EQ(cell->baseType, 3);
+  EXPECT_EQ(cell->baseID(), GLOBAL::_mapOutpostIDs()[1]);
+  EXPECT_EQ(cell->baseType(), 3);
   EXPECT_EQ(cell->cellX(), static_cast<int>(GLOBAL::_mapOutpost()[1].x));
   EXPECT_EQ(cell->cellY(), static_cast<int>(GLOBAL::_mapOutpost()[1].y));
   EXPECT_EQ(cell->mine(), 1);

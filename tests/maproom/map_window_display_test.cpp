@@ -200,7 +200,7 @@ TEST_F(MapWindowDisplayTest, CleanupReleasesEverythingAndIsHarmlessWhenRepeated)
   // What the attack kept of a query still reads its cells.
   ASSERT_EQ(kept.size(), 6u);
   EXPECT_EQ(kept[0].cell.get(), &cell);
-  EXPECT_EQ(kept[0].cell->baseID, 88);
+  EXPECT_EQ(kept[0].cell->baseID(), 88);
   EXPECT_TRUE(w->_cells.empty());
   EXPECT_FALSE(w->_cellContainer);
   EXPECT_EQ(field->parent(), nullptr);

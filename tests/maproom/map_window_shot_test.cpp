@@ -154,7 +154,7 @@ TEST_F(MapWindowShot, TheSidePanelShowsTheHoveredYardAndTheBookmarkMenu) {
   ASSERT_NE(homeCell, nullptr);
   MapRoomCell* tribe = nullptr;
   for (const auto& c : window->_cells)
-    if (c->baseType == 1 && c->name() == "Zeroviro") tribe = c.get();
+    if (c->baseType() == 1 && c->name() == "Zeroviro") tribe = c.get();
   ASSERT_NE(tribe, nullptr);
   // A tribe's portrait that arrives after the pointer moved on is dropped.
   const auto portrait = window->art()->path<Sprite>("mcInfo.mcProfilePic.mcImage");
@@ -177,7 +177,7 @@ TEST_F(MapWindowShot, ATribeInReachShowsItsCardAndOnceDestroyedItsTakeover) {
   ASSERT_TRUE(window);
   MapRoomCell* tribe = nullptr;
   for (const auto& c : window->_cells)
-    if (c->baseType == 1 && c->_inRange && !tribe) tribe = c.get();
+    if (c->baseType() == 1 && c->_inRange && !tribe) tribe = c.get();
   ASSERT_NE(tribe, nullptr);
   window->ShowInfoEnemy(tribe, false);
   drainImages();

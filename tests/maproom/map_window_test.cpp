@@ -76,7 +76,7 @@ TEST_F(MapWindowTest, TheFieldIsBuiltAroundItsCentreForBothParities) {
   }
   ASSERT_TRUE(settle());
   for (const auto& c : window->_cells) EXPECT_TRUE(c->_updated);
-  EXPECT_GE(at(50, 50)->cellHeight, 40);
+  EXPECT_GE(at(50, 50)->cellHeight(), 40);
 }
 
 TEST_F(MapWindowTest, DraggingWestPastColumnZeroShowsTheLastColumnsAndKeepsTheStagger) {

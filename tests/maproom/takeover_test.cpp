@@ -138,7 +138,7 @@ TEST_F(TakeoverTest, OneUnitShortOfTheExactPriceRefusesAndShowsThatRowInRed) {
   ASSERT_TRUE(waitFor([&] { return popup->parent() == nullptr; }));
   const Json sent = forms("/worldmapv2/takeovercell");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]["baseid"], Json(std::to_string(static_cast<std::int64_t>(cell->baseID))));
+  EXPECT_EQ(sent[0]["baseid"], Json(std::to_string(static_cast<std::int64_t>(cell->baseID()))));
   EXPECT_EQ(Json::parse(sent[0]["resources"].get<std::string>()),
             (Json{{"r1", 7750000}, {"r2", 7750000}, {"r3", 7750000}, {"r4", 7750000}}));
   EXPECT_EQ(storedYard()["resources"], (Json{{"r1", 0}, {"r2", 0}, {"r3", 0}, {"r4", 0}}));
@@ -162,11 +162,11 @@ TEST_F(TakeoverTest, ASuccessOpensTheNewOutpostInBuildModeWithEveryCapRaised) {
   EXPECT_EQ(GLOBAL::_mapOutpost()[0], (Point{static_cast<double>(cell->X), static_cast<double>(cell->Y)}));
   EXPECT_EQ(BASE::_takeoverFirstOpen(), 1);
   EXPECT_EQ(BASE::_takeoverPreviousOwnersName(), "Zoda");
-  EXPECT_EQ(cell->baseType, 3);
+  EXPECT_EQ(cell->baseType(), 3);
   EXPECT_EQ(BASE::yardType(), EnumYardType::OUTPOST);
   const auto loads = test::loadsAsked();
   ASSERT_FALSE(loads.empty());
-  EXPECT_EQ(loads.back().baseid, static_cast<std::int64_t>(cell->baseID));
+  EXPECT_EQ(loads.back().baseid, static_cast<std::int64_t>(cell->baseID()));
   EXPECT_EQ(loads.back().mode, "build");
   EXPECT_EQ(loads.back().yardType, EnumYardType::OUTPOST);
   settle();
@@ -174,7 +174,7 @@ TEST_F(TakeoverTest, ASuccessOpensTheNewOutpostInBuildModeWithEveryCapRaised) {
   // The load of the new outpost lists it among the player's outposts.
   ASSERT_EQ(GLOBAL::_mapOutpost().size(), 1u);
   EXPECT_EQ(GLOBAL::_mapOutpost()[0], (Point{static_cast<double>(cell->X), static_cast<double>(cell->Y)}));
-  EXPECT_EQ(BASE::_loadedBaseID(), static_cast<std::int32_t>(cell->baseID));
+  EXPECT_EQ(BASE::_loadedBaseID(), static_cast<std::int32_t>(cell->baseID()));
   // The cell is the player's outpost now: its own in the next area reply.
   const Json area = post(GLOBAL::_mapURL() + "getarea", {{"x", cell->X / 10 * 10}, {"y", cell->Y / 10 * 10},
                                                            {"width", 10}, {"height", 10}});
@@ -226,10 +226,10 @@ TEST_F(TakeoverTest, TheServerKeepsItsOwnPriceAndChecks) {
 
 TEST_F(TakeoverTest, AWonAttackLeavesTheTribesYardDestroyedOnTheWorld) {
   const auto cell = destroyedTribe(12, Json{{"d", 0}});
-  const Json load = post(GLOBAL::_baseURL() + "load", {{"baseid", cell->baseID}, {"userid", 0}, {"type", "wmattack"}});
+  const Json load = post(GLOBAL::_baseURL() + "load", {{"baseid", cell->baseID()}, {"userid", 0}, {"type", "wmattack"}});
   ASSERT_TRUE(load.contains("attackid")) << load.dump();
   const Json saved = post(GLOBAL::_baseURL() + "save", {{"attackid", load["attackid"]}, {"basesaveid", 0},
-                                                        {"baseid", cell->baseID}, {"destroyed", 1}});
+                                                        {"baseid", cell->baseID()}, {"destroyed", 1}});
   EXPECT_EQ(saved["error"], 0);
   const Json stored = server.control("worldcell", {{"x", std::to_string(cell->X)}, {"y", std::to_string(cell->Y)}});
   EXPECT_EQ(stored["cell"]["d"], 1);

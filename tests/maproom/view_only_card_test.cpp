@@ -103,7 +103,7 @@ TEST_F(ViewOnlyCardTest, WhatTheCardShowsAndTheYardItLoads) {
     for (const std::string& call : CallTrace::state().calls)
       if (call.rfind("BASE.Load ", 0) == 0) asked = Json::parse(call.substr(10));
     ASSERT_TRUE(asked.is_object());
-    EXPECT_EQ(asked["baseid"], cell->baseID);
+    EXPECT_EQ(asked["baseid"], cell->baseID());
     EXPECT_EQ(asked["mode"], c.loadmode) << "never help, whoever owns the yard";
     EXPECT_EQ(asked["yardType"], c.yardType);
     EXPECT_EQ(GLOBAL::_currentCell().get(), cell.get());

@@ -254,7 +254,7 @@ class PaidAttackTest : public AttackCostPopupTest {
                                  {{"Authorization", "Bearer " + owner.token},
                                   {"Content-Type", "application/x-www-form-urlencoded"}});
     store->ParseCellData(json::decode(r.body));
-    ASSERT_GT(target->baseID, 0);
+    ASSERT_GT(target->baseID(), 0);
     GLOBAL::setMode("wmview");
     GLOBAL::_loadmode() = "wmview";
     ATTACK::_curCreaturesAvailable() = Json{{"C1", 2}};
@@ -316,7 +316,7 @@ TEST_F(PaidAttackTest, ATopOffPaysTheShortfallInRadudAndTheStoreGivesTheRest) {
 TEST_F(PaidAttackTest, AForgedOrMissingPaymentIsRefusedWithItsTextAndNothingIsCharged) {
   const Json was = stored();
   auto load = [&](const std::string& attackcost) {
-    std::string body = "type=attack&baseid=" + value::numberToText(target->baseID) +
+    std::string body = "type=attack&baseid=" + value::numberToText(target->baseID()) +
                        "&cellid=" + value::numberToText(target->cellId());
     if (!attackcost.empty()) body += "&attackcost=" + net::urlEncode(attackcost);
     const auto r = test::rawHttp(server.port(), "POST", "/base/load", body,

@@ -98,7 +98,7 @@ TEST_F(HexCellLoadTest, ScoutingOpensEachYardInItsModeWithTheCellId) {
     const Json form = loadsOf(c.cell).back();
     EXPECT_EQ(GLOBAL::_loadmode(), c.mode);
     if (c.base != 0) EXPECT_EQ(form["baseid"], value::numberToText(c.base));
-    EXPECT_EQ(form["baseid"], value::numberToText(cell->baseID));
+    EXPECT_EQ(form["baseid"], value::numberToText(cell->baseID()));
     EXPECT_EQ(GLOBAL::_currentCell().get(), cell);
     EXPECT_EQ(BASE::yardType(), cell->cellType());
     // The yard's reply is in before the next scouting.

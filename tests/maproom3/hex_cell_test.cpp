@@ -69,8 +69,8 @@ TEST_F(HexCellTest, TheHeaderWordHoldsColumnRowAltitudeAndTypeMaskedToTheirWidth
     EXPECT_EQ(cell.cellY(), c.cy);
     EXPECT_EQ(cell.cellHeightBits(), c.ch);
     EXPECT_EQ(cell.cellType(), c.ct);
-    EXPECT_EQ(cell.baseType, static_cast<int>(c.ct));
-    EXPECT_EQ(cell.cellHeight, c.ch);
+    EXPECT_EQ(cell.baseType(), static_cast<int>(c.ct));
+    EXPECT_EQ(cell.cellHeight(), c.ch);
   }
 }
 
@@ -151,12 +151,12 @@ TEST_F(HexCellTest, ARecordReplacesTerrainOnlyWhereItSaysSo) {
   EXPECT_EQ(cell.cellY(), 4);
   EXPECT_EQ(cell.name(), "") << "the second record replaced the first";
   cell.Setup(Json{{"b", 102}, {"bid", 55}, {"l", 12}});
-  EXPECT_EQ(cell.baseType, 102);
-  EXPECT_EQ(cell.baseID, 55);
-  EXPECT_EQ(cell.baseLevel, 12);
+  EXPECT_EQ(cell.baseType(), 102);
+  EXPECT_EQ(cell.baseID(), 55);
+  EXPECT_EQ(cell.baseLevel(), 12);
   cell.ClearData();
   EXPECT_FALSE(cell.isDataLoaded());
-  EXPECT_EQ(cell.baseID, 0);
+  EXPECT_EQ(cell.baseID(), 0);
   EXPECT_EQ(cell.cellType(), 102u) << "terrain stays";
 }
 

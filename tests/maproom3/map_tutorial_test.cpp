@@ -236,7 +236,7 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   EXPECT_TRUE(tutorial().allowScrolling() == false);
 
   // The attack: the tutorial holds and the game tutorial leads on.
-  loaded([&] { BASE::LoadBase("", 0, fort->baseID, "wmattack", false, static_cast<int>(fort->cellType()), fort->cellId()); });
+  loaded([&] { BASE::LoadBase("", 0, fort->baseID(), "wmattack", false, static_cast<int>(fort->cellType()), fort->cellId()); });
   frame(2);
   EXPECT_EQ(GLOBAL::mode(), "wmattack");
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_HOLD);
@@ -296,8 +296,8 @@ TEST_F(HexMapTutorialTest, PicksTheLowestFortificationBesideHomeTheFirstOfEqualO
   const int levels[] = {7, 3, 3, 5, 9, 8};
   for (std::size_t i = 0; i < around.size(); ++i)
     hold(around[i], Json{{"b", 104}, {"bid", 9100 + i}, {"uid", 0}, {"tid", 2}, {"l", levels[i]}, {"n", "Tribe"}});
-  ASSERT_EQ(around[1]->baseLevel, 3);
-  ASSERT_EQ(around[2]->baseLevel, 3);
+  ASSERT_EQ(around[1]->baseLevel(), 3);
+  ASSERT_EQ(around[2]->baseLevel(), 3);
 
   TUTORIAL::_stage() = 101;
   tutorial().start();

@@ -653,9 +653,9 @@ TEST_F(ClocksTest, YardSwitchesWaitForTheSaveAndOnlyTheFirstRuns) {
 }
 
 TEST_F(ClocksTest, TheAwaitedCellOfTheNextOutpostIsLoaded) {
-  IMapRoomCell cell;
-  cell.baseID = 4321;
-  cell.baseType = 3;
+  PlainMapRoomCell cell;
+  cell._baseID = 4321;
+  cell._baseType = 3;
   MapRoomManager::instance().setMapRoomVersion(2);
   BASE::_needCurrentCell() = true;
   test::traceLoads();

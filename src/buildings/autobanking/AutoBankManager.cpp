@@ -181,7 +181,7 @@ Json& AutoBankManager::updateBuildingResources(Json& out) {
   if (!MapRoomManager::instance().isInMapRoom2() || !BASE::isOutpost()) return out;
   Json rates = zeroRecord();
   IMapRoomCell* cell = GLOBAL::_currentCell();
-  const double height = cell ? cell->cellHeight : 0;
+  const double height = cell ? cell->cellHeight() : 0;
   for (BRESOURCE* h : InstanceManager::getInstancesByClass<BRESOURCE>()) {
     if (!h || h->_type < 1 || h->_type > 4 || !(h->health() > 0)) continue;
     const std::int64_t level = h->_lvl.Get() + (h->_countdownUpgrade.Get() > 0 ? 1 : 0);

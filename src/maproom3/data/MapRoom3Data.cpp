@@ -90,8 +90,7 @@ MapRoom3Data::MapRoom3Data(MapRoom3Terrain terrain) {
   m_Width = terrain.width;
   m_Height = terrain.height;
   m_BorderCell = std::make_unique<MapRoom3Cell>(0, 0, 100, static_cast<int>(EnumYardType::BORDER));
-  m_MapRoom3Cells.resize(static_cast<std::size_t>(m_Width) * m_Height);
-  m_ExpiryTimeByCellId.assign(m_MapRoom3Cells.size() + 1, NO_EXPIRY);
+  m_ExpiryTimeByCellId.assign(static_cast<std::size_t>(m_Width) * m_Height + 1, NO_EXPIRY);
   m_CreatingMapData = std::make_unique<MapRoom3Terrain>(std::move(terrain));
   UpdateCellCreation();
 }
@@ -107,7 +106,7 @@ MapRoom3Cell* MapRoom3Data::homeCell() const {
 
 void MapRoom3Data::createCell(int x, int y) {
   const std::size_t i = slot(x, y);
-  m_MapRoom3Cells[i] = std::make_unique<MapRoom3Cell>(x, y, m_CreatingMapData->heights[i], m_CreatingMapData->types[i]);
+  m_MapRoom3Cells.emplace_back(x, y, m_CreatingMapData->heights[i], m_CreatingMapData->types[i]);
 }
 
 void MapRoom3Data::UpdateCellCreation() {
@@ -132,7 +131,8 @@ void MapRoom3Data::UpdateCellCreation() {
 
 MapRoom3Cell* MapRoom3Data::GetMapRoom3Cell(int x, int y) const {
   if (!onMap(x, y)) return m_BorderCell.get();
-  return m_MapRoom3Cells[slot(x, y)].get();
+  const std::size_t at = madeAt(x, y);
+  return at < m_MapRoom3Cells.size() ? const_cast<MapRoom3Cell*>(&m_MapRoom3Cells[at]) : nullptr;
 }
 
 std::optional<std::int64_t> MapRoom3Data::expiryOf(int x, int y) const {
@@ -157,7 +157,7 @@ std::function<bool()> MapRoom3Data::openingGuard() const {
 
 void MapRoom3Data::LoadInitialCellData(std::optional<Position> centre) {
   if (areAllCellsCreated()) {
-    for (auto& cell : m_MapRoom3Cells) cell->ClearData();
+    for (auto& cell : m_MapRoom3Cells) cell.ClearData();
     m_PlayerOwnedCells.clear();
   }
   ++*m_Opening;
@@ -238,7 +238,7 @@ void MapRoom3Data::Clear() {
   m_InitialPlayerCellData = m_InitialCellData = nullptr;
   m_InitialCentrePoint.reset();
   m_InitialRetry = nullptr;
-  m_ExpiryTimeByCellId.assign(m_MapRoom3Cells.size() + 1, NO_EXPIRY);
+  m_ExpiryTimeByCellId.assign(static_cast<std::size_t>(m_Width) * m_Height + 1, NO_EXPIRY);
   m_AllianceDataById = AllianceTable();
 }
 

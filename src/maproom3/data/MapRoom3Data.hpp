@@ -6,6 +6,7 @@
 // never-fetched or stale cells near the view, one request at a time. Cells live as long as the
 // store; a cell handed out as the visited cell shares the store's ownership, so it never dangles.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -106,6 +107,7 @@ class MapRoom3Data : public std::enable_shared_from_this<MapRoom3Data> {
   void addAttackRelations(MapRoom3Cell* own);
   void addStrongholdRelations(MapRoom3Cell* stronghold);
   std::size_t slot(int x, int y) const { return static_cast<std::size_t>(y) * m_Width + x; }
+  std::size_t madeAt(int x, int y) const { return static_cast<std::size_t>(x) * m_Height + y; }
   bool onMap(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
   // Marks a position asked for when it is missing or stale; false when not wanted.
   bool want(int x, int y, std::int64_t now, Json& ids);
@@ -120,7 +122,9 @@ class MapRoom3Data : public std::enable_shared_from_this<MapRoom3Data> {
 
   int m_Width = DEFAULT_WIDTH, m_Height = DEFAULT_HEIGHT;
   std::unique_ptr<MapRoom3Cell> m_BorderCell;
-  std::vector<std::unique_ptr<MapRoom3Cell>> m_MapRoom3Cells;
+  // The cells by value in the order they are made (columns outer), so one costs only its own
+  // bytes; a deque never moves what it holds, so pointers to cells stay good.
+  std::deque<MapRoom3Cell> m_MapRoom3Cells;
   std::vector<IMapRoomCell*> m_PlayerOwnedCells;
   Json m_PendingCellDataRequest = nullptr;
   std::unique_ptr<MapRoom3Terrain> m_CreatingMapData;
