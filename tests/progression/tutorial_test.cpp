@@ -409,7 +409,9 @@ TEST_F(TutorialTest, EveryConditionAStageNamesIsInTheLibrary) {
     SCOPED_TRACE(stage);
     const bool waits = TUTORIAL::state().advanceCondition || TUTORIAL::state().rewindCondition ||
                        (TUTORIAL::shownBubble() && TUTORIAL::shownBubble()->mcButton()->visible());
-    if (TUTORIAL::_stage() == stage && stage != 101 && stage != 111) EXPECT_TRUE(waits);
+    if (TUTORIAL::_stage() == stage && stage != 101 && stage != 111) {
+      EXPECT_TRUE(waits);
+    }
   }
 }
 

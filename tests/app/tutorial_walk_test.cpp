@@ -1,0 +1,160 @@
+// The tutorial walked as a new user walks it, the whole client against the devserver in page
+// mode on the fake clock: one driver presses what the arrow points at (or does what the
+// bubble asks) stage by stage, from the welcome through the sniper tower, its store visit and
+// its quest. Saved stages only rise.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "game_fixture.hpp"
+#include "progression/QUESTS.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "progression/TUTORIALARROWMC.hpp"
+#include "progression/TUTORIALPOPUPMC.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "store/STORE.hpp"
+#include "store/STOREPOPUP.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
+#include "windows/BUILDINGOPTIONSPOPUP.hpp"
+#include "windows/BUILDINGSPOPUP.hpp"
+#include "yard/BUILDINGS.hpp"
+
+namespace qf::test {
+namespace {
+
+struct TutorialWalk : GameFixture {
+  static bool hudOpen() {
+    return GAME::_firstLoadComplete() && !BASE::_loading() && !GLOBAL::_catchup() && UI2::_top() && UI_BOTTOM::_mc();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      frame();
+      GLOBAL::tweener().update();
+    }
+  }
+  void press(const DisplayObject& target) {
+    const Rect r = target.getBounds(stage.get());
+    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+    frame();
+  }
+  // The first building of a type that stands in the yard (placed).
+  static BFOUNDATION* standing(int type) {
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+      if (b && b->_type == type && !b->_placing) return b;
+    return nullptr;
+  }
+  // The build menu's tile of a type, pressed.
+  void pressTile(int type) {
+    const auto menu = BUILDINGS::_mc();
+    ASSERT_TRUE(menu);
+    for (const auto& tile : menu->tiles())
+      if (tile->_id == type) return press(*tile);
+    FAIL() << "no tile of type " << type;
+  }
+  // The building being placed put down on the first free ground.
+  void placeNewBuilding() {
+    BFOUNDATION* placing = GLOBAL::_newBuilding();
+    ASSERT_TRUE(placing);
+    std::optional<Point> free;
+    for (double x = -400; x <= 400 && !free; x += 80)
+      for (double y = -400; y <= 400 && !free; y += 80) {
+        hoverYardPoint({x, y});
+        if (BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
+      }
+    ASSERT_TRUE(free) << "no free ground in the yard";
+    stage->injectMouseUp(stage->stageMouseX(), stage->stageMouseY());
+    frame();
+  }
+  // The stages the saves carried, in order.
+  Json savedStages(DevServer& server) {
+    Json out = Json::array();
+    for (const auto& e : requestsTo(server, "/base/save"))
+      for (const auto& field : e["form"])
+        if (field["name"] == "tutorialstage") out.push_back(std::stoi(field["value"].get<std::string>()));
+    return out;
+  }
+  // Frames of game time (the one-second clock runs on the fake clock, parcels fly), the
+  // pointer stirring each second as a present player's does, until done.
+  bool waitFor(const std::function<bool()>& done, int seconds) {
+    for (int s = 0; s < seconds; ++s) {
+      for (int f = 0; f < 40; ++f) {
+        if (done()) return true;
+        frames(1);
+      }
+      const double x = s % 2 ? 300 : 400;
+      stage->injectMouseMove(x, 300);
+    }
+    return done();
+  }
+};
+
+TEST_F(TutorialWalk, ANewPlayerBuildsTheSniperTowerAndCollectsItsQuest) {
+  DevServer& server = serve();
+  const DevServer::Player player = server.addPlayer("walker");
+  server.seedPlayer(player.id, 0, 0);
+  runTimers();
+  start(settingsFor(server, player.token));
+  ASSERT_TRUE(runUntil(hudOpen, 20000));
+  ASSERT_TRUE(settle());
+  frames(40);
+
+  // 1: the welcome; "no thanks" goes on to the build button.
+  ASSERT_EQ(TUTORIAL::_stage(), 1);
+  ASSERT_TRUE(TUTORIAL::shownBubble());
+  press(*TUTORIAL::shownBubble()->mcButton());
+  ASSERT_EQ(TUTORIAL::_stage(), 31);
+
+  // 31 to 34: the build menu, its defensive tab, the sniper tower, its build button.
+  press(*UI_BOTTOM::_mc()->bBuild);
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 32);
+  frames(40);  // the menu scales in
+  press(*BUILDINGS::_mc()->tabButton(3));
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 33);
+  pressTile(21);
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 34);
+  const auto options = BUILDINGS::_mc()->info();
+  ASSERT_TRUE(options);
+  options->BuildB();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 35);
+
+  // 35: placed; a worker takes the job and the tower is being built.
+  placeNewBuilding();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 36);
+  BFOUNDATION* tower = standing(21);
+  ASSERT_TRUE(tower);
+
+  // 36, 37: the speed-up opens the store on its speed-up tab; closing it goes on.
+  GLOBAL::_selectedBuilding() = tower;
+  STORE::SpeedUp("SP4");
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 37);
+  ASSERT_TRUE(STORE::_mc());
+  EXPECT_EQ(TUTORIAL::_mcArrow()->parent(), GLOBAL::_layerMessages().get());
+  press(*STORE::_mc()->bClose());
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 38);
+
+  // 38: the tower finishes on the game clock, which completes T1.
+  ASSERT_TRUE(waitFor([] { return QUESTS::counter("b21lvl") > 0; }, 120)) << tower->_countdownBuild.Get() << " worker " << tower->_hasWorker << " paid " << tower->_hasResources;
+  EXPECT_EQ(QUESTS::completion("T1"), 1);
+
+  // Saved stages only rise.
+  ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
+  const Json saved = savedStages(server);
+  for (std::size_t i = 1; i < saved.size(); ++i) EXPECT_GE(saved[i], saved[i - 1]) << saved.dump();
+}
+
+}  // namespace
+}  // namespace qf::test
