@@ -95,7 +95,7 @@ struct TutorialWalk : GameFixture {
   }
 };
 
-TEST_F(TutorialWalk, ANewPlayerBuildsTheSniperTowerAndCollectsItsQuest) {
+TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   DevServer& server = serve();
   const DevServer::Player player = server.addPlayer("walker");
   server.seedPlayer(player.id, 0, 0);
@@ -149,6 +149,31 @@ TEST_F(TutorialWalk, ANewPlayerBuildsTheSniperTowerAndCollectsItsQuest) {
   // 38: the tower finishes on the game clock, which completes T1.
   ASSERT_TRUE(waitFor([] { return QUESTS::counter("b21lvl") > 0; }, 120)) << tower->_countdownBuild.Get() << " worker " << tower->_hasWorker << " paid " << tower->_hasResources;
   EXPECT_EQ(QUESTS::completion("T1"), 1);
+  ASSERT_EQ(TUTORIAL::_stage(), 38);
+
+  // 38, 39: the quest window, T1 collected; 40: the lesson's raid, survived; 41 repairs and
+  // passes on; 42, 43: D1 collected; 44: its next button.
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 39);
+  ASSERT_TRUE(QUESTS::CollectB("T1"));
+  QUESTS::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_DEFENCE_RAID);
+  ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() != TUTORIAL::k_STAGE_DEFENCE_RAID; }, 600));
+  ASSERT_EQ(TUTORIAL::_stage(), 42);
+  EXPECT_EQ(QUESTS::completion("D1"), 1);
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 43);
+  ASSERT_TRUE(QUESTS::CollectB("D1"));
+  QUESTS::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 44);
+  ASSERT_TRUE(TUTORIAL::shownBubble());
+  press(*TUTORIAL::shownBubble()->mcButton());
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 50);
 
   // Saved stages only rise.
   ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
