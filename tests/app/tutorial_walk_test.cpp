@@ -175,6 +175,46 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   frames(2);
   ASSERT_EQ(TUTORIAL::_stage(), 50);
 
+  // 50 to 54: housing from the buildings tab, placed.
+  press(*UI_BOTTOM::_mc()->bBuild);
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 51);
+  frames(40);
+  press(*BUILDINGS::_mc()->tabButton(2));
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 52);
+  pressTile(15);
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 53);
+  ASSERT_TRUE(BUILDINGS::_mc()->info());
+  BUILDINGS::_mc()->info()->BuildB();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 54);
+  placeNewBuilding();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 55);
+  BFOUNDATION* housing = standing(15);
+  ASSERT_TRUE(housing);
+
+  // 55, 56: its speed-up opens the store with the housing selected; it finishes on the clock.
+  GLOBAL::_selectedBuilding() = housing;
+  STORE::SpeedUp("SP4");
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 56);
+  ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() != 56; }, 900));
+  STORE::Hide();
+  frames(2);
+
+  // 57, 58: the monsters' gift, CR3 collected; 60 to 64 pass on to the flinger at 65.
+  ASSERT_EQ(TUTORIAL::_stage(), 57);
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 58);
+  ASSERT_TRUE(QUESTS::CollectB("CR3"));
+  QUESTS::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 65);
+
   // Saved stages only rise.
   ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
   const Json saved = savedStages(server);
