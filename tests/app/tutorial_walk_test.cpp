@@ -72,6 +72,43 @@ struct TutorialWalk : GameFixture {
     stage->injectMouseUp(stage->stageMouseX(), stage->stageMouseY());
     frame();
   }
+  // A building group from the build button: its tab, its tile, the details' build button,
+  // placed; the stage the tutorial then rests on.
+  void buildFromMenu(int tab, int type, int restsOn) {
+    const int first = TUTORIAL::_stage();
+    press(*UI_BOTTOM::_mc()->bBuild);
+    frames(40);  // the menu scales in
+    // The menu opens on the tab it last showed: the tab's stage then passes on by itself.
+    if (BUILDINGS::_menuA() != tab) {
+      ASSERT_EQ(TUTORIAL::_stage(), first + 1);
+      press(*BUILDINGS::_mc()->tabButton(tab));
+      frames(2);
+    }
+    ASSERT_EQ(TUTORIAL::_stage(), first + 2);
+    pressTile(type);
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), first + 3);
+    ASSERT_TRUE(BUILDINGS::_mc()->info());
+    BUILDINGS::_mc()->info()->BuildB();
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), first + 4);
+    placeNewBuilding();
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), restsOn);
+    ASSERT_TRUE(standing(type));
+  }
+  // The building's speed-up opens the store (the stage moves to `inStore`); the building
+  // finishes on the game clock and the tutorial rests on `after` once the store is closed.
+  void speedUpUntilBuilt(int type, int inStore, int after) {
+    GLOBAL::_selectedBuilding() = standing(type);
+    STORE::SpeedUp("SP4");
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), inStore);
+    ASSERT_TRUE(waitFor([type] { return QUESTS::counter("b" + std::to_string(type) + "lvl") > 0; }, 1800));
+    if (STORE::_open()) STORE::Hide();
+    frames(3);
+    ASSERT_EQ(TUTORIAL::_stage(), after);
+  }
   // The stages the saves carried, in order.
   Json savedStages(DevServer& server) {
     Json out = Json::array();
@@ -214,6 +251,22 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   QUESTS::Hide();
   frames(2);
   ASSERT_EQ(TUTORIAL::_stage(), 65);
+
+  // 65 to 81: the flinger; 90 to 98: the map room, each sped up through the store.
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 5, 80));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(5, 81, 90));
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 11, 97));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(11, 98, 99));
+
+  // 99, 100: C17 and C18 collected; 101 off the hex map goes on to the hatchery at 140.
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 100);
+  ASSERT_TRUE(QUESTS::CollectB("C17"));
+  ASSERT_TRUE(QUESTS::CollectB("C18"));
+  QUESTS::Hide();
+  frames(3);
+  ASSERT_EQ(TUTORIAL::_stage(), 140);
 
   // Saved stages only rise.
   ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
