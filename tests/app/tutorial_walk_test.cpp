@@ -1,7 +1,7 @@
-// The tutorial walked as a new user walks it, the whole client against the devserver in page
-// mode on the fake clock: one driver presses what the arrow points at (or does what the
-// bubble asks) stage by stage, from the welcome through the sniper tower, its store visit and
-// its quest. Saved stages only rise.
+// The tutorial walked as a new user walks it, the whole client against the devserver on the
+// fake clock: one driver presses what the arrow points at (or does what the bubble asks)
+// stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger
+// and the map room to the hatchery's first stage. Saved stages only rise.
 #include <gtest/gtest.h>
 
 #include <functional>
