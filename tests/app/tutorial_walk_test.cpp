@@ -29,21 +29,6 @@ namespace qf::test {
 namespace {
 
 struct TutorialWalk : GameFixture {
-  static bool hudOpen() {
-    return GAME::_firstLoadComplete() && !BASE::_loading() && !GLOBAL::_catchup() && UI2::_top() && UI_BOTTOM::_mc();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      frame();
-      GLOBAL::tweener().update();
-    }
-  }
-  void press(const DisplayObject& target) {
-    const Rect r = target.getBounds(stage.get());
-    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
-    frame();
-  }
   // The first building of a type that stands in the yard (placed).
   static BFOUNDATION* standing(int type) {
     for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
@@ -148,29 +133,9 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   press(*TUTORIAL::shownBubble()->mcButton());
   ASSERT_EQ(TUTORIAL::_stage(), 31);
 
-  // 31 to 34: the build menu, its defensive tab, the sniper tower, its build button.
-  press(*UI_BOTTOM::_mc()->bBuild);
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 32);
-  frames(40);  // the menu scales in
-  press(*BUILDINGS::_mc()->tabButton(3));
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 33);
-  pressTile(21);
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 34);
-  const auto options = BUILDINGS::_mc()->info();
-  ASSERT_TRUE(options);
-  options->BuildB();
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 35);
-
-  // 35: placed; a worker takes the job and the tower is being built.
-  placeNewBuilding();
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 36);
+  // 31 to 35: the build menu, its defensive tab, the sniper tower, its build button, placed.
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(3, 21, 36));
   BFOUNDATION* tower = standing(21);
-  ASSERT_TRUE(tower);
 
   // 36, 37: the speed-up opens the store on its speed-up tab; closing it goes on.
   GLOBAL::_selectedBuilding() = tower;
@@ -212,35 +177,10 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   frames(2);
   ASSERT_EQ(TUTORIAL::_stage(), 50);
 
-  // 50 to 54: housing from the buildings tab, placed.
-  press(*UI_BOTTOM::_mc()->bBuild);
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 51);
-  frames(40);
-  press(*BUILDINGS::_mc()->tabButton(2));
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 52);
-  pressTile(15);
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 53);
-  ASSERT_TRUE(BUILDINGS::_mc()->info());
-  BUILDINGS::_mc()->info()->BuildB();
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 54);
-  placeNewBuilding();
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 55);
-  BFOUNDATION* housing = standing(15);
-  ASSERT_TRUE(housing);
-
-  // 55, 56: its speed-up opens the store with the housing selected; it finishes on the clock.
-  GLOBAL::_selectedBuilding() = housing;
-  STORE::SpeedUp("SP4");
-  frames(2);
-  ASSERT_EQ(TUTORIAL::_stage(), 56);
-  ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() != 56; }, 900));
-  STORE::Hide();
-  frames(2);
+  // 50 to 56: housing from the buildings tab, placed, its speed-up opening the store with
+  // the housing selected; it finishes on the clock.
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 15, 55));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(15, 56, 57));
 
   // 57, 58: the monsters' gift, CR3 collected; 60 to 64 pass on to the flinger at 65.
   ASSERT_EQ(TUTORIAL::_stage(), 57);
