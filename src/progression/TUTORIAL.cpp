@@ -12,6 +12,7 @@
 #include "progression/TUTORIALPOPUPMC.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -107,6 +108,7 @@ std::shared_ptr<TUTORIALPOPUPMC> TUTORIAL::shownBubble() {
 }
 
 void TUTORIAL::Tick() {
+  CallTrace::note("TUTORIAL.Tick");
   if (BASE::isAshdeepMainYardOrOutpost() || !runsLessons(GLOBAL::mode())) return;
   State& s = state();
   s.stage = std::clamp(s.stage, 1, _endstage);
