@@ -7,7 +7,7 @@
 #include "maproom3/MapRoom3Window.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/fx/tween.hpp"
-#include "progression/TutorialGuide.hpp"
+#include "progression/TUTORIALARROWMC.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -21,7 +21,7 @@ namespace qf {
 
 namespace {
 
-constexpr double kArrowAngleMap = -30, kArrowAngleScout = 100;
+constexpr int kArrowAngleMap = -30, kArrowAngleScout = 100;
 constexpr Point kScoutBubble{100, 160};
 constexpr double kStepTwoBubbleLeft = 160;  // the bubble's left of the screen's middle
 constexpr Point kTakenBubbleOffset{-100, 200};
@@ -49,11 +49,8 @@ std::vector<MapRoom3Cell*> cellsBesideHome() {
 
 bool isFortification(const MapRoom3Cell& cell) { return cell.cellType() == EnumYardType::FORTIFICATION; }
 
-TUTORIAL::ArrowTarget on(const std::shared_ptr<DisplayObject>& mc, double angle) {
-  TUTORIAL::ArrowTarget target;
-  target.mc = mc;
-  target.angle = angle;
-  return target;
+TUTORIAL::ArrowList on(const std::shared_ptr<DisplayObject>& mc, int angle) {
+  return {.kind = TUTORIAL::ArrowList::Kind::Target, .target = mc, .offset = Point{15, 15}, .rotation = angle};
 }
 
 std::shared_ptr<DisplayObject> mapButton() {

@@ -1,24 +1,30 @@
 #include "progression/TUTORIAL.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
-#include "ai/CUSTOMATTACKS.hpp"
 #include "maproom3/MapRoom3Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/fx/tween.hpp"
 #include "progression/QUESTS.hpp"
-#include "progression/TutorialGuide.hpp"
+#include "progression/TUTORIALPOPUPMC.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
 
 namespace {
 
-constexpr Point kBottomLeftLow{10, 560};
-constexpr double kSmallScreenRaise = 80;
+constexpr Point kBobSmall{10, 480};
+constexpr int kSmallSizeOffset = -80;
+// The first lessons (2 to 30) all continue at the sniper tower's first stage.
+constexpr int kFirstLessonsEnd = 30, kSniperStart = 31;
+// Each stage's arrow drops in from above its rest.
+constexpr double kDropFromY = -82, kDropToY = -72, kDropSeconds = 0.6;
 
 bool runsLessons(const std::string& mode) {
   const auto& modes = GLOBAL::e_BASE_MODE();
@@ -26,25 +32,31 @@ bool runsLessons(const std::string& mode) {
 }
 
 void takeAway(const std::shared_ptr<DisplayObject>& mc) {
-  if (!mc) return;
-  GLOBAL::tweener().killTweensOf(mc.get());
-  if (DisplayObjectContainer* parent = mc->parent()) parent->removeChild(mc.get());
+  if (mc) mc->removeFromParent();
 }
 
-// The end of a yard load in the attack lesson: a home load after the attack moves on to its
-// end, a home load that interrupted it starts it again, a wild yard loaded for the attack
-// begins it.
-void loadEndRules(bool buildMode) {
-  int& stage = TUTORIAL::_stage();
-  if (stage >= TUTORIAL::kOverStage) return;
-  if (buildMode) {
-    if ((stage >= 113 && stage <= 116) || stage == 120)
-      stage = TUTORIAL::k_STAGE_MAP3_FINISH;
-    else if (stage >= 110 && stage <= 129)
-      stage = TUTORIAL::k_STAGE_MAP3_RETRY;
-  } else if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().WMATTACK) {
-    stage = TUTORIAL::k_STAGE_MAP3_ATTACKING;
-  }
+int afterAdvance(int stage) {
+  const int next = stage + 1;
+  return next >= 2 && next <= kFirstLessonsEnd ? kSniperStart : next;
+}
+
+// The stage a yard loaded in build mode starts at, rule after rule.
+int processedBuildStage(int stage) {
+  if (stage >= 2 && stage <= kFirstLessonsEnd) stage = kSniperStart;
+  if (GLOBAL::_bHousing() && stage < 57) stage = 57;
+  if (stage == 102) stage = 101;
+  const value::Json& done = QUESTS::_completed();
+  const int wm1 = done.is_object() && done.contains("WM1") ? value::toInt32(done["WM1"]) : 0;
+  if (wm1 == 1) stage = 130;
+  if (wm1 == 2) stage = 140;
+  if (QUESTS::counter("b4lvl") > 0) stage = 180;
+  if (stage >= 59 && stage <= 64) stage = 65;
+  if ((stage >= 113 && stage <= 116) || stage == 120)
+    stage = TUTORIAL::k_STAGE_MAP3_FINISH;
+  else if (stage >= 110 && stage <= 129)
+    stage = TUTORIAL::k_STAGE_MAP3_RETRY;
+  if (stage < 150 && GLOBAL::_bHatchery()) stage = GLOBAL::_bHatchery()->_countdownBuild.Get() > 0 ? 145 : 150;
+  return stage;
 }
 
 }  // namespace
@@ -53,18 +65,32 @@ int TUTORIAL::SavedStage() { return BASE::isAshdeepMainYardOrOutpost() ? _endsta
 
 void TUTORIAL::LoadStage(const value::Json& tutorialstage, bool buildMode) {
   if (buildMode) _stage() = BASE::isAshdeepMainYardOrOutpost() ? _endstage : value::toInt32(tutorialstage);
-  loadEndRules(buildMode);
-  // Every load shows the stage again: its lesson's guide belongs to the new yard.
-  state().shownStage = -1;
 }
 
-void TUTORIAL::GoToStage(int stage) {
-  _stage() = stage;
-  if (stage == k_STAGE_DEFENCE_RAID) CUSTOMATTACKS::TutorialAttack();
+void TUTORIAL::Setup() {
+  State& s = state();
+  s.container.reset();
+  s.doBob = s.doArrow = false;
+  s.mcBob = TUTORIALPOPUPMC::create();
+  s.mcArrow = TUTORIALARROWMC::create();
+  s.currentStage = 0;
+  const bool small = GAME::_isSmallSize();
+  s.isSmallSizeOffset = small ? kSmallSizeOffset : 0;
+  if (small) s.bobLow = s.bobHigh = kBobSmall;
 }
 
-Point TUTORIAL::BOBBOTTOMLEFTLOW() {
-  return {kBottomLeftLow.x, kBottomLeftLow.y - (GAME::_isSmallSize() ? kSmallScreenRaise : 0)};
+void TUTORIAL::Process() {
+  int& stage = _stage();
+  if (stage >= kOverStage) return;
+  if (BASE::isAshdeepMainYardOrOutpost()) {
+    stage = _endstage;
+    return;
+  }
+  const auto& modes = GLOBAL::e_BASE_MODE();
+  if (GLOBAL::mode() == modes.BUILD)
+    stage = processedBuildStage(stage);
+  else if (GLOBAL::mode() == modes.WMATTACK)
+    stage = k_STAGE_MAP3_ATTACKING;
 }
 
 std::shared_ptr<DisplayObjectContainer> TUTORIAL::_container() {
@@ -76,120 +102,148 @@ void TUTORIAL::_container(const std::shared_ptr<DisplayObjectContainer>& contain
   state().container = container;
 }
 
+std::shared_ptr<TUTORIALPOPUPMC> TUTORIAL::shownBubble() {
+  const State& s = state();
+  return s.doBob && s.mcBob && s.mcBob->parent() ? s.mcBob : nullptr;
+}
+
 void TUTORIAL::Tick() {
   CallTrace::note("TUTORIAL.Tick");
-  if (GLOBAL::_catchup() || BASE::isAshdeepMainYardOrOutpost() || !runsLessons(GLOBAL::mode())) return;
+  if (BASE::isAshdeepMainYardOrOutpost() || !runsLessons(GLOBAL::mode())) return;
   State& s = state();
-  if (s.shownStage != s.stage) Show();
-  followTarget();
-  // The conditions are copied first: the one that holds clears the stage, itself included.
-  if (Condition advance = s.advanceCondition) {
-    const unsigned shown = s.guideEpoch;
-    advance();
-    if (s.guideEpoch != shown) return;  // the next step's conditions wait for the next frame
+  s.stage = std::clamp(s.stage, 1, _endstage);
+  if (GLOBAL::_catchup()) return;
+  // A move made inside this frame's chain (a condition, a stage that passes on) is taken up
+  // by the running loop rather than by a nested tick.
+  if (s.ticking) {
+    s.moved = true;
+    return;
   }
-  if (Condition rewind = s.rewindCondition) rewind();
-}
-
-void TUTORIAL::Show() {
-  State& s = state();
-  s.shownStage = s.stage;
-  MapRoom3Tutorial& map3 = MapRoom3Tutorial::instance();
-  switch (s.stage) {
-    case k_STAGE_MAP3_START:
-      if (MapRoomManager::instance().isInMapRoom3()) {
-        map3.start();
-      } else {
-        s.stage = s.shownStage = k_STAGE_MAP3_SKIPPED;
-      }
-      return;
-    case k_STAGE_MAP3_ATTACKING:
-      return map3.advance();
-    case k_STAGE_MAP3_CLEAR:
-      return map3.clear();
-    case k_STAGE_MAP3_FINISH:
-      return map3.finish();
-    default:
-      return;
-  }
-}
-
-void TUTORIAL::Add(int, Point bubble, const std::string& text, std::optional<Point> arrowPoint,
-                   std::optional<ArrowTarget> arrowTarget, bool nextButton, bool, Condition advanceCondition,
-                   Condition rewindCondition) {
-  clearStage();  // one guide at a time
-  State& s = state();
-  const std::shared_ptr<DisplayObjectContainer> container = _container();
-
-  s.bubble = TutorialBubble::create();
-  std::function<void()> onNext;
-  if (nextButton) {
-    // The press clears the stage and so takes the bubble away: it stays alive for the press.
-    onNext = [weak = std::weak_ptr<TutorialBubble>(s.bubble)] {
-      const auto keep = weak.lock();
-      Advance(true);
-    };
-  }
-  s.bubble->Setup(text, std::move(onNext));
-  // On the screen's layers the bubble keeps inside the visible screen.
-  if (container == GLOBAL::_layerMessages()) {
-    const Rect& screen = GLOBAL::_SCREEN();
-    if (screen.width > 0 && screen.height > 0) {
-      bubble.x = std::clamp(bubble.x, screen.x, std::max(screen.x, screen.right() - s.bubble->width()));
-      bubble.y = std::clamp(bubble.y, screen.y, std::max(screen.y, screen.y + screen.height - s.bubble->height()));
+  s.ticking = true;
+  std::set<int> shown;
+  // Each pass shows a changed stage and polls its conditions; a move starts the next pass.
+  // A chain that comes back to a stage shown in this frame waits for the next frame.
+  for (;;) {
+    s.moved = false;
+    s.stage = std::clamp(s.stage, 1, _endstage);
+    if (s.currentStage != s.stage) {
+      if (!shown.insert(s.stage).second) break;
+      s.currentStage = s.stage;
+      Show();
+      if (s.moved) continue;
     }
+    if (Condition first = s.advanceCondition) {
+      first();
+      if (s.moved) continue;
+    }
+    if (Condition second = s.rewindCondition) {
+      second();
+      if (s.moved) continue;
+    }
+    break;
   }
-  s.bubble->setPosition(bubble.x, bubble.y);
-  if (container) container->addChild(s.bubble);
-
-  if (arrowPoint || arrowTarget) {
-    s.arrow = TutorialArrow::create();
-    if (arrowPoint) s.arrow->setPosition(arrowPoint->x, arrowPoint->y);
-    s.arrowTarget = arrowTarget;
-    followTarget();
-    if (container) container->addChild(s.arrow);
-  }
-  s.advanceCondition = nextButton ? nullptr : std::move(advanceCondition);
-  s.rewindCondition = std::move(rewindCondition);
+  s.ticking = false;
+  s.moved = false;
 }
 
-void TUTORIAL::followTarget() {
-  State& s = state();
-  if (!s.arrow || !s.arrowTarget) return;
-  const std::shared_ptr<DisplayObject> mc = s.arrowTarget->mc.lock();
-  s.arrow->setRotation(s.arrowTarget->angle);
-  if (!mc) return;
-  const std::shared_ptr<DisplayObjectContainer> container = _container();
-  Point at = mc->localToGlobal({0, 0});
-  if (container) at = container->globalToLocal(at);
-  s.arrow->setPosition(at.x + s.arrowTarget->offset.x, at.y + s.arrowTarget->offset.y);
-}
-
-void TUTORIAL::Advance(bool press) {
+void TUTORIAL::Advance(Event* click) {
   MapRoom3Tutorial& map3 = MapRoom3Tutorial::instance();
-  if (press && MapRoomManager::instance().isInMapRoom3() && map3.isStarted && !map3.isHolding() &&
+  if (click && MapRoomManager::instance().isInMapRoom3() && map3.isStarted && !map3.isHolding() &&
       _stage() < k_STAGE_MAP3_PRESS_LIMIT) {
     map3.advance();
     return;
   }
   clearStage();
-  int& stage = _stage();
-  // The first lessons end at 31, whichever of the stages 2 to 30 the player is at.
-  stage = stage >= 2 && stage <= 30 ? 31 : stage + 1;
+  _stage() = afterAdvance(_stage());
   QUESTS::Check();
-  Show();
+  Tick();
+}
+
+void TUTORIAL::stepBack() {
+  State& s = state();
+  if (s.doBob) takeAway(s.mcBob);
+  if (s.doArrow) takeAway(s.mcArrow);
+  s.doBob = s.doArrow = false;
+  s.advanceCondition = s.rewindCondition = nullptr;
+  --s.stage;
+  Tick();
 }
 
 void TUTORIAL::clearStage() {
   State& s = state();
-  ++s.guideEpoch;
-  takeAway(s.bubble);
-  takeAway(s.arrow);
-  s.bubble.reset();
-  s.arrow.reset();
-  s.arrowTarget.reset();
-  s.advanceCondition = nullptr;
-  s.rewindCondition = nullptr;
+  if (s.doBob) takeAway(s.mcBob);
+  if (s.doArrow) takeAway(s.mcArrow);
+  s.doBob = s.doArrow = false;
+  if (s.mcArrow && s.mcArrow->rotation() != 0) s.mcArrow->setRotation(0);
+  s.advanceCondition = s.rewindCondition = nullptr;
+}
+
+Point TUTORIAL::edge(Point p) {
+  const double d = (GLOBAL::StageWidth() - GLOBAL::_SCREEN().width) / 2;
+  if (p.x > 470 && p.y > 385) return {p.x + d, p.y};
+  if ((p.x < 465 && p.y > 358) || (p.x < 150 && p.y < 230)) return {p.x - d, p.y};
+  return p;
+}
+
+void TUTORIAL::Add(int, Point bubblePos, const std::string& text, std::optional<Point> arrowPos,
+                   std::optional<ArrowList> arrowList, bool withButton, bool withBlocker, Condition advanceCondition,
+                   Condition rewindCondition) {
+  State& s = state();
+  if (!s.mcBob) Setup();
+  const std::shared_ptr<DisplayObjectContainer> container = _container();
+  const Point at = edge(bubblePos);
+  s.mcBob->SetPos(static_cast<int>(at.x), static_cast<int>(at.y));
+  s.mcBob->Say(text, withBlocker, withButton);
+  s.advanceCondition = withButton ? nullptr : std::move(advanceCondition);
+  s.rewindCondition = std::move(rewindCondition);
+
+  const std::shared_ptr<TUTORIALARROWMC>& arrow = s.mcArrow;
+  std::shared_ptr<DisplayObject> target;
+  if (arrowPos) {
+    using Kind = ArrowList::Kind;
+    if (!arrowList) {
+      arrow->SetPos(static_cast<int>(arrowPos->x), static_cast<int>(arrowPos->y));
+      const Point free = edge(*arrowPos);
+      arrow->setPosition(free.x, free.y);
+      arrow->ResizeParams = ArrowList{};
+    } else {
+      arrow->ResizeParams = *arrowList;
+      target = arrowList->kind == Kind::Target ? arrowList->target.lock() : nullptr;
+      if (arrowList->kind == Kind::Percent) {
+        arrow->SetPos(static_cast<int>(arrowPos->x), static_cast<int>(arrowPos->y));
+        arrow->setPosition(std::floor(arrowPos->x * GLOBAL::_SCREEN().width / GLOBAL::_SCREENINIT().width),
+                           arrowPos->y);
+      } else if (!target) {
+        // A target that does not exist leaves the arrow at the point, where resizes keep it.
+        arrow->setPosition(arrowPos->x, arrowPos->y);
+      }
+    }
+    const auto tip = arrow->pointer();
+    tip->setY(kDropFromY);
+    fx::TweenOptions drop;
+    drop.ease = fx::ease::elasticOut();
+    GLOBAL::tweener().to(tip, kDropSeconds, {fx::prop(tip, "y", &DisplayObject::y, &DisplayObject::setY, kDropToY)},
+                         drop);
+    if (container) container->addChild(arrow);
+    s.doArrow = true;
+  }
+  if (container) container->addChild(s.mcBob);
+  s.doBob = true;
+  s.mcBob->Resize();
+  if (target) {
+    // Measured now: the target may be the bubble's own button, placed only just above.
+    Point on = TUTORIALARROWMC::stagePositionOf(*target);
+    if (arrowList->offset) on = {on.x + arrowList->offset->x, on.y + arrowList->offset->y};
+    arrow->setPosition(on.x, on.y);
+  }
+  if (arrowPos) arrow->Rotate();
+}
+
+void TUTORIAL::Resize() {
+  if (_stage() >= _endstage) return;
+  State& s = state();
+  if (s.mcBob) s.mcBob->Resize();
+  if (s.mcArrow) s.mcArrow->Resize();
 }
 
 }  // namespace qf

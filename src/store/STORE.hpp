@@ -23,6 +23,8 @@
 
 namespace qf {
 
+class STOREPOPUP;
+
 class STORE {
  public:
   STORE() = delete;
@@ -54,6 +56,7 @@ class STORE {
       std::vector<std::string> codes;
     };
     std::vector<Opened> opened;
+    std::shared_ptr<STOREPOPUP> mc;  // the store window while it is open
   };
   static State& state() { return GameContext::current().service<State>(); }
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
@@ -111,13 +114,12 @@ class STORE {
   static bool& _open() { return GameContext::current().service<State>().open; }
   // The quick speed-up offer on show; a flag until that offer is built.
   static bool& _streamline() { return GameContext::current().service<State>().streamline; }
-  // Closes the store window (a raid on the own yard starting).
-  static void Hide() { _open() = false; }
-  // Offers the speed-up item for the selected building's job; recorded until the store
-  // window exists.
-  static void SpeedUp(const std::string& item) {
-    GameContext::current().service<State>().speedUps.push_back(item);
-  }
+  static const std::shared_ptr<STOREPOPUP>& _mc() { return state().mc; }
+  // Closes the store window (its close control, a raid on the own yard starting).
+  static void Hide();
+  // Offers the speed-up item for the selected building's job: the store opens on its
+  // speed-up tab (the offers themselves are still to come).
+  static void SpeedUp(const std::string& item);
   // The click handler that opens the store at a tab and page, only in build mode; a main yard
   // without a store building gets "str_notbuilt" instead.
   static std::function<void()> Show(int tab = 1, double page = 1) {

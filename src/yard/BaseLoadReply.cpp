@@ -345,6 +345,7 @@ void progress(const Json& r) {
   WMATTACK::Setup(at(r, "aiattacks"));
   CUSTOMATTACKS::Setup();
 
+  TUTORIAL::Setup();
   TUTORIAL::LoadStage(at(r, "tutorialstage"), buildMode());
   if (buildMode()) TUTORIAL::Tick();
 }

@@ -330,7 +330,7 @@ void BASE::ProcessD() {
   QUESTS::TutorialCheck();
   QUESTS::Check();
   PATHING::ResetCosts();
-  neighbours::tutorialProcess();
+  TUTORIAL::Process();
   neighbours::mushroomsSetup();
   NewPopupSystem::instance().CheckAll(true);
 

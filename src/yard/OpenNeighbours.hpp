@@ -72,7 +72,6 @@ inline void popupLostMainBase() {
 inline bool mapTutorialHidesYard() { return false; }  // the map tutorial never runs yet
 
 // --- progression, buildings (subsystems 5, 17) ---
-inline void tutorialProcess() { CallTrace::note("TUTORIAL.Process"); }
 inline void mushroomsSetup() { MUSHROOMS::Setup(); }
 inline void findMissingTotem() { BTOTEM::FindMissingTotem(); }
 

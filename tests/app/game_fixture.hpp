@@ -26,6 +26,8 @@
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 #include "support/loads_asked.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -84,6 +86,24 @@ struct GameFixture : ::testing::Test {
     if (timers) timers->poll();
     stage->enterFrame();
     clock->advance(25);
+  }
+  // Frames with the tweens moved, as the executable moves them once a frame.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      frame();
+      GLOBAL::tweener().update();
+    }
+  }
+  // A press and release at the middle of what the player sees of the object.
+  void press(const DisplayObject& target) {
+    const Rect r = target.getBounds(stage.get());
+    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+    frame();
+  }
+  // The first yard is open with its HUD.
+  static bool hudOpen() {
+    return GAME::_firstLoadComplete() && !BASE::_loading() && !GLOBAL::_catchup() && UI2::_top() && UI_BOTTOM::_mc();
   }
   bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

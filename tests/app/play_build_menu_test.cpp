@@ -22,23 +22,6 @@ namespace qf::test {
 namespace {
 
 struct PlayBuildMenu : GameFixture {
-  static bool hudOpen() {
-    return GAME::_firstLoadComplete() && !BASE::_loading() && !GLOBAL::_catchup() && UI2::_top() && UI_BOTTOM::_mc();
-  }
-  // Frames with the tweens moved, as the executable moves them once a frame.
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      frame();
-      GLOBAL::tweener().update();
-    }
-  }
-  // A press and release at the middle of what the player sees of the object.
-  void press(const DisplayObject& target) {
-    const Rect r = target.getBounds(stage.get());
-    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
-    frame();
-  }
   static int standing(int type) {
     int n = 0;
     for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) n += b && b->_type == type && !b->_placing;

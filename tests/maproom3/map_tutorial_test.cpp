@@ -27,7 +27,7 @@
 #include "platform/core/json.hpp"
 #include "platform/display/event.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "progression/TutorialGuide.hpp"
+#include "progression/TUTORIALPOPUPMC.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/Button.hpp"
@@ -69,6 +69,12 @@ class HexMapTutorialTest : public test::MapShotTest {
     ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
     for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
       if (b->_type == 11) b->Tick(1);
+    // The developed yard has a finished hatchery, which moves a loaded stage below 150 on to
+    // the hatchery lesson; the map lesson is asked for here.
+    if (stage < 150 && TUTORIAL::_stage() != stage) {
+      TUTORIAL::_stage() = stage;
+      TUTORIAL::state().currentStage = 0;
+    }
     frame();  // the first frame after the catch-up shows the stage
   }
   // The bottom bar's map button, then the one-second clock until the map is open.
@@ -107,8 +113,8 @@ class HexMapTutorialTest : public test::MapShotTest {
     return found;
   }
   static std::string bubbleText() {
-    const auto& bubble = TUTORIAL::_mcBubble();
-    return bubble ? bubble->tText()->text() : "";
+    const auto& bubble = TUTORIAL::shownBubble();
+    return bubble ? bubble->mcText()->text() : "";
   }
   static std::string text(const char* key) { return KEYS::Get(key); }
   void select(MapRoom3Cell* cell) {
@@ -161,7 +167,7 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_OPENMAP);
   EXPECT_EQ(bubbleText(), text("tut_NWM_Step33"));
   ASSERT_NE(TUTORIAL::_mcArrow(), nullptr);
-  EXPECT_EQ(TUTORIAL::_mcBubble()->parent(), GLOBAL::_layerMessages().get());
+  EXPECT_EQ(TUTORIAL::shownBubble()->parent(), GLOBAL::_layerMessages().get());
   EXPECT_TRUE(tutorial().allowScrolling());
   saveNow();
   EXPECT_EQ(lastSavedStats()["updateid_mr3"], 0);
@@ -176,7 +182,7 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   EXPECT_EQ(tutorial().target, fort);
   EXPECT_EQ(bubbleText(), text("tut_NWM_Step_2"));
   EXPECT_EQ(TUTORIAL::_container(), window().scrollingCanvas());
-  EXPECT_EQ(TUTORIAL::_mcBubble()->parent(), window().scrollingCanvas().get());
+  EXPECT_EQ(TUTORIAL::shownBubble()->parent(), window().scrollingCanvas().get());
   EXPECT_FALSE(tutorial().allowScrolling());
   EXPECT_TRUE(tutorial().isClickableCell(fort));
   EXPECT_FALSE(tutorial().isClickableCell(cellAt(home.x, home.y)));
@@ -206,8 +212,8 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   frame();
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_SCOUTWM);
   EXPECT_EQ(bubbleText(), text("tut_NWM_Step_3"));
-  EXPECT_EQ(TUTORIAL::_mcBubble()->parent(), GLOBAL::_layerMessages().get());
-  EXPECT_EQ(TUTORIAL::_mcArrow()->rotation(), 100);
+  EXPECT_EQ(TUTORIAL::shownBubble()->parent(), GLOBAL::_layerMessages().get());
+  EXPECT_EQ(TUTORIAL::_mcArrow()->holder()->rotation(), 100);
   window().mouseoverInfo()->Hide();
   frame();
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_CLICKWM);
@@ -236,7 +242,7 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_HOLD);
   EXPECT_TRUE(tutorial().isHolding());
   EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_ATTACKING);
-  EXPECT_EQ(TUTORIAL::_mcBubble(), nullptr);
+  EXPECT_EQ(bubbleText(), text("tut_110")) << "the game tutorial's message in the attack";
   EXPECT_TRUE(tutorial().allowScrolling());
 
   // The game tutorial's attack lesson reaches its clearing stage.
@@ -263,7 +269,7 @@ TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFi
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_CLICKWM);
   EXPECT_EQ(tutorial().target, nullptr);
   EXPECT_EQ(bubbleText(), text("btn_returnhome"));
-  EXPECT_EQ(TUTORIAL::_mcBubble()->parent(), GLOBAL::_layerMessages().get());
+  EXPECT_EQ(TUTORIAL::shownBubble()->parent(), GLOBAL::_layerMessages().get());
   EXPECT_TRUE(tutorial().isClickableCell(cellAt(home.x, home.y)));
   frame(3);
   EXPECT_TRUE(tutorial().isStarted) << "the map is still open";
@@ -274,8 +280,9 @@ TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFi
   EXPECT_FALSE(tutorial().isStarted);
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_FINISHED);
   EXPECT_EQ(tutorial().tutorialId, MapRoom3Tutorial::k_ID_FINISHED);
-  EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH);
-  EXPECT_EQ(TUTORIAL::_mcBubble(), nullptr);
+  // The tutorial lands on 130 and, no popup being open, goes on at once to the quest.
+  EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH + 1);
+  EXPECT_EQ(bubbleText(), text("tut_131"));
 }
 
 TEST_F(HexMapTutorialTest, PicksTheLowestFortificationBesideHomeTheFirstOfEqualOnesAndFadesTheArrowIn) {
@@ -324,8 +331,8 @@ TEST_F(HexMapTutorialTest, TheTakenStepsShowTheFortificationWithANextButtonThatS
   ASSERT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_COUNQURED);
   EXPECT_EQ(tutorial().target, fort);
   EXPECT_EQ(bubbleText(), text("tut_NWM_Step_8"));
-  EXPECT_EQ(TUTORIAL::_mcBubble()->parent(), window().scrollingCanvas().get());
-  ASSERT_TRUE(TUTORIAL::_mcBubble()->hasNext());
+  EXPECT_EQ(TUTORIAL::shownBubble()->parent(), window().scrollingCanvas().get());
+  ASSERT_TRUE(TUTORIAL::shownBubble()->mcButton()->visible());
   // A second before the arrow's fade starts.
   advance(900);
   EXPECT_EQ(TUTORIAL::_mcArrow()->alpha(), 0);
@@ -335,7 +342,7 @@ TEST_F(HexMapTutorialTest, TheTakenStepsShowTheFortificationWithANextButtonThatS
   // Next goes to this tutorial alone while it runs, and leaves the game tutorial's stage.
   auto press = [] {
     MouseEvent click(events::kClick);
-    TUTORIAL::_mcBubble()->bNext()->dispatchEvent(click);
+    TUTORIAL::shownBubble()->mcButton()->dispatchEvent(click);
   };
   press();
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_FORTIFICATION_ARM);
@@ -343,10 +350,10 @@ TEST_F(HexMapTutorialTest, TheTakenStepsShowTheFortificationWithANextButtonThatS
   EXPECT_EQ(TUTORIAL::_stage(), 120);
   press();
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_FINISHED);
-  EXPECT_EQ(TUTORIAL::_mcBubble(), nullptr);
+  EXPECT_EQ(TUTORIAL::shownBubble(), nullptr);
   tutorial().advance();
   EXPECT_EQ(tutorial().tutorialStep, 8u);
-  EXPECT_EQ(TUTORIAL::_mcBubble(), nullptr);
+  EXPECT_EQ(TUTORIAL::shownBubble(), nullptr);
 
   // The taken step with the map closed falls back to the hold.
   MapRoom3::current()->Hide();
@@ -384,9 +391,11 @@ TEST(TutorialStages, AYardLoadsEndMovesTheAttackLessonOn) {
     GameContext::reset();
     GLOBAL::_mode() = r.mode;
     TUTORIAL::_stage() = r.stage;
+    TUTORIAL::Setup();
     TUTORIAL::LoadStage(Json(r.stage), r.build);
+    TUTORIAL::Process();
     EXPECT_EQ(TUTORIAL::_stage(), r.after);
-    EXPECT_EQ(TUTORIAL::state().shownStage, -1) << "the stage is shown again";
+    EXPECT_EQ(TUTORIAL::state().currentStage, 0) << "the stage is shown again";
   }
   GameContext::reset();
 }
@@ -395,7 +404,7 @@ TEST(TutorialStages, AdvanceStepsTheStageAndMapStagesDriveTheHexTutorial) {
   struct Step {
     int from, to;
   };
-  for (const Step s : {Step{1, 2}, Step{2, 31}, Step{30, 31}, Step{31, 32}, Step{111, 112}}) {
+  for (const Step s : {Step{1, 31}, Step{2, 31}, Step{30, 31}, Step{31, 32}, Step{111, 112}}) {
     GameContext::reset();
     TUTORIAL::_stage() = s.from;
     TUTORIAL::Advance();

@@ -227,9 +227,12 @@ TEST_F(ScriptedRaidTest, TheTutorialRaidIsEightGruntsThatDieFromAnyHitThenGlides
 }
 
 TEST_F(ScriptedRaidTest, TheTutorialsDefenceStageStartsItsRaid) {
-  TUTORIAL::GoToStage(39);
+  GLOBAL::_mode() = "build";
+  TUTORIAL::_stage() = 39;
+  TUTORIAL::Tick();
   EXPECT_TRUE(raiders().empty());
-  TUTORIAL::GoToStage(TUTORIAL::k_STAGE_DEFENCE_RAID);
+  TUTORIAL::_stage() = TUTORIAL::k_STAGE_DEFENCE_RAID;
+  TUTORIAL::Tick();
   EXPECT_EQ(TUTORIAL::_stage(), 40);
   EXPECT_EQ(raiders().size(), 8u);
 }

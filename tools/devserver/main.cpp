@@ -31,7 +31,7 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   }
   // The local player has a friend, so the yard's timed update records reach the server while
   // it plays, and has finished the tutorial unless told otherwise.
-  store.setFriendCount(p->player.id, 1);
+  store.setFriendCount(p->player.id, o.tutorial ? 0 : 1);
   store.setTutorialStage(p->player.id, o.tutorialStage);
   int townHall = 1;  // the starter yard's
   if (o.yard == "developed") {

@@ -11,6 +11,7 @@ const char* usage() {
          "                          [--exit-with-parent]\n"
          "       quillfen-devserver --data DIR --new-player NAME [--yard starter|developed]\n"
          "                          [--yard-seed N] [--townhall L] [--second-map] [--map 1|2|3]\n"
+         "                          [--tutorial]\n"
          "       quillfen-devserver --help\n"
          "  --data DIR          where the SQLite store and the players live (required)\n"
          "  --port P            loopback port to listen on; 0 (default) picks a free one, printed as \"port N\"\n"
@@ -34,6 +35,8 @@ const char* usage() {
          "  --tutorial-stage S  the new player's tutorial stage, 0 to 205 (default 205, the\n"
          "                      tutorial finished)\n"
          "  --credits N         the new player's Radud balance (default 0)\n"
+         "  --tutorial          the new player as a new user: tutorial stage 0, no friends, the\n"
+         "                      starter yard on the first-generation map\n"
          "  --help              print this text and exit\n";
 }
 
@@ -127,6 +130,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.flags[pair.substr(0, eq)] = pair.substr(eq + 1);
+    } else if (a == "--tutorial") {
+      o.tutorial = true;
+      o.tutorialStage = 0;
     } else if (a == "--test-control") {
       o.testControl = true;
     } else if (a == "--exit-with-parent") {
@@ -138,6 +144,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
   }
   if (o.dataDir.empty()) {
     error = "--data is required";
+    return std::nullopt;
+  }
+  if (o.tutorial && (o.yard != "starter" || o.secondMap || o.map > 1)) {
+    error = "--tutorial takes the starter yard on the first-generation map";
     return std::nullopt;
   }
   return o;

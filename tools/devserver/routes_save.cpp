@@ -22,6 +22,7 @@
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "store_items.hpp"
+#include "tutorial_protection.hpp"
 #include "world.hpp"
 #include "yard_records.hpp"
 
@@ -133,6 +134,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     const std::int64_t n = number(v, -1);
     record[name] = name == std::string("basename") || (n == -1 && v != "-1") ? Json(v) : Json(n);
   }
+  grantTutorialProtection(current, record, now);
   if (c.has("champion")) record["champion"] = c.field("champion");  // the load reads it as text
   if (c.has("monsterbaiter")) keepMuskInBounds(c, record, current);
   if (c.has("resources")) {

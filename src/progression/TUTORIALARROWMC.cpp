@@ -1,0 +1,139 @@
+#include "progression/TUTORIALARROWMC.hpp"
+
+#include <cmath>
+
+#include "platform/display/event.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/fx/tween.hpp"
+#include "shell/GLOBAL.hpp"
+#include "ui/UiLibrary.hpp"
+
+namespace qf {
+
+namespace {
+
+// The design width over which the automatic turn spreads its angles.
+constexpr double kTurnSpread = 6;
+
+// A display object's place on the stage as the arrow measures it: its own position plus its
+// ancestors' up to the one on the stage, scale and rotation ignored.
+Point stagePosition(const DisplayObject& target) {
+  Point at{target.x(), target.y()};
+  for (const DisplayObjectContainer* up = target.parent(); up && up->parent(); up = up->parent()) {
+    at.x += up->x();
+    at.y += up->y();
+  }
+  return at;
+}
+
+double normalised(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+}  // namespace
+
+std::shared_ptr<TUTORIALARROWMC> TUTORIALARROWMC::create(double posX, double posY) {
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(kArt)) lib.bind<TUTORIALARROWMC>(kArt);
+  auto arrow = lib.create<TUTORIALARROWMC>(kArt);
+  arrow->posX = posX;
+  arrow->posY = posY;
+  return arrow;
+}
+
+void TUTORIALARROWMC::setup() {
+  const bool local = GLOBAL::_local();
+  for (const DisplayObjectPtr& part : {DisplayObjectPtr(holder()), DisplayObjectPtr(pointer())}) {
+    part->setMouseEnabled(local);
+    if (auto* c = part->asContainer()) c->setMouseChildren(local);
+  }
+  setMouseEnabled(local);
+  setMouseChildren(local);
+  const std::weak_ptr<TUTORIALARROWMC> weak = std::static_pointer_cast<TUTORIALARROWMC>(shared_from_this());
+  if (local) {
+    addEventListener(events::kMouseDown, [weak](Event&) {
+      auto self = weak.lock();
+      const StagePtr& stage = GLOBAL::stage();
+      if (!self || !stage) return;
+      self->dragging = true;
+      self->offsetX = stage->stageMouseX() - self->x();
+      self->offsetY = stage->stageMouseY() - self->y();
+    });
+    if (const StagePtr& stage = GLOBAL::stage())
+      stage->addEventListener(events::kMouseUp, [weak](Event&) {
+        if (auto self = weak.lock()) self->dragging = false;
+      });
+  }
+  addEventListener(events::kEnterFrame, [weak](Event&) {
+    if (auto self = weak.lock()) self->frame();
+  });
+}
+
+void TUTORIALARROWMC::frame() {
+  if (dragging) {
+    if (const StagePtr& stage = GLOBAL::stage()) {
+      setPosition(stage->stageMouseX() - offsetX, stage->stageMouseY() - offsetY);
+      Rotate();
+    }
+  }
+  if (wobbleCountdown == 0) {
+    wobbleCountdown = kWobbleFrames;
+    wobble();
+  }
+  --wobbleCountdown;
+}
+
+void TUTORIALARROWMC::wobble() {
+  const auto tip = pointer();
+  tip->setY(kRestY);
+  fx::TweenOptions out;
+  out.ease = fx::ease::expoInOut;
+  const std::weak_ptr<DisplayObject> weakTip = tip;
+  out.onComplete = [weakTip] {
+    auto back = weakTip.lock();
+    if (!back) return;
+    fx::TweenOptions in;
+    in.ease = fx::ease::bounceOut;
+    GLOBAL::tweener().to(back, kWobbleSeconds,
+                         {fx::prop(back, "y", &DisplayObject::y, &DisplayObject::setY, kRestY)}, in);
+  };
+  GLOBAL::tweener().to(tip, kWobbleSeconds, {fx::prop(tip, "y", &DisplayObject::y, &DisplayObject::setY, kWobbleY)},
+                       out);
+}
+
+void TUTORIALARROWMC::Rotate() {
+  const auto turn = holder();
+  const auto tip = pointer();
+  if (ResizeParams && ResizeParams->rotation != 0) {
+    turn->setRotation(ResizeParams->rotation);
+    tip->gotoAndStop(normalised(turn->rotation()) >= 0 ? 1 : 2);
+    return;
+  }
+  const double stageWidth = GLOBAL::StageWidth(), stageHeight = GLOBAL::StageHeight();
+  const double k = kTurnSpread * stageWidth / GLOBAL::_SCREENINIT().width;
+  turn->setRotation(y() < stageHeight / 2 ? x() / k + 130 : 45 - x() / k);
+  tip->gotoAndStop(x() < stageWidth / 2 ? 1 : 2);
+}
+
+void TUTORIALARROWMC::Resize() {
+  using Kind = Rule::Kind;
+  if (!ResizeParams || ResizeParams->kind == Kind::Percent) {
+    const Rect& screen = GLOBAL::_SCREEN();
+    const Rect& design = GLOBAL::_SCREENINIT();
+    setPosition(screen.x + posX * (screen.width / design.width), screen.y + posY * (screen.height / design.height));
+  } else if (ResizeParams->kind == Kind::Target) {
+    if (const auto target = ResizeParams->target.lock()) {
+      Point at = stagePosition(*target);
+      if (ResizeParams->offset) at = {at.x + ResizeParams->offset->x, at.y + ResizeParams->offset->y};
+      setPosition(at.x, at.y);
+    }
+  }
+  Rotate();
+}
+
+Point TUTORIALARROWMC::stagePositionOf(const DisplayObject& target) { return stagePosition(target); }
+
+}  // namespace qf

@@ -1,0 +1,218 @@
+// The tutorial walked as a new user walks it, the whole client against the devserver on the
+// fake clock: one driver presses what the arrow points at (or does what the bubble asks)
+// stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger
+// and the map room to the hatchery's first stage. Saved stages only rise.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "game_fixture.hpp"
+#include "progression/QUESTS.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "progression/TUTORIALARROWMC.hpp"
+#include "progression/TUTORIALPOPUPMC.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "store/STORE.hpp"
+#include "store/STOREPOPUP.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
+#include "windows/BUILDINGOPTIONSPOPUP.hpp"
+#include "windows/BUILDINGSPOPUP.hpp"
+#include "yard/BUILDINGS.hpp"
+
+namespace qf::test {
+namespace {
+
+struct TutorialWalk : GameFixture {
+  // The first building of a type that stands in the yard (placed).
+  static BFOUNDATION* standing(int type) {
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+      if (b && b->_type == type && !b->_placing) return b;
+    return nullptr;
+  }
+  // The build menu's tile of a type, pressed.
+  void pressTile(int type) {
+    const auto menu = BUILDINGS::_mc();
+    ASSERT_TRUE(menu);
+    for (const auto& tile : menu->tiles())
+      if (tile->_id == type) return press(*tile);
+    FAIL() << "no tile of type " << type;
+  }
+  // The building being placed put down on the first free ground.
+  void placeNewBuilding() {
+    BFOUNDATION* placing = GLOBAL::_newBuilding();
+    ASSERT_TRUE(placing);
+    std::optional<Point> free;
+    for (double x = -400; x <= 400 && !free; x += 80)
+      for (double y = -400; y <= 400 && !free; y += 80) {
+        hoverYardPoint({x, y});
+        if (BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
+      }
+    ASSERT_TRUE(free) << "no free ground in the yard";
+    stage->injectMouseUp(stage->stageMouseX(), stage->stageMouseY());
+    frame();
+  }
+  // A building group from the build button: its tab, its tile, the details' build button,
+  // placed; the stage the tutorial then rests on.
+  void buildFromMenu(int tab, int type, int restsOn) {
+    const int first = TUTORIAL::_stage();
+    press(*UI_BOTTOM::_mc()->bBuild);
+    frames(40);  // the menu scales in
+    // The menu opens on the tab it last showed: the tab's stage then passes on by itself.
+    if (BUILDINGS::_menuA() != tab) {
+      ASSERT_EQ(TUTORIAL::_stage(), first + 1);
+      press(*BUILDINGS::_mc()->tabButton(tab));
+      frames(2);
+    }
+    ASSERT_EQ(TUTORIAL::_stage(), first + 2);
+    pressTile(type);
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), first + 3);
+    ASSERT_TRUE(BUILDINGS::_mc()->info());
+    BUILDINGS::_mc()->info()->BuildB();
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), first + 4);
+    placeNewBuilding();
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), restsOn);
+    ASSERT_TRUE(standing(type));
+  }
+  // The building's speed-up opens the store (the stage moves to `inStore`); the building
+  // finishes on the game clock and the tutorial rests on `after` once the store is closed.
+  void speedUpUntilBuilt(int type, int inStore, int after) {
+    GLOBAL::_selectedBuilding() = standing(type);
+    STORE::SpeedUp("SP4");
+    frames(2);
+    ASSERT_EQ(TUTORIAL::_stage(), inStore);
+    ASSERT_TRUE(waitFor([type] { return QUESTS::counter("b" + std::to_string(type) + "lvl") > 0; }, 1800));
+    if (STORE::_open()) STORE::Hide();
+    frames(3);
+    ASSERT_EQ(TUTORIAL::_stage(), after);
+  }
+  // The stages the saves carried, in order.
+  Json savedStages(DevServer& server) {
+    Json out = Json::array();
+    for (const auto& e : requestsTo(server, "/base/save"))
+      for (const auto& field : e["form"])
+        if (field["name"] == "tutorialstage") out.push_back(std::stoi(field["value"].get<std::string>()));
+    return out;
+  }
+  // Frames of game time (the one-second clock runs on the fake clock, parcels fly), the
+  // pointer stirring each second as a present player's does, until done.
+  bool waitFor(const std::function<bool()>& done, int seconds) {
+    for (int s = 0; s < seconds; ++s) {
+      for (int f = 0; f < 40; ++f) {
+        if (done()) return true;
+        frames(1);
+      }
+      const double x = s % 2 ? 300 : 400;
+      stage->injectMouseMove(x, 300);
+    }
+    return done();
+  }
+};
+
+TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
+  DevServer& server = serve();
+  const DevServer::Player player = server.addPlayer("walker");
+  server.seedPlayer(player.id, 0, 0);
+  runTimers();
+  start(settingsFor(server, player.token));
+  ASSERT_TRUE(runUntil(hudOpen, 20000));
+  ASSERT_TRUE(settle());
+  frames(40);
+
+  // 1: the welcome; "no thanks" goes on to the build button.
+  ASSERT_EQ(TUTORIAL::_stage(), 1);
+  ASSERT_TRUE(TUTORIAL::shownBubble());
+  press(*TUTORIAL::shownBubble()->mcButton());
+  ASSERT_EQ(TUTORIAL::_stage(), 31);
+
+  // 31 to 35: the build menu, its defensive tab, the sniper tower, its build button, placed.
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(3, 21, 36));
+  BFOUNDATION* tower = standing(21);
+
+  // 36, 37: the speed-up opens the store on its speed-up tab; closing it goes on.
+  GLOBAL::_selectedBuilding() = tower;
+  STORE::SpeedUp("SP4");
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 37);
+  ASSERT_TRUE(STORE::_mc());
+  EXPECT_EQ(TUTORIAL::_mcArrow()->parent(), GLOBAL::_layerMessages().get());
+  press(*STORE::_mc()->bClose());
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 38);
+
+  // 38: the tower finishes on the game clock, which completes T1.
+  ASSERT_TRUE(waitFor([] { return QUESTS::counter("b21lvl") > 0; }, 120)) << tower->_countdownBuild.Get() << " worker " << tower->_hasWorker << " paid " << tower->_hasResources;
+  EXPECT_EQ(QUESTS::completion("T1"), 1);
+  ASSERT_EQ(TUTORIAL::_stage(), 38);
+
+  // 38, 39: the quest window, T1 collected; 40: the lesson's raid, survived; 41 repairs and
+  // passes on; 42, 43: D1 collected; 44: its next button.
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 39);
+  ASSERT_TRUE(QUESTS::CollectB("T1"));
+  QUESTS::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_DEFENCE_RAID);
+  ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() != TUTORIAL::k_STAGE_DEFENCE_RAID; }, 600));
+  ASSERT_EQ(TUTORIAL::_stage(), 42);
+  EXPECT_EQ(QUESTS::completion("D1"), 1);
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 43);
+  ASSERT_TRUE(QUESTS::CollectB("D1"));
+  QUESTS::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 44);
+  ASSERT_TRUE(TUTORIAL::shownBubble());
+  press(*TUTORIAL::shownBubble()->mcButton());
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 50);
+
+  // 50 to 56: housing from the buildings tab, placed, its speed-up opening the store with
+  // the housing selected; it finishes on the clock.
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 15, 55));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(15, 56, 57));
+
+  // 57, 58: the monsters' gift, CR3 collected; 60 to 64 pass on to the flinger at 65.
+  ASSERT_EQ(TUTORIAL::_stage(), 57);
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 58);
+  ASSERT_TRUE(QUESTS::CollectB("CR3"));
+  QUESTS::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 65);
+
+  // 65 to 81: the flinger; 90 to 98: the map room, each sped up through the store.
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 5, 80));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(5, 81, 90));
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 11, 97));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(11, 98, 99));
+
+  // 99, 100: C17 and C18 collected; 101 off the hex map goes on to the hatchery at 140.
+  QUESTS::Show();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 100);
+  ASSERT_TRUE(QUESTS::CollectB("C17"));
+  ASSERT_TRUE(QUESTS::CollectB("C18"));
+  QUESTS::Hide();
+  frames(3);
+  ASSERT_EQ(TUTORIAL::_stage(), 140);
+
+  // Saved stages only rise.
+  ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
+  const Json saved = savedStages(server);
+  for (std::size_t i = 1; i < saved.size(); ++i) EXPECT_GE(saved[i], saved[i - 1]) << saved.dump();
+}
+
+}  // namespace
+}  // namespace qf::test
