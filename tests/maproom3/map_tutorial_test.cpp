@@ -275,6 +275,8 @@ TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFi
   EXPECT_TRUE(tutorial().isStarted) << "the map is still open";
 
   MapRoom3::current()->Hide();
+  // Home loads from the server; on a busy machine its reply can take more than a frame.
+  ASSERT_TRUE(waitFor([] { return !BASE::_loading(); }));
   frame();
   EXPECT_EQ(GLOBAL::mode(), "build");
   EXPECT_FALSE(tutorial().isStarted);
