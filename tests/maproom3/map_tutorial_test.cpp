@@ -31,6 +31,7 @@
 #include "rendering/MAP.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/Button.hpp"
+#include "ui/POPUPS.hpp"
 #include "ui/UI_BOTTOM.hpp"
 #include "yard/BASE.hpp"
 
@@ -283,7 +284,8 @@ TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFi
   EXPECT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_FINISHED);
   EXPECT_EQ(tutorial().tutorialId, MapRoom3Tutorial::k_ID_FINISHED);
   // The tutorial lands on 130 and, no popup being open, goes on at once to the quest.
-  EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH + 1);
+  EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH + 1)
+      << (POPUPS::_open() && POPUPS::currentWindow() ? "open: " + POPUPS::currentWindow()->name() : std::string("no popup"));
   EXPECT_EQ(bubbleText(), text("tut_131"));
 }
 
