@@ -115,6 +115,10 @@ std::optional<double> repairLeft(const std::map<int, Json>& records, const Json&
   return std::max(0.0, std::trunc((maximum - health) / rate));
 }
 
+std::map<int, Json> recordsOf(const std::string& assetsDir, const StoreYard& yard) {
+  return yard.realmYard ? realmRecords(assetsDir) : mainRecords(assetsDir);
+}
+
 double sinceSave(const StoreYard& yard) {
   return std::max(0.0, static_cast<double>(yard.now) - numberOf(yard.stored, "savetime", static_cast<double>(yard.now)));
 }
@@ -123,7 +127,7 @@ double sinceSave(const StoreYard& yard) {
 std::optional<std::int64_t> repairAllPrice(const std::string& assetsDir, const StoreYard& yard) {
   const Json buildings = fieldOf(yard.stored, "buildingdata");
   if (!buildings.is_object()) return std::nullopt;
-  const std::map<int, Json> records = mainRecords(assetsDir);
+  const std::map<int, Json> records = recordsOf(assetsDir, yard);
   const double elapsed = sinceSave(yard);
   double longSeconds = 0;
   int repairing = 0, longCount = 0;
@@ -156,8 +160,9 @@ const Json& entryOf(const Json& records, const std::string& id) {
 std::optional<double> endedBuildingWork(const std::map<int, Json>& records, const Json& was, const Json& now,
                                         double elapsed, std::int64_t clock) {
   if (!now.is_object()) return std::nullopt;
+  // A repair of a kind the server cannot time costs the most one can: its time is held to an hour.
   if (numberOf(was, "rE") > 0)
-    return numberOf(now, "rE") <= 0 ? repairLeft(records, was, elapsed).value_or(0) : std::optional<double>();
+    return numberOf(now, "rE") <= 0 ? repairLeft(records, was, elapsed).value_or(3600) : std::optional<double>();
   for (const char* countdown : {"cB", "cU", "cF"})
     if (numberOf(was, countdown) > 0)
       return numberOf(now, countdown) <= 0 ? std::optional<double>(numberOf(was, countdown) - elapsed) : std::nullopt;
@@ -176,7 +181,7 @@ std::optional<std::vector<double>> endedWork(const std::string& assetsDir, const
   const double clock = static_cast<double>(yard.now);
   const Json before = fieldOf(yard.stored, "buildingdata");
   if (before.is_object() && yard.sent.buildingdata.is_object()) {
-    const std::map<int, Json> records = mainRecords(assetsDir);
+    const std::map<int, Json> records = recordsOf(assetsDir, yard);
     for (const auto& [id, was] : before.items())
       if (auto left = endedBuildingWork(records, was, entryOf(yard.sent.buildingdata, id), elapsed, yard.now))
         ended.push_back(*left);
