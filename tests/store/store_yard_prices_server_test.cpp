@@ -68,6 +68,33 @@ TEST_F(StoreYardPricesTest, AForgedFinishIsChargedTheWorkItEnds) {
   EXPECT_EQ(storedYard()["purchases"].back(), Json::array({"SP4", 1})) << "the save's record is kept as sent";
 }
 
+TEST_F(StoreYardPricesTest, AForgedFinishOfTheLockerAcademyOrLabIsChargedTheirWork) {
+  const std::int64_t end = kNow + 7200;  // 40 Radud of work left in each
+  Json buildings = storedBuildings();
+  Json lab = buildings;
+  lab["lab"] = Json{{"id", 92000}, {"t", 116}, {"X", 0}, {"Y", 400}, {"upg", "C5"}, {"upt", end}, {"upl", 1}};
+  Json labDone = lab;
+  labDone["lab"].erase("upt");
+  labDone["lab"].erase("upg");
+  struct Case {
+    const char* what;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"an unlock", field("lockerdata", Json{{"C5", {{"t", 1}, {"s", kNow}, {"e", end}}}}),
+       field("lockerdata", Json{{"C5", {{"t", 2}}}})},
+      {"a training", field("academy", Json{{"C5", {{"level", 1}, {"time", end}}}}),
+       field("academy", Json{{"C5", {{"level", 1}, {"time", kNow + 1}}}})},
+      {"a power-up", field("buildingdata", lab), field("buildingdata", labDone)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(postSave(c.before + "&clienttime=" + std::to_string(kNow))["error"], 0);
+    EXPECT_EQ(charged("SP4", c.before), -1) << "the work still runs";
+    EXPECT_EQ(charged("SP4", c.after), 40);
+  }
+}
+
 TEST_F(StoreYardPricesTest, AForgedInstantUpgradeIsChargedItsPrice) {
   BFOUNDATION* b = nullptr;
   for (BFOUNDATION* c : InstanceManager::getInstancesByClass<BFOUNDATION>())
