@@ -7,10 +7,10 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BWALL.hpp"
-#include "hud/developed_own_yard_fixture.hpp"
 #include "platform/net/http.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "store/store_server_fixture.hpp"
 #include "yard/QUEUE.hpp"
 
 namespace qf {
@@ -18,29 +18,13 @@ namespace {
 
 using Json = value::Json;
 
-class StoreBuyServerTest : public test::DevelopedOwnYardTest {
+class StoreBuyServerTest : public test::StoreServerTest {
  protected:
-  StoreBuyServerTest() : DevelopedOwnYardTest(300) {}
-
-  static void buy(const std::string& code) { STORE::Buy(code)(nullptr); }
-  static std::int64_t credits() { return BASE::_credits().Get(); }
-  // A save naming a purchase, as a forged client would send it, each after the last.
-  Json postPurchase(const Json& item, const std::string& extra = "") {
-    if (saveId_ < 0) saveId_ = BASE::_lastSaveID();  // after the client's own saves
-    Json reply = post("baseid=0&basesaveid=" + std::to_string(saveId_) + "&purchase=" +
-                      net::urlEncode(json::encode(item)) + extra);
-    if (reply.contains("basesaveid") && reply["basesaveid"].is_number()) saveId_ = reply["basesaveid"].get<std::int64_t>();
-    return reply;
-  }
-  std::int64_t saveId_ = -1;
   // A building of the yard that is not a wall, with a build running for that many seconds.
   static BFOUNDATION* building(std::int64_t buildLeft) {
-    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
-      if (!b || dynamic_cast<BWALL*>(b) || b->_type == 14) continue;
-      b->_countdownBuild.Set(static_cast<double>(buildLeft));
-      return b;
-    }
-    return nullptr;
+    BFOUNDATION* b = anyBuilding();
+    if (b) b->_countdownBuild.Set(static_cast<double>(buildLeft));
+    return b;
   }
 };
 

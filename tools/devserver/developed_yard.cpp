@@ -30,12 +30,20 @@ Json readJsonFile(const std::filesystem::path& path) {
 
 // The main yard's building records by type, from the catalogue's family files, with the
 // figures the first two map generations use in place of the third's (as the client does).
-std::map<int, Json> mainRecords(const std::string& assetsDir) {
-  std::map<int, Json> out;
+namespace {
+// The catalogue's family files, in name order.
+std::vector<std::filesystem::path> familyFiles(const std::string& assetsDir) {
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(assetsDir) / "catalogue"))
     if (e.path().extension() == ".json" && e.path().filename() != "types.json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
+  return files;
+}
+}  // namespace
+
+std::map<int, Json> mainRecords(const std::string& assetsDir) {
+  std::map<int, Json> out;
+  const std::vector<std::filesystem::path> files = familyFiles(assetsDir);
   for (const auto& f : files) {
     const Json family = readJsonFile(f);
     if (family.contains("main"))
@@ -50,6 +58,16 @@ std::map<int, Json> mainRecords(const std::string& assetsDir) {
       for (const char* field : {"costs", "quantity", "capacity", "hp", "repairTime"})
         if (fields.contains(field)) it->second[field] = fields[field];
     }
+  }
+  return out;
+}
+
+std::map<int, Json> realmRecords(const std::string& assetsDir) {
+  std::map<int, Json> out = mainRecords(assetsDir);
+  for (const auto& f : familyFiles(assetsDir)) {
+    const Json family = readJsonFile(f);
+    if (family.contains("ashdeep"))
+      for (const auto& [key, record] : family["ashdeep"].items()) out[std::stoi(key)] = record;
   }
   return out;
 }

@@ -40,6 +40,8 @@ qf::json::Json developedYard(const std::string& assetsDir, const DevelopedYard& 
 // The main yard's building records by type, from the catalogue's family files, with the
 // figures the first two map generations use in place of the third's (as the client does).
 std::map<int, qf::json::Json> mainRecords(const std::string& assetsDir);
+// The building records of a realm yard: the realm's own kinds over the main yard's.
+std::map<int, qf::json::Json> realmRecords(const std::string& assetsDir);
 // The musk a yard's finished monster baiter holds at most, from the building records of the
 // yard (the save's "buildingdata"): 0 without one.
 std::int64_t baiterMuskLimit(const std::string& assetsDir, const qf::json::Json& buildingdata);

@@ -74,6 +74,22 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
   return 0;
 }
 
+// One test control on the data folder, as the running server would answer it; its reply on
+// the standard output, and a failure when it refused.
+int runControl(const Options& o, Store& store, RequestLog& log) {
+  Context ctx(o, store, log);
+  httplib::Server unused;  // the controls are registered on it, never served
+  Router router(unused, ctx);
+  addTestControl(router);
+  const std::optional<Reply> reply = router.runControl(*o.control, o.controlFields);
+  if (!reply) {
+    std::fprintf(stderr, "quillfen-devserver: no control named %s\n", o.control->c_str());
+    return 2;
+  }
+  std::printf("%s\n", reply->body.c_str());
+  return reply->status == 200 ? 0 : 1;
+}
+
 int serve(const Options& o, Store& store, RequestLog& log) {
   // Stop requests arrive through sigwait on this thread; the server threads never see them.
   sigset_t stopSignals;
@@ -163,6 +179,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(options->dataDir);
     Store store((std::filesystem::path(options->dataDir) / "devserver.sqlite3").string());
     RequestLog log(options->logFile);
+    if (options->control) return runControl(*options, store, log);
     return options->newPlayer ? newPlayer(*options, store, log) : serve(*options, store, log);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen-devserver: %s\n", e.what());

@@ -12,6 +12,7 @@ const char* usage() {
          "       quillfen-devserver --data DIR --new-player NAME [--yard starter|developed]\n"
          "                          [--yard-seed N] [--townhall L] [--second-map] [--map 1|2|3]\n"
          "                          [--tutorial]\n"
+         "       quillfen-devserver --data DIR --control NAME [KEY=VALUE]...\n"
          "       quillfen-devserver --help\n"
          "  --data DIR          where the SQLite store and the players live (required)\n"
          "  --port P            loopback port to listen on; 0 (default) picks a free one, printed as \"port N\"\n"
@@ -37,6 +38,8 @@ const char* usage() {
          "  --credits N         the new player's Radud balance (default 0)\n"
          "  --tutorial          the new player as a new user: tutorial stage 0, no friends, the\n"
          "                      starter yard on the first-generation map\n"
+         "  --control NAME      run one test control (credit, storeitem, owned, ...) on the data\n"
+         "                      folder with the KEY=VALUE fields that follow, print its reply and exit\n"
          "  --help              print this text and exit\n";
 }
 
@@ -137,6 +140,20 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.testControl = true;
     } else if (a == "--exit-with-parent") {
       o.exitWithParent = true;
+    } else if (a == "--control") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.control = v;
+      // Its fields run up to the next option.
+      for (; i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0; ++i) {
+        const std::string field = argv[i + 1];
+        const std::size_t eq = field.find('=');
+        if (eq == std::string::npos || eq == 0) {
+          error = "--control takes KEY=VALUE fields, not " + field;
+          return std::nullopt;
+        }
+        o.controlFields.emplace_back(field.substr(0, eq), field.substr(eq + 1));
+      }
     } else {
       error = "unknown option " + a;
       return std::nullopt;

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qf::dev {
 
@@ -26,6 +28,8 @@ struct Options {
   bool tutorial = false;                 // a new account as a new user has it: stage 0, no friends
   std::map<std::string, std::string> flags;  // server flags every yard load answers with
   bool help = false;                          // print the usage and exit
+  std::optional<std::string> control;         // run this test control on the data folder and exit
+  std::vector<std::pair<std::string, std::string>> controlFields;  // its fields, in order
 };
 
 // Parses argv; on a bad command line returns none and fills `error`.

@@ -160,22 +160,33 @@ void Router::add(const std::string& regex, Handler h, bool get, bool post) {
   if (post) server_.Post(regex, withWholeBody(fn));
 }
 
+Reply Router::runControl(const Handler& h, const httplib::Request& req, Pairs fields) {
+  Call call{req, ctx_, std::move(fields), false, std::nullopt};
+  try {
+    std::lock_guard lock(ctx_.mutex);
+    return h(call);
+  } catch (const std::exception& e) {
+    return Reply::error(e.what(), 400);
+  }
+}
+
+std::optional<Reply> Router::runControl(const std::string& name, const Pairs& fields) {
+  auto it = controls_.find(name);
+  if (it == controls_.end()) return std::nullopt;
+  const httplib::Request none;
+  return runControl(it->second, none, fields);
+}
+
 void Router::control(const std::string& name, Handler h) {
+  controls_[name] = h;
   auto fn = [this, h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
     if (!isLoopback(req.remote_addr)) {
       res.status = 403;
       return;
     }
-    Call call{req, ctx_, {}, false, std::nullopt};
-    call.form = parseForm(req.body);
-    for (const auto& [k, v] : req.params) call.form.emplace_back(k, v);
-    Reply r;
-    try {
-      std::lock_guard lock(ctx_.mutex);
-      r = h(call);
-    } catch (const std::exception& e) {
-      r = Reply::error(e.what(), 400);
-    }
+    Pairs form = parseForm(req.body);
+    for (const auto& [k, v] : req.params) form.emplace_back(k, v);
+    const Reply r = runControl(h, req, std::move(form));
     res.status = r.status;
     res.set_content(r.body, r.type.c_str());
   };

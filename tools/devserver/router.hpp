@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -60,14 +61,20 @@ class Router {
   void fallback();
   // Test control: loopback only, not logged, no injections.
   void control(const std::string& name, Handler h);
+  // A test control run from the command line with these fields, as a request would run it;
+  // none when no control has that name.
+  std::optional<Reply> runControl(const std::string& name, const Pairs& fields);
 
  private:
   void add(const std::string& regex, Handler h, bool get, bool post);
   void dispatch(const httplib::Request& req, httplib::Response& res, const Handler& h);
   // The body in pieces with pauses between them, as a slow link delivers it.
   void sendSlowly(httplib::Response& res, Reply reply, const Injection& injection);
+  // One control's work, as requests and the command line run it.
+  Reply runControl(const Handler& h, const httplib::Request& req, Pairs fields);
   httplib::Server& server_;
   Context& ctx_;
+  std::map<std::string, Handler> controls_;
 };
 
 // The route key of a request path (see above).

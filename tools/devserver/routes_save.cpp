@@ -5,6 +5,7 @@
 // (its reply never arrived) replaces that save instead of adding to it.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "store_items.hpp"
+#include "store_prices.hpp"
 #include "tutorial_protection.hpp"
 #include "world.hpp"
 #include "yard_records.hpp"
@@ -107,6 +109,14 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
   const std::int64_t limit = baiterMuskLimit(c.ctx.options.assetsDir, buildings);
   const double sent = baiter.contains("musk") && baiter["musk"].is_number() ? baiter["musk"].get<double>() : 0;
   baiter["musk"] = std::clamp<std::int64_t>(std::isnan(sent) ? 0 : qf::value::toInt64(sent), 0, limit);
+}
+
+// A store purchase the stored yard gives no price for: refused, and written to the server's
+// error output so a client that sends one is seen.
+std::string refusedStorePurchase(const Call& c, const std::string& code, std::int64_t asked) {
+  std::fprintf(stderr, "quillfen-devserver: refused the store purchase %s at %lld Radud of player %lld: no price\n",
+               code.c_str(), static_cast<long long>(asked), static_cast<long long>(c.player ? c.player->id : 0));
+  return "This purchase has no price on this yard.";
 }
 
 // What a save changes in the stored yard. A purchase above the stored balance is refused with
@@ -228,16 +238,29 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       }
       // So do the housed monsters' heal purchases, by what the save (or the one before it,
       // which carries the heal itself) does to the stored monsters.
-      if (!priced && item[0].is_string()) {
-        const std::int64_t asked = qf::value::toInt64(item[1]);
+      const std::int64_t asked = qf::value::toInt64(item[1]);
+      const auto healMatches = [&](const std::string& healCode) {
         const HealYards yards{current, earlier.is_object() ? loadReply(earlier, 0, 0, now) : Json(),
                               c.has("monsters") ? decoded(c.field("monsters")) : Json()};
-        const auto matches = healPriceMatches(c.ctx.options.assetsDir, item[0].get<std::string>(), asked,
-                                              c.player ? c.player->id : 0, yards, now);
+        return healPriceMatches(c.ctx.options.assetsDir, healCode, asked, c.player ? c.player->id : 0, yards, now);
+      };
+      if (!priced && item[0].is_string() && !storeItem) {
+        const auto matches = healMatches(item[0].get<std::string>());
         if (matches && !*matches) return "This heal purchase does not match its price.";
         if (matches) priced = asked;
       }
       if (storePrice) priced = storePrice;
+      // The store items the client prices from its yard are priced again from the stored yard;
+      // one the stored yard gives no price for is not sold.
+      if (storeItem && clientPriced(code)) {
+        if (code == kHealAllStoreCode) {
+          const auto matches = healMatches(kHealAllHousingCode);
+          priced = matches && *matches ? std::optional<std::int64_t>(asked) : std::nullopt;
+        } else {
+          priced = yardStorePrice(c.ctx.options.assetsDir, code, StoreYard{current, production, realmYard, now});
+        }
+        if (!priced) return refusedStorePurchase(c, code, asked);
+      }
       const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       if (price > credits) return "Not enough Radud for this purchase.";
       record["credits"] = credits - price;
