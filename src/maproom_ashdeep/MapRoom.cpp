@@ -79,7 +79,8 @@ void MapRoom::Setup() {
   mv = MapView::getInstance();
   mv->Setup(players);
   lv = ListView::create();
-  lv->Setup(players);
+  lv->players = players;
+  lv->Setup();
   maproom::PushPin::Setup();
 }
 

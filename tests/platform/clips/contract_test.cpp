@@ -958,6 +958,9 @@ std::vector<Row> allRows() {
   rows.push_back({"UI_MISSIONS_ITEM_CLIP",
                   {{"tName", Kind::Text}, {"tDesc", Kind::Text}, {"mcImage", Kind::Sprite}, {"bg", Kind::Clip}},
                   4});
+  // The realm map's window.
+  rows.push_back({"old_maproom",
+                  {{"mcFrame", Kind::Clip}, {"mcHolder", Kind::Sprite}, {"mvBtn", Kind::Button}, {"lvBtn", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
