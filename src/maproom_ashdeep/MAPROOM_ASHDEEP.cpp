@@ -15,23 +15,22 @@ namespace qf {
 
 namespace {
 
-using State = MAPROOM_ASHDEEP::State;
 using value::Json;
 
-constexpr MAPROOM::TruceShare kRejected{"popup_truce_sent",         "popup_desc_trucesent",
+constexpr MAPROOM::TruceShare kRejectedShare{"popup_truce_sent",         "popup_desc_trucesent",
                                         "map_trucerejected_streamtitle", "map_trucerejected_streambody",
                                         1,                          "taunt"};
 
-bool statExists(const std::string& key) {
+bool storedStat(const std::string& key) {
   const Json& stats = GLOBAL::_otherStats();
   return stats.is_object() && stats.contains(key);
 }
 
-void copyStoredStat(const char* key, int& field) {
-  if (statExists(key)) field = static_cast<int>(GLOBAL::StatGet(key));
+void copyStoredRealmStat(const char* key, int& field) {
+  if (storedStat(key)) field = static_cast<int>(GLOBAL::StatGet(key));
 }
 
-bool mapsEnabled() {
+bool realmMapEnabled() {
   const Json& flags = GLOBAL::_flags();
   return flags.is_object() && flags.contains("maproom") && value::toNumber(flags["maproom"]) == 1;
 }
@@ -51,7 +50,7 @@ std::shared_ptr<MapRoomBridge> MAPROOM_ASHDEEP::makeBridge() {
 }
 
 void MAPROOM_ASHDEEP::Setup() {
-  State& s = state();
+  MAPROOM_ASHDEEP::State& s = state();
   // A window still up from an earlier opening goes down with its blocker, so that a second
   // opening leaves neither behind.
   if (s.open || s.mc) Hide();
@@ -64,17 +63,17 @@ void MAPROOM_ASHDEEP::Setup() {
 }
 
 void MAPROOM_ASHDEEP::Show(Event*) {
-  State& s = state();
+  MAPROOM_ASHDEEP::State& s = state();
   // Outside build mode no record is ever made: there is nothing to open.
   if (!s.bridge) return;
-  copyStoredStat(MAPROOM::kLastSortReversedStat, s.lastSortReversed);
-  copyStoredStat(MAPROOM::kLastSortStat, s.lastSort);
-  copyStoredStat(MAPROOM::kLastViewStat, s.lastView);
+  copyStoredRealmStat(MAPROOM::kLastSortReversedStat, s.lastSortReversed);
+  copyStoredRealmStat(MAPROOM::kLastSortStat, s.lastSort);
+  copyStoredRealmStat(MAPROOM::kLastViewStat, s.lastView);
   s.bridge->_lastView = s.lastView;
   s.bridge->_lastSort = s.lastSort;
   s.bridge->_lastSortReversed = s.lastSortReversed;
   s.andShow = true;
-  if (!mapsEnabled()) {
+  if (!realmMapEnabled()) {
     GLOBAL::Message(KEYS::Get("map_msg_disabled"));
     return;
   }
@@ -94,13 +93,13 @@ void MAPROOM_ASHDEEP::Show(Event*) {
 }
 
 void MAPROOM_ASHDEEP::onReady() {
-  State& s = state();
+  MAPROOM_ASHDEEP::State& s = state();
   s.loadState = 2;
   if (s.andShow) placeWindow();
 }
 
 void MAPROOM_ASHDEEP::placeWindow() {
-  State& s = state();
+  MAPROOM_ASHDEEP::State& s = state();
   s.andShow = false;
   if (s.mc)
     if (const auto& windows = GLOBAL::_layerWindows()) windows->addChild(s.mc);
@@ -108,7 +107,7 @@ void MAPROOM_ASHDEEP::placeWindow() {
 }
 
 void MAPROOM_ASHDEEP::Hide(Event*) {
-  State& s = state();
+  MAPROOM_ASHDEEP::State& s = state();
   // The window's own Hide calls back here through the record; by then this side is done.
   if (!s.open && !s.mc) return;
   try {
@@ -153,7 +152,7 @@ void MAPROOM_ASHDEEP::TruceAccepted(const std::string& name, const std::string& 
 }
 
 void MAPROOM_ASHDEEP::TruceRejected(const std::string& name, const std::string&) {
-  MAPROOM::ShareTruce(kRejected, name);
+  MAPROOM::ShareTruce(kRejectedShare, name);
 }
 
 // --- the remembered view and sort ---
