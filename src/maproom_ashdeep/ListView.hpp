@@ -22,6 +22,7 @@ class ListViewItem : public maproom::ListViewItem {
  protected:
   std::shared_ptr<maproom::MarkerHandler> makeHandler() const override;
   bool loadPortrait() override;
+  void logError(const std::string& line) const override;
 };
 
 // A wild tribe's row on the realm's own art, named through the realm's tribe texts.
@@ -34,6 +35,7 @@ class WMListViewItem : public maproom::WMListViewItem {
  protected:
   std::shared_ptr<maproom::MarkerHandler> makeHandler() const override;
   bool loadPortrait() override;
+  void logError(const std::string& line) const override;
 };
 
 class ListView : public maproom::ListView {
@@ -45,7 +47,8 @@ class ListView : public maproom::ListView {
 
   // Listens for the board's completions and takes the open map's bridge record.
   void Setup();
-  using maproom::ListView::Clear;
+  // Forgets the board and drops the rows.
+  void Clear();
   using maproom::ListView::scrollToPage;
 
   // The record chosen at Setup (none when no map was open).
