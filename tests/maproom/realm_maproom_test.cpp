@@ -141,7 +141,7 @@ TEST_F(RealmMapRoomTest, TheFirstViewFollowsTheStoredViewTheTutorialAndTheBaseTo
     openWith(c.stats, c.stage, scrollTo);
     ASSERT_TRUE(window());
     EXPECT_EQ(MapRoom::currentView(), c.list ? DisplayObjectPtr(window()->lv) : DisplayObjectPtr(window()->mv));
-    EXPECT_EQ(GLOBAL::_otherStats()["mrlv"], c.list ? 1 : 0) << "the view shown is stored";
+    EXPECT_EQ(GLOBAL::StatGet("mrlv"), c.list ? 1 : 0) << "the view shown is stored";
     MAPROOM_ASHDEEP::Hide();
   }
 }
@@ -231,8 +231,9 @@ TEST_F(RealmMapRoomTest, ASwitchedOffMapOrOneWithoutARecordOpensNothing) {
     int flag;
     std::vector<std::string> messages;
   } cases[] = {
-      {"maps switched off", "build", 0, {"Map closed"}},
+      // In this order: the message boxes shown add up.
       {"outside build mode", "view", 1, {}},
+      {"maps switched off", "build", 0, {"Map closed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
