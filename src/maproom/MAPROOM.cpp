@@ -55,19 +55,15 @@ void onClick(const std::shared_ptr<DisplayObject>& target, std::function<void()>
   target->addEventListener(events::kClick, [action = std::move(action)](Event&) { action(); });
 }
 
-// One of the two share windows: the art, its title and the feed's title and body.
-struct ShareWindow {
-  const char* art;
-  const char* titleKey;
-  const char* feedTitleKey;
-  const char* feedBodyKey;
-};
+using ShareWindow = MAPROOM::TruceShare;
 constexpr ShareWindow kAccepted{"popup_truce_accept", "popup_desc_truceaccept", "map_truceaccept_streamtitle",
                                 "map_truceaccept_streambody"};
 constexpr ShareWindow kSent{"popup_truce_sent", "popup_desc_trucesent", "map_truceproposed_streamtitle",
                             "map_truceproposed_streambody"};
 
-void showShareWindow(const ShareWindow& kind, const std::string& name) {
+}  // namespace
+
+void MAPROOM::ShareTruce(const ShareWindow& kind, const std::string& name) {
   std::shared_ptr<LibraryClip> w = uiLibrary().build(kind.art);
   w->child<TextField>("tTitle")->setHtmlText(KEYS::Get(kind.titleKey));
   auto chosen = std::make_shared<int>(1);
@@ -81,7 +77,7 @@ void showShareWindow(const ShareWindow& kind, const std::string& name) {
   };
   for (int i = 1; i <= kSharePictures; ++i) {
     auto icon = w->child<Clip>("mcIcon" + std::to_string(i));
-    icon->gotoAndStop(i + 3);
+    icon->gotoAndStop(kind.firstFrame + i - 1);
     icon->setButtonMode(true);
     onClick(icon, [choose, i] { choose(i); });
   }
@@ -92,13 +88,11 @@ void showShareWindow(const ShareWindow& kind, const std::string& name) {
   onClick(share, [kind, name, chosen] {
     GLOBAL::CallJS("sendFeed", Json::array({"Truce", KEYS::Get(kind.feedTitleKey, Json{{"v1", name}}),
                                             KEYS::Get(kind.feedBodyKey),
-                                            "truceaccept" + std::to_string(*chosen) + ".png", 0}));
+                                            kind.picture + std::to_string(*chosen) + ".png", 0}));
     POPUPS::Next();
   });
   POPUPS::Push(w);
 }
-
-}  // namespace
 
 void MAPROOM::refused(const std::string& key) { GLOBAL::Message(KEYS::Get(key)); }
 
@@ -303,8 +297,8 @@ void MAPROOM::RequestTruce(const std::string& name, std::int64_t baseid, std::fu
   POPUPS::Push(w);
 }
 
-void MAPROOM::TruceAccepted(const std::string& name, const std::string&) { showShareWindow(kAccepted, name); }
+void MAPROOM::TruceAccepted(const std::string& name, const std::string&) { ShareTruce(kAccepted, name); }
 
-void MAPROOM::TruceSent(const std::string& name, const std::string&) { showShareWindow(kSent, name); }
+void MAPROOM::TruceSent(const std::string& name, const std::string&) { ShareTruce(kSent, name); }
 
 }  // namespace qf

@@ -91,6 +91,18 @@ class MAPROOM {
   static void TruceAccepted(const std::string& name, const std::string& message = "");
   static void TruceSent(const std::string& name, const std::string& message = "");
 
+  // One truce share window: its art, title, the feed post's title and body, the frame the first
+  // of the three pictures shows and the prefix of the posted picture's file name.
+  struct TruceShare {
+    const char* art;
+    const char* titleKey;
+    const char* feedTitleKey;
+    const char* feedBodyKey;
+    int firstFrame = 4;
+    const char* picture = "truceaccept";
+  };
+  static void ShareTruce(const TruceShare& kind, const std::string& name);
+
   static void setLastView(int n);
   static void setLastSort(int n);
   static void setLastSortReversed(int n);

@@ -1,17 +1,37 @@
 #pragma once
-// The realm map's window, as far as its markers and base actions need it so far: the bridge
-// record it keeps while open. Stand-in until the realm's window is built.
+// The realm map's window: the board of realm neighbours and tribes, shown as a scrolling map or
+// as a sortable list, with the two buttons that switch between them. It reaches the game only
+// through the bridge record its front hands it, kept as its static BRIDGE.
 #include <memory>
 
-#include "maproom/MapRoomBridge.hpp"
+#include "maproom/MapRoomShell.hpp"
+#include "maproom_ashdeep/ListView.hpp"
+#include "maproom_ashdeep/MapView.hpp"
+#include "maproom_ashdeep/Obstruction.hpp"
+#include "maproom_ashdeep/PlayerLayer.hpp"
+#include "shell/interfaces/IResizable.hpp"
+#include "ui/frame.hpp"
 
 namespace qf::maproom_ashdeep {
 
-class MapRoom {
+class MapRoom : public maproom::MapRoomShell<MapRoom, PlayerLayer, MapView, ListView, Obstruction>,
+                public FramedWindow,
+                public IResizable {
  public:
-  MapRoom() = delete;
-  // The record of the open realm map; none before the first opening and after a close.
-  static std::shared_ptr<MapRoomBridge>& BRIDGE();
+  static constexpr const char* kArt = "old_maproom";
+  static constexpr int _tutorialModeThresh = 130;
+  static constexpr double kX = 0, kY = 20;
+
+  static std::shared_ptr<MapRoom> create();
+
+  // Builds the window: the buttons, the board (reduced early in the tutorial) and both views.
+  void Setup();
+  // The frame's close button closes the map through here.
+  void Hide() override { MapRoomShell::Hide(); }
+  bool offersHide() const override { return true; }
+  // The realm offers its list at every tutorial stage.
+  static bool offersList() { return true; }
+  void Resize() override;
 };
 
 }  // namespace qf::maproom_ashdeep

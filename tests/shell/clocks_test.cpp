@@ -684,8 +684,10 @@ TEST_F(ClocksTest, ShowMapOpensTheMapOfTheYard) {
   SetUp();
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
   BASE::_needCurrentCell() = true;
+  GLOBAL::setMode("build");
   GLOBAL::ShowMap();
-  EXPECT_TRUE(MAPROOM_ASHDEEP::_open());
+  EXPECT_TRUE(MAPROOM_ASHDEEP::bridge_obj()) << "the realm's front was set up";
+  EXPECT_FALSE(MAPROOM::bridge_obj());
   EXPECT_FALSE(BASE::_needCurrentCell());
 
   GameContext::reset();

@@ -84,14 +84,26 @@ std::shared_ptr<TextField> textOf(const clips::LibraryClip& clip, const char* na
 
 // --- rows ---
 
-ListViewItem::ListViewItem() {
-  clip_ = uiLibrary().build(kArt);
-  attackBtn = clip_->child<Button>("attackBtn");
-  helpBtn = clip_->child<Button>("helpBtn");
+ListViewItem::ListViewItem() : ListViewItem(kArt) {
   truceBtn = clip_->child<Button>("truceBtn");
   msgBtn = clip_->child<Button>("msgBtn");
   truceBtn->SetupKey("map_truce_btn");
   msgBtn->SetupKey("map_message_btn");
+}
+
+ListViewItem::ListViewItem(const char* art) {
+  clip_ = uiLibrary().build(art);
+  attackBtn = clip_->child<Button>("attackBtn");
+  helpBtn = clip_->child<Button>("helpBtn");
+}
+
+std::shared_ptr<MarkerHandler> ListViewItem::makeHandler() const { return PlayerHandler::create(); }
+
+void ListViewItem::bind(const model::BaseObjectPtr& record) {
+  addChild(clip_);
+  data = record;
+  handler_ = makeHandler();
+  Update();
 }
 
 ListViewItem::~ListViewItem() {
@@ -99,10 +111,7 @@ ListViewItem::~ListViewItem() {
 }
 
 void ListViewItem::Setup(const model::BaseObjectPtr& record) {
-  addChild(clip_);
-  data = record;
-  handler_ = PlayerHandler::create();
-  Update();
+  bind(record);
   std::weak_ptr<ListViewItem> weak = std::static_pointer_cast<ListViewItem>(shared_from_this());
   change_ = data->addEventListener(model::BaseObject::kChange, [weak](Event&) {
     if (auto self = weak.lock()) self->Update();
@@ -136,22 +145,23 @@ void ListViewItem::Update() {
 
 void ListViewItem::Display() {
   if (displayed_) return;
-  displayed_ = true;
-  loadPortrait();
+  displayed_ = loadPortrait();
 }
 
-void ListViewItem::loadPortrait() {
+bool ListViewItem::loadPortrait() {
   // A record without a picture keeps the placeholder.
-  if (!data || data->pic.empty()) return;
+  if (!data || data->pic.empty()) return true;
   std::weak_ptr<ListViewItem> weak = std::static_pointer_cast<ListViewItem>(shared_from_this());
   // Load errors leave the placeholder too; only a load that could not start is worth a line.
   const bool started = portrait_.load(data->pic, [weak](const BitmapDataPtr& picture) {
     if (auto self = weak.lock()) self->showPortrait(picture);
   });
-  if (!started) {
-    if (auto b = MapRoom::BRIDGE(); b && b->Log)
-      b->Log("err", "MapRoom ListViewItem Display: the portrait's address was refused");
-  }
+  if (!started) logError("MapRoom ListViewItem Display: the portrait's address was refused");
+  return true;
+}
+
+void ListViewItem::logError(const std::string& line) const {
+  if (auto b = MapRoom::BRIDGE(); b && b->Log) b->Log("err", line);
 }
 
 void ListViewItem::showPortrait(const ConstBitmapDataPtr& picture) {
@@ -164,22 +174,17 @@ void ListViewItem::showPortrait(const ConstBitmapDataPtr& picture) {
   place->addChild(image);
 }
 
-WMListViewItem::WMListViewItem() {
-  for (const char* part : {"dot", "attacks_txt", "status_txt", "extraStatus_txt"})
-    clip_->child<DisplayObject>(part)->removeFromParent();
+WMListViewItem::WMListViewItem() : WMListViewItem(ListViewItem::kArt) {
   // Tribes take neither truces nor mail: their row keeps the view and attack buttons.
-  for (std::shared_ptr<Button>* unused : {&truceBtn, &msgBtn}) {
-    (*unused)->removeFromParent();
-    unused->reset();
-  }
+  for (const char* unused : {"truceBtn", "msgBtn"}) clip_->child<DisplayObject>(unused)->removeFromParent();
 }
 
-void WMListViewItem::Setup(const model::BaseObjectPtr& record) {
-  addChild(clip_);
-  data = record;
-  handler_ = PlayerHandler::create();
-  Update();
+WMListViewItem::WMListViewItem(const char* art) : ListViewItem(art) {
+  for (const char* part : {"dot", "attacks_txt", "status_txt", "extraStatus_txt"})
+    clip_->child<DisplayObject>(part)->removeFromParent();
 }
+
+void WMListViewItem::Setup(const model::BaseObjectPtr& record) { bind(record); }
 
 void WMListViewItem::Update() {
   if (!data) return;
@@ -192,15 +197,22 @@ void WMListViewItem::Update() {
   level = static_cast<double>(data->level.Get());
 }
 
-void WMListViewItem::loadPortrait() {
+bool WMListViewItem::loadPortrait() {
+  loadTribePicture();
+  return true;
+}
+
+bool WMListViewItem::loadTribePicture() {
   std::weak_ptr<WMListViewItem> weak = std::static_pointer_cast<WMListViewItem>(shared_from_this());
-  if (!data || data->pic.empty()) return;
+  if (!data || data->pic.empty()) return true;
   try {
     ImageCache::GetImageWithCallBack(data->pic, ImageCache::Plain([weak](const std::string&, const Picture& p) {
                                        if (auto self = weak.lock()) self->showPortrait(p);
                                      }));
+    return true;
   } catch (const std::exception& e) {
-    if (auto b = MapRoom::BRIDGE(); b && b->Log) b->Log("err", std::string("MapRoom WMListViewItem Display: ") + e.what());
+    logError(std::string("MapRoom WMListViewItem Display: ") + e.what());
+    return false;
   }
 }
 
@@ -253,10 +265,13 @@ void ListViewArrow::onFrame() {
 
 // --- the list ---
 
-std::shared_ptr<ListView> ListView::create() {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(kArt)) lib.bind<ListView>(kArt);
-  return lib.create<ListView>(kArt);
+std::shared_ptr<ListView> ListView::create() { return createAs<ListView>(); }
+
+std::shared_ptr<MapRoomBridge> ListView::bridge() const { return MapRoom::BRIDGE(); }
+
+std::shared_ptr<ListViewItem> ListView::makeRow(const model::BaseObjectPtr& record) const {
+  if (record->isWildMonster()) return std::make_shared<WMListViewItem>();
+  return std::make_shared<ListViewItem>();
 }
 
 ListView::~ListView() { Clear(); }
@@ -308,17 +323,18 @@ void ListView::merged() {
 
 void ListView::firstData(const PlayerLayer& layer) {
   for (const model::BaseObjectPtr& record : layer.baseData) {
-    std::shared_ptr<ListViewItem> row =
-        record->isWildMonster() ? std::make_shared<WMListViewItem>() : std::make_shared<ListViewItem>();
+    std::shared_ptr<ListViewItem> row = makeRow(record);
     row->Setup(record);
     rows_.push_back(std::move(row));
   }
   firstData_ = true;
-  const std::shared_ptr<MapRoomBridge> bridge = MapRoom::BRIDGE();
+  const std::shared_ptr<MapRoomBridge> bridge = this->bridge();
   const int saved = bridge ? bridge->_lastSort : kBattles;
-  const int column = saved >= 0 && saved < kColumns ? saved : kBattles;
+  // A number the list never stores restores nothing: the default, battles most first.
+  const bool known = saved >= 0 && saved < kColumns;
+  const int column = known ? saved : kBattles;
   sortBy(column);
-  if (bridge && bridge->_lastSortReversed == 1) sortBy(column);
+  if (known && bridge && bridge->_lastSortReversed == 1) sortBy(column);
   if (rows_.size() > static_cast<std::size_t>(kRowsPerPage)) {
     pageLimit_ = static_cast<int>((rows_.size() - 1) / kRowsPerPage);
     previous_->addEventListener(events::kMouseDown, [this](Event&) { turnPage(-1); });
@@ -352,7 +368,7 @@ void ListView::sortBy(int column) {
   });
   layOut();
   scrollToPage(0);
-  if (const std::shared_ptr<MapRoomBridge> bridge = MapRoom::BRIDGE()) {
+  if (const std::shared_ptr<MapRoomBridge> bridge = this->bridge()) {
     if (bridge->setLastSort) bridge->setLastSort(column);
     if (bridge->setLastSortReversed) bridge->setLastSortReversed(reversed_ ? 1 : 0);
   }

@@ -16,8 +16,10 @@
 #include "platform/display/sprite.hpp"
 #include "platform/fx/tween.hpp"
 #include "shell/utils/ProfilePicture.hpp"
+#include "ui/UiLibrary.hpp"
 
 namespace qf {
+struct MapRoomBridge;
 class TextField;
 class Bitmap;
 }  // namespace qf
@@ -34,16 +36,18 @@ class ListViewItem : public Sprite, public BaseView {
 
   ListViewItem();
   ~ListViewItem() override;
+  // A row on other art; the art has at least the tribe row's parts.
+  explicit ListViewItem(const char* art);
 
   // Makes the row's handler and fills the row from the record.
   virtual void Setup(const model::BaseObjectPtr& record);
   // Refreshes the texts, the buttons and the sort fields from the record.
   virtual void Update();
-  // The first call starts the portrait load; later calls do nothing.
+  // Starts the portrait load the first time; again only after a load that could not start.
   void Display();
 
   const std::shared_ptr<clips::LibraryClip>& clip() const { return clip_; }
-  const std::shared_ptr<PlayerHandler>& handler() const { return handler_; }
+  const std::shared_ptr<MarkerHandler>& handler() const { return handler_; }
   bool displayed() const { return displayed_; }
 
   // The sort fields, set on every update.
@@ -54,10 +58,18 @@ class ListViewItem : public Sprite, public BaseView {
   double level = 0;
 
  protected:
-  virtual void loadPortrait();
+  // The map's own base actions for this row.
+  virtual std::shared_ptr<MarkerHandler> makeHandler() const;
+  // False when the load could not start and should be tried at the next Display.
+  virtual bool loadPortrait();
   void showPortrait(const ConstBitmapDataPtr& picture);
+  // A line of type "err" about the row.
+  virtual void logError(const std::string& line) const;
+  // Keeps the record, makes the handler and fills the row.
+  void bind(const model::BaseObjectPtr& record);
+  GamePictureLoader& portrait() { return portrait_; }
   std::shared_ptr<clips::LibraryClip> clip_;
-  std::shared_ptr<PlayerHandler> handler_;
+  std::shared_ptr<MarkerHandler> handler_;
   BaseStatus relation_;
 
  private:
@@ -74,7 +86,11 @@ class WMListViewItem : public ListViewItem {
   void Update() override;
 
  protected:
-  void loadPortrait() override;
+  // A tribe's row on other art, without the parts a tribe has no use for.
+  explicit WMListViewItem(const char* art);
+  bool loadPortrait() override;
+  // The tribe's picture from the image cache; false when asking threw (logged).
+  bool loadTribePicture();
 };
 
 // The page-turning arrow; an active one wobbles every 80 frames.
@@ -138,6 +154,19 @@ class ListView : public clips::LibraryClip {
   int pageLimit() const { return pageLimit_; }
   double pageWidth() const;
   bool hasFirstData() const { return firstData_; }
+
+ protected:
+  // Builds the list's art as T (a ListView of another map).
+  template <class T>
+  static std::shared_ptr<T> createAs() {
+    clips::ClipLibrary& lib = uiLibrary();
+    lib.bind<T>(kArt);
+    return lib.create<T>(kArt);
+  }
+  // The record the list reads the saved sort from and reports sorts to.
+  virtual std::shared_ptr<MapRoomBridge> bridge() const;
+  // The row for one base record.
+  virtual std::shared_ptr<ListViewItem> makeRow(const model::BaseObjectPtr& record) const;
 
  private:
   void merged();

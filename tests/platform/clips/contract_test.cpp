@@ -860,6 +860,11 @@ std::vector<Row> allRows() {
                    {"attackBtn", Kind::Button}}});
   rows.push_back({"ListViewSorter", {}, 3, {{"none", 1}, {"normal", 2}, {"reversed", 3}}});
   rows.push_back({"ListViewArrow", {{"mcArrow", Kind::Clip}}});
+  // The realm list's tribe row (its dot, battles and status are taken away by the row).
+  rows.push_back({"WMListViewItemAshdeep_CLIP",
+                  {{"name_txt", Kind::Text}, {"placeholder", Kind::Sprite}, {"dot", Kind::Clip},
+                   {"attacks_txt", Kind::Text}, {"status_txt", Kind::Text}, {"extraStatus_txt", Kind::Text},
+                   {"helpBtn", Kind::Button}, {"attackBtn", Kind::Button}}});
   rows.push_back({"MapCellPopup_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button},
                    {"bBookmark", Kind::Button}}});
@@ -958,6 +963,9 @@ std::vector<Row> allRows() {
   rows.push_back({"UI_MISSIONS_ITEM_CLIP",
                   {{"tName", Kind::Text}, {"tDesc", Kind::Text}, {"mcImage", Kind::Sprite}, {"bg", Kind::Clip}},
                   4});
+  // The realm map's window.
+  rows.push_back({"old_maproom",
+                  {{"mcFrame", Kind::Clip}, {"mcHolder", Kind::Sprite}, {"mvBtn", Kind::Button}, {"lvBtn", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
