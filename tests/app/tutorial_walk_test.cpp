@@ -10,6 +10,8 @@
 #include <string>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BRESOURCE.hpp"
+#include "catalogue/building_props.hpp"
 #include "game_fixture.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -17,6 +19,9 @@
 #include "progression/TUTORIALPOPUPMC.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "buildings/HATCHERY.hpp"
+#include "windows/HATCHERYPOPUP.hpp"
+#include "ui/UI_WORKERS.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
@@ -93,6 +98,23 @@ struct TutorialWalk : GameFixture {
     if (STORE::_open()) STORE::Hide();
     frames(3);
     ASSERT_EQ(TUTORIAL::_stage(), after);
+  }
+  // Game time passing a whole second a frame (the pointer stirring as a present player's
+  // does), the harvesters banked as they fill, until the player holds the price of a type's
+  // first level in twigs and pebbles. Off the hex map nothing tops the hatchery up: a new
+  // player harvests for it.
+  bool harvestFor(int type, int seconds) {
+    const catalogue::CostLevel& price = GLOBAL::buildingRecord(type)->costs->front();
+    auto enough = [&] { return BASE::_resources().get(1) >= price.r1 && BASE::_resources().get(2) >= price.r2; };
+    for (int s = 0; s < seconds && !enough(); ++s) {
+      clock->advance(975);
+      frames(1);
+      stage->injectMouseMove(s % 2 ? 300 : 400, 300);
+      if (s % 60 == 0)
+        for (BRESOURCE* h : InstanceManager::getInstancesByClass<BRESOURCE>())
+          if (h && !h->_placing) h->Bank();
+    }
+    return enough();
   }
   // The stages the saves carried, in order.
   Json savedStages(DevServer& server) {
@@ -207,6 +229,37 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   QUESTS::Hide();
   frames(3);
   ASSERT_EQ(TUTORIAL::_stage(), 140);
+
+  // 140 to 146: the hatchery, harvested for and sped up through the store.
+  ASSERT_TRUE(harvestFor(13, 6 * 3600));
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 13, 145));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(13, 146, 150));
+
+  // 150 to 152: the hatchery's window opened, a monster started in its first slot, closed.
+  pressHatcheryMenuButton(*standing(13));
+  frames(40);  // the window scales in
+  ASSERT_EQ(TUTORIAL::_stage(), 151);
+  ASSERT_TRUE(HATCHERY::_mc() && !HATCHERY::_mc()->monsterSlots().empty());
+  press(*HATCHERY::_mc()->monsterSlots().front());
+  ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() == 152; }, 10));
+  HATCHERY::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 170);
+
+  // 170 to 174: a goo factory from the resources tab, placed; on to the closing messages.
+  ASSERT_TRUE(harvestFor(4, 6 * 3600));
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(1, 4, 180));
+
+  // 180, 181, 190 and 192: their buttons; 190 protects the yard; 193 saves and ends at 205.
+  for (int at : {180, 181, 190, 192}) {
+    ASSERT_EQ(TUTORIAL::_stage(), at);
+    ASSERT_TRUE(TUTORIAL::shownBubble());
+    press(*TUTORIAL::shownBubble()->mcButton());
+    frames(2);
+  }
+  ASSERT_EQ(TUTORIAL::_stage(), TUTORIAL::_endstage);
+  EXPECT_TRUE(TUTORIAL::hasFinished());
+  EXPECT_TRUE(UI_WORKERS::_mc() && UI_WORKERS::_mc()->visible());
 
   // Saved stages only rise.
   ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
