@@ -4,6 +4,8 @@
 // and the map room to the hatchery's first stage. Saved stages only rise.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,7 +15,9 @@
 #include "buildings/BRESOURCE.hpp"
 #include "catalogue/building_props.hpp"
 #include "game_fixture.hpp"
+#include "platform/display/image_codec.hpp"
 #include "progression/QUESTS.hpp"
+#include "rendering/ImageCache.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "progression/TUTORIALARROWMC.hpp"
 #include "progression/TUTORIALPOPUPMC.hpp"
@@ -34,6 +38,40 @@ namespace qf::test {
 namespace {
 
 struct TutorialWalk : GameFixture {
+  static constexpr std::int64_t kServerTime = 1'700'000'000;
+  std::optional<DevServer::Player> walker;
+
+  bool shots = false;  // the walk keeps pictures of the welcome and of the defensive tab's arrow
+
+  void walk();
+  // What the player sees now, once the pictures asked for have arrived, kept in the build
+  // tree's shots folder.
+  void keepShot(const std::string& name) {
+    runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); });
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  static std::string formValue(const Json& entry, const std::string& name) {
+    for (const auto& field : entry["form"])
+      if (field["name"] == name) return field["value"];
+    return "";
+  }
+  // What the walk left the server: the stages its saves carried, each once in order (how
+  // many saves go out depends on when replies arrive), and what the last save said of the
+  // tutorial, the quests, the buildings, the monsters and the resources.
+  Json saveContents(DevServer& server) {
+    Json stages = Json::array();
+    for (const Json& at : savedStages(server))
+      if (stages.empty() || stages.back() != at) stages.push_back(at);
+    Json last = Json::object();
+    const Json saves = requestsTo(server, "/base/save");
+    for (const char* name : {"tutorialstage", "quests", "buildingdata", "monsters", "resources"})
+      last[name] = formValue(saves.back(), name);
+    return Json{{"stages", stages}, {"last", last}};
+  }
   // The first building of a type that stands in the yard (placed).
   static BFOUNDATION* standing(int type) {
     for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
@@ -71,6 +109,7 @@ struct TutorialWalk : GameFixture {
     // The menu opens on the tab it last showed: the tab's stage then passes on by itself.
     if (BUILDINGS::_menuA() != tab) {
       ASSERT_EQ(TUTORIAL::_stage(), first + 1);
+      if (shots && first + 1 == 32) keepShot("tutorial-32-defensive-tab.png");
       press(*BUILDINGS::_mc()->tabButton(tab));
       frames(2);
     }
@@ -139,9 +178,12 @@ struct TutorialWalk : GameFixture {
   }
 };
 
-TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
+// The whole tutorial as a new player walks it, on a server whose clock stands still; the saves the walk sent, once they have settled.
+void TutorialWalk::walk() {
   DevServer& server = serve();
+  server.setClock(kServerTime);
   const DevServer::Player player = server.addPlayer("walker");
+  walker = player;
   server.seedPlayer(player.id, 0, 0);
   runTimers();
   start(settingsFor(server, player.token));
@@ -152,6 +194,7 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   // 1: the welcome; "no thanks" goes on to the build button.
   ASSERT_EQ(TUTORIAL::_stage(), 1);
   ASSERT_TRUE(TUTORIAL::shownBubble());
+  if (shots) keepShot("tutorial-1-welcome.png");
   press(*TUTORIAL::shownBubble()->mcButton());
   ASSERT_EQ(TUTORIAL::_stage(), 31);
 
@@ -260,11 +303,38 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   ASSERT_EQ(TUTORIAL::_stage(), TUTORIAL::_endstage);
   EXPECT_TRUE(TUTORIAL::hasFinished());
   EXPECT_TRUE(UI_WORKERS::_mc() && UI_WORKERS::_mc()->visible());
+  ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }, 60));
+}
 
-  // Saved stages only rise.
-  ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
+TEST_F(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
+  shots = true;
+  ASSERT_NO_FATAL_FAILURE(walk());
+  DevServer& server = *server_;
   const Json saved = savedStages(server);
+  ASSERT_FALSE(saved.empty());
+  // Saved stages only rise (the walk takes none of the step-backs).
   for (std::size_t i = 1; i < saved.size(); ++i) EXPECT_GE(saved[i], saved[i - 1]) << saved.dump();
+  // The last save carries the end and the tutorial's quests collected.
+  const Json last = requestsTo(server, "/base/save").back();
+  EXPECT_EQ(formValue(last, "tutorialstage"), "205");
+  const Json quests = qf::json::decode(formValue(last, "quests"));
+  for (const char* id : {"T1", "D1", "CR3", "C17", "C18"}) EXPECT_EQ(quests.value(id, Json(0)), 2) << id << quests.dump();
+  // The server protected the yard for seven days from its own time.
+  const Json yard = ownYardReply(server, *walker);
+  EXPECT_EQ(yard["protected"], kServerTime + TUTORIAL::kProtectionSeconds);
+  EXPECT_EQ(yard["tutorialstage"], 205);
+}
+
+TEST_F(TutorialWalk, OneSeedGivesTheSameSaves) {
+  ASSERT_NO_FATAL_FAILURE(walk());
+  const Json first = saveContents(*server_);
+  TearDown();
+  SetUp();
+  clock = std::make_shared<FakeClock>(1'700'000'000'000);
+  ASSERT_NO_FATAL_FAILURE(walk());
+  const Json second = saveContents(*server_);
+  EXPECT_EQ(first["stages"], second["stages"]);
+  for (const auto& [name, said] : first["last"].items()) EXPECT_EQ(said, second["last"][name]) << name;
 }
 
 }  // namespace
