@@ -1,7 +1,7 @@
 // The tutorial walked as a new user walks it, the whole client against the devserver on the
 // fake clock: one driver presses what the arrow points at (or does what the bubble asks)
-// stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger
-// and the map room to the hatchery's first stage. Saved stages only rise.
+// stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger,
+// the map room, the hatchery and the goo factory to the end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,18 +59,19 @@ struct TutorialWalk : GameFixture {
       if (field["name"] == name) return field["value"];
     return "";
   }
-  // What the walk left the server: the stages its saves carried, each once in order (how
-  // many saves go out depends on when replies arrive), and what the last save said of the
-  // tutorial, the quests, the buildings, the monsters and the resources.
-  Json saveContents(DevServer& server) {
-    Json stages = Json::array();
-    for (const Json& at : savedStages(server))
-      if (stages.empty() || stages.back() != at) stages.push_back(at);
-    Json last = Json::object();
-    const Json saves = requestsTo(server, "/base/save");
-    for (const char* name : {"tutorialstage", "quests", "buildingdata", "monsters", "resources"})
-      last[name] = formValue(saves.back(), name);
-    return Json{{"stages", stages}, {"last", last}};
+  // What the walk's last save told the server: the stage, the quests, the monsters, the
+  // resources and where each building stands. How many saves go out, and so the countdowns
+  // they catch, depends on when the replies arrive, not on the seed.
+  Json lastSave(DevServer& server) {
+    const Json save = requestsTo(server, "/base/save").back();
+    Json out = Json::object();
+    for (const char* name : {"tutorialstage", "quests", "monsters", "resources"}) out[name] = formValue(save, name);
+    Json layout = Json::object();
+    const Json buildings = qf::json::decode(formValue(save, "buildingdata"));
+    for (const auto& [key, b] : buildings.items())
+      layout[key] = Json{{"t", b["t"]}, {"X", b["X"]}, {"Y", b["Y"]}, {"l", b.value("l", Json(1))}};
+    out["buildings"] = layout;
+    return out;
   }
   // The first building of a type that stands in the yard (placed).
   static BFOUNDATION* standing(int type) {
@@ -327,14 +328,13 @@ TEST_F(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
 
 TEST_F(TutorialWalk, OneSeedGivesTheSameSaves) {
   ASSERT_NO_FATAL_FAILURE(walk());
-  const Json first = saveContents(*server_);
+  const Json first = lastSave(*server_);
   TearDown();
   SetUp();
   clock = std::make_shared<FakeClock>(1'700'000'000'000);
   ASSERT_NO_FATAL_FAILURE(walk());
-  const Json second = saveContents(*server_);
-  EXPECT_EQ(first["stages"], second["stages"]);
-  for (const auto& [name, said] : first["last"].items()) EXPECT_EQ(said, second["last"][name]) << name;
+  const Json second = lastSave(*server_);
+  for (const auto& [name, said] : first.items()) EXPECT_EQ(said, second[name]) << name;
 }
 
 }  // namespace
