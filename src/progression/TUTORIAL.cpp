@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "buildings/BFOUNDATION.hpp"
 #include "maproom3/MapRoom3Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/display_object.hpp"
