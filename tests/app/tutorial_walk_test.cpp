@@ -59,13 +59,13 @@ struct TutorialWalk : GameFixture {
       if (field["name"] == name) return field["value"];
     return "";
   }
-  // What the walk's last save told the server: the stage, the quests, the monsters, the
-  // resources and where each building stands. How many saves go out, and so the countdowns
-  // they catch, depends on when the replies arrive, not on the seed.
+  // What the walk's last save told the server: the stage, the quests, the monsters and where
+  // each building stands. How many saves go out, and so the resource changes and countdowns
+  // each one carries, depends on when the replies arrive, not on the seed.
   Json lastSave(DevServer& server) {
     const Json save = requestsTo(server, "/base/save").back();
     Json out = Json::object();
-    for (const char* name : {"tutorialstage", "quests", "monsters", "resources"}) out[name] = formValue(save, name);
+    for (const char* name : {"tutorialstage", "quests", "monsters"}) out[name] = formValue(save, name);
     Json layout = Json::object();
     const Json buildings = qf::json::decode(formValue(save, "buildingdata"));
     for (const auto& [key, b] : buildings.items())
