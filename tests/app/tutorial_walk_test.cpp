@@ -1,22 +1,31 @@
 // The tutorial walked as a new user walks it, the whole client against the devserver on the
 // fake clock: one driver presses what the arrow points at (or does what the bubble asks)
-// stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger
-// and the map room to the hatchery's first stage. Saved stages only rise.
+// stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger,
+// the map room, the hatchery and the goo factory to the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BRESOURCE.hpp"
+#include "catalogue/building_props.hpp"
 #include "game_fixture.hpp"
+#include "platform/display/image_codec.hpp"
 #include "progression/QUESTS.hpp"
+#include "rendering/ImageCache.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "progression/TUTORIALARROWMC.hpp"
 #include "progression/TUTORIALPOPUPMC.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "buildings/HATCHERY.hpp"
+#include "windows/HATCHERYPOPUP.hpp"
+#include "ui/UI_WORKERS.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
@@ -29,6 +38,41 @@ namespace qf::test {
 namespace {
 
 struct TutorialWalk : GameFixture {
+  static constexpr std::int64_t kServerTime = 1'700'000'000;
+  std::optional<DevServer::Player> walker;
+
+  bool shots = false;  // the walk keeps pictures of the welcome and of the defensive tab's arrow
+
+  void walk();
+  // What the player sees now, once the pictures asked for have arrived, kept in the build
+  // tree's shots folder.
+  void keepShot(const std::string& name) {
+    runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); });
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  static std::string formValue(const Json& entry, const std::string& name) {
+    for (const auto& field : entry["form"])
+      if (field["name"] == name) return field["value"];
+    return "";
+  }
+  // What the walk's last save told the server: the stage, the quests, the monsters and where
+  // each building stands. How many saves go out, and so the resource changes and countdowns
+  // each one carries, depends on when the replies arrive, not on the seed.
+  Json lastSave(DevServer& server) {
+    const Json save = requestsTo(server, "/base/save").back();
+    Json out = Json::object();
+    for (const char* name : {"tutorialstage", "quests", "monsters"}) out[name] = formValue(save, name);
+    Json layout = Json::object();
+    const Json buildings = qf::json::decode(formValue(save, "buildingdata"));
+    for (const auto& [key, b] : buildings.items())
+      layout[key] = Json{{"t", b["t"]}, {"X", b["X"]}, {"Y", b["Y"]}, {"l", b.value("l", Json(1))}};
+    out["buildings"] = layout;
+    return out;
+  }
   // The first building of a type that stands in the yard (placed).
   static BFOUNDATION* standing(int type) {
     for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
@@ -66,6 +110,7 @@ struct TutorialWalk : GameFixture {
     // The menu opens on the tab it last showed: the tab's stage then passes on by itself.
     if (BUILDINGS::_menuA() != tab) {
       ASSERT_EQ(TUTORIAL::_stage(), first + 1);
+      if (shots && first + 1 == 32) keepShot("tutorial-32-defensive-tab.png");
       press(*BUILDINGS::_mc()->tabButton(tab));
       frames(2);
     }
@@ -94,6 +139,23 @@ struct TutorialWalk : GameFixture {
     frames(3);
     ASSERT_EQ(TUTORIAL::_stage(), after);
   }
+  // Game time passing a whole second a frame (the pointer stirring as a present player's
+  // does), the harvesters banked as they fill, until the player holds the price of a type's
+  // first level in twigs and pebbles. Off the hex map nothing tops the hatchery up: a new
+  // player harvests for it.
+  bool harvestFor(int type, int seconds) {
+    const catalogue::CostLevel& price = GLOBAL::buildingRecord(type)->costs->front();
+    auto enough = [&] { return BASE::_resources().get(1) >= price.r1 && BASE::_resources().get(2) >= price.r2; };
+    for (int s = 0; s < seconds && !enough(); ++s) {
+      clock->advance(975);
+      frames(1);
+      stage->injectMouseMove(s % 2 ? 300 : 400, 300);
+      if (s % 60 == 0)
+        for (BRESOURCE* h : InstanceManager::getInstancesByClass<BRESOURCE>())
+          if (h && !h->_placing) h->Bank();
+    }
+    return enough();
+  }
   // The stages the saves carried, in order.
   Json savedStages(DevServer& server) {
     Json out = Json::array();
@@ -117,9 +179,12 @@ struct TutorialWalk : GameFixture {
   }
 };
 
-TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
+// The whole tutorial as a new player walks it, on a server whose clock stands still; the saves the walk sent, once they have settled.
+void TutorialWalk::walk() {
   DevServer& server = serve();
+  server.setClock(kServerTime);
   const DevServer::Player player = server.addPlayer("walker");
+  walker = player;
   server.seedPlayer(player.id, 0, 0);
   runTimers();
   start(settingsFor(server, player.token));
@@ -130,6 +195,7 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   // 1: the welcome; "no thanks" goes on to the build button.
   ASSERT_EQ(TUTORIAL::_stage(), 1);
   ASSERT_TRUE(TUTORIAL::shownBubble());
+  if (shots) keepShot("tutorial-1-welcome.png");
   press(*TUTORIAL::shownBubble()->mcButton());
   ASSERT_EQ(TUTORIAL::_stage(), 31);
 
@@ -208,10 +274,67 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   frames(3);
   ASSERT_EQ(TUTORIAL::_stage(), 140);
 
-  // Saved stages only rise.
-  ASSERT_TRUE(waitFor([&] { return BASE::saveSettled() && !savedStages(server).empty(); }, 60));
+  // 140 to 146: the hatchery, harvested for and sped up through the store.
+  ASSERT_TRUE(harvestFor(13, 6 * 3600));
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 13, 145));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(13, 146, 150));
+
+  // 150 to 152: the hatchery's window opened, a monster started in its first slot, closed.
+  pressHatcheryMenuButton(*standing(13));
+  frames(40);  // the window scales in
+  ASSERT_EQ(TUTORIAL::_stage(), 151);
+  ASSERT_TRUE(HATCHERY::_mc() && !HATCHERY::_mc()->monsterSlots().empty());
+  press(*HATCHERY::_mc()->monsterSlots().front());
+  ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() == 152; }, 10));
+  HATCHERY::Hide();
+  frames(2);
+  ASSERT_EQ(TUTORIAL::_stage(), 170);
+
+  // 170 to 174: a goo factory from the resources tab, placed; on to the closing messages.
+  ASSERT_TRUE(harvestFor(4, 6 * 3600));
+  ASSERT_NO_FATAL_FAILURE(buildFromMenu(1, 4, 180));
+
+  // 180, 181, 190 and 192: their buttons; 190 protects the yard; 193 saves and ends at 205.
+  for (int at : {180, 181, 190, 192}) {
+    ASSERT_EQ(TUTORIAL::_stage(), at);
+    ASSERT_TRUE(TUTORIAL::shownBubble());
+    press(*TUTORIAL::shownBubble()->mcButton());
+    frames(2);
+  }
+  ASSERT_EQ(TUTORIAL::_stage(), TUTORIAL::_endstage);
+  EXPECT_TRUE(TUTORIAL::hasFinished());
+  EXPECT_TRUE(UI_WORKERS::_mc() && UI_WORKERS::_mc()->visible());
+  ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }, 60));
+}
+
+TEST_F(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
+  shots = true;
+  ASSERT_NO_FATAL_FAILURE(walk());
+  DevServer& server = *server_;
   const Json saved = savedStages(server);
+  ASSERT_FALSE(saved.empty());
+  // Saved stages only rise (the walk takes none of the step-backs).
   for (std::size_t i = 1; i < saved.size(); ++i) EXPECT_GE(saved[i], saved[i - 1]) << saved.dump();
+  // The last save carries the end and the tutorial's quests collected.
+  const Json last = requestsTo(server, "/base/save").back();
+  EXPECT_EQ(formValue(last, "tutorialstage"), "205");
+  const Json quests = qf::json::decode(formValue(last, "quests"));
+  for (const char* id : {"T1", "D1", "CR3", "C17", "C18"}) EXPECT_EQ(quests.value(id, Json(0)), 2) << id << quests.dump();
+  // The server protected the yard for seven days from its own time.
+  const Json yard = ownYardReply(server, *walker);
+  EXPECT_EQ(yard["protected"], kServerTime + TUTORIAL::kProtectionSeconds);
+  EXPECT_EQ(yard["tutorialstage"], 205);
+}
+
+TEST_F(TutorialWalk, OneSeedGivesTheSameSaves) {
+  ASSERT_NO_FATAL_FAILURE(walk());
+  const Json first = lastSave(*server_);
+  TearDown();
+  SetUp();
+  clock = std::make_shared<FakeClock>(1'700'000'000'000);
+  ASSERT_NO_FATAL_FAILURE(walk());
+  const Json second = lastSave(*server_);
+  for (const auto& [name, said] : first.items()) EXPECT_EQ(said, second[name]) << name;
 }
 
 }  // namespace
