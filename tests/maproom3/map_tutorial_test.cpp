@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -30,6 +31,7 @@
 #include "progression/TUTORIALPOPUPMC.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "support/emergence_over.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -61,6 +63,8 @@ class HexMapTutorialTest : public test::MapShotTest {
                             {"maproom", "1"},
                             {"generation", "3"},
                             {"tutorialstage", std::to_string(stage)}});
+    // The portal's emergence would queue its windows over the yard on a slow run.
+    test::endEmergence(server, owner.id);
     MapRoomManager::instance().init(true, server.baseUrl() + "worldmapv3/header.json");
     MapRoom3AssetCache::instance().Load();
     MapRoom3TileSetManager::instance().SetCurrentTileSet(MapRoom3TileSetManager::DEFAULT_TILE_SET);
@@ -278,6 +282,8 @@ TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFi
   MapRoom3::current()->Hide();
   // Home loads from the server; on a busy machine its reply can take more than a frame.
   ASSERT_TRUE(waitFor([] { return !BASE::_loading(); }));
+  // Windows home queues on a slow run (the yard's own reports) hold stage 130 until closed.
+  for (int i = 0; i < 5 && POPUPS::_open(); ++i) POPUPS::Next();
   frame();
   EXPECT_EQ(GLOBAL::mode(), "build");
   EXPECT_FALSE(tutorial().isStarted);
@@ -285,7 +291,9 @@ TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFi
   EXPECT_EQ(tutorial().tutorialId, MapRoom3Tutorial::k_ID_FINISHED);
   // The tutorial lands on 130 and, no popup being open, goes on at once to the quest.
   EXPECT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH + 1)
-      << (POPUPS::_open() && POPUPS::currentWindow() ? "open: " + POPUPS::currentWindow()->name() : std::string("no popup"));
+      << (POPUPS::_open() && POPUPS::currentWindow() ? std::string("open: ") + typeid(*POPUPS::currentWindow()).name() + " " +
+                                                           POPUPS::currentWindow()->name()
+                                                     : std::string("no popup"));
   EXPECT_EQ(bubbleText(), text("tut_131"));
 }
 

@@ -190,6 +190,7 @@ TEST_F(QuestWindowTest, CollectingMovesToTheNextCompletedQuestAnywhereAndTheLast
   table({quest("A", 0), quest("B", 0), quest("C", 4)});
   QUESTS::_completed() = Json{{"A", 1}, {"C", 1}};
   QUESTSPOPUP& w = open();
+  const auto alive = w.shared_from_this();  // the closing lets go of the window
   ASSERT_EQ(w._questID, "A");
   click(collect(w));
   EXPECT_EQ(QUESTS::completion("A"), 2);
