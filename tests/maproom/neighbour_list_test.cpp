@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "list_helpers.hpp"
 #include "map_front_fixture.hpp"
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/ListView.hpp"
@@ -48,19 +49,15 @@ std::string lowered(std::string text) {
 }
 
 int frameOf(const Clip& clip) { return clip.currentFrame(); }
-int sorterFrame(const ListView& list, int column) {
-  return std::dynamic_pointer_cast<Clip>(list.header(column)->getChildByName("sorter_mc"))->currentFrame();
-}
+using maptest::sorterFrame;
 
 class NeighbourListTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    useLanguage(Json{{"map_battle", "#v1# battle"},
-                     {"map_battles", "#v1# battles"},
-                     {"label_userid", "User ID: #v1#"},
-                     {"map_status_friends", "Friends"},
-                     {"ai_tribe", "#v1#"}});
+    Json texts = maptest::listRowTexts();
+    texts.update(Json{{"map_status_friends", "Friends"}, {"ai_tribe", "#v1#"}});
+    useLanguage(texts);
     GLOBAL::t() = kNow;
     GLOBAL::_otherStats() = Json::object();
     // A bridge that reports the sorts to the front, as the open map's does.

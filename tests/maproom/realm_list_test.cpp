@@ -13,6 +13,7 @@
 
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HOUSING.hpp"
+#include "list_helpers.hpp"
 #include "map_front_fixture.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
@@ -50,9 +51,7 @@ std::vector<std::string> namesOf(const ListView& list) {
   for (const auto& row : list.rows()) out.push_back(row->ownerName);
   return out;
 }
-int sorterFrame(const ListView& list, int column) {
-  return std::dynamic_pointer_cast<Clip>(list.header(column)->getChildByName("sorter_mc"))->currentFrame();
-}
+using maptest::sorterFrame;
 std::string textOf(const maproom::ListViewItem& row, const char* field) {
   return row.clip()->child<TextField>(field)->text();
 }
@@ -61,12 +60,11 @@ class RealmListTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    useLanguage(Json{{"map_battle", "#v1# battle"},
-                     {"map_battles", "#v1# battles"},
-                     {"label_userid", "User ID: #v1#"},
-                     {"ash_ai_tribe_listview", "#v1# (level #v2#)"},
-                     {"map_msg_attackconfirm", "Attack #v1#?"},
-                     {"map_attack_btn2", "Attack!"}});
+    Json texts = maptest::listRowTexts();
+    texts.update(Json{{"ash_ai_tribe_listview", "#v1# (level #v2#)"},
+                      {"map_msg_attackconfirm", "Attack #v1#?"},
+                      {"map_attack_btn2", "Attack!"}});
+    useLanguage(texts);
     GLOBAL::t() = kNow;
     MAPROOM_DESCENT::SetDescentLevel(14, false);
     bridge = std::make_shared<MapRoomBridge>();
