@@ -146,6 +146,15 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   EXPECT_EQ(TUTORIAL::_mcArrow()->parent(), GLOBAL::_layerMessages().get());
   press(*STORE::_mc()->bClose());
   frames(2);
+  ASSERT_TRUE(STORE::_open()) << "the lesson holds the store until a speed-up is bought";
+  // A speed-up bought closes the store: the first row whose button answers.
+  std::shared_ptr<STOREITEM> buyable;
+  for (const DisplayObjectPtr& c : STORE::_items()->children())
+    if (auto row = std::dynamic_pointer_cast<STOREITEM>(c); row && row->bBuy()->Enabled() && !buyable) buyable = row;
+  ASSERT_TRUE(buyable);
+  buyable->bBuy()->dispatchEvent(MouseEvent(events::kMouseDown));
+  frames(2);
+  ASSERT_FALSE(STORE::_open());
   ASSERT_EQ(TUTORIAL::_stage(), 38);
 
   // 38: the tower finishes on the game clock, which completes T1.
