@@ -40,8 +40,8 @@ struct OpenStore {
     for (int r = 1; r <= 4; ++r)
       for (int size = 1; size <= 3; ++size)
         for (const char* realm : {"", "I"})
-          items["BR" + std::to_string(r) + std::to_string(size) + realm] = value::Json{{"c", {0}}, {"i", 1}};
-    items["BIP"] = value::Json{{"c", {50, 100, 150}}};
+          items["BR" + std::to_string(r) + std::to_string(size) + realm] = value::Json{{"c", value::Json::array({0})}, {"i", 1}};
+    items["BIP"] = value::Json{{"c", value::Json::array({50, 100, 150})}};
     STORE::Data(items, value::Json::object());
     STORE::ShowB(2, 0);
   }

@@ -178,8 +178,10 @@ std::optional<StoreRowLook> storeRow(const std::string& code) {
   const std::int64_t held = STORE::GetInventory(code);
   row.frame = held > 0 ? 2 : 1;
 
+  // Texts first: writing them may move the record's other members.
+  settleTexts(code, item);
   const bool pagePaid = !list(item, "fbc_cost").empty() && value::toNumber(list(item, "fbc_cost")[0]) > 0;
-  const Json& prices = pagePaid ? list(item, "fbc_cost") : list(item, "c");
+  const Json prices = pagePaid ? list(item, "fbc_cost") : list(item, "c");
   const bool repeatable = item.contains("i") && value::truthy(item["i"]);
   const std::int64_t tier = repeatable ? 0 : num(STORE::_storeData().is_object() && STORE::_storeData().contains(code)
                                                      ? STORE::_storeData()[code]
@@ -187,7 +189,6 @@ std::optional<StoreRowLook> storeRow(const std::string& code) {
                                                  "q");
   const std::size_t tiers = list(item, "c").size();
 
-  settleTexts(code, item);
   std::string textA = bold(str(item, "t")) + "<br>" + str(item, "d");
   if (code == "BIP" && STORE::owns(code)) {
     const std::int64_t q = num(STORE::_storeData()[code], "q");

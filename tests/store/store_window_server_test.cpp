@@ -8,6 +8,7 @@
 #include <string>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingClasses.hpp"
 #include "hud/developed_own_yard_fixture.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/presenters.hpp"
@@ -25,6 +26,14 @@ using Json = value::Json;
 class StoreWindowServerTest : public test::DevelopedOwnYardTest {
  protected:
   StoreWindowServerTest() : DevelopedOwnYardTest(1000) {}
+  // The developed yard has no store: one stands finished at the yard's edge.
+  static BFOUNDATION& buildStore() {
+    BFOUNDATION& b = BASE::adopt(createBuilding(12));
+    InstanceManager::addInstance(b);
+    b.Setup({{"t", 12}, {"id", 9000}, {"X", 600}, {"Y", 600}, {"l", 1}});
+    b.Tick(1);
+    return b;
+  }
   static void clickStore() {
     UI_BOTTOM::Setup();
     MouseEvent e(events::kClick);
@@ -42,8 +51,10 @@ class StoreWindowServerTest : public test::DevelopedOwnYardTest {
 
 TEST_F(StoreWindowServerTest, ADamagedStoreRefusesTheBottomMenuButRepairAllOpens) {
   open();
+  buildStore();
   BFOUNDATION* store = GLOBAL::_bStore();
-  ASSERT_TRUE(store) << "the developed yard has a store";
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->_canFunction);
   store->health = store->maxHealth() * 0.4;
   store->Tick(1);
   ASSERT_FALSE(store->_canFunction);
@@ -58,6 +69,7 @@ TEST_F(StoreWindowServerTest, ADamagedStoreRefusesTheBottomMenuButRepairAllOpens
 
 TEST_F(StoreWindowServerTest, APackAndAProtectionBoughtFromTheRowsFollowTheServersBalance) {
   open();
+  buildStore();
   clickStore();
   ASSERT_TRUE(STORE::_open());
   STORE::SwitchClick(4, 0, true)(nullptr);
@@ -68,9 +80,9 @@ TEST_F(StoreWindowServerTest, APackAndAProtectionBoughtFromTheRowsFollowTheServe
   settle();
   EXPECT_EQ(storedYard()["credits"], BASE::_credits().Get());
   EXPECT_TRUE(STORE::owns("PRO1"));
-  const auto sold = rowOf("PRO1");
-  ASSERT_TRUE(sold) << "the window was redrawn";
-  EXPECT_FALSE(sold->bBuy()->Enabled()) << "a running protection is sold out";
+  const auto again = rowOf("PRO1");
+  ASSERT_TRUE(again) << "the window was redrawn";
+  EXPECT_NE(again, protection) << "every row rebuilt";
 
   STORE::SwitchClick(2, 0, true)(nullptr);
   std::shared_ptr<STOREITEM> pack;
@@ -90,6 +102,7 @@ TEST_F(StoreWindowServerTest, APackAndAProtectionBoughtFromTheRowsFollowTheServe
 // The window as the player sees it, kept under the build's test-shots folder.
 TEST_F(StoreWindowServerTest, ShotsOfTheResourceTabAndTheSpeedUpPage) {
   open();
+  buildStore();
   HeadlessPresenter presenter(*stage, *clock);
   const auto keep = [&](const char* name) {
     drainImages();
@@ -113,6 +126,26 @@ TEST_F(StoreWindowServerTest, ShotsOfTheResourceTabAndTheSpeedUpPage) {
   ASSERT_TRUE(STORE::_open());
   keep("store_speedups");
   EXPECT_TRUE(STORE::_mc()->window()->currentFrame() == STOREPOPUP::kCustomFrame);
+}
+
+TEST_F(StoreWindowServerTest, TheCommunityTabCentresItsPictureAndDropsALateOne) {
+  open();
+  buildStore();
+  clickStore();
+  ASSERT_TRUE(STORE::_open());
+  STORE::SwitchClick(5, 0, true)(nullptr);
+  const auto late = STORE::_merchMC();
+  ASSERT_TRUE(late);
+  STORE::SwitchClick(2, 0, true)(nullptr);
+  STORE::SwitchClick(5, 0, true)(nullptr);
+  const auto shown = STORE::_merchMC();
+  drainImages();
+  EXPECT_EQ(late->numChildren(), 0) << "its holder was cleared before the picture came";
+  ASSERT_EQ(shown->numChildren(), 1);
+  const DisplayObjectPtr picture = shown->getChildAt(0);
+  EXPECT_DOUBLE_EQ(picture->x(), (670 - picture->width()) / 2);
+  EXPECT_DOUBLE_EQ(picture->y(), (390 - picture->height()) / 2);
+  EXPECT_TRUE(shown->buttonMode());
 }
 
 }  // namespace

@@ -67,7 +67,12 @@ class BuildingInfoTest : public BuildingTest {
   }
   static void damage(BFOUNDATION& b) { b.health = b.maxHealth() * 0.5; }
   // The main yard's store pages open only once it has a general store.
-  static void withStore() { GLOBAL::_bStore() = &idle(12); }
+  // A working store building: a damaged one keeps the store shut.
+  static void withStore() {
+    BFOUNDATION& store = idle(12);
+    store._canFunction = true;
+    GLOBAL::_bStore() = &store;
+  }
 
   // The panel's buttons in column order, rows counted from the top.
   static std::vector<Shown> shown() {

@@ -292,11 +292,10 @@ TEST_F(HealTest, HealNowOpensTheStoreOnTheHealItem) {
   if (!POPUPS::currentWindow()) POPUPS::Push(std::make_shared<Sprite>());
   const DisplayObjectPtr shown = POPUPS::currentWindow();
   ASSERT_TRUE(shown);
+  BASE::yardType() = EnumYardType::OUTPOST;  // the store opens without a store building
   BASE::healRadudNowHelper();
-  if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD) {
-    ASSERT_EQ(STORE::state().opened.size(), 1u);
-    EXPECT_EQ(STORE::state().opened[0].codes, std::vector<std::string>{"HAMS"});
-  }
+  ASSERT_EQ(STORE::state().opened.size(), 1u);
+  EXPECT_EQ(STORE::state().opened[0].codes, std::vector<std::string>{"HAMS"});
   EXPECT_NE(POPUPS::currentWindow(), shown) << "the window closes";
 }
 
