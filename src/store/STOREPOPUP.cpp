@@ -30,6 +30,8 @@ void STOREPOPUP::Center() { POPUPSETTINGS::AlignToCenter(*this); }
 
 void STOREPOPUP::ScaleUp() { POPUPSETTINGS::ScaleUp(shared_from_this()); }
 
+std::string STOREITEM::iconPicture(const std::string& label) { return "store/icons/" + label + ".png"; }
+
 std::shared_ptr<STOREITEM> STOREITEM::create(const StoreRowLook& row) {
   auto item = made<STOREITEM>(kArt);
   item->setName(row.code);
@@ -45,11 +47,13 @@ std::shared_ptr<STOREITEM> STOREITEM::create(const StoreRowLook& row) {
   if (row.enabled)
     button->addEventListener(events::kMouseDown, [handler = STORE::Buy(row.code)](Event& e) { handler(&e); });
   const auto icon = item->mcIcon();
-  if (icon->frameOfLabel(row.iconLabel) > 0)
+  if (icon->frameOfLabel(row.iconLabel) > 1) {
     icon->gotoAndStop(row.iconLabel);
-  else
+    if (const auto pic = std::dynamic_pointer_cast<clips::ImageSlot>(icon->getChildByName("pic")))
+      hud::fillSlot(pic, iconPicture(row.iconLabel));
+  } else {
     icon->gotoAndStop(1);
-  hud::fillSlots(*icon);
+  }
   return item;
 }
 

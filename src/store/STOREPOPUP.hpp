@@ -3,6 +3,7 @@
 // buttons, and `window` with a background per tab (frame 6: a custom list) holding the rows'
 // `content` and its mask `msk`. STOREITEM is one row of it.
 #include <memory>
+#include <string>
 
 #include "platform/clips/library_clip.hpp"
 #include "platform/text/text_field.hpp"
@@ -38,6 +39,8 @@ class STOREITEM : public clips::LibraryClip {
   static constexpr const char* kArt = "STOREITEM";
   static constexpr double kWidth = 220, kHeight = 150, kGap = 8;
   static std::shared_ptr<STOREITEM> create(const StoreRowLook& row);
+  // The picture of an icon frame's item.
+  static std::string iconPicture(const std::string& label);
 
   std::shared_ptr<TextField> tA() const { return child<TextField>("tA"); }
   std::shared_ptr<TextField> tB() const { return child<TextField>("tB"); }

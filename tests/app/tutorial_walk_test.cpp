@@ -154,7 +154,8 @@ TEST_F(TutorialWalk, ANewPlayerIsLedThroughTheFirstTowerTheRaidAndTheirQuests) {
   ASSERT_TRUE(buyable);
   buyable->bBuy()->dispatchEvent(MouseEvent(events::kMouseDown));
   frames(2);
-  ASSERT_FALSE(STORE::_open());
+  ASSERT_FALSE(STORE::_open()) << buyable->name() << " credits " << BASE::_credits().Get() << " a "
+                               << STORE::_storeItems()[buyable->name()].dump();
   ASSERT_EQ(TUTORIAL::_stage(), 38);
 
   // 38: the tower finishes on the game clock, which completes T1.

@@ -371,5 +371,15 @@ TEST_F(StoreWindow, TheAdTabHoldsAPictureHolderOnlyWhileShown) {
   EXPECT_FALSE(STORE::_merchMC());
   EXPECT_FALSE(holder->parent()) << "taken off the window";
 }
+TEST_F(StoreWindow, RowIconsShowTheirCodesFrameAndUnknownCodesTheFirst) {
+  for (const char* code : {"SP1", "SP2", "SP3", "SP4", "BEW", "BR11", "BLK5"}) {
+    const auto item = STOREITEM::create(row(code));
+    EXPECT_EQ(item->mcIcon()->currentFrameLabel(), code) << code;
+  }
+  StoreRowLook odd = row("MUSK");
+  odd.iconLabel = "NOPE";
+  EXPECT_EQ(STOREITEM::create(odd)->mcIcon()->currentFrame(), 1);
+  EXPECT_EQ(STOREITEM::iconPicture("SP2"), "store/icons/SP2.png");
+}
 }  // namespace
 }  // namespace qf

@@ -545,7 +545,10 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
          BASE::yardType() = EnumYardType::ASHDEEP_YARD;
          return idle(17);
        }, "btn_upgradeall", [&](BFOUNDATION&) { opened(1, 0, {"BLK2I", "BLK3I"}); }},
-      {"the store", [] () -> BFOUNDATION& { return idle(12); }, "btn_openstore",
+      {"the store", [] () -> BFOUNDATION& {
+         withStore();
+         return *GLOBAL::_bStore();
+       }, "btn_openstore",
        [&](BFOUNDATION&) { opened(1, 0, {}); }},
       {"the planner", [] () -> BFOUNDATION& { return idle(10); }, "btn_yardplanner",
        [](BFOUNDATION&) { EXPECT_EQ(PLANNER::shown(), 1); }},

@@ -16,6 +16,7 @@ namespace storeart {
 constexpr const char* kClipFile = "clips/store.json";
 constexpr const char* kRow = "STOREITEM";
 constexpr const char* kBanner = "popups/COMMUNITY_AD.png";
+constexpr const char* kFolder = "store/icons/";
 constexpr double kIcon = 64, kBannerWidth = 600, kBannerHeight = 340;
 
 enum class Mark { Worker, Tools, Expand, Storage, Overdrive, Shield, Clock, Repair, Heal, Bait, Pack, Wall, Plain };
@@ -178,14 +179,15 @@ std::vector<Picture> storePictures(const std::string& assetsDir) {
   std::vector<Picture> out;
   for (const nlohmann::json& child : doc.at("clips").at(kRow).at("children")) {
     if (child.value("name", "") != "mcIcon") continue;
-    for (const nlohmann::json& frame : child.at("frames"))
-      for (const nlohmann::json& part : frame.value("children", nlohmann::json::array())) {
-        const std::string key = part.value("image", "");
-        if (key.empty()) continue;
-        Picture p = sizedPicture(key, kIcon, kIcon, Role::StoreIcon);
-        p.layer = frame.value("label", "");
-        out.push_back(std::move(p));
-      }
+    const nlohmann::json& frames = child.at("frames");
+    // The first frame is the blank item; each other names its item's picture.
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+      const std::string label = frames[i].value("label", "");
+      if (label.empty()) continue;
+      Picture p = sizedPicture(std::string(kFolder) + label + ".png", kIcon, kIcon, Role::StoreIcon);
+      p.layer = label;
+      out.push_back(std::move(p));
+    }
   }
   out.push_back(sizedPicture(kBanner, kBannerWidth, kBannerHeight, Role::StoreIcon));
   return out;
