@@ -362,7 +362,7 @@ void ATTACK::PoorDefense() {
   }));
   onButtonClick(repairNow, once([] {
     repairDamagedBuildings();
-    STORE::ShowB(3, 1, {"FIX"});
+    STORE::ShowB(3, 1, {"FIX"}, true);
     POPUPS::Next();
   }));
   POPUPS::Push(w, {}, nullptr, "shotgun", "military.png");

@@ -20,6 +20,7 @@
 #include "shell/debug/CallTrace.hpp"
 #include "shell/utils/SecNum.hpp"
 #include "store/RadudPrices.hpp"
+#include "ui/ScrollSet.hpp"
 
 namespace qf {
 
@@ -43,13 +44,19 @@ class STORE {
     std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
     bool open = false;                  // the store window is open
     bool tutorialBlock = false;         // the tutorial holds the window open
-    int tab = 1;                        // the page the window shows
-    double page = 1;
+    int tab = 0;                        // the tab shown, 0 while closed
+    double page = 0;                    // the page value last asked for
+    std::optional<std::vector<std::string>> customPage;  // a list shown instead of a tab
+    DisplayObjectContainerPtr items;    // the rows of the current list
+    std::shared_ptr<ScrollSet> scroller;
+    bool scrollUpdate = true;           // the last redraw changed the tab
+    bool scrollPosUpdate = false;       // the last redraw changed the page value
+    DisplayObjectContainerPtr merchMC;  // holder of the ad tab's picture
     std::vector<std::string> pagePurchases;  // page-paid items asked for, until the page road exists
     bool streamline = false;            // the quick speed-up offer is showing
-    std::vector<std::string> speedUps;  // SpeedUp items asked for, until the window exists
-    // Store windows asked for, until the window exists: tab, page or scroll position, and
-    // the custom page's item codes.
+    // What the window was asked to open on, for checks: the speed-up entry's codes, and each
+    // opening that passed the store's refusals (tab, page value, custom list).
+    std::vector<std::string> speedUps;
     struct Opened {
       int tab = 1;
       double page = 1;
@@ -83,8 +90,9 @@ class STORE {
   // The inventory key of a code: a speed-up is counted under its first three characters.
   static std::string InventoryKey(const std::string& code);
   static std::int64_t GetInventory(const std::string& code);
-  // Adds to the held count of an item the loaded yard's store offers; others are ignored.
-  static void AddInventory(const std::string& code, std::int64_t count);
+  // Adds one to the held count of an item a tab of the current layout lists (the code as
+  // given, not its key), then refreshes the window and saves; other codes are ignored.
+  static void AddInventory(const std::string& code);
   // True when a tab page of the current layout lists the code.
   static bool offered(const std::string& code);
   // Re-prices the items that follow the yard and rebuilds the layout.
@@ -115,19 +123,36 @@ class STORE {
   // The quick speed-up offer on show; a flag until that offer is built.
   static bool& _streamline() { return GameContext::current().service<State>().streamline; }
   static const std::shared_ptr<STOREPOPUP>& _mc() { return state().mc; }
-  // Closes the store window (its close control, a raid on the own yard starting).
-  static void Hide();
-  // Offers the speed-up item for the selected building's job: the store opens on its
-  // speed-up tab (the offers themselves are still to come).
-  static void SpeedUp(const std::string& item);
-  // The click handler that opens the store at a tab and page, only in build mode; a main yard
-  // without a store building gets "str_notbuilt" instead.
-  static std::function<void()> Show(int tab = 1, double page = 1) {
-    return [tab, page] { open(tab, page, {}); };
+  // Closes the store window (its close control, a raid on the own yard starting); the
+  // speed-up lesson keeps it open until its purchase.
+  static void Hide(Event* event = nullptr);
+  // Opens the speed-up page ("SP4"), repair-all ("FIX") or heal-all ("HAMS").
+  static void SpeedUp(const std::string& code);
+  // The click handler that opens the store at a tab and page value.
+  static std::function<void()> Show(int tab = 1, double page = 1, std::vector<std::string> customItems = {},
+                                    bool force = false) {
+    return [=] { ShowB(tab, page, customItems, force); };
   }
-  // Opens the store on a tab at a page or scroll position (0 to 1), with a custom page of
-  // exactly the given items when there are any.
-  static void ShowB(int tab, double page = 0, const std::vector<std::string>& codes = {}) { open(tab, page, codes); }
+  // Opens the window, or switches the open one, on a tab or on a custom list of codes;
+  // force lets a damaged store building open it.
+  static void ShowB(int tab, double page = 0, const std::vector<std::string>& customItems = {}, bool force = false);
+  // A tab button's click: drops the custom list, redraws on the tab and scrolls to the top.
+  static std::function<void(Event*)> SwitchClick(int tab, double page, bool click = false);
+  // Redraws the window on a tab, or on the custom list while one is set.
+  static void Switch(int tab, double page, const std::optional<std::vector<std::string>>& customItems = std::nullopt,
+                     bool click = false);
+  // Rewrites the balance and redraws the current tab and page while the window is open.
+  static void Update();
+  static const std::optional<std::vector<std::string>>& _customPage() { return state().customPage; }
+  static const DisplayObjectContainerPtr& _items() { return state().items; }
+  static const std::shared_ptr<ScrollSet>& _scroller() { return state().scroller; }
+  static bool _scrollUpdate() { return state().scrollUpdate; }
+  static bool _scrollPosUpdate() { return state().scrollPosUpdate; }
+  // The ad tab's picture: placed, taken away, and its click.
+  static void MerchAdd();
+  static void MerchClear();
+  static void MerchClick(Event* event = nullptr);
+  static const DisplayObjectContainerPtr& _merchMC() { return state().merchMC; }
   // The click handler of an item's buy button: pays from the inventory or the Radud balance,
   // or opens the page purchase or the not-enough-Radud window.
   static std::function<void(Event*)> Buy(const std::string& code);
@@ -139,11 +164,6 @@ class STORE {
   static bool& m_tutorialBlock() { return state().tutorialBlock; }
   static int& _tab() { return state().tab; }
   static double& _page() { return state().page; }
-  // The window lists a tab page again; the window comes with its own step.
-  static void Switch(int tab, double page) {
-    state().tab = tab;
-    state().page = page;
-  }
   // A page-paid item goes to the hosting page's purchase; recorded until that road exists.
   static void SocialCreditPurchase(const std::string& code) { state().pagePurchases.push_back(code); }
   static bool owns(const std::string& code) {
@@ -153,7 +173,7 @@ class STORE {
 
  private:
   static void rebuildLayout();
-  static void open(int tab, double page, const std::vector<std::string>& codes);
+  static void drawRows(const std::vector<std::string>& codes);
 };
 
 }  // namespace qf

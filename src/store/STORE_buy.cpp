@@ -38,8 +38,7 @@ const Json* itemOf(const std::string& code) {
   return it == items.end() || !it->is_object() ? nullptr : &*it;
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-bool isSpeedUp(const std::string& code) { return startsWith(code, "SP"); }
+bool isSpeedUp(const std::string& code) { return code.starts_with("SP"); }
 
 std::int64_t numberAt(const Json& item, const char* key) {
   return item.contains(key) ? value::toInt64(value::toNumber(item[key])) : 0;
@@ -231,11 +230,11 @@ void speedUp(BFOUNDATION& b, const std::string& code, std::int64_t price) {
 void applyAtOnce(const std::string& code, const Json& item, bool fromInventory, std::int64_t price) {
   if (code == "BEW") {
     QUEUE::Spawn(1);
-  } else if (code.size() >= 4 && startsWith(code, "BLK") && code[3] >= '2' && code[3] <= '5') {
+  } else if (code.size() >= 4 && code.starts_with("BLK") && code[3] >= '2' && code[3] <= '5') {
     upgradeWalls(code);
-  } else if (code.size() >= 3 && startsWith(code, "BR") && code[2] >= '1' && code[2] <= '4') {
+  } else if (code.size() >= 3 && code.starts_with("BR") && code[2] >= '1' && code[2] <= '4') {
     resourcePack(code, item);
-  } else if (startsWith(code, "HOD")) {
+  } else if (code.starts_with("HOD")) {
     if (fromInventory) reportStat(76, "overdriveused");
   } else if (isSpeedUp(code)) {
     if (BFOUNDATION* b = GLOBAL::_selectedBuilding()) speedUp(*b, code, price);
@@ -267,7 +266,7 @@ void recordPurchase(const std::string& code, const Json& item) {
 // The quantity the save carries: the Radud paid for items the server prices from the yard,
 // else the amount the item gives.
 std::int64_t handedQuantity(const std::string& code, const Json& item, std::int64_t price) {
-  if (startsWith(code, "BR") || startsWith(code, "SP4") || startsWith(code, "BLK") || code == "FIX" || code == "HAMS")
+  if (code.starts_with("BR") || code.starts_with("SP4") || code.starts_with("BLK") || code == "FIX" || code == "HAMS")
     return price;
   return quantityOf(item);
 }

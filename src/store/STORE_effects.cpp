@@ -183,6 +183,7 @@ void STORE::ProcessPurchases() {
     lockerOverdrive(now);
     buildTime(now);
     storagePacking();
+    Update();  // an open window counts down with the clock
   } catch (const std::exception& e) {
     LOGGER::Log("err", std::string("Store.ProcessPurchases: ") + e.what() + " | ");
   }

@@ -88,13 +88,6 @@ std::int64_t STORE::GetInventory(const std::string& code) {
   return it == inv.end() ? 0 : it->second.Get();
 }
 
-void STORE::AddInventory(const std::string& code, std::int64_t count) {
-  if (!offered(code)) return;
-  SecNum& held = state().inventory[InventoryKey(code)];
-  held.Add(count);
-  if (held.Get() <= 0) state().inventory.erase(InventoryKey(code));
-}
-
 bool STORE::offered(const std::string& code) {
   for (const auto& tab : state().grouping)
     for (const auto& page : tab)

@@ -283,7 +283,7 @@ const std::map<std::string, Action>& actions() {
       {"btn_openacademy", [](BFOUNDATION& b) { ACADEMY::Show(&b); }},
       {"btn_repair", [](BFOUNDATION& b) { b.Repair(); }},
       // Opened even while the general store is damaged.
-      {"btn_repairall", [](BFOUNDATION&) { STORE::ShowB(3, 1, {"FIX"}); }},
+      {"btn_repairall", [](BFOUNDATION&) { STORE::ShowB(3, 1, {"FIX"}, true); }},
       {"btn_help", [](BFOUNDATION& b) { b.Help(); }},
       {"btn_openradio", [](BFOUNDATION&) { RADIO::Show(); }},
       {"btn_opencage", [](BFOUNDATION&) { CHAMPIONCAGE::Show(); }},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/STORE.hpp"
 #include "ai/ATTACK.hpp"
 #include "ai/WMATTACK.hpp"
 #include "alliances/ALLIANCES.hpp"
@@ -97,7 +98,7 @@ void queueDamagedWindow(int damaged) {
                         }});
   w->buttons.push_back({KEYS::Get("pop_damaged_repairnow_btn"), true, [weak] {
                           if (auto self = weak.lock()) startRepairs(*self);
-                          neighbours::storeShowB({"FIX"});
+                          STORE::ShowB(3, 1, {"FIX"}, true);
                           POPUPS::Next();
                         }});
   POPUPS::Push(w, {}, nullptr, "", "duct-tape.png");

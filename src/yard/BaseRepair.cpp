@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/STORE.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/Bunker.hpp"
 #include "player/Player.hpp"
@@ -122,7 +123,7 @@ void BASE::startHealWithRadud(std::int64_t price, double yardCost, double ashdee
 }
 
 void BASE::healRadudNowHelper() {
-  neighbours::storeShowB({"HAMS"});
+  STORE::ShowB(3, 1, {"HAMS"}, true);
   POPUPS::Next();
 }
 

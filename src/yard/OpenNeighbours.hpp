@@ -19,17 +19,12 @@ using Json = value::Json;
 
 // What the stand-ins were asked, for checks.
 struct Calls {
-  std::vector<std::vector<std::string>> store;  // STORE.ShowB item lists
   std::vector<std::string> marketing;           // MARKETING.Show
   std::vector<int> displayNameLevels;           // Chat broadcastDisplayNameUpdate
 };
 inline Calls& calls() { return GameContext::current().service<Calls>(); }
 
-// --- popups and store (subsystems 12, 18) ---
-inline void storeShowB(const std::vector<std::string>& items) {
-  CallTrace::note("STORE.ShowB");
-  calls().store.push_back(items);
-}
+// --- popups (subsystem 12) ---
 inline void fbcncpCheckEligibility() { CallTrace::note("BUY.FBCNcpCheckEligibility"); }
 inline void logFBShopPromoShown() { CallTrace::note("BUY.logFBShopPromoShown"); }
 inline void marketingShow(const std::string& what) {

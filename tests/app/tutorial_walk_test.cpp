@@ -186,6 +186,8 @@ void TutorialWalk::walk() {
   const DevServer::Player player = server.addPlayer("walker");
   walker = player;
   server.seedPlayer(player.id, 0, 0);
+  // Radud for the sniper tower's speed-up: the lesson holds the store until one is bought.
+  server.control("credit", {{"id", std::to_string(player.id)}, {"amount", "25"}});
   runTimers();
   start(settingsFor(server, player.token));
   ASSERT_TRUE(runUntil(hudOpen, 20000));
@@ -212,6 +214,16 @@ void TutorialWalk::walk() {
   EXPECT_EQ(TUTORIAL::_mcArrow()->parent(), GLOBAL::_layerMessages().get());
   press(*STORE::_mc()->bClose());
   frames(2);
+  ASSERT_TRUE(STORE::_open()) << "the lesson holds the store until a speed-up is bought";
+  // A speed-up bought closes the store: the first row whose button answers.
+  std::shared_ptr<STOREITEM> buyable;
+  for (const DisplayObjectPtr& c : STORE::_items()->children())
+    if (auto row = std::dynamic_pointer_cast<STOREITEM>(c); row && row->bBuy()->Enabled() && !buyable) buyable = row;
+  ASSERT_TRUE(buyable);
+  buyable->bBuy()->dispatchEvent(MouseEvent(events::kMouseDown));
+  frames(2);
+  ASSERT_FALSE(STORE::_open()) << buyable->name() << " credits " << BASE::_credits().Get() << " a "
+                               << STORE::_storeItems()[buyable->name()].dump();
   ASSERT_EQ(TUTORIAL::_stage(), 38);
 
   // 38: the tower finishes on the game clock, which completes T1.

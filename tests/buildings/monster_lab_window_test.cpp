@@ -102,6 +102,7 @@ TEST_F(MonsterLabWindowTest, WhileAResearchRunsTheWindowStaysOnItsKindWithCancel
   EXPECT_EQ(label(w.speedUpButton()), "btn_speedup");
   EXPECT_EQ(text(w, "tStatusDesc"), "level 1");
 
+  BASE::yardType() = EnumYardType::OUTPOST;  // the store opens without a store building
   click(w.speedUpButton());
   EXPECT_EQ(GLOBAL::_selectedBuilding().get(), &l);
   EXPECT_EQ(STORE::state().speedUps, std::vector<std::string>{"SP4"});

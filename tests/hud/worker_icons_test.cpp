@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/BFOUNDATION.hpp"
 #include "hud_fixture.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/display/event.hpp"
@@ -77,6 +78,8 @@ TEST_F(WorkerIconsTest, TwoWorkersShowBusyFirstAndTheOtherIconsOfferToHireOne) {
   }
 
   // A hire icon opens the store on a page with only the extra worker.
+  ASSERT_TRUE(GLOBAL::_bStore());
+  GLOBAL::_bStore()->Tick(1);  // a second on, the whole store works
   send(icon(3).mc, events::kClick);
   ASSERT_EQ(STORE::state().opened.size(), 1u);
   EXPECT_EQ(STORE::state().opened[0].tab, 1);

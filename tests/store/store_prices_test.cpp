@@ -156,9 +156,12 @@ TEST_F(StoreYard, TheLayoutFollowsTheYardTheMapAndTheDescent) {
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
   STORE::Variables();
   EXPECT_EQ(tab(1), (std::vector<std::string>{"ENLI", "BLK2I", "BLK3I"}));
-  STORE::AddInventory("BEW", 1);
+  STORE::AddInventory("BEW");
   EXPECT_EQ(STORE::GetInventory("BEW"), 0) << "not offered in this yard";
-  STORE::AddInventory("SP2", 2);
+  STORE::AddInventory("SP2x1");
+  EXPECT_EQ(STORE::GetInventory("SP2"), 0) << "looked for as given, not by its key";
+  STORE::AddInventory("SP2");
+  STORE::AddInventory("SP2");
   EXPECT_EQ(STORE::GetInventory("SP2x1"), 2) << "speed-ups by their first three characters";
   EXPECT_EQ(STORE::InventoryExport(), R"({"SP2":2})");
 }

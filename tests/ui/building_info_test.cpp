@@ -67,7 +67,12 @@ class BuildingInfoTest : public BuildingTest {
   }
   static void damage(BFOUNDATION& b) { b.health = b.maxHealth() * 0.5; }
   // The main yard's store pages open only once it has a general store.
-  static void withStore() { GLOBAL::_bStore() = &idle(12); }
+  // A working store building: a damaged one keeps the store shut.
+  static void withStore() {
+    BFOUNDATION& store = idle(12);
+    store._canFunction = true;
+    GLOBAL::_bStore() = &store;
+  }
 
   // The panel's buttons in column order, rows counted from the top.
   static std::vector<Shown> shown() {
@@ -540,7 +545,10 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
          BASE::yardType() = EnumYardType::ASHDEEP_YARD;
          return idle(17);
        }, "btn_upgradeall", [&](BFOUNDATION&) { opened(1, 0, {"BLK2I", "BLK3I"}); }},
-      {"the store", [] () -> BFOUNDATION& { return idle(12); }, "btn_openstore",
+      {"the store", [] () -> BFOUNDATION& {
+         withStore();
+         return *GLOBAL::_bStore();
+       }, "btn_openstore",
        [&](BFOUNDATION&) { opened(1, 0, {}); }},
       {"the planner", [] () -> BFOUNDATION& { return idle(10); }, "btn_yardplanner",
        [](BFOUNDATION&) { EXPECT_EQ(PLANNER::shown(), 1); }},

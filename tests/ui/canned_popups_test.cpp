@@ -253,7 +253,8 @@ TEST_F(WorkerWindow, MainYardWithoutAJobOffersOnlyTheHire) {
   EXPECT_EQ(text("tA"), "pop_hireanother_title");
   EXPECT_EQ(text("tB"), "pop_hireanother_body");
   ASSERT_EQ(button("bGet")->labelKey(), "btn_hireanother");
-  GLOBAL::_bStore() = busy;  // a main yard opens the store only with a store building
+  GLOBAL::_bStore() = busy;  // a main yard opens the store only with a working store building
+  busy->_canFunction = true;
   click(button("bGet"));
   const auto& opened = GameContext::current().service<STORE::State>().opened;
   ASSERT_EQ(opened.size(), 1u);

@@ -1,5 +1,6 @@
 // Opening the yard after the catch-up: the switches, the first save, the HUD, the damaged and
 // injured windows, and the repair and heal helpers behind them.
+#include "store/STORE.hpp"
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -106,7 +107,7 @@ TEST_F(OpenTest, RepairAllStartsTheRepairOfEveryDamagedBuilding) {
     EXPECT_EQ(b->_repairing, b->health() < b->maxHealth() ? 1 : 0) << b->_id;
   EXPECT_NE(POPUPS::currentWindow(), windows[0]) << "the window closes";
   windows[0]->press(1);  // the handlers went with the first press
-  EXPECT_TRUE(neighbours::calls().store.empty());
+  EXPECT_TRUE(STORE::state().opened.empty());
 }
 
 TEST_F(OpenTest, ARaidInProgressShowsNoDamagedWindowAndNoBars) {
@@ -291,8 +292,10 @@ TEST_F(HealTest, HealNowOpensTheStoreOnTheHealItem) {
   if (!POPUPS::currentWindow()) POPUPS::Push(std::make_shared<Sprite>());
   const DisplayObjectPtr shown = POPUPS::currentWindow();
   ASSERT_TRUE(shown);
+  BASE::yardType() = EnumYardType::OUTPOST;  // the store opens without a store building
   BASE::healRadudNowHelper();
-  EXPECT_EQ(neighbours::calls().store, (std::vector<std::vector<std::string>>{{"HAMS"}}));
+  ASSERT_EQ(STORE::state().opened.size(), 1u);
+  EXPECT_EQ(STORE::state().opened[0].codes, std::vector<std::string>{"HAMS"});
   EXPECT_NE(POPUPS::currentWindow(), shown) << "the window closes";
 }
 

@@ -1,6 +1,7 @@
 #include "draw.hpp"
 
 #include "buff_icons.hpp"
+#include "store_icons.hpp"
 #include "champions.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
@@ -1014,6 +1015,7 @@ std::string drawPng(const Picture& pic) {
       case Role::PushPin: drawPushPin(p, pic); break;
       case Role::MapBoard: drawMapBoard(p, pic); break;
       case Role::Descent: drawDescentPicture(p, pic); break;
+      case Role::StoreIcon: drawStorePicture(p, pic); break;
     }
   }
   cairo_destroy(cr);

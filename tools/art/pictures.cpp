@@ -1,6 +1,7 @@
 #include "pictures.hpp"
 
 #include "buff_icons.hpp"
+#include "store_icons.hpp"
 #include "champions.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
@@ -299,6 +300,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : pushPinPictures()) g.claim(std::move(p));
   for (Picture& p : mapBoardPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : descentPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : storePictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -60,6 +60,7 @@ enum class Role {
   PushPin,           // the neighbour boards' pin sheet and the pin's shadow
   MapBoard,          // the neighbour map's board with its ponds, rocks and woods
   Descent,           // the descent window's picture and the descent yards' looks
+  StoreIcon,         // the store rows' item icons and the community tab's banner
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -55,6 +55,8 @@ Json buildTable() {
       for (const char* realm : {"", "I"})
         t["BR" + std::to_string(r) + std::to_string(size) + realm] = item({0}, 0, true);
   for (const char* c : {"BLK2", "BLK3", "BLK4", "BLK5", "BLK2I", "BLK3I"}) t[c] = item({0}, 0, true);
+  // A speed-up bought closes the store window.
+  for (const char* c : {"SP1", "SP2", "SP3", "SP4"}) t[c]["a"] = 1;
   for (auto& [code, it] : t.items()) {
     it["t"] = code;  // the client words its own titles
     it["d"] = "";

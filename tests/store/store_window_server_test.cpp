@@ -1,0 +1,152 @@
+// The store window against the devserver, on the developed yard: the bottom menu's store
+// button refused by a damaged store while repair-all opens, an outpost's store without a
+// store building, and a resource pack and a protection bought from the window's rows with the
+// balance following the server's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingClasses.hpp"
+#include "hud/developed_own_yard_fixture.hpp"
+#include "platform/display/event.hpp"
+#include "platform/display/presenters.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "buildings/BWALL.hpp"
+#include "store/STORE.hpp"
+#include "store/STOREPOPUP.hpp"
+#include "ui/UI_BOTTOM.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class StoreWindowServerTest : public test::DevelopedOwnYardTest {
+ protected:
+  StoreWindowServerTest() : DevelopedOwnYardTest(1000) {}
+  // The developed yard has no store: one stands finished at the yard's edge.
+  static BFOUNDATION& buildStore() {
+    BFOUNDATION& b = BASE::adopt(createBuilding(12));
+    InstanceManager::addInstance(b);
+    b.Setup({{"t", 12}, {"id", 9000}, {"X", 600}, {"Y", 600}, {"l", 1}});
+    b.Tick(1);
+    return b;
+  }
+  static void clickStore() {
+    UI_BOTTOM::Setup();
+    MouseEvent e(events::kClick);
+    UI_BOTTOM::_mc()->bStore->dispatchEvent(e);
+  }
+  static std::shared_ptr<STOREITEM> rowOf(const std::string& code) {
+    if (!STORE::_items()) return nullptr;
+    return std::dynamic_pointer_cast<STOREITEM>(STORE::_items()->getChildByName(code));
+  }
+  static void press(const std::shared_ptr<STOREITEM>& row) {
+    MouseEvent e(events::kMouseDown);
+    row->bBuy()->dispatchEvent(e);
+  }
+};
+
+TEST_F(StoreWindowServerTest, ADamagedStoreRefusesTheBottomMenuButRepairAllOpens) {
+  open();
+  buildStore();
+  BFOUNDATION* store = GLOBAL::_bStore();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->_canFunction);
+  store->health = store->maxHealth() * 0.4;
+  store->Tick(1);
+  ASSERT_FALSE(store->_canFunction);
+  clickStore();
+  EXPECT_FALSE(STORE::_open());
+  EXPECT_EQ(lastMessage(), KEYS::Get("str_damaged"));
+  STORE::SpeedUp("FIX");
+  ASSERT_TRUE(STORE::_open());
+  ASSERT_TRUE(rowOf("FIX"));
+  EXPECT_EQ(STORE::_tab(), 3);
+}
+
+TEST_F(StoreWindowServerTest, APackAndAProtectionBoughtFromTheRowsFollowTheServersBalance) {
+  open();
+  buildStore();
+  clickStore();
+  ASSERT_TRUE(STORE::_open());
+  STORE::SwitchClick(4, 0, true)(nullptr);
+  const auto protection = rowOf("PRO1");
+  ASSERT_TRUE(protection);
+  ASSERT_TRUE(protection->bBuy()->Enabled());
+  press(protection);
+  settle();
+  EXPECT_EQ(storedYard()["credits"], BASE::_credits().Get());
+  EXPECT_TRUE(STORE::owns("PRO1"));
+  const auto again = rowOf("PRO1");
+  ASSERT_TRUE(again) << "the window was redrawn";
+  EXPECT_NE(again, protection) << "every row rebuilt";
+
+  STORE::SwitchClick(2, 0, true)(nullptr);
+  std::shared_ptr<STOREITEM> pack;
+  for (const char* code : {"BR11", "BR21", "BR31", "BR41"})
+    if (auto r = rowOf(code); r && r->bBuy()->Enabled() && !pack) pack = r;
+  ASSERT_TRUE(pack) << "some storage has room";
+  const std::int64_t before = BASE::_credits().Get();
+  press(pack);
+  settle();
+  EXPECT_LT(BASE::_credits().Get(), before);
+  EXPECT_EQ(storedYard()["credits"], BASE::_credits().Get());
+  EXPECT_TRUE(STORE::_mc()->tRadudBalance()->text().find(GLOBAL::FormatNumber(static_cast<double>(
+                  BASE::_credits().Get()))) != std::string::npos)
+      << STORE::_mc()->tRadudBalance()->text();
+}
+
+// The window as the player sees it, kept under the build's test-shots folder.
+TEST_F(StoreWindowServerTest, ShotsOfTheResourceTabAndTheSpeedUpPage) {
+  open();
+  buildStore();
+  HeadlessPresenter presenter(*stage, *clock);
+  const auto keep = [&](const char* name) {
+    drainImages();
+    advance(2000);
+    presenter.present(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
+  };
+  clickStore();
+  ASSERT_TRUE(STORE::_open());
+  STORE::SwitchClick(2, 0, true)(nullptr);
+  keep("store_resources_tab");
+  STORE::Hide();
+  BFOUNDATION* target = nullptr;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b && !dynamic_cast<BWALL*>(b) && b->_type != 14 && !target) target = b;
+  ASSERT_TRUE(target);
+  target->_countdownUpgrade.Set(5400);
+  GLOBAL::_selectedBuilding() = target;
+  STORE::SpeedUp("SP4");
+  ASSERT_TRUE(STORE::_open());
+  keep("store_speedups");
+  EXPECT_TRUE(STORE::_mc()->window()->currentFrame() == STOREPOPUP::kCustomFrame);
+}
+
+TEST_F(StoreWindowServerTest, TheCommunityTabCentresItsPictureAndDropsALateOne) {
+  open();
+  buildStore();
+  clickStore();
+  ASSERT_TRUE(STORE::_open());
+  STORE::SwitchClick(5, 0, true)(nullptr);
+  const auto late = STORE::_merchMC();
+  ASSERT_TRUE(late);
+  STORE::SwitchClick(2, 0, true)(nullptr);
+  STORE::SwitchClick(5, 0, true)(nullptr);
+  const auto shown = STORE::_merchMC();
+  drainImages();
+  EXPECT_EQ(late->numChildren(), 0) << "its holder was cleared before the picture came";
+  ASSERT_EQ(shown->numChildren(), 1);
+  const DisplayObjectPtr picture = shown->getChildAt(0);
+  EXPECT_DOUBLE_EQ(picture->x(), (670 - picture->width()) / 2);
+  EXPECT_DOUBLE_EQ(picture->y(), (390 - picture->height()) / 2);
+  EXPECT_TRUE(shown->buttonMode());
+}
+
+}  // namespace
+}  // namespace qf
