@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hud/map_shot_fixture.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -24,10 +25,11 @@ using Json = value::Json;
 class TutorialAccountTest : public test::MapShotTest {
  protected:
   // A new account made by the devserver's own command, logged in.
-  void newAccount(const std::string& name) {
+  void newAccount(const std::string& name, std::vector<std::string> extra = {}) {
     server.stop();
-    const test::CommandResult made =
-        test::runDevServerCommand({"--data", server.dataDir().string(), "--new-player", name, "--tutorial"});
+    std::vector<std::string> args{"--data", server.dataDir().string(), "--new-player", name, "--tutorial"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const test::CommandResult made = test::runDevServerCommand(args);
     ASSERT_EQ(made.exitCode, 0) << made.out;
     token = made.out.substr(0, made.out.find('\n'));
     server.startAgain();
@@ -85,6 +87,22 @@ TEST_F(TutorialAccountTest, ANewAccountStartsAtTheWelcomeWithoutFriends) {
   EXPECT_EQ(TUTORIAL::_mcArrow()->y(), at.y + 2);
   EXPECT_EQ(TUTORIAL::_mcArrow()->holder()->rotation(), -160);
   keepShot("tutorial-arrow-defensive-tab");
+}
+
+// The local road's new account holds Radud and items to use in the store's speed-up lesson;
+// the starter yard is still made on its first load.
+TEST_F(TutorialAccountTest, ANewAccountsRadudAndHeldItemsReachItsStarterYard) {
+  newAccount("Nell", {"--credits", "30", "--held", "SP2=2", "--held", "FIX=1"});
+  const Json reply = load();
+  EXPECT_EQ(reply.value("credits", Json(0)), 30);
+  EXPECT_EQ(reply["inventory"], (Json{{"FIX", 1}, {"SP2", 2}}));
+  EXPECT_EQ(reply.value("tutorialstage", Json(-1)), 0);
+  EXPECT_TRUE(reply["buildingdata"].empty());
+  for (const char* bad : {"SP2", "SP2=0", "=3", "SP2=x"}) {
+    const test::CommandResult refused =
+        test::runDevServerCommand({"--data", server.dataDir().string(), "--new-player", "Nope", "--held", bad});
+    EXPECT_NE(refused.exitCode, 0) << bad;
+  }
 }
 
 TEST_F(TutorialAccountTest, TheFirstSaveAt190ProtectsTheYardForSevenDaysOnce) {

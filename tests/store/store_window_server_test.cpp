@@ -14,7 +14,9 @@
 #include "platform/display/presenters.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "buildings/BWALL.hpp"
+#include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
+#include "support/emergence_over.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "ui/UI_BOTTOM.hpp"
 
@@ -101,6 +103,9 @@ TEST_F(StoreWindowServerTest, APackAndAProtectionBoughtFromTheRowsFollowTheServe
 
 // The window as the player sees it, kept under the build's test-shots folder.
 TEST_F(StoreWindowServerTest, ShotsOfTheResourceTabAndTheSpeedUpPage) {
+  // The player's texts, and the town hall's portal emergence over so no popup waits on top.
+  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::endEmergence(server, owner.id);
   open();
   buildStore();
   HeadlessPresenter presenter(*stage, *clock);

@@ -47,6 +47,13 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     startNewHistory(store, YardRoot::Base, p->player.id, 0);
     townHall = o.yardTownHall;
   }
+  // The Radud and held items reach a starter yard too, which is otherwise made on its first load.
+  if (o.credits > 0 || !o.held.empty()) {
+    qf::json::Json yard = readYard(store, YardRoot::Base, p->player.id, 0);
+    yard["credits"] = o.credits;
+    for (const auto& [code, count] : o.held) yard["inventory"][code] = count;
+    writeYard(store, YardRoot::Base, p->player.id, 0, yard);
+  }
   // Yards to attack: one below, one at and one above the player's own.
   const std::vector<std::int64_t> neighbours =
       makeNeighbours(ctx, p->player.id, townHall, static_cast<std::uint64_t>(o.yardSeed));

@@ -36,6 +36,7 @@ const char* usage() {
          "  --tutorial-stage S  the new player's tutorial stage, 0 to 205 (default 205, the\n"
          "                      tutorial finished)\n"
          "  --credits N         the new player's Radud balance (default 0)\n"
+         "  --held CODE=N       the new player holds N of the store item CODE (repeatable)\n"
          "  --tutorial          the new player as a new user: tutorial stage 0, no friends, the\n"
          "                      starter yard on the first-generation map\n"
          "  --control NAME      run one test control (credit, storeitem, owned, ...) on the data\n"
@@ -107,6 +108,21 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         error = "--credits is 0 or more";
         return std::nullopt;
       }
+    } else if (a == "--held") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::string field = v;
+      const auto eq = field.find('=');
+      int count = 0;
+      try {
+        std::size_t used = 0;
+        if (eq != std::string::npos) count = std::stoi(field.substr(eq + 1), &used);
+        if (eq == std::string::npos || eq == 0 || used != field.size() - eq - 1 || count < 1) throw std::invalid_argument(field);
+      } catch (const std::exception&) {
+        error = "--held takes CODE=N with N 1 or more, not " + field;
+        return std::nullopt;
+      }
+      o.held[field.substr(0, eq)] = count;
     } else if (a == "--yard") {
       const char* v = value();
       if (!v) return std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
   int map = 0;                           // the new player's map generation (1 to 3); 0: the first, unseeded
   int tutorialStage = 205;               // the new player's tutorial stage (205: finished)
   int credits = 0;                       // the new player's Radud
+  std::map<std::string, int> held;       // store items the new player holds, by code
   bool tutorial = false;                 // a new account as a new user has it: stage 0, no friends
   std::map<std::string, std::string> flags;  // server flags every yard load answers with
   bool help = false;                          // print the usage and exit
