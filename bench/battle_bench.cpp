@@ -62,6 +62,9 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = 
     state.SkipWithError(scene.failure().c_str());
     return;
   }
+  // The worn looks' pictures asked for already, as in a yard shown worn before: a look's first
+  // fetch is a download, not a step's work.
+  BFOUNDATION::RequestWornPictures(InstanceManager::snapshotOf<BFOUNDATION>().present());
   if (bunkersLive)
     for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
       if (b) b->door() = BUILDING22::kDoorOpen;

@@ -208,6 +208,9 @@ class BFOUNDATION : public GameObject {
   // Makes the picture keys of each building's damaged and destroyed sets, ahead of its first
   // change of state.
   static void KeepWornPictureRequests(std::span<BFOUNDATION* const> buildings);
+  // Asks the image cache for the pictures of every worn look of the buildings, as a yard shown
+  // worn before holds them; the benchmarks of a battle start from there.
+  static void RequestWornPictures(std::span<BFOUNDATION* const> buildings);
 
   // --- getters ---
   int damage() const;

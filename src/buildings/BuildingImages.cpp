@@ -138,6 +138,21 @@ void BFOUNDATION::KeepWornPictureRequests(std::span<BFOUNDATION* const> building
   }
 }
 
+void BFOUNDATION::RequestWornPictures(std::span<BFOUNDATION* const> buildings) {
+  for (const BFOUNDATION* b : buildings) {
+    const catalogue::ImageData* images =
+        b && b->_buildingProps && b->_buildingProps->imageData ? &*b->_buildingProps->imageData : nullptr;
+    if (!images) continue;
+    const int level = static_cast<int>(b->_lvl.Get());
+    const std::optional<catalogue::ChosenSet> chosen = catalogue::chooseSet(*images, level);
+    if (!chosen) continue;
+    for (const char* state : {k_STATE_DAMAGED, k_STATE_DESTROYED}) {
+      const SetRequest& set = setRequest(*images, *chosen, level, b->_type, state);
+      ImageCache::GetImageGroupWithCallBack(set.group, set.keys, nullptr, true, 2, set.resolved);
+    }
+  }
+}
+
 // --- requests ---
 
 void BFOUNDATION::Render(const std::string& state) {

@@ -4,7 +4,7 @@
 
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/fx/tween.hpp"
+#include "platform/fx/ease.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/UiLibrary.hpp"
 
@@ -79,6 +79,7 @@ void TUTORIALARROWMC::frame() {
       Rotate();
     }
   }
+  stepWobble();
   if (wobbleCountdown == 0) {
     wobbleCountdown = kWobbleFrames;
     wobble();
@@ -89,19 +90,22 @@ void TUTORIALARROWMC::frame() {
 void TUTORIALARROWMC::wobble() {
   const auto tip = pointer();
   tip->setY(kRestY);
-  fx::TweenOptions out;
-  out.ease = fx::ease::expoInOut;
-  const std::weak_ptr<DisplayObject> weakTip = tip;
-  out.onComplete = [weakTip] {
-    auto back = weakTip.lock();
-    if (!back) return;
-    fx::TweenOptions in;
-    in.ease = fx::ease::bounceOut;
-    GLOBAL::tweener().to(back, kWobbleSeconds,
-                         {fx::prop(back, "y", &DisplayObject::y, &DisplayObject::setY, kRestY)}, in);
-  };
-  GLOBAL::tweener().to(tip, kWobbleSeconds, {fx::prop(tip, "y", &DisplayObject::y, &DisplayObject::setY, kWobbleY)},
-                       out);
+  wobbling = tip;
+  wobbleStartMs = GLOBAL::clock().nowMs();
+}
+
+void TUTORIALARROWMC::stepWobble() {
+  const auto tip = wobbling.lock();
+  if (!tip) return;
+  const double t = static_cast<double>(GLOBAL::clock().nowMs() - wobbleStartMs) / 1000.0 / kWobbleSeconds;
+  if (t < 1) {
+    tip->setY(kRestY + (kWobbleY - kRestY) * fx::ease::expoInOut(t));
+  } else if (t < 2) {
+    tip->setY(kWobbleY + (kRestY - kWobbleY) * fx::ease::bounceOut(t - 1));
+  } else {
+    tip->setY(kRestY);
+    wobbling.reset();
+  }
 }
 
 void TUTORIALARROWMC::Rotate() {

@@ -3,6 +3,7 @@
 // it, which wobbles every 80 frames. It is placed by its rule (`ResizeParams`): on a display
 // object plus an offset, proportionally from its design point, or left where it is. In local
 // mode (no hosting page) it can be dragged; in page mode it takes no mouse input at all.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,12 @@ class TUTORIALARROWMC : public clips::LibraryClip {
  private:
   void frame();
   void wobble();
+  // The running wobble, moved on each frame by the clock: out to the wobble height with an
+  // exponential ease-in-out, then back with a bounce. Done by hand rather than by tweens, as
+  // it runs for the arrow's whole life, shown or not, and a tween allocates.
+  void stepWobble();
+  std::weak_ptr<clips::LibraryClip> wobbling;
+  std::int64_t wobbleStartMs = 0;
 };
 
 }  // namespace qf

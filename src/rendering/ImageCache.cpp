@@ -5,6 +5,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "platform/core/scratch.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/display/image_codec.hpp"
 #include "platform/display/sprite.hpp"
@@ -27,6 +28,9 @@ struct ImageCache::Group {
   std::vector<Url> urls;  // one record per distinct key, in request order
   std::vector<GroupCallback> cbfs;
   std::string state;
+  // The pictures handed to the callbacks, made once the group is complete and kept while no
+  // picture of it changes, so answering a complete group again makes nothing.
+  std::shared_ptr<const Pictures> pictures;
 
   Url* find(const std::string& key) {
     auto it = std::find_if(urls.begin(), urls.end(), [&](const Url& u) { return u.key == key; });
@@ -254,16 +258,23 @@ void ImageCache::GroupImageLoaded(const std::string& name, const std::optional<s
     if (Group::Url* u = g.find(*key)) {
       u->loaded = true;
       u->bmd = picture;
+      g.pictures.reset();
     }
   }
   if (!g.complete() || g.cbfs.empty()) return;
-  Pictures pairs;
-  for (const Group::Url& u : g.urls) pairs.emplace_back(u.key, u.bmd);
-  std::vector<GroupCallback> cbfs;
-  cbfs.swap(g.cbfs);
-  const std::string groupState = g.state;  // a callback may request more groups
-  for (const GroupCallback& cb : cbfs) {
-    if (cb) cb(pairs, groupState);
+  if (!g.pictures) {
+    auto pairs = std::make_shared<Pictures>();
+    pairs->reserve(g.urls.size());
+    for (const Group::Url& u : g.urls) pairs->emplace_back(u.key, u.bmd);
+    g.pictures = std::move(pairs);
+  }
+  // Held here: a callback may ask for more groups, or change a picture of this one.
+  const std::shared_ptr<const Pictures> pictures = g.pictures;
+  Scratch<GroupCallback> running;  // the group keeps the room of the list it gives up
+  running->swap(g.cbfs);
+  const std::string groupState = g.state;
+  for (const GroupCallback& cb : *running) {
+    if (cb) cb(*pictures, groupState);
   }
 }
 

@@ -220,6 +220,26 @@ TEST_F(TutorialTest, ArrowWobblesOnTheFirstFrameAndEveryEightyAfter) {
   EXPECT_EQ(a->wobbleCountdown, 79);
 }
 
+// The pointer goes out to -70 in 0.6 s (exponential in and out, halfway at 0.3 s), comes back
+// with a bounce in the next 0.6 s and rests at -60 until the next wobble.
+TEST_F(TutorialTest, ArrowPointerGoesOutAndBouncesBackOnTheClock) {
+  const auto a = arrow();
+  const auto tip = a->pointer();
+  const auto yAfter = [&](std::int64_t ms) {
+    clock->advance(ms);
+    EventDispatcher::broadcast(events::kEnterFrame);
+    return tip->y();
+  };
+  EXPECT_EQ(yAfter(0), -60) << "the wobble starts at rest";
+  EXPECT_NEAR(yAfter(300), -65, 1e-9);
+  EXPECT_NEAR(yAfter(300), -70, 1e-9);
+  const double back = yAfter(300);
+  EXPECT_GT(back, -70);
+  EXPECT_LT(back, -60);
+  EXPECT_EQ(yAfter(400), -60);
+  EXPECT_EQ(yAfter(500), -60) << "at rest between wobbles";
+}
+
 // --- Add ---
 
 TEST_F(TutorialTest, AddWithTheButtonInstallsOnlyTheRewindCondition) {

@@ -279,6 +279,27 @@ TEST_F(Cache, GroupAnswersOnceEveryPictureIsThere) {
   EXPECT_EQ(got[1].pictures, got[0].pictures);
 }
 
+// A callback of a complete group may ask for the same group again: the new request is
+// answered inside it, and the next request still gets every picture.
+TEST_F(Cache, AGroupAskedForAgainFromItsOwnAnswerAnswersEachRequestOnce) {
+  std::vector<GroupAnswer> got;
+  ImageCache::GetImageGroupWithCallBack("n", {"n/1.png", "n/2.png"}, recordGroup(got));
+  ASSERT_TRUE(drain());
+  ASSERT_EQ(got.size(), 1u);
+  int nested = 0;
+  ImageCache::GetImageGroupWithCallBack("n", {"n/1.png", "n/2.png"}, [&](const ImageCache::Pictures& p, const std::string&) {
+    ++nested;
+    EXPECT_EQ(p.size(), 2u);
+    if (nested == 1) ImageCache::GetImageGroupWithCallBack("n", {"n/1.png", "n/2.png"}, recordGroup(got));
+  });
+  EXPECT_EQ(nested, 1);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].pictures, got[0].pictures);
+  ImageCache::GetImageGroupWithCallBack("n", {"n/1.png"}, recordGroup(got));
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[2].pictures, got[0].pictures);
+}
+
 TEST_F(Cache, GroupOfCachedPicturesAnswersInsideTheRequest) {
   ImageCache::GetImageWithCallBack("c/1.png");
   ImageCache::GetImageWithCallBack("c/2.png");

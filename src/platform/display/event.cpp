@@ -66,7 +66,7 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener f
   if (!fn) return {};
   // The runtime ignores a second registration of the same function; std::function has no
   // identity, so every call adds a listener and returns its own id.
-  Entry e{nextListenerId++, type, useCapture, priority, std::make_shared<Listener>(std::move(fn))};
+  Entry e{nextListenerId++, type, useCapture, priority, std::make_shared<Slot>(Slot{std::move(fn)})};
   // Keep sorted by priority (stable: same priority keeps registration order).
   auto pos = std::find_if(listeners_.begin(), listeners_.end(),
                           [&](const Entry& x) { return x.priority < priority; });
@@ -78,14 +78,14 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener f
 bool EventDispatcher::removeEventListener(ListenerId id) {
   auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const Entry& x) { return x.id == id.value; });
   if (it == listeners_.end()) return false;
-  *it->fn = nullptr;  // in-flight snapshots see it gone
+  it->slot->removed = true;
   listeners_.erase(it);
   updateBroadcastRegistration();
   return true;
 }
 
 void EventDispatcher::removeAllEventListeners() {
-  for (auto& e : listeners_) *e.fn = nullptr;
+  for (auto& e : listeners_) e.slot->removed = true;
   listeners_.clear();
   updateBroadcastRegistration();
 }
@@ -93,7 +93,7 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::removeEventListeners(const std::string& type) {
   std::erase_if(listeners_, [&](Entry& e) {
     if (e.type != type) return false;
-    *e.fn = nullptr;
+    e.slot->removed = true;
     return true;
   });
   updateBroadcastRegistration();
@@ -115,26 +115,26 @@ void EventDispatcher::updateBroadcastRegistration() {
 
 void EventDispatcher::invokeListeners(Event& e, EventPhase phase) {
   // Snapshot: listeners added now wait for the next event; removed ones are skipped.
-  Scratch<std::shared_ptr<Listener>> listening;  // a listener's own dispatch gets a list of its own
-  std::vector<std::shared_ptr<Listener>>& snapshot = *listening;
+  Scratch<std::shared_ptr<Slot>> listening;  // a listener's own dispatch gets a list of its own
+  std::vector<std::shared_ptr<Slot>>& snapshot = *listening;
   for (const auto& l : listeners_) {
     if (l.type != e.type()) continue;
     bool capture = phase == EventPhase::Capturing;
     if (phase != EventPhase::AtTarget && l.useCapture != capture) continue;
     if (phase == EventPhase::AtTarget && l.useCapture) continue;
-    snapshot.push_back(l.fn);
+    snapshot.push_back(l.slot);
   }
   if (snapshot.empty()) return;
   setCurrentTarget(e, this);
   setPhase(e, phase);
   Guard* guard = listenerGuard();
-  for (auto& fn : snapshot) {
-    if (!*fn) continue;
-    Listener call = *fn;  // the listener may remove itself while running
+  for (const auto& slot : snapshot) {
+    if (slot->removed) continue;
+    // The snapshot keeps the slot alive if the listener removes itself while running.
     if (guard)
-      guard->run([&] { call(e); });
+      guard->run([&] { slot->fn(e); });
     else
-      call(e);
+      slot->fn(e);
     if (immediateStopped(e)) break;
   }
 }

@@ -200,12 +200,18 @@ class EventDispatcher {
   virtual std::shared_ptr<void> keepAlive() { return nullptr; }
 
  private:
+  // A listener outlives its removal while a dispatch that snapshot it runs, so it is called
+  // in place, never copied (a copy of a capturing function allocates).
+  struct Slot {
+    Listener fn;
+    bool removed = false;  // in-flight snapshots skip it
+  };
   struct Entry {
     std::uint64_t id;
     std::string type;
     bool useCapture;
     int priority;
-    std::shared_ptr<Listener> fn;  // reset when removed, so in-flight snapshots skip it
+    std::shared_ptr<Slot> slot;
   };
   void updateBroadcastRegistration();
   std::vector<Entry> listeners_;

@@ -31,6 +31,31 @@ TEST(EventDispatch, PriorityStopAndRemovalDuringDispatch) {
   EXPECT_FALSE(d.removeEventListener(second));
 }
 
+// A listener that removes itself (alone or with all the others) finishes its call with what
+// it holds; what it held goes once the dispatch is over.
+TEST(EventDispatch, AListenerRemovingItselfKeepsItsStateUntilItReturns) {
+  for (const bool all : {false, true}) {
+    EventDispatcher d;
+    auto held = std::make_shared<std::string>("kept");
+    std::weak_ptr<std::string> watch = held;
+    std::string seen;
+    ListenerId self;
+    self = d.addEventListener("x", [&d, &self, &seen, all, held = std::move(held)](Event&) {
+      if (all)
+        d.removeAllEventListeners();
+      else
+        d.removeEventListener(self);
+      seen = *held;
+    });
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(seen, "kept") << all;
+    EXPECT_TRUE(watch.expired()) << all;
+    seen.clear();
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(seen, "") << all;
+  }
+}
+
 TEST(EventDispatch, StopPropagationVersusImmediate) {
   auto stage = std::make_shared<Stage>();
   auto a = std::make_shared<Sprite>();
