@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "buildings/MushroomSpots.hpp"
 #include "platform/clips/clip_library.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
@@ -286,10 +287,7 @@ void MUSHROOMS::PickWorker(BMUSHROOM& mushroom) {
   }
 }
 
-bool MUSHROOMS::IsRadudSpot(double x, double y) {
-  Random seeded(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::trunc(x * y))));
-  return static_cast<int>(std::floor(seeded.nextDouble() * 4)) == 0;
-}
+bool MUSHROOMS::IsRadudSpot(double x, double y) { return mushrooms::isRadudSpot(x, y); }
 
 bool MUSHROOMS::Pick(BMUSHROOM& mushroom) {
   if (purchaseWaiting()) return false;

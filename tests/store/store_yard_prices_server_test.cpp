@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "buildings/MushroomSpots.hpp"
 #include "platform/core/clock.hpp"
 #include "store/store_server_fixture.hpp"
 #include "ui/Button.hpp"
@@ -193,6 +194,32 @@ TEST_F(StoreYardPricesTest, TheWorkerWindowsFinishNowIsChargedTheServersPrice) {
   // The client's clock may have run on a little since the save: 7,020 s or more is still 40.
   EXPECT_EQ(y["credits"], 260);
   EXPECT_EQ(credits(), 260) << "the save's reply brings the server's balance";
+}
+
+// A golden mushroom's pick pays 3 or 8 Radud once, and only for a golden mushroom the stored
+// yard held that the save no longer holds; a code no road of the game sends is refused.
+TEST_F(StoreYardPricesTest, AGoldenMushroomPaysOnceAndAnUnknownCodeIsRefused) {
+  // A place of each kind by the shared rule.
+  Json golden, plain;
+  for (int x = 100; golden.is_null() || plain.is_null(); x += 10) {
+    (mushrooms::isRadudSpot(x, 300) ? golden : plain) = Json::array({1, x, 300});
+  }
+  const auto list = [](Json items) { return Json{{"l", std::move(items)}, {"s", kNow}}; };
+  ASSERT_EQ(postSave(field("mushrooms", list(Json::array({golden, plain}))))["error"], 0);
+
+  const auto pays = [&](const char* code, const Json& left) {
+    const std::int64_t before = storedCredits();
+    const Json reply = postPurchase(Json::array({code, 1}), field("mushrooms", list(left)));
+    EXPECT_EQ(reply["error"], 0) << code;
+    return storedCredits() - before;
+  };
+  EXPECT_EQ(pays("MUSHROOM2", Json::array({golden})), 0) << "the plain one picked pays nothing";
+  EXPECT_EQ(pays("MUSHROOM2", Json::array()), 8);
+  EXPECT_EQ(pays("MUSHROOM1", Json::array()), 0) << "the same mushroom pays once";
+  ASSERT_EQ(postSave(field("mushrooms", list(Json::array({golden}))))["error"], 0);
+  EXPECT_EQ(pays("MUSHROOM1", Json::array()), 3);
+
+  for (const char* code : {"FREERADUD", "MUSHROOM3", ""}) EXPECT_EQ(charged(code), -1) << code;
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(OutsideNumbersTest, HostileNumbersInASaveReachTheDevserverSafely) {
                                             {"lastupdate", "-1e300"},
                                             {"clienttime", "NaN"},
                                             {"resources", R"({"r1":1e300,"r2":-1e300,"r3":5})"},
-                                            {"purchase", R"(["X",-1e300])"}});
+                                            {"purchase", R"(["IU",-1e300])"}});  // an instant upgrade the save shows none of
   const auto r = test::rawHttp(server.port(), "POST", "/base/save", body,
                                {{"Authorization", "Bearer " + owner.token},
                                 {"Content-Type", "application/x-www-form-urlencoded"}});

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "achievements.hpp"
@@ -17,6 +18,7 @@
 #include "champion_prices.hpp"
 #include "developed_yard.hpp"
 #include "heal_prices.hpp"
+#include "mushroom_radud.hpp"
 #include "platform/core/value.hpp"
 #include "production_prices.hpp"
 #include "quest_rewards.hpp"
@@ -111,12 +113,22 @@ void keepMuskInBounds(const Call& c, Json& record, const Json& current) {
   baiter["musk"] = std::clamp<std::int64_t>(std::isnan(sent) ? 0 : qf::value::toInt64(sent), 0, limit);
 }
 
-// A store purchase the stored yard gives no price for: refused, and written to the server's
-// error output so a client that sends one is seen.
-std::string refusedStorePurchase(const Call& c, const std::string& code, std::int64_t asked) {
-  std::fprintf(stderr, "quillfen-devserver: refused the store purchase %s at %lld Radud of player %lld: no price\n",
+// A purchase the server gives no price for: refused, and written to the server's error output
+// so a client that sends one is seen.
+std::string refusedPurchase(const Call& c, const std::string& code, std::int64_t asked) {
+  std::fprintf(stderr, "quillfen-devserver: refused the purchase %s at %lld Radud of player %lld: no price\n",
                code.c_str(), static_cast<long long>(asked), static_cast<long long>(c.player ? c.player->id : 0));
   return "This purchase has no price on this yard.";
+}
+
+// The purchase codes the game's own roads send beside the store's items and the quests'
+// ("Q" + id): each is priced above where the stored yard lets the server price it. Any other
+// code no client sends, and is refused.
+bool knownPurchaseCode(const std::string& code) {
+  static const std::set<std::string> kCodes = {"BRAU", "BRAB", "IBSW", "IHE", "IFD", "IEV", "FQ", "IPU", "IU",
+                                               "IF", "IB", "BRTOPUP", "IUN", "ITR", "BUNK", "MHTOPUP", "HSM",
+                                               "HAM"};
+  return kCodes.contains(code) || (code.size() > 1 && code[0] == 'Q');
 }
 
 // What a save changes in the stored yard. A purchase above the stored balance is refused with
@@ -197,6 +209,19 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     if (questRadud) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
       record["credits"] = credits + *questRadud;
+    } else if (isMushroomCode(code)) {
+      // A golden mushroom pays; a pick the stored yard cannot show pays nothing, and the rest
+      // of the save stands.
+      const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
+      const auto payout =
+          mushroomPayout(code, current["mushrooms"], c.has("mushrooms") ? decoded(c.field("mushrooms")) : current["mushrooms"]);
+      if (payout)
+        record["credits"] = credits + *payout;
+      else
+        std::fprintf(stderr, "quillfen-devserver: no golden mushroom was picked for %s of player %lld\n", code.c_str(),
+                     static_cast<long long>(c.player ? c.player->id : 0));
+    } else if (!storeItem && !knownPurchaseCode(code)) {
+      return refusedPurchase(c, code, item.is_array() && item.size() > 1 ? qf::value::toInt64(item[1]) : 0);
     } else if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
       // A price below 0 would hand Radud out; it takes none. The siege purchases are priced
@@ -259,7 +284,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
         } else {
           priced = yardStorePrice(c.ctx.options.assetsDir, code, StoreYard{current, production, realmYard, now});
         }
-        if (!priced) return refusedStorePurchase(c, code, asked);
+        if (!priced) return refusedPurchase(c, code, asked);
       }
       const std::int64_t price = std::max<std::int64_t>(0, priced ? *priced : qf::value::toInt64(item[1]));
       if (price > credits) return "Not enough Radud for this purchase.";
