@@ -8,6 +8,7 @@
 #include "front_page_fixture.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
+#include "yard/BUILDINGS.hpp"
 #include "yard/yard_fixture.hpp"
 
 namespace qf {
@@ -153,6 +154,25 @@ TEST_F(FrontPageHandlerTest, AnInterruptionClosesWithoutMarkingAnythingSeen) {
   EXPECT_EQ(POPUPS::currentWindow(), nullptr);
   EXPECT_EQ(messages[0]->views, 0);
   EXPECT_TRUE(test::recordedStats(*page).empty());
+}
+
+// A tip's action for a building the yard lacks: the front page closes as usual and the build
+// menu opens on that building's information.
+TEST_F(FrontPageHandlerTest, UpgradingABuildingTheYardLacksOpensItsBuildInformation) {
+  GLOBAL::SetBuildingProps();
+  build({"News"});
+  ASSERT_TRUE(FrontPageHandler::showPopup());
+  untilShown();
+  ASSERT_EQ(POPUPS::currentWindow(), FrontPageHandler::graphic());
+  ASSERT_EQ(BASE::findBuilding(13), nullptr);
+  frontPage::Message::upgradeBuilding(13);
+  EXPECT_FALSE(FrontPageHandler::isVisible());
+  EXPECT_EQ(messages[0]->views, 1) << "an ordinary close";
+  EXPECT_TRUE(BUILDINGS::_open());
+  EXPECT_EQ(BUILDINGS::_buildingID(), 13);
+  // closeAll closes the build menu too.
+  FrontPageHandler::closeAll();
+  EXPECT_FALSE(BUILDINGS::_open());
 }
 
 }  // namespace
