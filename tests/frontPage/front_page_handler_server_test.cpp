@@ -28,12 +28,7 @@ class FrontPageServerTest : public test::HudTest {
     page = std::make_shared<RecordingPageBridge>();
     GLOBAL::setPageBridge(page);
     GLOBAL::_local() = false;
-    Json& keys = KEYS::languageFileJson();
-    for (const char* k : {"news", "event"}) {
-      keys[std::string("fp_") + k + "_title"] = std::string("Title ") + k;
-      keys[std::string("fp_") + k] = std::string("Body of ") + k;
-    }
-    keys["btn_go"] = "Go there";
+    test::addFrontPageKeys({"news", "event"});
     // Every build of the library holds one test message in the events and one in the news.
     FrontPageLibrary::state().testMessages = [this] {
       event = test::testMessage("event", "btn_go");
@@ -148,15 +143,26 @@ TEST_F(FrontPageServerTest, RefusedAwayFromHomeThenShownOnceAtALaterHomeLoad) {
   EXPECT_EQ(FrontPageHandler::currentMessage(), event);
   EXPECT_EQ(shown->container()->child<TextField>("tTitle")->text(), "Title event");
 
-  // Closed through the message's button: seen, saved.
+  // Round the two categories back to the events, then close through the message's button:
+  // every showing is seen and reported, and the close saves.
+  GLOBAL::_flags()["gamestatsb"] = 1;
+  shown->bNext()->dispatchEvent(MouseEvent(events::kClick));
+  EXPECT_EQ(FrontPageHandler::currentMessage(), news);
+  shown->bNext()->dispatchEvent(MouseEvent(events::kClick));
+  ASSERT_EQ(FrontPageHandler::currentMessage(), event);
   const std::size_t savesBefore = savedFrontPages().size();
   shown->container()->child<Button>("bAction")->dispatchEvent(MouseEvent(events::kClick));
   EXPECT_EQ(event->clicks, 1);
   EXPECT_FALSE(FrontPageHandler::isVisible());
-  EXPECT_EQ(event->views, 1);
+  EXPECT_EQ(event->views, 2);
+  EXPECT_EQ(news->views, 1);
   EXPECT_TRUE(event->hasBeenSeen());
   EXPECT_EQ(FrontPageLibrary::EVENTS()->lastMessageSeen, event);
-  EXPECT_FALSE(news->hasBeenSeen()) << "never shown";
+  EXPECT_EQ(FrontPageLibrary::NEWS()->lastMessageSeen, news);
+  std::vector<std::string> reported;
+  for (const Json& stat : test::recordedStats(*page))
+    reported.push_back(stat[0].get<std::string>() + ":" + stat[1]["st2"].get<std::string>());
+  EXPECT_EQ(reported, (std::vector<std::string>{"Go there:CTA", "time_seen:time", "event:View", "news:View", "event:View"}));
   for (int i = 0; i < 5 && savedFrontPages().size() == savesBefore; ++i) {
     GLOBAL::Tick();
     waitFor([] { return GameContext::current().http().pending() == 0; });
@@ -165,6 +171,7 @@ TEST_F(FrontPageServerTest, RefusedAwayFromHomeThenShownOnceAtALaterHomeLoad) {
   const Json saved = savedFrontPages().back();
   EXPECT_EQ(saved["Replayable Events"]["lastMessage"], "event");
   EXPECT_EQ(saved["Replayable Events"]["event"]["seen"], static_cast<std::int64_t>(event->timeLastSeen));
+  EXPECT_EQ(saved["News"]["lastMessage"], "news");
 
   // The next home load brings the seen state back, and shows no second front page.
   const std::uint32_t seenAt = event->timeLastSeen;

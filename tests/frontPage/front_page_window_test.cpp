@@ -28,16 +28,11 @@ class FrontPageWindowTest : public test::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
+    test::addFrontPageKeys({"a", "b"});
     Json& keys = KEYS::languageFileJson();
-    for (const char* k : {"a", "b"}) {
-      keys[std::string("fp_") + k + "_title"] = std::string("Title ") + k;
-      keys[std::string("fp_") + k] = std::string("Body of ") + k;
-    }
     keys["fp_townhall10_title"] = "Town Hall Level 10";
     keys["fp_townhall10"] = "Your town hall can now reach level 10: stronger walls, more storage and new defences.";
     keys["btn_go"] = "Build now";
-    keys["btn_next"] = "Next";
-    keys["btn_prev"] = "Back";
   }
   static std::shared_ptr<Sprite> pictureHolder(const clips::LibraryClipPtr& pane) {
     return pane->child<Sprite>("mcImage");
