@@ -196,6 +196,7 @@ TEST_F(FrontPageServerTest, TheSeenStateIsThePlayersAndOnlyItsHomeSavesChangeIt)
   ASSERT_EQ(post("/base/save", "baseid=0&basesaveid=0&frontpage=" + seen).status, 200);
   ASSERT_EQ(post("/base/save", "baseid=5&basesaveid=0&frontpage={}").status, 200);
   ASSERT_EQ(post("/api/v1.0.7-beta/qf/base/save", "baseid=0&basesaveid=0&frontpage={}").status, 200);
+  post("/base/save", "baseid=0&basesaveid=1&attackid=1&over=1&frontpage={}");  // an attack's record
   for (const auto& [path, body] : {std::pair{"/base/load", "baseid=0&type=build"},
                                    std::pair{"/base/load", "baseid=5&type=build"},
                                    std::pair{"/api/v1.0.7-beta/qf/base/load", "baseid=0&type=ibuild"}}) {

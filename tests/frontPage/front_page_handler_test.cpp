@@ -175,5 +175,18 @@ TEST_F(FrontPageHandlerTest, UpgradingABuildingTheYardLacksOpensItsBuildInformat
   EXPECT_FALSE(BUILDINGS::_open());
 }
 
+TEST_F(FrontPageHandlerTest, TheBuildMenuActionOpensItsGroupAndClosesTheFrontPage) {
+  GLOBAL::SetBuildingProps();
+  build({"News"});
+  ASSERT_TRUE(FrontPageHandler::showPopup());
+  untilShown();
+  frontPage::Message::buyMenu(2, 1, 0);
+  EXPECT_TRUE(BUILDINGS::_open());
+  EXPECT_EQ(BUILDINGS::_menuA(), 2);
+  EXPECT_EQ(BUILDINGS::_menuB(), 1);
+  EXPECT_FALSE(FrontPageHandler::isVisible());
+  EXPECT_EQ(messages[0]->views, 1);
+}
+
 }  // namespace
 }  // namespace qf
