@@ -1,6 +1,7 @@
 #include "frontPage/FrontPageGraphic.hpp"
 
 #include <cmath>
+#include <tuple>
 
 #include "frontPage/CarouselCategory.hpp"
 #include "frontPage/messages/FrontPageEvent.hpp"
