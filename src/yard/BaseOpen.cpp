@@ -15,6 +15,7 @@
 #include "buildings/HOUSING.hpp"
 #include "effects/EFFECTS.hpp"
 #include "effects/Smoke.hpp"
+#include "frontPage/FrontPageHandler.hpp"
 #include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
@@ -123,7 +124,8 @@ void queueInjuredWindow() {
 
 void startHandlers() {
   const Json& reply = BASE::loadObject();
-  neighbours::startPlayerHandlers(reply);
+  FrontPageHandler::initialize();
+  neighbours::duvadodEdovavuInitialize();
   if (const std::shared_ptr<Player>& player = GLOBAL::player()) {
     player->initializeHandlers(reply);
     player->importPlayerSpecificHandlers(reply);
@@ -131,7 +133,8 @@ void startHandlers() {
   if (const std::shared_ptr<Player>& attacker = GLOBAL::attackingPlayer(); attacker && attacker != GLOBAL::player())
     attacker->importPlayerSpecificHandlers(reply);
   if (!BASE::isAshdeepMainYardOrOutpost()) neighbours::updateVaveviStats();
-  neighbours::frontPageSetup(reply.is_object() && reply.contains("frontpage") ? reply["frontpage"] : Json());
+  FrontPageHandler::setup(reply.is_object() && reply.contains("frontpage") ? reply["frontpage"] : Json());
+  FrontPageHandler::showPopup();
 }
 
 bool ownsPromoDecoration() {

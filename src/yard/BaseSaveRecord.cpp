@@ -382,7 +382,7 @@ BASE::SaveRecord BASE::BuildSaveRecord() {
     r["siege"] = J(loaded.is_object() && loaded.contains("siege") ? loaded["siege"] : Json());
   }
   if (mr2) r["buildingresources"] = J(AutoBankManager::updateSaveData());
-  if (Json fp = FrontPageHandler::instance().exportData(); !fp.is_null()) r["frontpage"] = J(fp);
+  if (Json fp = FrontPageHandler::exportData(); !fp.is_null()) r["frontpage"] = J(fp);
   if (Json ev = ReplayableEventHandler::instance().exportData(); !ev.is_null()) r["events"] = J(ev);
   if (mr3 && !ashdeepYard()) {
     r["buildinghealthdata"] = J(buildingData.damagedHealth);

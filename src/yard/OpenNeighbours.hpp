@@ -35,18 +35,9 @@ inline void marketingProcess() { CallTrace::note("MARKETING.Process"); }
 
 // --- attacks, raids and the baiter (subsystem 9) ---
 
-// --- the player's handlers, events and the front page (subsystems 6, 19) ---
-inline void startPlayerHandlers(const Json& reply) {
-  (void)reply;
-  CallTrace::note("FrontPageHandler.initialize");
-  CallTrace::note("DuvadodEdovavu.initialize");
-}
+// --- the player's handlers and events (subsystems 6, 19) ---
+inline void duvadodEdovavuInitialize() { CallTrace::note("DuvadodEdovavu.initialize"); }
 inline void updateVaveviStats() { CallTrace::note("DuvadodEdovavu.updateVaveviStats"); }
-inline void frontPageSetup(const Json& frontpage) {
-  (void)frontpage;
-  CallTrace::note("FrontPageHandler.setup");
-  CallTrace::note("FrontPageHandler.showPopup");
-}
 
 // --- gifts and social (subsystem 20) ---
 inline void giftsProcess() { CallTrace::note("GIFTS.Process"); }

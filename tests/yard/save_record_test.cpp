@@ -80,7 +80,7 @@ TEST_F(SaveRecordTest, OptionalNamesTakeTheirPlacesAndTheHandlersFollow) {
   BASE::_pendingFBPromo() = 1;
   BASE::_pendingFBPromoIDs() = {Json(7)};
   BASE::_isavedDeltaResources().amount(2).Set(5);
-  FrontPageHandler::instance().data = Json::object();
+  FrontPageHandler::initialize();  // the events category always has a record
   ReplayableEventHandler::instance().data = Json::array();
   RewardHandler::instance().data = Json{{"a", 1}};
   KOTHHandler::instance().data = 3;

@@ -61,6 +61,7 @@ enum class Role {
   MapBoard,          // the neighbour map's board with its ponds, rocks and woods
   Descent,           // the descent window's picture and the descent yards' looks
   StoreIcon,         // the store rows' item icons and the community tab's banner
+  FrontPage,         // the front page's message pictures, one per keyword
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

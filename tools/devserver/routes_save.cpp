@@ -42,7 +42,7 @@ const char* const kJsonFields[] = {"academy",       "stats",
                                    "monsterbaiter", "aiattacks",
                                    "effects",
                                    "siege",         "buildinghealthdata",
-                                   "frontpage",     "events",
+                                   "events",
                                    "rewards",       "vodudaz",
                                    "buffs",         "buildingresources"};
 // Fields kept as numbers or text.
@@ -329,6 +329,9 @@ Reply save(Call& c, YardRoot root) {
     return Reply::json(Json{{"error", *refused}});
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
+  // The front page's seen state is the player's: only the own main yard's saves carry it.
+  if (root == YardRoot::Base && (yard.base == 0 || yard.base == mainYardMapId(self)) && c.has("frontpage"))
+    keepFrontPage(store, self, decoded(c.field("frontpage")));
   // The housing records of the player's other yards that the map changed.
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));

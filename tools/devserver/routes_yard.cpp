@@ -110,6 +110,10 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
+  // The seen state of the front page goes with every load of the player's own yards.
+  reply.erase("frontpage");
+  if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild"))
+    if (Json seen = storedFrontPage(store, self); !seen.is_null()) reply["frontpage"] = std::move(seen);
   // The server's item table on every load: an attacked yard's owned items take effect too.
   reply["storeitems"] = storeItemTable(store);
   if (attackId) reply["attackid"] = *attackId;

@@ -163,4 +163,20 @@ void setEmergenceStage(Json& record, std::int64_t level, std::int64_t lastTime) 
   }
 }
 
+namespace {
+std::string frontPageKey(std::int64_t userId) { return "frontpage/" + std::to_string(userId); }
+}  // namespace
+
+qf::json::Json storedFrontPage(Store& store, std::int64_t userId) {
+  try {
+    return qf::json::decode(store.value(frontPageKey(userId)).value_or("null"));
+  } catch (const qf::json::DecodeError&) {
+    return nullptr;
+  }
+}
+
+void keepFrontPage(Store& store, std::int64_t userId, const qf::json::Json& seen) {
+  store.putValue(frontPageKey(userId), qf::json::encode(seen));
+}
+
 }  // namespace qf::dev

@@ -48,6 +48,11 @@ std::optional<YardId> loadedYard(Store& store, std::int64_t caller);
 // "lastTime" (whole seconds since 1970), kept under stats.other as the client saves them.
 void setEmergenceStage(qf::json::Json& record, std::int64_t level, std::int64_t lastTime);
 
+// The front page's seen state is the player's, whichever of its yards loads: kept under
+// "frontpage/<userid>" as the JSON the client saved (null when none).
+qf::json::Json storedFrontPage(Store& store, std::int64_t userId);
+void keepFrontPage(Store& store, std::int64_t userId, const qf::json::Json& seen);
+
 // "Incorrect map version" answered on the plain base root ("plain") or its API form ("api").
 std::string mapVersionFaultKey(const std::string& form);
 

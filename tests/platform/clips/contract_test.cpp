@@ -976,6 +976,15 @@ std::vector<Row> allRows() {
   // The realm map's window.
   rows.push_back({"old_maproom",
                   {{"mcFrame", Kind::Clip}, {"mcHolder", Kind::Sprite}, {"mvBtn", Kind::Button}, {"lvBtn", Kind::Button}}});
+  // The front page: its window, the pane of one message, a tab of its strip and the stone button.
+  rows.push_back({"popup_frontpage_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"bNext", Kind::Button}, {"bPrev", Kind::Button}, {"bNext.tLabel", Kind::Text},
+                   {"bPrev.tLabel", Kind::Text}, {"mcNew", Kind::Clip}, {"mcCarousel", Kind::Sprite},
+                   {"mcContainer", Kind::Sprite}}});
+  rows.push_back({"frontpage_featuredItem_CLIP",
+                  {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"mcImage", Kind::Sprite}, {"bAction", Kind::Button}}});
+  rows.push_back({"CarouselCategoryButton2", {{"tLabel", Kind::Text}, {"mcBar", Kind::Clip}}});
+  rows.push_back({"frontpage_stonebtn", {{"tLabel", Kind::Text}}, 4, {{"up", 1}, {"over", 2}, {"down", 3}, {"disabled", 4}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
