@@ -40,6 +40,10 @@ const char* usage() {
          "                      starter yard on the first-generation map\n"
          "  --control NAME      run one test control (credit, storeitem, owned, ...) on the data\n"
          "                      folder with the KEY=VALUE fields that follow, print its reply and exit\n"
+         "  --chat-port P       also run the chat service on 127.0.0.1:P (0 picks a free port),\n"
+         "                      printed as \"chat N\" after the port line\n"
+         "  --chat-salt S       the chat login digest's salt (as the client's \"chatSalt\")\n"
+         "  --chat-modulus M    the chat login digest's modulus (as the client's \"chatModulus\")\n"
          "  --help              print this text and exit\n";
 }
 
@@ -153,6 +157,24 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
           return std::nullopt;
         }
         o.controlFields.emplace_back(field.substr(0, eq), field.substr(eq + 1));
+      }
+    } else if (a == "--chat-port" || a == "--chat-salt" || a == "--chat-modulus") {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      const std::string v = argv[++i];
+      try {
+        if (a == "--chat-salt") o.chatSalt = v;
+        if (a == "--chat-port") o.chatPort = std::stoi(v);
+        if (a == "--chat-modulus") o.chatModulus = std::stoll(v);
+      } catch (const std::exception&) {
+        error = a + " takes a whole number";
+        return std::nullopt;
+      }
+      if ((o.chatPort && (*o.chatPort < 0 || *o.chatPort > 65535)) || o.chatModulus < 0) {
+        error = a + " out of range";
+        return std::nullopt;
       }
     } else {
       error = "unknown option " + a;
