@@ -87,12 +87,13 @@ TEST_F(ChatServiceTest, KeepAliveTicksWhileLoggedInAndNotAfterLogout) {
 TEST_F(ChatServiceTest, FramesSplitOrSharedOnTheWireArriveWhole) {
   std::string name;
   loggedIn(&name);
+  // The split frame's second half comes a moment after its first; the pair follows it whole.
   chatControl({{"action", "inject"}, {"kind", "split"}, {"user", name}, {"text", "half and half"}});
+  ASSERT_TRUE(pumpUntil([&] { return events().count(ChatEvent::SAY) == 1; }));
   chatControl({{"action", "inject"}, {"kind", "pair"}, {"user", name}, {"text", "twin"}});
   ASSERT_TRUE(pumpUntil([&] { return events().count(ChatEvent::SAY) == 3; }));
   std::vector<std::string> lines;
   for (const ChatEvent& e : events().of(ChatEvent::SAY)) lines.push_back(textOf(e, "message"));
-  std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"half and half", "twin 1", "twin 2"}));
   EXPECT_EQ(events().count(ChatEvent::CONNECT), 1u);
 }

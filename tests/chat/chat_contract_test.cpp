@@ -136,7 +136,7 @@ TEST(ChatWireTest, OversizeAndMalformedFramesAreFaults) {
       {"over 64 KiB", header(chat::wire::kMaxFrameBytes + 1)},
       {"not JSON", header(4) + "{no}"},
       {"not an object", header(2) + "[]"},
-      {"no kind", header(8) + R"({"k":1})"},
+      {"no kind", header(7) + R"({"k":1})"},
       {"exactly 64 KiB but a text", header(chat::wire::kMaxFrameBytes) + limitText},
   };
   for (const Case& c : cases) {
