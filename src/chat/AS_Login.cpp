@@ -3,7 +3,6 @@
 #include <charconv>
 #include <random>
 
-#include "platform/core/md5.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/settings.hpp"
 #include "shell/GameContext.hpp"
@@ -52,10 +51,7 @@ AS_Login::AS_Login(UserRecord user, std::optional<ChatSecret> secret, Draw draw)
     : user_(std::move(user)), secret_(std::move(secret)), draw_(std::move(draw)) {}
 
 std::string AS_Login::digest(const std::string& salt, const std::string& name, std::int64_t n, std::int64_t modulus) {
-  // n < 10^7, so the product stays below 10^14.
-  const auto un = static_cast<std::uint64_t>(n);
-  const std::uint64_t product = un * (un % static_cast<std::uint64_t>(modulus));
-  return md5Hex(salt + name + std::to_string(product));
+  return chat::wire::loginDigest(salt, name, n, modulus);
 }
 
 bool AS_Login::authenticate() {

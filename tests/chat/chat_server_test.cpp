@@ -296,6 +296,33 @@ TEST_F(ChatServiceTest, IgnoreListUpToItsLimit) {
   }
 }
 
+TEST_F(ChatServiceTest, RoomResponsesBeforeTheFirstLoginAreIgnored) {
+  const std::string player = std::to_string(server.addPlayer("Early").id);
+  CS_MultiUserServer& chat = open();
+  ASSERT_TRUE(pumpUntil([&] { return events().count(ChatEvent::CONNECT) > 0; }));
+  const auto sessions = chatControl({{"action", "state"}})["sessions"];
+  ASSERT_EQ(sessions.size(), 1u);
+  const std::string session = std::to_string(sessions[0]["id"].get<std::int64_t>());
+  chat.join(Channel("Sector-4", Channel::SYSTEM));  // sent nowhere yet: not logged in
+  for (const char* params : {R"({"command":{"t":"utf","v":"room_add"},"response":{"t":"utf","v":"Sector-4"}})",
+                             R"({"command":{"t":"utf","v":"room"},"action":{"t":"utf","v":"add"},"response":{"t":"utf","v":"Sector-4"}})"})
+    chatControl({{"action", "inject"}, {"kind", "ext"}, {"session", session}, {"params", params}});
+  chatControl({{"action", "inject"}, {"kind", "admin"}, {"session", session}, {"text", "marker"}});
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto says = events().of(ChatEvent::SAY);
+    return std::any_of(says.begin(), says.end(), [](const ChatEvent& e) { return textOf(e, "message") == "marker"; });
+  }));
+  EXPECT_TRUE(chat.roomNames().empty());
+  EXPECT_EQ(events().count(ChatEvent::JOIN), 0u);
+
+  AS_Login auth = loginFor(player);
+  ASSERT_TRUE(auth.authenticate());
+  chat.login(auth);
+  ASSERT_TRUE(pumpUntil([&] { return events().count(ChatEvent::LOGIN) > 0; }));
+  EXPECT_EQ(chat.roomNames(), std::vector<std::string>{"World"});
+  EXPECT_TRUE(framesOfKind("join").empty());
+}
+
 TEST_F(ChatServiceTest, ListAndMembersAnswerAtOnceWithEmptyLists) {
   CS_MultiUserServer& chat = loggedIn();
   chat.list();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/core/md5.hpp"
+
 namespace qf::chat::wire {
 
 namespace {
@@ -130,6 +132,12 @@ std::optional<Params> Params::fromWire(const Json& wire) {
   Params p;
   p.wire_ = wire;
   return p;
+}
+
+std::string loginDigest(const std::string& salt, const std::string& name, std::int64_t n, std::int64_t modulus) {
+  // n < 10^7, so the product stays below 10^14.
+  const auto un = static_cast<std::uint64_t>(n);
+  return md5Hex(salt + name + std::to_string(un * (un % static_cast<std::uint64_t>(modulus))));
 }
 
 std::string encodeFrame(const Json& object) {

@@ -74,6 +74,10 @@ std::optional<Params> objectOf(const Json& typedValue);
 // Whether a typed value is well formed.
 bool validTyped(const Json& typedValue);
 
+// The login password both sides compute: the MD5 of salt, name and the decimal digits of
+// n × (n mod modulus), n in [0, 9,999,999) and modulus > 0.
+std::string loginDigest(const std::string& salt, const std::string& name, std::int64_t n, std::int64_t modulus);
+
 // One frame's bytes: the length prefix and the compact JSON text of the object. Throws
 // std::length_error when the text is longer than a frame may be.
 std::string encodeFrame(const Json& object);

@@ -5,14 +5,15 @@ namespace qf::dev {
 
 void addChatControl(Router& r) {
   // action and its fields, all text:
-  //   state                         the port, the logged-in users and the rooms
+  //   state                         the port, the sessions, the logged-in users and the rooms
   //   frames [clear=1]              every frame received, in order, with session and user
   //   drop [user] reason            closes a user's connection (all when no user) for a reason:
   //                                 manual, idle, kick, ban, or a code
   //   refuse what [rooms]           the next connection, configuration or login, or (what=rooms)
   //                                 joins of the comma-separated rooms from now on
   //   set [idle] [ignorelimit]      the idle time-out in ms (0: none), the ignore list's limit
-  //   inject kind [user] [text]     admin, moderator or diag lines (level), an ext response
+  //   inject kind [user|session] [text]
+  //                                 admin, moderator or diag lines (level), an ext response
   //                                 (params: typed JSON), a malformed or oversize frame, two
   //                                 frames in one write (pair), one frame in two (split)
   r.control("chat", [](Call& c) {

@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "chat/wire/ChatWire.hpp"
-#include "platform/core/md5.hpp"
 
 namespace qf::dev {
 
@@ -40,11 +39,6 @@ static bool decimalName(const std::string& name) {
   return name[0] != '0';
 }
 
-// The login digest, as the client computes it.
-static std::string expectedPass(const std::string& salt, const std::string& name, std::int64_t n, std::int64_t modulus) {
-  const auto un = static_cast<std::uint64_t>(n);
-  return md5Hex(salt + name + std::to_string(un * (un % static_cast<std::uint64_t>(modulus))));
-}
 
 // The ignore lists, in their own table of the data folder's store.
 class IgnoreStore {
@@ -416,7 +410,7 @@ struct ChatService::Impl {
     const auto pass = params ? params->getUtf("pass") : std::nullopt;
     const std::int64_t number = n.value_or(-1);
     if (!pass || number < 0 || number >= kNumberLimit) return refuse("bad login parameters");
-    const std::string expected = expectedPass(config.salt, name, number, config.modulus);
+    const std::string expected = qf::chat::wire::loginDigest(config.salt, name, number, config.modulus);
     if (*pass != expected || text(f, "pass") != expected) return refuse("wrong password");
     // One session per player: an older one is pushed out.
     if (auto older = byName(name)) drop(older, "kick");
@@ -576,6 +570,11 @@ struct ChatService::Impl {
   // --- test control ---
 
   std::vector<SessionPtr> targets(const Json& req) {
+    if (req.contains("session")) {
+      auto it = sessions.find(std::stoll(req["session"].get<std::string>()));
+      if (it == sessions.end()) throw std::invalid_argument("no chat session " + req["session"].get<std::string>());
+      return {it->second};
+    }
     const std::string user = req.value("user", std::string());
     if (user.empty()) return loggedIn();
     if (auto s = byName(user)) return {s};
@@ -585,7 +584,8 @@ struct ChatService::Impl {
   Json control(const Json& req) {
     const std::string action = req.value("action", std::string());
     if (action == "state") {
-      Json users = Json::array(), roomList = Json::array();
+      Json users = Json::array(), roomList = Json::array(), all = Json::array();
+      for (const auto& [id, s] : sessions) all.push_back(Json{{"id", id}, {"loggedIn", s->loggedIn}});
       for (const SessionPtr& s : loggedIn()) users.push_back(Json{{"id", s->id}, {"name", s->name},
                                                                   {"displayName", s->displayName}});
       for (const auto& [name, room] : rooms) {
@@ -593,7 +593,8 @@ struct ChatService::Impl {
         for (auto m : room.members) members.push_back(m);
         roomList.push_back(Json{{"name", name}, {"members", members}});
       }
-      return Json{{"port", port}, {"connections", sessions.size()}, {"users", users}, {"rooms", roomList}};
+      return Json{{"port", port}, {"connections", sessions.size()}, {"sessions", all}, {"users", users},
+                  {"rooms", roomList}};
     }
     if (action == "frames") {
       Json out = received;
