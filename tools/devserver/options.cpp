@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <fstream>
 
 namespace qf::dev {
 
@@ -44,6 +45,7 @@ const char* usage() {
          "                      printed as \"chat N\" after the port line\n"
          "  --chat-salt S       the chat login digest's salt (as the client's \"chatSalt\")\n"
          "  --chat-modulus M    the chat login digest's modulus (as the client's \"chatModulus\")\n"
+         "  --chat-secret FILE  the salt and the modulus from FILE (\"SALT MODULUS\"), off the command line\n"
          "  --help              print this text and exit\n";
 }
 
@@ -157,6 +159,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
           return std::nullopt;
         }
         o.controlFields.emplace_back(field.substr(0, eq), field.substr(eq + 1));
+      }
+    } else if (a == "--chat-secret") {
+      // "SALT MODULUS" from a file, so the salt stays off the command line.
+      std::ifstream in(i + 1 < argc ? argv[++i] : "");
+      if (!(in >> o.chatSalt >> o.chatModulus) || o.chatModulus <= 0) {
+        error = "--chat-secret needs a readable file holding the salt and a positive modulus";
+        return std::nullopt;
       }
     } else if (a == "--chat-port" || a == "--chat-salt" || a == "--chat-modulus") {
       if (i + 1 >= argc) {

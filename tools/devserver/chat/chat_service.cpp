@@ -163,6 +163,7 @@ struct ChatService::Impl {
   int port = 0;
 
   // Everything below is touched on the service's thread only.
+  bool stopping = false;
   std::map<std::int64_t, SessionPtr> sessions;
   std::map<std::string, Room> rooms;
   std::int64_t nextSession = 1, nextRoom = 1;
@@ -188,6 +189,7 @@ struct ChatService::Impl {
 
   void stop() {
     asio::post(io, [this] {
+      stopping = true;
       asio::error_code ignored;
       acceptor.close(ignored);
       idleCheck.cancel();
@@ -200,7 +202,7 @@ struct ChatService::Impl {
 
   void accept() {
     acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
-      if (ec) return;
+      if (ec || stopping) return;
       auto s = std::make_shared<Session>(std::move(socket));
       s->id = nextSession++;
       sessions[s->id] = s;
@@ -305,7 +307,8 @@ struct ChatService::Impl {
   void watchIdle() {
     idleCheck.expires_after(std::chrono::milliseconds(50));
     idleCheck.async_wait([this](const asio::error_code& ec) {
-      if (ec) return;
+      // A tick already due when the stop cancelled the timer still runs: it must not re-arm.
+      if (ec || stopping) return;
       if (idleMs > 0) {
         const auto limit = Clock::now() - std::chrono::milliseconds(idleMs);
         std::vector<SessionPtr> idle;
