@@ -17,6 +17,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/media/audio_device.hpp"
 #include "platform/net/http.hpp"
+#include "chat/ChatNet.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   Timers timers(*clock, &loop.guard());
   HookHandle timerPoll = loop.addPollHook([&] { timers.poll(); });
   HookHandle httpPoll = loop.addPollHook([] { GameContext::current().http().poll(); });
+  HookHandle chatPoll = loop.addPollHook([&loop] { ChatNet::poll(&loop.guard()); });
   GameThread::install([&loop](std::function<void()> fn) { loop.post(std::move(fn)); });
   HookHandle stopPoll = loop.addPollHook([&] {
     if (g_stop) loop.quit();

@@ -11,7 +11,7 @@ QF_PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
   libcpp-httplib-dev libsqlite3-dev
-  libpugixml-dev
+  libpugixml-dev libasio-dev
   libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
   xvfb xauth python3
   clang-19 libclang-rt-19-dev llvm-19 curl

@@ -17,6 +17,7 @@
 #include "world3.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
+#include "chat/chat_service.hpp"
 
 using namespace qf::dev;
 
@@ -148,6 +149,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addBuildingControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
+  if (o.testControl) addChatControl(router);
   router.fallback();
 
   int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1")
@@ -160,12 +162,19 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   // stop() is ignored until the server runs, so announce the port only from then on.
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::printf("port %d\n", port);
+  std::unique_ptr<ChatService> chat;
+  if (o.chatPort) {
+    chat = std::make_unique<ChatService>(ChatConfig{*o.chatPort, o.chatSalt, o.chatModulus,
+                                                    (std::filesystem::path(o.dataDir) / "devserver.sqlite3").string()});
+    std::printf("chat %d\n", chat->port());
+  }
   std::fflush(stdout);
   int sig = 0;
   sigwait(&stopSignals, &sig);
   ctx.stop();
   server.stop();
   listener.join();
+  chat.reset();
   return 0;
 }
 

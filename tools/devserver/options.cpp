@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <fstream>
 
 namespace qf::dev {
 
@@ -41,6 +42,11 @@ const char* usage() {
          "                      starter yard on the first-generation map\n"
          "  --control NAME      run one test control (credit, storeitem, owned, ...) on the data\n"
          "                      folder with the KEY=VALUE fields that follow, print its reply and exit\n"
+         "  --chat-port P       also run the chat service on 127.0.0.1:P (0 picks a free port),\n"
+         "                      printed as \"chat N\" after the port line\n"
+         "  --chat-salt S       the chat login digest's salt (as the client's \"chatSalt\")\n"
+         "  --chat-modulus M    the chat login digest's modulus (as the client's \"chatModulus\")\n"
+         "  --chat-secret FILE  the salt and the modulus from FILE (\"SALT MODULUS\"), off the command line\n"
          "  --help              print this text and exit\n";
 }
 
@@ -169,6 +175,31 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
           return std::nullopt;
         }
         o.controlFields.emplace_back(field.substr(0, eq), field.substr(eq + 1));
+      }
+    } else if (a == "--chat-secret") {
+      // "SALT MODULUS" from a file, so the salt stays off the command line.
+      std::ifstream in(i + 1 < argc ? argv[++i] : "");
+      if (!(in >> o.chatSalt >> o.chatModulus) || o.chatModulus <= 0) {
+        error = "--chat-secret needs a readable file holding the salt and a positive modulus";
+        return std::nullopt;
+      }
+    } else if (a == "--chat-port" || a == "--chat-salt" || a == "--chat-modulus") {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      const std::string v = argv[++i];
+      try {
+        if (a == "--chat-salt") o.chatSalt = v;
+        if (a == "--chat-port") o.chatPort = std::stoi(v);
+        if (a == "--chat-modulus") o.chatModulus = std::stoll(v);
+      } catch (const std::exception&) {
+        error = a + " takes a whole number";
+        return std::nullopt;
+      }
+      if ((o.chatPort && (*o.chatPort < 0 || *o.chatPort > 65535)) || o.chatModulus < 0) {
+        error = a + " out of range";
+        return std::nullopt;
       }
     } else {
       error = "unknown option " + a;

@@ -31,6 +31,9 @@ struct Options {
   bool help = false;                          // print the usage and exit
   std::optional<std::string> control;         // run this test control on the data folder and exit
   std::vector<std::pair<std::string, std::string>> controlFields;  // its fields, in order
+  std::optional<int> chatPort;  // run the chat service on this port (0: any), printed as "chat N"
+  std::string chatSalt;         // the chat login's salt and modulus, as the client is given them
+  std::int64_t chatModulus = 0;
 };
 
 // Parses argv; on a bad command line returns none and fills `error`.

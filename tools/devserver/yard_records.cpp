@@ -1,5 +1,7 @@
 #include "yard_records.hpp"
 
+#include "chat/chat_service.hpp"
+
 namespace qf::dev {
 
 using Json = qf::json::Json;
@@ -90,6 +92,9 @@ Json loadReply(const Json& record, std::int64_t userId, std::int64_t baseId, std
   }
   reply["error"] = record.contains("error") && !record["error"].is_null() ? record["error"] : Json(0);
   reply["currenttime"] = now;
+  // The chat service, when this server runs one, is where the yard's chat connects.
+  if (ChatService* chat = ChatService::running())
+    reply["chatservers"] = Json::array({"127.0.0.1:" + std::to_string(chat->port())});
   return reply;
 }
 

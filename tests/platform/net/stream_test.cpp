@@ -1,0 +1,114 @@
+// The game thread's TCP streams: which servers they may reach, and a real loopback exchange
+// whose callbacks run inside the frame's poll and its guard.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/core/guard.hpp"
+#include "platform/net/stream.hpp"
+
+namespace qf::net {
+namespace {
+
+TEST(StreamAllowedTest, HostsWithOrWithoutTheirPort) {
+  const std::vector<std::string> allowed = {"127.0.0.1", "Chat.Example.org:9933", "::1"};
+  struct Case {
+    const char* host;
+    int port;
+    bool ok;
+  } cases[] = {
+      {"127.0.0.1", 9933, true},         {"127.0.0.1", 1, true},
+      {"chat.example.org", 9933, true},  {"chat.example.org", 9934, false},
+      {"example.org", 9933, false},      {"::1", 9933, true},
+      {"127.0.0.2", 9933, false},        {"", 9933, false},
+      {"127.0.0.1", 0, false},           {"127.0.0.1", 70000, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(streamAllowed(c.host, c.port, allowed), c.ok) << c.host << ":" << c.port;
+}
+
+// A listening loopback socket that accepts one connection.
+struct Listener {
+  Listener() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 1);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    port = ntohs(a.sin_port);
+  }
+  ~Listener() {
+    if (peer >= 0) ::close(peer);
+    ::close(fd);
+  }
+  int fd = -1, peer = -1, port = 0;
+};
+
+TEST(TcpStreamTest, ExchangesBytesAndReportsTheFarSidesClose) {
+  Listener server;
+  StreamContext context;
+  bool connected = false;
+  std::string got, closedWhy;
+  TcpStream stream(context, {.allowedHosts = {"127.0.0.1"}},
+                   {.onConnect = [&](bool ok, const std::string&) { connected = ok; },
+                    .onData = [&](std::string_view b) { got += b; },
+                    .onClosed = [&](const std::string& why) { closedWhy = why; }});
+  std::string why;
+  EXPECT_FALSE(stream.connect("localhost", server.port, &why)) << "not on the list";
+  EXPECT_NE(why.find("not an allowed server"), std::string::npos);
+  ASSERT_TRUE(stream.connect("127.0.0.1", server.port));
+  EXPECT_FALSE(stream.connect("127.0.0.1", server.port)) << "already opening";
+  for (int i = 0; i < 500 && !connected; ++i) context.pollFor(std::chrono::milliseconds(5));
+  ASSERT_TRUE(connected);
+  server.peer = ::accept(server.fd, nullptr, nullptr);
+  ASSERT_TRUE(stream.write("ping"));
+  char buf[8] = {};
+  ASSERT_EQ(::read(server.peer, buf, 4), 4);
+  EXPECT_EQ(std::string(buf, 4), "ping");
+  ASSERT_EQ(::write(server.peer, "pong", 4), 4);
+  ::close(server.peer);
+  server.peer = -1;
+  for (int i = 0; i < 500 && closedWhy.empty(); ++i) context.pollFor(std::chrono::milliseconds(5));
+  EXPECT_EQ(got, "pong");
+  EXPECT_FALSE(closedWhy.empty());
+  EXPECT_FALSE(stream.connected());
+  EXPECT_FALSE(stream.write("late"));
+}
+
+TEST(TcpStreamTest, AThrowingCallbackGoesToTheGuardAndCloseSilencesTheRest) {
+  Listener server;
+  StreamContext context;
+  Guard guard;
+  std::string reported;
+  guard.setSink([&](const std::string& m) { reported = m; });
+  int connects = 0;
+  TcpStream stream(context, {.allowedHosts = {"127.0.0.1"}},
+                   {.onConnect =
+                        [&](bool, const std::string&) {
+                          ++connects;
+                          throw std::runtime_error("listener fault");
+                        },
+                    .onData = {},
+                    .onClosed = {}});
+  ASSERT_TRUE(stream.connect("127.0.0.1", server.port));
+  for (int i = 0; i < 500 && connects == 0; ++i) context.pollFor(std::chrono::milliseconds(5), &guard);
+  EXPECT_EQ(connects, 1);
+  EXPECT_EQ(reported, "listener fault");
+
+  // A closed attempt reports nothing afterwards.
+  Listener other;
+  stream.close();
+  ASSERT_TRUE(stream.connect("127.0.0.1", other.port));
+  stream.close();
+  for (int i = 0; i < 20; ++i) context.pollFor(std::chrono::milliseconds(5), &guard);
+  EXPECT_EQ(connects, 1);
+}
+
+}  // namespace
+}  // namespace qf::net
