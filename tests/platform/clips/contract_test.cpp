@@ -976,6 +976,15 @@ std::vector<Row> allRows() {
   // The realm map's window.
   rows.push_back({"old_maproom",
                   {{"mcFrame", Kind::Clip}, {"mcHolder", Kind::Sprite}, {"mvBtn", Kind::Button}, {"lvBtn", Kind::Button}}});
+  // The classic yard planner: its window (the planner and five guide pages) and a square.
+  rows.push_back({"PLANNERPOPUP_CLIP",
+                  {{"title_txt", Kind::Text}, {"mcMap", Kind::Clip}, {"mcMap.mc1", Kind::Shape}, {"mcMap.mc7", Kind::Shape},
+                   {"tName", Kind::Text}, {"mcNameBG", Kind::Clip}, {"bZoom1", Kind::Button}, {"bZoom2", Kind::Button},
+                   {"bRanges", Kind::Button}, {"bExpand", Kind::Button}, {"bHelp", Kind::Button}, {"bClose", Kind::Button}},
+                  6});
+  rows.push_back({"plannerBuilding_CLIP",
+                  {{"mcSquare", Kind::Clip}, {"mcSquare.mcBlocked", Kind::Shape}, {"mcSquare.mcOver", Kind::Shape},
+                   {"mcLocked", Kind::Shape}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
