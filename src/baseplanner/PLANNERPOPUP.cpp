@@ -57,6 +57,13 @@ void PLANNERPOPUP::setup() {
     mcMap()->addChild(layer);
   }
   child<TextField>("title_txt")->setHtmlText("<b>" + KEYS::Get("planner_title") + "</b>");
+  // The map shows, and takes the pointer, only inside its viewport.
+  auto viewport = std::make_shared<Shape>();
+  viewport->graphics().beginFill(0xFFFFFF);
+  viewport->graphics().drawRect(_windowRect.x, _windowRect.y, _windowRect.width, _windowRect.height);
+  viewport->graphics().endFill();
+  addChildAt(viewport, getChildIndex(mcMap().get()));
+  mcMap()->setMask(viewport);
 }
 
 std::shared_ptr<Button> PLANNERPOPUP::button(const char* name) const { return child<Button>(name); }

@@ -5,6 +5,9 @@
 #include "baseplanner/PLANNERPOPUP.hpp"
 #include "baseplanner/plannerBuilding.hpp"
 #include "planner_fixture.hpp"
+#include <filesystem>
+
+#include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
@@ -151,11 +154,38 @@ TEST_F(ClassicWindowTest, OutlinesFollowTheBoughtExpansions) {
     for (int n = 1; n <= 7; ++n) {
       const auto outline = w.mcMap()->child<DisplayObject>("mc" + std::to_string(n));
       EXPECT_EQ(outline->visible(), c.alpha[n - 1] > 0) << n;
-      if (outline->visible()) EXPECT_EQ(outline->alpha(), c.alpha[n - 1]) << n;
+      if (outline->visible()) {
+        EXPECT_EQ(outline->alpha(), c.alpha[n - 1]) << n;
+      }
     }
     EXPECT_TRUE(w.button("bExpand")->visible());
     EXPECT_EQ(w.button("bExpand")->Enabled(), c.expandEnabled);
     PLANNER::Hide();
+  }
+}
+
+TEST_F(ClassicWindowTest, DrawnTheSquaresShowTheirKindsOverTheMap) {
+  at(kHall, -100, -100);
+  at(kCannon, 100, 0);
+  at(kHammock, 0, 200);
+  PLANNERPOPUP& w = open();
+  w.ToggleRanges();
+  HeadlessPresenter presenter(*stage, *clock);
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/classic-planner.png");
+  const BitmapData& shot = presenter.lastFrame();
+  const auto pixelAt = [&](Point p) { return shot.getPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+  const auto red = [](std::uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); };
+  const auto green = [](std::uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); };
+  for (const auto& square : w.squares()) {
+    const std::uint32_t rgb = pixelAt(centreOf(*square->mcSquare()));
+    if (square->_building->_type == kCannon) {
+      EXPECT_GT(red(rgb), green(rgb) + 40) << std::hex << rgb;
+    }
+    if (square->_building->_type == kHammock) {
+      EXPECT_GT(green(rgb), red(rgb) + 20) << std::hex << rgb;
+    }
   }
 }
 

@@ -983,7 +983,8 @@ std::vector<Row> allRows() {
                    {"bRanges", Kind::Button}, {"bExpand", Kind::Button}, {"bHelp", Kind::Button}, {"bClose", Kind::Button}},
                   6});
   rows.push_back({"plannerBuilding_CLIP",
-                  {{"mcSquare", Kind::Clip}, {"mcSquare.mcBlocked", Kind::Shape}, {"mcSquare.mcOver", Kind::Shape},
+                  {{"mcSquare", Kind::Clip}, {"mcSquare.mcFill", Kind::Shape}, {"mcSquare.mcBlocked", Kind::Shape},
+                   {"mcSquare.mcOver", Kind::Shape},
                    {"mcLocked", Kind::Shape}}});
   return rows;
 }
