@@ -100,6 +100,19 @@ TEST_F(ClassicWindowTest, ADragOverASquareNeitherPicksUpNorDrops) {
   frame();
   EXPECT_FALSE(PLANNER::_selected());
   EXPECT_FALSE(cannon._moving);
+
+  // Carrying another building, the same press, drag and release keeps carrying it.
+  stage->injectClick(square.x, square.y);
+  frame();
+  ASSERT_TRUE(cannon._moving);
+  stage->injectMouseDown(square.x + 30, square.y);
+  moveTo({square.x + 90, square.y});
+  moveTo({square.x + 30, square.y});
+  stage->injectMouseUp(square.x + 30, square.y);
+  frame();
+  EXPECT_TRUE(PLANNER::_selected());
+  EXPECT_TRUE(cannon._moving);
+  EXPECT_TRUE(squareOf(w, cannon)->_dragging);
 }
 
 TEST_F(ClassicWindowTest, ThePickUpClickDoesNotDropTheNextDoes) {
