@@ -106,21 +106,84 @@ bool BASE::isBuildingIgnoredInYardPlannerSave(const BFOUNDATION& building) {
 }
 
 BaseTemplate BASE::getTemplate() {
-  BaseTemplate plan;
-  plan.name = _baseName();
+  BaseTemplate plan(_baseName());
   for (BFOUNDATION* b : getYardPlannerBuildings()) {
     const Point at = GRID::FromISO(b->x, b->y);
-    plan.nodes.push_back(BaseTemplateNode{at.x, at.y, b->_id, b->_type});
+    plan.addNode(BaseTemplateNode(value::toInt32(at.x), value::toInt32(at.y), b->_id, static_cast<std::uint32_t>(b->_type)));
   }
   return plan;
 }
 
+namespace {
+
+struct TemplateMove {
+  BFOUNDATION* building;
+  Point to;
+};
+
+// Whether the building would collide at the point with what is marked on the grid now.
+bool blockedAt(BFOUNDATION& b, Point to) {
+  const Point from{b.x, b.y};
+  b.x = to.x;
+  b.y = to.y;
+  const bool blocked = !BASE::BuildBlockers(b, b._class == "decoration").empty();
+  b.x = from.x;
+  b.y = from.y;
+  return blocked;
+}
+
+// The building's footprint in grid units where it stands.
+std::vector<Rect> gridCells(const BFOUNDATION& b) {
+  std::vector<Rect> out;
+  for (const Rect& r : b._footprint) {
+    const Point corner = GRID::FromISO(r.x + b.x, r.y + b.y);
+    out.push_back({corner.x, corner.y, r.width, r.height});
+  }
+  return out;
+}
+
+bool overlaps(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+  for (const Rect& p : a)
+    for (const Rect& q : b)
+      if (p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height) return true;
+  return false;
+}
+
+}  // namespace
+
 void BASE::applyTemplate(BaseTemplate& plan) {
+  std::vector<TemplateMove> moves;
   for (BaseTemplateNode& node : plan.nodes) {
     BFOUNDATION* b = InventoryManager::getBuildingFromNode(node);
     if (!b) continue;
-    const Point at = GRID::ToISO(node.x, node.y, 0);
-    b->moveTo(at.x, at.y);
+    const Point to = GRID::ToISO(node.x, node.y, 0);
+    auto same = std::find_if(moves.begin(), moves.end(), [b](const TemplateMove& m) { return m.building == b; });
+    if (same != moves.end())
+      same->to = to;  // named twice: the later place holds
+    else
+      moves.push_back({b, to});
+  }
+  // The buildings move together: all leave the grid first, so two that trade places each
+  // find the other's cells free.
+  for (const TemplateMove& m : moves) m.building->GridCost(false);
+  // One whose new place collides with what stays (a mushroom, a building off the template)
+  // or leaves the yard keeps its place, marked again before the others land; the rest apply.
+  std::vector<const TemplateMove*> landing;
+  for (const TemplateMove& m : moves) {
+    if (blockedAt(*m.building, m.to))
+      m.building->GridCost(true);
+    else
+      landing.push_back(&m);
+  }
+  // A move lifts the cells where the building stood, which may by now hold one that landed
+  // there: those are marked again before the next lands.
+  std::vector<BFOUNDATION*> landed;
+  for (const TemplateMove* m : landing) {
+    const std::vector<Rect> left = gridCells(*m->building);
+    m->building->moveTo(m->to.x, m->to.y);
+    for (BFOUNDATION* other : landed)
+      if (overlaps(gridCells(*other), left)) other->GridCost(true);
+    landed.push_back(m->building);
   }
   Save();
 }

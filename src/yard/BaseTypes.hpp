@@ -1,12 +1,13 @@
 #pragma once
 // The yard model's small value types: resource sets and their deltas, the one purchase
-// waiting for a save, the answer of the level query and the planner's template.
+// waiting for a save, the answer of the level query; the planner's template comes with them.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "baseplanner/BaseTemplate.hpp"
 #include "shell/utils/SecNum.hpp"
 
 namespace qf {
@@ -58,19 +59,5 @@ struct BaseLevelInfo {
   std::int64_t points = 0;
   bool leveled = false;
 };
-
-// The yard planner's view of a yard.
-struct BaseTemplateNode {
-  double x = 0, y = 0;  // grid coordinates
-  std::uint32_t id = 0;
-  int type = 0;
-};
-struct BaseTemplate {
-  std::string name;
-  std::vector<BaseTemplateNode> nodes;
-};
-
-// A node whose id is this takes a decoration out of the building storage.
-inline constexpr std::uint32_t k_PLANNER_DECORATION_ID = 1000000;
 
 }  // namespace qf

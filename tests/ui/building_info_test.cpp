@@ -551,7 +551,10 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
        }, "btn_openstore",
        [&](BFOUNDATION&) { opened(1, 0, {}); }},
       {"the planner", [] () -> BFOUNDATION& { return idle(10); }, "btn_yardplanner",
-       [](BFOUNDATION&) { EXPECT_EQ(PLANNER::shown(), 1); }},
+       [](BFOUNDATION&) {
+         EXPECT_TRUE(PLANNER::isOpen());
+         PLANNER::Hide();
+       }},
       {"the radio", [] () -> BFOUNDATION& { return idle(113); }, "btn_openradio",
        [](BFOUNDATION&) { EXPECT_EQ(RADIO::state().shown, 1); }},
       {"the champion cage", [] () -> BFOUNDATION& { return idle(114); }, "btn_opencage",

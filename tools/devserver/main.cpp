@@ -147,6 +147,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addDescentControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
+  addYardPlannerRoutes(router);
+  if (o.testControl) addYardPlannerControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   if (o.testControl) addChatControl(router);

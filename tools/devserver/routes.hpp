@@ -79,4 +79,8 @@ std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, con
 // given: a tool that holds only the token file can still set its player's scene.
 Player existingPlayer(Call& c, const std::string& idField = "id");
 
+// The yard planner's template slots under "qf/yardplanner/".
+void addYardPlannerRoutes(Router& r);
+void addYardPlannerControl(Router& r);  // /__test/yardplannerslots (only with --test-control)
+
 }  // namespace qf::dev

@@ -47,18 +47,19 @@ int InventoryManager::buildingStorageCount(int type) {
 BFOUNDATION* InventoryManager::getBuildingFromNode(BaseTemplateNode& node) {
   if (node.id != k_PLANNER_DECORATION_ID) return BASE::getBuildingByID(node.id);
   // A template may name more stored buildings than the storage holds.
-  if (buildingStorageCount(node.type) < 1) return nullptr;
-  BFOUNDATION* made = BASE::addBuildingC(node.type);
+  const int type = static_cast<int>(node.type);
+  if (buildingStorageCount(type) < 1) return nullptr;
+  BFOUNDATION* made = BASE::addBuildingC(type);
   if (!made) return nullptr;
   // The next id after the highest handed out; setting the building up counts it.
   const auto id = static_cast<std::uint32_t>(BASE::_buildingCount() + 1);
   value::Json record = {{"X", node.x}, {"Y", node.y}, {"t", node.type}, {"id", id}};
   const auto& stored = BASE::_buildingsStored();
-  if (auto level = stored.find(levelKey(node.type)); level != stored.end()) record["l"] = level->second.Get();
+  if (auto level = stored.find(levelKey(type)); level != stored.end()) record["l"] = level->second.Get();
   made->Setup(record);
   BASE::_buildingCount() = std::max<std::int64_t>(BASE::_buildingCount(), id);
   node.id = made->_id;
-  BASE::_buildingsStored()[countKey(node.type)].Add(-1);
+  BASE::_buildingsStored()[countKey(type)].Add(-1);
   return made;
 }
 

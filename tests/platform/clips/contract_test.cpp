@@ -985,6 +985,16 @@ std::vector<Row> allRows() {
                   {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"mcImage", Kind::Sprite}, {"bAction", Kind::Button}}});
   rows.push_back({"CarouselCategoryButton2", {{"tLabel", Kind::Text}, {"mcBar", Kind::Clip}}});
   rows.push_back({"frontpage_stonebtn", {{"tLabel", Kind::Text}}, 4, {{"up", 1}, {"over", 2}, {"down", 3}, {"disabled", 4}}});
+  // The classic yard planner: its window (the planner and five guide pages) and a square.
+  rows.push_back({"PLANNERPOPUP_CLIP",
+                  {{"title_txt", Kind::Text}, {"mcMap", Kind::Clip}, {"mcMap.mc1", Kind::Shape}, {"mcMap.mc7", Kind::Shape},
+                   {"tName", Kind::Text}, {"mcNameBG", Kind::Clip}, {"bZoom1", Kind::Button}, {"bZoom2", Kind::Button},
+                   {"bRanges", Kind::Button}, {"bExpand", Kind::Button}, {"bHelp", Kind::Button}, {"bClose", Kind::Button}},
+                  6});
+  rows.push_back({"plannerBuilding_CLIP",
+                  {{"mcSquare", Kind::Clip}, {"mcSquare.mcFill", Kind::Shape}, {"mcSquare.mcBlocked", Kind::Shape},
+                   {"mcSquare.mcOver", Kind::Shape},
+                   {"mcLocked", Kind::Shape}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
