@@ -82,7 +82,6 @@ TEST_F(SaveRecordTest, OptionalNamesTakeTheirPlacesAndTheHandlersFollow) {
   BASE::_isavedDeltaResources().amount(2).Set(5);
   FrontPageHandler::instance().data = Json::object();
   ReplayableEventHandler::instance().data = Json::array();
-  RewardHandler::instance().data = Json{{"a", 1}};
   KOTHHandler::instance().data = 3;
   BaseBuffHandler::instance().data = Json::array();
 
