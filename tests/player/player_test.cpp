@@ -287,7 +287,7 @@ TEST_F(PlayerTest, HandlersStartInOrderAndTheBuffsTakeTheirPlayersPart) {
   EXPECT_EQ(ReplayableEventHandler::instance().data, Json::array({1}));
 
   BaseBuffHandler& buffs = BaseBuffHandler::instance();
-  const auto names = [&buffs] {
+  const auto buffNames = [&buffs] {
     std::vector<std::string> out;
     for (const auto& b : *buffs.buffs()) out.push_back(b->name());
     return out;
@@ -302,13 +302,13 @@ TEST_F(PlayerTest, HandlersStartInOrderAndTheBuffsTakeTheirPlayersPart) {
   attacker.isAttacking = true;
   attacker.importPlayerSpecificHandlers(reply);
   EXPECT_EQ(buffs.player(), &attacker);
-  EXPECT_EQ(names(), (std::vector<std::string>{"AutoBank", "Monster Damage"}));
+  EXPECT_EQ(buffNames(), (std::vector<std::string>{"AutoBank", "Monster Damage"}));
 
   Json defended = reply;
   defended["defendingplayer"] = Json::object();
   player().importPlayerSpecificHandlers(defended);  // present but without buffs: bound, nothing read
   EXPECT_EQ(buffs.player(), &player());
-  EXPECT_EQ(names(), (std::vector<std::string>{"AutoBank", "Monster Damage"}));
+  EXPECT_EQ(buffNames(), (std::vector<std::string>{"AutoBank", "Monster Damage"}));
 }
 
 // The server's monster update changes the roster: a positive count removes monsters from any

@@ -83,7 +83,6 @@ TEST_F(SaveRecordTest, OptionalNamesTakeTheirPlacesAndTheHandlersFollow) {
   FrontPageHandler::instance().data = Json::object();
   ReplayableEventHandler::instance().data = Json::array();
   KOTHHandler::instance().data = 3;
-  BaseBuffHandler::instance().data = Json::array();
 
   const BASE::SaveRecord r = BASE::BuildSaveRecord();
   EXPECT_EQ(names(r), golden("save_record_build_main_full.txt"));
