@@ -122,6 +122,7 @@ TEST_F(AutoBank, CreditingStopsAtTheCap) {
 TEST_F(AutoBank, ThirdGenerationBuffCreditsAFlatAmountWithoutPoints) {
   MapRoomManager::instance().setMapRoomVersion(3);
   room(100000);
+  BaseBuffHandler::instance().initialize();
   BaseBuffHandler::instance().importData(Json{{"2", 3}});
   const double points = BASE::_basePoints();
   AutoBankManager::autobank();

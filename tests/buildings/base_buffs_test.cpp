@@ -149,6 +149,7 @@ TEST_F(BaseBuffsTest, MonsterDamageFollowsTheServedPlayersSideAndOnlyWhileApplie
 
 TEST_F(BaseBuffsTest, LookUpsByIdWaitForTheInitialisationAndByNameDoNot) {
   EXPECT_FALSE(handler().getBuffByName("AutoBank")) << "no list yet";
+  BaseBuffLibrary::initialize();  // as the first yard load of the run leaves it
   handler().importData(Json{{"2", 4}});
   EXPECT_FALSE(handler().getBuffByID(2));
   ASSERT_TRUE(handler().getBuffByName("AutoBank"));

@@ -58,10 +58,11 @@ void addRewardControl(Router& r) {
     const Player p = existingPlayer(c);
     const Json records = rewardControlJson(c, "records");
     if (!records.is_array()) throw std::invalid_argument("records is not a list");
-    for (const Json& record : records) {
-      if (!record.is_array() || record.size() < 3) throw std::invalid_argument("a record is [time, code, id, value?]");
-      addUpdate(c.ctx.store, p.id, 0, Json{{"fbid", "0"}, {"name", ""}, {"data", qf::json::encode(record)}});
-    }
+    for (const Json& record : records)
+      if (!record.is_array() || record.size() < 3 || !record[0].is_number() || !record[1].is_string())
+        throw std::invalid_argument("a record is [time, code, id, value?]");
+    // One entry carries the call's records, as the game server sends a batch.
+    addUpdate(c.ctx.store, p.id, 0, Json{{"fbid", "0"}, {"name", ""}, {"data", qf::json::encode(records)}});
     return Reply::json(Json{{"error", 0}});
   });
   // id (or token), map: the buff map {"<buff id>": amount} of the player's record in the
