@@ -6,7 +6,9 @@
 #include "buildings/HATCHERY.hpp"
 #include "buildings/SpurtzCannon.hpp"
 #include "catalogue/building_props.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "rendering/CreepSkinManager.hpp"
+#include "shell/events/CreepEvent.hpp"
 #include "rewarding/RewardHandler.hpp"
 #include "rewarding/RewardLibrary.hpp"
 #include "rewarding/rewards/YardRewards.hpp"
@@ -124,6 +126,29 @@ TEST_F(RewardKindsTest, TheGoldenSkinOfValueZeroClearsTheSkinWhileItIsHeld) {
   handler().applyReward(gold);
   handler().clear();  // its clean-up leaves the skin
   EXPECT_EQ(skins.m_CreepSkinPairs.at("C12"), "C12Gold");
+}
+
+// The gold skin is the player's own: foreign "C12"s show the plain one, also in the yards
+// visited after a clean-up dropped the reward, until it is taken away.
+TEST_F(RewardKindsTest, OnlyThePlayersOwnC12sWearTheGoldSkin) {
+  grant("goldenDIVE", 1);
+  handler().clear();
+  const auto spawned = [](std::string_view event) {
+    auto creep = std::make_unique<ChampionBase>();
+    creep->_creatureID = "C12";
+    GLOBAL::eventDispatcher().dispatchEvent(CreepEvent(event, creep.get()));
+    return creep->_currentSkinOverride;
+  };
+  EXPECT_EQ(spawned(CreepEvent::ATTACKING_MONSTER_SPAWNED), "C12") << "an attacker at home";
+  EXPECT_EQ(spawned(CreepEvent::DEFENDING_CREEP_SPAWNED), "") << "a defender at home";
+  GLOBAL::setMode("attack");
+  EXPECT_EQ(spawned(CreepEvent::DEFENDING_CREEP_SPAWNED), "C12") << "a defender elsewhere";
+  EXPECT_EQ(spawned(CreepEvent::ATTACKING_MONSTER_SPAWNED), "") << "the player's own attacker";
+
+  GLOBAL::setMode("build");
+  grant("goldenDIVE", 1);
+  handler().removeRewardByID("goldenDIVE");
+  EXPECT_EQ(spawned(CreepEvent::ATTACKING_MONSTER_SPAWNED), "") << "handling stopped";
 }
 
 TEST_F(RewardKindsTest, TheGroundRewardDrawsItsTypeAndGrassForAnyOther) {

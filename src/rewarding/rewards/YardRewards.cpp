@@ -13,6 +13,8 @@
 #include "rendering/MAP.hpp"
 #include "rewarding/rewards/BuildingRecordRewards.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/events/GameEventDispatcher.hpp"
 #include "shell/events/CreepEvent.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "yard/inventory/InventoryManager.hpp"
@@ -21,18 +23,34 @@ namespace qf {
 
 namespace {
 
-constexpr int kGrass = 0;
+constexpr int kGrassGround = 0;
 
 MonsterBase* creepOf(const GameEvent& e) {
   const auto* spawned = dynamic_cast<const CreepEvent*>(&e);
   return spawned ? spawned->creep() : nullptr;
 }
 
+// The golden skin's handling outlives the reward object: a yard clean-up drops the reward but
+// leaves the skin, so foreign "C12"s in the yards visited until the next home load must still
+// show the plain one.
+struct GoldenSkinHandling {
+  ListenerScope listeners;
+  bool on = false;
+};
+GoldenSkinHandling& goldenSkin() { return GameContext::current().service<GoldenSkinHandling>(); }
+
+// A foreign "C12" shows the plain skin: at home an attacking one is the enemy's, elsewhere a
+// defending one is.
+void plainWhenForeign(MonsterBase* creep, bool plainAtHome) {
+  if (!creep || !goldenSkin().on || creep->_creatureID != GoldenDIVEReward::DIVE_CREEP_ID) return;
+  if (GLOBAL::isAtHomeOrInOutpost() == plainAtHome) creep->setCurrentSkinOverride(GoldenDIVEReward::DIVE_CREEP_ID);
+}
+
 }  // namespace
 
 bool ExtraTilesReward::canBeApplied() { return GLOBAL::isAtHome(); }
 void ExtraTilesReward::onApplication() { MAP::swapIntBG(value::toInt32(value())); }
-void ExtraTilesReward::removed() { MAP::swapIntBG(kGrass); }
+void ExtraTilesReward::removed() { MAP::swapIntBG(kGrassGround); }
 
 bool ImprovedHCCReward::canBeApplied() { return GLOBAL::isAtHome(); }
 void ImprovedHCCReward::onApplication() {
@@ -87,29 +105,26 @@ void DIVEStatueReward::reset() {
   }
 }
 
-void GoldenDIVEReward::plainWhenForeign(MonsterBase* creep, bool plainAtHome) {
-  if (!creep || value() == 0 || creep->_creatureID != DIVE_CREEP_ID) return;
-  if (GLOBAL::isAtHomeOrInOutpost() == plainAtHome) creep->setCurrentSkinOverride(DIVE_CREEP_ID);
-}
-
 void GoldenDIVEReward::onApplication() {
   CreepSkinManager::instance().SetSkin(DIVE_CREEP_ID, value() != 0 ? std::optional<std::string>(GOLD_SKIN_ID)
                                                                    : std::nullopt);
-  // Applied again at every load: one pair of listeners, not one per application.
-  m_listeners.clear();
+  GoldenSkinHandling& handling = goldenSkin();
+  handling.on = value() != 0;
+  // Applied again at every home load: one pair of listeners, not one per application.
+  if (!handling.listeners.empty()) return;
   GameEventDispatcher& events = GLOBAL::eventDispatcher();
-  // At home an attacking "C12" is the enemy's; elsewhere a defending one is.
   events.addEventListener(
-      CreepEvent::ATTACKING_MONSTER_SPAWNED,
-      [this](const GameEvent& e) { plainWhenForeign(creepOf(e), true); }, &m_listeners);
+      CreepEvent::ATTACKING_MONSTER_SPAWNED, [](const GameEvent& e) { plainWhenForeign(creepOf(e), true); },
+      &handling.listeners);
   events.addEventListener(
-      CreepEvent::DEFENDING_CREEP_SPAWNED,
-      [this](const GameEvent& e) { plainWhenForeign(creepOf(e), false); }, &m_listeners);
+      CreepEvent::DEFENDING_CREEP_SPAWNED, [](const GameEvent& e) { plainWhenForeign(creepOf(e), false); },
+      &handling.listeners);
 }
 
 void GoldenDIVEReward::removed() {
   CreepSkinManager::instance().SetSkin(DIVE_CREEP_ID, std::nullopt);
-  m_listeners.clear();
+  goldenSkin().listeners.clear();
+  goldenSkin().on = false;
 }
 
 }  // namespace qf

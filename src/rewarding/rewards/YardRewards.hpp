@@ -4,7 +4,6 @@
 #include <string>
 
 #include "rewarding/Reward.hpp"
-#include "shell/events/GameEventDispatcher.hpp"
 
 namespace qf {
 
@@ -60,11 +59,6 @@ class GoldenDIVEReward : public Reward {
   static constexpr const char* GOLD_SKIN_ID = "C12Gold";
   void onApplication() override;
   void removed() override;
-
- private:
-  // A foreign "C12" shows the plain skin.
-  void plainWhenForeign(MonsterBase* creep, bool plainAtHome);
-  ListenerScope m_listeners;
 };
 
 }  // namespace qf
