@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "alliances/POWERUPS.hpp"
 #include "baseBuffs/BaseBuffHandler.hpp"
 #include "baseBuffs/BaseBuffLibrary.hpp"
 #include "baseBuffs/buffs/AllianceBuffs.hpp"
@@ -182,6 +183,28 @@ TEST_F(BaseBuffsTest, TheLibraryRegistersEachIdOnceAndAsksTheStateItWasGiven) {
     if (buff) EXPECT_EQ(buff->id(), c.id);
   }
   EXPECT_EQ(BaseBuffLibrary::m_buffTypes().at(5).size(), 2u);
+}
+
+TEST_F(BaseBuffsTest, HeldPowersAddTheirBuffsOnceAndArmamentOnlyInBuildMode) {
+  const Json powers = Json::array({Json{{"id", "ap_armament"}, {"endtime", 9e9}},
+                                   Json{{"id", "ap_conquest"}, {"endtime", 9e9}},
+                                   Json{{"id", "ap_declarewar"}, {"endtime", 9e9}}});
+  // Before the first initialisation of the run no kind is registered: nothing is added.
+  POWERUPS::Setup(&powers, nullptr);
+  EXPECT_TRUE(names().empty());
+
+  handler().initialize();
+  POWERUPS::Setup(&powers, nullptr);
+  POWERUPS::Setup(&powers, nullptr);  // a page reply again: each id once
+  EXPECT_EQ(names(), (std::vector<std::string>{"ap_armament", "ap_conquest", "ap_declarewar"}));
+
+  handler().clearBuffs();
+  handler().initialize();
+  GLOBAL::setMode("view");
+  POWERUPS::state().ownSide = powers;
+  POWERUPS::Setup(nullptr, nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"ap_conquest", "ap_declarewar"}));
+  handler().clearBuffs();
 }
 
 TEST_F(BaseBuffsTest, AllianceTextsFollowTheMapGeneration) {

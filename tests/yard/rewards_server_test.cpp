@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "baseBuffs/BaseBuffHandler.hpp"
+#include "baseBuffs/buffs/BuffModifiers.hpp"
+#include "buildings/BTOWER.hpp"
 #include "buildings/CHAMPIONCAGE.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "rendering/CreepSkinManager.hpp"
 #include "rewarding/RewardHandler.hpp"
@@ -169,6 +174,32 @@ TEST_F(RewardsServerTest, ARecordAPageBringsGrantsTheRewardAndTheNextSaveKeepsIt
   ASSERT_EQ(held(), std::vector<std::string>{"improvedHCC"});
   saveNow();
   EXPECT_EQ(loadReply()["rewards"], (Json{{"improvedHCC", {{"id", "improvedHCC"}}}}));
+}
+
+// The player record's buff map and the yard's powers come with the load and act on the yard.
+TEST_F(RewardsServerTest, ThePlayersBuffMapAndPowersReachTheLoadedYard) {
+  server.control("yard", {{"userid", std::to_string(owner.id)},
+                          {"record", Json{{"buildingdata", {{"1", {{"id", 1}, {"t", 20}, {"X", 0}, {"Y", 0}, {"l", 1}}}}}}.dump()}});
+  server.control("buffs", {{"id", std::to_string(owner.id)}, {"map", R"({"6":50,"x":3})"}});
+  server.control("powerups", {{"id", std::to_string(owner.id)},
+                              {"powerups", R"([{"id":"ap_conquest","endtime":9999999999}])"}});
+  EXPECT_EQ(loadReply()["player"]["buffs"], (Json{{"6", 50}, {"x", 3}}));
+  open();
+  BaseBuffHandler& buffs = BaseBuffHandler::instance();
+  ASSERT_TRUE(buffs.getBuffByID(6));
+  EXPECT_EQ(buffs.getBuffByID(6)->getValue(), 50);
+  int towers = 0;
+  for (BTOWER* tower : InstanceManager::snapshotOf<BTOWER>()) {
+    ++towers;
+    EXPECT_TRUE(tower->damageProperty->getModifierByType<TowerDamageMultiplier>()) << "the loaded tower is stronger";
+  }
+  EXPECT_EQ(towers, 1);
+  // The first load of the run finds no kinds yet when the powers arrive; the next one does.
+  EXPECT_FALSE(buffs.getBuffByID(9));
+  open();
+  ASSERT_TRUE(buffs.getBuffByID(9));
+  EXPECT_DOUBLE_EQ(MapRoomManager::instance().attackCostMultiplier().value(), 0.75);
+  EXPECT_EQ(buffs.buffs()->size(), 2u) << "the previous load's buffs were cleared";
 }
 
 // A save of the realm's yard cannot give the server rewards to keep.
