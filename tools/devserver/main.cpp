@@ -149,6 +149,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addBuildingControl(router);
   addYardPlannerRoutes(router);
   if (o.testControl) addYardPlannerControl(router);
+  if (o.testControl) addRewardControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   if (o.testControl) addChatControl(router);
