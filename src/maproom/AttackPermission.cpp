@@ -22,7 +22,6 @@ constexpr PermissionRule kRules[] = {
     {9, "", "#000000", false, true, false, "map_msg_truceactive", false},
 };
 
-Json ownerOnly(const model::BaseObject& d) { return Json{{"v1", escapeHtml(d.ownerName)}}; }
 
 }  // namespace
 
@@ -68,5 +67,7 @@ TruceRelation truceRelation(const std::string& state) {
   if (state == "rejected") return {"map_status_trejected", "#CC0000"};
   return {};
 }
+
+Json ownerOnly(const model::BaseObject& d) { return Json{{"v1", escapeHtml(d.ownerName)}}; }
 
 }  // namespace qf::maproom

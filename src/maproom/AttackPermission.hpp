@@ -40,4 +40,7 @@ struct TruceRelation {
 };
 TruceRelation truceRelation(const std::string& state);
 
+// The language arguments of a line that names only the base's owner: {v1: the name, escaped}.
+value::Json ownerOnly(const model::BaseObject& record);
+
 }  // namespace qf::maproom

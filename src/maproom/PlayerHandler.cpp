@@ -27,7 +27,6 @@ constexpr int kMainYard = 0;
 constexpr int kTribeViewStage = 110;
 
 // Names come from other players: they go into the message boxes' rich text escaped.
-Json ownerOnly(const model::BaseObject& d) { return Json{{"v1", escapeHtml(d.ownerName)}}; }
 
 bool hasHealthyChampion() {
   for (const auto& g : GLOBAL::_playerGuardianData())
