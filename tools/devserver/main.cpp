@@ -81,6 +81,7 @@ int runControl(const Options& o, Store& store, RequestLog& log) {
   httplib::Server unused;  // the controls are registered on it, never served
   Router router(unused, ctx);
   addTestControl(router);
+  addPageControl(router);
   const std::optional<Reply> reply = router.runControl(*o.control, o.controlFields);
   if (!reply) {
     std::fprintf(stderr, "quillfen-devserver: no control named %s\n", o.control->c_str());
@@ -139,6 +140,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addDescentControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
+  if (o.testControl) addPageControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   router.fallback();
