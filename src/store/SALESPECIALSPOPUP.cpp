@@ -49,15 +49,16 @@ constexpr Box kTitle{-200, -130, 400, 30}, kTallTitle{-200, -170, 400, 30};
 constexpr Box kDesc{-190, -90, 380, 160}, kTallDesc{-190, -130, 380, 230};
 constexpr Box kAction{-80, 92, 160, 36}, kTallAction{-80, 132, 160, 36};
 constexpr double kIconWidth = 64;
-constexpr Box kIcons{-172, -10, 0, 0}, kNoIcons{0, 0, 0, 0};
+// The icon row sits in the room the page's line breaks leave.
+constexpr Box kGiftIcons{-172, -75, 0, 0}, kConfirmIcons{-172, -110, 0, 0}, kNoIcons{0, 0, 0, 0};
 
 const PageLook kPages[] = {
     {"text", "special_textprops_title", "special_limitedtime", "special_remaining", 2, "special_textprops_desc3",
      "special_buyradud", true, kFrame, kTitle, kDesc, kAction, kNoIcons},
     {"gift", "special_giftprops_title", "special_limitedtime", "special_remaining", 8, "special_giftprops_desc3",
-     "special_buyradud", true, kTallFrame, kTallTitle, kTallDesc, kTallAction, kIcons},
+     "special_buyradud", true, kTallFrame, kTallTitle, kTallDesc, kTallAction, kGiftIcons},
     {"giftconfirm", "special_giftconfirmprops_title", "", "", 6, "special_giftconfirmprops_desc3", "special_gotostore",
-     false, kTallFrame, kTallTitle, kTallDesc, kTallAction, kIcons},
+     false, kTallFrame, kTallTitle, kTallDesc, kTallAction, kConfirmIcons},
     {"raduddiscount", "special_raduddiscount_title", "special_limitedtime", "special_remaining", 2,
      "special_raduddiscount_desc3", "special_buyradud", true, kFrame, kTitle, kDesc, kAction, kNoIcons},
     {"radudbonus", "special_radudbonus_title", "special_limitedtime", "special_remaining", 2, "special_radudbonus",
@@ -267,7 +268,7 @@ void SALESPECIALSPOPUP::Switch(const std::string& page) {
     place(part("tDesc"), l->desc);
     if (auto action = part<Button>("bAction")) {
       place(action, l->action);
-      action->SetupKey(l->button);
+      action->SetupKey(l->button, false, l->action.w, l->action.h);
       action->setVisible(true);
     }
     if (auto second = part("bAction2")) second->setVisible(false);

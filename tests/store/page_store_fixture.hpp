@@ -2,12 +2,15 @@
 // The developed yard opened inside a scripted hosting page: replies signed with the test
 // salt, the page's callbacks registered as start-up registers them, and frames that run the
 // display, the timers, the page's answers and the server's replies.
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/display/event.hpp"
 #include "shell/GAME.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "store/store_server_fixture.hpp"
 #include "support/scripted_page.hpp"
@@ -23,6 +26,15 @@ class PageStoreTest : public StoreServerTest {
     GLOBAL::setPageBridge(page);
     GAME::registerPageCallbacks(*page);
     LOGGER::localSinks().file = [this](const std::string& line) { logLines.push_back(line); };
+    useStoreTexts();
+  }
+  // The language file's texts of the page's store windows, over the fixture's own.
+  static void useStoreTexts() {
+    std::ifstream in(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json");
+    const Json all = json::decode(std::string(std::istreambuf_iterator<char>(in), {}));
+    for (const auto& [key, text] : all.items())
+      if (key.starts_with("special_") || key.starts_with("global_") || key == "tut_continue" || key == "msg_openingfb")
+        KEYS::languageFileJson()[key] = text;
   }
   void TearDown() override {
     LOGGER::localSinks().file = nullptr;
@@ -38,6 +50,16 @@ class PageStoreTest : public StoreServerTest {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
+  }
+  // The saves asked for so far sent at once, each after the one on its way (a save asked for
+  // while one is on its way waits for the next).
+  void flushSaves() {
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
+      if (BASE::saveSettled()) break;
+      BASE::Save(0, false, true);
+    }
+    settle();
   }
   bool logged(const std::string& part) const {
     for (const std::string& l : logLines)

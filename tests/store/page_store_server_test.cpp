@@ -105,6 +105,19 @@ TEST_F(PagePurchaseTest, ABalanceUpdateThatFailsItsCheckOrCarriesAnErrorChangesN
   }
 }
 
+TEST_F(PagePurchaseTest, InLocalModeThePageHearsNothingAndATopUpShowsWithTheNextSave) {
+  open();
+  page->clearCalls();
+  GLOBAL::_local() = true;
+  BUY::Show();
+  BUY::Offers("daily");
+  EXPECT_TRUE(page->recording().calls().empty());
+  server.control("credit", {{"id", std::to_string(owner.id)}, {"amount", "40"}});
+  flushSaves();
+  EXPECT_EQ(credits(), 340);
+  GLOBAL::_local() = false;
+}
+
 // --- page-paid items ---
 
 class PagePaidItemTest : public PagePurchaseTest {
@@ -320,6 +333,16 @@ TEST_F(TownHallOfferTest, NoQuestionIsAskedOutsideItsConditions) {
   EXPECT_TRUE(BUY::FBCNcpCheckEligibility()) << "a missing flag does not stop it";
 }
 
+// The offer window as the player sees it, under the build's test-shots folder.
+TEST_F(TownHallOfferTest, ShotOfTheOfferWindow) {
+  HeadlessPresenter presenter(*stage, *clock);
+  ASSERT_TRUE(BUY::FBCNcpCheckEligibility());
+  frame();
+  ASSERT_EQ(POPUPS::currentWindow(), offerWindow());
+  keepShot(presenter, "store_town_hall_offer");
+  EXPECT_GT(offerWindow()->imageHolder()->numChildren(), 0) << "the town hall's picture arrived";
+}
+
 // --- promotions ---
 
 TEST_F(PagePurchaseTest, ADeliveredPromotionStoresTheCupsAddsTheItemAndConfirms) {
@@ -334,7 +357,7 @@ TEST_F(PagePurchaseTest, ADeliveredPromotionStoresTheCupsAddsTheItemAndConfirms)
   EXPECT_EQ(STORE::GetInventory("NOPAGE"), 0) << "a code on no page of the store adds nothing";
   EXPECT_TRUE(SALESPECIALSPOPUP::_open());
   EXPECT_EQ(SALESPECIALSPOPUP::_page(), "giftconfirm");
-  saveNow();
+  flushSaves();
   bool completed = false;
   const auto sent = saves();
   for (std::size_t i = before; i < sent.size(); ++i)
@@ -367,7 +390,7 @@ TEST_F(PagePurchaseTest, ALoadsDeliveryIsTakenOnceAndItsPromotionIdsUntilASaveNa
   EXPECT_EQ(STORE::GetInventory("SP2"), 2);
   EXPECT_TRUE(GLOBAL::flagTruthy("hasPromo"));
   EXPECT_TRUE(GLOBAL::flagTruthy("hasFBPromo"));
-  saveNow();
+  flushSaves();
   bool acknowledged = false;
   for (const auto& s : saves()) acknowledged = acknowledged || (s.count("fbpromos") && json::decode(s.at("fbpromos")) == Json::array({7}));
   EXPECT_TRUE(acknowledged);

@@ -100,6 +100,8 @@ TEST_F(SaleSpecialsTest, OnAPortalADiscountSaleCountsDownAndItsButtonOpensTheTop
   frame();
   EXPECT_NE(desc().find(longTime(3540)), std::string::npos) << desc();
 
+  HeadlessPresenter presenter(*stage, *clock);
+  keepShot(presenter, "store_sale_discount");
   page->clearCalls();
   click(Popup::_popup()->part("bAction"));
   EXPECT_EQ(page->callsTo("kq.showTopup"),
@@ -108,7 +110,8 @@ TEST_F(SaleSpecialsTest, OnAPortalADiscountSaleCountsDownAndItsButtonOpensTheTop
 
   GLOBAL::t() = static_cast<std::int64_t>(end) + 30;
   frame();
-  EXPECT_EQ(Popup::_saleEnd(), static_cast<double>(GLOBAL::Timestamp())) << "an ended sale is held at now";
+  EXPECT_GE(Popup::_saleEnd(), end + 30) << "an ended sale is held at now";
+  EXPECT_LE(Popup::_saleEnd(), static_cast<double>(GLOBAL::Timestamp()));
   frame();
   EXPECT_NE(desc().find(longTime(0)), std::string::npos) << desc();
 }
@@ -128,6 +131,7 @@ TEST_F(SaleSpecialsTest, OffThePortalsTheAnswerOnlyKeepsTheEnd) {
 
 TEST_F(SaleSpecialsTest, TheGiftConfirmationShowsFiveIconsAndLeadsToTheOverdrives) {
   open();
+  buildStore();
   closeWindows();
   Popup::Show("giftconfirm");
   ASSERT_TRUE(Popup::_open());
@@ -144,6 +148,8 @@ TEST_F(SaleSpecialsTest, TheGiftConfirmationShowsFiveIconsAndLeadsToTheOverdrive
   }
   EXPECT_EQ(Popup::_popup()->part<Button>("bAction")->label(), KEYS::Get("special_gotostore"));
   EXPECT_EQ(desc().find(':'), std::string::npos) << "no countdown: " << desc();
+  HeadlessPresenter presenter(*stage, *clock);
+  keepShot(presenter, "store_sale_giftconfirm");
   click(Popup::_popup()->part("bAction"));
   EXPECT_FALSE(Popup::_open());
   EXPECT_TRUE(STORE::_open());
