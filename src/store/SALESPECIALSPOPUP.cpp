@@ -98,11 +98,6 @@ void openOverdrives() {
                            : std::vector<std::string>{"HOD", "HOD2", "HOD3"});
 }
 
-ListenerId& tickListener() {
-  static ListenerId id;
-  return id;
-}
-
 }  // namespace
 
 int SALESPECIALSPOPUP::saleGroup(std::int64_t playerId) {
@@ -165,7 +160,7 @@ void SALESPECIALSPOPUP::Show(const std::string& page) {
   else
     popup->gotoAndStop(1);
   popup->Switch(page);
-  tickListener() = popup->addEventListener(events::kEnterFrame, [](Event& e) { Tick(&e); });
+  s.tick = popup->addEventListener(events::kEnterFrame, [](Event& e) { Tick(&e); });
   auto wire = [](const std::shared_ptr<DisplayObjectContainer>& b, bool hand) {
     if (!b) return;
     if (hand) {
@@ -185,11 +180,11 @@ void SALESPECIALSPOPUP::Hide() {
   SOUNDS::Play("close");
   s.open = false;
   if (auto popup = s.popup) {
-    popup->removeEventListener(tickListener());
+    popup->removeEventListener(s.tick);
     for (const char* name : {"bAction", "bAction2", "bAction3", "bAction4"})
       if (auto b = popup->part(name)) b->removeEventListeners(events::kClick);
   }
-  tickListener() = {};
+  s.tick = {};
   POPUPS::Next();
   s.popup.reset();
 }

@@ -28,6 +28,7 @@ class SALESPECIALSPOPUP : public clips::LibraryClip {
     std::shared_ptr<SALESPECIALSPOPUP> popup;
     std::shared_ptr<Sprite> iconsDO;
     bool alreadyDone = false;
+    ListenerId tick;  // the popup's per-frame countdown
   };
   static State& state() { return GameContext::current().service<State>(); }
   static double& _saleEnd() { return state().saleEnd; }

@@ -57,7 +57,6 @@ void STORE::updateCredits(const std::string& text) {
     const std::string shown = error.is_string() ? error.get<std::string>() : error.is_null() ? "" : error.dump();
     GLOBAL::ErrorMessage(shown, GLOBAL::ERROR_ORANGE_BOX_ONLY);
   }
-  Update();
 }
 
 }  // namespace qf
