@@ -3,6 +3,7 @@
 // promotion gifts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,65 @@ TEST_F(PagePurchaseTest, ABalanceUpdateThatFailsItsCheckOrCarriesAnErrorChangesN
       EXPECT_EQ(ERRORMESSAGE::state().shown.back().message, "1");
     }
   }
+}
+
+TEST_F(PagePurchaseTest, EachOfferAndSalePageOpensItsOwnPageWindow) {
+  open();
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+    Json request;  // the one argument of "kq.showTopup", or null for no call
+  };
+  const Case cases[] = {
+      {"daily", [] { BUY::Offers("daily"); }, Json{{"type", "daily"}, {"callback", "fbcOfferDaily"}}},
+      {"earn", [] { BUY::Offers("earn"); }, Json{{"type", "offers"}, {"callback", "fbcOfferEarn"}}},
+      {"another offer", [] { BUY::Offers("weekly"); }, nullptr},
+      {"text", [] { BUY::MidGameOffers("text"); }, Json{{"type", "fbc"}, {"callback", "fbcAdd"}}},
+      {"gift", [] { BUY::MidGameOffers("gift"); }, Json{{"special", "gift"}, {"callback", "fbcAdd"}}},
+      {"raduddiscount", [] { BUY::MidGameOffers("raduddiscount"); }, Json{{"special", "discount"}, {"callback", "fbcAdd"}}},
+      {"radudbonus", [] { BUY::MidGameOffers("radudbonus"); }, Json{{"special", "bonus"}, {"callback", "fbcAdd"}}},
+      {"giftconfirm", [] { BUY::MidGameOffers("giftconfirm"); }, nullptr},
+  };
+  page->script("kq.showTopup", [](const Json&) { return std::vector<ScriptedPage::Answer>{}; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->clearCalls();
+    c.ask();
+    const std::vector<Json> calls = page->callsTo("kq.showTopup");
+    if (c.request.is_null()) {
+      EXPECT_TRUE(calls.empty());
+    } else {
+      EXPECT_EQ(calls, std::vector<Json>{Json::array({c.request})});
+    }
+  }
+}
+
+TEST_F(PagePurchaseTest, RepliesWithoutAStatusOrAnEndAreOnlyLogged) {
+  open();
+  struct Case {
+    const char* callback;
+    const char* text;
+    const char* line;  // logged, or "" for nothing
+  };
+  const Case cases[] = {
+      {"fbcAdd", R"({"status":"failed"})", ""},
+      {"fbcAdd", "{}", "FBCAdd {}"},
+      {"fbcOfferDaily", R"({"error":1})", R"(FBCDailyEarn {"error":1})"},
+      {"fbcOfferEarn", "not json", "FBCDailyEarn not json"},
+      {"startPromoTimer", R"({"endtime":0})", "startPromo 0"},
+      {"startPromoTimer", "{}", "startPromo undefined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.callback) + " " + c.text);
+    logLines.clear();
+    ASSERT_TRUE(page->recording().invoke(c.callback, c.text));
+    if (*c.line)
+      EXPECT_TRUE(logged(c.line));
+    else
+      EXPECT_TRUE(logLines.empty());
+  }
+  EXPECT_FALSE(SALESPECIALSPOPUP::_open()) << "no sale starts without an end";
+  EXPECT_EQ(credits(), 300);
 }
 
 TEST_F(PagePurchaseTest, InLocalModeThePageHearsNothingAndATopUpShowsWithTheNextSave) {
@@ -334,6 +394,15 @@ TEST_F(TownHallOfferTest, NoQuestionIsAskedOutsideItsConditions) {
 }
 
 // The offer window as the player sees it, under the build's test-shots folder.
+TEST_F(TownHallOfferTest, TheServersShowFlagTwoAsksAtTheYardsOpening) {
+  EXPECT_TRUE(questions().empty()) << "without the flag the opening asks nothing";
+  flag("fbcncpshow", "2");
+  open();
+  EXPECT_EQ(questions().size(), 1u);
+  frame();
+  EXPECT_TRUE(offerWindow());
+}
+
 TEST_F(TownHallOfferTest, ShotOfTheOfferWindow) {
   HeadlessPresenter presenter(*stage, *clock);
   ASSERT_TRUE(BUY::FBCNcpCheckEligibility());
