@@ -180,5 +180,32 @@ TEST_F(SaleSpecialsTest, TheRedemptionDuringTheTutorialOnlyContinues) {
   TUTORIAL::_stage() = 205;
 }
 
+TEST_F(SaleSpecialsTest, AfterTheTutorialTheRedemptionLeadsToTheCupOrTheOverdrives) {
+  open();
+  buildStore();
+  closeWindows();
+  ASSERT_TRUE(page->recording().invoke("purchaseComplete", "bigcup"));
+  ASSERT_TRUE(Popup::_open());
+  EXPECT_EQ(Popup::_page(), "bigcup");
+  const auto popup = Popup::_popup();
+  auto label = [&](const char* name) {
+    auto b = popup->part<DisplayObjectContainer>(name);
+    return b && b->visible() ? std::dynamic_pointer_cast<TextField>(b->getChildByName("txt"))->text() : "";
+  };
+  EXPECT_EQ(label("bAction3"), KEYS::Get("special_goldenbigcup"));
+  EXPECT_EQ(label("bAction4"), KEYS::Get("special_hatcheryod"));
+  EXPECT_FALSE(popup->part("bAction")) << "the sale page's buttons are not on the redemption page";
+  click(popup->part("bAction4"));
+  EXPECT_FALSE(Popup::_open());
+  ASSERT_TRUE(STORE::_customPage());
+  EXPECT_EQ(*STORE::_customPage(), (std::vector<std::string>{"HOD", "HOD2", "HOD3"}));
+  STORE::Hide();
+
+  Popup::Show("bigcup");
+  click(Popup::_popup()->part("bAction3"));
+  EXPECT_FALSE(Popup::_open());
+  EXPECT_EQ(BUILDINGS::_buildingID(), 120) << "the build menu opens on the cup";
+}
+
 }  // namespace
 }  // namespace qf
