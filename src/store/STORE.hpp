@@ -41,7 +41,6 @@ class STORE {
     Grouping grouping;
     int repairCount = 0;  // buildings repairing at the last re-pricing
     BuffInputs buffInputs{};
-    std::vector<std::string> creditPurchases, creditUpdates;  // page texts handed over
     bool open = false;                  // the store window is open
     bool tutorialBlock = false;         // the tutorial holds the window open
     int tab = 0;                        // the tab shown, 0 while closed
@@ -52,7 +51,8 @@ class STORE {
     bool scrollUpdate = true;           // the last redraw changed the tab
     bool scrollPosUpdate = false;       // the last redraw changed the page value
     DisplayObjectContainerPtr merchMC;  // holder of the ad tab's picture
-    std::vector<std::string> pagePurchases;  // page-paid items asked for, until the page road exists
+    std::string socialPurchaseItemCode;  // the page-paid item whose payment the page handles
+    bool socialPurchaseWaiting = false;  // until the page answers it
     bool streamline = false;            // the quick speed-up offer is showing
     // What the window was asked to open on, for checks: the speed-up entry's codes, and each
     // opening that passed the store's refusals (tab, page value, custom list).
@@ -68,15 +68,11 @@ class STORE {
   static State& state() { return GameContext::current().service<State>(); }
   // Owned items by code, each {"q": times bought, "s": start, "e": end}.
   static value::Json& _storeData() { return GameContext::current().service<State>().storeData; }
-  // Page callback "fbcBuyItem": the page's answer to a Radud purchase; the wait box goes.
-  static void SocialCreditPurchaseB(const std::string& text) {
-    GameContext::current().service<State>().creditPurchases.push_back(text);
-    GLOBAL::WaitHide();
-  }
-  // Page callback "updateCredits".
-  static void updateCredits(const std::string& text) {
-    GameContext::current().service<State>().creditUpdates.push_back(text);
-  }
+  // Page callback "fbcBuyItem": the page's answer to a page-paid purchase; {"success": 1}
+  // completes it. The wait box goes either way.
+  static void SocialCreditPurchaseB(const std::string& text);
+  // Page callback "updateCredits": the page's signed Radud balance, {"error", "credits"}.
+  static void updateCredits(const std::string& text);
   // Recomputes the store effects and the yard size from the owned items at the game clock.
   static void ProcessPurchases();
   static std::map<std::string, SecNum>& _storeInventory() { return state().inventory; }
@@ -164,8 +160,10 @@ class STORE {
   static bool& m_tutorialBlock() { return state().tutorialBlock; }
   static int& _tab() { return state().tab; }
   static double& _page() { return state().page; }
-  // A page-paid item goes to the hosting page's purchase; recorded until that road exists.
-  static void SocialCreditPurchase(const std::string& code) { state().pagePurchases.push_back(code); }
+  // A page-paid item is paid through the hosting page, behind the wait box; a second one
+  // waits until the page has answered the first.
+  static void SocialCreditPurchase(const std::string& code);
+  static const std::string& _socialPurchaseItemCode() { return state().socialPurchaseItemCode; }
   static bool owns(const std::string& code) {
     const value::Json& d = _storeData();
     return d.is_object() && d.contains(code);

@@ -15,6 +15,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/champions/ChampionBase.hpp"
+#include "offerspot/OfferSpot.hpp"
 #include "platform/core/plain_path.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/sprite.hpp"
@@ -27,7 +28,6 @@
 #include "shell/MESSAGE.hpp"
 #include "shell/configs/QFNConfig.hpp"
 #include "store/BUY.hpp"
-#include "store/OfferSpot.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UiLibrary.hpp"
@@ -485,7 +485,7 @@ void UI_TOP::InitOfferspot() {
   slot->setButtonMode(true);
   slot->setMouseChildren(true);
   slot->removeChildren();
-  _offerspot = std::make_shared<OfferSpot>(weak_from_this());
+  _offerspot = std::make_shared<OfferSpot>(std::static_pointer_cast<UI_TOP>(shared_from_this()));
   _offerspot->setPosition(-5, -5);
   slot->addChild(_offerspot);
   _offerspot->Start();

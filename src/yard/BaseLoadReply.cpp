@@ -436,18 +436,20 @@ void attacksAndPromotions(const Json& r) {
     if (value::truthy(timer)) {
       if (timer.is_number()) setFlag("hasPromo", 1);
       if (timer == "purchasereceive" && truthyAt(r, "purchasereceive")) {
+        BUY::purchaseProcess(r["purchasereceive"]);
         BUY::purchaseComplete("purchasereceive");
         setFlag("hasPromo", 1);
       }
     }
     const Json& promos = at(r, "fbpromos");
     if (value::truthy(promos)) {
-      if (truthyAt(promos, "items")) {
+      if (truthyAt(promos, "ids") && truthyAt(promos, "items")) {
         BASE::_pendingFBPromo() = 1;
-        setFlag("hasFBPromo", 1);
-        BUY::purchaseComplete("bigcup");
         BASE::_pendingFBPromoIDs() =
             at(promos, "ids").is_array() ? promos["ids"].get<base::JsonList>() : base::JsonList{};
+        setFlag("hasFBPromo", 1);
+        BUY::purchaseProcess(promos["items"]);
+        BUY::purchaseComplete("bigcup");
       }
       setFlag("hasPromo", 1);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/BUY.hpp"
 #include "store/STORE.hpp"
 #include "ai/ATTACK.hpp"
 #include "ai/WMATTACK.hpp"
@@ -160,7 +161,7 @@ void promotion() {
   w->buttons.push_back({KEYS::Get("btn_goldenbigcup"), false, open});
   w->buttons.push_back({KEYS::Get("btn_hatcheryoverdrives"), false, open});
   w->buttons.push_back({"", false, open});
-  POPUPS::Push(w, [] { neighbours::logFBShopPromoShown(); });
+  POPUPS::Push(w, [] { BUY::logFBShopPromoShown(); });
   GLOBAL::StatSet("fbpromotimer", static_cast<double>(GLOBAL::Timestamp()));
   GLOBAL::_displayedPromoNew() = true;
 }
@@ -316,7 +317,7 @@ void BASE::ProcessD() {
   if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("fbcncpshow", Json(0))
                                                    : Json(0)) == 2 &&
       GLOBAL::_fbcncp() > 0)
-    neighbours::fbcncpCheckEligibility();
+    BUY::FBCNcpCheckEligibility();
   helpMessage(counts);
 
   UI2::Update();

@@ -25,8 +25,6 @@ struct Calls {
 inline Calls& calls() { return GameContext::current().service<Calls>(); }
 
 // --- popups (subsystem 12) ---
-inline void fbcncpCheckEligibility() { CallTrace::note("BUY.FBCNcpCheckEligibility"); }
-inline void logFBShopPromoShown() { CallTrace::note("BUY.logFBShopPromoShown"); }
 inline void marketingShow(const std::string& what) {
   CallTrace::note("MARKETING.Show");
   calls().marketing.push_back(what);

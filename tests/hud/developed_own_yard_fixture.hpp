@@ -4,10 +4,15 @@
 // posted as the client would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingClasses.hpp"
 #include "hud/hud_fixture.hpp"
+#include "platform/display/presenters.hpp"
 #include "shell/SOUNDS.hpp"
+#include "shell/managers/InstanceManager.hpp"
 
 namespace qf::test {
 
@@ -33,6 +38,23 @@ class DevelopedOwnYardTest : public HudTest {
     clock->setAutoAdvance(1);  // the catch-up's slices end
     BASE::loadObject() = Json::object();
     openOwnYard();
+  }
+  // A working store building placed in the yard.
+  static BFOUNDATION& buildStore() {
+    BFOUNDATION& b = BASE::adopt(createBuilding(12));
+    InstanceManager::addInstance(b);
+    b.Setup({{"t", 12}, {"id", 9000}, {"X", 600}, {"Y", 600}, {"l", 1}});
+    b.Tick(1);
+    return b;
+  }
+  // The stage as the player sees it once its pictures are in, kept under the build's
+  // test-shots folder.
+  void keepShot(HeadlessPresenter& presenter, const std::string& name) {
+    drainImages();
+    advance(2000);
+    presenter.present(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
   }
   // Until the outstanding save and its purchase are through.
   static void settle() { ASSERT_TRUE(waitFor([] { return BASE::saveSettled() && !BASE::_pendingPurchase(); })); }

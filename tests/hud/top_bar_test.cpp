@@ -12,9 +12,10 @@
 #include "hud_fixture.hpp"
 #include "kingOfTheHill/KOTHHUDGraphic.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "offerspot/OfferSpot.hpp"
+#include "platform/core/page_bridge.hpp"
 #include "platform/display/event.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "store/OfferSpot.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
@@ -281,17 +282,47 @@ TEST_F(TopBarTest, DuringTheCatchUpTheBarChangesNothing) {
   EXPECT_EQ(text(*top, "mcR1.tR").text(), shown);
 }
 
-TEST_F(TopBarTest, TheOffersSlotHidesItselfWhenThereIsNoOffer) {
+TEST_F(TopBarTest, InsideThePageTheOffersSlotEndsEmptyAndTheWidgetHidden) {
   openEmptyYard();
+  GLOBAL::setPageBridge(std::make_shared<RecordingPageBridge>());
   auto top = makeBar();
   top->InitOfferspot();
   const auto slot = top->mc()->child<Sprite>("bOfferSpot");
-  EXPECT_TRUE(slot->visible());
+  EXPECT_TRUE(slot->visible()) << "the slot keeps its state";
   EXPECT_TRUE(slot->buttonMode());
   ASSERT_TRUE(top->_offerspot);
   EXPECT_FALSE(top->_offerspot->visible());
   EXPECT_FALSE(top->_offerspot->mouseEnabled());
+  EXPECT_FALSE(top->_offerspot->loading());
   EXPECT_EQ(slot->numChildren(), 0);
+  GLOBAL::setPageBridge(nullptr);
+}
+
+TEST_F(TopBarTest, OutsideThePageTheOfferWidgetStaysEmptyAndShowsNoBubble) {
+  openEmptyYard();
+  auto top = makeBar();
+  top->InitOfferspot();
+  const auto slot = top->mc()->child<Sprite>("bOfferSpot");
+  ASSERT_EQ(slot->numChildren(), 1);
+  EXPECT_EQ(slot->getChildAt(0), top->_offerspot);
+  EXPECT_EQ(top->_offerspot->x(), -5);
+  EXPECT_EQ(top->_offerspot->numChildren(), 0) << "nothing is loaded";
+  MouseEvent over(events::kRollOver);
+  top->_offerspot->dispatchEvent(over);
+  EXPECT_FALSE(top->_bubbleDo) << "an empty widget shows no bubble";
+}
+
+TEST_F(TopBarTest, TheOfferWallsAddressEncodesItsValuesAndEndsWithTheTouchpoint) {
+  GLOBAL::_appid() = "quill fen";
+  GLOBAL::_tpid() = "a&b=c";
+  GLOBAL::_currencyURL() = "https://pay.example/c?x=1";
+  OfferSpot spot{std::weak_ptr<UI_TOP>()};
+  const std::string a = spot.address();
+  EXPECT_EQ(a.rfind(OfferSpot::kDefaultReqURL, 0), 0u);
+  EXPECT_NE(a.find("app_id=quill%20fen&mode=fbpayments&sid=a%26b%3Dc&currency_url=https%3A%2F%2Fpay.example%2Fc%3Fx%3D1"),
+            std::string::npos)
+      << a;
+  EXPECT_TRUE(a.ends_with("&touchpoint=2"));
 }
 
 TEST_F(TopBarTest, ResizePlacesTheBarAndItsTogglesByMode) {

@@ -29,13 +29,6 @@ class StoreWindowServerTest : public test::DevelopedOwnYardTest {
  protected:
   StoreWindowServerTest() : DevelopedOwnYardTest(1000) {}
   // The developed yard has no store: one stands finished at the yard's edge.
-  static BFOUNDATION& buildStore() {
-    BFOUNDATION& b = BASE::adopt(createBuilding(12));
-    InstanceManager::addInstance(b);
-    b.Setup({{"t", 12}, {"id", 9000}, {"X", 600}, {"Y", 600}, {"l", 1}});
-    b.Tick(1);
-    return b;
-  }
   static void clickStore() {
     UI_BOTTOM::Setup();
     MouseEvent e(events::kClick);
@@ -109,13 +102,7 @@ TEST_F(StoreWindowServerTest, ShotsOfTheResourceTabAndTheSpeedUpPage) {
   open();
   buildStore();
   HeadlessPresenter presenter(*stage, *clock);
-  const auto keep = [&](const char* name) {
-    drainImages();
-    advance(2000);
-    presenter.present(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/" + name + ".png");
-  };
+  const auto keep = [&](const char* name) { keepShot(presenter, name); };
   clickStore();
   ASSERT_TRUE(STORE::_open());
   STORE::SwitchClick(2, 0, true)(nullptr);

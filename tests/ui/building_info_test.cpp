@@ -503,8 +503,7 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
       {"the town hall's upgrade asks the page's offer first", [] () -> BFOUNDATION& { return idle(14, 2); },
        "btn_upgrade",
        [&](BFOUNDATION& b) {
-         ASSERT_FALSE(BUY::state().calls.empty());
-         EXPECT_EQ(BUY::state().calls.back().first, "FBCNcpCheckEligibility");
+         EXPECT_FALSE(BUY::state().ncpTimeout.alive()) << "a player the login named no candidate is not offered";
          options("upgrade", b);
        }},
       {"fortify", [] () -> BFOUNDATION& { return idle(20); }, "btn_fortify",
@@ -633,7 +632,7 @@ TEST_F(BuildingInfoTest, BankAllBanksOnlyIdleWholeHarvesters) {
   EXPECT_EQ(upgrading._stored.Get(), 200);
   EXPECT_EQ(damaged._stored.Get(), 300);
   EXPECT_EQ(BASE::_resources().get(1), 500);
-  EXPECT_EQ(SALESPECIALSPOPUP::state().checks, 1);
+  EXPECT_FALSE(SALESPECIALSPOPUP::_alreadyDone()) << "a yard below level 26 leaves the sale check for later";
   EXPECT_FALSE(BUILDINGINFO::isOpen());
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -15,7 +16,13 @@ namespace storeart {
 
 constexpr const char* kClipFile = "clips/store.json";
 constexpr const char* kRow = "STOREITEM";
+// The gift icon of the page's store windows: a frame per item code, the same pictures.
+constexpr const char* kPageClipFile = "clips/store_page.json";
+constexpr const char* kGiftIcon = "store_icon_CLIP";
 constexpr const char* kBanner = "popups/COMMUNITY_AD.png";
+// The town-hall offer's window picture, with its two buttons where the clip's hit areas lie.
+constexpr const char* kNcpOffer = "popups/social_ncp.png";
+constexpr double kNcpWidth = 480, kNcpHeight = 320;
 constexpr const char* kFolder = "store/icons/";
 constexpr double kIcon = 64, kBannerWidth = 600, kBannerHeight = 340;
 
@@ -168,28 +175,78 @@ void drawBanner(const Painter& p) {
   p.line(60, h - 50, w - 60, h - 50, 18, {0.30, 0.50, 0.28});
 }
 
+// The offer window: a parchment board, the town hall's place on the left with a rising
+// arrow, and a green tick button right of a red cross button along the bottom.
+void drawNcpOffer(const Painter& p) {
+  const double w = kNcpWidth, h = kNcpHeight;
+  cairo_t* cr = p.cr();
+  roundedRect(cr, 0, 0, w, h, 16);
+  p.colour({0.36, 0.24, 0.14});
+  cairo_fill(cr);
+  roundedRect(cr, 8, 8, w - 16, h - 16, 12);
+  p.colour({0.95, 0.88, 0.70});
+  cairo_fill(cr);
+  roundedRect(cr, 24, 54, 170, 170, 10);
+  p.colour({0.86, 0.76, 0.56});
+  cairo_fill(cr);
+  // The rising arrow beside the town hall's place.
+  p.line(230, 190, 230, 90, 14, {0.30, 0.55, 0.25});
+  p.line(230, 76, 206, 108, 10, {0.30, 0.55, 0.25});
+  p.line(230, 76, 254, 108, 10, {0.30, 0.55, 0.25});
+  for (int i = 0; i < 3; ++i) p.disc(300 + i * 50, 130, 16, kGold);
+  // The buttons under the clip's hit areas: no at (30, 250), yes at (260, 250), 190 by 48.
+  const struct {
+    double x;
+    Colour face;
+    bool yes;
+  } buttons[] = {{30, {0.72, 0.24, 0.18}, false}, {260, {0.30, 0.58, 0.26}, true}};
+  for (const auto& b : buttons) {
+    roundedRect(cr, b.x, 250, 190, 48, 10);
+    p.colour(kInk);
+    cairo_fill(cr);
+    roundedRect(cr, b.x + 3, 253, 184, 42, 8);
+    p.colour(b.face);
+    cairo_fill(cr);
+    const double c = b.x + 95;
+    if (b.yes) {
+      p.line(c - 14, 274, c - 4, 284, 6, {1, 1, 1});
+      p.line(c - 4, 284, c + 16, 262, 6, {1, 1, 1});
+    } else {
+      p.line(c - 12, 262, c + 12, 286, 6, {1, 1, 1});
+      p.line(c + 12, 262, c - 12, 286, 6, {1, 1, 1});
+    }
+  }
+}
+
+nlohmann::json clipFile(const std::string& assetsDir, const char* name) {
+  const std::filesystem::path file = std::filesystem::path(assetsDir) / name;
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return nlohmann::json::parse(in, nullptr, true, true);
+}
+
+// One icon per labelled frame but the first (the blank item), once per code.
+void addIcons(const nlohmann::json& frames, std::set<std::string>& seen, std::vector<Picture>& out) {
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    const std::string label = frames[i].value("label", "");
+    if (label.empty() || !seen.insert(label).second) continue;
+    Picture p = sizedPicture(std::string(kFolder) + label + ".png", kIcon, kIcon, Role::StoreIcon);
+    p.layer = label;
+    out.push_back(std::move(p));
+  }
+}
+
 }  // namespace storeart
 
 std::vector<Picture> storePictures(const std::string& assetsDir) {
   using namespace storeart;
-  const std::filesystem::path file = std::filesystem::path(assetsDir) / kClipFile;
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, true, true);
   std::vector<Picture> out;
-  for (const nlohmann::json& child : doc.at("clips").at(kRow).at("children")) {
-    if (child.value("name", "") != "mcIcon") continue;
-    const nlohmann::json& frames = child.at("frames");
-    // The first frame is the blank item; each other names its item's picture.
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-      const std::string label = frames[i].value("label", "");
-      if (label.empty()) continue;
-      Picture p = sizedPicture(std::string(kFolder) + label + ".png", kIcon, kIcon, Role::StoreIcon);
-      p.layer = label;
-      out.push_back(std::move(p));
-    }
-  }
+  std::set<std::string> seen;
+  for (const nlohmann::json& child : clipFile(assetsDir, kClipFile).at("clips").at(kRow).at("children"))
+    if (child.value("name", "") == "mcIcon") addIcons(child.at("frames"), seen, out);
+  addIcons(clipFile(assetsDir, kPageClipFile).at("clips").at(kGiftIcon).at("frames"), seen, out);
   out.push_back(sizedPicture(kBanner, kBannerWidth, kBannerHeight, Role::StoreIcon));
+  out.push_back(sizedPicture(kNcpOffer, kNcpWidth, kNcpHeight, Role::StoreIcon));
   return out;
 }
 
@@ -197,6 +254,8 @@ void drawStorePicture(const Painter& p, const Picture& pic) {
   using namespace storeart;
   if (pic.key == kBanner)
     drawBanner(p);
+  else if (pic.key == kNcpOffer)
+    drawNcpOffer(p);
   else
     drawIcon(p, pic.layer);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The store's pictures: the icon of every item code a store row can show (the frames of the
-// row clip's icon, read from its clip file) and the community tab's banner.
+// The store's pictures: the icon of every item code a store row or gift icon can show (the
+// frames of the row clip's icon and of the gift icon clip, read from their clip files), the
+// community tab's banner and the town-hall offer's window.
 #include <string>
 #include <vector>
 

@@ -89,6 +89,7 @@ int runControl(const Options& o, Store& store, RequestLog& log) {
   httplib::Server unused;  // the controls are registered on it, never served
   Router router(unused, ctx);
   addTestControl(router);
+  addPageControl(router);
   const std::optional<Reply> reply = router.runControl(*o.control, o.controlFields);
   if (!reply) {
     std::fprintf(stderr, "quillfen-devserver: no control named %s\n", o.control->c_str());
@@ -150,6 +151,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addYardPlannerRoutes(router);
   if (o.testControl) addYardPlannerControl(router);
   if (o.testControl) addRewardControl(router);
+  if (o.testControl) addPageControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   if (o.testControl) addChatControl(router);

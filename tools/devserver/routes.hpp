@@ -48,6 +48,8 @@ void addTakeoverControl(Router& r);   // /__test/worldcell (only with --test-con
 void addAshdeepRoutes(Router& r);     // the realm's monster roster under the Ashdeep root
 void addAshdeepControl(Router& r);    // /__test/ashdeepmonsters (only with --test-control)
 void addDescentControl(Router& r);    // /__test/descent (only with --test-control)
+// /__test/pagepay, login, flag, promotion (only with --test-control)
+void addPageControl(Router& r);
 
 // The bookmark record the player last saved (an empty record before the first save).
 Json storedBookmarks(Store& store, std::int64_t playerId);

@@ -19,6 +19,7 @@
 #include "developed_yard.hpp"
 #include "heal_prices.hpp"
 #include "mushroom_radud.hpp"
+#include "page_payments.hpp"
 #include "platform/core/value.hpp"
 #include "production_prices.hpp"
 #include "quest_rewards.hpp"
@@ -188,6 +189,12 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     // held one must be held. Both go into the owned records.
     const std::string code = item.is_array() && !item.empty() && item[0].is_string() ? item[0].get<std::string>() : "";
     const Json storeTable = storeItemTable(c.ctx.store);
+    // What the hosting page sells is paid there: the town hall's step only against a payment
+    // the page took, and a page-paid item never for Radud.
+    const bool paidByPage = code == kNcpCode;
+    if (paidByPage && !(c.player && takePagePayment(c.ctx.store, c.player->id, code)))
+      return "This purchase has not been paid.";
+    if (!toInventory && pagePaidItem(storeTable, code)) return "This item is sold through the page.";
     const bool storeItem = !questRadud && storeTable.contains(code);
     std::optional<std::int64_t> storePrice;
     if (storeItem) {
@@ -220,9 +227,9 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       else
         std::fprintf(stderr, "quillfen-devserver: no golden mushroom was picked for %s of player %lld\n", code.c_str(),
                      static_cast<long long>(c.player ? c.player->id : 0));
-    } else if (!storeItem && !knownPurchaseCode(code)) {
+    } else if (!paidByPage && !storeItem && !knownPurchaseCode(code)) {
       return refusedPurchase(c, code, item.is_array() && item.size() > 1 ? qf::value::toInt64(item[1]) : 0);
-    } else if (!toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
+    } else if (!paidByPage && !toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
       // A price below 0 would hand Radud out; it takes none. The siege purchases are priced
       // here from the stored yard and what the save changes.
@@ -291,6 +298,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       record["credits"] = credits - price;
     }
   }
+  if (c.has("fbpromos") && c.player) acknowledgePromos(c.ctx.store, c.player->id, decoded(c.field("fbpromos")));
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
                                               static_cast<double>(number(c.field("timeplayed"))));

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "crypto.hpp"
+#include "page_payments.hpp"
 #include "routes.hpp"
 #include "world.hpp"
 
@@ -53,6 +54,7 @@ Reply getInfo(Call& c) {
   store.countSession(p->id);
   p = store.byId(p->id);
   Json reply = playerReply(c.ctx, *p, token);
+  applyLoginExtras(store, p->id, reply);
   reply["bookmarks"] = storedBookmarks(store, p->id);
   // The login hands the stored notification settings back to the client.
   if (Json settings = storedSettings(store, p->id); settings.is_object()) reply["settings"] = settings;

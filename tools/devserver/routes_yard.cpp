@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ashdeep_map.hpp"
+#include "page_payments.hpp"
 #include "attacks.hpp"
 #include "descent.hpp"
 #include "hex_attack_cost.hpp"
@@ -147,6 +148,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // A player on the hex map hears of its home cell with every yard load, its own yard's too.
   if (root == YardRoot::Base && self != 0 && mapVersionOf(c.ctx, self) == 3) addHexLoadFields(c.ctx, self, cellId, reply);
   applyServerFlags(reply, c.ctx.options.flags);
+  applyPageFlags(store, reply);
+  if (root == YardRoot::Base && user == self && self != 0 && (type.empty() || type == "build"))
+    addPromotions(store, self, reply);
   return Reply::json(reply);
 }
 

@@ -995,6 +995,16 @@ std::vector<Row> allRows() {
                   {{"mcSquare", Kind::Clip}, {"mcSquare.mcFill", Kind::Shape}, {"mcSquare.mcBlocked", Kind::Shape},
                    {"mcSquare.mcOver", Kind::Shape},
                    {"mcLocked", Kind::Shape}}});
+  // The hosting page's store windows: the town-hall offer, the sale popup (its redemption on
+  // the frame "redeem") and the gift icon with a frame per item code.
+  rows.push_back({"SOCIAL_NCP_CLIP",
+                  {{"mcArt", Kind::Image}, {"imageHolder", Kind::Sprite}, {"bYes", Kind::Sprite}, {"bNo", Kind::Sprite}}});
+  rows.push_back({"SALESPECIALSPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tDesc", Kind::Text}, {"bAction", Kind::Button},
+                   {"bAction2", Kind::Button}},
+                  2,
+                  {{"sale", 1}, {"redeem", 2}}});
+  rows.push_back({"store_icon_CLIP", {{"pic", Kind::Image}}, 61, {{"ITEM", 1}, {"HOD2", 8}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
