@@ -242,7 +242,8 @@ std::vector<Picture> storePictures(const std::string& assetsDir) {
   using namespace storeart;
   std::vector<Picture> out;
   std::set<std::string> seen;
-  for (const nlohmann::json& child : clipFile(assetsDir, kClipFile).at("clips").at(kRow).at("children"))
+  const nlohmann::json rows = clipFile(assetsDir, kClipFile);  // held: the loop walks inside it
+  for (const nlohmann::json& child : rows.at("clips").at(kRow).at("children"))
     if (child.value("name", "") == "mcIcon") addIcons(child.at("frames"), seen, out);
   addIcons(clipFile(assetsDir, kPageClipFile).at("clips").at(kGiftIcon).at("frames"), seen, out);
   out.push_back(sizedPicture(kBanner, kBannerWidth, kBannerHeight, Role::StoreIcon));

@@ -30,7 +30,8 @@ std::int64_t radudOf(const std::string& assetsDir, const std::string& questID) {
 // rules as the client makes them.
 Json rulesOf(const std::string& assetsDir, bool realmYard, const std::string& id) {
   if (realmYard) {
-    for (const Json& q : tableFile(assetsDir, "ashdeep_quests.json").at("quests"))
+    const Json realm = tableFile(assetsDir, "ashdeep_quests.json");  // held: the loop walks inside it
+    for (const Json& q : realm.at("quests"))
       if (q.at("id") == id) return q.at("rules");
     return nullptr;
   }
