@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "baseBuffs/BaseBuffHandler.hpp"
+#include "baseBuffs/buffs/AllianceBuffs.hpp"
 #include "shell/GLOBAL.hpp"
 
 namespace qf {
@@ -47,6 +49,26 @@ double POWERUPS::Apply(const std::string& name, double value) {
   if (name == ALLIANCE_DECLAREWAR) return value + 2;
   if (name == ALLIANCE_CONQUEST) return std::ceil(value * 0.75);
   return value;
+}
+
+void POWERUPS::addPowerBuffs() {
+  const std::vector<Power> held = GetPowerups();
+  const auto holds = [&held](const std::string& name) {
+    return std::any_of(held.begin(), held.end(), [&](const Power& p) { return p.name == name; });
+  };
+  struct PowerBuff {
+    const std::string& power;
+    std::uint32_t buff;
+    bool buildOnly;
+  };
+  const PowerBuff table[] = {{ALLIANCE_ARMAMENT, AllianceArmamentBuff::ID, true},
+                             {ALLIANCE_CONQUEST, AllianceConquestBuff::ID, false},
+                             {ALLIANCE_DECLAREWAR, AllianceDeclareWarBuff::ID, false}};
+  BaseBuffHandler& buffs = BaseBuffHandler::instance();
+  for (const PowerBuff& p : table) {
+    if (!holds(p.power) || (p.buildOnly && GLOBAL::mode() != "build")) continue;
+    if (!buffs.getBuffByID(p.buff)) buffs.addBuffByID(p.buff);
+  }
 }
 
 double POWERUPS::now() { return static_cast<double>(GLOBAL::Timestamp()); }

@@ -37,10 +37,15 @@ class POWERUPS {
   static State& state() { return GameContext::current().service<State>(); }
   // 1 when the side's power-ups hold the name ("NORMAL": the player's own), else 0.
   // The power-up lists {id, endtime} of the yard's side and of the attacker's side.
+  // Then adds the buffs of the powers held in the current mode's list.
   static void Setup(const value::Json* yardSide, const value::Json* attackerSide) {
     if (yardSide) state().yardSide = *yardSide;
     if (attackerSide) state().attackerSide = *attackerSide;
+    addPowerBuffs();
   }
+  // The armament buff (build mode only), the conquest and the declare-war buffs for the
+  // powers held, each unless a buff of its id is active.
+  static void addPowerBuffs();
   static void Validate() { ++state().validations; }
   // The value through the power's transform when the current mode's list holds the power
   // ("ap_declarewar" adds 2 rings, "ap_conquest" takes a quarter off, rounded up); otherwise

@@ -1,67 +1,50 @@
 #pragma once
-// The yard buffs, as far as the yard model and the HUD need them so far: whether they
-// arrived, an active buff by name (its value and its tooltip text), and the teardown.
-#include <map>
+// The player handler "buffs": the base buffs active on the loaded yard, from the player
+// record of the load reply and from the alliance powers. Never saved; dropped at the next
+// yard load.
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "baseBuffs/BaseBuff.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/interfaces/IPlayerHandler.hpp"
 
 namespace qf {
 
-// An active buff: its name, its value and the text its tooltip shows.
-struct BaseBuff {
-  std::string name;
-  double value = 0;
-  std::string description;
-};
-
-// The buff that banks the yard's income on the third-generation map; its value is an income
-// per second.
-struct AutoBankBaseBuff : BaseBuff {
-  static constexpr const char* k_NAME = "AutoBank";
-};
-
 class BaseBuffHandler : public IPlayerHandler {
  public:
   static BaseBuffHandler& instance() { return GameContext::current().service<BaseBuffHandler>(); }
-  bool isInitialized() const { return initialized; }
-  // The value of the named buff when it is present.
-  std::optional<double> getBuffValue(const std::string& name) const {
-    auto it = buffs.find(name);
-    if (it == buffs.end()) return std::nullopt;
-    return it->second;
-  }
-  // The active buff of that name, or none.
-  std::optional<BaseBuff> getBuffByName(const std::string& name) const {
-    auto it = buffs.find(name);
-    if (it == buffs.end()) return std::nullopt;
-    auto text = descriptions.find(name);
-    return BaseBuff{name, it->second, text == descriptions.end() ? std::string() : text->second};
-  }
-  void clearBuffs() {
-    buffs.clear();
-    descriptions.clear();
-    ++clears;
-  }
-
-  bool initialized = false;
-  // The active buffs' values and tooltip texts by name.
-  std::map<std::string, double> buffs;
-  std::map<std::string, std::string> descriptions;
-  int clears = 0;
-  // The buffs as the yard save sends them; null when there is nothing to keep.
-  value::Json data;
-  value::Json exportData() override { return data; }
-  // Stand-in: the player's buffs are kept as they came; the buff rules read them later.
-  void importData(const value::Json& d) override { imported = d; }
-  void initialize(const value::Json& d = nullptr) override { (void)d; }
   std::string name() const override { return "buffs"; }
-  void player(Player* p) override { boundPlayer = p; }
-  Player* boundPlayer = nullptr;
-  value::Json imported;
+
+  // The argument is not read; the first call registers the kinds and makes the list.
+  void initialize(const value::Json& data = nullptr) override;
+  // The buff map {"id": amount}: each buff made for the served player's state and applied.
+  void importData(const value::Json& map) override;
+  value::Json exportData() override { return nullptr; }
+  void player(Player* p) override { m_player = p; }
+  Player* player() const { return m_player; }
+
+  // Makes, adds and applies the defending buff of the id; null when it has no kind.
+  BaseBuff* addBuffByID(std::uint32_t id);
+  // The first active buff of the id; null while not initialised.
+  BaseBuff* getBuffByID(std::uint32_t id) const;
+  // The first active buff of the name, initialised or not.
+  BaseBuff* getBuffByName(const std::string& name) const;
+  // Takes every buff off, last first, and marks the handler not initialised.
+  void clearBuffs();
+  bool isInitialized() const { return m_isInitialized; }
+  // The active buffs, none before the first initialisation.
+  const std::optional<std::vector<std::shared_ptr<BaseBuff>>>& buffs() const { return m_buffs; }
+
+ private:
+  void add(std::shared_ptr<BaseBuff> buff);
+  std::optional<std::vector<std::shared_ptr<BaseBuff>>> m_buffs;
+  Player* m_player = nullptr;
+  bool m_isInitialized = false;
 };
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/MONSTERLAB.hpp"
+#include "catalogue/building_props.hpp"
 #include "player/Player.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"

@@ -54,17 +54,17 @@ void UI_TOP::DisplayBuffs() {
 void UI_TOP::BuffShow(Event& event) {
   const auto* icon = dynamic_cast<DisplayObject*>(event.currentTarget());
   if (!icon) return;
-  const std::optional<BaseBuff> buff = BaseBuffHandler::instance().getBuffByName(icon->name());
+  const BaseBuff* buff = BaseBuffHandler::instance().getBuffByName(icon->name());
   if (!buff) return;
   const double left = POWERUPS::Timeleft(icon->name());
   const std::string duration =
       left > 0 ? boldMarkup(KEYS::Get("buff_duration")) + " " + GLOBAL::ToTime(left, true) : std::string();
   if (_popupBuff) {
-    _popupBuff->Update(buff->description, duration);
+    _popupBuff->Update(buff->description(), duration);
     return;
   }
   auto tip = bubblepopupBuff::create();
-  tip->Setup(0, 0, buff->description, duration);
+  tip->Setup(0, 0, buff->description(), duration);
   const auto holder = child<DisplayObject>("mcBuffHolder");
   tip->setPosition(holder->x() + icon->x() + icon->width() / 2,
                    holder->y() + icon->y() + icon->height() + kTipGap);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "baseBuffs/BaseBuffHandler.hpp"
+#include "baseBuffs/buffs/YardBuffs.hpp"
 #include "buildings/CoreBuildings.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/text/text_field.hpp"
@@ -126,8 +127,8 @@ void UI_TOP::showResourceTip(int n) {
   double empire = BASE::getEmpireResources(n);
   if (maps.isInMapRoom3()) {
     if (const ResourceOutpost* outpost = resourceOutpost()) rate = outpost->resourcesPerSecond() * kSecondsPerHour;
-    if (const auto bank = BaseBuffHandler::instance().getBuffByName(AutoBankBaseBuff::k_NAME))
-      empire = bank->value * kSecondsPerHour;
+    if (const BaseBuff* bank = BaseBuffHandler::instance().getBuffByName(AutoBankBaseBuff::k_NAME))
+      empire = bank->getValue() * kSecondsPerHour;
   }
   BubbleShow(x, y,
              KEYS::Get("pop_resource2",

@@ -154,6 +154,7 @@ void allianceAndMap(const Json& r) {
         if (has(p, "id") && p["id"].is_string()) own.insert(p["id"].get<std::string>());
     }
   }
+  if (has(r, "powerups") || has(r, "attpowerups")) POWERUPS::addPowerBuffs();
   BASE::_attackID() = value::toInt32(at(r, "attackid"));
 
   const Json& size = at(r, "worldsize");

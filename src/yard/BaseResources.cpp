@@ -5,6 +5,7 @@
 
 #include "ai/WMATTACK.hpp"
 #include "baseBuffs/BaseBuffHandler.hpp"
+#include "baseBuffs/buffs/YardBuffs.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BRESOURCE.hpp"
 #include "buildings/BUILDING6.hpp"
@@ -169,8 +170,8 @@ void BASE::CalcResources() {
     }
     BaseBuffHandler& buffs = BaseBuffHandler::instance();
     if (maps.isInMapRoom3() && buffs.isInitialized())
-      if (std::optional<double> extra = buffs.getBuffValue("Resource Capacity"))
-        for (int n = 1; n <= 4; ++n) res.cap(n) += *extra;
+      if (const BaseBuff* extra = buffs.getBuffByName(ResourceCapacityBaseBuff::k_NAME))
+        for (int n = 1; n <= 4; ++n) res.cap(n) += extra->getValue();
   }
 
   if (overdriveRunning())

@@ -122,6 +122,10 @@ void applyChampionRefund(const Json& record) {
   CHAMPIONCAGE::RefundGuardian(type, level, feeds, powerLevel);
 }
 
+constexpr const char* kRewardsAction = "rewards";
+
+bool isRewardCode(const std::string& code) { return code == "RA" || code == "RR" || code == "RV"; }
+
 void applyRecord(const UPDATES::Queued& q) {
   const Json& r = q.data;
   const std::string code = value::toText(arg(r, 1));
@@ -133,9 +137,8 @@ void applyRecord(const UPDATES::Queued& q) {
     applyChampionRefund(r);
     return;
   }
-  if (code == "RA" || code == "RR" || code == "RV") {
-    // The reward handler and the champion cage take these once they exist.
-    if (code == "RV") BASE::Save();
+  if (isRewardCode(code)) {
+    UPDATES::state().actions.at(kRewardsAction)(r);
     return;
   }
   if (code == "BU") {
@@ -235,13 +238,19 @@ void UPDATES::Check() {
 bool UPDATES::quiet() {
   if (!GLOBAL::_save()) return true;
   const double now = static_cast<double>(GLOBAL::Timestamp());
-  for (const Queued& q : _updates())
+  const bool rewardsWait = !state().actions.count(kRewardsAction);
+  for (const Queued& q : _updates()) {
+    if (rewardsWait && isRewardCode(value::toText(arg(q.data, 1)))) continue;
     if (q.data[0].get<double>() <= now) return false;
+  }
   return _catchupList().empty() || GLOBAL::_catchup();
 }
 
 bool UPDATES::Action(const Queued& record) {
   if (!GLOBAL::_save() || inAshdeep()) return false;
+  // Reward records wait for the reward handler, which registers at the end of the yard load
+  // (after the catch-up that may already find them due).
+  if (isRewardCode(value::toText(arg(record.data, 1))) && !state().actions.count(kRewardsAction)) return false;
   _applied().push_back(record.data);
   applyRecord(record);
   return true;

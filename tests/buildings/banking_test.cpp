@@ -122,12 +122,13 @@ TEST_F(AutoBank, CreditingStopsAtTheCap) {
 TEST_F(AutoBank, ThirdGenerationBuffCreditsAFlatAmountWithoutPoints) {
   MapRoomManager::instance().setMapRoomVersion(3);
   room(100000);
-  BaseBuffHandler::instance().buffs["AutoBank"] = 3;
+  BaseBuffHandler::instance().initialize();
+  BaseBuffHandler::instance().importData(Json{{"2", 3}});
   const double points = BASE::_basePoints();
   AutoBankManager::autobank();
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(BASE::_resources().get(n), 30) << n;
   EXPECT_EQ(BASE::_basePoints(), points);
-  BaseBuffHandler::instance().buffs.clear();
+  BaseBuffHandler::instance().clearBuffs();
   AutoBankManager::autobank();
   EXPECT_EQ(BASE::_resources().get(1), 30);
 }

@@ -181,7 +181,7 @@ TEST_F(TopBarTooltipsTest, TheSecondGenerationsResourceTooltipAddsTheEmpireIncom
   BASE::_resources().cap(1) = 5000;
   BASE::_resources().hourly(1) = 250;
   BASE::_GIP().amount(1).Set(10);  // ten a tick across the empire
-  BaseBuffHandler::instance().buffs[AutoBankBaseBuff::k_NAME] = 9;  // counts on the third generation only
+  BaseBuffHandler::instance().importData(Json{{"2", 9}});  // the auto-bank counts on the third generation only
   auto top = makeBar();
   pointer(part(*top, "mcR1.mcHit"), events::kMouseOver);
   ASSERT_TRUE(bubbleShows(*top));
@@ -215,7 +215,7 @@ TEST_F(TopBarTooltipsTest, OnAThirdGenerationResourceOutpostTheRateIsTheCellsAnd
   cell._baseLevel = 20;  // two a second
   GLOBAL::_currentCell() = &cell;
   EXPECT_EQ(hover(), "Putty|800|7,200|360");
-  BaseBuffHandler::instance().buffs[AutoBankBaseBuff::k_NAME] = 3;
+  BaseBuffHandler::instance().importData(Json{{"2", 3}});
   EXPECT_EQ(hover(), "Putty|800|7,200|10,800");
   GLOBAL::_currentCell() = nullptr;
 }
@@ -240,8 +240,11 @@ class TopBarBuffsTest : public TopBarTooltipsTest {
     return std::dynamic_pointer_cast<clips::LibraryClip>(holder(top)->getChildAt(i));
   }
   static void describe(const std::string& name, const std::string& text) {
-    BaseBuffHandler::instance().buffs[name] = 1;
-    BaseBuffHandler::instance().descriptions[name] = text;
+    // The power's buff, its bubble text off the second-generation map.
+    const std::uint32_t id = name == "ap_armament" ? 8 : name == "ap_conquest" ? 9 : 11;
+    KEYS::languageFileJson()["nwm_" + name + "_desc"] = text;
+    BaseBuffHandler::instance().initialize();
+    ASSERT_TRUE(BaseBuffHandler::instance().addBuffByID(id));
   }
 };
 

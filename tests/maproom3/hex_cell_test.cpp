@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "baseBuffs/AllianceConquestBuff.hpp"
+#include "baseBuffs/buffs/AllianceBuffs.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/data/MapRoom3Data.hpp"
 #include "maproom_manager/MapRoomManager.hpp"

@@ -280,28 +280,35 @@ TEST_F(PlayerTest, HandlersStartInOrderAndTheBuffsTakeTheirPlayersPart) {
   const Json reply{{"rewards", {{"r", 1}}},
                    {"vodudaz", 5},
                    {"events", Json::array({1})},
-                   {"player", {{"buffs", {{"AutoBank", 2}}}}},
-                   {"attackingplayer", {{"buffs", {{"Loot", 3}}}}}};
+                   {"player", {{"buffs", {{"2", 2}}}}},
+                   {"attackingplayer", {{"buffs", {{"5", 3}}}}}};
   player().initializeHandlers(reply);
-  EXPECT_EQ(RewardHandler::instance().data, (Json{{"r", 1}}));
   EXPECT_EQ(KOTHHandler::instance().data, 5);
   EXPECT_EQ(ReplayableEventHandler::instance().data, Json::array({1}));
 
+  BaseBuffHandler& buffs = BaseBuffHandler::instance();
+  const auto buffNames = [&buffs] {
+    std::vector<std::string> out;
+    for (const auto& b : *buffs.buffs()) out.push_back(b->name());
+    return out;
+  };
   player().importPlayerSpecificHandlers(reply);
-  EXPECT_EQ(BaseBuffHandler::instance().boundPlayer, &player());
-  EXPECT_EQ(BaseBuffHandler::instance().imported, (Json{{"AutoBank", 2}}));
+  EXPECT_EQ(buffs.player(), &player());
+  ASSERT_TRUE(buffs.getBuffByName("AutoBank"));
+  EXPECT_EQ(buffs.getBuffByName("AutoBank")->getValue(), 2);
 
+  // The attacker's record, in the attacking state: the attacking monsters' damage buff.
   Player attacker;
   attacker.isAttacking = true;
   attacker.importPlayerSpecificHandlers(reply);
-  EXPECT_EQ(BaseBuffHandler::instance().boundPlayer, &attacker);
-  EXPECT_EQ(BaseBuffHandler::instance().imported, (Json{{"Loot", 3}}));
+  EXPECT_EQ(buffs.player(), &attacker);
+  EXPECT_EQ(buffNames(), (std::vector<std::string>{"AutoBank", "Monster Damage"}));
 
   Json defended = reply;
   defended["defendingplayer"] = Json::object();
   player().importPlayerSpecificHandlers(defended);  // present but without buffs: bound, nothing read
-  EXPECT_EQ(BaseBuffHandler::instance().boundPlayer, &player());
-  EXPECT_EQ(BaseBuffHandler::instance().imported, (Json{{"Loot", 3}}));
+  EXPECT_EQ(buffs.player(), &player());
+  EXPECT_EQ(buffNames(), (std::vector<std::string>{"AutoBank", "Monster Damage"}));
 }
 
 // The server's monster update changes the roster: a positive count removes monsters from any

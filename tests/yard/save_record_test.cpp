@@ -82,9 +82,7 @@ TEST_F(SaveRecordTest, OptionalNamesTakeTheirPlacesAndTheHandlersFollow) {
   BASE::_isavedDeltaResources().amount(2).Set(5);
   FrontPageHandler::instance().data = Json::object();
   ReplayableEventHandler::instance().data = Json::array();
-  RewardHandler::instance().data = Json{{"a", 1}};
   KOTHHandler::instance().data = 3;
-  BaseBuffHandler::instance().data = Json::array();
 
   const BASE::SaveRecord r = BASE::BuildSaveRecord();
   EXPECT_EQ(names(r), golden("save_record_build_main_full.txt"));

@@ -19,7 +19,7 @@ constexpr const char* kClip = "ui_buffIcon_CLIP";
 constexpr const char* kFolder = "ui/buffs/";
 constexpr double kSize = 32;
 
-enum class Mark { Sword, Flag, CrossedSwords, Star };
+enum class Mark { Sword, Flag, CrossedSwords, Star, Shield, Tower, Claws, Coins };
 
 // A power's look: the badge colour and the mark on it.
 struct Look {
@@ -31,7 +31,14 @@ constexpr Look kLooks[] = {
     {"ap_armament", {0.30, 0.45, 0.70}, Mark::Sword},
     {"ap_conquest", {0.30, 0.58, 0.28}, Mark::Flag},
     {"ap_declarewar", {0.72, 0.18, 0.14}, Mark::CrossedSwords},
+    // The server's yard buffs, under kBaseBuffFolder.
+    {"towerdefensebuff", {0.25, 0.50, 0.62}, Mark::Shield},
+    {"towerdamagebuff", {0.80, 0.42, 0.12}, Mark::Tower},
+    {"monsterdamagebuff", {0.50, 0.22, 0.55}, Mark::Claws},
+    {"resourcebuff", {0.62, 0.52, 0.20}, Mark::Coins},
 };
+constexpr const char* kBaseBuffFolder = "bufficons/";
+constexpr const char* kBaseBuffs[] = {"towerdefensebuff", "towerdamagebuff", "monsterdamagebuff", "resourcebuff"};
 
 // A name without a look of its own still gets a badge: its colour from the name, a star.
 Look lookOf(const std::string& name) {
@@ -85,7 +92,65 @@ void star(const Painter& p) {
   cairo_fill(cr);
 }
 
+// A heater shield with a cross band.
+void shield(const Painter& p) {
+  cairo_t* cr = p.cr();
+  cairo_move_to(cr, 9, 8);
+  cairo_line_to(cr, 23, 8);
+  cairo_curve_to(cr, 23, 17, 20, 22, 16, 25);
+  cairo_curve_to(cr, 12, 22, 9, 17, 9, 8);
+  cairo_close_path(cr);
+  p.colour(kMetal);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  p.colour(kInk);
+  cairo_stroke(cr);
+  p.line(16, 9, 16, 23, 2, kGold);
+  p.line(10, 13, 22, 13, 2, kGold);
+}
+
+// A battlemented tower with a spark at its top.
+void tower(const Painter& p) {
+  cairo_t* cr = p.cr();
+  cairo_rectangle(cr, 12, 12, 8, 13);
+  for (int i = 0; i < 3; ++i) cairo_rectangle(cr, 11 + i * 4, 9, 2.4, 3.5);
+  p.colour(kMetal.mixed(kInk, 0.25));
+  cairo_fill(cr);
+  p.disc(16, 6.5, 2.5, kGold);
+  p.line(15, 17, 17, 17, 3, kInk);  // the loophole
+}
+
+// Three claw marks.
+void claws(const Painter& p) {
+  for (int i = 0; i < 3; ++i) {
+    const double x = 10 + i * 5;
+    p.line(x, 8, x + 4, 24, 3, kInk);
+    p.line(x, 8, x + 4, 24, 1.6, kMetal);
+  }
+}
+
+// A small heap of coins.
+void coins(const Painter& p) {
+  const double spots[][2] = {{12, 20}, {20, 20}, {16, 14}};
+  for (const auto& s : spots) {
+    p.disc(s[0], s[1], 5, kInk);
+    p.disc(s[0], s[1], 4, kGold);
+    p.disc(s[0] - 1, s[1] - 1, 1.5, Colour{1, 1, 1}, 0.5);
+  }
+}
+
 }  // namespace buffart
+
+std::vector<Picture> baseBuffIconPictures() {
+  using namespace buffart;
+  std::vector<Picture> out;
+  for (const char* name : kBaseBuffs) {
+    Picture p = sizedPicture(std::string(kBaseBuffFolder) + name + ".png", kSize, kSize, Role::BuffIcon);
+    p.layer = name;
+    out.push_back(std::move(p));
+  }
+  return out;
+}
 
 std::vector<Picture> buffIconPictures(const std::string& assetsDir) {
   using namespace buffart;
@@ -120,6 +185,10 @@ void drawBuffIcon(const Painter& p, const Picture& picture) {
       sword(p, 23, 24, 9, 8);
       break;
     case Mark::Star: star(p); break;
+    case Mark::Shield: shield(p); break;
+    case Mark::Tower: tower(p); break;
+    case Mark::Claws: claws(p); break;
+    case Mark::Coins: coins(p); break;
   }
 }
 

@@ -12,6 +12,8 @@ namespace qf::art {
 // Reads the frame labels of the icon clip below `assetsDir`; throws std::runtime_error when
 // the clip file is unreadable.
 std::vector<Picture> buffIconPictures(const std::string& assetsDir);
+// The icons of the server's yard buffs under "bufficons/", badges like the power-ups'.
+std::vector<Picture> baseBuffIconPictures();
 void drawBuffIcon(const Painter& p, const Picture& picture);
 
 }  // namespace qf::art

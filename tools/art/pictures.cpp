@@ -292,6 +292,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : creaturePictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : tribePictures()) g.claim(std::move(p));
   for (Picture& p : buffIconPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : baseBuffIconPictures()) g.claim(std::move(p));
   for (Picture& p : screenshotBorderPictures()) g.claim(std::move(p));
   for (Picture& p : championPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : mapCellPictures(assetsDir)) g.claim(std::move(p));

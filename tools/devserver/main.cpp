@@ -146,6 +146,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addDescentControl(router);
   addBuildingRoutes(router);
   if (o.testControl) addBuildingControl(router);
+  if (o.testControl) addRewardControl(router);
   addMediaRoutes(router);
   addContentRoutes(router);
   router.fallback();

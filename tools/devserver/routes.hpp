@@ -79,4 +79,13 @@ std::optional<NewPlayer> createPlayer(Context& ctx, const std::string& name, con
 // given: a tool that holds only the token file can still set its player's scene.
 Player existingPlayer(Call& c, const std::string& idField = "id");
 
+// Rewards and buffs: /__test/updates, /__test/buffs, /__test/powerups (only with
+// --test-control).
+void addRewardControl(Router& r);
+// The players' buff maps in a load reply: the owner's under "player", or in an attack the
+// owner's under "defendingplayer" and the attacker's under "attackingplayer".
+void addPlayerBuffs(Store& store, Json& reply, std::int64_t owner, std::int64_t self, bool attack);
+// A save keeps "rewards" only from the player's own surface yards.
+void keepOwnRewards(Json& record, const Json& before, bool ownSurfaceYard);
+
 }  // namespace qf::dev

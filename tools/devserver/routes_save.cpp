@@ -302,6 +302,7 @@ Reply save(Call& c, YardRoot root) {
   if (const std::optional<std::string> refused = apply(c, record, earlier, c.ctx.now(),
                                                        root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep))
     return Reply::json(Json{{"error", *refused}});
+  keepOwnRewards(record, before, root == YardRoot::Base);
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
   // The housing records of the player's other yards that the map changed.

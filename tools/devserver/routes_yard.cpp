@@ -113,6 +113,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // The server's item table on every load: an attacked yard's owned items take effect too.
   reply["storeitems"] = storeItemTable(store);
   if (attackId) reply["attackid"] = *attackId;
+  if (root == YardRoot::Base) addPlayerBuffs(store, reply, user, self, type.find("attack") != std::string::npos);
   if (user == self && self != 0) addSocialCounts(c.ctx, self, reply);
   if (root == YardRoot::Base && self != 0) reply["wmstatus"] = wildBaseStatus(c.ctx, self);
   // Every realm yard's load but the descent's tells of the tribes met below.

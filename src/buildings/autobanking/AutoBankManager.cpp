@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "baseBuffs/BaseBuffHandler.hpp"
+#include "baseBuffs/buffs/YardBuffs.hpp"
 #include "buildings/BRESOURCE.hpp"
 #include "catalogue/building_props.hpp"
 #include "catalogue/catalogue.hpp"
@@ -137,9 +138,9 @@ void AutoBankManager::autobank(int seconds, bool log) {
     }
     if (total > 0) BASE::PointsAdd(std::ceil(total * 0.375));
   } else if (maps.isInMapRoom3()) {
-    if (std::optional<double> buff = BaseBuffHandler::instance().getBuffValue("AutoBank")) {
+    if (const BaseBuff* buff = BaseBuffHandler::instance().getBuffByName(AutoBankBaseBuff::k_NAME)) {
       const bool logging = log || s_logCounter() == 0;
-      const double amount = *buff * span;
+      const double amount = buff->getValue() * span;
       for (int r = 1; r < k_MAX_RESOURCES; ++r) {
         BASE::Fund(r, amount, false, nullptr, false, false);
         if (logging && amount != 0) LOGGER::Stat(Json::array({96, r, amount}));
