@@ -24,6 +24,7 @@ class AlliancesServerTest : public test::YardServerTest {
 
 TEST_F(AlliancesServerTest, TheOwnYardsLoadBringsTheAllianceAndAVisitCountsDownLonger) {
   loadThroughClient();
+  finishCatchUp();
   ASSERT_TRUE(ALLIANCES::_myAlliance());
   EXPECT_EQ(ALLIANCES::_allianceID(), 7);
   EXPECT_EQ(ALLIANCES::_myAlliance()->name, "Fenwardens");
