@@ -1,7 +1,10 @@
 #include "alliances.hpp"
 
+#include <algorithm>
 #include <set>
 #include <string>
+
+#include "world.hpp"
 
 namespace qf::dev {
 
@@ -75,15 +78,42 @@ Json tagAlliances(Context& ctx, const std::vector<Json*>& records) {
   return alliances;
 }
 
-// Test control "alliance". id, alliance_id: makes the player a member of that alliance (0 takes
-// the player out). name, image: the alliance's record; relationships: a JSON object of alliance
+namespace {
+// The other player's yard nearest to the player's home on the second-generation map, or none.
+std::optional<std::int64_t> nearestNeighbour(Context& ctx, std::int64_t player) {
+  const MapHome home = homeOf(ctx, player);
+  const Json data = areaData(ctx, player, 0, 0, kWorldWidth, kWorldHeight);
+  std::optional<std::int64_t> best;
+  long bestDistance = 0;
+  for (const auto& [cx, column] : data.items())
+    for (const auto& [cy, cell] : column.items()) {
+      const std::int64_t owner = wholeAt(cell, "uid");
+      if (owner <= 0 || owner == player) continue;
+      const long dx = std::stol(cx) - home.x, dy = std::stol(cy) - home.y, d = dx * dx + dy * dy;
+      if (!best || d < bestDistance) best = owner, bestDistance = d;
+    }
+  return best;
+}
+}  // namespace
+
+// Test control "alliance". id (or token), alliance_id: makes the player a member of that
+// alliance (0 takes the player out); neighbour_alliance: makes the first other player's yard
+// nearest to the player's home a member of that alliance. name, image: the alliance's record; relationships: a JSON object of alliance
 // id to relation code; powers: a JSON list [{id, endtime}] or [{id, seconds}] (from now), replacing
 // the alliance's powers. Answers the alliance's invitations.
 Reply allianceControl(Call& c) {
   const std::int64_t alliance = std::stoll(c.field("alliance_id"));
-  if (c.has("id")) {
-    const std::int64_t player = std::stoll(c.field("id"));
-    c.ctx.store.putValue(membershipKey(player), qf::json::encode(alliance ? Json{{"alliance_id", alliance}} : Json()));
+  const auto join = [&c](std::int64_t player, std::int64_t id) {
+    c.ctx.store.putValue(membershipKey(player), qf::json::encode(id ? Json{{"alliance_id", id}} : Json()));
+  };
+  if (c.has("id") || c.has("token")) {
+    const std::int64_t player = existingPlayer(c).id;
+    join(player, alliance);
+    if (c.has("neighbour_alliance")) {
+      const auto neighbour = nearestNeighbour(c.ctx, player);
+      if (!neighbour) throw std::invalid_argument("no neighbour near the player's home");
+      join(*neighbour, std::stoll(c.field("neighbour_alliance")));
+    }
   }
   if (alliance > 0 && (c.has("name") || c.has("image") || c.has("relationships"))) {
     Json record = allianceRecord(c.ctx, alliance);
