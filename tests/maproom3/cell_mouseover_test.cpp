@@ -602,11 +602,17 @@ TEST_F(CellMouseoverServerTest, TheInviteButtonPostsTheInvitationAndTellsTheOutc
   ASSERT_TRUE(waitFor([] { return test::messageBoxTexts().back() != "Invitation sent"; }));
   EXPECT_EQ(test::messageBoxTexts().back(), "Invitation failed - That player is in another alliance: 5");
   server.control("alliance", {{"id", std::to_string(them.id)}, {"alliance_id", "0"}});
+  // The server's texts are shown as they came, never read as markup.
+  server.inject("alliance/inviteuserclient",
+                {.count = 1, .body = R"({"error": "<b>Busy</b>", "error_code": "<i>9</i>"})"});
+  click("mr3_invite_to_alliance_tool_tip");
+  ASSERT_TRUE(waitFor([] { return test::messageBoxTexts().back().find("Busy") != std::string::npos; }));
+  EXPECT_EQ(test::messageBoxTexts().back(), "Invitation failed - <b>Busy</b>: <i>9</i>");
   // Without an alliance nothing is sent.
   ALLIANCES::Clear();
   ALLIANCES::AllianceInvite(them.id);
   EXPECT_EQ(test::messageBoxTexts().back(), "Not in an alliance");
-  EXPECT_EQ(test::postedForms(server, "/alliance/inviteuserclient").size(), 3u);
+  EXPECT_EQ(test::postedForms(server, "/alliance/inviteuserclient").size(), 4u);
 }
 
 // Over the devserver's own hex world: a player whose name holds markup, and the scout button.
