@@ -60,7 +60,7 @@ double randomRotation() { return simulationRandom().nextDouble() * 360; }
 
 void flingerStat(const std::string& id, std::int64_t count) {
   value::Json stat = value::Json::array({28, id, count});
-  if (value::truthy(ALLIANCES::_myAlliance())) stat.push_back(ALLIANCES::_allianceID());
+  if (ALLIANCES::_myAlliance()) stat.push_back(ALLIANCES::_allianceID());
   LOGGER::Stat(stat);
 }
 

@@ -197,7 +197,7 @@ void ResourceBombs::Trigger(Point at, const CatapultBomb& bomb, int spread) {
   if (!hooks.resourceBombsTick) hooks.resourceBombsTick = [] { ResourceBombs::Tick(); };
   if (std::shared_ptr<CATAPULTPOPUP> window = _mc().lock()) window->fired();
   value::Json stat = value::Json::array({27, bomb.resource, bomb.col, bomb.cost});
-  if (value::truthy(ALLIANCES::_myAlliance())) stat.push_back(ALLIANCES::_allianceID());
+  if (ALLIANCES::_myAlliance()) stat.push_back(ALLIANCES::_allianceID());
   LOGGER::Stat(stat);
 }
 

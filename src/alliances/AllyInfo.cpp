@@ -3,87 +3,81 @@
 #include "alliances/ALLIANCES.hpp"
 #include "platform/display/sprite.hpp"
 #include "rendering/ImageCache.hpp"
-#include "shell/GameContext.hpp"
 
 namespace qf {
 
 namespace {
-
-struct Cache {
-  std::map<int, std::shared_ptr<AllyInfo>> byId;
-};
-Cache& cache() { return GameContext::current().service<Cache>(); }
-
 int wholeAt(const value::Json& record, const char* key) {
-  return record.contains(key) ? value::toInt32(record[key]) : 0;
+  return record.is_object() && record.contains(key) ? value::toInt32(record[key]) : 0;
 }
-
 }  // namespace
 
-int AllyInfo::Relations(int playerAllianceID) {
-  if (playerAllianceID != 0 && playerAllianceID == id)
-    relationship = kMember;
-  else
-    relationship = playerAllianceID != 0 ? given_ : 0;
-  return relationship;
+const AllyInfo::PicProps AllyInfo::_picPropsL{PicURLs::large, 0, 0, 75, 75};
+const AllyInfo::PicProps AllyInfo::_picPropsM{PicURLs::medium, 2, 2, 50, 46};
+const AllyInfo::PicProps AllyInfo::_picPropsS{PicURLs::small, 0, 0, 25, 25};
+
+AllyInfo::AllyInfo(const value::Json& record)
+    : image(wholeAt(record, "image")), alliance_id_(wholeAt(record, "alliance_id")) {
+  if (record.is_object() && record.contains("name")) {
+    const value::Json& n = record["name"];
+    name = n.is_string() ? n.get<std::string>() : value::toText(n);
+  }
+  if (record.is_object() && record.contains("relationships") && record["relationships"].is_object())
+    relationships_ = record["relationships"];
+  if (ALLIANCES::_allianceID() != 0 && alliance_id_ != 0) Relations(ALLIANCES::_allianceID());
+}
+
+int AllyInfo::Relations(int allianceId) {
+  if (alliance_id_ != 0) relationship = RelationProps::neutral;
+  const std::shared_ptr<AllyInfo>& mine = ALLIANCES::_myAlliance();
+  if (relationships_.is_null() || !mine) return RelationProps::neutral;
+  if (allianceId == alliance_id_) return relationship = RelationProps::member;
+  int code = 0;
+  const std::string key = std::to_string(alliance_id_);
+  if (mine->relationships_.is_object() && mine->relationships_.contains(key))
+    code = value::toInt32(mine->relationships_[key]);
+  return relationship = code;
 }
 
 std::uint32_t AllyInfo::relationColour(int relationship) {
-  switch (relationship) {
-    case -2:
-    case -1: return 0xB02020;
-    case 1:
-    case 2: return 0x2E7D32;
-    case 4:
-    case 5: return 0x1E5AA8;
-    default: return 0x8A8A8A;
-  }
+  if (relationship == 0) return PicURLs::neutral;
+  if (relationship >= RelationProps::member) return PicURLs::ally;
+  if (relationship >= RelationProps::friendly) return PicURLs::friendly;
+  return PicURLs::hostile;
 }
 
-void AllyInfo::AlliancePic(const std::string& size, const DisplayObjectContainerPtr& holder,
-                           const DisplayObjectContainerPtr& background, bool withRelation) const {
-  if (id == 0 || image == 0 || !holder) return;
-  const std::weak_ptr<DisplayObjectContainer> into = holder;
+const AllyInfo::PicProps* AllyInfo::picProps(const std::string& size) {
+  for (const PicProps* p : {&_picPropsL, &_picPropsM, &_picPropsS})
+    if (size == p->suffix || "_" + size == p->suffix) return p;
+  return nullptr;
+}
+
+void AllyInfo::AlliancePic(const std::string& size, const DisplayObjectContainerPtr& picture,
+                           const DisplayObjectContainerPtr& swatch, bool relation) const {
+  if (alliance_id_ <= 0 || image == 0) return;
+  const PicProps* props = picProps(size);
+  if (!props) return;
+  const std::weak_ptr<DisplayObjectContainer> into = picture;
+  const int x = props->x, y = props->y;
   ImageCache::GetImageWithCallBack(
-      "alliances/" + std::to_string(image) + size + ".png",
-      ImageCache::Plain([into](const std::string&, const Picture& loaded) {
-        auto h = into.lock();
-        if (!h || !loaded) return;
-        h->addChild(std::make_shared<Bitmap>(loaded));
+      PicURLs::folder + std::to_string(image) + props->suffix + PicURLs::extension,
+      ImageCache::Plain([into, x, y](const std::string&, const Picture& loaded) {
+        auto holder = into.lock();
+        if (!holder || !loaded) return;
+        auto bitmap = std::make_shared<Bitmap>(loaded);
+        bitmap->setX(x);
+        bitmap->setY(y);
+        holder->addChildAt(bitmap, 0);
       }),
       true, 1);
-  if (withRelation && background) {
+  if (relation && swatch) {
+    swatch->removeChildren();
     auto square = std::make_shared<Shape>();
     square->graphics().beginFill(relationColour(relationship));
-    square->graphics().drawRect(0, 0, 50, 50);
+    square->graphics().drawRect(0, 0, props->swatch, props->swatch);
     square->graphics().endFill();
-    background->addChild(square);
+    swatch->addChild(square);
   }
 }
-
-void AllyInfo::ProcessAlliances(const value::Json& list) {
-  if (!list.is_array()) return;
-  for (const value::Json& record : list) {
-    if (!record.is_object()) continue;
-    const int id = wholeAt(record, "alliance_id");
-    if (id == 0) continue;
-    auto& kept = cache().byId[id];
-    if (!kept) kept = std::make_shared<AllyInfo>();
-    kept->id = id;
-    if (record.contains("name") && record["name"].is_string()) kept->name = record["name"].get<std::string>();
-    kept->image = wholeAt(record, "image");
-    kept->given_ = wholeAt(record, "relationship");
-    kept->Relations(ALLIANCES::_allianceID());
-  }
-}
-
-std::shared_ptr<AllyInfo> AllyInfo::find(int allianceID) {
-  if (allianceID == 0) return nullptr;
-  const auto& byId = cache().byId;
-  const auto it = byId.find(allianceID);
-  return it == byId.end() ? nullptr : it->second;
-}
-
-void AllyInfo::Clear() { cache().byId.clear(); }
 
 }  // namespace qf

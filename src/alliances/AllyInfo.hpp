@@ -1,9 +1,7 @@
 #pragma once
-// An alliance as the world map knows it: its name, its picture number and its relationship
-// to the player's alliance, kept by alliance id from the "alliancedata" lists of the map's
-// replies. Only what the map's cells and popups read.
-#include <map>
-#include <memory>
+// One alliance record of the server's replies: its name and picture, and its relation to the
+// player's alliance, drawn as a coloured swatch behind the alliance's picture.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/value.hpp"
@@ -13,32 +11,49 @@ namespace qf {
 
 class AllyInfo {
  public:
-  // The relationship: -2 hostile leader, -1 hostile, 0 neutral, 1 friendly, 2 friendly
-  // leader, 4 member, 5 leader.
-  static constexpr int kMember = 4;
-  static inline const std::string sizeM = "_medium";
+  // Relation codes; there is no 3.
+  struct RelationProps {
+    static constexpr int hostile = -1, hostileleader = -2, neutral = 0, friendly = 1, friendlyleader = 2, member = 4,
+                         leader = 5;
+  };
+  static constexpr int kMember = RelationProps::member;
 
-  int id = 0;
+  // Where a picture size puts its picture and how large its relation swatch is.
+  struct PicProps {
+    std::string suffix;
+    int x = 0, y = 0;
+    int swatch = 0;
+    int madeFor = 0;  // the picture's own size, square
+  };
+  static const PicProps _picPropsL, _picPropsM, _picPropsS;
+  struct PicURLs {
+    static inline const std::string folder = "alliances/", large = "_large", medium = "_medium", small = "_small",
+                                    extension = ".png";
+    static constexpr std::uint32_t ally = 0xACD7F9, friendly = 0x13DD05, hostile = 0xFF4628, neutral = 0xFFFF00;
+  };
+  static inline const std::string sizeM = PicURLs::medium;
+
+  explicit AllyInfo(const value::Json& record);
+
   std::string name;
   int image = 0;
   int relationship = 0;
 
-  // The relationship to the player's alliance: 4 for the player's own; otherwise what the
-  // record said (0 without an alliance of the player's own).
-  int Relations(int playerAllianceID);
-  // Loads "alliances/<image><size>.png" into the holder; with the relation, fills the
-  // background with a 50-pixel square of the relationship's colour.
-  void AlliancePic(const std::string& size, const DisplayObjectContainerPtr& holder,
-                   const DisplayObjectContainerPtr& background, bool withRelation) const;
+  int alliance_id() const { return alliance_id_; }
+  // Computes, keeps and returns this alliance's relation towards the given alliance (the
+  // player's). Only the player's own record's relationships are read.
+  int Relations(int allianceId);
+  // Loads the alliance's picture of that size ("large", "_medium", ...) to the bottom of the
+  // container; with the relation flag, the swatch container gets the relation's colour.
+  void AlliancePic(const std::string& size, const DisplayObjectContainerPtr& picture,
+                   const DisplayObjectContainerPtr& swatch = nullptr, bool relation = false) const;
   static std::uint32_t relationColour(int relationship);
-
-  // The alliance cache: records of the map's replies by id.
-  static void ProcessAlliances(const value::Json& list);
-  static std::shared_ptr<AllyInfo> find(int allianceID);
-  static void Clear();
+  // The layout of a size, or null for an unknown one.
+  static const PicProps* picProps(const std::string& size);
 
  private:
-  int given_ = 0;  // the relationship the server gave
+  int alliance_id_ = 0;
+  value::Json relationships_;  // alliance id (as text) to relation code; null when absent
 };
 
 }  // namespace qf

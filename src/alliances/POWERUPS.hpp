@@ -1,80 +1,79 @@
 #pragma once
-// Alliance power-ups, as far as the hub and the HUD need them so far: the player's own held
-// names and the power lists {id, endtime} of the yard's side and of the attacker's side.
-#include <algorithm>
-#include <set>
+// Alliance powers for the yard on screen: the yard owner's alliance's (defender), the
+// attacking player's alliance's (attacker) and the player's own as they count in the current
+// mode ("my"). Held means present in a map; an end time past only makes Timeleft negative.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/value.hpp"
-
 #include "shell/GameContext.hpp"
+#include "shell/utils/SecNum.hpp"
 
 namespace qf {
 
 class POWERUPS {
  public:
   POWERUPS() = delete;
-  static inline const std::string ALLIANCE_DECLAREWAR = "ap_declarewar";
   static inline const std::string ALLIANCE_ARMAMENT = "ap_armament";
   static inline const std::string ALLIANCE_CONQUEST = "ap_conquest";
+  static inline const std::string ALLIANCE_DECLAREWAR = "ap_declarewar";
 
-  // One held power and the game time it ends at.
+  // A held power; one reply entry put into two maps shares its end-time holder.
   struct Power {
     std::string name;
-    double endTime = 0;
+    std::shared_ptr<SecNum> endtime;
+  };
+  // Power name to held power, in the order the names first arrived.
+  class PowerMap {
+   public:
+    const Power* find(const std::string& name) const;
+    void set(const Power& power);
+    std::size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    void clear() { list_.clear(); }
+    std::vector<Power>::const_iterator begin() const { return list_.begin(); }
+    std::vector<Power>::const_iterator end() const { return list_.end(); }
+
+   private:
+    std::vector<Power> list_;
+  };
+  using Transform = double (*)(const std::vector<double>& args);
+  struct Props {
+    Transform mod = nullptr;
   };
 
   struct State {
-    std::set<std::string> own;
-    // The powers held in their war forms (the alliance wars fill them; none until then).
-    std::set<std::string> offense, defense;
-    value::Json yardSide = value::Json::array(), attackerSide = value::Json::array();
-    // The player's own list as its yard's load gave it.
-    value::Json ownSide = value::Json::array();
-    int validations = 0;
+    bool created = false;
+    std::vector<std::pair<std::string, Props>> powerupProps;
+    PowerMap powerups, attpowerups, mypowerups;
+    bool OFFENSE = false, DEFENSE = false, NORMAL = true;
   };
   static State& state() { return GameContext::current().service<State>(); }
-  // 1 when the side's power-ups hold the name ("NORMAL": the player's own), else 0.
-  // The power-up lists {id, endtime} of the yard's side and of the attacker's side.
-  // Then adds the buffs of the powers held in the current mode's list.
-  static void Setup(const value::Json* yardSide, const value::Json* attackerSide) {
-    if (yardSide) state().yardSide = *yardSide;
-    if (attackerSide) state().attackerSide = *attackerSide;
-    addPowerBuffs();
-  }
-  // The armament buff (build mode only), the conquest and the declare-war buffs for the
-  // powers held, each unless a buff of its id is active.
-  static void addPowerBuffs();
-  static void Validate() { ++state().validations; }
-  // The value through the power's transform when the current mode's list holds the power
-  // ("ap_declarewar" adds 2 rings, "ap_conquest" takes a quarter off, rounded up); otherwise
-  // the value unchanged.
-  static double Apply(const std::string& name, double value);
-  // Without a name, the number of powers the side holds.
-  static int CheckPowers(const std::string& name, const std::string& side) {
-    const State& s = state();
-    const std::set<std::string>* held = side == "NORMAL"    ? &s.own
-                                        : side == "OFFENSE" ? &s.offense
-                                        : side == "DEFENSE" ? &s.defense
-                                                            : nullptr;
-    if (!held) return 0;
-    if (name.empty()) return static_cast<int>(held->size());
-    return held->count(name) ? 1 : 0;
-  }
-  // The powers of the current mode's list, in the server's order: the attacker's in the
-  // attack modes, the yard's in build mode, else the player's own.
-  static std::vector<Power> GetPowerups();
-  // Seconds until the named power ends in the current mode's list; 0 when it is not held.
-  static double Timeleft(const std::string& name) {
-    const std::vector<Power> list = GetPowerups();
-    const auto it = std::find_if(list.begin(), list.end(), [&](const Power& p) { return p.name == name; });
-    if (it == list.end()) return 0;
-    return std::max(0.0, it->endTime - now());
-  }
+
+  // Empties the three maps and refills them from the lists (either may be null), then adds
+  // the base buffs of the powers held in the current mode. The clear flag changes nothing.
+  static void Setup(const value::Json* defender = nullptr, const value::Json* attacker = nullptr, bool clear = false);
+  // With a name, 1 when the mode's map holds it, else 0; without, the size of the mode's map.
+  static int CheckPowers(const std::string& name = "", const std::string& mode = "");
+  // Seconds from the game clock to the held power's end (negative once passed); 0 when not held.
+  static double Timeleft(const std::string& name, const std::string& mode = "");
+  // The power's transform of the values while the current mode's map holds the power;
+  // otherwise the first value.
+  static double Apply(const std::string& name, const std::vector<double>& args);
+  static const PowerMap& GetPowerups(const std::string& mode = "");
+  // Ends a power now; it stays held.
+  static void Remove(const std::string& name, const std::string& mode = "");
+  // Drops the powers of a side that has no alliance.
+  static void Validate();
+  static void Clear(bool force = false);
+  // Sets the mode flags from the base mode.
+  static void GetMode();
 
  private:
-  static double now();
+  static void createProps();
+  static PowerMap& mapOf(const std::string& mode);
+  static void addBuffs();
 };
 
 }  // namespace qf

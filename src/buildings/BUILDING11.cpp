@@ -271,10 +271,8 @@ void BUILDING11::Recycle() {
     if (auto* b = static_cast<BUILDING11*>(self.get())) b->RecycleD();
   };
   if (maps().isInMapRoom2()) {
-    const Json& alliance = ALLIANCES::_myAlliance();
-    if (alliance.is_object()) {
-      GLOBAL::Message(
-          KEYS::Get("map_alliance_recycle", Json{{"v1", escapeHtml(printed(field(alliance, "name")))}}));
+    if (const auto& alliance = ALLIANCES::_myAlliance()) {
+      GLOBAL::Message(KEYS::Get("map_alliance_recycle", Json{{"v1", escapeHtml(alliance->name)}}));
       return;
     }
     // The outposts go only once the player confirms: declining keeps them.

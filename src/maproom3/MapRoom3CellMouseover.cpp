@@ -404,7 +404,7 @@ void MapRoom3CellMouseover::SetInfo(MapRoom3Cell* cell) {
     m_ButtonDisplay->addChild(m_ScoutAttackButton);
     if (!cell->isOwnedByWildMonster()) {
       m_ButtonDisplay->addChild(m_SendMessageButton);
-      if (!ALLIANCES::_myAlliance().is_null() && cell->allianceID() != ALLIANCES::_allianceID())
+      if (ALLIANCES::_myAlliance() != nullptr && cell->allianceID() != ALLIANCES::_allianceID())
         m_ButtonDisplay->addChild(m_InviteToAllianceButton);
       if (!cell->hasTruce()) m_ButtonDisplay->addChild(m_RequestTruceButton);
     }

@@ -2,7 +2,7 @@
 
 #include "mailbox/Message.hpp"
 
-#include "alliances/AllyInfo.hpp"
+#include "alliances/ALLIANCES.hpp"
 
 #include "buildings/BFOUNDATION.hpp"
 #include "mailbox/Thread.hpp"
@@ -251,7 +251,7 @@ void MapRoom::ZoneReply(const Json& reply) {
   const int y = reply.is_object() ? value::toInt32(reply.value("y", Json(0))) : 0;
   const std::int64_t id = zoneID(x, y);
   if (!failed(reply) && hasData) {
-    if (reply.contains("alliancedata")) AllyInfo::ProcessAlliances(reply["alliancedata"]);
+    if (reply.contains("alliancedata")) ALLIANCES::ProcessAlliances(reply["alliancedata"]);
     Zone& zone = s.zones[id];
     zone.data.clear();
     zone.hasData = true;

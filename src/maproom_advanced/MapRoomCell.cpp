@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alliances/ALLIANCES.hpp"
 #include "alliances/AllyInfo.hpp"
 #include "buildings/BUILDING5.hpp"
 #include "maproom_advanced/MapRoom.hpp"
@@ -65,7 +66,9 @@ void MapRoomCell::Setup(Record record) {
 
   _value = at(r, "v").is_number() ? at(r, "v").get<double>() : std::nan("");
   _allianceID = static_cast<int>(whole(r, "aid"));
-  _alliance = AllyInfo::find(_allianceID);
+  // An owner who left the alliance shows none; an id the cache lacks keeps what the cell had.
+  if (_allianceID == 0) _alliance = nullptr;
+  else ALLIANCES::SetCellAlliance(*this, true);
   look_.level = false;
   _cellHeight = static_cast<double>(whole(r, "i"));
   _water = _cellHeight < 100;
@@ -197,7 +200,18 @@ void MapRoomCell::drawOwner() {
 // The name bar: tribes, the player's own yards and other players' (alliance relations
 // come with the alliance cache).
 void MapRoomCell::setupAlliance() {
-  look_.barFrame = _baseType == 1 ? "wmyard" : _mine != 0 ? "player" : "none";
+  if (_alliance) _alliance->Relations(ALLIANCES::_allianceID());
+  look_.barFrame = _baseType == 1 ? "wmyard" : _mine != 0 ? "player" : _alliance ? relationBar(_alliance->relationship) : "none";
+}
+
+const char* MapRoomCell::relationBar(int relationship) {
+  switch (relationship) {
+    case AllyInfo::RelationProps::hostile: return "hostile";
+    case AllyInfo::RelationProps::friendly: return "friendly";
+    case AllyInfo::RelationProps::member: return "ally";
+    case AllyInfo::RelationProps::leader: return "leader";
+    default: return "neutral";
+  }
 }
 
 bool MapRoomCell::invitingYard() const { return _baseID != 0 && _baseID == static_cast<double>(MapRoom::_inviteBaseID()); }

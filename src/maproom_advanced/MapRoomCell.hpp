@@ -95,6 +95,9 @@ class MapRoomCell : public PlainMapRoomCell, public std::enable_shared_from_this
   std::int64_t locked() const { return _locked; }
   // The owner's alliance when the map's alliance records know it.
   const std::shared_ptr<AllyInfo>& alliance() const { return _alliance; }
+  void setAlliance(std::shared_ptr<AllyInfo> alliance) { _alliance = std::move(alliance); }
+  // The name bar's frame for a relation code.
+  static const char* relationBar(int relationship);
   bool workerBusy() const { return _workerBusy; }
   const std::string& portrait() const { return _pic_square; }
   double socialID() const { return _socialID; }

@@ -149,7 +149,7 @@ void MapRoomPopup::UpdateRange() {
   if (MapRoom::_viewOnly()) return;
   const Point home = GLOBAL::_mapHome();
   auto reach = [](const MapRoomCell& c) {
-    return static_cast<int>(POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, static_cast<double>(c.flingerRange())));
+    return static_cast<int>(POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, {static_cast<double>(c.flingerRange())}));
   };
   bool homeOnField = false;
   buildIndex();

@@ -25,8 +25,7 @@ constexpr std::int64_t kRadudPrice = 1200;
 constexpr std::int64_t kResourcePrice = 10000000;
 
 bool inAlliance() {
-  const Json& a = ALLIANCES::_myAlliance();
-  return !(a.is_null() || (a.is_object() && a.empty()));
+  return ALLIANCES::_myAlliance() != nullptr;
 }
 
 // The blocker the offer was shown with goes once, whichever road ends the acceptance.

@@ -47,7 +47,7 @@ constexpr Family kFamilies[] = {{"r1", "tw", 3, 1}, {"r2", "pb", 4, 2}, {"r3", "
 
 int rangeBonus() {
   if (!POWERUPS::CheckPowers(POWERUPS::ALLIANCE_DECLAREWAR, "NORMAL")) return 0;
-  return static_cast<int>(POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, 0));
+  return static_cast<int>(POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, {0}));
 }
 
 bool windowOpen() { return MapRoom::_mc() && MapRoom::_open(); }

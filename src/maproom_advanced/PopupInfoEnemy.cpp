@@ -52,7 +52,7 @@ bool atOutpostCap() { return GLOBAL::_mapOutpost().size() >= PopupInfoEnemy::k_M
 // The war bonus in rings: what the declare-war power adds, when the player holds it.
 int warBonus() {
   if (!POWERUPS::CheckPowers(POWERUPS::ALLIANCE_DECLAREWAR, "NORMAL")) return 0;
-  return static_cast<int>(POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, 0));
+  return static_cast<int>(POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, {0}));
 }
 
 std::string bonusLine(int value, const char* key) {
@@ -170,7 +170,7 @@ void PopupInfoEnemy::fillByKind() {
     alliance->Enabled(false);
     alliance->setVisible(false);
   } else {
-    const bool member = !ALLIANCES::_myAlliance().is_null();
+    const bool member = ALLIANCES::_myAlliance() != nullptr;
     alliance->Enabled(member);
     if (!member && (GLOBAL::flagTruthy("appportal") || GLOBAL::flagTruthy("gameportal"))) alliance->setVisible(false);
   }

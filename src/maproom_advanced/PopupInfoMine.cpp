@@ -106,7 +106,7 @@ void PopupInfoMine::Setup(const std::shared_ptr<MapRoomCell>& cell) {
   child<TextField>("tLabel4")->setHtmlText(boldMarkup(KEYS::Get("popup_label_monstershoused")));
 
   const double war = POWERUPS::CheckPowers(POWERUPS::ALLIANCE_DECLAREWAR, "NORMAL") != 0
-                         ? POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, 0)
+                         ? POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, {0})
                          : 0;
   if (const auto& window = MapRoom::_mc())
     GLOBAL::_attackerCellsInRange() = window->GetCellsInRange(c.X, c.Y, kMineRings + static_cast<int>(war));

@@ -89,7 +89,7 @@ void PopupTakeover::fill() {
   const bool beside = AdjacentToHome(c.X, c.Y, GLOBAL::_mapHome());
   _resourceCost.Set(BasePrice(c.baseType(), c.level(), c.value(), beside));
   if (POWERUPS::CheckPowers(POWERUPS::ALLIANCE_CONQUEST, "NORMAL"))
-    _resourceCost.Set(POWERUPS::Apply(POWERUPS::ALLIANCE_CONQUEST, static_cast<double>(_resourceCost.Get())));
+    _resourceCost.Set(POWERUPS::Apply(POWERUPS::ALLIANCE_CONQUEST, {static_cast<double>(_resourceCost.Get())}));
   _radudCost.Set(RadudPrice(static_cast<double>(_resourceCost.Get())));
 
   child<TextField>("tTitle")->setHtmlText(

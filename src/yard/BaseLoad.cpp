@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ai/ATTACK.hpp"
+#include "alliances/ALLIANCES.hpp"
 #include "ai/ResourceBombs.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingOverlay.hpp"
@@ -320,6 +321,7 @@ void BASE::Load(const std::string& url, double userid, double baseid, int type, 
   baseid = finiteOr0(baseid);
   traceLoad(url, userid, baseid, GLOBAL::mode(), GLOBAL::_reloadonerror(), type);
   state().rootFlipped = false;
+  ALLIANCES::Setup();
   sendLoad({url, userid, baseid, type, cellId});
 }
 

@@ -7,8 +7,6 @@
 #include "ai/TRIBES.hpp"
 #include "ai/WMATTACK.hpp"
 #include "ai/WMBASE.hpp"
-#include "alliances/ALLIANCES.hpp"
-#include "alliances/POWERUPS.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
 #include "effects/EFFECTS.hpp"
@@ -20,6 +18,7 @@
 #include "platform/text/text_field.hpp"
 #include "player/Player.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
+#include "yard/BaseAllianceReply.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GAME.hpp"
@@ -126,35 +125,7 @@ void identityAndTime(const Json& r) {
 // --- steps 24 to 31: alliance, power-ups, world map ---
 void allianceAndMap(const Json& r) {
   MapRoomManager& maps = MapRoomManager::instance();
-  const Json& alliance = at(r, "alliancedata");
-  const bool ownMainYard = buildMode() && BASE::isMainYard() && BASE::_userID() == LOGIN::_playerID();
-  if (buildMode() && BASE::isMainYard() && value::truthy(alliance)) {
-    BASE::_allianceID() = value::toInt32(at(alliance, "alliance_id"));
-    if (ownMainYard) {
-      ALLIANCES::_allianceID() = BASE::_allianceID();
-      ALLIANCES::_myAlliance() = ALLIANCES::SetAlliance(alliance);
-      ACHIEVEMENTS::Check("alliance", 1);
-    }
-  } else if (ownMainYard && (ALLIANCES::_allianceID() != 0 || !ALLIANCES::_myAlliance().is_null())) {
-    ALLIANCES::Clear();
-  }
-  // Each yard brings its own two sides' lists; one without them holds none.
-  const auto listOr = [&r](const char* key) { return at(r, key).is_array() ? at(r, key) : Json::array(); };
-  POWERUPS::state().yardSide = listOr("powerups");
-  POWERUPS::state().attackerSide = listOr("attpowerups");
-  for (const char* key : {"powerups", "attpowerups"}) {
-    const Json& list = at(r, key);
-    if (!value::truthy(list) || !list.is_array()) continue;
-    auto& own = POWERUPS::state().own;
-    own.clear();
-    POWERUPS::state().ownSide = Json::array();
-    if (std::string(key) == "powerups") {
-      POWERUPS::state().ownSide = list;
-      for (const Json& p : list)
-        if (has(p, "id") && p["id"].is_string()) own.insert(p["id"].get<std::string>());
-    }
-  }
-  if (has(r, "powerups") || has(r, "attpowerups")) POWERUPS::addPowerBuffs();
+  yardalliance::apply(r, false);
   BASE::_attackID() = value::toInt32(at(r, "attackid"));
 
   const Json& size = at(r, "worldsize");

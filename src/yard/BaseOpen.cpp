@@ -255,8 +255,7 @@ void lostMainYard() {
     hp += b->health();
     maxHp += b->maxHealth();
   }
-  const Json& alliance = ALLIANCES::_myAlliance();
-  const bool inAlliance = !(alliance.is_null() || (alliance.is_object() && alliance.empty()));
+  const bool inAlliance = ALLIANCES::_myAlliance() != nullptr;
   if (inAlliance || GLOBAL::_empireDestroyedShown()) return;
   if (!(MapRoomManager::instance().isInMapRoom2() && BASE::isMainYard() && !WMATTACK::_inProgress() &&
         (GLOBAL::_mapOutpost().empty() || GLOBAL::_empireDestroyed() == 1) && hp < maxHp / 10))

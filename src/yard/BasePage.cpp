@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "alliances/ALLIANCES.hpp"
-#include "alliances/POWERUPS.hpp"
 #include "catalogue/catalogue.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/reader.hpp"
@@ -16,6 +14,7 @@
 #include "shell/URLLoaderApi.hpp"
 #include "shell/debug/Console.hpp"
 #include "yard/BASE.hpp"
+#include "yard/BaseAllianceReply.hpp"
 #include "yard/UPDATES.hpp"
 
 namespace qf {
@@ -97,22 +96,6 @@ void applyOutpostIncome(Json value) {
   BASE::_processedGIP()["t"] = BASE::_lastProcessedGIP();
 }
 
-void applyAlliance(const Json& reply) {
-  if (GLOBAL::_loadmode() != "build" || !BASE::isMainYard()) return;
-  const bool own = BASE::_userID() == LOGIN::_playerID();
-  if (reply.contains("alliancedata") && reply["alliancedata"].is_object()) {
-    const Json& data = reply["alliancedata"];
-    BASE::_allianceID() = value::Reader(data).int32("alliance_id");
-    if (own) {
-      ALLIANCES::_allianceID() = BASE::_allianceID();
-      ALLIANCES::_myAlliance() = ALLIANCES::SetAlliance(data);
-    }
-  } else if (own && (ALLIANCES::_allianceID() != 0 || !ALLIANCES::_myAlliance().is_null())) {
-    ALLIANCES::Clear();
-    POWERUPS::Validate();
-  }
-}
-
 }  // namespace
 
 void BASE::Page() {
@@ -179,10 +162,7 @@ void BASE::onPageReply(const value::Json& reply) {
   if (reply.contains("updates") && reply["updates"].is_array() && !reply["updates"].empty())
     UPDATES::Process(reply["updates"]);
   if (reply.contains("buildingresources")) applyOutpostIncome(reply["buildingresources"]);
-  applyAlliance(reply);
-  // The two sides' lists are independent: an attacker's list comes also without the yard's.
-  if (reply.contains("powerups")) POWERUPS::Setup(&reply["powerups"], nullptr);
-  if (reply.contains("attpowerups")) POWERUPS::Setup(nullptr, &reply["attpowerups"]);
+  yardalliance::apply(reply, true);
   QUESTS::Check();
 }
 

@@ -83,7 +83,7 @@ Json BASE::getMR2MonsterUpdateSaveData() {
     MapRoomCell* cell = entry.cell.get();
     if (!cell || cell->mine() == 0 || !cell->record()) continue;
     const double range = static_cast<double>(cell->flingerRange());
-    if (range > 0 && POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, range) >= entry.range) {
+    if (range > 0 && POWERUPS::Apply(POWERUPS::ALLIANCE_DECLAREWAR, {static_cast<double>(range)}) >= entry.range) {
       std::vector<std::string> kinds;
       for (const auto& e : offered.entries()) kinds.push_back(e.first);
       for (const std::string& kind : kinds) {

@@ -29,15 +29,20 @@ TEST(MapCardArt, EachTribeHasItsOwnCardPortrait) {
   }
 }
 
-TEST(MapCardArt, TheSmallAllianceEmblemsDifferAndLeaveTheirCornersClear) {
-  std::set<std::vector<std::uint32_t>> seen;
-  for (int n = 1; n <= 12; ++n) {
-    const BitmapDataPtr p = test::generatedPicture("alliances/" + std::to_string(n) + "_small.png");
-    ASSERT_TRUE(p) << n;
-    EXPECT_EQ(p->width(), 20);
-    EXPECT_EQ(p->getPixel32(0, p->height() - 1) >> 24, 0u) << "a shield, not a square";
-    EXPECT_GT(p->getPixel32(p->width() / 2, p->height() / 2) >> 24, 200u);
-    EXPECT_TRUE(seen.insert(cardPixels(*p)).second) << n;
+TEST(MapCardArt, TheAllianceEmblemsDifferAndLeaveTheirCornersClearInEachSize) {
+  const std::pair<const char*, int> sizes[] = {{"_small", 25}, {"_medium", 46}, {"_large", 75}};
+  for (const auto& [suffix, side] : sizes) {
+    std::set<std::vector<std::uint32_t>> seen;
+    for (int n = 1; n <= 12; ++n) {
+      SCOPED_TRACE(std::to_string(n) + suffix);
+      const BitmapDataPtr p = test::generatedPicture("alliances/" + std::to_string(n) + suffix + ".png");
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->width(), side);
+      EXPECT_EQ(p->height(), side);
+      EXPECT_EQ(p->getPixel32(0, p->height() - 1) >> 24, 0u) << "a shield, not a square";
+      EXPECT_GT(p->getPixel32(p->width() / 2, p->height() / 2) >> 24, 200u);
+      EXPECT_TRUE(seen.insert(cardPixels(*p)).second);
+    }
   }
 }
 

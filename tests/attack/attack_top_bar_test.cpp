@@ -4,6 +4,7 @@
 // the layout on resize and the scouting form.
 #include <string>
 
+#include "support/alliances.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "catalogue/catalogue.hpp"
 #include "maproom_ashdeep/DescentDebuffPopup.hpp"
@@ -63,8 +64,8 @@ TEST_F(AttackTopBar, TheCapacityFollowsTheFlingerLevelAndTheWarPower) {
   for (const Case& c : {Case{2, false, two}, Case{2, true, two * 5 / 4}, Case{0, false, 0}}) {
     SCOPED_TRACE(c.level);
     GLOBAL::_attackersFlinger() = c.level;
-    POWERUPS::state().offense.clear();
-    if (c.war) POWERUPS::state().offense.insert("ap_declarewar");
+    POWERUPS::Clear();
+    if (c.war) test::holdPower(POWERUPS::state().attpowerups, "ap_declarewar");
     EXPECT_EQ(UI_TOP::flingerCapacity(), c.capacity);
   }
   GLOBAL::_attackersFlinger() = 999;  // past the list: its last entry

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/alliances.hpp"
 #include "ai/DROPZONE.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "attack_fixture.hpp"
@@ -35,8 +36,8 @@ TEST_F(Bucket, CapacityByFlingerLevelWithTheWarPower) {
                         Case{4, false, 2250}, Case{40, false, 0}}) {
     SCOPED_TRACE(testing::Message() << c.level << (c.offense ? " offense" : ""));
     GLOBAL::_attackersFlinger() = c.level;
-    POWERUPS::state().offense.clear();
-    if (c.offense) POWERUPS::state().offense.insert(POWERUPS::ALLIANCE_DECLAREWAR);
+    POWERUPS::Clear();
+    if (c.offense) test::holdPower(POWERUPS::state().attpowerups, POWERUPS::ALLIANCE_DECLAREWAR);
     EXPECT_EQ(ATTACK::FlingerCapacity(), c.capacity);
   }
 }

@@ -1,6 +1,7 @@
 // The map room against the devserver's map root: the move to the second map generation asked
 // for by the upgraded room, the checks on the move reply, the speed-up prompts, recycling back
 // to the first generation and the refusals.
+#include "support/alliances.hpp"
 #include "maproom/MAPROOM.hpp"
 
 #include <gtest/gtest.h>
@@ -491,7 +492,7 @@ TEST_F(MapRoomTest, RecyclingIsRefusedInAnAllianceAndOnTheThirdGeneration) {
       {"alliance",
        [] {
          MapRoomManager::instance().setMapRoomVersion(2);
-         ALLIANCES::_myAlliance() = Json{{"name", "Moss"}};
+         test::joinAlliance(3, Json::object(), "Moss");
        },
        "map_alliance_recycle"},
       {"third generation", [] { MapRoomManager::instance().init(true, ""); }, "map_cannot_recycle_map_room3"},

@@ -325,15 +325,15 @@ TEST_F(TopBarBuffsTest, WithoutPowerUpsTheHolderEmptiesAndTheTooltipGoes) {
   EXPECT_EQ(holder(*top)->numChildren(), 0);
 
   // Powers that come and then end in play take their icons and tooltip with them.
-  POWERUPS::state().own = {"ap_conquest"};
-  POWERUPS::state().yardSide = Json::array({power("ap_conquest", now() + 60)});
+  const Json held = Json::array({power("ap_conquest", now() + 60)});
+  POWERUPS::Setup(&held);
   describe("ap_conquest", "Cheaper takeovers");
   top->Update();
   ASSERT_EQ(holder(*top)->numChildren(), 1);
   pointer(icon(*top, 0), events::kMouseOver);
   ASSERT_TRUE(top->_popupBuff);
   const auto tip = top->_popupBuff;
-  POWERUPS::state().own.clear();
+  POWERUPS::Clear();
   top->Update();
   EXPECT_EQ(holder(*top)->numChildren(), 0);
   EXPECT_FALSE(top->_popupBuff);

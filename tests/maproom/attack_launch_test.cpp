@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/alliances.hpp"
 #include "ai/ATTACK.hpp"
 #include "ai/ResourceBombs.hpp"
 #include "alliances/POWERUPS.hpp"
@@ -89,12 +90,8 @@ TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
           .Setup(Json{{"b", 3}, {"bid", ++bid}, {"mine", 1}, {"f", 3}, {"i", 120}, {"p", o.isProtected ? 1 : 0},
                       {"m", housing(Json{{"C1", o.count}})}});
     }
-    POWERUPS::state().own.clear();
-    POWERUPS::state().attackerSide = Json::array();
-    if (c.declareWar) {
-      POWERUPS::state().own.insert(POWERUPS::ALLIANCE_DECLAREWAR);
-      POWERUPS::state().attackerSide = Json::array({Json{{"id", "ap_declarewar"}}});
-    }
+    POWERUPS::Clear();
+    if (c.declareWar) test::holdPowerInEveryMode(POWERUPS::ALLIANCE_DECLAREWAR);
     GLOBAL::_playerCatapultLevel().Set(c.catapult);
     for (const auto& [k, v] : {std::pair{"r1", c.r1}, {"r2", c.r2}, {"r3", c.r3}}) (*GLOBAL::_resources())[k].Set(v);
     GLOBAL::_playerGuardianData().clear();

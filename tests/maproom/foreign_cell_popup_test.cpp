@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/alliances.hpp"
 #include "alliances/ALLIANCES.hpp"
 #include "alliances/AllyInfo.hpp"
 #include "mailbox/Message.hpp"
@@ -82,15 +83,16 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
       {"a yard in truce", with(yard, {{"t", now + 99}}), true, false, {}, "map_attack_btn", true, true, "newmap_truce"},
       {"a yard of the player's alliance", with(yard, {{"aid", 31}}), true, false,
        [] {
-         ALLIANCES::_allianceID() = 31;
-         AllyInfo::ProcessAlliances(Json::array({Json{{"alliance_id", 31}, {"name", "Ours"}, {"image", 2}}}));
+         test::joinAlliance(31);
+         ALLIANCES::ProcessAlliances(
+             Json::array({Json{{"alliance_id", 31}, {"name", "Ours"}, {"image", 2}, {"relationships", Json::object()}}}));
        },
        "map_attack_btn", true, true, "map_attack_ally"},
       {"a friendly alliance", with(yard, {{"aid", 32}}), true, false,
        [] {
-         ALLIANCES::_allianceID() = 31;
-         AllyInfo::ProcessAlliances(
-             Json::array({Json{{"alliance_id", 32}, {"name", "Pals"}, {"image", 2}, {"relationship", 1}}}));
+         test::joinAlliance(31, Json{{"32", 1}});
+         ALLIANCES::ProcessAlliances(
+             Json::array({Json{{"alliance_id", 32}, {"name", "Pals"}, {"image", 2}, {"relationships", Json::object()}}}));
        },
        "map_attack_btn", true, true, "map_attack_allyfriend"},
       {"a friend's yard", with(yard, {{"fr", 1}}), true, false, {}, "map_attack_btn", true, true, "map_msg_attackfriend"},
@@ -100,8 +102,7 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
     SCOPED_TRACE(c.name);
     GLOBAL::_mapOutpost().clear();
     GLOBAL::_flags() = Json::object();
-    ALLIANCES::_allianceID() = 0;
-    AllyInfo::Clear();
+    ALLIANCES::Clear();
     if (c.before) c.before();
     at(52, 50).Setup(c.ownFlingerBeside ? Json{{"b", 3}, {"bid", 3001}, {"mine", 1}, {"f", 3}, {"i", 120}}
                                         : Json{{"i", 120}});

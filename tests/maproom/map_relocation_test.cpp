@@ -3,6 +3,7 @@
 // every road, and the flight of a destroyed main yard from the lost-main-yard popup.
 #include <gtest/gtest.h>
 
+#include "support/alliances.hpp"
 #include "alliances/ALLIANCES.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Thread.hpp"
@@ -116,7 +117,7 @@ TEST_F(RelocationTest, EveryRoadEndsWithTheBlockerStackWhereItBegan) {
     bool sends;
     std::string shown;  // the last message box, "" for none
   } roads[] = {
-      {"in an alliance", [](test::DevServer&, std::int64_t) { ALLIANCES::_myAlliance() = Json{{"name", "A"}}; }, true,
+      {"in an alliance", [](test::DevServer&, std::int64_t) { test::joinAlliance(3); }, true,
        false, "[msg_mustleavealliance]"},
       {"no conversation", [](test::DevServer&, std::int64_t) { MapRoom::_migrateThread().reset(); }, true, false, ""},
       {"1,199 Radud", [](test::DevServer&, std::int64_t) { GLOBAL::_credits().Set(1199); }, true, false, ""},

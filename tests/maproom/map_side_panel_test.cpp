@@ -3,6 +3,7 @@
 // and its dimming, the hover panel and the resource bars.
 #include <gtest/gtest.h>
 
+#include "support/alliances.hpp"
 #include "alliances/AllyInfo.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
@@ -185,7 +186,7 @@ TEST_F(SidePanelTest, TheHoverPanelDescribesTheCell) {
   EXPECT_TRUE(info->getChild<TextField>("tUserId")->visible());
   EXPECT_FALSE(info->getChild<Sprite>("mcAlliancePic")->visible());
   // In an alliance: its name, as typed; its picture only beside a portrait.
-  AllyInfo::ProcessAlliances(Json::array({Json{{"alliance_id", 5}, {"name", "<i>Reds</i>"}, {"image", 3}}}));
+  ALLIANCES::ProcessAlliances(Json::array({Json{{"alliance_id", 5}, {"name", "<i>Reds</i>"}, {"image", 3}}}));
   cell.Setup(Json{{"b", 3}, {"bid", 9}, {"n", "Rex"}, {"uid", 77}, {"i", 120}, {"aid", 5}});
   w->ShowInfo(&cell);
   EXPECT_EQ(info->getChild<TextField>("tAlliance")->text(), "<i>Reds</i>");
@@ -194,7 +195,7 @@ TEST_F(SidePanelTest, TheHoverPanelDescribesTheCell) {
                   {"pic_square", "portraits/rex.png"}});
   w->ShowInfo(&cell);
   EXPECT_TRUE(info->getChild<Sprite>("mcAlliancePic")->visible());
-  AllyInfo::Clear();
+  ALLIANCES::Setup();
   MapRoomCell& sea = *w->_cells[21];
   sea.Setup(Json{{"i", 10}});
   ASSERT_TRUE(sea.water());
@@ -246,12 +247,9 @@ TEST_F(SidePanelTest, PortraitsComeOnlyFromTheImageRootOrThePictureService) {
 }
 
 TEST_F(SidePanelTest, PowerIconsFillRowsOfThreeLeftwardsAndTheFirstColumnsBubbleOpensFurtherLeft) {
-  auto& powers = POWERUPS::state();
   const double later = static_cast<double>(GLOBAL::Timestamp()) + 3600;
-  powers.own = {"ap_armament", "ap_conquest", "ap_declarewar", "ap_fourth"};
-  powers.ownSide = Json::array();
   for (const char* name : {"ap_armament", "ap_conquest", "ap_declarewar", "ap_fourth"})
-    powers.ownSide.push_back(Json{{"id", name}, {"endtime", later}});
+    test::holdPowerInEveryMode(name, later);
   w->Update();
   auto holder = w->art()->child<Sprite>("mcBuffHolder");
   ASSERT_EQ(holder->numChildren(), 4);
@@ -271,7 +269,7 @@ TEST_F(SidePanelTest, PowerIconsFillRowsOfThreeLeftwardsAndTheFirstColumnsBubble
   w->BuffShow(second);
   EXPECT_EQ(w->_popupBuff->x(), holder->x() - 36 + second.width() / 2);
   // No power left: the icons go and so does the bubble.
-  powers.own.clear();
+  POWERUPS::Clear();
   w->Update();
   EXPECT_EQ(holder->numChildren(), 0);
   EXPECT_FALSE(w->_popupBuff);

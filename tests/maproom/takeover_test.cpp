@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "support/alliances.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/PopupTakeover.hpp"
@@ -82,12 +83,8 @@ TEST_F(TakeoverTest, ThePriceTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    POWERUPS::state().own.clear();
-    POWERUPS::state().yardSide = Json::array();
-    if (c.conquest) {
-      POWERUPS::state().own.insert(POWERUPS::ALLIANCE_CONQUEST);
-      POWERUPS::state().yardSide = Json::array({Json{{"id", "ap_conquest"}, {"endtime", 0}}});
-    }
+    POWERUPS::Clear();
+    if (c.conquest) test::holdPowerInEveryMode(POWERUPS::ALLIANCE_CONQUEST);
     Json record{{"b", c.base}, {"bid", 5}, {"n", "Owner"}, {"i", 130}, {"l", c.level}, {"d", 1}};
     if (!std::isnan(c.value)) record["v"] = c.value;
     const auto popup = PopupTakeover::create(cellAt(static_cast<int>(c.at.x), static_cast<int>(c.at.y), record));

@@ -2,6 +2,7 @@
 // and badge for each kind of cell, its place on the stage, the bookmark buttons that swap in
 // place, pictures that arrive after it moved on, and the mail and invitation roads against
 // the devserver.
+#include "support/alliances.hpp"
 #include "maproom3/MapRoom3CellMouseover.hpp"
 
 #include <gtest/gtest.h>
@@ -180,8 +181,8 @@ TEST_F(CellMouseoverTest, EachKindOfCellShowsItsLinesButtonsAndBadge) {
     for (int x = kX - 1; x <= kX + 1; ++x)
       for (int y = kY - 1; y <= kY + 1; ++y) at(x, y)->ClearData();
     parse(c.records, alliances);
-    ALLIANCES::_allianceID() = c.myAlliance;
-    ALLIANCES::_myAlliance() = c.myAlliance ? Json{{"alliance_id", c.myAlliance}} : Json();
+    ALLIANCES::Clear();
+    if (c.myAlliance) test::joinAlliance(c.myAlliance);
     panel->Show(at(kX, kY), 380, 300, true);
     EXPECT_EQ(panel->selectedCell(), at(kX, kY));
     EXPECT_EQ(row(), c.buttons);
@@ -580,8 +581,7 @@ TEST_F(CellMouseoverServerTest, AMigrationInvitationCarriesItsYardLast) {
 
 TEST_F(CellMouseoverServerTest, TheInviteButtonPostsTheInvitationAndTellsTheOutcome) {
   parse({with(yard(kX, kY, them.id, "Ash", 9, 14), {{"fbid", std::to_string(them.id)}})});
-  ALLIANCES::_myAlliance() = Json{{"alliance_id", 7}};
-  ALLIANCES::_allianceID() = 7;
+  test::joinAlliance(7);
   panel->Show(at(kX, kY), 380, 300, true);
   // The server knows the player in no alliance yet: it refuses with its text and code.
   click("mr3_invite_to_alliance_tool_tip");
@@ -593,14 +593,26 @@ TEST_F(CellMouseoverServerTest, TheInviteButtonPostsTheInvitationAndTellsTheOutc
   const Json invites = server.control("alliance", {{"id", std::to_string(owner.id)}, {"alliance_id", "7"}})["invites"];
   ASSERT_EQ(invites.size(), 1u);
   EXPECT_EQ(invites[0]["user_id"], them.id);
-  const Json forms = test::postedForms(server, "/alliance/inviteuserclient");
+  Json forms = test::postedForms(server, "/alliance/inviteuserclient");
   ASSERT_EQ(forms.size(), 2u);
   EXPECT_EQ(forms[0], (Json{{"user_id", std::to_string(them.id)}}));
+  // A player of another alliance: the server's text and code.
+  server.control("alliance", {{"id", std::to_string(them.id)}, {"alliance_id", "8"}});
+  click("mr3_invite_to_alliance_tool_tip");
+  ASSERT_TRUE(waitFor([] { return test::messageBoxTexts().back() != "Invitation sent"; }));
+  EXPECT_EQ(test::messageBoxTexts().back(), "Invitation failed - That player is in another alliance: 5");
+  server.control("alliance", {{"id", std::to_string(them.id)}, {"alliance_id", "0"}});
+  // The server's texts are shown as they came, never read as markup.
+  server.inject("alliance/inviteuserclient",
+                {.count = 1, .body = R"({"error": "<b>Busy</b>", "error_code": "<i>9</i>"})"});
+  click("mr3_invite_to_alliance_tool_tip");
+  ASSERT_TRUE(waitFor([] { return test::messageBoxTexts().back().find("Busy") != std::string::npos; }));
+  EXPECT_EQ(test::messageBoxTexts().back(), "Invitation failed - <b>Busy</b>: <i>9</i>");
   // Without an alliance nothing is sent.
   ALLIANCES::Clear();
   ALLIANCES::AllianceInvite(them.id);
   EXPECT_EQ(test::messageBoxTexts().back(), "Not in an alliance");
-  EXPECT_EQ(test::postedForms(server, "/alliance/inviteuserclient").size(), 2u);
+  EXPECT_EQ(test::postedForms(server, "/alliance/inviteuserclient").size(), 4u);
 }
 
 // Over the devserver's own hex world: a player whose name holds markup, and the scout button.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "support/alliances.hpp"
 #include "ai/ATTACK.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -100,7 +101,7 @@ TEST_F(GlobalSetupTest, FirstGenerationAttackFlingsAtLevelFour) {
 TEST_F(GlobalSetupTest, DeclaredWarLengthensTheAttackOnlyOnTheNewerMaps) {
   Building flinger(2), catapult(1);
   playerAtHome(flinger, catapult);
-  POWERUPS::state().own.insert(POWERUPS::ALLIANCE_DECLAREWAR);
+  test::holdPowerInEveryMode(POWERUPS::ALLIANCE_DECLAREWAR);
   GLOBAL::Setup("attack");
   EXPECT_EQ(ATTACK::_countdown(), 300);
 

@@ -76,8 +76,8 @@ TEST_F(PageTest, TheAttackersPowerUpsApplyAlsoWithoutTheYardsOwn) {
   const Json attacker = Json::array({{{"id", 3}, {"endtime", 9999999}}});
   seed(Json{{"attpowerups", attacker}});
   ASSERT_TRUE(page());
-  EXPECT_EQ(POWERUPS::state().attackerSide, attacker);
-  EXPECT_EQ(POWERUPS::state().yardSide, Json::array());
+  EXPECT_EQ(POWERUPS::CheckPowers("3", "OFFENSE"), 1);
+  EXPECT_EQ(POWERUPS::CheckPowers("", "DEFENSE"), 0);
 }
 
 TEST_F(PageTest, AReplyWithoutABalanceLeavesIt) {

@@ -47,9 +47,13 @@ const Tribe kTribes[] = {
 constexpr int kRealmPortraits = 6;
 constexpr const char* kRealmPortraitStem = "ashdeep/neighbour_portrait";
 
-// The small alliance emblems "alliances/<n>_small.png" the map shows beside a portrait.
+// The alliance pictures "alliances/<n>_<size>.png" in the three sizes they are made for; the
+// medium one sits in its 50-pixel relation swatch with a 2-pixel border.
 constexpr int kAllianceEmblems = 12;
-constexpr double kEmblem = 20;
+constexpr struct {
+  const char* suffix;
+  double side;
+} kEmblemSizes[] = {{"_small", 25}, {"_medium", 46}, {"_large", 75}};
 
 const Tribe& tribeOf(const std::string& key) {
   for (const Tribe& t : kTribes)
@@ -103,11 +107,11 @@ std::vector<Picture> tribePictures() {
     out.back().layer = "realm";
   }
   for (int n = 1; n <= kAllianceEmblems; ++n) {
-    out.push_back(sizedPicture("alliances/" + std::to_string(n) + "_small.png", kEmblem, kEmblem, Role::Tribe));
-    out.back().layer = "alliance";
-    // The map popups' and hover panel's size.
-    out.push_back(sizedPicture("alliances/" + std::to_string(n) + "_medium.png", 2 * kEmblem, 2 * kEmblem, Role::Tribe));
-    out.back().layer = "alliance";
+    for (const auto& size : kEmblemSizes) {
+      out.push_back(sizedPicture("alliances/" + std::to_string(n) + size.suffix + ".png", size.side, size.side,
+                                 Role::Tribe));
+      out.back().layer = "alliance";
+    }
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "alliances.hpp"
 #include "routes.hpp"
 #include "truces.hpp"
 #include "world.hpp"
@@ -103,7 +104,10 @@ Reply getArea(Call& c) {
   addTruceTimes(c.ctx, c.player->id, data);
   Json reply{{"error", 0}, {"x", *x}, {"y", *y}, {"data", std::move(data)}};
   if (c.field("sendresources") == "1") reply["resources"] = mapResources(c.ctx.store, c.player->id);
-  reply["alliancedata"] = Json::array();
+  std::vector<Json*> cells;
+  for (auto& [cx, column] : reply["data"].items())
+    for (auto& [cy, cell] : column.items()) cells.push_back(&cell);
+  reply["alliancedata"] = tagAlliances(c.ctx, cells);
   return Reply::json(reply);
 }
 

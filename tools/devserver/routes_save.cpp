@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "alliances.hpp"
 #include "achievements.hpp"
 #include "attacks.hpp"
 #include "building_prices.hpp"
@@ -377,6 +378,7 @@ Reply page(Call& c, YardRoot root) {
   // The alliance power-ups of the yard's side and of an attacker's side, as the yard holds them.
   for (const char* key : {"buildingresources", "powerups", "attpowerups"})
     if (record.contains(key)) reply[key] = record[key];
+  if (root == YardRoot::Base && self != 0) addAllianceFields(c.ctx, reply, self, self, number(c.field("baseid")) == 0);
   return Reply::json(reply);
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "alliances.hpp"
 #include "placeholder_png.hpp"
 #include "routes.hpp"
 #include "world.hpp"
@@ -21,18 +22,9 @@ constexpr std::size_t kMostKeptMails = 200;
 constexpr int kPortraitSize = 50;
 
 std::string mailKey(std::int64_t to) { return "mail/" + std::to_string(to); }
-std::string membershipKey(std::int64_t player) { return "alliance/member/" + std::to_string(player); }
 std::string invitesKey(std::int64_t alliance) { return "alliance/invites/" + std::to_string(alliance); }
-std::string allianceKey(std::int64_t alliance) { return "alliance/record/" + std::to_string(alliance); }
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The alliance the player belongs to, or none.
-std::optional<std::int64_t> allianceOf(Context& ctx, std::int64_t player) {
-  const Json m = decodedOr(ctx.store.value(membershipKey(player)), Json());
-  if (!m.is_object() || !m.contains("alliance_id") || !m["alliance_id"].is_number_integer()) return std::nullopt;
-  return m["alliance_id"].get<std::int64_t>();
-}
 
 Reply inviteToAlliance(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
@@ -44,6 +36,8 @@ Reply inviteToAlliance(Call& c) {
   if (!alliance) return Reply::json(Json{{"error", "You are not in an alliance"}, {"error_code", 1}});
   if (allianceOf(c.ctx, *invitee) == alliance)
     return Reply::json(Json{{"error", "Already a member"}, {"error_code", 4}});
+  if (allianceOf(c.ctx, *invitee))
+    return Reply::json(Json{{"error", "That player is in another alliance"}, {"error_code", 5}});
   Json invites = decodedOr(c.ctx.store.value(invitesKey(*alliance)), Json::array());
   if (!invites.is_array()) invites = Json::array();
   const bool asked = std::any_of(invites.begin(), invites.end(), [&](const Json& i) {
@@ -99,20 +93,10 @@ std::optional<std::int64_t> positiveNumber(const std::string& v) {
 }
 
 Json addHexAlliances(Context& ctx, Json& records) {
-  Json alliances = Json::array();
-  std::set<std::int64_t> listed;
-  for (Json& record : records) {
-    if (!record.is_object() || !record.contains("uid") || !record["uid"].is_number_integer()) continue;
-    const std::int64_t owner = record["uid"].get<std::int64_t>();
-    if (owner <= 0) continue;
-    const auto alliance = allianceOf(ctx, owner);
-    if (!alliance) continue;
-    record["aid"] = *alliance;
-    if (!listed.insert(*alliance).second) continue;
-    Json a = decodedOr(ctx.store.value(allianceKey(*alliance)), Json());
-    if (a.is_object()) alliances.push_back(a);
-  }
-  return alliances;
+  std::vector<Json*> cells;
+  for (Json& record : records)
+    if (record.is_object()) cells.push_back(&record);
+  return tagAlliances(ctx, cells);
 }
 
 Reply sendMail(Call& c) {
@@ -155,20 +139,8 @@ void addSocialRoutes(Router& r) {
 }
 
 void addSocialControl(Router& r) {
-  // id, alliance_id: makes the player a member of that alliance (0 takes the player out);
-  // name and image, when given, are the alliance's as the hex map shows it. Answers the
-  // alliance's invitations. mails of id: the mails the player received, oldest first.
-  r.control("alliance", [](Call& c) {
-    const std::int64_t player = std::stoll(c.field("id"));
-    const std::int64_t alliance = std::stoll(c.field("alliance_id"));
-    c.ctx.store.putValue(membershipKey(player), qf::json::encode(alliance ? Json{{"alliance_id", alliance}} : Json()));
-    if (alliance && c.has("name"))
-      c.ctx.store.putValue(allianceKey(alliance),
-                           qf::json::encode(Json{{"alliance_id", alliance},
-                                                 {"name", c.field("name")},
-                                                 {"image", c.has("image") ? std::stoll(c.field("image")) : 1}}));
-    return Reply::json(Json{{"error", 0}, {"invites", decodedOr(c.ctx.store.value(invitesKey(alliance)), Json::array())}});
-  });
+  // alliance: see allianceControl. mails of id: the mails the player received, oldest first.
+  r.control("alliance", allianceControl);
   r.control("mails", [](Call& c) {
     const std::int64_t player = std::stoll(c.field("id"));
     return Reply::json(Json{{"error", 0}, {"mails", decodedOr(c.ctx.store.value(mailKey(player)), Json::array())}});

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "alliances.hpp"
 #include "routes.hpp"
 #include "world.hpp"
 #include "yard_records.hpp"
@@ -54,7 +55,9 @@ bool besideHome(int x, int y, int hx, int hy) {
   return y == hy || y == (hx % 2 == 0 ? hy - 1 : hy + 1);
 }
 
-bool holdsPower(const Json& yard, const char* name) {
+// The yard's own list (set by the test control) or the player's alliance's powers now.
+bool holdsPower(Context& ctx, std::int64_t player, const Json& yard, const char* name) {
+  if (allianceHolds(ctx, player, name)) return true;
   const Json list = yard.value("powerups", Json::array());
   if (!list.is_array()) return false;
   for (const Json& p : list)
@@ -141,11 +144,11 @@ Reply takeoverCell(Call& c) {
   const std::int64_t holder = wholeOf(cell, "lo");
   if (holder != 0 && holder != me) return Reply::error("Another player holds the yard.");
   Json yard = readYard(c.ctx.store, YardRoot::Base, me, 0);
-  if (!inReach(c.ctx, me, at->first, at->second, holdsPower(yard, "ap_declarewar")))
+  if (!inReach(c.ctx, me, at->first, at->second, holdsPower(c.ctx, me, yard, "ap_declarewar")))
     return Reply::error("The yard is out of your flingers' reach.");
   const MapHome home = homeOf(c.ctx, me);
   const std::int64_t price =
-      resourcePrice(cell, besideHome(at->first, at->second, home.x, home.y), holdsPower(yard, "ap_conquest"));
+      resourcePrice(cell, besideHome(at->first, at->second, home.x, home.y), holdsPower(c.ctx, me, yard, "ap_conquest"));
   if (const auto refused = charge(c, yard, price)) return Reply::error(*refused);
   writeYard(c.ctx.store, YardRoot::Base, me, 0, yard);
   makeOutpost(c.ctx, me, at->first, at->second, *base);
