@@ -201,8 +201,7 @@ TEST_F(BaseBuffsTest, HeldPowersAddTheirBuffsOnceAndArmamentOnlyInBuildMode) {
   handler().clearBuffs();
   handler().initialize();
   GLOBAL::setMode("view");
-  POWERUPS::state().ownSide = powers;
-  POWERUPS::Setup(nullptr, nullptr);
+  POWERUPS::Setup(nullptr, &powers);  // a visit brings the visitor's own powers
   EXPECT_EQ(names(), (std::vector<std::string>{"ap_conquest", "ap_declarewar"}));
   handler().clearBuffs();
 }
