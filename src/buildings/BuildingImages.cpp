@@ -126,7 +126,11 @@ const SetRequest& setRequest(const catalogue::ImageData& images, const catalogue
 
 }  // namespace
 
-void BFOUNDATION::KeepWornPictureRequests(std::span<BFOUNDATION* const> buildings) {
+namespace {
+
+// Each building's damaged and destroyed picture sets, made once and kept.
+template <class Fn>
+void forEachWornSet(std::span<BFOUNDATION* const> buildings, Fn&& fn) {
   for (const BFOUNDATION* b : buildings) {
     const catalogue::ImageData* images =
         b && b->_buildingProps && b->_buildingProps->imageData ? &*b->_buildingProps->imageData : nullptr;
@@ -134,23 +138,21 @@ void BFOUNDATION::KeepWornPictureRequests(std::span<BFOUNDATION* const> building
     const int level = static_cast<int>(b->_lvl.Get());
     const std::optional<catalogue::ChosenSet> chosen = catalogue::chooseSet(*images, level);
     if (!chosen) continue;
-    for (const char* state : {k_STATE_DAMAGED, k_STATE_DESTROYED}) setRequest(*images, *chosen, level, b->_type, state);
+    for (const char* state : {BFOUNDATION::k_STATE_DAMAGED, BFOUNDATION::k_STATE_DESTROYED})
+      fn(setRequest(*images, *chosen, level, b->_type, state));
   }
 }
 
+}  // namespace
+
+void BFOUNDATION::KeepWornPictureRequests(std::span<BFOUNDATION* const> buildings) {
+  forEachWornSet(buildings, [](const SetRequest&) {});
+}
+
 void BFOUNDATION::RequestWornPictures(std::span<BFOUNDATION* const> buildings) {
-  for (const BFOUNDATION* b : buildings) {
-    const catalogue::ImageData* images =
-        b && b->_buildingProps && b->_buildingProps->imageData ? &*b->_buildingProps->imageData : nullptr;
-    if (!images) continue;
-    const int level = static_cast<int>(b->_lvl.Get());
-    const std::optional<catalogue::ChosenSet> chosen = catalogue::chooseSet(*images, level);
-    if (!chosen) continue;
-    for (const char* state : {k_STATE_DAMAGED, k_STATE_DESTROYED}) {
-      const SetRequest& set = setRequest(*images, *chosen, level, b->_type, state);
-      ImageCache::GetImageGroupWithCallBack(set.group, set.keys, nullptr, true, 2, set.resolved);
-    }
-  }
+  forEachWornSet(buildings, [](const SetRequest& set) {
+    ImageCache::GetImageGroupWithCallBack(set.group, set.keys, nullptr, true, 2, set.resolved);
+  });
 }
 
 // --- requests ---
