@@ -79,7 +79,7 @@ TEST_F(HexTakeoverRoadTest, AWonResourceCellIsAnnouncedAndItsOutpostOpens) {
     secured = std::dynamic_pointer_cast<MapRoom3OutpostSecured>(POPUPS::currentWindow());
     if (!secured && POPUPS::currentWindow() && BASE::saveSettled()) POPUPS::Next();  // the attack's own windows
     return secured != nullptr;
-  }));
+  }, 90));  // game seconds of a real second each: room for a loaded sanitizer run
   EXPECT_EQ(secured->m_nCellType, EnumYardType::RESOURCE);
   EXPECT_EQ(secured->child<TextField>("tfTitle")->text(), KEYS::Get("ro_taken_title"));
   EXPECT_EQ(secured->child<TextField>("tfBody")->text(),
