@@ -13,6 +13,7 @@
 
 #include "building_fixture.hpp"
 #include "buildings/BMUSHROOM.hpp"
+#include "buildings/MushroomSpots.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/random.hpp"
@@ -251,6 +252,9 @@ TEST_F(MushroomTest, RadudSpotsAreFixedAndPayOneOrTwoCodes) {
     ASSERT_EQ(live().size(), 1u);
     BMUSHROOM& m = *live()[0];
     const bool isRadud = MUSHROOMS::IsRadudSpot(m._position.x, m._position.y);
+    // The server judges the pick by the yard point the save lists; it must agree.
+    const Json saved = *m.Export();
+    EXPECT_EQ(mushrooms::isRadudYardPoint(saved["X"].get<double>(), saved["Y"].get<double>()), isRadud);
     ASSERT_TRUE(MUSHROOMS::Pick(m));
     ++picked;
     EXPECT_TRUE(live().empty());

@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "buildings/MushroomSpots.hpp"
+#include "buildings/BMUSHROOM.hpp"
 #include "platform/core/clock.hpp"
+#include "rendering/GRID.hpp"
 #include "store/store_server_fixture.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -199,10 +200,11 @@ TEST_F(StoreYardPricesTest, TheWorkerWindowsFinishNowIsChargedTheServersPrice) {
 // A golden mushroom's pick pays 3 or 8 Radud once, and only for a golden mushroom the stored
 // yard held that the save no longer holds; a code no road of the game sends is refused.
 TEST_F(StoreYardPricesTest, AGoldenMushroomPaysOnceAndAnUnknownCodeIsRefused) {
-  // A place of each kind by the shared rule.
+  // A yard point of each kind as the client judges a mushroom standing there.
   Json golden, plain;
   for (int x = 100; golden.is_null() || plain.is_null(); x += 10) {
-    (mushrooms::isRadudSpot(x, 300) ? golden : plain) = Json::array({1, x, 300});
+    const Point at = GRID::ToISO(x, 300, 0);
+    (MUSHROOMS::IsRadudSpot(at.x, at.y) ? golden : plain) = Json::array({1, x, 300});
   }
   const auto list = [](Json items) { return Json{{"l", std::move(items)}, {"s", kNow}}; };
   ASSERT_EQ(postSave(field("mushrooms", list(Json::array({golden, plain}))))["error"], 0);

@@ -28,7 +28,7 @@ std::optional<std::int64_t> mushroomPayout(const std::string& code, const Json& 
   if (!isMushroomCode(code)) return std::nullopt;
   const auto left = places(sent);
   for (const auto& [x, y] : places(stored)) {
-    if (!mushrooms::isRadudSpot(x, y)) continue;
+    if (!mushrooms::isRadudYardPoint(x, y)) continue;
     bool kept = false;
     for (const auto& [lx, ly] : left) kept = kept || (lx == x && ly == y);
     if (!kept) return code == "MUSHROOM1" ? 3 : 8;
