@@ -67,9 +67,14 @@ TEST_F(HexTakeoverRoadTest, AWonResourceCellIsAnnouncedAndItsOutpostOpens) {
 
   // The attack on the cell's tribe yard, as the visitor panel starts it.
   ASSERT_TRUE(BASE::LoadBase("", 0, bid, "wmattack", false, EnumYardType::RESOURCE, cell));
-  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "wmattack" && yardOpen(); }, 20000));
+  // Monsters to fling from the first frame the yard is open: a slow reply later must not let
+  // the attack's once-a-second check find none and end it as lost.
+  ASSERT_TRUE(runUntil([] {
+    if (GLOBAL::mode() != "wmattack" || !yardOpen()) return false;
+    ATTACK::_curCreaturesAvailable() = Json{{"C1", 5}};
+    return true;
+  }, 20000));
   ASSERT_TRUE(settle());
-  ATTACK::_curCreaturesAvailable() = Json{{"C1", 5}};
   ASSERT_TRUE(playUntil([] { return BASE::saveSettled(); }));
   for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) b->health = 0;
 
