@@ -195,11 +195,15 @@ class AttackEndServerTest : public test::GameFixture {
     ASSERT_TRUE(runUntil([] { return yardOpen() && BASE::getBuildingByID(2); }, 20000));
     ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
     ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
-    ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && BASE::getBuildingByID(3); }, 20000));
+    // Monsters still to fling, from the first open frame, keep it going while the opening's
+    // replies and ordinary saves finish.
+    ASSERT_TRUE(runUntil([] {
+      if (GLOBAL::mode() != "attack" || !yardOpen() || !BASE::getBuildingByID(3)) return false;
+      ATTACK::_curCreaturesAvailable() = Json{{"C1", 5}};
+      return true;
+    }, 20000));
     ASSERT_TRUE(settle());
     ASSERT_GT(BASE::_attackID(), 0) << "the load reply's fresh attack id";
-    // Monsters still to fling keep it going while the opening's ordinary saves finish.
-    ATTACK::_curCreaturesAvailable() = Json{{"C1", 5}};
     ASSERT_TRUE(playUntil([] { return BASE::saveSettled(); }));
   }
   MonsterBase* fling() { return CREEPS::Spawn("C1", nullptr, "bounce", Point{-900, 400}, 0); }
