@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "baseplanner/popup_prefab_help.hpp"
+#include "kits/popup_prefab_help.hpp"
 #include "display/ImageText.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"

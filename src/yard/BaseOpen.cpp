@@ -17,6 +17,7 @@
 #include "effects/EFFECTS.hpp"
 #include "effects/Smoke.hpp"
 #include "frontPage/FrontPageHandler.hpp"
+#include "kits/popup_prefab_help.hpp"
 #include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
@@ -267,7 +268,7 @@ void lostMainYard() {
 void buildModeWindows() {
   if (!modeIs("build")) return;
   if (BASE::isOutpostMapRoom2Only() || BASE::isOutpostAshdeepOnly()) {
-    if (BASE::_buildingCount() == 1) POPUPS::Push(window("outposthelp", "", "", ""));
+    if (BASE::_buildingCount() == 1) POPUPS::Push(popup_prefab_help::Create());
     return;
   }
   neighbours::marketingProcess();

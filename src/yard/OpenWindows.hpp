@@ -19,7 +19,7 @@ class YardWindow : public Sprite {
     bool highlighted = false;
     std::function<void()> onPress;  // none once its handler was removed
   };
-  std::string kind;   // "loot", "damaged", "injured", "damagedvisit", "outposthelp", "promo"
+  std::string kind;   // "loot", "damaged", "injured", "damagedvisit", "promo"
   std::string title;  // shown in bold
   std::string text;
   std::string image;

@@ -178,6 +178,22 @@ void addMapRoomControl(Router& r) {
     }
     return Reply::json(out);
   });
+  // userid (or token): a new outpost beside that player's home holding only its core, as a
+  // starter kit finds it; credits and resources ({"r1": …}) are what the outpost holds.
+  // Answers {x, y, id}.
+  r.control("emptyoutpost", [](Call& c) {
+    const Player owner = existingPlayer(c, "userid");
+    const MapHome::Outpost o = addOutpost(c.ctx, owner.id);
+    Json yard = readYard(c.ctx.store, YardRoot::Base, owner.id, o.id);
+    if (c.has("credits")) yard["credits"] = std::stoll(c.field("credits"));
+    if (c.has("resources")) {
+      const Json resources = qf::json::decode(c.field("resources"));
+      if (!resources.is_object()) throw std::invalid_argument("resources is a JSON object");
+      yard["resources"] = resources;
+    }
+    writeYard(c.ctx.store, YardRoot::Base, owner.id, o.id, yard);
+    return Reply::json(Json{{"error", 0}, {"x", o.x}, {"y", o.y}, {"id", o.id}});
+  });
 }
 
 }  // namespace qf::dev

@@ -19,6 +19,7 @@
 #include "champion_prices.hpp"
 #include "developed_yard.hpp"
 #include "heal_prices.hpp"
+#include "kit_prices.hpp"
 #include "mushroom_radud.hpp"
 #include "page_payments.hpp"
 #include "platform/core/value.hpp"
@@ -122,6 +123,8 @@ std::string refusedPurchase(const Call& c, const std::string& code, std::int64_t
                code.c_str(), static_cast<long long>(asked), static_cast<long long>(c.player ? c.player->id : 0));
   return "This purchase has no price on this yard.";
 }
+
+constexpr const char* kKitCode = "KIT";
 
 // The purchase codes the game's own roads send beside the store's items and the quests'
 // ("Q" + id): each is priced above where the stored yard lets the server price it. Any other
@@ -228,6 +231,15 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       else
         std::fprintf(stderr, "quillfen-devserver: no golden mushroom was picked for %s of player %lld\n", code.c_str(),
                      static_cast<long long>(c.player ? c.player->id : 0));
+    } else if (code == kKitCode) {
+      // A starter kit: priced from the stored outpost and the kit the save leaves in it.
+      const std::int64_t asked = item.is_array() && item.size() > 1 ? qf::value::toInt64(item[1]) : 0;
+      const auto price = kitPurchasePrice(c.ctx.options.assetsDir, asked, current,
+                                          c.has("buildingdata") ? decoded(c.field("buildingdata")) : current["buildingdata"]);
+      if (!price) return "This kit purchase does not match its price.";
+      const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
+      if (*price > credits) return "Not enough Radud for this purchase.";
+      record["credits"] = credits - *price;
     } else if (!paidByPage && !storeItem && !knownPurchaseCode(code)) {
       return refusedPurchase(c, code, item.is_array() && item.size() > 1 ? qf::value::toInt64(item[1]) : 0);
     } else if (!paidByPage && !toInventory && item.is_array() && item.size() > 1 && item[1].is_number()) {

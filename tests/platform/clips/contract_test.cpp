@@ -344,7 +344,15 @@ const std::vector<Row> kBoxRows = {
     {"button_alert", {{"mcCounter.t", Kind::Text}}},
     {"KOTHHUDGraphic_CLIP", {{"tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
     {"popup_prefab_help",
-     {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bAction", Kind::Button}}},
+     {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tMessage", Kind::Text}, {"b1", Kind::Button}}},
+    // The starter kits' chooser and a kit's large picture.
+    {"popup_prefab",
+     {{"mcFrame", Kind::Clip}, {"tSelect", Kind::Text}, {"t1", Kind::Text}, {"t2", Kind::Text}, {"t3", Kind::Text},
+      {"tCol1", Kind::Text}, {"tCol2", Kind::Text}, {"tCol3", Kind::Text}, {"tCol4", Kind::Text},
+      {"img1", Kind::Sprite}, {"img2", Kind::Sprite}, {"img3", Kind::Sprite}, {"c1", Kind::Text}, {"c2", Kind::Text},
+      {"c3", Kind::Text}, {"b1", Kind::Button}, {"b2", Kind::Button}, {"b3", Kind::Button}, {"b1s", Kind::Button},
+      {"b2s", Kind::Button}, {"b3s", Kind::Button}, {"tRadud", Kind::Text}, {"tInstantNotice", Kind::Text}}},
+    {"popup_prefab_enlarge", {{"mcFrame", Kind::Clip}, {"mcImage", Kind::Sprite}}},
     // The store's thank-you window: a frame for each item it thanks for.
     {"popup_purchase",
      {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"bPost", Kind::Button}},
