@@ -23,6 +23,7 @@
 #include "push_pins.hpp"
 #include "map_board.hpp"
 #include "descent.hpp"
+#include "kits.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
 #include "screenshot_borders.hpp"
@@ -304,6 +305,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : descentPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : storePictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : frontPagePictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : kitPictures(assetsDir)) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());
