@@ -323,6 +323,20 @@ TEST_F(KitRoadTest, AForgedKitPurchaseIsRefusedAndChargesNothing) {
   EXPECT_EQ(storedOutpost()["buildingdata"].size(), 1u);
 }
 
+TEST_F(KitRoadTest, AnOutpostsInstantBuildIsPricedByItsOwnTable) {
+  openOutpost(Json{{"r1", 0}, {"r2", 0}, {"r3", 0}}, 2000);
+  Json buildings = storedOutpost()["buildingdata"];
+  if (buildings.is_string()) buildings = json::decode(buildings.get<std::string>());
+  buildings["2"] = Json{{"id", 2}, {"t", 20}, {"X", 200}, {"Y", 200}, {"l", 1}};  // a tower finished at once
+  const test::RawReply r = test::rawHttp(
+      server->port(), "POST", "/base/save",
+      "baseid=" + std::to_string(outpost) + "&buildingdata=" + net::urlEncode(buildings.dump()) +
+          "&purchase=" + net::urlEncode(Json::array({"IB", 1}).dump()),
+      {{"Authorization", "Bearer " + player.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+  ASSERT_EQ(json::decode(r.body)["error"], 0) << r.body;
+  EXPECT_LE(storedOutpost()["credits"].get<std::int64_t>(), 2000 - 5) << "the server's price, not the forged 1";
+}
+
 TEST_F(KitRoadTest, ARadudRoadWaitsWhileAnotherPurchaseIsPending) {
   openOutpost(Json{{"r1", 0}, {"r2", 0}, {"r3", 0}}, 2000);
   const auto kits = chooser();

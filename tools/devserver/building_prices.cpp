@@ -106,9 +106,11 @@ std::optional<std::int64_t> topoffPrice(const Changes& changes, const Json& stoc
 
 std::optional<std::int64_t> buildingPurchasePrice(const std::string& assetsDir, const std::string& itemCode,
                                                   const Json& stored, const Json& sentBuildings,
-                                                  const Json& sentResources) {
+                                                  const Json& sentResources, BuildingTable table) {
   if (itemCode != "BRTOPUP" && itemCode != "IU" && itemCode != "IF" && itemCode != "IB") return std::nullopt;
-  const std::map<int, Json> records = mainRecords(assetsDir);
+  const std::map<int, Json> records = table == BuildingTable::Outpost ? outpostRecords(assetsDir)
+                                      : table == BuildingTable::Realm ? realmRecords(assetsDir)
+                                                                      : mainRecords(assetsDir);
   const Json before = stored.is_object() && stored.contains("buildingdata") ? stored["buildingdata"] : Json();
   const Changes changes = changesOf(records, before, sentBuildings);
   if (itemCode == "BRTOPUP")

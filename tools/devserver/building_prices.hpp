@@ -12,11 +12,15 @@
 
 namespace qf::dev {
 
+// The building table a yard's purchases are priced by.
+enum class BuildingTable { Main, Outpost, Realm };
+
 // The price of a building purchase code, or none for any other code or when the save shows
 // nothing to price it by. `stored` is the load reply of the yard as stored before the save;
 // `sentBuildings` and `sentResources` what the save sends (null where it leaves them out).
 std::optional<std::int64_t> buildingPurchasePrice(const std::string& assetsDir, const std::string& itemCode,
                                                   const qf::json::Json& stored, const qf::json::Json& sentBuildings,
-                                                  const qf::json::Json& sentResources);
+                                                  const qf::json::Json& sentResources,
+                                                  BuildingTable table = BuildingTable::Main);
 
 }  // namespace qf::dev

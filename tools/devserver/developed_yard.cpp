@@ -62,15 +62,21 @@ std::map<int, Json> mainRecords(const std::string& assetsDir) {
   return out;
 }
 
-std::map<int, Json> realmRecords(const std::string& assetsDir) {
+namespace {
+// The main records with one table's own laid over them.
+std::map<int, Json> recordsOver(const std::string& assetsDir, const char* table) {
   std::map<int, Json> out = mainRecords(assetsDir);
   for (const auto& f : familyFiles(assetsDir)) {
     const Json family = readJsonFile(f);
-    if (family.contains("ashdeep"))
-      for (const auto& [key, record] : family["ashdeep"].items()) out[std::stoi(key)] = record;
+    if (family.contains(table))
+      for (const auto& [key, record] : family[table].items()) out[std::stoi(key)] = record;
   }
   return out;
 }
+}  // namespace
+
+std::map<int, Json> realmRecords(const std::string& assetsDir) { return recordsOver(assetsDir, "ashdeep"); }
+std::map<int, Json> outpostRecords(const std::string& assetsDir) { return recordsOver(assetsDir, "outpost"); }
 
 namespace {
 

@@ -42,6 +42,8 @@ qf::json::Json developedYard(const std::string& assetsDir, const DevelopedYard& 
 std::map<int, qf::json::Json> mainRecords(const std::string& assetsDir);
 // The building records of a realm yard: the realm's own kinds over the main yard's.
 std::map<int, qf::json::Json> realmRecords(const std::string& assetsDir);
+// The second-generation outposts' table: their own records over the main ones.
+std::map<int, qf::json::Json> outpostRecords(const std::string& assetsDir);
 // The musk a yard's finished monster baiter holds at most, from the building records of the
 // yard (the save's "buildingdata"): 0 without one.
 std::int64_t baiterMuskLimit(const std::string& assetsDir, const qf::json::Json& buildingdata);

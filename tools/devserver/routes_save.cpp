@@ -261,11 +261,12 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
                                                                             item[0].get<std::string>(), current, production, now)
                                                   : std::nullopt;
       // And the building purchases, from the buildings and resources the save sends.
+      const BuildingTable table = mainYard ? BuildingTable::Main : realmYard ? BuildingTable::Realm : BuildingTable::Outpost;
       std::optional<std::int64_t> priced =
           own ? own
-          : item[0].is_string() && mainYard
+          : item[0].is_string()
               ? buildingPurchasePrice(c.ctx.options.assetsDir, item[0].get<std::string>(), current, sent.buildingdata,
-                                      c.has("resources") ? decoded(c.field("resources")) : Json())
+                                      c.has("resources") ? decoded(c.field("resources")) : Json(), table)
               : std::nullopt;
       // And the bunker purchase, from the counts the save adds to the bunkers.
       if (!priced && item[0].is_string())
