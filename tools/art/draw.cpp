@@ -3,6 +3,7 @@
 #include "buff_icons.hpp"
 #include "store_icons.hpp"
 #include "frontpage.hpp"
+#include "invasion.hpp"
 #include "champions.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
@@ -1018,6 +1019,7 @@ std::string drawPng(const Picture& pic) {
       case Role::MapBoard: drawMapBoard(p, pic); break;
       case Role::Descent: drawDescentPicture(p, pic); break;
       case Role::StoreIcon: drawStorePicture(p, pic); break;
+      case Role::Invasion: drawInvasionPicture(p, pic); break;
     }
   }
   cairo_destroy(cr);
