@@ -73,8 +73,9 @@ int keepInvasionStats(Store& store, Json& sent, const Json& stored, std::int64_t
     } else if (allowed(key, raw(was), raw(now_), start, now)) {
       continue;
     }
-    std::fprintf(stderr, "quillfen-devserver: refused the invasion stat %s = %lld (kept %lld)\n", key,
-                 static_cast<long long>(raw(now_)), static_cast<long long>(raw(was)));
+    std::fprintf(stderr, "quillfen-devserver: refused the invasion stat %s = %lld (kept %lld; week from %lld, now %lld)\n",
+                 key, static_cast<long long>(raw(now_)), static_cast<long long>(raw(was)), static_cast<long long>(start),
+                 static_cast<long long>(now));
     if (!sent["other"].is_object()) sent["other"] = Json::object();
     if (was)
       sent["other"][key] = *was;
