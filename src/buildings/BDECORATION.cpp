@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/totem_level.hpp"
-#include "replayableEvents/SPECIALEVENT.hpp"
+#include "invasion/SPECIALEVENT.hpp"
 #include "shell/GLOBAL.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"

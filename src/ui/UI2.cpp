@@ -7,7 +7,8 @@
 #include "platform/display/sprite.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
-#include "replayableEvents/UI_NEXTWAVE.hpp"
+#include "invasion/SPECIALEVENT.hpp"
+#include "invasion/UI_NEXTWAVE.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/utils/ABTest.hpp"
 #include "ui/UI_BAITERSCAREAWAY.hpp"
@@ -113,6 +114,12 @@ void UI2::Setup() {
   for (const char* plate : kPlates) {
     if (portal && std::string(plate) == "mcSpecialEvent") continue;
     if (const DisplayObjectPtr p = topPart(plate)) s._timers.push_back(p);
+  }
+  // The invasion's timer plate opens the event's window (the plate itself stays hidden).
+  if (const DisplayObjectPtr event = topPart("mcSpecialEvent"); event && !portal && GLOBAL::_countryCode() != "ph") {
+    event->setButtonMode(true);
+    event->setUseHandCursor(true);
+    event->addEventListener(events::kClick, [](Event& e) { SPECIALEVENT::TimerClicked(&e); });
   }
 
   if (GLOBAL::_aiDesignMode()) DebugWarning();

@@ -13,7 +13,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
 #include "rendering/ImageCache.hpp"
-#include "replayableEvents/UI_NEXTWAVE.hpp"
+#include "invasion/UI_NEXTWAVE.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
@@ -219,7 +219,7 @@ void UI_BOTTOM::Setup() {
   }
   if (s.mc->bKits) click(s.mc->bKits, &UI_BOTTOM::ShowStarterKits);
   if (!UI2::_showBottom()) Hide();
-  s.nextwave = std::make_shared<UI_NEXTWAVE>();
+  s.nextwave = UI_NEXTWAVE::create();
   s.nextwave->Setup();
   if (const auto& layer = GLOBAL::_layerUI()) layer->addChild(s.nextwave);
   s.nextwave->setVisible(false);

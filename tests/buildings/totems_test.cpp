@@ -4,7 +4,7 @@
 
 #include "building_fixture.hpp"
 #include "buildings/BDECORATION.hpp"
-#include "replayableEvents/SPECIALEVENT.hpp"
+#include "invasion/SPECIALEVENT.hpp"
 #include "yard/inventory/InventoryManager.hpp"
 
 namespace qf {
@@ -29,7 +29,7 @@ TEST_F(TotemTest, TheLevelFollowsTheWaveOnEveryTick) {
   ASSERT_TRUE(dynamic_cast<BTOTEM*>(&totem));
   const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {10, 1}, {11, 2}, {30, 3}, {31, 4}, {32, 5}, {33, 6}, {1, 0}};
   for (auto [wave, level] : cases) {
-    SPECIALEVENT::wave() = wave;
+    SPECIALEVENT::_wave().Set(wave - 1);
     totem.Tick(1);
     EXPECT_EQ(totem._lvl.Get(), level) << wave;
     EXPECT_EQ(totem._hpLvl, level) << wave;
@@ -37,7 +37,7 @@ TEST_F(TotemTest, TheLevelFollowsTheWaveOnEveryTick) {
 }
 
 TEST_F(TotemTest, AWonMajorWaveRaisesTheStandingTotemAndTheKeptLevel) {
-  SPECIALEVENT::wave() = 10;
+  SPECIALEVENT::_wave().Set(10 - 1);
   BFOUNDATION& totem = standing(1);
   totem.Tick(1);
   ASSERT_EQ(totem._lvl.Get(), 1);
@@ -45,7 +45,7 @@ TEST_F(TotemTest, AWonMajorWaveRaisesTheStandingTotemAndTheKeptLevel) {
   BTOTEM::UpgradeTotem();
   EXPECT_EQ(totem._lvl.Get(), 2);
   EXPECT_EQ(stored("bl131"), 3);
-  SPECIALEVENT::wave() = 11;  // the event moves on after the upgrade: the tick agrees
+  SPECIALEVENT::_wave().Set(11 - 1);  // the event moves on after the upgrade: the tick agrees
   totem.Tick(1);
   EXPECT_EQ(totem._lvl.Get(), 2);
 }
@@ -60,7 +60,7 @@ TEST_F(TotemTest, AStoredTotemComesOutAtItsKeptLevel) {
 }
 
 TEST_F(TotemTest, AMissingTotemIsPutIntoStorageOnce) {
-  SPECIALEVENT::wave() = 25;  // level 3
+  SPECIALEVENT::_wave().Set(25 - 1);  // level 3
   BTOTEM::FindMissingTotem();
   EXPECT_EQ(stored("b131"), 1);
   EXPECT_EQ(stored("bl131"), 3);
@@ -69,11 +69,11 @@ TEST_F(TotemTest, AMissingTotemIsPutIntoStorageOnce) {
 }
 
 TEST_F(TotemTest, NoTotemIsAddedWhenNothingIsEarnedOrOneStandsOrAwayFromHome) {
-  SPECIALEVENT::wave() = 1;
+  SPECIALEVENT::_wave().Set(1 - 1);
   BTOTEM::FindMissingTotem();
   EXPECT_EQ(stored("b131"), -1);
 
-  SPECIALEVENT::wave() = 25;
+  SPECIALEVENT::_wave().Set(25 - 1);
   GLOBAL::setMode("view");
   BTOTEM::FindMissingTotem();
   EXPECT_EQ(stored("b131"), -1);

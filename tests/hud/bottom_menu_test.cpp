@@ -13,7 +13,7 @@
 #include "platform/display/event.hpp"
 #include "progression/QUESTS.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
-#include "replayableEvents/UI_NEXTWAVE.hpp"
+#include "invasion/UI_NEXTWAVE.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
 

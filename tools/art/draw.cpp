@@ -4,6 +4,7 @@
 #include "store_icons.hpp"
 #include "frontpage.hpp"
 #include "kits.hpp"
+#include "invasion.hpp"
 #include "champions.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
@@ -1020,6 +1021,7 @@ std::string drawPng(const Picture& pic) {
       case Role::MapBoard: drawMapBoard(p, pic); break;
       case Role::Descent: drawDescentPicture(p, pic); break;
       case Role::StoreIcon: drawStorePicture(p, pic); break;
+      case Role::Invasion: drawInvasionPicture(p, pic); break;
     }
   }
   cairo_destroy(cr);

@@ -3,6 +3,7 @@
 #include "buff_icons.hpp"
 #include "store_icons.hpp"
 #include "frontpage.hpp"
+#include "invasion.hpp"
 #include "champions.hpp"
 #include "creatures.hpp"
 #include "hud.hpp"
@@ -306,6 +307,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : storePictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : frontPagePictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : kitPictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : invasionPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -63,6 +63,7 @@ enum class Role {
   StoreIcon,         // the store rows' item icons and the community tab's banner
   FrontPage,         // the front page's message pictures, one per keyword
   Kit,               // the starter kits' layouts seen from above, small and large
+  Invasion,          // the invasion event's banner, stage pictures and totems
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -93,4 +93,6 @@ void addPlayerBuffs(Store& store, Json& reply, std::int64_t owner, std::int64_t 
 // A save keeps "rewards" only from the player's own surface yards.
 void keepOwnRewards(Json& record, const Json& before, bool ownSurfaceYard);
 
+void addInvasionControl(Router& r);  // /__test/invasion (only with --test-control)
+
 }  // namespace qf::dev

@@ -20,6 +20,7 @@
 #include "developed_yard.hpp"
 #include "heal_prices.hpp"
 #include "kit_prices.hpp"
+#include "invasion.hpp"
 #include "mushroom_radud.hpp"
 #include "page_payments.hpp"
 #include "platform/core/value.hpp"
@@ -146,6 +147,8 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
   const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
+  // The invasion's stats move only by the event's own rules.
+  if (c.has("stats")) keepInvasionStats(c.ctx.store, record["stats"], current["stats"], now);
   if (c.has("quests")) {
     // A quest newly collected must be one the yard has completed, as far as the save shows.
     const QuestEvidence evidence{record["buildingdata"], record["lockerdata"],

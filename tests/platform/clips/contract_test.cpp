@@ -513,6 +513,18 @@ const std::vector<Row> kBoxRows = {
     {"popup_ashdeepemerge_complete",
      {{"mcFrame", Kind::Clip}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"mcImage", Kind::Sprite},
       {"mcImageFrame", Kind::Shape}}},
+    // The invasion event's windows and its next-wave bar.
+    {"ROUNDCOMPLETEPOPUP_CLIP",
+     {{"mcBanner", Kind::Sprite}, {"mcImage", Kind::Sprite}, {"mcFrame", Kind::Clip}, {"mcTitle", Kind::Text},
+      {"mcText", Kind::Text}, {"mcStats", Kind::Text}, {"lBtn", Kind::Button}, {"mBtn", Kind::Button},
+      {"rBtn", Kind::Button}, {"bragBtn", Kind::Button}}},
+    {"DEFENSEEVENTPOPUP_CLIP",
+     {{"mcBanner", Kind::Sprite}, {"mcImage", Kind::Sprite}, {"mcText", Kind::Text}, {"mcFrame", Kind::Clip},
+      {"rsvpBtn", Kind::Button}}},
+    {"WMIEXTENSIONPOPUP_CLIP",
+     {{"mcBanner", Kind::Sprite}, {"mcText", Kind::Text}, {"closeBtn", Kind::Clip}, {"mcImage", Kind::Sprite},
+      {"mcFrame", Kind::Clip}}},
+    {"NEXTWAVEBAR_CLIP", {{"mcHit", Kind::Clip}, {"tR", Kind::Text}}},
 };
 
 // The window frames' pieces (single pictures) and the controls of every window.
