@@ -44,7 +44,7 @@ void BasePlanner::setup() {
 void BasePlanner::show(Event*) {
   BASE::BuildingDeselect();
   if (popup_) return;
-  popup_ = std::make_shared<BasePlannerPopup>(working_);
+  popup_ = BasePlannerPopup::create(working_);
   const std::weak_ptr<BasePlanner> weak = weak_from_this();
   popupListeners_ = {
       popup_->addEventListener(BasePlannerEvent::SAVE, towards(weak, [](BasePlanner& p, Event&) { p.openSavePopup(); })),
