@@ -119,6 +119,9 @@ void BasePlannerPopup::makeControls() {
   buildingExplorer->setup();
   explorerHolder->setMask(sideBar_->child<DisplayObject>("canvasmask"));
   sideBar_->child<DisplayObject>("mcScroller")->setVisible(false);
+  // The rims lie over the explorer and the canvas and must not take their presses.
+  for (const auto& rim : {sideBar_->child<DisplayObject>("mcframe"), canvasArea_->child<DisplayObject>("mcframe")})
+    rim->setMouseEnabled(false);
   scroll_ = ScrollSetV::create(explorerHolder, sideBar_->child<DisplayObject>("canvasmask"));
   sideBar_->addChild(scroll_);
 
@@ -363,12 +366,13 @@ void BasePlannerPopup::wireCheckboxes() {
 
 void BasePlannerPopup::showToolTip(const std::string& text) {
   auto label = toolTipMenu->child<TextField>("tLabel");
-  label->setWordWrap(true);
   label->setAutoSize(TextFieldAutoSize::Center);
+  label->setWordWrap(false);
   label->setText(text);
   // Widened until the text is one line; never past the text's own one-line width, which the
   // steps reach, so a text that no width puts on one line still ends.
   const double oneLine = label->textWidth() + 4;
+  label->setWordWrap(true);
   label->setWidth(kTooltipStartWidth);
   while (label->boxHeight() > kTooltipLineHeight && label->boxWidth() < oneLine)
     label->setWidth(label->boxWidth() + kTooltipStep);

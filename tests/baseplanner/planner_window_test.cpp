@@ -1,0 +1,283 @@
+// The template planner's main window over a yard on a 760 by 670 stage: closing with and
+// without changes, outposts, Clear, applicability, zoom, the tools, the tooltip and a stage
+// resize.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "baseplanner/BasePlanner.hpp"
+#include "baseplanner/PlannerNode.hpp"
+#include "baseplanner/components/BuildingItem.hpp"
+#include "baseplanner/components/PlannerDesignView.hpp"
+#include "baseplanner/components/PlannerExplorer.hpp"
+#include "baseplanner/popups/BasePlannerPopup.hpp"
+#include "baseplanner/popups/BasePlannerSlotPopup.hpp"
+#include "baseplanner/popups/transfer/BasePlannerTransferConfirmation.hpp"
+#include "planner_fixture.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/text/text_field.hpp"
+#include "store/STORE.hpp"
+#include "support/message_boxes.hpp"
+#include "ui/Button.hpp"
+
+namespace qf::test {
+namespace {
+
+using Json = value::Json;
+constexpr int kWall = 17, kSign = 52;
+
+class PlannerWindowTest : public PlannerTest {
+ protected:
+  void SetUp() override {
+    PlannerTest::SetUp();
+    stage = std::make_shared<Stage>();
+    GLOBAL::stage() = stage;
+    GLOBAL::_SCREEN() = {0, 0, 760, 670};
+    GLOBAL::_SCREENCENTER() = {380, 335};
+    stage->addChild(GLOBAL::_layerWindows());
+    stage->addChild(GLOBAL::_layerTop());
+    GLOBAL::_apiURL() = "http://127.0.0.1:9/api/";
+    GLOBAL::_flags() = Json{{"yp_version", 2}};
+    PlannerDesignView::zoomValue() = 0.5;
+  }
+  void TearDown() override {
+    PlannerTest::TearDown();
+    stage->removeChildren();
+  }
+  BasePlannerPopup& open() {
+    PLANNER::Show();
+    EXPECT_TRUE(PLANNER::basePlanner().popup());
+    return *PLANNER::basePlanner().popup();
+  }
+  static void click(const DisplayObjectPtr& target) {
+    MouseEvent e(events::kClick);
+    target->dispatchEvent(e);
+  }
+  // The stage point over a point of the canvas.
+  static Point over(BasePlannerPopup& w, double cx, double cy) {
+    return w.designView->canvas()->localToGlobal({cx, cy});
+  }
+  void clickAt(Point p) {
+    stage->injectMouseMove(p.x, p.y);
+    stage->injectMouseDown(p.x, p.y);
+    stage->injectMouseUp(p.x, p.y);
+  }
+  // Picks the node's building up and sets it down with its corner at a canvas point.
+  void move(BasePlannerPopup& w, const PlannerNode& n, double x, double y) {
+    const double half = w.designView->itemOf(n)->widthsize() / 2;
+    clickAt(over(w, n.x + half, n.y + half));
+    clickAt(over(w, x + half, y + half));
+  }
+  static bool planned(const PlannerNodeList& list, const BFOUNDATION& b) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const auto& n) { return n->id == static_cast<std::int32_t>(b._id); });
+  }
+  std::shared_ptr<Stage> stage;
+};
+
+TEST_F(PlannerWindowTest, AnUnchangedLayoutClosesAtOnce) {
+  at(kHall, 0, 0);
+  BasePlannerPopup& w = open();
+  EXPECT_TRUE(w.hasBeenSaved());
+  w.Hide(nullptr);
+  EXPECT_FALSE(PLANNER::isOpen());
+}
+
+TEST_F(PlannerWindowTest, ClosingAMovedLayoutAsksFirst) {
+  struct Case {
+    const char* answer;
+    bool open, savePopup;
+  };
+  for (const Case& c : {Case{"bCancel", false, false}, Case{"bConfirm", true, true}, Case{"mcClose", true, false}}) {
+    BFOUNDATION& cannon = at(kCannon, 0, 0);
+    BasePlannerPopup& w = open();
+    const auto node = *std::find_if(w.plannerTemplate()->displayData->begin(), w.plannerTemplate()->displayData->end(),
+                                    [&](const auto& n) { return n->id == static_cast<std::int32_t>(cannon._id); });
+    move(w, *node, 100, 100);
+    ASSERT_EQ((Point{node->x, node->y}), (Point{100, 100})) << c.answer;
+    EXPECT_FALSE(w.hasBeenSaved());
+    w.Hide(nullptr);
+    ASSERT_TRUE(PLANNER::isOpen());
+    const auto prompt = w.discardPrompt();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->parent(), GLOBAL::_layerTop().get());
+    EXPECT_EQ(prompt->body(), KEYS::Get("basePlanner_unsaved"));
+    EXPECT_EQ(prompt->bCancel()->labelKey(), "basePlanner_btnDiscard");
+    w.Hide(nullptr);
+    EXPECT_EQ(w.discardPrompt(), prompt) << "one prompt at a time";
+    click(prompt->child<DisplayObject>(c.answer));
+    EXPECT_FALSE(prompt->parent()) << c.answer;
+    EXPECT_EQ(PLANNER::isOpen(), c.open) << c.answer;
+    if (c.open) {
+      EXPECT_EQ(dynamic_cast<BasePlannerSavePopup*>(PLANNER::basePlanner().slotPopup().get()) != nullptr, c.savePopup)
+          << c.answer;
+      EXPECT_FALSE(w.hasBeenSaved());
+    }
+    // Each answer on a yard of its own.
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(PlannerWindowTest, InAnOutpostNothingCanBeSavedAndClosingNeverAsks) {
+  BASE::yardType() = EnumYardType::OUTPOST;
+  at(kCannon, 0, 0);
+  BasePlannerPopup& w = open();
+  for (const auto& b : {w._bSave, w._bLoad}) {
+    EXPECT_FALSE(b->Enabled());
+    EXPECT_FALSE(b->mouseEnabled());
+  }
+  click(w._bSave);
+  click(w._bLoad);
+  EXPECT_FALSE(PLANNER::basePlanner().slotPopup());
+  click(w._bClear);
+  ASSERT_TRUE(w.clearPrompt());
+  EXPECT_FALSE(w.clearPrompt()->bConfirm()->Enabled());
+  click(w.clearPrompt()->bConfirm());
+  EXPECT_TRUE(w.clearPrompt()) << "the save button of the prompt is inert";
+  EXPECT_FALSE(PLANNER::basePlanner().slotPopup());
+  click(w.clearPrompt()->child<DisplayObject>("mcClose"));
+  w.hasBeenSaved(false);
+  EXPECT_FALSE(w._bSave->Enabled());
+  w.Hide(nullptr);
+  EXPECT_FALSE(PLANNER::isOpen());
+}
+
+TEST_F(PlannerWindowTest, ClearUnplacesAllButMiscAndApplyIsRefusedUntilPlacedAgain) {
+  BFOUNDATION* towers[] = {&at(kCannon, -300, -200), &at(kCannon, -200, -200), &at(kCannon, -100, -200)};
+  BFOUNDATION* walls[] = {&at(kWall, 100, 100), &at(kWall, 120, 100)};
+  BFOUNDATION& hammock = at(kHammock, 200, 200);
+  BFOUNDATION& sign = at(kSign, 300, 300);
+  BasePlannerPopup& w = open();
+  const PlannerNodeList& placed = *w.plannerTemplate()->displayData;
+  const PlannerNodeList& unplaced = *w.plannerTemplate()->inventoryData;
+  ASSERT_TRUE(planned(placed, sign));
+  ASSERT_EQ(w.designView->itemOf(*placed.back())->category, BuildingItem::TYPE_MISC);
+  EXPECT_TRUE(w.applicable());
+
+  click(w._bClear);
+  ASSERT_TRUE(w.clearPrompt());
+  EXPECT_EQ(w.clearPrompt()->bCancel()->labelKey(), "basePlanner_btnClear");
+  click(w.clearPrompt()->bCancel());
+  EXPECT_FALSE(w.clearPrompt());
+  EXPECT_EQ(placed.size(), 1u);
+  EXPECT_TRUE(planned(placed, sign));
+  for (const BFOUNDATION* b : {towers[0], towers[1], towers[2], walls[0], walls[1], &hammock})
+    EXPECT_TRUE(planned(unplaced, *b)) << b->_type;
+  EXPECT_FALSE(w.applicable());
+  EXPECT_FALSE(w._bApply->Enabled());
+  EXPECT_TRUE(w._bApply->mouseEnabled()) << "greyed, yet still clickable";
+  EXPECT_FALSE(w.hasBeenSaved());
+  click(w._bApply);
+  EXPECT_EQ(messageBoxTexts(), (std::vector<std::string>{KEYS::Get("basePlanner_cantApply")}));
+  EXPECT_TRUE(PLANNER::isOpen());
+  GLOBAL::_layerTop()->removeChildren();  // the message box, with its blocker
+
+  // Placing every unplaced building but the decoration makes the template applicable. The
+  // row stays clear of the zoom control and the tools, which lie over the canvas.
+  double x = -300;
+  while (std::any_of(unplaced.begin(), unplaced.end(),
+                     [](const auto& n) { return n->category != PlannerNode::TYPE_DECORATION; })) {
+    const auto next = *std::find_if(unplaced.begin(), unplaced.end(),
+                                    [](const auto& n) { return n->category != PlannerNode::TYPE_DECORATION; });
+    stage->injectMouseMove(over(w, 0, 0).x, over(w, 0, 0).y);
+    w.buildingExplorer->clickNode(next);
+    const double half = w.designView->itemOf(*next)->widthsize() / 2;
+    stage->injectMouseMove(over(w, x + half, 100 + half).x, over(w, x + half, 100 + half).y);
+    clickAt(over(w, x + half, 100 + half));
+    ASSERT_TRUE(planned(placed, *next->building())) << next->type;
+    x += 80;
+  }
+  EXPECT_TRUE(w.applicable());
+  EXPECT_TRUE(w._bApply->Enabled());
+}
+
+TEST_F(PlannerWindowTest, AStoredMiscBuildingIsInNeitherList) {
+  BFOUNDATION& sign = at(kSign, 0, 0);
+  BasePlannerPopup& w = open();
+  const auto node = w.plannerTemplate()->displayData->front();
+  ASSERT_EQ(node->category, PlannerNode::TYPE_MISC);
+  click(w.tool("mcStore"));
+  EXPECT_EQ(w.designView->currentTool, PlannerDesignView::TOOL_STORE);
+  EXPECT_EQ(w.tool("mcStore")->currentLabel(), "over");
+  EXPECT_EQ(w.tool("mcSelectMove")->currentLabel(), "out");
+  const double half = w.designView->itemOf(*node)->widthsize() / 2;
+  clickAt(over(w, node->x + half, node->y + half));
+  EXPECT_FALSE(planned(*w.plannerTemplate()->displayData, sign));
+  EXPECT_FALSE(planned(*w.plannerTemplate()->inventoryData, sign));
+  EXPECT_FALSE(w.hasBeenSaved());
+}
+
+TEST_F(PlannerWindowTest, ZoomStepsWithinItsEndsAndMovesTheThumb) {
+  at(kHall, 0, 0);
+  BasePlannerPopup& w = open();
+  EXPECT_EQ(w.zoomThumb()->y(), BasePlannerPopup::thumbY(0.5));
+  for (int i = 0; i < 4; ++i) w.zoomIn();
+  EXPECT_EQ(PlannerDesignView::zoomValue(), 1.5);
+  EXPECT_EQ(w.designView->canvas()->scaleX(), 1.5);
+  for (int i = 0; i < 4; ++i) w.zoomIn();
+  EXPECT_EQ(PlannerDesignView::zoomValue(), 2);
+  EXPECT_EQ(w.zoomThumb()->y(), 42);
+  for (int i = 0; i < 9; ++i) w.zoomOut();
+  EXPECT_EQ(PlannerDesignView::zoomValue(), 0.25);
+  EXPECT_EQ(w.zoomThumb()->y(), 107);
+  PLANNER::Hide();
+  BasePlannerPopup& again = open();
+  EXPECT_EQ(again.designView->canvas()->scaleX(), 0.25) << "the zoom is kept from one opening to the next";
+}
+
+TEST_F(PlannerWindowTest, TheExpandToolFollowsTheEnlargementsAndTheYard) {
+  struct Case {
+    int q;
+    std::uint32_t yard;
+    bool visible;
+    const char* frame;
+    bool takesPointer;
+  };
+  for (const Case& c : {Case{6, EnumYardType::MAIN_YARD, true, "off", false},
+                        Case{6, EnumYardType::OUTPOST, true, "off", false},
+                        Case{2, EnumYardType::OUTPOST, false, "out", true},
+                        Case{2, EnumYardType::MAIN_YARD, true, "out", true}}) {
+    STORE::_storeData() = Json{{"ENL", {{"q", c.q}}}};
+    BASE::yardType() = c.yard;
+    BasePlannerPopup& w = open();
+    const auto expand = w.tool("mcExpand");
+    EXPECT_EQ(expand->visible(), c.visible) << c.q << " " << c.yard;
+    EXPECT_EQ(expand->currentLabel(), c.frame) << c.q << " " << c.yard;
+    EXPECT_EQ(expand->mouseEnabled(), c.takesPointer) << c.q << " " << c.yard;
+    PLANNER::Hide();
+  }
+}
+
+TEST_F(PlannerWindowTest, TheTooltipWidensToOneLineAndAlwaysEnds) {
+  at(kHall, 0, 0);
+  BasePlannerPopup& w = open();
+  const auto label = w.toolTipMenu->child<TextField>("tLabel");
+  w.showToolTip("A rather long name of a building that needs more than one line");
+  EXPECT_TRUE(w.toolTipMenu->visible());
+  EXPECT_LE(label->boxHeight(), 20);
+  EXPECT_GT(label->boxWidth(), 140);
+  EXPECT_EQ(w.toolTipMenu->child<clips::LibraryClip>("mcBG")->artWidth(), label->boxWidth() + 20);
+  // No width puts two lines on one: the widening stops at the text's own width.
+  w.showToolTip("First line\nsecond line");
+  EXPECT_GT(label->boxHeight(), 20);
+  EXPECT_LT(label->boxWidth(), 400);
+  w.hideToolTip();
+  EXPECT_FALSE(w.toolTipMenu->visible());
+}
+
+TEST_F(PlannerWindowTest, AStageResizeLaysTheWindowOutAgain) {
+  at(kHall, 0, 0);
+  BasePlannerPopup& w = open();
+  EXPECT_EQ(w.windowFrame()->layoutRect().width, 730);
+  GLOBAL::_SCREEN() = {0, 0, 1200, 900};
+  GLOBAL::_SCREENCENTER() = {600, 450};
+  GLOBAL::ResizeLayer(GLOBAL::_layerWindows());
+  EXPECT_EQ(w.windowFrame()->layoutRect().width, 1170);
+  EXPECT_EQ(w.windowFrame()->layoutRect().height, 870);
+  EXPECT_EQ((Point{w.x(), w.y()}), (Point{600 - 585 + 10, 450 - 435 + 10}));
+}
+
+}  // namespace
+}  // namespace qf::test
