@@ -14,7 +14,7 @@
 #include "baseplanner/popups/BasePlannerPopup.hpp"
 #include "baseplanner/popups/BasePlannerSlotPopup.hpp"
 #include "baseplanner/popups/transfer/BasePlannerTransferConfirmation.hpp"
-#include "planner_fixture.hpp"
+#include "planner_window_fixture.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/text_field.hpp"
 #include "store/STORE.hpp"
@@ -26,55 +26,6 @@ namespace {
 
 using Json = value::Json;
 constexpr int kWall = 17, kSign = 52;
-
-class PlannerWindowTest : public PlannerTest {
- protected:
-  void SetUp() override {
-    PlannerTest::SetUp();
-    stage = std::make_shared<Stage>();
-    GLOBAL::stage() = stage;
-    GLOBAL::_SCREEN() = {0, 0, 760, 670};
-    GLOBAL::_SCREENCENTER() = {380, 335};
-    stage->addChild(GLOBAL::_layerWindows());
-    stage->addChild(GLOBAL::_layerTop());
-    GLOBAL::_apiURL() = "http://127.0.0.1:9/api/";
-    GLOBAL::_flags() = Json{{"yp_version", 2}};
-    PlannerDesignView::zoomValue() = 0.5;
-  }
-  void TearDown() override {
-    PlannerTest::TearDown();
-    stage->removeChildren();
-  }
-  BasePlannerPopup& open() {
-    PLANNER::Show();
-    EXPECT_TRUE(PLANNER::basePlanner().popup());
-    return *PLANNER::basePlanner().popup();
-  }
-  static void click(const DisplayObjectPtr& target) {
-    MouseEvent e(events::kClick);
-    target->dispatchEvent(e);
-  }
-  // The stage point over a point of the canvas.
-  static Point over(BasePlannerPopup& w, double cx, double cy) {
-    return w.designView->canvas()->localToGlobal({cx, cy});
-  }
-  void clickAt(Point p) {
-    stage->injectMouseMove(p.x, p.y);
-    stage->injectMouseDown(p.x, p.y);
-    stage->injectMouseUp(p.x, p.y);
-  }
-  // Picks the node's building up and sets it down with its corner at a canvas point.
-  void move(BasePlannerPopup& w, const PlannerNode& n, double x, double y) {
-    const double half = w.designView->itemOf(n)->widthsize() / 2;
-    clickAt(over(w, n.x + half, n.y + half));
-    clickAt(over(w, x + half, y + half));
-  }
-  static bool planned(const PlannerNodeList& list, const BFOUNDATION& b) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const auto& n) { return n->id == static_cast<std::int32_t>(b._id); });
-  }
-  std::shared_ptr<Stage> stage;
-};
 
 TEST_F(PlannerWindowTest, AnUnchangedLayoutClosesAtOnce) {
   at(kHall, 0, 0);
@@ -92,8 +43,8 @@ TEST_F(PlannerWindowTest, ClosingAMovedLayoutAsksFirst) {
   for (const Case& c : {Case{"bCancel", false, false}, Case{"bConfirm", true, true}, Case{"mcClose", true, false}}) {
     BFOUNDATION& cannon = at(kCannon, 0, 0);
     BasePlannerPopup& w = open();
-    const auto node = *std::find_if(w.plannerTemplate()->displayData->begin(), w.plannerTemplate()->displayData->end(),
-                                    [&](const auto& n) { return n->id == static_cast<std::int32_t>(cannon._id); });
+    const auto node = nodeOf(*w.plannerTemplate()->displayData, cannon);
+    ASSERT_TRUE(node);
     move(w, *node, 100, 100);
     ASSERT_EQ((Point{node->x, node->y}), (Point{100, 100})) << c.answer;
     EXPECT_FALSE(w.hasBeenSaved());
