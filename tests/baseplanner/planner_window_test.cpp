@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "baseplanner/BasePlanner.hpp"
@@ -15,6 +17,9 @@
 #include "baseplanner/popups/BasePlannerSlotPopup.hpp"
 #include "baseplanner/popups/transfer/BasePlannerTransferConfirmation.hpp"
 #include "planner_window_fixture.hpp"
+#include "platform/core/json.hpp"
+#include "platform/display/image_codec.hpp"
+#include "support/support.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/text_field.hpp"
 #include "store/STORE.hpp"
@@ -228,6 +233,43 @@ TEST_F(PlannerWindowTest, AStageResizeLaysTheWindowOutAgain) {
   EXPECT_EQ(w.windowFrame()->layoutRect().width, 1170);
   EXPECT_EQ(w.windowFrame()->layoutRect().height, 870);
   EXPECT_EQ((Point{w.x(), w.y()}), (Point{600 - 585 + 10, 450 - 435 + 10}));
+}
+
+// The planner over a small yard with every range switch on, drawn headless; the picture is
+// kept in the build's test-shots for people to look at.
+TEST_F(PlannerWindowTest, AHeadlessShotOfTheYardWithItsRanges) {
+  stage->setColor(0x333333);
+  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  at(kHall, -60, -60);
+  BFOUNDATION& cannon = at(kCannon, 200, -150);
+  at(kCannon, -300, 150);
+  for (int i = 0; i < 8; ++i) at(kWall, -100 + 20 * i, 120);
+  at(kHammock, 380, 300);
+  at(24, 100, 200);  // a trap
+  at(kSign, -420, -330);
+  BasePlannerPopup& w = open();
+  for (const auto& box : w.checkboxes)
+    if (box && box->name() != "check4") {
+      box->Checked(true);
+      w.designView->toggleView(*box);
+    }
+  EXPECT_GT(w.designView->rangeShape()->graphics().items().size(), 0u);
+  BitmapData frame(760, 670, false, 0xFF000000);
+  stage->renderAll(frame);
+  // Inside the cannon's circle, away from any building, the yard is tinted red.
+  const auto node = nodeOf(*w.plannerTemplate()->displayData, cannon);
+  ASSERT_TRUE(node);
+  const double s = w.designView->itemOf(*node)->widthsize();
+  const Point inRange = over(w, node->x + s / 2, node->y + s / 2 + node->range() * 0.6);
+  const Point grass = over(w, -150, -300);  // in the yard, in no circle
+  const std::uint32_t tinted = frame.getPixel(int(inRange.x), int(inRange.y)), plain = frame.getPixel(int(grass.x), int(grass.y));
+  EXPECT_NE(tinted, plain);
+  EXPECT_GT(tinted >> 16 & 0xFF, plain >> 16 & 0xFF);
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  const Bytes png = encodePng(frame);
+  ASSERT_FALSE(png.empty());
+  std::ofstream(std::string(QF_SHOTS_DIR) + "/template-planner-ranges.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 }  // namespace
