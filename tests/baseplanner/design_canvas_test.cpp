@@ -13,7 +13,7 @@
 #include "baseplanner/components/PlannerDesignView.hpp"
 #include "baseplanner/popups/BasePlannerPopup.hpp"
 #include "catalogue/catalogue.hpp"
-#include "planner_fixture.hpp"
+#include "planner_window_fixture.hpp"
 #include "platform/display/stage.hpp"
 #include "store/STORE.hpp"
 
@@ -23,19 +23,11 @@ namespace {
 using Json = value::Json;
 constexpr int kHatchery = 13;  // a 100 by 100 footprint
 
-class DesignCanvasTest : public PlannerTest {
+class DesignCanvasTest : public PlannerStageTest {
  protected:
-  void SetUp() override {
-    PlannerTest::SetUp();
-    stage = std::make_shared<Stage>();
-    GLOBAL::stage() = stage;
-    GLOBAL::_SCREEN() = {0, 0, 760, 670};
-    PlannerDesignView::zoomValue() = 0.5;
-  }
   void TearDown() override {
     if (view) view->remove();
-    stage->removeChildren();
-    PlannerTest::TearDown();
+    PlannerStageTest::TearDown();
   }
   // A node of a new building of the type, at a canvas point.
   std::shared_ptr<PlannerNode> node(int type, double x, double y) {
@@ -63,11 +55,7 @@ class DesignCanvasTest : public PlannerTest {
     const double z = view->canvas()->scaleX();
     return {canvasAt().x + cx * z, canvasAt().y + cy * z};
   }
-  void click(Point p) {
-    stage->injectMouseMove(p.x, p.y);
-    stage->injectMouseDown(p.x, p.y);
-    stage->injectMouseUp(p.x, p.y);
-  }
+  void click(Point p) { clickAt(p); }
   // A press, the pointer moved through the points, a release at the last.
   void drag(Point from, std::initializer_list<Point> through) {
     stage->injectMouseMove(from.x, from.y);
@@ -85,7 +73,6 @@ class DesignCanvasTest : public PlannerTest {
     const Point p = over(cx + item.widthsize() / 2, cy + item.widthsize() / 2);
     stage->injectMouseMove(p.x, p.y);
   }
-  std::shared_ptr<Stage> stage;
   std::shared_ptr<PlannerNodeList> nodes = std::make_shared<PlannerNodeList>();
   std::shared_ptr<PlannerDesignView> view;
   std::vector<std::string> events;

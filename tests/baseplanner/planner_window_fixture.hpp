@@ -8,13 +8,15 @@
 #include "baseplanner/PlannerNode.hpp"
 #include "baseplanner/components/BuildingItem.hpp"
 #include "baseplanner/components/PlannerDesignView.hpp"
+#include "baseplanner/components/PlannerExplorer.hpp"
 #include "baseplanner/popups/BasePlannerPopup.hpp"
 #include "planner_fixture.hpp"
 #include "platform/display/stage.hpp"
 
 namespace qf::test {
 
-class PlannerWindowTest : public PlannerTest {
+// The stage and screen of the small layout, the canvas at its starting zoom.
+class PlannerStageTest : public PlannerTest {
  protected:
   void SetUp() override {
     PlannerTest::SetUp();
@@ -22,15 +24,28 @@ class PlannerWindowTest : public PlannerTest {
     GLOBAL::stage() = stage;
     GLOBAL::_SCREEN() = {0, 0, 760, 670};
     GLOBAL::_SCREENCENTER() = {380, 335};
-    stage->addChild(GLOBAL::_layerWindows());
-    stage->addChild(GLOBAL::_layerTop());
-    GLOBAL::_apiURL() = "http://127.0.0.1:9/api/";
-    GLOBAL::_flags() = value::Json{{"yp_version", 2}};
     PlannerDesignView::zoomValue() = 0.5;
   }
   void TearDown() override {
     PlannerTest::TearDown();
     stage->removeChildren();
+  }
+  void clickAt(Point p) {
+    stage->injectMouseMove(p.x, p.y);
+    stage->injectMouseDown(p.x, p.y);
+    stage->injectMouseUp(p.x, p.y);
+  }
+  std::shared_ptr<Stage> stage;
+};
+
+class PlannerWindowTest : public PlannerStageTest {
+ protected:
+  void SetUp() override {
+    PlannerStageTest::SetUp();
+    stage->addChild(GLOBAL::_layerWindows());
+    stage->addChild(GLOBAL::_layerTop());
+    GLOBAL::_apiURL() = "http://127.0.0.1:9/api/";
+    GLOBAL::_flags() = value::Json{{"yp_version", 2}};
   }
   BasePlannerPopup& open() {
     PLANNER::Show();
@@ -45,11 +60,6 @@ class PlannerWindowTest : public PlannerTest {
   static Point over(BasePlannerPopup& w, double cx, double cy) {
     return w.designView->canvas()->localToGlobal({cx, cy});
   }
-  void clickAt(Point p) {
-    stage->injectMouseMove(p.x, p.y);
-    stage->injectMouseDown(p.x, p.y);
-    stage->injectMouseUp(p.x, p.y);
-  }
   // Picks the node's building up and sets it down with its corner at a canvas point.
   void move(BasePlannerPopup& w, const PlannerNode& n, double x, double y) {
     const double half = w.designView->itemOf(n)->widthsize() / 2;
@@ -62,7 +72,13 @@ class PlannerWindowTest : public PlannerTest {
     return it == list.end() ? nullptr : *it;
   }
   static bool planned(const PlannerNodeList& list, const BFOUNDATION& b) { return nodeOf(list, b) != nullptr; }
-  std::shared_ptr<Stage> stage;
+  // The explorer's button of the group the node belongs to.
+  static std::shared_ptr<PlannerExplorerButton> buttonOf(const PlannerExplorer& e, const PlannerNode& n) {
+    for (const auto& h : e._headers)
+      for (const auto& b : h->_elementList)
+        if (b->displayName() == n.displayName) return b;
+    return nullptr;
+  }
 };
 
 }  // namespace qf::test

@@ -6,11 +6,8 @@
 #include "baseplanner/PlannerTemplate.hpp"
 #include "baseplanner/events/BasePlannerEvents.hpp"
 #include "baseplanner/popups/BasePlannerSlotPopup.hpp"
+#include "planner_server_fixture.hpp"
 #include "planner_window_fixture.hpp"
-#include "platform/net/http.hpp"
-#include "shell/LOGIN.hpp"
-#include "support/devserver_process.hpp"
-#include "support/game_roots.hpp"
 #include "support/http_wait.hpp"
 #include "ui/Button.hpp"
 
@@ -21,13 +18,7 @@ class PlannerWindowServerTest : public PlannerWindowTest {
  protected:
   void SetUp() override {
     PlannerWindowTest::SetUp();
-    pointGameAtServer(server);
-    net::HttpSettings hs;
-    hs.allowedOrigins = {server.baseUrl()};
-    GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
-    GLOBAL::_apiURL() = server.apiUrl();
-    player = server.addPlayer("Layouts");
-    LOGIN::token() = player.token;
+    player = joinDevServer(server, "Layouts");
   }
   DevServer server;
   DevServer::Player player;

@@ -30,7 +30,6 @@ namespace qf::test {
 namespace {
 
 using Json = value::Json;
-constexpr int kWall = 17, kSign = 52;
 
 TEST_F(PlannerWindowTest, AnUnchangedLayoutClosesAtOnce) {
   at(kHall, 0, 0);
@@ -131,18 +130,21 @@ TEST_F(PlannerWindowTest, ClearUnplacesAllButMiscAndApplyIsRefusedUntilPlacedAga
   GLOBAL::_layerTop()->removeChildren();  // the message box, with its blocker
 
   // Placing every unplaced building but the decoration makes the template applicable. The
-  // row stays clear of the zoom control and the tools, which lie over the canvas.
+  // row stays clear of the zoom control and the tools, which lie over the canvas. Once one of
+  // a group is placed the next follows the pointer by itself.
   double x = -300;
-  while (std::any_of(unplaced.begin(), unplaced.end(),
-                     [](const auto& n) { return n->category != PlannerNode::TYPE_DECORATION; })) {
-    const auto next = *std::find_if(unplaced.begin(), unplaced.end(),
-                                    [](const auto& n) { return n->category != PlannerNode::TYPE_DECORATION; });
-    stage->injectMouseMove(over(w, 0, 0).x, over(w, 0, 0).y);
-    w.buildingExplorer->clickNode(next);
-    const double half = w.designView->itemOf(*next)->widthsize() / 2;
-    stage->injectMouseMove(over(w, x + half, 100 + half).x, over(w, x + half, 100 + half).y);
+  const auto notDecoration = [](const auto& n) { return n->category != PlannerNode::TYPE_DECORATION; };
+  while (std::any_of(unplaced.begin(), unplaced.end(), notDecoration)) {
+    if (!w.designView->_selectMoveDragging) {
+      const auto next = *std::find_if(unplaced.begin(), unplaced.end(), notDecoration);
+      stage->injectMouseMove(over(w, 0, 0).x, over(w, 0, 0).y);
+      click(buttonOf(*w.buildingExplorer, *next));
+    }
+    ASSERT_TRUE(w.designView->_selectMoveDragging);
+    const auto carried = w.designView->_selectMoveTarget->node;
+    const double half = w.designView->_selectMoveTarget->widthsize() / 2;
     clickAt(over(w, x + half, 100 + half));
-    ASSERT_TRUE(planned(placed, *next->building())) << next->type;
+    ASSERT_TRUE(planned(placed, *carried->building())) << carried->type;
     x += 80;
   }
   EXPECT_TRUE(w.applicable());

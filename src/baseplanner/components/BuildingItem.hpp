@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "baseplanner/PlannerNode.hpp"
 #include "baseplanner/components/PlannerItem.hpp"
 
 namespace qf {
 
-class PlannerNode;
 class PlannerDesignView;
 namespace catalogue {
 struct BuildingProps;
@@ -22,13 +22,14 @@ class BuildingItem : public PlannerItem {
   // The picture's own square before it is sized to the footprint.
   static constexpr double kArtSize = 40;
   static constexpr int kHeavyTrap = 117;
-  static constexpr const char* TYPE_DEFENSIVE = "defensive";
-  static constexpr const char* TYPE_BUILDING = "building";
-  static constexpr const char* TYPE_RESOURCE = "resource";
-  static constexpr const char* TYPE_DECORATION = "decoration";
-  static constexpr const char* TYPE_TRAP = "trap";
-  static constexpr const char* TYPE_WALL = "wall";
-  static constexpr const char* TYPE_MISC = "misc";
+  // The categories, in the words of the template nodes.
+  static constexpr const char* TYPE_DEFENSIVE = PlannerNode::TYPE_DEFENSIVE;
+  static constexpr const char* TYPE_BUILDING = PlannerNode::TYPE_BUILDING;
+  static constexpr const char* TYPE_RESOURCE = PlannerNode::TYPE_RESOURCE;
+  static constexpr const char* TYPE_DECORATION = PlannerNode::TYPE_DECORATION;
+  static constexpr const char* TYPE_TRAP = PlannerNode::TYPE_TRAP;
+  static constexpr const char* TYPE_WALL = PlannerNode::TYPE_WALL;
+  static constexpr const char* TYPE_MISC = PlannerNode::TYPE_MISC;
 
   static std::shared_ptr<BuildingItem> create(std::shared_ptr<PlannerNode> node);
   explicit BuildingItem(std::shared_ptr<PlannerNode> node);

@@ -1029,6 +1029,10 @@ std::vector<Row> allRows() {
   rows.push_back({"BasePlannerTransferConfirmation_CLIP",
                   {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bCancel", Kind::Button}, {"bConfirm", Kind::Button},
                    {"mcClose", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_ExplorerItem_Category",
+                  {{"tLabel", Kind::Text}, {"mcCarrot", Kind::Clip}, {"mcBG", Kind::Clip}, {"mcFrame", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_ExplorerItem_Type",
+                  {{"tLabel", Kind::Text}, {"mcFrame", Kind::Clip}, {"mcLevel.tLabel", Kind::Text}}});
   rows.push_back({"BasePlannerPopup_DisplayItem_Building",
                   {{"mcFrame", Kind::Clip}, {"mcBG", Kind::Clip}, {"mcIcon", Kind::Clip}, {"mcInvalid", Kind::Shape},
                    {"mcLevel.tLabel", Kind::Text}, {"mcFort.mcLevel.tLabel", Kind::Text}}});
