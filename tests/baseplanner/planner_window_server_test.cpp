@@ -5,7 +5,7 @@
 #include "baseplanner/BasePlannerService.hpp"
 #include "baseplanner/PlannerTemplate.hpp"
 #include "baseplanner/events/BasePlannerEvents.hpp"
-#include "baseplanner/popups/BasePlannerSlotPopup.hpp"
+#include "baseplanner/popups/BasePlannerTransferPopup.hpp"
 #include "planner_server_fixture.hpp"
 #include "planner_window_fixture.hpp"
 #include "support/http_wait.hpp"

@@ -14,7 +14,7 @@
 #include "baseplanner/components/PlannerDesignView.hpp"
 #include "baseplanner/components/PlannerExplorer.hpp"
 #include "baseplanner/popups/BasePlannerPopup.hpp"
-#include "baseplanner/popups/BasePlannerSlotPopup.hpp"
+#include "baseplanner/popups/BasePlannerTransferPopup.hpp"
 #include "baseplanner/popups/transfer/BasePlannerTransferConfirmation.hpp"
 #include "planner_window_fixture.hpp"
 #include "platform/core/json.hpp"

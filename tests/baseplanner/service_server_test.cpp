@@ -10,7 +10,7 @@
 #include "baseplanner/PlannerTemplate.hpp"
 #include "baseplanner/events/BasePlannerEvents.hpp"
 #include "baseplanner/popups/BasePlannerPopup.hpp"
-#include "baseplanner/popups/BasePlannerSlotPopup.hpp"
+#include "baseplanner/popups/BasePlannerTransferPopup.hpp"
 #include "planner_fixture.hpp"
 #include "platform/net/http.hpp"
 #include "shell/JSON.hpp"

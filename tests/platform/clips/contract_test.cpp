@@ -1033,6 +1033,10 @@ std::vector<Row> allRows() {
                   {{"tLabel", Kind::Text}, {"mcCarrot", Kind::Clip}, {"mcBG", Kind::Clip}, {"mcFrame", Kind::Clip}}});
   rows.push_back({"BasePlannerPopup_ExplorerItem_Type",
                   {{"tLabel", Kind::Text}, {"mcFrame", Kind::Clip}, {"mcLevel.tLabel", Kind::Text}}});
+  rows.push_back({"BasePlannerTransfer_CLIP", {{"tTitle", Kind::Text}, {"mcRowContainer", Kind::Sprite}, {"mcFrame", Kind::Clip}}});
+  rows.push_back({"BasePlannerTransferRow_CLIP",
+                  {{"tSlotName", Kind::Text}, {"tTemplateName", Kind::Text}, {"bTransfer", Kind::Button},
+                   {"mcBackground", Kind::Shape}}});
   rows.push_back({"BasePlannerPopup_DisplayItem_Building",
                   {{"mcFrame", Kind::Clip}, {"mcBG", Kind::Clip}, {"mcIcon", Kind::Clip}, {"mcInvalid", Kind::Shape},
                    {"mcLevel.tLabel", Kind::Text}, {"mcFort.mcLevel.tLabel", Kind::Text}}});
