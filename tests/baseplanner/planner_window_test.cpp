@@ -237,8 +237,16 @@ TEST_F(PlannerWindowTest, AStageResizeLaysTheWindowOutAgain) {
   EXPECT_EQ((Point{w.x(), w.y()}), (Point{600 - 585 + 10, 450 - 435 + 10}));
 }
 
-// The planner over a small yard with every range switch on, drawn headless; the picture is
-// kept in the build's test-shots for people to look at.
+void keepShot(const BitmapData& frame, const std::string& name) {
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  const Bytes png = encodePng(frame);
+  ASSERT_FALSE(png.empty());
+  std::ofstream(std::string(QF_SHOTS_DIR) + "/" + name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// The planner over a small yard with every range switch on, then cleared, then with the save
+// popup, drawn headless; the pictures are kept in the build's test-shots for people to look at.
 TEST_F(PlannerWindowTest, AHeadlessShotOfTheYardWithItsRanges) {
   stage->setColor(0x333333);
   KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
@@ -267,11 +275,20 @@ TEST_F(PlannerWindowTest, AHeadlessShotOfTheYardWithItsRanges) {
   const std::uint32_t tinted = frame.getPixel(int(inRange.x), int(inRange.y)), plain = frame.getPixel(int(grass.x), int(grass.y));
   EXPECT_NE(tinted, plain);
   EXPECT_GT(tinted >> 16 & 0xFF, plain >> 16 & 0xFF);
-  std::filesystem::create_directories(QF_SHOTS_DIR);
-  const Bytes png = encodePng(frame);
-  ASSERT_FALSE(png.empty());
-  std::ofstream(std::string(QF_SHOTS_DIR) + "/template-planner-ranges.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  keepShot(frame, "template-planner-ranges.png");
+
+  // Cleared: the explorer lists the groups; then the save popup over the planner.
+  click(w._bClear);
+  click(w.clearPrompt()->bCancel());
+  EXPECT_FALSE(w.buildingExplorer->_headers[0]->_elementList.empty());
+  stage->renderAll(frame);
+  keepShot(frame, "template-planner-explorer.png");
+  click(w._bSave);
+  ASSERT_TRUE(PLANNER::basePlanner().slotPopup());
+  PLANNER::basePlanner().slotPopup()->updateList({BaseTemplate("Home"), BaseTemplate("Slot2")});
+  stage->enterFrame();
+  stage->renderAll(frame);
+  keepShot(frame, "template-planner-save.png");
 }
 
 }  // namespace
