@@ -5,7 +5,7 @@
 #include "baseplanner/PlannerTemplate.hpp"
 #include "baseplanner/events/BasePlannerEvents.hpp"
 #include "baseplanner/popups/BasePlannerPopup.hpp"
-#include "baseplanner/popups/BasePlannerSlotPopup.hpp"
+#include "baseplanner/popups/BasePlannerTransferPopup.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
@@ -44,7 +44,7 @@ void BasePlanner::setup() {
 void BasePlanner::show(Event*) {
   BASE::BuildingDeselect();
   if (popup_) return;
-  popup_ = std::make_shared<BasePlannerPopup>(working_);
+  popup_ = BasePlannerPopup::create(working_);
   const std::weak_ptr<BasePlanner> weak = weak_from_this();
   popupListeners_ = {
       popup_->addEventListener(BasePlannerEvent::SAVE, towards(weak, [](BasePlanner& p, Event&) { p.openSavePopup(); })),
@@ -86,11 +86,11 @@ void BasePlanner::loadIntoWorkingCopy(const BaseTemplate& t) {
   popup_->changedPlannerData();
 }
 
-void BasePlanner::openSavePopup() { openSlotPopup(std::make_shared<BasePlannerSavePopup>()); }
+void BasePlanner::openSavePopup() { openSlotPopup(BasePlannerSavePopup::create()); }
 
-void BasePlanner::openLoadPopup() { openSlotPopup(std::make_shared<BasePlannerLoadPopup>()); }
+void BasePlanner::openLoadPopup() { openSlotPopup(BasePlannerLoadPopup::create()); }
 
-void BasePlanner::openSlotPopup(std::shared_ptr<BasePlannerSlotPopup> popup) {
+void BasePlanner::openSlotPopup(std::shared_ptr<BasePlannerTransferPopup> popup) {
   if (popup_) popup_->removeSelection();
   closeSlotPopup();
   if (service_) service_->loadTemplates();
@@ -104,7 +104,7 @@ void BasePlanner::openSlotPopup(std::shared_ptr<BasePlannerSlotPopup> popup) {
       slotPopup_->addEventListener(BasePlannerTransferEvent::LOAD, towards(weak, [](BasePlanner& p, Event& e) {
                                      if (auto* t = e.as<BasePlannerTransferEvent>()) p.load(t->slot());
                                    })),
-      slotPopup_->addEventListener(BasePlannerSlotPopup::CLOSE,
+      slotPopup_->addEventListener(BasePlannerTransferPopup::CLOSE,
                                    towards(weak, [](BasePlanner& p, Event&) { p.closeSlotPopup(); })),
   };
   POPUPS::Add(slotPopup_, 1);
@@ -112,7 +112,7 @@ void BasePlanner::openSlotPopup(std::shared_ptr<BasePlannerSlotPopup> popup) {
 
 void BasePlanner::closeSlotPopup() {
   if (!slotPopup_) return;
-  std::shared_ptr<BasePlannerSlotPopup> popup = std::move(slotPopup_);
+  std::shared_ptr<BasePlannerTransferPopup> popup = std::move(slotPopup_);
   POPUPS::Remove(popup);
   popup->clear();
   for (ListenerId id : slotListeners_) popup->removeEventListener(id);

@@ -15,7 +15,7 @@ namespace qf {
 
 class BasePlannerPopup;
 class BasePlannerService;
-class BasePlannerSlotPopup;
+class BasePlannerTransferPopup;
 class PlannerTemplate;
 
 class BasePlanner : public std::enable_shared_from_this<BasePlanner> {
@@ -43,7 +43,7 @@ class BasePlanner : public std::enable_shared_from_this<BasePlanner> {
   const std::shared_ptr<BasePlannerService>& service() const { return service_; }
   const std::optional<std::vector<BaseTemplate>>& templatesList() const { return list_; }
   const std::shared_ptr<PlannerTemplate>& workingCopy() const { return working_; }
-  const std::shared_ptr<BasePlannerSlotPopup>& slotPopup() const { return slotPopup_; }
+  const std::shared_ptr<BasePlannerTransferPopup>& slotPopup() const { return slotPopup_; }
 
   // The flows, as the main window's and the slot popups' events run them.
   void openSavePopup();
@@ -55,7 +55,7 @@ class BasePlanner : public std::enable_shared_from_this<BasePlanner> {
  private:
   void loadIntoWorkingCopy(const BaseTemplate& t);
   void onList(const std::vector<BaseTemplate>& list);
-  void openSlotPopup(std::shared_ptr<BasePlannerSlotPopup> popup);
+  void openSlotPopup(std::shared_ptr<BasePlannerTransferPopup> popup);
   void closeSlotPopup();
   void dropPopup();
 
@@ -64,7 +64,7 @@ class BasePlanner : public std::enable_shared_from_this<BasePlanner> {
   std::shared_ptr<BasePlannerService> service_;
   std::optional<std::vector<BaseTemplate>> list_;
   std::shared_ptr<PlannerTemplate> working_;
-  std::shared_ptr<BasePlannerSlotPopup> slotPopup_;
+  std::shared_ptr<BasePlannerTransferPopup> slotPopup_;
   std::vector<ListenerId> slotListeners_;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "baseplanner/PLANNER.hpp"
+#include "baseplanner/YardEnlargements.hpp"
 #include "baseplanner/plannerBuilding.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/display/event.hpp"
@@ -27,12 +28,6 @@ constexpr int kLastExpansion = 6;
 // Cut toward zero to a multiple of the step.
 double toStep(double v, double step) { return std::trunc(v / step) * step; }
 
-// The bought yard expansions: quantity of the store item "ENL", 0 without it.
-int boughtExpansions() {
-  const value::Json& data = STORE::_storeData();
-  if (!data.is_object() || !data.contains("ENL") || !data["ENL"].is_object()) return 0;
-  return std::clamp(value::toInt32(data["ENL"].value("q", value::Json(0))), 0, kLastExpansion);
-}
 
 }  // namespace
 
@@ -122,7 +117,7 @@ void PLANNERPOPUP::setupButtons() {
 }
 
 void PLANNERPOPUP::setupOutlines() {
-  const int k = boughtExpansions() + 1;
+  const int k = ownedEnlargements() + 1;
   const clips::LibraryClipPtr map = mcMap();
   for (int n = 1; n <= kOutlines; ++n) {
     const DisplayObjectPtr outline = map->child<DisplayObject>("mc" + std::to_string(n));

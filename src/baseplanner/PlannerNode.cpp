@@ -74,6 +74,8 @@ void PlannerNode::make(BFOUNDATION& b) {
     displayNameFull += " " + KEYS::Get("basePlanner_buildingFort") + " " + std::to_string(fortification);
 }
 
+const char* PlannerNode::categoryFor(const catalogue::BuildingProps* record) { return categoryOf(record).category; }
+
 void PlannerNode::defineCategory(int buildingType) {
   props = GLOBAL::buildingRecord(buildingType);
   const CategoryRow row = categoryOf(props);

@@ -43,6 +43,8 @@ class PlannerNode {
   }
   std::int32_t range() const { return shootrange; }
   void defineCategory(int buildingType);
+  // The category of a property record by its group and kind ("misc" without a record).
+  static const char* categoryFor(const catalogue::BuildingProps* record);
   // Whether the node stands for a building held in storage.
   bool stored() const;
 

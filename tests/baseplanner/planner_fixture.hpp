@@ -16,7 +16,7 @@
 namespace qf::test {
 
 // Building types of the main yard's table, one per planner category and then some.
-inline constexpr int kHall = 14, kCannon = 20, kHammock = 63, kHorse = 27;
+inline constexpr int kHall = 14, kCannon = 20, kHammock = 63, kHorse = 27, kWall = 17, kSign = 52;
 
 class PlannerTest : public RulesTest {
  protected:

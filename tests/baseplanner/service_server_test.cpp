@@ -10,11 +10,12 @@
 #include "baseplanner/PlannerTemplate.hpp"
 #include "baseplanner/events/BasePlannerEvents.hpp"
 #include "baseplanner/popups/BasePlannerPopup.hpp"
-#include "baseplanner/popups/BasePlannerSlotPopup.hpp"
+#include "baseplanner/popups/BasePlannerTransferPopup.hpp"
 #include "planner_fixture.hpp"
 #include "platform/net/http.hpp"
 #include "shell/JSON.hpp"
 #include "shell/LOGIN.hpp"
+#include "planner_server_fixture.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/http_wait.hpp"
@@ -29,13 +30,7 @@ class ServiceServerTest : public PlannerTest {
  protected:
   void SetUp() override {
     PlannerTest::SetUp();
-    pointGameAtServer(server);
-    net::HttpSettings hs;
-    hs.allowedOrigins = {server.baseUrl()};
-    GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
-    GLOBAL::_apiURL() = server.apiUrl();
-    player = server.addPlayer("Planner");
-    LOGIN::token() = player.token;
+    player = joinDevServer(server, "Planner");
   }
   // A new service and the first list it dispatches for one request.
   std::optional<std::vector<BaseTemplate>> listFrom(const std::function<void(BasePlannerService&)>& ask) {

@@ -50,6 +50,23 @@ void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
   setPixel32(x, y, a | (rgb & 0x00FFFFFFu));
 }
 
+IntRect BitmapData::getColorBoundsRect(std::uint32_t mask, std::uint32_t colour, bool findColor) const {
+  colour &= mask;
+  int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < width_; ++x) {
+      // Opaque pixels need no unpremultiplying, and the overlap test's bitmaps are opaque.
+      const std::uint32_t p = r[x] >> 24 == 0xFF ? r[x] : unpremultiply(r[x]);
+      if (((p & mask) == colour) != findColor) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 void BitmapData::fillRect(const IntRect& r, std::uint32_t argb) {
   IntRect c = r.intersect(rect());
   if (c.empty()) return;

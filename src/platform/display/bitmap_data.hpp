@@ -73,6 +73,9 @@ class BitmapData {
   std::uint32_t getPixel(int x, int y) const;
   void setPixel(int x, int y, std::uint32_t rgb);
   void fillRect(const IntRect& r, std::uint32_t argb);
+  // The smallest rectangle holding every pixel whose straight ARGB, masked, equals colour
+  // (findColor false: every pixel that does not); empty when there is none.
+  IntRect getColorBoundsRect(std::uint32_t mask, std::uint32_t colour, bool findColor = true) const;
   void dispose();
   // Makes this a clear transparent bitmap of that size, keeping its storage when it is large
   // enough (scratch layers reuse one bitmap from frame to frame).

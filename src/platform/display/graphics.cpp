@@ -49,8 +49,9 @@ void addPositive(std::vector<Polygon>& out, Polygon p) {
 
 // Outline polygons of a stroke (segments as quads, round joins and caps), in target space.
 std::vector<Polygon> strokePolygons(const Graphics::Item& item, const Matrix& m) {
-  double scale = std::sqrt(std::abs(m.determinant()));
+  const double scale = item.line.scaleMode == LineScaleMode::None ? 1 : std::sqrt(std::abs(m.determinant()));
   double hw = std::max(item.line.thickness * scale, 1.0) / 2;
+  const bool caps = item.line.caps == CapsStyle::Round;
   std::vector<Polygon> out;
   for (auto& pl : item.paths) {
     std::vector<Point> pts;
@@ -64,7 +65,10 @@ std::vector<Polygon> strokePolygons(const Graphics::Item& item, const Matrix& m)
       addPositive(out, {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
     }
     if (hw > 0.75) {
-      for (auto& p : pts) {
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        // Without caps only the joins are rounded; a closed path has no ends.
+        if (!caps && !pl.closed && (i == 0 || i + 1 == pts.size())) continue;
+        const Point& p = pts[i];
         Polygon c;
         appendArc(c, p.x, p.y, hw, hw, 0, 2 * std::numbers::pi);
         c.pop_back();
@@ -272,6 +276,13 @@ void Graphics::endFill() {
   flushStroke();
   fill_ = {};
   startPathAtPen();
+}
+
+void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha, LineScaleMode scaleMode,
+                         CapsStyle caps) {
+  lineStyle(thickness, rgb, alpha);
+  line_.scaleMode = scaleMode;
+  line_.caps = caps;
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {

@@ -29,9 +29,16 @@ struct FillStyle {
   bool repeat = true;
 };
 
+// How a stroke's thickness follows the transform it is drawn through.
+enum class LineScaleMode { Normal, None };
+enum class CapsStyle { Round, None };
 struct LineStyle {
   double thickness = -1;  // < 0: no line; 0 is a hairline
   std::uint32_t color = 0;  // straight ARGB
+  // None: the thickness is in target pixels whatever the scale.
+  LineScaleMode scaleMode = LineScaleMode::Normal;
+  // None: the open ends stop square at their points (joins stay round).
+  CapsStyle caps = CapsStyle::Round;
 };
 
 class Graphics {
@@ -47,6 +54,9 @@ class Graphics {
   void endFill();
   // thickness < 0 (or NaN) turns the line off.
   void lineStyle(double thickness = -1, std::uint32_t rgb = 0, double alpha = 1.0);
+  // The same with the scale mode and caps; pixel hinting is never applied.
+  void lineStyle(double thickness, std::uint32_t rgb, double alpha, LineScaleMode scaleMode,
+                 CapsStyle caps = CapsStyle::Round);
   void moveTo(double x, double y);
   void lineTo(double x, double y);
   void curveTo(double cx, double cy, double ax, double ay);

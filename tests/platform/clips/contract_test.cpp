@@ -1025,6 +1025,41 @@ std::vector<Row> allRows() {
                   2,
                   {{"sale", 1}, {"redeem", 2}}});
   rows.push_back({"store_icon_CLIP", {{"pic", Kind::Image}}, 61, {{"ITEM", 1}, {"HOD2", 8}}});
+  // The template planner: its main window's parts, the yes/no dialog, the centre marker and
+  // one building item.
+  rows.push_back({"BasePlannerPopup_CLIP", {{"guideBG", Kind::Shape}}});
+  rows.push_back({"BasePlannerPopup_ExplorerContainer",
+                  {{"canvas", Kind::Sprite}, {"canvasmask", Kind::Shape}, {"mcframe", Kind::Clip}, {"bg", Kind::Shape},
+                   {"mcScroller", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_ExplorerHeader", {{"tLabel", Kind::Text}}});
+  rows.push_back({"BasePlannerPopup_DisplayViewContainer",
+                  {{"canvas", Kind::Sprite}, {"canvasmask", Kind::Shape}, {"mcframemask", Kind::Shape},
+                   {"mcframe", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_BottomLayout",
+                  {{"btnSave", Kind::Any}, {"btnLoad", Kind::Any}, {"btnApply", Kind::Any}, {"btnClear", Kind::Any},
+                   {"check1", Kind::Clip}, {"check2", Kind::Clip}, {"check3", Kind::Clip}, {"check4", Kind::Clip},
+                   {"check1_txt", Kind::Text}, {"check2_txt", Kind::Text}, {"check3_txt", Kind::Text},
+                   {"check4_txt", Kind::Text}}});
+  rows.push_back({"BasePlannerPopup_ToolsLayout",
+                  {{"mcSelectMove", Kind::Clip}, {"mcStore", Kind::Clip}, {"mcExpand", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_ZoomLayout", {{"btnUp", Kind::Clip}, {"btnDown", Kind::Clip}, {"scrollbar", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_ToolTip", {{"tLabel", Kind::Text}, {"mcBG", Kind::Clip}}});
+  rows.push_back({"buttonFullscreenFrame_CLIP", {}});
+  rows.push_back({"BasePlannerPopup_xSpot", {}});
+  rows.push_back({"BasePlannerTransferConfirmation_CLIP",
+                  {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bCancel", Kind::Button}, {"bConfirm", Kind::Button},
+                   {"mcClose", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_ExplorerItem_Category",
+                  {{"tLabel", Kind::Text}, {"mcCarrot", Kind::Clip}, {"mcBG", Kind::Clip}, {"mcFrame", Kind::Clip}}});
+  rows.push_back({"BasePlannerPopup_ExplorerItem_Type",
+                  {{"tLabel", Kind::Text}, {"mcFrame", Kind::Clip}, {"mcLevel.tLabel", Kind::Text}}});
+  rows.push_back({"BasePlannerTransfer_CLIP", {{"tTitle", Kind::Text}, {"mcRowContainer", Kind::Sprite}, {"mcFrame", Kind::Clip}}});
+  rows.push_back({"BasePlannerTransferRow_CLIP",
+                  {{"tSlotName", Kind::Text}, {"tTemplateName", Kind::Text}, {"bTransfer", Kind::Button},
+                   {"mcBackground", Kind::Shape}}});
+  rows.push_back({"BasePlannerPopup_DisplayItem_Building",
+                  {{"mcFrame", Kind::Clip}, {"mcBG", Kind::Clip}, {"mcIcon", Kind::Clip}, {"mcInvalid", Kind::Shape},
+                   {"mcLevel.tLabel", Kind::Text}, {"mcFort.mcLevel.tLabel", Kind::Text}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
