@@ -2,6 +2,7 @@
 
 #include "buff_icons.hpp"
 #include "store_icons.hpp"
+#include "events.hpp"
 #include "frontpage.hpp"
 #include "champions.hpp"
 #include "creatures.hpp"
@@ -994,6 +995,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Hud: drawHud(p, pic); break;
       case Role::Popup: drawPopup(p, pic); break;
       case Role::FrontPage: drawFrontPage(p, pic); break;
+      case Role::EventArt: drawEventArt(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
       case Role::Toggle: drawToggle(p, pic); break;
       case Role::CreatureShadow: drawCreatureShadow(p, pic); break;

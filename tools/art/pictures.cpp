@@ -2,6 +2,7 @@
 
 #include "buff_icons.hpp"
 #include "store_icons.hpp"
+#include "events.hpp"
 #include "frontpage.hpp"
 #include "champions.hpp"
 #include "creatures.hpp"
@@ -304,6 +305,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : descentPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : storePictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : frontPagePictures(assetsDir)) g.claim(std::move(p));
+  for (Picture& p : eventPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

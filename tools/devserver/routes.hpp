@@ -93,4 +93,10 @@ void addPlayerBuffs(Store& store, Json& reply, std::int64_t owner, std::int64_t 
 // A save keeps "rewards" only from the player's own surface yards.
 void keepOwnRewards(Json& record, const Json& before, bool ownSurfaceYard);
 
+// The replayable events under "qf/event/" and the player's "events" save member.
+void addEventRoutes(Router& r);
+void addEventControl(Router& r);  // /__test/eventscore, /__test/eventrecord (only with --test-control)
+// The "events" record the player's main yard last saved, or null.
+Json storedEvents(Store& store, std::int64_t playerId);
+void keepEvents(Store& store, std::int64_t playerId, const Json& events);
 }  // namespace qf::dev

@@ -1,0 +1,84 @@
+#include "replayableEvents/ReplayableEventKinds.hpp"
+
+#include "buildings/BFOUNDATION.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "replayableEvents/Maproom3EventHUD.hpp"
+#include "replayableEvents/MultiRewardReplayableEventUI.hpp"
+#include "replayableEvents/ReplayableEventHandler.hpp"
+#include "replayableEvents/ReplayableEventUI.hpp"
+#include "replayableEvents/messages/EventMessages.hpp"
+#include "shell/GLOBAL.hpp"
+
+namespace qf {
+
+namespace {
+
+bool townHallBetween(std::int64_t low, std::int64_t high) {
+  const BFOUNDATION* hall = GLOBAL::townHall();
+  if (!hall) return false;
+  const std::int64_t level = hall->_lvl.Get();
+  return level >= low && level <= high;
+}
+
+template <class... M>
+std::vector<frontPage::MessagePtr> made() {
+  return {std::make_shared<M>()...};
+}
+
+}  // namespace
+
+Veruvavover::Veruvavover() : ReplayableEvent(ID, "Rerodora Dazodoz", 100) {
+  setMessages(made<VeruvavoverPromoMessage1, VeruvavoverPromoMessage2, VeruvavoverPromoMessage3,
+                   VeruvavoverStartMessage, VeruvavoverEndMessage>());
+  setRewardMessage(std::make_shared<VeruvavoverRewardMessage>());
+  _titleImage = "events/creatureCarnage/creatureCarnage_logo.v3.png";
+  _imageURL = "events/creatureCarnage/creatureCarnage_event.v3.png";
+}
+
+bool Veruvavover::doesQualify() { return townHallBetween(2, 4); }
+
+MonsterBlitzkrieg::MonsterBlitzkrieg() : ReplayableEvent(ID, "Varuver Odizeduver", 200) {
+  setMessages(made<MonsterBlitzkriegPromoMessage1, MonsterBlitzkriegPromoMessage2, MonsterBlitzkriegPromoMessage3,
+                   MonsterBlitzkriegStartMessage, MonsterBlitzkriegEndMessage>());
+  setRewardMessage(std::make_shared<MonsterBlitzkriegRewardMessage>());
+  _titleImage = "events/monblitz/monblitz_logo.v3.png";
+  _imageURL = "events/monblitz/monblitz_event.png";
+}
+
+bool MonsterBlitzkrieg::doesQualify() { return townHallBetween(3, 4); }
+
+ZeviduruWarEvent::ZeviduruWarEvent() : ReplayableEvent(ID, "Zeviduru War", 500, k_DURATION, k_START_DATE) {
+  setMessages(made<ZeviduruWarPromoMessage1, ZeviduruWarPromoMessage2, ZeviduruWarPromoMessage3,
+                   ZeviduruWarStartMessage, ZeviduruWarEndMessage>());
+  setRewardMessage(std::make_shared<ZeviduruWarRewardMessage>());
+}
+
+std::string ZeviduruWarEvent::imageURL() const {
+  return hasEventStarted() ? "events/zeviduruWar/zeviduru_running_image.png"
+                           : "events/zeviduruWar/zeviduru_countdown_image_v2.png";
+}
+
+std::string ZeviduruWarEvent::titleImage() const {
+  return hasEventStarted() ? "events/zeviduruWar/zeviduru_logo.png" : "events/zeviduruWar/zeviduru_countdown_title_v2.png";
+}
+
+IReplayableEventUIPtr ZeviduruWarEvent::createNewUI() {
+  if (hasEventStarted()) return MultiRewardReplayableEventUI::create();
+  return ReplayableEvent::createNewUI();
+}
+
+RaraZadodoz::RaraZadodoz() : ReplayableEvent(ID, "Rara Zadodoz", 0) {
+  setMessages({std::make_shared<RaraZadodozPromoMessage>("rarazadodozpop1"),
+               std::make_shared<RaraZadodozPromoMessage>("rarazadodozpop2"),
+               std::make_shared<RaraZadodozPromoMessage>("rarazadodozpop3"), std::make_shared<RaraZadodozStartMessage>(),
+               std::make_shared<frontPage::KeywordMessage>("rarazadodozend")});
+  _titleImage = "events/rarazadodoz/rarazadodoz_title.png";
+  _eventStoreTitleImage = "events/rarazadodoz/rarazadodoz_event_store_title.png";
+  _imageURL = "events/rarazadodoz/rarazadodoz_reward.png";
+}
+
+bool RaraZadodoz::doesQualify() { return MapRoomManager::instance().isInMapRoom3(); }
+
+IReplayableEventUIPtr RaraZadodoz::createNewUI() { return Maproom3EventHUD::create(); }
+
+}  // namespace qf
