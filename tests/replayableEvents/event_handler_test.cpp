@@ -178,6 +178,7 @@ TEST_F(EventHandlerTest, ASavedActiveEventIsRestoredAndShownWithoutTheFlag) {
 
   // An id no event has leaves none active; a town hall out of range shows no bar.
   freshCase();
+  GLOBAL::_flags().erase("ers");
   ReplayableEventHandler::initialize(Json{{"activeEvent", 9}});
   EXPECT_EQ(ReplayableEventHandler::activeEvent(), nullptr);
   hallAt(5);

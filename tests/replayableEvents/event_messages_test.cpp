@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "catalogue/catalogue.hpp"
 #include "event_fixture.hpp"
 #include "replayableEvents/messages/EventMessages.hpp"
 #include "shell/KEYS.hpp"
@@ -182,6 +183,13 @@ TEST_F(EventMessagesTest, TheStartButtonActsOnTheActiveEventOnly) {
 }
 
 TEST_F(EventMessagesTest, TheCannonMessageReportsTheNextPlacementOnceAndBragsOnlyForACannon) {
+  catalogue::BuildingProps* record = GLOBAL::catalogue().record(catalogue::Table::Main, SpurtzCannonBuildMessage::k_SPURTZ_CANNON);
+  ASSERT_TRUE(record);
+  record->block = true;
+  auto blocked = std::make_shared<SpurtzCannonRewardMessage1>();
+  blocked->onButtonClick();
+  EXPECT_FALSE(blocked->listening()) << "the cannon may not be built yet";
+  record->block = false;
   struct Case {
     const char* what;
     int placedType;

@@ -54,6 +54,18 @@ class EventServerTest : public test::EventTest {
       waitFor([] { return GameContext::current().http().pending() == 0; });
     }
   }
+  // Loads and opens the main yard again, as the player comes home.
+  void openHome() {
+    BASE::_loading() = false;
+    GLOBAL::_catchup() = false;
+    clock->setAutoAdvance(1);
+    BASE::loadObject() = Json::object();
+    ASSERT_TRUE(BASE::LoadBase("", 0, 0, "build", false, EnumYardType::MAIN_YARD));
+    ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
+    ASSERT_FALSE(GLOBAL::_halt());
+    ASSERT_GT(framesUntilOpen(), 0);
+    clock->setAutoAdvance(0);
+  }
   // Forgets the events' state, as a new run of the program starts without it.
   static void newRun() {
     for (const ReplayableEventPtr& e : ReplayableEventLibrary::EVENTS()) e->importData(Json::object());
@@ -87,7 +99,7 @@ TEST_F(EventServerTest, AHomeLoadSchedulesTheEventAndTheNextLoadRestoresIt) {
   EXPECT_EQ(savedEvents().back()["Varuver Odizeduver"]["startDate"], kThursdayNoon);
 
   newRun();
-  openOwnYard();
+  openHome();
   ASSERT_TRUE(BASE::loadObject().contains("events"));
   EXPECT_EQ(ReplayableEventHandler::activeEvent(), blitz);
   EXPECT_EQ(blitz->startDate(), kThursdayNoon);
@@ -124,7 +136,8 @@ TEST_F(EventServerTest, TheServerSumsTheGainsAndRefusesWhatDoesNotFit) {
   const Case cases[] = {
       {"a gain before the event started", "updatescore", "eventid=2&delta=3&saveid=1", false},
       {"a start three days ahead or less", "startevent",
-       "eventid=2&starttime=" + std::to_string(kFriday + 259200) + "&endtime=" + std::to_string(kFriday + 259200 + 345600), false},
+       "eventid=2&starttime=" + std::to_string(kFriday + 259200 - 3600) + "&endtime=" + std::to_string(kFriday + 259200 - 3600 + 345600),
+       false},
       {"a running time the event does not have", "startevent",
        "eventid=2&starttime=" + start + "&endtime=" + std::to_string(kThursdayNoon + 100), false},
       {"an event nobody runs", "startevent", "eventid=9&starttime=" + start + "&endtime=" + end, false},
