@@ -69,7 +69,9 @@ void title(const Painter& p, const Picture& pic) {
   // A row of bright studs whose count follows the picture's name.
   Dice dice{hashOf(pic.key)};
   const int studs = 3 + static_cast<int>(dice.in(0, 5));
-  for (int i = 0; i < studs; ++i) p.disc(h * 0.8 + (w - 1.6 * h) * i / std::max(1, studs - 1), h / 2, h / 6, eventColour(pic.key, 0.95));
+  const double light = dice.in(0.7, 1.0);
+  for (int i = 0; i < studs; ++i)
+    p.disc(h * 0.8 + (w - 1.6 * h) * i / std::max(1, studs - 1), h / 2, h / 6, eventColour(pic.key, light));
 }
 
 void badge(const Painter& p, const Picture& pic) {
