@@ -54,6 +54,21 @@ class EventTest : public HudTest {
     GLOBAL::_apiURL() = server.apiUrl();
   }
 
+  // The hosting page records what the client asks of it; statistics reach it under `flags`.
+  void usePage(value::Json flags) {
+    page = std::make_shared<RecordingPageBridge>();
+    GLOBAL::setPageBridge(page);
+    GLOBAL::_local() = false;
+    GLOBAL::_flags() = std::move(flags);
+  }
+  // The arguments of the page calls of one page function, oldest first.
+  std::vector<value::Json> pageCalls(const char* function) const {
+    std::vector<value::Json> out;
+    for (const auto& call : page->callsTo("callFunc"))
+      if (call[0] == function) out.push_back(call[1]);
+    return out;
+  }
+
   // The forms the server received for "qf/event/<method>", oldest first, each as {name: value}.
   value::Json posts(const std::string& method) { return postedForms(server, "/api/v1.0.7-beta/qf/event/" + method); }
   // Lets the requests under way arrive and their replies come back.
@@ -71,6 +86,8 @@ class EventTest : public HudTest {
         out.push_back(fp->container()->child<TextField>("tTitle")->text());
     return out;
   }
+
+  std::shared_ptr<RecordingPageBridge> page;
 
   // A player id in the events' test group, so only the rules under test decide.
   static void playerInTheTestGroup(bool in = true) {

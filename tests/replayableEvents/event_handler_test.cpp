@@ -32,10 +32,7 @@ class EventHandlerTest : public test::EventTest {
  protected:
   void SetUp() override {
     EventTest::SetUp();
-    page = std::make_shared<RecordingPageBridge>();
-    GLOBAL::setPageBridge(page);
-    GLOBAL::_local() = false;
-    GLOBAL::_flags() = Json{{"gamestatsb", 1}, {"ers", 1}};
+    usePage(Json{{"gamestatsb", 1}, {"ers", 1}});
     FrontPageLibrary::initialize();
     playerInTheTestGroup();
     hallAt(3);
@@ -51,8 +48,8 @@ class EventHandlerTest : public test::EventTest {
   }
   std::vector<std::string> stats() const {
     std::vector<std::string> out;
-    for (const auto& call : page->callsTo("callFunc"))
-      if (call[0] == "kq.recordEvent") out.push_back(call[1][0].get<std::string>() + ":" + call[1][1]["st2"].get<std::string>());
+    for (const Json& stat : pageCalls("kq.recordEvent"))
+      out.push_back(stat[0].get<std::string>() + ":" + stat[1]["st2"].get<std::string>());
     return out;
   }
   // Every event unscheduled and none active, at home after the tutorial, in the group.
@@ -74,7 +71,6 @@ class EventHandlerTest : public test::EventTest {
   }
 
   BFOUNDATION hall;
-  std::shared_ptr<RecordingPageBridge> page;
 };
 
 TEST_F(EventHandlerTest, TheStartIsTheComingThursdayNoonInThePlayersZone) {

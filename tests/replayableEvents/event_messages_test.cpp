@@ -24,10 +24,7 @@ class EventMessagesTest : public test::EventTest {
  protected:
   void SetUp() override {
     EventTest::SetUp();
-    page = std::make_shared<RecordingPageBridge>();
-    GLOBAL::setPageBridge(page);
-    GLOBAL::_local() = false;
-    GLOBAL::_flags() = Json{{"gamestatsb", 1}};
+    usePage(Json{{"gamestatsb", 1}});
     for (const auto& [k, v] : {std::pair{"btn_keepposted", "Keep me posted"}, {"btn_rsvp", "Sign me up"},
                                {"btn_nextwave", "Next wave"}, {"btn_attack", "Attack"}, {"btn_brag", "Brag"},
                                {"btn_buildnow", "Build now"}, {"msg_rsvpconfirmed", "Thanks, #v1#"},
@@ -43,19 +40,12 @@ class EventMessagesTest : public test::EventTest {
     holder->addChild(b);
     return b;
   }
-  std::vector<Json> feeds() const {
-    std::vector<Json> out;
-    for (const auto& call : page->callsTo("callFunc"))
-      if (call[0] == "sendFeed") out.push_back(call[1]);
-    return out;
-  }
+  std::vector<Json> feeds() const { return pageCalls("sendFeed"); }
   std::vector<std::string> statNames() const {
     std::vector<std::string> out;
-    for (const auto& call : page->callsTo("callFunc"))
-      if (call[0] == "kq.recordEvent") out.push_back(call[1][0].get<std::string>());
+    for (const Json& stat : pageCalls("kq.recordEvent")) out.push_back(stat[0].get<std::string>());
     return out;
   }
-  std::shared_ptr<RecordingPageBridge> page;
   std::shared_ptr<Sprite> holder;
 };
 
