@@ -7,7 +7,11 @@
 #include "replayableEvents/ReplayableEventHandler.hpp"
 #include "replayableEvents/ReplayableEventUI.hpp"
 #include "replayableEvents/messages/EventMessages.hpp"
+#include "rewarding/RewardHandler.hpp"
+#include "rewarding/RewardLibrary.hpp"
+#include "rewarding/rewards/MonsterRewards.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
 
 namespace qf {
 
@@ -20,6 +24,10 @@ bool townHallBetween(std::int64_t low, std::int64_t high) {
   return level >= low && level <= high;
 }
 
+void grantReward(const char* id) {
+  if (std::shared_ptr<Reward> reward = RewardLibrary::getRewardByID(id)) RewardHandler::instance().addAndApplyReward(reward);
+}
+
 template <class... M>
 std::vector<frontPage::MessagePtr> made() {
   return {std::make_shared<M>()...};
@@ -27,7 +35,9 @@ std::vector<frontPage::MessagePtr> made() {
 
 }  // namespace
 
-Veruvavover::Veruvavover() : ReplayableEvent(ID, "Rerodora Dazodoz", 100) {
+Veruvavover::Veruvavover() : YardCrawl(ID, "Rerodora Dazodoz", 100) {
+  _yardsToDestroy = k_YARDS;
+  _buttonCopy = KEYS::Get("btn_attack");
   setMessages(made<VeruvavoverPromoMessage1, VeruvavoverPromoMessage2, VeruvavoverPromoMessage3,
                    VeruvavoverStartMessage, VeruvavoverEndMessage>());
   setRewardMessage(std::make_shared<VeruvavoverRewardMessage>());
@@ -36,6 +46,17 @@ Veruvavover::Veruvavover() : ReplayableEvent(ID, "Rerodora Dazodoz", 100) {
 }
 
 bool Veruvavover::doesQualify() { return townHallBetween(2, 4); }
+
+void Veruvavover::onEventComplete() { grantReward(UnlockVorgReward::ID); }
+
+bool Veruvavover::doesAutomaticalyGetReward() const {
+  const BFOUNDATION* hall = GLOBAL::townHall();
+  return hall && hall->_lvl.Get() >= 5 && startDate() == 0;
+}
+
+void Veruvavover::onImport() {
+  if (doesAutomaticalyGetReward()) grantReward(UnblockVorgReward::ID);
+}
 
 MonsterBlitzkrieg::MonsterBlitzkrieg() : ReplayableEvent(ID, "Varuver Odizeduver", 200) {
   setMessages(made<MonsterBlitzkriegPromoMessage1, MonsterBlitzkriegPromoMessage2, MonsterBlitzkriegPromoMessage3,

@@ -2,15 +2,22 @@
 // The four events of the library: who may be given each and what it says on the front page.
 // Their play (waves, yard crawls, the war's attacks, the hex map's points) comes with each kind.
 #include "replayableEvents/ReplayableEvent.hpp"
+#include "replayableEvents/YardCrawl.hpp"
 
 namespace qf {
 
-// A yard crawl through event yards, for town halls of level 2 to 4.
-class Veruvavover : public ReplayableEvent {
+// A yard crawl through ten event yards, for town halls of level 2 to 4; its prize unlocks the
+// Vorg.
+class Veruvavover : public YardCrawl {
  public:
   static constexpr std::uint32_t ID = 1;
+  static constexpr std::uint32_t k_YARDS = 10;
   Veruvavover();
   bool doesQualify() override;
+  void onEventComplete() override;
+  void onImport() override;
+  // A town hall past the event's range that never had it gets the Vorg anyway.
+  bool doesAutomaticalyGetReward() const;
 };
 
 // Waves against the home yard, for town halls of level 3 to 4.

@@ -18,6 +18,7 @@
 #include "replayableEvents/ReplayableEventLibrary.hpp"
 #include "rewarding/RewardLibrary.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/JSON.hpp"
 #include "shell/utils/ABTest.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"

@@ -95,7 +95,8 @@ void keepOwnRewards(Json& record, const Json& before, bool ownSurfaceYard);
 
 // The replayable events under "qf/event/" and the player's "events" save member.
 void addEventRoutes(Router& r);
-void addEventControl(Router& r);  // /__test/eventscore, /__test/eventrecord (only with --test-control)
+// /__test/eventscore, /__test/eventrecord, /__test/eventbases (only with --test-control)
+void addEventControl(Router& r);
 // The "events" record the player's main yard last saved, or null.
 Json storedEvents(Store& store, std::int64_t playerId);
 void keepEvents(Store& store, std::int64_t playerId, const Json& events);

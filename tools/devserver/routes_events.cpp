@@ -1,8 +1,8 @@
 // The replayable events under the API root's "qf/event/": the start dates the client chose,
-// the summed score of each event, resets and e-mail sign-ups, one record per player and event
-// ("event/<userid>/<eventid>"). The server knows each event's running time and fixed date and
-// refuses starts, gains and resets that do not fit them; the score is its own sum of the
-// gains it took. The "events" save member is the player's too: kept from saves of the main
+// the summed score of each event, resets, e-mail sign-ups and the yard crawl's list of event
+// yards, one record per player and event ("event/<userid>/<eventid>"). The server knows each
+// event's running time and fixed date and refuses starts and gains that do not fit them; the
+// score is its own sum of the gains it took, and the crawl's never passes its destroyed yards. The "events" save member is the player's too: kept from saves of the main
 // yard only, and handed back with the loads of the player's own yards.
 #include <cmath>
 #include <cstdint>
@@ -61,6 +61,27 @@ std::optional<std::int64_t> seconds(const Call& c, const char* name) {
 
 double scoreOf(const Json& record) { return record.value("score", Json(0)).get<double>(); }
 
+// The yard crawl's event yards: the player's own list, made at the first ask, each {id,
+// destroyed}. Their base ids lie above every player's own.
+constexpr std::int64_t kCrawlEvent = 1, kCrawlYards = 10, kFirstEventBase = 900001;
+
+Json crawlBases(Store& store, std::int64_t player) {
+  Json record = storedEvent(store, player, kCrawlEvent);
+  if (!record.contains("bases") || !record["bases"].is_array()) {
+    record["bases"] = Json::array();
+    for (std::int64_t i = 0; i < kCrawlYards; ++i) record["bases"].push_back(Json{{"id", kFirstEventBase + i}, {"destroyed", false}});
+    keepEvent(store, player, kCrawlEvent, record);
+  }
+  return record["bases"];
+}
+
+// The crawl's score is its destroyed yards: no gain may take it past them.
+std::int64_t destroyedYards(Store& store, std::int64_t player) {
+  std::int64_t n = 0;
+  for (const Json& base : crawlBases(store, player)) n += base.value("destroyed", false) ? 1 : 0;
+  return n;
+}
+
 Reply startEvent(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const EventKind* kind = kindOf(c.field("eventid"));
@@ -92,6 +113,8 @@ Reply updateScore(Call& c) {
   if (now + kClockSlack < record["starttime"].get<std::int64_t>() ||
       now > record["endtime"].get<std::int64_t>() + kAfterEnd)
     return Reply::error("The event is not running.");
+  if (kind->id == kCrawlEvent && scoreOf(record) + delta > static_cast<double>(destroyedYards(c.ctx.store, c.player->id)))
+    return Reply::error("More yards than were destroyed.");
   record["score"] = scoreOf(record) + delta;
   keepEvent(c.ctx.store, c.player->id, kind->id, record);
   return Reply::json(Json{{"error", 0}, {"score", record["score"]}});
@@ -114,6 +137,16 @@ Reply resetEvent(Call& c) {
   record["score"] = 0;
   keepEvent(c.ctx.store, c.player->id, kind->id, record);
   return Reply::json(Json{{"error", 0}, {"eventid", kind->id}});
+}
+
+Reply loadBases(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const EventKind* kind = kindOf(c.field("eventid"));
+  if (!kind || kind->id != kCrawlEvent) return Reply::error("The event has no yards.");
+  Json reply{{"error", 0}};
+  const Json bases = crawlBases(c.ctx.store, c.player->id);
+  for (std::size_t i = 0; i < bases.size(); ++i) reply[std::to_string(i)] = bases[i];
+  return Reply::json(reply);
 }
 
 Reply emailOptIn(Call& c) {
@@ -143,6 +176,7 @@ void addEventRoutes(Router& r) {
   r.api("qf/event/geteventscore", getEventScore);
   r.api("qf/event/resetevent", resetEvent);
   r.api("qf/event/emailoptin", emailOptIn);
+  r.api("qf/event/loadbases", loadBases);
 }
 
 void addEventControl(Router& r) {
@@ -162,6 +196,19 @@ void addEventControl(Router& r) {
     }
     keepEvent(c.ctx.store, p.id, kind->id, record);
     return Reply::json(Json{{"error", 0}, {"record", record}});
+  });
+  // id (or token), destroyed: a JSON list of the yard crawl's base ids to mark destroyed.
+  r.control("eventbases", [](Call& c) {
+    const Player p = existingPlayer(c);
+    const Json destroyed = decodedOr(c.field("destroyed"), Json());
+    if (!destroyed.is_array()) throw std::invalid_argument("destroyed is not a list of base ids");
+    Json record = storedEvent(c.ctx.store, p.id, kCrawlEvent);
+    record["bases"] = crawlBases(c.ctx.store, p.id);
+    for (Json& base : record["bases"])
+      for (const Json& id : destroyed)
+        if (base["id"] == id) base["destroyed"] = true;
+    keepEvent(c.ctx.store, p.id, kCrawlEvent, record);
+    return Reply::json(Json{{"error", 0}, {"bases", record["bases"]}});
   });
   // id (or token), eventid: the player's record of the event as kept ({} when none).
   r.control("eventrecord", [](Call& c) {
