@@ -28,6 +28,12 @@ void grantReward(const char* id) {
   if (std::shared_ptr<Reward> reward = RewardLibrary::getRewardByID(id)) RewardHandler::instance().addAndApplyReward(reward);
 }
 
+// A town hall of level 5 or more, and the event never ran for the player.
+bool townHallPastEvents(const ReplayableEvent& event) {
+  const BFOUNDATION* hall = GLOBAL::townHall();
+  return hall && hall->_lvl.Get() >= 5 && event.startDate() == 0;
+}
+
 template <class... M>
 std::vector<frontPage::MessagePtr> made() {
   return {std::make_shared<M>()...};
@@ -49,16 +55,13 @@ bool Veruvavover::doesQualify() { return townHallBetween(2, 4); }
 
 void Veruvavover::onEventComplete() { grantReward(UnlockVorgReward::ID); }
 
-bool Veruvavover::doesAutomaticalyGetReward() const {
-  const BFOUNDATION* hall = GLOBAL::townHall();
-  return hall && hall->_lvl.Get() >= 5 && startDate() == 0;
-}
+bool Veruvavover::doesAutomaticalyGetReward() const { return townHallPastEvents(*this); }
 
 void Veruvavover::onImport() {
   if (doesAutomaticalyGetReward()) grantReward(UnblockVorgReward::ID);
 }
 
-MonsterBlitzkrieg::MonsterBlitzkrieg() : ReplayableEvent(ID, "Varuver Odizeduver", 200) {
+MonsterBlitzkrieg::MonsterBlitzkrieg() : MonsterInvasion(ID, "Varuver Odizeduver", 200, k_WAVES) {
   setMessages(made<MonsterBlitzkriegPromoMessage1, MonsterBlitzkriegPromoMessage2, MonsterBlitzkriegPromoMessage3,
                    MonsterBlitzkriegStartMessage, MonsterBlitzkriegEndMessage>());
   setRewardMessage(std::make_shared<MonsterBlitzkriegRewardMessage>());
@@ -67,6 +70,36 @@ MonsterBlitzkrieg::MonsterBlitzkrieg() : ReplayableEvent(ID, "Varuver Odizeduver
 }
 
 bool MonsterBlitzkrieg::doesQualify() { return townHallBetween(3, 4); }
+
+void MonsterBlitzkrieg::onEventComplete() { grantReward(UnlockSlimeattikusReward::ID); }
+
+bool MonsterBlitzkrieg::doesAutomaticalyGetReward() const { return townHallPastEvents(*this); }
+
+void MonsterBlitzkrieg::onImport() {
+  if (doesAutomaticalyGetReward()) grantReward(UnblockSlimeattikusReward::ID);
+}
+
+const std::vector<MonsterInvasion::Wave>& MonsterBlitzkrieg::getWaveArray() const {
+  // Every group bounces in from the north, turned by the wave's random offset; the first of
+  // each wave takes the camera.
+  const auto north = [](const char* id, int count, bool camera = false) {
+    return Entry{WaveObj{id, "bounce", count, DIR::N, 0, 0, camera}};
+  };
+  const auto pause = [](int units) { return Entry{units}; };
+  static const std::vector<Wave> waves{
+      {north("C2", 8, true)},
+      {north("C2", 10, true), pause(1), north("C3", 5)},
+      {north("C2", 5, true), pause(1), north("C1", 10)},
+      {north("C1", 20, true), pause(1), north("C3", 15)},
+      {north("C17", 3, true), north("C4", 5)},
+      {north("C2", 6, true), pause(2), north("C4", 8)},
+      {north("C6", 10, true), pause(5), north("C3", 50)},
+      {north("C1", 40, true), pause(2), north("C4", 8)},
+      {north("C2", 10, true), pause(1), north("C1", 10), north("C4", 10), pause(5), north("C3", 10)},
+      {north("C17", 8, true)},
+  };
+  return waves;
+}
 
 ZeviduruWarEvent::ZeviduruWarEvent() : ReplayableEvent(ID, "Zeviduru War", 500, k_DURATION, k_START_DATE) {
   setMessages(made<ZeviduruWarPromoMessage1, ZeviduruWarPromoMessage2, ZeviduruWarPromoMessage3,

@@ -1,6 +1,7 @@
 #pragma once
 // The four events of the library: who may be given each and what it says on the front page.
 // Their play (waves, yard crawls, the war's attacks, the hex map's points) comes with each kind.
+#include "replayableEvents/MonsterInvasion.hpp"
 #include "replayableEvents/ReplayableEvent.hpp"
 #include "replayableEvents/YardCrawl.hpp"
 
@@ -20,12 +21,21 @@ class Veruvavover : public YardCrawl {
   bool doesAutomaticalyGetReward() const;
 };
 
-// Waves against the home yard, for town halls of level 3 to 4.
-class MonsterBlitzkrieg : public ReplayableEvent {
+// Ten waves against the home yard, for town halls of level 3 to 4; its prize unlocks the
+// Slimeattikus.
+class MonsterBlitzkrieg : public MonsterInvasion {
  public:
   static constexpr std::uint32_t ID = 2;
+  static constexpr std::uint32_t k_WAVES = 10;
   MonsterBlitzkrieg();
   bool doesQualify() override;
+  void onEventComplete() override;
+  void onImport() override;
+  // A town hall past the event's range that never had it gets the Slimeattikus anyway.
+  bool doesAutomaticalyGetReward() const;
+
+ protected:
+  const std::vector<Wave>& getWaveArray() const override;
 };
 
 // The war against the Zeviduru, on one fixed date for everybody; never offered of itself.
