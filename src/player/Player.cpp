@@ -497,7 +497,7 @@ void Player::initializeHandlers(const Json& reply) {
     IHandler* h = _handlers[i];
     const std::string key = h->name();
     h->initialize(r.at(key.c_str()));
-    if (i == 0) ReplayableEventHandler::instance().initialize(r.at("events"));
+    if (i == 0) ReplayableEventHandler::initialize(r.at("events"));
   }
 }
 

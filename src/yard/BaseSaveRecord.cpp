@@ -383,7 +383,7 @@ BASE::SaveRecord BASE::BuildSaveRecord() {
   }
   if (mr2) r["buildingresources"] = J(AutoBankManager::updateSaveData());
   if (Json fp = FrontPageHandler::exportData(); !fp.is_null()) r["frontpage"] = J(fp);
-  if (Json ev = ReplayableEventHandler::instance().exportData(); !ev.is_null()) r["events"] = J(ev);
+  if (Json ev = ReplayableEventHandler::exportData(); !ev.is_null()) r["events"] = J(ev);
   if (mr3 && !ashdeepYard()) {
     r["buildinghealthdata"] = J(buildingData.damagedHealth);
     r["healtime"] = getEstimatedRepairDuration();

@@ -321,13 +321,14 @@ TEST_F(MapHudTest, TheLeftBarStandsOnTheChatBoxAndFollowsItOnEveryStepOfItsSlide
   EXPECT_GT(moves, 5);
   EXPECT_EQ(chat->chatBox->y(), 20.25 - 150);
 
-  // After the map closes, a slide and the banner change nothing and fail nowhere.
+  // After the map closes a slide fails nowhere, and the banner stands on the chat box's
+  // background instead.
   MapRoom3::current()->Hide();
   banner->setY(7);
   chat->slideChatBox(20.25, 0.3);
   advance(400);
   banner->resize();
-  EXPECT_EQ(banner->y(), 7);
+  EXPECT_EQ(banner->y(), 600.5 + 4 - 40);
 }
 
 TEST_F(MapHudTest, ZoomingInBeforeTheZoomOutEndsReturnsToOneFromWhereItHadGot) {

@@ -8,7 +8,9 @@
 #include "kingOfTheHill/KOTHHandler.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "progression/TUTORIAL.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
+#include "replayableEvents/ReplayableEventLibrary.hpp"
 #include "rewarding/RewardHandler.hpp"
 #include "roster_fixture.hpp"
 #include "shell/LOGGER.hpp"
@@ -279,12 +281,13 @@ TEST_F(PlayerTest, HandlersStartInOrderAndTheBuffsTakeTheirPlayersPart) {
 
   const Json reply{{"rewards", {{"r", 1}}},
                    {"vodudaz", 5},
-                   {"events", Json::array({1})},
+                   {"events", {{"activeEvent", 2}}},
                    {"player", {{"buffs", {{"2", 2}}}}},
                    {"attackingplayer", {{"buffs", {{"5", 3}}}}}};
+  TUTORIAL::_stage() = TUTORIAL::_endstage;  // the events' record is read at home after the tutorial
   player().initializeHandlers(reply);
   EXPECT_EQ(KOTHHandler::instance().data, 5);
-  EXPECT_EQ(ReplayableEventHandler::instance().data, Json::array({1}));
+  EXPECT_EQ(ReplayableEventHandler::activeEvent(), ReplayableEventLibrary::MONSTER_BLITZKRIEG());
 
   BaseBuffHandler& buffs = BaseBuffHandler::instance();
   const auto buffNames = [&buffs] {

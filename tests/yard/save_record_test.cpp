@@ -9,6 +9,7 @@
 #include "frontPage/FrontPageHandler.hpp"
 #include "kingOfTheHill/KOTHHandler.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
+#include "replayableEvents/ReplayableEventLibrary.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
@@ -81,7 +82,7 @@ TEST_F(SaveRecordTest, OptionalNamesTakeTheirPlacesAndTheHandlersFollow) {
   BASE::_pendingFBPromoIDs() = {Json(7)};
   BASE::_isavedDeltaResources().amount(2).Set(5);
   FrontPageHandler::initialize();  // the events category always has a record
-  ReplayableEventHandler::instance().data = Json::array();
+  ReplayableEventHandler::activeEvent() = ReplayableEventLibrary::VERUVA_VOVER();  // the events always have a record at home
   KOTHHandler::instance().data = 3;
 
   const BASE::SaveRecord r = BASE::BuildSaveRecord();

@@ -2,6 +2,7 @@
 
 #include "buff_icons.hpp"
 #include "store_icons.hpp"
+#include "events.hpp"
 #include "frontpage.hpp"
 #include "kits.hpp"
 #include "invasion.hpp"
@@ -997,6 +998,7 @@ std::string drawPng(const Picture& pic) {
       case Role::Popup: drawPopup(p, pic); break;
       case Role::FrontPage: drawFrontPage(p, pic); break;
       case Role::Kit: drawKit(p, pic); break;
+      case Role::EventArt: drawEventArt(p, pic); break;
       case Role::WorkerIcon: drawWorkerIcon(p, pic); break;
       case Role::Toggle: drawToggle(p, pic); break;
       case Role::CreatureShadow: drawCreatureShadow(p, pic); break;

@@ -2,6 +2,7 @@
 
 #include "buff_icons.hpp"
 #include "store_icons.hpp"
+#include "events.hpp"
 #include "frontpage.hpp"
 #include "invasion.hpp"
 #include "champions.hpp"
@@ -308,6 +309,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : frontPagePictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : kitPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : invasionPictures()) g.claim(std::move(p));
+  for (Picture& p : eventPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

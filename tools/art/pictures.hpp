@@ -64,6 +64,7 @@ enum class Role {
   FrontPage,         // the front page's message pictures, one per keyword
   Kit,               // the starter kits' layouts seen from above, small and large
   Invasion,          // the invasion event's banner, stage pictures and totems
+  EventArt,          // the event bars' titles, badges and reward medallions
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

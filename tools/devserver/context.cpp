@@ -22,11 +22,31 @@ void Injections::clear() {
   byRoute_.clear();
 }
 
+namespace {
+constexpr const char* kClockOffsetKey = "clock/offset";
+}  // namespace
+
+Context::Context(Options o, Store& s, RequestLog& l) : options(std::move(o)), store(s), log(l) {
+  if (const std::optional<std::string> kept = store.value(kClockOffsetKey)) {
+    try {
+      offset_ = std::stoll(*kept);
+    } catch (const std::exception&) {
+      offset_ = 0;
+    }
+  }
+}
+
 std::int64_t Context::now() const {
   std::int64_t fixed = fixedTime_.load();
   if (fixed >= 0) return fixed;
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+             .count() +
+         offset_.load();
+}
+
+void Context::setClockOffset(std::int64_t seconds) {
+  offset_ = seconds;
+  store.putValue(kClockOffsetKey, std::to_string(seconds));
 }
 
 void Context::setClock(std::optional<std::int64_t> fixed) { fixedTime_ = fixed.value_or(-1); }

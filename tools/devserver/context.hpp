@@ -42,11 +42,16 @@ class Injections {
 };
 
 struct Context {
-  Context(Options o, Store& s, RequestLog& l) : options(std::move(o)), store(s), log(l) {}
+  Context(Options o, Store& s, RequestLog& l);
 
-  // Seconds since the epoch as the replies report them: the set clock, or the real one.
+  // Seconds since the epoch as the replies report them: the set clock, or the real one moved
+  // on by the kept offset.
   std::int64_t now() const;
   void setClock(std::optional<std::int64_t> fixed);
+  // Moves the real clock on by `seconds` (0: back to the real time); kept in the data folder,
+  // so the next start of the server keeps it.
+  void setClockOffset(std::int64_t seconds);
+  std::int64_t clockOffset() const { return offset_.load(); }
   // Sleeps up to `ms`, returning early when the server stops.
   void sleepFor(int ms);
   void stop();
@@ -59,6 +64,7 @@ struct Context {
 
  private:
   std::atomic<std::int64_t> fixedTime_{-1};
+  std::atomic<std::int64_t> offset_{0};
   std::mutex stopMutex_;
   std::condition_variable stopCv_;
   bool stopping_ = false;

@@ -156,6 +156,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addContentRoutes(router);
   if (o.testControl) addChatControl(router);
   if (o.testControl) addInvasionControl(router);
+  addEventRoutes(router);
+  if (o.testControl) addEventControl(router);
   router.fallback();
 
   int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1")

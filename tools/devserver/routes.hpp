@@ -95,4 +95,11 @@ void keepOwnRewards(Json& record, const Json& before, bool ownSurfaceYard);
 
 void addInvasionControl(Router& r);  // /__test/invasion (only with --test-control)
 
+// The replayable events under "qf/event/" and the player's "events" save member.
+void addEventRoutes(Router& r);
+// /__test/eventscore, /__test/eventrecord, /__test/eventbases (only with --test-control)
+void addEventControl(Router& r);
+// The "events" record the player's main yard last saved, or null.
+Json storedEvents(Store& store, std::int64_t playerId);
+void keepEvents(Store& store, std::int64_t playerId, const Json& events);
 }  // namespace qf::dev

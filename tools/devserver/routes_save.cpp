@@ -46,7 +46,6 @@ const char* const kJsonFields[] = {"academy",       "stats",
                                    "monsterbaiter", "aiattacks",
                                    "effects",
                                    "siege",         "buildinghealthdata",
-                                   "events",
                                    "rewards",       "vodudaz",
                                    "buffs",         "buildingresources"};
 // Fields kept as numbers or text.
@@ -358,6 +357,9 @@ Reply save(Call& c, YardRoot root) {
   // The front page's seen state is the player's: only the own main yard's saves carry it.
   if (root == YardRoot::Base && (yard.base == 0 || yard.base == mainYardMapId(self)) && c.has("frontpage"))
     keepFrontPage(store, self, decoded(c.field("frontpage")));
+  // So is the events' state: a save of another yard keeps none.
+  if (root == YardRoot::Base && (yard.base == 0 || yard.base == mainYardMapId(self)) && self != 0 && c.has("events"))
+    keepEvents(store, self, decoded(c.field("events")));
   // The housing records of the player's other yards that the map changed.
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));

@@ -77,8 +77,12 @@ std::int64_t buildingIdOfType(const Json& buildings, int type) {
 
 void addTestControl(Router& r) {
   // time=<seconds since the epoch> fixes the clock the replies report; time=real frees it.
+  // offset=<seconds> moves the real clock on by that much (0 takes it back), and stays so
+  // over restarts of the server on the same data folder.
   r.control("clock", [](Call& c) {
-    if (c.field("time") == "real") {
+    if (c.has("offset")) {
+      c.ctx.setClockOffset(wholeNumber(c, "offset"));
+    } else if (c.field("time") == "real") {
       c.ctx.setClock(std::nullopt);
     } else {
       c.ctx.setClock(wholeNumber(c, "time"));

@@ -114,8 +114,11 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   Json reply = loadReply(record, user, base, c.ctx.now());
   // The seen state of the front page goes with every load of the player's own yards.
   reply.erase("frontpage");
-  if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild"))
+  reply.erase("events");
+  if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild")) {
     if (Json seen = storedFrontPage(store, self); !seen.is_null()) reply["frontpage"] = std::move(seen);
+    if (Json events = storedEvents(store, self); !events.is_null()) reply["events"] = std::move(events);
+  }
   // The server's item table on every load: an attacked yard's owned items take effect too.
   reply["storeitems"] = storeItemTable(store);
   if (attackId) reply["attackid"] = *attackId;

@@ -1060,6 +1060,25 @@ std::vector<Row> allRows() {
   rows.push_back({"BasePlannerPopup_DisplayItem_Building",
                   {{"mcFrame", Kind::Clip}, {"mcBG", Kind::Clip}, {"mcIcon", Kind::Clip}, {"mcInvalid", Kind::Shape},
                    {"mcLevel.tLabel", Kind::Text}, {"mcFort.mcLevel.tLabel", Kind::Text}}});
+  // The replayable events' bars: the strip, the multi-reward bar and its slot, the hex map banner.
+  rows.push_back({"EventsBar_CLIP",
+                  {{"mcBG", Kind::Clip}, {"bAction", Kind::Clip}, {"bActionTxt", Kind::Text}, {"bHelp", Kind::Button},
+                   {"mcLogo", Kind::Sprite}, {"mcImage", Kind::Sprite}, {"tTitle", Kind::Text}, {"tLabel", Kind::Text},
+                   {"barProgressTxt", Kind::Text}, {"barProgress", Kind::Clip}, {"barProgress.mcBar", Kind::Shape},
+                   {"mcHit", Kind::Shape}},
+                  2,
+                  {{"before", 1}, {"running", 2}}});
+  rows.push_back({"MultiRewardEventsBar",
+                  {{"tScore", Kind::Text}, {"buttonHelp", Kind::Button}, {"buttonAction", Kind::Clip},
+                   {"buttonActionLabel", Kind::Text}, {"progressBarOverlay", Kind::Shape}, {"reward0", Kind::Clip},
+                   {"reward1", Kind::Clip}, {"reward2", Kind::Clip}, {"reward2.rewardImage0", Kind::Sprite},
+                   {"reward2.rewardRibbon0", Kind::Shape}, {"progressBarFill", Kind::Sprite},
+                   {"progressBarFillMask", Kind::Shape}, {"timeLabel", Kind::Text}, {"mcBackground", Kind::Shape}}});
+  rows.push_back({"EventRewardRibbon", {{"rewardImage0", Kind::Sprite}, {"rewardRibbon0", Kind::Shape}}});
+  rows.push_back({"MR3EventHUD_CLIP",
+                  {{"bInfo", Kind::Button}, {"tExperience", Kind::Text}, {"tCountdown", Kind::Text}},
+                  2,
+                  {{"before", 1}, {"running", 2}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();

@@ -1,0 +1,215 @@
+// The event bars on their clips: the countdown and progress texts, the frames chosen at set-up,
+// the placement above the screen's foot or the open chat, the reward slots and sections of the
+// multi-reward bar, and the hex map banner that turns with the event's start.
+#include <gtest/gtest.h>
+
+#include "chat/Chat.hpp"
+#include "event_fixture.hpp"
+#include "replayableEvents/Maproom3EventHUD.hpp"
+#include "replayableEvents/MultiRewardReplayableEventUI.hpp"
+#include "replayableEvents/ReplayableEventUI.hpp"
+#include "shell/KEYS.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+using test::TestEvent;
+
+class EventBarTest : public test::EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    KEYS::languageFileJson()["fp_infobar_progressbar"] = "Progress";
+    KEYS::languageFileJson()["refresh_to_start_event"] = "Reload to start";
+    GLOBAL::t() = 10'000;
+  }
+  std::shared_ptr<ReplayableEventUI> barFor(const std::shared_ptr<ReplayableEvent>& e) {
+    auto bar = ReplayableEventUI::create();
+    GLOBAL::_layerUI()->addChild(bar);
+    bar->setup(e);
+    bar->update();
+    return bar;
+  }
+  static std::string text(const clips::LibraryClip& clip, const char* name) {
+    return clip.path<TextField>(name)->text();
+  }
+  std::shared_ptr<TestEvent> event = std::make_shared<TestEvent>();
+};
+
+TEST_F(EventBarTest, TheCountdownShowsTheTimeLeftOrThatThereIsNoDate) {
+  event->setStartDate(0);  // an event without a usable date: its countdown has run out
+  GLOBAL::t() = 200'000;
+  auto bar = barFor(event);
+  EXPECT_EQ(bar->child<TextField>("tLabel")->htmlText().find("DATE NOT INITIALIZED!") != std::string::npos, true);
+  EXPECT_EQ(text(*bar, "tLabel"), "DATE NOT INITIALIZED!");
+  event->setStartDate(200'000 + 3600);
+  bar->update();
+  EXPECT_EQ(text(*bar, "tLabel"), test::shownText("<b>" + GLOBAL::ToTime(3600, true) + "</b>"));
+}
+
+TEST_F(EventBarTest, TheProgressIsCutForTheTextAndKeptForTheFill) {
+  event->setStartDate(5'000);
+  auto bar = barFor(event);
+  ASSERT_EQ(bar->currentFrame(), 2);
+  struct Case {
+    double progress;
+    const char* label;
+    double fill;
+  };
+  for (const Case& c : {Case{0.456, "Progress - 45 %", 45.6}, Case{1.3, "Progress - 100 %", 100}, Case{0, "Progress - 0 %", 0}}) {
+    event->progress(c.progress);
+    bar->update();
+    EXPECT_EQ(text(*bar, "barProgressTxt"), c.label);
+    EXPECT_NEAR(bar->path<DisplayObject>("barProgress.mcBar")->width(), c.fill, 1e-9);
+  }
+}
+
+TEST_F(EventBarTest, ABarMadeBeforeTheStartKeepsItsLookAndAsksForAReload) {
+  event->_buttonCopy = "Go";
+  event->setStartDate(10'500);
+  auto bar = barFor(event);
+  EXPECT_EQ(bar->currentFrame(), 1);
+  EXPECT_FALSE(bar->child<DisplayObject>("bAction")->visible()) << "the label shows only once started";
+  GLOBAL::t() = 10'500;
+  bar->update();
+  EXPECT_EQ(bar->currentFrame(), 1);
+  EXPECT_EQ(text(*bar, "tLabel"), "Reload to start");
+  EXPECT_FALSE(bar->child<DisplayObject>("bAction")->visible());
+
+  // Made after the start, the button shows and its click reaches the listener.
+  auto started = barFor(event);
+  EXPECT_EQ(started->currentFrame(), 2);
+  EXPECT_TRUE(started->child<DisplayObject>("bAction")->visible());
+  EXPECT_EQ(text(*started, "bActionTxt"), "Go");
+  int actions = 0;
+  started->addEventListener(IReplayableEventUI::CLICKED_ACTION, [&actions](Event&) { ++actions; });
+  started->child<DisplayObject>("bAction")->dispatchEvent(MouseEvent(events::kClick));
+  EXPECT_EQ(actions, 1);
+}
+
+TEST_F(EventBarTest, AnAshdeepYardShowsTheRealmLook) {
+  event->setStartDate(5'000);
+  event->_buttonCopy = "Go";
+  useYardType(EnumYardType::ASHDEEP_YARD);
+  auto bar = barFor(event);
+  EXPECT_EQ(bar->child<Clip>("mcBG")->currentFrame(), 2);
+  EXPECT_EQ(bar->child<Clip>("bAction")->currentFrame(), 2);
+  useYardType(EnumYardType::MAIN_YARD);
+  EXPECT_EQ(barFor(event)->child<Clip>("mcBG")->currentFrame(), 1);
+}
+
+TEST_F(EventBarTest, TheBarStandsAboveTheScreensFootOrTheOpenChat) {
+  auto bar = barFor(event);
+  const Rect& s = GLOBAL::_SCREEN();
+  const double hit = bar->child<DisplayObject>("mcHit")->height();
+  EXPECT_EQ(bar->x(), std::trunc(s.x + 35));
+  EXPECT_EQ(bar->y(), std::trunc(s.y + s.height - hit - 10));
+
+  auto chat = std::make_shared<QFNChat>();
+  chat->setY(600.5);
+  chat->chatBox = std::make_shared<QFNChatBox>();
+  chat->chatBox->setY(20.25);
+  chat->chatBox->background = std::make_shared<Sprite>();
+  chat->chatBox->background->setY(4);
+  Chat::_qfnChat() = chat;
+  bar->update();
+  EXPECT_EQ(bar->y(), std::trunc(600.5 + 20.25 + 4 - 53));
+  Chat::_qfnChat() = nullptr;
+}
+
+class ThreeRewards : public TestEvent {
+ public:
+  explicit ThreeRewards(std::vector<std::pair<double, const char*>> quotas) {
+    for (const auto& [q, reward] : quotas) addQuota(std::make_shared<ReplayableEventQuota>(q, "r.png", reward));
+    _maxScore = 100;
+  }
+};
+
+TEST_F(EventBarTest, RewardSlotsAreCountedFromTheRightAndSectionsFromTheTopScore) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, const char*>> quotas;
+    std::vector<bool> slots;
+    std::vector<double> widths;
+  };
+  const Case cases[] = {
+      {"three rewards", {{20, "a"}, {50, "b"}, {100, "c"}}, {true, true, true}, {0.2 * 380, 0.3 * 380, 0.5 * 380}},
+      {"one reward", {{40, "a"}}, {false, false, true}, {0.4 * 380}},
+      {"two quotas, the first without a reward", {{30, ""}, {60, "b"}}, {false, true, false}, {0.6 * 380}},
+      {"four quotas: no slot of that name", {{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}}, {false, false, false}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = std::make_shared<ThreeRewards>(c.quotas);
+    e->setStartDate(5'000);
+    auto bar = MultiRewardReplayableEventUI::create();
+    bar->setup(e);
+    std::vector<bool> shown;
+    for (int i = 0; i < 3; ++i) shown.push_back(bar->child<DisplayObject>("reward" + std::to_string(i))->visible());
+    EXPECT_EQ(shown, c.slots);
+    std::vector<double> widths;
+    for (const auto& g : bar->rewardGraphics()) widths.push_back(g->width());
+    ASSERT_EQ(widths.size(), c.widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], c.widths[i], 0.51);
+  }
+}
+
+TEST_F(EventBarTest, PointingAtARewardLiftsItsSlotAndFillsItsSection) {
+  auto e = std::make_shared<ThreeRewards>(std::vector<std::pair<double, const char*>>{{50, "a"}});
+  e->setStartDate(5'000);
+  auto bar = MultiRewardReplayableEventUI::create();
+  bar->setup(e);
+  ASSERT_EQ(bar->rewardGraphics().size(), 1u);
+  RewardGraphics& g = *bar->rewardGraphics()[0];
+  EXPECT_FALSE(g.lifted());
+  g.ribbon()->dispatchEvent(MouseEvent(events::kMouseOver));
+  EXPECT_TRUE(g.lifted());
+  for (int i = 0; i < 30; ++i) advance(20);
+  EXPECT_EQ(g.ribbon()->child<DisplayObject>("rewardImage0")->y(), -50);
+  g.fill()->dispatchEvent(MouseEvent(events::kMouseOut));
+  for (int i = 0; i < 30; ++i) advance(20);
+  EXPECT_FALSE(g.lifted());
+  EXPECT_EQ(g.ribbon()->child<DisplayObject>("rewardRibbon0")->y(), 0);
+}
+
+TEST_F(EventBarTest, TheMultiRewardBarFillsWithTheProgressOnceStarted) {
+  auto e = std::make_shared<ThreeRewards>(std::vector<std::pair<double, const char*>>{{50, "a"}});
+  e->setStartDate(20'000);
+  auto bar = MultiRewardReplayableEventUI::create();
+  bar->setup(e);
+  e->progress(0.5);
+  bar->update();
+  EXPECT_EQ(bar->progressFill()->getBounds(bar->progressFill().get()).width, 0) << "not started: not drawn";
+  GLOBAL::t() = 20'000;
+  bar->update();
+  EXPECT_NEAR(bar->progressFill()->getBounds(bar->progressFill().get()).width, 190, 0.51);
+  EXPECT_EQ(text(*bar, "timeLabel"), test::shownText("<b>" + GLOBAL::ToTime(1000, true) + "</b>"));
+}
+
+TEST_F(EventBarTest, TheMapBannerTurnsAtTheStartWithoutBeingMadeAgain) {
+  event->setStartDate(10'100);
+  auto hud = Maproom3EventHUD::create();
+  hud->setup(event);
+  EXPECT_EQ(hud->state(), Maproom3EventHUD::k_preEventState);
+  EXPECT_EQ(hud->currentFrame(), 1);
+  EXPECT_FALSE(hud->child<DisplayObject>("tExperience")->visible());
+  EXPECT_FALSE(hud->mouseEnabled());
+  GLOBAL::t() = 10'100;
+  hud->update();
+  EXPECT_EQ(hud->state(), Maproom3EventHUD::k_duringEventState);
+  EXPECT_EQ(hud->currentFrame(), 2);
+  EXPECT_TRUE(hud->child<DisplayObject>("tExperience")->visible());
+  ReplayableEventHandler::eventXP() = 12345;
+  hud->update();
+  EXPECT_EQ(text(*hud, "tExperience"), ">12,345XP");
+  GLOBAL::t() = 11'100;
+  hud->update();
+  EXPECT_EQ(hud->state(), Maproom3EventHUD::k_postEventState);
+  EXPECT_EQ(hud->currentFrame(), 2);
+  EXPECT_TRUE(hud->child<DisplayObject>("tExperience")->visible());
+  EXPECT_EQ(hud->y(), GLOBAL::_SCREEN().y + GLOBAL::_SCREEN().height - hud->height()) << "no map HUD, no chat";
+}
+
+}  // namespace
+}  // namespace qf

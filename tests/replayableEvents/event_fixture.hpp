@@ -1,0 +1,103 @@
+#pragma once
+// The replayable events against a devserver: a yard open at home with the tutorial over, the
+// events' requests read back from the server's log, the front-page windows the queue holds,
+// and a test kind whose quotas and messages a test sets.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontPage/FrontPageGraphic.hpp"
+#include "frontPage/FrontPageLibrary.hpp"
+#include "frontPage/messages/KeywordMessage.hpp"
+#include "hud/hud_fixture.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "replayableEvents/ReplayableEvent.hpp"
+#include "replayableEvents/ReplayableEventHandler.hpp"
+#include "replayableEvents/ReplayableEventLibrary.hpp"
+#include "rewarding/RewardLibrary.hpp"
+#include "shell/GLOBAL.hpp"
+#include "shell/JSON.hpp"
+#include "shell/utils/ABTest.hpp"
+#include "support/game_roots.hpp"
+#include "support/popups.hpp"
+#include "ui/POPUPS.hpp"
+
+namespace qf::test {
+
+// A kind made in the test: the five messages, a reward message and quotas as the test adds.
+class TestEvent : public ReplayableEvent {
+ public:
+  explicit TestEvent(bool withRewardMessage = true, std::uint32_t id = 1)
+      : ReplayableEvent(id, "Test Event", 10, 1000) {
+    std::vector<MessagePtr> m;
+    for (const char* k : {"pop1", "pop2", "pop3", "start", "end"}) m.push_back(std::make_shared<frontPage::KeywordMessage>(k));
+    setMessages(m);
+    if (withRewardMessage) setRewardMessage(std::make_shared<frontPage::KeywordMessage>("reward"));
+  }
+  using ReplayableEvent::addQuota;
+  using ReplayableEvent::m_mustBeInsideBase;
+  using ReplayableEvent::_buttonCopy;
+  using ReplayableEvent::_maxScore;
+  int completions = 0;
+  void onEventComplete() override { ++completions; }
+};
+
+class EventTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    openEmptyYard();
+    TUTORIAL::_stage() = TUTORIAL::_endstage;
+    POPUPS::Setup();
+    RewardLibrary::initialize();
+    GLOBAL::_apiURL() = server.apiUrl();
+  }
+
+  // The hosting page records what the client asks of it; statistics reach it under `flags`.
+  void usePage(value::Json flags) {
+    page = std::make_shared<RecordingPageBridge>();
+    GLOBAL::setPageBridge(page);
+    GLOBAL::_local() = false;
+    GLOBAL::_flags() = std::move(flags);
+  }
+  // The arguments of the page calls of one page function, oldest first.
+  std::vector<value::Json> pageCalls(const char* function) const {
+    std::vector<value::Json> out;
+    for (const auto& call : page->callsTo("callFunc"))
+      if (call[0] == function) out.push_back(call[1]);
+    return out;
+  }
+
+  // The forms the server received for "qf/event/<method>", oldest first, each as {name: value}.
+  value::Json posts(const std::string& method) { return postedForms(server, "/api/v1.0.7-beta/qf/event/" + method); }
+  // Lets the requests under way arrive and their replies come back.
+  void settle() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+  }
+  static int frontPages() { return popupsOfArt(FrontPageGraphic::kArt); }
+  // The titles of the front-page windows the queue holds, the one on screen first.
+  static std::vector<std::string> frontPageTitles() {
+    std::vector<std::string> out;
+    for (const DisplayObjectPtr& w : popupWindows())
+      if (auto fp = std::dynamic_pointer_cast<FrontPageGraphic>(w))
+        out.push_back(fp->container()->child<TextField>("tTitle")->text());
+    return out;
+  }
+
+  std::shared_ptr<RecordingPageBridge> page;
+
+  // A player id in the events' test group, so only the rules under test decide.
+  static void playerInTheTestGroup(bool in = true) {
+    for (std::int64_t id = 1;; ++id) {
+      LOGIN::_playerID() = id;
+      if (ABTest::isInTestGroup(ReplayableEventHandler::k_FLAG, ReplayableEventHandler::k_TEST_GROUP_THRESHOLD) == in)
+        return;
+    }
+  }
+};
+
+}  // namespace qf::test
