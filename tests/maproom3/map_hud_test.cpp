@@ -108,7 +108,7 @@ class MapHudTest : public test::HudTest {
   static std::shared_ptr<QFNChat> chatAt(double panelY, double boxY, double backgroundY) {
     auto chat = std::make_shared<QFNChat>();
     chat->setY(panelY);
-    chat->chatBox = std::make_shared<QFNChatBox>();
+    chat->chatBox = std::make_shared<ChatBox>();
     chat->chatBox->setY(boxY);
     chat->chatBox->background = std::make_shared<Sprite>();
     chat->chatBox->background->setY(backgroundY);
@@ -296,7 +296,7 @@ TEST_F(MapHudTest, TheLeftBarStandsOnTheChatBoxAndFollowsItOnEveryStepOfItsSlide
   Chat::_qfnChat() = chat;
   hud.PositionLeftMenuButtonsBar();
   EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
-  chat->chatBox = std::make_shared<QFNChatBox>();
+  chat->chatBox = std::make_shared<ChatBox>();
   hud.PositionLeftMenuButtonsBar();
   EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
 
