@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "chat/ChatNet.hpp"
 #include "chat/ProfanityFilter.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3WindowHUD.hpp"
@@ -31,7 +32,14 @@ struct SharedChat {
   bool serverInited = false;
   std::map<std::string, std::string> displayNames;
 };
-SharedChat& shared() { return GameContext::current().service<SharedChat>(); }
+// The client's streams and timers are made first, so they outlive it when the game ends.
+SharedChat& shared() {
+  return GameContext::current().service<SharedChat>([] {
+    ChatNet::streams();
+    GLOBAL::timers();
+    return std::make_unique<SharedChat>();
+  });
+}
 
 const Json* flag(const char* name) {
   const Json& flags = GLOBAL::_flags();
