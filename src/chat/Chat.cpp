@@ -10,11 +10,13 @@
 #include "maproom3/MapRoom3WindowHUD.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/value.hpp"
+#include "platform/display/keycodes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/html_text.hpp"
 #include "platform/text/utf8.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
 #include "yard/BASE.hpp"
@@ -166,11 +168,21 @@ QFNChat::QFNChat(std::shared_ptr<ChatBox> box, const std::string& server) : chat
 
 std::shared_ptr<QFNChat> QFNChat::create(std::shared_ptr<ChatBox> box, const std::string& server) {
   auto panel = std::make_shared<QFNChat>(box, server);
-  if (box) panel->addChild(box);
+  if (!box) return panel;
+  panel->addChild(box);
+  const std::weak_ptr<QFNChat> self = panel;
+  box->on<KeyboardEvent>(events::kKeyDown, [self](KeyboardEvent& e) {
+    if (e.keyCode != keys::kEnter) return;
+    if (auto p = self.lock()) p->SendMessage();
+  });
   return panel;
 }
 
-QFNChat::~QFNChat() { logoutDelay_.destroy(); }
+QFNChat::~QFNChat() {
+  logoutDelay_.destroy();
+  globalChatTimer.destroy();
+  messageQueueTimer.destroy();
+}
 
 void QFNChat::initServer() {
   SharedChat& s = shared();
@@ -189,7 +201,7 @@ void QFNChat::initServer() {
     listen(ChatEvent::LEAVE, &QFNChat::onLeave);
     listen(ChatEvent::SAY, &QFNChat::onSay);
     listen(ChatEvent::IGNORE, &QFNChat::onIgnore);
-    listen(ChatEvent::IGNOREERROR, &QFNChat::onIgnore);
+    listen(ChatEvent::IGNOREERROR, &QFNChat::onIgnoreError);
     listen(ChatEvent::UPDATE_NAME, &QFNChat::onUpdateName);
     listen(ChatEvent::USER_ENTER, &QFNChat::onUserEnter);
     listen(ChatEvent::USER_EXIT, &QFNChat::onUserExit);
@@ -304,7 +316,7 @@ void QFNChat::onJoin(ChatEvent& e) {
   }
   if (chatBox) chatBox->clearChat();
   const std::string name = channel ? channel->Name() : std::string();
-  system_message("Joined channel " + name + ".");
+  system_message("Joined channel " + escapeHtml(name) + ".");
   system_message("Type /h for help.");
   if (server() && _userRecord()) {
     const std::string display = displayName(baseLevel());
@@ -363,19 +375,58 @@ void QFNChat::onUserExit(ChatEvent& e) {
   if (const auto user = valueOf<chat::User>(e, "user")) displayNames().erase(user->name);
 }
 
-// The ignore list as the server last reported it (the ignore requests themselves are the
-// input's).
+// The name an ignore answer shows: the one it brings, else the room's for the target.
+std::string QFNChat::nameOf(const std::string& target, const std::optional<std::string>& given) const {
+  if (given && !given->empty()) return *given;
+  return fetchDisplayName(target).value_or("");
+}
+
 void QFNChat::onIgnore(ChatEvent& e) {
   if (!e.Success()) {
     logFailed("QFNChat.onIgnore() ", e);
     return;
   }
-  if (e.type() != ChatEvent::IGNORE || e.text("action") == "show") return;
+  const std::string action = e.text("action").value_or("");
   const auto list = valueOf<value::Json>(e, "ignore_list");
-  if (!list || !list->is_array()) return;
-  _ignore_list.emplace();
-  for (const auto& name : *list)
-    if (name.is_string()) _ignore_list->push_back(name.get<std::string>());
+  if (action != "show") {
+    _ignore_list.reset();
+    if (list && list->is_array()) {
+      _ignore_list.emplace();
+      for (const auto& name : *list)
+        if (name.is_string()) _ignore_list->push_back(name.get<std::string>());
+    }
+  }
+  const std::string target = e.text("target").value_or("");
+  const std::string name = escapeHtml(nameOf(target, e.text("displayname")));
+  if (action == "add") {
+    system_message("'" + name + "' (id: " + escapeHtml(target) + ") is now being ignored.");
+  } else if (action == "remove") {
+    system_message("'" + name + "' (id: " + escapeHtml(target) + ") is no longer ignored.");
+  } else if (action == "show") {
+    if (!list || !list->is_array() || list->empty()) {
+      system_message("You are not ignoring any users.");
+      return;
+    }
+    system_message(colored("#0000FF", "<b>List of ignored users:</b>"));
+    for (const auto& entry : *list) {
+      if (!entry.is_object()) continue;
+      const std::string who = entry.contains("target") ? value::toText(entry["target"]) : std::string();
+      const auto given = entry.contains("displayname") ? std::optional<std::string>(value::toText(entry["displayname"]))
+                                                       : std::nullopt;
+      pushIgnoreListLine(who, nameOf(who, given));
+    }
+  }
+}
+
+void QFNChat::onIgnoreError(ChatEvent& e) {
+  if (e.text("reason") == "ignorelistfull")
+    system_message("Ignore list full. You must remove someone from your list before adding another.");
+}
+
+// Straight to the window, unfiltered; the window offers unignoring on it.
+void QFNChat::pushIgnoreListLine(const std::string& target, const std::string& name) {
+  const std::string shown = escapeHtml(name);
+  pushLine("<i>'" + shown + "' (id: " + escapeHtml(target) + ")</i>", shown, target, "IgnoreList");
 }
 
 bool QFNChat::userIsIgnored(const std::string& user) const {
@@ -421,9 +472,10 @@ void QFNChat::onSay(ChatEvent& e) {
   pushLine(prefix + filtered, prefix, user, kind);
 }
 
+// The text is the game's own markup; what comes from outside in it is escaped by the caller.
 void QFNChat::system_message(const std::string& text) {
   if (text.empty()) return;
-  pushLine("<i>" + escapeHtml(ProfanityFilter::filterMessage(text)) + "</i>", std::nullopt, std::nullopt, "System");
+  pushLine("<i>" + ProfanityFilter::filterMessage(text) + "</i>", std::nullopt, std::nullopt, "System");
 }
 
 void QFNChat::pushLine(const std::string& line, const std::optional<std::string>& prefix,
@@ -431,11 +483,172 @@ void QFNChat::pushLine(const std::string& line, const std::optional<std::string>
   if (chatBox) chatBox->push(line, prefix, user, kind);
 }
 
+// --- typed lines ---
+
+namespace {
+
+// Every run of white space as one space.
+std::string collapseWhiteSpace(const std::string& text) {
+  std::string out;
+  bool inRun = false;
+  for (const char32_t c : text::decodeUtf8(text)) {
+    if (ProfanityFilter::isWhiteSpace(c)) {
+      if (!inRun) out += ' ';
+      inRun = true;
+      continue;
+    }
+    inRun = false;
+    text::appendUtf8(out, c);
+  }
+  return out;
+}
+
+std::string withoutLeadingWhiteSpace(const std::string& text) {
+  std::u32string letters = text::decodeUtf8(text);
+  std::size_t first = 0;
+  while (first < letters.size() && ProfanityFilter::isWhiteSpace(letters[first])) ++first;
+  return text::encodeUtf8(std::u32string_view(letters).substr(first));
+}
+
+bool isOneOf(const std::string& word, std::initializer_list<const char*> words) {
+  for (const char* w : words)
+    if (word == w) return true;
+  return false;
+}
+
+}  // namespace
+
+void QFNChat::SendMessage() {
+  if (!chatBox) return;
+  const std::string typed = chatBox->inputText();
+  if (!typed.empty()) {
+    const std::string text = collapseWhiteSpace(typed);
+    if (text.front() == '/') {
+      const std::size_t space = text.find(' ');
+      const std::string word = text.substr(0, space);
+      const std::string argument = space == std::string::npos ? "" : withoutLeadingWhiteSpace(text.substr(space + 1));
+      if (word == "/entersector") {
+        chatBox->clearChat();
+        enter_sector(argument, true);
+      } else if (isOneOf(word, {"/l", "/list", "/ignored", "/listignored", "/igd"})) {
+        try {
+          if (server()) server()->showIgnore();
+        } catch (const std::runtime_error& error) {
+          LOGGER::Log("err", std::string("QFNChat.SendMessage: ") + error.what());
+        }
+      } else if (isOneOf(word, {"/?", "/h", "/help"})) {
+        system_message("<b>- Commands -</b>\nTo list ignored users: /list");
+      } else {
+        default_chat(argument);
+      }
+    } else {
+      default_chat(text);
+    }
+  }
+  chatBox->clearInputText();
+}
+
+void QFNChat::default_chat(const std::string& text) {
+  if (connected_) sector_chat(text);
+}
+
+void QFNChat::sector_chat(const std::string& text) {
+  if (!connected_ || !server()) {
+    LOGGER::Log("err", "QFNChat.sector_chat(): not connected");
+    return;
+  }
+  if (sector_channel) {
+    server()->say(*sector_channel, text);
+  } else {
+    server()->error("say", "Not in a sector channel.");
+  }
+}
+
+void QFNChat::private_chat(const std::string& user, const std::string& text) {
+  if (!connected_ || !server()) {
+    LOGGER::Log("err", "QFNChat.private_chat(): not connected");
+    return;
+  }
+  if (userIsIgnored(user)) return;
+  server()->say(Channel(user, Channel::PRIVATE), text);
+}
+
+std::int64_t QFNChat::nowMs() { return GLOBAL::clock().nowMs(); }
+
+// Each send widens the gap a waiting line must keep; a full queue drops the line.
+void QFNChat::global_chat(const std::string& text) {
+  if (!connected_ || !server()) {
+    LOGGER::Log("err", "QFNChat.global_chat(): not connected");
+    return;
+  }
+  if (!globalChatTimer.alive()) {
+    server()->say(GLOBAL_CHANNEL, text);
+    delay += DELAY_INCREASE;
+    globalChatLastSent = nowMs();
+    globalChatTimer = GLOBAL::timers().create(FLOOD_TICK_MS, 0, [this] { globalChatTick(); });
+    globalChatTimer.start();
+  } else if (messageQueue.size() < MESSAGE_QUEUE_SIZE) {
+    if (std::find(messageQueue.begin(), messageQueue.end(), text) == messageQueue.end()) messageQueue.push_back(text);
+  } else {
+    system_message(colored("#FF0000", "Your comlink is overheating."));
+    overheat = true;
+  }
+  messageQueueTimer.destroy();
+}
+
+void QFNChat::globalChatTick() {
+  if (nowMs() - globalChatLastSent <= delay) return;
+  if (messageQueue.empty()) {
+    globalChatTimer.destroy();
+    return;
+  }
+  const std::string text = messageQueue.front();
+  messageQueue.erase(messageQueue.begin());
+  if (server()) server()->say(GLOBAL_CHANNEL, text);
+  globalChatLastSent = nowMs();
+  delay += DELAY_INCREASE;
+  if (!messageQueue.empty()) return;
+  // The queue has drained: the gap narrows again, a step a second.
+  messageQueueTimer.destroy();
+  messageQueueTimer = GLOBAL::timers().create(FLOOD_TICK_MS, 0, [this] { messageQueueTick(); });
+  messageQueueTimer.start();
+  messageQueueLastCheck = nowMs();
+  globalChatTimer.destroy();
+}
+
+void QFNChat::messageQueueTick() {
+  if (nowMs() - messageQueueLastCheck <= DELAY_DECREASE_TIME) return;
+  messageQueueLastCheck = nowMs();
+  delay -= DELAY_DECREASE;
+  if (delay > DELAY_INITIAL) return;
+  messageQueueTimer.destroy();
+  if (overheat) system_message(colored("#00FFFF", "Your comlink cools down."));
+  overheat = false;
+}
+
+// --- the ignore list ---
+
+void QFNChat::ignoreUser(const std::optional<std::string>& user, const std::optional<std::string>& name) {
+  if (!user) return;
+  const std::string shown = name.value_or("");
+  const std::string text = KEYS::Get("chat_ignore") + " '" + escapeHtml(shown) + "' (id: " + escapeHtml(*user) +
+                           ")<br><br>" + KEYS::Get("chat_ignore_confirm");
+  const std::weak_ptr<QFNChat> self = std::static_pointer_cast<QFNChat>(shared_from_this());
+  GLOBAL::Message(text, KEYS::Get("btn_yes"), [self, target = *user, shown](const value::Json&) {
+    if (auto panel = self.lock(); panel && server()) server()->ignore(target, shown);
+  });
+}
+
+void QFNChat::unignoreUser(const std::optional<std::string>& user) {
+  if (user && server()) server()->unignore(*user);
+}
+
 // --- unavailable and disabled ---
 
 void QFNChat::displayUnavailable(const std::optional<std::string>& reason) {
   if (chatBox) chatBox->clearChat();
-  system_message(reason ? "Chat is currently unavailable. Reason: " + *reason : "Chat is currently unavailable.");
+  system_message(reason ? "Chat is currently unavailable. Reason: " + escapeHtml(*reason)
+                        : "Chat is currently unavailable.");
 }
 
 void QFNChat::showInvalidName() {

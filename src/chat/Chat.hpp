@@ -97,6 +97,29 @@ class QFNChat : public Sprite {
   // The player's display name: "[" level "] " and the short name.
   static std::string displayName(int level);
 
+  // --- typed lines, the world room's flood control and the ignore list ---
+  static constexpr std::int64_t DELAY_INITIAL = 1000;
+  static constexpr std::int64_t DELAY_INCREASE = 500;
+  static constexpr std::int64_t DELAY_DECREASE = 500;
+  static constexpr std::int64_t DELAY_DECREASE_TIME = 1000;
+  static constexpr std::int64_t FLOOD_TICK_MS = 250;
+  static constexpr std::size_t MESSAGE_QUEUE_SIZE = 2;
+
+  // The window's typed line: a command, or a line for the sector room; the input is emptied.
+  void SendMessage();
+  void default_chat(const std::string& text);
+  void sector_chat(const std::string& text);
+  void private_chat(const std::string& user, const std::string& text);
+  void global_chat(const std::string& text);
+  // Asks the player to confirm, then adds the user to the server's ignore list.
+  void ignoreUser(const std::optional<std::string>& user = std::nullopt,
+                  const std::optional<std::string>& name = std::nullopt);
+  void unignoreUser(const std::optional<std::string>& user);
+
+  std::int64_t delay = DELAY_INITIAL;
+  std::vector<std::string> messageQueue;
+  bool overheat = false;
+
   // Slides the chat box to `y` (in the panel); on every step what stands on the chat follows.
   void slideChatBox(double y, double seconds = SLIDE_SECONDS);
   // One step of the slide: the hex map's bottom-left bar re-placed while the map window exists.
@@ -112,6 +135,12 @@ class QFNChat : public Sprite {
   void onUpdateName(ChatEvent& e);
   void onUserExit(ChatEvent& e);
   void onIgnore(ChatEvent& e);
+  void onIgnoreError(ChatEvent& e);
+  void pushIgnoreListLine(const std::string& target, const std::string& name);
+  std::string nameOf(const std::string& target, const std::optional<std::string>& given) const;
+  void globalChatTick();
+  void messageQueueTick();
+  static std::int64_t nowMs();
   void showLine(const std::optional<Channel>& channel, const std::optional<std::string>& sender,
                 const std::string& text);
   void publishDisplayName(int level);
@@ -126,6 +155,10 @@ class QFNChat : public Sprite {
   bool connected_ = false;
   bool joined_ = false;
   TimerHandle logoutDelay_;
+  TimerHandle globalChatTimer;
+  TimerHandle messageQueueTimer;
+  std::int64_t globalChatLastSent = 0;
+  std::int64_t messageQueueLastCheck = 0;
   fx::TweenScope slide_;
 };
 

@@ -68,11 +68,16 @@ std::string endings() {
   return "(?:" + alternatives + ")?" + sep;
 }
 
-// ECMAScript's white space and line terminators stay as they are in a starred match.
-bool isWhiteSpace(char32_t c) {
+bool isWhiteSpace(char32_t c) { return ProfanityFilter::isWhiteSpace(c); }
+
+}  // namespace
+
+bool ProfanityFilter::isWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
          c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
+
+namespace {
 
 // One UTF-8 character at `at`: its length in bytes and code point; a byte that starts no
 // whole character counts as one character of its own.

@@ -14,6 +14,8 @@ class ProfanityFilter {
   // The text with every match of every entry starred, entries in order, each on the result of
   // the one before; white space in a match stays, every other character becomes "*".
   static std::string filterMessage(const std::string& text);
+  // ECMAScript's white space and line terminators, which a starred match keeps.
+  static bool isWhiteSpace(char32_t c);
   // The entries' pattern texts, in order: the stems first, then the whole words.
   static const std::vector<std::string>& filters();
   // The pattern text of one stem: letter units with their look-alikes, separator runs, the

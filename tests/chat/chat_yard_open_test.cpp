@@ -38,8 +38,7 @@ class ChatYardOpenTest : public YardTest {
     return out;
   }
 
-  DevServer server{DevServer::Options{.extraArgs = {"--chat-port", "0", "--chat-salt", kChatSalt, "--chat-modulus",
-                                                    std::to_string(kChatModulus), "--flag", "chat=2"}}};
+  DevServer server{chatServerOptions({"--flag", "chat=2"})};
   DevServer::Player owner;
 };
 
