@@ -164,7 +164,7 @@ TEST_F(ChatInputTest, IgnoringThroughTheBoxListingAndUnignoring) {
 
   type("/list");
   ASSERT_TRUE(pumpUntil([&] { return lines().back().find("(id: " + bo.name + ")</i>") != std::string::npos; }));
-  const ChatLine& entry = panel().chatBox->lines().back();
+  const ChatMsgData& entry = panel().chatBox->history().back()->msgData;
   EXPECT_EQ(entry.msg, "<i>'[7] Bo &lt;b&gt;' (id: " + bo.name + ")</i>");
   EXPECT_EQ(entry.msgtype, "IgnoreList");
   EXPECT_EQ(entry.userid, bo.name);

@@ -74,7 +74,7 @@ class ChatPanelTest : public ::testing::Test {
   std::vector<std::string> lines() {
     std::vector<std::string> out;
     if (Chat::_qfnChat())
-      for (const ChatLine& l : panel().chatBox->lines()) out.push_back(l.msg);
+      for (const auto& l : panel().chatBox->history()) out.push_back(l->msgData.msg);
     return out;
   }
   std::string shownText() { return panel().chatBox->output()->text(); }

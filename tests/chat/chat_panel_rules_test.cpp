@@ -161,7 +161,7 @@ TEST_F(ChatRulesTest, TheJoinRetriesRoomNames) {
   EXPECT_EQ(enter("Sector-3"), "Sector-4");
   EXPECT_EQ(panel.joinAttempts(), 10);
   EXPECT_EQ(enter("Sector-50"), "Sector-4") << "the tenth was the last";
-  EXPECT_EQ(panel.chatBox->lines().back().msg,
+  EXPECT_EQ(panel.chatBox->history().back()->msgData.msg,
             "<i>Chat is currently unavailable. Reason: unable to find open chat room</i>");
 
   panel.enter_sector("Anywhere-5", true);
@@ -222,7 +222,7 @@ TEST_F(ChatRulesTest, TheLoadRepliesChatStep) {
 
   Chat::loadReply(Json{{"chatservers", {"a.example"}}, {"chatenabled", true}});
   ASSERT_TRUE(Chat::_qfnChat());
-  EXPECT_EQ(Chat::_qfnChat()->chatBox->lines().back().msg, "<i>Chat is currently disconnected.</i>")
+  EXPECT_EQ(Chat::_qfnChat()->chatBox->history().back()->msgData.msg, "<i>Chat is currently disconnected.</i>")
       << "before the tutorial's end";
 
   Chat::loadReply(Json{{"chatservers", {"a.example"}}, {"chatenabled", false}});

@@ -17,7 +17,7 @@ TEST_F(ChatPanelTest, TheYardsLoadConnectsJoinsAndShowsOtherPlayersLinesAsText) 
   EXPECT_EQ(lines(), std::vector<std::string>{"<i>Connecting to chat</i>"});
   ASSERT_TRUE(pumpUntil([&] { return panel().IsJoined(); })) << testing::PrintToString(lines());
   EXPECT_EQ(lines(), (std::vector<std::string>{"<i>Joined channel " + room + ".</i>", "<i>Type /h for help.</i>"}));
-  EXPECT_TRUE(panel().chatBox->input()->visible()) << "the input shows once a room is joined";
+  EXPECT_TRUE(panel().chatBox->inputbar()->visible()) << "the input shows once a room is joined";
 
   RawPlayer& bo = rawPlayerIn(room);
   bo.publishName(room, "[7] Bo");
@@ -35,8 +35,8 @@ TEST_F(ChatPanelTest, TheYardsLoadConnectsJoinsAndShowsOtherPlayersLinesAsText) 
   EXPECT_NE(shown.find("[7] Bo: hi <b>x</b>"), std::string::npos) << shown;
   EXPECT_NE(shown.find("[7] Bo: <font color=\"#FF0000\"><b>Admin: </b></font>all yours"), std::string::npos) << shown;
   EXPECT_NE(shown.find("[7] Bo: a &lt; b: it's"), std::string::npos) << shown;
-  const ChatLine& line = panel().chatBox->lines()[2];
-  EXPECT_EQ(line.namePrefix, bold);
+  const ChatMsgData& line = panel().chatBox->history()[2]->msgData;
+  EXPECT_EQ(line.username, "[7] Bo") << "cut from the prefix, without its colon";
   EXPECT_EQ(line.userid, bo.name);
   EXPECT_EQ(line.msgtype, "Default");
 
@@ -56,8 +56,8 @@ TEST_F(ChatPanelTest, StaffLinesComeFromTheLibrarysStaffEventsAndPrivateLinesAre
   ASSERT_TRUE(pumpUntil([&] { return lines().size() == 4; })) << testing::PrintToString(lines());
   EXPECT_EQ(lines()[2], "<font color=\"#FF0000\"><b>Admin: </b></font>server restart &lt;soon&gt;");
   EXPECT_EQ(lines()[3], "<font color=\"#FF0000\"><b>Mod: </b></font>be kind");
-  EXPECT_EQ(panel().chatBox->lines()[2].msgtype, "Administrator");
-  EXPECT_EQ(panel().chatBox->lines()[3].msgtype, "Moderator");
+  EXPECT_EQ(panel().chatBox->history()[2]->msgData.msgtype, "Administrator");
+  EXPECT_EQ(panel().chatBox->history()[3]->msgData.msgtype, "Moderator");
 
   // A name in the map does not make an ordinary line a staff line.
   ChatEvent forged(ChatEvent::SAY, true,
@@ -79,7 +79,7 @@ TEST_F(ChatPanelTest, StaffLinesComeFromTheLibrarysStaffEventsAndPrivateLinesAre
   ASSERT_TRUE(pumpUntil([&] { return lines().back().find("psst") != std::string::npos; }));
   EXPECT_EQ(lines().back(), "<font color=\"#076bbf\"><b>[3] Bo &lt;i&gt;: </b></font>psst")
       << "display names are escaped where they enter markup";
-  EXPECT_EQ(panel().chatBox->lines().back().msgtype, "Private");
+  EXPECT_EQ(panel().chatBox->history().back()->msgData.msgtype, "Private");
 }
 
 TEST_F(ChatPanelTest, AFailedJoinMovesOnToTheNextRoomAndTenFailuresGiveUp) {
@@ -128,7 +128,7 @@ TEST_F(ChatPanelTest, DisablingLogsOutAndTheLostConnectionReplacesTheLine) {
   EXPECT_EQ(lines(), std::vector<std::string>{"<i>Chat is currently disconnected.</i>"});
   EXPECT_FALSE(QFNChat::serverInited());
   EXPECT_TRUE(panel().isLoggingOut);
-  EXPECT_FALSE(panel().chatBox->input()->visible());
+  EXPECT_FALSE(panel().chatBox->inputbar()->visible());
   ASSERT_TRUE(pumpUntil([&] { return hasLine("<i>Chat is currently unavailable. Reason: client disconnect</i>"); }));
   pass(QFNChat::LOGOUT_DELAY_MS);
   EXPECT_FALSE(panel().isLoggingOut);

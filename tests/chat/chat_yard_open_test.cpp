@@ -34,7 +34,7 @@ class ChatYardOpenTest : public YardTest {
   }
   static std::vector<std::string> lines() {
     std::vector<std::string> out;
-    for (const ChatLine& l : Chat::_qfnChat()->chatBox->lines()) out.push_back(l.msg);
+    for (const auto& l : Chat::_qfnChat()->chatBox->history()) out.push_back(l->msgData.msg);
     return out;
   }
 
