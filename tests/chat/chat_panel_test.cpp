@@ -225,5 +225,32 @@ TEST_F(ChatPanelTest, EnteringPlayersGetTheNameDirectlyAndNamesFollowUpdatesAndE
   EXPECT_NE(updatenames()[2].dump().find("[13] WrenS"), std::string::npos);
 }
 
+TEST_F(ChatPanelTest, TheWindowsSwitchTurnedOffWhileOpenClosesAndDisablesAJoinedChat) {
+  joinOwnRoom();
+  ChatBox& box = *panel().chatBox;
+  ASSERT_TRUE(panel()._open);
+  clock.advance(600);  // the window's opening
+  GLOBAL::tweener().update();
+  MouseEvent press(events::kMouseDown);
+  box.mcToggle()->dispatchEvent(press);
+  EXPECT_FALSE(box._enabled);
+  EXPECT_FALSE(panel().IsJoined());
+  EXPECT_EQ(lines(), std::vector<std::string>{"<i>Chat is currently disconnected.</i>"});
+  EXPECT_FALSE(panel()._open);
+  clock.advance(600);
+  GLOBAL::tweener().update();
+  EXPECT_EQ(box.background->y(), ChatBox::CLOSED.panel);
+  EXPECT_EQ(GLOBAL::StatGet("chatmin"), 1);
+
+  // Turned on again once the logout delay is over: connected and joined, the window open.
+  pass(QFNChat::LOGOUT_DELAY_MS);
+  ASSERT_FALSE(panel().isLoggingOut);
+  ASSERT_FALSE(box._animating);
+  box.mcToggle()->dispatchEvent(press);
+  EXPECT_TRUE(box._enabled);
+  EXPECT_TRUE(panel()._open);
+  ASSERT_TRUE(pumpUntil([&] { return panel().IsJoined(); })) << testing::PrintToString(lines());
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -6,6 +6,7 @@
 #include "chat/chat_fixture.hpp"
 #include "platform/net/http.hpp"
 #include "player/Player.hpp"
+#include "shell/LOGIN.hpp"
 #include "yard/BASE.hpp"
 #include "yard/yard_fixture.hpp"
 
