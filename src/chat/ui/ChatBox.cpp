@@ -1,11 +1,16 @@
 #include "chat/ui/ChatBox.hpp"
 
+#include <algorithm>
+
 #include "chat/Chat.hpp"
 #include "platform/display/event.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
+#include "platform/clips/clip_library.hpp"
+#include "platform/display/stage.hpp"
 
 namespace qf {
 
@@ -28,19 +33,19 @@ std::shared_ptr<ChatBoxMsg> ChatBoxMsg::create(ChatMsgData data, bool own) {
   auto line = std::make_shared<ChatBoxMsg>();
   line->msgData = std::move(data);
   line->isOwnMessage = own;
-  line->bg = part(line, "bg");
-  line->txt = std::make_shared<TextField>();
-  line->txt->setName("txt");
-  line->txt->setWidth(330);
-  line->txt->setAutoSize(TextFieldAutoSize::Left);
-  line->txt->setWordWrap(true);
-  line->txt->setMultiline(true);
+  const auto art = clips::ClipLibrary::shared().build("ChatBox_msg_CLIP");
+  line->addChild(art);
+  line->bg = art->child<Clip>("bg");
+  line->txt = art->child<TextField>("txt");
   line->txt->setHtmlText(line->msgData.msg);
-  line->addChild(line->txt);
-  line->ignoreBtn = part(line, "ignoreBtn");
-  line->ignoreBtn->setX(315);
+  line->ignoreBtn = art->child<Clip>("ignoreBtn");
   line->ignoreBtn->setVisible(false);
-  line->ignoreBtn->setButtonMode(true);
+  // A line with a sender carries a name area as wide as the prefix; it has no action.
+  if (line->msgData.username) {
+    const auto name = clips::ClipLibrary::shared().build("ChatBox_msg_name_CLIP");
+    name->setName("name");
+    line->addChild(name);
+  }
   const std::weak_ptr<ChatBoxMsg> self = line;
   line->on<MouseEvent>(events::kRollOver, [self](MouseEvent&) {
     if (auto l = self.lock()) l->rollOver();
@@ -63,9 +68,11 @@ void ChatBoxMsg::rollOver() {
   if (msgData.msgtype == "IgnoreList") {
     if (!ignored) return;
     ignoreBtnFrame = 2;
+    ignoreBtn->gotoAndStop(2);
   } else {
     if (ignored) return;
     ignoreBtnFrame = 1;
+    ignoreBtn->gotoAndStop(1);
   }
   ignoreBtn->setVisible(true);
 }
@@ -110,38 +117,41 @@ void AbstractChatBox::clearInputText() {
 
 std::shared_ptr<ChatBox> ChatBox::create() {
   auto box = std::make_shared<ChatBox>();
-  box->background = part(box, "frame");
-  for (const char* name : {"border", "header"}) part(box->background, name);
-  box->arrowUp_ = part(box->background, "arrowUp");
-  box->arrowUp_->setX(WIDTH - 24);
-  box->arrowUp_->setY(12);
-  part(box->background, "arrowDown")->setVisible(false);
-  box->mcToggle_ = part(box->background, "mcToggle");
-  box->mcToggle_->setX(WIDTH - 48);
-  box->mcToggle_->setY(12);
-  box->mcScreen_ = part(box->background, "mcScreen");
-  box->mcMask_ = part(box->background, "mcMask");
-  box->messages_ = part(box->background, "messages");
-  box->messages_->setY(24);
-  box->scroll_ = part(box, "scroll");
-  box->output_ = std::make_shared<TextField>();
-  box->output_->setName("_output");
-  box->output_->setVisible(false);
-  box->background->addChild(box->output_);
-
-  box->inputbar_ = part(box, "input");
-  for (const char* name : {"inputWoodBg", "inputTxtBG"}) part(box->inputbar_, name);
-  box->input_ = std::make_shared<TextField>();
-  box->input_->setName("_input");
-  box->input_->setType(TextFieldType::Input);
-  box->input_->setMaxChars(100);
-  box->input_->setWidth(310);
-  box->inputbar_->addChild(box->input_);
+  const auto art = clips::ClipLibrary::shared().build("ChatBox_CLIP");
+  box->asset = art;
+  box->addChild(art);
+  box->background = art->child<Sprite>("frame");
+  const auto& frame = box->background;
+  box->arrowUp_ = art->path<Clip>("frame.arrowUp");
+  box->mcToggle_ = art->path<Clip>("frame.mcToggle");
+  box->mcScreen_ = art->path<Clip>("frame.mcScreen");
+  box->mcMask_ = art->path<Sprite>("frame.mcMask");
+  box->output_ = art->path<TextField>("frame._output");
+  box->inputbar_ = art->child<Sprite>("input");
+  box->input_ = art->path<TextField>("input._input");
+  for (const char* skinned : {"frame.border", "frame.header", "frame.mcScreen", "input.inputWoodBg", "input.inputTxtBG"})
+    box->skinned_.push_back(art->path<Clip>(skinned));
+  // The lines in a masked shell over the message screen; the scroll bar beside them.
+  auto shell = std::make_shared<Sprite>();
+  shell->setName("messageShell");
+  shell->setPosition(box->mcMask_->x(), box->mcMask_->y());
+  frame->addChildAt(shell, frame->getChildIndex(box->mcMask_.get()) + 1);
+  box->messages_ = part(shell, "messages");
+  shell->setMask(box->mcMask_);
+  box->scroll_ = part(frame, "scroll");
+  box->scroll_->setX(366);
   box->send_ = part(box->inputbar_, "bSay");
-  box->send_->setX(320);
-  box->send_->graphics().beginFill(0x7A5A34);
-  box->send_->graphics().drawRect(0, 0, 40, 26);
+  box->send_->setX(330);
+  box->send_->setY(4);
+  auto label = std::make_shared<TextField>();
+  label->setName("tLabel");
+  label->setText(KEYS::Get("btn_say"));
+  label->setWidth(40);
+  box->send_->addChild(label);
+  box->send_->graphics().beginFill(0xC8A468);
+  box->send_->graphics().drawRoundRect(0, 0, 40, 26, 6, 6);
   box->send_->graphics().endFill();
+  box->send_->setButtonMode(true);
 
   const std::weak_ptr<ChatBox> self = box;
   box->arrowUp_->on<MouseEvent>(events::kMouseDown, [self](MouseEvent&) {
@@ -192,34 +202,38 @@ void ChatBox::ResizeMessages() {
   for (std::size_t i = 0; i < _chatHistory.size(); ++i) {
     ChatBoxMsg& line = *_chatHistory[i];
     line.bgFrame = line.isOwnMessage ? 3 : (i % 2 == 0 ? 1 : 2);
+    line.bg->gotoAndStop(line.bgFrame);
     line.setY(y);
     line.setScaleY(1);
     line.txt->setWidth(330);
     line.ignoreBtn->setX(315);
+    line.bg->setHeight(line.txt->height());
     messages_->addChild(_chatHistory[i]);
     y += line.txt->height();
   }
+  // The newest line at the bottom of the visible area.
+  messages_->setY(std::min(0.0, mcMask_->height() - y));
 }
 
+// The layout data is drawn for the width of 380; the parts code places keep to it.
 void ChatBox::ResizeWindow() {
   if (_chatWidth == WIDTH) return;
-  for (const auto& name : {"border", "header"})
-    if (auto p = background->getChild<Sprite>(name)) {
-      p->graphics().clear();
-      p->graphics().beginFill(0xE8D8B0);
-      p->graphics().drawRect(0, 0, WIDTH, name == std::string("header") ? 24 : 1);
-      p->graphics().endFill();
-    }
   input_->setWidth(310);
+  input_->setMaxChars(100);
   _chatWidth = WIDTH;
 }
 
-void ChatBox::Skin() { _skinTag = GLOBAL::AshdeepMode() ? 2 : 1; }
+void ChatBox::Skin() {
+  _skinTag = GLOBAL::AshdeepMode() ? 2 : 1;
+  for (const auto& part : skinned_) part->gotoAndStop(_skinTag);
+  arrowUp_->gotoAndStop("on" + std::to_string(_skinTag));
+}
 
 void ChatBox::UpdateChatStatus() {
   const QFNChat* chat = controller();
   const std::string skin = std::to_string(_skinTag);
   switchFrame_ = (chat && chat->isLoggingOut ? "wait" : _enabled ? "close" : "on") + skin;
+  mcToggle_->gotoAndStop(switchFrame_);
 }
 
 void ChatBox::update() {
@@ -317,12 +331,8 @@ void ChatBox::toggleHide(Trigger trigger) {
 
 void ChatBox::layOutHeights(const Heights& h) {
   background->setY(h.panel);
-  for (const auto& [part, height] : {std::pair{mcScreen_, h.screen}, std::pair{mcMask_, h.visible}}) {
-    part->graphics().clear();
-    part->graphics().beginFill(0xF4ECD8);
-    part->graphics().drawRect(0, 0, 350, height);
-    part->graphics().endFill();
-  }
+  mcScreen_->setHeight(h.screen);
+  mcMask_->setHeight(h.visible);
   scroll_->setY(h.scroll);
   inputbar_->setY(h.inputBar);
 }
@@ -331,12 +341,8 @@ void ChatBox::layOutHeights(const Heights& h) {
 void ChatBox::animateTo(const Heights& to) {
   _animating = true;
   scroll_->setVisible(false);
-  for (const auto& [part, height] : {std::pair{mcScreen_, to.screen}, std::pair{mcMask_, to.visible}}) {
-    part->graphics().clear();
-    part->graphics().beginFill(0xF4ECD8);
-    part->graphics().drawRect(0, 0, 350, height);
-    part->graphics().endFill();
-  }
+  mcScreen_->setHeight(to.screen);
+  mcMask_->setHeight(to.visible);
   scroll_->setY(to.scroll);
   fx::TweenOptions move;
   move.ease = fx::ease::quadOut;

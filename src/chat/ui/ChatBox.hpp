@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chat/ui/IChatDisplay.hpp"
+#include "platform/display/clip.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/fx/tween.hpp"
 #include "platform/text/text_field.hpp"
@@ -30,8 +31,8 @@ class ChatBoxMsg : public Sprite {
   ChatMsgData msgData;
   bool isOwnMessage = false;
   std::shared_ptr<TextField> txt;
-  std::shared_ptr<Sprite> bg;
-  std::shared_ptr<Sprite> ignoreBtn;
+  std::shared_ptr<Clip> bg;
+  std::shared_ptr<Clip> ignoreBtn;
   int bgFrame = 1;         // 1 and 2 alternate, 3 for the player's own line
   int ignoreBtnFrame = 1;  // 1 ignore, 2 unignore
   // Rolling over: the button for another player's line, as the ignore list allows.
@@ -107,9 +108,9 @@ class ChatBox : public AbstractChatBox {
   std::shared_ptr<TextField> output() const override { return output_; }
   const std::shared_ptr<Sprite>& inputbar() const { return inputbar_; }
   const std::vector<std::shared_ptr<ChatBoxMsg>>& history() const { return _chatHistory; }
-  const std::shared_ptr<Sprite>& arrowUp() const { return arrowUp_; }
-  const std::shared_ptr<Sprite>& mcToggle() const { return mcToggle_; }
-  const std::shared_ptr<Sprite>& mcScreen() const { return mcScreen_; }
+  const std::shared_ptr<Clip>& arrowUp() const { return arrowUp_; }
+  const std::shared_ptr<Clip>& mcToggle() const { return mcToggle_; }
+  const std::shared_ptr<Clip>& mcScreen() const { return mcScreen_; }
   const std::shared_ptr<Sprite>& mcMask() const { return mcMask_; }
   const std::shared_ptr<Sprite>& sendButton() const { return send_; }
   // The switch's look: "close", "on" or "wait" and the skin number.
@@ -122,6 +123,8 @@ class ChatBox : public AbstractChatBox {
   int _chatWidth = 0;
   // The panel frame; its top edge is the top of the chat.
   std::shared_ptr<Sprite> background;
+  // The display asset, ChatBox_CLIP.
+  std::shared_ptr<Sprite> asset;
 
   // The username a name prefix gives: from its first "[" to the character before the first
   // "<" after it, that character left out; empty without either.
@@ -137,9 +140,10 @@ class ChatBox : public AbstractChatBox {
   std::shared_ptr<TextField> output_;
   std::shared_ptr<TextField> input_;
   std::shared_ptr<Sprite> inputbar_;
-  std::shared_ptr<Sprite> arrowUp_;
-  std::shared_ptr<Sprite> mcToggle_;
-  std::shared_ptr<Sprite> mcScreen_;
+  std::shared_ptr<Clip> arrowUp_;
+  std::shared_ptr<Clip> mcToggle_;
+  std::shared_ptr<Clip> mcScreen_;
+  std::vector<std::shared_ptr<Clip>> skinned_;
   std::shared_ptr<Sprite> mcMask_;
   std::shared_ptr<Sprite> scroll_;
   std::shared_ptr<Sprite> send_;

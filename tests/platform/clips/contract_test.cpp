@@ -1005,6 +1005,15 @@ std::vector<Row> allRows() {
                   2,
                   {{"sale", 1}, {"redeem", 2}}});
   rows.push_back({"store_icon_CLIP", {{"pic", Kind::Image}}, 61, {{"ITEM", 1}, {"HOD2", 8}}});
+  // The chat window, one chat line and a line's name area.
+  rows.push_back({"ChatBox_CLIP",
+                  {{"frame", Kind::Clip}, {"frame.border", Kind::Clip}, {"frame.header", Kind::Clip},
+                   {"frame.tTitle", Kind::Text}, {"frame.alert", Kind::Sprite}, {"frame.arrowUp", Kind::Clip},
+                   {"frame.arrowDown", Kind::Sprite}, {"frame.mcToggle", Kind::Clip}, {"frame.mcScreen", Kind::Clip},
+                   {"frame.mcMask", Kind::Sprite}, {"frame._output", Kind::Text}, {"input", Kind::Sprite},
+                   {"input.inputWoodBg", Kind::Clip}, {"input.inputTxtBG", Kind::Clip}, {"input._input", Kind::InputText}}});
+  rows.push_back({"ChatBox_msg_CLIP", {{"bg", Kind::Clip}, {"txt", Kind::Text}, {"ignoreBtn", Kind::Clip}}});
+  rows.push_back({"ChatBox_msg_name_CLIP", {{"label", Kind::Text}, {"hit", Kind::Shape}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
