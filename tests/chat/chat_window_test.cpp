@@ -4,7 +4,10 @@
 
 #include "chat/Chat.hpp"
 #include "platform/core/clock.hpp"
+#include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
+
+#include <filesystem>
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGIN.hpp"
@@ -35,7 +38,8 @@ class ChatWindowTest : public ::testing::Test {
     GLOBAL::tweener().update();
   }
   void pushFrom(const std::string& user, const std::string& text, const std::string& kind = "Default") {
-    box().push(text, "<font color=\"#000000\"><b>[1] " + user + ":</b> </font>", user, kind);
+    const std::string prefix = "<font color=\"#000000\"><b>[1] " + user + ":</b> </font>";
+    box().push(prefix + text, prefix, user, kind);
   }
 
   FakeClock clock{1000};
@@ -171,6 +175,33 @@ TEST_F(ChatWindowTest, TheInputTakesAHundredCharactersAndAWindowThatCannotSendSt
   MouseEvent press(events::kMouseDown);
   box().sendButton()->dispatchEvent(press);
   EXPECT_EQ(box().inputText(), "still typed") << "the send button does nothing";
+}
+
+// The open panel on a stage, as the player sees it, kept under the build's test-shots folder:
+// system lines, another player's line, the player's own line and a private line.
+TEST_F(ChatWindowTest, TheOpenPanelDrawn) {
+  auto stage = std::make_shared<Stage>(760, 670);
+  stage->setColor(0x5A7A3A);
+  GLOBAL::stage() = stage;
+  stage->addChild(panel);
+  panel->position();
+  box().push("<i>Joined channel Sector-34.</i>");
+  box().push("<i>Type /h for help.</i>");
+  pushFrom("5", "hello, anyone raiding tonight?");
+  pushFrom("42", "not me, building walls");
+  box().push("<font color=\"#076bbf\"><b>[3] Al: </b></font>psst, want a truce?",
+             "<font color=\"#076bbf\"><b>[3] Al: </b></font>", "8", "Private");
+  box().EnableInput(true);
+  box().toggleHide();
+  finish();
+  ASSERT_EQ(box().background->y(), ChatBox::OPEN.panel);
+  HeadlessPresenter presenter(*stage, clock);
+  presenter.present(stage->render());
+  const BitmapData& frame = presenter.lastFrame();
+  // The panel's frame stands above the bottom left; the yard's green shows right of it.
+  EXPECT_NE(frame.getPixel32(100, 640 - 150), frame.getPixel32(700, 640 - 150));
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  EXPECT_TRUE(presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/chat_panel_open.png"));
 }
 
 }  // namespace

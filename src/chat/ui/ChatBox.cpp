@@ -29,7 +29,8 @@ QFNChat* controller() { return Chat::_qfnChat().get(); }
 
 // --- a line ---
 
-std::shared_ptr<ChatBoxMsg> ChatBoxMsg::create(ChatMsgData data, bool own) {
+std::shared_ptr<ChatBoxMsg> ChatBoxMsg::create(ChatMsgData data, bool own,
+                                               const std::optional<std::string>& namePrefix) {
   auto line = std::make_shared<ChatBoxMsg>();
   line->msgData = std::move(data);
   line->isOwnMessage = own;
@@ -44,6 +45,11 @@ std::shared_ptr<ChatBoxMsg> ChatBoxMsg::create(ChatMsgData data, bool own) {
   if (line->msgData.username) {
     const auto name = clips::ClipLibrary::shared().build("ChatBox_msg_name_CLIP");
     name->setName("name");
+    const auto label = name->child<TextField>("label");
+    label->setAutoSize(TextFieldAutoSize::Left);
+    label->setHtmlText(namePrefix.value_or(""));
+    name->setPosition(line->txt->x(), line->txt->y());
+    name->setWidth(std::max(1.0, label->textWidth()));
     line->addChild(name);
   }
   const std::weak_ptr<ChatBoxMsg> self = line;
@@ -190,7 +196,7 @@ void ChatBox::push(const std::string& line, const std::optional<std::string>& na
   ChatMsgData data{line, namePrefix ? std::optional<std::string>(usernameOf(*namePrefix)) : std::nullopt, userId,
                    kind};
   const bool own = userId && *userId == std::to_string(LOGIN::_playerID());
-  _chatHistory.push_back(ChatBoxMsg::create(std::move(data), own));
+  _chatHistory.push_back(ChatBoxMsg::create(std::move(data), own, namePrefix));
   if (!keepAll && _chatHistory.size() > MAX_LINES)
     _chatHistory.erase(_chatHistory.begin(), _chatHistory.end() - MAX_LINES);
   ResizeMessages();

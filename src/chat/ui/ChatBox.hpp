@@ -27,7 +27,8 @@ struct ChatMsgData {
 // One shown line: its text, background stripe and ignore button.
 class ChatBoxMsg : public Sprite {
  public:
-  static std::shared_ptr<ChatBoxMsg> create(ChatMsgData data, bool own);
+  static std::shared_ptr<ChatBoxMsg> create(ChatMsgData data, bool own,
+                                            const std::optional<std::string>& namePrefix = std::nullopt);
   ChatMsgData msgData;
   bool isOwnMessage = false;
   std::shared_ptr<TextField> txt;
