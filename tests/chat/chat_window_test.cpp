@@ -11,6 +11,8 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGIN.hpp"
+#include "ui/Button.hpp"
+#include "ui/bubblepopup.hpp"
 
 namespace qf::test {
 namespace {
@@ -81,6 +83,19 @@ TEST_F(ChatWindowTest, TheIgnoreButtonOnOtherPlayersLinesOnly) {
     EXPECT_FALSE(lines[c.line]->ignoreBtn->visible());
   }
   EXPECT_EQ(lines[1]->bgFrame, 3) << "the player's own line";
+
+  // The bubble over the button, inside the line, and gone when the pointer leaves.
+  MouseEvent over(events::kRollOver), out(events::kRollOut);
+  for (const auto& [line, text] : {std::pair{lines[0], "Click to ignore user"}, std::pair{lines[4], "Click to unignore user"}}) {
+    line->ignoreBtn->dispatchEvent(over);
+    const auto bubble = std::dynamic_pointer_cast<bubblepopupRight>(ChatBox::popup());
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->parent(), line.get());
+    EXPECT_EQ(bubble->child<TextField>("mcText")->text(), text);
+    line->ignoreBtn->dispatchEvent(out);
+    EXPECT_FALSE(ChatBox::popup());
+    EXPECT_FALSE(bubble->parent());
+  }
   EXPECT_TRUE(lines[1]->isOwnMessage);
 }
 
@@ -175,6 +190,7 @@ TEST_F(ChatWindowTest, TheInputTakesAHundredCharactersAndAWindowThatCannotSendSt
   MouseEvent press(events::kMouseDown);
   box().sendButton()->dispatchEvent(press);
   EXPECT_EQ(box().inputText(), "still typed") << "the send button does nothing";
+  EXPECT_FALSE(box().sendButton()->Enabled());
 }
 
 // The open panel on a stage, as the player sees it, kept under the build's test-shots folder:

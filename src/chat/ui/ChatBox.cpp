@@ -7,7 +7,10 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGGER.hpp"
+#include "rendering/MAP.hpp"
 #include "shell/KEYS.hpp"
+#include "ui/Button.hpp"
+#include "ui/bubblepopup.hpp"
 #include "shell/LOGIN.hpp"
 #include "platform/clips/clip_library.hpp"
 #include "platform/display/stage.hpp"
@@ -60,10 +63,15 @@ std::shared_ptr<ChatBoxMsg> ChatBoxMsg::create(ChatMsgData data, bool own,
     if (auto l = self.lock()) l->rollOut();
   });
   // Only a line with a sender's prefix can be acted on.
-  if (line->msgData.username)
+  if (line->msgData.username) {
     line->ignoreBtn->on<MouseEvent>(events::kMouseDown, [self](MouseEvent&) {
       if (auto l = self.lock()) l->pressIgnore();
     });
+    line->ignoreBtn->on<MouseEvent>(events::kRollOver, [self](MouseEvent&) {
+      if (auto l = self.lock()) l->buttonOver();
+    });
+    line->ignoreBtn->on<MouseEvent>(events::kRollOut, [](MouseEvent&) { ChatBox::PopupHide(); });
+  }
   return line;
 }
 
@@ -84,6 +92,44 @@ void ChatBoxMsg::rollOver() {
 }
 
 void ChatBoxMsg::rollOut() { ignoreBtn->setVisible(false); }
+
+void ChatBoxMsg::buttonOver() {
+  const std::string text = msgData.msgtype == "IgnoreList" ? "Click to unignore user" : "Click to ignore user";
+  ChatBox::PopupShow(ignoreBtn->x() - 10, ignoreBtn->y() + ignoreBtn->height() / 2, text,
+                     std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()));
+}
+
+// --- the hover bubble ---
+
+namespace {
+std::shared_ptr<bubblepopupRight>& currentPopup() {
+  struct Popup {
+    std::shared_ptr<bubblepopupRight> bubble;
+  };
+  return GameContext::current().service<Popup>().bubble;
+}
+}  // namespace
+
+void ChatBox::PopupShow(double x, double y, const std::string& text, const DisplayObjectContainerPtr& parent) {
+  PopupHide();
+  auto bubble = bubblepopupRight::create();
+  bubble->Setup(x, y, text);
+  bubble->Nudge("left");
+  if (parent) parent->addChild(bubble);
+  currentPopup() = bubble;
+}
+
+void ChatBox::PopupUpdate(const std::string& text) {
+  if (const auto& bubble = currentPopup()) bubble->Update(text);
+}
+
+void ChatBox::PopupHide() {
+  auto& bubble = currentPopup();
+  if (bubble) bubble->removeFromParent();
+  bubble.reset();
+}
+
+std::shared_ptr<Sprite> ChatBox::popup() { return currentPopup(); }
 
 void ChatBoxMsg::pressIgnore() {
   QFNChat* chat = controller();
@@ -146,18 +192,12 @@ std::shared_ptr<ChatBox> ChatBox::create() {
   shell->setMask(box->mcMask_);
   box->scroll_ = part(frame, "scroll");
   box->scroll_->setX(366);
-  box->send_ = part(box->inputbar_, "bSay");
-  box->send_->setX(330);
-  box->send_->setY(4);
-  auto label = std::make_shared<TextField>();
-  label->setName("tLabel");
-  label->setText(KEYS::Get("btn_say"));
-  label->setWidth(40);
-  box->send_->addChild(label);
-  box->send_->graphics().beginFill(0xC8A468);
-  box->send_->graphics().drawRoundRect(0, 0, 40, 26, 6, 6);
-  box->send_->graphics().endFill();
-  box->send_->setButtonMode(true);
+  box->send_ = Button::create();
+  box->send_->setName("bSay");
+  box->send_->SetupKey("btn_say", false, 40, 26);
+  box->send_->Highlight(false);
+  box->send_->setPosition(332, 4);
+  box->inputbar_->addChild(box->send_);
 
   const std::weak_ptr<ChatBox> self = box;
   box->arrowUp_->on<MouseEvent>(events::kMouseDown, [self](MouseEvent&) {
@@ -172,6 +212,16 @@ std::shared_ptr<ChatBox> ChatBox::create() {
     if (QFNChat* chat = controller()) chat->SendMessage();
     if (const StagePtr& stage = GLOBAL::stage()) stage->setFocus(b->input_);
   });
+  // Typing leaves full screen first, and lets go of a drag of the yard.
+  auto focusInput = [self](Event&) {
+    auto b = self.lock();
+    if (!b || b->sendingDisabled_) return;
+    if (GLOBAL::isFullScreen()) GLOBAL::goFullScreen();
+    if (const StagePtr& stage = GLOBAL::stage(); stage && stage->focus() != b->input_.get()) stage->setFocus(b->input_);
+    MAP::Release();
+  };
+  box->input_->addEventListener(events::kMouseUp, focusInput);
+  box->input_->addEventListener(events::kFocusIn, focusInput);
   box->layOutHeights(CLOSED);
   box->inputbar_->setVisible(false);
   return box;
@@ -264,6 +314,7 @@ void ChatBox::EnableInput(bool enabled) {
 
 void ChatBox::disableChatBoxForAB() {
   sendingDisabled_ = true;
+  send_->Enabled(false);
   EnableInput(false);
 }
 

@@ -25,6 +25,8 @@ struct ChatMsgData {
 };
 
 // One shown line: its text, background stripe and ignore button.
+class Button;
+
 class ChatBoxMsg : public Sprite {
  public:
   static std::shared_ptr<ChatBoxMsg> create(ChatMsgData data, bool own,
@@ -39,6 +41,8 @@ class ChatBoxMsg : public Sprite {
   // Rolling over: the button for another player's line, as the ignore list allows.
   void rollOver();
   void rollOut();
+  // The bubble over the button: ignore, or unignore on an ignore-list line.
+  void buttonOver();
   // Pressing the button: ignore the sender, or unignore on an ignore-list line.
   void pressIgnore();
 };
@@ -97,6 +101,16 @@ class ChatBox : public AbstractChatBox {
   void disableChatBoxForAB();
   bool sendingDisabled() const { return sendingDisabled_; }
 
+  // The one hover bubble at a time: shown right-anchored at (x, y) in the parent with a
+  // nudge to the left, its text replaced, or removed.
+  static void PopupShow(double x, double y, const std::string& text, const DisplayObjectContainerPtr& parent);
+  static void PopupUpdate(const std::string& text);
+  static void PopupHide();
+  static std::shared_ptr<Sprite> popup();
+  // The badge stays hidden: the window counts no unread lines.
+  void UpdateAlert() {}
+  void ClearAlert() {}
+
   // The arrow's press, the switch's press and the apply step.
   void toggleHide(Trigger trigger = Trigger::Apply);
   void OnChatDisableClick(bool pressed = true);
@@ -113,7 +127,7 @@ class ChatBox : public AbstractChatBox {
   const std::shared_ptr<Clip>& mcToggle() const { return mcToggle_; }
   const std::shared_ptr<Clip>& mcScreen() const { return mcScreen_; }
   const std::shared_ptr<Sprite>& mcMask() const { return mcMask_; }
-  const std::shared_ptr<Sprite>& sendButton() const { return send_; }
+  const std::shared_ptr<Button>& sendButton() const { return send_; }
   // The switch's look: "close", "on" or "wait" and the skin number.
   const std::string& switchFrame() const { return switchFrame_; }
 
@@ -147,7 +161,7 @@ class ChatBox : public AbstractChatBox {
   std::vector<std::shared_ptr<Clip>> skinned_;
   std::shared_ptr<Sprite> mcMask_;
   std::shared_ptr<Sprite> scroll_;
-  std::shared_ptr<Sprite> send_;
+  std::shared_ptr<Button> send_;
   std::string switchFrame_ = "close1";
   bool sendingDisabled_ = false;
   bool inputEnabled_ = false;
