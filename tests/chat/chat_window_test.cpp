@@ -146,6 +146,11 @@ TEST_F(ChatWindowTest, TheHeightsTableRowByRow) {
     EXPECT_EQ(panel->_open, c.openAfter);
     if (c.chatmin >= 0) EXPECT_EQ(GLOBAL::StatGet("chatmin"), c.chatmin);
     EXPECT_EQ(box().inputbar()->alpha(), c.openAfter ? 1.0 : 0.0);
+    const ChatBox::Heights& h = !c.openAfter ? ChatBox::CLOSED : c.panelY == ChatBox::MAXIMISED.panel ? ChatBox::MAXIMISED : ChatBox::OPEN;
+    EXPECT_NEAR(box().mcScreen()->height(), h.screen, 0.5);
+    EXPECT_NEAR(box().mcMask()->height(), h.visible, 0.5);
+    EXPECT_EQ(box().arrowUp()->rotation(), c.panelY == ChatBox::MAXIMISED.panel ? 180 : 0);
+    EXPECT_EQ(box().arrowUp()->alpha(), c.openAfter ? 1.0 : 0.0);
   }
 }
 

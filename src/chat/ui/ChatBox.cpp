@@ -398,9 +398,6 @@ void ChatBox::layOutHeights(const Heights& h) {
 void ChatBox::animateTo(const Heights& to) {
   _animating = true;
   scroll_->setVisible(false);
-  mcScreen_->setHeight(to.screen);
-  mcMask_->setHeight(to.visible);
-  scroll_->setY(to.scroll);
   fx::TweenOptions move;
   move.ease = fx::ease::quadOut;
   move.overwrite = fx::Overwrite::All;
@@ -412,6 +409,18 @@ void ChatBox::animateTo(const Heights& to) {
   };
   GLOBAL::tweener().to(background, CHANGE_SECONDS,
                        {fx::prop(background, "y", &DisplayObject::y, &DisplayObject::setY, to.panel)}, std::move(move));
+  fx::TweenOptions areas;
+  areas.ease = fx::ease::quadOut;
+  areas.overwrite = fx::Overwrite::All;
+  areas.scope = &tweens_;
+  GLOBAL::tweener().to(mcScreen_, CHANGE_SECONDS,
+                       {fx::prop(mcScreen_, "height", &DisplayObject::height, &DisplayObject::setHeight, to.screen)},
+                       areas);
+  GLOBAL::tweener().to(mcMask_, CHANGE_SECONDS,
+                       {fx::prop(mcMask_, "height", &DisplayObject::height, &DisplayObject::setHeight, to.visible)},
+                       areas);
+  GLOBAL::tweener().to(scroll_, CHANGE_SECONDS,
+                       {fx::prop(scroll_, "y", &DisplayObject::y, &DisplayObject::setY, to.scroll)}, areas);
   fx::TweenOptions bar;
   bar.ease = to.inputShown ? fx::ease::expoOut : fx::ease::quadIn;
   bar.overwrite = fx::Overwrite::All;
@@ -422,8 +431,16 @@ void ChatBox::animateTo(const Heights& to) {
                                  to.inputShown ? 1.0 : 0.0)},
                        std::move(bar));
   if (TUTORIAL::hasFinished()) {
-    arrowUp_->setRotation(_maximized ? 180 : 0);
-    arrowUp_->setAlpha(to.inputShown ? 1 : 0);
+    fx::TweenOptions arrow;
+    arrow.ease = fx::ease::expoOut;
+    arrow.overwrite = fx::Overwrite::All;
+    arrow.scope = &tweens_;
+    GLOBAL::tweener().to(arrowUp_, CHANGE_SECONDS,
+                         {fx::prop(arrowUp_, "rotation", &DisplayObject::rotation, &DisplayObject::setRotation,
+                                   _maximized ? 180.0 : 0.0),
+                          fx::prop(arrowUp_, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha,
+                                   to.inputShown ? 1.0 : 0.0)},
+                         std::move(arrow));
   }
 }
 
