@@ -12,6 +12,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGIN.hpp"
 #include "ui/Button.hpp"
+#include "ui/ScrollSet.hpp"
 #include "ui/bubblepopup.hpp"
 
 namespace qf::test {
@@ -57,6 +58,11 @@ TEST_F(ChatWindowTest, TheFortyFirstLineDropsTheOldestAndTheStripesRestart) {
   EXPECT_EQ(box().history().front()->bgFrame, 1) << "the stripes count from the oldest kept line";
   EXPECT_EQ(box().chats().size(), 40u);
   EXPECT_EQ(box().history()[1]->y(), box().history()[0]->txt->height()) << "no gaps";
+  // The list scrolls to its end: the newest line at the bottom of the visible area.
+  clock.advance(700);
+  GLOBAL::tweener().update();
+  EXPECT_TRUE(box().scrollBar()->visible()) << "the lines are taller than the area";
+  EXPECT_NEAR(box().messages()->y() + box().messages()->height(), box().mcMask()->height(), 2.0);
   box().push("kept", std::nullopt, std::nullopt, std::nullopt, true);
   EXPECT_EQ(box().history().size(), 41u) << "keep-all";
 }

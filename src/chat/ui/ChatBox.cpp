@@ -10,6 +10,7 @@
 #include "rendering/MAP.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/Button.hpp"
+#include "ui/ScrollSet.hpp"
 #include "ui/bubblepopup.hpp"
 #include "shell/LOGIN.hpp"
 #include "platform/clips/clip_library.hpp"
@@ -190,8 +191,13 @@ std::shared_ptr<ChatBox> ChatBox::create() {
   frame->addChildAt(shell, frame->getChildIndex(box->mcMask_.get()) + 1);
   box->messages_ = part(shell, "messages");
   shell->setMask(box->mcMask_);
-  box->scroll_ = part(frame, "scroll");
+  box->scroll_ = std::make_shared<ScrollSet>();
+  box->scroll_->setName("scroll");
   box->scroll_->setX(366);
+  frame->addChild(box->scroll_);
+  box->scroll_->Init(box->messages_, box->mcMask_, ScrollSet::BROWN, 0, 35);
+  box->scroll_->AutoHideEnabled(false);
+  box->scroll_->setVisible(false);
   box->send_ = Button::create();
   box->send_->setName("bSay");
   box->send_->SetupKey("btn_say", false, 40, 26);
@@ -267,8 +273,11 @@ void ChatBox::ResizeMessages() {
     messages_->addChild(_chatHistory[i]);
     y += line.txt->height();
   }
-  // The newest line at the bottom of the visible area.
-  messages_->setY(std::min(0.0, mcMask_->height() - y));
+  const QFNChat* chat = controller();
+  if (!scroll_->visible() && chat && chat->_open && y > mcMask_->height()) scroll_->setVisible(true);
+  background->addChild(scroll_);  // to the front
+  scroll_->Update();
+  if (!scroll_->IsDragging()) scroll_->ScrollTo(1);
 }
 
 // The layout data is drawn for the width of 380; the parts code places keep to it.
@@ -446,7 +455,8 @@ void ChatBox::animateTo(const Heights& to) {
 
 void ChatBox::heightChangeDone() {
   _animating = false;
-  scroll_->setVisible(true);
+  scroll_->Update();
+  scroll_->setVisible(messages_->height() > mcMask_->height());
   QFNChat* chat = controller();
   if (chat && !chat->_open) {
     chat->toggleMinimizedStat(true);
@@ -454,6 +464,7 @@ void ChatBox::heightChangeDone() {
   } else if (chat && GLOBAL::StatGet("chatmin") != 0) {
     chat->toggleMinimizedStat(false);
   }
+  scroll_->ScrollTo(1);
   update();
 }
 

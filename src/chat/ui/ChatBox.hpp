@@ -26,6 +26,7 @@ struct ChatMsgData {
 
 // One shown line: its text, background stripe and ignore button.
 class Button;
+class ScrollSet;
 
 class ChatBoxMsg : public Sprite {
  public:
@@ -127,6 +128,9 @@ class ChatBox : public AbstractChatBox {
   const std::shared_ptr<Clip>& mcToggle() const { return mcToggle_; }
   const std::shared_ptr<Clip>& mcScreen() const { return mcScreen_; }
   const std::shared_ptr<Sprite>& mcMask() const { return mcMask_; }
+  const std::shared_ptr<ScrollSet>& scrollBar() const { return scroll_; }
+  // The lines' container inside the masked shell.
+  const std::shared_ptr<Sprite>& messages() const { return messages_; }
   const std::shared_ptr<Button>& sendButton() const { return send_; }
   // The switch's look: "close", "on" or "wait" and the skin number.
   const std::string& switchFrame() const { return switchFrame_; }
@@ -160,7 +164,7 @@ class ChatBox : public AbstractChatBox {
   std::shared_ptr<Clip> mcScreen_;
   std::vector<std::shared_ptr<Clip>> skinned_;
   std::shared_ptr<Sprite> mcMask_;
-  std::shared_ptr<Sprite> scroll_;
+  std::shared_ptr<ScrollSet> scroll_;
   std::shared_ptr<Button> send_;
   std::string switchFrame_ = "close1";
   bool sendingDisabled_ = false;
