@@ -15,6 +15,7 @@ QF_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
   xvfb xauth python3
   clang-19 libclang-rt-19-dev llvm-19 curl
+  libre2-dev
 )
 
 missing=()

@@ -121,10 +121,14 @@ void CS_MultiUserServer::subscribe() {
               {"channel", Channel(params.getUtf("receiver").value_or(""), Channel::PRIVATE)},
               {"message", text}});
   };
+  // "staff" tells these lines from those of a user who bears one of the two names.
   auto staffLine = [this](const char* who) {
     return [this, who](const std::string& text) {
       dispatch(ChatEvent::SAY, true,
-               {{"user", std::string(who)}, {"channel", Channel(localName(), Channel::PRIVATE)}, {"message", text}});
+               {{"user", std::string(who)},
+                {"channel", Channel(localName(), Channel::PRIVATE)},
+                {"message", text},
+                {"staff", true}});
     };
   };
   on.adminMessage = staffLine("Administrator");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "chat/Chat.hpp"
 #include "catalogue/building_props.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -80,6 +81,7 @@ void GLOBAL::RefreshScreen() {
   _SCREENHUD() =
       flagTruthy("appportal") ? Point{screen.x, screen.y + h} : Point{screen.x, screen.y + h - 208};
   if (const auto& missions = UI_BOTTOM::_missions(); missions && !missions->_open) _SCREENHUD() = Point{screen.x, screen.y + h - 30};
+  if (Chat::closedPanelExists()) _SCREENHUD() = Point{screen.x, screen.y + h - 30};
   if (MAP::_GROUND()) {
     MAP::resizeViewRect();
     BFOUNDATION::updateAllRasterData();

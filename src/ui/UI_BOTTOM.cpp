@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chat/Chat.hpp"
 #include "kits/popup_prefab_help.hpp"
 #include "display/ImageText.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -229,8 +230,9 @@ void UI_BOTTOM::Show() {
   State& s = state();
   if (s.mc) s.mc->setVisible(true);
   if (s.missions) s.missions->setVisible(true);
-  // The chat panel and the Duvadod Edovavu info bar join in once they exist.
+  // The Duvadod Edovavu info bar joins in once it exists.
   for (const auto& c : s.children) c->setVisible(true);
+  if (const auto& chat = Chat::_qfnChat(); chat && Chat::flagsShouldChatDisplay()) chat->show();
 }
 
 void UI_BOTTOM::Hide() {
@@ -241,6 +243,7 @@ void UI_BOTTOM::Hide() {
   }
   if (s.nextwave) s.nextwave->setVisible(false);
   for (const auto& c : s.children) c->setVisible(false);
+  if (const auto& chat = Chat::_qfnChat(); chat && !Chat::flagsShouldChatDisplay()) chat->hide();
 }
 
 void UI_BOTTOM::Update() {

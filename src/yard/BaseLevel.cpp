@@ -6,6 +6,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
 #include "catalogue/building_props.hpp"
+#include "chat/Chat.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -250,3 +251,13 @@ bool BASE::BuildingOverlap(Point p, int size, bool skipTraps, bool skipDestroyed
 }
 
 }  // namespace qf
+
+namespace qf::neighbours {
+
+void broadcastDisplayNameUpdate(int level) {
+  CallTrace::note("Chat._qfnChat.broadcastDisplayNameUpdate");
+  calls().displayNameLevels.push_back(level);
+  if (const auto& chat = Chat::_qfnChat()) chat->broadcastDisplayNameUpdate(level);
+}
+
+}  // namespace qf::neighbours

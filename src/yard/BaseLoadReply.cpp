@@ -8,6 +8,7 @@
 #include "ai/WMATTACK.hpp"
 #include "ai/WMBASE.hpp"
 #include "buildings/CREATURELOCKER.hpp"
+#include "chat/Chat.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
 #include "effects/EFFECTS.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
@@ -331,6 +332,7 @@ void services(const Json& r) {
 
   QUESTS::Data(at(r, "quests"));
   MONSTERBAITER::Setup(at(r, "monsterbaiter"));
+  Chat::loadReply(r);
 
   const Json& achievements = at(at(r, "stats"), "achievements");
   if (value::truthy(achievements)) {

@@ -39,12 +39,9 @@ inline void updateVaveviStats() { CallTrace::note("DuvadodEdovavu.updateVaveviSt
 
 // --- gifts and social (subsystem 20) ---
 inline void giftsProcess() { CallTrace::note("GIFTS.Process"); }
-// The player's new level in the chat display name; there is no chat connection yet, so the
-// call is only noted (the chat step sends it when `_qfnChat` exists).
-inline void broadcastDisplayNameUpdate(int level) {
-  CallTrace::note("Chat._qfnChat.broadcastDisplayNameUpdate");
-  calls().displayNameLevels.push_back(level);
-}
+// The player's new level in the chat display name, noted and sent by the chat panel when
+// one exists (BaseLevel.cpp).
+void broadcastDisplayNameUpdate(int level);
 inline void giftsProcessAcceptedGifts() { CallTrace::note("GIFTS.ProcessAcceptedGifts"); }
 inline void giftsProcessAcceptedInvites() { CallTrace::note("GIFTS.ProcessAcceptedInvites"); }
 

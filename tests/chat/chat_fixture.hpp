@@ -29,9 +29,22 @@ namespace qf::test {
 inline constexpr const char* kChatSalt = "5f2b9c0e7a1d4c3b8e6f0a9d2c7b4e1f";
 inline constexpr std::int64_t kChatModulus = 7919;
 
-inline DevServer::Options chatServerOptions() {
-  return DevServer::Options{.extraArgs = {"--chat-port", "0", "--chat-salt", kChatSalt, "--chat-modulus",
-                                          std::to_string(kChatModulus)}};
+// The devserver with its chat service; `flags` are further options (such as "--flag", "chat=2").
+inline DevServer::Options chatServerOptions(std::vector<std::string> flags = {}) {
+  DevServer::Options o{.extraArgs = {"--chat-port", "0", "--chat-salt", kChatSalt, "--chat-modulus",
+                                     std::to_string(kChatModulus)}};
+  o.extraArgs.insert(o.extraArgs.end(), flags.begin(), flags.end());
+  return o;
+}
+
+// A fresh game against the server: the hub on the fake clock, the service's salt and modulus
+// in the settings, and the diagnostic lines kept in `logLines`.
+inline void startChatGame(const DevServer& server, FakeClock& clock, std::vector<std::string>& logLines) {
+  GameContext::reset();
+  GLOBAL::setClock(std::shared_ptr<Clock>(&clock, [](Clock*) {}));
+  pointGameAtServer(server);
+  GameContext::current().settings().extra = {{"chatSalt", kChatSalt}, {"chatModulus", kChatModulus}};
+  LOGGER::localSinks().file = [&logLines](const std::string& line) { logLines.push_back(line); };
 }
 
 // Every chat event a client raised, in order.
@@ -67,11 +80,7 @@ inline Channel channelOf(const ChatEvent& e) {
 class ChatServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameContext::reset();
-    GLOBAL::setClock(std::shared_ptr<Clock>(&clock, [](Clock*) {}));
-    pointGameAtServer(server);
-    GameContext::current().settings().extra = {{"chatSalt", kChatSalt}, {"chatModulus", kChatModulus}};
-    LOGGER::localSinks().file = [this](const std::string& line) { logLines.push_back(line); };
+    startChatGame(server, clock, logLines);
     chatPort = static_cast<int>(chatControl({{"action", "state"}})["port"].get<std::int64_t>());
   }
   void TearDown() override {

@@ -26,6 +26,7 @@
 #include "platform/core/json.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/stage.hpp"
+#include "progression/TUTORIAL.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
 #include "replayableEvents/Maproom3EventHUD.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -108,7 +109,7 @@ class MapHudTest : public test::HudTest {
   static std::shared_ptr<QFNChat> chatAt(double panelY, double boxY, double backgroundY) {
     auto chat = std::make_shared<QFNChat>();
     chat->setY(panelY);
-    chat->chatBox = std::make_shared<QFNChatBox>();
+    chat->chatBox = std::make_shared<ChatBox>();
     chat->chatBox->setY(boxY);
     chat->chatBox->background = std::make_shared<Sprite>();
     chat->chatBox->background->setY(backgroundY);
@@ -296,7 +297,7 @@ TEST_F(MapHudTest, TheLeftBarStandsOnTheChatBoxAndFollowsItOnEveryStepOfItsSlide
   Chat::_qfnChat() = chat;
   hud.PositionLeftMenuButtonsBar();
   EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
-  chat->chatBox = std::make_shared<QFNChatBox>();
+  chat->chatBox = std::make_shared<ChatBox>();
   hud.PositionLeftMenuButtonsBar();
   EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
 
@@ -589,6 +590,35 @@ TEST_F(MapHudTest, ClearTakesEverythingDownAndLeavesLaterCallsWithoutEffect) {
   EXPECT_EQ(window().centerPointForLoading(), centre);
   EXPECT_EQ(window().scrollingCanvas()->scaleX(), 1);
   hud.Clear();
+}
+
+TEST_F(MapHudTest, TheLeftBarStandsOnTheChatWindowAtEveryStepOfAnOpeningAndAClosing) {
+  MapRoom3WindowHUD& hud = open();
+  TUTORIAL::_stage() = TUTORIAL::_endstage;
+  auto chat = QFNChat::create(ChatBox::create(), "");
+  Chat::_qfnChat() = chat;
+  chat->setY(640);
+  ChatBox& box = *chat->chatBox;
+  auto barOnTheBox = [&] { return std::trunc(chat->y() + box.y() + box.background->y() - kBarHeight); };
+  for (bool opening : {true, false}) {
+    SCOPED_TRACE(opening ? "maximising" : "closing");
+    if (opening) {
+      box.toggleHide(ChatBox::Trigger::Arrow);
+    } else {
+      box._enabled = false;
+      box.toggleHide(ChatBox::Trigger::Switch);
+    }
+    int moves = 0;
+    double last = hud.leftMenuButtonsBar()->y();
+    for (int step = 0; step < 25; ++step) {
+      advance(25);
+      EXPECT_EQ(hud.leftMenuButtonsBar()->y(), barOnTheBox()) << "step " << step;
+      moves += hud.leftMenuButtonsBar()->y() != last;
+      last = hud.leftMenuButtonsBar()->y();
+    }
+    EXPECT_GT(moves, 10);
+  }
+  EXPECT_EQ(box.background->y(), ChatBox::CLOSED.panel);
 }
 
 }  // namespace

@@ -93,8 +93,10 @@ Json loadReply(const Json& record, std::int64_t userId, std::int64_t baseId, std
   reply["error"] = record.contains("error") && !record["error"].is_null() ? record["error"] : Json(0);
   reply["currenttime"] = now;
   // The chat service, when this server runs one, is where the yard's chat connects.
-  if (ChatService* chat = ChatService::running())
+  if (ChatService* chat = ChatService::running()) {
     reply["chatservers"] = Json::array({"127.0.0.1:" + std::to_string(chat->port())});
+    reply["chatenabled"] = true;
+  }
   return reply;
 }
 

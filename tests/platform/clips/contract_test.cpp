@@ -1079,6 +1079,15 @@ std::vector<Row> allRows() {
                   {{"bInfo", Kind::Button}, {"tExperience", Kind::Text}, {"tCountdown", Kind::Text}},
                   2,
                   {{"before", 1}, {"running", 2}}});
+  // The chat window, one chat line and a line's name area.
+  rows.push_back({"ChatBox_CLIP",
+                  {{"frame", Kind::Clip}, {"frame.border", Kind::Clip}, {"frame.header", Kind::Clip},
+                   {"frame.tTitle", Kind::Text}, {"frame.alert", Kind::Sprite}, {"frame.arrowUp", Kind::Clip},
+                   {"frame.arrowDown", Kind::Sprite}, {"frame.mcToggle", Kind::Clip}, {"frame.mcScreen", Kind::Clip},
+                   {"frame.mcMask", Kind::Sprite}, {"frame._output", Kind::Text}, {"input", Kind::Sprite},
+                   {"input.inputWoodBg", Kind::Clip}, {"input.inputTxtBG", Kind::Clip}, {"input._input", Kind::InputText}}});
+  rows.push_back({"ChatBox_msg_CLIP", {{"bg", Kind::Clip}, {"txt", Kind::Text}, {"ignoreBtn", Kind::Clip}}});
+  rows.push_back({"ChatBox_msg_name_CLIP", {{"label", Kind::Text}, {"hit", Kind::Shape}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
