@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/Chat.hpp"
+#include "chat/ui/ChatBox.hpp"
 #include "event_fixture.hpp"
 #include "replayableEvents/Maproom3EventHUD.hpp"
 #include "replayableEvents/MultiRewardReplayableEventUI.hpp"
@@ -108,7 +109,7 @@ TEST_F(EventBarTest, TheBarStandsAboveTheScreensFootOrTheOpenChat) {
 
   auto chat = std::make_shared<QFNChat>();
   chat->setY(600.5);
-  chat->chatBox = std::make_shared<QFNChatBox>();
+  chat->chatBox = std::make_shared<ChatBox>();
   chat->chatBox->setY(20.25);
   chat->chatBox->background = std::make_shared<Sprite>();
   chat->chatBox->background->setY(4);
