@@ -235,7 +235,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   stage->addChild(again);
   again->Send();
   ASSERT_TRUE(settle());
-  EXPECT_EQ(lastMessage(), "[mailbox_invitepending]");
+  EXPECT_EQ(again->status_txt->text(), "[mailbox_invitepending]");
   EXPECT_EQ(again->parent(), stage.get()) << "the compose window stays open";
   again->Close();
   closeMessages();
