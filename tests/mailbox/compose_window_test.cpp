@@ -190,10 +190,13 @@ TEST_F(ComposeWindowTest, ALetterScrollsToTheFirstNameItStartsUnlessTheListFits)
   ASSERT_EQ(longer->picker.pool.size(), 8u);
   const double range = longer->picker.list()->height() - area;
   key('B');
-  EXPECT_NEAR(longer->picker.scroller->fraction(), FriendPicker::kItemSpacing / range, 1e-6);
+  // The bar rounds to its pixels.
+  EXPECT_NEAR(longer->picker.scroller->fraction(), FriendPicker::kItemSpacing / range, 0.005);
+  const double atBert = longer->picker.list()->y();
+  EXPECT_LT(atBert, top);
   key('1');
   key('Z');
-  EXPECT_NEAR(longer->picker.scroller->fraction(), FriendPicker::kItemSpacing / range, 1e-6) << "no such names";
+  EXPECT_EQ(longer->picker.list()->y(), atBert) << "no such names";
   // A pick closes the list and the letters go nowhere.
   longer->picker.pool[2]->dispatchEvent(Event(events::kMouseDown));
   EXPECT_FALSE(longer->picker.isOpen());

@@ -188,7 +188,7 @@ TEST_F(InboxTest, ANewThreadArrivesAtTheNextRefreshAndTurnsTheSortBackToDate) {
   EXPECT_EQ(inbox->shownRows().size(), 3u);
   EXPECT_EQ(inbox->currentSort, "subject") << "no thread arrived";
   EXPECT_EQ(text(*rowOfApple, "replies_txt"), "1 replies");
-  EXPECT_EQ(text(*rowOfApple, "sent_txt"), "0 [mail_time_seconds] ago");
+  EXPECT_EQ(text(*rowOfApple, "sent_txt"), std::to_string(GLOBAL::Timestamp() - kNow) + " [mail_time_seconds] ago");
 }
 
 TEST_F(InboxTest, AComposedMessageTopsTheListAtOnceAndMergesAtTheRefresh) {

@@ -247,7 +247,8 @@ TEST_F(MailModelTest, TheServerRefusesForgedAndOutOfPlaceMail) {
   EXPECT_TRUE(as(bob, "player/reportmessagethread", {{"threadid", id}, {"reason", "spam"}})["error"].is_string());
   EXPECT_EQ(as(bob, "player/reportmessagethread", {{"threadid", id}, {"reason", "block"}})["error"], 0);
   Json reported;
-  for (const Json& t : as(bob, "player/getmessagethreads", {})["threads"])
+  const Json listed = as(bob, "player/getmessagethreads", {});
+  for (const Json& t : listed["threads"])
     if (t["threadid"] == mine["threadid"]) reported = t;
   ASSERT_TRUE(reported.is_object());
   EXPECT_EQ(reported["subject"], "New");
