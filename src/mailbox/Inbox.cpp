@@ -274,6 +274,7 @@ void Inbox::compose() {
     composed(reply, w->subject_txt->text(), to ? to->userid : 0);
   };
   GLOBAL::BlockerAdd();
+  window->setPosition(GLOBAL::StageX() + (GLOBAL::StageWidth() - window->width()) / 2, GLOBAL::StageY() + 80);
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(window);
   window->init();
 }

@@ -112,7 +112,7 @@ void InboxMessage::shouldLoadImage() {
     }
     picture->setWidth(kPictureSide);
     picture->setHeight(kPictureSide);
-    row->mc->addChildAt(picture, 0);
+    row->mc->addChildAt(picture, 1);  // over the background, under the texts
     row->image = picture;
   };
   if (isAdmin) {

@@ -79,6 +79,7 @@ void MailBox::Setup() {
           for (const auto& [id, record] : reply["targets"].items()) Contact(id, record);
         inbox = std::make_shared<Inbox>();
         inbox->Setup();
+        inbox->setPosition(GLOBAL::StageX() + (GLOBAL::StageWidth() - inbox->width()) / 2, GLOBAL::StageY() + 60);
         ShowInbox();
       },
       [alive](const std::string&) {

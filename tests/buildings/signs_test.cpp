@@ -125,7 +125,7 @@ TEST_F(SignViewTest, TheOwnerInBuildModeGetsTheMailboxAtTheThread) {
   EXPECT_EQ(MAILBOX::_threadidToOpen(), 77);
   EXPECT_TRUE(MAILBOX::_mc());
   EXPECT_FALSE(SIGNS::state().view);
-  EXPECT_EQ(SOUNDS::state().concurrent["click1"], 1);
+  EXPECT_EQ(SOUNDS::state().concurrent["click1"], 2) << "the sign's, then the mailbox's own";
 }
 
 TEST_F(SignViewTest, AVisitorSeesTheSubjectAndSenderAsWrittenNeverAsMarkup) {

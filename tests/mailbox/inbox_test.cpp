@@ -2,7 +2,11 @@
 // refresh every 15 game seconds, composing from the inbox, opening at a thread, and the rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "mail_fixture.hpp"
+#include "platform/display/image_codec.hpp"
 #include "mailbox/Inbox.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Message.hpp"
@@ -10,6 +14,7 @@
 #include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
 #include "ui/Button.hpp"
+#include "ui/ScrollSet.hpp"
 
 namespace qf {
 namespace {
@@ -285,6 +290,53 @@ TEST_F(InboxTest, RowsShowWhoWroteWithTheirInitialAndTruceStateAndOthersTextsAsW
   truce.data->flagged = true;
   truce.data->Changed();
   EXPECT_EQ(inbox->shownRows().size(), 1u);
+}
+
+
+TEST_F(InboxTest, ShotOfTheInboxWithPortraitsAndTheComposeWindowWithItsPicker) {
+  const auto ann = server.addPlayer("Ann");
+  server.control("player", {{"id", std::to_string(ann.id)}, {"last_name", "Lee"}});
+  server.control("hexworld", {{"friends", std::to_string(me.id) + "," + std::to_string(ann.id)}});
+  fromBob("Swap some twigs?", kNow - 4000);
+  server.setClock(kNow - 90000);
+  as(ann, "player/sendmessage",
+     {{"threadid", "0"}, {"targetid", std::to_string(me.id)}, {"targetbaseid", "0"}, {"type", "trucerequest"},
+      {"subject", "Truce for a week"}, {"message", "Let us stop raiding"}});
+  auto inbox = openMailbox();
+  ASSERT_TRUE(inbox);
+  ASSERT_EQ(inbox->shownRows().size(), 2u);
+  // The other players' portraits come from the picture service's addresses.
+  ASSERT_TRUE(waitFor([&] {
+    return std::all_of(inbox->shownRows().begin(), inbox->shownRows().end(), [](const auto& r) { return r->image; });
+  }));
+  EXPECT_EQ(inbox->shownRows()[0]->image->width(), InboxMessage::kPictureSide);
+  EXPECT_FALSE(inbox->shownRows()[0]->mc->findChild<DisplayObject>("placeholder"));
+  const auto keep = [&](const std::string& name) {
+    clock->advance(1000);
+    GLOBAL::tweener().update();
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  };
+  keep("mailbox_inbox.png");
+  inbox->mc->child<Button>("newBtn")->dispatchEvent(Event(events::kClick));
+  const auto compose = inbox->composer;
+  compose->picker.open();
+  ASSERT_TRUE(compose->picker.isOpen());
+  ASSERT_TRUE(waitFor([&] {
+    return std::all_of(compose->picker.pool.begin(), compose->picker.pool.end(),
+                       [](const auto& i) { return i->mc->numChildren() > 5; });
+  }));
+  keep("mailbox_compose_picker.png");
+  compose->picker.pool[0]->dispatchEvent(Event(events::kMouseDown));
+  ASSERT_TRUE(waitFor([&] { return compose->picker.picture() != nullptr; }));
+  compose->subject_txt->dispatchEvent(Event(events::kMouseDown));
+  compose->subject_txt->setText("About that truce");
+  compose->body_txt->setText("A week sounds fair to me.");
+  compose->Validate();
+  keep("mailbox_compose.png");
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ class MailTest : public YardTest {
                             "inbox_truceaccepted", "fswarning", "mail_time_second", "mail_time_seconds",
                             "mail_time_minute", "mail_time_minutes", "mail_time_hour", "mail_time_hours",
                             "mail_time_day", "mail_time_days", "mail_time_week", "mail_time_weeks",
-                            "mail_time_month", "mail_time_months"})
+                            "mail_time_month", "mail_time_months", "mail_from", "mail_subject", "mail_date",
+                            "mail_unread"})
       texts[key] = std::string("[") + key + "]";
     texts["label_userid"] = "id #v1#";
     texts["mail_numreplies"] = "#v1# replies";

@@ -62,6 +62,7 @@ enum class Role {
   Descent,           // the descent window's picture and the descent yards' looks
   StoreIcon,         // the store rows' item icons and the community tab's banner
   FrontPage,         // the front page's message pictures, one per keyword
+  PlayerPortrait,    // the players' square portraits of the social network's picture service
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

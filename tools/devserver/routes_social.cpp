@@ -2,6 +2,8 @@
 // the test control, invitations, the records the hex map shows) and the players' portraits as a
 // social network's picture service would give them.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@ constexpr std::size_t kMostSubjectBytes = 200;
 constexpr std::size_t kMostBodyBytes = 2000;
 constexpr std::size_t kMostKeptMails = 200;
 constexpr int kPortraitSize = 50;
+constexpr std::int64_t kPortraitFaces = 8;  // the art generator's player portraits
 
 std::string mailKey(std::int64_t to) { return "mail/" + std::to_string(to); }
 std::string invitesKey(std::int64_t alliance) { return "alliance/invites/" + std::to_string(alliance); }
@@ -49,12 +52,21 @@ Reply inviteToAlliance(Call& c) {
   return Reply::json(Json{{"response", "success"}});
 }
 
+// One of the generated faces, the same for a player every time; a placeholder while the
+// pictures are not drawn.
 Reply portrait(Call& c) {
   const auto id = positiveNumber(c.req.matches[1]);
   if (!id || !c.ctx.store.byId(*id)) return Reply::error("No such picture", 404);
   Reply r;
   r.type = "image/png";
-  r.body = placeholderPng("social/" + std::to_string(*id), kPortraitSize, kPortraitSize);
+  const std::string face = "social/portrait" + std::to_string((*id - 1) % kPortraitFaces + 1) + ".png";
+  std::ifstream in(c.ctx.options.contentDir + "/" + face, std::ios::binary);
+  if (in) {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    r.body = ss.str();
+  }
+  if (r.body.empty()) r.body = placeholderPng("social/" + std::to_string(*id), kPortraitSize, kPortraitSize);
   return r;
 }
 

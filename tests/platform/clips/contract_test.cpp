@@ -1008,7 +1008,7 @@ std::vector<Row> allRows() {
   // The mailbox: the inbox with its headers and rows, the compose window, the recipient picker
   // and its items.
   rows.push_back({"InboxSortArrow_CLIP", {}, 3, {{"none", 1}, {"first", 2}, {"reversed", 3}}});
-  rows.push_back({"InboxSortHeader_CLIP", {{"tLabel", Kind::Text}, {"sorter_mc", Kind::Clip}}, 2});
+  rows.push_back({"InboxSortHeader_CLIP", {{"tLabel", Kind::Text}, {"sorter_mc", Kind::Clip}}, 2, {{"idle", 1}, {"active", 2}}});
   rows.push_back({"Inbox_CLIP",
                   {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"newBtn", Kind::Button},
                    {"noMessages_btn", Kind::Button}, {"fromBtn", Kind::Clip}, {"subjectBtn", Kind::Clip},
