@@ -291,6 +291,18 @@ TEST_F(MailModelTest, TargetsAreEveryOtherPlayerWithTheirPortraitAndFriendship) 
             server.baseUrl() + "social/" + std::to_string(kit.id) + "/picture");
 }
 
+TEST_F(MailModelTest, ThePlaySeedIsAFriendWhoHasWrittenOnce) {
+  const Json seeded = server.control("mailfriend", {{"token", me.token}, {"name", "Wren"}, {"last_name", "Fairweather"},
+                                                    {"subject", "Twigs for trade"}, {"message", "Spare some pebbles?"}});
+  const Json threads = as(me, "player/getmessagethreads", {})["threads"];
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(threads[0]["userid"], seeded["userid"]);
+  EXPECT_EQ(threads[0]["unread"], 1);
+  const Json wren = as(me, "player/getmessagetargets", {})["targets"][seeded["userid"].dump()];
+  EXPECT_EQ(wren["friend"], 1);
+  EXPECT_EQ(wren["last_name"], "Fairweather");
+}
+
 TEST_F(MailModelTest, LoadAndPageRepliesCountTheUnreadThreads) {
   const auto bob = server.addPlayer("Bob");
   write(bob, me.id, "One");

@@ -142,6 +142,18 @@ void addMailRoutes(Router& r) {
 }
 
 void addMailControl(Router& r) {
+  // name, last_name, subject, message, with the player by id or token: a new player who is the
+  // player's friend on the map and has written to the player.
+  r.control("mailfriend", [](Call& c) {
+    const Player p = existingPlayer(c);
+    const auto writer = createPlayer(c.ctx, c.field("name"), "", "");
+    if (!writer) throw std::invalid_argument("no such writer");
+    if (c.has("last_name")) c.ctx.store.setLastName(writer->player.id, c.field("last_name"));
+    makeHexFriends(c.ctx, p.id, writer->player.id);
+    const Posted posted = postMail(c.ctx, MailPost{0, 0, writer->player.id, p.id, "message", c.field("subject"),
+                                                   c.field("message")});
+    return Reply::json(Json{{"error", 0}, {"userid", writer->player.id}, {"threadid", posted.threadid}});
+  });
   // id: the stored threads the player takes part in, with every participant's state.
   r.control("mailthreads", [](Call& c) {
     return Reply::json(Json{{"error", 0}, {"threads", mailThreadsOf(c.ctx, std::stoll(c.field("id")))}});
