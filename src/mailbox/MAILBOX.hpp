@@ -6,6 +6,7 @@
 
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/interfaces/IResizable.hpp"
 
 namespace qf {
 
@@ -33,7 +34,7 @@ class MAILBOX {
   static void Hide(Event* event = nullptr);
 };
 
-class MailBox : public Sprite {
+class MailBox : public Sprite, public IResizable {
  public:
   static constexpr int kRefreshSeconds = 15;
 
@@ -50,7 +51,7 @@ class MailBox : public Sprite {
   // Makes the built-in contacts and asks for the targets; the inbox follows their reply.
   void Setup();
   void Tick();
-  void Resize();
+  void Resize() override;
 
   std::shared_ptr<Inbox> inbox;
 

@@ -14,13 +14,14 @@
 #include "platform/core/timers.hpp"
 #include "platform/core/value.hpp"
 #include "platform/display/sprite.hpp"
+#include "shell/interfaces/IResizable.hpp"
 
 namespace qf {
 
 class Button;
 class TextField;
 
-class Message : public Sprite {
+class Message : public Sprite, public IResizable {
  public:
   static constexpr const char* kArt = "Message_CLIPB";
   static constexpr std::uint32_t GRAY = 0x666666, BLACK = 0;
@@ -42,7 +43,8 @@ class Message : public Sprite {
   bool canSend() const;
   void Send();
   void displayError();
-  void Resize() {}
+  // Stays where its opener put it.
+  void Resize() override {}
   // Takes the window off the screen (its blocker goes with it).
   void Close();
 

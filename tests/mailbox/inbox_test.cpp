@@ -293,6 +293,20 @@ TEST_F(InboxTest, RowsShowWhoWroteWithTheirInitialAndTruceStateAndOthersTextsAsW
 }
 
 
+TEST_F(InboxTest, ASystemThreadShowsTheGamesOwnNameAndPicture) {
+  Contact::addBuiltIns();
+  const auto row = std::make_shared<InboxMessage>();
+  row->Setup(ThreadData::make(Json{{"threadid", 5}, {"userid", 0}, {"targetid", me.id}, {"subject", "Welcome"},
+                                   {"trucestate", "requested"}, {"messagecount", 1}, {"updatetime", kNow}}));
+  EXPECT_TRUE(row->isAdmin);
+  EXPECT_EQ(row->mc->child<Clip>("bg_mc")->currentLabel(), "admin") << "not the truce's blue";
+  EXPECT_EQ(text(*row, "sender_txt"), "D.I.V.E.");
+  row->shouldLoadImage();
+  ASSERT_TRUE(row->image);
+  EXPECT_EQ(std::dynamic_pointer_cast<clips::LibraryClip>(row->image)->artName(), "system_message");
+  EXPECT_EQ(row->image->width(), InboxMessage::kPictureSide);
+}
+
 TEST_F(InboxTest, ShotOfTheInboxWithPortraitsAndTheComposeWindowWithItsPicker) {
   const auto ann = server.addPlayer("Ann");
   server.control("player", {{"id", std::to_string(ann.id)}, {"last_name", "Lee"}});

@@ -1007,6 +1007,7 @@ std::vector<Row> allRows() {
   rows.push_back({"store_icon_CLIP", {{"pic", Kind::Image}}, 61, {{"ITEM", 1}, {"HOD2", 8}}});
   // The mailbox: the inbox with its headers and rows, the compose window, the recipient picker
   // and its items.
+  rows.push_back({"system_message", {}});
   rows.push_back({"InboxSortArrow_CLIP", {}, 3, {{"none", 1}, {"first", 2}, {"reversed", 3}}});
   rows.push_back({"InboxSortHeader_CLIP", {{"tLabel", Kind::Text}, {"sorter_mc", Kind::Clip}}, 2, {{"idle", 1}, {"active", 2}}});
   rows.push_back({"Inbox_CLIP",
