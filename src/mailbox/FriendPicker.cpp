@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mailbox/model/MailRequests.hpp"
+#include "mailbox/model/MailText.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
@@ -20,12 +21,6 @@ using Json = value::Json;
 
 constexpr std::size_t kShortestPictureAddress = 6;
 
-std::string foldedName(const std::string& s) {
-  std::string out = s;
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // A loaded picture at the place of `placeholder`, 50 by 50, with the ring in front.
 void showPicture(const clips::LibraryClipPtr& mc, const DisplayObjectPtr& picture) {
   const auto holder = mc->child<DisplayObject>("placeholder");
@@ -41,7 +36,7 @@ void showPicture(const clips::LibraryClipPtr& mc, const DisplayObjectPtr& pictur
 FriendPickerItem::FriendPickerItem(Contact::Ptr contact)
     : data(std::move(contact)), name_str(FriendPicker::shownName(*data)), idleFrame(data->friend_ ? "green" : "gray"),
       mc(uiLibrary().build(kArt)) {
-  mc->child<TextField>("name_txt")->setHtmlText("<b>" + escapeHtml(name_str) + "</b>");
+  mc->child<TextField>("name_txt")->setHtmlText(mail::plainMarkup(name_str));
   mc->child<TextField>("userid_txt")->setText(KEYS::Get("label_userid", Json{{"v1", data->userid}}));
   mc->child<Clip>("background")->gotoAndStop(idleFrame);
 }
@@ -170,7 +165,7 @@ void FriendPicker::makePool(const std::vector<Contact::Ptr>& from) {
     pool.push_back(item);
   }
   std::stable_sort(pool.begin(), pool.end(),
-                   [](const Item& a, const Item& b) { return foldedName(a->name_str) < foldedName(b->name_str); });
+                   [](const Item& a, const Item& b) { return mail::caseFolded(a->name_str) < mail::caseFolded(b->name_str); });
   for (std::size_t i = 0; i < pool.size(); ++i) {
     pool[i]->setY(static_cast<double>(i) * kItemSpacing);
     strip->addChild(pool[i]);
@@ -226,7 +221,7 @@ void FriendPicker::setData(const Item& item) {
   currentSelection = item;
   close();
   const Contact& c = *item->data;
-  mc->child<TextField>("name_txt")->setHtmlText("<b>" + escapeHtml(shownName(c)) + "</b>");
+  mc->child<TextField>("name_txt")->setHtmlText(mail::plainMarkup(shownName(c)));
   if (m_Picture) m_Picture->removeFromParent();
   m_Picture.reset();
   loader.unload();

@@ -6,6 +6,7 @@
 #include "mailbox/Message.hpp"
 #include "mailbox/Thread.hpp"
 #include "mailbox/model/MailRequests.hpp"
+#include "mailbox/model/MailText.hpp"
 #include "platform/display/event.hpp"
 #include "platform/fx/tween.hpp"
 #include "platform/text/html_text.hpp"
@@ -41,16 +42,10 @@ const SortKey* sortKeyOf(const std::string& key) {
   return nullptr;
 }
 
-std::string folded(const std::string& s) {
-  std::string out = s;
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // A is before B in the key's first direction.
 bool before(const SortKey& k, const InboxMessage& a, const InboxMessage& b) {
-  if (std::string(k.key) == "firstname") return folded(a.firstname) < folded(b.firstname);
-  if (std::string(k.key) == "subject") return folded(a.subject) < folded(b.subject);
+  if (std::string(k.key) == "firstname") return mail::caseFolded(a.firstname) < mail::caseFolded(b.firstname);
+  if (std::string(k.key) == "subject") return mail::caseFolded(a.subject) < mail::caseFolded(b.subject);
   if (std::string(k.key) == "sendtime") return a.sendtime > b.sendtime;
   return a.unread > b.unread;
 }
@@ -76,7 +71,7 @@ void Inbox::wire() {
   newBtn->SetupKey("btn_compose");
   auto none = mc->child<Button>("noMessages_btn");
   none->Setup("");
-  none->child<TextField>("tLabel")->setHtmlText("<b>" + escapeHtml(KEYS::Get("mail_nomessages")) + "</b>");
+  none->child<TextField>("tLabel")->setHtmlText(mail::plainMarkup(KEYS::Get("mail_nomessages")));
   for (const auto& b : {newBtn, none})
     b->addEventListener(events::kClick, [this](Event&) { compose(); });
   for (const auto& k : kSortKeys) {

@@ -1,5 +1,6 @@
 #include "mailbox/InboxMessage.hpp"
 
+#include "mailbox/model/MailText.hpp"
 #include "platform/clips/button_clip.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/html_text.hpp"
@@ -17,10 +18,7 @@ namespace qf {
 namespace {
 
 // The shown text, in bold while the thread is unread; never read as markup.
-void plain(TextField& field, const std::string& text, bool bold) {
-  const std::string safe = escapeHtml(text);
-  field.setHtmlText(bold ? "<b>" + safe + "</b>" : safe);
-}
+void plain(TextField& field, const std::string& text, bool bold) { field.setHtmlText(mail::plainMarkup(text, bold)); }
 
 // " X." for a last name of more than one character.
 std::string rowInitial(const std::string& lastname) {
@@ -80,7 +78,7 @@ void InboxMessage::displayData() {
                   {"accepted", "inbox_truceaccepted", "green"}};
     for (const auto& t : kTruce)
       if (*data->trucestate == t.state) {
-        type->setHtmlText("<b>" + escapeHtml(KEYS::Get(t.key)) + "</b>");
+        type->setHtmlText(mail::plainMarkup(KEYS::Get(t.key)));
         bg->gotoAndStop(t.frame);
       }
   }

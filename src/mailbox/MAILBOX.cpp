@@ -5,6 +5,7 @@
 #include "mailbox/model/Contact.hpp"
 #include "mailbox/model/MailRequests.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "shell/SOUNDS.hpp"
 
 namespace qf {
@@ -24,6 +25,7 @@ void MAILBOX::ShowWithThreadId(std::int64_t threadId) {
 }
 
 void MAILBOX::Tick() {
+  CallTrace::note("MAILBOX.Tick");
   if (state().mc && GLOBAL::Timestamp() % MailBox::kRefreshSeconds == 0) state().mc->Tick();
 }
 

@@ -30,10 +30,6 @@ void index(Store& store, std::int64_t player, std::int64_t thread) {
   store.putValue(indexKey(player), qf::json::encode(ids));
 }
 
-void put(Store& store, const Json& thread) {
-  store.putValue(threadKey(thread["threadid"].get<std::int64_t>()), qf::json::encode(thread));
-}
-
 std::int64_t integer(const Json& r, const char* key) {
   return r.is_object() && r.contains(key) && r[key].is_number_integer() ? r[key].get<std::int64_t>() : 0;
 }
@@ -43,6 +39,10 @@ std::int64_t integer(const Json& r, const char* key) {
 Json mailThread(Store& store, std::int64_t threadid) {
   const Json t = decodedOr(store.value(threadKey(threadid)), Json());
   return t.is_object() ? t : Json();
+}
+
+void putMailThread(Store& store, const Json& thread) {
+  store.putValue(threadKey(thread["threadid"].get<std::int64_t>()), qf::json::encode(thread));
 }
 
 bool mailParticipant(const Json& thread, std::int64_t player) {
@@ -72,7 +72,7 @@ Posted postMail(Context& ctx, const MailPost& post) {
     if (!viewer.is_object()) viewer = Json{{"unread", 0}, {"reportid", 0}};
     viewer["unread"] = player == post.from ? 0 : 1;
   }
-  put(store, thread);
+  putMailThread(store, thread);
   index(store, integer(thread, "userid"), thread["threadid"].get<std::int64_t>());
   index(store, integer(thread, "targetid"), thread["threadid"].get<std::int64_t>());
   return Posted{thread["threadid"].get<std::int64_t>(), messageid};
@@ -83,7 +83,7 @@ void setMailThreadState(Context& ctx, std::int64_t threadid, const std::string& 
   if (thread.is_null()) return;
   thread[key] = value;
   thread["updatetime"] = ctx.now();
-  put(ctx.store, thread);
+  putMailThread(ctx.store, thread);
 }
 
 std::int64_t unreadMailCount(Context& ctx, std::int64_t player) {

@@ -29,6 +29,7 @@ struct Posted {
 Posted postMail(Context& ctx, const MailPost& post);
 // The stored thread, or null.
 Json mailThread(Store& store, std::int64_t threadid);
+void putMailThread(Store& store, const Json& thread);
 bool mailParticipant(const Json& thread, std::int64_t player);
 // Sets a state key of a thread ("trucestate", "migratestate"); nothing for an unknown thread.
 void setMailThreadState(Context& ctx, std::int64_t threadid, const std::string& key, const std::string& value);

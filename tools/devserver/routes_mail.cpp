@@ -75,7 +75,7 @@ Reply thread(Call& c) {
   Json& viewer = (*t)["viewers"][std::to_string(c.player->id)];
   if (viewer.is_object() && viewer.value("unread", Json(0)) != 0) {
     viewer["unread"] = 0;
-    c.ctx.store.putValue("mail/thread/" + (*t)["threadid"].dump(), qf::json::encode(*t));
+    putMailThread(c.ctx.store, *t);
   }
   return Reply::json(Json{{"error", 0}, {"thread", messages}});
 }
@@ -89,7 +89,7 @@ Reply editThread(Call& c) {
     return Reply::error("Invalid subject");
   (*t)["subject"] = subject;
   (*t)["updatetime"] = c.ctx.now();
-  c.ctx.store.putValue("mail/thread/" + (*t)["threadid"].dump(), qf::json::encode(*t));
+  putMailThread(c.ctx.store, *t);
   return Reply::json(Json{{"error", 0}, {"threadid", (*t)["threadid"]}});
 }
 
@@ -105,7 +105,7 @@ Reply report(Call& c) {
     const std::int64_t id = (last.is_number_integer() ? last.get<std::int64_t>() : 0) + 1;
     c.ctx.store.putValue(kReportCounter, std::to_string(id));
     viewer["reportid"] = id;
-    c.ctx.store.putValue("mail/thread/" + (*t)["threadid"].dump(), qf::json::encode(*t));
+    putMailThread(c.ctx.store, *t);
   }
   return Reply::json(Json{{"error", 0}});
 }
