@@ -162,6 +162,7 @@ void Inbox::watch(const ThreadData::Ptr& thread) {
 void Inbox::openThread(const ThreadData::Ptr& thread) {
   auto view = std::make_shared<Thread>();
   view->Setup(thread);
+  view->setPosition(GLOBAL::StageX() + (GLOBAL::StageWidth() - Thread::NARROW) / 2, GLOBAL::StageY() + 50);
   MailBox::ShowThread(view);
 }
 

@@ -1008,6 +1008,18 @@ std::vector<Row> allRows() {
   // The mailbox: the inbox with its headers and rows, the compose window, the recipient picker
   // and its items.
   rows.push_back({"system_message", {}});
+  rows.push_back({"Thread_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"subject_txt", Kind::Text}, {"msg_txt", Kind::InputText},
+                   {"inputBox", Kind::Shape}, {"outline_mc", Kind::Shape}, {"largeOutline_mc", Kind::Shape},
+                   {"sendBtn", Kind::Button}, {"acceptBtn", Kind::Button}, {"denyBtn", Kind::Button},
+                   {"viewBtn", Kind::Button}, {"reportBtn", Kind::Clip}, {"reportBtn.label_txt", Kind::Text},
+                   {"spinner", Kind::Shape}, {"fsWarning", Kind::Clip}, {"fsWarning.tBody", Kind::Text},
+                   {"mask_mc", Kind::Shape}}});
+  rows.push_back({"ThreadMember_CLIP",
+                  {{"body_txt", Kind::Text}, {"leftbg_mc", Kind::Shape}, {"rightbg_mc", Kind::Shape},
+                   {"placeholder", Kind::Shape}, {"photoRing", Kind::Shape}}});
+  rows.push_back({"popup_report",
+                  {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"desc_txt", Kind::Text}, {"sendBtn", Kind::Button}}});
   rows.push_back({"InboxSortArrow_CLIP", {}, 3, {{"none", 1}, {"first", 2}, {"reversed", 3}}});
   rows.push_back({"InboxSortHeader_CLIP", {{"tLabel", Kind::Text}, {"sorter_mc", Kind::Clip}}, 2, {{"idle", 1}, {"active", 2}}});
   rows.push_back({"Inbox_CLIP",
