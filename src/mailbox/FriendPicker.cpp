@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mailbox/MailPictures.hpp"
 #include "mailbox/model/MailRequests.hpp"
 #include "mailbox/model/MailText.hpp"
 #include "platform/display/stage.hpp"
@@ -20,16 +21,6 @@ namespace {
 using Json = value::Json;
 
 constexpr std::size_t kShortestPictureAddress = 6;
-
-// A loaded picture at the place of `placeholder`, 50 by 50, with the ring in front.
-void showPicture(const clips::LibraryClipPtr& mc, const DisplayObjectPtr& picture) {
-  const auto holder = mc->child<DisplayObject>("placeholder");
-  const auto ring = mc->child<DisplayObject>("photoRing");
-  picture->setPosition(holder->x(), holder->y());
-  picture->setWidth(FriendPicker::kPictureSide);
-  picture->setHeight(FriendPicker::kPictureSide);
-  mc->addChildAt(picture, mc->getChildIndex(ring.get()));
-}
 
 }  // namespace
 
@@ -58,7 +49,7 @@ void FriendPickerItem::shouldLoadImage() {
   if (data->pic.size() < kShortestPictureAddress) return;
   std::weak_ptr<FriendPickerItem> self = std::static_pointer_cast<FriendPickerItem>(shared_from_this());
   loader.load(data->pic, [self](const BitmapDataPtr& picture) {
-    if (const auto item = self.lock(); item && picture) showPicture(item->mc, std::make_shared<Bitmap>(picture, true));
+    if (const auto item = self.lock(); item && picture) mail::showAtPlaceholder(*item->mc, std::make_shared<Bitmap>(picture, true));
   });
 }
 
@@ -231,7 +222,7 @@ void FriendPicker::setData(const Item& item) {
     loader.load(c.pic, [this, alive](const BitmapDataPtr& picture) {
       if (const auto a = alive.lock(); !a || !*a || !picture) return;
       m_Picture = std::make_shared<Bitmap>(picture, true);
-      showPicture(mc, m_Picture);
+      mail::showAtPlaceholder(*mc, m_Picture);
     });
   }
   if (onChosen) onChosen();

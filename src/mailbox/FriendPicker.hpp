@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mailbox/MailPictures.hpp"
 #include "mailbox/model/Contact.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
@@ -42,7 +43,7 @@ class FriendPicker {
  public:
   static constexpr const char* kArt = "FriendPicker_CLIP";
   static constexpr double kItemSpacing = 60;
-  static constexpr double kPictureSide = 50;
+  static constexpr double kPictureSide = mail::kPictureSide;
   using Item = std::shared_ptr<FriendPickerItem>;
 
   explicit FriendPicker(std::string mode = "all");

@@ -1,5 +1,6 @@
 #include "mailbox/InboxMessage.hpp"
 
+#include "mailbox/MailPictures.hpp"
 #include "mailbox/model/MailText.hpp"
 #include "platform/clips/button_clip.hpp"
 #include "platform/display/event.hpp"
@@ -103,14 +104,7 @@ void InboxMessage::shouldLoadImage() {
   const auto place = [self](const DisplayObjectPtr& picture) {
     const auto row = self.lock();
     if (!row) return;
-    const auto holder = row->mc->findChild<DisplayObject>("placeholder");
-    if (holder) {
-      picture->setPosition(holder->x(), holder->y());
-      holder->removeFromParent();
-    }
-    picture->setWidth(kPictureSide);
-    picture->setHeight(kPictureSide);
-    row->mc->addChildAt(picture, 1);  // over the background, under the texts
+    mail::showAtPlaceholder(*row->mc, picture, true);
     row->image = picture;
   };
   if (isAdmin) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "mailbox/MailPictures.hpp"
 #include "mailbox/model/Contact.hpp"
 #include "mailbox/model/ThreadData.hpp"
 #include "platform/clips/library_clip.hpp"
@@ -17,7 +18,7 @@ class InboxMessage : public Sprite {
  public:
   static constexpr const char* kArt = "InboxMessage_CLIP";
   static constexpr const char* kOpen = "open";
-  static constexpr double kPictureSide = 50;
+  static constexpr double kPictureSide = mail::kPictureSide;
 
   InboxMessage();
   void Setup(const ThreadData::Ptr& thread);

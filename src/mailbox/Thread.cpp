@@ -4,6 +4,7 @@
 
 #include "alliances/ALLIANCES.hpp"
 #include "mailbox/MAILBOX.hpp"
+#include "mailbox/MailPictures.hpp"
 #include "mailbox/Message.hpp"
 #include "mailbox/model/Contact.hpp"
 #include "mailbox/model/MailRequests.hpp"
@@ -36,7 +37,6 @@ constexpr double kPictureX[2] = {0, 327};  // left, right
 constexpr double kTextX[2] = {77, 3};
 constexpr double kBubbleGap = 6;
 constexpr double kShortestHeight = 50;
-constexpr double kPictureSide = 50;
 
 struct Layout {
   double inputBoxHeight, inputBoxY, textHeight, textY, maskHeight;
@@ -101,12 +101,7 @@ void ThreadMember::shouldLoadImage() {
   loader.load(c->pic, [self](const BitmapDataPtr& picture) {
     const auto m = self.lock();
     if (!m || !picture) return;
-    auto shown = std::make_shared<Bitmap>(picture, true);
-    const auto holder = m->mc->child<DisplayObject>("placeholder");
-    shown->setPosition(holder->x(), holder->y());
-    shown->setWidth(kPictureSide);
-    shown->setHeight(kPictureSide);
-    m->mc->addChildAt(shown, m->mc->getChildIndex(m->mc->child<DisplayObject>("photoRing").get()));
+    mail::showAtPlaceholder(*m->mc, std::make_shared<Bitmap>(picture, true));
   });
 }
 

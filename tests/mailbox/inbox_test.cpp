@@ -2,11 +2,7 @@
 // refresh every 15 game seconds, composing from the inbox, opening at a thread, and the rows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "mail_fixture.hpp"
-#include "platform/display/image_codec.hpp"
 #include "mailbox/Inbox.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Message.hpp"
@@ -325,16 +321,7 @@ TEST_F(InboxTest, ShotOfTheInboxWithPortraitsAndTheComposeWindowWithItsPicker) {
   }));
   EXPECT_EQ(inbox->shownRows()[0]->image->width(), InboxMessage::kPictureSide);
   EXPECT_FALSE(inbox->shownRows()[0]->mc->findChild<DisplayObject>("placeholder"));
-  const auto keep = [&](const std::string& name) {
-    clock->advance(1000);
-    GLOBAL::tweener().update();
-    stage->invalidate();
-    const Bytes png = encodePng(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  };
-  keep("mailbox_inbox.png");
+  keepShot("mailbox_inbox.png");
   inbox->mc->child<Button>("newBtn")->dispatchEvent(Event(events::kClick));
   const auto compose = inbox->composer;
   compose->picker.open();
@@ -343,14 +330,14 @@ TEST_F(InboxTest, ShotOfTheInboxWithPortraitsAndTheComposeWindowWithItsPicker) {
     return std::all_of(compose->picker.pool.begin(), compose->picker.pool.end(),
                        [](const auto& i) { return i->mc->numChildren() > 5; });
   }));
-  keep("mailbox_compose_picker.png");
+  keepShot("mailbox_compose_picker.png");
   compose->picker.pool[0]->dispatchEvent(Event(events::kMouseDown));
   ASSERT_TRUE(waitFor([&] { return compose->picker.picture() != nullptr; }));
   compose->subject_txt->dispatchEvent(Event(events::kMouseDown));
   compose->subject_txt->setText("About that truce");
   compose->body_txt->setText("A week sounds fair to me.");
   compose->Validate();
-  keep("mailbox_compose.png");
+  keepShot("mailbox_compose.png");
 }
 
 }  // namespace

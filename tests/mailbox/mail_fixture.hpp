@@ -3,8 +3,12 @@
 // mail windows: each text names its key, and a second player can write as a real client would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+
+#include "platform/display/image_codec.hpp"
 
 #include "platform/net/http.hpp"
 #include "shell/GLOBAL.hpp"
@@ -66,6 +70,16 @@ class MailTest : public YardTest {
                {"subject", subject}, {"message", body}});
   }
   Json forms(const std::string& route) { return postedForms(server, "/api/v1.0.7-beta/" + route); }
+  // The stage as drawn once the slides have ended, kept under the build's screenshots.
+  void keepShot(const std::string& name) {
+    clock->advance(1000);
+    GLOBAL::tweener().update();
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
   Json storedThreads(std::int64_t player) {
     return server.control("mailthreads", {{"id", std::to_string(player)}})["threads"];
   }

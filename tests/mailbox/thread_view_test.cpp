@@ -3,11 +3,7 @@
 // third-generation map.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "mail_fixture.hpp"
-#include "platform/display/image_codec.hpp"
 #include "mailbox/Inbox.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Thread.hpp"
@@ -82,13 +78,7 @@ TEST_F(ThreadViewTest, ShotOfAConversation) {
   const auto view = openAt(sent, 3);
   ASSERT_TRUE(view);
   ASSERT_TRUE(waitFor([&] { return view->members[0]->mc->numChildren() > 5; })) << "Bob's portrait";
-  clock->advance(1000);
-  GLOBAL::tweener().update();
-  stage->invalidate();
-  const Bytes png = encodePng(stage->render());
-  std::filesystem::create_directories(QF_SHOTS_DIR);
-  std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / "mailbox_thread.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  keepShot("mailbox_thread.png");
 }
 
 TEST_F(ThreadViewTest, AReplyNamesTheThreadsTargetAndReachesTheOtherPlayer) {
