@@ -58,6 +58,12 @@ void applyPlaced(const Json& record) {
 
 void applyGifting(const Json& record) {
   onBuilding(record, [&record](BFOUNDATION& b) {
+    // Only a sign takes a sender: on another building a visitor's record would give it one,
+    // and with it the sign's window.
+    if (b._class != "taunt") {
+      LOGGER::Log("err", "UPDATES.BT on a building that is no sign: " + value::toText(arg(record, 2)));
+      return;
+    }
     b._threadid = value::toInt64(arg(record, 3));
     b._subject = value::toText(arg(record, 4));
     b._senderid = value::toInt64(arg(record, 5));
@@ -66,14 +72,15 @@ void applyGifting(const Json& record) {
   });
 }
 
-// A visitor's sign spend: taken straight off the balances, without a resource delta.
+// A visitor's sign spend: taken straight off the balances, without a resource delta, and
+// never below nothing.
 void applySpend(const Json& record) {
+  const auto spent = [](double held, const Json& amount) { return std::max(0.0, held - value::toNumber(amount)); };
   for (int n = 1; n <= 4; ++n) {
     SecNum& amount = BASE::_resources().amount(n);
-    amount.Set(static_cast<double>(amount.Get()) -
-               value::toNumber(arg(record, static_cast<std::size_t>(2 + n))));
+    amount.Set(spent(static_cast<double>(amount.Get()), arg(record, static_cast<std::size_t>(2 + n))));
   }
-  BASE::_credits().Set(static_cast<double>(BASE::_credits().Get()) - value::toNumber(arg(record, 7)));
+  BASE::_credits().Set(spent(static_cast<double>(BASE::_credits().Get()), arg(record, 7)));
 }
 
 // Buildings put into storage: the count drives the loop, so one beyond what storage can

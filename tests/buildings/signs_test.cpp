@@ -122,9 +122,10 @@ class SignViewTest : public test::BuildingTest {
 TEST_F(SignViewTest, TheOwnerInBuildModeGetsTheMailboxAtTheThread) {
   GLOBAL::setMode("build");
   SIGNS::ShowMessage(sign("Hello", "Ann", ""));
-  EXPECT_EQ(MAILBOX::state().shownThreads, std::vector<std::int64_t>{77});
+  EXPECT_EQ(MAILBOX::_threadidToOpen(), 77);
+  EXPECT_TRUE(MAILBOX::_mc());
   EXPECT_FALSE(SIGNS::state().view);
-  EXPECT_EQ(SOUNDS::state().concurrent["click1"], 1);
+  EXPECT_EQ(SOUNDS::state().concurrent["click1"], 2) << "the sign's, then the mailbox's own";
 }
 
 TEST_F(SignViewTest, AVisitorSeesTheSubjectAndSenderAsWrittenNeverAsMarkup) {
@@ -133,7 +134,7 @@ TEST_F(SignViewTest, AVisitorSeesTheSubjectAndSenderAsWrittenNeverAsMarkup) {
   BFOUNDATION& b = sign(subject, sender, "");
   SIGNS::ShowMessage(b);
   ASSERT_TRUE(SIGNS::state().view);
-  EXPECT_TRUE(MAILBOX::state().shownThreads.empty());
+  EXPECT_FALSE(MAILBOX::_mc());
   EXPECT_EQ(view().artName(), SIGNS::kViewArt);
   EXPECT_EQ(view().parent(), GLOBAL::_layerWindows().get());
   EXPECT_EQ(Point(view().x(), view().y()), Point(380, 335));

@@ -200,7 +200,7 @@ TEST_F(RelocationTest, DecliningFromTheMailboxReopensIt) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(forms("/base/rejectmigratetofriend"),
             Json::array({Json{{"baseid", invite["baseid"].dump()}, {"threadid", invite["threadid"].dump()}}}));
-  EXPECT_TRUE(MAILBOX::state().open);
+  EXPECT_TRUE(MAILBOX::_mc());
   // The invitation is gone on the server.
   EXPECT_TRUE(post(GLOBAL::_baseURL() + "rejectmigratetofriend",
                    {{"baseid", invite["baseid"]}, {"threadid", invite["threadid"]}})["error"]
@@ -217,7 +217,7 @@ TEST_F(RelocationTest, DecliningDuringAVisitReturnsToTheHomeYard) {
   ASSERT_TRUE(waitFor([&] { return !forms("/base/load").empty(); }));
   EXPECT_FALSE(MapRoomManager::instance().isOpen);
   EXPECT_FALSE(MapRoom::_viewOnly());
-  EXPECT_FALSE(MAILBOX::state().open);
+  EXPECT_FALSE(MAILBOX::_mc());
   EXPECT_EQ(forms("/base/load").back()["baseid"], value::numberToText(GLOBAL::_homeBaseID()));
 }
 

@@ -216,6 +216,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   EXPECT_TRUE(cell->look().inviteMark);
   EXPECT_FALSE(cell->_updated);
   EXPECT_EQ(GLOBAL::_blockerList().size(), 0u);
+  EXPECT_EQ(server.control("mailthreads", {{"id", std::to_string(friendId)}})["threads"][0]["migratestate"], "requested");
   qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   EXPECT_EQ(button("bInviteMigrate")->labelKey(), "btn_revokeinvitation");
   EXPECT_FALSE(button("bInviteMigrate")->Enabled()) << "until the devserver's record is read";
@@ -235,7 +236,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   stage->addChild(again);
   again->Send();
   ASSERT_TRUE(settle());
-  EXPECT_EQ(lastMessage(), "[mailbox_invitepending]");
+  EXPECT_EQ(again->status_txt->text(), "[mailbox_invitepending]");
   EXPECT_EQ(again->parent(), stage.get()) << "the compose window stays open";
   again->Close();
   closeMessages();
@@ -252,6 +253,14 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   closeMessages();
   reread();
   EXPECT_EQ(cell->invitePendingID(), 0) << "the devserver closed the thread";
+  // The invited player's mail thread carried the invitation's yard and place, and now its end.
+  const Json threads = server.control("mailthreads", {{"id", std::to_string(friendId)}})["threads"];
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(threads[0]["threadid"], thread);
+  EXPECT_EQ(threads[0]["baseid"], outpostId);
+  EXPECT_EQ(threads[0]["coords"], Json::array({static_cast<int>(at.x), static_cast<int>(at.y)}));
+  EXPECT_EQ(threads[0]["worldid"], 1);
+  EXPECT_EQ(threads[0]["migratestate"], "revoked");
 }
 
 TEST_F(InvitationTest, OnlyTheInviterRevokesAndARefusedOrFailedRevocationSaysWhy) {

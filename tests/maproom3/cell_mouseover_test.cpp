@@ -506,7 +506,7 @@ TEST_F(CellMouseoverServerTest, ComposeRulesAndARefusedMail) {
   self->Send();
   EXPECT_FALSE(self->canSend()) << "one send at a time";
   ASSERT_TRUE(waitFor([&] { return !self->sending(); }));
-  EXPECT_EQ(test::messageBoxTexts().back(), "Mail failed");
+  EXPECT_EQ(self->status_txt->text(), "Mail failed");
   EXPECT_TRUE(self->canSend());
   EXPECT_EQ(self->parent(), GLOBAL::_layerWindows().get());
 }

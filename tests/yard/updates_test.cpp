@@ -106,9 +106,7 @@ TEST_F(UpdateCodesTest, EachCodeChangesItsTarget) {
   EXPECT_TRUE(UPDATES::_updates().empty());
   EXPECT_EQ(hut._helpList, std::vector<std::int64_t>{77});
   EXPECT_EQ(hut._countdownBuild.Get(), 950);  // five percent off
-  EXPECT_EQ(store._threadid, 12);
-  EXPECT_EQ(store._subject, "Hi");
-  EXPECT_EQ(store._senderName, "Bo");
+  EXPECT_EQ(store._threadid, 0) << "a sign's record on a building that is no sign";
   EXPECT_EQ(BASE::_damagedBaseWarnTime(), 950);
   EXPECT_EQ(BASE::_resources().get(1), 400);
   EXPECT_EQ(BASE::_resources().get(2), 450);
@@ -116,6 +114,25 @@ TEST_F(UpdateCodesTest, EachCodeChangesItsTarget) {
   EXPECT_FALSE(BASE::_deltaResources().dirty);  // a sign spend records no delta
   EXPECT_EQ(BASE::_buildingsStored()["b12"].Get(), 2);
   ASSERT_EQ(UPDATES::_catchupList().size(), 0u);  // announced within the same second
+}
+
+TEST_F(UpdateCodesTest, ASignsSenderGoesOnlyOnASignAndItsCostStopsAtNothing) {
+  BFOUNDATION& sign = restore({{"X", 0}, {"Y", 0}, {"id", 5}, {"t", 52}});
+  BFOUNDATION& tower = restore({{"X", 10}, {"Y", 10}, {"id", 6}, {"t", 6}});
+  give(1, 500, 10000);
+  give(2, 40, 10000);
+  BASE::_credits().Set(3);
+  queue("77", "Ann", R"([[900,"BT",5,12,"Hi",55,"Bo","p.png"],[900,"BT",6,13,"Mine",55,"Bo","p.png"],)"
+                     R"([900,"BE",0,100,100000,0,0,5]])");
+  UPDATES::Check();
+  EXPECT_EQ(sign._threadid, 12);
+  EXPECT_EQ(sign._senderid, 55);
+  EXPECT_EQ(tower._threadid, 0) << "no sender for a building that is no sign";
+  EXPECT_EQ(tower._senderid, 0);
+  EXPECT_EQ(tower._subject, "");
+  EXPECT_EQ(BASE::_resources().get(1), 400);
+  EXPECT_EQ(BASE::_resources().get(2), 0) << "down to nothing, not below";
+  EXPECT_EQ(BASE::_credits().Get(), 0);
 }
 
 TEST_F(UpdateCodesTest, PlacedBuildingOnlyOutsideTheOwnersBuildMode) {

@@ -27,6 +27,7 @@
 #include "map3_pictures.hpp"
 #include "map_board.hpp"
 #include "descent.hpp"
+#include "player_portraits.hpp"
 #include "push_pins.hpp"
 #include "map_cells.hpp"
 #include "siege.hpp"
@@ -1020,6 +1021,7 @@ std::string drawPng(const Picture& pic) {
       case Role::QuestPicture: drawQuestPicture(p, pic); break;
       case Role::Map3: drawMap3Picture(p, pic); break;
       case Role::PushPin: drawPushPin(p, pic); break;
+      case Role::PlayerPortrait: drawPlayerPortrait(p, pic); break;
       case Role::MapBoard: drawMapBoard(p, pic); break;
       case Role::Descent: drawDescentPicture(p, pic); break;
       case Role::StoreIcon: drawStorePicture(p, pic); break;

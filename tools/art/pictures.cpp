@@ -22,6 +22,7 @@
 #include "quests.hpp"
 #include "tribes.hpp"
 #include "map3_pictures.hpp"
+#include "player_portraits.hpp"
 #include "push_pins.hpp"
 #include "map_board.hpp"
 #include "descent.hpp"
@@ -310,6 +311,7 @@ std::vector<Picture> gatherPictures(const std::string& assetsDir) {
   for (Picture& p : kitPictures(assetsDir)) g.claim(std::move(p));
   for (Picture& p : invasionPictures()) g.claim(std::move(p));
   for (Picture& p : eventPictures()) g.claim(std::move(p));
+  for (Picture& p : playerPortraitPictures()) g.claim(std::move(p));
 
   std::vector<Picture> out;
   out.reserve(g.out.size());

@@ -65,6 +65,7 @@ enum class Role {
   Kit,               // the starter kits' layouts seen from above, small and large
   Invasion,          // the invasion event's banner, stage pictures and totems
   EventArt,          // the event bars' titles, badges and reward medallions
+  PlayerPortrait,    // the players' square portraits of the social network's picture service
 };
 
 enum class State { Normal, Damaged, Destroyed, Fire, Open };

@@ -133,6 +133,8 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addNeighbourControl(router);
   addSocialRoutes(router);
   if (o.testControl) addSocialControl(router);
+  addMailRoutes(router);
+  if (o.testControl) addMailControl(router);
   if (o.testControl) addMapRoomControl(router);
   addWorldMap3Routes(router);
   if (o.testControl) addWorldMap3Control(router);

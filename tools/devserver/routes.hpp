@@ -33,6 +33,9 @@ void addBuildingControl(Router& r);
 // Mail of the plain kinds, alliance invitations and the players' portraits ("/social/<id>/picture").
 void addSocialRoutes(Router& r);
 void addSocialControl(Router& r);  // /__test/alliance, /__test/mails (only with --test-control)
+// The mailbox's thread list, threads, subjects, reports and recipients.
+void addMailRoutes(Router& r);
+void addMailControl(Router& r);  // /__test/mailthreads (only with --test-control)
 // "player/sendmessage" of the kinds "message", "trucerequest" and "migraterequest".
 Reply sendMail(Call& c);
 // Puts a mail into the player's box (the oldest go beyond the kept number).

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "mail_threads.hpp"
 #include "alliances.hpp"
 #include "achievements.hpp"
 #include "attacks.hpp"
@@ -392,6 +393,7 @@ Reply page(Call& c, YardRoot root) {
              {"resources", now["resources"]},
              {"updates", laterUpdates(c, root, self, number(c.field("baseid")))}};
   addSocialCounts(c.ctx, self, reply);
+  if (!record.contains("unreadmessages")) addUnreadMail(c.ctx, self, reply);
   withCredits(reply, now);
   // The alliance power-ups of the yard's side and of an attacker's side, as the yard holds them.
   for (const char* key : {"buildingresources", "powerups", "attpowerups"})

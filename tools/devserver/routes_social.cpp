@@ -2,11 +2,14 @@
 // the test control, invitations, the records the hex map shows) and the players' portraits as a
 // social network's picture service would give them.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "alliances.hpp"
+#include "mail_threads.hpp"
 #include "placeholder_png.hpp"
 #include "routes.hpp"
 #include "world.hpp"
@@ -20,6 +23,7 @@ constexpr std::size_t kMostSubjectBytes = 200;
 constexpr std::size_t kMostBodyBytes = 2000;
 constexpr std::size_t kMostKeptMails = 200;
 constexpr int kPortraitSize = 50;
+constexpr std::int64_t kPortraitFaces = 8;  // the art generator's player portraits
 
 std::string mailKey(std::int64_t to) { return "mail/" + std::to_string(to); }
 std::string invitesKey(std::int64_t alliance) { return "alliance/invites/" + std::to_string(alliance); }
@@ -48,39 +52,22 @@ Reply inviteToAlliance(Call& c) {
   return Reply::json(Json{{"response", "success"}});
 }
 
+// One of the generated faces, the same for a player every time; a placeholder while the
+// pictures are not drawn.
 Reply portrait(Call& c) {
   const auto id = positiveNumber(c.req.matches[1]);
   if (!id || !c.ctx.store.byId(*id)) return Reply::error("No such picture", 404);
   Reply r;
   r.type = "image/png";
-  r.body = placeholderPng("social/" + std::to_string(*id), kPortraitSize, kPortraitSize);
-  return r;
-}
-
-// Whom the player can write to: the friends, and whoever wrote to the player. Each target
-// carries its name, picture, whether it is a friend and the world map it plays on.
-Reply messageTargets(Call& c) {
-  if (!c.player) return Reply::error("Not logged in.");
-  const std::int64_t self = c.player->id;
-  const std::set<std::int64_t> friends = hexFriendsOf(c.ctx, self);
-  std::set<std::int64_t> ids(friends.begin(), friends.end());
-  const Json box = decodedOr(c.ctx.store.value(mailKey(self)), Json::array());
-  if (box.is_array())
-    for (const Json& mail : box)
-      if (mail.is_object() && mail.contains("from") && mail["from"].is_number_integer())
-        ids.insert(mail["from"].get<std::int64_t>());
-  Json targets = Json::object();
-  for (const std::int64_t id : ids) {
-    if (id == self) continue;
-    const auto p = c.ctx.store.byId(id);
-    if (!p) continue;
-    targets[std::to_string(id)] = Json{{"first_name", p->name},
-                                       {"last_name", p->lastName},
-                                       {"pic_square", p->pic},
-                                       {"friend", friends.count(id) ? 1 : 0},
-                                       {"mapver", mapVersionOf(c.ctx, id)}};
+  const std::string face = "social/portrait" + std::to_string((*id - 1) % kPortraitFaces + 1) + ".png";
+  std::ifstream in(c.ctx.options.contentDir + "/" + face, std::ios::binary);
+  if (in) {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    r.body = ss.str();
   }
-  return Reply::json(Json{{"error", 0}, {"targets", targets}});
+  if (r.body.empty()) r.body = placeholderPng("social/" + std::to_string(*id), kPortraitSize, kPortraitSize);
+  return r;
 }
 
 }  // namespace
@@ -102,26 +89,50 @@ Json addHexAlliances(Context& ctx, Json& records) {
 Reply sendMail(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const std::string type = c.field("type");
-  if (type != "message" && type != "trucerequest" && type != "migraterequest")
+  static const std::set<std::string> kTypes{"message",        "trucerequest",  "truceaccept", "trucereject",
+                                            "migraterequest", "migraterevoke", "subject"};
+  if (!kTypes.count(type)) return Reply::error("Unsupported message type");
+  // The answers and revocations have their own handlers; what comes here starts a thread, or
+  // is a plain reply in one.
+  if (type == "truceaccept" || type == "trucereject" || type == "migraterevoke")
     return Reply::error("Unsupported message type");
-  if (c.field("threadid") != "0") return Reply::error("No such thread");
+  const std::int64_t self = c.player->id;
   const auto target = positiveNumber(c.field("targetid"));
   if (!target || !c.ctx.store.byId(*target)) return Reply::error("No such player");
-  const std::int64_t self = c.player->id;
-  if (*target == self) return Reply::error("You cannot write to yourself");
+  if (c.has("targetbaseid") && c.field("targetbaseid") != "0") return Reply::error("Invalid target yard");
+  const std::string thread = c.field("threadid");
+  const auto threadid = positiveNumber(thread);
+  if (thread != "0" && !threadid) return Reply::error("No such thread");
+  std::int64_t to = *target;
+  if (threadid) {
+    // Only a participant writes into a thread, and only to its other participant.
+    const Json stored = mailThread(c.ctx.store, *threadid);
+    if (type != "message" || !mailParticipant(stored, self) || !mailParticipant(stored, *target))
+      return Reply::error("No such thread");
+    to = stored["userid"] == Json(self) ? stored["targetid"].get<std::int64_t>() : stored["userid"].get<std::int64_t>();
+  } else if (*target == self) {
+    return Reply::error("You cannot write to yourself");
+  }
   const std::string subject = c.field("subject"), body = c.field("message");
   if (std::all_of(subject.begin(), subject.end(), blank) || subject.size() > kMostSubjectBytes)
     return Reply::error("Invalid subject");
-  if (std::count_if(body.begin(), body.end(), [](char ch) { return !blank(ch); }) < 2 || body.size() > kMostBodyBytes)
+  // A sign is its subject alone.
+  const bool sign = type == "subject";
+  if (!sign && (std::count_if(body.begin(), body.end(), [](char ch) { return !blank(ch); }) < 2 ||
+                body.size() > kMostBodyBytes))
     return Reply::error("Invalid message");
   Json mail{{"from", self}, {"type", type}, {"subject", subject}, {"message", body}, {"sent", c.ctx.now()}};
+  MailPost post{threadid.value_or(0), 0, self, to, type, subject, sign ? std::nullopt : std::optional(body)};
   if (type == "migraterequest") {
     // Only the sender's own main yard can be offered as the place to move beside.
     if (positiveNumber(c.field("baseid")) != self) return Reply::error("Invalid yard");
     mail["baseid"] = self;
+    post.state["baseid"] = self;
   }
-  keepMail(c.ctx, *target, mail);
-  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+  if (type == "trucerequest") post.state["trucestate"] = "requested";
+  if (!threadid) keepMail(c.ctx, to, mail);
+  const Posted posted = postMail(c.ctx, post);
+  return Reply::json(Json{{"error", 0}, {"threadid", posted.threadid}, {"messageid", posted.messageid}});
 }
 
 void keepMail(Context& ctx, std::int64_t to, const Json& mail) {
@@ -134,7 +145,6 @@ void keepMail(Context& ctx, std::int64_t to, const Json& mail) {
 
 void addSocialRoutes(Router& r) {
   r.root("alliance/inviteuserclient", inviteToAlliance);
-  r.api("player/getmessagetargets", messageTargets);
   r.get(R"(/social/([0-9]{1,18})/picture)", portrait);
 }
 

@@ -107,6 +107,7 @@ void addTestControl(Router& r) {
     Player p = existingPlayer(c);
     if (c.has("friendcount")) c.ctx.store.setFriendCount(p.id, wholeNumber(c, "friendcount"));
     if (c.has("tutorialstage")) c.ctx.store.setTutorialStage(p.id, wholeNumber(c, "tutorialstage"));
+    if (c.has("last_name")) c.ctx.store.setLastName(p.id, c.field("last_name"));
     // What the yard replies report of the player's fan page, bookmark, gifts and invitations.
     for (const char* name : {"fan", "bookmarked", "giftsentcount", "installsgenerated"})
       if (c.has(name)) setSocialCount(c.ctx, p.id, name, wholeNumber(c, name));

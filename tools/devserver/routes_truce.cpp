@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "mail_threads.hpp"
 #include "routes.hpp"
 #include "truces.hpp"
 #include "world.hpp"
@@ -116,7 +117,16 @@ Reply sendMessage(Call& c) {
   }
   record["answered"] = now;
   c.ctx.store.putValue(truceKey(self, *asker), qf::json::encode(record));
-  return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+  // The answer shows on the request's thread when the call names one between the two.
+  const auto threadid = positiveField(c, "threadid");
+  const Json thread = threadid ? mailThread(c.ctx.store, *threadid) : Json();
+  if (!mailParticipant(thread, self) || !mailParticipant(thread, *asker))
+    return Reply::json(Json{{"error", 0}, {"threadid", 0}});
+  const std::string message = c.field("message");
+  if (!message.empty() && message.size() <= kMostMessageBytes)
+    postMail(c.ctx, MailPost{*threadid, 0, self, *asker, type, thread.value("subject", ""), message});
+  setMailThreadState(c.ctx, *threadid, "trucestate", record["state"].get<std::string>());
+  return Reply::json(Json{{"error", 0}, {"threadid", *threadid}});
 }
 
 }  // namespace

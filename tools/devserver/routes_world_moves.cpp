@@ -17,6 +17,7 @@
 #include "hex_attack_cost.hpp"
 #include "routes.hpp"
 #include "world.hpp"
+#include "mail_threads.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -36,6 +37,7 @@ std::string inviteKey(const std::string& thread) { return "world/invite/" + thre
 std::string movedKey(std::int64_t player) { return "world/cantmovetill/" + std::to_string(player); }
 std::string pendingKey(std::int64_t mapId) { return "world/invitepending/" + std::to_string(mapId); }
 constexpr const char* kThreadCounter = "world/invite/next";
+constexpr std::int64_t kSecondMapWorld = 1;  // the one second-generation world this server keeps
 
 Json decodedField(const Call& c, const std::string& name) {
   try {
@@ -316,6 +318,7 @@ Reply migrateToFriend(Call& c) {
   const auto home = moveHome(c.ctx, c.player->id, at->first + 1, at->second);
   if (!home) return Reply::error("There is no free land near your friend.");
   closeInvitation(c.ctx.store, c.field("threadid"));
+  if (const auto id = positiveNumber(c.field("threadid"))) setMailThreadState(c.ctx, *id, "migratestate", "accepted");
   return moved(c, *home);
 }
 
@@ -323,6 +326,7 @@ Reply rejectMigrateToFriend(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   if (!namedInvitation(c)) return Reply::error("There is no such invitation.");
   closeInvitation(c.ctx.store, c.field("threadid"));
+  if (const auto id = positiveNumber(c.field("threadid"))) setMailThreadState(c.ctx, *id, "migratestate", "rejected");
   return Reply::json(Json{{"error", 0}});
 }
 
@@ -359,6 +363,8 @@ Reply migrate(Call& c) {
 
 }  // namespace
 
+std::int64_t newMailThreadId(Store& store) { return newThread(store); }
+
 std::int64_t pendingInvitation(Context& ctx, std::int64_t mapId) {
   const auto thread = ctx.store.value(pendingKey(mapId));
   if (!thread) return 0;
@@ -380,6 +386,7 @@ Reply migrationMessage(Call& c) {
     if (wholeField(c, "targetid") != me || !invite.is_object() || invite.value("from", std::int64_t{0}) != me)
       return Reply::error("There is no such invitation.");
     closeInvitation(store, thread);
+    if (const auto id = positiveNumber(thread)) setMailThreadState(c.ctx, *id, "migratestate", "revoked");
     return Reply::json(Json{{"error", 0}});
   }
   const auto base = wholeField(c, "baseid");
@@ -395,7 +402,12 @@ Reply migrationMessage(Call& c) {
   keepMail(c.ctx, *target,
            Json{{"from", me}, {"type", "migraterequest"}, {"subject", c.field("subject")}, {"message", c.field("message")},
                 {"sent", c.ctx.now()}, {"baseid", *base}, {"threadid", thread}});
-  return Reply::json(Json{{"error", 0}, {"threadid", thread}});
+  // The thread carries the invitation's state and the inviting yard's place in the world.
+  MailPost post{0, thread, me, *target, "migraterequest", c.field("subject"), c.field("message")};
+  post.state = Json{{"migratestate", "requested"}, {"worldid", kSecondMapWorld}, {"baseid", *base}};
+  if (const auto at = yardCell(c.ctx, *base)) post.state["coords"] = Json::array({at->first, at->second});
+  const Posted posted = postMail(c.ctx, post);
+  return Reply::json(Json{{"error", 0}, {"threadid", thread}, {"messageid", posted.messageid}});
 }
 
 Json storedBookmarks(Store& store, std::int64_t player) {

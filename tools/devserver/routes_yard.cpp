@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "mail_threads.hpp"
 #include "alliances.hpp"
 #include "ashdeep_map.hpp"
 #include "page_payments.hpp"
@@ -124,6 +125,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (attackId) reply["attackid"] = *attackId;
   if (root == YardRoot::Base) addPlayerBuffs(store, reply, user, self, type.find("attack") != std::string::npos);
   if (user == self && self != 0) addSocialCounts(c.ctx, self, reply);
+  // The mail store's count, unless a test stored one in the yard record.
+  if (user == self && self != 0 && !record.contains("unreadmessages")) addUnreadMail(c.ctx, self, reply);
   if (root == YardRoot::Base && self != 0)
     addAllianceFields(c.ctx, reply, user, self, user == self && base == 0 && (type.empty() || type == "build"));
   if (root == YardRoot::Base && self != 0) reply["wmstatus"] = wildBaseStatus(c.ctx, self);

@@ -1088,6 +1088,45 @@ std::vector<Row> allRows() {
                    {"input.inputWoodBg", Kind::Clip}, {"input.inputTxtBG", Kind::Clip}, {"input._input", Kind::InputText}}});
   rows.push_back({"ChatBox_msg_CLIP", {{"bg", Kind::Clip}, {"txt", Kind::Text}, {"ignoreBtn", Kind::Clip}}});
   rows.push_back({"ChatBox_msg_name_CLIP", {{"label", Kind::Text}, {"hit", Kind::Shape}}});
+  // The mailbox: the inbox with its headers and rows, the compose window, the recipient picker
+  // and its items.
+  rows.push_back({"system_message", {}});
+  rows.push_back({"Thread_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"subject_txt", Kind::Text}, {"msg_txt", Kind::InputText},
+                   {"inputBox", Kind::Shape}, {"outline_mc", Kind::Shape}, {"largeOutline_mc", Kind::Shape},
+                   {"sendBtn", Kind::Button}, {"acceptBtn", Kind::Button}, {"denyBtn", Kind::Button},
+                   {"viewBtn", Kind::Button}, {"reportBtn", Kind::Clip}, {"reportBtn.label_txt", Kind::Text},
+                   {"spinner", Kind::Shape}, {"fsWarning", Kind::Clip}, {"fsWarning.tBody", Kind::Text},
+                   {"mask_mc", Kind::Shape}}});
+  rows.push_back({"ThreadMember_CLIP",
+                  {{"body_txt", Kind::Text}, {"leftbg_mc", Kind::Shape}, {"rightbg_mc", Kind::Shape},
+                   {"placeholder", Kind::Shape}, {"photoRing", Kind::Shape}}});
+  rows.push_back({"popup_report",
+                  {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"desc_txt", Kind::Text}, {"sendBtn", Kind::Button}}});
+  rows.push_back({"InboxSortArrow_CLIP", {}, 3, {{"none", 1}, {"first", 2}, {"reversed", 3}}});
+  rows.push_back({"InboxSortHeader_CLIP", {{"tLabel", Kind::Text}, {"sorter_mc", Kind::Clip}}, 2, {{"idle", 1}, {"active", 2}}});
+  rows.push_back({"Inbox_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"title_txt", Kind::Text}, {"newBtn", Kind::Button},
+                   {"noMessages_btn", Kind::Button}, {"fromBtn", Kind::Clip}, {"subjectBtn", Kind::Clip},
+                   {"dateBtn", Kind::Clip}, {"unreadBtn", Kind::Clip}, {"dateBtn.sorter_mc", Kind::Clip},
+                   {"bPrevious", Kind::Button}, {"bNext", Kind::Button}, {"mask_mc", Kind::Shape}}});
+  rows.push_back({"InboxMessage_CLIP",
+                  {{"b1", Kind::Button}, {"sender_txt", Kind::Text}, {"subject_txt", Kind::Text},
+                   {"subjectType_txt", Kind::Text}, {"sent_txt", Kind::Text}, {"userid_txt", Kind::Text},
+                   {"replies_txt", Kind::Text}, {"dot_mc", Kind::Shape}, {"bg_mc", Kind::Clip},
+                   {"placeholder", Kind::Shape}}});
+  rows.push_back({"Message_CLIPB",
+                  {{"mcFrame", Kind::Clip}, {"tolabel_txt", Kind::Text}, {"subjectlabel_txt", Kind::Text},
+                   {"messagelabel_txt", Kind::Text}, {"subject_txt", Kind::InputText}, {"body_txt", Kind::InputText},
+                   {"sendBtn", Kind::Button}, {"status_txt", Kind::Text}, {"fsWarning", Kind::Clip},
+                   {"fsWarning.tBody", Kind::Text}, {"mcPicker", Kind::Sprite}}});
+  rows.push_back({"FriendPicker_CLIP",
+                  {{"hitBtn", Kind::Sprite}, {"arrowBtn", Kind::Clip}, {"arrowLine", Kind::Shape}, {"bg_mc", Kind::Shape},
+                   {"name_txt", Kind::Text}, {"photoRing", Kind::Shape}, {"placeholder", Kind::Shape},
+                   {"mask_mc", Kind::Shape}}});
+  rows.push_back({"FriendPickerItem_CLIP",
+                  {{"name_txt", Kind::Text}, {"userid_txt", Kind::Text}, {"background", Kind::Clip},
+                   {"placeholder", Kind::Shape}, {"photoRing", Kind::Shape}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
