@@ -526,8 +526,11 @@ void Thread::report() {
     SOUNDS::Play("close");
     closePopup();
   });
-  send->addEventListener(events::kClick, [this, alive, send, closePopup](Event&) {
-    if (const auto a = alive.lock(); !a || !*a || !send->Enabled()) return;
+  // The button is held weakly: its own handler owning it would keep it alive for ever.
+  const std::weak_ptr<Button> weakSend = send;
+  send->addEventListener(events::kClick, [this, alive, weakSend, closePopup](Event&) {
+    const auto send = weakSend.lock();
+    if (const auto a = alive.lock(); !a || !*a || !send || !send->Enabled()) return;
     send->Enabled(false);
     MailRequests::reportMessageThread(
         thread->threadid,

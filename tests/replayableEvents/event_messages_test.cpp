@@ -97,7 +97,7 @@ TEST_F(EventMessagesTest, ThePromotionsStoneButtonSignsUpClosesAndThanks) {
   auto promo = std::make_shared<MonsterBlitzkriegPromoMessage1>();
   auto button = paneButton();
   EXPECT_EQ(promo->setupButton(button), nullptr);
-  const auto& stone = promo->stoneButton();
+  const auto stone = promo->stoneButton();
   ASSERT_TRUE(stone);
   EXPECT_EQ(button->parent(), nullptr) << "taken out";
   EXPECT_EQ(stone->parent(), holder.get());

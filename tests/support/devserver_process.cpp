@@ -25,7 +25,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kStartLimit = std::chrono::seconds(20);
 constexpr auto kStopLimit = std::chrono::seconds(20);
-constexpr int kIoLimitMs = 10'000;
+// A hung request fails; a slow one on a loaded sanitizer run (a developed yard, a neighbour
+// list of them) can take well over ten seconds.
+constexpr int kIoLimitMs = 60'000;
 
 std::string formEncode(const FormPairs& pairs) {
   static const char* hex = "0123456789ABCDEF";

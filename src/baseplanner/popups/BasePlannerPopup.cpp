@@ -257,10 +257,13 @@ void BasePlannerPopup::wireTools() {
     t->setButtonMode(true);
     t->setMouseChildren(false);
     const std::string tip = KEYS::Get(tips[i]);
-    t->addEventListener(events::kRollOver, [weak, t, tip](Event&) {
+    // The tool is held weakly: its own listener owning it would keep it alive for ever.
+    const std::weak_ptr<clips::LibraryClip> weakTool = t;
+    t->addEventListener(events::kRollOver, [weak, weakTool, tip](Event&) {
       auto w = std::static_pointer_cast<BasePlannerPopup>(weak.lock());
-      if (!w) return;
-      t->gotoAndStop("over");
+      auto tool = weakTool.lock();
+      if (!w || !tool) return;
+      tool->gotoAndStop("over");
       w->showToolTip(tip);
     });
     t->addEventListener(events::kRollOut, [weak](Event&) {

@@ -48,19 +48,20 @@ std::shared_ptr<Button> ReplayableEventPromoMessage::setupButton(const std::shar
     if (button) button->setVisible(false);
     return button;
   }
-  stone_ = createBoundClip<Button>(k_STONE_BUTTON);
+  const std::shared_ptr<Button> stone = createBoundClip<Button>(k_STONE_BUTTON);
+  stone_ = stone;
   if (button) {
-    stone_->setPosition(button->x(), button->y());
+    stone->setPosition(button->x(), button->y());
     if (auto parent = button->parent()) {
       const int at = parent->getChildIndex(button.get());
       button->removeFromParent();
-      parent->addChildAt(stone_, at);
+      parent->addChildAt(stone, at);
     }
   }
-  stone_->setButtonMode(true);
-  stone_->setUseHandCursor(true);
-  Message::setupButton(stone_);
-  stone_->Highlight(false);
+  stone->setButtonMode(true);
+  stone->setUseHandCursor(true);
+  Message::setupButton(stone);
+  stone->Highlight(false);
   return nullptr;
 }
 
@@ -70,9 +71,9 @@ void ReplayableEventPromoMessage::optInAndThank() {
 }
 
 void ReplayableEventPromoMessage::onButtonClick() {
-  if (stone_) {
-    stone_->Enabled(false);
-    stone_->setVisible(false);
+  if (const auto stone = stone_.lock()) {
+    stone->Enabled(false);
+    stone->setVisible(false);
   }
   POPUPS::Next();
   optInAndThank();

@@ -24,13 +24,14 @@ class ReplayableEventPromoMessage : public frontPage::KeywordMessage {
                                        const std::string& imageFile = "");
   std::shared_ptr<Button> setupButton(const std::shared_ptr<Button>& button) override;
   void onButtonClick() override;
-  const std::shared_ptr<Button>& stoneButton() const { return stone_; }
+  std::shared_ptr<Button> stoneButton() const { return stone_.lock(); }
 
   // The sign-up and its thanks: the thanks only when a sign-up was posted.
   static void optInAndThank();
 
  private:
-  std::shared_ptr<Button> stone_;
+  // Held weakly: the window owns the button, and the button's click handler holds the message.
+  std::weak_ptr<Button> stone_;
 };
 
 // A message whose button acts on the active event (its action button); with `thenNext` the
