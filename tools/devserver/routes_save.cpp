@@ -306,7 +306,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
                                          current["buildingdata"], Json(), table);
       }
       // A road's purchase the server finds no price for is refused, whatever the save asks.
-      if (!priced && !storeItem && !code.starts_with('Q')) return refusedPurchase(c, code, asked);
+      if (!priced && !storeItem) return refusedPurchase(c, code, asked);
       if (storePrice) priced = storePrice;
       // The store items the client prices from its yard are priced again from the stored yard;
       // one the stored yard gives no price for is not sold.
