@@ -1,6 +1,7 @@
 #pragma once
 // Upsell suggestions in the player's own yard: each kind has a condition on the yard and a
 // cool-down in a per-player stat ("CM2" ... "CM12"); "CM" gates the daily attempt after a load.
+#include <cstdint>
 #include <string>
 
 namespace qf {

@@ -81,6 +81,8 @@ class RadioWindowTest : public test::OpenYardTest {
   Json stored() { return server.control("settings", {{"id", std::to_string(owner.id)}})["settings"]; }
   std::size_t requests() { return test::postedForms(server, "/api/v1.0.7-beta/player/updateemail").size(); }
 
+
+ public:
   RecordingPageBridge* page = nullptr;
   test::DevServer server;
   test::DevServer::Player owner;
