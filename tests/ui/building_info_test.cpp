@@ -555,7 +555,10 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
          PLANNER::Hide();
        }},
       {"the radio", [] () -> BFOUNDATION& { return idle(113); }, "btn_openradio",
-       [](BFOUNDATION&) { EXPECT_EQ(RADIO::state().shown, 1); }},
+       [](BFOUNDATION&) {
+         EXPECT_TRUE(RADIO::_open());
+         RADIO::Hide();
+       }},
       {"the champion cage", [] () -> BFOUNDATION& { return idle(114); }, "btn_opencage",
        [](BFOUNDATION&) {
          EXPECT_TRUE(CHAMPIONCAGE::_open());

@@ -13,6 +13,7 @@
 #include "ashdeep_map.hpp"
 #include "attacks.hpp"
 #include "developed_yard.hpp"
+#include "gift_news.hpp"
 #include "world.hpp"
 #include "world3.hpp"
 #include "routes.hpp"
@@ -160,6 +161,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addInvasionControl(router);
   addEventRoutes(router);
   if (o.testControl) addEventControl(router);
+  if (o.testControl) addGiftNewsControl(router);
   router.fallback();
 
   int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1")

@@ -27,6 +27,7 @@
 #include "platform/core/value.hpp"
 #include "production_prices.hpp"
 #include "quest_rewards.hpp"
+#include "gift_news.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "store_items.hpp"
@@ -325,6 +326,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     }
   }
   if (c.has("fbpromos") && c.player) acknowledgePromos(c.ctx.store, c.player->id, decoded(c.field("fbpromos")));
+  if (c.player) acknowledgeGiftNews(c, c.player->id);
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
                                               static_cast<double>(number(c.field("timeplayed"))));

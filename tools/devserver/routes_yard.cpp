@@ -13,6 +13,7 @@
 #include "descent.hpp"
 #include "hex_attack_cost.hpp"
 #include "quest_rewards.hpp"
+#include "gift_news.hpp"
 #include "routes.hpp"
 #include "store_items.hpp"
 #include "tribes.hpp"
@@ -160,6 +161,10 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   applyPageFlags(store, reply);
   if (root == YardRoot::Base && user == self && self != 0 && (type.empty() || type == "build"))
     addPromotions(store, self, reply);
+  // News of gifts and accepted invitations goes with the player's own yard loads until
+  // a save acknowledges it.
+  if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild"))
+    addGiftNews(store, self, reply);
   return Reply::json(reply);
 }
 

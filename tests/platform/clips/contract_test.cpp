@@ -1127,6 +1127,18 @@ std::vector<Row> allRows() {
   rows.push_back({"FriendPickerItem_CLIP",
                   {{"name_txt", Kind::Text}, {"userid_txt", Kind::Text}, {"background", Kind::Clip},
                    {"placeholder", Kind::Shape}, {"photoRing", Kind::Shape}}});
+  // Gift and invitation news: one frame per resource.
+  rows.push_back({"popup_gift",
+                  {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"bReturn", Kind::Button},
+                   {"bThanks", Kind::Button}, {"mcPic", Kind::Sprite}, {"mcImage", Kind::Sprite}},
+                  4,
+                  {{"twigs", 1}, {"pebbles", 2}, {"putty", 3}, {"goo", 4}}});
+  // The radio's notification settings.
+  rows.push_back({"RADIOSETTINGSPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tDesc", Kind::Text}, {"tNews", Kind::Text},
+                   {"tAttack", Kind::Text}, {"tProxy", Kind::Text}, {"tEmail", Kind::Text},
+                   {"tEmailInput", Kind::InputText}, {"cbNews", Kind::Clip}, {"cbAttack", Kind::Clip},
+                   {"cbProxy", Kind::Clip}, {"bSave", Kind::Button}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
