@@ -107,6 +107,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // The player's own tribe bases are answered with their tribe's yard.
   if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
     if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;
+  // The player's event yards answer their wild-monster attacks under either root.
+  if (user == self && self != 0 && (type == "wmattack" || type == "wmview"))
+    if (std::optional<Json> event = eventYard(c.ctx, self, base)) record = *event;
   // The realm's tribes likewise below.
   if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
     if (std::optional<Json> tribe = realmTribeYard(c.ctx, self, base)) record = *tribe;
