@@ -1127,6 +1127,12 @@ std::vector<Row> allRows() {
   rows.push_back({"FriendPickerItem_CLIP",
                   {{"name_txt", Kind::Text}, {"userid_txt", Kind::Text}, {"background", Kind::Clip},
                    {"placeholder", Kind::Shape}, {"photoRing", Kind::Shape}}});
+  // The sign window: the owner's fixed line at picker, the sign's text, and the warning that
+  // covers it in full screen.
+  rows.push_back({"SIGNPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"picker", Kind::Sprite}, {"subject_txt", Kind::InputText},
+                   {"status_txt", Kind::Text}, {"sendBtn", Kind::Button}, {"closeBtn", Kind::Button},
+                   {"fsWarning", Kind::Clip}, {"fsWarning.tBody", Kind::Text}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
