@@ -1139,6 +1139,12 @@ std::vector<Row> allRows() {
                    {"tAttack", Kind::Text}, {"tProxy", Kind::Text}, {"tEmail", Kind::Text},
                    {"tEmailInput", Kind::InputText}, {"cbNews", Kind::Clip}, {"cbAttack", Kind::Clip},
                    {"cbProxy", Kind::Clip}, {"bSave", Kind::Button}}});
+  // The sign window: the owner's fixed line at picker, the sign's text, and the warning that
+  // covers it in full screen.
+  rows.push_back({"SIGNPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"picker", Kind::Sprite}, {"subject_txt", Kind::InputText},
+                   {"status_txt", Kind::Text}, {"sendBtn", Kind::Button}, {"closeBtn", Kind::Button},
+                   {"fsWarning", Kind::Clip}, {"fsWarning.tBody", Kind::Text}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
