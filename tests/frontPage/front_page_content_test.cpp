@@ -27,8 +27,9 @@ class FrontPageContentTest : public test::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     openEmptyYard();
+    CREATURELOCKER::Setup();  // the creature table, as every yard load sets it up
     GLOBAL::_flags() = Json::object();
     GLOBAL::t() = 1'000'000;
   }

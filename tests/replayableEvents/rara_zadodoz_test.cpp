@@ -24,7 +24,7 @@ class RaraZadodozTest : public test::EventTest {
  protected:
   void SetUp() override {
     EventTest::SetUp();
-    KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     FrontPageLibrary::initialize();
     MapRoomManager::instance().setMapRoomVersion(3);
   }

@@ -42,7 +42,11 @@ void EventStoreDisplayGrid::build(double width, double height) {
   // The spacer is a square of one pixel's width that the fill stretches to the content's height.
   spacer_ = clearSquare(1, 1);
   content_->addChild(spacer_);
-  mask_ = clearSquare(width, height);
+  // Our renderer takes a mask's alpha as its coverage, so the mask is opaque; it is never drawn.
+  mask_ = std::make_shared<Sprite>();
+  mask_->graphics().beginFill(0xFFFFFF, 1);
+  mask_->graphics().drawRect(0, 0, width, height);
+  mask_->graphics().endFill();
   mask_->setMouseEnabled(false);
   addChild(mask_);
   content_->setMask(mask_);
