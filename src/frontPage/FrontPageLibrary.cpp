@@ -36,6 +36,7 @@ void add(const std::shared_ptr<frontPage::Category>& category) {
 void FrontPageLibrary::addMessages() {
   using namespace frontPage;
   State& s = state();
+  if (s.testMessages) return s.testMessages();
   add<BuildTree_01_SniperCannonTowers, BuildTree_02_RadioTower, BuildTree_03_MonsterLocker, BuildTree_04_BoobyTraps,
       BuildTree_05_Blocks, BuildTree_06_Catapult, BuildTree_07_StoneBlocks, BuildTree_08_MonsterAcademy,
       BuildTree_09_HCC, BuildTree_10_YardPlanner, BuildTree_11_MonsterJuicer, BuildTree_12_MonsterBunker,
@@ -45,7 +46,6 @@ void FrontPageLibrary::addMessages() {
       News06TownHallLevel10>(s.NEWS);
   add<Promo03RecapturedVedar, Promo04RecapturedRurid, Promo05RecapturedDudad, Promo06RecapturedVavevi>(s.PROMOTIONS);
   add<Underused01MonsterLocker, Underused02Academy>(s.UNDERUSED_FEATURES);
-  if (s.testMessages) s.testMessages();
 }
 
 FrontPageLibrary::CategoryPtr FrontPageLibrary::getCategoryByName(const std::string& name) {
