@@ -4,6 +4,7 @@
 // yard-planner messages that exclude each other, and the library's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/core/json.hpp"
 #include "shell/GLOBAL.hpp"
 #include "support/support.hpp"
+#include "yard/BUILDINGOPTIONS.hpp"
+#include "yard/BUILDINGS.hpp"
 
 namespace qf {
 namespace {
@@ -163,6 +166,27 @@ TEST_F(FrontPageContentTest, TheLockerReminderWaitsMoreThanFiveDaysAfterItWasVie
   for (const CreatureTable::Entry* entry : CREATURELOCKER::GetAppropriateCreatures())
     if (entry->first == next)
       EXPECT_NE(reminder.body.find(KEYS::Get(entry->second.name)), std::string::npos) << "the body names " << next;
+}
+
+TEST_F(FrontPageContentTest, ATipsButtonOpensTheBuildMenuOnItsBuildingAndTheTownHallNewsItsUpgrade) {
+  townHall(9);
+  auto hcc = std::make_shared<BuildTree_09_HCC>();
+  EXPECT_EQ(hcc->_buttonCopy, KEYS::Get("btn_buildnow"));
+  hcc->onButtonClick();
+  EXPECT_TRUE(BUILDINGS::_open());
+  EXPECT_EQ(BUILDINGS::_buildingID(), 16);
+  BUILDINGS::Hide();
+  auto news = std::make_shared<News06TownHallLevel10>();
+  EXPECT_EQ(news->_buttonCopy, KEYS::Get("btn_upgradenow"));
+  news->onButtonClick();
+  EXPECT_TRUE(BUILDINGOPTIONS::_open());
+  for (int i = 0; i < 20; ++i) {
+    Maproom3OptInPopup optIn;
+    const auto& files = Maproom3OptInPopup::pictures();
+    EXPECT_NE(std::find(files.begin(), files.end(), optIn.imageURL.substr(std::string("popups/front_page/").size())),
+              files.end())
+        << optIn.imageURL;
+  }
 }
 
 TEST_F(FrontPageContentTest, TheLibraryPutsEachMessageInItsCategoryInOrder) {
