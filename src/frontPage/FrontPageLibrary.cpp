@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "frontPage/messages/FrontPageContent.hpp"
+
 namespace qf {
 
 void FrontPageLibrary::initialize() {
@@ -21,10 +23,29 @@ void FrontPageLibrary::addCategories() {
   s.CATEGORIES = {s.EVENTS, s.PROMOTIONS, s.NEWS, s.WHATS_AVAILABLE, s.UNDERUSED_FEATURES, s.LONG_TERM, s.PRO_TIPS};
 }
 
-// The built-in messages come with the front page's content; until then the categories start
-// empty and only the events' messages reach the front page.
+namespace {
+
+template <class... Kinds>
+void add(const std::shared_ptr<frontPage::Category>& category) {
+  (category->addMessage(std::make_shared<Kinds>()), ...);
+}
+
+}  // namespace
+
+// Made anew at every load, so the messages whose button depends on the yard decide it now.
 void FrontPageLibrary::addMessages() {
-  if (state().testMessages) state().testMessages();
+  using namespace frontPage;
+  State& s = state();
+  if (s.testMessages) return s.testMessages();
+  add<BuildTree_01_SniperCannonTowers, BuildTree_02_RadioTower, BuildTree_03_MonsterLocker, BuildTree_04_BoobyTraps,
+      BuildTree_05_Blocks, BuildTree_06_Catapult, BuildTree_07_StoneBlocks, BuildTree_08_MonsterAcademy,
+      BuildTree_09_HCC, BuildTree_10_YardPlanner, BuildTree_11_MonsterJuicer, BuildTree_12_MonsterBunker,
+      BuildTree_13_MonsterBaiter, BuildTree_14_TeslaTower, BuildTree_15_LaserTower, BuildTree_16_AerialTower,
+      BuildTree_18_MetalBlocks, BuildTree_19_ChampionChamber>(s.WHATS_AVAILABLE);
+  add<News01MagmaTower, News02AshdeepYardExpansion, News03Vorg, News04Slimeattikus, News05YardPlanner2,
+      News06TownHallLevel10>(s.NEWS);
+  add<Promo03RecapturedVedar, Promo04RecapturedRurid, Promo05RecapturedDudad, Promo06RecapturedVavevi>(s.PROMOTIONS);
+  add<Underused01MonsterLocker, Underused02Academy>(s.UNDERUSED_FEATURES);
 }
 
 FrontPageLibrary::CategoryPtr FrontPageLibrary::getCategoryByName(const std::string& name) {

@@ -25,7 +25,8 @@ class FrontPageLibrary {
     std::shared_ptr<frontPage::ProTips> PRO_TIPS;
     std::shared_ptr<frontPage::ReplayableEventsCategory> EVENTS;  // null until first built
     std::vector<CategoryPtr> CATEGORIES;
-    // Test seam: messages a test adds each time the built-in ones are added.
+    // Test seam: messages a test adds in place of the built-in ones, each time they would be
+    // added, so the handler's rules are tried on messages the test controls.
     std::function<void()> testMessages;
   };
   static State& state() { return GameContext::current().service<State>(); }

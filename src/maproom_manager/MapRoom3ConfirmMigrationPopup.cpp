@@ -94,9 +94,4 @@ void MapRoom3ConfirmMigrationPopup::Resize() {
   setY(centre.y);
 }
 
-void Maproom3OptInPopup::Button() {
-  POPUPS::Next();
-  MapRoom3ConfirmMigrationPopup::instance().Show(false);
-}
-
 }  // namespace qf

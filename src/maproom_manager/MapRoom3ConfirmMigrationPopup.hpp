@@ -37,12 +37,4 @@ class MapRoom3ConfirmMigrationPopup : public clips::LibraryClip, public FramedWi
   ListenerId confirmListener_{}, cancelListener_{};
 };
 
-// The front page's promotion of the hex map ("nwm"): its button leads to the offer.
-class Maproom3OptInPopup {
- public:
-  static constexpr const char* kName = "nwm";
-  static constexpr double SEEN_RESET_SECONDS = 432000;
-  void Button();
-};
-
 }  // namespace qf

@@ -9,7 +9,7 @@
 #include "replayableEvents/ReplayableEvent.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
 #include "shell/GLOBAL.hpp"
-#include "shell/debug/CallTrace.hpp"
+#include "store/event_store/EventStorePopup.hpp"
 #include "ui/Button.hpp"
 #include "ui/UiLibrary.hpp"
 
@@ -27,8 +27,7 @@ void Maproom3EventHUD::setup(const std::shared_ptr<ReplayableEvent>& event) {
   event_ = event;
   auto info = child<Button>("bInfo");
   info->SetupKey("btn_info");
-  // The event store opens on its details tab; until the store is built the click is noted.
-  info->addEventListener(events::kClick, [](Event&) { CallTrace::note("EventStorePopup.Show(0)"); });
+  info->addEventListener(events::kClick, [](Event&) { EventStorePopup::instance().Show(EventStorePopup::k_DETAILS_TAB); });
   updateState();
   update();
   setMouseEnabled(false);

@@ -34,6 +34,7 @@ constexpr int kThursday = 4;
 std::int64_t ReplayableEventHandler::currentTime() { return GLOBAL::Timestamp(); }
 
 void ReplayableEventHandler::initialize(const Json& events) {
+  state().loadHadEvents = !events.is_null();
   if (GLOBAL::isAtHome() && TUTORIAL::hasFinished()) {
     if (!events.is_null()) importData(events);
     if (const ReplayableEventPtr active = activeEvent()) {

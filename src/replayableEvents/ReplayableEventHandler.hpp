@@ -44,6 +44,8 @@ class ReplayableEventHandler {
     std::uint32_t eventXP = 0;
     // Events whose end was reported in this run: one "event_end" per event end.
     std::set<std::pair<std::uint32_t, double>> endsReported;
+    // Whether the last yard load's reply carried an "events" record.
+    bool loadHadEvents = false;
   };
   static State& state() { return GameContext::current().service<State>(); }
 

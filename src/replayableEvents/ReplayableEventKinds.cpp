@@ -3,6 +3,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "replayableEvents/Maproom3EventHUD.hpp"
+#include "replayableEvents/RaraZadodozBattleSummary.hpp"
 #include "replayableEvents/MultiRewardReplayableEventUI.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
 #include "replayableEvents/ReplayableEventUI.hpp"
@@ -10,8 +11,11 @@
 #include "rewarding/RewardHandler.hpp"
 #include "rewarding/RewardLibrary.hpp"
 #include "rewarding/rewards/MonsterRewards.hpp"
+#include "platform/core/settings.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "ui/POPUPS.hpp"
 
 namespace qf {
 
@@ -114,5 +118,34 @@ RaraZadodoz::RaraZadodoz() : ReplayableEvent(ID, "Rara Zadodoz", 0) {
 bool RaraZadodoz::doesQualify() { return MapRoomManager::instance().isInMapRoom3(); }
 
 IReplayableEventUIPtr RaraZadodoz::createNewUI() { return Maproom3EventHUD::create(); }
+
+void RaraZadodoz::onInitialize() {
+  if (attackOver_.active()) return;
+  std::weak_ptr<ReplayableEvent> weak = weak_from_this();
+  attackOver_ = GLOBAL::eventDispatcher().listen<AttackEvent>(AttackEvent::ATTACK_OVER, [weak](const AttackEvent& e) {
+    if (auto self = std::static_pointer_cast<RaraZadodoz>(weak.lock())) self->onAttackEnd(e);
+  });
+}
+
+void RaraZadodoz::onAttackEnd(const AttackEvent& event) {
+  if (event.attackType() != k_raraZadodozTribeID) return;
+  // Every building of the attacked yard counts, standing or destroyed.
+  double points = 0;
+  for (BFOUNDATION* building : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    (void)building;
+    ++points;
+  }
+  POPUPS::Push(RaraZadodozBattleSummary(event.wasBaseDestroyed(), points).graphic());
+  // An unset score counts from 0, as the wave events do, so the first attack is posted too.
+  if (_score < 0) score(0);
+  score(_score + points);
+}
+
+std::string RaraZadodoz::eventPage() {
+  const value::Json& extra = GameContext::current().settings().extra;
+  return extra.is_object() && extra.contains(k_eventPage) && extra[k_eventPage].is_string()
+             ? extra[k_eventPage].get<std::string>()
+             : "";
+}
 
 }  // namespace qf

@@ -6,6 +6,8 @@
 #include "replayableEvents/ReplayableEvent.hpp"
 #include "replayableEvents/YardCrawl.hpp"
 #include "replayableEvents/ZeviduruWarEvent.hpp"
+#include "shell/events/AttackEvent.hpp"
+#include "shell/events/GameEventDispatcher.hpp"
 
 namespace qf {
 
@@ -40,15 +42,30 @@ class MonsterBlitzkrieg : public MonsterInvasion {
   const std::vector<Wave>& getWaveArray() const override;
 };
 
-// Points on the third-generation map, with its own banner over the map.
+// Points on the third-generation map, with its own banner over the map: every counted attack
+// earns the number of buildings of the attacked yard.
 class RaraZadodoz : public ReplayableEvent {
  public:
   static constexpr std::uint32_t ID = 7;
+  // The setting that holds the address of the event's web page.
+  static constexpr const char* k_eventPage = "raraZadodozEventPage";
+  // The attack type that counts: attacks on yards that are no wild-monster yard.
+  static constexpr std::int32_t k_raraZadodozTribeID = 0;
   RaraZadodoz();
   bool doesQualify() override;
   std::string preEventHUDImageURL() const override { return "events/rarazadodoz/preEventHud.png"; }
   std::string eventHUDImageURL() const override { return "events/rarazadodoz/eventHud.png"; }
   IReplayableEventUIPtr createNewUI() override;
+  void onInitialize() override;
+  bool listeningForAttackEnd() const { return attackOver_.active(); }
+  // The event page's address from the settings; empty when unset.
+  static std::string eventPage();
+
+ protected:
+  void onAttackEnd(const AttackEvent& event);
+
+ private:
+  ListenerHandle attackOver_;
 };
 
 }  // namespace qf

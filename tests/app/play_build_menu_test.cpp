@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "frontPage/FrontPageGraphic.hpp"
+#include "ui/POPUPS.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "game_fixture.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -38,6 +40,9 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
   ASSERT_TRUE(runUntil(hudOpen, 20000));
   ASSERT_TRUE(settle());
   frames(80);
+  // The front page greets the player at home; the player closes it first.
+  if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
+  frames(10);
 
   // The build button, pressed where it stands on the screen.
   BUILDINGS::_menuA() = 1;

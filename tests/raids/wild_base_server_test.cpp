@@ -3,6 +3,7 @@
 // the attack with its result window; the next rows show the base destroyed.
 #include <string>
 
+#include "frontPage/FrontPageGraphic.hpp"
 #include "ai/ATTACK.hpp"
 #include "ai/DROPZONE.hpp"
 #include "ai/TRIBES.hpp"
@@ -100,7 +101,11 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   EXPECT_TRUE(WMBASE::_destroyed());
   for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
     if (b) knockDown(*b);
-  ASSERT_TRUE(playUntil([] { return POPUPS::currentWindow() != nullptr; }, 10));
+  // The front page queued at the home load may come first; the player closes it.
+  ASSERT_TRUE(playUntil([] {
+    if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
+    return POPUPS::currentWindow() != nullptr;
+  }, 10));
   auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
   ASSERT_TRUE(window);
   EXPECT_EQ(window->artName(), "popup_attackend_CLIP");

@@ -16,6 +16,7 @@
 #include "platform/display/presenters.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "ui/Button.hpp"
+#include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "windows/BUILDINGINFO.hpp"
 
@@ -107,6 +108,9 @@ TEST_F(BuildingInfoYard, APressOnTheTownHallOpensThePanelAtTheClickPoint) {
     if (h && h->_mcHit && h->_producing && !h->isBuilding() && !h->isUpgrading() && h->health() >= h->maxHealth())
       harvester = h;
   ASSERT_TRUE(harvester);
+  // The front page greets the player at home by now; the player closes it first.
+  while (POPUPS::currentWindow()) POPUPS::Next();
+  frame();
   clickOn(*harvester);
   ASSERT_TRUE(BUILDINGINFO::isOpen());
   EXPECT_EQ(BUILDINGINFO::_building(), harvester);

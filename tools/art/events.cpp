@@ -33,7 +33,21 @@ constexpr Art kBarArt[] = {
     {"events/rarazadodoz/rarazadodoz_reward.png", 52, 52, "badge"},
     {"events/rarazadodoz/preEventHud.png", 56, 48, "hud"},
     {"events/rarazadodoz/eventHud.png", 56, 48, "hud"},
+    {"events/rarazadodoz/rarazadodoz_win.jpg", 360, 200, "hud"},
+    {"events/rarazadodoz/rarazadodoz_lose.jpg", 360, 200, "lose"},
 };
+
+// The event store's prizes: each drawn whole and in its locked look.
+constexpr const char* kPrizes[] = {"prize_rezghul",         "prize_gold_totem",          "prize_black_totem",
+                                   "prize_spurtz_cannon_1", "prize_spurtz_cannon_2",     "prize_spurtz_cannon_bd",
+                                   "prize_unlock_vorg",     "prize_unlock_slimeattikus", "prize_vavevi",
+                                   "prize_vavevi_ability_1", "prize_vavevi_ability_2"};
+constexpr double kPrizeSize = 80;
+
+// The front-page pictures named apart from any message's keyword.
+constexpr const char* kFrontPageExtras[] = {"magmaabove", "world_map_popup1", "world_map_popup2", "world_map_popup3"};
+// The recaptured champions' portraits.
+constexpr const char* kRecapturePortraits[] = {"qfn_pop_vedar", "qfn_pop_rurid", "qfn_pop_dudad", "qfn_pop_vavevi"};
 
 // The messages whose picture is not the keyword's own.
 constexpr const char* kMessagePictures[] = {"event2pop1.v2", "event2pop2.v2", "event2pop3.v2", "event2start.v2",
@@ -94,6 +108,47 @@ void hud(const Painter& p, const Picture& pic) {
   badge(p, pic);
 }
 
+// A defeat: the same ground under a dusk, the badge dimmed.
+void lose(const Painter& p, const Picture& pic) {
+  const double w = pic.geometry.width, h = pic.geometry.height;
+  shadeDown(p, w, h, {{0, {0.18, 0.16, 0.22}}, {1, eventColour(pic.key, 0.25)}});
+  badge(p, pic);
+  cairo_rectangle(p.cr(), 0, 0, w, h);
+  p.colour({0.1, 0.1, 0.15});
+  cairo_paint_with_alpha(p.cr(), 0.35);
+}
+
+// A prize: a medallion in the prize's own colour with a mark that follows its name.
+void prize(const Painter& p, const Picture& pic, bool locked) {
+  const double w = pic.geometry.width, h = pic.geometry.height, r = std::min(w, h) / 2 - 2;
+  const std::string id = pic.layer.substr(pic.layer.find(':') + 1);
+  const Colour c = locked ? Colour{0.45, 0.45, 0.45} : eventColour("event_store/" + id + "/", 0.85);
+  if (!locked) p.glow(w / 2, h / 2, r, c, 0.45);
+  p.disc(w / 2, h / 2, r * 0.92, {0.22, 0.17, 0.12});
+  p.disc(w / 2, h / 2, r * 0.82, c);
+  Dice dice{hashOf(id)};
+  const int points = 3 + static_cast<int>(dice.in(0, 4));
+  const double turn = dice.in(0, kPi);
+  for (int i = 0; i < points; ++i) {
+    const double a = turn + 2 * kPi * i / points;
+    p.line(w / 2, h / 2, w / 2 + std::cos(a) * r * 0.6, h / 2 + std::sin(a) * r * 0.6, std::max(2.0, r / 8),
+           locked ? Colour{0.7, 0.7, 0.7} : Colour{0.98, 0.95, 0.85});
+  }
+  if (!locked) return;
+  // The padlock over the greyed medallion.
+  cairo_t* cr = p.cr();
+  const double bw = r * 0.8, bh = r * 0.6, bx = w / 2 - bw / 2, by = h / 2 - bh / 4;
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, by, bw * 0.32, kPi, 2 * kPi);
+  cairo_set_line_width(cr, std::max(2.0, r / 7));
+  p.colour({0.15, 0.15, 0.15});
+  cairo_stroke(cr);
+  roundedRect(cr, bx, by, bw, bh, bh / 5);
+  p.colour({0.2, 0.2, 0.2});
+  cairo_fill(cr);
+  p.disc(w / 2, by + bh / 2, bh / 7, {0.85, 0.85, 0.85});
+}
+
 }  // namespace eventart
 
 std::vector<Picture> eventPictures() {
@@ -108,6 +163,25 @@ std::vector<Picture> eventPictures() {
     pic.layer = keyword;
     out.push_back(std::move(pic));
   }
+  for (const char* keyword : eventart::kFrontPageExtras) {
+    Picture pic = sizedPicture(frontPagePictureKey(keyword), kFrontPageWidth, kFrontPageHeight, Role::FrontPage);
+    pic.layer = keyword;
+    out.push_back(std::move(pic));
+  }
+  for (const char* name : eventart::kRecapturePortraits) {
+    Picture pic = sizedPicture(std::string("popups/front_page/") + name + ".png", kFrontPageWidth, kFrontPageHeight,
+                               Role::FrontPage);
+    pic.layer = name;
+    out.push_back(std::move(pic));
+  }
+  for (const char* id : eventart::kPrizes) {
+    for (bool locked : {false, true}) {
+      Picture pic = sizedPicture(std::string("event_store/") + id + (locked ? "_locked.png" : ".png"),
+                                 eventart::kPrizeSize, eventart::kPrizeSize, Role::EventArt);
+      pic.layer = locked ? std::string("locked:") + id : std::string("prize:") + id;
+      out.push_back(std::move(pic));
+    }
+  }
   return out;
 }
 
@@ -116,6 +190,10 @@ void drawEventArt(const Painter& p, const Picture& pic) {
     eventart::title(p, pic);
   else if (pic.layer == "hud")
     eventart::hud(p, pic);
+  else if (pic.layer == "lose")
+    eventart::lose(p, pic);
+  else if (pic.layer.rfind("prize:", 0) == 0 || pic.layer.rfind("locked:", 0) == 0)
+    eventart::prize(p, pic, pic.layer[0] == 'l');
   else
     eventart::badge(p, pic);
 }

@@ -189,12 +189,22 @@ struct SpurtzCannonRewardMessage3 : EventFeedMessage {
                          Close::No, false) {}
 };
 
-// --- Rara Zadodoz (its buttons' doings come with the event itself) ---
-struct RaraZadodozPromoMessage : frontPage::KeywordMessage {
-  explicit RaraZadodozPromoMessage(const std::string& keyword) : KeywordMessage(keyword, "btn_rsvp") {}
+// --- Rara Zadodoz ---
+// A promotion of the hex-map event. Built on the second-generation map it invites the player
+// to move to the hex map ("_upgrade" keys, the join button); elsewhere its button opens the
+// event's web page. Its seen state is kept under its title key.
+class RaraZadodozPromoMessage : public frontPage::KeywordMessage {
+ public:
+  explicit RaraZadodozPromoMessage(const std::string& keyword);
+  void onButtonClick() override;
+  bool invitesToMove() const { return upgrade_; }
+
+ private:
+  bool upgrade_;
 };
 struct RaraZadodozStartMessage : frontPage::KeywordMessage {
   RaraZadodozStartMessage() : KeywordMessage("rarazadodozstart", "btn_info") {}
+  void onButtonClick() override;
 };
 
 }  // namespace qf

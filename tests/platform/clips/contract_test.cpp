@@ -1145,6 +1145,21 @@ std::vector<Row> allRows() {
                   {{"mcFrame", Kind::Clip}, {"picker", Kind::Sprite}, {"subject_txt", Kind::InputText},
                    {"status_txt", Kind::Text}, {"sendBtn", Kind::Button}, {"closeBtn", Kind::Button},
                    {"fsWarning", Kind::Clip}, {"fsWarning.tBody", Kind::Text}}});
+  // The event store window, its prize tile and prize window, and Rara Zadodoz's battle summary.
+  rows.push_back({"EventStorePopupMC",
+                  {{"titleImageHolder", Kind::Sprite}, {"tabButton1", Kind::Button}, {"tabButton2", Kind::Button},
+                   {"displayContainer", Kind::Clip}, {"experienceDisplay", Kind::Clip},
+                   {"experienceDisplay.xpBalanceText", Kind::Text}, {"bClose", Kind::Any}}});
+  rows.push_back({"EventStoreDisplayItem",
+                  {{"nameText", Kind::Text}, {"imageHolder", Kind::Sprite}, {"xpText", Kind::Text},
+                   {"xpBarBlue", Kind::Shape}, {"xpBarGreen", Kind::Shape}, {"xpBarYellow", Kind::Shape},
+                   {"lockIcon", Kind::Shape}, {"tickIcon", Kind::Shape}}});
+  rows.push_back({"EventStoreItemSelectedPopupMC",
+                  {{"titleImageHolder", Kind::Sprite}, {"previewImageHolder", Kind::Sprite}, {"prizeNameText", Kind::Text},
+                   {"descriptionText", Kind::Text}, {"experienceDisplay.xpBalanceText", Kind::Text},
+                   {"xpCostText", Kind::Text}, {"purchaseButton", Kind::Button}, {"bClose", Kind::Any}}});
+  rows.push_back({"RaraZadodozBattleSummary_CLIP",
+                  {{"mcImage", Kind::Sprite}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"bClose", Kind::Any}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();

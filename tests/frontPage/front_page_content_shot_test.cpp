@@ -1,0 +1,68 @@
+// The front page over a small home yard from the devserver, with the built-in content: it
+// opens on the tips the yard qualifies for, and the picture is kept for review.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "frontPage/FrontPageGraphic.hpp"
+#include "frontPage/FrontPageHandler.hpp"
+#include "frontPage/FrontPageLibrary.hpp"
+#include "hud/map_shot_fixture.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "support/emergence_over.hpp"
+#include "ui/POPUPS.hpp"
+
+namespace qf {
+namespace {
+
+using Json = value::Json;
+
+class FrontPageContentShotTest : public test::MapShotTest {
+ protected:
+  void SetUp() override {
+    MapShotTest::SetUp();
+    // A town hall of level 3 with a flinger, a hatchery and two wooden blocks.
+    server.seedYard(owner.id, 0,
+                    Json{{"tutorialstage", TUTORIAL::_endstage},
+                         {"stats", {{"other", test::emergenceOverStats()}}},
+                         {"buildingdata",
+                          {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 3}}},
+                           {"1", {{"id", 1}, {"t", 5}, {"X", 60}, {"Y", 0}, {"l", 1}}},
+                           {"2", {{"id", 2}, {"t", 13}, {"X", 60}, {"Y", 120}, {"l", 1}}},
+                           {"3", {{"id", 3}, {"t", 17}, {"X", -200}, {"Y", 100}, {"l", 1}}},
+                           {"4", {{"id", 4}, {"t", 17}, {"X", -190}, {"Y", 100}, {"l", 1}}}}}}
+                        .dump());
+  }
+  std::shared_ptr<FrontPageGraphic> frontPageOnScreen() {
+    for (int i = 0; i < 100; ++i) {
+      if (auto fp = std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) return fp;
+      if (POPUPS::currentWindow()) POPUPS::Next();
+      clock->advance(100);
+      GLOBAL::timers().poll();
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(FrontPageContentShotTest, TheFrontPageOpensOnTheTipsTheLocalYardQualifiesFor) {
+  openOwnYard();
+  auto fp = frontPageOnScreen();
+  ASSERT_TRUE(fp);
+  ASSERT_TRUE(FrontPageHandler::currentMessage());
+  const auto qualified = FrontPageHandler::qualifiedCategories();
+  ASSERT_TRUE(qualified);
+  const auto has = [&](const FrontPageLibrary::CategoryPtr& c) {
+    return std::find(qualified->begin(), qualified->end(), c) != qualified->end();
+  };
+  EXPECT_TRUE(has(FrontPageLibrary::NEWS())) << "the Ashdeep expansion news always applies";
+  EXPECT_TRUE(has(FrontPageLibrary::WHATS_AVAILABLE()));
+  EXPECT_FALSE(has(FrontPageLibrary::PROMOTIONS())) << "no recapture handed over";
+  EXPECT_EQ(fp->tabs().size(), qualified->size());
+  EXPECT_EQ(fp->container()->child<TextField>("tTitle")->text(), FrontPageHandler::currentMessage()->title);
+  drainImages();
+  keepShot("front_page_local_yard");
+}
+
+}  // namespace
+}  // namespace qf
