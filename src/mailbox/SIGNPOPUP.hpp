@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mailbox/FriendPicker.hpp"
+#include "platform/clips/button_clip.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/core/value.hpp"
