@@ -34,8 +34,6 @@ inline void marketingProcess() { CallTrace::note("MARKETING.Process"); }
 // --- attacks, raids and the baiter (subsystem 9) ---
 
 // --- the player's handlers and events (subsystems 6, 19) ---
-inline void duvadodEdovavuInitialize() { CallTrace::note("DuvadodEdovavu.initialize"); }
-inline void updateVaveviStats() { CallTrace::note("DuvadodEdovavu.updateVaveviStats"); }
 
 // --- gifts and social (subsystem 20) ---
 inline void giftsProcess() { CallTrace::note("GIFTS.Process"); }

@@ -105,4 +105,10 @@ void addEventControl(Router& r);
 // The "events" record the player's main yard last saved, or null.
 Json storedEvents(Store& store, std::int64_t playerId);
 void keepEvents(Store& store, std::int64_t playerId, const Json& events);
+// The contest's period record and Duvadod Edovavu's score: /__test/vodudaz, /__test/duvadodscore
+// (only with --test-control, and on the command line).
+void addContestControl(Router& r);
+// Puts the player's "event_score" into every load of theirs, and "vodudaz" into their own
+// home loads in build mode.
+void addContestFields(Context& ctx, Json& reply, std::int64_t self, bool ownHomeBuild);
 }  // namespace qf::dev

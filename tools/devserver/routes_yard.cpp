@@ -160,6 +160,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   applyPageFlags(store, reply);
   if (root == YardRoot::Base && user == self && self != 0 && (type.empty() || type == "build"))
     addPromotions(store, self, reply);
+  addContestFields(c.ctx, reply, self,
+                   root == YardRoot::Base && user == self && base == 0 && !attackId && (type.empty() || type == "build"));
   return Reply::json(reply);
 }
 

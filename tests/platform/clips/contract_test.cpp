@@ -342,7 +342,7 @@ const std::vector<Row> kBoxRows = {
      {{"_mc._txtContainer.flinger_txt", Kind::Text}, {"_mc._txtContainer.mcBar", Kind::Clip},
       {"_mc._txtContainer.tA", Kind::Text}, {"_mc._bottomBar", Kind::Clip}}},
     {"button_alert", {{"mcCounter.t", Kind::Text}}},
-    {"KOTHHUDGraphic_CLIP", {{"tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
+    {"VodudazHUD_CLIP", {{"mcLevel", Kind::Clip}, {"mcLevel.tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
     {"popup_prefab_help",
      {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tMessage", Kind::Text}, {"b1", Kind::Button}}},
     // The starter kits' chooser and a kit's large picture.
