@@ -12,6 +12,7 @@
 #include "replayableEvents/event_fixture.hpp"
 #include "rewarding/RewardHandler.hpp"
 #include "rewarding/rewards/ChampionRewards.hpp"
+#include "ui/Button.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -93,7 +94,8 @@ TEST_F(DuvadodTest, TheBarCountsTowardsEachGoal) {
     double width;
   };
   GLOBAL::t() = kStart + 60;
-  for (const Case& c : {Case{41999999, 2, "Goal 1: 99 %", 100.0 / 42000000 * 41999999}, Case{21000000, 2, "Goal 1: 50 %", 50},
+  // Rising scores: a load never takes one below the saved score.
+  for (const Case& c : {Case{21000000, 2, "Goal 1: 50 %", 50}, Case{41999999, 2, "Goal 1: 99 %", 100.0 / 42000000 * 41999999},
                         Case{68250000, 3, "Goal 2: 50 %", 50}, Case{200000000, 4, "Goal 3: 100 %", 100}}) {
     SCOPED_TRACE(c.score);
     load(c.score);
@@ -190,6 +192,38 @@ TEST_F(DuvadodTest, TheBarStopsWithTheBottomMenuAndSitsAtTheScreensBottomLeft) {
   EXPECT_FALSE(bar->updating());
   DuvadodEdovavu::addInfoBar();
   EXPECT_TRUE(bar->updating());
+}
+
+TEST_F(DuvadodTest, TheFirstGoalsPageBragsAndClosesItsWindow) {
+  KEYS::languageFileJson()["mm_goal1_completed1"] = "Build a champion cage";
+  KEYS::languageFileJson()["btn_brag"] = "Brag";
+  KEYS::languageFileJson()["mm_vaveviunlocked_streamtitle"] = "Vavevi unlocked";
+  GLOBAL::t() = kStart + 60;
+  load(42000000);
+  ASSERT_EQ(pagesQueued(), std::vector<std::uint32_t>{5});
+  auto window = std::dynamic_pointer_cast<DuvadodEdovavuPopup>(POPUPS::currentWindow());
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->child<TextField>("tCopy")->text(), "Build a champion cage") << "no cage in the yard";
+  EXPECT_FALSE(window->child<DisplayObject>("bAction2")->visible());
+  auto brag = window->child<Button>("bAction");
+  EXPECT_EQ(brag->child<TextField>("tLabel")->text(), "Brag");
+  brag->dispatchEvent(Event(events::kClick));
+  const std::vector<Json> feeds = pageCalls("sendFeed");
+  ASSERT_EQ(feeds.size(), 1u);
+  EXPECT_EQ(feeds[0], Json::array({"mm_g1_complete", "Vavevi unlocked", "", "G4_P1-90.png"}));
+  EXPECT_NE(POPUPS::currentWindow(), window) << "closed after posting";
+}
+
+TEST_F(DuvadodTest, APicturePageDropsItsLoadingIndicatorWhenThePictureArrives) {
+  GLOBAL::t() = DuvadodEdovavu::EVENT_DATES()[2] + 60;
+  load(std::nullopt);
+  ASSERT_EQ(pagesQueued(), std::vector<std::uint32_t>{2});
+  auto window = std::dynamic_pointer_cast<DuvadodEdovavuPopup>(POPUPS::currentWindow());
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->findChild<DisplayObject>("mcLoading"));
+  test::drainImageCache(*clock, *timers);
+  EXPECT_FALSE(window->findChild<DisplayObject>("mcLoading"));
+  EXPECT_EQ(window->path<DisplayObjectContainer>("mcVideo.picture")->numChildren(), 1);
 }
 
 }  // namespace

@@ -84,7 +84,11 @@ void DuvadodEdovavu::initialize() {
   if (hasEventEnded() || GLOBAL::mode() != "build" || TUTORIAL::_stage() < kOverStage ||
       GLOBAL::_sessionCount() < kLeastVisits)
     return;
-  if (state().infoBar) removeInfoBar();
+  // The last load's bar gives way to the new one.
+  if (const auto old = state().infoBar) {
+    removeInfoBar();
+    old->removeFromParent();
+  }
   state().infoBar = DuvadodEdovavuInfoBar::create();
   addInfoBar();
   showPopup();

@@ -147,9 +147,11 @@ DisplayObjectPtr DuvadodEdovavuPopupInfo::video(const std::string& path) {
   stream_ = VideoUtils::getVideoStream(v);
   stream_->setBufferTime(0);
   std::weak_ptr<VideoStream> weakStream = stream_;
-  // The page outlives its windows (it is one of the eleven made once): raw this is safe.
-  stream_->addStatusListener([this, weakStream](VideoStream::Status status) {
-    if (status == VideoStream::Status::Started && weakStream.lock() == stream_) dispatchEvent(Event(REMOVE_LOADING_CIRCLE));
+  std::weak_ptr<DuvadodEdovavuPopupInfo> weak = weak_from_this();
+  stream_->addStatusListener([weak, weakStream](VideoStream::Status status) {
+    auto self = weak.lock();
+    if (self && status == VideoStream::Status::Started && weakStream.lock() == self->stream_)
+      self->dispatchEvent(Event(REMOVE_LOADING_CIRCLE));
   });
   VideoUtils::loopStream(stream_);
   stream_->play(GLOBAL::_storageURL() + path);
@@ -160,7 +162,10 @@ DisplayObjectPtr DuvadodEdovavuPopupInfo::picture(const std::string& key) {
   auto holder = std::make_shared<Sprite>();
   holder->setName("picture");
   // The picture's arrival ends the wait as a video's start does.
-  eventBar::loadInto(key, holder, [this](const DisplayObjectPtr&) { dispatchEvent(Event(REMOVE_LOADING_CIRCLE)); });
+  std::weak_ptr<DuvadodEdovavuPopupInfo> weak = weak_from_this();
+  eventBar::loadInto(key, holder, [weak](const DisplayObjectPtr&) {
+    if (auto self = weak.lock()) self->dispatchEvent(Event(REMOVE_LOADING_CIRCLE));
+  });
   return holder;
 }
 
@@ -334,6 +339,7 @@ void DuvadodEdovavuPopup::build() {
   const Close close = [weak] {
     if (auto self = weak.lock()) self->close();
   };
+  child<DisplayObject>("bClose")->addEventListener(events::kClick, [close](Event&) { close(); });
   page_->setupButton(child<Button>("bAction"), state, close);
   page_->setupButton2(child<Button>("bAction2"), state, close);
   auto holder = child<DisplayObjectContainer>("mcVideo");

@@ -24,7 +24,7 @@ enum DuvadodUserState : int {
   TOWNHALL_LESS_THAN_5 = 5,
 };
 
-class DuvadodEdovavuPopupInfo : public EventDispatcher {
+class DuvadodEdovavuPopupInfo : public EventDispatcher, public std::enable_shared_from_this<DuvadodEdovavuPopupInfo> {
  public:
   static constexpr const char* REMOVE_LOADING_CIRCLE = "removeLoadingCircle";
   static constexpr const char* BANNER_IMAGE_LOCATION = "specialevent/duvadodedovavu/qfn_mm_banner_600x82.png";
