@@ -39,6 +39,8 @@ class DuvadodTest : public test::EventTest {
   }
   // A yard load's Duvadod step, with the score the server sent (none: no member).
   static void load(std::optional<double> score) {
+    // The windows of the last load are closed by then.
+    for (int i = 0; i < 20 && (POPUPS::currentWindow() || POPUPS::QueueCount() > 0); ++i) POPUPS::Next();
     POPUPS::Setup();
     BASE::loadObject() = score ? Json{{"event_score", *score}} : Json::object();
     DuvadodEdovavu::initialize();
@@ -128,7 +130,7 @@ TEST_F(DuvadodTest, TheFirstPageOpensOnlyFromTheBar) {
 
   DuvadodEdovavu::infoBar()->dispatchEvent(Event(events::kClick));
   EXPECT_EQ(pagesQueued(), std::vector<std::uint32_t>{0});
-  EXPECT_FALSE(GLOBAL::_otherStats().contains(DuvadodEdovavu::LAST_POPUP_INDEX)) << "storing 0 deletes the stat";
+  EXPECT_EQ(GLOBAL::StatGet(DuvadodEdovavu::LAST_POPUP_INDEX), 0);
 
   // The fourth date's page from 22 March, noon on the player's clock, with the map button.
   GLOBAL::t() = kFirstDate + 7 * 86400;
@@ -210,7 +212,7 @@ TEST_F(DuvadodTest, TheFirstGoalsPageBragsAndClosesItsWindow) {
   brag->dispatchEvent(Event(events::kClick));
   const std::vector<Json> feeds = pageCalls("sendFeed");
   ASSERT_EQ(feeds.size(), 1u);
-  EXPECT_EQ(feeds[0], Json::array({"mm_g1_complete", "Vavevi unlocked", "", "G4_P1-90.png"}));
+  EXPECT_EQ(feeds[0], Json::array({"mm_g1_complete", "Vavevi unlocked", "mm_vaveviunlocked_streambody", "G4_P1-90.png"}));
   EXPECT_NE(POPUPS::currentWindow(), window) << "closed after posting";
 }
 

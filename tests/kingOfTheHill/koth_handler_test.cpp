@@ -34,6 +34,11 @@ class KOTHHandlerTest : public test::EventTest {
                 {"vodudaz_special1_award_threshold", kTier2}, {"vodudaz_duration", 7}};
   }
   static KOTHHandler& koth() { return KOTHHandler::instance(); }
+  // Closes the windows on screen and queued, as the player does between loads.
+  static void closeWindows() {
+    for (int i = 0; i < 20 && (POPUPS::currentWindow() || POPUPS::QueueCount() > 0); ++i) POPUPS::Next();
+    POPUPS::Setup();
+  }
   static Json period(int tier, int wins, double loot, double countdown = 300000) {
     return Json{{"tier", tier}, {"wins", wins}, {"loot", loot}, {"countdown", countdown}};
   }
@@ -92,7 +97,7 @@ TEST_F(KOTHHandlerTest, ThePeriodRecordBringsUpItsWindowsInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    POPUPS::Setup();
+    closeWindows();
     GLOBAL::StatSet(KOTHHandler::_LAST_LOOT_SCORE_LABEL, c.lastScore, false);
     GLOBAL::StatSet(KOTHHandler::_LAST_TIER_LABEL, c.lastTier, false);
     koth().initialize(c.record);
@@ -113,7 +118,7 @@ TEST_F(KOTHHandlerTest, TheSaveMovesTheStatsOnAndAddsNothing) {
   EXPECT_TRUE(koth().exportData().is_null());
   EXPECT_EQ(GLOBAL::StatGet(KOTHHandler::_LAST_LOOT_SCORE_LABEL), 3100000);
   EXPECT_EQ(GLOBAL::StatGet(KOTHHandler::_LAST_TIER_LABEL), 2);
-  POPUPS::Setup();
+  closeWindows();
   koth().initialize(period(2, 1, 3100000));
   EXPECT_EQ(frontPages(), 0) << "the saved loot is this loot: no window again";
 }

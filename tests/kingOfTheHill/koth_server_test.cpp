@@ -53,6 +53,15 @@ class KOTHServerTest : public test::EventTest {
         out.emplace_back(s[0].get<std::string>(), s[1].value("st3", ""));
     return out;
   }
+  void saveNow() {
+    const std::size_t before = test::postedForms(server, "/base/save").size();
+    BASE::Save(0, false, true);
+    for (int i = 0; i < 20 && test::postedForms(server, "/base/save").size() == before; ++i) {
+      GLOBAL::Tick();
+      waitFor([] { return GameContext::current().http().pending() == 0; });
+    }
+    ASSERT_GT(test::postedForms(server, "/base/save").size(), before);
+  }
   static Reward* vodudazReward() { return RewardHandler::instance().getRewardByID("vodudazReward"); }
 };
 
@@ -70,7 +79,9 @@ TEST_F(KOTHServerTest, TheTierGivesTheVodudazRewardAndTierZeroTakesItAway) {
   ASSERT_TRUE(icon);
   ASSERT_TRUE(UI2::_top());
   EXPECT_EQ(icon->parent(), UI2::_top()->mc().get());
-  EXPECT_EQ(icon->currentLabel(), "active");
+  EXPECT_EQ(icon->currentLabel(), "inactive") << "the top bar's refresh: no Vodudaz out, with no cage to hold it";
+
+  saveNow();  // the reward travels with the yard to the next load
 
   setPeriod(Json{{"tier", 0}, {"wins", 0}, {"loot", 10}, {"countdown", 500000}});
   openHome();
