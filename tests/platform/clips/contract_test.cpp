@@ -1127,6 +1127,15 @@ std::vector<Row> allRows() {
   rows.push_back({"FriendPickerItem_CLIP",
                   {{"name_txt", Kind::Text}, {"userid_txt", Kind::Text}, {"background", Kind::Clip},
                    {"placeholder", Kind::Shape}, {"photoRing", Kind::Shape}}});
+  // Duvadod Edovavu's bar (before the event, running) and its information window.
+  rows.push_back({"DuvadodEdovavuBar_CLIP",
+                  {{"mcHit", Kind::Clip}, {"mcBG", Kind::Clip}, {"bAction", Kind::Clip}, {"bActionTxt", Kind::Text},
+                   {"tLabel", Kind::Text}, {"barProgress", Kind::Clip}, {"barProgress.mcBar", Kind::Clip},
+                   {"barProgressTxt", Kind::Text}, {"mcImage", Kind::Sprite}},
+                  2, {{"before", 1}, {"running", 2}}});
+  rows.push_back({"DuvadodEdovavuPopup_CLIP",
+                  {{"mcImage", Kind::Sprite}, {"tCopy", Kind::Text}, {"bAction", Kind::Button}, {"bAction2", Kind::Button},
+                   {"mcVideo", Kind::Sprite}, {"mcLoading", Kind::Clip}, {"bClose", Kind::Any}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
