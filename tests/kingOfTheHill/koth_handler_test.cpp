@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "kingOfTheHill/KOTHHandler.hpp"
+#include "kingOfTheHill/KOTHMessages.hpp"
 #include "kingOfTheHill/KingOfTheHill.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "replayableEvents/event_fixture.hpp"
 #include "shell/events/AttackEvent.hpp"
 #include "yard/BASE.hpp"
@@ -167,6 +169,30 @@ TEST_F(KOTHHandlerTest, ABandOfNoWidthIsMetOrNot) {
   EXPECT_EQ(contest->progress(), 1);
   contest->score(999999);
   EXPECT_TRUE(std::isfinite(contest->progress()));
+}
+
+TEST_F(KOTHHandlerTest, ThePromotionsFollowTheMapsGeneration) {
+  for (const char* k : {"fp_event_kothpromo2_desc", "fp_event_kothpromo2mr1_desc", "fp_event_kothstart_desc",
+                        "fp_event_kothstartmr1_desc", "btn_rsvp", "btn_openmap"})
+    KEYS::languageFileJson()[k] = k;
+  struct Case {
+    int generation;
+    std::string body, button;
+  };
+  for (const Case& c : {Case{2, "fp_event_kothpromo2_desc", "btn_rsvp"}, Case{1, "fp_event_kothpromo2mr1_desc", ""}}) {
+    SCOPED_TRACE(c.generation);
+    MapRoomManager::instance().setMapRoomVersion(c.generation);
+    KOTHPromoMessage2 promo;
+    EXPECT_EQ(promo.name, "fp_event_kothpromo2_title");
+    EXPECT_EQ(promo.body, c.body);
+    EXPECT_EQ(promo._buttonCopy, c.button) << "no map room on the first map: no button";
+    EXPECT_EQ(promo.imageURL, "popups/front_page/fp_event_kothpromo3.jpg");
+  }
+  MapRoomManager::instance().setMapRoomVersion(2);
+  KOTHStartMessage start;
+  EXPECT_EQ(start.body, "fp_event_kothstart_desc");
+  EXPECT_EQ(start._buttonCopy, "btn_openmap");
+  EXPECT_EQ(start.imageURL, "popups/front_page/fp_event_kothstart.v2.jpg");
 }
 
 }  // namespace
