@@ -6,6 +6,7 @@
 #include "ai/ATTACK.hpp"
 #include "ai/ResourceBomb.hpp"
 #include "alliances/ALLIANCES.hpp"
+#include "marketing/MARKETING.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "effects/EFFECTS.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
@@ -18,7 +19,6 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
 #include "yard/BASE.hpp"
-#include "yard/OpenNeighbours.hpp"
 
 namespace qf {
 namespace {
@@ -83,7 +83,7 @@ const char* bombSound(int resource) {
 void repairAfterBombs() {
   for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
     if (b && b->health() < b->maxHealth() && b->_repairing == 0) b->Repair();
-  neighbours::marketingShow("catapult");
+  MARKETING::Show("catapult");
   BASE::Save();
 }
 

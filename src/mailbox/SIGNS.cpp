@@ -5,6 +5,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/building_props.hpp"
 #include "mailbox/MAILBOX.hpp"
+#include "mailbox/SIGNPOPUP.hpp"
 #include "platform/clips/clip_library.hpp"
 #include "platform/core/plain_path.hpp"
 #include "platform/display/event.hpp"
@@ -12,6 +13,7 @@
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/LOGIN.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/frame.hpp"
@@ -42,19 +44,43 @@ void loadSenderPicture(const clips::LibraryClipPtr& view, const std::string& add
 
 }  // namespace
 
-void SIGNS::CreateForBuilding(BFOUNDATION& sign) {
+std::shared_ptr<SIGNPOPUP> SIGNS::_mc() {
   State& s = state();
-  if (!s.windowOpen) {
-    s.windowOpen = true;
-    ++s.created;
+  if (s.mc && !s.mc->parent()) s.mc.reset();
+  return s.mc;
+}
+
+void SIGNS::openWindow(BFOUNDATION& sign, const std::string& mode) {
+  std::shared_ptr<SIGNPOPUP> w = SIGNPOPUP::Create();
+  w->_sign = &sign;
+  w->_senderid = LOGIN::_playerID();
+  w->_senderName = LOGIN::_playerName();
+  w->_senderPic = LOGIN::_playerPic();
+  w->_mode = mode;
+  if (mode == "edit") w->_subject = sign._subject;
+  GLOBAL::BlockerAdd();
+  if (const DisplayObjectContainerPtr& layer = GLOBAL::_layerWindows()) layer->addChild(w);
+  state().mc = w;
+  w->Setup();
+}
+
+void SIGNS::CreateForBuilding(BFOUNDATION& sign) {
+  if (!_mc()) {
+    SOUNDS::Play("click1");
+    openWindow(sign, "create");
   }
   if (GLOBAL::mode() == "build") return;
   catalogue::CostLevel cost;
   if (sign._buildingProps && sign._buildingProps->costs && !sign._buildingProps->costs->empty())
     cost = sign._buildingProps->costs->front();
-  value::Json record =
-      value::Json::array({"BE", BASE::_baseID(), cost.r1, cost.r2, cost.r3, cost.r4, cost.r5.value_or(0)});
-  UPDATES::Create(record);
+  // Charged where the visitor lives, not in the yard on display.
+  value::Json record = value::Json::array(
+      {"BE", BASE::_loadedBaseID(), cost.r1, cost.r2, cost.r3, cost.r4, cost.r5.value_or(0)});
+  UPDATES::CreateB(record, 0, -1);
+}
+
+void SIGNS::EditForBuilding(BFOUNDATION& sign) {
+  if (!_mc()) openWindow(sign, "edit");
 }
 
 void SIGNS::ShowMessage(BFOUNDATION& sign) {
@@ -87,9 +113,10 @@ void SIGNS::ViewForBuilding(BFOUNDATION& sign) {
 
 void SIGNS::Hide(Event*) {
   State& s = state();
-  if (s.windowOpen) {
+  if (const std::shared_ptr<SIGNPOPUP> w = _mc()) {
     SOUNDS::Play("close");
-    s.windowOpen = false;
+    s.mc.reset();
+    w->removeFromParent();
   }
   if (s.view) {
     SOUNDS::Play("close");

@@ -1,7 +1,7 @@
 #pragma once
-// Friends' signs, as far as the sign building needs them: the sign window's create mode (counted
-// until the window exists), the "BE" update posted when a sign goes up in another yard, and the
-// sign view that shows a helping visitor the sign's text, its sender and the sender's picture.
+// Signs left in other players' yards: the sign window in which the visitor writes or edits a
+// sign's text, the "BE" update that charges a sign to the visitor's own yard, and the sign view
+// that shows a helping visitor the sign's text, its sender and the sender's picture.
 #include <optional>
 #include <string>
 
@@ -12,6 +12,7 @@ namespace qf {
 
 class BFOUNDATION;
 class Event;
+class SIGNPOPUP;
 
 class SIGNS {
  public:
@@ -20,17 +21,20 @@ class SIGNS {
   static constexpr double kPictureSide = 50;
 
   struct State {
-    bool windowOpen = false;
-    int created = 0;             // sign windows opened in create mode
-    int edited = 0;              // sign windows opened to edit the player's own sign
-    clips::LibraryClipPtr view;  // the sign view on display, or none
+    std::shared_ptr<SIGNPOPUP> mc;  // the sign window, or none
+    clips::LibraryClipPtr view;     // the sign view on display, or none
   };
   static State& state() { return GameContext::current().service<State>(); }
+  // The open sign window (one that a cleared layer took off the screen counts as closed).
+  static std::shared_ptr<SIGNPOPUP> _mc();
+  static clips::LibraryClipPtr& _view() { return state().view; }
+  // Right after a sign is placed: the window to write it (unless one is open), and, outside
+  // build mode, the sign's price charged to the player's own yard.
   static void CreateForBuilding(BFOUNDATION& sign);
+  // "btn_editmessage": the window on the sign the player left, with its text.
+  static void EditForBuilding(BFOUNDATION& sign);
   // "btn_viewmessage": in build mode the mailbox at the sign's thread, elsewhere the sign view.
   static void ShowMessage(BFOUNDATION& sign);
-  // Opens the editor for the player's own sign. Stand-in: counted until the editor is built.
-  static void EditForBuilding(BFOUNDATION&) { ++state().edited; }
   // Opens the sign view unless one is shown.
   static void ViewForBuilding(BFOUNDATION& sign);
   // Closes the sign window and the sign view, whichever are open.
@@ -39,6 +43,9 @@ class SIGNS {
   // The image-cache key of a picture address on the content server's image root; none for any
   // other address, which is then never fetched (the address comes from another player).
   static std::optional<std::string> contentPictureKey(const std::string& address);
+
+ private:
+  static void openWindow(BFOUNDATION& sign, const std::string& mode);
 };
 
 }  // namespace qf

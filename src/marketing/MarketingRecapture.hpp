@@ -1,9 +1,9 @@
 #pragma once
-// The marketing-recapture record of the start-up parameters: the champion popup wish.
+// The champion promotion the hosting page asks for, from its address parameters.
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/core/json.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GameContext.hpp"
 
@@ -11,15 +11,18 @@ namespace qf {
 
 class MarketingRecapture {
  public:
+  static constexpr std::uint32_t k_POPUP_VEDAR = 1;
+  static constexpr std::uint32_t k_POPUP_RURID = 2;
+  static constexpr std::uint32_t k_POPUP_DUDAD = 3;
+  static constexpr std::uint32_t k_POPUP_VAVEVI = 4;
+
   static MarketingRecapture& instance() { return GameContext::current().service<MarketingRecapture>(); }
-  // An empty text does nothing; otherwise keeps `champpopup` as a whole number when present.
-  // A text that does not decode raises, as every JSON decode does.
-  void importData(const std::string& text) {
-    if (text.empty()) return;
-    value::Json data = json::decode(text);
-    if (data.is_object() && data.contains("champpopup"))
-      champpopup = value::toInt32(value::toNumber(data["champpopup"]));
-  }
+  // An empty text does nothing; otherwise a present, non-zero `champpopup` becomes champPopup.
+  // A text that is not JSON is logged and ignored.
+  void importData(const std::string& text);
+
+  std::uint32_t champPopup = 0;
+  // The same wish as first read (absent until one is set), for the readers that ask so.
   std::optional<int> champpopup;
 };
 

@@ -16,8 +16,9 @@
 
 namespace qf {
 
-MonsterInvasion::MonsterInvasion(std::uint32_t id, std::string name, std::int32_t priority, std::uint32_t wavesTotal)
-    : ReplayableEvent(id, std::move(name), priority), _wavesTotal(wavesTotal) {}
+MonsterInvasion::MonsterInvasion(std::uint32_t id, std::string name, std::int32_t priority, std::uint32_t wavesTotal,
+                                 std::uint32_t duration, double originalStartDate)
+    : ReplayableEvent(id, std::move(name), priority, duration, originalStartDate), _wavesTotal(wavesTotal) {}
 
 const std::vector<MonsterInvasion::Wave>& MonsterInvasion::getWaveArray() const {
   static const std::vector<Wave> none;
@@ -136,6 +137,10 @@ void MonsterInvasion::Surrender(Event&) {
 
 void MonsterInvasion::onInitialize() {
   score(_wavesDestroyed);
+  initializeWaves();
+}
+
+void MonsterInvasion::initializeWaves() {
   WMATTACK::enabled(false);
   _isActive = false;
   _buttonCopy = KEYS::Get("btn_next");

@@ -26,7 +26,8 @@ class MonsterInvasion : public ReplayableEvent {
   static constexpr int k_SAVE_EVERY = 120;
   static constexpr int k_LOST_AT_DAMAGE = 90;
 
-  MonsterInvasion(std::uint32_t id, std::string name, std::int32_t priority, std::uint32_t wavesTotal);
+  MonsterInvasion(std::uint32_t id, std::string name, std::int32_t priority, std::uint32_t wavesTotal,
+                  std::uint32_t duration = _DEFAULT_EVENT_DURATION, double originalStartDate = 0);
 
   // The panel's "scareAway" in its surrender form when no wave event runs: the raid ends.
   static void Surrender() {
@@ -47,7 +48,7 @@ class MonsterInvasion : public ReplayableEvent {
   void reset() override;
 
   std::uint32_t wavesDestroyed() const { return _wavesDestroyed; }
-  void wavesDestroyed(std::uint32_t n);
+  virtual void wavesDestroyed(std::uint32_t n);
   std::int32_t numAttempts() const { return _numAttempts; }
   bool isActive() const { return _isActive; }
   int randDir() const { return _randDir; }
@@ -60,6 +61,8 @@ class MonsterInvasion : public ReplayableEvent {
   void sendWave();
   void endWave();
   void cleanUp();
+  // What every initialisation does besides restoring the score: no raids, no wave running.
+  void initializeWaves();
   // {ERS, name, "Wave_Num_" + waves won, attempts} under the name.
   void report(const char* name) const;
 

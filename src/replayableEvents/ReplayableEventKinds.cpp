@@ -101,26 +101,6 @@ const std::vector<MonsterInvasion::Wave>& MonsterBlitzkrieg::getWaveArray() cons
   return waves;
 }
 
-ZeviduruWarEvent::ZeviduruWarEvent() : ReplayableEvent(ID, "Zeviduru War", 500, k_DURATION, k_START_DATE) {
-  setMessages(made<ZeviduruWarPromoMessage1, ZeviduruWarPromoMessage2, ZeviduruWarPromoMessage3,
-                   ZeviduruWarStartMessage, ZeviduruWarEndMessage>());
-  setRewardMessage(std::make_shared<ZeviduruWarRewardMessage>());
-}
-
-std::string ZeviduruWarEvent::imageURL() const {
-  return hasEventStarted() ? "events/zeviduruWar/zeviduru_running_image.png"
-                           : "events/zeviduruWar/zeviduru_countdown_image_v2.png";
-}
-
-std::string ZeviduruWarEvent::titleImage() const {
-  return hasEventStarted() ? "events/zeviduruWar/zeviduru_logo.png" : "events/zeviduruWar/zeviduru_countdown_title_v2.png";
-}
-
-IReplayableEventUIPtr ZeviduruWarEvent::createNewUI() {
-  if (hasEventStarted()) return MultiRewardReplayableEventUI::create();
-  return ReplayableEvent::createNewUI();
-}
-
 RaraZadodoz::RaraZadodoz() : ReplayableEvent(ID, "Rara Zadodoz", 0) {
   setMessages({std::make_shared<RaraZadodozPromoMessage>("rarazadodozpop1"),
                std::make_shared<RaraZadodozPromoMessage>("rarazadodozpop2"),

@@ -1,9 +1,11 @@
 #pragma once
 // The four events of the library: who may be given each and what it says on the front page.
-// Their play (waves, yard crawls, the war's attacks, the hex map's points) comes with each kind.
+// Their play (waves, yard crawls, the war's attacks, the hex map's points) comes with each kind;
+// the war has its own file.
 #include "replayableEvents/MonsterInvasion.hpp"
 #include "replayableEvents/ReplayableEvent.hpp"
 #include "replayableEvents/YardCrawl.hpp"
+#include "replayableEvents/ZeviduruWarEvent.hpp"
 
 namespace qf {
 
@@ -36,20 +38,6 @@ class MonsterBlitzkrieg : public MonsterInvasion {
 
  protected:
   const std::vector<Wave>& getWaveArray() const override;
-};
-
-// The war against the Zeviduru, on one fixed date for everybody; never offered of itself.
-class ZeviduruWarEvent : public ReplayableEvent {
- public:
-  static constexpr std::uint32_t ID = 5;
-  static constexpr double k_START_DATE = 1342724400;  // 19 July 2012, 19:00 UTC
-  static constexpr std::uint32_t k_DURATION = 432000;
-  ZeviduruWarEvent();
-  bool doesQualify() override { return false; }
-  std::string imageURL() const override;
-  std::string titleImage() const override;
-  // The plain bar before the war starts, the bar with the quota ribbons from its start.
-  IReplayableEventUIPtr createNewUI() override;
 };
 
 // Points on the third-generation map, with its own banner over the map.

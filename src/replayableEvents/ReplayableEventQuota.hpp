@@ -24,7 +24,7 @@ class ReplayableEventQuota : public IExportable {
 
   bool hasBeenAwarded() const { return _dateAwarded > 0; }
   // Grants the reward, queues the message and stamps the award time.
-  void metQuota();
+  virtual void metQuota();
 
   // Null while not awarded, else {"dateAwarded": seconds}.
   value::Json exportData() override;

@@ -29,6 +29,10 @@ void YardCrawl::score(double v) {
 }
 
 void YardCrawl::onInitialize() {
+  // An attack that never reported its end (the third-generation map sends none) is over: a
+  // later, unrelated attack end must not be taken for it.
+  attackOver_.remove();
+  attackOver_ = {};
   std::weak_ptr<ReplayableEvent> weak = weak_from_this();
   ReplayableEventHandler::callServerMethod("loadbases", {{"eventid", _id}}, [weak](const Json& reply) {
     if (auto self = std::static_pointer_cast<YardCrawl>(weak.lock())) self->loadedBaseList(reply);
@@ -40,7 +44,9 @@ void YardCrawl::loadedBaseList(const Json& reply) {
   std::vector<Json> intact;
   std::uint32_t yards = 0;
   for (const auto& [key, yard] : reply.items()) {
-    if (yard.is_number()) continue;  // the envelope's error and such
+    // Only records with a numeric id are yards: the envelope's error (a number, or a text
+    // when the request failed) is not.
+    if (!yard.is_object() || !yard.contains("id") || !yard["id"].is_number()) continue;
     ++yards;
     if (!value::Reader(yard).truthy("destroyed")) intact.push_back(yard);
   }

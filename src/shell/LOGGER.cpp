@@ -213,6 +213,8 @@ const std::map<int, Row>& statTable() {
     for (int code : {14, 15, 66}) t[code] = {lit("helping"), lit("buildings"), {}, arg(1), num(4), {}};
     t[17] = {lit("looting"), resource(1), {}, lit("quantity"), num(2), {}};
     t[18] = {lit("looting"), resource(1), {}, lit("percent"), num(2), {}};
+    // A granted gift: the resource, its amount and the share of the capacity it filled.
+    t[19] = {lit("gift"), resource(1), {}, lit("received"), num(2), num(3)};
     t[27] = {lit("catapult"),
              pick(1, {{1, "twig"}, {2, "pebble"}, {3, "putty"}}),
              {},

@@ -22,6 +22,8 @@
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "marketing/GIFTS.hpp"
+#include "marketing/MARKETING.hpp"
 #include "monsters/CREEPS.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/text/html_text.hpp"
@@ -106,7 +108,7 @@ void queueDamagedWindow(int damaged) {
                           POPUPS::Next();
                         }});
   POPUPS::Push(w, {}, nullptr, "", "duct-tape.png");
-  if (damaged > 30) neighbours::marketingShow("catapult");
+  if (damaged > 30) MARKETING::Show("catapult");
 }
 
 void queueInjuredWindow() {
@@ -272,7 +274,7 @@ void buildModeWindows() {
     if (BASE::_buildingCount() == 1) POPUPS::Push(popup_prefab_help::Create());
     return;
   }
-  neighbours::marketingProcess();
+  MARKETING::Process();
   if (value::toNumber(GLOBAL::_flags().is_object() ? GLOBAL::_flags().value("offerwallOfferspot", Json(0))
                                                    : Json(0)) == 1 &&
       TUTORIAL::_stage() > TUTORIAL::kOverStage && GLOBAL::_sessionCount() > 10)
@@ -290,9 +292,9 @@ void BASE::ProcessD() {
   EFFECTS::Process(static_cast<std::int64_t>(_catchupTime()));
   if (isMainYard()) CREATURELOCKER::Tick();
 
-  if (!_tempGifts().empty()) neighbours::giftsProcess();
-  if (!_tempSentGifts().empty()) neighbours::giftsProcessAcceptedGifts();
-  if (!_tempSentInvites().empty()) neighbours::giftsProcessAcceptedInvites();
+  if (!_tempGifts().empty()) GIFTS::Process(Json(_tempGifts()));
+  if (!_tempSentGifts().empty()) GIFTS::ProcessAcceptedGifts(Json(_tempSentGifts()));
+  if (!_tempSentInvites().empty()) GIFTS::ProcessAcceptedInvites(Json(_tempSentInvites()));
 
   UPDATES::Catchup();
   HOUSING::Cull();

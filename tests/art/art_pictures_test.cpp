@@ -110,7 +110,9 @@ TEST(ArtPictures, EveryPopupWindowPictureIsDrawn) {
   for (const char* key : {"popups/aintgotnoradud.png", "popups/helpinghand.png", "popups/QFN_WorkerGuy2.png",
                           "popups/purchased.png", "popups/fivestarbob.png", "popups/resourcetwigs.png",
                           "popups/building-outpost.png", "popups/defense2.png", "popups/military.png",
-                          "popups/outpost-takeover.png"}) {
+                          "popups/outpost-takeover.png", "popups/resourcegoo.png",
+                          "popups/resource-cauldron_magma.png", "popups/fantastic.png",
+                          "popups/building-tesla.png"}) {
     SCOPED_TRACE(key);
     const BitmapDataPtr pic = test::generatedPicture(key);
     ASSERT_TRUE(pic);

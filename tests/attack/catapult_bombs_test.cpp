@@ -1,6 +1,7 @@
 // The catapult bombs on a yard without a server: the drop (wait, payment, the family used,
 // the log, the running keys), the reach at launch, the shares each kind of building takes
 // as the particles land on the battle-step clock, and putty's rage on the flung monsters.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "monsters/CREEPS.hpp"
 #include "platform/core/random.hpp"
 #include "shell/StepClock.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
 #include "yard/OpenNeighbours.hpp"
 
@@ -258,11 +260,13 @@ TEST_F(CatapultBombs, TheLastBombFinishingAtHomeStartsTheRepairs) {
   BFOUNDATION& b = standing(1);
   ResourceBombs::Trigger(centreOf(b), ResourceBombs::_bombs()["tw0"]);
   GLOBAL::setMode("build");
+  CallTrace::state().on = true;
   steps(kWholeFall);
   EXPECT_TRUE(ResourceBombs::_activeBombs().empty());
   EXPECT_LT(b.health(), b.maxHealth());
   EXPECT_NE(b._repairing, 0) << "a damaged building starts its repair";
-  EXPECT_EQ(neighbours::calls().marketing, std::vector<std::string>{"catapult"});
+  const auto& calls = CallTrace::state().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "MARKETING.Show catapult"), 1);
 }
 
 }  // namespace

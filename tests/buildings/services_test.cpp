@@ -480,8 +480,8 @@ TEST_F(RadioTest, AnswersAndFailuresOfTheSettingsRequest) {
     bool stored;  // the server kept the settings
   };
   const std::vector<Case> cases = {
-      // Without a login the server answers with an error.
-      {"error reply", [](RadioTest&) { LOGIN::token() = ""; }, "radio_recycleConfirm", true, false},
+      // Without a login the server answers with an error: the notices stay as they were.
+      {"error reply", [](RadioTest&) { LOGIN::token() = ""; }, "radio_saveFail", true, false},
       {"not JSON", [](RadioTest& t) { t.server.inject("player/updateemail", {.garbage = true}); },
        "radio_saveFail", false, false},
       // The server keeps the settings but the answer never arrives.
@@ -508,6 +508,8 @@ TEST_F(RadioTest, AnswersAndFailuresOfTheSettingsRequest) {
         });
     EXPECT_EQ(logged, c.logged);
     EXPECT_EQ(!stored().is_null(), c.stored);
+    // The client holds the record it had before, as the server it heard from does.
+    EXPECT_EQ(RADIO::_settings()["o1"], (Json{{"att", 1}, {"news", 1}, {"address", "old@example.com"}}));
     server.resetInjections();
     LOGIN::token() = owner.token;
   }

@@ -50,18 +50,34 @@ control yard --data-urlencode userid="$id" --data-urlencode record="$record" >/d
 # reply's "updates".
 mkdir -p "$corpus/update_records"
 n=0
-for r in '[[1699999990,"BU",2],[1699999991,"BH",3,4242]]' '[[1699999992,"BT",1,7,"Hi",42,"Ann","p.png"]]' \
-         '[[1699999993,"BS",4,2],[1699999994,"BE",0,0,1,2,3,4,5]]' \
+for r in '[[1699999990,"BU",2],[1699999991,"BH",3,4242]]' '[[1699999993,"BS",4,2]]' \
          '[[1699999995,"DBU"],[1699999996,"BUC",2],[1699999997,"BF",3],[1699999998,"BFC",3]]'; do
   n=$((n + 1))
   post base/saveupdate "$work/saveupdate$n" --data-urlencode baseid=0 --data-urlencode data="$r" \
     -d lastupdate=0 -d help=false
 done
-python3 - "$corpus/update_records" "$work"/saveupdate* <<'PY'
+# A sign's records come from a visitor: its text into the visited yard, its price (at the
+# catalogue's amounts) into the visitor's own, which hands it back on its next load.
+owner_token=$token
+visitor=$(control newplayer -d name=Ann)
+vid=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$visitor")
+token=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["token"])' "$visitor")
+control player -d id="$vid" -d friendcount=3 -d tutorialstage=205 >/dev/null
+post base/load "$work/visited" -d userid="$id" -d baseid=0 -d type=view
+post base/saveupdate "$work/sign_text" --data-urlencode baseid=0 \
+  --data-urlencode data="[[1699999992,\"BT\",1,0,\"Hi\",$vid,\"Ann\",\"p.png\"]]" -d lastupdate=0 -d help=false
+post base/saveupdate "$work/sign_price" --data-urlencode baseid=0 \
+  --data-urlencode data='[[1699999994,"BE",0,100000,100000,100000,100000,0]]' -d lastupdate=-1 -d help=false
+post base/load "$work/visitor_home" -d userid= -d baseid=0 -d type=build
+token=$owner_token
+python3 - "$corpus/update_records" "$work" <<'PY'
 import json, sys
-entries = [e for f in sys.argv[2:] for e in json.load(open(f))["updates"]]
-json.dump(entries[:2], open(sys.argv[1] + "/building_records", "w"))
-json.dump(entries[2:], open(sys.argv[1] + "/storage_and_spend_records", "w"))
+out, work = sys.argv[1], sys.argv[2]
+def last(name):
+    return json.load(open(work + "/" + name))["updates"][-1]
+json.dump([last("saveupdate1"), last("sign_text")], open(out + "/building_records", "w"))
+json.dump([last("saveupdate2"), last("visitor_home"), last("saveupdate3")],
+          open(out + "/storage_and_spend_records", "w"))
 PY
 post base/load "$corpus/yard_load_reply/built_yard" -d userid= -d baseid=0 -d type=build
 

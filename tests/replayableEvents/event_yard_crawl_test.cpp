@@ -123,6 +123,41 @@ TEST_F(YardCrawlTest, AListWithoutYardsNeverCompletes) {
   EXPECT_FALSE(listed->hasCompletedEvent());
 }
 
+TEST_F(YardCrawlTest, OnlyRecordsWithANumericIdAreYards) {
+  auto listed = std::make_shared<ListedCrawl>();
+  listed->loadedBaseList(Json{{"error", "No such event."}});
+  EXPECT_EQ(listed->yardsToDestroy(), 0u) << "a failed request's text is no yard";
+  EXPECT_FALSE(listed->hasCompletedEvent());
+
+  listed->loadedBaseList(Json{{"error", 0},
+                              {"0", {{"id", 12}, {"destroyed", true}}},
+                              {"1", "a yard?"},
+                              {"2", {{"destroyed", false}}},
+                              {"3", {{"id", "13"}}},
+                              {"4", Json::array({14})},
+                              {"5", {{"id", 11}}}});
+  EXPECT_EQ(listed->yardsToDestroy(), 2u);
+  EXPECT_EQ(listed->score(), 1);
+  ASSERT_EQ(listed->intactBaseList()->size(), 1u);
+  EXPECT_EQ(listed->intactBaseList()->front()["id"], 11);
+}
+
+TEST_F(YardCrawlTest, AnAttackEndStillAwaitedAtTheNextHomeInitialisationIsDropped) {
+  initialise(crawl);
+  GLOBAL::_bMap() = &map;
+  GLOBAL::_bFlinger() = &flinger;
+  GLOBAL::_bHousing() = &housing;
+  HOUSING::_housingUsed().Set(5);
+  crawl->pressedActionButton();
+  ASSERT_TRUE(crawl->listeningForAttackEnd());
+  // The third-generation map ends the attack without telling; the player comes home.
+  initialise(crawl);
+  EXPECT_FALSE(crawl->listeningForAttackEnd());
+  const std::size_t before = stats().size();
+  GLOBAL::eventDispatcher().dispatchEvent(AttackEvent(AttackEvent::ATTACK_OVER, true, 0, {}));
+  EXPECT_EQ(stats().size(), before) << "an unrelated victory reports nothing";
+}
+
 TEST_F(YardCrawlTest, ATownHallPastTheRangeGetsTheMonsterWhenTheCrawlNeverRan) {
   hall._lvl.Set(5);
   GLOBAL::_bTownhall() = &hall;

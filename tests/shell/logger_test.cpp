@@ -226,6 +226,9 @@ TEST_F(Statistics, CodesBuildTheirEvents) {
       {{99, "loadbase", 310, 42},
        main,
        {"loadbase", {{"st1", "performance"}, {"st2", "mem"}, {"value", 310}, {"n2", 42}, {"level", 7}}}},
+      // A granted gift; a share of 0 (an empty storage) leaves n2 unset.
+      {{19, 2, 1500, 7}, main, {"received", {{"st1", "gift"}, {"st2", "pebbles"}, {"value", 1500}, {"n2", 7}, {"level", 7}}}},
+      {{19, 2, 0, 0}, main, {"received", {{"st1", "gift"}, {"st2", "pebbles"}, {"level", 7}}}},
       {{20, 1}, main, nullptr},
       {{73}, main, nullptr},
       {{0}, main, nullptr},

@@ -17,6 +17,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "baseplanner/PLANNER.hpp"
 #include "buildings/BRESOURCE.hpp"
+#include "mailbox/SIGNPOPUP.hpp"
 #include "mailbox/SIGNS.hpp"
 #include "maproom3/MapRoom3RelocatePopup.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -555,7 +556,10 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
          PLANNER::Hide();
        }},
       {"the radio", [] () -> BFOUNDATION& { return idle(113); }, "btn_openradio",
-       [](BFOUNDATION&) { EXPECT_EQ(RADIO::state().shown, 1); }},
+       [](BFOUNDATION&) {
+         EXPECT_TRUE(RADIO::_open());
+         RADIO::Hide();
+       }},
       {"the champion cage", [] () -> BFOUNDATION& { return idle(114); }, "btn_opencage",
        [](BFOUNDATION&) {
          EXPECT_TRUE(CHAMPIONCAGE::_open());
@@ -589,7 +593,12 @@ TEST_F(BuildingInfoTest, EachPressRunsItsKeysAction) {
          BFOUNDATION& b = idle(20);
          b._senderid = LOGIN::_playerID() = 77;
          return b;
-       }, "btn_editmessage", [](BFOUNDATION&) { EXPECT_EQ(SIGNS::state().edited, 1); }},
+       }, "btn_editmessage", [](BFOUNDATION& b) {
+         const auto& w = SIGNS::state().mc;
+         ASSERT_TRUE(w);
+         EXPECT_EQ(w->_mode, "edit");
+         EXPECT_EQ(w->_sign, &b);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -306,6 +306,31 @@ TEST_F(BuildingOptionsTopoff, TheServerChargesAnInstantBuildItsOwnPriceWithItsFl
   }
 }
 
+// An "IB" pays for a new building of its own save, still counting down as the instant road
+// saves it, or of the save before; one that pays for neither is refused and charges nothing.
+TEST_F(BuildingOptionsTopoff, AnInstantBuildIsPaidOnlyForABuildingASaveShows) {
+  test::DevServer& server = serve();
+  seed(server);
+  std::int64_t saveId = 0;
+  const auto save = [&](net::Pairs fields) {
+    fields.insert(fields.begin(), {"basesaveid", std::to_string(saveId)});
+    const Json reply = rawSave(server, player, fields);
+    if (reply["error"] == 0) saveId = reply["basesaveid"].get<std::int64_t>();
+    return reply;
+  };
+  // A twig harvester begun in the purchase's own save: its price, 9, not the 1 claimed.
+  buildings["10"] = Json{{"t", 1}, {"id", 10}, {"X", -300}, {"Y", 100}, {"l", 0}, {"cB", 15}};
+  EXPECT_EQ(save({{"buildingdata", buildings.dump()}, {"purchase", R"(["IB",1])"}})["credits"], kCredits - 9);
+  // Placed in one save, paid in the next.
+  buildings["11"] = Json{{"t", 1}, {"id", 11}, {"X", -300}, {"Y", 300}, {"l", 1}};
+  ASSERT_EQ(save({{"buildingdata", buildings.dump()}})["error"], 0);
+  EXPECT_EQ(save({{"buildingdata", buildings.dump()}, {"purchase", R"(["IB",1])"}})["credits"], kCredits - 18);
+  // Nothing new in this save or the one before.
+  const Json refused = save({{"buildingdata", buildings.dump()}, {"purchase", R"(["IB",1])"}});
+  EXPECT_NE(refused["error"], 0);
+  EXPECT_EQ(ownYardReply(server, player)["credits"], kCredits - 18);
+}
+
 TEST_F(BuildingOptionsTopoff, HeadlessShotsOfTheWindowWithItsGeneratedPictures) {
   test::DevServer& server = serve();
   seed(server);

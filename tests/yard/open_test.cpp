@@ -89,11 +89,13 @@ TEST_F(OpenTest, DamagedBuildingsQueueTheDamagedWindowAndManyTryTheCatapultOffer
     GameContext::reset();
     SetUp();
     yard(31, damaged);
+    CallTrace::state().on = true;
     open();
     auto windows = queued("damaged");
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_NE(windows[0]->text.find(std::to_string(damaged)), std::string::npos) << windows[0]->text;
-    EXPECT_EQ(neighbours::calls().marketing.size(), offer ? 1u : 0u);
+    const auto& calls = CallTrace::state().calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "MARKETING.Show catapult"), offer ? 1 : 0);
   }
 }
 

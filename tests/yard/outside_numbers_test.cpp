@@ -121,11 +121,18 @@ TEST_F(OutsideNumbersTest, HostileNumbersInASaveReachTheDevserverSafely) {
                                             {"timeplayed", "1e300"},
                                             {"lastupdate", "-1e300"},
                                             {"clienttime", "NaN"},
-                                            {"resources", R"({"r1":1e300,"r2":-1e300,"r3":5})"},
-                                            {"purchase", R"(["IU",-1e300])"}});  // an instant upgrade the save shows none of
-  const auto r = test::rawHttp(server.port(), "POST", "/base/save", body,
-                               {{"Authorization", "Bearer " + owner.token},
-                                {"Content-Type", "application/x-www-form-urlencoded"}});
+                                            {"resources", R"({"r1":1e300,"r2":-1e300,"r3":5})"}});
+  const auto post = [&](const std::string& form) {
+    return test::rawHttp(server.port(), "POST", "/base/save", form,
+                         {{"Authorization", "Bearer " + owner.token},
+                          {"Content-Type", "application/x-www-form-urlencoded"}});
+  };
+  // A negative price for an instant upgrade the save shows none of: refused, nothing stored.
+  const auto forged = post(net::encodeForm({{"baseid", "0"}, {"basesaveid", "0"},
+                                            {"resources", R"({"r3":5})"}, {"purchase", R"(["IU",-1e300])"}}));
+  ASSERT_EQ(forged.status, 200) << forged.body;
+  EXPECT_NE(json::decode(forged.body)["error"], 0);
+  const auto r = post(body);
   ASSERT_EQ(r.status, 200) << r.body;
   const Json reply = json::decode(r.body);
   EXPECT_EQ(reply["error"], 0);
@@ -133,7 +140,7 @@ TEST_F(OutsideNumbersTest, HostileNumbersInASaveReachTheDevserverSafely) {
   EXPECT_EQ(reply["resources"]["r1"], 0);
   EXPECT_EQ(reply["resources"]["r2"], 0);
   EXPECT_EQ(reply["resources"]["r3"], 5);
-  EXPECT_EQ(reply["credits"], 0);  // a price below 0 hands nothing out
+  EXPECT_EQ(reply["credits"], 0);
 
   const auto load = test::rawHttp(server.port(), "POST", "/base/load", "baseid=0",
                                   {{"Authorization", "Bearer " + owner.token},

@@ -136,12 +136,14 @@ TEST_F(SaveTest, APurchaseGoesOutAtOnceAndOnlyOneMayWait) {
   EXPECT_FALSE(BASE::Purchase("IB", 0, "building"));
   EXPECT_TRUE(BASE::saveSettled());
 
-  EXPECT_TRUE(BASE::Purchase("IB", 25, "building"));
+  // (An item the server sells at 25: a building road's code would need the change it pays for.)
+  server.control("storeitem", {{"code", "SAVETEST"}, {"record", R"({"c":[25],"t":"SAVETEST","d":""})"}});
+  EXPECT_TRUE(BASE::Purchase("SAVETEST", 1, "store"));
   EXPECT_FALSE(BASE::_pendingPurchase());  // taken into the record at once
   ASSERT_TRUE(settle());
   Json posted = saves();
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(JSON::decode(posted[0]["purchase"].get<std::string>()), Json::array({"IB", 25}));
+  EXPECT_EQ(JSON::decode(posted[0]["purchase"].get<std::string>()), Json::array({"SAVETEST", 1}));
 
   // A purchase while a save is on the wire waits for the next tick after the reply.
   BASE::Save(0, false, true);

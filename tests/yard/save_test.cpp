@@ -23,6 +23,11 @@ class SaveFlowTest : public test::YardServerTest {
                             {"root", root == std::string("ashdeep") ? "ashdeep" : "base"},
                             {"record", record.dump()}});
   }
+  // A store item the server prices at 25 whatever the save says: a purchase to watch the save
+  // road carry.
+  void sellTestItem() {
+    server.control("storeitem", {{"code", "SAVETEST"}, {"record", R"({"c":[25],"t":"SAVETEST","d":""})"}});
+  }
   static std::string lastError() {
     const auto& shown = ERRORMESSAGE::state().shown;
     return shown.empty() ? "" : shown.back().message;
@@ -37,7 +42,8 @@ TEST_F(SaveFlowTest, WhatASaveStoresSurvivesARestartAndItsDeltasApplyOnce) {
   BASE::Fund(2, 50);
   GLOBAL::StatSet("visits", 4);
   BASE::_buildingsStored()["b17"].Set(2);
-  ASSERT_TRUE(BASE::Purchase("IB", 25, "building"));  // saves at once
+  sellTestItem();
+  ASSERT_TRUE(BASE::Purchase("SAVETEST", 1, "store"));  // saves at once
   ASSERT_TRUE(settle());
   EXPECT_TRUE(BASE::saveSettled());
   EXPECT_EQ(BASE::_credits().Get(), 75);
@@ -54,7 +60,7 @@ TEST_F(SaveFlowTest, WhatASaveStoresSurvivesARestartAndItsDeltasApplyOnce) {
   EXPECT_EQ(yard["stats"]["other"]["visits"], 4);
   EXPECT_EQ(yard["researchdata"], Json({{"b17", 2}}));
   EXPECT_EQ(yard["credits"], 75);
-  EXPECT_EQ(yard["purchases"], Json::array({Json::array({"IB", 25})}));
+  EXPECT_EQ(yard["purchases"], Json::array({Json::array({"SAVETEST", 1})}));
   EXPECT_EQ(yard["id"], BASE::_lastSaveID());
 
   // The client's own load reads the same back.
@@ -87,7 +93,8 @@ TEST_F(SaveFlowTest, ASaveAppliedWhoseReplyWasLostIsNotAppliedTwice) {
   ACHIEVEMENTS::state().finished = {17};
   GLOBAL::_timePlayed() = 30;
   server.inject("base/save", {.drop = true, .count = 1});
-  ASSERT_TRUE(BASE::Purchase("IB", 25, "building"));
+  sellTestItem();
+  ASSERT_TRUE(BASE::Purchase("SAVETEST", 1, "store"));
   ASSERT_TRUE(settle());
   ASSERT_EQ(BASE::_saveErrors(), 1);  // the server applied it; the client never heard
 

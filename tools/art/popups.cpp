@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace qf::art {
 
@@ -10,7 +11,8 @@ namespace {
 
 constexpr double kSide = 130;  // the windows' picture frame
 
-enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp, EmergeComplete };
+enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp, EmergeComplete,
+                   Resource, Building };
 
 struct Entry {
   const char* key;
@@ -32,7 +34,33 @@ constexpr Entry kEntries[] = {
     {"ui/mr2_tutorial_7.png", Motif::MapHelp},
     // The portal's emergence completed: the realm's gate fully risen.
     {"popups/popup_emergecomplete.v2.jpg", Motif::EmergeComplete},
+    // A received gift's resource, in the main yard and in the realm; an accepted gift.
+    {"popups/resourcepebbles.png", Motif::Resource}, {"popups/resourceputty.png", Motif::Resource},
+    {"popups/resourcegoo.png", Motif::Resource},
+    {"popups/resource-cauldron_bones.png", Motif::Resource}, {"popups/resource-cauldron_coal.png", Motif::Resource},
+    {"popups/resource-cauldron_sulphur.png", Motif::Resource}, {"popups/resource-cauldron_magma.png", Motif::Resource},
+    {"popups/fantastic.png", Motif::Stars},
+    // The upsell suggestions: the building each one leads to.
+    {"popups/building-catapult.png", Motif::Building}, {"popups/building-hatchery.png", Motif::Building},
+    {"popups/building-hcc.png", Motif::Building},      {"popups/building-storage.png", Motif::Building},
+    {"popups/building-laser.png", Motif::Building},    {"popups/building-tesla.png", Motif::Building},
 };
+
+// The resource a gift picture shows (1 to 4) and whether it is the realm's.
+std::pair<int, bool> resourceOf(const std::string& key) {
+  const char* const names[] = {"pebbles", "putty", "goo", "bones", "coal", "sulphur", "magma"};
+  const int numbers[] = {2, 3, 4, 1, 2, 3, 4};
+  for (int i = 0; i < 7; ++i)
+    if (key.find(names[i]) != std::string::npos) return {numbers[i], i >= 3};
+  return {1, false};
+}
+
+// A colour of its own for each suggested building, from the key's letters.
+Colour buildingTint(const std::string& key) {
+  unsigned h = 0;
+  for (char c : key) h = h * 31 + static_cast<unsigned char>(c);
+  return {0.45 + (h % 7) * 0.06, 0.4 + (h / 7 % 5) * 0.08, 0.35 + (h / 35 % 5) * 0.07};
+}
 
 constexpr double kHelpWidth = 440, kHelpHeight = 250;  // the help dialog's picture holder
 constexpr double kBannerWidth = 400, kBannerHeight = 150;  // the emergence's completion window
@@ -231,6 +259,18 @@ void drawPopup(const Painter& p, const Picture& pic) {
     case Motif::Twigs:
       backdrop(p, s, {0.7, 0.8, 0.55});
       for (int i = 0; i < 3; ++i) p.emblem(1, false, s / 2 + (i - 1) * s * 0.1, s / 2 + (i - 1) * s * 0.06, s * 0.22);
+      break;
+    case Motif::Resource: {
+      const auto [resource, ashdeep] = resourceOf(pic.key);
+      backdrop(p, s, ashdeep ? Colour{0.75, 0.5, 0.4} : Colour{0.7, 0.8, 0.55});
+      for (int i = 0; i < 3; ++i)
+        p.emblem(resource, ashdeep, s / 2 + (i - 1) * s * 0.1, s / 2 + (i - 1) * s * 0.06, s * 0.22);
+      break;
+    }
+    case Motif::Building:
+      backdrop(p, s, {0.75, 0.75, 0.65});
+      p.prism(s / 2, s * 0.7, s * 0.26, s * 0.26, buildingTint(pic.key));
+      p.roof(s / 2, s * 0.7, s * 0.26, s * 0.26, s * 0.14, buildingTint(pic.key).scaled(0.6));
       break;
     case Motif::Shield:
       backdrop(p, s, {0.6, 0.75, 0.9});

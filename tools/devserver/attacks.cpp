@@ -223,6 +223,8 @@ Reply attackSave(Call& c, YardRoot root) {
     if (whole(attack["user"]) != self) applyToDefender(c, attack);
     // An attack on one of the player's own tribe bases that destroyed it marks its row.
     if (whole(attack["user"]) == self && c.field("destroyed") == "1") markWildBaseDestroyed(c.ctx, self, whole(attack["base"]));
+    // Likewise one of the player's event yards, in its event's list.
+    if (whole(attack["user"]) == self && c.field("destroyed") == "1") markEventYardDestroyed(c.ctx, self, whole(attack["base"]));
     if (root == YardRoot::Ashdeep && whole(attack["user"]) == self && c.field("destroyed") == "1")
       markRealmTribeDestroyed(c.ctx, self, whole(attack["base"]));
     if (root == YardRoot::Base && c.field("destroyed") == "1") markWorldYardDestroyed(c.ctx, self, whole(attack["base"]));

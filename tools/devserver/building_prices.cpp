@@ -51,6 +51,9 @@ std::int64_t instantPrice(const Step& s) {
 struct Changes {
   std::vector<Step> started;  // upgrades, fortifications and constructions begun
   std::optional<Step> upgradedAtOnce, fortifiedAtOnce, builtAtOnce;
+  // A new building still counting down: the instant road saves its purchase before the
+  // building is finished, so that save shows it begun.
+  std::optional<Step> placed;
 };
 
 Changes changesOf(const std::map<int, Json>& records, const Json& before, const Json& after) {
@@ -63,9 +66,10 @@ Changes changesOf(const std::map<int, Json>& records, const Json& before, const 
     if (!known) {
       const std::optional<Step> first = stepOf(records, type, "costs", 0);
       if (!first) continue;
-      if (numberIn(now, "cB") > 0)
+      if (numberIn(now, "cB") > 0) {
         out.started.push_back(*first);
-      else
+        if (!out.placed) out.placed = first;
+      } else
         out.builtAtOnce = first;
       continue;
     }
@@ -104,10 +108,14 @@ std::optional<std::int64_t> topoffPrice(const Changes& changes, const Json& stoc
 
 }  // namespace
 
+bool buildingRoadCode(const std::string& itemCode) {
+  return itemCode == "BRTOPUP" || itemCode == "IU" || itemCode == "IF" || itemCode == "IB";
+}
+
 std::optional<std::int64_t> buildingPurchasePrice(const std::string& assetsDir, const std::string& itemCode,
                                                   const Json& stored, const Json& sentBuildings,
                                                   const Json& sentResources, BuildingTable table) {
-  if (itemCode != "BRTOPUP" && itemCode != "IU" && itemCode != "IF" && itemCode != "IB") return std::nullopt;
+  if (!buildingRoadCode(itemCode)) return std::nullopt;
   const std::map<int, Json> records = table == BuildingTable::Outpost ? outpostRecords(assetsDir)
                                       : table == BuildingTable::Realm ? realmRecords(assetsDir)
                                                                       : mainRecords(assetsDir);
@@ -119,7 +127,8 @@ std::optional<std::int64_t> buildingPurchasePrice(const std::string& assetsDir, 
   if (itemCode == "IU" && changes.upgradedAtOnce) return instantPrice(*changes.upgradedAtOnce);
   if (itemCode == "IF" && changes.fortifiedAtOnce) return instantPrice(*changes.fortifiedAtOnce);
   // The build window never asks less than 5 for an instant build.
-  if (itemCode == "IB" && changes.builtAtOnce) return std::max<std::int64_t>(5, instantPrice(*changes.builtAtOnce));
+  const std::optional<Step>& built = changes.builtAtOnce ? changes.builtAtOnce : changes.placed;
+  if (itemCode == "IB" && built) return std::max<std::int64_t>(5, instantPrice(*built));
   return std::nullopt;
 }
 

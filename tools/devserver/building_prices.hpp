@@ -3,7 +3,9 @@
 // that carries the purchase, never from the client's numbers: "BRTOPUP" buys what the stored
 // stock lacks for the building step the save starts (or, when the building refused the step,
 // the resources the save brings in); "IU", "IF" and "IB" finish an upgrade, a fortification
-// or a new building at once. A purchase the save shows no such change for is left unpriced.
+// or a new building at once (a new building still counting down in the save of its "IB" counts: the
+// instant road saves the purchase before finishing it). A purchase the save shows no such change
+// for is left unpriced.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,9 @@ namespace qf::dev {
 
 // The building table a yard's purchases are priced by.
 enum class BuildingTable { Main, Outpost, Realm };
+
+// The purchase codes priced here.
+bool buildingRoadCode(const std::string& itemCode);
 
 // The price of a building purchase code, or none for any other code or when the save shows
 // nothing to price it by. `stored` is the load reply of the yard as stored before the save;

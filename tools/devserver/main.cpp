@@ -13,6 +13,7 @@
 #include "ashdeep_map.hpp"
 #include "attacks.hpp"
 #include "developed_yard.hpp"
+#include "gift_news.hpp"
 #include "world.hpp"
 #include "world3.hpp"
 #include "routes.hpp"
@@ -161,6 +162,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   if (o.testControl) addInvasionControl(router);
   addEventRoutes(router);
   if (o.testControl) addEventControl(router);
+  if (o.testControl) addGiftNewsControl(router);
   if (o.testControl) addContestControl(router);
   router.fallback();
 

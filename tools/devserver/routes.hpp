@@ -105,6 +105,11 @@ void addEventControl(Router& r);
 // The "events" record the player's main yard last saved, or null.
 Json storedEvents(Store& store, std::int64_t playerId);
 void keepEvents(Store& store, std::int64_t playerId, const Json& events);
+// The yard a "wmattack" load of one of the player's event yards answers with; none for a
+// base that is no event yard of the player's.
+std::optional<Json> eventYard(Context& ctx, std::int64_t player, std::int64_t base);
+// An attack save that destroyed one of the player's event yards marks it in its event's list.
+void markEventYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base);
 // The contest's period record and Duvadod Edovavu's score: /__test/vodudaz, /__test/duvadodscore
 // (only with --test-control, and on the command line).
 void addContestControl(Router& r);

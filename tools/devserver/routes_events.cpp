@@ -1,17 +1,20 @@
 // The replayable events under the API root's "qf/event/": the start dates the client chose,
 // the summed score of each event, resets, e-mail sign-ups and the yard crawl's list of event
-// yards, one record per player and event ("event/<userid>/<eventid>"). The server knows each
+// yards and the war's, one record per player and event ("event/<userid>/<eventid>"). The server knows each
 // event's running time and fixed date and refuses starts and gains that do not fit them; the
 // score is its own sum of the gains it took, and the crawl's never passes its destroyed yards. The "events" save member is the player's too: kept from saves of the main
 // yard only, and handed back with the loads of the player's own yards.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "developed_yard.hpp"
 #include "platform/core/value.hpp"
 #include "routes.hpp"
 #include "world.hpp"
+#include "yard_records.hpp"
 
 namespace qf::dev {
 
@@ -61,25 +64,68 @@ std::optional<std::int64_t> seconds(const Call& c, const char* name) {
 
 double scoreOf(const Json& record) { return record.value("score", Json(0)).get<double>(); }
 
-// The yard crawl's event yards: the player's own list, made at the first ask, each {id,
-// destroyed}. Their base ids lie above every player's own.
+// The event yards: each yard event's own list for the player, made at the first ask, each
+// {id, destroyed, level}. Their base ids lie above every player's own. The yard crawl has
+// ten; the war four, and a fifth its "copybase" makes from the player's own main yard.
 constexpr std::int64_t kCrawlEvent = 1, kCrawlYards = 10, kFirstEventBase = 900001;
+constexpr std::int64_t kWarEvent = 5, kWarYards = 4, kFirstWarBase = 900101, kWarCopyBase = 900105;
+// The war's waves: its score is destroyed yards × 1000 + waves won.
+constexpr std::int64_t kWarWaves = 25, kScorePerYard = 1000;
 
-Json crawlBases(Store& store, std::int64_t player) {
-  Json record = storedEvent(store, player, kCrawlEvent);
+struct YardList {
+  std::int64_t event, count, firstId;
+  std::int64_t level(std::int64_t i) const { return event == kWarEvent ? 5 + i : 1 + i / 2; }
+};
+constexpr YardList kYardLists[] = {{kCrawlEvent, kCrawlYards, kFirstEventBase}, {kWarEvent, kWarYards, kFirstWarBase}};
+
+const YardList* yardListOf(std::int64_t event) {
+  for (const YardList& l : kYardLists)
+    if (l.event == event) return &l;
+  return nullptr;
+}
+
+Json eventBases(Store& store, std::int64_t player, const YardList& list) {
+  Json record = storedEvent(store, player, list.event);
   if (!record.contains("bases") || !record["bases"].is_array()) {
     record["bases"] = Json::array();
-    for (std::int64_t i = 0; i < kCrawlYards; ++i) record["bases"].push_back(Json{{"id", kFirstEventBase + i}, {"destroyed", false}});
-    keepEvent(store, player, kCrawlEvent, record);
+    for (std::int64_t i = 0; i < list.count; ++i)
+      record["bases"].push_back(Json{{"id", list.firstId + i}, {"destroyed", false}, {"level", list.level(i)}});
+    keepEvent(store, player, list.event, record);
   }
   return record["bases"];
 }
 
-// The crawl's score is its destroyed yards: no gain may take it past them.
-std::int64_t destroyedYards(Store& store, std::int64_t player) {
+Json crawlBases(Store& store, std::int64_t player) { return eventBases(store, player, kYardLists[0]); }
+
+// The event's yards, the war's copy among them once it is made.
+Json allEventBases(Store& store, std::int64_t player, const YardList& list) {
+  Json bases = eventBases(store, player, list);
+  const Json record = storedEvent(store, player, list.event);
+  if (record.contains("copy") && record["copy"].is_object()) bases.push_back(record["copy"]);
+  return bases;
+}
+
+std::int64_t destroyedOf(const Json& bases) {
   std::int64_t n = 0;
-  for (const Json& base : crawlBases(store, player)) n += base.value("destroyed", false) ? 1 : 0;
+  for (const Json& base : bases) n += base.value("destroyed", false) ? 1 : 0;
   return n;
+}
+
+// The crawl's score is its destroyed yards: no gain may take it past them.
+std::int64_t destroyedYards(Store& store, std::int64_t player) { return destroyedOf(crawlBases(store, player)); }
+
+// The members of a yard record that make the yard itself (not its owner's account).
+constexpr const char* kYardMembers[] = {"buildingdata", "aiattacks", "monsterbaiter", "monsters", "lockerdata",
+                                        "academy",      "points",    "basevalue",     "resources", "champion",
+                                        "researchdata", "tutorialstage"};
+std::string copiedYardKey(std::int64_t player) { return "eventyard/" + std::to_string(player) + "/copy"; }
+
+// The yard an event yard's "wmattack" load answers with: the same id and level give the
+// same yard; the war's copy is the player's main yard as it stood when copied.
+Json madeEventYard(Context& ctx, std::int64_t base, std::int64_t level) {
+  DevelopedYard spec{static_cast<std::uint64_t>(base), static_cast<int>(std::clamp<std::int64_t>(level, 1, 10))};
+  spec.champions = false;
+  return developedYard(ctx.options.assetsDir, spec, ctx.now());
 }
 
 Reply startEvent(Call& c) {
@@ -115,7 +161,14 @@ Reply updateScore(Call& c) {
     return Reply::error("The event is not running.");
   if (kind->id == kCrawlEvent && scoreOf(record) + delta > static_cast<double>(destroyedYards(c.ctx.store, c.player->id)))
     return Reply::error("More yards than were destroyed.");
-  record["score"] = scoreOf(record) + delta;
+  double next = scoreOf(record) + delta;
+  // The war's yards count only when destroyed here: a gain past them is cut, and the reply
+  // tells the score kept.
+  if (kind->id == kWarEvent) {
+    const auto bases = allEventBases(c.ctx.store, c.player->id, *yardListOf(kWarEvent));
+    next = std::max(scoreOf(record), std::min(next, static_cast<double>(destroyedOf(bases) * kScorePerYard + kWarWaves)));
+  }
+  record["score"] = next;
   keepEvent(c.ctx.store, c.player->id, kind->id, record);
   return Reply::json(Json{{"error", 0}, {"score", record["score"]}});
 }
@@ -142,11 +195,35 @@ Reply resetEvent(Call& c) {
 Reply loadBases(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   const EventKind* kind = kindOf(c.field("eventid"));
-  if (!kind || kind->id != kCrawlEvent) return Reply::error("The event has no yards.");
+  const YardList* list = kind ? yardListOf(kind->id) : nullptr;
+  if (!list) return Reply::error("The event has no yards.");
   Json reply{{"error", 0}};
-  const Json bases = crawlBases(c.ctx.store, c.player->id);
+  const Json bases = eventBases(c.ctx.store, c.player->id, *list);
   for (std::size_t i = 0; i < bases.size(); ++i) reply[std::to_string(i)] = bases[i];
   return Reply::json(reply);
+}
+
+// The war's fifth yard: a copy of the player's main yard, made at the first ask; every later
+// ask answers the same yard.
+Reply copyBase(Call& c) {
+  if (!c.player) return Reply::error("Not logged in.");
+  const EventKind* kind = kindOf(c.field("eventid"));
+  if (!kind || kind->id != kWarEvent) return Reply::error("The event copies no yard.");
+  Store& store = c.ctx.store;
+  Json record = storedEvent(store, c.player->id, kWarEvent);
+  if (!record.contains("copy") || !record["copy"].is_object()) {
+    const Json home = readYard(store, YardRoot::Base, c.player->id, 0);
+    Json copy = Json::object();
+    if (home.is_object())
+      for (const char* member : kYardMembers)
+        if (home.contains(member)) copy[member] = home[member];
+    if (!copy.contains("buildingdata") || !copy["buildingdata"].is_object() || copy["buildingdata"].empty())
+      copy = madeEventYard(c.ctx, kWarCopyBase, kWarYards + 5);
+    store.putValue(copiedYardKey(c.player->id), qf::json::encode(copy));
+    record["copy"] = Json{{"id", kWarCopyBase}, {"destroyed", false}, {"level", 0}};
+    keepEvent(store, c.player->id, kWarEvent, record);
+  }
+  return Reply::json(Json{{"error", 0}, {"baseid", record["copy"]["id"]}});
 }
 
 Reply emailOptIn(Call& c) {
@@ -177,6 +254,35 @@ void addEventRoutes(Router& r) {
   r.api("qf/event/resetevent", resetEvent);
   r.api("qf/event/emailoptin", emailOptIn);
   r.api("qf/event/loadbases", loadBases);
+  r.api("qf/event/copybase", copyBase);
+}
+
+std::optional<Json> eventYard(Context& ctx, std::int64_t player, std::int64_t base) {
+  for (const YardList& list : kYardLists) {
+    for (const Json& entry : allEventBases(ctx.store, player, list)) {
+      if (!entry.is_object() || entry.value("id", Json(0)) != base) continue;
+      Json yard = base == kWarCopyBase ? decodedOr(ctx.store.value(copiedYardKey(player)), Json::object())
+                                       : madeEventYard(ctx, base, entry.value("level", Json(1)).get<std::int64_t>());
+      if (!yard.is_object()) yard = Json::object();
+      yard["wmid"] = base;
+      yard["attacks"] = Json::array();
+      return yard;
+    }
+  }
+  return std::nullopt;
+}
+
+void markEventYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base) {
+  for (const YardList& list : kYardLists) {
+    Json record = storedEvent(ctx.store, player, list.event);
+    record["bases"] = eventBases(ctx.store, player, list);
+    bool marked = false;
+    for (Json& entry : record["bases"])
+      if (entry.value("id", Json(0)) == base) entry["destroyed"] = marked = true;
+    if (record.contains("copy") && record["copy"].is_object() && record["copy"].value("id", Json(0)) == base)
+      record["copy"]["destroyed"] = marked = true;
+    if (marked) keepEvent(ctx.store, player, list.event, record);
+  }
 }
 
 void addEventControl(Router& r) {
@@ -197,18 +303,17 @@ void addEventControl(Router& r) {
     keepEvent(c.ctx.store, p.id, kind->id, record);
     return Reply::json(Json{{"error", 0}, {"record", record}});
   });
-  // id (or token), destroyed: a JSON list of the yard crawl's base ids to mark destroyed.
+  // id (or token), destroyed: a JSON list of base ids to mark destroyed; eventid (the yard
+  // crawl's when absent) names the event whose yards they are.
   r.control("eventbases", [](Call& c) {
     const Player p = existingPlayer(c);
     const Json destroyed = decodedOr(c.field("destroyed"), Json());
     if (!destroyed.is_array()) throw std::invalid_argument("destroyed is not a list of base ids");
-    Json record = storedEvent(c.ctx.store, p.id, kCrawlEvent);
-    record["bases"] = crawlBases(c.ctx.store, p.id);
-    for (Json& base : record["bases"])
-      for (const Json& id : destroyed)
-        if (base["id"] == id) base["destroyed"] = true;
-    keepEvent(c.ctx.store, p.id, kCrawlEvent, record);
-    return Reply::json(Json{{"error", 0}, {"bases", record["bases"]}});
+    const YardList* list = yardListOf(c.has("eventid") ? qf::value::textToInt64(c.field("eventid")) : kCrawlEvent);
+    if (!list) throw std::invalid_argument("the event has no yards");
+    for (const Json& id : destroyed)
+      if (id.is_number_integer()) markEventYardDestroyed(c.ctx, p.id, id.get<std::int64_t>());
+    return Reply::json(Json{{"error", 0}, {"bases", allEventBases(c.ctx.store, p.id, *list)}});
   });
   // id (or token), eventid: the player's record of the event as kept ({} when none).
   r.control("eventrecord", [](Call& c) {

@@ -46,11 +46,12 @@ void addPageControl(Router& r) {
     holdItems(c.ctx.store, p.id, jsonField(c, "items"));
     return Reply::json(Json{{"error", 0}});
   });
-  // login (id or token, ncpCandidate, sessioncount): what the player's logins answer.
+  // login (id or token, ncpCandidate, sessioncount, proxy_email): what the player's logins
+  // answer.
   r.control("login", [](Call& c) {
     const Player p = existingPlayer(c);
     Json extras = Json::object();
-    for (const char* key : {"ncpCandidate", "sessioncount"})
+    for (const char* key : {"ncpCandidate", "sessioncount", "proxy_email"})
       if (c.has(key)) extras[key] = jsonField(c, key);
     setLoginExtras(c.ctx.store, p.id, extras);
     return Reply::json(Json{{"error", 0}});

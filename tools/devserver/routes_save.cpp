@@ -27,6 +27,7 @@
 #include "platform/core/value.hpp"
 #include "production_prices.hpp"
 #include "quest_rewards.hpp"
+#include "gift_news.hpp"
 #include "routes.hpp"
 #include "siege_prices.hpp"
 #include "store_items.hpp"
@@ -128,8 +129,8 @@ std::string refusedPurchase(const Call& c, const std::string& code, std::int64_t
 constexpr const char* kKitCode = "KIT";
 
 // The purchase codes the game's own roads send beside the store's items and the quests'
-// ("Q" + id): each is priced above where the stored yard lets the server price it. Any other
-// code no client sends, and is refused.
+// ("Q" + id): each is priced below from the stored yard and what the save changes, and refused
+// where they give it no price. Any other code no client sends, and is refused.
 bool knownPurchaseCode(const std::string& code) {
   static const std::set<std::string> kCodes = {"BRAU", "BRAB", "IBSW", "IHE", "IFD", "IEV", "FQ", "IPU", "IU",
                                                "IF", "IB", "BRTOPUP", "IUN", "ITR", "BUNK", "MHTOPUP", "HSM",
@@ -298,6 +299,15 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
         if (matches && !*matches) return "This heal purchase does not match its price.";
         if (matches) priced = asked;
       }
+      // A building road's purchase the save shows no change for may pay for the change of the
+      // save before (a purchase can travel apart from it).
+      if (!priced && !storeItem && item[0].is_string() && buildingRoadCode(code)) {
+        if (earlier.is_object())
+          priced = buildingPurchasePrice(c.ctx.options.assetsDir, code, loadReply(earlier, 0, 0, now),
+                                         current["buildingdata"], Json(), table);
+      }
+      // A road's purchase the server finds no price for is refused, whatever the save asks.
+      if (!priced && !storeItem) return refusedPurchase(c, code, asked);
       if (storePrice) priced = storePrice;
       // The store items the client prices from its yard are priced again from the stored yard;
       // one the stored yard gives no price for is not sold.
@@ -316,6 +326,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     }
   }
   if (c.has("fbpromos") && c.player) acknowledgePromos(c.ctx.store, c.player->id, decoded(c.field("fbpromos")));
+  if (c.player) acknowledgeGiftNews(c, c.player->id);
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
                                               static_cast<double>(number(c.field("timeplayed"))));

@@ -22,6 +22,8 @@ Json playerReply(const Context& ctx, const Player& p, const std::string& token) 
               {"last_name", p.lastName},
               {"pic_square", p.pic},
               {"email", p.email},
+              // The social network's relay address of the player, never the player's own.
+              {"proxy_email", "player" + std::to_string(p.id) + "@relay.quillfen.invalid"},
               {"stats", Json{{"ashdeep", 0}}},
               {"friendcount", p.friendCount},
               {"sessioncount", p.sessionCount},

@@ -1,14 +1,25 @@
 // "saveupdate" under the base root: the posted record is kept in the yard it falls due in
 // (the one the caller loaded last) and handed back with that yard's later records, and again
-// on the yard's next load, as the game server does.
+// on the yard's next load, as the game server does. A sign's two records are a visitor's
+// only: its text ("BT") goes to the visited yard for a thread the visitor started with the
+// owner, and its price ("BE", sent with base id 0) to the visitor's own main yard, at the
+// catalogue's price and not at the one the record names. A visitor places nothing but signs,
+// and a sign placed ("BP") joins the visited yard's stored buildings at once, since the
+// owner's own yard takes no placement record.
+#include <cmath>
 #include <string>
 
+#include "developed_yard.hpp"
+#include "mail_threads.hpp"
+#include "platform/core/value.hpp"
 #include "routes.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
 
 namespace {
+
+constexpr int kSign = 52;
 
 std::int64_t wholeOr(const std::string& text, std::int64_t fallback) {
   try {
@@ -20,6 +31,67 @@ std::int64_t wholeOr(const std::string& text, std::int64_t fallback) {
   }
 }
 
+std::string codeOf(const Json& record) {
+  return record.is_array() && record.size() > 1 && record[1].is_string() ? record[1].get<std::string>() : "";
+}
+
+bool sameNumber(const Json& v, double expected) {
+  return v.is_number() && v.get<double>() == expected;
+}
+
+// Positions 3 to 7 of "BE" as the sign's first cost row has them (r5 0 when the row has none).
+bool atCataloguePrice(const std::string& assetsDir, const Json& record) {
+  const auto records = mainRecords(assetsDir);
+  const auto it = records.find(kSign);
+  if (it == records.end() || !it->second.contains("costs") || !it->second["costs"].is_array() ||
+      it->second["costs"].empty() || record.size() != 8)
+    return false;
+  const Json& row = it->second["costs"][0];
+  const char* keys[] = {"r1", "r2", "r3", "r4", "r5"};
+  for (std::size_t n = 0; n < 5; ++n) {
+    const double price = row.contains(keys[n]) ? qf::value::toNumber(row[keys[n]]) : 0;
+    if (std::isnan(price) || !sameNumber(record[3 + n], price)) return false;
+  }
+  return true;
+}
+
+// "BT" names the sign's building, its thread (0 for a sign sent without one), its text and
+// its sender, who must be the caller; a thread must be one the caller started with the owner.
+bool signTextAllowed(Store& store, const Json& record, std::int64_t self, std::int64_t owner) {
+  if (record.size() != 8 || !record[3].is_number_integer() || !record[5].is_number_integer()) return false;
+  if (record[5].get<std::int64_t>() != self) return false;
+  const std::int64_t thread = record[3].get<std::int64_t>();
+  if (thread == 0) return true;
+  const Json t = mailThread(store, thread);
+  return t.is_object() && t.value("userid", Json(0)) == Json(self) && t.value("targetid", Json(0)) == Json(owner);
+}
+
+bool isSignType(const std::string& assetsDir, const Json& type) {
+  if (!type.is_number_integer()) return false;
+  const auto records = mainRecords(assetsDir);
+  const auto it = records.find(type.get<int>());
+  return it != records.end() && it->second.value("type", "") == "taunt";
+}
+
+// "BP" of a visitor: a sign with an id the visited yard does not use yet.
+bool foldSignPlacement(Call& c, const YardId& yard, const Json& record) {
+  if (record.size() != 4 || !isSignType(c.ctx.options.assetsDir, record[2]) || !record[3].is_object()) return false;
+  const Json& fields = record[3];
+  if (!fields.contains("id") || !fields["id"].is_number_integer() || fields["id"].get<std::int64_t>() <= 0) return false;
+  Json stored = readYard(c.ctx.store, YardRoot::Base, yard.user, yard.base);
+  Json& buildings = stored["buildingdata"];
+  if (!buildings.is_object()) buildings = Json::object();
+  const std::string id = std::to_string(fields["id"].get<std::int64_t>());
+  if (buildings.contains(id)) return false;
+  for (const auto& [key, b] : buildings.items())
+    if (b.is_object() && b.value("id", Json(0)) == fields["id"]) return false;
+  Json kept = fields;
+  kept["t"] = record[2];
+  buildings[id] = kept;
+  writeYard(c.ctx.store, YardRoot::Base, yard.user, yard.base, stored);
+  return true;
+}
+
 Reply saveUpdate(Call& c) {
   auto& store = c.ctx.store;
   const std::int64_t self = c.player ? c.player->id : 0;
@@ -27,10 +99,43 @@ Reply saveUpdate(Call& c) {
   // A main yard's id is 0 for every owner: the record belongs to the yard the caller has open.
   const YardId loaded = loadedYard(store, self).value_or(YardId{self, 0});
   const YardId yard{loaded.user, base != 0 ? base : loaded.base};
+  const std::string data = c.has("data") ? c.field("data") : "";
 
-  const Json entry{{"fbid", std::to_string(self)},
-                   {"name", c.player ? c.player->name : ""},
-                   {"data", c.has("data") ? c.field("data") : ""}};
+  Json records;
+  try {
+    records = qf::json::decode(data);
+  } catch (const qf::json::DecodeError&) {
+  }
+  bool spend = false, signText = false, placed = false;
+  if (records.is_array())
+    for (const Json& r : records) {
+      const std::string code = codeOf(r);
+      spend = spend || code == "BE";
+      signText = signText || code == "BT";
+      placed = placed || code == "BP";
+    }
+  const bool visiting = self != 0 && loaded.user != self;
+  if (placed && visiting) {
+    if (records.size() != 1 || !foldSignPlacement(c, yard, records[0])) return Reply::error("Invalid placement");
+    const Json later = updatesAfter(store, yard.user, yard.base, wholeOr(c.field("lastupdate"), 0));
+    return Reply::json(Json{{"error", 0}, {"updates", later}});
+  }
+  if (spend || signText) {
+    if (!visiting) return Reply::error("Signs are left in other players' yards");
+    // One post, one yard: a price is never sent along with records for the visited yard.
+    if (spend && (base != 0 || signText || records.size() != 1 || !atCataloguePrice(c.ctx.options.assetsDir, records[0])))
+      return Reply::error("Invalid sign price");
+    if (signText)
+      for (const Json& r : records)
+        if (codeOf(r) == "BT" && !signTextAllowed(store, r, self, loaded.user)) return Reply::error("Invalid sign");
+  }
+
+  const Json entry{{"fbid", std::to_string(self)}, {"name", c.player ? c.player->name : ""}, {"data", data}};
+  if (spend) {
+    // Due in the visitor's home; the visited yard's own records are not this reply's.
+    addUpdate(store, self, 0, entry);
+    return Reply::json(Json{{"error", 0}, {"updates", Json::array()}});
+  }
   addUpdate(store, yard.user, yard.base, entry);
   const Json later = updatesAfter(store, yard.user, yard.base, wholeOr(c.field("lastupdate"), 0));
   return Reply::json(Json{{"error", 0}, {"updates", later}});

@@ -13,6 +13,7 @@
 #include "descent.hpp"
 #include "hex_attack_cost.hpp"
 #include "quest_rewards.hpp"
+#include "gift_news.hpp"
 #include "routes.hpp"
 #include "store_items.hpp"
 #include "tribes.hpp"
@@ -106,6 +107,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // The player's own tribe bases are answered with their tribe's yard.
   if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
     if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;
+  // The player's event yards answer their wild-monster attacks under either root.
+  if (user == self && self != 0 && (type == "wmattack" || type == "wmview"))
+    if (std::optional<Json> event = eventYard(c.ctx, self, base)) record = *event;
   // The realm's tribes likewise below.
   if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
     if (std::optional<Json> tribe = realmTribeYard(c.ctx, self, base)) record = *tribe;
@@ -160,6 +164,10 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   applyPageFlags(store, reply);
   if (root == YardRoot::Base && user == self && self != 0 && (type.empty() || type == "build"))
     addPromotions(store, self, reply);
+  // News of gifts and accepted invitations goes with the player's own yard loads until
+  // a save acknowledges it.
+  if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild"))
+    addGiftNews(store, self, reply);
   addContestFields(c.ctx, reply, self,
                    root == YardRoot::Base && user == self && base == 0 && !attackId && (type.empty() || type == "build"));
   return Reply::json(reply);

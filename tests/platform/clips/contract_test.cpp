@@ -1127,6 +1127,24 @@ std::vector<Row> allRows() {
   rows.push_back({"FriendPickerItem_CLIP",
                   {{"name_txt", Kind::Text}, {"userid_txt", Kind::Text}, {"background", Kind::Clip},
                    {"placeholder", Kind::Shape}, {"photoRing", Kind::Shape}}});
+  // Gift and invitation news: one frame per resource.
+  rows.push_back({"popup_gift",
+                  {{"mcFrame", Kind::Clip}, {"tA", Kind::Text}, {"tB", Kind::Text}, {"bReturn", Kind::Button},
+                   {"bThanks", Kind::Button}, {"mcPic", Kind::Sprite}, {"mcImage", Kind::Sprite}},
+                  4,
+                  {{"twigs", 1}, {"pebbles", 2}, {"putty", 3}, {"goo", 4}}});
+  // The radio's notification settings.
+  rows.push_back({"RADIOSETTINGSPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tDesc", Kind::Text}, {"tNews", Kind::Text},
+                   {"tAttack", Kind::Text}, {"tProxy", Kind::Text}, {"tEmail", Kind::Text},
+                   {"tEmailInput", Kind::InputText}, {"cbNews", Kind::Clip}, {"cbAttack", Kind::Clip},
+                   {"cbProxy", Kind::Clip}, {"bSave", Kind::Button}}});
+  // The sign window: the owner's fixed line at picker, the sign's text, and the warning that
+  // covers it in full screen.
+  rows.push_back({"SIGNPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"picker", Kind::Sprite}, {"subject_txt", Kind::InputText},
+                   {"status_txt", Kind::Text}, {"sendBtn", Kind::Button}, {"closeBtn", Kind::Button},
+                   {"fsWarning", Kind::Clip}, {"fsWarning.tBody", Kind::Text}}});
   // Duvadod Edovavu's bar (before the event, running) and its information window.
   rows.push_back({"DuvadodEdovavuBar_CLIP",
                   {{"mcHit", Kind::Clip}, {"mcBG", Kind::Clip}, {"bAction", Kind::Clip}, {"bActionTxt", Kind::Text},

@@ -1,0 +1,232 @@
+// Signs end to end, the whole client against a devserver with two players: a visitor places
+// signs in the owner's yard, writes one, edits it and leaves another unsent; the visitor's home
+// pays for both; the owner's next load shows them and opens the mailbox at the written one.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/game_fixture.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "mailbox/MAILBOX.hpp"
+#include "mailbox/SIGNPOPUP.hpp"
+#include "mailbox/SIGNS.hpp"
+#include "mailbox/Thread.hpp"
+#include "rendering/MAP.hpp"
+#include "shell/JSON.hpp"
+#include "ui/Button.hpp"
+#include "windows/BUILDINGINFO.hpp"
+#include "yard/UPDATES.hpp"
+
+namespace qf {
+namespace {
+
+using Json = json::Json;
+constexpr std::int64_t kSeedTime = 2000000;
+constexpr std::int64_t kEachPrice = 100000;
+constexpr std::uint32_t kOwnersTower = 2;
+
+class SignsEndToEnd : public test::GameFixture {
+ protected:
+  void seed(test::DevServer& server) {
+    server.setClock(kSeedTime);
+    owner = server.addPlayer("ada");
+    server.seedPlayer(owner.id, 1, 205);
+    server.seedYard(owner.id, 0,
+                    Json{{"savetime", kSeedTime},
+                         {"tutorialstage", 205},
+                         {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 6}}},
+                                               {"2", Json{{"t", 20}, {"id", kOwnersTower}, {"X", 200}, {"Y", 0}, {"l", 1}}}}}}
+                        .dump());
+    visitor = server.addPlayer("bo");
+    server.seedPlayer(visitor.id, 1, 205);
+    server.seedYard(visitor.id, 0, home(Json{{"r1", 400000}, {"r2", 400000}, {"r3", 400000}, {"r4", 400000}}));
+  }
+  static std::string home(const Json& resources) {
+    return Json{{"savetime", kSeedTime},
+                {"tutorialstage", 205},
+                {"resources", resources},
+                {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 6}}}}}}
+        .dump();
+  }
+  static bool yardOf(const std::string& mode) {
+    return yardOpen() && GLOBAL::mode() == mode && BASE::getBuildingByID(1);
+  }
+  // The records the client posted, with their forms' base and last update ids.
+  struct Posted {
+    Json record;
+    std::string baseid, lastupdate;
+  };
+  static std::vector<Posted> posted(test::DevServer& server, const std::string& code) {
+    std::vector<Posted> out;
+    for (const Json& e : requestsTo(server, "/base/saveupdate")) {
+      Posted p;
+      for (const Json& f : e["form"]) {
+        if (f["name"] == "baseid") p.baseid = f["value"];
+        if (f["name"] == "lastupdate") p.lastupdate = f["value"];
+        if (f["name"] == "data") p.record = JSON::decode(f["value"].get<std::string>())[0];
+      }
+      if (p.record[1] == code) out.push_back(p);
+    }
+    return out;
+  }
+  static Json form(const Json& entry) {
+    Json out = Json::object();
+    for (const Json& f : entry["form"]) out[f["name"].get<std::string>()] = f["value"];
+    return out;
+  }
+  // Picks a sign up and lets it go on the first free ground from the corner.
+  BFOUNDATION* place(Point from) {
+    BFOUNDATION* b = BASE::addBuildingB(52);
+    if (!b) return nullptr;
+    bool free = false;
+    for (double x = from.x; x <= 400 && !free; x += 80)
+      for (double y = from.y; y <= 400 && !free; y += 80) {
+        hoverYardPoint({x, y});
+        frame();
+        free = BASE::BuildBlockers(*b).empty();
+      }
+    if (!free) return nullptr;
+    stage->injectMouseUp(stage->stageMouseX(), stage->stageMouseY());
+    frame();
+    return b;
+  }
+  // Selects the building as a click on it does and presses one of its window's buttons.
+  static bool pressOn(BFOUNDATION& b, const std::string& key) {
+    BASE::BuildingSelect(b);
+    const auto& entries = BUILDINGINFO::state().entries;
+    if (std::none_of(entries.begin(), entries.end(), [&](const BUILDINGINFO::Entry& e) { return e.key == key; }))
+      return false;
+    BUILDINGINFO::Press(key);
+    return true;
+  }
+  std::vector<std::string> keysOn(BFOUNDATION& b) {
+    BASE::BuildingSelect(b);
+    std::vector<std::string> keys;
+    for (const auto& e : BUILDINGINFO::state().entries) keys.push_back(e.key);
+    BUILDINGINFO::Hide();
+    return keys;
+  }
+  void write(const std::string& text) {
+    const auto w = SIGNS::_mc();
+    w->subject_txt->setText("");
+    type(w->subject_txt, text);
+    ASSERT_TRUE(runUntil([&] { return w->sendBtn->Enabled(); }));
+    press(*w->sendBtn);
+  }
+
+  test::DevServer::Player owner, visitor;
+};
+
+TEST_F(SignsEndToEnd, AVisitorsSignReachesTheOwnerAndItsPriceTheVisitorsHome) {
+  test::DevServer& server = serve();
+  seed(server);
+  runTimers();
+  start(settingsFor(server, visitor.token));
+  ASSERT_TRUE(runUntil([] { return yardOf("build"); }, 20000));
+  for (int n = 1; n <= 4; ++n) ASSERT_GE(BASE::_resources().get(n), 2 * kEachPrice) << "enough for two signs";
+
+  // The visit: a sign goes up, its window opens and its price is posted for the home.
+  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(owner.id), 0, "view"));
+  ASSERT_TRUE(runUntil([] { return yardOf("view") && BASE::getBuildingByID(kOwnersTower); }, 20000));
+  ASSERT_TRUE(settle());
+  // Meanwhile the home spends, as another session of the player would: the prices fall due in
+  // what it holds then.
+  const double held[5] = {0, 300000, 150000, 100000, 0};
+  server.seedYard(visitor.id, 0, home(Json{{"r1", held[1]}, {"r2", held[2]}, {"r3", held[3]}, {"r4", held[4]}}));
+  BFOUNDATION* sign = place({-320, -320});
+  ASSERT_TRUE(sign);
+  ASSERT_FALSE(sign->_placing);
+  ASSERT_TRUE(SIGNS::_mc());
+  EXPECT_EQ(SIGNS::_mc()->_mode, "create");
+  ASSERT_TRUE(runUntil([&] { return posted(server, "BE").size() == 1; }));
+  const Posted price = posted(server, "BE")[0];
+  EXPECT_EQ(price.record, Json::array({price.record[0], "BE", 0, kEachPrice, kEachPrice, kEachPrice, kEachPrice, 0}));
+  EXPECT_EQ(price.baseid, "0");
+  EXPECT_EQ(price.lastupdate, "-1");
+
+  // Written and sent: the thread first, then the sign's record.
+  write("Nice yard");
+  ASSERT_TRUE(runUntil([] { return !SIGNS::_mc(); }));
+  const Json sends = requestsTo(server, "player/sendmessage");
+  ASSERT_EQ(sends.size(), 1u);
+  EXPECT_EQ(formNames(sends[0]), (std::vector<std::string>{"threadid", "targetid", "targetbaseid", "type", "subject"}));
+  EXPECT_EQ(form(sends[0]), (Json{{"threadid", "0"}, {"targetid", std::to_string(owner.id)}, {"targetbaseid", "0"},
+                                  {"type", "subject"}, {"subject", "Nice yard"}}));
+  const std::int64_t thread = sign->_threadid;
+  ASSERT_GT(thread, 0);
+  ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 1; }));
+  const Json text = posted(server, "BT")[0].record;
+  EXPECT_EQ(text[2], sign->_id);
+  EXPECT_EQ(text[3], thread);
+  EXPECT_EQ(text[4], "Nice yard");
+  EXPECT_EQ(text[5], visitor.id);
+
+  // Its sender edits it through the building window.
+  const std::uint32_t signId = sign->_id;
+  ASSERT_TRUE(pressOn(*sign, "btn_editmessage"));
+  ASSERT_TRUE(SIGNS::_mc());
+  EXPECT_EQ(SIGNS::_mc()->_mode, "edit");
+  write("Nicer yard");
+  ASSERT_TRUE(runUntil([] { return !SIGNS::_mc(); }));
+  const Json edits = requestsTo(server, "player/editthread");
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(form(edits[0]), (Json{{"threadid", std::to_string(thread)}, {"subject", "Nicer yard"}}));
+  ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 2; }));
+
+  // A second sign closed unsent keeps "No Message" and mails nothing.
+  BFOUNDATION* unsent = place({-320, -320});
+  ASSERT_TRUE(unsent && SIGNS::_mc());
+  const std::uint32_t unsentId = unsent->_id;
+  press(*SIGNS::_mc()->closeBtn);
+  EXPECT_FALSE(SIGNS::_mc());
+  EXPECT_EQ(unsent->_subject, SIGNPOPUP::kNoMessage);
+  ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 3 && posted(server, "BE").size() == 2; }));
+  EXPECT_EQ(requestsTo(server, "player/sendmessage").size(), 1u);
+
+  // A sign's record aimed at the tower: the server keeps it, the owner's yard ignores it.
+  Json aimed = Json::array({"BT", kOwnersTower, thread, "Mine now", visitor.id, "bo", ""});
+  UPDATES::Create(aimed);
+  ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 4; }));
+  ASSERT_TRUE(settle());
+
+  // Home again, an hour on: both prices are taken, never below nothing.
+  server.setClock(kSeedTime + 3600);
+  ASSERT_TRUE(BASE::LoadBase("", 0, 0, "build"));
+  ASSERT_TRUE(runUntil([] { return yardOf("build") && UPDATES::_updates().empty(); }, 20000));
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(static_cast<double>(BASE::_resources().get(n)), std::max(0.0, held[n] - 2 * kEachPrice));
+  }
+  ASSERT_TRUE(settle());
+
+  // The owner's next load shows both signs; the written one opens the mailbox at its thread.
+  stage->removeChildren();
+  GameContext::reset();
+  runTimers();
+  start(settingsFor(server, owner.token));
+  ASSERT_TRUE(runUntil([&] { return yardOf("build") && BASE::getBuildingByID(signId) && UPDATES::_updates().empty(); },
+                       20000));
+  BFOUNDATION* shown = BASE::getBuildingByID(signId);
+  EXPECT_EQ(shown->_subject, "Nicer yard");
+  EXPECT_EQ(shown->_threadid, thread);
+  EXPECT_EQ(shown->_senderid, visitor.id);
+  EXPECT_EQ(shown->_senderName, "bo");
+  ASSERT_TRUE(BASE::getBuildingByID(unsentId));
+  EXPECT_EQ(BASE::getBuildingByID(unsentId)->_subject, SIGNPOPUP::kNoMessage);
+  EXPECT_EQ(BASE::getBuildingByID(unsentId)->_threadid, 0);
+  BFOUNDATION* tower = BASE::getBuildingByID(kOwnersTower);
+  EXPECT_EQ(tower->_senderid, 0) << "a tower takes no sender";
+  EXPECT_EQ(tower->_subject, "");
+  EXPECT_EQ(tower->_threadid, 0);
+  const std::vector<std::string> keys = keysOn(*tower);
+  EXPECT_TRUE(std::find(keys.begin(), keys.end(), "btn_viewmessage") == keys.end());
+
+  ASSERT_TRUE(pressOn(*shown, "btn_viewmessage"));
+  ASSERT_TRUE(runUntil([&] {
+    const auto& open = MailBox::currentThread();
+    return open && open->thread && static_cast<std::int64_t>(open->thread->threadid) == thread;
+  }, 10000));
+}
+
+}  // namespace
+}  // namespace qf
