@@ -1,6 +1,6 @@
 #pragma once
-// The king-of-the-hill Vodudaz icon beside the top bar's level plate: frame "active" or
-// "inactive", and the level, hidden at level 0.
+// The Vodudaz icon beside the top bar's level plate: frame "active" or "inactive", and the
+// Vodudaz's level on a plate that shows only above level 0.
 #include <memory>
 #include <string>
 
@@ -12,17 +12,19 @@ namespace qf {
 
 class KOTHHUDGraphic : public clips::LibraryClip {
  public:
-  static constexpr const char* kArt = "KOTHHUDGraphic_CLIP";
-  static std::shared_ptr<KOTHHUDGraphic> Create() {
-    clips::ClipLibrary& lib = uiLibrary();
-    if (!lib.bound(kArt)) lib.bind<KOTHHUDGraphic>(kArt);
-    return lib.create<KOTHHUDGraphic>(kArt);
+  static constexpr const char* kArt = "VodudazHUD_CLIP";
+  static std::shared_ptr<KOTHHUDGraphic> Create(bool active = false, int level = 0) {
+    auto icon = createBoundClip<KOTHHUDGraphic>(kArt);
+    icon->setButtonMode(true);
+    icon->setUseHandCursor(true);
+    icon->update(active, level);
+    return icon;
   }
   void update(bool active, int level) {
     gotoAndStop(active ? "active" : "inactive");
-    auto t = child<TextField>("tLevel");
-    t->setVisible(level != 0);
-    t->setText(level != 0 ? std::to_string(level) : "");
+    auto plate = child<DisplayObject>("mcLevel");
+    plate->setVisible(level > 0);
+    path<TextField>("mcLevel.tLevel")->setText(std::to_string(level));
   }
 };
 

@@ -23,6 +23,7 @@
 #include "ui/UiLibrary.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"
+#include "replayableEvents/duvadodEdovavu/DuvadodEdovavu.hpp"
 
 namespace qf {
 
@@ -232,6 +233,7 @@ void UI_BOTTOM::Show() {
   if (s.missions) s.missions->setVisible(true);
   // The Duvadod Edovavu info bar joins in once it exists.
   for (const auto& c : s.children) c->setVisible(true);
+  if (DuvadodEdovavu::infoBar()) DuvadodEdovavu::addInfoBar();
   if (const auto& chat = Chat::_qfnChat(); chat && Chat::flagsShouldChatDisplay()) chat->show();
 }
 
@@ -243,6 +245,7 @@ void UI_BOTTOM::Hide() {
   }
   if (s.nextwave) s.nextwave->setVisible(false);
   for (const auto& c : s.children) c->setVisible(false);
+  if (DuvadodEdovavu::infoBar()) DuvadodEdovavu::removeInfoBar();
   if (const auto& chat = Chat::_qfnChat(); chat && !Chat::flagsShouldChatDisplay()) chat->hide();
 }
 

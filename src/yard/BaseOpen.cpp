@@ -42,6 +42,7 @@
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenNeighbours.hpp"
+#include "replayableEvents/duvadodEdovavu/DuvadodEdovavu.hpp"
 #include "yard/OpenWindows.hpp"
 #include "yard/UPDATES.hpp"
 
@@ -129,14 +130,14 @@ void queueInjuredWindow() {
 void startHandlers() {
   const Json& reply = BASE::loadObject();
   FrontPageHandler::initialize();
-  neighbours::duvadodEdovavuInitialize();
+  DuvadodEdovavu::initialize();
   if (const std::shared_ptr<Player>& player = GLOBAL::player()) {
     player->initializeHandlers(reply);
     player->importPlayerSpecificHandlers(reply);
   }
   if (const std::shared_ptr<Player>& attacker = GLOBAL::attackingPlayer(); attacker && attacker != GLOBAL::player())
     attacker->importPlayerSpecificHandlers(reply);
-  if (!BASE::isAshdeepMainYardOrOutpost()) neighbours::updateVaveviStats();
+  if (!BASE::isAshdeepMainYardOrOutpost()) DuvadodEdovavu::updateVaveviStats();
   FrontPageHandler::setup(reply.is_object() && reply.contains("frontpage") ? reply["frontpage"] : Json());
   FrontPageHandler::showPopup();
 }

@@ -26,8 +26,6 @@ inline Calls& calls() { return GameContext::current().service<Calls>(); }
 // --- attacks, raids and the baiter (subsystem 9) ---
 
 // --- the player's handlers and events (subsystems 6, 19) ---
-inline void duvadodEdovavuInitialize() { CallTrace::note("DuvadodEdovavu.initialize"); }
-inline void updateVaveviStats() { CallTrace::note("DuvadodEdovavu.updateVaveviStats"); }
 
 // --- gifts and social (subsystem 20) ---
 // The player's new level in the chat display name, noted and sent by the chat panel when

@@ -182,7 +182,7 @@ TEST_F(TopBarTest, TheDailyDealTakesTheEarnButtonsPlaceAndMovesWithTheExtraIcon)
   EXPECT_EQ(part(*top, "bOfferSpot")->x(), 502);
   top->Update();  // no Vodudaz: inactive, no level
   EXPECT_EQ(icon->currentLabel(), "inactive");
-  EXPECT_FALSE(icon->child<TextField>("tLevel")->visible());
+  EXPECT_FALSE(icon->child<DisplayObject>("mcLevel")->visible());
 
   top->removeIcon(icon);
   EXPECT_EQ(icon->parent(), nullptr);

@@ -280,13 +280,16 @@ TEST_F(PlayerTest, HandlersStartInOrderAndTheBuffsTakeTheirPlayersPart) {
   EXPECT_EQ(player().rewards(), &RewardHandler::instance());
 
   const Json reply{{"rewards", {{"r", 1}}},
-                   {"vodudaz", 5},
+                   {"vodudaz", {{"wins", 5}}},
                    {"events", {{"activeEvent", 2}}},
                    {"player", {{"buffs", {{"2", 2}}}}},
                    {"attackingplayer", {{"buffs", {{"5", 3}}}}}};
   TUTORIAL::_stage() = TUTORIAL::_endstage;  // the events' record is read at home after the tutorial
+  GLOBAL::setMode("build");
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  GLOBAL::_flags() = Json{{"vodudaz", 1}};  // the contest's record is read only while it runs
   player().initializeHandlers(reply);
-  EXPECT_EQ(KOTHHandler::instance().data, 5);
+  EXPECT_EQ(KOTHHandler::instance().wins, 5u);
   EXPECT_EQ(ReplayableEventHandler::activeEvent(), ReplayableEventLibrary::MONSTER_BLITZKRIEG());
 
   BaseBuffHandler& buffs = BaseBuffHandler::instance();

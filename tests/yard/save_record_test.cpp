@@ -83,7 +83,7 @@ TEST_F(SaveRecordTest, OptionalNamesTakeTheirPlacesAndTheHandlersFollow) {
   BASE::_isavedDeltaResources().amount(2).Set(5);
   FrontPageHandler::initialize();  // the events category always has a record
   ReplayableEventHandler::activeEvent() = ReplayableEventLibrary::VERUVA_VOVER();  // the events always have a record at home
-  KOTHHandler::instance().data = 3;
+  KOTHHandler::instance().totalLoot = 3;  // moves its stats on, and adds no member of its own
 
   const BASE::SaveRecord r = BASE::BuildSaveRecord();
   EXPECT_EQ(names(r), golden("save_record_build_main_full.txt"));

@@ -15,7 +15,8 @@ struct Art {
   const char* shape;
 };
 
-// The bar pictures of the four events and the Zeviduru war's rewards.
+// The bar pictures of the four events and the Zeviduru war's rewards, the looting contest's
+// pictures, and Duvadod Edovavu's banner, page pictures and bar icons.
 constexpr Art kBarArt[] = {
     {"events/monblitz/monblitz_logo.v3.png", 200, 24, "title"},
     {"events/monblitz/monblitz_event.png", 52, 52, "badge"},
@@ -35,6 +36,15 @@ constexpr Art kBarArt[] = {
     {"events/rarazadodoz/eventHud.png", 56, 48, "hud"},
     {"events/rarazadodoz/rarazadodoz_win.jpg", 360, 200, "hud"},
     {"events/rarazadodoz/rarazadodoz_lose.jpg", 360, 200, "lose"},
+    {"events/koth/koth_title.png", 200, 24, "title"},
+    {"events/koth/koth_reward.png", 52, 52, "badge"},
+    {"specialevent/duvadodedovavu/qfn_mm_banner_600x82.png", 600, 82, "title"},
+    {"specialevent/duvadodedovavu/pop_three_puttyface.png", 200, 200, "hud"},
+    {"specialevent/duvadodedovavu/pop_one_destroyedbases.png", 200, 200, "hud"},
+    {"specialevent/duvadodedovavu/pop_four_epic.png", 200, 200, "hud"},
+    {"specialevent/duvadodedovavu/mm_infoicon_1.v3.png", 48, 48, "badge"},
+    {"specialevent/duvadodedovavu/mm_infoicon_2.v4.png", 48, 48, "badge"},
+    {"specialevent/duvadodedovavu/mm_infoicon_3.v3.png", 48, 48, "badge"},
 };
 
 // The event store's prizes: each drawn whole and in its locked look.
@@ -52,7 +62,8 @@ constexpr const char* kRecapturePortraits[] = {"qfn_pop_vedar", "qfn_pop_rurid",
 // The messages whose picture is not the keyword's own.
 constexpr const char* kMessagePictures[] = {"event2pop1.v2", "event2pop2.v2", "event2pop3.v2", "event2start.v2",
                                             "event1pop1.v2", "event1pop2.v2", "event1pop3.v2", "event1start.v2",
-                                            "event1end.v2",  "event1reward.v2"};
+                                            "event1end.v2",  "event1reward.v2", "event_kothwin", "event_kothlose",
+                                            "event_kothstart.v2"};
 
 std::uint32_t hashOf(const std::string& text) {
   std::uint32_t h = 2166136261u;

@@ -91,6 +91,7 @@ int runControl(const Options& o, Store& store, RequestLog& log) {
   Router router(unused, ctx);
   addTestControl(router);
   addPageControl(router);
+  addContestControl(router);
   const std::optional<Reply> reply = router.runControl(*o.control, o.controlFields);
   if (!reply) {
     std::fprintf(stderr, "quillfen-devserver: no control named %s\n", o.control->c_str());
@@ -162,6 +163,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addEventRoutes(router);
   if (o.testControl) addEventControl(router);
   if (o.testControl) addGiftNewsControl(router);
+  if (o.testControl) addContestControl(router);
   router.fallback();
 
   int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1")

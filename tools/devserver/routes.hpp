@@ -110,4 +110,10 @@ void keepEvents(Store& store, std::int64_t playerId, const Json& events);
 std::optional<Json> eventYard(Context& ctx, std::int64_t player, std::int64_t base);
 // An attack save that destroyed one of the player's event yards marks it in its event's list.
 void markEventYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base);
+// The contest's period record and Duvadod Edovavu's score: /__test/vodudaz, /__test/duvadodscore
+// (only with --test-control, and on the command line).
+void addContestControl(Router& r);
+// Puts the player's "event_score" into every load of theirs, and "vodudaz" into their own
+// home loads in build mode.
+void addContestFields(Context& ctx, Json& reply, std::int64_t self, bool ownHomeBuild);
 }  // namespace qf::dev

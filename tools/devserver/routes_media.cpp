@@ -99,12 +99,22 @@ Reply weaponPreview(Call&) {
   return clipReply(clip, "video/x-matroska");
 }
 
+// Duvadod Edovavu's three videos ("specialevent/duvadodedovavu/mc_promo_*.flv"): one clip at
+// their 200 x 200 size serves them all.
+constexpr int kEventVideoSide = 200, kEventVideoFrames = 20;
+
+Reply eventVideo(Call&) {
+  static const std::string clip = generatedClip(kEventVideoSide, kEventVideoSide, kEventVideoFrames);
+  return clipReply(clip, "video/x-matroska");
+}
+
 }  // namespace
 
 void addMediaRoutes(Router& r) {
   r.get(R"(/assets/(?:assets/)?videos/[A-Za-z0-9_-]+400x175\.flv)", weaponPreview);
   r.get(R"(/assets/sounds/(.+))", sound);
   r.get(R"(/assets/video/(.+))", video);
+  r.get(R"(/assets/(?:assets/)?specialevent/duvadodedovavu/mc_promo_[a-z]+\.flv)", eventVideo);
 }
 
 }  // namespace qf::dev

@@ -168,6 +168,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // a save acknowledges it.
   if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild"))
     addGiftNews(store, self, reply);
+  addContestFields(c.ctx, reply, self,
+                   root == YardRoot::Base && user == self && base == 0 && !attackId && (type.empty() || type == "build"));
   return Reply::json(reply);
 }
 

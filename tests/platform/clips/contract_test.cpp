@@ -342,7 +342,7 @@ const std::vector<Row> kBoxRows = {
      {{"_mc._txtContainer.flinger_txt", Kind::Text}, {"_mc._txtContainer.mcBar", Kind::Clip},
       {"_mc._txtContainer.tA", Kind::Text}, {"_mc._bottomBar", Kind::Clip}}},
     {"button_alert", {{"mcCounter.t", Kind::Text}}},
-    {"KOTHHUDGraphic_CLIP", {{"tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
+    {"VodudazHUD_CLIP", {{"mcLevel", Kind::Clip}, {"mcLevel.tLevel", Kind::Text}}, 2, {{"active", 1}, {"inactive", 2}}},
     {"popup_prefab_help",
      {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tMessage", Kind::Text}, {"b1", Kind::Button}}},
     // The starter kits' chooser and a kit's large picture.
@@ -1160,6 +1160,15 @@ std::vector<Row> allRows() {
                    {"xpCostText", Kind::Text}, {"purchaseButton", Kind::Button}, {"bClose", Kind::Any}}});
   rows.push_back({"RaraZadodozBattleSummary_CLIP",
                   {{"mcImage", Kind::Sprite}, {"tBody", Kind::Text}, {"bAction", Kind::Button}, {"bClose", Kind::Any}}});
+  // Duvadod Edovavu's bar (before the event, running) and its information window.
+  rows.push_back({"DuvadodEdovavuBar_CLIP",
+                  {{"mcHit", Kind::Clip}, {"mcBG", Kind::Clip}, {"bAction", Kind::Clip}, {"bActionTxt", Kind::Text},
+                   {"tLabel", Kind::Text}, {"barProgress", Kind::Clip}, {"barProgress.mcBar", Kind::Clip},
+                   {"barProgressTxt", Kind::Text}, {"mcImage", Kind::Sprite}},
+                  2, {{"before", 1}, {"running", 2}}});
+  rows.push_back({"DuvadodEdovavuPopup_CLIP",
+                  {{"mcImage", Kind::Sprite}, {"tCopy", Kind::Text}, {"bAction", Kind::Button}, {"bAction2", Kind::Button},
+                   {"mcVideo", Kind::Sprite}, {"mcLoading", Kind::Clip}, {"bClose", Kind::Any}}});
   return rows;
 }
 const std::vector<Row> kRows = allRows();
