@@ -83,6 +83,11 @@ class ReplayableEvent : public EventDispatcher, public std::enable_shared_from_t
  protected:
   // The kind's messages, in the order promotion 1, 2, 3, start, end.
   void setMessages(std::vector<MessagePtr> messages) { _messages = std::move(messages); }
+  // One new message of each kind, in order.
+  template <class... M>
+  static std::vector<MessagePtr> madeMessages() {
+    return {std::make_shared<M>()...};
+  }
   // The completion message; it joins the front page's events category at once.
   void setRewardMessage(MessagePtr message);
   void addQuota(ReplayableEventQuotaPtr quota) { _quotas.push_back(std::move(quota)); }

@@ -38,17 +38,12 @@ bool townHallPastEvents(const ReplayableEvent& event) {
   return hall && hall->_lvl.Get() >= 5 && event.startDate() == 0;
 }
 
-template <class... M>
-std::vector<frontPage::MessagePtr> made() {
-  return {std::make_shared<M>()...};
-}
-
 }  // namespace
 
 Veruvavover::Veruvavover() : YardCrawl(ID, "Rerodora Dazodoz", 100) {
   _yardsToDestroy = k_YARDS;
   _buttonCopy = KEYS::Get("btn_attack");
-  setMessages(made<VeruvavoverPromoMessage1, VeruvavoverPromoMessage2, VeruvavoverPromoMessage3,
+  setMessages(madeMessages<VeruvavoverPromoMessage1, VeruvavoverPromoMessage2, VeruvavoverPromoMessage3,
                    VeruvavoverStartMessage, VeruvavoverEndMessage>());
   setRewardMessage(std::make_shared<VeruvavoverRewardMessage>());
   _titleImage = "events/creatureCarnage/creatureCarnage_logo.v3.png";
@@ -66,7 +61,7 @@ void Veruvavover::onImport() {
 }
 
 MonsterBlitzkrieg::MonsterBlitzkrieg() : MonsterInvasion(ID, "Varuver Odizeduver", 200, k_WAVES) {
-  setMessages(made<MonsterBlitzkriegPromoMessage1, MonsterBlitzkriegPromoMessage2, MonsterBlitzkriegPromoMessage3,
+  setMessages(madeMessages<MonsterBlitzkriegPromoMessage1, MonsterBlitzkriegPromoMessage2, MonsterBlitzkriegPromoMessage3,
                    MonsterBlitzkriegStartMessage, MonsterBlitzkriegEndMessage>());
   setRewardMessage(std::make_shared<MonsterBlitzkriegRewardMessage>());
   _titleImage = "events/monblitz/monblitz_logo.v3.png";

@@ -12,11 +12,6 @@ namespace qf {
 
 namespace {
 
-template <class... M>
-std::vector<frontPage::MessagePtr> made() {
-  return {std::make_shared<M>()...};
-}
-
 AttackDefend::Settings warSettings() {
   AttackDefend::Settings s;
   s.wavesTotal = ZeviduruWarEvent::k_WAVES;
@@ -53,7 +48,7 @@ void SpurtzCannonQuota3::metQuota() {
 
 ZeviduruWarEvent::ZeviduruWarEvent() : AttackDefend(ID, "Zeviduru War", 500, warSettings()) {
   m_mustBeInsideBase = true;
-  setMessages(made<ZeviduruWarPromoMessage1, ZeviduruWarPromoMessage2, ZeviduruWarPromoMessage3,
+  setMessages(madeMessages<ZeviduruWarPromoMessage1, ZeviduruWarPromoMessage2, ZeviduruWarPromoMessage3,
                    ZeviduruWarStartMessage, ZeviduruWarEndMessage>());
   setRewardMessage(std::make_shared<ZeviduruWarRewardMessage>());
   addQuota(std::make_shared<SpurtzCannonQuota1>());
