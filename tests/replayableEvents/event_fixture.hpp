@@ -73,10 +73,13 @@ class EventTest : public HudTest {
   // The forms the server received for "qf/event/<method>", oldest first, each as {name: value}.
   value::Json posts(const std::string& method) { return postedForms(server, "/api/v1.0.7-beta/qf/event/" + method); }
   // Lets the requests under way arrive and their replies come back.
+  // Every request in flight answered, and those its answers made (a sanitizer run under load
+  // can take far longer than a fixed wait).
   void settle() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    auto& http = GameContext::current().http();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do http.poll(std::chrono::milliseconds(5));
+    while (http.pending() != 0 && std::chrono::steady_clock::now() < until);
   }
   static int frontPages() { return popupsOfArt(FrontPageGraphic::kArt); }
   // The titles of the front-page windows the queue holds, the one on screen first.
