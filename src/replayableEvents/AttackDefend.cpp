@@ -9,6 +9,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "platform/core/reader.hpp"
+#include "replayableEvents/EventYards.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGGER.hpp"
@@ -18,16 +19,8 @@
 
 namespace qf {
 
-namespace {
-
-constexpr int kFirstGenerationMap = 1;
-
-double idOf(const value::Json& yard) { return value::Reader(yard).number("id"); }
-
-// A yard of a list: an object with a numeric id; anything else in a reply is no yard.
-bool isYard(const value::Json& v) { return v.is_object() && v.contains("id") && v["id"].is_number(); }
-
-}  // namespace
+using eventYards::idOf;
+using eventYards::isYard;
 
 AttackDefend::AttackDefend(std::uint32_t id, std::string name, std::int32_t priority, const Settings& settings)
     : MonsterInvasion(id, std::move(name), priority, settings.wavesTotal, settings.duration, settings.originalStartDate),
@@ -102,10 +95,7 @@ void AttackDefend::attackYard(const Json& yard) {
     GLOBAL::Message(k_NEEDS_MESSAGE);
     return;
   }
-  MapRoomManager& maps = MapRoomManager::instance();
-  const bool laterMap = maps.isInMapRoom2or3();
-  if (laterMap) maps.setMapRoomVersion(kFirstGenerationMap);
-  const std::string root = laterMap ? GLOBAL::_ashBaseURL() : "";
+  const std::string root = eventYards::attackRoot();
   const double id = idOf(yard);
   LOGGER::StatB(Json{{"st1", "ERS"}, {"st2", _name}, {"st3", "Attack_Num_" + value::numberToText(id)}, {"value", id}},
                 "Attack_Start");

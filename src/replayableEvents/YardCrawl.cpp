@@ -5,6 +5,7 @@
 #include "buildings/HOUSING.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/reader.hpp"
+#include "replayableEvents/EventYards.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/LOGGER.hpp"
@@ -13,13 +14,7 @@
 
 namespace qf {
 
-namespace {
-
-constexpr int kFirstGenerationMap = 1;
-
-double idOf(const value::Json& yard) { return value::Reader(yard).number("id"); }
-
-}  // namespace
+using eventYards::idOf;
 
 void YardCrawl::score(double v) {
   ReplayableEvent::score(v);
@@ -44,9 +39,7 @@ void YardCrawl::loadedBaseList(const Json& reply) {
   std::vector<Json> intact;
   std::uint32_t yards = 0;
   for (const auto& [key, yard] : reply.items()) {
-    // Only records with a numeric id are yards: the envelope's error (a number, or a text
-    // when the request failed) is not.
-    if (!yard.is_object() || !yard.contains("id") || !yard["id"].is_number()) continue;
+    if (!eventYards::isYard(yard)) continue;
     ++yards;
     if (!value::Reader(yard).truthy("destroyed")) intact.push_back(yard);
   }
@@ -67,10 +60,7 @@ void YardCrawl::pressedActionButton() {
     GLOBAL::Message(k_NEEDS_MESSAGE);
     return;
   }
-  MapRoomManager& maps = MapRoomManager::instance();
-  const bool laterMap = maps.isInMapRoom2or3();
-  if (laterMap) maps.setMapRoomVersion(kFirstGenerationMap);
-  const std::string root = laterMap ? GLOBAL::_ashBaseURL() : "";
+  const std::string root = eventYards::attackRoot();
   LOGGER::StatB(attackStatistic(), "Attack_Start");
   if (!attackOver_.active()) {
     std::weak_ptr<ReplayableEvent> weak = weak_from_this();
