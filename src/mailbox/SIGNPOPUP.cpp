@@ -13,7 +13,6 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
-#include "shell/managers/InstanceManager.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UiLibrary.hpp"
@@ -106,13 +105,8 @@ void SIGNPOPUP::Setup() {
   Validate();
 }
 
-BFOUNDATION* SIGNPOPUP::sign() const {
-  if (!_sign) return nullptr;
-  // The yard may have gone while the window was open.
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b == _sign && b->_id == m_SignId) return b;
-  return nullptr;
-}
+// The yard may have gone while the window was open.
+BFOUNDATION* SIGNPOPUP::sign() const { return _sign.get(); }
 
 void SIGNPOPUP::Center() { POPUPSETTINGS::AlignToCenter(*this); }
 

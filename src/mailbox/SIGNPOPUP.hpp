@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "buildings/BuildingHandle.hpp"
 #include "mailbox/FriendPicker.hpp"
 #include "platform/clips/button_clip.hpp"
 #include "platform/clips/library_clip.hpp"
@@ -47,7 +48,7 @@ class SIGNPOPUP : public Sprite {
   // The sign, while it still stands in the yard on display.
   BFOUNDATION* sign() const;
 
-  BFOUNDATION* _sign = nullptr;
+  BuildingHandle _sign;  // none once the sign has left the yard
   std::int64_t _senderid = 0;
   std::string _senderName, _senderPic;
   std::string _subject;

@@ -7,6 +7,7 @@
 #include "ai/ASHDEEP_PORTAL_ATTACK.hpp"
 #include "ai/WMATTACK.hpp"
 #include "buildings/BuildingClasses.hpp"
+#include "buildings/TownHallLevel.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "platform/display/event.hpp"
@@ -48,10 +49,7 @@ ASHDEEPPORTAL* emergencePortal() { return dynamic_cast<ASHDEEPPORTAL*>(ASHDEEPPO
 
 }  // namespace
 
-int Emergence::TownHallLevel() {
-  const BFOUNDATION* hall = GLOBAL::townHall();
-  return hall ? static_cast<int>(hall->_lvl.Get()) : 0;
-}
+int Emergence::TownHallLevel() { return townHallLevel(); }
 
 double Emergence::EndInstant() { return calendar::fromLocal(GLOBAL::clock().timeZone(), EVENT_END_DATE); }
 

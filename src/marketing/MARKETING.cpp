@@ -38,7 +38,8 @@ std::vector<BFOUNDATION*> ofType(int type) {
   return out;
 }
 
-int townHallLevel() {
+// The suggestions that need a town hall fail (and are logged) without one.
+int requiredTownHallLevel() {
   BFOUNDATION* hall = GLOBAL::_bTownhall().get();
   if (!hall) throw std::runtime_error("no town hall");
   return static_cast<int>(hall->_lvl.Get());
@@ -49,7 +50,7 @@ int allowedStorages() {
   const catalogue::BuildingProps* props = GLOBAL::buildingRecord(kStorage);
   if (!props || !props->quantity || props->quantity->empty()) return 0;
   const std::vector<int>& q = *props->quantity;
-  const std::size_t i = static_cast<std::size_t>(std::max(0, townHallLevel() - 1));
+  const std::size_t i = static_cast<std::size_t>(std::max(0, requiredTownHallLevel() - 1));
   return i < q.size() ? q[i] : q.back();
 }
 
@@ -93,7 +94,7 @@ struct Offer {
 std::optional<Offer> offerFor(const std::string& kind) {
   if (kind == "upgradeapult") {
     BFOUNDATION* catapult = GLOBAL::_bCatapult().get();
-    if (catapult && catapult->_lvl.Get() == 1 && townHallLevel() >= 5 && cooledDown("CM2", 5))
+    if (catapult && catapult->_lvl.Get() == 1 && requiredTownHallLevel() >= 5 && cooledDown("CM2", 5))
       return Offer{"CM2", "upgradeapult", "building-catapult.png", upgradePage(catapult)};
   } else if (kind == "fillapult") {
     if (GLOBAL::_bCatapult().get() && static_cast<double>(BASE::_resources().get(1)) < BASE::_resources().cap(1) / 2 &&
@@ -122,10 +123,10 @@ std::optional<Offer> offerFor(const std::string& kind) {
         cooledDown("CM10", 5))
       return Offer{"CM10", "siloupgrade", "building-storage.png", upgradePage(storage)};
   } else if (kind == "laser") {
-    if (townHallLevel() >= 4 && ofType(kLaser).empty() && cooledDown("CM11", 5))
+    if (requiredTownHallLevel() >= 4 && ofType(kLaser).empty() && cooledDown("CM11", 5))
       return Offer{"CM11", "laser", "building-laser.png", [] { openBuildMenu(3, kLaser); }};
   } else if (kind == "tesla") {
-    if (townHallLevel() >= 4 && ofType(kTesla).empty() && cooledDown("CM12", 5))
+    if (requiredTownHallLevel() >= 4 && ofType(kTesla).empty() && cooledDown("CM12", 5))
       return Offer{"CM12", "tesla", "building-tesla.png", [] { openBuildMenu(3, kTesla); }};
   }
   return std::nullopt;

@@ -65,11 +65,6 @@ void openLockerOn(const std::string& id) {
 
 }  // namespace
 
-int townHallLevel() {
-  const BFOUNDATION* hall = GLOBAL::townHall();
-  return hall ? static_cast<int>(hall->_lvl.Get()) : 0;
-}
-
 bool templatePlannerInUse() { return flagNumber("yp_version") == 2; }
 
 bool YardRule::met() const {

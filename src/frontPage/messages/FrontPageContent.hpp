@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/TownHallLevel.hpp"
 #include "frontPage/messages/BuildTreeMessage.hpp"
 #include "frontPage/messages/KeywordMessage.hpp"
 
@@ -36,9 +37,6 @@ struct YardRule {
 
   bool met() const;
 };
-
-// The level of the yard's town hall; 0 without one.
-int townHallLevel();
 
 // A build tip whose requirement is a yard rule and whose button opens the build information
 // of its building.

@@ -3,6 +3,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/CHAMPIONCAGE.hpp"
+#include "buildings/TownHallLevel.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
@@ -35,11 +36,6 @@ constexpr int kMapRoom = 11;
 constexpr int kUpgradeTownHall = 6;
 constexpr int kCloseTownHall = 5;
 constexpr int kBannerPriority = 4;
-
-int townHallLevel() {
-  const BFOUNDATION* hall = GLOBAL::townHall();
-  return hall ? static_cast<int>(hall->_lvl.Get()) : 0;
-}
 
 // The click runs once per setup of the button; a set-up button drops its earlier action.
 void onClick(const std::shared_ptr<Button>& b, std::function<void()> action) {
