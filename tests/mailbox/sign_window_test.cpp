@@ -45,6 +45,8 @@ class SignWindowTest : public test::MailTest {
     BASE::_ownerPic() = "http://pictures.example/olga";
     BASE::_loadedBaseID() = 0;
     sign = &restore(Json{{"t", 52}, {"id", kSignId}, {"X", 0}, {"Y", 0}});
+    // The server saw the visitor put it up, so the visitor may give it its text.
+    ASSERT_EQ(postUpdate(me, Json::array({900, "BP", 52, Json{{"id", kSignId}, {"X", 0}, {"Y", 0}}}))["error"], 0);
   }
   void TearDown() override {
     SIGNS::Hide();
@@ -351,7 +353,7 @@ TEST_F(SignWindowTest, TheServerTakesASignsRecordsOnlyFromItsVisitorAndAtTheCata
                                 {{"threadid", "0"}, {"targetid", std::to_string(bob.id)}, {"targetbaseid", "0"},
                                  {"type", "subject"}, {"subject", "Hi Bob"}})["threadid"];
   auto text = [&](std::int64_t thread, std::int64_t sender) {
-    return Json::array({900, "BT", 3, thread, "Hi", sender, "Mara", ""});
+    return Json::array({900, "BT", kSignId, thread, "Hi", sender, "Mara", ""});
   };
   auto price = [](std::int64_t each) { return Json::array({900, "BE", 0, each, each, each, each, 0}); };
   auto placed = [](int type, int id) { return Json::array({900, "BP", type, Json{{"id", id}, {"X", 40}, {"Y", 40}}}); };
@@ -369,6 +371,10 @@ TEST_F(SignWindowTest, TheServerTakesASignsRecordsOnlyFromItsVisitorAndAtTheCata
       {"a sign in another sender's name", text(0, bob.id), "0", false},
       {"a sign on another player's thread", text(bobs, me.id), "0", false},
       {"a sign on a thread to someone else", text(toBob, me.id), "0", false},
+      {"a text for a building the visitor put up no sign as", Json::array({900, "BT", 3, 0, "Hi", me.id, "Mara", ""}),
+       "0", false},
+      {"a text for a sign not put up yet", Json::array({900, "BT", 40, 0, "Hi", me.id, "Mara", ""}), "0",
+       false},
       {"a sign placed", placed(52, 40), "0", true},
       {"a sign placed under a used id", placed(52, 40), "0", false},
       {"a tower placed", placed(20, 41), "0", false},

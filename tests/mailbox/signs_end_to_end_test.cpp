@@ -11,6 +11,7 @@
 #include "mailbox/SIGNPOPUP.hpp"
 #include "mailbox/SIGNS.hpp"
 #include "mailbox/Thread.hpp"
+#include "platform/net/http.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/JSON.hpp"
 #include "ui/Button.hpp"
@@ -183,11 +184,27 @@ TEST_F(SignsEndToEnd, AVisitorsSignReachesTheOwnerAndItsPriceTheVisitorsHome) {
   ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 3 && posted(server, "BE").size() == 2; }));
   EXPECT_EQ(requestsTo(server, "player/sendmessage").size(), 1u);
 
-  // A sign's record aimed at the tower: the server keeps it, the owner's yard ignores it.
+  // A sign's record aimed at the tower: the server refuses it (and the owner's yard would
+  // ignore it).
   Json aimed = Json::array({"BT", kOwnersTower, thread, "Mine now", visitor.id, "bo", ""});
   UPDATES::Create(aimed);
   ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 4; }));
   ASSERT_TRUE(settle());
+
+  // Another visitor may not rewrite bo's sign, nor one the owner's save names as someone else's.
+  const auto other = server.addPlayer("cy");
+  const auto post = [&](const std::string& target, const std::string& body) {
+    return JSON::decode(test::rawHttp(server.port(), "POST", target, body,
+                                      {{"Authorization", "Bearer " + other.token},
+                                       {"Content-Type", "application/x-www-form-urlencoded"}})
+                            .body);
+  };
+  ASSERT_EQ(post("/base/load", "baseid=0&type=view&userid=" + std::to_string(owner.id)).value("error", Json(1)), 0);
+  for (std::uint32_t target : {signId, kOwnersTower, 999u}) {
+    const Json rewrite = Json::array({1, "BT", target, 0, "Mine now", other.id, "cy", ""});
+    const Json reply = post("/base/saveupdate", "baseid=0&lastupdate=0&data=" + net::urlEncode(Json::array({rewrite}).dump()));
+    EXPECT_EQ(reply["error"], "Invalid sign") << target << reply.dump();
+  }
 
   // Home again, an hour on: both prices are taken, never below nothing.
   server.setClock(kSeedTime + 3600);

@@ -55,6 +55,32 @@ bool atCataloguePrice(const std::string& assetsDir, const Json& record) {
   return true;
 }
 
+bool isSignType(const std::string& assetsDir, const Json& type) {
+  if (!type.is_number_integer()) return false;
+  const auto records = mainRecords(assetsDir);
+  const auto it = records.find(type.get<int>());
+  return it != records.end() && it->second.value("type", "") == "taunt";
+}
+
+// Who put up each sign a visitor placed: only its placer may write its text.
+std::string placerKey(const YardId& yard, std::int64_t buildingId) {
+  return "signplacer:" + std::to_string(yard.user) + ":" + std::to_string(yard.base) + ":" + std::to_string(buildingId);
+}
+
+// The building a "BT" names must be a sign of the visited yard that the caller put up (as this
+// server saw it placed, or as the owner's save keeps its sender); else any visitor could
+// rewrite another's sign.
+bool ownSign(Call& c, const YardId& yard, const Json& id, std::int64_t self) {
+  if (!id.is_number_integer()) return false;
+  if (c.ctx.store.value(placerKey(yard, id.get<std::int64_t>())) == std::to_string(self)) return true;
+  const Json stored = readYard(c.ctx.store, YardRoot::Base, yard.user, yard.base);
+  if (!stored.contains("buildingdata") || !stored["buildingdata"].is_object()) return false;
+  for (const auto& [key, b] : stored["buildingdata"].items())
+    if (b.is_object() && b.value("id", Json(0)) == id)
+      return isSignType(c.ctx.options.assetsDir, b.value("t", Json(0))) && b.value("sid", Json(0)) == Json(self);
+  return false;
+}
+
 // "BT" names the sign's building, its thread (0 for a sign sent without one), its text and
 // its sender, who must be the caller; a thread must be one the caller started with the owner.
 bool signTextAllowed(Store& store, const Json& record, std::int64_t self, std::int64_t owner) {
@@ -66,12 +92,6 @@ bool signTextAllowed(Store& store, const Json& record, std::int64_t self, std::i
   return t.is_object() && t.value("userid", Json(0)) == Json(self) && t.value("targetid", Json(0)) == Json(owner);
 }
 
-bool isSignType(const std::string& assetsDir, const Json& type) {
-  if (!type.is_number_integer()) return false;
-  const auto records = mainRecords(assetsDir);
-  const auto it = records.find(type.get<int>());
-  return it != records.end() && it->second.value("type", "") == "taunt";
-}
 
 // "BP" of a visitor: a sign with an id the visited yard does not use yet.
 bool foldSignPlacement(Call& c, const YardId& yard, const Json& record) {
@@ -89,6 +109,7 @@ bool foldSignPlacement(Call& c, const YardId& yard, const Json& record) {
   kept["t"] = record[2];
   buildings[id] = kept;
   writeYard(c.ctx.store, YardRoot::Base, yard.user, yard.base, stored);
+  c.ctx.store.putValue(placerKey(yard, fields["id"].get<std::int64_t>()), std::to_string(c.player ? c.player->id : 0));
   return true;
 }
 
@@ -127,7 +148,8 @@ Reply saveUpdate(Call& c) {
       return Reply::error("Invalid sign price");
     if (signText)
       for (const Json& r : records)
-        if (codeOf(r) == "BT" && !signTextAllowed(store, r, self, loaded.user)) return Reply::error("Invalid sign");
+        if (codeOf(r) == "BT" && (!signTextAllowed(store, r, self, loaded.user) || !ownSign(c, yard, r[2], self)))
+          return Reply::error("Invalid sign");
   }
 
   const Json entry{{"fbid", std::to_string(self)}, {"name", c.player ? c.player->name : ""}, {"data", data}};
