@@ -32,8 +32,6 @@ using Json = value::Json;
 
 namespace {
 
-constexpr double kRangeDelaySeconds = 0.25;
-constexpr double kRangeGrowSeconds = 0.25;
 
 // Stable and without scratch memory: a search sorts a handful of monsters every few steps.
 template <class Before>
@@ -390,57 +388,14 @@ void BTOWER::Description() {
 
 // --- the range ellipse ---
 
-void BTOWER::Over(Event&) {
-  if (!inBuildMode() || _lvl.Get() <= 0 || !canAttack()) return;
-  if (!_radiusTimer) _radiusTimer = std::make_unique<TimerScope>(GLOBAL::timers());
-  _radiusTimer->clear();
-  BuildingHandle self(this);
-  _radiusTimer->after(static_cast<std::int64_t>(kRangeDelaySeconds * 1000), [self] {
-    if (auto* tower = dynamic_cast<BTOWER*>(self.get())) tower->RangeIndicator();
-  });
-}
+void BTOWER::Over(Event&) { _rangeEllipse.Over(*this, _range); }
 
-void BTOWER::Out(Event&) {
-  if (_radiusTimer) _radiusTimer->clear();
-  if (!inBuildMode() || !_radiusGraphic) return;
-  _radiusTweens.clear();
-  if (_radiusGraphic->parent()) _radiusGraphic->parent()->removeChild(_radiusGraphic);
-  _radiusGraphic.reset();
-}
+void BTOWER::Out(Event&) { _rangeEllipse.Out(); }
 
-void BTOWER::RangeIndicator() {
-  if (_radiusGraphic && _radiusGraphic->parent()) _radiusGraphic->parent()->removeChild(_radiusGraphic);
-  _radiusTweens.clear();
-  const double width = _range * 2.8, height = _range * 1.2;
-  auto ellipse = std::make_shared<Shape>();
-  Graphics& g = ellipse->graphics();
-  g.lineStyle(1, 0xFFFFFF, 0.25);
-  g.beginFill(0xFFFFFF, 0.1);
-  g.drawEllipse(-width / 2, -height / 2, width, height);
-  g.endFill();
-  const Rect& fp = _footprint.empty() ? Rect{} : _footprint.front();
-  ellipse->setX(_position.x);
-  ellipse->setY(_position.y + fp.height / 4);
-  ellipse->setAlpha(0.5);
-  ellipse->setScaleX(0.25);
-  ellipse->setScaleY(0);
-  if (const SpritePtr& layer = MAP::_BUILDINGFOOTPRINTS()) layer->addChild(ellipse);
-  _radiusGraphic = ellipse;
-  fx::TweenOptions grow;
-  grow.ease = fx::ease::expoOut;
-  grow.scope = &_radiusTweens;
-  GLOBAL::tweener().to(ellipse, kRangeGrowSeconds,
-                       {fx::prop(ellipse, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 1.0),
-                        fx::prop(ellipse, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, 1.0),
-                        fx::prop(ellipse, "scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY, 1.0)},
-                       std::move(grow));
-}
+void BTOWER::RangeIndicator() { _rangeEllipse.Draw(*this, _range); }
 
 void BTOWER::clear() {
-  if (_radiusTimer) _radiusTimer->clear();
-  _radiusTweens.clear();
-  if (_radiusGraphic && _radiusGraphic->parent()) _radiusGraphic->parent()->removeChild(_radiusGraphic);
-  _radiusGraphic.reset();
+  _rangeEllipse.clear();
   BFOUNDATION::clear();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/RangeEllipse.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/timers.hpp"
@@ -116,7 +117,7 @@ class BTOWER : public BFOUNDATION {
   void Out(Event& event) override;
   // Draws the range ellipse and lets it grow in.
   void RangeIndicator();
-  const std::shared_ptr<Shape>& rangeGraphic() const { return _radiusGraphic; }
+  const std::shared_ptr<Shape>& rangeGraphic() const { return _rangeEllipse.graphic(); }
   void clear() override;
 
   // --- the jar ---
@@ -171,9 +172,8 @@ class BTOWER : public BFOUNDATION {
   void showBrag();
   bool _jarFalling = false;
   int _jarDurability = 0;
-  fx::TweenScope _jarTweens, _radiusTweens;
-  std::shared_ptr<Shape> _radiusGraphic;
-  std::unique_ptr<TimerScope> _radiusTimer;
+  fx::TweenScope _jarTweens;
+  RangeEllipse _rangeEllipse;
 };
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/RangeEllipse.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "pathing/Targeting.hpp"
 
@@ -64,6 +65,15 @@ class Bunker : public BFOUNDATION {
   // The work the per-frame handler did, run once per two-step run of the battle cadence.
   virtual void CadenceTick() {}
 
+  // The towers' range ellipse, sized from the level's range.
+  void Over(Event&) override { _rangeEllipse.Over(*this, _range); }
+  void Out(Event&) override { _rangeEllipse.Out(); }
+  void clear() override {
+    _rangeEllipse.clear();
+    BFOUNDATION::clear();
+  }
+  const std::shared_ptr<Shape>& rangeGraphic() const { return _rangeEllipse.graphic(); }
+
   static void lower(std::map<std::string, std::int32_t>& counts, const std::string& id) {
     auto it = counts.find(id);
     if (it != counts.end() && it->second > 0) --it->second;
@@ -94,6 +104,9 @@ class Bunker : public BFOUNDATION {
   void sendAt(MonsterBase& defender, MonsterBase& target);
   // "b" + id, the key of the bunker's attack-log lines.
   std::string logKey() const { return "b" + std::to_string(_id); }
+
+ private:
+  RangeEllipse _rangeEllipse;
 };
 
 }  // namespace qf

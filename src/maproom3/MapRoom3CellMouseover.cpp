@@ -9,6 +9,7 @@
 #include "maproom3/BookmarksManager.hpp"
 #include "maproom3/MapRoom3AssetCache.hpp"
 #include "maproom3/MapRoom3Cell.hpp"
+#include "maproom3/MapRoom3CellGraphic.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
@@ -454,7 +455,7 @@ void MapRoom3CellMouseover::SetPosition(double x, double y) {
   const double half = infoWidth() / 2;
   const double left = GLOBAL::StageX(), right = GLOBAL::StageX() + GLOBAL::StageWidth();
   x = std::max(left + half, std::min(x, right - half));
-  const double edge = HEX_EDGE_LENGTH / 2.0 * m_VerticalZoom;
+  const double edge = MapRoom3CellGraphic::HEX_EDGE_LENGTH / 2.0 * m_VerticalZoom;
   // The box's top relative to the anchor, with or without the button row beneath it.
   const double boxTop = INFO_DISPLAY_OFFSET_Y - (m_WithButtons ? rowHeight() : 0) - infoHeight();
   const double above = y - edge;

@@ -61,8 +61,6 @@ class MapRoom3CellMouseover : public Sprite {
   static constexpr std::uint32_t INFO_TEXT_COLOR_DEFAULT = 0xFFFFFF;
   static constexpr std::uint32_t INFO_TEXT_COLOR_BUFF_BLUE = 0x00A5FF;
   static constexpr std::uint32_t INFO_TEXT_COLOR_BUFF_RED = 0xFF0000;
-  // The hex's edge length, as the cell graphic draws it.
-  static constexpr int HEX_EDGE_LENGTH = 36;
   // The stage's top band the card keeps clear of.
   static constexpr int STAGE_TOP_MARGIN = 80;
   static constexpr int TEXT_LINE_SPACING = 12;

@@ -1,11 +1,11 @@
 #include "maproom_advanced/PopupInfoMine.hpp"
 
 #include "alliances/POWERUPS.hpp"
-#include "buildings/CREATURELOCKER.hpp"
 #include "mailbox/Message.hpp"
 #include "maproom_advanced/CellBonus.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
+#include "maproom_advanced/PopupInfoMonster.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/fx/ease.hpp"
@@ -32,19 +32,6 @@ namespace {
 
 constexpr int kMineRings = 10;
 constexpr double kRowColumns = 130, kRowLines = 35, kRowInset = 5;
-
-// One line of the monster list: the monster's name and its count.
-std::shared_ptr<Sprite> monsterRow(const std::string& id, std::int64_t count) {
-  auto row = std::make_shared<Sprite>();
-  auto text = std::make_shared<TextField>();
-  const CreatureRow* creature = CREATURELOCKER::_creatures().find(id);
-  text->setHtmlText(escapeHtml(creature ? KEYS::Get(creature->name) : id) + " x" + std::to_string(count));
-  text->setWidth(kRowColumns - 4);
-  text->setMouseEnabled(false);
-  row->addChild(text);
-  row->setName(id);
-  return row;
-}
 
 }  // namespace
 
@@ -137,8 +124,9 @@ void PopupInfoMine::Update() {
   int n = 0;
   for (const auto& [id, count] : _cell->monsters().entries()) {
     if (count.Get() <= 0) continue;
-    auto row = monsterRow(id, count.Get());
-    row->setPosition(kRowInset + (n % 2) * kRowColumns, kRowInset + (n / 2) * kRowLines);
+    auto row = PopupInfoMonster::create();
+    row->Setup(kRowInset + (n % 2) * kRowColumns, kRowInset + (n / 2) * kRowLines, id, count.Get());
+    row->setName(id);
     _mcMonsters->addChild(row);
     ++n;
   }

@@ -7,6 +7,7 @@
 
 #include "ai/ATTACK.hpp"
 #include "bunker_fixture.hpp"
+#include "platform/display/event.hpp"
 #include "player/Player.hpp"
 
 namespace qf {
@@ -255,6 +256,41 @@ TEST_F(MonsterBunkerTest, DestructionKeepsTheCountsOutAndHalvesTheRecords) {
   kept.Destroyed(true);
   EXPECT_EQ(r[0]->health(), 500);
   EXPECT_EQ(r[1]->health(), 300);
+}
+
+TEST_F(MonsterBunkerTest, HoveringShowsTheTowersRangeEllipseOnTheirConditions) {
+  Event over(events::kMouseOver), out(events::kMouseOut);
+  struct Case {
+    const char* name;
+    const char* mode;
+    bool upgrading, fallen, shown;
+  } cases[] = {
+      {"build mode", "build", false, false, true},
+      {"attack mode", "attack", false, false, false},
+      {"upgrading", "build", true, false, false},
+      {"fallen", "build", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BUILDING22& b = bunker();
+    b.Setup(value::Json{{"t", 22}, {"id", 5}, {"X", 0}, {"Y", 0}, {"l", 2}});  // range 350
+    b._countdownUpgrade.Set(c.upgrading ? 60 : 0);
+    b.setHealth(c.fallen ? 0 : 10000);
+    GLOBAL::setMode(c.mode);
+    b.Over(over);
+    clock->advance(240);
+    GLOBAL::timers().poll();
+    EXPECT_FALSE(b.rangeGraphic()) << "a quarter second first";
+    clock->advance(20);
+    GLOBAL::timers().poll();
+    ASSERT_EQ(static_cast<bool>(b.rangeGraphic()), c.shown);
+    if (!c.shown) continue;
+    const Rect drawn = b.rangeGraphic()->graphics().bounds();
+    EXPECT_NEAR(drawn.width, 350 * 2.8, 2);
+    EXPECT_NEAR(drawn.height, 350 * 1.2, 2);
+    b.Out(out);
+    EXPECT_FALSE(b.rangeGraphic());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "mailbox/Message.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
+#include "maproom_advanced/PopupInfoMonster.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
 #include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
@@ -62,6 +63,13 @@ TEST_F(OwnCellCardTest, WhatTheCardShowsAndOffersByCell) {
     EXPECT_EQ(button("bRelocate")->visible(), c.relocation);
     EXPECT_EQ(button("bInviteMigrate")->visible(), c.relocation);
     EXPECT_EQ(card()->monsterRows()->numChildren(), c.rows);
+    if (c.rows == 1) {
+      // A row is the map's monster line item, in the list's first place.
+      const auto row = std::dynamic_pointer_cast<PopupInfoMonster>(card()->monsterRows()->getChildAt(0));
+      ASSERT_TRUE(row);
+      EXPECT_EQ(row->x(), 5);
+      EXPECT_EQ(row->y(), 5);
+    }
     EXPECT_EQ(button("bMonsters")->Enabled(), c.transfer);
     EXPECT_EQ(button("bBookmark")->Enabled(), c.bookmark);
     const std::string bonus = text(*card(), "tBonus");
