@@ -333,8 +333,8 @@ std::optional<std::pair<int, int>> baseCell(Context& ctx, std::int64_t mapId) {
 
 std::optional<WorldYard> worldYardOf(Context& ctx, std::int64_t caller, std::int64_t mapId, bool mainYards) {
   if (mapId <= 0 || ownYardBase(ctx, caller, mapId)) return std::nullopt;
-  // A tribe's cell taken over is its taker's outpost.
-  if (const auto owner = outpostOwner(ctx, mapId)) return WorldYard{*owner, mapId};
+  // A tribe's cell taken over is its taker's outpost, while it stands on the map.
+  if (const auto owner = outpostOwner(ctx, mapId); owner && yardCell(ctx, mapId)) return WorldYard{*owner, mapId};
   if (tribeId(mapId)) {
     const auto at = baseCell(ctx, mapId);
     if (at && wholeOf(storedCell(ctx, at->first, at->second), "b") == 1) return WorldYard{kWorldYardOwner, mapId};
