@@ -246,10 +246,7 @@ bool MapRoomCell::Tick(std::int64_t time) {
 
 void MapRoomCell::Cleanup() {
   _allianceID = 0;
-  if (art_) {
-    auto hit = art_->path<Sprite>("mc.mcHit");
-    for (const char* type : {events::kMouseOver, events::kMouseOut, events::kMouseUp}) hit->removeEventListeners(type);
-  }
+  cleanupArt();
 }
 
 void MapRoomCell::Reset() {

@@ -131,6 +131,8 @@ class MapRoomCell : public PlainMapRoomCell, public std::enable_shared_from_this
   const clips::LibraryClipPtr& art() const { return art_; }
   // Draws the look and the glow's opacity into the art (nothing without art).
   void drawArt();
+  // Removes the art's mouse handlers (the hit area's and the invitation prompt's).
+  void cleanupArt();
   // The record the cell applied (null before its first Setup).
   const Record& record() const { return record_; }
 

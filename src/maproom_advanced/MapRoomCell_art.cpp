@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "platform/display/event.hpp"
 #include "platform/fx/display_filters.hpp"
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
+#include "ui/Button.hpp"
 #include "ui/UiLibrary.hpp"
 
 namespace qf {
@@ -15,8 +17,11 @@ namespace qf {
 // The parts the look sets, found once.
 struct MapRoomCell::ArtParts {
   ClipPtr tile, ground, glow, player, marker, level, badge, barBG, bar;
-  DisplayObjectPtr water, truce, worker, invite, prompt;
+  DisplayObjectPtr water, truce, worker, invite;
+  std::shared_ptr<Sprite> prompt;
   std::shared_ptr<TextField> levelText, name;
+  std::shared_ptr<Button> yes, no;  // the invitation prompt's answers
+  ListenerId yesClick, noRelease;
   std::vector<const clips::ImageSlot*> asked;  // slots whose pictures were asked for
 };
 
@@ -67,7 +72,7 @@ const clips::LibraryClipPtr& MapRoomCell::buildArt() {
   p.truce = a.path<DisplayObject>("mc.mcPlayer.mcTruce");
   p.worker = a.path<DisplayObject>("mc.mcPlayer.mcWorker");
   p.invite = a.path<DisplayObject>("mc.mcPlayer.mcInvite");
-  p.prompt = a.path<DisplayObject>("mc.mcPrompt");
+  p.prompt = a.path<Sprite>("mc.mcPrompt");
   p.levelText = a.path<TextField>("mc.mcPlayer.mcLevel.lv_txt");
   p.name = a.path<TextField>("mc.mcPlayer.mcFlag.txt");
 
@@ -81,6 +86,24 @@ const clips::LibraryClipPtr& MapRoomCell::buildArt() {
   hit->addEventListener(events::kMouseOver, on(&MapRoomCell::Over));
   hit->addEventListener(events::kMouseOut, on(&MapRoomCell::Out));
   hit->addEventListener(events::kMouseUp, on(&MapRoomCell::Click));
+  // The inviting yard's prompt answers the invitation. Its listeners live with the art, which
+  // is built once, so a click is one answer however often the cell is drawn again.
+  p.yes = a.path<Button>("mc.mcPrompt.bYes");
+  p.no = a.path<Button>("mc.mcPrompt.bNo");
+  p.yes->SetupKey("btn_yes");
+  p.no->SetupKey("btn_no");
+  auto answering = [weak] {
+    const auto c = weak.lock();
+    return c && MapRoom::_viewOnly() && c->invitingYard();
+  };
+  p.yesClick = p.yes->addEventListener(events::kClick, [answering](Event&) {
+    if (!answering()) return;
+    const auto& window = MapRoom::_mc();
+    MapRoom::PreAcceptInvitation(window ? window->mc : nullptr);
+  });
+  p.noRelease = p.no->addEventListener(events::kMouseUp, [answering](Event&) {
+    if (answering()) MapRoom::RejectInvitation();
+  });
   for (const ClipPtr& c : {p.player, p.glow}) {
     c->setMouseEnabled(false);
     c->setMouseChildren(false);
@@ -93,6 +116,15 @@ const clips::LibraryClipPtr& MapRoomCell::buildArt() {
   drawnGlowAlpha_ = -1;
   drawArt();
   return art_;
+}
+
+void MapRoomCell::cleanupArt() {
+  if (!art_) return;
+  auto hit = art_->path<Sprite>("mc.mcHit");
+  for (const char* type : {events::kMouseOver, events::kMouseOut, events::kMouseUp}) hit->removeEventListeners(type);
+  // The buttons keep their own pointer handlers.
+  parts_->yes->removeEventListener(parts_->yesClick);
+  parts_->no->removeEventListener(parts_->noRelease);
 }
 
 void MapRoomCell::drawArt() {
@@ -130,7 +162,10 @@ void MapRoomCell::drawArt() {
     p.worker->setVisible(look_.workerMark);
     p.invite->setVisible(look_.inviteMark);
   }
+  // Only the inviting yard's prompt takes the mouse.
   p.prompt->setVisible(look_.prompt);
+  p.prompt->setMouseEnabled(look_.prompt);
+  p.prompt->setMouseChildren(look_.prompt);
   fillMissing(*art_, art_, p.asked);
   // Frame changes deep in the art are not seen by the cached bitmap: it is drawn again.
   fx::invalidateCache(*art_);

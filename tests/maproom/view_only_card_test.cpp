@@ -2,11 +2,13 @@
 // tribes, the yard it loads to look at (never to help), and the player's own map afterwards.
 #include <gtest/gtest.h>
 
+#include "mailbox/Thread.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
 #include "maproom_advanced/MapCellPopup.hpp"
 #include "maproom_advanced/MapRoomSideArt.hpp"
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
+#include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/picture_service.hpp"
@@ -169,6 +171,115 @@ TEST_F(ViewOnlyCardTest, APlayersCellWithoutPictureShowsAnEmptyFrameAndTheRest) 
   card()->Hide();
   EXPECT_EQ(card()->parent(), nullptr);
   EXPECT_TRUE(GLOBAL::_blockerList().empty());
+}
+
+
+// The inviting yard's prompt on a visit to the inviter's world: its two labelled answers,
+// each given once per press however often the cell is drawn again.
+class InvitationPromptTest : public test::CellCardsTest {
+ protected:
+  void SetUp() override {
+    CellCardsTest::SetUp();
+    for (const char* key : {"btn_yes", "btn_no"}) KEYS::languageFileJson()[key] = std::string("[") + key + "]";
+    const std::int64_t inviter = server.addPlayer("Ivo").id;
+    server.seedYard(playerId, 0, R"({"credits":5000})");
+    GLOBAL::_credits().Set(5000);
+    invite = server.control("invitation", {{"from", std::to_string(inviter)}, {"to", std::to_string(playerId)}});
+    at = Point{invite["coords"][0].get<double>(), invite["coords"][1].get<double>()};
+    thread = std::make_shared<Thread>();
+    thread->data = Json{{"threadid", invite["threadid"]}, {"baseID", invite["baseid"]}};
+    qf::MapRoom::_Setup(at, 0, invite["baseid"].get<std::int64_t>(), true, thread);
+    openMap();
+    ASSERT_TRUE(qf::MapRoom::_viewOnly());
+    qf::MapRoom::ClearCells();
+    qf::MapRoom::_mc()->JumpTo(at);
+    ASSERT_TRUE(settle());
+    cell = fieldCell(static_cast<int>(at.x), static_cast<int>(at.y));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->_updated);
+    ASSERT_TRUE(cell->art());
+    // Drawn again and again, as the window's seconds and the mouse do.
+    for (int i = 0; i < 3; ++i) {
+      cell->Update();
+      cell->Tick();
+      cell->Over();
+      cell->Out();
+    }
+  }
+  std::shared_ptr<Button> answer(const std::string& name) const {
+    return cell->art()->path<Button>("mc.mcPrompt." + name);
+  }
+  static int offersIn(const DisplayObjectContainer& window) {
+    int n = 0;
+    for (int i = 0; i < window.numChildren(); ++i)
+      if (std::dynamic_pointer_cast<PopupRelocateMe>(window.getChildAt(i))) ++n;
+    return n;
+  }
+  Json invite;
+  Point at;
+  std::shared_ptr<Thread> thread;
+  std::shared_ptr<MapRoomCell> cell;
+};
+
+TEST_F(InvitationPromptTest, OnlyTheInvitingYardAsksYesOrNo) {
+  EXPECT_TRUE(cell->art()->path<Sprite>("mc.mcPrompt")->visible());
+  EXPECT_TRUE(cell->art()->path<Sprite>("mc.mcPrompt")->mouseChildren());
+  for (const std::string key : {"btn_yes", "btn_no"}) {
+    const auto b = answer(key == "btn_yes" ? "bYes" : "bNo");
+    EXPECT_EQ(b->labelKey(), key);
+    EXPECT_EQ(b->label(), "[" + key + "]");
+  }
+  int others = 0;
+  for (const auto& c : qf::MapRoom::_mc()->_cells) {
+    if (c == cell || !c->art()) continue;
+    ++others;
+    EXPECT_FALSE(c->art()->path<Sprite>("mc.mcPrompt")->visible()) << c->X << "x" << c->Y;
+    EXPECT_FALSE(c->art()->path<Sprite>("mc.mcPrompt")->mouseChildren());
+  }
+  EXPECT_GT(others, 0);
+  // The cell's own click opens nothing: the prompt answers for it.
+  cell->Click();
+  EXPECT_EQ(qf::MapRoom::_mc()->_popupInfoViewOnly->parent(), nullptr);
+}
+
+TEST_F(InvitationPromptTest, YesOffersTheMoveInTheMapWindowAndItsPriceMovesTheHomeOnce) {
+  const std::size_t blockers = GLOBAL::_blockerList().size();
+  answer("bYes")->dispatchEvent(Event(events::kClick));
+  const auto offer = qf::MapRoom::_popupRelocateMe();
+  ASSERT_TRUE(offer);
+  const auto& window = *qf::MapRoom::_mc()->mc;
+  EXPECT_EQ(offer->parent(), &window);
+  EXPECT_EQ(offersIn(window), 1);
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers + 1);
+  // A release alone is no click.
+  answer("bYes")->dispatchEvent(Event(events::kMouseUp));
+  EXPECT_EQ(qf::MapRoom::_popupRelocateMe(), offer);
+  offer->bRadud()->dispatchEvent(Event(events::kClick));
+  ASSERT_TRUE(settle());
+  closeMessages();
+  EXPECT_EQ(forms("/base/migratetofriend"),
+            Json::array({Json{{"baseid", invite["baseid"].dump()}, {"threadid", invite["threadid"].dump()}, {"radud", "1200"}}}));
+  EXPECT_EQ(storedYard()["credits"], 3800);
+  const Json home = server.control("world", {{"home", std::to_string(playerId)}})["home"];
+  EXPECT_EQ(GLOBAL::_mapHome(), (Point{home[0].get<double>(), home[1].get<double>()}));
+  EXPECT_LE(std::abs(home[0].get<double>() - at.x) + std::abs(home[1].get<double>() - at.y), 6);
+  EXPECT_EQ(GLOBAL::_blockerList().size(), blockers);
+}
+
+TEST_F(InvitationPromptTest, NoDeclinesOncePerReleaseAndGoesHome) {
+  answer("bNo")->dispatchEvent(Event(events::kClick));
+  EXPECT_TRUE(forms("/base/rejectmigratetofriend").empty()) << "a click without its release declines nothing";
+  answer("bNo")->dispatchEvent(Event(events::kMouseUp));
+  ASSERT_TRUE(waitFor([&] { return !forms("/base/load").empty(); }));
+  EXPECT_EQ(forms("/base/rejectmigratetofriend"),
+            Json::array({Json{{"baseid", invite["baseid"].dump()}, {"threadid", invite["threadid"].dump()}}}));
+  EXPECT_FALSE(MapRoomManager::instance().isOpen);
+  EXPECT_FALSE(qf::MapRoom::_viewOnly());
+  EXPECT_EQ(forms("/base/load").back()["baseid"], value::numberToText(GLOBAL::_homeBaseID()));
+  // The invitation is spent on the server.
+  EXPECT_TRUE(post(GLOBAL::_baseURL() + "rejectmigratetofriend",
+                   {{"baseid", invite["baseid"]}, {"threadid", invite["threadid"]}})["error"]
+                  .is_string());
 }
 
 }  // namespace

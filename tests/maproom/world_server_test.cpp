@@ -3,8 +3,10 @@
 // changes, and the world fields of a second-generation yard load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/json.hpp"
 #include "platform/core/md5.hpp"
@@ -150,6 +152,149 @@ TEST_F(WorldServerTest, ASecondGenerationLoadPlacesThePlayerAndASaveUpdatesHousi
                                               {{"Authorization", "Bearer " + other.token},
                                                {"Content-Type", "application/x-www-form-urlencoded"}});
   EXPECT_NE(json::decode(theirs.body)["monsters"], m);
+}
+
+// The yards behind the world's cells: a tribe's made once from its cell and kept, hurt by an
+// attack and by nothing else; the neighbours' outposts, placed by the world's seed, each with
+// its own yard.
+class WorldYardsTest : public WorldServerTest {
+ protected:
+  // The town hall's level and the number of towers (types 20, 21, 23, 25) in a yard.
+  static std::pair<int, int> hallAndTowers(const Json& buildings, int hall = 14) {
+    int level = 0, towers = 0;
+    for (const auto& [key, b] : buildings.items()) {
+      const int t = b["t"].get<int>();
+      if (t == hall) level = b["l"].get<int>();
+      if (t == 20 || t == 21 || t == 23 || t == 25) ++towers;
+    }
+    return {level, towers};
+  }
+  // The first tribes' cells of the world, as the map shows them.
+  std::vector<Json> tribes(std::size_t wanted) {
+    std::vector<Json> found;
+    for (int x = 0; x < 100 && found.size() < wanted; x += 10) {
+      const Json data = area(x, 0)["data"];
+      for (const auto& [cx, column] : data.items())
+        for (const auto& [cy, cell] : column.items())
+          if (cell["b"] == 1 && found.size() < wanted)
+            found.push_back(Json{{"x", std::stoi(cx)}, {"y", std::stoi(cy)}, {"bid", cell["bid"]}});
+    }
+    return found;
+  }
+  Json load(const Json& bid, const std::string& type) {
+    return post("/base/load", "userid=&baseid=" + json::encode(bid) + "&type=" + type);
+  }
+  // Every outpost on the world: {owner id: [[x, y, id], ...]}.
+  Json outposts() {
+    Json out = Json::object();
+    for (int x = 0; x < 100; x += 10)
+      for (int y = 0; y < 100; y += 10) {
+        const Json data = area(x, y)["data"];
+        for (const auto& [cx, column] : data.items())
+          for (const auto& [cy, cell] : column.items())
+            if (cell["b"] == 3) out[json::encode(cell["uid"])].push_back(Json::array({std::stoi(cx), std::stoi(cy), cell["bid"]}));
+      }
+    return out;
+  }
+};
+
+TEST_F(WorldYardsTest, ATribesCellHasAYardOfItsLevelKeptFromItsFirstLoad) {
+  server.control("world", {{"seed", "7"}});
+  post("/worldmapv2/setmapversion", "version=2");
+  const std::vector<Json> cells = tribes(2);
+  ASSERT_EQ(cells.size(), 2u);
+  // Four levels to a town hall: 38 makes a hall of 10, 2 one of 1.
+  const struct {
+    int level, hall;
+  } levels[] = {{38, 10}, {2, 1}};
+  int towersAtTop = 0;
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(levels[i].level);
+    server.control("worldcell", {{"x", json::encode(cells[i]["x"])}, {"y", json::encode(cells[i]["y"])},
+                                 {"fields", Json{{"l", levels[i].level}, {"n", "Zoda"}}.dump()}});
+    const Json yard = load(cells[i]["bid"], "attack");
+    ASSERT_TRUE(yard.contains("attackid")) << yard.dump();
+    EXPECT_EQ(yard["userid"], 0);
+    EXPECT_EQ(yard["wmid"], cells[i]["bid"]);
+    const auto [hall, towers] = hallAndTowers(yard["buildingdata"]);
+    EXPECT_EQ(hall, levels[i].hall);
+    if (i == 0) towersAtTop = towers;
+    if (i == 1) EXPECT_LT(towers, towersAtTop);
+    // The same yard again, however the cell is loaded: kept, not made anew.
+    server.control("worldcell", {{"x", json::encode(cells[i]["x"])}, {"y", json::encode(cells[i]["y"])},
+                                 {"fields", Json{{"l", 20}}.dump()}});
+    EXPECT_EQ(load(cells[i]["bid"], "view")["buildingdata"], yard["buildingdata"]);
+    EXPECT_EQ(load(cells[i]["bid"], "wmattack")["buildingdata"], yard["buildingdata"]);
+  }
+  EXPECT_GT(towersAtTop, 0) << "an attack meets defences";
+}
+
+TEST_F(WorldYardsTest, AnAttackOnATribesYardKeepsItsDamageAndNoOtherSaveReachesIt) {
+  server.control("world", {{"seed", "7"}});
+  post("/worldmapv2/setmapversion", "version=2");
+  const Json bid = tribes(1).at(0)["bid"];
+  const Json attack = load(bid, "attack");
+  ASSERT_TRUE(attack.contains("attackid"));
+  // One building wrecked, one hurt, one untouched.
+  std::vector<std::string> keys;
+  for (const auto& [key, b] : attack["buildingdata"].items()) keys.push_back(key);
+  ASSERT_GE(keys.size(), 3u);
+  const Json sent{{keys[0], {{"hp", 0}}}, {keys[1], {{"hp", 7}}}};
+  const Json saved = post("/base/save", "attackid=" + json::encode(attack["attackid"]) + "&basesaveid=0&baseid=" +
+                                            json::encode(bid) + "&destroyed=1&protect=2&buildingdata=" +
+                                            net::urlEncode(json::encode(sent)));
+  EXPECT_EQ(saved["error"], 0) << saved.dump();
+  // The player's own save of a yard of that id is the player's, not the tribe's.
+  post("/base/save", "baseid=" + json::encode(bid) + "&basesaveid=0&buildingdata=" +
+                         net::urlEncode(json::encode(Json{{keys[2], {{"hp", 1}}}})));
+  const Json after = load(bid, "attack");
+  EXPECT_EQ(after["buildingdata"][keys[0]]["hp"], 0);
+  EXPECT_EQ(after["buildingdata"][keys[1]]["hp"], 7);
+  EXPECT_FALSE(after["buildingdata"][keys[2]].contains("hp"));
+  for (const auto& [key, b] : attack["buildingdata"].items())
+    EXPECT_EQ(after["buildingdata"][key]["l"], b["l"]) << "the same buildings";
+  // A wild tribe takes no damage protection and lists no attacks.
+  EXPECT_EQ(after["protected"], 0);
+  EXPECT_TRUE(after["attacks"].empty());
+  // And the world shows it destroyed.
+  const std::vector<Json> cells = tribes(1);
+  const Json cell = server.control("worldcell", {{"x", json::encode(cells[0]["x"])}, {"y", json::encode(cells[0]["y"])}});
+  EXPECT_EQ(cell["cell"]["d"], 1);
+}
+
+TEST_F(WorldYardsTest, TheSeedsNeighboursSettleWithOutpostsThatLoadTheirOwnYards) {
+  const Json ids = server.control("neighbours", {{"userid", std::to_string(id)}, {"townhall", "5"}, {"seed", "3"}})["ids"];
+  ASSERT_EQ(ids.size(), 3u);
+  server.control("world", {{"seed", "7"}});
+  post("/worldmapv2/setmapversion", "version=2");
+  const Json held = outposts();
+  std::size_t total = 0;
+  for (const auto& [owner, list] : held.items()) {
+    SCOPED_TRACE(owner);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), json::decode(owner)), ids.end()) << "only the neighbours hold outposts";
+    EXPECT_GE(list.size(), 1u);
+    EXPECT_LE(list.size(), 2u);
+    total += list.size();
+    const Json neighbour = json::decode(owner);
+    const int townHall = hallAndTowers(load(neighbour, "view")["buildingdata"]).first;
+    EXPECT_GE(townHall, 4) << "the neighbour's main yard, by its map id";
+    for (const Json& o : list) {
+      const Json yard = load(o[2], "view");
+      EXPECT_EQ(yard["userid"], neighbour);
+      const auto [core, towers] = hallAndTowers(yard["buildingdata"], 112);
+      EXPECT_EQ(core, 1);
+      EXPECT_GT(towers, 0);
+      EXPECT_EQ(hallAndTowers(yard["buildingdata"]).first, 0) << "an outpost has no town hall";
+      for (const auto& [key, b] : yard["buildingdata"].items()) EXPECT_LE(b["l"].get<int>(), townHall);
+      EXPECT_EQ(load(o[2], "view")["buildingdata"], yard["buildingdata"]);
+    }
+  }
+  EXPECT_GT(total, 0u);
+  // The same seed settles them alike again; the player itself holds none.
+  server.control("world", {{"seed", "7"}});
+  post("/worldmapv2/setmapversion", "version=2");
+  EXPECT_EQ(outposts(), held);
+  EXPECT_FALSE(held.contains(std::to_string(id)));
 }
 
 }  // namespace

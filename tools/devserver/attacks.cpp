@@ -80,8 +80,10 @@ void applyToDefender(Call& c, Json& attack) {
   const std::int64_t user = whole(attack["user"]), base = whole(attack["base"]);
   Json yard = yardOrMadeNeighbour(c.ctx, root, user, base);
   hurtBuildings(yard, decodedField(c, "buildingdata"));
-  if (c.has("protect")) protect(yard, wholeField(c, "protect"), c.ctx.now());
-  if (!attack.value("listed", false)) {
+  // A tribe's yard of the world keeps its damage, and no owner hears of the attack.
+  const bool tribe = user == kWorldYardOwner;
+  if (c.has("protect") && !tribe) protect(yard, wholeField(c, "protect"), c.ctx.now());
+  if (!attack.value("listed", false) && !tribe) {
     const std::optional<Player> attacker = store.byId(whole(attack["attacker"]));
     if (!yard.contains("attacks") || !yard["attacks"].is_array()) yard["attacks"] = Json::array();
     yard["attacks"].push_back(Json{{"fbid", whole(attack["attacker"])},
@@ -143,12 +145,16 @@ std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId) {
 }
 
 Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::int64_t base) {
-  if (base == 0 && !ctx.store.value(yardKey(root, user, base)))
-    if (std::optional<Json> made = madeNeighbourYard(ctx, user, root)) {
-      // Made once and kept, as any yard: every later load and attack sees the same one.
+  if (!ctx.store.value(yardKey(root, user, base))) {
+    // Made once and kept, as any yard: every later load and attack sees the same one.
+    std::optional<Json> made;
+    if (base == 0) made = madeNeighbourYard(ctx, user, root);
+    if (root == YardRoot::Base && user == kWorldYardOwner) made = madeWorldTribeYard(ctx, base);
+    if (made) {
       writeYard(ctx.store, root, user, base, *made);
       return *made;
     }
+  }
   return readYard(ctx.store, root, user, base);
 }
 

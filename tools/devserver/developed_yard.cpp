@@ -126,16 +126,26 @@ constexpr std::pair<int, int> kRealmDefencePlan[] = {{129, 70}, {136, 70}, {137,
 // The requirement type standing for the realm's town hall.
 constexpr int kUnderhall = 999;
 
+constexpr int kTownHall = 14, kOutpostCore = 112;
+
 class Planner {
  public:
   Planner(const std::map<int, Json>& records, int townHall, int underhall = 0)
       : records_(records), townHall_(townHall), underhall_(underhall) {}
+  // An outpost's plan: its core (level 1) stands for the town hall, and no building goes
+  // above `levelCap`.
+  static Planner outpost(const std::map<int, Json>& records, int levelCap) {
+    Planner p(records, 1);
+    p.core_ = kOutpostCore;
+    p.levelCap_ = levelCap;
+    return p;
+  }
 
   // The highest level whose requirements the yard planned so far meets; 0 for none.
   int levelFor(int type) const {
     const Json& costs = records_.at(type)["costs"];
-    if (type == 14) return std::min<int>(townHall_, static_cast<int>(costs.size()));
-    for (int level = static_cast<int>(costs.size()); level >= 1; --level)
+    if (type == core_) return std::min<int>(townHall_, static_cast<int>(costs.size()));
+    for (int level = std::min(static_cast<int>(costs.size()), levelCap_); level >= 1; --level)
       if (met(costs[static_cast<std::size_t>(level - 1)])) return level;
     return 0;
   }
@@ -167,7 +177,7 @@ class Planner {
     if (!cost.contains("re")) return true;
     for (const Json& r : cost["re"]) {
       const int type = r[0].get<int>(), count = r[1].get<int>(), level = r[2].get<int>();
-      const int have = type == 14           ? (townHall_ >= level ? 1 : 0)
+      const int have = type == core_        ? (townHall_ >= level ? 1 : 0)
                        : type == kUnderhall ? (underhall_ >= level ? 1 : 0)
                                             : static_cast<int>(std::count_if(planned_.begin(), planned_.end(), [&](const Planned& p) {
                                       return p.type == type && p.level >= level;
@@ -179,6 +189,8 @@ class Planner {
   const std::map<int, Json>& records_;
   int townHall_;
   int underhall_;
+  int core_ = kTownHall;
+  int levelCap_ = 1 << 20;
   std::vector<Planned> planned_;
 };
 
@@ -371,9 +383,10 @@ constexpr std::int64_t kRaidedYardPoints = 28812;
 
 Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std::int64_t now) {
   if (spec.townHall < 1 || spec.townHall > 10) throw std::invalid_argument("the town hall level is 1 to 10");
-  const std::map<int, Json> records = mainRecords(assetsDir);
-  Planner planner(records, spec.townHall, spec.underhall);
-  for (const auto& [type, most] : kPlan) {
+  const std::map<int, Json> records = spec.outpost ? outpostRecords(assetsDir) : mainRecords(assetsDir);
+  Planner planner = spec.outpost ? Planner::outpost(records, spec.townHall) : Planner(records, spec.townHall, spec.underhall);
+  for (auto [type, most] : kPlan) {
+    if (spec.outpost && type == kTownHall) type = kOutpostCore;
     if (!records.count(type)) continue;
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
@@ -383,7 +396,7 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
   }
-  if (spec.mapRoom && records.count(kMapRoomType) && planner.allowed(kMapRoomType) > 0) {
+  if (spec.mapRoom && !spec.outpost && records.count(kMapRoomType) && planner.allowed(kMapRoomType) > 0) {
     planner.add(kMapRoomType);
     std::vector<Planned>& planSoFar = planner.planned();
     if (!planSoFar.empty() && planSoFar.back().type == kMapRoomType && spec.mapRoomLevel > 0)
@@ -419,7 +432,7 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   // outside the rings of walls, so the rest of the yard stays as it was.
   const std::size_t yardSize = planned.size();
   for (const auto& [type, side] : kChampionPlan) {
-    if (!spec.champions || !records.count(type) || planner.allowed(type) < 1) continue;
+    if (!spec.champions || spec.outpost || !records.count(type) || planner.allowed(type) < 1) continue;
     const std::size_t before = planned.size();
     planner.add(type);
     if (planned.size() > before) planned.back().size = side;

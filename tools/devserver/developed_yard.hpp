@@ -31,6 +31,10 @@ struct DevelopedYard {
   int mapRoomLevel = 0;
   // A champion cage and chamber with their champions, where the town hall allows them.
   bool champions = true;
+  // An outpost of the second-generation world: its core in place of the town hall and the
+  // outposts' building table, whose records ask for the core alone, so `townHall` (the
+  // owner's) bounds every building's level; no champions and no map room.
+  bool outpost = false;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

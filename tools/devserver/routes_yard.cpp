@@ -76,6 +76,13 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     base = hex.base;
     hexWildYard = std::move(hex.wildYard);
   }
+  // The second-generation map names a yard of the world by its map id alone: another
+  // player's outpost or (for a player on that map) main yard, or a tribe's yard.
+  if (root == YardRoot::Base && !hexLoad && self != 0 && user == self && base != 0)
+    if (const std::optional<WorldYard> held = worldYardOf(c.ctx, self, base, mapVersionOf(c.ctx, self) == 2)) {
+      user = held->user;
+      base = held->base;
+    }
   // The map names a main yard by its owner's map id, the realm map a realm yard by its
   // owner's id; the devserver keeps either as yard 0.
   if (base == mainYardMapId(user)) base = 0;
@@ -117,6 +124,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
+  if (user == kWorldYardOwner) reply["userid"] = 0;  // a tribe's yard has no owner
   // The seen state of the front page goes with every load of the player's own yards.
   reply.erase("frontpage");
   reply.erase("events");

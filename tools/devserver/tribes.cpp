@@ -88,20 +88,27 @@ std::optional<Json> tribeYard(Context& ctx, std::int64_t player, std::int64_t ba
     if (row.is_array() && row.size() >= 3 && rowNumber(row[0]) == base) level = rowNumber(row[1]);
   if (!level) return std::nullopt;
   const int tribe = tribeIndex(base);
-  // The same tribe and level give the same yard; a juice tribe's has hatcheries and a juicer,
-  // so it takes the lowest town hall that allows them when its level is lower.
-  DevelopedYard spec{static_cast<std::uint64_t>(tribe * 1000 + *level), static_cast<int>(std::clamp<std::int64_t>(*level, 1, 10))};
+  return madeTribeYard(ctx, tribe, static_cast<int>(std::clamp<std::int64_t>(*level, 1, 10)),
+                       static_cast<std::uint64_t>(tribe * 1000 + *level), base);
+}
+
+Json madeTribeYard(Context& ctx, int tribe, int townHall, std::uint64_t seed, std::int64_t wmid) {
+  // A juice tribe's yard has hatcheries and a juicer, so it takes the lowest town hall that
+  // allows them when its own is lower.
+  DevelopedYard spec{seed, std::clamp(townHall, 1, 10)};
   Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
   while (tribe == kJuiceTribe && !hasJuiceBuildings(yard) && spec.townHall < 10) {
     ++spec.townHall;
     yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
   }
   if (tribe != kJuiceTribe) removeJuiceBuildings(yard);
-  yard["wmid"] = base;
+  yard["wmid"] = wmid;
   yard["aiattacks"] = Json::object();
   yard["attacks"] = Json::array();
   return yard;
 }
+
+int townHallLevelOf(const Json& yard) { return ownTownHallLevel(yard); }
 
 void markWildBaseDestroyed(Context& ctx, std::int64_t player, std::int64_t base) {
   Json rows = wildBaseStatus(ctx, player);

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "attacks.hpp"
+#include "developed_yard.hpp"
 #include "platform/core/random.hpp"
 #include "routes.hpp"
+#include "tribes.hpp"
 #include "yard_records.hpp"
 
 namespace qf::dev {
@@ -20,6 +22,10 @@ constexpr const char* kTribeNames[] = {"Dizaradazuv", "Zoda", "Zeroviro", "Dider
 constexpr std::int64_t kTribeIds = 2000000;    // tribe yard ids: this plus the cell index
 constexpr std::int64_t kOutpostIds = 3000000;  // outpost ids: this plus a running number
 constexpr int kLattice = 10;                   // the height noise's lattice spacing
+// A tribe's cell level (1 to 40) gives its yard's town hall: four levels to a hall.
+constexpr std::int64_t kTribeLevelsPerTownHall = 4;
+
+bool tribeId(std::int64_t mapId) { return mapId >= kTribeIds && mapId < kTribeIds + kWorldWidth * kWorldHeight; }
 
 int wrap(int v, int n) { return ((v % n) + n) % n; }
 int zoneOf(int v) { return v / kZoneSize * kZoneSize; }
@@ -157,6 +163,39 @@ void fillOwnCell(Context& ctx, std::int64_t caller, Json& cell) {
   if (const std::int64_t thread = pendingInvitation(ctx, wholeOf(cell, "bid"))) cell["pi"] = thread;
 }
 
+// A fresh outpost id of the world.
+std::int64_t nextOutpostId(Context& ctx) {
+  Json meta = decodedOr(ctx.store.value(kMetaKey), Json::object());
+  const std::int64_t id = kOutpostIds + wholeOf(meta, "outposts") + 1;
+  meta["outposts"] = id - kOutpostIds;
+  ctx.store.putValue(kMetaKey, qf::json::encode(meta));
+  return id;
+}
+
+// A neighbour settling beside a player holds none, one or two outposts a few cells from its
+// home, by the world's seed and its place among the neighbours; each keeps a developed outpost
+// yard no higher than the neighbour's own town hall.
+void settleOutposts(Context& ctx, std::int64_t owner, const MapHome& home, int place) {
+  const std::uint64_t seed = static_cast<std::uint64_t>(wholeOf(decodedOr(ctx.store.value(kMetaKey), Json::object()), "seed"));
+  Random random(seed * 7919 + static_cast<std::uint64_t>(place));
+  const std::int64_t count = random.range(0, 3);
+  const int townHall = townHallLevelOf(readYard(ctx.store, YardRoot::Base, owner, 0));
+  for (std::int64_t i = 0; i < count; ++i) {
+    const int dx = static_cast<int>(random.range(-4, 5)), dy = static_cast<int>(random.range(-4, 5));
+    const auto at = freeLandNear(ctx, home.x + dx, home.y + dy);
+    if (!at) return;
+    const std::int64_t id = nextOutpostId(ctx);
+    makeOutpost(ctx, owner, at->first, at->second, id);
+    DevelopedYard spec{seed * 31 + static_cast<std::uint64_t>(id), townHall};
+    spec.outpost = true;
+    spec.champions = false;
+    Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
+    yard["name"] = yard["basename"] = nameOf(ctx, owner);
+    yard["fbid"] = owner;
+    writeYard(ctx.store, YardRoot::Base, owner, id, yard);
+  }
+}
+
 }  // namespace
 
 void makeWorld(Context& ctx, std::uint64_t seed) {
@@ -180,10 +219,12 @@ void makeWorld(Context& ctx, std::uint64_t seed) {
         }
       ctx.store.putValue(zoneKey(zx, zy), qf::json::encode(z));
     }
-  // A new world holds no homes yet; the players get theirs on next asking.
+  // A new world holds no homes yet; the players get theirs on next asking. The old world's
+  // outposts go with it.
   const Json old = decodedOr(ctx.store.value(kMetaKey), Json::object());
   if (old.contains("players"))
     for (const Json& p : old["players"]) ctx.store.putValue(homeKey(p.get<std::int64_t>()), "null");
+  for (std::int64_t n = 1; n <= wholeOf(old, "outposts"); ++n) ctx.store.putValue(outpostKey(kOutpostIds + n), "null");
   ctx.store.putValue(kMetaKey, qf::json::encode(Json{{"seed", seed},
                                                      {"width", kWorldWidth},
                                                      {"height", kWorldHeight},
@@ -213,17 +254,20 @@ MapHome homeOf(Context& ctx, std::int64_t player) {
   const int x = static_cast<int>((player * 37) % kWorldWidth), y = static_cast<int>((player * 61) % kWorldHeight);
   const std::optional<MapHome> home = placeHome(ctx, player, x, y);
   if (!home) return MapHome{x, y, {}};
-  Json meta = decodedOr(ctx.store.value(kMetaKey), Json::object());
-  meta["players"].push_back(player);
-  ctx.store.putValue(kMetaKey, qf::json::encode(meta));
-  // The neighbours settle around the player, a few cells off.
+  const auto joined = [&ctx](std::int64_t who) {
+    Json meta = decodedOr(ctx.store.value(kMetaKey), Json::object());
+    meta["players"].push_back(who);
+    ctx.store.putValue(kMetaKey, qf::json::encode(meta));
+  };
+  joined(player);
+  // The neighbours settle around the player, a few cells off, some with outposts.
   int n = 0;
   for (std::int64_t other : neighboursOf(ctx.store, player)) {
     if (homeRecord(ctx, other).is_object()) continue;
     ++n;
-    if (placeHome(ctx, other, home->x + 3 * n, home->y + 2 * n)) {
-      meta["players"].push_back(other);
-      ctx.store.putValue(kMetaKey, qf::json::encode(meta));
+    if (const std::optional<MapHome> settled = placeHome(ctx, other, home->x + 3 * n, home->y + 2 * n)) {
+      joined(other);
+      settleOutposts(ctx, other, *settled, n);
     }
   }
   return *home;
@@ -233,10 +277,7 @@ MapHome::Outpost addOutpost(Context& ctx, std::int64_t player) {
   const MapHome home = homeOf(ctx, player);
   const auto at = freeLandNear(ctx, home.x + 2, home.y + 1);
   if (!at) throw std::runtime_error("the world has no free land left");
-  Json meta = decodedOr(ctx.store.value(kMetaKey), Json::object());
-  const std::int64_t id = kOutpostIds + wholeOf(meta, "outposts") + 1;
-  meta["outposts"] = id - kOutpostIds;
-  ctx.store.putValue(kMetaKey, qf::json::encode(meta));
+  const std::int64_t id = nextOutpostId(ctx);
   makeOutpost(ctx, player, at->first, at->second, id);
   return {at->first, at->second, id};
 }
@@ -281,13 +322,44 @@ void markWorldYardDestroyed(Context& ctx, std::int64_t attacker, std::int64_t ma
 }
 
 std::optional<std::pair<int, int>> baseCell(Context& ctx, std::int64_t mapId) {
-  if (mapId >= kTribeIds && mapId < kTribeIds + kWorldWidth * kWorldHeight) {
+  if (tribeId(mapId)) {
     const int index = static_cast<int>(mapId - kTribeIds);
     const int x = index % kWorldWidth, y = index / kWorldWidth;
     if (wholeOf(storedCell(ctx, x, y), "bid") == mapId) return std::make_pair(x, y);
     return std::nullopt;
   }
   return yardCell(ctx, mapId);
+}
+
+std::optional<WorldYard> worldYardOf(Context& ctx, std::int64_t caller, std::int64_t mapId, bool mainYards) {
+  if (mapId <= 0 || ownYardBase(ctx, caller, mapId)) return std::nullopt;
+  // A tribe's cell taken over is its taker's outpost, while it stands on the map.
+  if (const auto owner = outpostOwner(ctx, mapId); owner && yardCell(ctx, mapId)) return WorldYard{*owner, mapId};
+  if (tribeId(mapId)) {
+    const auto at = baseCell(ctx, mapId);
+    if (at && wholeOf(storedCell(ctx, at->first, at->second), "b") == 1) return WorldYard{kWorldYardOwner, mapId};
+    return std::nullopt;
+  }
+  if (!mainYards) return std::nullopt;
+  const Json home = homeRecord(ctx, mapId);
+  if (!home.is_object()) return std::nullopt;
+  const Json cell = storedCell(ctx, home.value("x", 0), home.value("y", 0));
+  if (wholeOf(cell, "b") == 2 && wholeOf(cell, "bid") == mainYardMapId(mapId)) return WorldYard{mapId, 0};
+  return std::nullopt;
+}
+
+std::optional<Json> madeWorldTribeYard(Context& ctx, std::int64_t mapId) {
+  const auto at = tribeId(mapId) ? baseCell(ctx, mapId) : std::nullopt;
+  if (!at) return std::nullopt;
+  const Json cell = storedCell(ctx, at->first, at->second);
+  if (wholeOf(cell, "b") != 1) return std::nullopt;
+  const std::string name = cell.contains("n") && cell["n"].is_string() ? cell["n"].get<std::string>() : "";
+  const auto named = std::find(std::begin(kTribeNames), std::end(kTribeNames), name);
+  const int tribe = named == std::end(kTribeNames) ? 0 : static_cast<int>(named - std::begin(kTribeNames));
+  const std::int64_t level = std::max<std::int64_t>(1, wholeOf(cell, "l"));
+  const int townHall = static_cast<int>(std::clamp<std::int64_t>((level + kTribeLevelsPerTownHall - 1) / kTribeLevelsPerTownHall, 1, 10));
+  // Each cell its own yard: the cell's id seeds it.
+  return madeTribeYard(ctx, tribe, townHall, static_cast<std::uint64_t>(mapId), mapId);
 }
 
 std::optional<std::int64_t> outpostOwner(Context& ctx, std::int64_t outpostId) {

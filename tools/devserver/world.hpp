@@ -28,6 +28,22 @@ qf::json::Json storedCell(Context& ctx, int x, int y);
 // The map id of a player's main yard (the devserver keeps it as yard 0): the player's id.
 inline std::int64_t mainYardMapId(std::int64_t player) { return player; }
 
+// The owner the tribes' yards of the world are kept under (no player's id, so no save of a
+// player reaches them; only attacks do).
+constexpr std::int64_t kWorldYardOwner = -1;
+
+// What a load naming a yard of the world by its map id alone opens: its owner and the yard id
+// it is kept under.
+struct WorldYard {
+  std::int64_t user = 0, base = 0;
+};
+// Another player's outpost, a tribe's yard on the world or (`mainYards`) another player's
+// main yard; none for the caller's own yards and for ids the world doesn't hold.
+std::optional<WorldYard> worldYardOf(Context& ctx, std::int64_t caller, std::int64_t mapId, bool mainYards);
+// The yard behind a tribe's cell, made from the cell's tribe and level (the store keeps it
+// from its first load on); none when the id names no tribe's cell.
+std::optional<qf::json::Json> madeWorldTribeYard(Context& ctx, std::int64_t mapId);
+
 // The player's home cell and outposts on the map, given on first asking (the neighbours get
 // theirs beside it).
 struct MapHome {
@@ -38,6 +54,8 @@ struct MapHome {
   };
   std::vector<Outpost> outposts;
 };
+// A neighbour that settles beside the player on its first asking holds one or two outposts
+// of a developed outpost yard when the world's seed gives it any.
 MapHome homeOf(Context& ctx, std::int64_t player);
 // Puts an outpost of the player on a free land cell near its home; answers it.
 MapHome::Outpost addOutpost(Context& ctx, std::int64_t player);

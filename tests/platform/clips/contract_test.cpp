@@ -843,7 +843,7 @@ std::vector<Row> allRows() {
   rows.push_back({"MapRoomCell_CLIP",
                   {{"mc", Kind::Clip}, {"mc.mcGround", Kind::Clip}, {"mc.mcGround.mcTile", Kind::Image},
                    {"mc.mcWater", Kind::Image}, {"mc.mcHit", Kind::Sprite}, {"mc.mcGlow", Kind::Clip},
-                   {"mc.mcEdges", Kind::Sprite}, {"mc.mcPrompt.bYes", Kind::Any}, {"mc.mcPrompt.bNo", Kind::Any},
+                   {"mc.mcEdges", Kind::Sprite}, {"mc.mcPrompt.bYes", Kind::Button}, {"mc.mcPrompt.bNo", Kind::Button},
                    {"mc.mcPlayer", Kind::Clip}, {"mc.mcPlayer.mcArt.mcMarker", Kind::Image},
                    {"mc.mcPlayer.mcFlag", Kind::Clip}, {"mc.mcPlayer.mcFlag.txt", Kind::Text},
                    {"mc.mcPlayer.mcFlag.txtAlliance", Kind::Text}, {"mc.mcPlayer.mcFlag.pic.mcImage", Kind::Sprite},
