@@ -636,7 +636,12 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
         builders.draw(params["builder"].get<std::string>(), shape->graphics(), ArtRequest{r, params});
       }
     };
-    clip.redraw_(w, h);
+    if (faces.empty()) {
+      clip.graphics().clear();
+      drawPart(clip.graphics(), spec.draw, {-clip.originFx_ * w, -clip.originFy_ * h, w, h}, ctx);
+    } else {
+      clip.redraw_(w, h);
+    }
   }
   for (const NodeSpec& c : spec.children) {
     DisplayObjectPtr obj = buildNode(c, ctx, art, childPath(c));
