@@ -795,7 +795,7 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
     if (n.background) tf->setBackground(true), tf->setBackgroundColor(*n.background);
     if (n.html)
       tf->setHtmlText(*n.html);
-    else if (n.text)
+    else if (n.text && !n.text->empty())  // a new field holds no text already
       tf->setText(*n.text);
     tf->setAutoSize(n.autoSize);
     applyCommon(*tf, n, o.x, o.y, true);
