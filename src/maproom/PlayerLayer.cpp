@@ -208,6 +208,34 @@ void PlayerLayer::stateChanged(const MarkerPtr& marker, Event& e) {
   }
 }
 
+namespace {
+
+// Stands for a base while the board looks for its cell.
+class PlacementProbe : public BoardMarker {
+ public:
+  PlacementProbe(model::BaseObjectPtr record, bool tribe) : tribe_(tribe) { data = std::move(record); }
+  bool isTribe() const override { return tribe_; }
+
+ private:
+  bool tribe_;
+};
+
+}  // namespace
+
+PlayerLayer::MarkerPtr PlayerLayer::placedMarker(const model::BaseObjectPtr& record, bool tribe) {
+  // The cell is found before the marker is made: making its art is most of a board's cost, and
+  // a base without room on the board keeps only its record.
+  const auto probe = std::make_shared<PlacementProbe>(record, tribe);
+  if (!setMapCoords(probe, tribe)) return nullptr;
+  std::shared_ptr<ServedMarker> marker = tribe ? makeTribeMarker() : makeNeighbourMarker();
+  marker->Setup(record);
+  listen(marker);
+  marker->mapX = probe->mapX;
+  marker->mapY = probe->mapY;
+  marker->setPosition(probe->x(), probe->y());
+  return marker;
+}
+
 void PlayerLayer::addToBoard(const MarkerPtr& marker) {
   addChild(marker);
   basesAll.push_back(marker);
@@ -221,10 +249,8 @@ void PlayerLayer::mergeTribes(const Json& entries) {
     const std::int64_t id = value::toInt64(entry.value("baseid", Json(0)));
     if (records_.count(id)) continue;
     auto record = makeRecord(entry);
-    auto marker = makeTribeMarker();
-    marker->Setup(record);
-    listen(marker);
-    if (!setMapCoords(marker, true)) continue;  // both dropped
+    const MarkerPtr marker = placedMarker(record, true);
+    if (!marker) continue;  // both dropped
     baseData.push_back(record);
     records_[id] = record;
     addToBoard(marker);
@@ -256,10 +282,8 @@ void PlayerLayer::addNeighbour(std::int64_t id, const Json& entry) {
   record->online = record->savedRecently(GLOBAL::Timestamp());
   baseData.push_back(record);
   records_[id] = record;
-  auto marker = makeNeighbourMarker();
-  marker->Setup(record);
-  listen(marker);
-  if (!setMapCoords(marker)) return;
+  const MarkerPtr marker = placedMarker(record, false);
+  if (!marker) return;
   addToBoard(marker);
   basesForeign.push_back(marker);
 }

@@ -100,6 +100,8 @@ class PlayerLayer : public Sprite {
   void addNeighbour(std::int64_t id, const Json& entry);
   void listen(const MarkerPtr& marker);
   void addToBoard(const MarkerPtr& marker);
+  // The marker of a record once setMapCoords has found it a place; nullptr when there is none.
+  MarkerPtr placedMarker(const model::BaseObjectPtr& record, bool tribe);
   void log(const std::string& message) const;
 
   BoardCells cells_;

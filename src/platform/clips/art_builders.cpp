@@ -363,7 +363,7 @@ void drawArrow(Graphics& g, const ArtRequest& q) {
 
 }  // namespace
 
-ArtBuilders::ArtBuilders() {
+ArtBuilders::ArtBuilders() : builders_(std::make_shared<Table>()) {
   add("rect", drawRect);
   add("panel", drawPanel);
   add("windowFrame", drawWindowFrame);
@@ -380,18 +380,19 @@ ArtBuilders::ArtBuilders() {
 }
 
 void ArtBuilders::add(std::string name, ArtBuilder builder) {
-  builders_[std::move(name)] = std::move(builder);
+  if (builders_.use_count() > 1) builders_ = std::make_shared<Table>(*builders_);
+  (*builders_)[std::move(name)] = std::move(builder);
 }
 
 std::vector<std::string> ArtBuilders::names() const {
   std::vector<std::string> out;
-  for (auto& [n, b] : builders_) out.push_back(n);
+  for (auto& [n, b] : *builders_) out.push_back(n);
   return out;
 }
 
 void ArtBuilders::draw(const std::string& name, Graphics& g, const ArtRequest& request) const {
-  auto it = builders_.find(name);
-  if (it == builders_.end()) throw std::invalid_argument("unknown art builder '" + name + "'");
+  auto it = builders_->find(name);
+  if (it == builders_->end()) throw std::invalid_argument("unknown art builder '" + name + "'");
   it->second(g, request);
 }
 

@@ -4,6 +4,7 @@
 // Graphics inside a given rectangle. The game may register more.
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -34,13 +35,16 @@ class ArtBuilders {
   // "frameCorner".
   ArtBuilders();
   void add(std::string name, ArtBuilder builder);
-  bool has(const std::string& name) const { return builders_.count(name) != 0; }
+  bool has(const std::string& name) const { return builders_->count(name) != 0; }
   std::vector<std::string> names() const;
   // Throws std::invalid_argument for an unknown name.
   void draw(const std::string& name, Graphics& g, const ArtRequest& request) const;
 
  private:
-  std::map<std::string, ArtBuilder> builders_;
+  using Table = std::map<std::string, ArtBuilder>;
+  // Copies share the table (every drawn clip keeps one for its redraws); add copies it first
+  // when it is shared.
+  std::shared_ptr<Table> builders_;
 };
 
 // "#RRGGBB", "0xRRGGBB" or a number; throws std::invalid_argument on other text.

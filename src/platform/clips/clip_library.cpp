@@ -444,6 +444,11 @@ void applyCommon(DisplayObject& obj, const NodeSpec& n, double ox, double oy, bo
 struct ClipLibrary::BuildContext {
   std::vector<LibraryClip*> setupOrder;
   std::vector<std::string> artStack;
+  // The layout of each art being built (the library's own, or a copy sized by its use site),
+  // which its clips' redraws keep instead of copies of their drawing parameters.
+  std::vector<std::shared_ptr<const NodeSpec>> owners;
+  // Whether the innermost art's layout is the library's own, whose parts' drawings are kept.
+  std::vector<bool> shared;
 };
 
 ClipLibrary::ClipLibrary(FontLibrary& fonts) : fonts_(fonts) {}
@@ -522,9 +527,23 @@ void ClipLibrary::drawInto(Graphics& g, const Json& draw, const Rect& r) const {
   builders_.draw(draw["builder"].get<std::string>(), g, requestFor(draw, r));
 }
 
-ConstBitmapDataPtr ClipLibrary::raster(const Json& draw, int w, int h) const {
+void ClipLibrary::drawPart(Graphics& g, const Json& draw, const Rect& r, const BuildContext& ctx) const {
+  // A part of the library's own layout looks the same every time it is built at that size:
+  // it is drawn once and copied after.
+  if (ctx.shared.empty() || !ctx.shared.back() || !g.empty()) return drawInto(g, draw, r);
+  const DrawnKey key{&draw, r.x, r.y, r.width, r.height};
+  auto it = drawn_.find(key);
+  if (it == drawn_.end()) {
+    Graphics made;
+    drawInto(made, draw, r);
+    it = drawn_.emplace(key, std::move(made)).first;
+  }
+  g = it->second;
+}
+
+ConstBitmapDataPtr ClipLibrary::raster(const Json& draw, int w, int h, const BuildContext& ctx) const {
   auto shape = std::make_shared<Shape>();
-  drawInto(shape->graphics(), draw, {0, 0, static_cast<double>(w), static_cast<double>(h)});
+  drawPart(shape->graphics(), draw, {0, 0, static_cast<double>(w), static_cast<double>(h)}, ctx);
   auto bmp = std::make_shared<BitmapData>(std::max(1, w), std::max(1, h), true, 0);
   bmp->draw(*shape);
   return bmp;
@@ -539,8 +558,18 @@ LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx,
   }
   if (std::find(ctx.artStack.begin(), ctx.artStack.end(), art) != ctx.artStack.end())
     throw ClipDataError("clip '" + art + "' uses itself");
-  const NodeSpec& spec = *it->second;
+  // A use site's size replaces the art's own, so faces are drawn at the size they show.
+  std::shared_ptr<const NodeSpec> owner = it->second;
+  if (useSite && (useSite->width || useSite->height)) {
+    auto sized = std::make_shared<NodeSpec>(*it->second);
+    if (useSite->width) sized->width = useSite->width;
+    if (useSite->height) sized->height = useSite->height;
+    owner = std::move(sized);
+  }
+  const NodeSpec& spec = *owner;
   ctx.artStack.push_back(art);
+  ctx.owners.push_back(owner);
+  ctx.shared.push_back(owner == it->second);
   LibraryClipPtr clip;
   auto f = factories_.find(art);
   if (f != factories_.end())
@@ -551,15 +580,13 @@ LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx,
     clip = std::make_shared<LibraryClip>();
   clip->art_ = art;
   clip->setName(art);
-  // A use site's size replaces the art's own, so faces are drawn at the size they show.
-  NodeSpec sized = spec;
-  if (useSite && useSite->width) sized.width = useSite->width;
-  if (useSite && useSite->height) sized.height = useSite->height;
-  applyCommon(*clip, sized, 0, 0, false);
+  applyCommon(*clip, spec, 0, 0, false);
   clip->setName(art);
   clip->setPosition(0, 0);
-  fillClip(*clip, sized, ctx, art, "");
+  fillClip(*clip, spec, ctx, art, "");
   ctx.artStack.pop_back();
+  ctx.owners.pop_back();
+  ctx.shared.pop_back();
   return clip;
 }
 
@@ -592,8 +619,10 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
   if (!spec.draw.is_null() || !faces.empty()) {
     // The redraw keeps its own copy of the builders: the clip may outlive the library.
     LibraryClip* self = &clip;
-    clip.redraw_ = [self, faces, draw = spec.draw, face = spec.face, states = spec.states,
-                    builders = builders_](double fw, double fh) {
+    // The layout is kept alive by the clip rather than copied: many clips share one.
+    std::shared_ptr<const NodeSpec> layout(ctx.owners.back(), &spec);
+    clip.redraw_ = [self, faces, layout, builders = builders_](double fw, double fh) {
+      const Json& draw = layout->draw;
       Rect r{-self->originFx_ * fw, -self->originFy_ * fh, fw, fh};
       self->graphics().clear();
       if (!draw.is_null())
@@ -601,13 +630,18 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
       for (std::size_t i = 0; i < faces.size(); ++i) {
         auto shape = faces[i].lock();
         if (!shape) continue;
-        Json params = face;
-        params["state"] = states[i];
+        Json params = layout->face;
+        params["state"] = layout->states[i];
         shape->graphics().clear();
         builders.draw(params["builder"].get<std::string>(), shape->graphics(), ArtRequest{r, params});
       }
     };
-    clip.redraw_(w, h);
+    if (faces.empty()) {
+      clip.graphics().clear();
+      drawPart(clip.graphics(), spec.draw, {-clip.originFx_ * w, -clip.originFy_ * h, w, h}, ctx);
+    } else {
+      clip.redraw_(w, h);
+    }
   }
   for (const NodeSpec& c : spec.children) {
     DisplayObjectPtr obj = buildNode(c, ctx, art, childPath(c));
@@ -705,19 +739,19 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
     if (n.type == "sprite") {
       auto s = std::make_shared<Sprite>();
       applyCommon(*s, n, o.x, o.y, false);
-      if (!n.draw.is_null()) drawInto(s->graphics(), n.draw, box);
+      if (!n.draw.is_null()) drawPart(s->graphics(), n.draw, box, ctx);
       for (const NodeSpec& c : n.children) s->addChild(buildNode(c, ctx, art, path + "." + c.name));
       return s;
     }
     if (n.type == "shape") {
       auto s = std::make_shared<Shape>();
       applyCommon(*s, n, o.x, o.y, false);
-      drawInto(s->graphics(), n.draw, box);
+      drawPart(s->graphics(), n.draw, box, ctx);
       return s;
     }
     if (n.type == "bitmap") {
       auto b = std::make_shared<Bitmap>(
-          raster(n.draw, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))));
+          raster(n.draw, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)), ctx));
       applyCommon(*b, n, o.x, o.y, true);
       return b;
     }
@@ -725,7 +759,7 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
       int sw = n.source[0], sh = n.source[1];
       IntRect inner{n.grid[0], n.grid[1], std::max(1, sw - n.grid[0] - n.grid[2]),
                     std::max(1, sh - n.grid[1] - n.grid[3])};
-      auto p = std::make_shared<fx::ScaleBitmap>(raster(n.draw, sw, sh), inner, true);
+      auto p = std::make_shared<fx::ScaleBitmap>(raster(n.draw, sw, sh, ctx), inner, true);
       p->setSize(w > 0 ? w : sw, h > 0 ? h : sh);
       applyCommon(*p, n, o.x, o.y, true);
       return p;
@@ -737,7 +771,10 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
       slot->left_ = box.x, slot->top_ = box.y, slot->w_ = w, slot->h_ = h;
       auto ph = std::make_shared<Shape>();
       ph->setName("placeholder");
-      drawInto(ph->graphics(), n.draw.is_null() ? Json{{"builder", "icon"}} : n.draw, box);
+      if (n.draw.is_null())
+        drawInto(ph->graphics(), Json{{"builder", "icon"}}, box);
+      else
+        drawPart(ph->graphics(), n.draw, box, ctx);
       slot->placeholder_ = ph;
       slot->addChild(ph);
       return slot;
@@ -758,7 +795,7 @@ DisplayObjectPtr ClipLibrary::buildNode(const NodeSpec& n, BuildContext& ctx, co
     if (n.background) tf->setBackground(true), tf->setBackgroundColor(*n.background);
     if (n.html)
       tf->setHtmlText(*n.html);
-    else if (n.text)
+    else if (n.text && !n.text->empty())  // a new field holds no text already
       tf->setText(*n.text);
     tf->setAutoSize(n.autoSize);
     applyCommon(*tf, n, o.x, o.y, true);

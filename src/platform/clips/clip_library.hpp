@@ -10,6 +10,7 @@
 // Construction is two-phase: the whole tree is built first, then setup() runs on every
 // library clip in it, children before parents, so a class's setup may rely on its parts
 // (including bound classes nested inside it) being set up already.
+#include <compare>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,7 +79,11 @@ class ClipLibrary {
     return typed;
   }
 
-  ArtBuilders& builders() { return builders_; }
+  // Changing the builders forgets the drawings kept so far.
+  ArtBuilders& builders() {
+    drawn_.clear();
+    return builders_;
+  }
   const ArtBuilders& builders() const { return builders_; }
 
  private:
@@ -89,12 +94,21 @@ class ClipLibrary {
   void fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext& ctx, const std::string& art,
                 const std::string& path) const;
   void drawInto(Graphics& g, const nlohmann::ordered_json& draw, const Rect& r) const;
-  ConstBitmapDataPtr raster(const nlohmann::ordered_json& draw, int w, int h) const;
+  // drawInto for a part of an art being built, through the kept drawings.
+  void drawPart(Graphics& g, const nlohmann::ordered_json& draw, const Rect& r, const BuildContext& ctx) const;
+  ConstBitmapDataPtr raster(const nlohmann::ordered_json& draw, int w, int h, const BuildContext& ctx) const;
 
   FontLibrary& fonts_;
   ArtBuilders builders_;
   std::map<std::string, std::shared_ptr<const NodeSpec>, std::less<>> arts_;
   std::map<std::string, std::function<LibraryClipPtr()>, std::less<>> factories_;
+  // Drawings of the layouts' parts by the part's drawing parameters and box.
+  struct DrawnKey {
+    const nlohmann::ordered_json* draw;
+    double x, y, w, h;
+    auto operator<=>(const DrawnKey&) const = default;
+  };
+  mutable std::map<DrawnKey, Graphics> drawn_;
 };
 
 }  // namespace qf::clips

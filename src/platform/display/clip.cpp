@@ -49,6 +49,26 @@ void Clip::prevFrame() { gotoAndStop(current_ - 1); }
 void Clip::placeOnFrames(DisplayObjectPtr child, int first, int last) {
   if (!child) return;
   placements_.push_back({std::move(child), std::max(1, first), std::min(total_, last)});
+  // An art is built by placing its parts one after another: while the parts placed so far
+  // stand at the bottom in their order, the new one only joins them.
+  const Placement added = placements_.back();
+  if (added.obj->parent() == nullptr) {
+    std::size_t slot = 0;
+    bool inOrder = true;
+    for (std::size_t i = 0; i + 1 < placements_.size() && inOrder; ++i) {
+      const Placement& p = placements_[i];
+      if (current_ < p.first || current_ > p.last) {
+        inOrder = p.obj->parent() != this;
+        continue;
+      }
+      inOrder = slot < children().size() && children()[slot].get() == p.obj.get();
+      ++slot;
+    }
+    if (inOrder) {
+      if (current_ >= added.first && current_ <= added.last) addChildAt(added.obj, static_cast<int>(slot));
+      return;
+    }
+  }
   syncFrameChildren();
 }
 

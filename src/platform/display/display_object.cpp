@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/scratch.hpp"
 #include "platform/display/render.hpp"
@@ -118,7 +120,19 @@ std::shared_ptr<DisplayObjectContainer> DisplayObject::parentPtr() const { retur
 
 Stage* DisplayObject::stage() const {
   const DisplayObject* r = root();
-  return const_cast<Stage*>(dynamic_cast<const Stage*>(r));
+  // Most roots asked about are trees being built off the stage, and a failing cast walks the
+  // class's bases by name: whether a class is a stage is kept per class, so only stages cast.
+  struct Kind {
+    const std::type_info* type;
+    bool stage;
+  };
+  thread_local std::vector<Kind> kinds;
+  const std::type_info& type = typeid(*r);
+  for (const Kind& k : kinds)
+    if (k.type == &type) return k.stage ? const_cast<Stage*>(dynamic_cast<const Stage*>(r)) : nullptr;
+  const Stage* found = dynamic_cast<const Stage*>(r);
+  kinds.push_back({&type, found != nullptr});
+  return const_cast<Stage*>(found);
 }
 
 const DisplayObject* DisplayObject::root() const {

@@ -5,6 +5,7 @@
 #include FT_SIZES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -66,6 +67,10 @@ const Glyph& SizedFont::glyph(char32_t c) {
 }
 
 namespace {
+
+// Moves whenever any library gains a family or an alias or goes: the kept family of the last
+// name looked up holds only while it stands.
+std::atomic<std::uint64_t> fontChanges{0};
 
 // Where Debian's font packages put their files.
 const char* const kFontDirs[] = {
@@ -147,7 +152,7 @@ FontLibrary::FontLibrary() : ft_(std::make_shared<FtLibrary>()) {
   for (const auto& [alias, family] : kAliases) addAlias(alias, family);
 }
 
-FontLibrary::~FontLibrary() = default;
+FontLibrary::~FontLibrary() { ++fontChanges; }
 
 FontLibrary& FontLibrary::shared() {
   static FontLibrary library;
@@ -184,11 +189,13 @@ bool FontLibrary::addFamily(const std::string& name, const FontFiles& files) {
     if (!f) f = fam.faces[0];
   }
   families_[key(name)] = std::move(fam);
+  ++fontChanges;
   return true;
 }
 
 void FontLibrary::addAlias(const std::string& alias, const std::string& family) {
   aliases_[key(alias)] = key(family);
+  ++fontChanges;
 }
 
 std::string FontLibrary::resolveFamily(std::string_view name) const {
@@ -211,15 +218,31 @@ bool FontLibrary::hasFamily(std::string_view name) const {
 }
 
 SizedFont* FontLibrary::font(std::string_view family, bool bold, bool italic, double size) {
-  auto it = families_.find(resolveFamily(family));
-  if (it == families_.end()) {
-    it = families_.find(defaultFamily_);
+  // Text asks for the same few families over and over: the last name's family is kept until
+  // the library's families or aliases change.
+  struct Last {
+    const FontLibrary* library = nullptr;
+    std::uint64_t generation = 0;
+    std::string name;
+    const Family* family = nullptr;
+  };
+  thread_local Last last;
+  const Family* found = nullptr;
+  if (last.library == this && last.generation == fontChanges.load() && last.name == family) {
+    found = last.family;
+  } else {
+    auto it = families_.find(resolveFamily(family));
     if (it == families_.end()) {
-      if (families_.empty()) return nullptr;
-      it = families_.begin();
+      it = families_.find(defaultFamily_);
+      if (it == families_.end()) {
+        if (families_.empty()) return nullptr;
+        it = families_.begin();
+      }
     }
+    found = &it->second;
+    last = {this, fontChanges.load(), std::string(family), found};
   }
-  Face& face = *it->second.faces[(bold ? 1 : 0) + (italic ? 2 : 0)];
+  Face& face = *found->faces[(bold ? 1 : 0) + (italic ? 2 : 0)];
   if (!std::isfinite(size)) size = 12;
   const int size64 = static_cast<int>(std::lround(std::clamp(size, 1.0, 256.0) * 64));
   auto& slot = face.sizes[size64];

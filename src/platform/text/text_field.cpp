@@ -185,21 +185,26 @@ void TextField::setSize(double w, double h) {
 }
 
 void TextField::setAutoSize(TextFieldAutoSize a) {
+  // The same value lays out the same text again.
+  if (autoSize_ == a) return;
   autoSize_ = a;
   relayout();
 }
 
 void TextField::setWordWrap(bool v) {
+  if (wordWrap_ == v) return;
   wordWrap_ = v;
   relayout();
 }
 
 void TextField::setDisplayAsPassword(bool v) {
+  if (password_ == v) return;
   password_ = v;
   relayout();
 }
 
 void TextField::setType(TextFieldType t) {
+  if (type_ == t) return;
   type_ = t;
   relayout();
 }

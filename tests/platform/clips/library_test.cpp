@@ -142,6 +142,32 @@ TEST_F(Library, OwnArtRedrawsAtANewSizeAboutItsRegistrationPoint) {
   EXPECT_EQ(panel->scaleX(), 1);  // drawn again, not stretched
 }
 
+// Copies of an art share how their parts were drawn, not the drawings: one copy redrawn or
+// drawn over leaves the others as built; a builder replaced later draws the copies after it.
+TEST_F(Library, CopiesOfAnArtAreDrawnAlikeAndStayApart) {
+  auto first = lib.build("panel");
+  auto second = lib.build("panel");
+  const auto bounds = [](const LibraryClipPtr& c) { return c->getBounds(c.get()); };
+  EXPECT_EQ(bounds(first), bounds(second));
+  EXPECT_EQ(first->graphics().items().size(), second->graphics().items().size());
+  first->resizeArt(300, 80);
+  EXPECT_EQ(bounds(second).width, 100);
+  auto bar = lib.build("window")->path<Sprite>("mc.mcR1.mcBar");
+  bar->graphics().clear();
+  EXPECT_FALSE(lib.build("window")->path<Sprite>("mc.mcR1.mcBar")->graphics().empty());
+
+  int asked = 0;
+  lib.builders().add("windowFrame", [&](Graphics& g, const ArtRequest& q) {
+    ++asked;
+    g.beginFill(0xFF0000);
+    g.drawRect(q.rect.x, q.rect.y, 10, 10);
+    g.endFill();
+  });
+  EXPECT_EQ(bounds(lib.build("panel")).width, 10);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(bounds(second).width, 100) << "a copy built before keeps its look";
+}
+
 TEST_F(Library, UnknownArtNamesAreRefused) {
   EXPECT_THROW(lib.build("nothing"), std::out_of_range);
   EXPECT_FALSE(lib.has("nothing"));

@@ -283,5 +283,33 @@ TEST(ClipFrames, LabelsAndFrameChildren) {
   EXPECT_EQ(clip->totalFrames(), 4);
 }
 
+// Parts placed one after another stand at the bottom in their order, under what code added;
+// a placed part that code took away comes back with the next placement.
+TEST(ClipFrames, PartsPlacedInTurnKeepTheirOrderUnderCodesChildren) {
+  auto clip = std::make_shared<Clip>(2);
+  auto part = [](const char* name) {
+    auto s = std::make_shared<Sprite>();
+    s->setName(name);
+    return s;
+  };
+  auto a = part("a"), b = part("b"), later = part("later"), byCode = part("byCode"), c = part("c");
+  clip->placeOnFrames(a, 1, 2);
+  clip->placeOnFrames(later, 2, 2);
+  clip->placeOnFrames(b, 1, 1);
+  clip->addChild(byCode);
+  clip->placeOnFrames(c, 1, 2);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < clip->numChildren(); ++i) out.push_back(clip->getChildAt(i)->name());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c", "byCode"}));
+  b->removeFromParent();
+  clip->placeOnFrames(part("d"), 1, 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c", "d", "byCode"}));
+  clip->gotoAndStop(2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "later", "c", "byCode"}));
+}
+
 }  // namespace
 }  // namespace qf
