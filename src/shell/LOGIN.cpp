@@ -248,6 +248,10 @@ void LOGIN::loginsuccessful(const std::string& text) {
     GLOBAL::ErrorMessage("JSLogin");
     return;
   }
+  // The page's session with the game server: what identifies the player on every later
+  // request. Taken only from a record whose digest holds.
+  if (const Json* session = field(reply, "token"); session && session->is_string() && !session->get<std::string>().empty())
+    token() = session->get<std::string>();
   Process(reply);
 }
 

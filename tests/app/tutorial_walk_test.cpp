@@ -1,7 +1,9 @@
 // The tutorial walked as a new user walks it, the whole client against the devserver on the
 // fake clock: one driver presses what the arrow points at (or does what the bubble asks)
 // stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger,
-// the map room, the hatchery and the goo factory to the end.
+// the map room, the hatchery and the goo factory to the end. The same walk runs with the
+// client on its own (its own login) and hosted in a page (the page logs the player in and
+// the client goes on with the page's session).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "buildings/BRESOURCE.hpp"
 #include "catalogue/building_props.hpp"
 #include "game_fixture.hpp"
+#include "support/scripted_page.hpp"
 #include "platform/display/image_codec.hpp"
 #include "progression/QUESTS.hpp"
 #include "rendering/ImageCache.hpp"
@@ -37,9 +40,30 @@
 namespace qf::test {
 namespace {
 
-struct TutorialWalk : GameFixture {
+enum class Mode { Local, Page };
+
+struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
   static constexpr std::int64_t kServerTime = 1'700'000'000;
   std::optional<DevServer::Player> walker;
+  std::shared_ptr<ScriptedPage> page;  // the hosting page, in page mode
+
+  void TearDown() override {
+    beside = nullptr;
+    GameFixture::TearDown();
+    page.reset();
+  }
+  bool inPage() const { return GetParam() == Mode::Page; }
+  // The client as each mode starts it with the loader's token: on its own, or inside a page
+  // that logs the player in and signs what it hands back.
+  void startClient(DevServer& server, const DevServer::Player& player) {
+    Settings settings = settingsFor(server, player.token);
+    if (!inPage()) return start(std::move(settings));
+    ScriptedPage::sign(settings);
+    page = std::make_shared<ScriptedPage>(*clock, server, player.id);
+    page->logsIn(player.token);
+    beside = [this] { page->frame(); };
+    start(std::move(settings), page);
+  }
 
   bool shots = false;  // the walk keeps pictures of the welcome and of the defensive tab's arrow
 
@@ -189,8 +213,9 @@ void TutorialWalk::walk() {
   // Radud for the sniper tower's speed-up: the lesson holds the store until one is bought.
   server.control("credit", {{"id", std::to_string(player.id)}, {"amount", "25"}});
   runTimers();
-  start(settingsFor(server, player.token));
+  startClient(server, player);
   ASSERT_TRUE(runUntil(hudOpen, 20000));
+  ASSERT_EQ(GLOBAL::_local(), !inPage());
   ASSERT_TRUE(settle());
   frames(40);
 
@@ -319,8 +344,8 @@ void TutorialWalk::walk() {
   ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }, 60));
 }
 
-TEST_F(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
-  shots = true;
+TEST_P(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
+  shots = !inPage();  // one set of pictures
   ASSERT_NO_FATAL_FAILURE(walk());
   DevServer& server = *server_;
   const Json saved = savedStages(server);
@@ -336,9 +361,15 @@ TEST_F(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
   const Json yard = ownYardReply(server, *walker);
   EXPECT_EQ(yard["protected"], kServerTime + TUTORIAL::kProtectionSeconds);
   EXPECT_EQ(yard["tutorialstage"], 205);
+  // Every save went out as the player: the client's own login's token, or the page's session.
+  for (const Json& save : requestsTo(server, "/base/save")) EXPECT_EQ(save["bearerMatched"], true);
+  if (inPage()) {
+    EXPECT_TRUE(requestsTo(server, "player/getinfo").empty());
+    EXPECT_EQ(requestsTo(server, "player/pagelogin").size(), 1u);
+  }
 }
 
-TEST_F(TutorialWalk, OneSeedGivesTheSameSaves) {
+TEST_P(TutorialWalk, OneSeedGivesTheSameSaves) {
   ASSERT_NO_FATAL_FAILURE(walk());
   const Json first = lastSave(*server_);
   TearDown();
@@ -348,6 +379,11 @@ TEST_F(TutorialWalk, OneSeedGivesTheSameSaves) {
   const Json second = lastSave(*server_);
   for (const auto& [name, said] : first.items()) EXPECT_EQ(said, second[name]) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, TutorialWalk, ::testing::Values(Mode::Local, Mode::Page),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                           return info.param == Mode::Local ? "Local" : "Page";
+                         });
 
 }  // namespace
 }  // namespace qf::test
