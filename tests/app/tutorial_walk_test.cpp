@@ -103,6 +103,23 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
       if (b && b->_type == type && !b->_placing) return b;
     return nullptr;
   }
+  // What the arrow points at, pressed as the mode lets a player press it. In page mode the
+  // arrow takes no mouse, so the press lands on its tip and must reach the target beneath;
+  // in local mode the arrow takes the mouse, so the press lands on the target itself.
+  void pressWhereTheArrowPoints(const DisplayObject& target) {
+    const auto arrow = TUTORIAL::_mcArrow();
+    ASSERT_TRUE(arrow && arrow->parent()) << "no arrow shown at " << TUTORIAL::_stage();
+    if (!inPage()) return press(target);
+    const Point tip = arrow->localToGlobal({0, 0});
+    DisplayObject* hit = stage->hitTarget(tip.x, tip.y);
+    bool onTarget = false;
+    for (const DisplayObject* o = hit; o && !onTarget; o = o->parent()) onTarget = o == &target;
+    ASSERT_TRUE(onTarget) << "the arrow's tip at (" << tip.x << ", " << tip.y << ") misses its target at stage "
+                          << TUTORIAL::_stage() << "; it reaches " << (hit ? hit->name() : "nothing");
+    stage->injectMouseMove(tip.x, tip.y);
+    stage->injectClick(tip.x, tip.y);
+    frame();
+  }
   // The build menu's tile of a type, pressed.
   void pressTile(int type) {
     const auto menu = BUILDINGS::_mc();
@@ -129,13 +146,13 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
   // placed; the stage the tutorial then rests on.
   void buildFromMenu(int tab, int type, int restsOn) {
     const int first = TUTORIAL::_stage();
-    press(*UI_BOTTOM::_mc()->bBuild);
+    ASSERT_NO_FATAL_FAILURE(pressWhereTheArrowPoints(*UI_BOTTOM::_mc()->bBuild));
     frames(40);  // the menu scales in
     // The menu opens on the tab it last showed: the tab's stage then passes on by itself.
     if (BUILDINGS::_menuA() != tab) {
       ASSERT_EQ(TUTORIAL::_stage(), first + 1);
       if (shots && first + 1 == 32) keepShot("tutorial-32-defensive-tab.png");
-      press(*BUILDINGS::_mc()->tabButton(tab));
+      ASSERT_NO_FATAL_FAILURE(pressWhereTheArrowPoints(*BUILDINGS::_mc()->tabButton(tab)));
       frames(2);
     }
     ASSERT_EQ(TUTORIAL::_stage(), first + 2);
