@@ -103,13 +103,12 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
       if (b && b->_type == type && !b->_placing) return b;
     return nullptr;
   }
-  // What the arrow points at, pressed as the mode lets a player press it. In page mode the
-  // arrow takes no mouse, so the press lands on its tip and must reach the target beneath;
-  // in local mode the arrow takes the mouse, so the press lands on the target itself.
+  // A press at the arrow's tip, which must reach what the stage wants pressed: the arrow
+  // shows the player where to press (its pointer stops short of the tip, and in page mode it
+  // takes no mouse at all).
   void pressWhereTheArrowPoints(const DisplayObject& target) {
     const auto arrow = TUTORIAL::_mcArrow();
     ASSERT_TRUE(arrow && arrow->parent()) << "no arrow shown at " << TUTORIAL::_stage();
-    if (!inPage()) return press(target);
     const Point tip = arrow->localToGlobal({0, 0});
     DisplayObject* hit = stage->hitTarget(tip.x, tip.y);
     bool onTarget = false;
@@ -125,7 +124,7 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
     const auto menu = BUILDINGS::_mc();
     ASSERT_TRUE(menu);
     for (const auto& tile : menu->tiles())
-      if (tile->_id == type) return press(*tile);
+      if (tile->_id == type) return pressWhereTheArrowPoints(*tile);
     FAIL() << "no tile of type " << type;
   }
   // The building being placed put down on the first free ground.
@@ -156,7 +155,7 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
       frames(2);
     }
     ASSERT_EQ(TUTORIAL::_stage(), first + 2);
-    pressTile(type);
+    ASSERT_NO_FATAL_FAILURE(pressTile(type));
     frames(2);
     ASSERT_EQ(TUTORIAL::_stage(), first + 3);
     ASSERT_TRUE(BUILDINGS::_mc()->info());
