@@ -134,8 +134,8 @@ class ScriptedPage final : public PageBridge {
   }
   // A refused login comes back as the server's envelope, unsigned.
   std::vector<Answer> pageLogin(const std::string& loginToken, const Json& args) {
-    const std::string callback = args.is_array() && args.size() > 1 && args[1].is_string() ? args[1].get<std::string>() : "";
-    if (callback.empty()) return {};
+    if (!args.is_array() || args.size() < 2 || !args[1].is_string()) return {};
+    const std::string callback = args[1].get<std::string>();
     const std::string api = server_.apiUrl().substr(server_.baseUrl().size() - 1);
     const RawReply r = rawHttp(server_.port(), "POST", api + "player/pagelogin", "",
                                {{"Authorization", "Bearer " + loginToken},
