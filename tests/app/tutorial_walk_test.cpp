@@ -27,6 +27,9 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
 #include "buildings/HATCHERY.hpp"
+#include "missions/MISSIONS_INFO.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
+#include "missions/MISSIONS_ITEM.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 #include "ui/UI_WORKERS.hpp"
 #include "store/STOREPOPUP.hpp"
@@ -118,6 +121,45 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
     stage->injectMouseMove(tip.x, tip.y);
     stage->injectClick(tip.x, tip.y);
     frame();
+  }
+  // The first object of a class on the stage, if one shows.
+  template <class T>
+  static std::shared_ptr<T> shownIn(const DisplayObjectPtr& o) {
+    if (auto hit = std::dynamic_pointer_cast<T>(o)) return hit;
+    if (auto* c = o ? o->asContainer() : nullptr)
+      for (int i = 0; i < c->numChildren(); ++i)
+        if (auto hit = shownIn<T>(c->getChildAt(i))) return hit;
+    return nullptr;
+  }
+  template <class T>
+  static std::vector<std::shared_ptr<T>> shownAll(const DisplayObjectPtr& o) {
+    std::vector<std::shared_ptr<T>> out;
+    if (auto hit = std::dynamic_pointer_cast<T>(o)) out.push_back(hit);
+    if (auto* c = o ? o->asContainer() : nullptr)
+      for (int i = 0; i < c->numChildren(); ++i)
+        for (auto& inner : shownAll<T>(c->getChildAt(i))) out.push_back(inner);
+    return out;
+  }
+  // The mission row the arrow points down at, pressed. The arrow's tip rests on the panel's
+  // frame a hair above the first row (the pointer's drawn point stops short of it), so the
+  // row is the one starting just below the tip.
+  void pressTheMissionRowUnderTheArrow(const std::string& quest) {
+    const auto arrow = TUTORIAL::_mcArrow();
+    ASSERT_TRUE(arrow && arrow->parent()) << "no arrow shown at " << TUTORIAL::_stage();
+    const Point tip = arrow->localToGlobal({0, 0});
+    std::shared_ptr<MISSIONS_ITEM> row;
+    for (const auto& r : shownAll<MISSIONS_ITEM>(UI_BOTTOM::_missions())) {
+      const Rect b = r->getBounds(stage.get());
+      if (tip.x >= b.x && tip.x < b.x + b.width && tip.y < b.y + b.height && tip.y >= b.y - kRowSlack) row = r;
+    }
+    ASSERT_TRUE(row) << "no mission row at the arrow's tip (" << tip.x << ", " << tip.y << ")";
+    ASSERT_EQ(row->_missionKey, quest);
+    press(*row);
+  }
+  static constexpr double kRowSlack = 4;
+  template <class T>
+  std::shared_ptr<T> shown() const {
+    return shownIn<T>(stage);
   }
   // The build menu's tile of a type, pressed.
   void pressTile(int type) {
@@ -274,12 +316,14 @@ void TutorialWalk::walk() {
 
   // 38, 39: the quest window, T1 collected; 40: the lesson's raid, survived; 41 repairs and
   // passes on; 42, 43: D1 collected; 44: its next button.
-  QUESTS::Show();
-  frames(2);
+  // T1 from the mission list the arrow points at: its row opens the quest's detail, whose
+  // collect button collects it and closes the detail.
+  ASSERT_NO_FATAL_FAILURE(pressTheMissionRowUnderTheArrow("T1"));
+  ASSERT_TRUE(waitFor([this] { return shown<MISSIONS_INFO>() != nullptr; }, 5));
   ASSERT_EQ(TUTORIAL::_stage(), 39);
-  ASSERT_TRUE(QUESTS::CollectB("T1"));
-  QUESTS::Hide();
+  press(*shown<MISSIONS_INFO>()->child<Button>("bCollect"));
   frames(2);
+  EXPECT_EQ(QUESTS::completion("T1"), 2);
   ASSERT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_DEFENCE_RAID);
   ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() != TUTORIAL::k_STAGE_DEFENCE_RAID; }, 600));
   ASSERT_EQ(TUTORIAL::_stage(), 42);
