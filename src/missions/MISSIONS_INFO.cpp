@@ -23,7 +23,6 @@ std::shared_ptr<MISSIONS_INFO> MISSIONS_INFO::create(const std::string& missionI
 
 void MISSIONS_INFO::construct() {
   const QuestRecord& q = _missionObject;
-  child<frame>("mcFrame")->Setup(true);
   child<TextField>("tReward")->setHtmlText("<b>" + KEYS::Get("popup_label_reward") + "</b>");
   Resize();
   const bool completed = QUESTS::completion(q.id) == 1;
@@ -48,6 +47,10 @@ void MISSIONS_INFO::construct() {
     collect->Enabled(false);
   }
   gotoAndStop(completed ? kCompletedFrame : kOpenFrame);
+  // The frame's art goes in beneath the content once the window's frame is chosen: a frame
+  // change puts the clip's own children below everything added by code, the art included,
+  // which would then cover the text and take the collect button's presses.
+  child<frame>("mcFrame")->Setup(true);
 }
 
 std::function<void(Event&)> MISSIONS_INFO::Collect(const std::string& questID) {

@@ -37,8 +37,9 @@ class LOGIN {
   static std::vector<int>& _digits();
   static int& _sumdigit();
   static int& _playerLevel();
-  // The bearer token of a local-mode login; empty before it (and in page mode). A secret:
-  // sent only to the game servers, never logged or shown.
+  // The bearer token of the login: the local-mode login's, or the session the page's signed
+  // record carries; empty before it. A secret: sent only to the game servers, never logged
+  // or shown.
   static std::string& token();
   // The login form while it exists.
   static std::shared_ptr<AuthForm>& authForm();

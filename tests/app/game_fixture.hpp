@@ -80,10 +80,12 @@ struct GameFixture : ::testing::Test {
     GLOBAL::upward().prependImagePath = [](const std::string& root) { ImageCache::prependImagePath() = root; };
   }
 
-  // One frame: transfers, timers, the frame event, 25 ms of game time.
+  // One frame: transfers, timers, what runs beside the game (a hosting page's answers), the
+  // frame event, 25 ms of game time.
   void frame() {
     GameContext::current().http().poll(std::chrono::milliseconds(2));
     if (timers) timers->poll();
+    if (beside) beside();
     stage->enterFrame();
     clock->advance(25);
   }
@@ -198,6 +200,7 @@ struct GameFixture : ::testing::Test {
   }
 
   std::unique_ptr<DevServer> server_;
+  std::function<void()> beside;  // run every frame before the frame event
   TempDir data;
   std::unique_ptr<Timers> timers;
   std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(1'700'000'000'000);

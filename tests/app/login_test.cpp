@@ -12,6 +12,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "support/scripted_page.hpp"
 
 namespace qf::test {
 namespace {
@@ -340,7 +341,7 @@ TEST_F(PageLogin, InitApplicationAndASignedRecordLogsIn) {
   EXPECT_TRUE(loggedIn());
   EXPECT_EQ(LOGIN::_playerID(), 4321);
   EXPECT_EQ(LOGIN::_sumdigit(), (3 + 2 + 1) % 10);
-  EXPECT_TRUE(LOGIN::token().empty());  // page mode keeps no bearer token
+  EXPECT_TRUE(LOGIN::token().empty());  // a record without a session gives no bearer
 }
 
 TEST_F(PageLogin, AWronglySignedRecordIsRefused) {
@@ -367,6 +368,71 @@ TEST_F(PageLogin, StartUpRegistersThePageCallbacksInOrder) {
   std::vector<std::string> names = page->callbackNames();
   names.erase(std::remove(names.begin(), names.end(), "loginsuccessful"), names.end());
   EXPECT_EQ(names, expected);
+}
+
+// The page road as a hosting page walks it: the page logs the player in to the game server
+// and the session in its signed record is what the client presents from then on.
+struct PageSession : GameFixture {
+  Settings signedSettings(const DevServer& server, const std::string& loaderToken) {
+    Settings s = settingsFor(server, loaderToken);
+    ScriptedPage::sign(s);
+    return s;
+  }
+  void startInPage(DevServer& server, const DevServer::Player& who, const std::string& pageToken) {
+    page = std::make_shared<ScriptedPage>(*clock, server, who.id);
+    page->logsIn(pageToken);
+    beside = [this] { page->frame(); };
+    start(signedSettings(server, who.token), page);
+  }
+  std::shared_ptr<ScriptedPage> page;
+};
+
+TEST_F(PageSession, ThePagesSessionIdentifiesThePlayerOnEveryLaterRequest) {
+  DevServer& server = serve();
+  const DevServer::Player p = server.addPlayer("pia");
+  startInPage(server, p, p.token);
+  ASSERT_TRUE(runUntil(hudOpen, 20000));
+  EXPECT_FALSE(GLOBAL::_local());
+
+  ASSERT_EQ(page->callsTo("kq.initApplication").size(), 1u);
+  EXPECT_TRUE(requestsTo(server, "player/getinfo").empty()) << "the page logs in, not the client";
+  const Json pageLogins = requestsTo(server, "player/pagelogin");
+  ASSERT_EQ(pageLogins.size(), 1u);
+  EXPECT_EQ(pageLogins[0]["bearerMatched"], true);
+  EXPECT_EQ(LOGIN::_playerID(), p.id);
+  EXPECT_EQ(LOGIN::_playerName(), "pia");
+  // A session of the page's own, not the loader's token.
+  EXPECT_FALSE(LOGIN::token().empty());
+  EXPECT_NE(LOGIN::token(), p.token);
+
+  // Everything after the page's login goes out as the player.
+  bool after = false;
+  int asPlayer = 0;
+  for (const Json& e : server.log()) {
+    const std::string path = e["path"];
+    if (path.ends_with("player/pagelogin")) after = true;
+    const bool gameRequest = path.starts_with("/api/") || path.starts_with("/base/");
+    if (!after || !gameRequest || path.ends_with("player/pagelogin")) continue;
+    EXPECT_EQ(e["bearerMatched"], true) << path;
+    ++asPlayer;
+  }
+  EXPECT_GT(asPlayer, 0);
+  const Json loads = requestsTo(server, "/base/load");
+  ASSERT_FALSE(loads.empty());
+  EXPECT_EQ(loads[0]["bearerMatched"], true);
+}
+
+TEST_F(PageSession, APageLoginTheServerRefusesLoadsNothing) {
+  DevServer& server = serve();
+  const DevServer::Player p = server.addPlayer("pia");
+  startInPage(server, p, "not-a-token");
+  ASSERT_TRUE(runUntil([] { return !errors().empty(); }, 10000));
+  settle();
+  EXPECT_EQ(errors()[0].message, "Unknown login token.");
+  EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+  EXPECT_FALSE(loggedIn());
+  EXPECT_TRUE(LOGIN::token().empty());
+  EXPECT_TRUE(requestsTo(server, "/base/load").empty());
 }
 
 }  // namespace

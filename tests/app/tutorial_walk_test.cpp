@@ -1,7 +1,9 @@
 // The tutorial walked as a new user walks it, the whole client against the devserver on the
 // fake clock: one driver presses what the arrow points at (or does what the bubble asks)
 // stage by stage, from the welcome through the sniper tower, the raid, housing, the flinger,
-// the map room, the hatchery and the goo factory to the end.
+// the map room, the hatchery and the goo factory to the end. The same walk runs with the
+// client on its own (its own login) and hosted in a page (the page logs the player in and
+// the client goes on with the page's session).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "buildings/BRESOURCE.hpp"
 #include "catalogue/building_props.hpp"
 #include "game_fixture.hpp"
+#include "support/scripted_page.hpp"
 #include "platform/display/image_codec.hpp"
 #include "progression/QUESTS.hpp"
 #include "rendering/ImageCache.hpp"
@@ -24,6 +27,9 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
 #include "buildings/HATCHERY.hpp"
+#include "missions/MISSIONS_INFO.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
+#include "missions/MISSIONS_ITEM.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 #include "ui/UI_WORKERS.hpp"
 #include "store/STOREPOPUP.hpp"
@@ -37,9 +43,30 @@
 namespace qf::test {
 namespace {
 
-struct TutorialWalk : GameFixture {
+enum class Mode { Local, Page };
+
+struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
   static constexpr std::int64_t kServerTime = 1'700'000'000;
   std::optional<DevServer::Player> walker;
+  std::shared_ptr<ScriptedPage> page;  // the hosting page, in page mode
+
+  void TearDown() override {
+    beside = nullptr;
+    GameFixture::TearDown();
+    page.reset();
+  }
+  bool inPage() const { return GetParam() == Mode::Page; }
+  // The client as each mode starts it with the loader's token: on its own, or inside a page
+  // that logs the player in and signs what it hands back.
+  void startClient(DevServer& server, const DevServer::Player& player) {
+    Settings settings = settingsFor(server, player.token);
+    if (!inPage()) return start(std::move(settings));
+    ScriptedPage::sign(settings);
+    page = std::make_shared<ScriptedPage>(*clock, server, player.id);
+    page->logsIn(player.token);
+    beside = [this] { page->frame(); };
+    start(std::move(settings), page);
+  }
 
   bool shots = false;  // the walk keeps pictures of the welcome and of the defensive tab's arrow
 
@@ -79,12 +106,67 @@ struct TutorialWalk : GameFixture {
       if (b && b->_type == type && !b->_placing) return b;
     return nullptr;
   }
+  // A press at the arrow's tip, which must reach what the stage wants pressed: the arrow
+  // shows the player where to press (its pointer stops short of the tip, and in page mode it
+  // takes no mouse at all).
+  void pressWhereTheArrowPoints(const DisplayObject& target) {
+    const auto arrow = TUTORIAL::_mcArrow();
+    ASSERT_TRUE(arrow && arrow->parent()) << "no arrow shown at " << TUTORIAL::_stage();
+    const Point tip = arrow->localToGlobal({0, 0});
+    DisplayObject* hit = stage->hitTarget(tip.x, tip.y);
+    bool onTarget = false;
+    for (const DisplayObject* o = hit; o && !onTarget; o = o->parent()) onTarget = o == &target;
+    ASSERT_TRUE(onTarget) << "the arrow's tip at (" << tip.x << ", " << tip.y << ") misses its target at stage "
+                          << TUTORIAL::_stage() << "; it reaches " << (hit ? hit->name() : "nothing");
+    stage->injectMouseMove(tip.x, tip.y);
+    stage->injectClick(tip.x, tip.y);
+    frame();
+  }
+  // The first object of a class on the stage, if one shows.
+  template <class T>
+  static std::shared_ptr<T> shownIn(const DisplayObjectPtr& o) {
+    if (auto hit = std::dynamic_pointer_cast<T>(o)) return hit;
+    if (auto* c = o ? o->asContainer() : nullptr)
+      for (int i = 0; i < c->numChildren(); ++i)
+        if (auto hit = shownIn<T>(c->getChildAt(i))) return hit;
+    return nullptr;
+  }
+  template <class T>
+  static std::vector<std::shared_ptr<T>> shownAll(const DisplayObjectPtr& o) {
+    std::vector<std::shared_ptr<T>> out;
+    if (auto hit = std::dynamic_pointer_cast<T>(o)) out.push_back(hit);
+    if (auto* c = o ? o->asContainer() : nullptr)
+      for (int i = 0; i < c->numChildren(); ++i)
+        for (auto& inner : shownAll<T>(c->getChildAt(i))) out.push_back(inner);
+    return out;
+  }
+  // The mission row the arrow points down at, pressed. The arrow's tip rests on the panel's
+  // frame a hair above the first row (the pointer's drawn point stops short of it), so the
+  // row is the one starting just below the tip.
+  void pressTheMissionRowUnderTheArrow(const std::string& quest) {
+    const auto arrow = TUTORIAL::_mcArrow();
+    ASSERT_TRUE(arrow && arrow->parent()) << "no arrow shown at " << TUTORIAL::_stage();
+    const Point tip = arrow->localToGlobal({0, 0});
+    std::shared_ptr<MISSIONS_ITEM> row;
+    for (const auto& r : shownAll<MISSIONS_ITEM>(UI_BOTTOM::_missions())) {
+      const Rect b = r->getBounds(stage.get());
+      if (tip.x >= b.x && tip.x < b.x + b.width && tip.y < b.y + b.height && tip.y >= b.y - kRowSlack) row = r;
+    }
+    ASSERT_TRUE(row) << "no mission row at the arrow's tip (" << tip.x << ", " << tip.y << ")";
+    ASSERT_EQ(row->_missionKey, quest);
+    press(*row);
+  }
+  static constexpr double kRowSlack = 4;
+  template <class T>
+  std::shared_ptr<T> shown() const {
+    return shownIn<T>(stage);
+  }
   // The build menu's tile of a type, pressed.
   void pressTile(int type) {
     const auto menu = BUILDINGS::_mc();
     ASSERT_TRUE(menu);
     for (const auto& tile : menu->tiles())
-      if (tile->_id == type) return press(*tile);
+      if (tile->_id == type) return pressWhereTheArrowPoints(*tile);
     FAIL() << "no tile of type " << type;
   }
   // The building being placed put down on the first free ground.
@@ -105,17 +187,17 @@ struct TutorialWalk : GameFixture {
   // placed; the stage the tutorial then rests on.
   void buildFromMenu(int tab, int type, int restsOn) {
     const int first = TUTORIAL::_stage();
-    press(*UI_BOTTOM::_mc()->bBuild);
+    ASSERT_NO_FATAL_FAILURE(pressWhereTheArrowPoints(*UI_BOTTOM::_mc()->bBuild));
     frames(40);  // the menu scales in
     // The menu opens on the tab it last showed: the tab's stage then passes on by itself.
     if (BUILDINGS::_menuA() != tab) {
       ASSERT_EQ(TUTORIAL::_stage(), first + 1);
       if (shots && first + 1 == 32) keepShot("tutorial-32-defensive-tab.png");
-      press(*BUILDINGS::_mc()->tabButton(tab));
+      ASSERT_NO_FATAL_FAILURE(pressWhereTheArrowPoints(*BUILDINGS::_mc()->tabButton(tab)));
       frames(2);
     }
     ASSERT_EQ(TUTORIAL::_stage(), first + 2);
-    pressTile(type);
+    ASSERT_NO_FATAL_FAILURE(pressTile(type));
     frames(2);
     ASSERT_EQ(TUTORIAL::_stage(), first + 3);
     ASSERT_TRUE(BUILDINGS::_mc()->info());
@@ -189,8 +271,9 @@ void TutorialWalk::walk() {
   // Radud for the sniper tower's speed-up: the lesson holds the store until one is bought.
   server.control("credit", {{"id", std::to_string(player.id)}, {"amount", "25"}});
   runTimers();
-  start(settingsFor(server, player.token));
+  startClient(server, player);
   ASSERT_TRUE(runUntil(hudOpen, 20000));
+  ASSERT_EQ(GLOBAL::_local(), !inPage());
   ASSERT_TRUE(settle());
   frames(40);
 
@@ -233,12 +316,14 @@ void TutorialWalk::walk() {
 
   // 38, 39: the quest window, T1 collected; 40: the lesson's raid, survived; 41 repairs and
   // passes on; 42, 43: D1 collected; 44: its next button.
-  QUESTS::Show();
-  frames(2);
+  // T1 from the mission list the arrow points at: its row opens the quest's detail, whose
+  // collect button collects it and closes the detail.
+  ASSERT_NO_FATAL_FAILURE(pressTheMissionRowUnderTheArrow("T1"));
+  ASSERT_TRUE(waitFor([this] { return shown<MISSIONS_INFO>() != nullptr; }, 5));
   ASSERT_EQ(TUTORIAL::_stage(), 39);
-  ASSERT_TRUE(QUESTS::CollectB("T1"));
-  QUESTS::Hide();
+  press(*shown<MISSIONS_INFO>()->child<Button>("bCollect"));
   frames(2);
+  EXPECT_EQ(QUESTS::completion("T1"), 2);
   ASSERT_EQ(TUTORIAL::_stage(), TUTORIAL::k_STAGE_DEFENCE_RAID);
   ASSERT_TRUE(waitFor([] { return TUTORIAL::_stage() != TUTORIAL::k_STAGE_DEFENCE_RAID; }, 600));
   ASSERT_EQ(TUTORIAL::_stage(), 42);
@@ -319,8 +404,8 @@ void TutorialWalk::walk() {
   ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }, 60));
 }
 
-TEST_F(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
-  shots = true;
+TEST_P(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
+  shots = !inPage();  // one set of pictures
   ASSERT_NO_FATAL_FAILURE(walk());
   DevServer& server = *server_;
   const Json saved = savedStages(server);
@@ -336,9 +421,15 @@ TEST_F(TutorialWalk, ANewPlayerIsLedFromTheWelcomeToTheEnd) {
   const Json yard = ownYardReply(server, *walker);
   EXPECT_EQ(yard["protected"], kServerTime + TUTORIAL::kProtectionSeconds);
   EXPECT_EQ(yard["tutorialstage"], 205);
+  // Every save went out as the player: the client's own login's token, or the page's session.
+  for (const Json& save : requestsTo(server, "/base/save")) EXPECT_EQ(save["bearerMatched"], true);
+  if (inPage()) {
+    EXPECT_TRUE(requestsTo(server, "player/getinfo").empty());
+    EXPECT_EQ(requestsTo(server, "player/pagelogin").size(), 1u);
+  }
 }
 
-TEST_F(TutorialWalk, OneSeedGivesTheSameSaves) {
+TEST_P(TutorialWalk, OneSeedGivesTheSameSaves) {
   ASSERT_NO_FATAL_FAILURE(walk());
   const Json first = lastSave(*server_);
   TearDown();
@@ -348,6 +439,11 @@ TEST_F(TutorialWalk, OneSeedGivesTheSameSaves) {
   const Json second = lastSave(*server_);
   for (const auto& [name, said] : first.items()) EXPECT_EQ(said, second[name]) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, TutorialWalk, ::testing::Values(Mode::Local, Mode::Page),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                           return info.param == Mode::Local ? "Local" : "Page";
+                         });
 
 }  // namespace
 }  // namespace qf::test

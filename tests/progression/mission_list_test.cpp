@@ -243,6 +243,14 @@ TEST_F(MissionListTest, TheDetailShowsTheQuestAndCollectsIt) {
   EXPECT_EQ(info->child<TextField>("tHint")->text(), "");
   EXPECT_TRUE(info->child<Button>("bCollect")->Highlight());
   EXPECT_TRUE(info->child<DisplayObject>("mcArrow")->visible());
+  // A press on the collect button reaches it: the frame's art lies beneath the content.
+  const auto collect = info->child<Button>("bCollect");
+  const Rect box = collect->getBounds(GLOBAL::stage().get());
+  bool reached = false;
+  for (const DisplayObject* o = GLOBAL::stage()->hitTarget(box.x + box.width / 2, box.y + box.height / 2); o && !reached;
+       o = o->parent())
+    reached = o == collect.get();
+  EXPECT_TRUE(reached);
   click(info->child<Button>("bCollect"));
   EXPECT_EQ(QUESTS::completion("A"), 2);
   EXPECT_FALSE(QUESTS::_open());

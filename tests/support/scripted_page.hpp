@@ -5,8 +5,12 @@
 // test salt and hn rule the client's settings are given (`sign`). Built in, as the payment
 // page acts: "kq.showTopup" credits the devserver and answers "fbcAdd" and a signed
 // "updateCredits"; a paid "kq.fbcBuyItem" or town-hall payment is recorded on the devserver
-// ("pagepay") before it is answered.
+// ("pagepay") before it is answered. Once told the player's login token (`logsIn`), the page
+// answers "kq.initApplication" as a hosting page logs a player in: it asks the devserver for
+// a page session ("player/pagelogin", the token as its bearer) and hands the record back,
+// signed, through the callback the client named.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -77,6 +81,13 @@ class ScriptedPage final : public PageBridge {
     script(function, [answers](const Json&) { return answers; });
   }
 
+  // The page logs the player in with this login token from now on.
+  void logsIn(std::string loginToken) {
+    script("kq.initApplication", [this, loginToken = std::move(loginToken)](const Json& args) {
+      return pageLogin(loginToken, args);
+    });
+  }
+
   // The page sells a promotion: the devserver holds its items, and "purchaseReceive" brings
   // the signed delivery at the next frame.
   void deliver(const Json& items) {
@@ -120,6 +131,22 @@ class ScriptedPage final : public PageBridge {
     if (a.when == When::Never) return;
     const std::int64_t due = clock_.nowMs() + (a.when == When::Late ? kLateMs : 0);
     pending_.push_back({std::move(a), due});
+  }
+  // A refused login comes back as the server's envelope, unsigned.
+  std::vector<Answer> pageLogin(const std::string& loginToken, const Json& args) {
+    if (!args.is_array() || args.size() < 2 || !args[1].is_string()) return {};
+    const std::string callback = args[1].get<std::string>();
+    const std::string api = server_.apiUrl().substr(server_.baseUrl().size() - 1);
+    const RawReply r = rawHttp(server_.port(), "POST", api + "player/pagelogin", "",
+                               {{"Authorization", "Bearer " + loginToken},
+                                {"Content-Type", "application/x-www-form-urlencoded"}});
+    Json record;
+    try {
+      record = json::decode(r.body);
+    } catch (const std::exception&) {
+    }
+    if (!record.is_object() || record.value("error", Json(1)) != Json(0)) return {{callback, r.body}};
+    return {{callback, signedText(record)}};
   }
   std::vector<Answer> topUp() {
     const Json credited = server_.control("credit", {{"id", player_}, {"amount", std::to_string(topUpAmount)}});

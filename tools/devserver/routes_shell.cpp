@@ -38,6 +38,19 @@ Json playerReply(const Context& ctx, const Player& p, const std::string& token) 
               {"isfan", 0}};
 }
 
+// A login: the session counted, then the record with the player's stored extras.
+Json loginRecord(Call& c, std::int64_t playerId, const std::string& token) {
+  auto& store = c.ctx.store;
+  store.countSession(playerId);
+  const Player p = *store.byId(playerId);
+  Json reply = playerReply(c.ctx, p, token);
+  applyLoginExtras(store, p.id, reply);
+  reply["bookmarks"] = storedBookmarks(store, p.id);
+  // The login hands the stored notification settings back to the client.
+  if (Json settings = storedSettings(store, p.id); settings.is_object()) reply["settings"] = settings;
+  return reply;
+}
+
 Reply getInfo(Call& c) {
   auto& store = c.ctx.store;
   std::optional<Player> p;
@@ -53,14 +66,15 @@ Reply getInfo(Call& c) {
   } else {
     return Reply::error("Missing login details.");
   }
-  store.countSession(p->id);
-  p = store.byId(p->id);
-  Json reply = playerReply(c.ctx, *p, token);
-  applyLoginExtras(store, p->id, reply);
-  reply["bookmarks"] = storedBookmarks(store, p->id);
-  // The login hands the stored notification settings back to the client.
-  if (Json settings = storedSettings(store, p->id); settings.is_object()) reply["settings"] = settings;
-  return Reply::json(reply);
+  return Reply::json(loginRecord(c, p->id, token));
+}
+
+// The hosting page's login: the page holds the player's login token and presents it as its
+// bearer; the record it gets back carries a session of its own, which the page hands to the
+// client inside the signed record. Nothing the form says names the player.
+Reply pageLogin(Call& c) {
+  if (!c.player) return Reply::error("Unknown login token.");
+  return Reply::json(loginRecord(c, c.player->id, c.ctx.store.issueToken(c.player->id)));
 }
 
 // The same rules the login form applies; the server does not trust the client.
@@ -123,6 +137,7 @@ void addShellRoutes(Router& r) {
   r.api("player/register", registerPlayer);
   r.api("supportedLangs", supportedLangs);
   r.api("player/recorddebugdata", recordDebugData);
+  r.api("player/pagelogin", pageLogin);
   r.root("connection", [](Call& c) { return Reply::json(Json{{"error", 0}, {"time", c.ctx.now()}}); });
 }
 

@@ -89,6 +89,40 @@ TEST(DevServerTool, PasswordLoginAndRefusalsLeakNoSecrets) {
   EXPECT_NE(logText.find("\"bearerMatched\":true"), std::string::npos);
 }
 
+// The hosting page's login: only the player's login token as the page's bearer names the
+// player; the session it is given is a new one that logs in as the same player.
+TEST(DevServerTool, PageLoginIssuesASessionOnlyToTheBearerOfALoginToken) {
+  DevServer server({.clientVersion = 131});
+  auto player = server.addPlayer("pam");
+  auto pageLogin = [&](const std::string& bearer, const std::string& body = "") {
+    qf::test::FormPairs headers;
+    if (!bearer.empty()) headers.emplace_back("Authorization", "Bearer " + bearer);
+    auto r = rawHttp(server.port(), "POST", "/api/v1.0.7-beta/player/pagelogin", body, headers);
+    EXPECT_EQ(r.status, 200);
+    return qf::json::decode(r.body);
+  };
+  for (const Json& refused : {pageLogin(""), pageLogin("0123abcd"), pageLogin("", "token=" + player.token),
+                              pageLogin("", "userid=" + std::to_string(player.id))}) {
+    EXPECT_TRUE(refused["error"].is_string()) << refused.dump();
+    EXPECT_FALSE(refused.contains("token"));
+    EXPECT_FALSE(refused.contains("userid"));
+  }
+
+  Json record = pageLogin(player.token);
+  EXPECT_EQ(record["error"], 0);
+  EXPECT_EQ(record["version"], 131);
+  EXPECT_EQ(record["userid"], player.id);
+  EXPECT_EQ(record["username"], "pam");
+  EXPECT_EQ(record["sessioncount"], 1);
+  const std::string session = record["token"];
+  EXPECT_EQ(session.size(), 64u);
+  EXPECT_NE(session, player.token);
+  Json again = post(server, "player/getinfo", {{"version", "131"}, {"token", session}});
+  EXPECT_EQ(again["userid"], player.id);
+  EXPECT_EQ(again["sessioncount"], 2);
+  EXPECT_NE(pageLogin(player.token)["token"], session) << "every page login is a session of its own";
+}
+
 TEST(DevServerTool, RegisterRefusesDuplicatesAndBadInput) {
   DevServer server;
   auto fields = [](const std::string& user, const std::string& email, const std::string& pw) {
