@@ -229,6 +229,7 @@ IntRect writeShadow(BitmapData& dst, const BitmapData& source, const IntRect& r,
   const float alpha = static_cast<float>(std::clamp(s.alpha, 0.0, 1.0));
   const float outside = s.inner ? 1.f : 0.f;
   const bool opaque = !dst.transparent();
+  const bool keepsSource = !s.knockout && !s.hideObject;
   for (int ty = area.y; ty < area.y + area.height; ++ty) {
     std::uint32_t* drow = dst.row(ty);
     const int wy = ty - oy - out.top + py, my = wy - s.dy, sy = wy - py;
@@ -239,14 +240,23 @@ IntRect writeShadow(BitmapData& dst, const BitmapData& source, const IntRect& r,
       const int wx = tx - ox - out.left + px, mx = wx - s.dx, sx = wx - px;
       const float mv = (!mrow || mx < 0 || mx >= w) ? outside : mrow[mx];
       const float m = std::clamp(mv * strength, 0.f, 1.f) * alpha;
-      float src[4] = {0.f, 0.f, 0.f, 0.f};
-      if (srow && sx >= 0 && sx < r.width) {
-        const std::uint32_t p = srow[sx];
-        src[kA] = static_cast<float>(p >> 24);
-        src[kR] = static_cast<float>((p >> 16) & 0xFF);
-        src[kG] = static_cast<float>((p >> 8) & 0xFF);
-        src[kB] = static_cast<float>(p & 0xFF);
+      const std::uint32_t p = srow && sx >= 0 && sx < r.width ? srow[sx] : 0u;
+      if (!opaque) {
+        // Most pixels of a glow are far from an edge: none of it there (the source, or
+        // nothing), or inside an inner glow's empty parts. The values the sums below give.
+        if (m == 0) {
+          const std::uint32_t a = keepsSource ? p >> 24 : 0u;
+          auto ch = [&](int shift) { return std::min((p >> shift) & 0xFFu, a) << shift; };
+          drow[tx] = a << 24 | ch(16) | ch(8) | ch(0);
+          continue;
+        }
+        if (s.inner && (p >> 24) == 0) {
+          drow[tx] = 0;
+          continue;
+        }
       }
+      const float src[4] = {static_cast<float>(p >> 24), static_cast<float>((p >> 16) & 0xFF),
+                            static_cast<float>((p >> 8) & 0xFF), static_cast<float>(p & 0xFF)};
       const float sa = src[kA] / 255.f;
       const float glow[4] = {255.f * m, cr * m, cg * m, cb * m};
       float d[4];
