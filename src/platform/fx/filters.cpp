@@ -421,6 +421,12 @@ IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect&
 FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect,
                            std::span<const BitmapFilter> filters) {
   IntRect r = clipSource(source, sourceRect);
+  if (filters.size() == 1) {  // straight from the source, without a copy of it
+    IntRect g = generateFilterRect({0, 0, r.width, r.height}, filters[0]);
+    FilteredImage img{BitmapData(g.width, g.height, true), {g.x, g.y}};
+    applyFilter(img.bitmap, source, r, {-g.x, -g.y}, filters[0]);
+    return img;
+  }
   FilteredImage img{BitmapData(r.width, r.height, true), {0, 0}};
   for (int y = 0; y < r.height; ++y) std::copy_n(source.row(r.y + y) + r.x, r.width, img.bitmap.row(y));
   for (const auto& f : filters) {
