@@ -505,7 +505,8 @@ void MapRoom3Window::Zoom(double scale, double seconds) {
   HoldGlows(true);
   m_ZoomTween = GLOBAL::tweener().to(
       m_ScrollingCanvas, seconds,
-      {fx::prop(m_ScrollingCanvas, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, scale)}, std::move(o));
+      {fx::prop(m_ScrollingCanvas, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, scale)},
+      std::move(o));
 }
 
 void MapRoom3Window::HoldGlows(bool on) {

@@ -129,7 +129,8 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
   if (held_ && cached_ && cachedKept_) {
     // Where the picture's pixels were on the target, taken back to the object's space and on
     // through its transform now.
-    Matrix pm = Matrix::translation(std::floor(cachedMatrix_.tx) + cachedAt_.x, std::floor(cachedMatrix_.ty) + cachedAt_.y);
+    Matrix pm = Matrix::translation(std::floor(cachedMatrix_.tx) + cachedAt_.x,
+                                    std::floor(cachedMatrix_.ty) + cachedAt_.y);
     Matrix back = cachedMatrix_;
     if (back.invert()) {
       pm.concat(back);

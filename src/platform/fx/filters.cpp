@@ -201,8 +201,8 @@ Margins readMarginsOf(const BitmapFilter& f) {
 // A shadow (or glow) of the source region grown by `out` margins, written into the target at
 // (dx, dy) as writeLayer writes a layer. The source is read from its bytes and only the alpha
 // mask is held in floats: a glow over a whole view reads and writes each pixel once.
-IntRect writeShadow(BitmapData& dst, const BitmapData& source, const IntRect& r, const Shadow& s, const Margins& out,
-                    int dx, int dy) {
+IntRect writeShadow(BitmapData& dst, const BitmapData& source, const IntRect& r, const Shadow& s,
+                    const Margins& out, int dx, int dy) {
   const int rx = blurReach(s.blurX, s.quality), ry = blurReach(s.blurY, s.quality);
   const int px = rx + std::abs(s.dx), py = ry + std::abs(s.dy);
   const int w = r.width + 2 * px, h = r.height + 2 * py;
