@@ -48,6 +48,22 @@ fx::GlowFilter rangeGlow(std::uint32_t colour, double scale) {
   return glow;
 }
 
+// What a glow layer draws, in the canvas's space: where each of its range shapes stands and
+// how large it is (a range's drawing follows from its size), sorted.
+std::vector<std::size_t> glowContent(const Sprite& layer) {
+  std::vector<std::size_t> shapes;
+  shapes.reserve(layer.children().size());
+  for (const DisplayObjectPtr& c : layer.children()) {
+    if (!c->visible()) continue;
+    const Rect b = c->selfBounds();
+    std::size_t h = 0;
+    for (double v : {c->x(), c->y(), b.x, b.y, b.width, b.height}) h = h * 1000003u ^ std::hash<double>{}(v);
+    shapes.push_back(h);
+  }
+  std::sort(shapes.begin(), shapes.end());
+  return shapes;
+}
+
 }  // namespace
 
 MapRoom3Window::MapRoom3Window(std::shared_ptr<MapRoom3Data> data)
@@ -414,6 +430,7 @@ void MapRoom3Window::SetSelectedCellGraphic(MapRoom3CellGraphic* graphic) {
 
 void MapRoom3Window::TickFast() {
   if (m_Cleared) return;
+  if (m_GlowsHeld && !GLOBAL::tweener().isActive(m_ZoomTween)) HoldGlows(false);  // the zoom was stopped
   const std::vector<InUse> inUse = m_TileBuffer;
   for (const InUse& used : inUse) used.graphic->TickFast();
   KeyScroll();
@@ -484,9 +501,37 @@ void MapRoom3Window::Zoom(double scale, double seconds) {
   o.overwrite = fx::Overwrite::All;
   o.scope = &m_Tweens;
   o.onUpdate = [this] { OnZoomUpdate(); };
-  GLOBAL::tweener().to(m_ScrollingCanvas, seconds,
-                       {fx::prop(m_ScrollingCanvas, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, scale)},
-                       std::move(o));
+  o.onComplete = [this] { HoldGlows(false); };
+  HoldGlows(true);
+  m_ZoomTween = GLOBAL::tweener().to(
+      m_ScrollingCanvas, seconds,
+      {fx::prop(m_ScrollingCanvas, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, scale)},
+      std::move(o));
+}
+
+void MapRoom3Window::HoldGlows(bool on) {
+  m_GlowsHeld = on;
+  const SpritePtr layers[2] = {m_RangeGlowLayer, m_MouseoverRangeGlowLayer};
+  for (int i = 0; i < 2; ++i) {
+    fx::effectsOf(*layers[i]).holdPicture(on);
+    m_HeldGlows[i] = on ? glowContent(*layers[i]) : std::vector<std::size_t>{};
+  }
+}
+
+// A held glow is the blur of the ranges it was drawn around. A range that comes in (as the view
+// widens) has it drawn anew and held from there; one that goes has left the buffer, which
+// reaches past the view, so its glow is out of sight and the picture is kept.
+void MapRoom3Window::UpdateGlowHold() {
+  if (!m_GlowsHeld) return;
+  const SpritePtr layers[2] = {m_RangeGlowLayer, m_MouseoverRangeGlowLayer};
+  for (int i = 0; i < 2; ++i) {
+    std::vector<std::size_t> now = glowContent(*layers[i]);
+    if (std::includes(m_HeldGlows[i].begin(), m_HeldGlows[i].end(), now.begin(), now.end())) continue;
+    fx::DisplayEffects& fx = fx::effectsOf(*layers[i]);
+    fx.holdPicture(false);
+    fx.holdPicture(true);
+    m_HeldGlows[i] = std::move(now);
+  }
 }
 
 void MapRoom3Window::OnZoomUpdate() {
@@ -502,6 +547,7 @@ void MapRoom3Window::OnZoomUpdate() {
   c.setScaleY(c.scaleX());
   ApplyGlowFilters(c.scaleX());
   Resize();
+  UpdateGlowHold();
   m_ZoomPlaced = {c.x(), c.y()};
   const bool bounded = c.x() != std::trunc(exact.x) || c.y() != std::trunc(exact.y);
   m_ZoomPosition = bounded ? m_ZoomPlaced : exact;

@@ -134,6 +134,10 @@ class MapRoom3Window : public Sprite {
   void OnGraphicRollOut(MapRoom3CellGraphic* graphic);
   bool ShowsSelection(const MapRoom3CellGraphic* graphic) const;
   void OnZoomUpdate();
+  // While a zoom animates, the glow layers keep the pictures they had, drawn at each step's
+  // scale, and are blurred anew when it ends or when the ranges they glow around change.
+  void HoldGlows(bool on);
+  void UpdateGlowHold();
   // Finishes a running glide or zoom of the canvas at once.
   void FinishCanvasAnimations();
 
@@ -159,6 +163,10 @@ class MapRoom3Window : public Sprite {
   std::vector<ListenerId> m_OwnListeners;
   fx::TweenScope m_Tweens;
   fx::TweenId m_GlideTween = 0;
+  fx::TweenId m_ZoomTween = 0;
+  bool m_GlowsHeld = false;
+  // The ranges each glow layer's held picture was drawn around (range glow, mouseover).
+  std::vector<std::size_t> m_HeldGlows[2];
   // The canvas position the last zoom step worked out, before its cut to whole pixels, and
   // where that step left the canvas.
   std::optional<Point> m_ZoomPosition;

@@ -481,6 +481,47 @@ TEST_F(MapWindowTest, ZoomingOutAndInKeepsThePointUnderTheStageCentre) {
   EXPECT_FALSE(window->IsZoomedOut());
 }
 
+// An animated zoom scales the glows' pictures instead of blurring them on each of its steps:
+// they are drawn anew only when the ranges in view change and once at the end, whose frame
+// is then as exact as a zoom in one step.
+TEST_F(MapWindowTest, AnAnimatedZoomHoldsTheGlowsAndBlursThemAnewAtTheEnd) {
+  makeWorld(100, 100);
+  put(50, 50, Json{{"uid", owner.id}, {"bid", 900}, {"b", 101}, {"r", 3}});
+  put(58, 50, Json{{"uid", owner.id}, {"bid", 901}, {"b", 101}, {"r", 1}});  // comes into view zoomed out
+  open({50, 50});
+  stageRef().render();
+  ASSERT_EQ(window->rangeGlowLayer()->numChildren(), 1);
+  fx::DisplayEffects& glow = fx::effectsOf(*window->rangeGlowLayer());
+
+  window->Zoom(0.5, 1);
+  int grewAt = -1, renders = 0;
+  for (int i = 0; i < 40; ++i) {
+    wait(25);
+    window->TickFast();
+    if (window->scrollingCanvas()->scaleX() == 0.5) break;  // its last step
+    EXPECT_TRUE(glow.pictureHeld());
+    stageRef().render();
+    if (i == 0) renders = glow.contentRenders();  // the picture to hold, of the whole content
+    if (grewAt < 0 && window->rangeGlowLayer()->numChildren() == 2) grewAt = i;
+    EXPECT_EQ(glow.contentRenders(), renders + (grewAt > 0 ? 1 : 0)) << "step " << i;
+  }
+  EXPECT_GE(grewAt, 1) << "the second range came in during the zoom";
+  EXPECT_EQ(window->scrollingCanvas()->scaleX(), 0.5);
+  EXPECT_FALSE(glow.pictureHeld());
+  const BitmapData ended = stageRef().render();
+  EXPECT_EQ(glow.contentRenders(), renders + 2);
+
+  // That frame is the glows blurred at the new scale: blurring them again changes nothing.
+  fx::invalidateCache(*window->rangeGlowLayer());
+  fx::invalidateCache(*window->mouseoverRangeGlowLayer());
+  const BitmapData again = stageRef().render();
+  EXPECT_EQ(glow.contentRenders(), renders + 3);
+  int differ = 0;
+  for (int y = 0; y < again.height(); ++y)
+    for (int x = 0; x < again.width(); ++x) differ += ended.getPixel32(x, y) != again.getPixel32(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 // A zoom stops a running glide where it stands; the glide's target then no longer holds the
 // loading centre.
 TEST_F(MapWindowTest, AZoomThatStopsAGlideReleasesTheLoadingCentre) {

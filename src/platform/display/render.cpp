@@ -181,8 +181,57 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
   IntRect dr = whole.intersect(clipR);
   if (dr.empty()) return;
   std::span<std::uint32_t> row(scratch(rowScratch, dr.width), static_cast<std::size_t>(dr.width));
-  std::uint8_t* cov = scratch(coverageScratch, dr.width);
   const double u0 = sr.x, v0 = sr.y, u1 = sr.x + sr.width, v1 = sr.y + sr.height;
+  if (inv.b == 0 && inv.c == 0) {
+    // Scaled, not turned (a zoom): each target row reads one or two source rows, and the
+    // pixels that sample the source form one run, blended as a span. The same samples as below.
+    auto floorOf = [](double v) {
+      const int i = static_cast<int>(v);
+      return i > v ? i - 1 : i;
+    };
+    for (int y = dr.y; y < dr.y + dr.height; ++y) {
+      const Point p = inv.transformPoint({whole.x + 0.5, y + 0.5});
+      const int skip = dr.x - whole.x;
+      const double v = p.y;
+      if (v < v0 || v >= v1) continue;
+      int first = dr.width, last = -1;
+      if (!smoothing) {
+        const std::uint32_t* sRow = src.row(static_cast<int>(v));
+        for (int i = 0; i < dr.width; ++i) {
+          const double u = p.x + (skip + i) * inv.a;
+          if (u < u0 || u >= u1) continue;
+          first = std::min(first, i), last = i;
+          row[i] = sRow[static_cast<int>(u)];
+        }
+      } else {
+        const double fv = v - 0.5;
+        int ya = floorOf(fv);
+        const std::uint32_t ty = static_cast<std::uint32_t>((fv - ya) * 256);
+        const int yb = std::min(ya + 1, sr.y + sr.height - 1);
+        ya = std::max(ya, sr.y);
+        const std::uint32_t* ra = src.row(ya);
+        const std::uint32_t* rb = src.row(yb);
+        for (int i = 0; i < dr.width; ++i) {
+          const double u = p.x + (skip + i) * inv.a;
+          if (u < u0 || u >= u1) continue;
+          first = std::min(first, i), last = i;
+          const double fu = u - 0.5;
+          int xa = floorOf(fu);
+          const std::uint32_t tx = static_cast<std::uint32_t>((fu - xa) * 256);
+          const int xb = std::min(xa + 1, sr.x + sr.width - 1);
+          xa = std::max(xa, sr.x);
+          row[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], tx), lerpPixel(rb[xa], rb[xb], tx), ty);
+        }
+      }
+      if (last < first) continue;
+      const int n = last - first + 1;
+      std::uint32_t* run = row.data() + first;
+      if (!identityColor) transformRow(run, run, n, color);
+      blendSpan(target->row(y) + dr.x + first, run, n, blend, alpha256);
+    }
+    return;
+  }
+  std::uint8_t* cov = scratch(coverageScratch, dr.width);
   for (int y = dr.y; y < dr.y + dr.height; ++y) {
     // Sample points from the drawing's own left edge, so a clipped draw samples each pixel
     // exactly as an unclipped one does.

@@ -61,22 +61,38 @@ Rect contentBounds(const DisplayObject& obj, const Matrix& m, const RenderHook* 
 
 }  // namespace
 
+void DisplayEffects::dropPicture() {
+  if (!held_) cached_.reset();
+}
+
 void DisplayEffects::setFilters(std::vector<BitmapFilter> f) {
   filters_ = std::move(f);
-  cached_.reset();
+  dropPicture();
   ++changes_;
 }
 
 void DisplayEffects::setFilter(const BitmapFilter& f) {
   filters_.assign(1, f);
-  cached_.reset();
+  dropPicture();
   ++changes_;
 }
 
 void DisplayEffects::setCacheAsBitmap(bool on, CacheMoves moves) {
   cache_ = on;
   anyOffset_ = moves == CacheMoves::AnyOffset;
-  cached_.reset();
+  if (!on) held_ = false;
+  dropPicture();
+  ++changes_;
+}
+
+void DisplayEffects::holdPicture(bool on) {
+  on = on && cache_;
+  if (on == held_) return;
+  held_ = on;
+  if (!on) {
+    cached_.reset();
+    keepNext_ = true;
+  }
   ++changes_;
 }
 
@@ -110,15 +126,33 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
     return;
   }
   const Matrix& m = ctx.matrix;
+  if (held_ && cached_ && cachedKept_) {
+    // Where the picture's pixels were on the target, taken back to the object's space and on
+    // through its transform now.
+    Matrix pm = Matrix::translation(std::floor(cachedMatrix_.tx) + cachedAt_.x,
+                                    std::floor(cachedMatrix_.ty) + cachedAt_.y);
+    Matrix back = cachedMatrix_;
+    if (back.invert()) {
+      pm.concat(back);
+      pm.concat(m);
+      RenderContext cc = ctx;
+      if (pm.isTranslation()) pm.tx = std::floor(pm.tx), pm.ty = std::floor(pm.ty);
+      cc.matrix = pm;
+      cc.drawBitmap(*cached_, !pm.isTranslation());
+      return;
+    }
+  }
   const double baseX = std::floor(m.tx), baseY = std::floor(m.ty);
   std::size_t sig = cache_ ? signature(obj, m) : 0;
-  if (!(cache_ && cached_ && sig == cachedSig_)) {
+  if (!(cache_ && cached_ && sig == cachedSig_ && !held_)) {
     cached_.reset();
     IntRect dev = roundOut(contentBounds(obj, m, inner_.get()));
     // Content that changes from frame to frame (a zoom, say) is not worth a whole picture;
-    // a soft cache keeps one once the content has held still for a frame.
-    const bool settled = !anyOffset_ || sig == lastSig_;
+    // a soft cache keeps one once the content has held still for a frame, or at once when
+    // held or when a hold has just ended.
+    const bool settled = !anyOffset_ || sig == lastSig_ || held_ || keepNext_;
     lastSig_ = sig;
+    keepNext_ = false;
     bool keep = cache_ && settled && dev.width <= kMaxCacheSide && dev.height <= kMaxCacheSide;
     if (!keep) {
       // Only what the target's pixels are made from: its area grown by how far the filters
@@ -142,6 +176,8 @@ void DisplayEffects::render(const DisplayObject& obj, RenderContext& ctx,
     cachedAt_ = {dev.x + img.offset.x - static_cast<int>(baseX),
                  dev.y + img.offset.y - static_cast<int>(baseY)};
     cachedSig_ = keep ? sig : 0;
+    cachedKept_ = keep;
+    cachedMatrix_ = m;
   }
   RenderContext cc = ctx;
   cc.matrix = Matrix::translation(baseX + cachedAt_.x, baseY + cachedAt_.y);

@@ -26,11 +26,19 @@ class DisplayEffects : public RenderHook {
   void setFilter(const BitmapFilter& f);
   bool cacheAsBitmap() const { return cache_; }
   void setCacheAsBitmap(bool on, CacheMoves moves = CacheMoves::WholePixels);
-  // Forces the cached picture to be redrawn on the next frame.
+  // Forces the cached picture to be redrawn on the next frame (once a hold ends, if held).
   void invalidate() {
-    cached_.reset();
+    dropPicture();
     ++changes_;
   }
+  // For a transform animated over many frames (a zoom): while held, the kept picture is not
+  // redrawn but drawn through the change of the object's transform since it was made (scaled
+  // and moved, smoothed), and changes of the content or the filters wait for the release. The
+  // first frame held without a kept picture makes one of the whole content (when it is not
+  // too large to keep; else every frame is drawn as without a hold). Releasing redraws the
+  // picture on the next frame and keeps it at once, as the motion is over. Only with a cache.
+  void holdPicture(bool on);
+  bool pictureHeld() const { return held_; }
   bool hasCachedPicture() const { return cached_ != nullptr; }
   // Times the content was drawn offscreen (a cache hit draws nothing).
   int contentRenders() const { return renders_; }
@@ -49,6 +57,7 @@ class DisplayEffects : public RenderHook {
   void drawInner(const DisplayObject& obj, RenderContext& ctx,
                  const std::function<void(RenderContext&)>& draw) const;
   std::size_t signature(const DisplayObject& obj, const Matrix& m) const;
+  void dropPicture();
 
   std::vector<BitmapFilter> filters_;
   bool cache_ = false;
@@ -60,6 +69,10 @@ class DisplayEffects : public RenderHook {
   IntPoint cachedAt_;
   double cachedTx_ = 0, cachedTy_ = 0;
   std::size_t cachedSig_ = 0;
+  bool cachedKept_ = false;
+  Matrix cachedMatrix_;  // the object's transform to the target the picture was drawn through
+  bool held_ = false;
+  bool keepNext_ = false;
   std::size_t lastSig_ = 0;  // the content drawn last, kept or not
   int renders_ = 0;
   IntRect lastArea_;

@@ -198,37 +198,68 @@ Margins readMarginsOf(const BitmapFilter& f) {
   return marginsOf(f);
 }
 
-// Returns the filtered layer covering the source region grown by `out` margins.
-Layer runShadow(const BitmapData& src, const IntRect& r, const Shadow& s, const Margins& out) {
-  int rx = blurReach(s.blurX, s.quality), ry = blurReach(s.blurY, s.quality);
-  int px = rx + std::abs(s.dx), py = ry + std::abs(s.dy);
-  Layer work = readLayer(src, r, {px, py, px, py});
-  const int w = work.w, h = work.h;
-  std::vector<float> mask(static_cast<std::size_t>(w) * h);
-  for (int i = 0; i < w * h; ++i) {
-    float a = work.px[static_cast<std::size_t>(i) * 4 + kA] / 255.f;
-    mask[i] = s.inner ? 1.f - a : a;
+// A shadow (or glow) of the source region grown by `out` margins, written into the target at
+// (dx, dy) as writeLayer writes a layer. The source is read from its bytes and only the alpha
+// mask is held in floats: a glow over a whole view reads and writes each pixel once.
+IntRect writeShadow(BitmapData& dst, const BitmapData& source, const IntRect& r, const Shadow& s,
+                    const Margins& out, int dx, int dy) {
+  const int rx = blurReach(s.blurX, s.quality), ry = blurReach(s.blurY, s.quality);
+  const int px = rx + std::abs(s.dx), py = ry + std::abs(s.dy);
+  const int w = r.width + 2 * px, h = r.height + 2 * py;
+  const float outsideSource = s.inner ? 1.f : 0.f;  // the mask where the source is empty
+  std::vector<float> mask(static_cast<std::size_t>(w) * h, outsideSource);
+  for (int y = 0; y < r.height; ++y) {
+    const std::uint32_t* row = source.row(r.y + y) + r.x;
+    float* m = mask.data() + static_cast<std::size_t>(y + py) * w + px;
+    for (int x = 0; x < r.width; ++x) {
+      const float a = static_cast<float>(row[x] >> 24) / 255.f;
+      m[x] = s.inner ? 1.f - a : a;
+    }
   }
   blurPlanes(mask.data(), w, h, 1, s.blurX, s.blurY, s.quality);
 
+  const int ox = dx - out.left, oy = dy - out.top;
+  const IntRect area =
+      IntRect{ox, oy, r.width + out.left + out.right, r.height + out.top + out.bottom}.intersect(dst.rect());
+  if (area.empty()) return area;
+  dst.markChanged(area);
   const float cr = static_cast<float>((s.color >> 16) & 0xFF), cg = static_cast<float>((s.color >> 8) & 0xFF),
               cb = static_cast<float>(s.color & 0xFF);
   const float strength = static_cast<float>(std::clamp(s.strength, 0.0, 255.0));
   const float alpha = static_cast<float>(std::clamp(s.alpha, 0.0, 1.0));
   const float outside = s.inner ? 1.f : 0.f;
-
-  Layer res(r.width + out.left + out.right, r.height + out.top + out.bottom);
-  for (int y = 0; y < res.h; ++y) {
-    for (int x = 0; x < res.w; ++x) {
-      int wx = x - out.left + px, wy = y - out.top + py;  // same pixel in the work layer
-      int mx = wx - s.dx, my = wy - s.dy;
-      float mv =
-          (mx < 0 || my < 0 || mx >= w || my >= h) ? outside : mask[static_cast<std::size_t>(my) * w + mx];
-      float m = std::clamp(mv * strength, 0.f, 1.f) * alpha;
-      const float* src = work.at(wx, wy);
-      float sa = src[kA] / 255.f;
-      float glow[4] = {255.f * m, cr * m, cg * m, cb * m};
-      float* d = res.at(x, y);
+  const bool opaque = !dst.transparent();
+  const bool keepsSource = !s.knockout && !s.hideObject;
+  for (int ty = area.y; ty < area.y + area.height; ++ty) {
+    std::uint32_t* drow = dst.row(ty);
+    const int wy = ty - oy - out.top + py, my = wy - s.dy, sy = wy - py;
+    const bool rowInSource = sy >= 0 && sy < r.height;
+    const std::uint32_t* srow = rowInSource ? source.row(r.y + sy) + r.x : nullptr;
+    const float* mrow = my >= 0 && my < h ? mask.data() + static_cast<std::size_t>(my) * w : nullptr;
+    for (int tx = area.x; tx < area.x + area.width; ++tx) {
+      const int wx = tx - ox - out.left + px, mx = wx - s.dx, sx = wx - px;
+      const float mv = (!mrow || mx < 0 || mx >= w) ? outside : mrow[mx];
+      const float m = std::clamp(mv * strength, 0.f, 1.f) * alpha;
+      const std::uint32_t p = srow && sx >= 0 && sx < r.width ? srow[sx] : 0u;
+      if (!opaque) {
+        // Most pixels of a glow are far from an edge: none of it there (the source, or
+        // nothing), or inside an inner glow's empty parts. The values the sums below give.
+        if (m == 0) {
+          const std::uint32_t a = keepsSource ? p >> 24 : 0u;
+          auto ch = [&](int shift) { return std::min((p >> shift) & 0xFFu, a) << shift; };
+          drow[tx] = a << 24 | ch(16) | ch(8) | ch(0);
+          continue;
+        }
+        if (s.inner && (p >> 24) == 0) {
+          drow[tx] = 0;
+          continue;
+        }
+      }
+      const float src[4] = {static_cast<float>(p >> 24), static_cast<float>((p >> 16) & 0xFF),
+                            static_cast<float>((p >> 8) & 0xFF), static_cast<float>(p & 0xFF)};
+      const float sa = src[kA] / 255.f;
+      const float glow[4] = {255.f * m, cr * m, cg * m, cb * m};
+      float d[4];
       for (int c = 0; c < 4; ++c) {
         float v;
         if (s.inner) {
@@ -243,9 +274,18 @@ Layer runShadow(const BitmapData& src, const IntRect& r, const Shadow& s, const 
         }
         d[c] = v;
       }
+      std::uint32_t a = toByte(d[kA]);
+      std::uint32_t ch[3];
+      for (int i = 0; i < 3; ++i) {
+        float v = d[kR + i];
+        if (opaque) v = d[kA] > 0 ? v * 255.f / d[kA] : 0.f;
+        ch[i] = std::min(toByte(v), opaque ? 255u : a);
+      }
+      if (opaque) a = 255;
+      drow[tx] = (a << 24) | (ch[0] << 16) | (ch[1] << 8) | ch[2];
     }
   }
-  return res;
+  return area;
 }
 
 Layer runBlur(const BitmapData& src, const IntRect& r, const BlurFilter& b, const Margins& m) {
@@ -358,25 +398,35 @@ IntRect applyFilter(BitmapData& target, const BitmapData& source, const IntRect&
   // Where the clipped region lands in the target.
   int dx = destPoint.x + (r.x - sourceRect.x), dy = destPoint.y + (r.y - sourceRect.y);
   Margins m = marginsOf(filter);
-  Layer out = std::visit(
-      [&](const auto& f) -> Layer {
+  return std::visit(
+      [&](const auto& f) -> IntRect {
         using F = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<F, BlurFilter>)
-          return runBlur(source, r, f, m);
-        else if constexpr (std::is_same_v<F, ColorMatrixFilter>)
-          return runColorMatrix(source, r, f);
-        else if constexpr (std::is_same_v<F, ConvolutionFilter>)
-          return runConvolution(source, r, f);
-        else
-          return runShadow(source, r, shadowOf(f), m);
+        if constexpr (std::is_same_v<F, GlowFilter> || std::is_same_v<F, DropShadowFilter>) {
+          return writeShadow(target, source, r, shadowOf(f), m, dx, dy);
+        } else {
+          Layer out = [&] {
+            if constexpr (std::is_same_v<F, BlurFilter>)
+              return runBlur(source, r, f, m);
+            else if constexpr (std::is_same_v<F, ColorMatrixFilter>)
+              return runColorMatrix(source, r, f);
+            else
+              return runConvolution(source, r, f);
+          }();
+          return writeLayer(target, out, 0, 0, out.w, out.h, dx - m.left, dy - m.top);
+        }
       },
       filter);
-  return writeLayer(target, out, 0, 0, out.w, out.h, dx - m.left, dy - m.top);
 }
 
 FilteredImage applyFilters(const BitmapData& source, const IntRect& sourceRect,
                            std::span<const BitmapFilter> filters) {
   IntRect r = clipSource(source, sourceRect);
+  if (filters.size() == 1) {  // straight from the source, without a copy of it
+    IntRect g = generateFilterRect({0, 0, r.width, r.height}, filters[0]);
+    FilteredImage img{BitmapData(g.width, g.height, true), {g.x, g.y}};
+    applyFilter(img.bitmap, source, r, {-g.x, -g.y}, filters[0]);
+    return img;
+  }
   FilteredImage img{BitmapData(r.width, r.height, true), {0, 0}};
   for (int y = 0; y < r.height; ++y) std::copy_n(source.row(r.y + y) + r.x, r.width, img.bitmap.row(y));
   for (const auto& f : filters) {

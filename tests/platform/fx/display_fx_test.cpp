@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/display/render.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/fx/display_filters.hpp"
@@ -170,6 +172,71 @@ TEST(DisplayFiltersTest, ASoftCacheKeepsItsPictureAcrossSubPixelMovesOnceTheCont
   renderTree(*root, 50, 20);
   EXPECT_EQ(fx.contentRenders(), renders + 1);
   EXPECT_LE(fx.lastContentArea().width, 50 + 2 * 5) << "changed again: over the view only";
+}
+
+// A held picture (a zoom animated over many frames) is drawn through the change of its
+// object's transform instead of being drawn and blurred anew; at the end of the motion, as the
+// blur followed the scale, it looks as the picture blurred anew at that scale does, which the
+// release draws in the next frame.
+TEST(DisplayFiltersTest, AHeldPictureFollowsTheScaleAndMatchesTheRedrawAtTheRelease) {
+  auto root = std::make_shared<Sprite>();
+  auto canvas = std::make_shared<Sprite>();
+  auto layer = std::make_shared<Sprite>();
+  auto ring = std::make_shared<Shape>();
+  ring->graphics().beginFill(0xFFFFFF);
+  ring->graphics().drawEllipse(-60, -40, 120, 80);
+  ring->setPosition(100, 80);
+  layer->addChild(ring);
+  canvas->addChild(layer);
+  root->addChild(canvas);
+  auto glowAt = [](double scale) {
+    return GlowFilter{0x3399CC, 0.5, 20 * scale, 20 * scale, 2, 1, true, true};
+  };
+  setFilters(*layer, {glowAt(1)});
+  setCacheAsBitmap(*layer, true, CacheMoves::AnyOffset);
+  DisplayEffects& fx = effectsOf(*layer);
+  renderTree(*root, 200, 160);
+  renderTree(*root, 200, 160);
+  const int renders = fx.contentRenders();
+
+  fx.holdPicture(true);
+  for (double scale : {0.9, 0.75, 0.5}) {  // the steps of a zoom about (100, 80)
+    canvas->setScale(scale);
+    canvas->setPosition(100 * (1 - scale), 80 * (1 - scale));
+    setFilters(*layer, {glowAt(scale)});
+    renderTree(*root, 200, 160);
+  }
+  const BitmapData held = renderTree(*root, 200, 160);
+  EXPECT_EQ(fx.contentRenders(), renders) << "not drawn nor blurred while held";
+
+  fx.holdPicture(false);
+  const BitmapData exact = renderTree(*root, 200, 160);
+  EXPECT_EQ(fx.contentRenders(), renders + 1);
+  renderTree(*root, 200, 160);
+  EXPECT_EQ(fx.contentRenders(), renders + 1) << "kept at once: the motion is over";
+
+  int lit = 0, far = 0;
+  long total = 0;
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const std::uint32_t a = held.getPixel32(x, y), b = exact.getPixel32(x, y);
+      lit += (b >> 24) > 8;
+      // Premultiplied, as they are composited: the colour of a faint pixel hardly shows.
+      auto channel = [](std::uint32_t p, int shift) {
+        const int alpha = static_cast<int>(p >> 24), v = static_cast<int>((p >> shift) & 0xFF);
+        return shift == 24 ? alpha : v * alpha / 255;
+      };
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int d = std::abs(channel(a, shift) - channel(b, shift));
+        total += d;
+        far += d > 24;
+      }
+    }
+  }
+  ASSERT_GT(lit, 300) << "the glow inside the ring's edge";
+  EXPECT_EQ(far, 0) << "no channel far from the blur at the new scale";
+  EXPECT_LT(static_cast<double>(total) / lit, 8) << "and close on average";
+  EXPECT_EQ(exact.getPixel32(100, 80), 0u) << "knocked out inside, away from the edge";
 }
 
 TEST(DisplayFiltersTest, WrapsAHookTheObjectAlreadyHad) {
