@@ -49,6 +49,19 @@ std::uint32_t toByte(float v) {
 }
 
 // Writes the part of the layer starting at (fromX, fromY), of size w by h, to the target at (dx, dy).
+// A premultiplied float pixel as the bitmap keeps it: an opaque bitmap holds straight colour.
+std::uint32_t packPixel(const float* s, bool opaque) {
+  std::uint32_t a = toByte(s[kA]);
+  std::uint32_t c[3];
+  for (int i = 0; i < 3; ++i) {
+    float v = s[kR + i];
+    if (opaque) v = s[kA] > 0 ? v * 255.f / s[kA] : 0.f;
+    c[i] = std::min(toByte(v), opaque ? 255u : a);
+  }
+  if (opaque) a = 255;
+  return (a << 24) | (c[0] << 16) | (c[1] << 8) | c[2];
+}
+
 IntRect writeLayer(BitmapData& dst, const Layer& l, int fromX, int fromY, int w, int h, int dx, int dy) {
   IntRect out = IntRect{dx, dy, w, h}.intersect(dst.rect());
   if (out.empty()) return out;
@@ -57,16 +70,7 @@ IntRect writeLayer(BitmapData& dst, const Layer& l, int fromX, int fromY, int w,
   for (int y = out.y; y < out.y + out.height; ++y) {
     std::uint32_t* row = dst.row(y);
     for (int x = out.x; x < out.x + out.width; ++x) {
-      const float* s = l.at(fromX + x - dx, fromY + y - dy);
-      std::uint32_t a = toByte(s[kA]);
-      std::uint32_t c[3];
-      for (int i = 0; i < 3; ++i) {
-        float v = s[kR + i];
-        if (opaque) v = s[kA] > 0 ? v * 255.f / s[kA] : 0.f;
-        c[i] = std::min(toByte(v), opaque ? 255u : a);
-      }
-      if (opaque) a = 255;
-      row[x] = (a << 24) | (c[0] << 16) | (c[1] << 8) | c[2];
+      row[x] = packPixel(l.at(fromX + x - dx, fromY + y - dy), opaque);
     }
   }
   return out;
@@ -274,15 +278,7 @@ IntRect writeShadow(BitmapData& dst, const BitmapData& source, const IntRect& r,
         }
         d[c] = v;
       }
-      std::uint32_t a = toByte(d[kA]);
-      std::uint32_t ch[3];
-      for (int i = 0; i < 3; ++i) {
-        float v = d[kR + i];
-        if (opaque) v = d[kA] > 0 ? v * 255.f / d[kA] : 0.f;
-        ch[i] = std::min(toByte(v), opaque ? 255u : a);
-      }
-      if (opaque) a = 255;
-      drow[tx] = (a << 24) | (ch[0] << 16) | (ch[1] << 8) | ch[2];
+      drow[tx] = packPixel(d, opaque);
     }
   }
   return area;
