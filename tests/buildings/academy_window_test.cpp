@@ -71,6 +71,13 @@ class AcademyWindowTest : public ProductionTest {
     target->dispatchEvent(e);
   }
   static std::string label(const std::shared_ptr<Button>& b) { return b->labelField()->text(); }
+  // A 760 by 670 stage holding the windows' layer, so presses go through the real display tree.
+  static void onStage() {
+    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+    GLOBAL::_layerWindows() = std::make_shared<Sprite>();
+    GLOBAL::stage()->addChild(GLOBAL::_layerWindows());
+  }
   // Whether a press at the middle of the target, hit-tested from the stage, lands on it or inside it.
   static bool pressReaches(const std::shared_ptr<DisplayObject>& target) {
     const Rect box = target->getBounds(GLOBAL::stage().get());
@@ -366,6 +373,7 @@ TEST_F(AcademyWindowTest, TheSpeedUpAsksTheStoreToFinishTheAcademysTraining) {
 }
 
 TEST_F(AcademyWindowTest, TheGuideStepsThroughFourPagesBackToTheWindow) {
+  onStage();
   ACADEMYPOPUP& w = open();
   EXPECT_TRUE(pressReaches(w.trainingButton()));
   for (int page = 2; page <= 5; ++page) {
