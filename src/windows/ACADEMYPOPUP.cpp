@@ -403,6 +403,11 @@ void ACADEMYPOPUP::Previous(Event*) {
 void ACADEMYPOPUP::Help() {
   _guidePage = _guidePage >= kGuidePages ? 1 : _guidePage + 1;
   gotoAndStop(_guidePage);
+  // A frame change puts the clip's own children below everything added by code, the frame's
+  // art included: put the art back beneath the frame, or it covers the page and takes its presses.
+  auto border = child<frame>("mcFrame");
+  if (const auto& art = border->frameArt(); art && art->parent() == this)
+    setChildIndex(art.get(), getChildIndex(border.get()));
   if (_guidePage == 1) return;
   child<TextField>("txtGuide")->setHtmlText(KEYS::Get("acad_tut_" + std::to_string(_guidePage - 1)));
   if (_guidePage != 2) return;

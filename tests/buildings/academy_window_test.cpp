@@ -11,7 +11,9 @@
 #include "monsters/CREATURES.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/stage.hpp"
 #include "production_fixture.hpp"
+#include "shell/GLOBAL.hpp"
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
@@ -69,6 +71,21 @@ class AcademyWindowTest : public ProductionTest {
     target->dispatchEvent(e);
   }
   static std::string label(const std::shared_ptr<Button>& b) { return b->labelField()->text(); }
+  // A 760 by 670 stage holding the windows' layer, so presses go through the real display tree.
+  static void onStage() {
+    GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+    GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+    GLOBAL::_layerWindows() = std::make_shared<Sprite>();
+    GLOBAL::stage()->addChild(GLOBAL::_layerWindows());
+  }
+  // Whether a press at the middle of the target, hit-tested from the stage, lands on it or inside it.
+  static bool pressReaches(const std::shared_ptr<DisplayObject>& target) {
+    const Rect box = target->getBounds(GLOBAL::stage().get());
+    for (const DisplayObject* o = GLOBAL::stage()->hitTarget(box.x + box.width / 2, box.y + box.height / 2); o;
+         o = o->parent())
+      if (o == target.get()) return true;
+    return false;
+  }
 
  public:
   BUILDING26* school = nullptr;
@@ -356,7 +373,9 @@ TEST_F(AcademyWindowTest, TheSpeedUpAsksTheStoreToFinishTheAcademysTraining) {
 }
 
 TEST_F(AcademyWindowTest, TheGuideStepsThroughFourPagesBackToTheWindow) {
+  onStage();
   ACADEMYPOPUP& w = open();
+  EXPECT_TRUE(pressReaches(w.trainingButton()));
   for (int page = 2; page <= 5; ++page) {
     w.Help();
     EXPECT_EQ(w.currentFrame(), page);
@@ -364,9 +383,12 @@ TEST_F(AcademyWindowTest, TheGuideStepsThroughFourPagesBackToTheWindow) {
   }
   w.Help();
   EXPECT_EQ(w.currentFrame(), 1);
+  // Back on the window, and on the guide's first page, the frame's art still lies beneath the content.
+  EXPECT_TRUE(pressReaches(w.trainingButton()));
   w.Help();
   auto next = w.child<Button>("bContinue");
   EXPECT_EQ(label(next), "btn_continue");
+  EXPECT_TRUE(pressReaches(next));
   click(next);
   EXPECT_EQ(w.currentFrame(), 3);
   w.Update();  // the once-a-second refresh runs on a guide page too
