@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +63,7 @@ namespace {
 
 struct RealmWalk : GameFixture {
   DevServer::Player local;
+  bool captured = false;
 
   // As the play script makes its local player (a developed yard on the second-generation map,
   // Radud and two held items, a neighbour in a hostile alliance, an empty outpost, a friend who
@@ -106,6 +108,7 @@ struct RealmWalk : GameFixture {
                                      {"subject", "Twigs for trade"},
                                      {"message", "My stores are full of twigs. Could you spare some pebbles?"}}));
     server.control("login", as({{"sessioncount", "11"}}));
+    server.setClock(serverNow);
     server.control("giftnews", as({{"kind", "gifts"}, {"giftid", "1"}, {"name", "Wren"}, {"from", "Wren"}, {"pic", ""}}));
   }
 
@@ -154,6 +157,12 @@ struct RealmWalk : GameFixture {
         if (stage->hitTarget(p.x, p.y) == b._mcHit.get() && (best < 0 || d < best)) best = d, at = p;
       }
     stage->injectMouseMove(at.x, at.y);
+    if (stage->hitTarget(at.x, at.y) != b._mcHit.get()) {
+      const DisplayObject* t = stage->hitTarget(at.x, at.y);
+      std::cerr << "DBG hit " << (t ? t->name() : "none");
+      for (const DisplayObject* p = t ? t->parent() : nullptr; p; p = p->parent()) std::cerr << " < " << p->name();
+      std::cerr << "\n";
+    }
     EXPECT_EQ(stage->hitTarget(at.x, at.y), b._mcHit.get()) << "the building's hit shape takes the press";
     stage->injectMouseDown(at.x, at.y);
     stage->injectMouseUp(at.x, at.y);
@@ -206,6 +215,30 @@ struct RealmWalk : GameFixture {
       }
     return false;
   }
+  // The surface monsters housed and healthy.
+  static std::int64_t army() {
+    std::int64_t n = 0;
+    if (GLOBAL::player())
+      for (const MonsterData& kind : GLOBAL::player()->m_monsterList) n += kind.numHealthyHousedCreeps();
+    return n;
+  }
+  // The player waits at home, the game open, while the hatcheries fill the housing: a game
+  // second a frame (the server's clock moving with it), the pointer stirring, until the
+  // housing holds `wanted` monsters or the time runs out.
+  bool waitForArmy(std::int64_t wanted, int seconds) {
+    const auto full = [] { return HOUSING::_housingUsed().Get() + 10 >= HOUSING::_housingCapacity().Get(); };
+    for (int s = 0; s < seconds && army() < wanted && !full(); ++s) {
+      clock->advance(975);
+      frames(1);
+      if (s % 60 == 0) {
+        serverNow += 60;
+        server_->setClock(serverNow);
+        stage->injectMouseMove(s % 120 ? 300 : 400, 300);
+      }
+    }
+    return army() >= wanted || full();
+  }
+  std::int64_t serverNow = static_cast<std::int64_t>(std::time(nullptr));  // the player is made on the real clock
   void enterDescentFromThePortal();
   void fightDescentDepth(int depth);
 };
@@ -219,6 +252,10 @@ void RealmWalk::enterDescentFromThePortal() {
   clickOn(*portal);
   if (!POPUPS::_open()) {
     ASSERT_NO_FATAL_FAILURE(pressPanelButton(ASHDEEPPORTAL::ENTER_BUTTON));
+    frames(5);
+    std::cerr << "DBG entering open " << MAPROOM_DESCENT::_open() << " state " << MAPROOM_DESCENT::loadState() << " initing "
+              << MAPROOM_DESCENT::_initing() << " popups " << POPUPS::_open() << " msgs " << messages().size() << " mode " << GLOBAL::mode() << "\n";
+    for (auto& m : messages()) std::cerr << "DBG msg " << m << "\n";
     ASSERT_TRUE(waitFor([] { return MAPROOM_DESCENT::_open() && MAPROOM_DESCENT::loadState() == 2; }, 20));
     frames(20);
     return;
@@ -323,6 +360,12 @@ void RealmWalk::fightDescentDepth(int depth) {
   for (int i = 0; i < 10 && POPUPS::_open(); ++i) {
     const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
     std::cerr << "DBG window " << (w ? w->artName() : std::string("?")) << "\n";
+    // The capture of the last depth: its button goes down into the realm yard.
+    if (w && w->artName() == ASHDEEP_DESCENT_POPUPS::kCaptureArt && depth == 13) {
+      captured = true;
+      click(w->child<Button>("bAction"));
+      break;
+    }
     if (auto end = std::dynamic_pointer_cast<popup_attackend>(w)) {
       ASSERT_TRUE(waitFor([&] { return end->bAction()->Enabled(); }, 30));
       std::cerr << "DBG end button " << end->bAction()->labelKey() << "\n";
@@ -352,9 +395,39 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   ASSERT_NO_FATAL_FAILURE(enterDescentFromThePortal());
   ASSERT_EQ(MAPROOM_DESCENT::_descentLvl(), 1);
   for (int depth = 1; depth <= 13; ++depth) {
+    if (depth > 1) {
+      const bool filled = waitForArmy(40, 6 * 3600);
+      std::cerr << "DBG army " << army() << " filled " << filled << " popups " << POPUPS::_open() << " msgs " << messages().size() << "\n";
+      if (auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow())) std::cerr << "DBG popup " << w->artName() << "\n";
+      for (auto& m : messages()) std::cerr << "DBG msg " << m << "\n";
+      closePopups();
+      closeMessages();
+      frames(2);
+      ASSERT_NO_FATAL_FAILURE(enterDescentFromThePortal());
+    }
     ASSERT_NO_FATAL_FAILURE(fightDescentDepth(depth));
-    if (depth < 13) ASSERT_NO_FATAL_FAILURE(enterDescentFromThePortal());
   }
+  ASSERT_TRUE(captured) << "the last depth's capture window";
+  ASSERT_TRUE(waitFor([] { return yardOpen() && UI2::_top() && BASE::yardType() == EnumYardType::ASHDEEP_YARD; }, 60));
+  EXPECT_EQ(GLOBAL::_loadmode(), "ibuild");
+  EXPECT_TRUE(MAPROOM_DESCENT::DescentPassed());
+  EXPECT_FALSE(MAPROOM_DESCENT::_inDescent());
+  frames(40);
+  closePopups();
+  std::cerr << "DBG realm yard mode " << GLOBAL::mode() << " buildings " << InstanceManager::getInstancesByClass<BFOUNDATION>().size() << "\n";
+
+  // The realm yard's map button opens the realm map room on its map view.
+  ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bMap);
+  press(*UI_BOTTOM::_mc()->bMap);
+  ASSERT_TRUE(MAPROOM_ASHDEEP::_open());
+  ASSERT_TRUE(waitFor([] { return MAPROOM_ASHDEEP::loadState() == 2; }, 20));
+  frames(20);
+  const auto room = MAPROOM_ASHDEEP::_mc();
+  ASSERT_TRUE(room);
+  EXPECT_EQ(maproom_ashdeep::MapRoom::currentView(), room->mv);
+  std::cerr << "DBG board foreign " << room->players->basesForeign.size() << " wm " << room->players->basesWM.size() << "\n";
+  keepShot("realm-walk-map.png");
+
 }
 
 }  // namespace

@@ -24,8 +24,6 @@ void putDescentLoot(Context& ctx, std::int64_t player, const qf::json::Json& loo
 std::optional<int> descentDepth(Context& ctx, std::int64_t player, std::int64_t base);
 // The yard a descent load answers for one of the player's descent yards, or none.
 std::optional<qf::json::Json> descentYard(Context& ctx, std::int64_t player, std::int64_t base);
-// The town hall level of a depth's yard: 1, and 2 at the last depth.
-int descentTownHall(int depth);
 // The sniper towers (at level 1) a depth's yard keeps at most: none before the ninth depth.
 int descentTowers(int depth);
 // An attack save on a descent yard that destroyed it: marks the row and adds the save's loot

@@ -66,8 +66,6 @@ std::optional<int> descentDepth(Context& ctx, std::int64_t player, std::int64_t 
   return std::nullopt;
 }
 
-int descentTownHall(int depth) { return 1 + (std::clamp(depth, 1, kDescentDepths) - 1) / 12; }
-
 int descentTowers(int depth) { return (std::clamp(depth, 1, kDescentDepths) - 1) / 8; }
 
 namespace {
@@ -101,7 +99,8 @@ std::pair<std::int64_t, std::int64_t> campPlace(int n) {
 std::optional<Json> descentYard(Context& ctx, std::int64_t player, std::int64_t base) {
   const std::optional<int> depth = descentDepth(ctx, player, base);
   if (!depth) return std::nullopt;
-  DevelopedYard spec{kDescentSeed + static_cast<std::uint64_t>(std::max(*depth, 0)), descentTownHall(*depth)};
+  // A level-1 hall's yard, of which the camp keeps only a few buildings.
+  DevelopedYard spec{kDescentSeed + static_cast<std::uint64_t>(std::max(*depth, 0)), 1};
   spec.champions = false;
   Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
   // The tribe's yards are camps that a surface army, worn down by the realm's venom, takes one
@@ -148,6 +147,16 @@ void descentYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base, 
     }
   if (!marked) return;
   putDescentRows(ctx, player, rows);
+  // The player's descent level follows: 1 + the depths fallen, 14 once all have.
+  std::int64_t fallen = 0;
+  for (const Json& row : rows)
+    if (row.is_array() && row.size() >= 3 && number(row[2]) == 1) ++fallen;
+  Json home = readYard(ctx.store, YardRoot::Base, player, 0);
+  if (!home["stats"].is_object()) home["stats"] = Json::object();
+  if (!home["stats"]["other"].is_object()) home["stats"]["other"] = Json{{"s", 1}};
+  Json& level = home["stats"]["other"]["descentLvl"];
+  level = std::max<std::int64_t>(number(level), 1 + fallen);
+  writeYard(ctx.store, YardRoot::Base, player, 0, home);
   Json total = descentLoot(ctx, player);
   if (loot.is_object())
     for (int n = 1; n <= 4; ++n) {
