@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIATTACKPOPUP.hpp"
 #include "ai/ATTACK.hpp"
 #include "ai/DROPZONE.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BRESOURCE.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/HOUSING.hpp"
 #include "game_fixture.hpp"
@@ -54,6 +56,9 @@
 #include "ui/UI_VISITOR.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "windows/HOUSINGPOPUP.hpp"
+#include "windows/HATCHERYPOPUP.hpp"
+#include "windows/HATCHERYCCPOPUP.hpp"
+#include "buildings/HATCHERY.hpp"
 #include "progression/TUTORIAL.hpp"
 #include <iostream>
 #include <map>
@@ -63,6 +68,7 @@ namespace {
 
 struct RealmWalk : GameFixture {
   DevServer::Player local;
+  static constexpr std::int64_t kPerDrop = 2;  // monsters flung beside a building at a time
   bool captured = false;
 
   // As the play script makes its local player (a developed yard on the second-generation map,
@@ -215,6 +221,19 @@ struct RealmWalk : GameFixture {
       }
     return false;
   }
+  // A wild monsters' raid warning answered: the player fights it now, and the raid plays out.
+  void answerRaidWarnings() {
+    for (const auto& layer : {GLOBAL::_layerWindows(), GLOBAL::_layerTop()})
+      for (int i = layer ? layer->numChildren() - 1 : -1; i >= 0; --i)
+        if (auto warning = std::dynamic_pointer_cast<AIATTACKPOPUP>(layer->getChildAt(i))) {
+          click(warning->sendNow());
+          frames(2);
+          waitFor([] { return CREEPS::m_attackingCreeps().empty() || CREEPS::_creepCount() == 0; }, 300);
+          frames(40);
+          closePopups();
+          return;
+        }
+  }
   // The surface monsters housed and healthy.
   static std::int64_t army() {
     std::int64_t n = 0;
@@ -231,12 +250,56 @@ struct RealmWalk : GameFixture {
       clock->advance(975);
       frames(1);
       if (s % 60 == 0) {
+        answerRaidWarnings();
         serverNow += 60;
         server_->setClock(serverNow);
         stage->injectMouseMove(s % 120 ? 300 : 400, 300);
       }
+      // Now and then the harvesters banked and more monsters queued with what they brought.
+      if (s % 900 == 0) {
+        for (BRESOURCE* h : InstanceManager::getInstancesByClass<BRESOURCE>())
+          if (h && !h->_placing) h->Bank();
+        closePopups();
+        queueInHatcheries(4);
+      }
     }
     return army() >= wanted || full();
+  }
+  // Every hatchery's window opened from its menu button and its first kinds queued, as far as
+  // the goo goes, then closed.
+  void queueInHatcheries(int perKind) {
+    for (BFOUNDATION* h : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+      if (!h || h->_type != 13 || h->_placing || h->isBuilding()) continue;
+      pressHatcheryMenuButton(*h);
+      frames(40);
+      // With a control centre the hatcheries' button opens its window, which queues for all.
+      if (const auto centre = HATCHERYCC::_mc()) {
+        const auto slots = centre->monsterSlots();
+        // A kind's picture held down queues one after another until let go.
+        for (std::size_t k = 0; k < slots.size() && k < 3; ++k) {
+          const auto held = slots[k]->child<DisplayObject>("mcMonster");
+          const double goo = BASE::_resources().get(4);
+          held->dispatchEvent(MouseEvent(events::kMouseDown));
+          for (int f = 0; f < 400 && BASE::_resources().get(4) > goo - perKind * 10.0 * 0 - 1e18 && f < perKind * 12; ++f) frame();
+          stage->injectMouseUp(0, 0);
+          frames(2);
+        }
+        HATCHERYCC::Hide();
+        frames(10);
+        closeMessages();
+        return;
+      }
+      if (!HATCHERY::_mc()) continue;
+      const auto slots = HATCHERY::_mc()->monsterSlots();
+      for (std::size_t k = 0; k < slots.size() && k < 3; ++k)
+        for (int n = 0; n < perKind; ++n) {
+          slots[k]->dispatchEvent(MouseEvent(events::kMouseDown));
+          frame();
+        }
+      HATCHERY::Hide();
+      frames(10);
+      closeMessages();
+    }
   }
   std::int64_t serverNow = static_cast<std::int64_t>(std::time(nullptr));  // the player is made on the real clock
   void enterDescentFromThePortal();
@@ -302,30 +365,41 @@ void RealmWalk::fightDescentDepth(int depth) {
     if (GLOBAL::townHall()) { MAP::Focus(GLOBAL::townHall()->x, GLOBAL::townHall()->y); frames(2); keepShot("dbg-yard.png"); }
   }
 
-  // A share of the bar's monsters beside each building still standing, one drop each.
-  std::vector<BFOUNDATION*> standing;
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b && b->health() > 0 && b->_class != "wall" && b->_class != "trap") standing.push_back(b);
-  ASSERT_FALSE(standing.empty());
-  const std::int64_t share = std::max<std::int64_t>(1, (ATTACK::leftToFling() + static_cast<std::int64_t>(standing.size()) - 1) /
-                                                           static_cast<std::int64_t>(standing.size()));
-  for (std::size_t round = 0; ATTACK::leftToFling() > 0 && round < 3 * standing.size(); ++round) {
-    BFOUNDATION* at = standing[round % standing.size()];
-    std::int64_t loaded = 0;
-    for (const auto& row : UI2::_top()->_creatureButtons) {
-      auto button = std::dynamic_pointer_cast<CREATUREBUTTON>(row);
-      if (!button) continue;
-      while (loaded < share) {
-        const std::int64_t before = ATTACK::_flingerBucket().get(button->creatureID());
-        button->plus()->dispatchEvent(MouseEvent(events::kMouseDown));
-        button->plus()->dispatchEvent(MouseEvent(events::kMouseUp));
-        if (ATTACK::_flingerBucket().get(button->creatureID()) == before) break;
-        ++loaded;
+  // A few of the bar's monsters beside each building still standing; when they have fallen
+  // and buildings still stand, a few more, as long as the bar has any.
+  const auto standingNow = [] {
+    std::vector<BFOUNDATION*> out;
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+      if (b && b->health() > 0 && b->_class != "wall" && b->_class != "trap" && b->_class != "decoration") out.push_back(b);
+    return out;
+  };
+  const auto alive = [] {
+    int n = 0;
+    for (const MonsterBase* m : CREEPS::m_attackingCreeps())
+      if (m && m->health() > 0) ++n;
+    return n;
+  };
+  for (int wave = 0; wave < 12 && ATTACK::leftToFling() > 0 && !ATTACK::_sentOver(); ++wave) {
+    const std::vector<BFOUNDATION*> standing = standingNow();
+    if (standing.empty()) break;
+    for (std::size_t i = 0; i < standing.size() && ATTACK::leftToFling() > 0; ++i) {
+      std::int64_t loaded = 0;
+      for (const auto& row : UI2::_top()->_creatureButtons) {
+        auto button = std::dynamic_pointer_cast<CREATUREBUTTON>(row);
+        if (!button) continue;
+        while (loaded < kPerDrop) {
+          const std::int64_t before = ATTACK::_flingerBucket().get(button->creatureID());
+          button->plus()->dispatchEvent(MouseEvent(events::kMouseDown));
+          button->plus()->dispatchEvent(MouseEvent(events::kMouseUp));
+          if (ATTACK::_flingerBucket().get(button->creatureID()) == before) break;
+          ++loaded;
+        }
       }
+      if (loaded == 0 || !ATTACK::_dropZone()) break;
+      ASSERT_TRUE(dropBeside(*standing[i], wave));
+      frames(2);
     }
-    if (loaded == 0 || !ATTACK::_dropZone()) break;
-    ASSERT_TRUE(dropBeside(*at, static_cast<int>(round)));
-    frames(4);
+    waitFor([&] { return alive() == 0 || standingNow().empty() || ATTACK::_sentOver(); }, 40);
   }
   ASSERT_GT(CREEPS::m_attackingCreeps().size(), 0u) << "nothing was flung";
 
@@ -396,12 +470,17 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   ASSERT_EQ(MAPROOM_DESCENT::_descentLvl(), 1);
   for (int depth = 1; depth <= 13; ++depth) {
     if (depth > 1) {
+      closePopups();
+      answerRaidWarnings();
+      const std::int64_t before = army();
       const bool filled = waitForArmy(40, 6 * 3600);
+      std::cerr << "DBG queued " << (HATCHERYCC::_mc() ? 1 : 0) << " army before " << before << " used " << HOUSING::_housingUsed().Get() << "/" << HOUSING::_housingCapacity().Get() << " goo " << BASE::_resources().get(4) << "\n";
       std::cerr << "DBG army " << army() << " filled " << filled << " popups " << POPUPS::_open() << " msgs " << messages().size() << "\n";
       if (auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow())) std::cerr << "DBG popup " << w->artName() << "\n";
       for (auto& m : messages()) std::cerr << "DBG msg " << m << "\n";
       closePopups();
       closeMessages();
+      answerRaidWarnings();
       frames(2);
       ASSERT_NO_FATAL_FAILURE(enterDescentFromThePortal());
     }

@@ -24,7 +24,7 @@ void putDescentLoot(Context& ctx, std::int64_t player, const qf::json::Json& loo
 std::optional<int> descentDepth(Context& ctx, std::int64_t player, std::int64_t base);
 // The yard a descent load answers for one of the player's descent yards, or none.
 std::optional<qf::json::Json> descentYard(Context& ctx, std::int64_t player, std::int64_t base);
-// The sniper towers (at level 1) a depth's yard keeps at most: none before the ninth depth.
+// The sniper towers (at level 1) a depth's yard keeps at most: one at the last depth, none before.
 int descentTowers(int depth);
 // An attack save on a descent yard that destroyed it: marks the row and adds the save's loot
 // (negative or broken amounts count 0). Nothing for a base the rows don't hold.

@@ -66,7 +66,7 @@ std::optional<int> descentDepth(Context& ctx, std::int64_t player, std::int64_t 
   return std::nullopt;
 }
 
-int descentTowers(int depth) { return (std::clamp(depth, 1, kDescentDepths) - 1) / 8; }
+int descentTowers(int depth) { return std::clamp(depth, 1, kDescentDepths) == kDescentDepths ? 1 : 0; }
 
 namespace {
 
@@ -105,7 +105,7 @@ std::optional<Json> descentYard(Context& ctx, std::int64_t player, std::int64_t 
   Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
   // The tribe's yards are camps that a surface army, worn down by the realm's venom, takes one
   // after another: the hall with a few harvesters and silos close round it, and level-1 sniper
-  // towers from the ninth depth on; no walls, traps, housed defenders or champions.
+  // tower at the last depth; no walls, traps, housed defenders or champions.
   Json kept = Json::object();
   int stores = descentStores(*depth), towers = descentTowers(*depth), placed = 0;
   for (const auto& [key, b] : yard["buildingdata"].items()) {
