@@ -29,6 +29,7 @@
 #include "maproom_ashdeep/ASHDEEP_ASCENSION_POPUP.hpp"
 #include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
 #include "maproom_ashdeep/BaseMarkers.hpp"
+#include "maproom/views/MapBasePopup.hpp"
 #include "maproom_ashdeep/DescentBasePopup.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
@@ -47,6 +48,7 @@
 #include "rendering/MAP.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "shell/KEYS.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
 #include "ui/POPUPS.hpp"
@@ -60,7 +62,6 @@
 #include "windows/HATCHERYCCPOPUP.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "progression/TUTORIAL.hpp"
-#include <iostream>
 #include <map>
 
 namespace qf::test {
@@ -163,12 +164,6 @@ struct RealmWalk : GameFixture {
         if (stage->hitTarget(p.x, p.y) == b._mcHit.get() && (best < 0 || d < best)) best = d, at = p;
       }
     stage->injectMouseMove(at.x, at.y);
-    if (stage->hitTarget(at.x, at.y) != b._mcHit.get()) {
-      const DisplayObject* t = stage->hitTarget(at.x, at.y);
-      std::cerr << "DBG hit " << (t ? t->name() : "none");
-      for (const DisplayObject* p = t ? t->parent() : nullptr; p; p = p->parent()) std::cerr << " < " << p->name();
-      std::cerr << "\n";
-    }
     EXPECT_EQ(stage->hitTarget(at.x, at.y), b._mcHit.get()) << "the building's hit shape takes the press";
     stage->injectMouseDown(at.x, at.y);
     stage->injectMouseUp(at.x, at.y);
@@ -315,10 +310,6 @@ void RealmWalk::enterDescentFromThePortal() {
   clickOn(*portal);
   if (!POPUPS::_open()) {
     ASSERT_NO_FATAL_FAILURE(pressPanelButton(ASHDEEPPORTAL::ENTER_BUTTON));
-    frames(5);
-    std::cerr << "DBG entering open " << MAPROOM_DESCENT::_open() << " state " << MAPROOM_DESCENT::loadState() << " initing "
-              << MAPROOM_DESCENT::_initing() << " popups " << POPUPS::_open() << " msgs " << messages().size() << " mode " << GLOBAL::mode() << "\n";
-    for (auto& m : messages()) std::cerr << "DBG msg " << m << "\n";
     ASSERT_TRUE(waitFor([] { return MAPROOM_DESCENT::_open() && MAPROOM_DESCENT::loadState() == 2; }, 20));
     frames(20);
     return;
@@ -350,20 +341,6 @@ void RealmWalk::fightDescentDepth(int depth) {
   EXPECT_EQ(GLOBAL::_loadmode(), "iwmattack");
   EXPECT_TRUE(ASHDEEP_DESCENT_POPUPS::isInDescent());
   closePopups();  // the leader's taunt
-  if (depth == 100) {
-    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-    std::map<int, int> types;
-    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-      if (b) { x0 = std::min<double>(x0, b->x); x1 = std::max<double>(x1, b->x); y0 = std::min<double>(y0, b->y); y1 = std::max<double>(y1, b->y); ++types[b->_type]; }
-    std::cerr << "DBG yard " << x0 << ".." << x1 << " x " << y0 << ".." << y1 << " types";
-    for (auto [t, n] : types) std::cerr << " " << t << ":" << n;
-    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-      if (b && (b->_type == 20 || b->_type == 21 || b->_type == 24 || b->_type == 14))
-        std::cerr << " [" << b->_type << " l" << b->_lvl.Get() << " hp" << b->health() << " at " << b->x << "," << b->y << "]";
-    std::cerr << "\nDBG army " << ATTACK::_curCreaturesAvailable().dump() << " yardtype " << static_cast<int>(BASE::yardType());
-    std::cerr << "\n";
-    if (GLOBAL::townHall()) { MAP::Focus(GLOBAL::townHall()->x, GLOBAL::townHall()->y); frames(2); keepShot("dbg-yard.png"); }
-  }
 
   // A few of the bar's monsters beside each building still standing; when they have fallen
   // and buildings still stand, a few more, as long as the bar has any.
@@ -402,38 +379,18 @@ void RealmWalk::fightDescentDepth(int depth) {
     waitFor([&] { return alive() == 0 || standingNow().empty() || ATTACK::_sentOver(); }, 40);
   }
   ASSERT_GT(CREEPS::m_attackingCreeps().size(), 0u) << "nothing was flung";
+  // The battle runs on until the attack ends by itself, or the player ends it.
+  waitFor([] { return ATTACK::_sentOver(); }, 300);
 
   // The battle runs; the attack ends by itself once nothing fights, or the player ends it.
-  std::cerr << "DBG flung " << CREEPS::m_attackingCreeps().size() << " count " << CREEPS::_creepCount() << "\n";
-  int secs = 0;
-  waitFor([&] {
-    ++secs;
-    if (depth == 100 && (secs == 200 || secs == 800 || secs == 2000)) {
-      int alive = 0;
-      for (const MonsterBase* m : CREEPS::m_attackingCreeps()) if (m && m->health() > 0) ++alive;
-      std::cerr << "DBG at " << secs << " alive " << alive << "\n";
-      const MonsterBase* m = CREEPS::m_attackingCreeps()[0];
-      MAP::Focus(m->_tmpPoint->x, m->_tmpPoint->y);
-      keepShot("dbg-battle-" + std::to_string(secs) + ".png");
-    }
-    return ATTACK::_sentOver(); }, 400);
-  int hit = 0, all = 0;
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b) { ++all; if (b->health() < b->maxHealth()) ++hit; }
-  std::cerr << "DBG frames " << secs << " hit " << hit << "/" << all << " countdown " << ATTACK::_countdown() << "\n";
-  for (int k = 0; k < 3 && k < (int)CREEPS::m_attackingCreeps().size(); ++k) {
-    const MonsterBase* m = CREEPS::m_attackingCreeps()[k];
-    std::cerr << "DBG creep at " << m->_tmpPoint->x << "," << m->_tmpPoint->y << " health " << m->health() << "\n";
-  }
-  const bool endedByItself = ATTACK::_sentOver();
   if (GLOBAL::mode() == "wmattack" && UI2::_visitor()) click(UI2::_visitor()->bReturn());
   frames(5);
-  std::cerr << "DBG depth " << depth << " by itself " << endedByItself << " damage " << ATTACK::damagePercent()
-            << " lvl " << MAPROOM_DESCENT::_descentLvl() << " creeps " << CREEPS::_creepCount() << "\n";
+  EXPECT_GE(ATTACK::damagePercent(), 90) << "the depth's camp taken";
+  // The next opening's target shows the depth fallen; the last one's capture passes the descent.
+  if (depth == 13) EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), MAPROOM_DESCENT::_descentLvlMax);
   // The windows that follow, read one by one; the attack's end window waits for the save.
   for (int i = 0; i < 10 && POPUPS::_open(); ++i) {
     const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
-    std::cerr << "DBG window " << (w ? w->artName() : std::string("?")) << "\n";
     // The capture of the last depth: its button goes down into the realm yard.
     if (w && w->artName() == ASHDEEP_DESCENT_POPUPS::kCaptureArt && depth == 13) {
       captured = true;
@@ -442,18 +399,19 @@ void RealmWalk::fightDescentDepth(int depth) {
     }
     if (auto end = std::dynamic_pointer_cast<popup_attackend>(w)) {
       ASSERT_TRUE(waitFor([&] { return end->bAction()->Enabled(); }, 30));
-      std::cerr << "DBG end button " << end->bAction()->labelKey() << "\n";
+      EXPECT_EQ(end->bAction()->labelKey(), "btn_returnhome");
       click(end->bAction());
       break;
     }
     POPUPS::Next();
     frames(2);
   }
-  waitFor([] { return yardOpen(); }, 30);
+  ASSERT_TRUE(waitFor([] { return yardOpen() && UI2::_top(); }, 30));
   frames(10);
-  std::cerr << "DBG after mode " << GLOBAL::mode() << " load " << GLOBAL::_loadmode() << " yard "
-            << static_cast<int>(BASE::yardType()) << " descent open " << MAPROOM_DESCENT::_open() << " map2 open "
-            << GLOBAL::isMapOpen() << "\n";
+  if (!captured) {
+    EXPECT_TRUE(BASE::isMainYard()) << "home again after the depth";
+    EXPECT_FALSE(MAPROOM_DESCENT::_open());
+  }
 }
 
 TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
@@ -472,12 +430,8 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
     if (depth > 1) {
       closePopups();
       answerRaidWarnings();
-      const std::int64_t before = army();
-      const bool filled = waitForArmy(40, 6 * 3600);
-      std::cerr << "DBG queued " << (HATCHERYCC::_mc() ? 1 : 0) << " army before " << before << " used " << HOUSING::_housingUsed().Get() << "/" << HOUSING::_housingCapacity().Get() << " goo " << BASE::_resources().get(4) << "\n";
-      std::cerr << "DBG army " << army() << " filled " << filled << " popups " << POPUPS::_open() << " msgs " << messages().size() << "\n";
-      if (auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow())) std::cerr << "DBG popup " << w->artName() << "\n";
-      for (auto& m : messages()) std::cerr << "DBG msg " << m << "\n";
+      waitForArmy(40, 6 * 3600);
+      ASSERT_GT(army(), 10) << "the hatcheries refill the housing";
       closePopups();
       closeMessages();
       answerRaidWarnings();
@@ -493,7 +447,6 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   EXPECT_FALSE(MAPROOM_DESCENT::_inDescent());
   frames(40);
   closePopups();
-  std::cerr << "DBG realm yard mode " << GLOBAL::mode() << " buildings " << InstanceManager::getInstancesByClass<BFOUNDATION>().size() << "\n";
 
   // The realm yard's map button opens the realm map room on its map view.
   ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bMap);
@@ -504,8 +457,153 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   const auto room = MAPROOM_ASHDEEP::_mc();
   ASSERT_TRUE(room);
   EXPECT_EQ(maproom_ashdeep::MapRoom::currentView(), room->mv);
-  std::cerr << "DBG board foreign " << room->players->basesForeign.size() << " wm " << room->players->basesWM.size() << "\n";
+  EXPECT_GT(room->players->basesForeign.size(), 7u) << "realm neighbours";
+  EXPECT_EQ(room->players->basesWM.size(), 7u) << "the realm's tribes";
   keepShot("realm-walk-map.png");
+
+  // A neighbour on the map pressed: its options panel; its message button opens a letter to
+  // it, which the player closes again.
+  std::shared_ptr<maproom_ashdeep::ForeignBase> neighbour;
+  for (const auto& m : room->players->basesForeign)
+    if (auto f = std::dynamic_pointer_cast<maproom_ashdeep::ForeignBase>(m); f && !neighbour) neighbour = f;
+  ASSERT_TRUE(neighbour);
+  neighbour->dispatchEvent(MouseEvent(events::kMouseDown));
+  frames(10);
+  ASSERT_TRUE(neighbour->options() && neighbour->options()->parent()) << "the neighbour's options";
+  ASSERT_TRUE(neighbour->msgBtn && neighbour->msgBtn->parent());
+  const int windowsBefore = GLOBAL::_layerWindows()->numChildren();
+  click(neighbour->msgBtn);
+  frames(10);
+  ASSERT_EQ(GLOBAL::_layerWindows()->numChildren(), windowsBefore + 2) << "a letter to the neighbour over its blocker";
+  const DisplayObjectPtr letter = GLOBAL::_layerWindows()->getChildAt(GLOBAL::_layerWindows()->numChildren() - 1);
+  keepShot("realm-walk-letter.png");
+  letter->removeFromParent();
+  frames(10);
+  // Its attack: a player without realm monsters is told to raise some first.
+  closeMessages();
+  click(neighbour->attackBtn);
+  frames(2);
+  const std::vector<std::string> toldNeighbour = messages();
+  closeMessages();
+  neighbour->setState(maproom::BoardMarker::kOff);
+
+  // A tribe pressed: view and attack only.
+  std::shared_ptr<maproom_ashdeep::WildMonsterBase> tribe;
+  for (const auto& m : room->players->basesWM)
+    if (auto t = std::dynamic_pointer_cast<maproom_ashdeep::WildMonsterBase>(m); t && !tribe) tribe = t;
+  ASSERT_TRUE(tribe);
+  tribe->dispatchEvent(MouseEvent(events::kMouseDown));
+  frames(10);
+  ASSERT_TRUE(tribe->options() && tribe->options()->parent());
+  EXPECT_FALSE(tribe->msgBtn && tribe->msgBtn->parent()) << "no letters to a tribe";
+  click(tribe->attackBtn);
+  frames(2);
+  const std::vector<std::string> toldTribe = messages();
+  closeMessages();
+  tribe->setState(maproom::BoardMarker::kOff);
+
+  // The list: sorted by battles at first; the name header twice, then the level header.
+  click(room->lvBtn());
+  frames(20);
+  const auto list = std::dynamic_pointer_cast<maproom_ashdeep::ListView>(room->lv);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(maproom_ashdeep::MapRoom::currentView(), room->lv);
+  EXPECT_EQ(list->currentColumn(), maproom::ListView::kBattles);
+  ASSERT_FALSE(list->rows().empty());
+  keepShot("realm-walk-list.png");
+  const auto pressHeader = [&](int column) {
+    list->header(column)->dispatchEvent(MouseEvent(events::kMouseDown));
+    frames(20);
+  };
+  pressHeader(maproom::ListView::kName);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : list->rows()) out.push_back(r->ownerName);
+    return out;
+  };
+  const auto lower = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  std::vector<std::string> az = names();
+  for (std::size_t i = 1; i < az.size(); ++i) EXPECT_LE(lower(az[i - 1]), lower(az[i])) << "A to Z";
+  pressHeader(maproom::ListView::kName);
+  EXPECT_TRUE(list->reversed());
+  EXPECT_GE(lower(names().front()), lower(names().back())) << "Z to A";
+  pressHeader(maproom::ListView::kLevel);
+  EXPECT_FALSE(list->reversed());
+  EXPECT_EQ(GLOBAL::StatGet("mrls"), maproom::ListView::kLevel);
+  EXPECT_EQ(GLOBAL::StatGet("mrlv"), 1);
+  keepShot("realm-walk-list-by-level.png");
+  // A player's row's attack.
+  std::shared_ptr<maproom::ListViewItem> row;
+  for (const auto& r : list->rows())
+    if (std::dynamic_pointer_cast<maproom_ashdeep::ListViewItem>(r) && !row) row = r;
+  ASSERT_TRUE(row);
+  click(row->attackBtn);
+  frames(2);
+  const std::vector<std::string> toldRow = messages();
+  closeMessages();
+  frames(2);
+  // Closed from its frame's close control.
+  MAPROOM_ASHDEEP::Hide();
+  frames(10);
+  EXPECT_FALSE(MAPROOM_ASHDEEP::_open());
+
+  // The portal back up: in the realm its panel offers the way out alone.
+  BFOUNDATION* below = ASHDEEPPORTAL::building();
+  ASSERT_TRUE(below && ASHDEEPPORTAL::isAboveMaxLevel()) << "the realm yard's portal";
+  clickOn(*below);
+  ASSERT_NO_FATAL_FAILURE(pressPanelButton(ASHDEEPPORTAL::EXIT_BUTTON));
+  ASSERT_TRUE(waitFor([] { return yardOpen() && UI2::_top() && BASE::isMainYard(); }, 60));
+  EXPECT_EQ(GLOBAL::_loadmode(), "build");
+  frames(40);
+  closePopups();
+  answerRaidWarnings();
+
+  // The realm's roster, as the play script seeds it for a player whose descent is passed: a
+  // new player's realm has raised none yet.
+  server_->control("ashdeepmonsters", {{"token", local.token}, {"imonsters", R"({"IC3":4,"IC5":[{"health":100000},{"health":100000},{"health":1}]})"}});
+  // The housing's window, from a housing's panel, offers the ascension.
+  BFOUNDATION* house = nullptr;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b && b->_type == 15 && !b->_placing && !house) house = b;
+  ASSERT_TRUE(house);
+  clickOn(*house);
+  ASSERT_NO_FATAL_FAILURE(pressPanelButton("btn_viewhousing"));
+  frames(40);
+  ASSERT_TRUE(HOUSING::_open());
+  const auto housing = std::dynamic_pointer_cast<HOUSINGPOPUP>(HOUSING::_housingPopup());
+  ASSERT_TRUE(housing);
+  ASSERT_TRUE(housing->bAscend()->visible());
+  click(housing->bAscend());
+  ASSERT_TRUE(waitFor([] { return ASHDEEPPORTAL::_ascensionMc() != nullptr; }, 20));
+  frames(20);
+  ASHDEEP_ASCENSION_POPUP& ascension = *ASHDEEPPORTAL::_ascensionMc();
+  keepShot("realm-walk-ascension.png");
+  const std::int64_t surfaceBefore = army();
+  int queued = 0;
+  for (int i = 0; i < ASHDEEP_ASCENSION_POPUP::NUM_MONSTER_ENTRIES; ++i) {
+    if (!ascension._monsterUi[static_cast<std::size_t>(i)]->visible()) continue;
+    for (int n = 0; n < 5 && ascension.addButton(i)->Enabled(); ++n) {
+      click(ascension.addButton(i));
+      ++queued;
+    }
+  }
+  EXPECT_GT(queued, 0);
+  click(ascension.child<Button>("bTransfer"));
+  ASSERT_TRUE(waitFor([] { return !ASHDEEPPORTAL::_ascensionMc() && BASE::saveSettled(); }, 30));
+  frames(40);
+  EXPECT_GT(army(), surfaceBefore) << "realm monsters came up into the housing";
+  // The realm keeps what did not climb: the injured one, with its health.
+  EXPECT_EQ(server_->control("ashdeepmonsters", {{"token", local.token}})["imonsters"],
+            (Json{{"IC5", Json::array({Json{{"health", 1}}})}}));
+  // From the realm, a new player without realm monsters is told to raise some before attacking
+  // a neighbour or a tribe, from the map or from the list.
+  const std::vector<std::string> noMonsters{KEYS::Get("ashmap_msg_nomonsters")};
+  EXPECT_EQ(toldNeighbour, noMonsters);
+  EXPECT_EQ(toldTribe, noMonsters);
+  EXPECT_EQ(toldRow, noMonsters);
 
 }
 
