@@ -323,8 +323,9 @@ void RealmWalk::enterDescentFromThePortal() {
 }
 
 // One descent yard: its target marker pressed, the attack button, the taunt read, the bar's
-// monsters dropped at the yard's edge, the battle run until it ends by itself or the player
-// ends it, the windows that follow read, and home again.
+// monsters dropped a few at a time beside the camp's buildings, the battle run until it ends
+// by itself or the player ends it, the windows that follow read, and home again (or, after
+// the last depth, the capture's button down into the realm yard).
 void RealmWalk::fightDescentDepth(int depth) {
   SCOPED_TRACE(depth);
   ASSERT_TRUE(MAPROOM_DESCENT::_mc());
@@ -545,7 +546,7 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   const std::vector<std::string> toldRow = messages();
   closeMessages();
   frames(2);
-  // Closed from its frame's close control.
+  // The map closed again.
   MAPROOM_ASHDEEP::Hide();
   frames(10);
   EXPECT_FALSE(MAPROOM_ASHDEEP::_open());
