@@ -215,8 +215,18 @@ void ASHDEEPPORTAL::PageAscensionData() {
         if (ascended > 0) takeAscended(id, monsters[id], ascended);
       }
   } else if (a.data) {
-    for (const auto& [id, left] : *a.data)
-      if (realmKind(id) && left.Get() > 0) monsters[id] = left.Get();
+    // The realm's kinds as received, less the climbers: the injured, who could not climb,
+    // stay below with their health instead of being dropped with the kinds that have none
+    // left to offer.
+    for (const auto& [id, left] : *a.data) {
+      if (!realmKind(id)) continue;
+      Json entry = a.received.is_object() && a.received.contains(id) ? a.received[id] : Json(left.Get());
+      const auto offered = a.offered.find(id);
+      const std::int64_t ascended = (offered == a.offered.end() ? 0 : offered->second) - left.Get();
+      if (ascended > 0) takeAscended(id, entry, ascended);
+      const bool any = entry.is_array() ? !entry.empty() : entry.is_number() && value::toInt64(entry) > 0;
+      if (any) monsters[id] = entry;
+    }
   }
   a.data.reset();
   URLLoaderApi().load(

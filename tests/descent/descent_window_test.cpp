@@ -4,6 +4,7 @@
 // build; then a descent yard loaded for an attack and the save that destroys it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,14 +341,24 @@ TEST_F(DescentWindowTest, TheDescentPictureAndTheFogAreDrawnOverTheBoard) {
 TEST_F(DescentWindowTest, ADescentYardLoadsAsItsDepthsTribeYardAndItsDestroyingSaveCountsOnce) {
   seed({1, 2});
   server.control("descent", {{"id", std::to_string(me.id)}, {"loot", Json{{"r1", 1000}, {"r2", 200}}.dump()}});
-  auto townHall = [](const Json& yard) {
-    for (const auto& [key, b] : yard["buildingdata"].items())
-      if (b.value("t", 0) == 14) return b.value("l", 0);
-    return 0;
+  // A camp: its buildings by type.
+  auto kinds = [](const Json& yard) {
+    std::map<int, int> n;
+    for (const auto& [key, b] : yard["buildingdata"].items()) ++n[b.value("t", 0)];
+    return n;
   };
   const Json shallow = rawAt(me, "/api/v1.0.7-beta/qf/base/load", {{"userid", ""}, {"baseid", "203"}, {"type", "iwmview"}});
   const Json deep = rawAt(me, "/api/v1.0.7-beta/qf/base/load", {{"userid", ""}, {"baseid", "213"}, {"type", "iwmview"}});
-  EXPECT_LT(townHall(shallow), townHall(deep)) << "stronger with depth";
+  const auto few = kinds(shallow), more = kinds(deep);
+  EXPECT_LT(shallow["buildingdata"].size(), deep["buildingdata"].size()) << "stronger with depth";
+  EXPECT_EQ(few.count(21), 0u) << "no tower at the third depth";
+  EXPECT_EQ(more.at(21), 1) << "a sniper tower at the last";
+  for (const auto& camp : {few, more}) {
+    EXPECT_EQ(camp.at(14), 1);
+    for (int none : {15, 17, 20, 22, 24}) EXPECT_EQ(camp.count(none), 0u) << "no housing, walls, cannons, bunker or traps: " << none;
+  }
+  EXPECT_TRUE(deep["monsters"]["housed"].empty()) << "no defenders";
+  EXPECT_EQ(deep["champion"], "null");
   EXPECT_EQ(shallow["wmid"], 203);
 
   const Json attack = rawAt(me, "/api/v1.0.7-beta/qf/base/load", {{"userid", ""}, {"baseid", "203"}, {"type", "iwmattack"}});

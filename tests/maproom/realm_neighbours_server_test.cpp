@@ -158,5 +158,25 @@ TEST_F(RealmNeighboursServerTest, ADestroyedRealmTribeIsMarkedByTheAttacksSave) 
   EXPECT_EQ(again["wmstatus"][1][2], 0);
 }
 
+// The player's stats are the player's: a realm yard never saved opens with those the main yard
+// keeps (the descent passed there), and what the realm yard saves the main yard then opens with.
+TEST_F(RealmNeighboursServerTest, TheOwnRealmYardSharesThePlayersStatsWithTheMainYard) {
+  const auto fresh = server.addPlayer("Ivo");
+  server.control("descent", {{"id", std::to_string(fresh.id)}, {"destroyed", "all"}});
+  const Json below = post("qf/base/load", "baseid=0&type=ibuild", fresh.token);
+  EXPECT_EQ(below["stats"]["other"].value("descentLvl", Json(0)), 14) << below["stats"].dump();
+
+  const std::string stats = JSON::encode(Json{{"other", Json{{"s", 1}, {"descentLvl", 14}, {"mrlv", 1}}}});
+  const Json saved = post("qf/base/save", "baseid=0&basesaveid=0&stats=" + net::urlEncode(stats), fresh.token);
+  ASSERT_EQ(saved.value("error", Json(1)), 0) << saved.dump();
+  const Json home = post("base/load", "baseid=0&type=build", fresh.token);
+  EXPECT_EQ(home["stats"]["other"].value("mrlv", Json(0)), 1) << home["stats"].dump();
+  EXPECT_EQ(home["stats"]["other"].value("descentLvl", Json(0)), 14);
+  // Another player's realm yard keeps its own record's stats.
+  const Json visit = post("qf/base/load", "userid=" + std::to_string(me.id) + "&baseid=" + std::to_string(me.id) + "&type=iview",
+                          fresh.token);
+  EXPECT_EQ(visit["stats"]["other"].value("mrlv", Json(0)), 0);
+}
+
 }  // namespace realm_neighbours_server_test
 }  // namespace qf

@@ -100,7 +100,9 @@ TEST_F(AscensionTest, TheHealthyRealmKindsAreOfferedByNumberAndTheRestGoesBackAs
   EXPECT_FALSE(ASHDEEPPORTAL::_ascensionData()) << "sent back";
   EXPECT_EQ(housedIC2(), before + 1);
   // The locker knows no IC10, so the housing refuses it and it stays below.
-  ASSERT_TRUE(waitFor([&] { return stored() == Json({{"IC10", 2}, {"IC2", 1}}); })) << stored().dump();
+  // The injured IC2 could not climb: it stays below with its health, beside the one left.
+  const Json below{{"IC10", 2}, {"IC2", Json::array({record("IC2", 1), record("IC2", 0.5)})}};
+  ASSERT_TRUE(waitFor([&] { return stored() == below; })) << stored().dump();
 }
 
 TEST_F(AscensionTest, OnTheHexMapTheRosterGoesBackWholeLessTheHealthyRecordsNearestTheEnd) {

@@ -1,5 +1,5 @@
 // The devserver's --flag options: every yard load answers with them, whole numbers as numbers,
-// over the yard's own flags; a bad option is refused.
+// over the yard's own flags, and so does every refresh; a bad option is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,20 @@ TEST(ServerFlags, EveryYardLoadCarriesTheFlagsTheServerWasStartedWith) {
   ASSERT_TRUE(reply["flags"].is_object()) << r.body;
   EXPECT_EQ(reply["flags"]["mushrooms"], 1);
   EXPECT_EQ(reply["flags"]["motd"], "hello");
+}
+
+// The yard's refresh answers with the same flags: it must not switch off the realm or the map
+// that the load switched on.
+TEST(ServerFlags, TheRefreshCarriesThemToo) {
+  test::DevServer server(test::DevServer::Options{.extraArgs = {"--flag", "ashdeep=1"}});
+  const test::DevServer::Player p = server.addPlayer("Fern");
+  for (const char* route : {"/base/updatesaved", "/api/v1.0.7-beta/qf/base/updatesaved"}) {
+    const test::RawReply r = test::rawHttp(
+        server.port(), "POST", route, "baseid=0",
+        {{"Authorization", "Bearer " + p.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(JSON::decode(r.body)["flags"]["ashdeep"], 1) << route << " " << r.body;
+  }
 }
 
 TEST(ServerFlags, AFlagWithoutANameIsRefused) {

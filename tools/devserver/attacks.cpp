@@ -218,8 +218,13 @@ Reply attackSave(Call& c, YardRoot root) {
       return Reply::json(decodedOr(answered, Json{{"error", 0}}));
   }
 
-  returnAttackers(c, root, self);
-  returnAttackerSiege(c, root, self);
+  // The descent is fought with the surface roster and siege stock: what comes back goes to the
+  // main yard, not to the realm yard.
+  const bool descent = started && root == YardRoot::Ashdeep && whole(attack["user"]) == self &&
+                       descentDepth(c.ctx, self, whole(attack["base"])).has_value();
+  const YardRoot rosterRoot = descent ? YardRoot::Base : root;
+  returnAttackers(c, rosterRoot, self);
+  returnAttackerSiege(c, rosterRoot, self);
   // On the second-generation map the monsters an attack took from the player's yards in
   // range come as housing records of those yards.
   if (root == YardRoot::Base) applyMonsterUpdates(c.ctx, self, decodedField(c, "monsterupdate"));

@@ -1,7 +1,7 @@
 #pragma once
 // The Ashdeep descent of each player: thirteen tribe yards at depths 1 to 13, each row
 // [base id, depth, destroyed], and the loot taken in the descent so far. A descent yard loads
-// as the depth's tribe yard, made by the yard generator and stronger with depth; an attack
+// as the depth's tribe yard, a camp made by the yard generator and stronger with depth; an attack
 // save that destroyed one marks its row and adds the save's loot to the descent's.
 #include <cstdint>
 #include <optional>
@@ -24,8 +24,8 @@ void putDescentLoot(Context& ctx, std::int64_t player, const qf::json::Json& loo
 std::optional<int> descentDepth(Context& ctx, std::int64_t player, std::int64_t base);
 // The yard a descent load answers for one of the player's descent yards, or none.
 std::optional<qf::json::Json> descentYard(Context& ctx, std::int64_t player, std::int64_t base);
-// The town hall level of a depth's yard: 2 at depth 1 up to 10 at depth 13.
-int descentTownHall(int depth);
+// The sniper towers (at level 1) a depth's yard keeps at most: one at the last depth, none before.
+int descentTowers(int depth);
 // An attack save on a descent yard that destroyed it: marks the row and adds the save's loot
 // (negative or broken amounts count 0). Nothing for a base the rows don't hold.
 void descentYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base, const qf::json::Json& loot);

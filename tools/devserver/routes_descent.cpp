@@ -66,13 +66,71 @@ std::optional<int> descentDepth(Context& ctx, std::int64_t player, std::int64_t 
   return std::nullopt;
 }
 
-int descentTownHall(int depth) { return 2 + (std::clamp(depth, 1, kDescentDepths) - 1) * 8 / (kDescentDepths - 1); }
+int descentTowers(int depth) { return std::clamp(depth, 1, kDescentDepths) == kDescentDepths ? 1 : 0; }
+
+namespace {
+
+// The harvesters and silos a depth's camp keeps beside its hall.
+int descentStores(int depth) { return 2 + std::clamp(depth, 1, kDescentDepths) / 4; }
+
+// The n-th place round the hall (n from 1), square ring after square ring, far enough apart
+// for any kept building.
+std::pair<std::int64_t, std::int64_t> campPlace(int n) {
+  constexpr std::int64_t kStep = 150;
+  for (int ring = 1;; ++ring) {
+    const int side = 2 * ring;
+    if (n > 4 * side) {
+      n -= 4 * side;
+      continue;
+    }
+    const int edge = (n - 1) / side, along = (n - 1) % side;
+    const std::int64_t a = kStep * (along - ring), r = kStep * ring;
+    switch (edge) {
+      case 0: return {a, -r};
+      case 1: return {r, a};
+      case 2: return {-a, r};
+      default: return {-r, -a};
+    }
+  }
+}
+
+}  // namespace
 
 std::optional<Json> descentYard(Context& ctx, std::int64_t player, std::int64_t base) {
   const std::optional<int> depth = descentDepth(ctx, player, base);
   if (!depth) return std::nullopt;
-  DevelopedYard spec{kDescentSeed + static_cast<std::uint64_t>(std::max(*depth, 0)), descentTownHall(*depth)};
+  // A level-1 hall's yard, of which the camp keeps only a few buildings.
+  DevelopedYard spec{kDescentSeed + static_cast<std::uint64_t>(std::max(*depth, 0)), 1};
+  spec.champions = false;
   Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
+  // The tribe's yards are camps that a surface army, worn down by the realm's venom, takes one
+  // after another: the hall with a few harvesters and silos close round it, and level-1 sniper
+  // tower at the last depth; no walls, traps, housed defenders or champions.
+  Json kept = Json::object();
+  int stores = descentStores(*depth), towers = descentTowers(*depth), placed = 0;
+  for (const auto& [key, b] : yard["buildingdata"].items()) {
+    const std::int64_t type = number(b.value("t", Json(0)));
+    const bool store = (type >= 1 && type <= 4) || type == 6, tower = type == 21;
+    if (type != 14 && !(store && stores > 0) && !(tower && towers > 0)) continue;
+    Json camp = b;
+    if (type == 14) {
+      camp["X"] = 0;
+      camp["Y"] = 0;
+    } else {
+      const auto [x, y] = campPlace(++placed);
+      camp["X"] = x;
+      camp["Y"] = y;
+      if (store) --stores;
+      if (tower) {
+        --towers;
+        camp["l"] = 1;
+      }
+    }
+    kept[key] = camp;
+  }
+  yard["buildingdata"] = kept;
+  yard["monsters"] = Json{{"saved", ctx.now()}, {"housed", Json::object()}, {"space", 0}};
+  yard["champion"] = "null";
   yard["wmid"] = base;
   yard["aiattacks"] = Json::object();
   yard["attacks"] = Json::array();
@@ -89,6 +147,16 @@ void descentYardDestroyed(Context& ctx, std::int64_t player, std::int64_t base, 
     }
   if (!marked) return;
   putDescentRows(ctx, player, rows);
+  // The player's descent level follows: 1 + the depths fallen, 14 once all have.
+  std::int64_t fallen = 0;
+  for (const Json& row : rows)
+    if (row.is_array() && row.size() >= 3 && number(row[2]) == 1) ++fallen;
+  Json home = readYard(ctx.store, YardRoot::Base, player, 0);
+  if (!home["stats"].is_object()) home["stats"] = Json::object();
+  if (!home["stats"]["other"].is_object()) home["stats"]["other"] = Json{{"s", 1}};
+  Json& level = home["stats"]["other"]["descentLvl"];
+  level = std::max<std::int64_t>(number(level), 1 + fallen);
+  writeYard(ctx.store, YardRoot::Base, player, 0, home);
   Json total = descentLoot(ctx, player);
   if (loot.is_object())
     for (int n = 1; n <= 4; ++n) {

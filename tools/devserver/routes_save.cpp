@@ -366,6 +366,8 @@ Reply save(Call& c, YardRoot root) {
   keepOwnRewards(record, before, root == YardRoot::Base);
   record["id"] = newId;
   writeYard(store, root, yard.user, yard.base, record);
+  if (root == YardRoot::Ashdeep && yard.base == 0 && self != 0 && c.has("stats"))
+    keepPlayerStats(store, self, record["stats"]);
   // The front page's seen state is the player's: only the own main yard's saves carry it.
   if (root == YardRoot::Base && (yard.base == 0 || yard.base == mainYardMapId(self)) && c.has("frontpage"))
     keepFrontPage(store, self, decoded(c.field("frontpage")));
@@ -403,6 +405,9 @@ Reply page(Call& c, YardRoot root) {
              {"protected", now.value("protected", Json(0))},
              {"resources", now["resources"]},
              {"updates", laterUpdates(c, root, self, number(c.field("baseid")))}};
+  // The same flags as the yard's load: a refresh must not switch off what the server runs with.
+  applyServerFlags(reply, c.ctx.options.flags);
+  applyPageFlags(c.ctx.store, reply);
   addSocialCounts(c.ctx, self, reply);
   if (!record.contains("unreadmessages")) addUnreadMail(c.ctx, self, reply);
   withCredits(reply, now);

@@ -38,20 +38,6 @@ std::int64_t idField(const Call& c, const std::string& name, std::int64_t fallba
   }
 }
 
-// The flags the devserver was started with, over the yard's own: whole numbers as numbers.
-void applyServerFlags(Json& reply, const std::map<std::string, std::string>& flags) {
-  if (flags.empty()) return;
-  if (!reply["flags"].is_object()) reply["flags"] = Json::object();
-  for (const auto& [name, text] : flags) {
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (!text.empty() && *end == '\0')
-      reply["flags"][name] = number;
-    else
-      reply["flags"][name] = text;
-  }
-}
-
 Reply load(Call& c, YardRoot root, const std::string& form) {
   auto& store = c.ctx.store;
   if (store.value(mapVersionFaultKey(form)).value_or("") == "1") return Reply::error("Incorrect map version");
@@ -125,6 +111,13 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
   if (user == kWorldYardOwner) reply["userid"] = 0;  // a tribe's yard has no owner
+  // The own realm yard answers with the player's stats, kept with the main yard.
+  if (root == YardRoot::Ashdeep && user == self && self != 0 && base == 0 && !attackId && !descent &&
+      (type.empty() || type == "build" || type == "ibuild"))
+    if (std::optional<Json> stats = playerStats(store, self)) {
+      if (!reply["stats"].is_object()) reply["stats"] = Json::object();
+      reply["stats"]["other"] = *stats;
+    }
   // The seen state of the front page goes with every load of the player's own yards.
   reply.erase("frontpage");
   reply.erase("events");

@@ -1,5 +1,7 @@
 #include "yard_records.hpp"
 
+#include <cstdlib>
+
 #include "chat/chat_service.hpp"
 
 namespace qf::dev {
@@ -184,6 +186,36 @@ qf::json::Json storedFrontPage(Store& store, std::int64_t userId) {
 
 void keepFrontPage(Store& store, std::int64_t userId, const qf::json::Json& seen) {
   store.putValue(frontPageKey(userId), qf::json::encode(seen));
+}
+
+void keepPlayerStats(Store& store, std::int64_t userId, const Json& stats) {
+  if (!stats.is_object() || !stats.contains("other") || !stats["other"].is_object()) return;
+  Json home = readYard(store, YardRoot::Base, userId, 0);
+  if (!home.contains("stats") || !home["stats"].is_object()) home["stats"] = Json::object();
+  home["stats"]["other"] = stats["other"];
+  writeYard(store, YardRoot::Base, userId, 0, home);
+}
+
+std::optional<Json> playerStats(Store& store, std::int64_t userId) {
+  const Json home = readYard(store, YardRoot::Base, userId, 0);
+  if (!home.contains("stats") || !home["stats"].is_object() || !home["stats"].contains("other") ||
+      !home["stats"]["other"].is_object())
+    return std::nullopt;
+  return home["stats"]["other"];
+}
+
+// The flags the devserver was started with, over the yard's own: whole numbers as numbers.
+void applyServerFlags(Json& reply, const std::map<std::string, std::string>& flags) {
+  if (flags.empty()) return;
+  if (!reply["flags"].is_object()) reply["flags"] = Json::object();
+  for (const auto& [name, text] : flags) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && *end == '\0')
+      reply["flags"][name] = number;
+    else
+      reply["flags"][name] = text;
+  }
 }
 
 }  // namespace qf::dev

@@ -4,6 +4,7 @@
 // Ashdeep yard root). The object holds the load reply's stored fields by their reply names;
 // the load reply is built from it plus what the server computes (time, ids, defaults).
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -55,5 +56,15 @@ void keepFrontPage(Store& store, std::int64_t userId, const qf::json::Json& seen
 
 // "Incorrect map version" answered on the plain base root ("plain") or its API form ("api").
 std::string mapVersionFaultKey(const std::string& form);
+
+// The player's stats ("other" of "stats") are the player's, not one yard's: they are kept in
+// the own main yard's record, which a save of the own realm yard updates and whose stats a
+// load of the own realm yard answers with.
+void keepPlayerStats(Store& store, std::int64_t userId, const qf::json::Json& stats);
+std::optional<qf::json::Json> playerStats(Store& store, std::int64_t userId);
+
+// The flags the devserver was started with, over the yard's own (whole numbers as numbers):
+// every reply that carries the yard's flags carries these.
+void applyServerFlags(qf::json::Json& reply, const std::map<std::string, std::string>& flags);
 
 }  // namespace qf::dev
