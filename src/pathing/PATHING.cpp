@@ -71,7 +71,10 @@ void answerStraight(const PATHINGfloodobject::Entry& entry, Point s, Point t, BF
 }
 
 std::unique_ptr<pathing::Flood> takeFromPool(PATHING::State& s) {
-  if (s.pool.empty()) return std::make_unique<pathing::Flood>();
+  if (s.pool.empty()) {
+    ++s.floodsMade;
+    return std::make_unique<pathing::Flood>();
+  }
   std::unique_ptr<pathing::Flood> f = std::move(s.pool.back());
   s.pool.pop_back();
   return f;
@@ -93,9 +96,24 @@ constexpr int kSpareStarts = 512;
 constexpr std::size_t kStartRoom = 16;
 // Floods kept between grows and flood entries kept for new targets, before their lists grow.
 constexpr std::size_t kFloodRoom = 256;
+// Wide entry lists, and the requests a whole crowd may have waiting at once (aborted together).
+// Flood arrays made with a yard at most (each holds two numbers a grid node).
+constexpr std::size_t kKeptFloodsAtMost = 48;
+constexpr std::size_t kWideEntryLists = 16, kWideEntryRoom = 512, kCrowdWaiting = 1024;
 void keepSpareStarts(PATHING::State& s) {
   s.pool.reserve(kFloodRoom);
   s.spareFloods.reserve(kFloodRoom);
+  if (s.wideEntryLists.empty()) {
+    s.wideEntryLists.resize(kWideEntryLists);
+    for (auto& list : s.wideEntryLists) list.reserve(kWideEntryRoom);
+  }
+  // The outermost lists of an abort and of a grow get their room now (Setup runs outside both).
+  {
+    Scratch<PATHINGfloodobject::Entry> aborted;
+    aborted->reserve(kCrowdWaiting);
+    Scratch<std::shared_ptr<PATHINGfloodobject>> waiting;
+    waiting->reserve(kFloodRoom);
+  }
   if (s.spareStarts.size() >= kSpareStarts) return;
   s.spareStarts.reserve(kSpareStarts);
   std::map<int, PATHINGfloodobject::StartRecord> made;
@@ -170,6 +188,15 @@ void PATHING::Cleanup() {
   std::fill(s.buildings.begin(), s.buildings.end(), BuildingHandle{});
   std::fill(s.wallFlags.begin(), s.wallFlags.end(), 0);
   s.resetRequested = false;
+}
+
+void PATHING::KeepFloods(std::size_t floods) {
+  State& s = state();
+  const std::size_t wanted = std::min(floods, kKeptFloodsAtMost);
+  while (s.floodsMade < wanted) {
+    s.pool.push_back(std::make_unique<pathing::Flood>());
+    ++s.floodsMade;
+  }
 }
 
 void PATHING::Clear() {
@@ -414,7 +441,16 @@ void PATHING::request(Point start, const Rect& target, PATHINGfloodobject::Entry
   entry.building = BuildingHandle(building);
   entry.target = t;
   entry.serial = s.nextSerial++;
-  record.callbackfunctions.push_back(std::move(entry));
+  std::vector<PATHINGfloodobject::Entry>& entries = record.callbackfunctions;
+  if (entries.size() == entries.capacity() && !s.wideEntryLists.empty() &&
+      s.wideEntryLists.back().capacity() > entries.size()) {
+    // A crowd asking from one node: its entries move to a wide list, the narrow room goes.
+    std::vector<PATHINGfloodobject::Entry> wide = std::move(s.wideEntryLists.back());
+    s.wideEntryLists.pop_back();
+    for (PATHINGfloodobject::Entry& e : entries) wide.push_back(std::move(e));
+    entries.swap(wide);
+  }
+  entries.push_back(std::move(entry));
   ++f->pending;
 }
 

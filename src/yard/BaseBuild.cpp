@@ -198,6 +198,7 @@ void warmBattle() {
   const std::vector<BFOUNDATION*> buildings = InstanceManager::snapshotOf<BFOUNDATION>().present();
   BFOUNDATION::KeepDamagedLines(buildings);
   BFOUNDATION::KeepWornPictureRequests(buildings);
+  PATHING::KeepFloods(buildings.size());
   EFFECTS::Warm(kWarmSplats);
   GIBLETS::Warm();
   Particles::Warm();
