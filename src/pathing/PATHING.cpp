@@ -80,14 +80,6 @@ std::unique_ptr<pathing::Flood> takeFromPool(PATHING::State& s) {
   return f;
 }
 
-// Keeps an emptied start record, with the room of its entry list, for a later request.
-void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord>& starts,
-                std::map<int, PATHINGfloodobject::StartRecord>::iterator it) {
-  auto node = starts.extract(it);
-  node.mapped().callbackfunctions.clear();
-  s.spareStarts.push_back(std::move(node));
-}
-
 // Start records made with the grid, so a battle's path requests from new places take kept
 // ones instead of making them mid-step.
 constexpr int kSpareStarts = 512;
@@ -96,16 +88,35 @@ constexpr int kSpareStarts = 512;
 constexpr std::size_t kStartRoom = 16;
 // Floods kept between grows and flood entries kept for new targets, before their lists grow.
 constexpr std::size_t kFloodRoom = 256;
-// Wide entry lists, and the requests a whole crowd may have waiting at once (aborted together).
 // Flood arrays made with a yard at most (each holds two numbers a grid node).
 constexpr std::size_t kKeptFloodsAtMost = 48;
+// Wide entry lists, and the requests a whole crowd may have waiting at once (aborted together).
 constexpr std::size_t kWideEntryLists = 16, kWideEntryRoom = 512, kCrowdWaiting = 1024;
+
+// Keeps an emptied start record, with the room of its entry list, for a later request.
+void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord>& starts,
+                std::map<int, PATHINGfloodobject::StartRecord>::iterator it) {
+  auto node = starts.extract(it);
+  std::vector<PATHINGfloodobject::Entry>& list = node.mapped().callbackfunctions;
+  list.clear();
+  // A widened list goes back to the wide ones, the record takes a narrow room back.
+  if (list.capacity() > kStartRoom && !s.narrowEntryLists.empty() &&
+      s.wideEntryLists.size() < s.wideEntryLists.capacity()) {
+    s.wideEntryLists.push_back(std::move(list));
+    list = std::move(s.narrowEntryLists.back());
+    s.narrowEntryLists.pop_back();
+  }
+  s.spareStarts.push_back(std::move(node));
+}
+
 void keepSpareStarts(PATHING::State& s) {
   s.pool.reserve(kFloodRoom);
   s.spareFloods.reserve(kFloodRoom);
-  if (s.wideEntryLists.empty()) {
+  if (s.wideEntryLists.capacity() == 0) {
+    s.wideEntryLists.reserve(kWideEntryLists);
     s.wideEntryLists.resize(kWideEntryLists);
     for (auto& list : s.wideEntryLists) list.reserve(kWideEntryRoom);
+    s.narrowEntryLists.reserve(kWideEntryLists);
   }
   // The outermost lists of an abort and of a grow get their room now (Setup runs outside both).
   {
@@ -197,6 +208,11 @@ void PATHING::KeepFloods(std::size_t floods) {
     s.pool.push_back(std::make_unique<pathing::Flood>());
     ++s.floodsMade;
   }
+  // And their entries (map node and object), numbered apart from any in use.
+  std::map<int, std::shared_ptr<PATHINGfloodobject>> made;
+  for (std::size_t i = s.spareFloods.size() + s._floods.size(); i < wanted; ++i)
+    made.try_emplace(static_cast<int>(i), std::make_shared<PATHINGfloodobject>());
+  while (!made.empty()) s.spareFloods.push_back(made.extract(made.begin()));
 }
 
 void PATHING::Clear() {
@@ -449,6 +465,8 @@ void PATHING::request(Point start, const Rect& target, PATHINGfloodobject::Entry
     s.wideEntryLists.pop_back();
     for (PATHINGfloodobject::Entry& e : entries) wide.push_back(std::move(e));
     entries.swap(wide);
+    wide.clear();
+    if (s.narrowEntryLists.size() < s.narrowEntryLists.capacity()) s.narrowEntryLists.push_back(std::move(wide));
   }
   entries.push_back(std::move(entry));
   ++f->pending;

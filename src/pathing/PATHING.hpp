@@ -79,6 +79,7 @@ class PATHING {
     std::vector<std::map<int, std::shared_ptr<PATHINGfloodobject>>::node_type> spareFloods;
     // Wide entry lists made with the grid: a start record a crowd asks from moves up to one.
     std::vector<std::vector<PATHINGfloodobject::Entry>> wideEntryLists;
+    std::vector<std::vector<PATHINGfloodobject::Entry>> narrowEntryLists;  // the rooms they replaced
   };
   static State& state() { return GameContext::current().service<State>(); }
 

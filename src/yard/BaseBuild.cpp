@@ -202,6 +202,7 @@ void warmBattle() {
   EFFECTS::Warm(kWarmSplats);
   GIBLETS::Warm();
   Particles::Warm();
+  ParticleText::Warm();
   ParticleLoot::Warm(kWarmLootParcels);
 }
 
