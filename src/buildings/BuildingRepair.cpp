@@ -33,8 +33,15 @@ namespace {
 constexpr std::int64_t kMostSetback = 28800;
 
 
+std::string downedTextWithRoom(std::size_t n) {
+  std::string s;
+  s.reserve(n);
+  return s;
+}
+
 void downedLine(const BFOUNDATION& b, const char* key) {
-  static std::string name, filled, line;  // one thread; kept for their room
+  // One thread; kept for their room, made with room for a long name and line.
+  static std::string name = downedTextWithRoom(64), filled = downedTextWithRoom(256), line = downedTextWithRoom(320);
   const std::string v1 = value::toText(Json(b._lvl.Get())), v3 = value::toText(Json(b._lvl.Get() + 1));
   b.nameInto(name);
   KEYS::FillInto(filled, key, {{"v1", v1}, {"v2", name}, {"v3", v3}});

@@ -1,7 +1,7 @@
 #pragma once
 // A stable sort for the battle's search lists that takes no heap block once warm: std::stable_sort
 // asks for a fresh buffer at every call, this one merges through a buffer kept for each record
-// type (one thread), grown only past the largest list sorted so far. Ties keep their order, so
+// type, grown only past the largest list sorted so far. Ties keep their order, so
 // the result is the one std::stable_sort gives.
 #include <algorithm>
 #include <cstddef>
@@ -13,14 +13,17 @@ namespace qf {
 // The room a kept buffer is made with: a battle's whole crowd.
 inline constexpr std::size_t kKeptSortRoom = 1024;
 
+// Made with the program, so a battle's first sort of a type makes none (one thread).
+template <class T>
+inline std::vector<T> keptSortRoom = [] {
+  std::vector<T> v;
+  v.reserve(kKeptSortRoom);
+  return v;
+}();
+
 template <class T>
 std::vector<T>& keptSortBuffer() {
-  thread_local std::vector<T> buffer = [] {
-    std::vector<T> v;
-    v.reserve(kKeptSortRoom);
-    return v;
-  }();
-  return buffer;
+  return keptSortRoom<T>;
 }
 
 template <class T, class Less>

@@ -144,7 +144,9 @@ double adjustedFullRadius(double radius, double fullRadius) { return fullRadius 
 constexpr std::size_t kCellRoom = 8;
 // Wider rooms made ahead for the cells a crowd packs into.
 constexpr std::size_t kWideRooms = 256, kWideRoom = 32;
-// And a few with room for a crowd dropped at one point (cells of a drop point fill first).
+// Then fewer and wider ones, up to room for a crowd dropped at one point (cells of a drop point
+// fill first, and the crowd packs the cells it walks through).
+constexpr std::size_t kPackedRooms = 64, kPackedRoom = 128;
 constexpr std::size_t kCrowdRooms = 16, kCrowdRoom = Targeting::kCrowdRoom;
 
 }  // namespace
@@ -172,8 +174,9 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
     window_.resize(static_cast<std::size_t>(kWindowSpan) * kWindowSpan);
     for (Cell& c : window_) c.reserve(kCellRoom);
     inWindow_.assign(window_.size(), 0);
-    wideRooms_.resize(kWideRooms + kCrowdRooms);
-    for (std::size_t i = 0; i < wideRooms_.size(); ++i) wideRooms_[i].reserve(i < kWideRooms ? kWideRoom : kCrowdRoom);
+    wideRooms_.resize(kWideRooms + kPackedRooms + kCrowdRooms);
+    for (std::size_t i = 0; i < wideRooms_.size(); ++i)
+      wideRooms_[i].reserve(i < kWideRooms ? kWideRoom : i < kWideRooms + kPackedRooms ? kPackedRoom : kCrowdRoom);
   }
   const auto at = static_cast<std::size_t>(slot);
   if (!inWindow_[at]) {
@@ -314,10 +317,13 @@ void appendBuildings(TargetsInRange& out, double range, Point iso) {
   }
 }
 
+// The creeps of a mixed query, in room made with the program (one thread).
+TargetsInRange appendedCreeps = targetsWithRoom(Targeting::kCrowdRoom);
+
 // getCreepsInRange appended to what out holds already.
 void appendCreeps(TargetsInRange& out, double range, Point iso, std::int32_t flags) {
   if (!hasSideBit(flags)) return;
-  thread_local TargetsInRange creeps = targetsWithRoom(Targeting::kCrowdRoom);  // dropped before the next query
+  TargetsInRange& creeps = appendedCreeps;  // dropped before the next query
   Targeting::getCreepsInRange(creeps, range, iso, flags);
   out.insert(out.end(), creeps.begin(), creeps.end());
 }

@@ -191,6 +191,7 @@ void applyTownHallLimits() {
 // Splats on the ground and loot parcels in the air at once in a heavy battle.
 constexpr int kWarmSplats = 64;
 constexpr int kWarmLootParcels = 32;
+constexpr int kWarmBolts = 16;
 
 // What a battle on this yard takes the first time something happens, made now: the
 // buildings' damage lines, the splats and thrown bits, so the battle's steps make none.
@@ -200,6 +201,7 @@ void warmBattle() {
   BFOUNDATION::KeepWornPictureRequests(buildings);
   PATHING::KeepFloods(buildings.size());
   EFFECTS::Warm(kWarmSplats);
+  EFFECTS::WarmBolts(kWarmBolts);
   GIBLETS::Warm();
   Particles::Warm();
   ParticleText::Warm();

@@ -64,14 +64,11 @@ bool standsToFight(const MonsterBase& m) {
 }
 
 // The search lists of every champion: one thread, each search done before the next begins.
-TargetsInRange& searchScratch() {
-  static TargetsInRange list = targetsWithRoom(Targeting::kCrowdRoom);
-  return list;
-}
-TargetsInRange& neighbourScratch() {
-  static TargetsInRange list = targetsWithRoom(Targeting::kCrowdRoom);
-  return list;
-}
+// Made with the program, so a champion's first search in a battle makes none.
+TargetsInRange championSearchList = targetsWithRoom(Targeting::kCrowdRoom);
+TargetsInRange championNeighbourList = targetsWithRoom(Targeting::kCrowdRoom);
+TargetsInRange& searchScratch() { return championSearchList; }
+TargetsInRange& neighbourScratch() { return championNeighbourList; }
 
 using BuildingChoice = ChampionBase::BuildingChoice;
 
