@@ -44,13 +44,16 @@ std::string damageTextWithRoom(std::size_t n) {
   s.reserve(n);
   return s;
 }
+// One thread; kept for their room, made with the program.
+std::string damagedName = damageTextWithRoom(kDamagedNameRoom);
+std::string damagedFilled = damageTextWithRoom(kDamagedFilledRoom);
 
 const std::string& damagedText(const BFOUNDATION& b, std::int64_t level, int percent) {
   DamagedLine& line = damagedLines()[&b];
   if (line.id != b._id || line.type != b._type || line.level != level || line.percent != percent) {
     const std::string v1 = value::toText(Json(level)), v3 = value::toText(Json(percent));
-    // One thread; kept for their room, made at the first line.
-    static std::string name = damageTextWithRoom(kDamagedNameRoom), filled = damageTextWithRoom(kDamagedFilledRoom);
+    std::string& name = damagedName;
+    std::string& filled = damagedFilled;
     b.nameInto(name);
     KEYS::FillInto(filled, "attack_log_%damaged", {{"v1", v1}, {"v2", name}, {"v3", v3}});
     line.id = b._id;

@@ -39,9 +39,12 @@ std::string downedTextWithRoom(std::size_t n) {
   return s;
 }
 
+// One thread; kept for their room, made with the program with room for a long name and line.
+std::string downedName = downedTextWithRoom(64), downedFilled = downedTextWithRoom(256),
+            downedHtml = downedTextWithRoom(320);
+
 void downedLine(const BFOUNDATION& b, const char* key) {
-  // One thread; kept for their room, made with room for a long name and line.
-  static std::string name = downedTextWithRoom(64), filled = downedTextWithRoom(256), line = downedTextWithRoom(320);
+  std::string &name = downedName, &filled = downedFilled, &line = downedHtml;
   const std::string v1 = value::toText(Json(b._lvl.Get())), v3 = value::toText(Json(b._lvl.Get() + 1));
   b.nameInto(name);
   KEYS::FillInto(filled, key, {{"v1", v1}, {"v2", name}, {"v3", v3}});

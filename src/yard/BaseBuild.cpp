@@ -14,6 +14,7 @@
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/WMBASE.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BuildingOverlay.hpp"
 #include "buildings/BTRAP.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/HOUSING.hpp"
@@ -194,7 +195,8 @@ constexpr int kWarmLootParcels = 32;
 constexpr int kWarmBolts = 16;
 
 // What a battle on this yard takes the first time something happens, made now: the
-// buildings' damage lines, the splats and thrown bits, so the battle's steps make none.
+// buildings' damage lines and worn pictures' room, path floods, the splats, bolts, thrown bits,
+// damage numbers and loot parcels, so the battle's steps make none.
 void warmBattle() {
   const std::vector<BFOUNDATION*> buildings = InstanceManager::snapshotOf<BFOUNDATION>().present();
   BFOUNDATION::KeepDamagedLines(buildings);
@@ -205,6 +207,7 @@ void warmBattle() {
   GIBLETS::Warm();
   Particles::Warm();
   ParticleText::Warm();
+  BuildingOverlay::healthSheet();  // the health bars' strips, drawn once for the program
   ParticleLoot::Warm(kWarmLootParcels);
 }
 
