@@ -29,6 +29,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
+#include "projectiles/FIREBALLS.hpp"
 #include "radio/RADIO.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
@@ -193,6 +194,7 @@ void applyTownHallLimits() {
 constexpr int kWarmSplats = 64;
 constexpr int kWarmLootParcels = 32;
 constexpr int kWarmBolts = 16;
+constexpr std::size_t kShotLayerRoom = 1024;
 
 // What a battle on this yard takes the first time something happens, made now: the
 // buildings' damage lines and worn pictures' room, path floods, the splats, bolts, thrown bits,
@@ -208,6 +210,18 @@ void warmBattle() {
   Particles::Warm();
   ParticleText::Warm();
   BuildingOverlay::healthSheet();  // the health bars' strips, drawn once for the program
+  // A bouncing shot's candidates are the yard's buildings; a loot parcel reads its building's
+  // footprint size, whose first reading makes the drawing's snapshot room.
+  FIREBALLS::state().bounceCandidates.reserve(buildings.size());
+  // The shots' layer: every railgun's line at once, the damage numbers, and a crowd of shots.
+  if (const SpritePtr& shots = MAP::_PROJECTILES()) {
+    const auto rails = static_cast<std::size_t>(std::count_if(
+        buildings.begin(), buildings.end(), [](const BFOUNDATION* b) { return b && b->_type == BUILDING118::TYPE; }));
+    shots->reserveChildren(static_cast<std::size_t>(shots->numChildren()) + rails * BUILDING118::kSegments * 2 +
+                           ParticleText::_currentMax + kShotLayerRoom);
+  }
+  for (BFOUNDATION* b : buildings)
+    if (b && b->_mcFootprint) (void)b->_mcFootprint->width();
   ParticleLoot::Warm(kWarmLootParcels);
 }
 
