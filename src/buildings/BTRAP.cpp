@@ -29,17 +29,15 @@ double recordTrapDamage(const BFOUNDATION& trap) {
 struct BlastTexts {
   std::string name, text, html, id;
 };
-BlastTexts& blastTexts() {
-  static BlastTexts t = [] {
-    BlastTexts made;
-    made.name.reserve(64);
-    made.text.reserve(256);
-    made.html.reserve(320);
-    made.id.reserve(32);
-    return made;
-  }();
-  return t;
-}
+BlastTexts keptBlastTexts = [] {  // made with the program
+  BlastTexts made;
+  made.name.reserve(64);
+  made.text.reserve(256);
+  made.html.reserve(320);
+  made.id.reserve(32);
+  return made;
+}();
+BlastTexts& blastTexts() { return keptBlastTexts; }
 
 // A whole number's digits in the caller's buffer.
 std::string_view digits(std::int64_t n, std::array<char, 24>& buffer) {

@@ -14,9 +14,9 @@
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/WMBASE.hpp"
 #include "buildings/BFOUNDATION.hpp"
-#include "buildings/BuildingOverlay.hpp"
 #include "buildings/BTRAP.hpp"
 #include "buildings/BuildingClasses.hpp"
+#include "buildings/BuildingOverlay.hpp"
 #include "buildings/HOUSING.hpp"
 #include "catalogue/building_props.hpp"
 #include "effects/EFFECTS.hpp"
@@ -210,8 +210,7 @@ void warmBattle() {
   Particles::Warm();
   ParticleText::Warm();
   BuildingOverlay::healthSheet();  // the health bars' strips, drawn once for the program
-  // A bouncing shot's candidates are the yard's buildings; a loot parcel reads its building's
-  // footprint size, whose first reading makes the drawing's snapshot room.
+  // A bouncing shot's candidates are the yard's buildings.
   FIREBALLS::state().bounceCandidates.reserve(buildings.size());
   // The shots' layer: every railgun's line at once, the damage numbers, and a crowd of shots.
   if (const SpritePtr& shots = MAP::_PROJECTILES()) {
@@ -220,6 +219,8 @@ void warmBattle() {
     shots->reserveChildren(static_cast<std::size_t>(shots->numChildren()) + rails * BUILDING118::kSegments * 2 +
                            ParticleText::_currentMax + kShotLayerRoom);
   }
+  // A loot parcel reads its building's footprint size, whose first reading makes the
+  // drawing's snapshot room.
   for (BFOUNDATION* b : buildings)
     if (b && b->_mcFootprint) (void)b->_mcFootprint->width();
   ParticleLoot::Warm(kWarmLootParcels);
