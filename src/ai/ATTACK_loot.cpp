@@ -96,6 +96,7 @@ void ATTACK::ResetLoot() {
   _loot() = zeroResources();
   _savedDeltaLoot() = zeroResources();
   _deltaLoot() = HolderSet{};
+  _deltaLoot().reserve(std::size(kLootKeys));  // a battle's first loot of each resource makes no room
 }
 
 std::int64_t ATTACK::Loot(int resource, std::int64_t amount, double x, double y, int /*n*/, BFOUNDATION* building,
@@ -123,7 +124,7 @@ void ATTACK::SaveDeltaLoot() {
   if (lootBooks().deltaDirty)
     for (const char* key : kLootKeys)
       if (const SecNum* v = _deltaLoot().find(key)) _savedDeltaLoot()[key].Add(static_cast<double>(v->Get()));
-  _deltaLoot() = HolderSet{};
+  _deltaLoot().clear();
   lootBooks().deltaDirty = false;
 }
 

@@ -205,8 +205,8 @@ class BFOUNDATION : public GameObject {
   // Makes the attack log's "damaged" line of each building ready, so a battle's first blow
   // to a building makes nothing.
   static void KeepDamagedLines(std::span<BFOUNDATION* const> buildings);
-  // Makes the picture keys of each building's damaged and destroyed sets, ahead of its first
-  // change of state.
+  // Makes the picture keys of each building's damaged and destroyed sets, and the room of their
+  // groups' callback lists, ahead of its first change of state.
   static void KeepWornPictureRequests(std::span<BFOUNDATION* const> buildings);
   // Asks the image cache for the pictures of every worn look of the buildings, as a yard shown
   // worn before holds them; the benchmarks of a battle start from there.

@@ -1,5 +1,10 @@
 #include "buildings/BTRAP.hpp"
 
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+
 #include "ai/ATTACK.hpp"
 #include "catalogue/building_props.hpp"
 #include "effects/EFFECTS.hpp"
@@ -19,11 +24,33 @@ double recordTrapDamage(const BFOUNDATION& trap) {
   return props && props->damage && !props->damage->empty() ? props->damage->front() : 0;
 }
 
+// A blast's log line and its parts in room kept from trap to trap (one thread): a raid that
+// sets off several traps makes no texts for them.
+struct BlastTexts {
+  std::string name, text, html, id;
+};
+BlastTexts keptBlastTexts = [] {  // made with the program
+  BlastTexts made;
+  made.name.reserve(64);
+  made.text.reserve(256);
+  made.html.reserve(320);
+  made.id.reserve(32);
+  return made;
+}();
+BlastTexts& blastTexts() { return keptBlastTexts; }
+
+// A whole number's digits in the caller's buffer.
+std::string_view digits(std::int64_t n, std::array<char, 24>& buffer) {
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
 }  // namespace
 
 BTRAP::BTRAP() {
   _footprint = {Rect{0, 0, 20, 20}};
   _range = kTriggerRadius;
+  _targetCreeps.reserve(1);  // its one victim
 }
 
 void BTRAP::SetProps() {
@@ -81,20 +108,19 @@ void BTRAP::blastPass(std::int32_t flags, double damage, BlastTally& tally) {
 void BTRAP::finishBlast(const BlastTally& tally, const std::string& logPrefix) {
   if (tally.hit > 0) {
     _fired = true;
-    value::Json texts{{"v1", name()}};
-    std::string key;
-    if (tally.killed == tally.hit) {
-      key = "attack_log_trapkilled";
-      texts["v2"] = tally.killed;
-    } else if (tally.killed > 0) {
-      key = "attack_log_trapdamagedkilled";
-      texts["v2"] = tally.hit;
-      texts["v3"] = tally.killed;
-    } else {
-      key = "attack_log_trapdamaged";
-      texts["v2"] = tally.hit;
-    }
-    ATTACK::Log(logPrefix + std::to_string(_id), "<font color=\"#FF0000\">" + KEYS::Get(key, texts) + "</font>");
+    BlastTexts& t = blastTexts();
+    nameInto(t.name);
+    std::array<char, 24> hitDigits{}, killedDigits{}, idDigits{};
+    const std::string_view hit = digits(tally.hit, hitDigits), killed = digits(tally.killed, killedDigits);
+    if (tally.killed == tally.hit)
+      KEYS::FillInto(t.text, "attack_log_trapkilled", {{"v1", t.name}, {"v2", killed}});
+    else if (tally.killed > 0)
+      KEYS::FillInto(t.text, "attack_log_trapdamagedkilled", {{"v1", t.name}, {"v2", hit}, {"v3", killed}});
+    else
+      KEYS::FillInto(t.text, "attack_log_trapdamaged", {{"v1", t.name}, {"v2", hit}});
+    t.html.assign("<font color=\"#FF0000\">").append(t.text).append("</font>");
+    t.id.assign(logPrefix).append(digits(_id, idDigits));
+    ATTACK::Log(t.id, t.html);
     EFFECTS::Scorch(Point{x(), y() + 5});
   }
   _hasTargets = false;

@@ -37,11 +37,23 @@ struct DamagedLine {
 using DamagedLines = std::unordered_map<const BFOUNDATION*, DamagedLine>;
 DamagedLines& damagedLines() { return GameContext::current().service<DamagedLines>(); }
 
+// Room for a building's name and a filled line, so the first lines of a battle make none.
+constexpr std::size_t kDamagedNameRoom = 64, kDamagedFilledRoom = 256;
+std::string damageTextWithRoom(std::size_t n) {
+  std::string s;
+  s.reserve(n);
+  return s;
+}
+// One thread; kept for their room, made with the program.
+std::string damagedName = damageTextWithRoom(kDamagedNameRoom);
+std::string damagedFilled = damageTextWithRoom(kDamagedFilledRoom);
+
 const std::string& damagedText(const BFOUNDATION& b, std::int64_t level, int percent) {
   DamagedLine& line = damagedLines()[&b];
   if (line.id != b._id || line.type != b._type || line.level != level || line.percent != percent) {
     const std::string v1 = value::toText(Json(level)), v3 = value::toText(Json(percent));
-    static std::string name, filled;  // one thread; kept for their room
+    std::string& name = damagedName;
+    std::string& filled = damagedFilled;
     b.nameInto(name);
     KEYS::FillInto(filled, "attack_log_%damaged", {{"v1", v1}, {"v2", name}, {"v3", v3}});
     line.id = b._id;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
+#include <unordered_map>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/art_data.hpp"
@@ -146,12 +148,18 @@ void forEachWornSet(std::span<BFOUNDATION* const> buildings, Fn&& fn) {
 }  // namespace
 
 void BFOUNDATION::KeepWornPictureRequests(std::span<BFOUNDATION* const> buildings) {
-  forEachWornSet(buildings, [](const SetRequest&) {});
+  // Each building asks once for each of its worn sets: the sets' groups get room for all of them.
+  std::unordered_map<std::string, std::size_t> asking;
+  forEachWornSet(buildings, [&asking](const SetRequest& set) { ++asking[set.group]; });
+  for (const auto& [group, n] : asking) ImageCache::KeepGroupCallbackRoom(group, n);
 }
 
 void BFOUNDATION::RequestWornPictures(std::span<BFOUNDATION* const> buildings) {
-  forEachWornSet(buildings, [](const SetRequest& set) {
-    ImageCache::GetImageGroupWithCallBack(set.group, set.keys, nullptr, true, 2, set.resolved);
+  // Once a set: the buildings sharing it ask again for themselves when they wear.
+  std::set<std::string> asked;
+  forEachWornSet(buildings, [&asked](const SetRequest& set) {
+    if (asked.insert(set.group).second)
+      ImageCache::GetImageGroupWithCallBack(set.group, set.keys, nullptr, true, 2, set.resolved);
   });
 }
 

@@ -33,8 +33,18 @@ namespace {
 constexpr std::int64_t kMostSetback = 28800;
 
 
+std::string downedTextWithRoom(std::size_t n) {
+  std::string s;
+  s.reserve(n);
+  return s;
+}
+
+// One thread; kept for their room, made with the program with room for a long name and line.
+std::string downedName = downedTextWithRoom(64), downedFilled = downedTextWithRoom(256),
+            downedHtml = downedTextWithRoom(320);
+
 void downedLine(const BFOUNDATION& b, const char* key) {
-  static std::string name, filled, line;  // one thread; kept for their room
+  std::string &name = downedName, &filled = downedFilled, &line = downedHtml;
   const std::string v1 = value::toText(Json(b._lvl.Get())), v3 = value::toText(Json(b._lvl.Get() + 1));
   b.nameInto(name);
   KEYS::FillInto(filled, key, {{"v1", v1}, {"v2", name}, {"v3", v3}});

@@ -304,11 +304,17 @@ void EFFECTS::Tick() {
 
 namespace {
 
-// A jagged bolt along x from 0 to the bolt length, glowing in its colour.
-ShapePtr drawBolt(std::uint32_t colour) {
+// The towers' bolt colour (Lightning's own), the bolts' spare room beside the warmed ones and
+// the warmed bolts' jag stream.
+constexpr std::uint32_t kTowerBoltColour = 0x30C8FA;
+constexpr std::size_t kBoltRoom = 16;
+constexpr std::uint64_t kBoltJagSeed = 0x7E51A;
+
+// A jagged bolt along x from 0 to the bolt length, glowing in its colour, its jags drawn from
+// `rnd`.
+ShapePtr drawBolt(std::uint32_t colour, Random& rnd) {
   constexpr int kJags = 10;
   constexpr double kJagStep = EFFECTS::kBoltLength / kJags;
-  Random& rnd = cosmeticRandom();
   auto bolt = std::make_shared<Shape>();
   Graphics& g = bolt->graphics();
   g.lineStyle(1, colour, 1);
@@ -343,7 +349,7 @@ void EFFECTS::Lightning(double x1, double y1, double x2, double y2,
   }
   if (!entry) {
     Bolts fresh;
-    fresh.emplace(0, Bolt{0, {}, drawBolt(colour), colour});
+    fresh.emplace(0, Bolt{0, {}, drawBolt(colour, cosmeticRandom()), colour});
     entry = fresh.extract(fresh.begin());
   }
   Bolt& bolt = entry.mapped();
@@ -358,6 +364,20 @@ void EFFECTS::Lightning(double x1, double y1, double x2, double y2,
   container->addChild(bolt.mc);
   entry.key() = s.itemCount++;
   s.trash.insert(std::move(entry));
+}
+
+void EFFECTS::WarmBolts(int count) {
+  State& s = state();
+  const auto wanted = static_cast<std::size_t>(std::max(0, count));
+  s.spareBolts.reserve(wanted + kBoltRoom);
+  // Their jags from a stream of their own: made with the yard, they leave the cosmetic one as
+  // it stands for the battle.
+  Random jags(kBoltJagSeed);
+  while (s.spareBolts.size() < wanted) {
+    Bolts fresh;
+    fresh.emplace(0, Bolt{0, {}, drawBolt(kTowerBoltColour, jags), kTowerBoltColour});
+    s.spareBolts.push_back(fresh.extract(fresh.begin()));
+  }
 }
 
 void EFFECTS::Laser(double x1, double y1, double x2, double y2, double height, double damage, double splash,

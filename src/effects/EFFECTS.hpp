@@ -86,6 +86,9 @@ class EFFECTS {
   static void Setup(const value::Json& list);
   // Makes `count` live splats with their pictures ready, so a battle's splats make none.
   static void Warm(int count);
+  // Makes `count` of the towers' lightning bolts with their pictures ahead, so a battle's first
+  // bolts make none.
+  static void WarmBolts(int count);
   // The save text the yard save sends, unchanged, as "effects".
   static const std::string& _effectsJSON();
   // The decal list as the load reply carries it (for the save code and tests).

@@ -134,6 +134,18 @@ void ParticleDamageItem::appendExtra(const std::string& extra) {
   tLootB->setHtmlText(htmlB);
 }
 
+void ParticleDamageItem::readyAhead() {
+  if (!tLootA->parent()) {
+    addChild(tLootA);
+    addChild(tLootB);
+  }
+  // Longer than a battle's numbers, so the fields' rooms hold theirs; the kind's own text
+  // comes with its first use.
+  Fill(-999999999, 1);
+  Fill(999999999, ParticleText::TYPE_DAMAGE);
+  tweens_.keepRoom();
+}
+
 void ParticleDamageItem::Move(Point point) {
   setPosition(point.x, point.y);
   auto self = std::static_pointer_cast<ParticleDamageItem>(shared_from_this());
@@ -176,6 +188,16 @@ ParticleDamageItemPtr ParticleText::Create(Point point, double value, int kind) 
 void ParticleText::Remove(const ParticleDamageItemPtr& item) {
   _currentCount() = std::max(0, _currentCount() - 1);
   if (item) _pool().push_back(item);
+}
+
+void ParticleText::Warm() {
+  std::vector<ParticleDamageItemPtr>& pool = _pool();
+  pool.reserve(_currentMax);
+  while (static_cast<int>(pool.size()) + _currentCount() < _currentMax) {
+    auto item = std::make_shared<ParticleDamageItem>();
+    item->readyAhead();
+    pool.push_back(std::move(item));
+  }
 }
 
 void ParticleText::Clear() {

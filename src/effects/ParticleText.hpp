@@ -33,6 +33,9 @@ class ParticleDamageItem : public Sprite {
   void Remove();
   // Adds a bracketed extra (such as "(+3)") to both texts.
   void appendExtra(const std::string& extra);
+  // Its fields joined and laid out once with a long number, and its tween room made, ahead of
+  // its first flight.
+  void readyAhead();
 
  private:
   fx::TweenScope tweens_;
@@ -56,6 +59,9 @@ class ParticleText {
   static ParticleDamageItemPtr Create(Point point, double value, int kind);
   static void Remove(const ParticleDamageItemPtr& item);
   static void Clear();
+  // Makes the pool's numbers ahead (as many as may fly at once), so a blow that hits a crowd
+  // makes none mid-battle.
+  static void Warm();
 };
 
 // A loot parcel that hops out of a looted building and fades.

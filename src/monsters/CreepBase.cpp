@@ -126,6 +126,7 @@ CreepBase::CreepBase(const CreepArgs& args, CanvasSize canvas) : canvas_(canvas)
   // 8 to 10.
   CreepSkinManager::instance().SetupSkins(creatureID);
   setUpPictures();
+  if (isFlier(_movement)) tweens.keepRoom();  // its sink when it dies, made now
 
   // 11 and 12.
   applyAshdeepVenom();

@@ -14,6 +14,7 @@
 #include "effects/GIBLETS.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CreepBase.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
@@ -60,7 +61,7 @@ bool anyBuildingStands() {
 }
 
 TargetsInRange& healScratch() {
-  static TargetsInRange list;
+  static TargetsInRange list = targetsWithRoom(Targeting::kCrowdRoom);
   return list;
 }
 
@@ -92,8 +93,7 @@ void CreepBase::findHealingTargets() {
   TargetsInRange& found = healScratch();
   found.clear();
   Targeting::getCreepsInRange(found, kHealSearchRange, *_tmpPoint, attackFlags(), this);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(found, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   std::size_t first = 0;
   const auto front = [&]() -> const MonsterBase* { return first < found.size() ? found[first].monster.get() : nullptr; };
   // Records whose monster has left the yard since the query are passed over like the others.

@@ -16,6 +16,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CreepBase.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
 #include "player/Player.hpp"
 #include "pathing/Targeting.hpp"
@@ -64,7 +65,7 @@ double distanceSquared(const MonsterBase& a, const MonsterBase& b) { return dist
 // One list for the range queries of every creep: one thread, and each caller is done with it
 // before the next asks.
 TargetsInRange& queryScratch() {
-  static TargetsInRange list;
+  static TargetsInRange list = targetsWithRoom(Targeting::kCrowdRoom);
   return list;
 }
 
@@ -512,15 +513,15 @@ void CreepBase::findDefenseTargets() {
   found.clear();
   // Never itself (an attacker turned defender is on the side the search asks for).
   Targeting::getCreepsInRange(found, kDefenceSearchRange, *_tmpPoint, Targeting::getOldStyleTargets(targetMode), this);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(found, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   std::size_t first = 0;
   const auto front = [&]() -> const MonsterBase* { return first < found.size() ? found[first].monster.get() : nullptr; };
   while (front() && front()->_behaviour == Behaviour::Retreat) ++first;
   if (_creatureID == "IC5"sv)
     while (front() && front()->_creatureID == "C5"sv) ++first;
+  // A creep acts on the first of the search only: the rest is not copied into a list of its own,
+  // which would grow mid-battle for every defender that meets a crowd.
   _targetCreeps.clear();
-  for (std::size_t i = first; i < found.size(); ++i) _targetCreeps.push_back(found[i].monster);
 
   if (first < found.size()) {
     _targetCreep = found[first].monster;

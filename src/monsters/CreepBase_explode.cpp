@@ -65,7 +65,7 @@ void logAndScorch(const CreepBase& c) {
 }
 
 TargetsInRange& blastScratch() {
-  static TargetsInRange list;
+  static TargetsInRange list = targetsWithRoom(Targeting::kCrowdRoom);
   return list;
 }
 

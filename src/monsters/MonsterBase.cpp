@@ -356,9 +356,12 @@ void MonsterBase::die() {
     options.overwrite = fx::Overwrite::None;
     options.onComplete = [this] { completeDeath(); };
     if (_graphicMC) {
+      // The picture is the tween's target and only property: a tween checks its target lives
+      // before it reads or sets, so the accessors hold it plainly (kept without an allocation).
+      DisplayObject* picture = _graphicMC.get();
       StepClock::tweener().to(_graphicMC, k_FLIER_SINK_SECONDS,
-                              {fx::prop(_graphicMC, "y", &DisplayObject::y, &DisplayObject::setY,
-                                        _graphicMC->y() + _altitude)},
+                              {fx::TweenProp{"y", [picture] { return picture->y(); },
+                                             [picture](double v) { picture->setY(v); }, _graphicMC->y() + _altitude}},
                               options);
     } else {
       StepClock::tweener().delayedCall(k_FLIER_SINK_SECONDS, options.onComplete, &tweens);

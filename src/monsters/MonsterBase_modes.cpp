@@ -16,6 +16,7 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scratch.hpp"
@@ -441,7 +442,7 @@ void MonsterBase::findHuntingTargets() {
   }
   if (MonsterBase* champion = CREATURES::_guardian(); champion && champion->health() > 0)
     prey.push_back({champion, distanceTo(*champion)});
-  std::stable_sort(prey.begin(), prey.end(), [](const Prey& a, const Prey& b) { return a.distance < b.distance; });
+  keptStableSort(prey, [](const Prey& a, const Prey& b) { return a.distance < b.distance; });
   auto first = std::find_if(prey.begin(), prey.end(), [](const Prey& p) { return p.monster->health() > 0; });
   if (first == prey.end()) return;
   _targetCreep = first->monster;

@@ -71,18 +71,13 @@ void answerStraight(const PATHINGfloodobject::Entry& entry, Point s, Point t, BF
 }
 
 std::unique_ptr<pathing::Flood> takeFromPool(PATHING::State& s) {
-  if (s.pool.empty()) return std::make_unique<pathing::Flood>();
+  if (s.pool.empty()) {
+    ++s.floodsMade;
+    return std::make_unique<pathing::Flood>();
+  }
   std::unique_ptr<pathing::Flood> f = std::move(s.pool.back());
   s.pool.pop_back();
   return f;
-}
-
-// Keeps an emptied start record, with the room of its entry list, for a later request.
-void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord>& starts,
-                std::map<int, PATHINGfloodobject::StartRecord>::iterator it) {
-  auto node = starts.extract(it);
-  node.mapped().callbackfunctions.clear();
-  s.spareStarts.push_back(std::move(node));
 }
 
 // Start records made with the grid, so a battle's path requests from new places take kept
@@ -93,9 +88,43 @@ constexpr int kSpareStarts = 512;
 constexpr std::size_t kStartRoom = 16;
 // Floods kept between grows and flood entries kept for new targets, before their lists grow.
 constexpr std::size_t kFloodRoom = 256;
+// Flood arrays made with a yard at most (each holds two numbers a grid node).
+constexpr std::size_t kKeptFloodsAtMost = 48;
+// Wide entry lists, and the requests a whole crowd may have waiting at once (aborted together).
+constexpr std::size_t kWideEntryLists = 16, kWideEntryRoom = 512, kCrowdWaiting = 1024;
+
+// Keeps an emptied start record, with the room of its entry list, for a later request.
+void spareStart(PATHING::State& s, std::map<int, PATHINGfloodobject::StartRecord>& starts,
+                std::map<int, PATHINGfloodobject::StartRecord>::iterator it) {
+  auto node = starts.extract(it);
+  std::vector<PATHINGfloodobject::Entry>& list = node.mapped().callbackfunctions;
+  list.clear();
+  // A widened list goes back to the wide ones, the record takes a narrow room back.
+  if (list.capacity() > kStartRoom && !s.narrowEntryLists.empty() &&
+      s.wideEntryLists.size() < s.wideEntryLists.capacity()) {
+    s.wideEntryLists.push_back(std::move(list));
+    list = std::move(s.narrowEntryLists.back());
+    s.narrowEntryLists.pop_back();
+  }
+  s.spareStarts.push_back(std::move(node));
+}
+
 void keepSpareStarts(PATHING::State& s) {
   s.pool.reserve(kFloodRoom);
   s.spareFloods.reserve(kFloodRoom);
+  if (s.wideEntryLists.capacity() == 0) {
+    s.wideEntryLists.reserve(kWideEntryLists);
+    s.wideEntryLists.resize(kWideEntryLists);
+    for (auto& list : s.wideEntryLists) list.reserve(kWideEntryRoom);
+    s.narrowEntryLists.reserve(kWideEntryLists);
+  }
+  // The outermost lists of an abort and of a grow get their room now (Setup runs outside both).
+  {
+    Scratch<PATHINGfloodobject::Entry> aborted;
+    aborted->reserve(kCrowdWaiting);
+    Scratch<std::shared_ptr<PATHINGfloodobject>> waiting;
+    waiting->reserve(kFloodRoom);
+  }
   if (s.spareStarts.size() >= kSpareStarts) return;
   s.spareStarts.reserve(kSpareStarts);
   std::map<int, PATHINGfloodobject::StartRecord> made;
@@ -170,6 +199,20 @@ void PATHING::Cleanup() {
   std::fill(s.buildings.begin(), s.buildings.end(), BuildingHandle{});
   std::fill(s.wallFlags.begin(), s.wallFlags.end(), 0);
   s.resetRequested = false;
+}
+
+void PATHING::KeepFloods(std::size_t floods) {
+  State& s = state();
+  const std::size_t wanted = std::min(floods, kKeptFloodsAtMost);
+  while (s.floodsMade < wanted) {
+    s.pool.push_back(std::make_unique<pathing::Flood>());
+    ++s.floodsMade;
+  }
+  // And their entries (map node and object), numbered apart from any in use.
+  std::map<int, std::shared_ptr<PATHINGfloodobject>> made;
+  for (std::size_t i = s.spareFloods.size() + s._floods.size(); i < wanted; ++i)
+    made.try_emplace(static_cast<int>(i), std::make_shared<PATHINGfloodobject>());
+  while (!made.empty()) s.spareFloods.push_back(made.extract(made.begin()));
 }
 
 void PATHING::Clear() {
@@ -414,7 +457,18 @@ void PATHING::request(Point start, const Rect& target, PATHINGfloodobject::Entry
   entry.building = BuildingHandle(building);
   entry.target = t;
   entry.serial = s.nextSerial++;
-  record.callbackfunctions.push_back(std::move(entry));
+  std::vector<PATHINGfloodobject::Entry>& entries = record.callbackfunctions;
+  if (entries.size() == entries.capacity() && !s.wideEntryLists.empty() &&
+      s.wideEntryLists.back().capacity() > entries.size()) {
+    // A crowd asking from one node: its entries move to a wide list, the narrow room goes.
+    std::vector<PATHINGfloodobject::Entry> wide = std::move(s.wideEntryLists.back());
+    s.wideEntryLists.pop_back();
+    for (PATHINGfloodobject::Entry& e : entries) wide.push_back(std::move(e));
+    entries.swap(wide);
+    wide.clear();
+    if (s.narrowEntryLists.size() < s.narrowEntryLists.capacity()) s.narrowEntryLists.push_back(std::move(wide));
+  }
+  entries.push_back(std::move(entry));
   ++f->pending;
 }
 

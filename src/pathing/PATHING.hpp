@@ -71,11 +71,15 @@ class PATHING {
     bool resetRequested = false;
     std::uint64_t nextSerial = 1;
     std::vector<std::unique_ptr<pathing::Flood>> pool;  // flood arrays kept for reuse
+    std::size_t floodsMade = 0;                         // in the pool or in use
     std::map<int, std::shared_ptr<PATHINGfloodobject>> _floods;
     // Answered start records with the room of their entry lists, kept for later requests.
     std::vector<std::map<int, PATHINGfloodobject::StartRecord>::node_type> spareStarts;
     // Dropped floods' entries (map node and object) nothing else held, kept for later floods.
     std::vector<std::map<int, std::shared_ptr<PATHINGfloodobject>>::node_type> spareFloods;
+    // Wide entry lists made with the grid: a start record a crowd asks from moves up to one.
+    std::vector<std::vector<PATHINGfloodobject::Entry>> wideEntryLists;
+    std::vector<std::vector<PATHINGfloodobject::Entry>> narrowEntryLists;  // the rooms they replaced
   };
   static State& state() { return GameContext::current().service<State>(); }
 
@@ -97,6 +101,9 @@ class PATHING {
   static void Tick(int runsThisFrame = 1);
   // Drops every flood, calling each waiting request back as aborted.
   static void Clear();
+  // Makes flood arrays ahead, up to `floods` in all (bounded): a yard's battle asks for a flood
+  // to each building it heads for, and a new one mid-step is a large allocation.
+  static void KeepFloods(std::size_t floods);
   // Adds a cost to the grid nodes of a rectangle (flat units) relative to a building's
   // screen point; fractional sizes round up, no node falls below 2.
   static void Cost(Point buildingScreen, const Rect& rect, int cost);

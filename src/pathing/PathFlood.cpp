@@ -11,9 +11,12 @@ int ringFor(int maxStep) {
   while (ring <= std::max(maxStep, 30)) ring <<= 1;
   return ring;
 }
+
+// The frontier ring's room made with the flood, so a kept flood's first reset makes none.
+constexpr int kRingRoom = 1024;
 }  // namespace
 
-Flood::Flood() : depth_(kNodes, -1), next_(kNodes, -1) {}
+Flood::Flood() : depth_(kNodes, -1), next_(kNodes, -1), head_(kRingRoom, -1), tail_(kRingRoom, -1) {}
 
 void Flood::reset(const CostGrid& grid, bool ignoreWalls) {
   grid_ = grid;

@@ -8,6 +8,7 @@
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/DummyTarget.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/value.hpp"
 #include "rendering/GRID.hpp"
@@ -143,6 +144,10 @@ double adjustedFullRadius(double radius, double fullRadius) { return fullRadius 
 constexpr std::size_t kCellRoom = 8;
 // Wider rooms made ahead for the cells a crowd packs into.
 constexpr std::size_t kWideRooms = 256, kWideRoom = 32;
+// Then fewer and wider ones, up to room for a crowd dropped at one point (cells of a drop point
+// fill first, and the crowd packs the cells it walks through).
+constexpr std::size_t kPackedRooms = 64, kPackedRoom = 128;
+constexpr std::size_t kCrowdRooms = 16, kCrowdRoom = Targeting::kCrowdRoom;
 
 }  // namespace
 
@@ -169,8 +174,9 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
     window_.resize(static_cast<std::size_t>(kWindowSpan) * kWindowSpan);
     for (Cell& c : window_) c.reserve(kCellRoom);
     inWindow_.assign(window_.size(), 0);
-    wideRooms_.resize(kWideRooms);
-    for (Cell& c : wideRooms_) c.reserve(kWideRoom);
+    wideRooms_.resize(kWideRooms + kPackedRooms + kCrowdRooms);
+    for (std::size_t i = 0; i < wideRooms_.size(); ++i)
+      wideRooms_[i].reserve(i < kWideRooms ? kWideRoom : i < kWideRooms + kPackedRooms ? kPackedRoom : kCrowdRoom);
   }
   const auto at = static_cast<std::size_t>(slot);
   if (!inWindow_[at]) {
@@ -181,7 +187,16 @@ Targeting::Cell& Targeting::Index::operator[](std::int64_t key) {
 }
 
 void Targeting::Index::push(Cell& cell, Entry entry) {
-  if (cell.size() == cell.capacity() && !wideRooms_.empty() && wideRooms_.back().capacity() > cell.size()) {
+  if (cell.size() == cell.capacity()) {
+    // The narrowest kept room wider than the cell: a crowd's cell moves up to a crowd's room.
+    auto best = wideRooms_.end();
+    for (auto it = wideRooms_.begin(); it != wideRooms_.end(); ++it)
+      if (it->capacity() > cell.size() && (best == wideRooms_.end() || it->capacity() < best->capacity())) best = it;
+    if (best == wideRooms_.end()) {
+      cell.push_back(std::move(entry));
+      return;
+    }
+    std::swap(*best, wideRooms_.back());
     Cell wide = std::move(wideRooms_.back());
     wideRooms_.pop_back();
     for (Entry& e : cell) wide.push_back(std::move(e));
@@ -302,10 +317,13 @@ void appendBuildings(TargetsInRange& out, double range, Point iso) {
   }
 }
 
+// The creeps of a mixed query, in room made with the program (one thread).
+TargetsInRange appendedCreeps = targetsWithRoom(Targeting::kCrowdRoom);
+
 // getCreepsInRange appended to what out holds already.
 void appendCreeps(TargetsInRange& out, double range, Point iso, std::int32_t flags) {
   if (!hasSideBit(flags)) return;
-  thread_local TargetsInRange creeps = targetsWithRoom(Targeting::kCrowdRoom);  // dropped before the next query
+  TargetsInRange& creeps = appendedCreeps;  // dropped before the next query
   Targeting::getCreepsInRange(creeps, range, iso, flags);
   out.insert(out.end(), creeps.begin(), creeps.end());
 }
@@ -332,8 +350,7 @@ void Targeting::getAllBUTTargetsInRange(TargetsInRange& out, double range, Point
 ITargetable* Targeting::getClosestEnemy(std::uint32_t range, Point iso, std::int32_t flags) {
   TargetsInRange found;
   getTargetsInRange(found, range, iso, flags);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(found, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   return found.empty() ? nullptr : found.front().creep;
 }
 

@@ -67,12 +67,21 @@ void FIREBALL::Setup(std::string_view look) {
   makePicture(look);
 }
 
+namespace {
+bool glows(const DisplayObject& picture) {
+  const auto effects = std::dynamic_pointer_cast<fx::DisplayEffects>(picture.renderHook());
+  return effects && !effects->filters().empty();
+}
+}  // namespace
+
 void FIREBALL::makePicture(std::string_view look) {
   // A pooled shot of the same look keeps its picture, set up as new; any other look drops it.
   if (_graphic && pictureLook_ == look) {
     _graphic->setRotation(0);
     _graphic->setScale(1);
-    if (look == TYPE_MAGMA) fx::setFilters(*_graphic, {fx::GlowFilter{.color = 0xFF9000, .blurX = 12, .blurY = 12, .strength = 6}});
+    // A pooled magma shot keeps its glow between flights: set again only if it has none.
+    if (look == TYPE_MAGMA && !glows(*_graphic))
+      fx::setFilters(*_graphic, {fx::GlowFilter{.color = 0xFF9000, .blurX = 12, .blurY = 12, .strength = 6}});
     return;
   }
   if (_graphic && _graphic->parent()) _graphic->parent()->removeChild(_graphic);

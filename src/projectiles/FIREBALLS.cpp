@@ -1,7 +1,6 @@
 #include "projectiles/FIREBALLS.hpp"
 
 #include "buildings/BFOUNDATION.hpp"
-#include "platform/fx/display_filters.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -74,10 +73,8 @@ void FIREBALLS::Tick() {
 void FIREBALLS::Remove(std::int32_t id) {
   FIREBALL* shot = state().unfile(id);
   if (!shot) return;
-  if (shot->_graphic) {
-    if (shot->_graphic->parent()) shot->_graphic->parent()->removeChild(shot->_graphic);
-    if (shot->_type == FIREBALL::TYPE_MAGMA) fx::setFilters(*shot->_graphic, {});
-  }
+  // A magma shot's picture keeps its glow in the pool, for its next flight.
+  if (shot->_graphic && shot->_graphic->parent()) shot->_graphic->parent()->removeChild(shot->_graphic);
   PoolSet(shot);
 }
 

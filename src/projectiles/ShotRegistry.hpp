@@ -19,7 +19,10 @@ namespace qf {
 template <class Shot>
 class ShotRegistry {
  public:
-  ShotRegistry() : pool(YardArena::instance(), 0), arenaEpoch_(YardArena::instance().epoch()) {}
+  // Room for a battle's shots in flight made at once, so a busy moment files them without growing.
+  ShotRegistry() : pool(YardArena::instance(), 0), arenaEpoch_(YardArena::instance().epoch()) {
+    filed_.reserve(Targeting::kCrowdRoom);
+  }
 
   ObjectPool<Shot> pool;
   std::int32_t nextId = 0;

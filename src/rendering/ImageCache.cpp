@@ -48,6 +48,8 @@ struct ImageCache::State {
   std::vector<LoadablePtr> parked;  // failed to reach the server; wait for it to be back
   std::unordered_map<std::string, LoadablePtr> cache;
   std::map<std::string, Group> groups;
+  // The callbacks a group will hold at most, told ahead (the buildings of the yard sharing it).
+  std::unordered_map<std::string, std::size_t> groupRoom;
   TimerHandle loadTick;
 
   ~State() {
@@ -221,6 +223,14 @@ void ImageCache::loadImageAndAddChild(const std::string& key,
                        }));
 }
 
+void ImageCache::KeepGroupCallbackRoom(const std::string& name, std::size_t callbacks) {
+  State& s = ImageCache::state();
+  std::size_t& room = s.groupRoom[name];
+  room = std::max(room, callbacks);
+  if (auto it = s.groups.find(name); it != s.groups.end())
+    it->second.cbfs.reserve(it->second.cbfs.size() + callbacks);
+}
+
 void ImageCache::GetImageGroupWithCallBack(const std::string& name, const std::vector<std::string>& keys,
                                            GroupCallback callback, bool prepend, int priority,
                                            const std::string& state) {
@@ -233,7 +243,8 @@ void ImageCache::GetImageGroupWithCallBack(const std::string& name, const std::v
   }
   Group g;
   g.urls.reserve(keys.size());
-  g.cbfs.reserve(kGroupCallbackRoom);
+  const auto room = s.groupRoom.find(name);
+  g.cbfs.reserve(std::max(kGroupCallbackRoom, room == s.groupRoom.end() ? 0 : room->second + 1));
   for (const std::string& key : keys) {
     if (!g.find(key)) g.urls.push_back({key, false, nullptr});
   }

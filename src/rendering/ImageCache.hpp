@@ -94,6 +94,9 @@ class ImageCache {
   static void GetImageGroupWithCallBack(const std::string& name, const std::vector<std::string>& keys,
                                         GroupCallback callback, bool prepend = true, int priority = 4,
                                         const std::string& state = "");
+  // Room in the named group's callback list for `callbacks` more requests (the yard's buildings
+  // that will ask for it), made now instead of when they ask; the group need not exist yet.
+  static void KeepGroupCallbackRoom(const std::string& name, std::size_t callbacks);
   // The completion step of a group; without a key it only tests for completeness.
   static void GroupImageLoaded(const std::string& name, const std::optional<std::string>& key = std::nullopt,
                                const Picture& picture = nullptr);

@@ -14,6 +14,8 @@ namespace {
 // Shared with every poster handed out, so a post from another thread never reaches into
 // the game context.
 struct Queue {
+  // Room for a frame's posts (sounds' end reports among them) made with the queue, which keeps it.
+  Queue() { waiting.reserve(64); }
   std::mutex mu;
   media::PostFn loop;
   std::vector<std::function<void()>> waiting;

@@ -16,6 +16,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTRAP.hpp"
 #include "buildings/BuildingClasses.hpp"
+#include "buildings/BuildingOverlay.hpp"
 #include "buildings/HOUSING.hpp"
 #include "catalogue/building_props.hpp"
 #include "effects/EFFECTS.hpp"
@@ -28,6 +29,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
+#include "projectiles/FIREBALLS.hpp"
 #include "radio/RADIO.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
@@ -191,16 +193,36 @@ void applyTownHallLimits() {
 // Splats on the ground and loot parcels in the air at once in a heavy battle.
 constexpr int kWarmSplats = 64;
 constexpr int kWarmLootParcels = 32;
+constexpr int kWarmBolts = 16;
+constexpr std::size_t kShotLayerRoom = 1024;
 
 // What a battle on this yard takes the first time something happens, made now: the
-// buildings' damage lines, the splats and thrown bits, so the battle's steps make none.
+// buildings' damage lines and worn pictures' room, path floods, the splats, bolts, thrown bits,
+// damage numbers and loot parcels, so the battle's steps make none.
 void warmBattle() {
   const std::vector<BFOUNDATION*> buildings = InstanceManager::snapshotOf<BFOUNDATION>().present();
   BFOUNDATION::KeepDamagedLines(buildings);
   BFOUNDATION::KeepWornPictureRequests(buildings);
+  PATHING::KeepFloods(buildings.size());
   EFFECTS::Warm(kWarmSplats);
+  EFFECTS::WarmBolts(kWarmBolts);
   GIBLETS::Warm();
   Particles::Warm();
+  ParticleText::Warm();
+  BuildingOverlay::healthSheet();  // the health bars' strips, drawn once for the program
+  // A bouncing shot's candidates are the yard's buildings.
+  FIREBALLS::state().bounceCandidates.reserve(buildings.size());
+  // The shots' layer: every railgun's line at once, the damage numbers, and a crowd of shots.
+  if (const SpritePtr& shots = MAP::_PROJECTILES()) {
+    const auto rails = static_cast<std::size_t>(std::count_if(
+        buildings.begin(), buildings.end(), [](const BFOUNDATION* b) { return b && b->_type == BUILDING118::TYPE; }));
+    shots->reserveChildren(static_cast<std::size_t>(shots->numChildren()) + rails * BUILDING118::kSegments * 2 +
+                           ParticleText::_currentMax + kShotLayerRoom);
+  }
+  // A loot parcel reads its building's footprint size, whose first reading makes the
+  // drawing's snapshot room.
+  for (BFOUNDATION* b : buildings)
+    if (b && b->_mcFootprint) (void)b->_mcFootprint->width();
   ParticleLoot::Warm(kWarmLootParcels);
 }
 

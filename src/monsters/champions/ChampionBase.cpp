@@ -76,6 +76,7 @@ ChampionBase::ChampionBase(const ChampionArgs& a, DeferSprite) {
   _targetGroup = 3;
   _waypoints.clear();
   _targetCreeps.clear();
+  _targetCreeps.reserve(Targeting::kCrowdRoom);  // its searches list the crowd around it
   _targetCreep = nullptr;
   _mc->setMouseEnabled(false);
   _speed = 0;

@@ -13,6 +13,7 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/Bunker.hpp"
 #include "monsters/champions/ChampionBase.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
@@ -63,14 +64,11 @@ bool standsToFight(const MonsterBase& m) {
 }
 
 // The search lists of every champion: one thread, each search done before the next begins.
-TargetsInRange& searchScratch() {
-  static TargetsInRange list;
-  return list;
-}
-TargetsInRange& neighbourScratch() {
-  static TargetsInRange list;
-  return list;
-}
+// Made with the program, so a champion's first search in a battle makes none.
+TargetsInRange championSearchList = targetsWithRoom(Targeting::kCrowdRoom);
+TargetsInRange championNeighbourList = targetsWithRoom(Targeting::kCrowdRoom);
+TargetsInRange& searchScratch() { return championSearchList; }
+TargetsInRange& neighbourScratch() { return championNeighbourList; }
 
 using BuildingChoice = ChampionBase::BuildingChoice;
 
@@ -154,8 +152,7 @@ void ChampionBase::getTargetCreeps() {
   TargetsInRange& found = searchScratch();
   found.clear();
   Targeting::getCreepsInRange(found, kIntruderSearchRange, *_tmpPoint, attackFlags(), this);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(found, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   _targetCreeps.clear();
   for (const TargetInRange& t : found) _targetCreeps.push_back(t.monster);
 }
@@ -337,7 +334,7 @@ void ChampionBase::goForNearest(std::vector<BuildingChoice>& found) {
     changeModeRetreat();
     return;
   }
-  std::stable_sort(found.begin(), found.end(), [](const BuildingChoice& a, const BuildingChoice& b) { return a.distance < b.distance; });
+  keptStableSort(found, [](const BuildingChoice& a, const BuildingChoice& b) { return a.distance < b.distance; });
   BFOUNDATION* nearest = found.front().building;
 
   if (flier()) {

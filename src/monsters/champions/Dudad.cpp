@@ -8,6 +8,7 @@
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/components/abilities/AOEEnrage.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
@@ -112,8 +113,7 @@ void Dudad::findBuffTargets() {
   Targeting::getCreepsInRange(found, kHelpSearchRange, *_tmpPoint,
                               Targeting::k_TARGETS_ATTACKERS | Targeting::k_TARGETS_GROUND | Targeting::k_TARGETS_FLYING,
                               this);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(found, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   if (!hurtMonster(_targetCreep.get())) {
     // Healers and the unhurt at the front are passed over, up to the first worth helping.
     const auto first = std::find_if(found.begin(), found.end(), [](const TargetInRange& r) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "buildings/BFOUNDATION.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
@@ -126,8 +127,7 @@ void Vavevi::getTargetCreeps() {
   TargetsInRange found;
   const std::int32_t flags = Targeting::getOldStyleTargets(hasFireballPower() ? 1 : 0);
   Targeting::getCreepsInRange(found, kVaveviSearchRange, *_tmpPoint, flags, this);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(found, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   _targetCreeps.clear();
   for (const TargetInRange& t : found) _targetCreeps.push_back(t.monster);
 }

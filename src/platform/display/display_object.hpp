@@ -191,6 +191,8 @@ class DisplayObjectContainer : public DisplayObject {
   // True for this container itself and every descendant.
   bool contains(const DisplayObject* obj) const;
   const std::vector<DisplayObjectPtr>& children() const { return children_; }
+  // Room for `n` children made ahead (a layer that many things join at busy moments).
+  void reserveChildren(std::size_t n) { children_.reserve(n); }
 
   bool mouseChildren() const { return mouseChildren_; }
   void setMouseChildren(bool v) { mouseChildren_ = v; }

@@ -24,6 +24,9 @@ Registry& registry() {
 }
 
 constexpr std::size_t kChannelRoom = 64;
+// The events the log holds, and the room of each slot's sound name.
+constexpr std::size_t kEventRoom = 2048;
+constexpr std::size_t kNameRoom = 32;
 
 }  // namespace
 
@@ -33,6 +36,8 @@ RecordingAudio::RecordingAudio(PostFn post) : post_(std::move(post)) {
   serial_ = r.next++;
   r.live.emplace_back(serial_, this);
   channels_.reserve(kChannelRoom);
+  events_.resize(kEventRoom);
+  for (AudioEvent& e : events_) e.sound.reserve(kNameRoom);
 }
 
 RecordingAudio::~RecordingAudio() {
@@ -87,7 +92,21 @@ double RecordingAudio::lengthMs(SoundId sound) const {
 void RecordingAudio::record(AudioEvent::Kind kind, ChannelId id, const Channel& c, int loops,
                             double startMs) {
   const Sound& s = sounds_[c.sound - 1];
-  events_.push_back({kind, s.name, id, s.music, c.volume, c.pan, loops, startMs, now_});
+  if (eventCount_ == events_.size()) {
+    // Full: the newer half moves to the front, the older half's slots are written over next.
+    std::rotate(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kEventRoom / 2), events_.end());
+    eventCount_ = kEventRoom / 2;
+  }
+  AudioEvent& e = events_[eventCount_++];
+  e.kind = kind;
+  e.sound.assign(s.name);
+  e.channel = id;
+  e.music = s.music;
+  e.volume = c.volume;
+  e.pan = c.pan;
+  e.loops = loops;
+  e.startMs = startMs;
+  e.atMs = now_;
 }
 
 ChannelId RecordingAudio::play(SoundId sound, const PlayOptions& options, std::function<void()> onFinished) {
@@ -186,7 +205,7 @@ void RecordingAudio::finish(ChannelId id) {
 
 std::vector<AudioEvent> RecordingAudio::eventsOf(AudioEvent::Kind kind) const {
   std::vector<AudioEvent> out;
-  for (const auto& e : events_)
+  for (const auto& e : events())
     if (e.kind == kind) out.push_back(e);
   return out;
 }

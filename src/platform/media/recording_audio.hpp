@@ -4,6 +4,7 @@
 // (driven by update()), and their end is reported through `post` like the mixer's.
 #include <cstdint>
 #include <utility>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,9 @@ class RecordingAudio final : public AudioDevice {
   // A sound of a known length without file bytes (tests, stand-in tables).
   SoundId addSound(const std::string& name, double lengthMs, bool music = false);
 
-  const std::vector<AudioEvent>& events() const { return events_; }
-  void clearEvents() { events_.clear(); }
+  // The latest events, oldest first: a long session keeps the newer ones of a bounded log.
+  std::span<const AudioEvent> events() const { return {events_.data(), eventCount_}; }
+  void clearEvents() { eventCount_ = 0; }
   std::vector<AudioEvent> eventsOf(AudioEvent::Kind kind) const;
   std::int64_t nowMs() const { return now_; }
 
@@ -81,7 +83,10 @@ class RecordingAudio final : public AudioDevice {
   ChannelId nextChannel_ = 1;
   ChannelId musicChannel_ = 0;
   std::int64_t now_ = 0;
+  // The log's slots, made with the device (names included) and written over in place, so that
+  // recording an event allocates nothing; past the last slot the older half is dropped.
   std::vector<AudioEvent> events_;
+  std::size_t eventCount_ = 0;
 };
 
 }  // namespace qf::media

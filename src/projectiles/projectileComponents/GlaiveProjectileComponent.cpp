@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pathing/KeptSort.hpp"
 #include "projectiles/Projectilev2.hpp"
 
 namespace qf {
@@ -13,8 +14,7 @@ double GlaiveProjectileComponent::onAttack(IAttackable* target, double damage, I
   if (!shot) return damage;
   m_found.clear();
   Targeting::getTargetsInRange(m_found, m_range, Point{shot->x(), shot->y()}, m_targetFlags);
-  std::stable_sort(m_found.begin(), m_found.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(m_found, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   for (const TargetInRange& candidate : m_found) {
     const auto* attackable = dynamic_cast<const IAttackable*>(candidate.creep);
     if (std::find(m_targetsAlreadyHit.begin(), m_targetsAlreadyHit.end(), attackable) != m_targetsAlreadyHit.end())

@@ -47,6 +47,9 @@ class HolderSet {
         return;
       }
   }
+  // Drops every holder; the room stays for the next ones (a battle's deltas, emptied at each save).
+  void clear() { entries_.clear(); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
   const std::vector<Entry>& entries() const { return entries_; }
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }

@@ -65,6 +65,25 @@ TEST_F(RecordingAudioTest, LogsStartsAdjustmentsAndStops) {
   EXPECT_EQ(audio.volume(ch), 0);
 }
 
+TEST_F(RecordingAudioTest, ALongSessionKeepsTheNewestEventsInOrder) {
+  // Far more events than the log keeps: it stays bounded, oldest first, ending with the last.
+  SoundId longName = audio.addSound("a_sound_name_past_the_short_room", 300);
+  ChannelId ch = audio.play(longName, {});
+  constexpr int kVolumes = 10000;
+  for (int i = 1; i <= kVolumes; ++i) audio.setVolume(ch, i / static_cast<double>(kVolumes));
+  const auto ev = audio.events();
+  ASSERT_GT(ev.size(), 1000u);
+  ASSERT_LT(ev.size(), static_cast<std::size_t>(kVolumes));
+  EXPECT_EQ(ev.back().volume, 1);
+  for (std::size_t i = 1; i < ev.size(); ++i) ASSERT_LT(ev[i - 1].volume, ev[i].volume) << i;
+  EXPECT_EQ(ev.front().sound, "a_sound_name_past_the_short_room");
+  audio.clearEvents();
+  EXPECT_TRUE(audio.events().empty());
+  audio.stop(ch);
+  ASSERT_EQ(audio.events().size(), 1u);
+  EXPECT_EQ(audio.events()[0].kind, Kind::Stop);
+}
+
 TEST_F(RecordingAudioTest, UnknownSoundStartsNothing) {
   EXPECT_EQ(audio.play(0, {}), 0u);
   EXPECT_EQ(audio.play(42, {}), 0u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "monsters/MonsterBase.hpp"
+#include "pathing/KeptSort.hpp"
 #include "pathing/Targeting.hpp"
 
 namespace qf {
@@ -15,8 +16,7 @@ void AOEDamage::dealAOEDamage(double amount) {
   const Point centre{owner->x(), owner->y()};
   TargetsInRange& targets = targets_;
   Targeting::getTargetsInRange(targets, m_radius, centre, m_targetFlags);
-  std::stable_sort(targets.begin(), targets.end(),
-                   [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
+  keptStableSort(targets, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   if (targets.size() > m_maxTargets) targets.resize(m_maxTargets);
   Targeting::DealLinearAEDamage(centre, m_radius, amount, targets, 0);
   targets.clear();
