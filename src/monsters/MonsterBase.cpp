@@ -9,6 +9,7 @@
 #include "effects/EFFECTS.hpp"
 #include "monsters/components/modifiers/MonsterOverdrives.hpp"
 #include "monsters/components/statusEffects/CStatusEffect.hpp"
+#include "pathing/PathFlood.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scratch.hpp"
@@ -119,9 +120,11 @@ MonsterHandle::MonsterHandle(MonsterBase* monster) {
 MonsterBase::MonsterBase()
     : _id(std::to_string(GLOBAL::NextCreepID())),
       _rasterPt(std::make_shared<Point>()),
-      _shadowPt(std::make_shared<Point>()) {
-  // Room for a walk across the yard, so a new path mid-battle is copied into it.
-  constexpr std::size_t kWaypointRoom = 64;
+      _shadowPt(std::make_shared<Point>()),
+      ownTargetPoint_(std::make_shared<Point>()) {
+  // Room for a walk the width of the yard's path grid, so a new path mid-battle is copied
+  // into it.
+  constexpr std::size_t kWaypointRoom = pathing::kGridWidth;
   _waypoints.reserve(kWaypointRoom);
   // The game object's three properties: move speed raw 1, armour raw 0 within 0..1,
   // maximum health raw 0 from 0.

@@ -22,6 +22,7 @@ class ShotRegistry {
   // Room for a battle's shots in flight made at once, so a busy moment files them without growing.
   ShotRegistry() : pool(YardArena::instance(), 0), arenaEpoch_(YardArena::instance().epoch()) {
     filed_.reserve(Targeting::kCrowdRoom);
+    pool.reserveReady(Targeting::kCrowdRoom);
   }
 
   ObjectPool<Shot> pool;

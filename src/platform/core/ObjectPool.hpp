@@ -90,6 +90,8 @@ class ObjectPool {
     ++state_->releases;
   }
   std::size_t ready() { return current().ready.size(); }
+  // Room for `n` objects given back at once, made now so a busy moment's returns never grow it.
+  void reserveReady(std::size_t n) { current().ready.reserve(n); }
 
   // A way back to this pool for an object that may outlive it: giving back through it does
   // nothing once the pool is gone or released, or its arena cleared since.
