@@ -11,11 +11,15 @@ endfunction()
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# One test executable for a folder of tests; every test case gets a timeout.
+# One test executable for a folder of tests; every test case gets a timeout. COST orders a run
+# that has no timings yet (a fresh build tree): the long walks start first instead of last.
 function(qf_add_test_exe name)
-  cmake_parse_arguments(ARG "SERVER" "TIMEOUT" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVER" "TIMEOUT;COST" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
   endif()
   qf_glob_sources(srcs ${ARG_DIRS})
   if(NOT srcs)
@@ -38,7 +42,7 @@ function(qf_add_test_exe name)
     add_dependencies(${name} quillfen-devserver quillfen)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -442,7 +442,10 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
     ASSERT_NO_FATAL_FAILURE(fightDescentDepth(depth));
   }
   ASSERT_TRUE(captured) << "the last depth's capture window";
-  ASSERT_TRUE(waitFor([] { return yardOpen() && UI2::_top() && BASE::yardType() == EnumYardType::ASHDEEP_YARD; }, 60));
+  // The descent's yards are the realm's too: the realm yard is the one open in its own build mode.
+  ASSERT_TRUE(waitFor([] {
+    return yardOpen() && UI2::_top() && BASE::yardType() == EnumYardType::ASHDEEP_YARD && GLOBAL::_loadmode() == "ibuild";
+  }, 60));
   EXPECT_EQ(GLOBAL::_loadmode(), "ibuild");
   EXPECT_TRUE(MAPROOM_DESCENT::DescentPassed());
   EXPECT_FALSE(MAPROOM_DESCENT::_inDescent());
