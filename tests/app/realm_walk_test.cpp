@@ -190,6 +190,14 @@ struct RealmWalk : GameFixture {
     for (const auto& s : seen) all += s + " ";
     FAIL() << "no " << key << " on the panel: " << all;
   }
+  // A map marker pressed with the pointer over it, as a player presses it: its leave poll
+  // closes the options of one the pointer is not over.
+  void pressMarker(const std::shared_ptr<maproom::ServedMarker>& m) {
+    const Rect& r = m->smallHit();
+    const Point at = m->localToGlobal({r.x + r.width / 2, r.y + r.height / 2});
+    stage->injectMouseMove(at.x, at.y);
+    m->dispatchEvent(MouseEvent(events::kMouseDown));
+  }
   static void click(const std::shared_ptr<Button>& b) {
     ASSERT_TRUE(b);
     b->dispatchEvent(MouseEvent(events::kMouseDown));
@@ -388,7 +396,9 @@ void RealmWalk::fightDescentDepth(int depth) {
   frames(5);
   EXPECT_GE(ATTACK::damagePercent(), 90) << "the depth's camp taken";
   // The next opening's target shows the depth fallen; the last one's capture passes the descent.
-  if (depth == 13) EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), MAPROOM_DESCENT::_descentLvlMax);
+  if (depth == 13) {
+    EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), MAPROOM_DESCENT::_descentLvlMax);
+  }
   // The windows that follow, read one by one; the attack's end window waits for the save.
   for (int i = 0; i < 10 && POPUPS::_open(); ++i) {
     const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
@@ -471,8 +481,8 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   for (const auto& m : room->players->basesForeign)
     if (auto f = std::dynamic_pointer_cast<maproom_ashdeep::ForeignBase>(m); f && !neighbour) neighbour = f;
   ASSERT_TRUE(neighbour);
-  neighbour->dispatchEvent(MouseEvent(events::kMouseDown));
-  frames(10);
+  pressMarker(neighbour);
+  frames(40);
   ASSERT_TRUE(neighbour->options() && neighbour->options()->parent()) << "the neighbour's options";
   ASSERT_TRUE(neighbour->msgBtn && neighbour->msgBtn->parent());
   const int windowsBefore = GLOBAL::_layerWindows()->numChildren();
@@ -496,7 +506,7 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   for (const auto& m : room->players->basesWM)
     if (auto t = std::dynamic_pointer_cast<maproom_ashdeep::WildMonsterBase>(m); t && !tribe) tribe = t;
   ASSERT_TRUE(tribe);
-  tribe->dispatchEvent(MouseEvent(events::kMouseDown));
+  pressMarker(tribe);
   frames(10);
   ASSERT_TRUE(tribe->options() && tribe->options()->parent());
   EXPECT_FALSE(tribe->msgBtn && tribe->msgBtn->parent()) << "no letters to a tribe";
