@@ -1,5 +1,6 @@
 #include "effects/EFFECTS.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -18,6 +19,10 @@ namespace qf {
 namespace {
 
 constexpr double kDegToRad = 0.0174532925;
+// A splat's stamp is drawn into a work picture of this side, then copied onto the ground.
+constexpr int kStampSide = 100;
+// The most decals the list makes room for ahead.
+constexpr std::size_t kDecalRoom = 512;
 
 using SplatNode = std::map<int, EFFECTS::LiveSplat>::node_type;
 
@@ -77,6 +82,9 @@ void EFFECTS::Setup(const value::Json& list) {
   const value::Json& flags = GLOBAL::_flags();
   s.effectsLimit = 0;
   if (flags.is_object() && flags.contains("efl")) s.effectsLimit = value::toInt32(flags["efl"]);
+  // Room for the limit's decals and the one a push adds before dropping the oldest (bounded:
+  // the limit is the server's).
+  s.effects.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max(0, s.effectsLimit)) + 1, kDecalRoom));
   s.effectDuration = kEffectDuration;
   while (!s.items.empty()) spareSplat(s, s.items.extract(s.items.begin()));
   s.itemCount = 0;
@@ -86,6 +94,19 @@ void EFFECTS::Warm(int count) {
   State& s = state();
   s.spareSplats.reserve(static_cast<std::size_t>(count) + s.items.size());
   while (static_cast<int>(s.spareSplats.size()) < count) s.spareSplats.push_back(madeSplat());
+  // A stamp's first drawing makes the renderer's row room for its width: one drawing over the
+  // whole work picture now, so a battle's first stamps make none (the next stamp clears it).
+  if (ConstBitmapDataPtr pic = effect_art::splat(1)) {
+    BitmapData& work = s.stampWork;
+    work.reuseAs(kStampSide, kStampSide);
+    const double cover = 2.0 * kStampSide / std::max(1, std::min(pic->width(), pic->height()));
+    Matrix m = Matrix::translation(-pic->width() / 2.0, -pic->height() / 2.0);
+    m.scale(cover, cover);
+    m.translate(kStampSide / 2.0, kStampSide / 2.0);
+    ColorTransform ct;
+    ct.alphaMultiplier = 0.5;
+    work.draw(*pic, m, ct, BlendMode::Normal, nullptr, true);
+  }
 }
 
 value::Json EFFECTS::exportDecals() {
@@ -119,14 +140,15 @@ void EFFECTS::Process(std::int64_t seconds) {
   State& s = state();
   const auto limit = static_cast<std::size_t>(std::max(0, s.effectsLimit));
   if (s.effects.size() > limit) s.effects.erase(s.effects.begin(), s.effects.end() - limit);
-  std::vector<GroundDecal> kept;
-  kept.reserve(s.effects.size());
-  for (GroundDecal& d : s.effects) {
-    if (d.age + seconds > s.effectDuration) continue;
-    d.age += seconds;
-    kept.push_back(d);
+  // Kept in place, so the list keeps the room its setup gave it for the battle's decals.
+  auto kept = s.effects.begin();
+  for (auto it = s.effects.begin(); it != s.effects.end(); ++it) {
+    if (it->age + seconds > s.effectDuration) continue;
+    it->age += seconds;
+    if (kept != it) *kept = std::move(*it);
+    ++kept;
   }
-  s.effects = std::move(kept);
+  s.effects.erase(kept, s.effects.end());
   // Stamped after the list settles, so a failing stamp can't disturb it.
   for (const GroundDecal& d : s.effects) SnapShotB(d.x, d.y, d.code, d.age, 0);
   encode();
@@ -157,10 +179,10 @@ void EFFECTS::SnapShotB(double x, double y, const std::string& code, std::int64_
       ConstBitmapDataPtr pic = effect_art::splat(which);
       if (!pic) return;
       BitmapData& work = state().stampWork;
-      work.reuseAs(100, 100);
+      work.reuseAs(kStampSide, kStampSide);
       Matrix m = Matrix::translation(-pic->width() / 2.0, -pic->height() / 2.0);
       m.scale(scale, scale);
-      m.translate(50, 50);
+      m.translate(kStampSide / 2.0, kStampSide / 2.0);
       ColorTransform ct;
       ct.alphaMultiplier = 1 - static_cast<double>(age) / kEffectDuration;
       if (ct.alphaMultiplier <= 0) return;

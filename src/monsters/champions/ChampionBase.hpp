@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "monsters/MonsterBase.hpp"
@@ -147,6 +148,11 @@ class ChampionBase : public MonsterBase {
   void goForNearest(std::vector<BuildingChoice>& found);
   // The level whose sheet and offsets it is drawn with.
   virtual int spriteLevel() const;
+  // A beaten champion's report falls due mid-step: its attack-log line and statistic are made
+  // in room kept for them. The line is the key's text with v1 the escaped `who`, v2 the level
+  // and v3 the table name; the statistic is [code, id, 1, level].
+  void logBeaten(std::string_view key, std::string_view who) const;
+  void statLost(int code) const;
   std::string textForm() const override { return "[object ChampionBase]"; }
 
  private:

@@ -3,6 +3,7 @@
 // both step handlers with their blows, and the reach tests.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/Bunker.hpp"
+#include "buildings/CHAMPIONCAGE.hpp"
+#include "buildings/GuardianTable.hpp"
 #include "monsters/champions/ChampionBase.hpp"
 #include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
@@ -48,6 +51,31 @@ constexpr double kFlierReach = 170;
 constexpr double kDegreesPerRadian = 57.2957795;
 constexpr int kStatAttackLost = 54, kStatDefenceLost = 56;
 constexpr int kMushroomKind = 7;
+
+// A beaten champion's report, made with the program and filled in place by each (its name,
+// line and statistic fall due mid-step).
+struct BeatenReport {
+  std::string who, line;
+  value::Json stat;
+};
+BeatenReport keptBeatenReport = [] {
+  BeatenReport made;
+  made.who.reserve(128);
+  made.line.reserve(256);
+  made.stat = value::Json::array({0, "G0", 1, 0});
+  return made;
+}();
+
+std::string_view levelDigits(std::int64_t level, std::array<char, 24>& buffer) {
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), level).ptr;
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+// The table's name of a champion, read where it is kept.
+std::string_view tableNameOf(std::string_view id) {
+  const GuardianTable::Entry* e = CHAMPIONCAGE::_guardians().find(id);
+  return e ? std::string_view(e->name) : std::string_view();
+}
 
 double spanBetween(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 double spanBetween(const MonsterBase& a, const MonsterBase& b) { return spanBetween(*a._tmpPoint, *b._tmpPoint); }
@@ -107,6 +135,23 @@ double ChampionBase::buildingDistance(const Point& flat, const BFOUNDATION& b) {
 bool ChampionBase::isJarredTower(const BFOUNDATION& b) { return jarredTower(b); }
 
 std::string ChampionBase::tableName() const { return CHAMPIONCAGE::guardianName(_creatureID); }
+
+void ChampionBase::logBeaten(std::string_view key, std::string_view who) const {
+  BeatenReport& r = keptBeatenReport;
+  r.who.clear();
+  appendEscapedHtml(r.who, who);
+  std::array<char, 24> level{};
+  KEYS::FillInto(r.line, key, {{"v1", r.who}, {"v2", levelDigits(_level.Get(), level)}, {"v3", tableNameOf(_creatureID)}});
+  ATTACK::Log(_creatureID, r.line);
+}
+
+void ChampionBase::statLost(int code) const {
+  value::Json& stat = keptBeatenReport.stat;
+  stat[0] = code;
+  stat[1].get_ref<std::string&>().assign(_creatureID);
+  stat[3] = _level.Get();
+  LOGGER::Stat(stat);
+}
 
 // --- provoking ---
 
@@ -215,11 +260,9 @@ void ChampionBase::interceptTarget() {
 
 bool ChampionBase::tickBDefend() {
   if (health() <= 0) {
-    const value::Json texts{{"v1", escapeHtml(BASE::_ownerName())}, {"v2", _level.Get()}, {"v3", tableName()}};
-    ATTACK::Log(_creatureID, KEYS::Get("attacklog_champ_injured", texts));
+    logBeaten("attacklog_champ_injured", BASE::_ownerName());
     changeModeRetreat();
-    if (GLOBAL::mode() == "attack")
-      LOGGER::Stat(value::Json::array({kStatDefenceLost, _creatureID, 1, _level.Get()}));
+    if (GLOBAL::mode() == "attack") statLost(kStatDefenceLost);
     BASE::Save();
     return false;
   }
@@ -388,11 +431,15 @@ bool ChampionBase::tickBAttack() {
   if (health() <= 0) {
     Targeting::CreepCellDelete(_id, node);
     changeModeRetreat();
-    ATTACK::Log(_creatureID, escapeHtml(LOGIN::_playerName()) + "'s Level " + std::to_string(_level.Get()) + " " +
-                                 tableName() + " retreated.");
+    BeatenReport& r = keptBeatenReport;
+    std::array<char, 24> level{};
+    r.line.clear();
+    appendEscapedHtml(r.line, LOGIN::_playerName());
+    r.line.append("'s Level ").append(levelDigits(_level.Get(), level)).append(" ");
+    r.line.append(tableNameOf(_creatureID)).append(" retreated.");
+    ATTACK::Log(_creatureID, r.line);
     SOUNDS::Play(landSound());
-    if (GLOBAL::mode() == "attack")
-      LOGGER::Stat(value::Json::array({kStatAttackLost, _creatureID, 1, _level.Get()}));
+    if (GLOBAL::mode() == "attack") statLost(kStatAttackLost);
     BASE::Save();
     return false;
   }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/components/abilities/AOEEnrage.hpp"
 #include "pathing/KeptSort.hpp"
@@ -13,12 +12,10 @@
 #include "pathing/Targeting.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
-#include "platform/text/html_text.hpp"
 #include "projectiles/FIREBALL.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "rendering/SPRITES.hpp"
 #include "shell/GLOBAL.hpp"
-#include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/SOUNDS.hpp"
@@ -189,10 +186,8 @@ bool Dudad::tickBBuff() {
   if (health() <= 0) {
     Targeting::CreepCellDelete(_id, node);
     changeModeRetreat();
-    const value::Json texts{{"v1", escapeHtml(LOGIN::_playerName())}, {"v2", _level.Get()}, {"v3", tableName()}};
-    ATTACK::Log(_creatureID, KEYS::Get("attacklog_champ_retreated", texts));
-    if (GLOBAL::mode() == "attack")
-      LOGGER::Stat(value::Json::array({kStatFollowerLost, _creatureID, 1, _level.Get()}));
+    logBeaten("attacklog_champ_retreated", LOGIN::_playerName());
+    if (GLOBAL::mode() == "attack") statLost(kStatFollowerLost);
     SOUNDS::Play(pick(kFollowerLandSounds));
     return false;
   }

@@ -447,6 +447,11 @@ void parseHtmlInto(StyledText& out, std::string_view html, const CharStyle& base
 std::string escapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  appendEscapedHtml(out, text);
+  return out;
+}
+
+void appendEscapedHtml(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
       case '&':
@@ -468,7 +473,6 @@ std::string escapeHtml(std::string_view text) {
         out.push_back(c);
     }
   }
-  return out;
 }
 
 std::string toHtml(const StyledText& text) {

@@ -18,6 +18,8 @@ void parseHtmlInto(StyledText& out, std::string_view html, const CharStyle& base
 
 // Text made safe to place inside markup: & < > " ' become entities, so it shows literally.
 std::string escapeHtml(std::string_view text);
+// The same appended to `out`, in the room it already has.
+void appendEscapedHtml(std::string& out, std::string_view text);
 
 // Markup that parses back to the same text and styles (what a field reports as htmlText).
 std::string toHtml(const StyledText& text);
