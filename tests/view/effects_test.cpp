@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -110,6 +111,24 @@ TEST_F(EffectsTest, SplatFadesWithAgeAndScorchDoesNot) {
   EFFECTS::SnapShotB(0, -300, "s9", 0);
   EFFECTS::SnapShotB(0, -300, "", 0);
   EXPECT_EQ(groundAt(0, -300), 0xFF000000u);
+}
+
+// The battle warm-up draws into the stamps' work picture; the next stamp shows none of it.
+TEST_F(EffectsTest, AStampAfterTheWarmUpDrawsAsOneBefore) {
+  scene();
+  auto area = [] {
+    std::vector<std::uint32_t> pixels;
+    for (int y = -60; y < 60; y += 3)
+      for (int x = -60; x < 60; x += 3) pixels.push_back(groundAt(x, y));
+    return pixels;
+  };
+  EFFECTS::SnapShotB(0, 0, "s2", 40000, 1.3);
+  const std::vector<std::uint32_t> before = area();
+  ASSERT_NE(std::count(before.begin(), before.end(), 0xFF000000u), static_cast<std::ptrdiff_t>(before.size()));
+  MAP::effectsBMD()->fillRect(MAP::effectsBMD()->rect(), 0xFF000000u);
+  EFFECTS::Warm(1);
+  EFFECTS::SnapShotB(0, 0, "s2", 40000, 1.3);
+  EXPECT_EQ(area(), before);
 }
 
 TEST_F(EffectsTest, ProcessTrimsTheLoadedListToTheLimitOldestFirst) {

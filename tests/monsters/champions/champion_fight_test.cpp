@@ -223,6 +223,45 @@ TEST_F(ChampionAttackTest, ABeatenAttackerLogsRetreatsCountsAndSaves) {
   EXPECT_EQ(stats.back()[0], "attack_lose");
 }
 
+// The line and statistic of each beaten champion are its own, a longer one before a shorter
+// one leaving nothing behind.
+TEST_F(ChampionAttackTest, BeatenChampionsOneAfterAnotherEachReportTheirOwnLineAndStatistic) {
+  building(BASE::_buildingsMain(), "resource", {300, 0}, 1);
+  LOGIN::_playerName() = "A rather long player name & friends, who attack together";
+  ChampionBase& vedar = flung(1, 4, {0, 0});
+  vedar.setHealth(0);
+  vedar.tickState(1);
+  const std::string longLine = "A rather long player name &amp; friends, who attack together's Level 4 Vedar retreated.";
+  EXPECT_NE(ATTACK::LogRead().find("</font>: " + longLine + "</li>"), std::string::npos) << ATTACK::LogRead();
+
+  LOGIN::_playerName() = "Bo";
+  ChampionBase& second = flung(2, 2, {0, 0});
+  second.setHealth(0);
+  second.tickState(1);
+  BASE::_ownerName() = "Ann";
+  ChampionBase& defender = yardChampion(1, 5, "defend", {0, 0});
+  defender.setHealth(0);
+  defender.tickState(1);
+
+  const std::string log = ATTACK::LogRead();
+  EXPECT_NE(log.find("</font>: Bo's Level 2 " + second.tableName() + " retreated.</li>"), std::string::npos) << log;
+  EXPECT_NE(log.find("</font>: Ann's Level 5 Vedar was beaten.</li>"), std::string::npos) << log;
+  EXPECT_EQ(log.find("A rather long"), std::string::npos) << "the defender's line replaced the first one's: " << log;
+
+  std::vector<Json> events;
+  for (const Json& call : page->callsTo("callFunc"))
+    if (call.size() >= 2 && call[0] == "kq.recordEvent" && call[1][1].value("st1", "") == "champion") events.push_back(call[1]);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0][0], "level4");
+  EXPECT_EQ(events[1][0], "level2");
+  EXPECT_EQ(events[2][0], "level5");
+  EXPECT_EQ(events[0][1]["st2"], "attack_lose");
+  EXPECT_EQ(events[1][1]["st2"], "attack_lose");
+  EXPECT_EQ(events[2][1]["st2"], "defense_lose");
+  EXPECT_EQ(events[0][1]["st3"], events[2][1]["st3"]) << "both Vedar";
+  EXPECT_NE(events[0][1]["st3"], events[1][1]["st3"]);
+}
+
 TEST_F(ChampionAttackTest, AtItsTargetItStrikesEveryFiftySixSteps) {
   BFOUNDATION& res = building(BASE::_buildingsMain(), "resource", {20, 0}, 1, 100000);
   ChampionBase& vedar = flung(1, 1, {0, 0});
