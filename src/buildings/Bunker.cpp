@@ -139,7 +139,7 @@ void Bunker::sendAt(MonsterBase& defender, MonsterBase& target) {
   if (defender._pathing == "direct") defender._phase = 1;
   const Point at = *target._tmpPoint;
   defender.WaypointTo(at);
-  defender._targetPosition = std::make_shared<Point>(at);
+  defender.headFor(at);
 }
 
 std::int64_t Bunker::capacityAt(std::int64_t level) const {

@@ -71,8 +71,23 @@ MonsterBase* CREATURES::Spawn(const std::string& id, const SpritePtr& /*containe
                                                                           .targetCenter = targetCenter,
                                                                           .friendly = true,
                                                                           .house = house}));
-  state().creatures[registryID] = monster;
-  GLOBAL::eventDispatcher().dispatchEvent(CreepEvent(CreepEvent::DEFENDING_CREEP_SPAWNED, monster));
+  s.nodes.file(s.creatures, registryID, monster);
+  if (s.announcing) {
+    GLOBAL::eventDispatcher().dispatchEvent(CreepEvent(CreepEvent::DEFENDING_CREEP_SPAWNED, monster));
+    return monster;
+  }
+  struct Announcing {
+    State& s;
+    explicit Announcing(State& state, MonsterBase* monster) : s(state) {
+      s.announcing = true;
+      s.spawned.resend(monster);
+    }
+    ~Announcing() {
+      s.spawned.resend(nullptr);
+      s.announcing = false;
+    }
+  } announcing(s, monster);
+  GLOBAL::eventDispatcher().dispatchEvent(s.spawned);
   return monster;
 }
 
@@ -80,7 +95,7 @@ int CREATURES::Register(MonsterBase* monster) {
   State& s = state();
   const int registryID = ++s.creatureID;
   ++s.creatureCount;
-  s.creatures[registryID] = monster;
+  s.nodes.file(s.creatures, registryID, monster);
   return registryID;
 }
 
@@ -93,7 +108,7 @@ void CREATURES::Tick() {
     if (!monster->dying() || monster->juiceReady()) monster->die();
     if (!monster->isDisposable) unlinkFromRoster(*monster);
     if (monster->dead()) {
-      s.creatures.erase(id);
+      s.nodes.keep(s.creatures.extract(id));
       --s.creatureCount;
     }
   });
@@ -106,6 +121,12 @@ void CREATURES::Clear() {
   for (const auto& [id, monster] : registered) monster->clear();
   s.creatureCount = 0;
   s.guardians.removeAllGuardians();
+}
+
+void CREATURES::KeepRoom(std::size_t monsters) {
+  State& s = state();
+  if (s.nodes.spare() < monsters) s.nodes.keepRoom(monsters - s.nodes.spare());
+  MonsterArena::instance().keepRoom(monsters);
 }
 
 }  // namespace qf

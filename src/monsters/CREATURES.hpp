@@ -2,6 +2,7 @@
 // The one stat lookup of ordinary monsters, and the registry of the yard's own monsters
 // (housing and pens, bunker and spurtz defenders, walks to the juicer, the bunker or the
 // cage) beside the list of the yard's own champions.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/display/geometry.hpp"
 #include "platform/display/sprite.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/events/CreepEvent.hpp"
 
 namespace qf {
 
@@ -30,6 +32,11 @@ class CREATURES {
     int creatureCount = 0;
     GuardianList guardians;
     MonsterPass pass;
+    RegistryNodes nodes;
+    // The spawn event, kept: a defender let out mid-battle is announced without the heap
+    // (a spawn from inside its own dispatch gets a fresh one).
+    CreepEvent spawned{CreepEvent::DEFENDING_CREEP_SPAWNED, nullptr};
+    bool announcing = false;
   };
   static State& state() { return GameContext::current().service<State>(); }
 
@@ -49,6 +56,8 @@ class CREATURES {
   static void Tick();
   // Empties the registry and the champion list (the ids go on rising).
   static void Clear();
+  // Room for `monsters` defenders joining mid-battle (registry nodes, the arena's slots).
+  static void KeepRoom(std::size_t monsters);
 
   static MonsterRegistry& _creatures() { return state().creatures; }
   static int& _creatureID() { return state().creatureID; }

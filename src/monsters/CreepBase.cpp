@@ -111,7 +111,7 @@ CreepBase::CreepBase(const CreepArgs& args, CanvasSize canvas) : canvas_(canvas)
 
   // 4 to 7.
   setUpStats(args.level, args.healthCap, args.strength);
-  _targetPosition = std::make_shared<Point>(position);
+  headFor(position);
   targetCenterGiven_ = args.targetCenter.has_value();
   _targetCenter = args.targetCenter.value_or(Point{});
   _mc->setX(position.x);
@@ -424,7 +424,7 @@ void CreepBase::walkInToBunker(BFOUNDATION& bunker) {
   if (BASE::isAshdeepMainYardOrOutpost()) {
     const Point centre = GRID::FromISO(bunker.x(), bunker.y());
     _targetCenter = centre;
-    _targetPosition = std::make_shared<Point>(centre);
+    headFor(centre);
     to = GRID::ToISO(centre.x + 100, centre.y + 60, 0);
   } else {
     double dx = _tmpPoint->x - bunker._position.x, dy = _tmpPoint->y - bunker._position.y;
@@ -437,7 +437,7 @@ void CreepBase::walkInToBunker(BFOUNDATION& bunker) {
       dx = dx <= 0 ? -fp.width / 4 : fp.width / 2;
     }
     _targetCenter = GRID::FromISO(bunker._position.x + dx, bunker._position.y + dy);
-    _targetPosition = std::make_shared<Point>(bunker.x(), bunker.y());
+    headFor({bunker.x(), bunker.y()});
     to = GRID::ToISO(_targetCenter.x, _targetCenter.y, 0);
   }
   _jumpingUp = false;

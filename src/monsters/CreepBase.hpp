@@ -75,8 +75,6 @@ class CreepBase : public MonsterBase {
   void unlinkFromRoster();
   // The sound of a creep going down: the dive's own, else one of the three landings.
   void playDownSound();
-  // The point the creep heads for when it is not another creep's position or a building's.
-  PointPtr _targetPoint;
   // --- movement and sprites (CreepBase_combat.cpp) ---
   void move() override;
   void getNextSprite() override;

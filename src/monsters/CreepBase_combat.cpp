@@ -121,11 +121,7 @@ void drawIntoMelee(MonsterBase& x, MonsterBase& defender, bool withPath) {
 }
 
 // The point a creep heads for, kept in its own object (never another creep's position).
-void setTargetPoint(CreepBase& c, const Point& p) {
-  if (!c._targetPoint) c._targetPoint = std::make_shared<Point>();
-  *c._targetPoint = p;
-  c._targetPosition = c._targetPoint;
-}
+void setTargetPoint(CreepBase& c, const Point& p) { c.headFor(p); }
 
 bool yardHasDefenders() {
   if (CREATURES::_creatureCount() > 0) return true;

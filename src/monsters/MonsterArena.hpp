@@ -26,6 +26,8 @@ class MonsterArena {
   // The yard load: releases every monster, so handles to them read none from here on.
   void NewYard();
   std::size_t size() const { return monsters_.size(); }
+  // Slots for `more` monsters beyond those held, so adopting them mid-battle takes no heap.
+  void keepRoom(std::size_t more) { monsters_.reserve(monsters_.size() + more); }
 
  private:
   std::vector<std::unique_ptr<MonsterBase>> monsters_;

@@ -117,22 +117,38 @@ MonsterHandle::MonsterHandle(MonsterBase* monster) {
   if (monster) token_ = monster->handleToken_;
 }
 
-MonsterBase::MonsterBase()
+// The monster's own points and its handle token, made in one block: each still reads as an
+// object of its own.
+struct MonsterBase::OwnPoints {
+  Point position, raster, shadow, aim;
+  MonsterBase* self = nullptr;
+};
+
+MonsterBase::MonsterBase() : MonsterBase(std::make_shared<OwnPoints>()) {}
+
+MonsterBase::MonsterBase(const std::shared_ptr<OwnPoints>& own)
     : _id(std::to_string(GLOBAL::NextCreepID())),
-      _rasterPt(std::make_shared<Point>()),
-      _shadowPt(std::make_shared<Point>()),
-      ownTargetPoint_(std::make_shared<Point>()) {
+      _tmpPoint(own, &own->position),
+      _rasterPt(own, &own->raster),
+      _shadowPt(own, &own->shadow),
+      handleToken_(own, &own->self),
+      ownTargetPoint_(own, &own->aim) {
+  own->self = this;
   // Room for a walk the width of the yard's path grid, so a new path mid-battle is copied
   // into it.
   constexpr std::size_t kWaypointRoom = pathing::kGridWidth;
+  constexpr std::size_t kComponentRoom = 6;
   _waypoints.reserve(kWaypointRoom);
   // The game object's three properties: move speed raw 1, armour raw 0 within 0..1,
   // maximum health raw 0 from 0.
+  // One room for them and a status effect or two; the longest name is made once.
+  _components.reserve(kComponentRoom);
+  static const std::string kAttackDelayName = k_ATTACK_DELAY_PROPERTY;
   addComponent(std::make_shared<CModifiableProperty>(CModifiableProperty::kLargest, 0, 0.5), k_LOOT_PROPERTY);
   damageProperty = std::make_shared<CModifiableProperty>();
   addComponent(damageProperty, k_DAMAGE_PROPERTY);
   attackDelayProperty = std::make_shared<CModifiableProperty>(CModifiableProperty::kLargest, 0);
-  addComponent(attackDelayProperty, k_ATTACK_DELAY_PROPERTY);
+  addComponent(attackDelayProperty, kAttackDelayName);
   node = Targeting::CreepCellAdd(*_tmpPoint, _id, this);
 }
 

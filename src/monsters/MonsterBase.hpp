@@ -158,7 +158,7 @@ class MonsterBase : public GameObject, public IComponentOwner {
   double _enraged = 0;
 
   // Position and facing: _tmpPoint is shared with the monsters that chase this one.
-  PointPtr _tmpPoint = std::make_shared<Point>();
+  PointPtr _tmpPoint;
   double _xd = 0, _yd = 0;
   double _targetRotation = std::numeric_limits<double>::quiet_NaN();
   double m_rotation = 0;
@@ -314,20 +314,22 @@ class MonsterBase : public GameObject, public IComponentOwner {
   virtual void flyerJuice() { m_juiceReady = true; }
   virtual double range() const { return m_range; }
   virtual void setRange(double r) { m_range = r; }
+  // Heads for a point kept in the monster's own object, made once (never another monster's
+  // position, so no one else sees it move); a new aim writes it again instead of making one.
+  void headFor(const Point& point);
 
  protected:
   // The end of a death: sounds, the kill, components removed, cleared, filed as a corpse.
   void completeDeath();
-  // Heads for a point kept in the monster's own object, made once (never another monster's
-  // position, so no one else sees it move).
-  void headFor(const Point& point);
   // The fixed text naming the class in diagnostics.
   virtual std::string textForm() const { return "[object MonsterBase]"; }
 
  private:
   friend class MonsterHandle;
+  struct OwnPoints;
+  explicit MonsterBase(const std::shared_ptr<OwnPoints>& own);
   void addGlow(std::uint32_t color);
-  std::shared_ptr<MonsterBase*> handleToken_ = std::make_shared<MonsterBase*>(this);
+  std::shared_ptr<MonsterBase*> handleToken_;
   PointPtr ownTargetPoint_;
   bool drawsFiltered_ = false;  // the renderer entry draws the picture's display object
   // render's facing is a function of the last step and the facing before it: a monster

@@ -43,10 +43,12 @@ RasterData::Lists& RasterData::lists() { return GameContext::current().service<L
 
 bool RasterData::live() const { return !cleared_ && epoch_ == lists().epoch; }
 
+struct RasterData::Made : RasterData {};
+
 RasterDataPtr RasterData::create(Picture data, PointPtr pt, double depth, std::optional<BlendMode> blend,
                                  bool unsorted) {
   Lists& l = lists();
-  RasterDataPtr item(new RasterData());
+  RasterDataPtr item = std::make_shared<Made>();
   item->data_ = std::move(data);
   item->rect_ = measure(item->data_);
   item->pt_ = pt ? std::move(pt) : std::make_shared<Point>();

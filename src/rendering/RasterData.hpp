@@ -81,6 +81,7 @@ class RasterData {
  private:
   friend class Renderer;  // the renderer reads the fields directly
   struct Lists;
+  struct Made;  // the item and its count in one block
   static Lists& lists();
   RasterData() = default;
   bool live() const;

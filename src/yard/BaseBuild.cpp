@@ -17,6 +17,7 @@
 #include "buildings/BTRAP.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/BuildingOverlay.hpp"
+#include "buildings/Bunker.hpp"
 #include "buildings/HOUSING.hpp"
 #include "catalogue/building_props.hpp"
 #include "effects/EFFECTS.hpp"
@@ -27,6 +28,7 @@
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREATURES.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
 #include "projectiles/FIREBALLS.hpp"
@@ -194,6 +196,7 @@ void applyTownHallLimits() {
 constexpr int kWarmSplats = 64;
 constexpr int kWarmLootParcels = 32;
 constexpr int kWarmBolts = 16;
+constexpr std::size_t kWarmDefenders = 32;
 constexpr std::size_t kShotLayerRoom = 1024;
 
 // What a battle on this yard takes the first time something happens, made now: the
@@ -224,6 +227,13 @@ void warmBattle() {
   for (BFOUNDATION* b : buildings)
     if (b && b->_mcFootprint) (void)b->_mcFootprint->width();
   ParticleLoot::Warm(kWarmLootParcels);
+  // The bunkers' monsters let out mid-battle (and a few more defenders) are filed without
+  // the heap.
+  std::size_t held = kWarmDefenders;
+  for (const Bunker* b : InstanceManager::getInstancesByClass<Bunker>())
+    if (b)
+      for (const auto& [id, count] : b->_monsters) held += static_cast<std::size_t>(std::max(count, 0));
+  CREATURES::KeepRoom(held);
 }
 
 std::string groundTexture() {

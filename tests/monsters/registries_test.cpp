@@ -12,6 +12,7 @@
 #include "monsters/MonsterArena.hpp"
 #include "registry_fixture.hpp"
 #include "rendering/SPRITES.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/StepClock.hpp"
 #include "shell/debug/Console.hpp"
 #include "shell/events/CreepEvent.hpp"
@@ -192,6 +193,37 @@ TEST_F(RegistriesTest, TheDeadLeaveTheRegistryButStayReadableUntilTheNextLoad) {
   EXPECT_EQ(a->health(), 0);
   MonsterArena::instance().NewYard();
   EXPECT_EQ(handle.get(), nullptr);
+}
+
+// The spawn announcement is one kept event: a defender spawned by a listener of another's
+// announcement is announced as itself, and the outer announcement still names the first.
+// The registry nodes of the dead file the next defenders, in rising id as ever.
+TEST_F(RegistriesTest, DefendersJoiningMidBattleAreAnnouncedAsThemselvesAndFiledInIdOrder) {
+  CREATURES::KeepRoom(2);
+  std::vector<std::pair<MonsterBase*, MonsterBase*>> heard;  // creep at the start and at the end
+  MonsterBase* inner = nullptr;
+  GLOBAL::eventDispatcher().listen<CreepEvent>(CreepEvent::DEFENDING_CREEP_SPAWNED, [&](const CreepEvent& e) {
+    MonsterBase* first = e.creep();
+    if (!inner && first->_creatureID == "C1") inner = CREATURES::Spawn("C2", nullptr, "pen", {0, 0}, 0);
+    heard.emplace_back(first, e.creep());
+  });
+  MonsterBase* outer = CREATURES::Spawn("C1", nullptr, "pen", {0, 0}, 0);
+  ASSERT_TRUE(outer && inner);
+  EXPECT_EQ(heard, (std::vector<std::pair<MonsterBase*, MonsterBase*>>{{inner, inner}, {outer, outer}}));
+  MonsterBase* third = CREATURES::Spawn("C2", nullptr, "pen", {0, 0}, 0);
+  EXPECT_EQ(heard.back(), (std::pair<MonsterBase*, MonsterBase*>{third, third})) << "the kept event, sent again";
+  const std::vector<int> before = ids(CREATURES::_creatures());
+  ASSERT_EQ(before.size(), 3u);
+  outer->die();
+  third->die();
+  CREATURES::Tick();
+  EXPECT_EQ(ids(CREATURES::_creatures()), (std::vector<int>{before[1]})) << "the inner one, filed second";
+  MonsterBase* later = CREATURES::Spawn("C1", nullptr, "pen", {0, 0}, 0);
+  MonsterBase* last = CREATURES::Spawn("C1", nullptr, "pen", {0, 0}, 0);
+  EXPECT_EQ(ids(CREATURES::_creatures()), (std::vector<int>{before[1], before[2] + 1, before[2] + 2}));
+  EXPECT_EQ(CREATURES::_creatures().at(before[2] + 1), later);
+  EXPECT_EQ(CREATURES::_creatures().at(before[2] + 2), last);
+  EXPECT_EQ(CREATURES::_creatureCount(), 3);
 }
 
 TEST_F(RegistriesTest, AFallingFlierStaysUntilTheStepAfterItsFall) {

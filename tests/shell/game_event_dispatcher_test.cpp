@@ -143,5 +143,29 @@ TEST(GameEventDispatcherTest, RemovingAListenerReleasesWhatItCaptured) {
   EXPECT_TRUE(watch.expired());
 }
 
+// A listener runs in place: one removing itself still has what it captured until it returns,
+// and lets it go then; a dispatch from inside it runs the others at their own depth.
+TEST(GameEventDispatcherTest, AListenerRemovingItselfKeepsItsCapturesTillItReturns) {
+  GameEventDispatcher d;
+  Recorder r;
+  auto token = std::make_shared<std::string>("captured");
+  std::weak_ptr<std::string> watch = token;
+  ListenerHandle self;
+  self = d.addEventListener("t", [&r, &d, &self, token](const GameEvent&) {
+    self.remove();
+    d.dispatchEvent(GameEvent("inner"));
+    r.calls.push_back(*token);  // still its own after the removal
+  });
+  d.addEventListener("inner", r.as("inner"));
+  d.addEventListener("t", r.as("after"));
+  token.reset();
+  d.dispatchEvent(GameEvent("t"));
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"inner", "captured", "after"}));
+  EXPECT_TRUE(watch.expired()) << "released once its call ended";
+  EXPECT_FALSE(self.active());
+  d.dispatchEvent(GameEvent("t"));
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"inner", "captured", "after", "after"}));
+}
+
 }  // namespace
 }  // namespace qf

@@ -7,7 +7,6 @@ namespace qf {
 CProperty::CProperty(double maximum, double minimum, double initial)
     : _maximum(maximum),
       _minimum(minimum),
-      _eventDispatcher(std::make_unique<EventDispatcher>()),
       _value(initial == kStartAtMaximum ? maximum : initial) {}
 
 void CProperty::setValue(double v) {
@@ -15,7 +14,7 @@ void CProperty::setValue(double v) {
   if (v == _value) return;
   _previousValue = _value;
   _value = v;
-  if (!doesDispatchEvents) return;
+  if (!doesDispatchEvents || !_eventDispatcher) return;  // no dispatcher yet: nobody listens
   _eventDispatcher->dispatchEvent(Event(MODIFIED));
   if (v - _previousValue >= 0) {
     _eventDispatcher->dispatchEvent(Event(INCREASED));

@@ -36,7 +36,11 @@ class CProperty : public Component {
 
   double rawValue() const { return _value; }
   double previousValue() const { return _previousValue; }
-  EventDispatcher& eventDispatcher() const { return *_eventDispatcher; }
+  // Made at the first ask: a property nobody listens to (every monster's) costs no dispatcher.
+  EventDispatcher& eventDispatcher() const {
+    if (!_eventDispatcher) _eventDispatcher = std::make_unique<EventDispatcher>();
+    return *_eventDispatcher;
+  }
   double maxmimum() const { return _maximum; }
   double minimum() const { return _minimum; }
 
@@ -44,7 +48,7 @@ class CProperty : public Component {
   double _maximum;
   double _minimum;
   double _previousValue = std::numeric_limits<double>::quiet_NaN();
-  std::unique_ptr<EventDispatcher> _eventDispatcher;
+  mutable std::unique_ptr<EventDispatcher> _eventDispatcher;
   double _value;
 };
 

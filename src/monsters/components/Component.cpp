@@ -5,7 +5,10 @@
 namespace qf {
 
 void Component::registerWith(MonsterBase* newOwner, const std::string& newName) {
-  name = newName.empty() ? defaultName() : newName;
+  if (newName.empty())
+    name = defaultName();
+  else
+    name = newName;  // copied straight in, without a temporary
   owner = newOwner;
   onRegister();
 }

@@ -18,9 +18,11 @@ class CreepEvent : public GameEvent {
 
   CreepEvent(std::string_view type, MonsterBase* creep) : GameEvent(type), creep_(creep) {}
   MonsterBase* creep() const { return creep_; }
+  // A kept event sent again for another monster, sparing its type text a copy each time.
+  void resend(MonsterBase* creep) { creep_ = creep; }
 
  private:
-  MonsterBase* const creep_;
+  MonsterBase* creep_;
 };
 
 }  // namespace qf

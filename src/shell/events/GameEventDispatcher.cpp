@@ -13,6 +13,12 @@ struct GameListenerEntry {
   std::uint64_t id;
   GameEventDispatcher::Listener fn;
   bool removed = false;
+  int running = 0;  // calls of fn under way: a listener removed from inside keeps it till they end
+
+  // Drops what the listener captured: at once, or as its last running call ends.
+  void drop() {
+    if (running == 0) fn = nullptr;
+  }
 };
 
 struct GameListenerTable {
@@ -20,13 +26,16 @@ struct GameListenerTable {
   std::uint64_t nextId = 1;
   int dispatching = 0;
   bool needsCompaction = false;
+  // The listeners of each dispatch under way, by depth: kept, so a dispatch copies them
+  // without the heap.
+  std::vector<std::vector<std::shared_ptr<GameListenerEntry>>> snapshots;
 
   void remove(std::uint64_t id) {
     for (auto& [type, list] : byType) {
       for (auto& entry : list) {
         if (entry->id == id && !entry->removed) {
           entry->removed = true;
-          entry->fn = nullptr;  // drops what the listener captured at once
+          entry->drop();
           needsCompaction = true;
           if (dispatching == 0) compact();
           return;
@@ -49,7 +58,7 @@ struct GameListenerTable {
     for (auto& [type, list] : byType)
       for (auto& entry : list) {
         entry->removed = true;
-        entry->fn = nullptr;
+        entry->drop();
       }
     needsCompaction = true;
     if (dispatching == 0) compact();
@@ -112,22 +121,36 @@ void GameEventDispatcher::dispatchEvent(const GameEvent& event) {
   Guard* guard = guard_;  // read once: this dispatcher may be gone after a listener
   auto it = table->byType.find(event.type());
   if (it == table->byType.end()) return;
-  // The walk is over a copy: listeners added from here on wait for the next dispatch, and
-  // ones removed meanwhile are marked and skipped.
-  std::vector<std::shared_ptr<detail::GameListenerEntry>> snapshot = it->second;
 
   struct Depth {
     detail::GameListenerTable& t;
-    explicit Depth(detail::GameListenerTable& table) : t(table) { ++t.dispatching; }
+    std::size_t level;
+    explicit Depth(detail::GameListenerTable& table) : t(table), level(static_cast<std::size_t>(t.dispatching++)) {
+      if (t.snapshots.size() <= level) t.snapshots.resize(level + 1);
+    }
     ~Depth() {
+      t.snapshots[level].clear();
       if (--t.dispatching == 0 && t.needsCompaction) t.compact();
     }
   } depth(*table);
+  // The walk is over a copy: listeners added from here on wait for the next dispatch, and
+  // ones removed meanwhile are marked and skipped. Read by index: a nested dispatch may
+  // move the kept copies.
+  table->snapshots[depth.level].assign(it->second.begin(), it->second.end());
+  const std::size_t listeners = table->snapshots[depth.level].size();
 
-  for (const auto& entry : snapshot) {
+  for (std::size_t i = 0; i < listeners; ++i) {
+    const std::shared_ptr<detail::GameListenerEntry> entry = table->snapshots[depth.level][i];
     if (entry->removed) continue;
-    // A copy: the listener may remove itself, which drops the stored function.
-    auto fn = entry->fn;
+    // Run in place: a listener removing itself leaves its function standing till it returns.
+    struct Running {
+      detail::GameListenerEntry& e;
+      explicit Running(detail::GameListenerEntry& entry) : e(entry) { ++e.running; }
+      ~Running() {
+        if (--e.running == 0 && e.removed) e.fn = nullptr;
+      }
+    } running(*entry);
+    const Listener& fn = entry->fn;
     if (guard)
       guard->run([&] { fn(event); });
     else
