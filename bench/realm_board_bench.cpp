@@ -111,5 +111,25 @@ void BM_RealmBoardPlacement(benchmark::State& state) {
 }
 BENCHMARK(BM_RealmBoardPlacement)->ArgName("sharedStart")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// One neighbour's marker made and set up, as the board makes each placed one: the art's tree,
+// its look, name and level, listeners, the leave poll and the handler's configure. The board's
+// build is about this times the markers placed, plus the records and the placement.
+void BM_RealmBoardMarker(benchmark::State& state) {
+  openRealm();
+  const Json reply = realmReply(false);
+  const auto record = BaseObject::create(reply["bases"][0]);
+  for (auto _ : state) {
+    auto m = ForeignBase::create();
+    m->Setup(record);
+    benchmark::DoNotOptimize(m.get());
+    state.PauseTiming();
+    m->Clear();
+    m.reset();
+    state.ResumeTiming();
+  }
+  GameContext::reset();
+}
+BENCHMARK(BM_RealmBoardMarker)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace qf::maproom_ashdeep

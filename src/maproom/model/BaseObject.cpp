@@ -8,7 +8,9 @@ using value::Json;
 
 const Json& at(const Json& entry, const char* key) {
   static const Json none;
-  return entry.is_object() && entry.contains(key) ? entry[key] : none;
+  if (!entry.is_object()) return none;
+  const auto it = entry.find(key);
+  return it == entry.end() ? none : *it;
 }
 double number(const Json& entry, const char* key) { return value::toNumber(at(entry, key)); }
 // The entry's value cut to a whole number.

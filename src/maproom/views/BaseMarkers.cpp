@@ -65,9 +65,11 @@ void MarkerLook::setName(const std::string& name) {
   const double text = nameText->textWidth();
   // The field keeps its gutters; the box gives the text room on both sides.
   const double field = std::max(nameText->boxWidth(), text + 4);
-  nameText->setWidth(field);
+  if (field != nameText->boxWidth()) nameText->setWidth(field);
   nameText->setX(-field / 2);
-  nameBox->resizeArt(std::max(text + kBoxPadding, kBoxMinWidth), nameBox->artHeight());
+  // A box already that wide keeps its drawing: most names fit the narrowest box.
+  const double box = std::max(text + kBoxPadding, kBoxMinWidth);
+  if (box != nameBox->artWidth()) nameBox->resizeArt(box, nameBox->artHeight());
 }
 
 void MarkerLook::showPicture(const std::shared_ptr<const BitmapData>& loaded) {

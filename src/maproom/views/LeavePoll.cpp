@@ -18,6 +18,11 @@ void LeavePoll::start(const std::shared_ptr<DisplayObject>& marker, Watch watch)
   });
 }
 
+void LeavePoll::every(std::function<void()> poll) {
+  timers_.clear();
+  timers_.every(kIntervalMs, std::move(poll));
+}
+
 void LeavePoll::stop() { timers_.clear(); }
 
 bool LeavePoll::outside(const Rect& area, Point p) {

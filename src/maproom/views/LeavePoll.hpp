@@ -26,26 +26,23 @@ class LeavePoll {
   void start(const std::shared_ptr<DisplayObject>& marker, Watch watch);
   void stop();
   // Starts polling a marker that tells its state() and hitArea() and closes by setState(off).
+  // One callback reads the marker directly: a board starts a poll for each of its markers.
   template <class Marker>
   void startFor(const std::shared_ptr<Marker>& marker, const char* off) {
     std::weak_ptr<Marker> weak = marker;
-    start(marker, {[weak, off] {
-                     auto self = weak.lock();
-                     return self && self->state() != off;
-                   },
-                   [weak] {
-                     auto self = weak.lock();
-                     return self ? self->hitArea() : Rect{};
-                   },
-                   [weak, off] {
-                     if (auto self = weak.lock()) self->setState(off);
-                   }});
+    every([weak, off] {
+      const auto m = weak.lock();
+      if (!m || m->state() == off) return;
+      if (outside(m->hitArea(), {m->mouseX(), m->mouseY()})) m->setState(off);
+    });
   }
 
   // Whether a point lies outside the area; its edges are inside.
   static bool outside(const Rect& area, Point p);
 
  private:
+  // Runs `poll` every interval; a poll started before is dropped.
+  void every(std::function<void()> poll);
   TimerScope timers_;
 };
 
