@@ -103,9 +103,21 @@ void everyOtherPixel(std::uint32_t* __restrict dst, const std::uint32_t* __restr
 void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
                        const std::uint8_t* __restrict coverage, int n, BlendMode mode) {
   if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
-    for (int i = 0; i < n; ++i) {
-      std::uint32_t c = coverage[i];
-      dst[i] = px::over(dst[i], px::scale(src[i], c + (c >> 7)));
+    // Inside a fill the coverage is whole: those runs go through the vector loop, which gives
+    // the same bytes (a scale by 256 changes nothing).
+    constexpr int kLongRun = 16;
+    for (int i = 0; i < n;) {
+      int j = i;
+      while (j < n && coverage[j] == 255) ++j;
+      if (j - i >= kLongRun) {
+        overSpanVector(dst + i, src + i, j - i, 256);
+        i = j;
+        continue;
+      }
+      for (j = std::max(j, i + 1); i < j; ++i) {
+        std::uint32_t c = coverage[i];
+        dst[i] = px::over(dst[i], px::scale(src[i], c + (c >> 7)));
+      }
     }
     return;
   }
