@@ -153,9 +153,14 @@ void rasterize(const std::vector<Polygon>& polys, FillRule rule, const IntRect& 
       sum += row[x];
       float v = std::abs(sum);
       if (rule == FillRule::EvenOdd) {
-        // v folded into 0..1 by its distance to the nearest even number (fmod(v, 2), mirrored).
-        const float whole = std::floor(v), part = v - whole;
-        v = static_cast<std::int64_t>(whole) % 2 ? 1 - part : part;
+        // v folded into 0..1 by its distance to the nearest even number (fmod(v, 2), mirrored);
+        // a shape that does not cross itself stays below 2.
+        if (v >= 2) {
+          const float whole = std::floor(v), part = v - whole;
+          v = static_cast<std::int64_t>(whole) % 2 ? 1 - part : part;
+        } else if (v >= 1) {
+          v = 1 - (v - 1);
+        }
       } else {
         v = std::min(v, 1.0f);
       }
