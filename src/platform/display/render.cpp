@@ -91,6 +91,8 @@ T* scratch(std::vector<T>& v, int n) {
 }
 thread_local std::vector<std::uint32_t> rowScratch;
 thread_local std::vector<std::uint8_t> coverageScratch;
+thread_local std::vector<int> columnScratchA, columnScratchB;
+thread_local std::vector<std::uint32_t> weightScratch;
 
 }  // namespace
 
@@ -185,24 +187,46 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
   if (inv.b == 0 && inv.c == 0) {
     // Scaled, not turned (a zoom): each target row reads one or two source rows, and the
     // pixels that sample the source form one run, blended as a span. The same samples as below.
+    // A column's sample (its source columns and weight) is the same on every row, so it is
+    // worked out once for the draw.
     auto floorOf = [](double v) {
       const int i = static_cast<int>(v);
       return i > v ? i - 1 : i;
     };
+    const int skip = dr.x - whole.x;
+    const double px0 = inv.transformPoint({whole.x + 0.5, dr.y + 0.5}).x;
+    int first = dr.width, last = -1;
+    int* colA = scratch(columnScratchA, dr.width);
+    int* colB = scratch(columnScratchB, dr.width);
+    std::uint32_t* colT = scratch(weightScratch, dr.width);
+    for (int i = 0; i < dr.width; ++i) {
+      const double u = px0 + (skip + i) * inv.a;
+      if (u < u0 || u >= u1) {
+        colA[i] = -1;
+        continue;
+      }
+      first = std::min(first, i), last = i;
+      if (!smoothing) {
+        colA[i] = static_cast<int>(u);
+        continue;
+      }
+      const double fu = u - 0.5;
+      int xa = floorOf(fu);
+      colT[i] = static_cast<std::uint32_t>((fu - xa) * 256);
+      colB[i] = std::min(xa + 1, sr.x + sr.width - 1);
+      colA[i] = std::max(xa, sr.x);
+    }
+    if (last < first) return;
+    // Within first..last every column samples when the scale keeps its sign; else test each.
+    bool gaps = false;
+    for (int i = first; i <= last && !gaps; ++i) gaps = colA[i] < 0;
     for (int y = dr.y; y < dr.y + dr.height; ++y) {
-      const Point p = inv.transformPoint({whole.x + 0.5, y + 0.5});
-      const int skip = dr.x - whole.x;
-      const double v = p.y;
+      const double v = inv.transformPoint({whole.x + 0.5, y + 0.5}).y;
       if (v < v0 || v >= v1) continue;
-      int first = dr.width, last = -1;
       if (!smoothing) {
         const std::uint32_t* sRow = src.row(static_cast<int>(v));
-        for (int i = 0; i < dr.width; ++i) {
-          const double u = p.x + (skip + i) * inv.a;
-          if (u < u0 || u >= u1) continue;
-          first = std::min(first, i), last = i;
-          row[i] = sRow[static_cast<int>(u)];
-        }
+        for (int i = first; i <= last; ++i)
+          if (!gaps || colA[i] >= 0) row[i] = sRow[colA[i]];
       } else {
         const double fv = v - 0.5;
         int ya = floorOf(fv);
@@ -211,19 +235,13 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
         ya = std::max(ya, sr.y);
         const std::uint32_t* ra = src.row(ya);
         const std::uint32_t* rb = src.row(yb);
-        for (int i = 0; i < dr.width; ++i) {
-          const double u = p.x + (skip + i) * inv.a;
-          if (u < u0 || u >= u1) continue;
-          first = std::min(first, i), last = i;
-          const double fu = u - 0.5;
-          int xa = floorOf(fu);
-          const std::uint32_t tx = static_cast<std::uint32_t>((fu - xa) * 256);
-          const int xb = std::min(xa + 1, sr.x + sr.width - 1);
-          xa = std::max(xa, sr.x);
+        for (int i = first; i <= last; ++i) {
+          if (gaps && colA[i] < 0) continue;
+          const int xa = colA[i], xb = colB[i];
+          const std::uint32_t tx = colT[i];
           row[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], tx), lerpPixel(rb[xa], rb[xb], tx), ty);
         }
       }
-      if (last < first) continue;
       const int n = last - first + 1;
       std::uint32_t* run = row.data() + first;
       if (!identityColor) transformRow(run, run, n, color);
