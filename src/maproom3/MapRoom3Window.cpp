@@ -252,13 +252,16 @@ void MapRoom3Window::UpdateMap(bool force) {
       for (const MapRoom3Cell* owner : *list) owners.insert(KeyOf(owner->cellX(), owner->cellY()));
   }
   std::vector<GraphicPtr> freed;
+  // A forced update frees every graphic: the tile layer, which holds only them, is emptied
+  // from its end at once instead of searched for each.
+  if (force) m_TileLayer->removeChildren();
   std::erase_if(m_TileBuffer, [&](const InUse& used) {
     const GraphicPtr& g = used.graphic;
     const int column = static_cast<int>(std::trunc(g->x() / kHexWidth)) - b.left;
     const int row = static_cast<int>(std::trunc(g->y() / kRowStep)) - b.top;
     if (!force && column >= 0 && column < b.width && row >= 0 && row < b.height) return false;
     if (!force && owners.contains(used.key)) return false;
-    m_TileLayer->removeChild(g.get());
+    if (!force) m_TileLayer->removeChild(g.get());
     m_TileLookup.erase(used.key);
     g->setPosition(0, 0);
     freed.push_back(g);

@@ -290,7 +290,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
   child->dispatchEvent(Event(events::kRemoved, true));
   if (onStage()) tellTreeOfStage(*child, false);
   // Listeners may have moved it already.
-  int now = getChildIndex(child.get());
+  int now = index < numChildren() && children_[index] == child ? index : getChildIndex(child.get());
   if (now >= 0) {
     Stage* s = stage();
     DisplayObject* f = s ? s->focus() : nullptr;

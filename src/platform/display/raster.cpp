@@ -2,15 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace qf {
 
 namespace {
 
+// Accumulation rows kept from one fill to the next: a fresh block for every shape of every
+// frame costs page faults. A nested fill (never, today) takes a block of its own.
+struct AccumulatorRoom {
+  std::deque<std::vector<float>> blocks;  // a deque: taking a block moves none
+  std::size_t inUse = 0;
+};
+thread_local AccumulatorRoom accumulatorRoom;
+
 struct Accumulator {
   int w, h;  // region size; rows are w + 2 wide
-  std::vector<float> a;
-  Accumulator(int w_, int h_) : w(w_), h(h_), a(static_cast<std::size_t>(w_ + 2) * h_, 0.0f) {}
+  std::vector<float>& a;
+  Accumulator(int w_, int h_) : w(w_), h(h_), a(take()) {
+    a.assign(static_cast<std::size_t>(w_ + 2) * h_, 0.0f);
+  }
+  ~Accumulator() { --accumulatorRoom.inUse; }
+  Accumulator(const Accumulator&) = delete;
+  Accumulator& operator=(const Accumulator&) = delete;
+
+  static std::vector<float>& take() {
+    AccumulatorRoom& room = accumulatorRoom;
+    if (room.inUse == room.blocks.size()) room.blocks.emplace_back();
+    return room.blocks[room.inUse++];
+  }
 
   // Adds the signed area of a segment whose x lies within [0, w].
   void line(Point p0, Point p1) {
