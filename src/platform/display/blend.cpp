@@ -143,4 +143,25 @@ void blendSolidCoverage(std::uint32_t* __restrict dst, std::uint32_t color,
   }
 }
 
+void bilinearRow(std::uint32_t* __restrict out, const std::uint32_t* ra, const std::uint32_t* rb, const int* xa,
+                 const int* xb, const std::uint32_t* __restrict tx, std::uint32_t ty, int n) {
+  // The four corners gathered a block at a time, then mixed in a loop the compiler vectorises.
+  constexpr int kBlock = 64;
+  std::uint32_t a0[kBlock], a1[kBlock], b0[kBlock], b1[kBlock];
+  for (int at = 0; at < n; at += kBlock) {
+    const int m = std::min(kBlock, n - at);
+    for (int i = 0; i < m; ++i) {
+      const int l = xa[at + i], r = xb[at + i];
+      a0[i] = ra[l], a1[i] = ra[r], b0[i] = rb[l], b1[i] = rb[r];
+    }
+    const std::uint32_t* __restrict t = tx + at;
+    std::uint32_t* __restrict o = out + at;
+    for (int i = 0; i < m; ++i) o[i] = px::lerp(px::lerp(a0[i], a1[i], t[i]), px::lerp(b0[i], b1[i], t[i]), ty);
+  }
+}
+
+void maskByAlpha(std::uint32_t* __restrict layer, const std::uint32_t* __restrict cover, int n) {
+  for (int i = 0; i < n; ++i) layer[i] = px::scale(layer[i], px::alpha256(cover[i]));
+}
+
 }  // namespace qf

@@ -48,12 +48,8 @@ void transformRow(const std::uint32_t* src, std::uint32_t* out, int n, const Col
   for (int i = 0; i < n; ++i) out[i] = ct.apply(src[i]);
 }
 
-// Exact for p == q, so opaque pixels stay opaque.
 inline std::uint32_t lerpPixel(std::uint32_t p, std::uint32_t q, std::uint32_t t /*0..256*/) {
-  std::uint32_t u = 256 - t;
-  std::uint32_t rb = (((p & 0x00FF00FFu) * u + (q & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu;
-  std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * u + ((q >> 8) & 0x00FF00FFu) * t) & 0xFF00FF00u;
-  return rb | ag;
+  return px::lerp(p, q, t);
 }
 
 // Renders obj's own content and its children with ctx (ctx.matrix = obj local -> target).
@@ -235,11 +231,15 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
         ya = std::max(ya, sr.y);
         const std::uint32_t* ra = src.row(ya);
         const std::uint32_t* rb = src.row(yb);
-        for (int i = first; i <= last; ++i) {
-          if (gaps && colA[i] < 0) continue;
-          const int xa = colA[i], xb = colB[i];
-          const std::uint32_t tx = colT[i];
-          row[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], tx), lerpPixel(rb[xa], rb[xb], tx), ty);
+        if (!gaps) {
+          bilinearRow(row.data() + first, ra, rb, colA + first, colB + first, colT + first, ty, last - first + 1);
+        } else {
+          for (int i = first; i <= last; ++i) {
+            if (colA[i] < 0) continue;
+            const int xa = colA[i], xb = colB[i];
+            const std::uint32_t tx = colT[i];
+            row[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], tx), lerpPixel(rb[xa], rb[xb], tx), ty);
+          }
         }
       }
       const int n = last - first + 1;
@@ -339,11 +339,7 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx) {
     mc.matrix = maskToTarget;
     mc.matrix.concat(Matrix::translation(-lr.x, -lr.y));
     renderContent(*mk, mc);
-    for (int y = 0; y < lr.height; ++y) {
-      std::uint32_t* l = layer.row(y);
-      const std::uint32_t* m = cover.row(y);
-      for (int x = 0; x < lr.width; ++x) l[x] = px::scale(l[x], px::alpha256(m[x]));
-    }
+    for (int y = 0; y < lr.height; ++y) maskByAlpha(layer.row(y), cover.row(y), lr.width);
   }
   BlendMode out = blend == BlendMode::Layer ? BlendMode::Normal : blend;
   for (int y = 0; y < lr.height; ++y)
