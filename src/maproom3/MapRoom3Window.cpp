@@ -252,9 +252,13 @@ void MapRoom3Window::UpdateMap(bool force) {
       for (const MapRoom3Cell* owner : *list) owners.insert(KeyOf(owner->cellX(), owner->cellY()));
   }
   std::vector<GraphicPtr> freed;
-  // A forced update frees every graphic: the tile layer, which holds only them, is emptied
-  // from its end at once instead of searched for each.
-  if (force) m_TileLayer->removeChildren();
+  // A forced update frees every graphic, and each one drawn again or cleared takes its pieces
+  // out of the shared layers: the tile layer and those layers, which hold only them, are emptied
+  // from their ends at once instead of searched for each graphic and piece.
+  if (force)
+    for (const SpritePtr& layer : {m_TileLayer, m_BaseLayer, m_RangeLayer, m_RangeGlowLayer, m_MouseoverRangeLayer,
+                                   m_MouseoverRangeGlowLayer, m_CellOverlayLayer, m_InfoLayer})
+      layer->removeChildren();
   std::erase_if(m_TileBuffer, [&](const InUse& used) {
     const GraphicPtr& g = used.graphic;
     const int column = static_cast<int>(std::trunc(g->x() / kHexWidth)) - b.left;
