@@ -131,9 +131,29 @@ void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __res
 void blendSolidCoverage(std::uint32_t* __restrict dst, std::uint32_t color,
                         const std::uint8_t* __restrict coverage, int n, BlendMode mode) {
   if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
-    for (int i = 0; i < n; ++i) {
-      std::uint32_t c = coverage[i];
-      dst[i] = px::over(dst[i], px::scale(color, c + (c >> 7)));
+    // Runs of whole coverage: an opaque colour replaces what is there (over gives just the
+    // colour), another goes through the vector loop a block at a time. The same bytes.
+    constexpr int kLongRun = 16, kBlock = 64;
+    const bool opaque = (color >> 24) == 255;
+    std::uint32_t block[kBlock];
+    bool blockFilled = false;
+    for (int i = 0; i < n;) {
+      int j = i;
+      while (j < n && coverage[j] == 255) ++j;
+      if (j - i >= kLongRun) {
+        if (opaque) {
+          std::fill(dst + i, dst + j, color);
+        } else {
+          if (!blockFilled) std::fill_n(block, kBlock, color), blockFilled = true;
+          for (int at = i; at < j; at += kBlock) overSpanVector(dst + at, block, std::min(kBlock, j - at), 256);
+        }
+        i = j;
+        continue;
+      }
+      for (j = std::max(j, i + 1); i < j; ++i) {
+        std::uint32_t c = coverage[i];
+        dst[i] = px::over(dst[i], px::scale(color, c + (c >> 7)));
+      }
     }
     return;
   }
