@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -136,7 +137,17 @@ class OpenWindow {
   }
   MapRoom3Window& window() { return *window_; }
   Stage& stage() { return *stage_; }
-  void draw() { benchmark::DoNotOptimize(stage_->render().data()); }
+  void draw() {
+    const BitmapData& f = stage_->render();
+    benchmark::DoNotOptimize(f.data());
+    // QF_MAP_WINDOW_FRAMES=file appends a hash of every frame drawn, to compare two builds.
+    if (const char* out = std::getenv("QF_MAP_WINDOW_FRAMES")) {
+      std::uint64_t h = 1469598103934665603ull;
+      for (int y = 0; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x) h = (h ^ f.row(y)[x]) * 1099511628211ull;
+      std::ofstream(out, std::ios::app) << f.width() << 'x' << f.height() << ' ' << std::hex << h << '\n';
+    }
+  }
   // One frame: 25 ms of game time, the timers and tweens, the window's tick, then the step.
   double frame(const std::function<void()>& step) {
     const auto start = std::chrono::steady_clock::now();

@@ -252,13 +252,20 @@ void MapRoom3Window::UpdateMap(bool force) {
       for (const MapRoom3Cell* owner : *list) owners.insert(KeyOf(owner->cellX(), owner->cellY()));
   }
   std::vector<GraphicPtr> freed;
+  // A forced update frees every graphic, and each one drawn again or cleared takes its pieces
+  // out of the shared layers: the tile layer and those layers, which hold only them, are emptied
+  // from their ends at once instead of searched for each graphic and piece.
+  if (force)
+    for (const SpritePtr& layer : {m_TileLayer, m_BaseLayer, m_RangeLayer, m_RangeGlowLayer, m_MouseoverRangeLayer,
+                                   m_MouseoverRangeGlowLayer, m_CellOverlayLayer, m_InfoLayer})
+      layer->removeChildren();
   std::erase_if(m_TileBuffer, [&](const InUse& used) {
     const GraphicPtr& g = used.graphic;
     const int column = static_cast<int>(std::trunc(g->x() / kHexWidth)) - b.left;
     const int row = static_cast<int>(std::trunc(g->y() / kRowStep)) - b.top;
     if (!force && column >= 0 && column < b.width && row >= 0 && row < b.height) return false;
     if (!force && owners.contains(used.key)) return false;
-    m_TileLayer->removeChild(g.get());
+    if (!force) m_TileLayer->removeChild(g.get());
     m_TileLookup.erase(used.key);
     g->setPosition(0, 0);
     freed.push_back(g);

@@ -103,9 +103,21 @@ void everyOtherPixel(std::uint32_t* __restrict dst, const std::uint32_t* __restr
 void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
                        const std::uint8_t* __restrict coverage, int n, BlendMode mode) {
   if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
-    for (int i = 0; i < n; ++i) {
-      std::uint32_t c = coverage[i];
-      dst[i] = px::over(dst[i], px::scale(src[i], c + (c >> 7)));
+    // Inside a fill the coverage is whole: those runs go through the vector loop, which gives
+    // the same bytes (a scale by 256 changes nothing).
+    constexpr int kLongRun = 16;
+    for (int i = 0; i < n;) {
+      int j = i;
+      while (j < n && coverage[j] == 255) ++j;
+      if (j - i >= kLongRun) {
+        overSpanVector(dst + i, src + i, j - i, 256);
+        i = j;
+        continue;
+      }
+      for (j = std::max(j, i + 1); i < j; ++i) {
+        std::uint32_t c = coverage[i];
+        dst[i] = px::over(dst[i], px::scale(src[i], c + (c >> 7)));
+      }
     }
     return;
   }
@@ -119,9 +131,29 @@ void blendSpanCoverage(std::uint32_t* __restrict dst, const std::uint32_t* __res
 void blendSolidCoverage(std::uint32_t* __restrict dst, std::uint32_t color,
                         const std::uint8_t* __restrict coverage, int n, BlendMode mode) {
   if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
-    for (int i = 0; i < n; ++i) {
-      std::uint32_t c = coverage[i];
-      dst[i] = px::over(dst[i], px::scale(color, c + (c >> 7)));
+    // Runs of whole coverage: an opaque colour replaces what is there (over gives just the
+    // colour), another goes through the vector loop a block at a time. The same bytes.
+    constexpr int kLongRun = 16, kBlock = 64;
+    const bool opaque = (color >> 24) == 255;
+    std::uint32_t block[kBlock];
+    bool blockFilled = false;
+    for (int i = 0; i < n;) {
+      int j = i;
+      while (j < n && coverage[j] == 255) ++j;
+      if (j - i >= kLongRun) {
+        if (opaque) {
+          std::fill(dst + i, dst + j, color);
+        } else {
+          if (!blockFilled) std::fill_n(block, kBlock, color), blockFilled = true;
+          for (int at = i; at < j; at += kBlock) overSpanVector(dst + at, block, std::min(kBlock, j - at), 256);
+        }
+        i = j;
+        continue;
+      }
+      for (j = std::max(j, i + 1); i < j; ++i) {
+        std::uint32_t c = coverage[i];
+        dst[i] = px::over(dst[i], px::scale(color, c + (c >> 7)));
+      }
     }
     return;
   }
@@ -129,6 +161,27 @@ void blendSolidCoverage(std::uint32_t* __restrict dst, std::uint32_t color,
     std::uint32_t c = coverage[i];
     if (c) dst[i] = blendPixel(dst[i], px::scale(color, c + (c >> 7)), mode);
   }
+}
+
+void bilinearRow(std::uint32_t* __restrict out, const std::uint32_t* ra, const std::uint32_t* rb, const int* xa,
+                 const int* xb, const std::uint32_t* __restrict tx, std::uint32_t ty, int n) {
+  // The four corners gathered a block at a time, then mixed in a loop the compiler vectorises.
+  constexpr int kBlock = 64;
+  std::uint32_t a0[kBlock], a1[kBlock], b0[kBlock], b1[kBlock];
+  for (int at = 0; at < n; at += kBlock) {
+    const int m = std::min(kBlock, n - at);
+    for (int i = 0; i < m; ++i) {
+      const int l = xa[at + i], r = xb[at + i];
+      a0[i] = ra[l], a1[i] = ra[r], b0[i] = rb[l], b1[i] = rb[r];
+    }
+    const std::uint32_t* __restrict t = tx + at;
+    std::uint32_t* __restrict o = out + at;
+    for (int i = 0; i < m; ++i) o[i] = px::lerp(px::lerp(a0[i], a1[i], t[i]), px::lerp(b0[i], b1[i], t[i]), ty);
+  }
+}
+
+void maskByAlpha(std::uint32_t* __restrict layer, const std::uint32_t* __restrict cover, int n) {
+  for (int i = 0; i < n; ++i) layer[i] = px::scale(layer[i], px::alpha256(cover[i]));
 }
 
 }  // namespace qf

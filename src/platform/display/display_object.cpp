@@ -61,6 +61,13 @@ void tellTreeOfStage(DisplayObject& obj, bool added) {
   for (const DisplayObject* p = obj.parent(); p && !heard; p = p->parent()) heard = p->hasEventListener(type);
   if (heard) dispatchOnTree(obj, type);
 }
+// Whether a bubbling event of the type sent to obj reaches a listener: on obj or an ancestor
+// (capture or bubble). When none listens the event need not be made at all.
+bool heardOnPath(const DisplayObject& obj, const std::string& type) {
+  for (const DisplayObject* p = &obj; p; p = p->parent())
+    if (p->hasEventListener(type)) return true;
+  return false;
+}
 }  // namespace
 
 DisplayObject::DisplayObject() = default;
@@ -273,7 +280,8 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, child);
   child->parent_ = self;
-  child->dispatchEvent(Event(events::kAdded, true));
+  static const std::string addedType(events::kAdded);
+  if (heardOnPath(*child, addedType)) child->dispatchEvent(Event(events::kAdded, true));
   if (child->parent() == this && onStage()) tellTreeOfStage(*child, true);
   return child;
 }
@@ -287,10 +295,11 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child)
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
   if (index < 0 || index >= numChildren()) return nullptr;
   DisplayObjectPtr child = children_[index];
-  child->dispatchEvent(Event(events::kRemoved, true));
+  static const std::string removedType(events::kRemoved);
+  if (heardOnPath(*child, removedType)) child->dispatchEvent(Event(events::kRemoved, true));
   if (onStage()) tellTreeOfStage(*child, false);
   // Listeners may have moved it already.
-  int now = getChildIndex(child.get());
+  int now = index < numChildren() && children_[index] == child ? index : getChildIndex(child.get());
   if (now >= 0) {
     Stage* s = stage();
     DisplayObject* f = s ? s->focus() : nullptr;

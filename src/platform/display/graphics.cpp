@@ -158,6 +158,15 @@ class BitmapSampler {
       }
       return;
     }
+    if (dv == 0 && du > 0 && du < tileW) {  // scaled rows (a zoom): one picture row, u wraps once at most
+      const std::uint32_t* srcRow = src_.row(static_cast<int>(v >> 16));
+      for (int i = 0; i < n; ++i) {
+        out[i] = srcRow[u >> 16];
+        u += du;
+        if (u >= tileW) u -= tileW;
+      }
+      return;
+    }
     for (int i = 0; i < n; ++i) {
       out[i] = src_.row(static_cast<int>(v >> 16))[u >> 16];
       u = wrap(u + du, tileW);
@@ -406,6 +415,10 @@ void Graphics::flushStroke() {
 
 const std::vector<Graphics::Item>& Graphics::items() const {
   // The drawn items plus what is still open (the runtime shows an unfinished fill too).
+  // With nothing open they are the items as drawn, without a copy.
+  const bool fillOpen = fill_.kind != FillStyle::Kind::None && (!fillPaths_.empty() || current_.points.size() >= 3);
+  const bool lineOpen = line_.thickness >= 0 && (!strokePaths_.empty() || strokeCurrent_.points.size() >= 2);
+  if (!fillOpen && !lineOpen) return items_;
   snapshot_ = items_;
   auto fills = fillPaths_;
   if (current_.points.size() >= 3) fills.push_back(current_);

@@ -45,6 +45,13 @@ inline std::uint32_t multiplyPixel(std::uint32_t d, std::uint32_t s) {
   }
   return out;
 }
+// p and q mixed by t/256 (t in 0..256); exact for p == q, so opaque pixels stay opaque.
+inline std::uint32_t lerp(std::uint32_t p, std::uint32_t q, std::uint32_t t) {
+  std::uint32_t u = 256 - t;
+  std::uint32_t rb = (((p & 0x00FF00FFu) * u + (q & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * u + ((q >> 8) & 0x00FF00FFu) * t) & 0xFF00FF00u;
+  return rb | ag;
+}
 inline std::uint32_t toByte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
@@ -55,5 +62,11 @@ inline std::uint32_t toByte(float v) {
 std::uint32_t blendPixel(std::uint32_t dst, std::uint32_t src, BlendMode mode);
 void blendSolidCoverage(std::uint32_t* dst, std::uint32_t color, const std::uint8_t* coverage, int n,
                         BlendMode mode);
+// Bilinear samples along a row between the source rows ra and rb: pixel i mixes columns xa[i]
+// and xb[i] by tx[i]/256, then the two rows by ty/256 (px::lerp).
+void bilinearRow(std::uint32_t* out, const std::uint32_t* ra, const std::uint32_t* rb, const int* xa, const int* xb,
+                 const std::uint32_t* tx, std::uint32_t ty, int n);
+// Scales each pixel of layer by the alpha of the pixel of cover (a mask).
+void maskByAlpha(std::uint32_t* layer, const std::uint32_t* cover, int n);
 
 }  // namespace qf

@@ -2,15 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 namespace qf {
 
 namespace {
 
+// Accumulation rows kept from one fill to the next: a fresh block for every shape of every
+// frame costs page faults. A nested fill (never, today) takes a block of its own.
+struct AccumulatorRoom {
+  std::deque<std::vector<float>> blocks;  // a deque: taking a block moves none
+  std::size_t inUse = 0;
+};
+thread_local AccumulatorRoom accumulatorRoom;
+
 struct Accumulator {
   int w, h;  // region size; rows are w + 2 wide
-  std::vector<float> a;
-  Accumulator(int w_, int h_) : w(w_), h(h_), a(static_cast<std::size_t>(w_ + 2) * h_, 0.0f) {}
+  std::vector<float>& a;
+  // The blocks are kept clear between fills: the coverage pass clears each row it has read.
+  Accumulator(int w_, int h_) : w(w_), h(h_), a(take()) {
+    const std::size_t need = static_cast<std::size_t>(w_ + 2) * h_;
+    if (a.size() < need) a.resize(need, 0.0f);
+  }
+  ~Accumulator() {
+    if (!cleared) std::fill_n(a.begin(), static_cast<std::size_t>(w + 2) * h, 0.0f);
+    --accumulatorRoom.inUse;
+  }
+  bool cleared = false;
+  Accumulator(const Accumulator&) = delete;
+  Accumulator& operator=(const Accumulator&) = delete;
+
+  static std::vector<float>& take() {
+    AccumulatorRoom& room = accumulatorRoom;
+    if (room.inUse == room.blocks.size()) room.blocks.emplace_back();
+    return room.blocks[room.inUse++];
+  }
 
   // Adds the signed area of a segment whose x lies within [0, w].
   void line(Point p0, Point p1) {
@@ -145,29 +172,53 @@ void rasterize(const std::vector<Polygon>& polys, FillRule rule, const IntRect& 
   }
   std::vector<std::uint8_t> cov(acc.w);
   const int stride = acc.w + 2;
-  for (int y = 0; y < acc.h; ++y) {
-    const float* row = acc.a.data() + static_cast<std::size_t>(y) * stride;
-    float sum = 0;
-    int first = -1, last = -1;
-    for (int x = 0; x < acc.w; ++x) {
-      sum += row[x];
-      float v = std::abs(sum);
-      if (rule == FillRule::EvenOdd) {
-        // v folded into 0..1 by its distance to the nearest even number (fmod(v, 2), mirrored).
+  auto coverageOf = [rule](float sum) {
+    float v = std::abs(sum);
+    if (rule == FillRule::EvenOdd) {
+      // v folded into 0..1 by its distance to the nearest even number (fmod(v, 2), mirrored);
+      // a shape that does not cross itself stays below 2.
+      if (v >= 2) {
         const float whole = std::floor(v), part = v - whole;
         v = static_cast<std::int64_t>(whole) % 2 ? 1 - part : part;
-      } else {
-        v = std::min(v, 1.0f);
+      } else if (v >= 1) {
+        v = 1 - (v - 1);
       }
-      std::uint8_t c = static_cast<std::uint8_t>(v * 255 + 0.5f);
-      cov[x] = c;
+    } else {
+      v = std::min(v, 1.0f);
+    }
+    return static_cast<std::uint8_t>(v * 255 + 0.5f);
+  };
+  for (int y = 0; y < acc.h; ++y) {
+    float* row = acc.a.data() + static_cast<std::size_t>(y) * stride;
+    float sum = 0;
+    std::uint8_t c = 0;
+    int first = -1, last = -1;
+    for (int x = 0; x < acc.w;) {
+      if (row[x] != 0) {
+        sum += row[x];
+        c = coverageOf(sum);
+        cov[x] = c;
+        if (c) {
+          if (first < 0) first = x;
+          last = x;
+        }
+        ++x;
+        continue;
+      }
+      // Between edges nothing is added: the coverage holds.
+      int end = x + 1;
+      while (end < acc.w && row[end] == 0) ++end;
+      std::memset(cov.data() + x, c, static_cast<std::size_t>(end - x));
       if (c) {
         if (first < 0) first = x;
-        last = x;
+        last = end - 1;
       }
+      x = end;
     }
+    std::fill_n(row, stride, 0.0f);
     if (first >= 0) span(y0 + y, x0 + first, cov.data() + first, last - first + 1);
   }
+  acc.cleared = true;
 }
 
 }  // namespace qf

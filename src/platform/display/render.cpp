@@ -48,12 +48,8 @@ void transformRow(const std::uint32_t* src, std::uint32_t* out, int n, const Col
   for (int i = 0; i < n; ++i) out[i] = ct.apply(src[i]);
 }
 
-// Exact for p == q, so opaque pixels stay opaque.
 inline std::uint32_t lerpPixel(std::uint32_t p, std::uint32_t q, std::uint32_t t /*0..256*/) {
-  std::uint32_t u = 256 - t;
-  std::uint32_t rb = (((p & 0x00FF00FFu) * u + (q & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu;
-  std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * u + ((q >> 8) & 0x00FF00FFu) * t) & 0xFF00FF00u;
-  return rb | ag;
+  return px::lerp(p, q, t);
 }
 
 // Renders obj's own content and its children with ctx (ctx.matrix = obj local -> target).
@@ -91,6 +87,8 @@ T* scratch(std::vector<T>& v, int n) {
 }
 thread_local std::vector<std::uint32_t> rowScratch;
 thread_local std::vector<std::uint8_t> coverageScratch;
+thread_local std::vector<int> columnScratchA, columnScratchB;
+thread_local std::vector<std::uint32_t> weightScratch;
 
 }  // namespace
 
@@ -185,24 +183,46 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
   if (inv.b == 0 && inv.c == 0) {
     // Scaled, not turned (a zoom): each target row reads one or two source rows, and the
     // pixels that sample the source form one run, blended as a span. The same samples as below.
+    // A column's sample (its source columns and weight) is the same on every row, so it is
+    // worked out once for the draw.
     auto floorOf = [](double v) {
       const int i = static_cast<int>(v);
       return i > v ? i - 1 : i;
     };
+    const int skip = dr.x - whole.x;
+    const double px0 = inv.transformPoint({whole.x + 0.5, dr.y + 0.5}).x;
+    int first = dr.width, last = -1;
+    int* colA = scratch(columnScratchA, dr.width);
+    int* colB = scratch(columnScratchB, dr.width);
+    std::uint32_t* colT = scratch(weightScratch, dr.width);
+    for (int i = 0; i < dr.width; ++i) {
+      const double u = px0 + (skip + i) * inv.a;
+      if (u < u0 || u >= u1) {
+        colA[i] = -1;
+        continue;
+      }
+      first = std::min(first, i), last = i;
+      if (!smoothing) {
+        colA[i] = static_cast<int>(u);
+        continue;
+      }
+      const double fu = u - 0.5;
+      int xa = floorOf(fu);
+      colT[i] = static_cast<std::uint32_t>((fu - xa) * 256);
+      colB[i] = std::min(xa + 1, sr.x + sr.width - 1);
+      colA[i] = std::max(xa, sr.x);
+    }
+    if (last < first) return;
+    // Within first..last every column samples when the scale keeps its sign; else test each.
+    bool gaps = false;
+    for (int i = first; i <= last && !gaps; ++i) gaps = colA[i] < 0;
     for (int y = dr.y; y < dr.y + dr.height; ++y) {
-      const Point p = inv.transformPoint({whole.x + 0.5, y + 0.5});
-      const int skip = dr.x - whole.x;
-      const double v = p.y;
+      const double v = inv.transformPoint({whole.x + 0.5, y + 0.5}).y;
       if (v < v0 || v >= v1) continue;
-      int first = dr.width, last = -1;
       if (!smoothing) {
         const std::uint32_t* sRow = src.row(static_cast<int>(v));
-        for (int i = 0; i < dr.width; ++i) {
-          const double u = p.x + (skip + i) * inv.a;
-          if (u < u0 || u >= u1) continue;
-          first = std::min(first, i), last = i;
-          row[i] = sRow[static_cast<int>(u)];
-        }
+        for (int i = first; i <= last; ++i)
+          if (!gaps || colA[i] >= 0) row[i] = sRow[colA[i]];
       } else {
         const double fv = v - 0.5;
         int ya = floorOf(fv);
@@ -211,19 +231,17 @@ void RenderContext::drawBitmap(const BitmapData& src, const IntRect& srcRectIn, 
         ya = std::max(ya, sr.y);
         const std::uint32_t* ra = src.row(ya);
         const std::uint32_t* rb = src.row(yb);
-        for (int i = 0; i < dr.width; ++i) {
-          const double u = p.x + (skip + i) * inv.a;
-          if (u < u0 || u >= u1) continue;
-          first = std::min(first, i), last = i;
-          const double fu = u - 0.5;
-          int xa = floorOf(fu);
-          const std::uint32_t tx = static_cast<std::uint32_t>((fu - xa) * 256);
-          const int xb = std::min(xa + 1, sr.x + sr.width - 1);
-          xa = std::max(xa, sr.x);
-          row[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], tx), lerpPixel(rb[xa], rb[xb], tx), ty);
+        if (!gaps) {
+          bilinearRow(row.data() + first, ra, rb, colA + first, colB + first, colT + first, ty, last - first + 1);
+        } else {
+          for (int i = first; i <= last; ++i) {
+            if (colA[i] < 0) continue;
+            const int xa = colA[i], xb = colB[i];
+            const std::uint32_t tx = colT[i];
+            row[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], tx), lerpPixel(rb[xa], rb[xb], tx), ty);
+          }
         }
       }
-      if (last < first) continue;
       const int n = last - first + 1;
       std::uint32_t* run = row.data() + first;
       if (!identityColor) transformRow(run, run, n, color);
@@ -321,11 +339,7 @@ void renderDisplayObject(const DisplayObject& obj, RenderContext& ctx) {
     mc.matrix = maskToTarget;
     mc.matrix.concat(Matrix::translation(-lr.x, -lr.y));
     renderContent(*mk, mc);
-    for (int y = 0; y < lr.height; ++y) {
-      std::uint32_t* l = layer.row(y);
-      const std::uint32_t* m = cover.row(y);
-      for (int x = 0; x < lr.width; ++x) l[x] = px::scale(l[x], px::alpha256(m[x]));
-    }
+    for (int y = 0; y < lr.height; ++y) maskByAlpha(layer.row(y), cover.row(y), lr.width);
   }
   BlendMode out = blend == BlendMode::Layer ? BlendMode::Normal : blend;
   for (int y = 0; y < lr.height; ++y)

@@ -1,3 +1,6 @@
+// The blur and shadow loops are built with full loop vectorisation (no fast-math, so the
+// same values).
+#pragma GCC optimize("O3")
 #include "platform/fx/filters.hpp"
 
 #include <algorithm>
@@ -90,46 +93,80 @@ void boxLine(float* line, int n, int stride, double width, std::vector<double>& 
   double r = (width - 1) / 2;
   int k = static_cast<int>(std::floor(r));
   double f = r - k, inv = 1 / width;
-  prefix.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  prefix.resize(static_cast<std::size_t>(n) + 1);
+  prefix[0] = 0.0;
   for (int i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + line[static_cast<std::size_t>(i) * stride];
-  auto value = [&](int i) { return (i < 0 || i >= n) ? 0.0 : prefix[i + 1] - prefix[i]; };
-  for (int i = 0; i < n; ++i) {
+  const double* p = prefix.data();
+  auto value = [&](int i) { return (i < 0 || i >= n) ? 0.0 : p[i + 1] - p[i]; };
+  auto at = [&](int i) {
     int lo = std::max(0, i - k), hi = std::min(n - 1, i + k);
-    double sum = prefix[hi + 1] - prefix[lo];
+    double sum = p[hi + 1] - p[lo];
     if (f > 0) sum += f * (value(i - k - 1) + value(i + k + 1));
     line[static_cast<std::size_t>(i) * stride] = static_cast<float>(sum * inv);
+  };
+  // Away from the ends both edges lie on the line: the same sums without the tests.
+  const int from = std::min(n, k + 1), to = std::max(from, n - k - 2);
+  for (int i = 0; i < from; ++i) at(i);
+  if (f > 0) {
+    for (int i = from; i < to; ++i) {
+      const double sum = (p[i + k + 1] - p[i - k]) + f * ((p[i - k] - p[i - k - 1]) + (p[i + k + 2] - p[i + k + 1]));
+      line[static_cast<std::size_t>(i) * stride] = static_cast<float>(sum * inv);
+    }
+  } else {
+    for (int i = from; i < to; ++i)
+      line[static_cast<std::size_t>(i) * stride] = static_cast<float>((p[i + k + 1] - p[i - k]) * inv);
   }
+  for (int i = to; i < n; ++i) at(i);
 }
 
 // Blurs `channels` interleaved planes of w by h in place.
 // boxLine down every column of one channel at once, row by row (the same sums in the same
-// order, so the same values), which walks memory in order instead of a row apart.
+// order, so the same values), which walks memory in order instead of a row apart. Only the
+// prefix rows the box reaches are kept, in a ring, so they stay in the cache.
 void boxColumns(float* data, int w, int h, int channels, int channel, double width, std::vector<double>& prefix) {
   const double r = (width - 1) / 2;
   const int k = static_cast<int>(std::floor(r));
   const double f = r - k, inv = 1 / width;
   const std::size_t cols = static_cast<std::size_t>(w), stride = cols * channels;
-  prefix.assign((static_cast<std::size_t>(h) + 1) * cols, 0.0);
+  // Row i reads the prefix rows i - k - 1 to i + k + 2.
+  const int ring = std::min(2 * k + 4, h + 1);
+  prefix.resize(static_cast<std::size_t>(ring) * cols);
+  auto at = [&](int i) { return prefix.data() + static_cast<std::size_t>(i % ring) * cols; };
+  std::fill_n(at(0), cols, 0.0);
+  int made = 0;  // prefix rows 0 to made are in the ring
+  auto makeUpTo = [&](int j) {
+    for (j = std::min(j, h); made < j; ++made) {
+      const float* row = data + made * stride + channel;
+      const double* above = at(made);
+      double* below = at(made + 1);
+      if (channels == 1)
+        for (std::size_t x = 0; x < cols; ++x) below[x] = above[x] + row[x];
+      else
+        for (std::size_t x = 0; x < cols; ++x) below[x] = above[x] + row[x * channels];
+    }
+  };
   for (int i = 0; i < h; ++i) {
-    const float* row = data + i * stride + channel;
-    const double* above = prefix.data() + i * cols;
-    double* below = prefix.data() + (i + 1) * cols;
-    for (std::size_t x = 0; x < cols; ++x) below[x] = above[x] + row[x * channels];
-  }
-  auto at = [&](int i) { return prefix.data() + static_cast<std::size_t>(i) * cols; };
-  for (int i = 0; i < h; ++i) {
+    makeUpTo(i + k + 2);
     const int lo = std::max(0, i - k), hi = std::min(h - 1, i + k);
     const double *top = at(lo), *bottom = at(hi + 1);
     const bool before = i - k - 1 >= 0, after = i + k + 1 < h;
     float* row = data + i * stride + channel;
-    for (std::size_t x = 0; x < cols; ++x) {
-      double sum = bottom[x] - top[x];
-      if (f > 0) {
-        const double b = before ? at(i - k)[x] - at(i - k - 1)[x] : 0.0;
-        const double a = after ? at(i + k + 2)[x] - at(i + k + 1)[x] : 0.0;
+    if (f > 0) {
+      const double* b1 = before ? at(i - k) : nullptr;
+      const double* b0 = before ? at(i - k - 1) : nullptr;
+      const double* a1 = after ? at(i + k + 2) : nullptr;
+      const double* a0 = after ? at(i + k + 1) : nullptr;
+      for (std::size_t x = 0; x < cols; ++x) {
+        double sum = bottom[x] - top[x];
+        const double b = before ? b1[x] - b0[x] : 0.0;
+        const double a = after ? a1[x] - a0[x] : 0.0;
         sum += f * (b + a);
+        row[x * channels] = static_cast<float>(sum * inv);
       }
-      row[x * channels] = static_cast<float>(sum * inv);
+    } else if (channels == 1) {
+      for (std::size_t x = 0; x < cols; ++x) row[x] = static_cast<float>((bottom[x] - top[x]) * inv);
+    } else {
+      for (std::size_t x = 0; x < cols; ++x) row[x * channels] = static_cast<float>((bottom[x] - top[x]) * inv);
     }
   }
 }

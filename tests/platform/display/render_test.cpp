@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "platform/display/clip.hpp"
@@ -217,6 +218,37 @@ TEST(RasterTest, AWholePixelRectangleCoversWhatItsTracedOutlineCovers) {
     for (FillRule rule : {FillRule::EvenOdd, FillRule::NonZero})
       EXPECT_EQ(coverage({rect}, rule), coverage({traced}, rule));
   }
+}
+
+// The rasteriser keeps its accumulation rows from fill to fill: a fill after a larger one, and
+// after one whose span callback threw half way, covers exactly as it did on its own.
+TEST(RasterTest, AFillCoversTheSameAfterALargerOneAndAfterOneThatThrew) {
+  auto coverage = [](const std::vector<Polygon>& polys) {
+    std::vector<int> out(60 * 50, 0);
+    rasterize(polys, FillRule::EvenOdd, IntRect{0, 0, 60, 50}, [&](int y, int x0, const std::uint8_t* cov, int n) {
+      for (int i = 0; i < n; ++i) out[y * 60 + x0 + i] = cov[i];
+    });
+    return out;
+  };
+  // A slanted quad and a ring (a hole: even-odd folding past 1).
+  const Polygon quad{{5.3, 4.7}, {31.6, 9.2}, {27.1, 33.8}, {8.4, 28.5}};
+  const std::vector<Polygon> ring{{{2.5, 2.5}, {40.5, 2.5}, {40.5, 40.5}, {2.5, 40.5}},
+                                  {{12.25, 12.25}, {30.75, 12.25}, {30.75, 30.75}, {12.25, 30.75}}};
+  const std::vector<int> quadAlone = coverage({quad}), ringAlone = coverage(ring);
+  EXPECT_GT(std::count(quadAlone.begin(), quadAlone.end(), 255), 300);
+  EXPECT_EQ(ringAlone[20 * 60 + 20], 0);  // the hole
+  EXPECT_EQ(ringAlone[5 * 60 + 20], 255);
+
+  const Polygon large{{-3.5, -2.25}, {70.5, 1.5}, {66.25, 55.75}, {1.5, 52.5}};
+  coverage({large});
+  EXPECT_EQ(coverage({quad}), quadAlone);
+  EXPECT_THROW(rasterize({large}, FillRule::NonZero, IntRect{0, 0, 60, 50},
+                         [](int y, int, const std::uint8_t*, int) {
+                           if (y == 20) throw std::runtime_error("stop");
+                         }),
+               std::runtime_error);
+  EXPECT_EQ(coverage(ring), ringAlone);
+  EXPECT_EQ(coverage({quad}), quadAlone);
 }
 
 // A picture filled through a matrix, under a moved and scaled parent: each stage pixel shows the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace qf::fx {
 namespace {
 
@@ -58,6 +61,55 @@ TEST(BlurFilterTest, WritesGrowthIntoTargetAndLeavesTheRestAlone) {
   EXPECT_EQ(dst.getPixel32(0, 0), 0xFF00FF00u);  // outside the filter's area
   EXPECT_EQ(alphaOf(dst, 3, 3), 28u);            // replaced, not blended
   EXPECT_EQ(alphaOf(dst, 4, 4), 113u);           // 4 of 9 covered
+}
+
+// Boxes along lines and columns much longer than the box (the column pass keeps only the rows
+// its box reaches): every pixel is the weighted average of its neighbours, worked out by hand.
+TEST(BlurFilterTest, LongLinesAndColumnsAverageTheirNeighbours) {
+  const int w = 90, h = 120;
+  BitmapData b(w, h, true);
+  std::vector<double> alpha(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t a = static_cast<std::uint32_t>((x * 37 + y * 91 + x * y) % 256);
+      b.setPixel32(x, y, a << 24);
+      alpha[static_cast<std::size_t>(y) * w + x] = a;
+    }
+  // One pass of a box of `width` along n values `step` apart, the ends weighted by the fraction.
+  auto box = [](std::vector<double>& v, int n, int count, int step, int next, double width) {
+    const double r = (width - 1) / 2, f = r - std::floor(r);
+    const int k = static_cast<int>(std::floor(r));
+    for (int line = 0; line < count; ++line) {
+      std::vector<double> in(n), out(n);
+      for (int i = 0; i < n; ++i) in[i] = v[static_cast<std::size_t>(line) * next + i * step];
+      auto value = [&](int i) { return i < 0 || i >= n ? 0.0 : in[i]; };
+      for (int i = 0; i < n; ++i) {
+        double sum = f * (value(i - k - 1) + value(i + k + 1));
+        for (int j = i - k; j <= i + k; ++j) sum += value(j);
+        out[i] = sum / width;
+      }
+      for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(line) * next + i * step] = out[i];
+    }
+  };
+  const struct {
+    const char* name;
+    double blurX, blurY;
+  } cases[] = {{"whole boxes", 9, 13}, {"fractional ends", 8, 11.5}, {"columns only", 0, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> want = alpha;
+    if (c.blurX > 1) box(want, w, h, 1, w, c.blurX);
+    if (c.blurY > 1) box(want, h, w, w, 1, c.blurY);
+    BitmapData out(w, h, true);
+    applyFilter(out, b, b.rect(), {0, 0}, BlurFilter{c.blurX, c.blurY, 1});
+    int off = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double got = alphaOf(out, x, y), expected = want[static_cast<std::size_t>(y) * w + x];
+        if (std::abs(got - expected) > 0.51) ++off;
+      }
+    EXPECT_EQ(off, 0);
+  }
 }
 
 TEST(GlowFilterTest, OuterGlowsAroundAndInnerGlowsInside) {
