@@ -68,9 +68,11 @@ bool CHAMPIONCAGE::CanTrainGuardian(int type) {
          getGuardianClassType(type) == CLASS_TYPE_BASIC;
 }
 
-std::string CHAMPIONCAGE::guardianName(std::string_view id) {
+std::string CHAMPIONCAGE::guardianName(std::string_view id) { return std::string(guardianNameView(id)); }
+
+std::string_view CHAMPIONCAGE::guardianNameView(std::string_view id) {
   const GuardianTable::Entry* e = _guardians().find(id);
-  return e ? e->name : "";
+  return e ? std::string_view(e->name) : std::string_view();
 }
 
 void CHAMPIONCAGE::setFeedProps() {

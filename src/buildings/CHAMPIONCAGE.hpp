@@ -52,6 +52,8 @@ class CHAMPIONCAGE : public BFOUNDATION {
   static bool CanTrainGuardian(int type);
   // The display name of "G1".."G5" (plain text); "" for an id the table lacks.
   static std::string guardianName(std::string_view id);
+  // The same, read where the table keeps it (empty for an unknown id).
+  static std::string_view guardianNameView(std::string_view id);
   // Off the third-generation map, the other maps' feed lists replace the table's for the
   // rest of the run.
   static void setFeedProps();

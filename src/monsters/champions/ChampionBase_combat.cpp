@@ -14,7 +14,6 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/CHAMPIONCAGE.hpp"
-#include "buildings/GuardianTable.hpp"
 #include "monsters/champions/ChampionBase.hpp"
 #include "pathing/KeptSort.hpp"
 #include "pathing/PATHING.hpp"
@@ -69,12 +68,6 @@ BeatenReport keptBeatenReport = [] {
 std::string_view levelDigits(std::int64_t level, std::array<char, 24>& buffer) {
   const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), level).ptr;
   return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
-}
-
-// The table's name of a champion, read where it is kept.
-std::string_view tableNameOf(std::string_view id) {
-  const GuardianTable::Entry* e = CHAMPIONCAGE::_guardians().find(id);
-  return e ? std::string_view(e->name) : std::string_view();
 }
 
 double spanBetween(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -141,7 +134,7 @@ void ChampionBase::logBeaten(std::string_view key, std::string_view who) const {
   r.who.clear();
   appendEscapedHtml(r.who, who);
   std::array<char, 24> level{};
-  KEYS::FillInto(r.line, key, {{"v1", r.who}, {"v2", levelDigits(_level.Get(), level)}, {"v3", tableNameOf(_creatureID)}});
+  KEYS::FillInto(r.line, key, {{"v1", r.who}, {"v2", levelDigits(_level.Get(), level)}, {"v3", CHAMPIONCAGE::guardianNameView(_creatureID)}});
   ATTACK::Log(_creatureID, r.line);
 }
 
@@ -436,7 +429,7 @@ bool ChampionBase::tickBAttack() {
     r.line.clear();
     appendEscapedHtml(r.line, LOGIN::_playerName());
     r.line.append("'s Level ").append(levelDigits(_level.Get(), level)).append(" ");
-    r.line.append(tableNameOf(_creatureID)).append(" retreated.");
+    r.line.append(CHAMPIONCAGE::guardianNameView(_creatureID)).append(" retreated.");
     ATTACK::Log(_creatureID, r.line);
     SOUNDS::Play(landSound());
     if (GLOBAL::mode() == "attack") statLost(kStatAttackLost);
