@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/core/settings.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/image_codec.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
 #include "shell/AuthForm.hpp"
@@ -114,6 +117,19 @@ struct GameFixture : ::testing::Test {
       frame();
     }
     return done();
+  }
+  // The stage as drawn now, kept in the build tree's shots folder for people to look at.
+  void writeShot(const std::string& name) {
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  // The same, once the pictures asked for have arrived.
+  void writeShotOnceDrawn(const std::string& name) {
+    runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); });
+    writeShot(name);
   }
   bool settle() {
     return runUntil([] { return GameContext::current().http().pending() == 0; });

@@ -119,16 +119,7 @@ struct RealmWalk : GameFixture {
     server.control("giftnews", as({{"kind", "gifts"}, {"giftid", "1"}, {"name", "Wren"}, {"from", "Wren"}, {"pic", ""}}));
   }
 
-  // What the player sees now, once the pictures asked for have arrived, kept in the build
-  // tree's shots folder.
-  void keepShot(const std::string& name) {
-    runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); });
-    stage->invalidate();
-    const Bytes png = encodePng(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
+  void keepShot(const std::string& name) { writeShotOnceDrawn(name); }
   // Frames with the tweens moved and a game second between every 40 of them, until done.
   bool waitFor(const std::function<bool()>& done, int seconds) {
     for (int s = 0; s < seconds; ++s) {
@@ -189,6 +180,13 @@ struct RealmWalk : GameFixture {
     std::string all;
     for (const auto& s : seen) all += s + " ";
     FAIL() << "no " << key << " on the panel: " << all;
+  }
+  // The first of a list that is of the kind asked for, or none.
+  template <typename Kind, typename List>
+  static std::shared_ptr<Kind> firstOfKind(const List& list) {
+    for (const auto& m : list)
+      if (auto k = std::dynamic_pointer_cast<Kind>(m)) return k;
+    return nullptr;
   }
   // A map marker pressed with the pointer over it, as a player presses it: its leave poll
   // closes the options of one the pointer is not over.
@@ -477,9 +475,7 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
 
   // A neighbour on the map pressed: its options panel; its message button opens a letter to
   // it, which the player closes again.
-  std::shared_ptr<maproom_ashdeep::ForeignBase> neighbour;
-  for (const auto& m : room->players->basesForeign)
-    if (auto f = std::dynamic_pointer_cast<maproom_ashdeep::ForeignBase>(m); f && !neighbour) neighbour = f;
+  const auto neighbour = firstOfKind<maproom_ashdeep::ForeignBase>(room->players->basesForeign);
   ASSERT_TRUE(neighbour);
   pressMarker(neighbour);
   frames(40);
@@ -502,9 +498,7 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   neighbour->setState(maproom::BoardMarker::kOff);
 
   // A tribe pressed: view and attack only.
-  std::shared_ptr<maproom_ashdeep::WildMonsterBase> tribe;
-  for (const auto& m : room->players->basesWM)
-    if (auto t = std::dynamic_pointer_cast<maproom_ashdeep::WildMonsterBase>(m); t && !tribe) tribe = t;
+  const auto tribe = firstOfKind<maproom_ashdeep::WildMonsterBase>(room->players->basesWM);
   ASSERT_TRUE(tribe);
   pressMarker(tribe);
   frames(10);
@@ -550,9 +544,7 @@ TEST_F(RealmWalk, TheDescentTheRealmMapTheWayBackAndTheAscension) {
   EXPECT_EQ(GLOBAL::StatGet("mrlv"), 1);
   keepShot("realm-walk-list-by-level.png");
   // A player's row's attack.
-  std::shared_ptr<maproom::ListViewItem> row;
-  for (const auto& r : list->rows())
-    if (std::dynamic_pointer_cast<maproom_ashdeep::ListViewItem>(r) && !row) row = r;
+  const std::shared_ptr<maproom::ListViewItem> row = firstOfKind<maproom_ashdeep::ListViewItem>(list->rows());
   ASSERT_TRUE(row);
   click(row->attackBtn);
   frames(2);

@@ -71,16 +71,7 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
   bool shots = false;  // the walk keeps pictures of the welcome and of the defensive tab's arrow
 
   void walk();
-  // What the player sees now, once the pictures asked for have arrived, kept in the build
-  // tree's shots folder.
-  void keepShot(const std::string& name) {
-    runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); });
-    stage->invalidate();
-    const Bytes png = encodePng(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
+  void keepShot(const std::string& name) { writeShotOnceDrawn(name); }
   static std::string formValue(const Json& entry, const std::string& name) {
     for (const auto& field : entry["form"])
       if (field["name"] == name) return field["value"];

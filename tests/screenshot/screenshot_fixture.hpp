@@ -89,13 +89,7 @@ struct ScreenshotTest : GameFixture {
     return double(n) / (b.width() * b.height());
   }
   // The stage as drawn now, kept in the build tree for people to look at.
-  void keepShot(const std::string& name) {
-    stage->invalidate();
-    const Bytes png = encodePng(stage->render());
-    std::filesystem::create_directories(QF_SHOTS_DIR);
-    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
+  void keepShot(const std::string& name) { writeShot(name); }
   // The message boxes on the top layer, newest last.
   static std::vector<std::shared_ptr<MESSAGE>> boxes() {
     std::vector<std::shared_ptr<MESSAGE>> out;
