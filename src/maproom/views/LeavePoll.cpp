@@ -8,16 +8,6 @@ namespace qf::maproom {
 
 LeavePoll::LeavePoll() : timers_(GLOBAL::timers()) {}
 
-void LeavePoll::start(const std::shared_ptr<DisplayObject>& marker, Watch watch) {
-  timers_.clear();
-  std::weak_ptr<DisplayObject> weak = marker;
-  timers_.every(kIntervalMs, [weak, w = std::move(watch)] {
-    const auto m = weak.lock();
-    if (!m || !w.open()) return;
-    if (outside(w.area(), {m->mouseX(), m->mouseY()})) w.leave();
-  });
-}
-
 void LeavePoll::every(std::function<void()> poll) {
   timers_.clear();
   timers_.every(kIntervalMs, std::move(poll));

@@ -15,18 +15,11 @@ class LeavePoll {
  public:
   static constexpr std::int64_t kIntervalMs = 400;
 
-  struct Watch {
-    std::function<bool()> open;   // the marker is not "off"
-    std::function<Rect()> area;   // the current hit area, in the marker's coordinates
-    std::function<void()> leave;  // closes the marker
-  };
-
   LeavePoll();
-  // Starts polling the marker, which is held weakly; a poll started before is dropped.
-  void start(const std::shared_ptr<DisplayObject>& marker, Watch watch);
   void stop();
-  // Starts polling a marker that tells its state() and hitArea() and closes by setState(off).
-  // One callback reads the marker directly: a board starts a poll for each of its markers.
+  // Starts polling a marker that tells its state() and hitArea() and closes by setState(off);
+  // the marker is held weakly and a poll started before is dropped. One callback reads the
+  // marker directly: a board starts a poll for each of its markers.
   template <class Marker>
   void startFor(const std::shared_ptr<Marker>& marker, const char* off) {
     std::weak_ptr<Marker> weak = marker;
