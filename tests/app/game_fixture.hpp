@@ -118,6 +118,15 @@ struct GameFixture : ::testing::Test {
     }
     return done();
   }
+  // Frames until done, bounded by their count rather than by real time: for what runs on the
+  // game's own clock alone, so a slow machine takes longer instead of failing.
+  bool framesUntil(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most; ++i) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
   // The stage as drawn now, kept in the build tree's shots folder for people to look at.
   void writeShot(const std::string& name) {
     stage->invalidate();

@@ -90,10 +90,10 @@ TEST_F(AttackFlow, FlungMonstersLandAndWalkRealPathsToTheNearestBuildingAtTheAtt
   };
 
   // They land 48 steps on, then ask for their paths.
-  ASSERT_TRUE(runUntil([&] { return flung[0]->_behaviour != Behaviour::Bounce; }));
+  ASSERT_TRUE(framesUntil([&] { return flung[0]->_behaviour != Behaviour::Bounce; }, 200));
   EXPECT_EQ(StepClock::steps() - flungAt, 48);
   EXPECT_TRUE(all([](const CreepBase& m) { return m._behaviour == Behaviour::Attack; }));
-  ASSERT_TRUE(runUntil([&] { return all([](const CreepBase& m) { return m._hasPath; }); }));
+  ASSERT_TRUE(framesUntil([&] { return all([](const CreepBase& m) { return m._hasPath; }); }, 200));
   std::vector<Point> starts;
   for (CreepBase* m : flung) {
     EXPECT_EQ(m->_targetBuilding.get(), near) << "the nearest building";
@@ -102,7 +102,8 @@ TEST_F(AttackFlow, FlungMonstersLandAndWalkRealPathsToTheNearestBuildingAtTheAtt
   }
 
   // They walk their paths to the building (or to a nearer one a later search found on the way).
-  ASSERT_TRUE(runUntil([&] { return all([](const CreepBase& m) { return m._atTarget; }); }, 15000));
+  // About 2000 frames; counted, so a loaded machine only takes longer.
+  ASSERT_TRUE(framesUntil([&] { return all([](const CreepBase& m) { return m._atTarget; }); }, 6000));
   for (std::size_t i = 0; i < flung.size(); ++i) {
     const Point end = *flung[i]->_tmpPoint;
     const BFOUNDATION* target = flung[i]->_targetBuilding.get();
