@@ -18,6 +18,8 @@
 #include "platform/display/image_codec.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
+#include "rendering/ImageCache.hpp"
+#include "rendering/MAP.hpp"
 #include "shell/AuthForm.hpp"
 #include "shell/DialogBoxes.hpp"
 #include "shell/GAME.hpp"
@@ -25,10 +27,9 @@
 #include "shell/GameContext.hpp"
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
-#include "support/support.hpp"
-#include "rendering/ImageCache.hpp"
-#include "rendering/MAP.hpp"
 #include "support/loads_asked.hpp"
+#include "support/support.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
 #include "yard/BASE.hpp"
@@ -111,7 +112,7 @@ struct GameFixture : ::testing::Test {
     return GAME::_firstLoadComplete() && !BASE::_loading() && !GLOBAL::_catchup() && UI2::_top() && UI_BOTTOM::_mc();
   }
   bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto until = qf::test::waitLimit(std::chrono::milliseconds(timeoutMs));
     while (std::chrono::steady_clock::now() < until) {
       if (done()) return true;
       frame();

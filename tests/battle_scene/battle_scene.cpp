@@ -19,8 +19,6 @@
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterArena.hpp"
 #include "monsters/champions/ChampionBase.hpp"
-#include "rendering/GRID.hpp"
-#include "rendering/ImageCache.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
 #include "platform/core/md5.hpp"
@@ -30,6 +28,8 @@
 #include "platform/display/sprite.hpp"
 #include "platform/net/http.hpp"
 #include "player/Player.hpp"
+#include "rendering/GRID.hpp"
+#include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -40,6 +40,7 @@
 #include "shell/events/CreepEvent.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -96,7 +97,7 @@ void describe(std::ostream& out, const MonsterBase* m) {
 }
 
 bool waitFor(const std::function<bool()>& done, int seconds = 10) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const auto until = qf::test::waitLimit(std::chrono::seconds(seconds));
   while (!done() && std::chrono::steady_clock::now() < until)
     GameContext::current().http().poll(std::chrono::milliseconds(5));
   return done();

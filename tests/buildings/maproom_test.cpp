@@ -26,6 +26,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
 #include "upgrade_fixture.hpp"
 #include "yard/OpenWindows.hpp"
@@ -72,7 +73,7 @@ class MapRoomTest : public test::UpgradeTest {
   }
   // Lets every request on the wire finish.
   static void settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto until = qf::test::waitLimit(std::chrono::seconds(4));
     while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
   }

@@ -26,6 +26,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/OpenWindows.hpp"
 #include "yard/QUEUE.hpp"
@@ -470,7 +471,7 @@ TEST_F(PlacingServerTest, PlaceAndBuildAHarvester) {
   EXPECT_TRUE(b->_constructed);
   EXPECT_EQ(b->_lvl.Get(), 1);
 
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  auto until = qf::test::waitLimit(std::chrono::seconds(4));
   std::vector<value::Json> posted;
   while ((posted = updatesPosted()).empty() && std::chrono::steady_clock::now() < until)
     GameContext::current().http().poll(std::chrono::milliseconds(5));

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "brag_fixture.hpp"
 #include "ai/MONSTERBAITER.hpp"
+#include "brag_fixture.hpp"
 #include "buildings/ServiceBuildings.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "radio/RADIO.hpp"
@@ -25,6 +25,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
 #include "upgrade_fixture.hpp"
 #include "yard/OpenWindows.hpp"
@@ -417,7 +418,7 @@ class RadioTest : public ServiceBuildingsTest {
     RADIO::Setup(Json{{"o1", {{"att", 1}, {"news", 1}, {"address", "old@example.com"}}}, {"o2", "kept"}});
   }
   static void settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto until = qf::test::waitLimit(std::chrono::seconds(4));
     while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
   }

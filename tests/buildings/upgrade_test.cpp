@@ -11,6 +11,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
 #include "upgrade_fixture.hpp"
 
@@ -365,7 +366,7 @@ class AnnounceTest : public UpgradeTest {
   }
   // Waits until `count` records arrived, then a little longer for any stray one.
   value::Json awaitRecords(std::size_t count) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto until = qf::test::waitLimit(std::chrono::seconds(4));
     while (records().size() < count && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)

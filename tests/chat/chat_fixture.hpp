@@ -23,6 +23,7 @@
 #include "shell/LOGGER.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::test {
 
@@ -111,13 +112,13 @@ class ChatServiceTest : public ::testing::Test {
 
   // Polls the chat's network until `done` holds, at most 5 seconds of real time.
   bool pumpUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until) streams.pollFor(std::chrono::milliseconds(5));
     return done();
   }
   // Polls for a while, for checks that something does not come.
   void pumpFor(int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = qf::test::waitLimit(std::chrono::milliseconds(ms));
     while (std::chrono::steady_clock::now() < until) streams.pollFor(std::chrono::milliseconds(5));
   }
   // The fake clock's time on, and the timers that came due.

@@ -14,6 +14,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/JSON.hpp"
 #include "shell/LOGIN.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -84,7 +85,7 @@ class ChatPanelTest : public ::testing::Test {
   }
 
   bool pumpUntil(const std::function<bool()>& done, int seconds = 5) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(seconds));
     while (!done() && std::chrono::steady_clock::now() < until) {
       ChatNet::streams().pollFor(std::chrono::milliseconds(2));
       streams.pollFor(std::chrono::milliseconds(2));
@@ -92,7 +93,7 @@ class ChatPanelTest : public ::testing::Test {
     return done();
   }
   void pumpFor(int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = qf::test::waitLimit(std::chrono::milliseconds(ms));
     while (std::chrono::steady_clock::now() < until) {
       ChatNet::streams().pollFor(std::chrono::milliseconds(2));
       streams.pollFor(std::chrono::milliseconds(2));

@@ -2,6 +2,7 @@
 // of its events.
 #include "chat/ChatNet.hpp"
 #include "chat/chat_fixture.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/yard_server_fixture.hpp"
 
 namespace qf::test {
@@ -11,7 +12,7 @@ class ChatAcrossYardLoadTest : public YardServerTest {
  protected:
   // The game's own chat network and the hub's timers, as the running client has them.
   bool pumpUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until) {
       ChatNet::streams().pollFor(std::chrono::milliseconds(5));
       GameContext::current().http().poll();

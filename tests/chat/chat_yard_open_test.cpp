@@ -7,6 +7,7 @@
 #include "platform/net/http.hpp"
 #include "player/Player.hpp"
 #include "shell/LOGIN.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/BASE.hpp"
 #include "yard/yard_fixture.hpp"
 
@@ -26,7 +27,7 @@ class ChatYardOpenTest : public YardTest {
     GameContext::current().settings().extra = {{"chatSalt", kChatSalt}, {"chatModulus", kChatModulus}};
   }
   static bool pumpUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until) {
       GameContext::current().http().poll(std::chrono::milliseconds(2));
       ChatNet::streams().pollFor(std::chrono::milliseconds(2));

@@ -11,15 +11,16 @@
 
 #include "platform/core/timers.hpp"
 #include "platform/net/http.hpp"
+#include "platform/text/text_field.hpp"
 #include "player/Player.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
-#include "platform/text/text_field.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/image_drain.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/open_fixture.hpp"
 
 namespace qf::test {
@@ -95,7 +96,7 @@ class HudTest : public OpenYardTest {
   }
 
   static bool waitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return done();

@@ -19,6 +19,7 @@
 #include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/BASE.hpp"
 #include "yard/yard_fixture.hpp"
 
@@ -43,7 +44,7 @@ class MapControllerTest : public test::YardTest {
     MapRoomManager::instance().setMapRoomVersion(2);
   }
   static bool waitFor(const std::function<bool()>& done, int seconds = 5) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    auto until = qf::test::waitLimit(std::chrono::seconds(seconds));
     while (!done() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return done();

@@ -13,6 +13,7 @@
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/yard_fixture.hpp"
 
 namespace qf::test {
@@ -36,7 +37,7 @@ class OpenMapTest : public YardTest {
   }
   // Polls until no zone request waits, at most 10 seconds.
   static bool settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto until = qf::test::waitLimit(std::chrono::seconds(10));
     while (!MapRoom::_pendingMapCellDataRequests().empty() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return MapRoom::_pendingMapCellDataRequests().empty();

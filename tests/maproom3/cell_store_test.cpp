@@ -18,6 +18,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/json.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf {
 namespace {
@@ -262,7 +263,7 @@ TEST_F(CellStoreTest, AReplyArrivingAfterTheMapClosedIsDropped) {
   store->Clear();
   EXPECT_TRUE(store->pendingCellDataRequest().is_null());
   ASSERT_TRUE(waitFor([&] { return !server.log().empty() && asked().size() == 1; }));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  const auto until = qf::test::waitLimit(std::chrono::milliseconds(600));
   while (std::chrono::steady_clock::now() < until) GameContext::current().http().poll(std::chrono::milliseconds(10));
   EXPECT_FALSE(store->GetMapRoom3Cell(10, 10)->isDataLoaded());
   EXPECT_FALSE(store->expiryOf(10, 10).has_value());

@@ -22,6 +22,7 @@
 #include "shell/URLLoaderApi.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
@@ -57,7 +58,7 @@ class MapSwitchTest : public test::UpgradeTest {
     ERRORMESSAGE::restartHook() = [this] { ++restarts; };
   }
   static bool waitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return done();

@@ -29,6 +29,7 @@
 #include "support/game_roots.hpp"
 #include "support/loads_asked.hpp"
 #include "support/message_boxes.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/ScrollSet.hpp"
@@ -133,7 +134,7 @@ class RelocatePopupTest : public test::HudTest {
   }
   // Lets replies arrive for a while.
   static void pollFor(int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = qf::test::waitLimit(std::chrono::milliseconds(ms));
     while (std::chrono::steady_clock::now() < until) GameContext::current().http().poll(std::chrono::milliseconds(5));
   }
   // Shows the window and waits until the server answered its friend request.

@@ -18,6 +18,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/message_boxes.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "yard/open_fixture.hpp"
 
@@ -66,7 +67,7 @@ class RadioWindowTest : public test::OpenYardTest {
     if (w.cbAttack()->Checked() != attack) w.cbAttack()->toggle();
   }
   static void settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto until = qf::test::waitLimit(std::chrono::seconds(4));
     while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
   }

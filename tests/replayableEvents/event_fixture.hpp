@@ -22,6 +22,7 @@
 #include "shell/utils/ABTest.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf::test {
@@ -77,7 +78,7 @@ class EventTest : public HudTest {
   // can take far longer than a fixed wait).
   void settle() {
     auto& http = GameContext::current().http();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(60));
     do http.poll(std::chrono::milliseconds(5));
     while (http.pending() != 0 && std::chrono::steady_clock::now() < until);
   }

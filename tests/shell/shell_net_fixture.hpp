@@ -13,6 +13,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "support/devserver_process.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::test {
 
@@ -33,7 +34,7 @@ struct ShellFixture : ::testing::Test {
   }
 
   static bool pollUntil(const std::function<bool()>& done, int timeoutMs = 4000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto until = qf::test::waitLimit(std::chrono::milliseconds(timeoutMs));
     while (std::chrono::steady_clock::now() < until) {
       GameContext::current().http().poll(std::chrono::milliseconds(5));
       if (done()) return true;

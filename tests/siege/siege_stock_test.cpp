@@ -5,11 +5,12 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/net/http.hpp"
 #include "player/Player.hpp"
 #include "shell/JSON.hpp"
 #include "siege_fixture.hpp"
-#include "platform/net/http.hpp"
 #include "support/support.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/yard_server_fixture.hpp"
 
 namespace qf {
@@ -69,7 +70,7 @@ TEST_F(SiegeStockTest, BothSaveKeysFollowTheModeAndTheYard) {
 class SiegeServerTest : public test::YardServerTest {
  protected:
   static bool waitFor(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return done();

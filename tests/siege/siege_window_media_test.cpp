@@ -12,6 +12,7 @@
 #include "shell/GameThread.hpp"
 #include "siege_window_fixture.hpp"
 #include "support/devserver_process.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf {
 namespace {
@@ -40,7 +41,7 @@ class SiegeWindowMedia : public test::SiegeWindowTest {
     GameThread::runPending();
   }
   bool framesUntil(const std::function<bool()>& done, int most = 400) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto until = qf::test::waitLimit(std::chrono::seconds(10));
     for (int i = 0; i < most && !done() && std::chrono::steady_clock::now() < until; ++i) frame();
     return done();
   }

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/wait_limit.hpp"
+
 extern char** environ;
 
 namespace qf::test {
@@ -229,7 +231,7 @@ CommandResult runProgramUntil(const std::string& program, const std::vector<std:
   Fd readEnd;
   const pid_t pid = spawnWithPipe(program, args, {}, true, readEnd);
   CommandResult result;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto deadline = qf::test::waitLimit(limit);
   bool stopped = false, open = true;
   if (sawIt) *sawIt = false;
   char buf[4096];

@@ -6,11 +6,12 @@
 
 #include "platform/net/http.hpp"
 #include "shell/GameContext.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::test {
 
 inline bool pollHttpUntil(const std::function<bool()>& done, int seconds = 5) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const auto until = qf::test::waitLimit(std::chrono::seconds(seconds));
   while (!done() && std::chrono::steady_clock::now() < until)
     GameContext::current().http().poll(std::chrono::milliseconds(5));
   return done();

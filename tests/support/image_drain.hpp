@@ -7,11 +7,12 @@
 #include "platform/core/timers.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GameContext.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::test {
 
 inline void drainImageCache(FakeClock& clock, Timers& timers) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = qf::test::waitLimit(std::chrono::seconds(10));
   do {
     clock.advance(ImageCache::loadTickMs);
     timers.poll();

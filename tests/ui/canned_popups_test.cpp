@@ -12,10 +12,10 @@
 #include "buildings/upgrade_fixture.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/json.hpp"
-#include "platform/core/timers.hpp"
 #include "platform/core/page_bridge.hpp"
-#include "platform/net/http.hpp"
+#include "platform/core/timers.hpp"
 #include "platform/fx/display_filters.hpp"
+#include "platform/net/http.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/KEYS.hpp"
@@ -23,6 +23,7 @@
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/frame.hpp"
@@ -222,7 +223,7 @@ class WorkerWindow : public CannedPopups {
   }
   // Runs the hub's timers and HTTP until nothing is in flight (update records go out on a timer).
   Json settle() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(4));
     for (int i = 0; i < 50 || (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until);
          ++i) {
       clock->advance(100);

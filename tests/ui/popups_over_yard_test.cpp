@@ -18,6 +18,7 @@
 #include "rendering/ImageCache.hpp"
 #include "shell/LOGIN.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/QUEUE.hpp"
@@ -58,7 +59,7 @@ class PopupsOverYard : public test::YardTest {
   }
 
   static bool waitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = qf::test::waitLimit(std::chrono::seconds(10));
     while (!done() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return done();

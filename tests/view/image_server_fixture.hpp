@@ -14,6 +14,7 @@
 #include "rendering/ImageCache.hpp"
 #include "shell/GameContext.hpp"
 #include "support/devserver_process.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::test {
 
@@ -40,13 +41,13 @@ struct ImageServer {
   }
   net::HttpClient& http() { return GameContext::current().http(); }
   bool pollUntil(const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto end = qf::test::waitLimit(std::chrono::seconds(10));
     while (!done() && std::chrono::steady_clock::now() < end) http().poll(std::chrono::milliseconds(10));
     return done();
   }
   // Ticks and delivers until nothing waits or runs.
   bool drain() {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto end = qf::test::waitLimit(std::chrono::seconds(10));
     while (!(ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty()) &&
            std::chrono::steady_clock::now() < end) {
       tick();

@@ -15,6 +15,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf {
 namespace {
@@ -203,7 +204,7 @@ class FirstSaveTest : public test::OpenYardTest {
   }
   Json savedForms() { return qf::test::postedForms(server, "/base/save"); }
   static bool settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto until = qf::test::waitLimit(std::chrono::seconds(4));
     while (std::chrono::steady_clock::now() < until) {
       GameContext::current().http().poll(std::chrono::milliseconds(5));
       if (!BASE::_saving()) return true;

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <functional>
 
-#include "buildings/BFOUNDATION.hpp"
 #include "ai/WMATTACK.hpp"
+#include "buildings/BFOUNDATION.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "effects/ParticleText.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
-#include "player/Player.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/event.hpp"
@@ -18,6 +17,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/net/http.hpp"
 #include "platform/text/text_field.hpp"
+#include "player/Player.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/KEYS.hpp"
@@ -28,6 +28,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BaseLoadReply.hpp"
 #include "yard/UPDATES.hpp"
@@ -55,7 +56,7 @@ class LoadTest : public test::YardTest {
   }
   // Polls the client's requests until the condition holds or a few seconds pass.
   static bool waitFor(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return done();

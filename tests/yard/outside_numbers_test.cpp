@@ -12,6 +12,7 @@
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/UPDATES.hpp"
 #include "yard/inventory/InventoryManager.hpp"
 #include "yard_fixture.hpp"
@@ -44,14 +45,14 @@ class OutsideNumbersTest : public test::YardTest {
   }
   void loadOwnYard() {
     ASSERT_TRUE(BASE::LoadBase());
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (BASE::loadObject().empty() && !GLOBAL::_halt() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     ASSERT_FALSE(BASE::loadObject().empty());
   }
   // The client's log lines the server received that hold this text.
   int loggedLinesWith(const std::string& text) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     int n = 0;

@@ -12,6 +12,7 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/BASE.hpp"
 #include "yard_fixture.hpp"
 
@@ -32,7 +33,7 @@ class SaveTest : public test::YardTest {
   Json saves() { return qf::test::postedForms(server, "/base/save"); }
   // Lets the request in flight finish (reply or failure).
   static bool settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto until = qf::test::waitLimit(std::chrono::seconds(4));
     while (std::chrono::steady_clock::now() < until) {
       GameContext::current().http().poll(std::chrono::milliseconds(5));
       if (!BASE::_saving()) return true;
@@ -215,7 +216,7 @@ TEST_F(SaveTest, AReplyFromBeforeTheNextLoadIsDropped) {
   BASE::Cleanup();
   BASE::Setup();
   BASE::_savedDeltaResources().amount(2).Set(-75);  // the new yard's unconfirmed change
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  auto until = qf::test::waitLimit(std::chrono::seconds(2));
   while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
     GameContext::current().http().poll(std::chrono::milliseconds(5));
   EXPECT_EQ(BASE::_savedDeltaResources().get(2), -75);

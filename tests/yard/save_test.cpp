@@ -10,6 +10,7 @@
 #include "shell/KEYS.hpp"
 #include "support/game_roots.hpp"
 #include "support/loads_asked.hpp"
+#include "support/wait_limit.hpp"
 #include "yard_server_fixture.hpp"
 
 namespace qf {
@@ -72,7 +73,7 @@ TEST_F(SaveFlowTest, WhatASaveStoresSurvivesARestartAndItsDeltasApplyOnce) {
   BASE::_buildingsStored().clear();
   BASE::_credits().Set(0);
   ASSERT_TRUE(BASE::LoadBase());
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto until = qf::test::waitLimit(std::chrono::seconds(5));
   while (BASE::loadObject().empty() && !GLOBAL::_halt() && std::chrono::steady_clock::now() < until)
     GameContext::current().http().poll(std::chrono::milliseconds(5));
   ASSERT_FALSE(BASE::loadObject().empty());

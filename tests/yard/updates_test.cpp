@@ -10,6 +10,7 @@
 #include "shell/KEYS.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/WORKERS.hpp"
@@ -189,7 +190,7 @@ class UpdatesServerTest : public UpdatesTest {
 TEST_F(UpdatesServerTest, CreatePostsTheRecordAndQueuesTheReply) {
   json::Json record = json::Json::array({"BH", 4, "55"});
   UPDATES::CreateB(record, 0, -1);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  auto until = qf::test::waitLimit(std::chrono::seconds(4));
   while (UPDATES::_updates().empty() && std::chrono::steady_clock::now() < until)
     GameContext::current().http().poll(std::chrono::milliseconds(5));
   auto forms = posts();
@@ -209,7 +210,7 @@ TEST_F(UpdatesServerTest, NothingSentInTheTutorialUnlessOpenedFromThePage) {
   EXPECT_EQ(record.size(), 2u);
   GLOBAL::_openBase() = json::Json{{"baseid", 5}};
   UPDATES::CreateB(record, 0, 0);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  auto until = qf::test::waitLimit(std::chrono::seconds(4));
   while (posts().empty() && std::chrono::steady_clock::now() < until)
     GameContext::current().http().poll(std::chrono::milliseconds(5));
   EXPECT_EQ(posts().size(), 1u);

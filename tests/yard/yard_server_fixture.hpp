@@ -14,6 +14,7 @@
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
 #include "yard/BASE.hpp"
 #include "yard_fixture.hpp"
 
@@ -47,7 +48,7 @@ class YardServerTest : public YardTest {
 
   // Lets the save or page on the wire finish (reply or failure).
   static bool settle() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto until = qf::test::waitLimit(std::chrono::seconds(4));
     while (std::chrono::steady_clock::now() < until) {
       GameContext::current().http().poll(std::chrono::milliseconds(5));
       if (!BASE::_saving() && !BASE::_paging()) return true;
@@ -56,7 +57,7 @@ class YardServerTest : public YardTest {
   }
   // Polls the client's requests until `done` holds, at most 5 seconds.
   static bool waitFor(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = qf::test::waitLimit(std::chrono::seconds(5));
     while (!done() && std::chrono::steady_clock::now() < until)
       GameContext::current().http().poll(std::chrono::milliseconds(5));
     return done();

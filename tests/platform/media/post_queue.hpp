@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/media/audio_device.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::media::test {
 
@@ -35,7 +36,7 @@ class PostQueue {
   // Runs posted work until `done` holds or the time is up (for the real mixer's thread).
   bool runUntil(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    auto end = std::chrono::steady_clock::now() + limit;
+    auto end = qf::test::waitLimit(limit);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
       if (run() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));

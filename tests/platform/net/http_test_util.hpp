@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/http.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::net::testing {
 
@@ -42,7 +43,7 @@ struct Recorder {
 // Polls until `done` holds or the limit passes; returns `done()`.
 inline bool pollUntil(HttpClient& client, const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  auto end = std::chrono::steady_clock::now() + limit;
+  auto end = qf::test::waitLimit(limit);
   while (!done() && std::chrono::steady_clock::now() < end) client.poll(std::chrono::milliseconds(20));
   return done();
 }
