@@ -28,14 +28,6 @@ void log(const std::string& message) {
     LOGGER::Log("err", message);
 }
 
-// A hit area's rectangle in the marker's coordinates; the area itself leaves the screen.
-Rect takeArea(clips::LibraryClip& marker, const char* name) {
-  auto area = marker.child<DisplayObject>(name);
-  const Rect r = area->getBounds(&marker);
-  area->removeFromParent();
-  return r;
-}
-
 }  // namespace
 
 // --- the look ---
@@ -136,12 +128,10 @@ ServedMarker::~ServedMarker() = default;
 
 void ServedMarker::setup() {
   look.build(*this);
-  small_ = takeArea(*this, "smallhit");
-  large_ = takeArea(*this, "largehit");
-  takeArea(*this, "mediumhit");
-  auto spot = child<DisplayObject>("popUp");
-  optionsAt_ = {spot->x(), spot->y()};
-  spot->removeFromParent();
+  // The hit areas serve the leave test and never show; mediumhit plays no part.
+  small_ = partBox("smallhit");
+  large_ = partBox("largehit");
+  optionsAt_ = partPosition("popUp");
 }
 
 void ServedMarker::Setup(const model::BaseObjectPtr& record) {

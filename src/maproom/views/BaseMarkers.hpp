@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "maproom/PlayerHandler.hpp"
 #include "maproom/views/LeavePoll.hpp"
@@ -72,11 +73,17 @@ class BoardMarker : public clips::LibraryClip, public BaseView {
   std::string state_ = kOff;
 };
 
-// A marker of the art's bound class, binding the class to the art on first use.
+// A marker of the art's bound class, binding the class to the art on first use; the parts
+// the class only measures are not built.
 template <class T>
 std::shared_ptr<T> markerFromArt(const char* art) {
   clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
+  if (!lib.bound(art)) {
+    if constexpr (requires { T::measuredParts(); })
+      lib.bind<T>(art, T::measuredParts());
+    else
+      lib.bind<T>(art);
+  }
   return lib.create<T>(art);
 }
 
@@ -110,6 +117,8 @@ class ServedMarker : public BoardMarker {
 
   ServedMarker();
   ~ServedMarker() override;
+  // The hit areas and the panel's spot: only their boxes are read.
+  static std::vector<std::string> measuredParts() { return {"smallhit", "mediumhit", "largehit", "popUp"}; }
   void setup() override;
   void Setup(const model::BaseObjectPtr& record);
   void setState(const std::string& state) override;

@@ -583,15 +583,39 @@ LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx,
   applyCommon(*clip, spec, 0, 0, false);
   clip->setName(art);
   clip->setPosition(0, 0);
-  fillClip(*clip, spec, ctx, art, "");
+  const auto measured = f != factories_.end() ? measuredNames_.find(art) : measuredNames_.end();
+  fillClip(*clip, spec, ctx, art, "", measured != measuredNames_.end() ? &measured->second : nullptr);
   ctx.artStack.pop_back();
   ctx.owners.pop_back();
   ctx.shared.pop_back();
   return clip;
 }
 
+std::shared_ptr<const std::vector<LibraryClip::MeasuredPart>> ClipLibrary::measure(
+    const NodeSpec& spec, const std::vector<std::string>& names, BuildContext& ctx, const std::string& art) const {
+  // The library's own layout measures alike every time; a layout sized at its use site is
+  // measured for that build only.
+  const bool keep = !ctx.shared.empty() && ctx.shared.back();
+  if (keep)
+    if (auto it = measuredBoxes_.find(&spec); it != measuredBoxes_.end()) return it->second;
+  auto boxes = std::make_shared<std::vector<LibraryClip::MeasuredPart>>();
+  for (const NodeSpec& c : spec.children) {
+    if (c.name.empty() || std::find(names.begin(), names.end(), c.name) == names.end()) continue;
+    // Built apart, set up and measured as a direct child of the root would be.
+    BuildContext apart;
+    apart.artStack = ctx.artStack;
+    apart.owners = ctx.owners;
+    apart.shared = ctx.shared;
+    DisplayObjectPtr part = buildNode(c, apart, art, c.name);
+    for (LibraryClip* l : apart.setupOrder) l->setup();
+    boxes->push_back({c.name, part->getBounds(nullptr), {part->x(), part->y()}});
+  }
+  if (keep) measuredBoxes_[&spec] = boxes;
+  return boxes;
+}
+
 void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext& ctx, const std::string& art,
-                           const std::string& path) const {
+                           const std::string& path, const std::vector<std::string>* measured) const {
   clip.art_ = art;
   clip.artPath_ = path;
   clip.setTotalFrames(spec.totalFrames);
@@ -643,7 +667,10 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
       clip.redraw_(w, h);
     }
   }
+  if (measured) clip.measured_ = measure(spec, *measured, ctx, art);
   for (const NodeSpec& c : spec.children) {
+    if (measured && !c.name.empty() && std::find(measured->begin(), measured->end(), c.name) != measured->end())
+      continue;
     DisplayObjectPtr obj = buildNode(c, ctx, art, childPath(c));
     clip.placeOnFrames(obj, c.firstFrame, std::min(c.lastFrame, spec.totalFrames));
     if (!c.name.empty()) named[c.name] = obj;

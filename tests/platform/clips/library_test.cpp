@@ -337,5 +337,36 @@ TEST(ClipBinding, NestedArtSetsUpDepthFirst) {
   EXPECT_EQ(gSetupLog, (std::vector<std::string>{"leaf:l1", "leaf:l2", "mid", "leaf:l3", "top"}));
 }
 
+// Parts a class only measures are not built; their boxes are those the built parts have.
+TEST(ClipBinding, MeasuredPartsKeepTheirBoxesAndAreNotBuilt) {
+  constexpr const char* kMarker = R"({"clips": {"marker": {"children": [
+      {"type": "shape", "name": "face", "x": -10, "y": 2, "width": 20, "height": 20, "draw": {"builder": "rect"}},
+      {"type": "shape", "name": "hit", "x": -30, "y": -6, "width": 190, "height": 148, "origin": [5, 4],
+       "draw": {"builder": "rect", "alpha": 0}},
+      {"type": "sprite", "name": "spot", "x": 30, "y": 7, "scale": 2}]}}})";
+  ClipLibrary plain;
+  plain.loadText("marker.json", kMarker);
+  auto built = plain.build("marker");
+  const Rect hit = built->child<DisplayObject>("hit")->getBounds(built.get());
+  const Rect spot = built->child<DisplayObject>("spot")->getBounds(built.get());
+
+  ClipLibrary lib;
+  lib.loadText("marker.json", kMarker);
+  lib.bind<LibraryClip>("marker", {"hit", "spot"});
+  for (int copy = 0; copy < 2; ++copy) {  // the second from the kept boxes
+    auto m = lib.build("marker");
+    EXPECT_EQ(m->partBox("hit"), hit);
+    EXPECT_EQ(m->partBox("spot"), spot);
+    EXPECT_EQ(m->partPosition("spot"), (Point{30, 7}));
+    EXPECT_EQ(m->partPosition("hit"), (Point{-30, -6}));
+    EXPECT_FALSE(m->findChild<DisplayObject>("hit"));
+    EXPECT_FALSE(m->findChild<DisplayObject>("spot"));
+    EXPECT_EQ(m->numChildren(), 1);
+    EXPECT_TRUE(m->findChild<Shape>("face"));
+    EXPECT_THROW(m->partBox("face"), ClipLookupError) << "a built part has no measured box";
+  }
+  EXPECT_THROW(plain.build("marker")->partBox("hit"), ClipLookupError);
+}
+
 }  // namespace
 }  // namespace qf::clips
