@@ -76,6 +76,13 @@ class ClipLibrary {
   // Builds the art and runs the setup pass. Throws std::out_of_range for an unknown art
   // name and ClipLookupError when the built root is not a T.
   LibraryClipPtr build(std::string_view art) const;
+  // Builds the art into a clip made beforehand (of the art's bound class, held by a shared
+  // pointer) and runs the setup pass, so an object can exist, placed and listened to, before
+  // its tree. The clip keeps its position; everything else is as build() makes it.
+  void fill(LibraryClip& clip, std::string_view art) const;
+  // The boxes of the parts the art's bound class only measures, as its built copies have them
+  // (none when the art measures none). Throws std::out_of_range for an unknown art.
+  std::shared_ptr<const std::vector<LibraryClip::MeasuredPart>> measuredParts(std::string_view art) const;
   template <class T = LibraryClip>
   std::shared_ptr<T> create(std::string_view art) const {
     LibraryClipPtr root = build(art);
@@ -96,7 +103,9 @@ class ClipLibrary {
 
  private:
   struct BuildContext;
-  LibraryClipPtr buildArt(const std::string& art, BuildContext& ctx, const NodeSpec* useSite) const;
+  // `into`, when given, is filled instead of a new clip being made.
+  LibraryClipPtr buildArt(const std::string& art, BuildContext& ctx, const NodeSpec* useSite,
+                          LibraryClip* into = nullptr) const;
   DisplayObjectPtr buildNode(const NodeSpec& spec, BuildContext& ctx, const std::string& art,
                              const std::string& path) const;
   void fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext& ctx, const std::string& art,

@@ -366,6 +366,37 @@ TEST(ClipBinding, MeasuredPartsKeepTheirBoxesAndAreNotBuilt) {
     EXPECT_THROW(m->partBox("face"), ClipLookupError) << "a built part has no measured box";
   }
   EXPECT_THROW(plain.build("marker")->partBox("hit"), ClipLookupError);
+  // The same boxes without a copy built.
+  const auto parts = lib.measuredParts("marker");
+  ASSERT_EQ(parts->size(), 2u);
+  EXPECT_EQ((*parts)[0].name, "hit");
+  EXPECT_EQ((*parts)[0].box, hit);
+}
+
+// An object made before its art (placed, listened to) is filled as a build would make it.
+TEST(ClipBinding, AClipMadeBeforehandIsFilledWithItsArtWhereItStands) {
+  ClipLibrary lib;
+  lib.loadText("fixture.json", kFixture);
+  lib.bind<BadgeClip>("badge");
+  lib.bind<WindowClip>("window");
+  auto early = std::make_shared<WindowClip>();
+  early->setPosition(40, 50);
+  int heard = 0;
+  early->addEventListener("poke", [&](Event&) { ++heard; });
+  gSetupLog.clear();
+  lib.fill(*early, "window");
+  EXPECT_EQ(gSetupLog, (std::vector<std::string>{"badge", "window"}));
+  EXPECT_TRUE(early->badgeWasReady);
+  EXPECT_EQ((Point{early->x(), early->y()}), (Point{40, 50}));
+  EXPECT_EQ(early->artName(), "window");
+  auto built = lib.build("window");
+  ASSERT_EQ(early->numChildren(), built->numChildren());
+  for (int i = 0; i < built->numChildren(); ++i) EXPECT_EQ(early->getChildAt(i)->name(), built->getChildAt(i)->name());
+  EXPECT_EQ(early->path<TextField>("mcBadge.tCount")->text(), "7");
+  Event poke("poke");
+  early->dispatchEvent(poke);
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(lib.measuredParts("window")->empty());
 }
 
 }  // namespace
