@@ -179,6 +179,22 @@ void BM_RealmBoardOnItsViewFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RealmBoardOnItsViewFirstFrame)->Unit(benchmark::kMicrosecond);
 
+// A later frame of that view, its markers built: the drawing alone, to set against the first.
+void BM_RealmBoardOnItsViewFrame(benchmark::State& state) {
+  openRealm();
+  const Json reply = realmReply(false);
+  BitmapData target(kViewWidth, kViewHeight, false, 0xFF000000);
+  auto board = freshBoard();
+  board->Create(reply);
+  drawView(*board, target, {390, 37});
+  for (auto _ : state) drawView(*board, target, {390, 37});
+  state.counters["built"] = builtMarkers(*board);
+  board->Clear();
+  board.reset();
+  GameContext::reset();
+}
+BENCHMARK(BM_RealmBoardOnItsViewFrame)->Unit(benchmark::kMicrosecond);
+
 // The reply merged, then the view dragged across the whole 1600 by 1200 board, row by row
 // in steps of 100 pixels, a frame drawn at each step: every marker gets its tree on the way.
 void BM_RealmBoardDragAcrossTheWholeBoard(benchmark::State& state) {
