@@ -4,8 +4,11 @@
 // the worst case of every player starting on one cell, so each later one searches the rings
 // (most then find no place in six rings). The whole build includes making every marker's art;
 // the placement alone places the same 187 markers, made beforehand, on a fresh board.
+// A board's markers get their trees when the board is first drawn over them: two rows show
+// that cost where it went, the board's first frame in the view and a drag across the board.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,6 +19,8 @@
 #include "maproom_ashdeep/Obstruction.hpp"
 #include "maproom_ashdeep/PlayerLayer.hpp"
 #include "platform/core/random.hpp"
+#include "platform/display/bitmap_data.hpp"
+#include "platform/display/render.hpp"
 #include "shell/GameContext.hpp"
 
 namespace qf::maproom_ashdeep {
@@ -130,6 +135,96 @@ void BM_RealmBoardMarker(benchmark::State& state) {
   GameContext::reset();
 }
 BENCHMARK(BM_RealmBoardMarker)->Unit(benchmark::kMicrosecond);
+
+// The realm view's window onto the board, 700 by 385, drawn with the board's corner at `at`.
+constexpr int kViewWidth = 700, kViewHeight = 385;
+
+int builtMarkers(const PlayerLayer& board) {
+  int built = 0;
+  for (const auto* list : {&board.basesForeign, &board.basesWM})
+    for (const auto& m : *list) built += static_cast<const maproom::ServedMarker&>(*m).hasArt() ? 1 : 0;
+  return built;
+}
+
+void drawView(const PlayerLayer& board, BitmapData& target, Point at) {
+  RenderContext ctx;
+  ctx.target = &target;
+  ctx.clip = target.rect();
+  ctx.matrix = Matrix::translation(-at.x, -at.y);
+  renderDisplayObject(board, ctx);
+}
+
+// The reply merged and the board's first frame drawn as the view opens on the own yard
+// (740, 200): the board's corner at (390, 37) of the view. The markers in the view get
+// their trees here.
+void BM_RealmBoardOnItsViewFirstFrame(benchmark::State& state) {
+  openRealm();
+  const Json reply = realmReply(false);
+  BitmapData target(kViewWidth, kViewHeight, false, 0xFF000000);
+  int built = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto board = freshBoard();
+    state.ResumeTiming();
+    board->Create(reply);
+    drawView(*board, target, {390, 37});
+    state.PauseTiming();
+    built = builtMarkers(*board);
+    board->Clear();
+    board.reset();
+    state.ResumeTiming();
+  }
+  state.counters["built"] = built;
+  GameContext::reset();
+}
+BENCHMARK(BM_RealmBoardOnItsViewFirstFrame)->Unit(benchmark::kMicrosecond);
+
+// A later frame of that view, its markers built: the drawing alone, to set against the first.
+void BM_RealmBoardOnItsViewFrame(benchmark::State& state) {
+  openRealm();
+  const Json reply = realmReply(false);
+  BitmapData target(kViewWidth, kViewHeight, false, 0xFF000000);
+  auto board = freshBoard();
+  board->Create(reply);
+  drawView(*board, target, {390, 37});
+  for (auto _ : state) drawView(*board, target, {390, 37});
+  state.counters["built"] = builtMarkers(*board);
+  board->Clear();
+  board.reset();
+  GameContext::reset();
+}
+BENCHMARK(BM_RealmBoardOnItsViewFrame)->Unit(benchmark::kMicrosecond);
+
+// The reply merged, then the view dragged across the whole 1600 by 1200 board, row by row
+// in steps of 100 pixels, a frame drawn at each step: every marker gets its tree on the way.
+void BM_RealmBoardDragAcrossTheWholeBoard(benchmark::State& state) {
+  openRealm();
+  const Json reply = realmReply(false);
+  BitmapData target(kViewWidth, kViewHeight, false, 0xFF000000);
+  std::vector<Point> steps;
+  for (int row = 0;; ++row) {
+    const double y = std::min(100.0 * row, 1200.0 - kViewHeight);
+    for (int col = 0; col <= 9; ++col) steps.push_back({100.0 * (row % 2 ? 9 - col : col), y});
+    if (y >= 1200.0 - kViewHeight) break;
+  }
+  int built = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto board = freshBoard();
+    state.ResumeTiming();
+    board->Create(reply);
+    for (const Point& at : steps) drawView(*board, target, at);
+    state.PauseTiming();
+    built = builtMarkers(*board);
+    board->Clear();
+    board.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = static_cast<double>(steps.size());
+  state.counters["built"] = built;
+  GameContext::reset();
+}
+BENCHMARK(BM_RealmBoardDragAcrossTheWholeBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qf::maproom_ashdeep

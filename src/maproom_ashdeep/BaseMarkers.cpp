@@ -41,6 +41,7 @@ void PlayerBase::fasten() { nailOnTop(*this); }
 // --- a neighbour's realm yard ---
 
 std::shared_ptr<ForeignBase> ForeignBase::create() { return maproom::markerFromArt<ForeignBase>(kArt); }
+std::shared_ptr<ForeignBase> ForeignBase::createDeferred() { return maproom::deferredMarker<ForeignBase>(kArt); }
 
 void ForeignBase::fasten() { nailOnTop(*this); }
 
@@ -73,8 +74,11 @@ std::shared_ptr<maproom::MarkerHandler> ForeignBase::makeHandler() { return Play
 // --- a wild tribe's realm yard ---
 
 std::shared_ptr<WildMonsterBase> WildMonsterBase::create() { return maproom::markerFromArt<WildMonsterBase>(kArt); }
+std::shared_ptr<WildMonsterBase> WildMonsterBase::createDeferred() {
+  return maproom::deferredMarker<WildMonsterBase>(kArt);
+}
 
-void WildMonsterBase::prepare() { child<TextField>("level_txt")->setText(std::to_string(data->level.Get())); }
+void WildMonsterBase::dress() { child<TextField>("level_txt")->setText(std::to_string(data->level.Get())); }
 
 std::string WildMonsterBase::shownName() const {
   return text::upperCase(KEYS::Get("ash_ai_tribe_mapview", value::Json{{"v1", data ? data->ownerName : ""}}));

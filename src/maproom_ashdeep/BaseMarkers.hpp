@@ -36,6 +36,8 @@ class ForeignBase : public maproom::ForeignBase {
  public:
   static constexpr const char* kArt = "ForeignBaseAshdeep_CLIP";
   static std::shared_ptr<ForeignBase> create();
+  // One whose tree is built when first needed (see ServedMarker::ensureArt).
+  static std::shared_ptr<ForeignBase> createDeferred();
   // The model the marker was set up with.
   BaseObjectPtr model() const { return std::static_pointer_cast<BaseObject>(data); }
 
@@ -52,12 +54,13 @@ class WildMonsterBase : public maproom::WildMonsterBase {
  public:
   static constexpr const char* kArt = "WildMonsterBaseAshdeep_CLIP";
   static std::shared_ptr<WildMonsterBase> create();
+  static std::shared_ptr<WildMonsterBase> createDeferred();
   BaseObjectPtr model() const { return std::static_pointer_cast<BaseObject>(data); }
   // Set once the portrait has been asked for.
   bool loadingImage = false;
 
  protected:
-  void prepare() override;
+  void dress() override;
   std::string shownName() const override;
   bool loadPortrait() override;
   std::shared_ptr<maproom::MapBasePopup> makeOptions() override;

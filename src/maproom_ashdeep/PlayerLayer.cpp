@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "ai/WMBASE.hpp"
 #include "maproom_ashdeep/BaseMarkers.hpp"
 #include "maproom_ashdeep/BaseObject.hpp"
 #include "maproom_ashdeep/Obstruction.hpp"
 #include "maproom_ashdeep/PlayerHandler.hpp"
+#include "platform/display/render.hpp"
 #include "shell/GLOBAL.hpp"
 #include "yard/BASE.hpp"
 
@@ -16,6 +18,25 @@ namespace qf::maproom_ashdeep {
 namespace {
 
 std::int64_t positiveMod(std::int64_t a, std::int64_t m) { return m <= 0 ? 0 : ((a % m) + m) % m; }
+
+// Builds the markers coming into the drawn area before the board is drawn: a full board holds
+// far more markers than its view shows, and their trees are most of what making one costs.
+class BuildInView : public RenderHook {
+ public:
+  explicit BuildInView(PlayerLayer& board) : board_(board) {}
+  void render(const DisplayObject&, RenderContext& ctx, const std::function<void(RenderContext&)>& draw) override {
+    Matrix toBoard = ctx.matrix;
+    if (toBoard.invert()) {
+      const IntRect& c = ctx.clip;
+      board_.buildWithin(toBoard.transformRect(
+          {static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.width), static_cast<double>(c.height)}));
+    }
+    draw(ctx);
+  }
+
+ private:
+  PlayerLayer& board_;
+};
 
 // A tribe entry is left out when its flag is anything but false or 0; a missing flag too.
 bool standing(const WMBASE::WildBaseRecord& b) { return b.destroyed == 0; }
@@ -37,13 +58,28 @@ PlayerLayer::PlayerLayer()
   _playersLimit = kPlayersLimit;
   _wmbToDisplay = kTribesToDisplay;
   mapWidth = mapHeight = 1200;
+  setRenderHook(std::make_shared<BuildInView>(*this));
+}
+
+void PlayerLayer::buildWithin(const Rect& area) {
+  for (const auto* list : {&basesWM, &basesForeign})
+    for (const MarkerPtr& m : *list) {
+      auto& marker = static_cast<maproom::ServedMarker&>(*m);
+      if (marker.hasArt()) continue;
+      Rect r = marker.reach();
+      r.x += marker.x();
+      r.y += marker.y();
+      if (!r.intersected(area).empty()) marker.ensureArt();
+    }
 }
 
 std::shared_ptr<MapRoomBridge> PlayerLayer::bridge() const { return bridge_; }
 
 maproom::model::BaseObjectPtr PlayerLayer::makeRecord(const Json& entry) const { return BaseObject::create(entry); }
-std::shared_ptr<maproom::ServedMarker> PlayerLayer::makeTribeMarker() const { return WildMonsterBase::create(); }
-std::shared_ptr<maproom::ServedMarker> PlayerLayer::makeNeighbourMarker() const { return ForeignBase::create(); }
+std::shared_ptr<maproom::ServedMarker> PlayerLayer::makeTribeMarker() const { return WildMonsterBase::createDeferred(); }
+std::shared_ptr<maproom::ServedMarker> PlayerLayer::makeNeighbourMarker() const {
+  return ForeignBase::createDeferred();
+}
 
 PlayerLayer::Json PlayerLayer::tribeEntries() const {
   Json entries = Json::array();

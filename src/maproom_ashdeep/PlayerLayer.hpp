@@ -37,6 +37,9 @@ class PlayerLayer : public maproom::PlayerLayer {
   static Cell tribeCell(std::int64_t baseid);
   // The pixel of a cell, with the marker's jitter.
   static Point cellPixel(int x, int y, int jitter);
+  // Builds the trees of the markers that can draw within the area (board coordinates). The
+  // board's markers are made without them, and drawing the board builds what it draws over.
+  void buildWithin(const Rect& area);
 
  protected:
   std::shared_ptr<MapRoomBridge> bridge() const override;

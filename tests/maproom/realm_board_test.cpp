@@ -18,6 +18,9 @@
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
 #include "maproom_ashdeep/Obstruction.hpp"
+#include "maproom/views/MapBasePopup.hpp"
+#include "platform/display/render.hpp"
+#include "platform/text/text_field.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "support/game_roots.hpp"
@@ -218,6 +221,75 @@ TEST_F(RealmBoardTest, OnlyTheRecordsThatFitAreReadAndAFullBoardChangesNothing) 
   merge(Json::array({player(1001, 1, Json{{"attackpermitted", 4}}), player(1004, 4)}));
   EXPECT_EQ(board->recordFor(1001)->attackpermitted.Get(), 1);
   EXPECT_FALSE(board->recordFor(1004));
+}
+
+// A board's markers get their trees where the board is drawn, or when one is pressed; built
+// late, a marker is the one it would have been built at once, and the board draws the same.
+TEST_F(RealmBoardTest, MarkersAreBuiltWhereTheBoardIsDrawnAndLookAsIfBuiltAtOnce) {
+  const auto served = [](const PlayerLayer::MarkerPtr& m) { return std::static_pointer_cast<maproom::ServedMarker>(m); };
+  const auto draw = [](const DisplayObject& obj, Point at, int w, int h) {
+    BitmapData out(w, h, false, 0xFF203040);
+    RenderContext ctx;
+    ctx.target = &out;
+    ctx.clip = out.rect();
+    ctx.matrix = Matrix::translation(-at.x, -at.y);
+    renderDisplayObject(obj, ctx);
+    return std::vector<std::uint32_t>(out.data(), out.data() + static_cast<std::size_t>(w) * h);
+  };
+  // One marker either way: the same parts in the same order, the same pixels.
+  const auto record = BaseObject::create(player(1000, 77, Json{{"basename", "Annabelle Longname's Realm"}}));
+  const auto atOnce = ForeignBase::create();
+  atOnce->Setup(record);
+  const auto late = ForeignBase::createDeferred();
+  late->Setup(record);
+  EXPECT_FALSE(late->hasArt());
+  EXPECT_EQ(late->smallHit(), atOnce->smallHit());
+  EXPECT_EQ(late->largeHit(), atOnce->largeHit());
+  late->ensureArt();
+  ASSERT_EQ(late->numChildren(), atOnce->numChildren());
+  for (int i = 0; i < late->numChildren(); ++i) EXPECT_EQ(late->getChildAt(i)->name(), atOnce->getChildAt(i)->name());
+  EXPECT_EQ(late->look.nameText->text(), atOnce->look.nameText->text());
+  EXPECT_EQ(late->levelBadge->child<TextField>("lv_txt")->text(), "20");
+  EXPECT_EQ(draw(*late, {-100, -10}, 200, 160), draw(*atOnce, {-100, -10}, 200, 160));
+  const Rect reach = late->reach();
+  EXPECT_TRUE(reach.intersected(late->getBounds(late.get())) == late->getBounds(late.get())) << "it draws within its reach";
+  late->Clear();
+  atOnce->Clear();
+
+  // A board drawn through the view's window: what the window reaches is built, the rest not.
+  makeBoard();
+  Json bases = Json::array();
+  for (int i = 0; i < 60; ++i) bases.push_back(player(1000 + 7 * i, 31 * i));
+  merge(bases, Json::array({tribe(123, 20), tribe(605, 20)}));
+  for (const auto& m : board->basesForeign) EXPECT_FALSE(served(m)->hasArt());
+  const Rect view{390, 37, 700, 385};
+  const std::vector<std::uint32_t> drawn = draw(*board, {view.x, view.y}, 700, 385);
+  int built = 0, left = 0;
+  for (const auto* list : {&board->basesForeign, &board->basesWM})
+    for (const auto& m : *list) {
+      Rect r = served(m)->reach();
+      r.x += m->x(), r.y += m->y();
+      EXPECT_EQ(served(m)->hasArt(), !r.intersected(view).empty()) << m->yardId();
+      ++(served(m)->hasArt() ? built : left);
+    }
+  EXPECT_GT(built, 0);
+  EXPECT_GT(left, 0);
+  // Every tree built before drawing gives the same picture.
+  for (const auto* list : {&board->basesForeign, &board->basesWM})
+    for (const auto& m : *list) served(m)->ensureArt();
+  EXPECT_EQ(drawn, draw(*board, {view.x, view.y}, 700, 385));
+
+  // A marker outside the window, pressed, gets its tree and its panel.
+  board->Clear();
+  makeBoard();
+  merge(bases);
+  const auto pressed = served(board->basesForeign.back());
+  ASSERT_FALSE(pressed->hasArt());
+  pressed->setState(maproom::BoardMarker::kDown);
+  EXPECT_TRUE(pressed->hasArt());
+  ASSERT_TRUE(pressed->options());
+  EXPECT_EQ(pressed->options()->parent(), pressed.get());
+  EXPECT_TRUE(pressed->look.offState);
 }
 
 class RealmBoardServerTest : public RealmBoardTest {

@@ -28,14 +28,6 @@ void log(const std::string& message) {
     LOGGER::Log("err", message);
 }
 
-// A hit area's rectangle in the marker's coordinates; the area itself leaves the screen.
-Rect takeArea(clips::LibraryClip& marker, const char* name) {
-  auto area = marker.child<DisplayObject>(name);
-  const Rect r = area->getBounds(&marker);
-  area->removeFromParent();
-  return r;
-}
-
 }  // namespace
 
 // --- the look ---
@@ -136,18 +128,60 @@ ServedMarker::~ServedMarker() = default;
 
 void ServedMarker::setup() {
   look.build(*this);
-  small_ = takeArea(*this, "smallhit");
-  large_ = takeArea(*this, "largehit");
-  takeArea(*this, "mediumhit");
-  auto spot = child<DisplayObject>("popUp");
-  optionsAt_ = {spot->x(), spot->y()};
-  spot->removeFromParent();
+  // The hit areas serve the leave test and never show; the middle one bounds the art.
+  small_ = partBox("smallhit");
+  medium_ = partBox("mediumhit");
+  large_ = partBox("largehit");
+  optionsAt_ = partPosition("popUp");
+}
+
+void ServedMarker::takeBoxes(const std::vector<clips::LibraryClip::MeasuredPart>& parts) {
+  const auto find = [&](std::string_view name) -> const clips::LibraryClip::MeasuredPart& {
+    for (const auto& p : parts)
+      if (p.name == name) return p;
+    throw clips::ClipLookupError(deferredArt_ ? deferredArt_ : "", std::string(name), "no measured part");
+  };
+  small_ = find("smallhit").box;
+  medium_ = find("mediumhit").box;
+  large_ = find("largehit").box;
+  optionsAt_ = find("popUp").at;
+}
+
+void ServedMarker::deferArt(const char* art) {
+  deferredArt_ = art;
+  setName(art);
+  takeBoxes(*uiLibrary().measuredParts(art));
+}
+
+void ServedMarker::ensureArt() {
+  if (!deferredArt_) return;
+  const char* art = std::exchange(deferredArt_, nullptr);
+  uiLibrary().fill(*this, art);
+  if (data) dressUp();
+  if (pendingPicture_) look.showPicture(std::exchange(pendingPicture_, nullptr));
+}
+
+Rect ServedMarker::reach() const {
+  // The panel, which the large area covers, shows only once the marker is pressed and built.
+  Rect r = small_.united(medium_);
+  // The name's box is centred on the marker; a pixel more for smoothing.
+  const double half = (static_cast<double>(nameLength_) * MarkerLook::kWidestGlyph + MarkerLook::kBoxPadding) / 2;
+  r = r.united({-half, r.y, 2 * half, r.height});
+  return {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+}
+
+void ServedMarker::dressUp() {
+  dress();
+  look.setName(shownName());
 }
 
 void ServedMarker::Setup(const model::BaseObjectPtr& record) {
   data = record;
   prepare();
-  look.setName(shownName());
+  if (hasArt())
+    dressUp();
+  else
+    nameLength_ = text::decodeUtf8(shownName()).size();
   setState(kOff);
   std::weak_ptr<ServedMarker> weak = std::static_pointer_cast<ServedMarker>(shared_from_this());
   addEventListener(events::kMouseOver, [weak](Event&) {
@@ -183,6 +217,7 @@ void ServedMarker::setState(const std::string& state) {
     }
     if (options_ && options_->parent() == this) removeChild(options_);
   } else if (state == kDown) {
+    ensureArt();
     hit_ = &large_;
     const auto& panel = options();
     panel->setPosition(optionsAt_.x, optionsAt_.y);
@@ -212,7 +247,10 @@ void ServedMarker::configure() {
 
 void ServedMarker::portraitArrived(const std::shared_ptr<const BitmapData>& picture) {
   portrait_ = Portrait::Loaded;
-  look.showPicture(picture);
+  if (hasArt())
+    look.showPicture(picture);
+  else
+    pendingPicture_ = picture;
 }
 
 // --- a neighbour's yard ---
@@ -226,11 +264,14 @@ void ForeignBase::Clear() {
   change_ = {};
 }
 
-void ForeignBase::prepare() {
-  colorCode = pinColour(*data);
+void ForeignBase::dress() {
   fasten();
   levelBadge = child<clips::LibraryClip>("level");
   levelBadge->child<TextField>("lv_txt")->setText(std::to_string(data->level.Get()));
+}
+
+void ForeignBase::prepare() {
+  colorCode = pinColour(*data);
   std::weak_ptr<ForeignBase> weak = std::static_pointer_cast<ForeignBase>(shared_from_this());
   change_ = data->addEventListener(model::BaseObject::kChange, [weak](Event&) {
     if (auto self = weak.lock()) self->Update();

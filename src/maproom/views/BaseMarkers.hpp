@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "maproom/PlayerHandler.hpp"
 #include "maproom/views/LeavePoll.hpp"
@@ -34,6 +35,8 @@ class MarkerLook {
   static constexpr double kBoxPadding = 14;
   static constexpr double kBoxMinWidth = 51;
   static constexpr std::size_t kShortestPicture = 6;  // a `pic` of 5 characters or fewer is none
+  // No glyph of the name's 10-pixel face is wider than this.
+  static constexpr double kWidestGlyph = 20;
 
   // Gathers the parts of the art into `image` and, with the name box, into `offState`.
   void build(clips::LibraryClip& art);
@@ -72,12 +75,34 @@ class BoardMarker : public clips::LibraryClip, public BaseView {
   std::string state_ = kOff;
 };
 
-// A marker of the art's bound class, binding the class to the art on first use.
+// Binds the art's class to the art on first use; the parts the class only measures are not
+// built.
+template <class T>
+clips::ClipLibrary& markerLibrary(const char* art) {
+  clips::ClipLibrary& lib = uiLibrary();
+  if (!lib.bound(art)) {
+    if constexpr (requires { T::measuredParts(); })
+      lib.bind<T>(art, T::measuredParts());
+    else
+      lib.bind<T>(art);
+  }
+  return lib;
+}
+
+// A marker of the art's bound class.
 template <class T>
 std::shared_ptr<T> markerFromArt(const char* art) {
-  clips::ClipLibrary& lib = uiLibrary();
-  if (!lib.bound(art)) lib.bind<T>(art);
-  return lib.create<T>(art);
+  return markerLibrary<T>(art).template create<T>(art);
+}
+
+// A marker of the art's bound class whose tree is built when first needed (ServedMarker::
+// ensureArt): a board holds far more markers than its view shows.
+template <class T>
+std::shared_ptr<T> deferredMarker(const char* art) {
+  markerLibrary<T>(art);
+  auto marker = std::make_shared<T>();
+  marker->deferArt(art);
+  return marker;
 }
 
 class PlayerBase : public BoardMarker {
@@ -110,9 +135,23 @@ class ServedMarker : public BoardMarker {
 
   ServedMarker();
   ~ServedMarker() override;
+  // The hit areas and the panel's spot: only their boxes are read.
+  static std::vector<std::string> measuredParts() { return {"smallhit", "mediumhit", "largehit", "popUp"}; }
   void setup() override;
   void Setup(const model::BaseObjectPtr& record);
   void setState(const std::string& state) override;
+
+  // A marker made by deferredMarker has its record, place, state, listeners and hit areas
+  // before its tree, which is built by ensureArt: when a board draws the area it comes into,
+  // when it is pressed, or when code asks. Until then `look`, `levelBadge` and the art's parts
+  // are empty.
+  bool hasArt() const { return deferredArt_ == nullptr; }
+  void ensureArt();
+  void deferArt(const char* art);
+  // Where the marker can draw at rest, in its own coordinates, whether its tree is built or not:
+  // its art lies within its small and middle hit areas, and its name within a box of the
+  // widest glyph for every letter.
+  Rect reach() const;
 
   const BaseStatus& status() const { return status_; }
   // The options panel, built when first asked for: a full board makes 180 markers at once,
@@ -126,7 +165,9 @@ class ServedMarker : public BoardMarker {
   Portrait portrait() const { return portrait_; }
 
  protected:
+  // What Setup does before the tree is needed, and the part of it that is the tree's.
   virtual void prepare() {}
+  virtual void dress() {}
   // The name the marker shows: the owner's, in capitals.
   virtual std::string shownName() const;
   // The map's options panel and the handler of its actions.
@@ -146,7 +187,13 @@ class ServedMarker : public BoardMarker {
 
  private:
   void pressed();
-  Rect small_, large_;
+  void dressUp();
+  void takeBoxes(const std::vector<clips::LibraryClip::MeasuredPart>& parts);
+  const char* deferredArt_ = nullptr;
+  std::size_t nameLength_ = 0;
+  // A portrait that arrived before the tree.
+  std::shared_ptr<const BitmapData> pendingPicture_;
+  Rect small_, medium_, large_;
   const Rect* hit_ = &small_;
   // Where the panel goes on the marker.
   Point optionsAt_;
@@ -168,6 +215,7 @@ class ForeignBase : public ServedMarker {
 
  protected:
   void prepare() override;
+  void dress() override;
   void labelOptions() override;
   bool loadPortrait() override;
   // What sticks the marker to the board: a pin of its colour here.

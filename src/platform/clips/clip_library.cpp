@@ -523,6 +523,24 @@ LibraryClipPtr ClipLibrary::build(std::string_view art) const {
   return root;
 }
 
+void ClipLibrary::fill(LibraryClip& clip, std::string_view art) const {
+  BuildContext ctx;
+  buildArt(std::string(art), ctx, nullptr, &clip);
+  for (LibraryClip* c : ctx.setupOrder) c->setup();
+}
+
+std::shared_ptr<const std::vector<LibraryClip::MeasuredPart>> ClipLibrary::measuredParts(std::string_view art) const {
+  auto it = arts_.find(art);
+  if (it == arts_.end()) throw std::out_of_range("no clip art named '" + std::string(art) + "'");
+  const auto names = measuredNames_.find(art);
+  if (names == measuredNames_.end()) return std::make_shared<const std::vector<LibraryClip::MeasuredPart>>();
+  BuildContext ctx;
+  ctx.artStack.push_back(it->first);
+  ctx.owners.push_back(it->second);
+  ctx.shared.push_back(true);
+  return measure(*it->second, names->second, ctx, it->first);
+}
+
 void ClipLibrary::drawInto(Graphics& g, const Json& draw, const Rect& r) const {
   builders_.draw(draw["builder"].get<std::string>(), g, requestFor(draw, r));
 }
@@ -549,8 +567,8 @@ ConstBitmapDataPtr ClipLibrary::raster(const Json& draw, int w, int h, const Bui
   return bmp;
 }
 
-LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx,
-                                     const NodeSpec* useSite) const {
+LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx, const NodeSpec* useSite,
+                                     LibraryClip* into) const {
   auto it = arts_.find(art);
   if (it == arts_.end()) {
     if (ctx.artStack.empty()) throw std::out_of_range("no clip art named '" + art + "'");
@@ -572,7 +590,9 @@ LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx,
   ctx.shared.push_back(owner == it->second);
   LibraryClipPtr clip;
   auto f = factories_.find(art);
-  if (f != factories_.end())
+  if (into)
+    clip = std::static_pointer_cast<LibraryClip>(into->shared_from_this());
+  else if (f != factories_.end())
     clip = f->second();
   else if (spec.type == "button")
     clip = std::make_shared<ButtonClip>();
@@ -580,18 +600,43 @@ LibraryClipPtr ClipLibrary::buildArt(const std::string& art, BuildContext& ctx,
     clip = std::make_shared<LibraryClip>();
   clip->art_ = art;
   clip->setName(art);
+  const Point at = into ? Point{into->x(), into->y()} : Point{0, 0};
   applyCommon(*clip, spec, 0, 0, false);
   clip->setName(art);
-  clip->setPosition(0, 0);
-  fillClip(*clip, spec, ctx, art, "");
+  clip->setPosition(at.x, at.y);
+  const auto measured = into || f != factories_.end() ? measuredNames_.find(art) : measuredNames_.end();
+  fillClip(*clip, spec, ctx, art, "", measured != measuredNames_.end() ? &measured->second : nullptr);
   ctx.artStack.pop_back();
   ctx.owners.pop_back();
   ctx.shared.pop_back();
   return clip;
 }
 
+std::shared_ptr<const std::vector<LibraryClip::MeasuredPart>> ClipLibrary::measure(
+    const NodeSpec& spec, const std::vector<std::string>& names, BuildContext& ctx, const std::string& art) const {
+  // The library's own layout measures alike every time; a layout sized at its use site is
+  // measured for that build only.
+  const bool keep = !ctx.shared.empty() && ctx.shared.back();
+  if (keep)
+    if (auto it = measuredBoxes_.find(&spec); it != measuredBoxes_.end()) return it->second;
+  auto boxes = std::make_shared<std::vector<LibraryClip::MeasuredPart>>();
+  for (const NodeSpec& c : spec.children) {
+    if (c.name.empty() || std::find(names.begin(), names.end(), c.name) == names.end()) continue;
+    // Built apart, set up and measured as a direct child of the root would be.
+    BuildContext apart;
+    apart.artStack = ctx.artStack;
+    apart.owners = ctx.owners;
+    apart.shared = ctx.shared;
+    DisplayObjectPtr part = buildNode(c, apart, art, c.name);
+    for (LibraryClip* l : apart.setupOrder) l->setup();
+    boxes->push_back({c.name, part->getBounds(nullptr), {part->x(), part->y()}});
+  }
+  if (keep) measuredBoxes_[&spec] = boxes;
+  return boxes;
+}
+
 void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext& ctx, const std::string& art,
-                           const std::string& path) const {
+                           const std::string& path, const std::vector<std::string>* measured) const {
   clip.art_ = art;
   clip.artPath_ = path;
   clip.setTotalFrames(spec.totalFrames);
@@ -643,7 +688,10 @@ void ClipLibrary::fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext
       clip.redraw_(w, h);
     }
   }
+  if (measured) clip.measured_ = measure(spec, *measured, ctx, art);
   for (const NodeSpec& c : spec.children) {
+    if (measured && !c.name.empty() && std::find(measured->begin(), measured->end(), c.name) != measured->end())
+      continue;
     DisplayObjectPtr obj = buildNode(c, ctx, art, childPath(c));
     clip.placeOnFrames(obj, c.firstFrame, std::min(c.lastFrame, spec.totalFrames));
     if (!c.name.empty()) named[c.name] = obj;

@@ -58,10 +58,17 @@ class ClipLibrary {
   // Frame count of the art's root (throws std::out_of_range for an unknown art).
   int totalFrames(std::string_view art) const;
 
-  // Makes `art` come back as T (a LibraryClip subclass with a default constructor).
+  // Makes `art` come back as T (a LibraryClip subclass with a default constructor). The parts
+  // of the art's root named in `measured` are parts the class only measures (hit areas, spots
+  // where something goes): they are not built, and T reads their boxes through partBox.
   template <class T>
-  void bind(std::string art) {
+  void bind(std::string art, std::vector<std::string> measured = {}) {
     static_assert(std::is_base_of_v<LibraryClip, T>, "bound classes derive from LibraryClip");
+    measuredBoxes_.clear();
+    if (measured.empty())
+      measuredNames_.erase(art);
+    else
+      measuredNames_[art] = std::move(measured);
     factories_[std::move(art)] = [] { return std::static_pointer_cast<LibraryClip>(std::make_shared<T>()); };
   }
   bool bound(std::string_view art) const;
@@ -69,6 +76,13 @@ class ClipLibrary {
   // Builds the art and runs the setup pass. Throws std::out_of_range for an unknown art
   // name and ClipLookupError when the built root is not a T.
   LibraryClipPtr build(std::string_view art) const;
+  // Builds the art into a clip made beforehand (of the art's bound class, held by a shared
+  // pointer) and runs the setup pass, so an object can exist, placed and listened to, before
+  // its tree. The clip keeps its position; everything else is as build() makes it.
+  void fill(LibraryClip& clip, std::string_view art) const;
+  // The boxes of the parts the art's bound class only measures, as its built copies have them
+  // (none when the art measures none). Throws std::out_of_range for an unknown art.
+  std::shared_ptr<const std::vector<LibraryClip::MeasuredPart>> measuredParts(std::string_view art) const;
   template <class T = LibraryClip>
   std::shared_ptr<T> create(std::string_view art) const {
     LibraryClipPtr root = build(art);
@@ -82,17 +96,24 @@ class ClipLibrary {
   // Changing the builders forgets the drawings kept so far.
   ArtBuilders& builders() {
     drawn_.clear();
+    measuredBoxes_.clear();
     return builders_;
   }
   const ArtBuilders& builders() const { return builders_; }
 
  private:
   struct BuildContext;
-  LibraryClipPtr buildArt(const std::string& art, BuildContext& ctx, const NodeSpec* useSite) const;
+  // `into`, when given, is filled instead of a new clip being made.
+  LibraryClipPtr buildArt(const std::string& art, BuildContext& ctx, const NodeSpec* useSite,
+                          LibraryClip* into = nullptr) const;
   DisplayObjectPtr buildNode(const NodeSpec& spec, BuildContext& ctx, const std::string& art,
                              const std::string& path) const;
   void fillClip(LibraryClip& clip, const NodeSpec& spec, BuildContext& ctx, const std::string& art,
-                const std::string& path) const;
+                const std::string& path, const std::vector<std::string>* measured = nullptr) const;
+  // The boxes of the measured parts of an art's root, each part built once to be measured.
+  std::shared_ptr<const std::vector<LibraryClip::MeasuredPart>> measure(const NodeSpec& spec,
+                                                                       const std::vector<std::string>& names,
+                                                                       BuildContext& ctx, const std::string& art) const;
   void drawInto(Graphics& g, const nlohmann::ordered_json& draw, const Rect& r) const;
   // drawInto for a part of an art being built, through the kept drawings.
   void drawPart(Graphics& g, const nlohmann::ordered_json& draw, const Rect& r, const BuildContext& ctx) const;
@@ -109,6 +130,9 @@ class ClipLibrary {
     auto operator<=>(const DrawnKey&) const = default;
   };
   mutable std::map<DrawnKey, Graphics> drawn_;
+  // The parts each bound art's class only measures, and their boxes by the library's own layout.
+  std::map<std::string, std::vector<std::string>, std::less<>> measuredNames_;
+  mutable std::map<const NodeSpec*, std::shared_ptr<const std::vector<LibraryClip::MeasuredPart>>> measuredBoxes_;
 };
 
 }  // namespace qf::clips

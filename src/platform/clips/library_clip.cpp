@@ -63,6 +63,13 @@ DisplayObjectPtr LibraryClip::lookup(std::string_view p, bool dotted) const {
   return found;
 }
 
+const LibraryClip::MeasuredPart& LibraryClip::measuredPart(std::string_view name) const {
+  if (measured_)
+    for (const MeasuredPart& m : *measured_)
+      if (m.name == name) return m;
+  throw ClipLookupError(art_, fullPath(name), "no measured part '" + std::string(name) + "'");
+}
+
 void LibraryClip::wrongType(std::string_view p, const DisplayObject& found,
                             const std::type_info& want) const {
   throw ClipLookupError(art_, fullPath(p), "is a " + typeName(typeid(found)) + ", not a " + typeName(want));

@@ -70,6 +70,18 @@ class LibraryClip : public Clip {
     return std::dynamic_pointer_cast<T>(resolvePath(*this, dotted));
   }
 
+  // A part of the art that the clip's class only measures (see ClipLibrary::bind): its bounds
+  // and its position in this clip's coordinates, as they would be had it been built.
+  struct MeasuredPart {
+    std::string name;
+    Rect box;
+    Point at;
+  };
+  // ClipLookupError when the art has no such measured part.
+  const MeasuredPart& measuredPart(std::string_view name) const;
+  Rect partBox(std::string_view name) const { return measuredPart(name).box; }
+  Point partPosition(std::string_view name) const { return measuredPart(name).at; }
+
   // The box of the own art in local coordinates.
   Rect artBox() const { return {-originFx_ * artW_, -originFy_ * artH_, artW_, artH_}; }
 
@@ -111,6 +123,7 @@ class LibraryClip : public Clip {
   std::vector<FrameOverride> overrides_;
   // Values of overridden properties on frames that set none, recorded at build time.
   std::vector<FrameOverride> baseValues_;
+  std::shared_ptr<const std::vector<MeasuredPart>> measured_;
 };
 
 using LibraryClipPtr = std::shared_ptr<LibraryClip>;

@@ -55,10 +55,7 @@ void fillBlend(BitmapData& target, const IntRect& clip, IntRect r, std::uint32_t
 
 }  // namespace
 
-TextField::TextField(FontLibrary& fonts) : fonts_(fonts) {
-  installListeners();
-  relayout();
-}
+TextField::TextField(FontLibrary& fonts) : fonts_(fonts) { installListeners(); }
 
 TextField::~TextField() = default;
 
@@ -120,6 +117,7 @@ void TextField::replaceSelectedText(std::string_view utf8) {
 }
 
 std::string TextField::getLineText(int lineIndex) const {
+  if (layoutDirty_) layOut();
   if (lineIndex < 0 || lineIndex >= numLines()) return {};
   const LayoutLine& l = layout_.lines[static_cast<std::size_t>(lineIndex)];
   return text::encodeUtf8(std::u32string_view(content_.chars()).substr(l.begin, l.end - l.begin));
@@ -216,7 +214,26 @@ void TextField::contentChanged() {
   relayout();
 }
 
+void TextField::layOut() const {
+  layoutDirty_ = false;
+  layoutChanges_.markAll();
+  LayoutOptions o;
+  o.wordWrap = wordWrap_;
+  o.maskChar = password_ ? kPasswordChar : 0;
+  o.width = width_;
+  layoutTextInto(layout_, content_, o, fonts_, defaultStyle());
+  clampScroll();
+}
+
+void TextField::clampScroll() const {
+  scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
+  scrollH_ = std::clamp(scrollH_, 0.0, maxScrollH());
+}
+
 void TextField::relayout() {
+  layoutDirty_ = true;
+  if (autoSize_ == TextFieldAutoSize::None) return;
+  layoutDirty_ = false;
   layoutChanges_.markAll();
   LayoutOptions o;
   o.wordWrap = wordWrap_;
@@ -237,13 +254,12 @@ void TextField::relayout() {
     }
     height_ = layout_.textHeight + 2 * kTextGutter;
   }
-  scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
-  scrollH_ = std::clamp(scrollH_, 0.0, maxScrollH());
+  clampScroll();
 }
 
 int TextField::maxScrollV() const {
   // The last first line that still fills the box (counted from the bottom).
-  const auto& lines = layout_.lines;
+  const auto& lines = layout().lines;
   if (lines.empty()) return 1;
   const double bottom = lines.back().top + lines.back().height();
   const double room = height_ - 2 * kTextGutter;
@@ -254,7 +270,7 @@ int TextField::maxScrollV() const {
 }
 
 int TextField::bottomScrollV() const {
-  const auto& lines = layout_.lines;
+  const auto& lines = layout().lines;
   const std::size_t first = static_cast<std::size_t>(scrollV_ - 1);
   if (first >= lines.size()) return scrollV_;
   const double limit = lines[first].top + height_ - 2 * kTextGutter + 0.5;
@@ -263,18 +279,23 @@ int TextField::bottomScrollV() const {
   return static_cast<int>(last) + 1;
 }
 
-void TextField::setScrollV(int line) { scrollV_ = std::clamp(line, 1, maxScrollV()); }
+void TextField::setScrollV(int line) {
+  if (layoutDirty_) layOut();
+  scrollV_ = std::clamp(line, 1, maxScrollV());
+}
 
 double TextField::maxScrollH() const {
   if (wordWrap_) return 0;
-  return std::max(0.0, layout_.contentWidth - (width_ - 2 * kTextGutter));
+  return std::max(0.0, layout().contentWidth - (width_ - 2 * kTextGutter));
 }
 
 void TextField::setScrollH(double px) {
+  if (layoutDirty_) layOut();
   scrollH_ = std::clamp(std::isfinite(px) ? px : 0.0, 0.0, maxScrollH());
 }
 
 void TextField::scrollToCaret() {
+  if (layoutDirty_) layOut();
   const double cx = layout_.caretX(caret_) - scrollH_;
   if (cx < kTextGutter) scrollH_ = layout_.caretX(caret_) - kTextGutter;
   if (cx > width_ - kTextGutter) scrollH_ = layout_.caretX(caret_) - (width_ - kTextGutter);
@@ -379,6 +400,7 @@ bool TextField::userErase(std::size_t begin, std::size_t end) {
 }
 
 void TextField::onKeyDown(KeyboardEvent& e) {
+  if (layoutDirty_) layOut();
   if (type_ != TextFieldType::Input) {
     if (selectable_ && e.ctrlKey && (e.keyCode == 'A')) setSelection(0, length());
     return;
@@ -460,6 +482,7 @@ void TextField::onMouseDown(MouseEvent& e) {
   if (type_ == TextFieldType::Input) {
     if (Stage* s = stage(); s && s->focus() != this) s->setFocus(shared_from_this());
   }
+  if (layoutDirty_) layOut();
   const Point local = globalToLocal({e.stageX, e.stageY});
   const double firstTop = layout_.lines[static_cast<std::size_t>(scrollV_ - 1)].top - layout_.lines[0].top;
   moveCaret(layout_.positionAt(local.x + scrollH_, local.y + firstTop), e.shiftKey);
@@ -476,6 +499,7 @@ void TextField::drawInto(BitmapData& target, int dx, int dy, double alpha,
 
 void TextField::drawClipped(BitmapData& target, int dx, int dy, double alpha, const ColorTransform* color,
                             const IntRect& outerClip) const {
+  if (layoutDirty_) layOut();
   const IntRect box{dx, dy, static_cast<int>(std::ceil(width_)), static_cast<int>(std::ceil(height_))};
   const IntRect clip = box.intersect(outerClip).intersect(target.rect());
   if (clip.empty()) return;
@@ -544,6 +568,7 @@ void TextField::drawClipped(BitmapData& target, int dx, int dy, double alpha, co
 }
 
 std::uint64_t TextField::contentKey() const {
+  if (layoutDirty_) layOut();
   std::uint64_t k = layoutChanges_.version();
   for (std::uint64_t v : {std::uint64_t(border_) | std::uint64_t(background_) << 1 | std::uint64_t(embedFonts_) << 2 |
                               std::uint64_t(multiline_) << 3 | std::uint64_t(focused()) << 4 |

@@ -5,6 +5,11 @@
 //
 // Width and height set the box (text is never scaled); use setWidth/setHeight on the
 // TextField itself, as DisplayObject's scale to reach a size. Lines are separated by '\n'.
+//
+// A field of a fixed box lays its text out when the layout is first needed (its metrics,
+// lines or scroll read, a hit test, a draw), so a field set up in several steps is laid out
+// once. A field that sizes itself (autoSize) lays out at every change, since its box and place
+// follow.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,17 +68,26 @@ class TextField : public DisplayObject {
   // typed or pasted into a single-line field loses its line breaks.
   bool multiline() const { return multiline_; }
   void setMultiline(bool v) { multiline_ = v; }
-  double textWidth() const { return layout_.textWidth; }
-  double textHeight() const { return layout_.textHeight; }
-  int numLines() const { return static_cast<int>(layout_.lines.size()); }
-  const TextLayout& layout() const { return layout_; }
+  double textWidth() const { return layout().textWidth; }
+  double textHeight() const { return layout().textHeight; }
+  int numLines() const { return static_cast<int>(layout().lines.size()); }
+  const TextLayout& layout() const {
+    if (layoutDirty_) layOut();
+    return layout_;
+  }
 
   // Vertical scrolling by whole lines (1-based as in the runtime) and horizontal by pixels.
-  int scrollV() const { return scrollV_; }
+  int scrollV() const {
+    if (layoutDirty_) layOut();
+    return scrollV_;
+  }
   void setScrollV(int line);
   int maxScrollV() const;
   int bottomScrollV() const;
-  double scrollH() const { return scrollH_; }
+  double scrollH() const {
+    if (layoutDirty_) layOut();
+    return scrollH_;
+  }
   void setScrollH(double px);
   double maxScrollH() const;
 
@@ -116,7 +130,10 @@ class TextField : public DisplayObject {
   void renderSelf(RenderContext& ctx) const override;
   std::uint64_t contentKey() const override;
   Rect selfBounds() const override { return {0, 0, width_, height_}; }
-  bool hitTestSelf(double lx, double ly) const override { return selfBounds().contains(lx, ly); }
+  bool hitTestSelf(double lx, double ly) const override {
+    if (layoutDirty_) layOut();
+    return selfBounds().contains(lx, ly);
+  }
   bool interactive() const override { return true; }
   bool focusable() const override { return type_ == TextFieldType::Input; }
   std::string cursorHint() const override;
@@ -130,8 +147,11 @@ class TextField : public DisplayObject {
   void drawClipped(BitmapData& target, int dx, int dy, double alpha, const ColorTransform* color,
                    const IntRect& clip) const;
   void installListeners();
-  // Lays the text out again, applies autoSize and keeps the caret in view.
+  // Marks the layout stale; a field that sizes itself is laid out again at once and resized.
   void relayout();
+  // Lays the text out in the current box and keeps the scroll within it.
+  void layOut() const;
+  void clampScroll() const;
   void contentChanged();
   bool focused() const;
   CharStyle defaultStyle() const;
@@ -151,13 +171,15 @@ class TextField : public DisplayObject {
   FontLibrary& fonts_;
   StyledText content_;
   TextFormat defaultFormat_;
-  TextLayout layout_;
-  ChangeLog layoutChanges_;
+  // The layout and the scroll it bounds follow the content when first read (see layOut).
+  mutable TextLayout layout_;
+  mutable ChangeLog layoutChanges_;
+  mutable bool layoutDirty_ = true;
   double width_ = 100, height_ = 100;
   TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
   bool wordWrap_ = false, multiline_ = false;
-  int scrollV_ = 1;
-  double scrollH_ = 0;
+  mutable int scrollV_ = 1;
+  mutable double scrollH_ = 0;
   bool border_ = false, background_ = false, embedFonts_ = false;
   std::uint32_t borderColor_ = 0x000000, backgroundColor_ = 0xFFFFFF;
   TextFieldType type_ = TextFieldType::Dynamic;

@@ -337,5 +337,67 @@ TEST(ClipBinding, NestedArtSetsUpDepthFirst) {
   EXPECT_EQ(gSetupLog, (std::vector<std::string>{"leaf:l1", "leaf:l2", "mid", "leaf:l3", "top"}));
 }
 
+// Parts a class only measures are not built; their boxes are those the built parts have.
+TEST(ClipBinding, MeasuredPartsKeepTheirBoxesAndAreNotBuilt) {
+  constexpr const char* kMarker = R"({"clips": {"marker": {"children": [
+      {"type": "shape", "name": "face", "x": -10, "y": 2, "width": 20, "height": 20, "draw": {"builder": "rect"}},
+      {"type": "shape", "name": "hit", "x": -30, "y": -6, "width": 190, "height": 148, "origin": [5, 4],
+       "draw": {"builder": "rect", "alpha": 0}},
+      {"type": "sprite", "name": "spot", "x": 30, "y": 7, "scale": 2}]}}})";
+  ClipLibrary plain;
+  plain.loadText("marker.json", kMarker);
+  auto built = plain.build("marker");
+  const Rect hit = built->child<DisplayObject>("hit")->getBounds(built.get());
+  const Rect spot = built->child<DisplayObject>("spot")->getBounds(built.get());
+
+  ClipLibrary lib;
+  lib.loadText("marker.json", kMarker);
+  lib.bind<LibraryClip>("marker", {"hit", "spot"});
+  for (int copy = 0; copy < 2; ++copy) {  // the second from the kept boxes
+    auto m = lib.build("marker");
+    EXPECT_EQ(m->partBox("hit"), hit);
+    EXPECT_EQ(m->partBox("spot"), spot);
+    EXPECT_EQ(m->partPosition("spot"), (Point{30, 7}));
+    EXPECT_EQ(m->partPosition("hit"), (Point{-30, -6}));
+    EXPECT_FALSE(m->findChild<DisplayObject>("hit"));
+    EXPECT_FALSE(m->findChild<DisplayObject>("spot"));
+    EXPECT_EQ(m->numChildren(), 1);
+    EXPECT_TRUE(m->findChild<Shape>("face"));
+    EXPECT_THROW(m->partBox("face"), ClipLookupError) << "a built part has no measured box";
+  }
+  EXPECT_THROW(plain.build("marker")->partBox("hit"), ClipLookupError);
+  // The same boxes without a copy built.
+  const auto parts = lib.measuredParts("marker");
+  ASSERT_EQ(parts->size(), 2u);
+  EXPECT_EQ((*parts)[0].name, "hit");
+  EXPECT_EQ((*parts)[0].box, hit);
+}
+
+// An object made before its art (placed, listened to) is filled as a build would make it.
+TEST(ClipBinding, AClipMadeBeforehandIsFilledWithItsArtWhereItStands) {
+  ClipLibrary lib;
+  lib.loadText("fixture.json", kFixture);
+  lib.bind<BadgeClip>("badge");
+  lib.bind<WindowClip>("window");
+  auto early = std::make_shared<WindowClip>();
+  early->setPosition(40, 50);
+  int heard = 0;
+  early->addEventListener("poke", [&](Event&) { ++heard; });
+  gSetupLog.clear();
+  lib.fill(*early, "window");
+  EXPECT_EQ(gSetupLog, (std::vector<std::string>{"badge", "window"}));
+  EXPECT_TRUE(early->badgeWasReady);
+  EXPECT_EQ((Point{early->x(), early->y()}), (Point{40, 50}));
+  EXPECT_EQ(early->artName(), "window");
+  auto built = lib.build("window");
+  ASSERT_EQ(early->numChildren(), built->numChildren());
+  for (int i = 0; i < built->numChildren(); ++i) EXPECT_EQ(early->getChildAt(i)->name(), built->getChildAt(i)->name());
+  EXPECT_EQ(early->path<TextField>("mcBadge.tCount")->text(), "7");
+  Event poke("poke");
+  early->dispatchEvent(poke);
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(lib.measuredParts("window")->empty());
+}
+
 }  // namespace
 }  // namespace qf::clips

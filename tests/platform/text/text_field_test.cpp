@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/display/keycodes.hpp"
 #include "platform/display/render.hpp"
 #include "platform/display/stage.hpp"
@@ -464,6 +466,42 @@ TEST(TextField, DynamicFieldsIgnoreTyping) {
   stage->injectKey(events::kKeyDown, keys::kBackspace);
   EXPECT_EQ(f->text(), "fixed");
   EXPECT_FALSE(f->focusable());
+}
+
+// A field of a fixed box lays out when its layout is needed: whatever reads it after a change
+// (metrics, scroll, the drawn key, the pixels) sees the text as it now stands.
+TEST(TextField, ReadsAfterAChangeSeeTheNewLayout) {
+  auto f = makeField("1\n2\n3\n4\n5\n6");
+  const double line = f->layout().lines[0].height();
+  f->setHeight(2 * line + 4 + 1);
+  f->setScrollV(4);
+  const std::uint64_t key = f->contentKey();
+  f->setText("a wider line than before");
+  EXPECT_NE(f->contentKey(), key) << "the drawn look changed";
+  EXPECT_EQ(f->scrollV(), 1) << "the scroll is kept within the new text";
+  EXPECT_EQ(f->numLines(), 1);
+  const double wide = f->textWidth();
+  f->setText("a");
+  f->setTextFormat(TextFormat("Verdana", 24, 0x000000));
+  EXPECT_LT(f->textWidth(), wide);
+  EXPECT_GT(f->textHeight(), line);
+  EXPECT_EQ(f->getLineText(0), "a");
+
+  // Set up in steps or at once, the field draws the same.
+  auto steps = std::make_shared<TextField>();
+  steps->setDefaultTextFormat(verdana());
+  steps->setText("first");
+  steps->setSize(60, 20);
+  steps->setText("done");
+  auto once = std::make_shared<TextField>();
+  once->setSize(60, 20);
+  once->setDefaultTextFormat(verdana());
+  once->setText("done");
+  BitmapData a(60, 20, false, 0xFFFFFFFF), b(60, 20, false, 0xFFFFFFFF);
+  steps->drawInto(a, 0, 0);
+  once->drawInto(b, 0, 0);
+  EXPECT_TRUE(std::equal(a.data(), a.data() + 60 * 20, b.data()));
+  EXPECT_GT(darkPixels(a).count, 0);
 }
 
 }  // namespace
