@@ -34,6 +34,7 @@
 #include "pathing/Targeting.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "radio/RADIO.hpp"
+#include "rendering/CreepSkinManager.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -242,6 +243,11 @@ void warmBattle() {
   for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
     if (b) b->PrepareUnleashed();
   GLOBAL::eventDispatcher().keepRoom(kWarmDispatchDepth, kWarmListeners);
+  // The sheets of the kinds they hold, asked for now rather than by the first one let out.
+  for (const Bunker* b : InstanceManager::getInstancesByClass<Bunker>())
+    if (b)
+      for (const auto& [id, count] : b->_monsters)
+        if (count > 0) CreepSkinManager::instance().SetupSkins(id);
 }
 
 std::string groundTexture() {
