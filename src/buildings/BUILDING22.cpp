@@ -14,6 +14,7 @@
 #include "catalogue/building_props.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
+#include "platform/core/kept_blocks.hpp"
 #include "platform/core/random.hpp"
 #include "player/Player.hpp"
 #include "rendering/GRID.hpp"
@@ -224,6 +225,7 @@ void BUILDING22::releaseOne() {
   const double angle = simulationRandom().rangeReal(0, 360);
   const std::int32_t health =
       record && record->health() < CreepInfo::k_UNTOUCHED ? static_cast<std::int32_t>(record->health()) : 2147483647;
+  const kept::Drawing drawing;  // the defender is made in the room kept for it
   MonsterBase* m = CREATURES::Spawn(id, MAP::_BUILDINGTOPS(), "defend", doorPoint(*target->_tmpPoint), angle,
                                     std::nullopt, nullptr, 0, health);
   if (!m) return;
@@ -235,6 +237,36 @@ void BUILDING22::releaseOne() {
 
 void BUILDING22::logUnleashed() {
   if (_logged) return;
+  if (!_unleashed.empty() && preparedLineHolds())
+    ATTACK::Log(logKey(), _unleashed);
+  else
+    ATTACK::Log(logKey(), unleashedLine());
+  _logged = true;
+}
+
+void BUILDING22::PrepareUnleashed() {
+  _unleashed.clear();
+  _unleashedCounts.clear();
+  if (_logged) return;
+  for (const auto& [id, held] : _monsters) {
+    (void)held;
+    _unleashedCounts.emplace_back(id, numMonsters(id));
+  }
+  _unleashed = unleashedLine();
+}
+
+bool BUILDING22::preparedLineHolds() const {
+  if (_unleashedCounts.size() != _monsters.size()) return false;
+  std::size_t i = 0;
+  for (const auto& [id, held] : _monsters) {
+    (void)held;
+    const auto& [was, count] = _unleashedCounts[i++];
+    if (was != id || count != numMonsters(id)) return false;
+  }
+  return true;
+}
+
+std::string BUILDING22::unleashedLine() const {
   std::vector<std::pair<double, std::string>> stored;
   for (const auto& [id, held] : _monsters) {
     (void)held;
@@ -244,11 +276,10 @@ void BUILDING22::logUnleashed() {
     stored.emplace_back(static_cast<double>(n), KEYS::Get(row ? row->name : id));
   }
   const std::string name = _buildingProps ? KEYS::Get(_buildingProps->name) : std::string();
-  ATTACK::Log(logKey(), "<font color=\"#FF0000\">" +
-                            KEYS::Get("attacklog_unleashed", Json{{"v1", _lvl.Get()}, {"v2", name},
-                                                                  {"v3", GLOBAL::Array2String(stored)}}) +
-                            "</font>");
-  _logged = true;
+  return "<font color=\"#FF0000\">" +
+         KEYS::Get("attacklog_unleashed",
+                   Json{{"v1", _lvl.Get()}, {"v2", name}, {"v3", GLOBAL::Array2String(stored)}}) +
+         "</font>";
 }
 
 Point BUILDING22::doorPoint(Point towards) const {
@@ -335,6 +366,7 @@ void BUILDING22::EjectCreeps(Point point) {
   }
   const Point at = doorPoint(point);
   const Point home = GRID::FromISO(x(), y());
+  const kept::Drawing drawing;
   for (const std::string& id : types) {
     MonsterBase* m = CREATURES::Spawn(id, MAP::_BUILDINGTOPS(), "decoy", at, simulationRandom().rangeReal(0, 360), home);
     if (!m) continue;

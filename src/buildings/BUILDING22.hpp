@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "buildings/Bunker.hpp"
 
@@ -50,6 +52,9 @@ class BUILDING22 : public Bunker {
   void EjectCreeps(Point point);
   // Trims the store to the capacity, one monster of every stored type per pass.
   void Cull();
+  // Writes the "unleashed" line ahead (a battle's warm-up), so the first release only files
+  // it while the store still holds what the line tells.
+  void PrepareUnleashed();
 
   void Setup(const Json& record) override;
   std::optional<Json> Export() override;
@@ -71,6 +76,11 @@ class BUILDING22 : public Bunker {
   void releaseOne();
   CreepInfo* recordToRelease(const std::string& id) const;
   void logUnleashed();
+  std::string unleashedLine() const;
+  // Whether the store holds what the prepared line tells.
+  bool preparedLineHolds() const;
+  std::string _unleashed;
+  std::vector<std::pair<std::string, std::int64_t>> _unleashedCounts;
   // Where a monster leaves for a point: the door side facing it.
   Point doorPoint(Point towards) const;
   bool decoyNear() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/kept_blocks.hpp"
 #include "platform/core/random.hpp"
 #include "rendering/MAP.hpp"
 #include "rendering/SpriteSheetAnimation.hpp"
@@ -16,7 +17,7 @@ void RasterDataContainer::clear() {
 }
 
 GameObject::GameObject()
-    : _mc(std::make_shared<Sprite>()),
+    : _mc(std::allocate_shared<Sprite>(kept::Allocator<Sprite>{})),
       maxHealthProperty(std::make_unique<MaxHealthProperty>(*this, CModifiableProperty::kLargest, 0)),
       moveSpeedProperty(std::make_unique<CModifiableProperty>(CModifiableProperty::kLargest, 0, 1)),
       armorProperty(std::make_unique<CModifiableProperty>(1, 0, 0)) {}

@@ -3,8 +3,10 @@
 #include <limits>
 
 #include "buildings/CREATURELOCKER.hpp"
+#include "monsters/CreepBase.hpp"
 #include "monsters/CreepClasses.hpp"
 #include "monsters/MonsterArena.hpp"
+#include "platform/core/kept_blocks.hpp"
 #include "player/Player.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/debug/CallTrace.hpp"
@@ -13,6 +15,10 @@
 namespace qf {
 
 namespace {
+
+// A plain creep's making fills most of one room (its canvas is the largest block); a flier's
+// shadow or a larger canvas takes a second.
+constexpr std::size_t kKeptRoomsPerMonster = 2;
 
 // The academy level of a record in a player's academy, when there is one.
 std::optional<int> academyLevel(const std::shared_ptr<Player>& player, const std::string& id) {
@@ -126,7 +132,12 @@ void CREATURES::Clear() {
 void CREATURES::KeepRoom(std::size_t monsters) {
   State& s = state();
   if (s.nodes.spare() < monsters) s.nodes.keepRoom(monsters - s.nodes.spare());
+  s.pass.reserve(s.creatures.size() + monsters);
   MonsterArena::instance().keepRoom(monsters);
+  // What each one's making takes (the object, its properties, pictures and drawing items).
+  kept::keepRooms(monsters * kKeptRoomsPerMonster);
+  MonsterBase::KeepRooms(monsters);
+  CreepBase::WarmSearches();
 }
 
 }  // namespace qf

@@ -15,6 +15,7 @@
 #include "monsters/components/modifiers/PropertyModifiers.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
+#include "platform/core/kept_blocks.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
 #include "platform/fx/ease.hpp"
@@ -138,7 +139,7 @@ CreepBase::CreepBase(const CreepArgs& args, CanvasSize canvas) : canvas_(canvas)
   render();
   if (_targetGroup == 3)
     if (auto* loot = dynamic_cast<CModifiableProperty*>(getComponentByName(k_LOOT_PROPERTY)))
-      loot->addModifier(std::make_shared<AdditionPropertyModifier>(1.5));
+      loot->addModifier(std::allocate_shared<AdditionPropertyModifier>(kept::Allocator<AdditionPropertyModifier>{}, 1.5));
 }
 
 CreepBase::~CreepBase() = default;
@@ -165,8 +166,8 @@ void CreepBase::setUpStats(int level, std::int32_t healthCap, double strength) {
 
 void CreepBase::setUpPictures() {
   if (isFlier(_movement)) {
-    _shadow = std::make_shared<BitmapData>(kSpriteWidth, kSpriteHeight, true, 0);
-    auto shadow = std::make_shared<Bitmap>(_shadow);
+    _shadow = std::allocate_shared<BitmapData>(kept::Allocator<BitmapData>{}, kSpriteWidth, kSpriteHeight, true, 0);
+    auto shadow = std::allocate_shared<Bitmap>(kept::Allocator<Bitmap>{}, _shadow);
     shadow->setX(kShadowX);
     shadow->setY(kShadowY);
     _shadowMC = shadow;
@@ -176,8 +177,9 @@ void CreepBase::setUpPictures() {
   } else {
     setDefenseFlags(defenseFlags() | Targeting::k_TARGETS_GROUND);
   }
-  if (!_graphic) _graphic = std::make_shared<BitmapData>(canvas_.width, canvas_.height, true, 0);
-  _graphicMC = std::make_shared<Bitmap>(_graphic);
+  if (!_graphic)
+    _graphic = std::allocate_shared<BitmapData>(kept::Allocator<BitmapData>{}, canvas_.width, canvas_.height, true, 0);
+  _graphicMC = std::allocate_shared<Bitmap>(kept::Allocator<Bitmap>{}, _graphic);
   _graphicMC->setX(kSpriteX);
   _graphicMC->setY(kSpriteY);
   _rasterData = RasterData::create(_graphic, _rasterPt, std::numeric_limits<std::int32_t>::max());

@@ -37,6 +37,8 @@ class CreepBase : public MonsterBase {
   // The same arguments as one record (the class table's makers).
   explicit CreepBase(const CreepArgs& args);
   ~CreepBase() override;
+  // Makes the search list the defenders share, ahead of the first one let out.
+  static void WarmSearches();
 
   std::int32_t _lastFrame = -1;
   bool _defenderRemoved = false;

@@ -69,6 +69,12 @@ TargetsInRange& queryScratch() {
   return list;
 }
 
+}  // namespace
+
+void CreepBase::WarmSearches() { (void)queryScratch(); }
+
+namespace {
+
 // The numbered sound ids in use, made once (no text is built per blow).
 enum class Sound : std::size_t { Growl, AshdeepHit, Hit, Land };
 const std::string& soundId(Sound s, int n) {

@@ -124,7 +124,46 @@ struct MonsterBase::OwnPoints {
   MonsterBase* self = nullptr;
 };
 
-MonsterBase::MonsterBase() : MonsterBase(std::make_shared<OwnPoints>()) {}
+namespace {
+
+// Path rooms and attack-delay names made ahead, handed to monsters made while drawing.
+struct KeptRooms {
+  std::vector<std::vector<Point>> paths;
+  std::vector<std::string> names;
+};
+KeptRooms& keptRooms() {
+  static KeptRooms rooms;
+  return rooms;
+}
+
+constexpr std::size_t kWaypointRoom = pathing::kGridWidth;
+
+std::vector<Point> waypointRoom() {
+  std::vector<Point> room;
+  KeptRooms& kept = keptRooms();
+  if (kept::drawing() && !kept.paths.empty()) {
+    room = std::move(kept.paths.back());
+    kept.paths.pop_back();
+  } else {
+    room.reserve(kWaypointRoom);
+  }
+  return room;
+}
+
+}  // namespace
+
+void MonsterBase::KeepRooms(std::size_t monsters) {
+  KeptRooms& kept = keptRooms();
+  kept.paths.reserve(monsters);
+  kept.names.reserve(monsters);
+  while (kept.paths.size() < monsters) {
+    kept.paths.emplace_back();
+    kept.paths.back().reserve(kWaypointRoom);
+  }
+  while (kept.names.size() < monsters) kept.names.emplace_back().reserve(std::string_view(k_ATTACK_DELAY_PROPERTY).size());
+}
+
+MonsterBase::MonsterBase() : MonsterBase(std::allocate_shared<OwnPoints>(kept::Allocator<OwnPoints>{})) {}
 
 MonsterBase::MonsterBase(const std::shared_ptr<OwnPoints>& own)
     : _id(std::to_string(GLOBAL::NextCreepID())),
@@ -136,18 +175,22 @@ MonsterBase::MonsterBase(const std::shared_ptr<OwnPoints>& own)
   own->self = this;
   // Room for a walk the width of the yard's path grid, so a new path mid-battle is copied
   // into it.
-  constexpr std::size_t kWaypointRoom = pathing::kGridWidth;
   constexpr std::size_t kComponentRoom = 6;
-  _waypoints.reserve(kWaypointRoom);
+  _waypoints = waypointRoom();
   // The game object's three properties: move speed raw 1, armour raw 0 within 0..1,
   // maximum health raw 0 from 0.
   // One room for them and a status effect or two; the longest name is made once.
   _components.reserve(kComponentRoom);
   static const std::string kAttackDelayName = k_ATTACK_DELAY_PROPERTY;
-  addComponent(std::make_shared<CModifiableProperty>(CModifiableProperty::kLargest, 0, 0.5), k_LOOT_PROPERTY);
-  damageProperty = std::make_shared<CModifiableProperty>();
+  const kept::Allocator<CModifiableProperty> room;
+  addComponent(std::allocate_shared<CModifiableProperty>(room, CModifiableProperty::kLargest, 0, 0.5), k_LOOT_PROPERTY);
+  damageProperty = std::allocate_shared<CModifiableProperty>(room);
   addComponent(damageProperty, k_DAMAGE_PROPERTY);
-  attackDelayProperty = std::make_shared<CModifiableProperty>(CModifiableProperty::kLargest, 0);
+  attackDelayProperty = std::allocate_shared<CModifiableProperty>(room, CModifiableProperty::kLargest, 0);
+  if (KeptRooms& kept = keptRooms(); kept::drawing() && !kept.names.empty()) {
+    attackDelayProperty->name = std::move(kept.names.back());  // the name is copied into its room
+    kept.names.pop_back();
+  }
   addComponent(attackDelayProperty, kAttackDelayName);
   node = Targeting::CreepCellAdd(*_tmpPoint, _id, this);
 }
@@ -201,7 +244,7 @@ double MonsterBase::modifyHealth(double amount, ITargetable* source) {
   // A component may leave the list in its onDefend: walk a copy, made only when one defends.
   const auto defends = [](const ComponentPtr& c) { return dynamic_cast<IDefendingComponent*>(c.get()) != nullptr; };
   if (std::any_of(_components.begin(), _components.end(), defends)) {
-    for (const ComponentPtr& c : std::vector<ComponentPtr>(_components))
+    for (const ComponentPtr& c : std::vector<ComponentPtr>(_components.begin(), _components.end()))
       if (auto* defending = dynamic_cast<IDefendingComponent*>(c.get())) amount = defending->onDefend(this, amount, source);
   }
   if (amount + health() == health()) return 0;
@@ -241,7 +284,7 @@ void MonsterBase::addStatusEffect(const std::shared_ptr<CStatusEffect>& effect) 
 
 void MonsterBase::addComponent(const ComponentPtr& component, const std::string& name, std::uint32_t priority) {
   if (!component) return;
-  std::vector<ComponentPtr>& list =
+  Components& list =
       dynamic_cast<IAttackingComponent*>(component.get()) ? _attackComponents : _components;
   auto at = std::find_if(list.begin(), list.end(), [&](const ComponentPtr& c) { return c->priority < priority; });
   list.insert(at, component);
@@ -250,7 +293,7 @@ void MonsterBase::addComponent(const ComponentPtr& component, const std::string&
 
 void MonsterBase::removeComponent(Component* component) {
   if (!component) return;
-  std::vector<ComponentPtr>& list = dynamic_cast<IAttackingComponent*>(component) ? _attackComponents : _components;
+  Components& list = dynamic_cast<IAttackingComponent*>(component) ? _attackComponents : _components;
   const ComponentPtr keep = component->weak_from_this().lock();  // alive through its onUnregister
   component->unregister();
   auto it = std::find_if(list.begin(), list.end(), [&](const ComponentPtr& c) { return c.get() == component; });

@@ -14,6 +14,7 @@
 #include "display/GameObject.hpp"
 #include "monsters/components/CModifiableProperty.hpp"
 #include "monsters/components/Component.hpp"
+#include "platform/core/kept_blocks.hpp"
 #include "platform/display/bitmap_data.hpp"
 #include "platform/display/geometry.hpp"
 #include "platform/display/sprite.hpp"
@@ -90,6 +91,8 @@ using DisplayFilterPtr = std::shared_ptr<GlowFilter>;
 
 class MonsterBase : public GameObject, public IComponentOwner {
   QF_REGISTRY_CLASS(MonsterBase, GameObject)
+  // A defender let out mid-battle is made in kept room (kept::Drawing).
+  QF_KEPT_BLOCKS_NEW
 
  public:
   static constexpr Behaviour k_sBHVR_ATTACK = Behaviour::Attack;
@@ -190,7 +193,8 @@ class MonsterBase : public GameObject, public IComponentOwner {
   bool m_juiceReady = false;
   bool m_isInvisible = false;
 
-  std::vector<ComponentPtr> _components, _attackComponents;
+  using Components = std::vector<ComponentPtr, kept::Allocator<ComponentPtr>>;
+  Components _components, _attackComponents;
   std::shared_ptr<CModifiableProperty> damageProperty, attackDelayProperty;
   std::string node;  // the targeting cell the monster is filed under
   std::string newNode;
@@ -317,6 +321,9 @@ class MonsterBase : public GameObject, public IComponentOwner {
   // Heads for a point kept in the monster's own object, made once (never another monster's
   // position, so no one else sees it move); a new aim writes it again instead of making one.
   void headFor(const Point& point);
+  // Room made ahead for `monsters` more made while a kept::Drawing is open: their path
+  // rooms and the one property name too long to sit in its string.
+  static void KeepRooms(std::size_t monsters);
 
  protected:
   // The end of a death: sounds, the kill, components removed, cleared, filed as a corpse.

@@ -311,6 +311,14 @@ Picture ImageCache::cached(const std::string& key) {
   return it == s.cache.end() ? nullptr : it->second->picture;
 }
 
+bool ImageCache::pending(const std::string& key) {
+  State& s = state();
+  for (auto* list : {&s.queue, &s.load, &s.parked})
+    for (const LoadablePtr& entry : *list)
+      if (entry->key == key) return true;
+  return false;
+}
+
 std::vector<std::string> ImageCache::waitingKeys() {
   std::vector<std::string> out;
   for (const LoadablePtr& e : state().queue) out.push_back(e->key);

@@ -112,6 +112,9 @@ class ImageCache {
   static void useTimers(Timers& timers);
   // One tick: starts waiting entries while fewer than 20 are in flight.
   static void checkQueue();
+  // Whether a request for the key is on its way (waiting, loading, or parked): its
+  // callbacks still stand.
+  static bool pending(const std::string& key);
 
   // Inspection, for tools and tests.
   static Picture cached(const std::string& key);

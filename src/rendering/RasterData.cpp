@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/core/kept_blocks.hpp"
 #include "platform/display/clip.hpp"
 #include "shell/GameContext.hpp"
 
@@ -48,7 +49,7 @@ struct RasterData::Made : RasterData {};
 RasterDataPtr RasterData::create(Picture data, PointPtr pt, double depth, std::optional<BlendMode> blend,
                                  bool unsorted) {
   Lists& l = lists();
-  RasterDataPtr item = std::make_shared<Made>();
+  RasterDataPtr item = std::allocate_shared<Made>(kept::Allocator<Made>{});  // kept room while drawing
   item->data_ = std::move(data);
   item->rect_ = measure(item->data_);
   item->pt_ = pt ? std::move(pt) : std::make_shared<Point>();

@@ -220,6 +220,10 @@ void SPRITES::SetupSprite(const std::string& code) {
     print("SPRITES.SetupSprite: unknown sprite " + code);
     return;
   }
+  // Asked already and still on its way: the answer fills every code of the key, so asking
+  // again would only queue the same call once more (each monster made asks).
+  if (entry->asked && ImageCache::pending(entry->key)) return;
+  entry->asked = true;
   ImageCache::GetImageWithCallBack(entry->key, ImageCache::Plain(&SPRITES::onAssetLoaded));
 }
 
@@ -239,7 +243,9 @@ std::shared_ptr<SpriteData> SPRITES::sheetData(const std::string& code) {
 
 void SPRITES::onAssetLoaded(const std::string& key, const Picture& picture) {
   for (auto& [code, entry] : _sprites()) {
-    if (entry->key == key) entry->image = picture;
+    if (entry->key != key) continue;
+    entry->image = picture;
+    entry->asked = false;
   }
 }
 

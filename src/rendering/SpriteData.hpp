@@ -23,6 +23,8 @@ class SpriteData {
 
   std::string key;
   Picture image;
+  // SetupSprite asked for the sheet and its answer has not come (onAssetLoaded).
+  bool asked = false;
   // The frame; its left and top edge are set by every copy.
   Rect rect;
   Point offset;

@@ -17,6 +17,7 @@
 #include "buildings/BTRAP.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/BuildingOverlay.hpp"
+#include "buildings/BUILDING22.hpp"
 #include "buildings/Bunker.hpp"
 #include "buildings/HOUSING.hpp"
 #include "catalogue/building_props.hpp"
@@ -33,8 +34,10 @@
 #include "pathing/Targeting.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "radio/RADIO.hpp"
+#include "rendering/CreepSkinManager.hpp"
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
+#include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/KeyboardInputHandler.hpp"
 #include "shell/LOGGER.hpp"
@@ -197,6 +200,8 @@ constexpr int kWarmSplats = 64;
 constexpr int kWarmLootParcels = 32;
 constexpr int kWarmBolts = 16;
 constexpr std::size_t kWarmDefenders = 32;
+constexpr std::size_t kWarmDispatchDepth = 4;
+constexpr std::size_t kWarmListeners = 16;
 constexpr std::size_t kShotLayerRoom = 1024;
 
 // What a battle on this yard takes the first time something happens, made now: the
@@ -234,6 +239,15 @@ void warmBattle() {
     if (b)
       for (const auto& [id, count] : b->_monsters) held += static_cast<std::size_t>(std::max(count, 0));
   CREATURES::KeepRoom(held);
+  // Their first release's attack-log line, and the room of the announcement of each.
+  for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
+    if (b) b->PrepareUnleashed();
+  GLOBAL::eventDispatcher().keepRoom(kWarmDispatchDepth, kWarmListeners);
+  // The sheets of the kinds they hold, asked for now rather than by the first one let out.
+  for (const Bunker* b : InstanceManager::getInstancesByClass<Bunker>())
+    if (b)
+      for (const auto& [id, count] : b->_monsters)
+        if (count > 0) CreepSkinManager::instance().SetupSkins(id);
 }
 
 std::string groundTexture() {

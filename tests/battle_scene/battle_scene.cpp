@@ -12,6 +12,7 @@
 
 #include "ai/ATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "buildings/BUILDING22.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/Bunker.hpp"
 #include "effects/LASERS.hpp"
@@ -48,6 +49,7 @@ namespace qf::test {
 namespace {
 
 constexpr std::int64_t kStepsPerSecond = 80;
+constexpr std::size_t kJoinedRoom = 1024;
 
 // Drop points outside the tower ring, one per corner of the yard (flat units).
 constexpr std::array<Point, 4> kDropPoints{{{-760, -600}, {740, -600}, {740, 600}, {-760, 600}}};
@@ -366,10 +368,17 @@ void BattleScene::spawn(const std::vector<BattleAttacker>& attackers) {
       defend(*bunkers[b], kDefendingKinds[b], PATHING::ToISO({base.x + 30.0 * kDefendersPerBunker, base.y + 130}),
              base);
   }
+  // The stores grew after the yard's warm-up wrote the bunkers' first "unleashed" lines:
+  // written again for what they hold now, as a load holding them would have.
+  for (Bunker* b : bunkers)
+    if (auto* monsterBunker = dynamic_cast<BUILDING22*>(b)) monsterBunker->PrepareUnleashed();
   for (const BattleAttacker& a : attackers) {
     MonsterBase* m = CREEPS::Spawn(a.id, MAP::_BUILDINGTOPS(), "bounce", PATHING::ToISO(a.flat), 0, 1, a.goeasy);
     spawned_.push_back({a.id, m, true, a.goeasy});
   }
+  // Room for the monsters joining later (bunker releases), so noting them takes no heap in
+  // the steps a benchmark counts.
+  joined_.reserve(joined_.size() + kJoinedRoom);
   for (std::string_view type : {CreepEvent::ATTACKING_MONSTER_SPAWNED, CreepEvent::DEFENDING_CREEP_SPAWNED})
     GLOBAL::eventDispatcher().listen<CreepEvent>(
         type, [this](const CreepEvent& e) { joined_.push_back(e.creep()); }, &joinListeners_);

@@ -7,6 +7,7 @@
 
 #include "ai/ATTACK.hpp"
 #include "bunker_fixture.hpp"
+#include "platform/core/kept_blocks.hpp"
 #include "platform/display/event.hpp"
 #include "player/Player.hpp"
 
@@ -168,6 +169,66 @@ TEST_F(MonsterBunkerTest, TheUnleashedLineIsWrittenAtTheFirstReleaseOnly) {
   catchupSteps(b, 30);
   EXPECT_EQ(defenders().size(), 2u);
   EXPECT_FALSE(ATTACK::reports().lines.count(key));
+}
+
+// The line written ahead (the battle's warm-up) is filed only while the store still holds
+// what it tells; otherwise the first release writes it for the store as it is.
+TEST_F(MonsterBunkerTest, APreparedUnleashedLineTellsWhatTheStoreHoldsAtTheFirstRelease) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::int32_t> prepared, released;
+  };
+  const Case cases[] = {
+      {"the store as prepared", {{"C2", 3}, {"C3", 1}}, {{"C2", 3}, {"C3", 1}}},
+      {"a count lowered since", {{"C2", 3}, {"C3", 1}}, {{"C2", 2}, {"C3", 1}}},
+      {"a type added since", {{"C2", 3}}, {{"C2", 3}, {"C3", 1}}},
+      {"a type gone since", {{"C2", 3}, {"C3", 1}}, {{"C2", 3}}},
+  };
+  int n = 0;
+  const auto firstLine = [&](BUILDING22& b, const Point& at) {
+    attacker({150, 0}, false, at);
+    catchupSteps(b, 30);
+    const std::string key = "b" + std::to_string(b._id);
+    return ATTACK::reports().lines.count(key) ? ATTACK::reports().lines[key].text : std::string("(none)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Point at = spot(n++), plainAt = spot(n++);
+    BUILDING22& prepared = bunker(1, at);
+    prepared._monsters = c.prepared;
+    prepared.PrepareUnleashed();
+    prepared._monsters = c.released;
+    BUILDING22& plain = bunker(1, plainAt);
+    plain._monsters = c.released;
+    const std::string expected = firstLine(plain, plainAt);
+    EXPECT_NE(expected.find("#FF0000"), std::string::npos);
+    EXPECT_EQ(firstLine(prepared, at), expected);
+  }
+}
+
+// A monster let out is made in the room kept for the battle's releases: the object, its
+// display object, picture, pixels and drawing item; one spawned otherwise is not.
+TEST_F(MonsterBunkerTest, AReleasedMonsterIsMadeInKeptRoom) {
+  kept::keepRooms(8);
+  BUILDING22& b = bunker();
+  b._monsters = {{"C2", 3}};
+  attacker({150, 0});
+  catchupSteps(b, 30);
+  ASSERT_EQ(defenders().size(), 1u);
+  const MonsterBase& out = *defenders()[0];
+  EXPECT_TRUE(kept::owns(&out));
+  EXPECT_TRUE(kept::owns(out._mc.get()));
+  EXPECT_TRUE(kept::owns(out.damageProperty.get()));
+  EXPECT_TRUE(kept::owns(out.moveSpeedProperty.get()));
+  ASSERT_TRUE(out._graphic && out._rasterData);
+  EXPECT_TRUE(kept::owns(out._graphic.get()));
+  EXPECT_TRUE(kept::owns(out._graphic->data()));
+  EXPECT_TRUE(kept::owns(out._rasterData.get()));
+  EXPECT_GE(out._waypoints.capacity(), 2u);
+  EXPECT_EQ(out.getComponentByName(MonsterBase::k_ATTACK_DELAY_PROPERTY), out.attackDelayProperty.get());
+  auto elsewhere = monster(100, 100, true);
+  EXPECT_FALSE(kept::owns(elsewhere.get()));
+  EXPECT_FALSE(kept::owns(elsewhere->_mc.get()));
 }
 
 TEST_F(MonsterBunkerTest, ADecoyEjectsOneOfEachTypeLeftInsideOnlyThroughAnOpenDoor) {

@@ -251,6 +251,28 @@ TEST_F(Cache, SpriteSheetsArriveForEveryEntryOfTheirKey) {
   EXPECT_EQ(requestsFor("monsters/sprite.12.v2.png"), 1);
 }
 
+// Each monster made asks for its sheet: while the first ask is on its way the others add
+// nothing to it; one given up is asked for afresh.
+TEST_F(Cache, ASheetOnItsWayIsAskedForOnceAndAfreshOnceGivenUp) {
+  const std::string key = "monsters/sprite.12.v2.png";
+  SPRITES::Setup();
+  server.inject("assets/" + key, {.status = 404});
+  for (int i = 0; i < 3; ++i) SPRITES::SetupSprite("C12");
+  EXPECT_TRUE(ImageCache::pending(key));
+  EXPECT_EQ(ImageCache::waitingKeys(), std::vector<std::string>{key});
+  ASSERT_TRUE(drain());
+  EXPECT_FALSE(ImageCache::pending(key));
+  EXPECT_FALSE(SPRITES::GetSpriteDescriptor("C12")->sprite());
+  EXPECT_EQ(requestsFor(key), 5);
+
+  server.resetInjections();
+  SPRITES::SetupSprite("C12");
+  EXPECT_TRUE(ImageCache::pending(key));
+  ASSERT_TRUE(drain());
+  EXPECT_TRUE(SPRITES::GetSpriteDescriptor("C12")->sprite());
+  EXPECT_EQ(requestsFor(key), 6);
+}
+
 // --- groups ---
 
 struct GroupAnswer {

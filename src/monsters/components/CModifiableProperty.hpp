@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "monsters/components/CProperty.hpp"
+#include "platform/core/kept_blocks.hpp"
 #include "shell/interfaces/IPropertyModifier.hpp"
 
 namespace qf {
 
 using PropertyModifierPtr = std::shared_ptr<IPropertyModifier>;
+// The chain of a property; made mid-battle (a defender let out), it takes kept room.
+using PropertyModifiers = std::vector<PropertyModifierPtr, kept::Allocator<PropertyModifierPtr>>;
 
 class CModifiableProperty : public CProperty {
  public:
@@ -26,7 +29,7 @@ class CModifiableProperty : public CProperty {
     return v;
   }
 
-  const std::vector<PropertyModifierPtr>& modifiers() const { return _modifiers; }
+  const PropertyModifiers& modifiers() const { return _modifiers; }
   // The same object added twice sits in the chain twice.
   void addModifier(PropertyModifierPtr modifier, int priority = 0) {
     (void)priority;
@@ -52,7 +55,7 @@ class CModifiableProperty : public CProperty {
   }
 
  protected:
-  std::vector<PropertyModifierPtr> _modifiers;
+  PropertyModifiers _modifiers;
 };
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/kept_blocks.hpp"
 #include "shell/interfaces/IAttackable.hpp"
 #include "shell/interfaces/ITickable.hpp"
 
@@ -15,6 +16,9 @@ namespace qf {
 class MonsterBase;
 
 class Component : public ITickable, public std::enable_shared_from_this<Component> {
+  // A monster's own properties (held by unique_ptr) made mid-battle take kept room.
+  QF_KEPT_BLOCKS_NEW
+
  public:
   Component() = default;
   ~Component() override = default;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/huge_pages.hpp"
+#include "platform/core/kept_blocks.hpp"
 #include "platform/display/dirty_region.hpp"
 #include "platform/display/geometry.hpp"
 
@@ -19,7 +20,8 @@ class DisplayObject;
 class PixelRuns;
 struct RowSpan;
 
-// Pixel storage: large bitmaps (the yard canvas) on huge pages.
+// Pixel storage: large bitmaps (the yard canvas) on huge pages; small ones made while a
+// kept::Drawing is open in kept room.
 struct PixelAllocator {
   using value_type = std::uint32_t;
   template <class U>
@@ -30,13 +32,13 @@ struct PixelAllocator {
   static bool huge(std::size_t n) { return n * sizeof(std::uint32_t) >= 2 * kHugePageBytes; }
   std::uint32_t* allocate(std::size_t n) {
     return static_cast<std::uint32_t*>(huge(n) ? allocateOnHugePages(n * sizeof(std::uint32_t))
-                                               : ::operator new(n * sizeof(std::uint32_t)));
+                                               : kept::allocate(n * sizeof(std::uint32_t)));
   }
   void deallocate(std::uint32_t* p, std::size_t n) noexcept {
     if (huge(n))
       freeOnHugePages(p);
     else
-      ::operator delete(p);
+      kept::deallocate(p);
   }
   bool operator==(const PixelAllocator&) const = default;
 };

@@ -115,6 +115,14 @@ bool GameEventDispatcher::hasEventListener(std::string_view type) const {
   return std::any_of(it->second.begin(), it->second.end(), [](const auto& e) { return !e->removed; });
 }
 
+void GameEventDispatcher::keepRoom(std::size_t depth, std::size_t more) {
+  detail::GameListenerTable& t = *table_;
+  std::size_t most = 0;
+  for (const auto& [type, list] : t.byType) most = std::max(most, list.size());
+  if (t.snapshots.size() < depth) t.snapshots.resize(depth);
+  for (auto& snapshot : t.snapshots) snapshot.reserve(most + more);
+}
+
 void GameEventDispatcher::dispatchEvent(const GameEvent& event) {
   // The table is held for the whole dispatch: a listener may destroy this dispatcher.
   std::shared_ptr<detail::GameListenerTable> table = table_;

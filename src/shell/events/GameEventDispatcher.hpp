@@ -85,6 +85,9 @@ class GameEventDispatcher {
   bool hasEventListener(std::string_view type) const;
   // Without a guard, an exception from a listener ends the dispatch and reaches the caller.
   void dispatchEvent(const GameEvent& event);
+  // Room for dispatches nested `depth` deep to `more` listeners beyond the most any type
+  // has now, made ahead of a busy loop.
+  void keepRoom(std::size_t depth, std::size_t more);
 
  private:
   std::shared_ptr<detail::GameListenerTable> table_;

@@ -20,6 +20,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/kept_blocks.hpp"
+
 namespace qf {
 
 class Registrable;
@@ -62,7 +64,9 @@ class Registrable {
   virtual ~Registrable();
 
  protected:
-  Registrable() : anchor_(std::make_shared<detail::InstanceAnchor>(detail::InstanceAnchor{this, 0})) {}
+  Registrable()
+      : anchor_(std::allocate_shared<detail::InstanceAnchor>(kept::Allocator<detail::InstanceAnchor>{},
+                                                             detail::InstanceAnchor{this, 0})) {}
   // A copy is a new object with an identity of its own.
   Registrable(const Registrable&) : Registrable() {}
   Registrable& operator=(const Registrable&) { return *this; }
