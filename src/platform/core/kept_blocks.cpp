@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 namespace qf::kept {
 namespace {
 
@@ -42,6 +44,10 @@ Store& store() {
 
 thread_local int t_drawing = 0;
 
+// Under AddressSanitizer a room's bytes are poisoned while nothing lives in them, so a block
+// used after its room came free is caught as a heap block would be (no-ops elsewhere).
+void poisonRoom(char* begin) { ASAN_POISON_MEMORY_REGION(begin, kRoomBytes); }
+
 Room* roomOf(Store& s, const void* p) {
   const char* c = static_cast<const char*>(p);
   const std::size_t n = s.slabCount.load(std::memory_order_acquire);
@@ -59,6 +65,7 @@ void closeCurrent(Store& s) {
   r.current = false;
   if (r.live == 0) {
     r.used = 0;
+    poisonRoom(r.begin);
     s.free.push_back(s.current);
   }
   s.current = SIZE_MAX;
@@ -81,6 +88,7 @@ void* allocate(std::size_t bytes) {
   void* p = r.begin + r.used;
   r.used += size;
   ++r.live;
+  ASAN_UNPOISON_MEMORY_REGION(p, size);
   return p;
 }
 
@@ -94,6 +102,7 @@ void deallocate(void* p) noexcept {
   }
   if (--r->live == 0 && !r->current) {
     r->used = 0;
+    poisonRoom(r->begin);
     s.free.push_back(static_cast<std::size_t>(r - s.rooms.data()));
   }
 }
@@ -105,6 +114,7 @@ void keepRooms(std::size_t rooms) {
   if (n == kMaxSlabs) return;
   const std::size_t more = rooms - s.free.size();
   char* begin = static_cast<char*>(::operator new(more * kRoomBytes));
+  ASAN_POISON_MEMORY_REGION(begin, more * kRoomBytes);
   const std::size_t first = s.rooms.size();
   s.rooms.reserve(first + more);
   s.free.reserve(first + more);

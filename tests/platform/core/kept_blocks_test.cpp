@@ -93,3 +93,24 @@ TEST(KeptBlocksTest, TheAllocatorServesSharedObjectsAndContainersFromTheRoomsWhi
   EXPECT_FALSE(kept::owns(room.data()));
   EXPECT_EQ(*made, std::vector<int>(3, 7));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+
+// Under the sanitizer a kept room's bytes are out of bounds while no block holds them: past a
+// block's end, and the whole room once its last block has gone.
+TEST(KeptBlocksTest, UnderTheSanitizerARoomsUnheldBytesArePoisoned) {
+  atLeast(2);
+  char* p = nullptr;
+  {
+    const kept::Drawing drawing;
+    p = static_cast<char*>(kept::allocate(32));
+  }
+  ASSERT_TRUE(kept::owns(p));
+  EXPECT_FALSE(__asan_address_is_poisoned(p));
+  EXPECT_FALSE(__asan_address_is_poisoned(p + 31));
+  EXPECT_TRUE(__asan_address_is_poisoned(p + 32)) << "the room past the block";
+  kept::deallocate(p);
+  EXPECT_TRUE(__asan_address_is_poisoned(p)) << "the block after its room came free";
+}
+#endif
