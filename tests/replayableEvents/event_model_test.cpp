@@ -163,6 +163,7 @@ TEST_F(EventModelTest, AResetForgetsTheStartShowsTheMessagesAgainAndTellsTheServ
   for (const auto& m : event->messages()) EXPECT_FALSE(m->hasBeenSeen()) << m->name;
   EXPECT_EQ(FrontPageLibrary::EVENTS()->getMessageByName("pop1"), event->messages()[0]);
   ASSERT_TRUE(waitFor([&] { return resets == 1; }));
+  settle();  // the score's report may still be on its way beside the reset
   const auto sent = posts("resetevent");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["eventid"], "1");
