@@ -221,7 +221,7 @@ void BUILDING11::PopupUpgrade(int kind) {
                           POPUPS::Next();
                           STORE::SpeedUp("SP4");
                         }});
-  POPUPS::Push(w, {}, nullptr, "", "", true, "now");
+  POPUPS::Push(w, {}, nullptr, "", w->image, true, "now");
 }
 
 void BUILDING11::Upgraded() {
@@ -229,7 +229,7 @@ void BUILDING11::Upgraded() {
     auto w = genericWindow(KEYS::Get("newmap_upgraded1"), KEYS::Get("newmap_upgraded2"), "building-map.png");
     w->buttons.push_back(bragButton(Json::array(
         {"upgrade-mr", KEYS::Get("newmap_upgraded3"), KEYS::Get("newmap_upgraded1"), "build-maproom.png"})));
-    POPUPS::Push(w);
+    POPUPS::Push(w, {}, nullptr, "", w->image);
     // Only the end of the move closes this box, so it is shown only when the tick will ask
     // for the move.
     const bool moveFollows = !maps().isInMapRoom2or3() && GLOBAL::StatGet("mrl") != 2 &&

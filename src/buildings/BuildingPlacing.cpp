@@ -105,7 +105,7 @@ void showTotemBrag(BFOUNDATION& totem) {
                                                         KEYS::Get(row->description), row->storyImage}));
                           POPUPS::Next();
                         }});
-  POPUPS::Push(w);
+  POPUPS::Push(w, {}, nullptr, "", w->image);
 }
 
 bool isTotem(int type) { return (type >= 121 && type <= 126) || isTotem2(type); }

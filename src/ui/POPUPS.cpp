@@ -10,6 +10,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
+#include "shell/LOGGER.hpp"
 #include "shell/SOUNDS.hpp"
 #include "store/STORE.hpp"
 #include "ui/NewPopupSystem.hpp"
@@ -55,6 +56,47 @@ void focusMessage(const DisplayObjectPtr& window) {
   } catch (...) {
     // A window is shown all the same when its field cannot take the focus.
   }
+}
+
+// An object the player presses: a button, or anything listening for the pointer's press.
+bool pressable(const DisplayObject& o) {
+  return o.interactive() && o.mouseEnabled() &&
+         (o.buttonMode() || o.hasEventListener(events::kClick) || o.hasEventListener(events::kMouseDown) ||
+          o.hasEventListener(events::kMouseUp));
+}
+
+bool within(const DisplayObject* target, const DisplayObject& root) {
+  for (const DisplayObject* o = target; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// Whether a visible part of the window the player can press lies under the pointer at its own
+// middle: a button or close box that the stage's hit test reaches, inside the stage. Off the
+// stage only the drawing and the button are asked for.
+bool reachablePress(const DisplayObject& o, Stage* stage) {
+  if (!o.visible()) return false;
+  if (pressable(o)) {
+    const Rect r = o.getBounds(stage);
+    const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    if (r.width > 0 && r.height > 0) {
+      if (!stage) return true;
+      if (x >= 0 && y >= 0 && x < stage->stageWidth() && y < stage->stageHeight() && within(stage->hitTarget(x, y), o))
+        return true;
+    }
+  }
+  const DisplayObjectContainer* c = o.asContainer();
+  if (!c || !c->mouseChildren()) return false;
+  for (int i = c->numChildren() - 1; i >= 0; --i)
+    if (reachablePress(*c->getChildAt(i), stage)) return true;
+  return false;
+}
+
+// A window the player can see and close: it draws something, and something in it takes a press.
+bool closable(const DisplayObject& window) {
+  if (!window.visible()) return false;
+  const Rect drawn = window.getBounds(window.stage());
+  return drawn.width > 0 && drawn.height > 0 && reachablePress(window, window.stage());
 }
 }  // namespace
 
@@ -139,7 +181,23 @@ void POPUPS::showEntry(PopupEntry entry) {
   focusMessage(entry.window);
   if (!entry.sound.empty()) SOUNDS::Play(entry.sound);
   if (entry.onShow) entry.onShow(showValues(entry.args));
+  // A window that draws nothing, or nothing the pointer can close, would leave the dim layer
+  // catching every press: it is taken down again in the same frame and the queue goes on.
+  if (!closable(*entry.window)) {
+    refuse(entry);
+    return;
+  }
   placePicture(entry.window, entry.image);
+}
+
+void POPUPS::refuse(const PopupEntry& entry) {
+  const DisplayObject& w = *entry.window;
+  std::string kind = w.name();
+  if (const auto* clip = dynamic_cast<const clips::LibraryClip*>(&w); clip && !clip->artName().empty())
+    kind = clip->artName() + (kind.empty() || kind == clip->artName() ? "" : " '" + kind + "'");
+  LOGGER::Log("err", "POPUPS: refused a window that cannot be seen or closed: " + (kind.empty() ? "unnamed" : kind) +
+                         (entry.image.empty() ? "" : " (" + entry.image + ")"));
+  HideB();
 }
 
 void POPUPS::placePicture(const DisplayObjectPtr& window, const std::string& image) {

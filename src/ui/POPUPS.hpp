@@ -166,6 +166,7 @@ class POPUPS {
   };
   static Queue& queue() { return GameContext::current().service<Queue>(); }
   static void showEntry(PopupEntry entry);
+  static void refuse(const PopupEntry& entry);
   static void waitStep();
   static void cancelPending();
   static void placePicture(const DisplayObjectPtr& window, const std::string& image);

@@ -12,7 +12,7 @@ namespace {
 constexpr double kSide = 130;  // the windows' picture frame
 
 enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp, EmergeComplete,
-                   Resource, Building };
+                   Resource, Building, Built, Tape, Loot, Map, Totem };
 
 struct Entry {
   const char* key;
@@ -44,6 +44,14 @@ constexpr Entry kEntries[] = {
     {"popups/building-catapult.png", Motif::Building}, {"popups/building-hatchery.png", Motif::Building},
     {"popups/building-hcc.png", Motif::Building},      {"popups/building-storage.png", Motif::Building},
     {"popups/building-laser.png", Motif::Building},    {"popups/building-tesla.png", Motif::Building},
+    // The yard's own announcements: a building finished, the repairs and heals, a raid's loot,
+    // the map room's upgrade and its new map, the invasion totems won.
+    {"popups/build.v2.png", Motif::Built},             {"popups/duct-tape.png", Motif::Tape},
+    {"popups/loot.png", Motif::Loot},                  {"popups/mapv2.jpg", Motif::Map},
+    {"popups/building-map.png", Motif::Building},
+    {"popups/building-wmitotem1.png", Motif::Totem},   {"popups/building-wmitotem2.png", Motif::Totem},
+    {"popups/building-wmitotem3.png", Motif::Totem},   {"popups/building-wmitotem4.png", Motif::Totem},
+    {"popups/building-wmitotem5.png", Motif::Totem},   {"popups/building-wmitotem6.png", Motif::Totem},
 };
 
 // The resource a gift picture shows (1 to 4) and whether it is the realm's.
@@ -223,6 +231,57 @@ void emergeComplete(const Painter& p, const Picture& pic) {
   }
 }
 
+// A finished building with a pennant on its roof and sparkles round it.
+void popupBuilt(const Painter& p, double s) {
+  p.prism(s / 2, s * 0.74, s * 0.24, s * 0.24, {0.78, 0.62, 0.42});
+  p.roof(s / 2, s * 0.74, s * 0.24, s * 0.26, s * 0.16, {0.62, 0.25, 0.18});
+  p.line(s / 2, s * 0.36, s / 2, s * 0.16, s * 0.02, {0.3, 0.22, 0.15});
+  p.line(s / 2 + s * 0.01, s * 0.19, s * 0.64, s * 0.22, s * 0.06, {0.2, 0.5, 0.85});
+  for (int i = 0; i < 3; ++i)
+    star(p, s * (0.2 + 0.3 * i), s * (i == 1 ? 0.1 : 0.3), s * 0.05, {1, 0.85, 0.2});
+}
+
+// A roll of grey tape, its loose end hanging down.
+void popupTape(const Painter& p, double s) {
+  p.line(s * 0.62, s * 0.5, s * 0.7, s * 0.86, s * 0.14, {0.62, 0.64, 0.66});
+  p.disc(s / 2, s * 0.46, s * 0.27, {0.66, 0.68, 0.7});
+  p.disc(s / 2, s * 0.46, s * 0.2, {0.58, 0.6, 0.62});
+  p.disc(s / 2, s * 0.46, s * 0.11, {0.82, 0.72, 0.55});
+  p.disc(s / 2, s * 0.46, s * 0.07, {0.95, 0.9, 0.8});
+}
+
+// A bulging sack tied at the neck, the four resources spilling before it.
+void popupLoot(const Painter& p, double s) {
+  p.disc(s / 2, s * 0.56, s * 0.24, {0.62, 0.45, 0.26});
+  p.disc(s / 2, s * 0.3, s * 0.09, {0.55, 0.4, 0.22});
+  p.line(s * 0.42, s * 0.36, s * 0.58, s * 0.36, s * 0.03, {0.3, 0.2, 0.1});
+  for (int r = 1; r <= 4; ++r) p.emblem(r, false, s * (0.18 + 0.21 * (r - 1)), s * 0.82, s * 0.11);
+}
+
+// A world map on parchment: green isles on blue, a route dotted between them.
+void popupMap(const Painter& p, double s) {
+  box(p, s * 0.12, s * 0.2, s * 0.76, s * 0.6, {0.93, 0.86, 0.68});
+  box(p, s * 0.16, s * 0.24, s * 0.68, s * 0.52, {0.45, 0.65, 0.85});
+  p.disc(s * 0.32, s * 0.4, s * 0.1, {0.45, 0.68, 0.35});
+  p.disc(s * 0.66, s * 0.6, s * 0.12, {0.5, 0.72, 0.38});
+  p.disc(s * 0.62, s * 0.34, s * 0.06, {0.42, 0.62, 0.32});
+  for (int i = 0; i < 5; ++i) p.disc(s * (0.38 + i * 0.05), s * (0.45 + i * 0.03), s * 0.012, {0.7, 0.15, 0.1});
+}
+
+// A carved totem: one block more for each level of the key, a star at its top.
+void popupTotem(const Painter& p, const Picture& pic, double s) {
+  const std::size_t digit = pic.key.find_last_of("0123456789");
+  const int level = digit == std::string::npos ? 1 : std::clamp(pic.key[digit] - '0', 1, 6);
+  const double block = s * 0.09;
+  for (int i = 0; i < level; ++i) {
+    const double y = s * 0.86 - i * block;
+    p.prism(s / 2, y, s * 0.12, block * 0.9, Colour{0.55, 0.36, 0.2}.mixed({0.85, 0.3, 0.15}, i / 6.0));
+    p.disc(s / 2 - s * 0.04, y - block * 0.5, s * 0.012, {0.1, 0.08, 0.05});
+    p.disc(s / 2 + s * 0.04, y - block * 0.5, s * 0.012, {0.1, 0.08, 0.05});
+  }
+  star(p, s / 2, s * 0.86 - level * block - s * 0.08, s * 0.08, {1, 0.82, 0.15});
+}
+
 void drawPopup(const Painter& p, const Picture& pic) {
   const double s = std::min(pic.geometry.width, pic.geometry.height);
   switch (motifOf(pic.key)) {
@@ -271,6 +330,26 @@ void drawPopup(const Painter& p, const Picture& pic) {
       backdrop(p, s, {0.75, 0.75, 0.65});
       p.prism(s / 2, s * 0.7, s * 0.26, s * 0.26, buildingTint(pic.key));
       p.roof(s / 2, s * 0.7, s * 0.26, s * 0.26, s * 0.14, buildingTint(pic.key).scaled(0.6));
+      break;
+    case Motif::Built:
+      backdrop(p, s, {0.8, 0.75, 0.55});
+      popupBuilt(p, s);
+      break;
+    case Motif::Tape:
+      backdrop(p, s, {0.7, 0.75, 0.8});
+      popupTape(p, s);
+      break;
+    case Motif::Loot:
+      backdrop(p, s, {0.9, 0.8, 0.5});
+      popupLoot(p, s);
+      break;
+    case Motif::Map:
+      backdrop(p, s, {0.6, 0.75, 0.85});
+      popupMap(p, s);
+      break;
+    case Motif::Totem:
+      backdrop(p, s, {0.85, 0.65, 0.45});
+      popupTotem(p, pic, s);
       break;
     case Motif::Shield:
       backdrop(p, s, {0.6, 0.75, 0.9});

@@ -1,0 +1,338 @@
+// The windows the yard queues as buildings finish, monsters complete and the yard opens, over a
+// yard the devserver loaded, with the real language file: each is drawn above the dim layer,
+// the pointer reaches its button through the stage's hit test, and the press does the button's
+// work and closes the window. A window that draws nothing is refused and logged, and the queue
+// goes on to the next. A screenshot of each window is kept in the build tree.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "buildings/ACADEMY.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "buildings/BUILDING11.hpp"
+#include "buildings/BUILDING27.hpp"
+#include "buildings/BuildingBrag.hpp"
+#include "buildings/MonsterProduction.hpp"
+#include "platform/core/json.hpp"
+#include "platform/core/page_bridge.hpp"
+#include "platform/core/timers.hpp"
+#include "platform/display/image_codec.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/text/text_field.hpp"
+#include "rendering/ImageCache.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
+#include "shell/LOGIN.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "store/STORE.hpp"
+#include "support/game_roots.hpp"
+#include "support/wait_limit.hpp"
+#include "ui/Button.hpp"
+#include "ui/POPUPS.hpp"
+#include "ui/frame.hpp"
+#include "yard/OpenWindows.hpp"
+#include "yard/yard_fixture.hpp"
+
+namespace qf {
+namespace {
+
+namespace fs = std::filesystem;
+using value::Json;
+
+Json englishFile() {
+  std::ifstream in(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  return json::decode(s.str());
+}
+
+class YardWindows : public test::YardTest {
+ public:
+  void SetUp() override {
+    YardTest::SetUp();
+    test::pointGameAtServer(server);
+    stage = test::stageWithRoot();
+    for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
+                        &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()}) {
+      *layer = std::make_shared<Sprite>();
+      GLOBAL::_ROOT()->addChild(*layer);
+    }
+    page = std::make_shared<RecordingPageBridge>();
+    page->setAvailable(true);
+    GLOBAL::setPageBridge(page);
+    LOGGER::localSinks().file = [this](const std::string& line) { logged.push_back(line); };
+    auto p = server.addPlayer("Ann");
+    LOGIN::token() = p.token;
+    LOGIN::_playerID() = p.id;
+    LOGIN::_playerName() = "Ann";
+    const std::int64_t now = 5000000;
+    server.setClock(now);
+    // A town hall, a damaged snapper, a map room and a trojan horse outside.
+    const Json buildings = {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}},
+                            {"1", {{"id", 1}, {"t", 1}, {"X", 60}, {"Y", 0}, {"l", 1}, {"hp", 10}}},
+                            {"2", {{"id", 2}, {"t", 11}, {"X", -70}, {"Y", 140}, {"l", 1}}},
+                            {"3", {{"id", 3}, {"t", 27}, {"X", 300}, {"Y", 300}}}};
+    server.control("yard", {{"userid", std::to_string(p.id)},
+                            {"record", Json{{"savetime", now}, {"buildingdata", buildings}}.dump()},
+                            {"root", "base"}});
+    ImageCache::prependImagePath() = server.baseUrl() + "assets/";
+    timers = std::make_unique<Timers>(*clock);
+    ImageCache::useTimers(*timers);
+  }
+  void TearDown() override {
+    LOGGER::localSinks().file = nullptr;
+    YardTest::TearDown();
+  }
+
+  // The yard loaded and opened, with the real language file.
+  void openYard() {
+    clock->setAutoAdvance(1);
+    ASSERT_TRUE(BASE::LoadBase());
+    ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
+    KEYS::languageFileJson() = englishFile();
+    for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
+    ASSERT_FALSE(GLOBAL::_catchup());
+    clock->setAutoAdvance(0);
+    ASSERT_FALSE(GLOBAL::_halt());
+  }
+  // Whatever is queued, closed through the queue.
+  static void closeAll() {
+    for (int i = 0; i < 20 && (POPUPS::currentWindow() || POPUPS::QueueCount("now") > 0); ++i) POPUPS::Next();
+  }
+
+  static bool waitFor(const std::function<bool()>& done) {
+    const auto until = qf::test::waitLimit(std::chrono::seconds(10));
+    while (!done() && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(5));
+    return done();
+  }
+  bool drainPictures() {
+    return waitFor([&] {
+      clock->advance(ImageCache::loadTickMs);
+      timers->poll();
+      return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty();
+    });
+  }
+  // The opening scale done, the pictures in, the frame drawn and kept.
+  void settleAndShoot(const std::string& name) {
+    clock->advance(1000);
+    GLOBAL::tweener().update();
+    EXPECT_TRUE(drainPictures());
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    fs::create_directories(QF_SHOTS_DIR);
+    std::ofstream(fs::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+
+  static std::shared_ptr<YardWindow> shown() { return std::dynamic_pointer_cast<YardWindow>(POPUPS::currentWindow()); }
+  static Point middle(const DisplayObject& o) {
+    const Rect r = o.getBounds(nullptr);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  static bool within(const DisplayObject* target, const DisplayObject& root) {
+    for (const DisplayObject* o = target; o; o = o->parent())
+      if (o == &root) return true;
+    return false;
+  }
+  // A press and release where the player sees the part.
+  void pressAt(const DisplayObject& part) {
+    const Point at = middle(part);
+    stage->injectMouseMove(at.x, at.y);
+    stage->injectClick(at.x, at.y);
+  }
+  bool sentFeed() const {
+    for (const Json& call : page->callsTo("callFunc"))
+      if (call.dump().find("sendFeed") != std::string::npos) return true;
+    return false;
+  }
+  template <class T>
+  static T* first() {
+    for (T* b : InstanceManager::getInstancesByClass<T>())
+      if (b) return b;
+    return nullptr;
+  }
+
+  test::DevServer server;
+  StagePtr stage;
+  std::unique_ptr<Timers> timers;
+  std::shared_ptr<RecordingPageBridge> page;
+  std::vector<std::string> logged;
+};
+
+struct Case {
+  const char* name;  // also the screenshot's name
+  const char* art;
+  std::function<void()> queue;
+  const char* pressed;  // the part the player presses
+  const char* titlePart;
+  std::string title;  // what it shows, the real language file's text
+  std::function<bool(YardWindows&)> acted;
+};
+
+// The yard's own windows: from the code that queues them, each with the button the player
+// presses and what that press does besides closing the window.
+std::vector<Case> cases(YardWindows& t) {
+  auto feed = [](YardWindows& f) { return f.sentFeed(); };
+  return {
+      {"window-damaged.png", "popup_damaged", [] {
+         // The opening queued it; whatever came before it is closed.
+         for (int i = 0; i < 10 && YardWindows::shown() && YardWindows::shown()->kind != "damaged"; ++i) POPUPS::Next();
+       }, "bA", "tA", "Your yard took a beating!",
+       [](YardWindows&) {
+         BFOUNDATION* snapper = BASE::getBuildingByID(1);
+         return snapper && snapper->_repairing != 0;
+       }},
+      {"window-building-brag.png", "popup_building",
+       [] {
+         showBuildingBrag(KEYS::Get("pop_acadbuilt_title"), KEYS::Get("pop_acadbuilt_body"),
+                          Json::array({"academy-construct", "t", "b", "build-academy.png"}));
+       },
+       "bPost", "tA", "Academy built!", feed},
+      {"window-academy-complete.png", "popup_monster", [] { ACADEMY::PushCompletePopup("C1"); }, "bAction", "tText",
+       "", feed},
+      {"window-unlock-started.png", "popup_monster",
+       [] {
+         production::pushMonsterPopup(
+             KEYS::Get("pop_unlock_start", Json{{"v1", "Bolt"}, {"v2", "2 hours"}}), "C2-150.png",
+             {production::feedButton(Json::array({"unlock-start", "t", "b", "", 0})),
+              {KEYS::Get("btn_speedup"), true, [] { POPUPS::Next(); }}});
+       },
+       "bSpeedup", "tText", "The Bolt is being unlocked. It will be ready in 2 hours.",
+       [](YardWindows& f) { return !f.sentFeed(); }},
+      {"window-horse-letter.png", "popup_horse", [&t] { t.first<BUILDING27>()->Click(); }, "bB", "tA",
+       "A gift at your gate!", [](YardWindows& f) { return f.first<BUILDING27>()->_spewed; }},
+      {"window-maproom-upgrade.png", "popup_generic", [&t] { t.first<BUILDING11>()->PopupUpgrade(1); }, "bAction",
+       "tA", "Upgrading the Map Room", [](YardWindows&) { return STORE::_open(); }},
+      {"window-close-box.png", "popup_building",
+       [] { showBuildingBrag(KEYS::Get("pop_laserbuilt_title"), KEYS::Get("pop_laserbuilt_body"), Json::array()); },
+       "bClose", "tA", "Laser Tower built!", [](YardWindows& f) { return !f.sentFeed(); }},
+  };
+}
+
+TEST_F(YardWindows, EachIsDrawnAboveTheDimmerAndItsButtonDoesItsWorkAndClosesIt) {
+  openYard();
+  // The opening queued the damaged snapper's window: the first case is on screen already.
+  ASSERT_TRUE(POPUPS::currentWindow()) << "the damaged building queued no window";
+  for (const Case& c : cases(*this)) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.art) != "popup_damaged") {
+      closeAll();
+      ASSERT_FALSE(POPUPS::currentWindow());
+    }
+    c.queue();
+    page->clearCalls();
+    std::shared_ptr<YardWindow> w = shown();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->artName(), c.art);
+    settleAndShoot(c.name);
+
+    // Above the dim layer, all of it on the stage, the title read as the language file has it.
+    const DisplayObjectPtr& bg = POPUPS::background();
+    ASSERT_TRUE(bg && bg->parent() == w->parent());
+    EXPECT_GT(w->parent()->getChildIndex(w.get()), w->parent()->getChildIndex(bg.get()));
+    const Rect box = w->getBounds(nullptr);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.width, stage->stageWidth());
+    EXPECT_LE(box.y + box.height, stage->stageHeight());
+    auto title = w->child<TextField>(c.titlePart);
+    if (!c.title.empty()) EXPECT_EQ(title->text(), c.title);
+    EXPECT_FALSE(title->text().empty());
+    EXPECT_TRUE(within(stage->hitTarget(middle(*title).x, middle(*title).y), *w)) << "the dimmer covers the text";
+    // No text runs past its field or the frame.
+    std::shared_ptr<frame> f;
+    for (int i = 0; i < w->numChildren() && !f; ++i) f = std::dynamic_pointer_cast<frame>(w->getChildAt(i));
+    ASSERT_TRUE(f);
+    const Rect inside = f->layoutRect();
+    for (int i = 0; i < w->numChildren(); ++i) {
+      auto part = w->getChildAt(i);
+      if (!part->visible() || part->name() == "frameArt" || std::dynamic_pointer_cast<frame>(part)) continue;
+      const Rect r = part->getBounds(w.get());
+      EXPECT_LE(r.y + r.height, inside.y + inside.height + 1) << part->name() << " runs past the frame's foot";
+      if (auto text = std::dynamic_pointer_cast<TextField>(part))
+        EXPECT_LE(text->textHeight(), text->height() + 1) << part->name() << " is cut off";
+    }
+
+    // The button, where the player sees it, is what the pointer reaches.
+    DisplayObjectPtr button = w->getChildByName(c.pressed);
+    if (!button) button = f->closeHolder();
+    ASSERT_TRUE(button && button->visible()) << c.pressed;
+    const Point at = middle(*button);
+    ASSERT_TRUE(within(stage->hitTarget(at.x, at.y), *button)) << "the pointer does not reach " << c.pressed;
+    pressAt(*button);
+    EXPECT_NE(POPUPS::currentWindow(), w) << "the press left the window up";
+    EXPECT_FALSE(w->parent());
+    EXPECT_TRUE(c.acted(*this)) << "the press did not do its work";
+    if (!POPUPS::currentWindow()) EXPECT_FALSE(POPUPS::background()) << "the dimmer stayed up";
+  }
+}
+
+TEST_F(YardWindows, TheQueueRefusesAWindowThatDrawsNothingAndShowsTheNext) {
+  openYard();
+  closeAll();
+  ASSERT_FALSE(POPUPS::currentWindow());
+  logged.clear();
+
+  // A bare picture holder, a window of a kind without art, and a window whose only button lies
+  // under another window's part: none can be closed by the player.
+  auto bare = std::make_shared<Sprite>();
+  bare->setName("bareHolder");
+  auto unknown = std::make_shared<YardWindow>();
+  unknown->kind = "nosuchwindow";
+  unknown->buttons.push_back({"OK", true, [] { POPUPS::Next(); }});
+  auto covered = std::make_shared<Sprite>();
+  covered->setName("coveredButton");
+  covered->graphics().beginFill(0xCCAA77);
+  covered->graphics().drawRect(-100, -50, 200, 100);
+  covered->graphics().endFill();
+  auto hidden = Button::create();
+  hidden->Setup("Hidden");
+  hidden->addEventListener(events::kClick, [](Event&) { POPUPS::Next(); });
+  covered->addChild(hidden);
+  auto lid = std::make_shared<Sprite>();
+  lid->graphics().beginFill(0x000000);
+  lid->graphics().drawRect(-100, -50, 200, 100);
+  lid->graphics().endFill();
+  covered->addChild(lid);
+  POPUPS::Push(bare);
+  POPUPS::Push(unknown);
+  POPUPS::Push(covered);
+  showBuildingBrag(KEYS::Get("pop_hatbuilt_title"), KEYS::Get("pop_hatbuilt_body"), Json::array());
+
+  std::shared_ptr<YardWindow> w = shown();
+  ASSERT_TRUE(w) << "the queue stopped at a window that draws nothing";
+  EXPECT_EQ(w->artName(), "popup_building");
+  for (const DisplayObjectPtr& refused : std::vector<DisplayObjectPtr>{bare, unknown, covered})
+    EXPECT_FALSE(refused->parent()) << refused->name();
+  // One dimmer, under the brag.
+  int dimmers = 0;
+  for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
+    dimmers += GLOBAL::_layerTop()->getChildAt(i)->name() == "popup_bg";
+  EXPECT_EQ(dimmers, 1);
+  auto refusedLine = [&](const std::string& kind) {
+    for (const std::string& line : logged)
+      if (line.find("refused") != std::string::npos && line.find(kind) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(refusedLine("bareHolder"));
+  EXPECT_TRUE(refusedLine("nosuchwindow"));
+  EXPECT_TRUE(refusedLine("coveredButton"));
+
+  // The last refused window with nothing behind it leaves no dimmer.
+  closeAll();
+  POPUPS::Push(std::make_shared<Sprite>());
+  EXPECT_FALSE(POPUPS::currentWindow());
+  EXPECT_FALSE(POPUPS::background());
+  EXPECT_FALSE(POPUPS::_open());
+}
+
+}  // namespace
+}  // namespace qf
