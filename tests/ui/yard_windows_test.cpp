@@ -74,11 +74,12 @@ class YardWindows : public test::YardTest {
     LOGIN::_playerName() = "Ann";
     const std::int64_t now = 5000000;
     server.setClock(now);
-    // A town hall, a damaged snapper, a map room and a trojan horse outside.
+    // A town hall, a damaged snapper, a map room, a store and a trojan horse outside.
     const Json buildings = {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}},
                             {"1", {{"id", 1}, {"t", 1}, {"X", 60}, {"Y", 0}, {"l", 1}, {"hp", 10}}},
                             {"2", {{"id", 2}, {"t", 11}, {"X", -70}, {"Y", 140}, {"l", 1}}},
-                            {"3", {{"id", 3}, {"t", 27}, {"X", 300}, {"Y", 300}}}};
+                            {"3", {{"id", 3}, {"t", 27}, {"X", 300}, {"Y", 300}}},
+                            {"4", {{"id", 4}, {"t", 12}, {"X", 160}, {"Y", 140}, {"l", 1}}}};
     server.control("yard", {{"userid", std::to_string(p.id)},
                             {"record", Json{{"savetime", now}, {"buildingdata", buildings}}.dump()},
                             {"root", "base"}});
@@ -210,7 +211,12 @@ std::vector<Case> cases(YardWindows& t) {
       {"window-horse-letter.png", "popup_horse", [&t] { t.first<BUILDING27>()->Click(); }, "bB", "tA",
        "A gift at your gate!", [](YardWindows& f) { return f.first<BUILDING27>()->_spewed; }},
       {"window-maproom-upgrade.png", "popup_generic", [&t] { t.first<BUILDING11>()->PopupUpgrade(1); }, "bAction",
-       "tA", "Upgrading the Map Room", [](YardWindows&) { return STORE::_open(); }},
+       "tA", "Upgrading the Map Room",
+       [](YardWindows&) {
+         // The store was asked for the speed-ups, with the map room selected.
+         const auto& asked = STORE::state().speedUps;
+         return !asked.empty() && asked.back() == "SP4" && GLOBAL::_selectedBuilding() == YardWindows::first<BUILDING11>();
+       }},
       {"window-close-box.png", "popup_building",
        [] { showBuildingBrag(KEYS::Get("pop_laserbuilt_title"), KEYS::Get("pop_laserbuilt_body"), Json::array()); },
        "bClose", "tA", "Laser Tower built!", [](YardWindows& f) { return !f.sentFeed(); }},
