@@ -183,7 +183,8 @@ void POPUPS::showEntry(PopupEntry entry) {
   if (entry.onShow) entry.onShow(showValues(entry.args));
   // A window that draws nothing, or nothing the pointer can close, would leave the dim layer
   // catching every press: it is taken down again in the same frame and the queue goes on.
-  if (!closable(*entry.window)) {
+  // (Without a screen to draw on there is no dim layer to be caught under.)
+  if (q.background && q.background->parent() && !closable(*entry.window)) {
     refuse(entry);
     return;
   }

@@ -83,7 +83,20 @@ void YardWindow::draw() {
     LOGGER::Log("err", "YardWindow: no art for the window kind '" + kind + "'");
     return;
   }
+  // A part the caller placed beforehand takes the place of the art's part of that name.
+  std::vector<DisplayObjectPtr> placed;
+  for (int i = 0; i < numChildren(); ++i)
+    if (!getChildAt(i)->name().empty()) placed.push_back(getChildAt(i));
   uiLibrary().fill(*this, layout->art);
+  for (const DisplayObjectPtr& own : placed) {
+    for (int i = 0; i < numChildren(); ++i) {
+      DisplayObjectPtr art = getChildAt(i);
+      if (art == own || art->name() != own->name()) continue;
+      removeChild(art.get());
+      setChildIndex(own.get(), std::min(i, numChildren() - 1));
+      break;
+    }
+  }
 
   // The texts, the body under the title and as long as its text.
   auto titleField = part<TextField>(*this, layout->title);

@@ -2,6 +2,7 @@
 // offer buttons, the extra icon, top-ups, the over-capacity warning) and in the visiting
 // modes (the owner's title shown literally, the owner's picture fetched only from the
 // content server's image root).
+#include "support/popups.hpp"
 #include "ui/UI_TOP.hpp"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ class TopBarTest : public test::HudTest {
   static TextField& text(const UI_TOP& top, const std::string& path) { return *top.mc()->path<TextField>(path); }
   // A window waiting in a popup group.
   static void queue(const std::string& group) {
-    POPUPS::Push(std::make_shared<Sprite>(), {}, nullptr, "", "", false, group);
+    POPUPS::Push(test::drawnWindow(), {}, nullptr, "", "", false, group);
   }
   static void click(const DisplayObjectPtr& d) {
     MouseEvent e(events::kClick);

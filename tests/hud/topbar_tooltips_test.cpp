@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/popups.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "baseBuffs/BaseBuffHandler.hpp"
 #include "buildings/BuildingClasses.hpp"
@@ -66,7 +67,7 @@ class TopBarTooltipsTest : public test::HudTest {
     MouseEvent e(type);
     d->dispatchEvent(e);
   }
-  static void queueGift() { POPUPS::Push(std::make_shared<Sprite>(), {}, nullptr, "", "", false, "gifts"); }
+  static void queueGift() { POPUPS::Push(test::drawnWindow(), {}, nullptr, "", "", false, "gifts"); }
   static std::string bubbleText(const UI_TOP& top) { return top._bubbleDo ? top._bubbleDo->mcText()->text() : ""; }
   static bool bubbleShows(const UI_TOP& top) { return top._bubbleDo && top._bubbleDo->parent() == &top; }
   static std::shared_ptr<DisplayObjectContainer> holder(const UI_TOP& top) {

@@ -42,6 +42,32 @@ inline std::string shownText(const std::string& markup) {
   return field->text();
 }
 
+// Draws a panel over the box into the sprite.
+inline void drawPanel(Sprite& s, double x, double y, double w, double h, std::uint32_t colour = 0xE8D5A8) {
+  s.graphics().beginFill(colour);
+  s.graphics().drawRect(x, y, w, h);
+  s.graphics().endFill();
+}
+
+// A close box in the window's corner: what makes a window the queue shows closable.
+inline void addCloseBox(Sprite& window, double x, double y) {
+  auto box = std::make_shared<Sprite>();
+  box->setName("bClose");
+  box->setButtonMode(true);
+  drawPanel(*box, 0, 0, 24, 24, 0xAA3322);
+  box->setPosition(x, y);
+  window.addChild(box);
+}
+
+// A window the popup queue shows: a panel 200 by 120 about its centre with a close box.
+inline std::shared_ptr<Sprite> drawnWindow(const std::string& name = "") {
+  auto w = std::make_shared<Sprite>();
+  w->setName(name);
+  drawPanel(*w, -100, -60, 200, 120);
+  addCloseBox(*w, 70, -56);
+  return w;
+}
+
 // A window as the editor draws queued ones: a picture holder "mcImage" with drawn art
 // ("mcImage.drawn") and the area "mcImageFrame" to centre it in, at (-100, -80), 200 by 120.
 inline std::shared_ptr<Sprite> pictureWindow() {
@@ -59,6 +85,7 @@ inline std::shared_ptr<Sprite> pictureWindow() {
   area->graphics().drawRect(0, 0, 200, 120);
   area->graphics().endFill();
   w->addChild(area);
+  addCloseBox(*w, 70, -76);
   return w;
 }
 

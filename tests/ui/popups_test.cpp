@@ -99,7 +99,14 @@ class PopupQueueTest : public test::UiTest {
   DisplayObjectPtr window(const std::string& name) {
     auto& w = windows[name];
     if (!w) {
-      w = name == "F" ? std::make_shared<FrontPageGraphic>() : std::make_shared<Sprite>();
+      if (name == "F") {
+        auto page = std::make_shared<FrontPageGraphic>();
+        test::drawPanel(*page, -100, -60, 200, 120);
+        test::addCloseBox(*page, 70, -56);
+        w = page;
+      } else {
+        w = test::drawnWindow();
+      }
       w->setName(name);
     }
     return w;
@@ -244,11 +251,11 @@ TEST_F(PopupQueueTest, OnShowRunsOnShowingWithItsValuesBeforeThePictureIsPlaced)
   // No arguments: the function runs with none.
   int plainRuns = 0;
   POPUPS::Next();
-  POPUPS::Push(std::make_shared<Sprite>(), [&] { ++plainRuns; });
+  POPUPS::Push(test::drawnWindow(), [&] { ++plainRuns; });
   EXPECT_EQ(plainRuns, 1);
   // Gifts never show, so their functions never run.
   int giftRuns = 0;
-  POPUPS::Push(std::make_shared<Sprite>(), [&] { ++giftRuns; }, nullptr, "", "", false, "gifts");
+  POPUPS::Push(test::drawnWindow(), [&] { ++giftRuns; }, nullptr, "", "", false, "gifts");
   POPUPS::Next();
   pass(1000);
   EXPECT_EQ(giftRuns, 0);

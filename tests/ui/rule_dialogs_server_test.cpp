@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/popups.hpp"
 #include "app/game_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/display/sprite.hpp"
@@ -201,7 +202,7 @@ TEST_F(RuleDialogsServer, APushWhileTheOfferShowsWaitsAndConfirmingShowsIt) {
   openWith(yard(kStart));
   ASSERT_TRUE(offer());
   ASSERT_FALSE(POPUPS::_open());
-  auto late = std::make_shared<Sprite>();
+  auto late = test::drawnWindow();
   POPUPS::Push(late);
   EXPECT_FALSE(POPUPS::currentWindow()) << "shown over the offer";
   click(offer()->closeButton());

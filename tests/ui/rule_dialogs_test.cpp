@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/popups.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/sprite.hpp"
@@ -57,9 +58,7 @@ class RuleDialogsTest : public test::UiTest {
     return rules().CheckAll(startup);
   }
   static DisplayObjectPtr named(const std::string& name) {
-    auto w = std::make_shared<Sprite>();
-    w->setName(name);
-    return w;
+    return test::drawnWindow(name);
   }
 
   std::vector<std::string> shown;

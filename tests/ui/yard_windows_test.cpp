@@ -281,6 +281,64 @@ TEST_F(YardWindows, EachIsDrawnAboveTheDimmerAndItsButtonDoesItsWorkAndClosesIt)
   }
 }
 
+// The kinds whose callers run deep inside the yard's load (the raid's loot, hurt monsters, a
+// friend's damaged yard, a totem placed from storage, the promotion): filled as those callers
+// fill them, each drawn with its buttons in reach, its first button closing it.
+TEST_F(YardWindows, TheOpeningsOtherWindowsDrawWithTheirButtonsInReach) {
+  openYard();
+  struct Kind {
+    const char* kind;
+    const char* art;
+    const char* title;
+    std::string text;
+    std::vector<const char*> buttons;
+    const char* image;
+  };
+  const std::vector<Kind> kinds = {
+      {"loot", "popup_loot", "pop_youlooted_title",
+       KEYS::Get("pop_youlooted", Json{{"v1", "Bram"}, {"v2", "1,200 Twigs and 800 Pebbles"}}), {"btn_brag"},
+       "loot.png"},
+      {"injured", "popup_damaged", "pop_injured_title", KEYS::Get("pop_injured", Json{{"1", 4}}),
+       {"btn_startheal", "btn_healnow"}, "duct-tape.png"},
+      {"damagedvisit", "popup_damagedvisit", "base_damaged_title",
+       KEYS::Get("base_damaged_body", Json{{"v1", "Bram"}}), {"base_damaged_alert_btn"}, ""},
+      {"totembrag", "popup_bigcup", "wmi_totemwon", "", {"btn_brag"}, "building-wmitotem3.png"},
+      {"promo", "popup_promo", "", "", {"btn_goldenbigcup", "btn_hatcheryoverdrives"}, ""},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    closeAll();
+    int pressed = 0;
+    auto w = std::make_shared<YardWindow>();
+    w->kind = k.kind;
+    w->title = k.title[0] ? KEYS::Get(k.title) : "";
+    w->text = k.text;
+    for (const char* label : k.buttons)
+      w->buttons.push_back({KEYS::Get(label), false, [&pressed] {
+                              ++pressed;
+                              POPUPS::Next();
+                            }});
+    POPUPS::Push(w, {}, nullptr, "", k.image);
+    ASSERT_EQ(POPUPS::currentWindow(), w);
+    EXPECT_EQ(w->artName(), k.art);
+    settleAndShoot(std::string("window-") + k.kind + ".png");
+    const Rect box = w->getBounds(nullptr);
+    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= stage->stageWidth() &&
+                box.y + box.height <= stage->stageHeight());
+    std::vector<DisplayObjectPtr> row;
+    for (int i = 0; i < w->numChildren(); ++i)
+      if (auto b = std::dynamic_pointer_cast<Button>(w->getChildAt(i)); b && b->visible()) row.push_back(b);
+    ASSERT_EQ(row.size(), k.buttons.size());
+    for (const DisplayObjectPtr& b : row) {
+      const Point at = middle(*b);
+      EXPECT_TRUE(within(stage->hitTarget(at.x, at.y), *b)) << b->name();
+    }
+    pressAt(*row.front());
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(w->parent());
+  }
+}
+
 TEST_F(YardWindows, TheQueueRefusesAWindowThatDrawsNothingAndShowsTheNext) {
   openYard();
   closeAll();

@@ -291,7 +291,7 @@ TEST_F(HealTest, AshdeepMonstersOnTheSurfacePayFromTheAshdeepSet) {
 
 TEST_F(HealTest, HealNowOpensTheStoreOnTheHealItem) {
   // The window the button sits in.
-  if (!POPUPS::currentWindow()) POPUPS::Push(std::make_shared<Sprite>());
+  if (!POPUPS::currentWindow()) POPUPS::Push(test::drawnWindow());
   const DisplayObjectPtr shown = POPUPS::currentWindow();
   ASSERT_TRUE(shown);
   BASE::yardType() = EnumYardType::OUTPOST;  // the store opens without a store building
