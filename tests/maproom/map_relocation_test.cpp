@@ -38,8 +38,9 @@ class RelocationTest : public test::WorldMovesTest {
     MapRoom::_inviteBaseID() = invite["baseid"].get<std::int64_t>();
     GLOBAL::_credits().Set(5000);
     for (const char* r : {"r1", "r2", "r3", "r4"}) (*GLOBAL::_resources())[r].Set(20000000);
+    // The mailbox's place: the windows layer, under the popups.
     container = std::make_shared<Sprite>();
-    stage->addChild(container);
+    GLOBAL::_layerWindows()->addChild(container);
   }
   // The acceptance as the conversation's accept button and the offer's button make it.
   void accept(bool useRadud, const std::function<void()>& whileOffered = {}) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/popups.hpp"
 #include "hud/hud_fixture.hpp"
 #include "maproom3/Bookmark.hpp"
 #include "maproom3/BookmarksManager.hpp"
@@ -464,7 +465,7 @@ TEST_F(BookmarkViewsTest, TheWindowQueuesTenRowsAtATimeAndScrollsThroughTwelve) 
 TEST_F(BookmarkViewsTest, HidingLeavesAnotherWindowOnShowAlone) {
   openMap();
   auto popup = BookmarksPopup::Create();
-  auto other = std::make_shared<Sprite>();
+  auto other = test::drawnWindow();
   POPUPS::Push(other);
   ASSERT_EQ(POPUPS::currentWindow(), other);
   popup->Hide();

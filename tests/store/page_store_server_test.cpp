@@ -300,7 +300,7 @@ TEST_F(TownHallOfferTest, ANoOpensTheUpgradeWindowAndTheNextClickAsksNothing) {
 TEST_F(TownHallOfferTest, FiveSecondsOfSilenceOpenTheUpgradeWindowAndKeepAnotherWindow) {
   page->eligibility = "1";
   page->eligibilityWhen = ScriptedPage::When::Never;
-  auto other = std::make_shared<Sprite>();
+  auto other = test::drawnWindow();
   POPUPS::Push(other);
   ASSERT_EQ(POPUPS::currentWindow(), other);
   ASSERT_TRUE(BUY::FBCNcpCheckEligibility());

@@ -272,14 +272,14 @@ void popupMap(const Painter& p, double s) {
 void popupTotem(const Painter& p, const Picture& pic, double s) {
   const std::size_t digit = pic.key.find_last_of("0123456789");
   const int level = digit == std::string::npos ? 1 : std::clamp(pic.key[digit] - '0', 1, 6);
-  const double block = s * 0.09;
+  const double block = s * 0.1, half = s * 0.16;
   for (int i = 0; i < level; ++i) {
-    const double y = s * 0.86 - i * block;
-    p.prism(s / 2, y, s * 0.12, block * 0.9, Colour{0.55, 0.36, 0.2}.mixed({0.85, 0.3, 0.15}, i / 6.0));
-    p.disc(s / 2 - s * 0.04, y - block * 0.5, s * 0.012, {0.1, 0.08, 0.05});
-    p.disc(s / 2 + s * 0.04, y - block * 0.5, s * 0.012, {0.1, 0.08, 0.05});
+    const double y = s * 0.9 - i * block;
+    p.prism(s / 2, y, half, block, Colour{0.55, 0.36, 0.2}.mixed({0.85, 0.3, 0.15}, i / 6.0));
+    p.disc(s / 2 - half * 0.35, y - block * 0.2, s * 0.016, {0.1, 0.08, 0.05});
+    p.disc(s / 2 + half * 0.35, y - block * 0.2, s * 0.016, {0.1, 0.08, 0.05});
   }
-  star(p, s / 2, s * 0.86 - level * block - s * 0.08, s * 0.08, {1, 0.82, 0.15});
+  star(p, s / 2, s * 0.9 - level * block - half * 0.8, s * 0.09, {1, 0.82, 0.15});
 }
 
 void drawPopup(const Painter& p, const Picture& pic) {
