@@ -313,6 +313,7 @@ void BFOUNDATION::Setup(const Json& record) {
     if (GLOBAL::_catchup()) _hasWorker = true;
     return true;
   };
+  KeepPictureSizes();  // what a battle's shots aim by, measured before its steps
   if (_countdownBuild.Get() > 0) {
     if (_prefab != 0) {
       _hasResources = true;

@@ -216,6 +216,16 @@ class BFOUNDATION : public GameObject {
   int damage() const;
   bool isDamaged() const { return health() < maxHealth(); }
   bool isCriticallyDamaged() const { return health() < maxHealth() * 0.5; }
+  // The size of the pictures the building shows at its level and state, from the art data and
+  // the kind's image data: known before the pictures arrive, so what a fight reads of it
+  // (where shots aim) is the same drawn or not.
+  Point pictureSize() const;
+  // Whether the pictures of that level and state have a first animation strip.
+  bool showsFirstStrip() const;
+  // Measures the sizes of every state at the building's level ahead (the yard's load), so a
+  // battle's steps make none.
+  void KeepPictureSizes() const;
+  Point getRandomPointOnGraphic() const override;
   std::string name() const;
   // The name into `out`, in the room it already has (for lines made on every blow).
   void nameInto(std::string& out) const;

@@ -327,7 +327,11 @@ bool BUILDING22::decoyNear() const {
 }
 
 void BUILDING22::CadenceTick() {
-  if (!doorHandlerAttached()) return;
+  // A state whose pictures have no door strip (the worn sets) keeps the door shut.
+  if (!doorWorks()) {
+    _door = 0;
+    return;
+  }
   ++_frameNumber;
   if (GLOBAL::_catchup()) return;
   const bool wanted = _used > 0 && (!_targetCreeps.empty() || !_targetFlyers.empty() ||
@@ -348,11 +352,14 @@ void BUILDING22::CadenceTick() {
   }
 }
 
-// Past the strip's last frame (the door fully open) the last drawn frame stays.
+// The strip shows the door, never moves it; past its last frame (the door fully open) the
+// last drawn frame stays.
 void BUILDING22::AnimFrame(bool advance) {
-  const AnimStrip& strip = _anims[0];
-  if (!advance && strip.frames > 0 && strip.tick >= strip.frames) return;
-  Bunker::AnimFrame(advance);
+  (void)advance;
+  AnimStrip& strip = _anims[0];
+  if (strip.frames > 0 && _door >= strip.frames) return;
+  strip.tick = _door;
+  Bunker::AnimFrame(false);
 }
 
 void BUILDING22::EjectCreeps(Point point) {

@@ -35,11 +35,12 @@ class BUILDING22 : public Bunker {
   // Records of the type that may leave: not live, not queued for healing, at 10 % of full
   // health or more. In the count form the stored count.
   std::int64_t releasable(const std::string& id) const;
-  // The door: 0 shut to 15 fully open (the animation strip's frame).
-  int& door() { return _anims[0].tick; }
-  int door() const { return _anims[0].tick; }
-  // Whether the per-frame handler is attached (the animated picture has arrived and is shown).
-  bool doorHandlerAttached() const { return m_tickFastListener.value != 0; }
+  // The door: 0 shut to 15 fully open; the animation strip shows it as its frame.
+  int& door() { return _door; }
+  int door() const { return _door; }
+  // Whether the door works: the pictures of the bunker's level and state have the door's
+  // strip. Known from the image data, so the door moves alike whether or not they are shown.
+  bool doorWorks() const { return showsFirstStrip(); }
 
   void TickAttack() override;
   // The door moves on the battle cadence, not on the display frame.
@@ -84,6 +85,7 @@ class BUILDING22 : public Bunker {
   // Where a monster leaves for a point: the door side facing it.
   Point doorPoint(Point towards) const;
   bool decoyNear() const;
+  int _door = 0;
 };
 
 }  // namespace qf

@@ -126,7 +126,85 @@ const SetRequest& setRequest(const catalogue::ImageData& images, const catalogue
   return made.emplace(std::move(key), std::move(r)).first->second;
 }
 
+// The size of a kind's pictures at a level and state (0 normal, 1 damaged, 2 destroyed), by
+// the layers' boxes: made once per kind, level and state and kept.
+struct PictureSizeKey {
+  const catalogue::ImageData* images;
+  int level;
+  int state;
+  auto operator<=>(const PictureSizeKey&) const = default;
+};
+struct PictureShape {
+  Point size;
+  bool animated = false;  // the set has a first strip
+};
+struct PictureSizes {
+  std::map<PictureSizeKey, PictureShape> made;
+};
+
+PictureShape measurePictures(const catalogue::ImageData& images, int level, int state) {
+  const std::optional<catalogue::ChosenSet> chosen = catalogue::chooseSet(images, level);
+  if (!chosen || !chosen->set) return {};
+  const catalogue::PictureSet& entry = *chosen->set;
+  constexpr const char* kStates[3] = {BFOUNDATION::k_STATE_DEFAULT, BFOUNDATION::k_STATE_DAMAGED,
+                                      BFOUNDATION::k_STATE_DESTROYED};
+  const std::string wanted = kStates[state];
+  const std::string resolved = entry.find("top" + wanted) ? wanted : BFOUNDATION::k_STATE_DEFAULT;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (const char* name : {"top", "anim", "anim2", "anim3"}) {
+    const catalogue::LayerEntry* e = entry.find(name + resolved);
+    if (!e) continue;
+    const catalogue::Rect box = layerBox(images.baseurl, *e);
+    if (box.width <= 0 || box.height <= 0) continue;
+    left = any ? std::min(left, box.x) : box.x;
+    top = any ? std::min(top, box.y) : box.y;
+    right = any ? std::max(right, box.x + box.width) : box.x + box.width;
+    bottom = any ? std::max(bottom, box.y + box.height) : box.y + box.height;
+    any = true;
+  }
+  return {{right - left, bottom - top}, entry.find("anim" + resolved) != nullptr};
+}
+
 }  // namespace
+
+namespace {
+
+PictureShape shapeOf(const BFOUNDATION& b) {
+  const catalogue::ImageData* images =
+      b._buildingProps && b._buildingProps->imageData ? &*b._buildingProps->imageData : nullptr;
+  if (!images) return {};
+  const int state = b.health() <= 0 ? 2 : b.isCriticallyDamaged() ? 1 : 0;
+  const PictureSizeKey key{images, static_cast<int>(b._lvl.Get()), state};
+  auto& made = GameContext::current().service<PictureSizes>().made;
+  auto it = made.find(key);
+  if (it == made.end()) it = made.emplace(key, measurePictures(*images, key.level, state)).first;
+  return it->second;
+}
+
+}  // namespace
+
+Point BFOUNDATION::pictureSize() const { return shapeOf(*this).size; }
+
+bool BFOUNDATION::showsFirstStrip() const { return shapeOf(*this).animated; }
+
+void BFOUNDATION::KeepPictureSizes() const {
+  const catalogue::ImageData* images =
+      _buildingProps && _buildingProps->imageData ? &*_buildingProps->imageData : nullptr;
+  if (!images) return;
+  auto& made = GameContext::current().service<PictureSizes>().made;
+  for (int state = 0; state < 3; ++state) {
+    const PictureSizeKey key{images, static_cast<int>(_lvl.Get()), state};
+    if (!made.count(key)) made.emplace(key, measurePictures(*images, key.level, state));
+  }
+}
+
+Point BFOUNDATION::getRandomPointOnGraphic() const {
+  Random& r = simulationRandom();
+  const Point size = pictureSize();
+  const double w = size.x / 4, h = size.y / 4;
+  return {r.rangeReal(-w, w), r.rangeReal(-h, h)};
+}
 
 namespace {
 

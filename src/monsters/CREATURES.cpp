@@ -50,9 +50,10 @@ double CREATURES::GetProperty(const std::string& monsterID, std::string_view sta
   if (!list) return 0;
   const std::string& source = row->dependent.empty() ? id : row->dependent;
   if (level == 0) {
-    // An attacker follows the attacking player's academy only, without falling back.
+    // An attacker follows the attacking player's academy only, without falling back to the
+    // owner's; a kind it has no record of is at its first level, as a fresh record would be.
     const std::shared_ptr<Player>& attacker = GLOBAL::attackingPlayer();
-    level = academyLevel(!friendly && attacker ? attacker : owner, source).value_or(0);
+    level = academyLevel(!friendly && attacker ? attacker : owner, source).value_or(1);
   }
   level = std::min(level, static_cast<int>(list->size()));
   if (level < 1) return std::numeric_limits<double>::quiet_NaN();

@@ -456,6 +456,9 @@ void CreepBase::changeModeDecoy() {
     return;
   }
   _behaviour = k_sBHVR_DECOY;
+  // A defender already fighting holds a target and a path: dropped, so the path to the lure
+  // is taken and it walks there.
+  changeMode();
   _attacking = false;
   _targetCreep = nullptr;
   const Point lure = decoy->lurePoint();

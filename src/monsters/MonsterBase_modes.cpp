@@ -148,14 +148,15 @@ void MonsterBase::turnToFacing() {
 }
 
 void MonsterBase::render() {
-  if (GLOBAL::_catchup()) return;
-  turnToFacing();
-
+  // Shots, blasts and splits read the monster's position from its display object: a catch-up
+  // draws nothing but moves it as live play does, so both resolve a fight alike.
   const double wholeX = std::trunc(_tmpPoint->x), wholeY = std::trunc(_tmpPoint->y);
   if (_mc->x() != wholeX || _mc->y() != wholeY) {
     _mc->setX(wholeX);
     _mc->setY(wholeY);
   }
+  if (GLOBAL::_catchup()) return;
+  turnToFacing();
   if (_graphic) _graphic->lock();
   if (_shadow) _shadow->lock();
   const bool fighting = _behaviour == Behaviour::Attack || _behaviour == Behaviour::Defend;

@@ -264,7 +264,7 @@ void PATHING::rebuildCosts() {
   }
 }
 
-void PATHING::Tick(int runsThisFrame) {
+void PATHING::Tick() {
   CallTrace::note("PATHING.Tick");
   State& s = state();
   if (s.resetRequested) {
@@ -272,30 +272,39 @@ void PATHING::Tick(int runsThisFrame) {
     Clear();
     rebuildCosts();
   }
-  grow(std::max(1, runsThisFrame));
+  grow();
 }
 
-void PATHING::grow(int runsThisFrame) {
+// Measured with bench/pathing_bench.cpp: BM_FullFloodDefendedYard expands the 21648 nodes of
+// a defended yard's full flood in about 333 us here (some 65000 a ms, on a loaded machine), so
+// 60000 a ms keeps a run's 25 ms' worth within 25 ms. A flood's 5 ms' worth (300000) is
+// more than the whole grid: every flood answers its requests in the run it is grown.
+const int PATHING::kExpansionsPerMs = 60000;
+
+int PATHING::expansionBudget(int waitingFloods) {
+  return std::max(5, 25 / std::max(1, waitingFloods)) * kExpansionsPerMs;
+}
+
+void PATHING::grow() {
   State& s = state();
   Scratch<std::shared_ptr<PATHINGfloodobject>> waiting;
   for (auto& [key, f] : s._floods)
     if (f->pending > 0) waiting->push_back(f);
   if (waiting->empty()) return;
-  // About 25 ms a frame in all, at least 5 for each waiting flood, shared by the runs.
-  const int n = static_cast<int>(waiting->size());
-  const double budgetMs = std::max(5, 25 / n) / static_cast<double>(runsThisFrame);
+  const std::int64_t budget = expansionBudget(static_cast<int>(waiting->size()));
   const std::optional<int> fixedWaves = seam().wavesPerRun;
-  const Clock& clock = GLOBAL::clock();
+  const std::function<void()>& afterWave = seam().afterWave;
   for (const std::shared_ptr<PATHINGfloodobject>& f : *waiting) {
     if (f->dropped || f->pending <= 0) continue;
-    const std::int64_t started = clock.nowMs();
+    const std::int64_t started = f->flood->expandedCount();
     int waves = 0;
     while (true) {
       const bool grew = f->flood->wave();
+      if (afterWave) afterWave();
       checkStarts(*f);
       ++waves;
       if (!grew || f->dropped || f->pending <= 0) break;
-      if (fixedWaves ? waves >= *fixedWaves : static_cast<double>(clock.nowMs() - started) >= budgetMs) break;
+      if (fixedWaves ? waves >= *fixedWaves : f->flood->expandedCount() - started >= budget) break;
     }
   }
 }
@@ -573,6 +582,12 @@ int PATHING::floodDepth(int floodKey, int key) {
   const int x = key / 1000, y = key % 1000;
   if (it == s._floods.end() || !it->second->flood || !pathing::onGrid(x, y)) return -1;
   return it->second->flood->depth(nodeIndex(x, y));
+}
+
+std::int64_t PATHING::floodExpanded(int floodKey) {
+  const State& s = state();
+  auto it = s._floods.find(floodKey);
+  return it == s._floods.end() || !it->second->flood ? -1 : it->second->flood->expandedCount();
 }
 
 int PATHING::nodeCost(int x, int y) {

@@ -83,10 +83,11 @@ class PATHING {
   };
   static State& state() { return GameContext::current().service<State>(); }
 
-  // Test seam: each run of Tick gives every waiting flood this many waves instead of the
-  // time budget, so tests and recorded battles grow floods the same on any machine.
+  // Test seams: each run of Tick gives every waiting flood this many waves instead of the
+  // expansion budget; `afterWave` runs after every wave (a test moves its clock there).
   struct Seam {
     std::optional<int> wavesPerRun;
+    std::function<void()> afterWave;
   };
   static Seam& seam() { return GameContext::current().service<Seam>(); }
 
@@ -96,9 +97,13 @@ class PATHING {
   static void Cleanup();
   // Asks the next Tick to rebuild the costs (waiting requests are then aborted).
   static void ResetCosts() { state().resetRequested = true; }
-  // A requested rebuild first, then the waiting floods grow. `runsThisFrame` is how many
-  // times it runs this frame: the frame's time budget is shared among the runs.
-  static void Tick(int runsThisFrame = 1);
+  // A requested rebuild first, then the waiting floods grow, each by its share of a fixed
+  // count of node expansions (never by time: a battle's paths follow from the battle alone).
+  static void Tick();
+  // Node expansions a run of Tick shares among the waiting floods: kExpansionsPerMs for each
+  // of the about 25 ms a frame's path work may take, at least 5 ms' worth for each flood.
+  static const int kExpansionsPerMs;
+  static int expansionBudget(int waitingFloods);
   // Drops every flood, calling each waiting request back as aborted.
   static void Clear();
   // Makes flood arrays ahead, up to `floods` in all (bounded): a yard's battle asks for a flood
@@ -148,6 +153,8 @@ class PATHING {
   static int waitingRequests();
   static std::vector<const PATHINGfloodobject::Entry*> waitingEntries();
   static int floodDepth(int floodKey, int nodeKey);
+  // The nodes a flood has expanded since it began (-1: no such flood).
+  static std::int64_t floodExpanded(int floodKey);
   static int nodeCost(int x, int y);
   // The grid as floods read it.
   static pathing::CostGrid costGrid();
@@ -156,7 +163,7 @@ class PATHING {
   static void rebuildCosts();
   // Dearer nodes need wider depth rings in floods made before the costs rose.
   static void widenFloods();
-  static void grow(int runsThisFrame);
+  static void grow();
   static void request(Point start, const Rect& target, PATHINGfloodobject::Entry entry, BFOUNDATION* building);
   static void checkStarts(PATHINGfloodobject& f);
   static void readBack(PATHINGfloodobject& f, int startIndex, const PATHINGfloodobject::Entry& entry);

@@ -33,6 +33,7 @@ void Flood::reset(const CostGrid& grid, bool ignoreWalls) {
   current_ = 0;
   frontierSize_ = 0;
   reached_ = 0;
+  expanded_ = 0;
 }
 
 void Flood::widen(int maxStep) {
@@ -80,6 +81,7 @@ bool Flood::wave() {
   while (node >= 0) {
     const int after = next_[node];
     --frontierSize_;
+    ++expanded_;
     const int x = node / kGridHeight, y = node % kGridHeight;
     const int base = depth_[node];
     // Neighbours x offset outer, y offset inner; inside the rim no bounds checks are needed.

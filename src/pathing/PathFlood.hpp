@@ -49,6 +49,8 @@ class Flood {
   bool frontierEmpty() const { return frontierSize_ == 0; }
   int frontierSize() const { return frontierSize_; }
   int reachedCount() const { return reached_; }
+  // Frontier nodes expanded since the reset: the unit the path finder's work is budgeted in.
+  std::int64_t expandedCount() const { return expanded_; }
   bool ignoreWalls() const { return ignoreWalls_; }
 
  private:
@@ -63,6 +65,7 @@ class Flood {
   int current_ = 0;  // the smallest depth the frontier can hold
   int frontierSize_ = 0;
   int reached_ = 0;
+  std::int64_t expanded_ = 0;
 };
 
 }  // namespace qf::pathing

@@ -31,8 +31,8 @@ Projectilev2* Projectilev2::lendFrom(Pool& pool) {
 void Projectilev2::setup(BitmapDataPtr picture, double x, double y, ITargetable* target, double speed, double damage,
                          IAttackable* source, std::initializer_list<ComponentPtr> extra) {
   m_picture = std::move(picture);
-  const double width = m_picture ? m_picture->width() : 0;
-  const double height = m_picture ? m_picture->height() : 0;
+  const Point size = launchSize();
+  const double width = size.x, height = size.y;
   if (m_rasterData) m_rasterData->clear();
   m_rasterData = nullptr;
   // A catch-up draws nothing, so its shots make no pictures.
@@ -53,6 +53,10 @@ void Projectilev2::setup(BitmapDataPtr picture, double x, double y, ITargetable*
   if (auto* object = dynamic_cast<GameObject*>(target)) targetOffset = object->getRandomPointOnGraphic();
   for (const ComponentPtr& c : extra)
     if (auto component = std::dynamic_pointer_cast<ProjectileComponent>(c)) addComponent(std::move(component));
+}
+
+Point Projectilev2::launchSize() const {
+  return m_picture ? Point{static_cast<double>(m_picture->width()), static_cast<double>(m_picture->height())} : Point{};
 }
 
 void Projectilev2::addComponent(ProjectileComponentPtr component) {

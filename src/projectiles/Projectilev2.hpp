@@ -93,6 +93,10 @@ class Projectilev2 : public GameEventDispatcher, public IAttackable, public ITic
 
  protected:
   virtual void hit();
+  // The size the launch point is centred by: the picture's. A kind whose picture arrives
+  // from the content server gives its sheet record's, so a shot starts in one place whether
+  // or not the picture has come.
+  virtual Point launchSize() const;
   // The target as it stands this step: one that cannot be aimed at any more becomes a fixed
   // point where it stands.
   void validateTarget();

@@ -1,6 +1,7 @@
 #include "projectiles/ResurrectProjectile.hpp"
 
 #include <cmath>
+#include <string_view>
 
 #include "display/GameObject.hpp"
 #include "effects/EFFECTS.hpp"
@@ -31,6 +32,12 @@ void ResurrectProjectile::setup(BitmapDataPtr, double x, double y, ITargetable* 
   Projectilev2::setup(std::move(picture), x, y, target, k_PROJECTILE_SPEED, damage, source);
   m_orbitAngle = 0;
   startGlow();
+}
+
+Point ResurrectProjectile::launchSize() const {
+  for (const SPRITES::Sheet& sheet : SPRITES::sheets(false))
+    if (std::string_view(sheet.code) == k_resurecctProjectile) return {sheet.width, sheet.height};
+  return {};
 }
 
 void ResurrectProjectile::startGlow() {

@@ -41,6 +41,10 @@ class ResurrectProjectile : public Projectilev2 {
   // Where the picture is drawn: the corner moved round its orbit.
   Point orbitPoint() const;
 
+ protected:
+  // The sheet record's frame, known before the sheet arrives.
+  Point launchSize() const override;
+
  private:
   void spark(Point from);
   void startGlow();

@@ -171,23 +171,17 @@ void tickChampions() {
 }
 
 // The battle work that ran once per frame and changes the outcome: after every second step
-// of the running count, so a battle ends the same at any frame rate. `runs` is how many such
-// runs fall in this frame (they share the path finder's time budget).
-void battleCadence(int runs) {
-  PATHING::Tick(runs);
+// of the running count, so a battle ends the same at any frame rate. Each run gets the path
+// finder's whole work budget, however many fall in one frame.
+void battleCadence() {
+  PATHING::Tick();
   LASERS::Tick(LASERS::kCadenceSteps);
   tickAttackOf<BTOWER, &BTOWER::CadenceTick>();
   tickAttackOf<Bunker, &Bunker::CadenceTick>();
   SiegeWeapons::cadence();
 }
 
-// The runs of the cadence among the next `steps` steps.
-int cadenceRuns(int steps) {
-  const std::int64_t from = StepClock::steps();
-  return static_cast<int>((from + steps) / 2 - from / 2);
-}
-
-void simulationStep(bool last, int runs) {
+void simulationStep(bool last) {
   StepClock::setInStep(true);
   GLOBAL::_render() = StepClock::drawsThisStep();
   if (CREEPS::_creepCount() > 0 || SiegeWeapons::activeWeapon()) {
@@ -204,7 +198,7 @@ void simulationStep(bool last, int runs) {
   StepClock::step();
   StepClock::setInStep(false);
   // A run ending on the frame's last step stays with the frame's work after the steps.
-  if (!last && StepClock::steps() % 2 == 0) battleCadence(runs);
+  if (!last && StepClock::steps() % 2 == 0) battleCadence();
 }
 
 // Steps to run this frame from the real time since the last rendered frame: 2/25 of a
@@ -348,12 +342,10 @@ void GLOBAL::TickFast(Event*) {
 
   bankSteps(clock().nowMs());
   const bool bigMapOpen = maps.isOpen;
-  int runs = 0;
   bool lastRunDue = false;
   if (!bigMapOpen) {
     const int steps = _loops();
-    runs = cadenceRuns(steps);
-    for (int i = 0; i < steps; ++i) simulationStep(i == steps - 1, runs);
+    for (int i = 0; i < steps; ++i) simulationStep(i == steps - 1);
     lastRunDue = steps > 0 && StepClock::steps() % 2 == 0;
     _render() = true;  // between frames the yard is on show
     // The yard renderer draws on the render event, once, after the last step.
@@ -366,7 +358,7 @@ void GLOBAL::TickFast(Event*) {
     EFFECTS::Tick();
     WMATTACK::Tick();
     MAPROOM::Tick();
-    if (lastRunDue) battleCadence(runs);
+    if (lastRunDue) battleCadence();
     Smoke::Tick();
     Fire::Tick();
     BASE::ShakeB();

@@ -29,6 +29,7 @@
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/components/AbilityTally.hpp"
 #include "monsters/CREATURES.hpp"
 #include "pathing/PATHING.hpp"
 #include "pathing/Targeting.hpp"
@@ -215,6 +216,7 @@ void warmBattle() {
   EFFECTS::Warm(kWarmSplats);
   EFFECTS::WarmBolts(kWarmBolts);
   GIBLETS::Warm();
+  AbilityTally::current();  // made with the yard, not at a battle's first blast
   Particles::Warm();
   ParticleText::Warm();
   BuildingOverlay::healthSheet();  // the health bars' strips, drawn once for the program

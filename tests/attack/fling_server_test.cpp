@@ -3,7 +3,9 @@
 // flung monsters loot, and ends the attack. The final save carries "over" and a roster
 // without the flung creatures; a seed fixes where they land. A frame of the attack under way
 // is kept as a picture.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BTOWER.hpp"
 #include "buildings/BUILDING22.hpp"
+#include "buildings/CREATURELOCKER.hpp"
 #include "monsters/CREEPS.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
@@ -182,6 +185,86 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
     EXPECT_EQ(value::toNumber(homeAfter.value(k, Json(0))) - value::toNumber(homeBefore.value(k, Json(0))),
               credited[k].get<double>())
         << k;
+}
+
+// Flung monsters against the neighbour's defences as they stand: its towers shoot, its bunker
+// sends defenders; kinds the attacker's academy has no record of arrive at their first level,
+// never with no health. The attack ends with its final save.
+TEST_F(FlingServer, FlungMonstersMeetTheLiveDefencesAndTheAttackEndsWithItsFinalSave) {
+  DevServer& server = serve();
+  server.setClock(3000000);
+  const DevServer::Player attacker = server.addPlayer("ada");
+  server.seedPlayer(attacker.id, 1, 205);
+  server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  const Json made =
+      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "2"}, {"seed", "5"}});
+  ASSERT_FALSE(made["ids"].empty());
+  const std::int64_t defender = made["ids"][0].get<std::int64_t>();
+  runTimers();
+  start(settingsFor(server, attacker.token));
+  ASSERT_TRUE(runUntil(yardOpen, 30000));
+  ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));
+  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top(); }, 30000));
+  std::vector<const BTOWER*> towers;
+  for (const BTOWER* t : InstanceManager::getInstancesByClass<BTOWER>())
+    if (t && t->health > 0) towers.push_back(t);
+  ASSERT_FALSE(towers.empty()) << "the neighbour's yard has towers standing";
+
+  // Two of a kind loaded from the bar and dropped by the ring at the yard's edge.
+  const std::string kind = kindToFling();
+  ASSERT_FALSE(kind.empty()) << ATTACK::_curCreaturesAvailable().dump();
+  std::shared_ptr<CREATUREBUTTON> button;
+  for (const auto& b : UI2::_top()->_creatureButtons)
+    if (b->creatureID() == kind) button = std::dynamic_pointer_cast<CREATUREBUTTON>(b);
+  ASSERT_TRUE(button);
+  const double housed = GLOBAL::attackingPlayer()->monsterListByID(kind)->numCreeps();
+  for (int i = 0; i < 2; ++i) {
+    MouseEvent down(events::kMouseDown), up(events::kMouseUp);
+    button->plus()->dispatchEvent(down);
+    button->plus()->dispatchEvent(up);
+  }
+  ASSERT_TRUE(ATTACK::_dropZone());
+  const Point pointer = hoverYardPoint({-700, 300});
+  resetRandomStreams(44);
+  stage->injectMouseDown(pointer.x, pointer.y);
+  stage->injectMouseUp(pointer.x, pointer.y);
+  ASSERT_EQ(CREEPS::m_attackingCreeps().size(), 2u);
+
+  // Kinds the attacker's academy lacks arrive at their first level.
+  std::vector<MonsterHandle> flung;
+  for (MonsterBase* m : CREEPS::m_attackingCreeps()) flung.emplace_back(m);
+  for (const char* id : {"C12", "C14", "C15", "C16"}) {
+    GLOBAL::attackingPlayer()->m_upgrades.erase(id);
+    MonsterBase* m = CREEPS::Spawn(id, MAP::_BUILDINGTOPS(), "bounce", {-700, 300}, 0);
+    ASSERT_TRUE(m) << id;
+    EXPECT_GT(m->health(), 0) << id;
+    EXPECT_EQ(m->maxHealth(), CREATURELOCKER::statAtLevel(id, "health", 1)) << id;
+    flung.emplace_back(m);
+  }
+  std::vector<double> full;
+  for (const MonsterHandle& h : flung) full.push_back(h->health());
+
+  // The defences fight back: shots reach the flung, who fall or take their fill.
+  double taken = 0;
+  const auto hurt = [&] {
+    taken = 0;
+    for (std::size_t i = 0; i < flung.size(); ++i) taken += flung[i].get() ? full[i] - flung[i]->health() : full[i];
+    return taken > 0;
+  };
+  EXPECT_TRUE(playUntil(hurt, 60)) << "no defence hurt a flung monster";
+  playUntil([&] { return std::none_of(flung.begin(), flung.end(), [](const MonsterHandle& h) { return h.get(); }); },
+            20);
+
+  ATTACK::End();
+  ASSERT_TRUE(settle());
+  const Json saves = postedForms(server, "/base/save");
+  ASSERT_FALSE(saves.empty());
+  const Json& last = saves.back();
+  EXPECT_EQ(value::toNumber(last.value("over", Json(0))), 1) << last.dump();
+  EXPECT_TRUE(last.contains("damage")) << last.dump();
+  EXPECT_EQ(rosterCount(last, kind), housed - 2) << "the two flung are gone from the roster"
+                                            << last.value("attackcreatures", std::string());
 }
 
 }  // namespace

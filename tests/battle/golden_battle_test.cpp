@@ -7,13 +7,16 @@
 // two disposable children, a trap that hit drops to 0 health and never acts again, and the
 // cannons and snipers fire every rate x 2 steps while they have targets, 30 steps after each
 // search, and every other kind of the fixture fires: lasers, teslas (a burst of `rate` bolts
-// among them), flak at the fliers, railguns. It ends the same at 2 and at 8 steps a frame.
+// among them), flak at the fliers, railguns; and every kind's ability acts. It ends on the
+// same golden at 2 and at 8 steps a frame, drawn or not, with the clock standing still or
+// running on during the path finder's work.
 //
 // When a rule changes on purpose, rewrite the golden (README, "The golden battle"):
 //   QF_REWRITE_GOLDEN=1 build/release/tests/qf_battle_tests --gtest_filter='GoldenBattle*.EndsOnItsStoredHash*'
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,7 @@
 #include "buildings/BuildingClasses.hpp"
 #include "buildings/BUILDING22.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "monsters/components/AbilityTally.hpp"
 #include "platform/display/image_codec.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "shell/managers/InstanceManager.hpp"
@@ -70,14 +74,54 @@ struct Facts {
   std::vector<std::string> wrongTraps;
   // The other kinds' shots, and the bolts of each tesla burst.
   test::TowerShotCounter kinds;
+  // The acts of the abilities by kind, at the battle's end.
+  std::map<std::string, int> abilityActs;
+};
+
+// The kinds with an ability of their own among the attackers and defenders: blasts (Fink,
+// Bandito, ProjectX, Wormzer, King Wormzer), the blink (Bolt), venom (Fang), vanishing
+// (Brain), glaives (Teratorn), splits (Slimeattikus) and raisings (Rezghul).
+constexpr std::array<const char*, 11> kAbilityKinds{"C3", "C4", "C7", "C8", "C9", "C11", "C13", "C14", "C17", "C19", "IC8"};
+
+// The bunkers' releases, frame by frame: by whom and when, and where a door stood when it
+// stopped working (the bunker below half health, its worn pictures without the door strip).
+struct BunkerFacts {
+  std::size_t joinedSeen = 0;
+  std::map<const BUILDING22*, std::vector<std::int64_t>> releases;
+  std::map<const BUILDING22*, bool> attached;
+  std::map<const BUILDING22*, int> doorWhenDetached;
+  std::vector<std::string> wrong;
+
+  void note(const test::BattleScene& scene) {
+    const auto& joined = scene.joined();
+    for (; joinedSeen < joined.size(); ++joinedSeen) {
+      const MonsterBase* m = joined[joinedSeen].get();
+      const auto* home = m ? dynamic_cast<const BUILDING22*>(m->_homeBunker.get()) : nullptr;
+      if (!home) continue;
+      std::vector<std::int64_t>& at = releases[home];
+      if (!at.empty() && scene.steps() - at.back() < Bunker::kReleaseEverySteps)
+        wrong.push_back("bunker " + std::to_string(home->_id) + " let two out within 30 steps");
+      auto shut = doorWhenDetached.find(home);
+      if (shut != doorWhenDetached.end() && shut->second < BUILDING22::kDoorOpen)
+        wrong.push_back("bunker " + std::to_string(home->_id) + " released after its door was shut and stopped");
+      at.push_back(scene.steps());
+    }
+    for (const BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>()) {
+      if (!b) continue;
+      const bool now = b->doorWorks();
+      if (attached[b] && !now && !doorWhenDetached.count(b)) doorWhenDetached[b] = b->door();
+      attached[b] = now;
+    }
+  }
 };
 
 class GoldenBattle : public ::testing::Test {
  protected:
   // Runs the battle; at every frame, notes the facts when asked.
-  std::string fight(int stepsPerFrame, Facts* facts = nullptr) {
-    test::BattleScene scene(server, stepsPerFrame);
-    EXPECT_TRUE(scene.open()) << scene.failure();
+  std::string fight(const test::BattleRun& run, Facts* facts = nullptr, BunkerFacts* bunkers = nullptr,
+                    std::vector<std::uint8_t>* halfway = nullptr) {
+    test::BattleScene scene(server, run.stepsPerFrame);
+    EXPECT_TRUE(test::openFor(scene, run)) << scene.failure();
     scene.spawn(test::goldenAttackers());
     if (facts)
       for (const BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
@@ -85,7 +129,11 @@ class GoldenBattle : public ::testing::Test {
     while (scene.steps() < kBattleSteps) {
       scene.frame();
       if (facts) note(scene, *facts);
+      if (bunkers) bunkers->note(scene);
+      if (halfway && halfway->empty() && scene.steps() >= kBattleSteps / 2) *halfway = scene.screenshot();
     }
+    if (facts)
+      for (const char* kind : kAbilityKinds) facts->abilityActs[kind] = AbilityTally::current().of(kind);
     return scene.endState();
   }
 
@@ -181,7 +229,8 @@ class GoldenBattle : public ::testing::Test {
 
 TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   Facts facts;
-  const std::string state = fight(2, &facts);
+  BunkerFacts bunkers;
+  const std::string state = fight({}, &facts, &bunkers);
   test::expectGolden("battle", state);
 
   // Every go-easy raider that retreated did so after its 21st building blow.
@@ -225,72 +274,32 @@ TEST_F(GoldenBattle, EndsOnItsStoredHashWithTheRulesItShows) {
   for (int bolts : facts.kinds.teslaBursts) EXPECT_LE(bolts, facts.kinds.teslaRate);
   EXPECT_NE(std::count(facts.kinds.teslaBursts.begin(), facts.kinds.teslaBursts.end(), facts.kinds.teslaRate), 0)
       << "no tesla burst of " << facts.kinds.teslaRate << " bolts";
-}
 
-TEST_F(GoldenBattle, EndsTheSameAtTwoAndAtEightStepsAFrame) {
-  const std::string two = fight(2);
-  const std::string eight = fight(8);
-  test::expectSameEnd("battle", two, eight);
-}
+  // Every kind with an ability of its own uses it: the blasts, blinks, venom, glaives,
+  // vanishing, splits and raisings.
+  for (const char* kind : kAbilityKinds) EXPECT_GT(facts.abilityActs[kind], 0) << kind << "'s ability never acted";
 
-// Drawn with the generated pictures, the battle ends on the same golden: what is drawn never
-// changes what happens. Halfway through, the stage is kept as a screenshot for people to look at.
-// Drawn, the battle has its own golden: a component shot starts at its picture's corner
-// (launch point less half its size), so the resurrecting shots of the Rezghuls land elsewhere
-// once their pictures have arrived than in the pictureless scene.
-// The bunkers' releases, frame by frame: by whom and when, and where a door stood when its
-// handler let go of it (below half health).
-struct BunkerFacts {
-  std::size_t joinedSeen = 0;
-  std::map<const BUILDING22*, std::vector<std::int64_t>> releases;
-  std::map<const BUILDING22*, bool> attached;
-  std::map<const BUILDING22*, int> doorWhenDetached;
-  std::vector<std::string> wrong;
-
-  void note(const test::BattleScene& scene) {
-    const auto& joined = scene.joined();
-    for (; joinedSeen < joined.size(); ++joinedSeen) {
-      const MonsterBase* m = joined[joinedSeen].get();
-      const auto* home = m ? dynamic_cast<const BUILDING22*>(m->_homeBunker.get()) : nullptr;
-      if (!home) continue;
-      std::vector<std::int64_t>& at = releases[home];
-      if (!at.empty() && scene.steps() - at.back() < Bunker::kReleaseEverySteps)
-        wrong.push_back("bunker " + std::to_string(home->_id) + " let two out within 30 steps");
-      auto shut = doorWhenDetached.find(home);
-      if (shut != doorWhenDetached.end() && shut->second < BUILDING22::kDoorOpen)
-        wrong.push_back("bunker " + std::to_string(home->_id) + " released after its door was shut and stopped");
-      at.push_back(scene.steps());
-    }
-    for (const BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>()) {
-      if (!b) continue;
-      const bool now = b->doorHandlerAttached();
-      if (attached[b] && !now && !doorWhenDetached.count(b)) doorWhenDetached[b] = b->door();
-      attached[b] = now;
-    }
-  }
-};
-
-TEST_F(GoldenBattle, EndsOnItsStoredHashWhenDrawnAndIsKeptHalfwayAsAScreenshot) {
-  std::string state;
-  std::vector<std::uint8_t> png;
-  BunkerFacts bunkers;
-  {
-    test::BattleScene scene(server, 2);
-    scene.showPictures();
-    ASSERT_TRUE(scene.open()) << scene.failure();
-    scene.spawn(test::goldenAttackers());
-    while (scene.steps() < kBattleSteps) {
-      scene.frame();
-      bunkers.note(scene);
-      if (png.empty() && scene.steps() >= kBattleSteps / 2) png = scene.screenshot();
-    }
-    state = scene.endState();
-  }
-  test::expectGolden("battle_drawn", state);
   // The bunker holding monsters of its own lets them out through its door, one per 30 steps
   // at most; a door shut when the bunker fell below half health lets nobody out again.
   EXPECT_FALSE(bunkers.releases.empty()) << "no bunker let a monster out";
   EXPECT_TRUE(bunkers.wrong.empty()) << bunkers.wrong.front();
+}
+
+// At 8 steps a frame, drawn with the generated pictures, and with a clock that runs on during
+// the path finder's work, the battle ends on the same golden: the frame length, what is drawn
+// and how fast the machine is never change what happens.
+TEST_F(GoldenBattle, EndsOnItsStoredHashHoweverItIsRunAndDrawn) {
+  for (const test::BattleRun& run : test::otherRuns()) {
+    SCOPED_TRACE(run.text());
+    test::expectGolden("battle", fight(run));
+  }
+}
+
+// Drawn, halfway through the stage is kept as a screenshot for people to look at; every
+// picture came from the generated art.
+TEST_F(GoldenBattle, DrawnItIsKeptHalfwayAsAScreenshot) {
+  std::vector<std::uint8_t> png;
+  test::expectGolden("battle", fight({2, true, 0}, nullptr, nullptr, &png));
 
   int monsterSheets = 0;
   for (const auto& e : server.log()) {

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle_scene/battle_scene.hpp"
 
@@ -30,10 +32,13 @@ inline void writeGoldenText(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
-// The end state against the stored golden NAME; a differing one goes to test-shots/.
+// The end state against the stored golden NAME; a differing one goes to test-shots/. With
+// QF_REWRITE_GOLDEN=1 the first run of each golden in the process stores its state, and the
+// later runs of the same golden are checked against it.
 inline void expectGolden(const std::string& name, const std::string& state) {
+  static std::set<std::string> rewritten;
   const std::string hash = BattleScene::md5(state);
-  if (std::getenv("QF_REWRITE_GOLDEN")) {
+  if (std::getenv("QF_REWRITE_GOLDEN") && rewritten.insert(name).second) {
     writeGoldenText(goldenDir() + name + ".md5", hash + "\n");
     writeGoldenText(goldenDir() + name + "_end_state.txt", state);
   }
@@ -47,14 +52,33 @@ inline void expectGolden(const std::string& name, const std::string& state) {
   }
 }
 
-// Two runs that must end the same (2 and 8 steps a frame); when not, both go to test-shots/.
-inline void expectSameEnd(const std::string& name, const std::string& two, const std::string& eight) {
-  EXPECT_EQ(BattleScene::md5(two), BattleScene::md5(eight));
-  if (two == eight) return;
-  const std::string shots = std::string(QF_BINARY_DIR) + "/test-shots/";
-  writeGoldenText(shots + name + "_end_state_2.txt", two);
-  writeGoldenText(shots + name + "_end_state_8.txt", eight);
-  ADD_FAILURE() << "compare " << shots << name << "_end_state_2.txt with " << name << "_end_state_8.txt";
+// How a golden battle is run besides its yard and attackers: the frame length, whether the
+// pictures arrive and are drawn, and how far the clock moves at each wave of the path finder.
+// Every way ends on the one golden: nothing a battle decides reads the real clock or a
+// picture's loaded size.
+struct BattleRun {
+  int stepsPerFrame = 2;
+  bool drawn = false;
+  std::int64_t pathClockMs = 0;
+  std::string text() const {
+    return std::to_string(stepsPerFrame) + " steps a frame" + (drawn ? ", drawn" : "") +
+           (pathClockMs ? ", the clock " + std::to_string(pathClockMs) + " ms a path wave" : "");
+  }
+};
+// The runs besides the plain one (2 steps a frame, undrawn, the clock still during path work).
+inline const std::vector<BattleRun>& otherRuns() {
+  static const std::vector<BattleRun> runs{
+      {8, false, 0}, {2, false, 1}, {8, false, 10}, {2, false, 100}, {2, true, 0}, {8, true, 100},
+  };
+  return runs;
+}
+// Opens the scene for a run: the pictures asked for before the yard opens, the path clock
+// moving from the battle's start.
+inline bool openFor(BattleScene& scene, const BattleRun& run) {
+  if (run.drawn) scene.showPictures();
+  const bool opened = scene.open();
+  scene.movePathClock(run.pathClockMs);
+  return opened;
 }
 
 }  // namespace qf::test

@@ -1,5 +1,6 @@
-// The golden battle once with each siege weapon, each end state pinned by its own MD5 and the
-// same at 2 and at 8 steps a frame:
+// The golden battle once with each siege weapon, each end state pinned by its own MD5, the
+// same at 2 and at 8 steps a frame, drawn or not, and with the clock running on during the
+// path finder's work:
 // - the jars dropped over the towers nearest the yard's first tower (their health at the end
 //   included): the jarred towers shoot them down, and once the attack has ended no jar holds,
 //   and none lands or takes health after;
@@ -49,10 +50,10 @@ struct Fight {
 
 class GoldenBattleWithJars : public ::testing::Test {
  protected:
-  Fight fight(int stepsPerFrame) {
+  Fight fight(const test::BattleRun& run = {}) {
     Fight f;
-    test::BattleScene scene(server, stepsPerFrame);
-    EXPECT_TRUE(scene.open()) << scene.failure();
+    test::BattleScene scene(server, run.stepsPerFrame);
+    EXPECT_TRUE(test::openFor(scene, run)) << scene.failure();
     scene.spawn(test::goldenAttackers());
     SiegeWeapons::importWeapons(value::Json{{"jars", {{"level", 1}, {"quantity", 1}}}});
     std::vector<BTOWER*> towers;
@@ -93,17 +94,20 @@ class GoldenBattleWithJars : public ::testing::Test {
 };
 
 TEST_F(GoldenBattleWithJars, EndsOnItsStoredHashAndNoJarHoldsAfterTheAttack) {
-  const Fight f = fight(2);
+  const Fight f = fight();
   EXPECT_GE(f.jarred, 2u) << "the drop covers the first tower and its neighbours";
   EXPECT_FALSE(f.activeThroughout) << "the jarred towers shoot their jars down, which ends the weapon";
   EXPECT_EQ(f.holdingAfterEnd, 0);
   test::expectGolden("battle_jars", f.state);
 }
 
-TEST_F(GoldenBattleWithJars, EndsTheSameAtTwoAndAtEightStepsAFrame) {
-  const Fight two = fight(2), eight = fight(8);
-  EXPECT_EQ(test::BattleScene::md5(two.state), test::BattleScene::md5(eight.state));
-  EXPECT_EQ(eight.holdingAfterEnd, 0);
+TEST_F(GoldenBattleWithJars, EndsOnItsStoredHashHoweverItIsRunAndDrawn) {
+  for (const test::BattleRun& run : test::otherRuns()) {
+    SCOPED_TRACE(run.text());
+    const Fight f = fight(run);
+    test::expectGolden("battle_jars", f.state);
+    EXPECT_EQ(f.holdingAfterEnd, 0);
+  }
 }
 
 // --- the decoy by a bunker ---
@@ -134,10 +138,10 @@ class GoldenBattleWithDecoy : public ::testing::Test {
       }
     return std::nullopt;
   }
-  DecoyFight fight(int stepsPerFrame) {
+  DecoyFight fight(const test::BattleRun& run = {}) {
     DecoyFight f;
-    test::BattleScene scene(server, stepsPerFrame);
-    EXPECT_TRUE(scene.open()) << scene.failure();
+    test::BattleScene scene(server, run.stepsPerFrame);
+    EXPECT_TRUE(test::openFor(scene, run)) << scene.failure();
     scene.spawn(test::goldenAttackers());
     std::vector<BUILDING22*> bunkers;
     for (BUILDING22* b : InstanceManager::getInstancesByClass<BUILDING22>())
@@ -145,8 +149,7 @@ class GoldenBattleWithDecoy : public ::testing::Test {
     std::stable_sort(bunkers.begin(), bunkers.end(), [](auto* a, auto* b) { return a->_id < b->_id; });
     EXPECT_FALSE(bunkers.empty());
     if (bunkers.empty()) return f;
-    // The last bunker holds only the scene's defenders; the pictureless scene never moves a
-    // door, so this one stands open from the start.
+    // The last bunker holds only the scene's defenders; its door stands open from the start.
     BUILDING22& bunker = *bunkers.back();
     bunker.door() = BUILDING22::kDoorOpen;
     bunker._monsters[test::BattleScene::kDefenderId] += 2;  // two still inside
@@ -183,7 +186,7 @@ class GoldenBattleWithDecoy : public ::testing::Test {
 };
 
 TEST_F(GoldenBattleWithDecoy, EndsOnItsStoredHashPullingFromStep48To800AndEmptyingTheBunker) {
-  const DecoyFight f = fight(2);
+  const DecoyFight f = fight();
   EXPECT_EQ(f.landedAt, 48) << "0.6 s of fall";
   EXPECT_EQ(f.endedAt, 800) << "a level-1 decoy's 10 s";
   EXPECT_GT(f.mostPulled, 0u);
@@ -192,11 +195,14 @@ TEST_F(GoldenBattleWithDecoy, EndsOnItsStoredHashPullingFromStep48To800AndEmptyi
   test::expectGolden("battle_decoy", f.state);
 }
 
-TEST_F(GoldenBattleWithDecoy, EndsTheSameAtTwoAndAtEightStepsAFrame) {
-  const DecoyFight two = fight(2), eight = fight(8);
-  test::expectSameEnd("battle_decoy", two.state, eight.state);
-  EXPECT_EQ(eight.landedAt, 48);
-  EXPECT_EQ(eight.endedAt, 800);
+TEST_F(GoldenBattleWithDecoy, EndsOnItsStoredHashHoweverItIsRunAndDrawn) {
+  for (const test::BattleRun& run : test::otherRuns()) {
+    SCOPED_TRACE(run.text());
+    const DecoyFight f = fight(run);
+    test::expectGolden("battle_decoy", f.state);
+    EXPECT_EQ(f.landedAt, 48);
+    EXPECT_EQ(f.endedAt, 800);
+  }
 }
 
 // --- the vacuum on the town hall ---
@@ -209,10 +215,10 @@ struct VacuumFight {
 
 class GoldenBattleWithVacuum : public ::testing::Test {
  protected:
-  VacuumFight fight(int stepsPerFrame) {
+  VacuumFight fight(const test::BattleRun& run = {}) {
     VacuumFight f;
-    test::BattleScene scene(server, stepsPerFrame);
-    EXPECT_TRUE(scene.open()) << scene.failure();
+    test::BattleScene scene(server, run.stepsPerFrame);
+    EXPECT_TRUE(test::openFor(scene, run)) << scene.failure();
     scene.spawn(test::goldenAttackers());
     // Enough of each kind that none runs dry under the hose and the raiders together.
     for (int r = 1; r <= 4; ++r) BASE::_resources().amount(r).Set(1000000);
@@ -235,16 +241,19 @@ class GoldenBattleWithVacuum : public ::testing::Test {
 };
 
 TEST_F(GoldenBattleWithVacuum, EndsOnItsStoredHashWithTheLevelOneHoseTaking250000Over800Steps) {
-  const VacuumFight f = fight(2);
+  const VacuumFight f = fight();
   EXPECT_TRUE(f.outThroughout);
   EXPECT_EQ(f.lootedBy800, 250000);
   test::expectGolden("battle_vacuum", f.state);
 }
 
-TEST_F(GoldenBattleWithVacuum, EndsTheSameAtTwoAndAtEightStepsAFrame) {
-  const VacuumFight two = fight(2), eight = fight(8);
-  test::expectSameEnd("battle_vacuum", two.state, eight.state);
-  EXPECT_EQ(eight.lootedBy800, 250000);
+TEST_F(GoldenBattleWithVacuum, EndsOnItsStoredHashHoweverItIsRunAndDrawn) {
+  for (const test::BattleRun& run : test::otherRuns()) {
+    SCOPED_TRACE(run.text());
+    const VacuumFight f = fight(run);
+    test::expectGolden("battle_vacuum", f.state);
+    EXPECT_EQ(f.lootedBy800, 250000);
+  }
 }
 
 }  // namespace

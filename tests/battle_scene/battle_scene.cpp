@@ -78,6 +78,17 @@ constexpr std::array<Kind, 18> kClassKinds{{
     {"IC5", 2, false}, {"IC7", 2, false}, {"IC8", 1, false},
 }};
 
+// Then kinds whose abilities act only near their prey: bolts beside a harvester, which they
+// blink the last stretch to; fangs among the first bunker's defenders, whose venom takes them;
+// a king wormzer and banditos beside that bunker, which they blast.
+struct NearKind {
+  const char* id;
+  int count;
+  Point flat;
+};
+constexpr std::array<NearKind, 4> kNearKinds{
+    {{"C3", 2, {-330, -40}}, {"C8", 2, {-600, 100}}, {"IC8", 1, {-560, 160}}, {"C7", 2, {-620, 140}}}};
+
 // Whole numbers as they stand, other numbers exactly (hexadecimal), so the text pins every bit.
 std::string exact(double v) {
   char buf[64];
@@ -144,6 +155,8 @@ std::vector<BattleAttacker> goldenAttackers() {
   std::vector<BattleAttacker> out;
   dropAll(kPlainKinds, out);
   dropAll(kClassKinds, out);
+  for (const NearKind& k : kNearKinds)
+    for (int i = 0; i < k.count; ++i) out.push_back({k.id, {k.flat.x + 14.0 * i, k.flat.y}, false});
   return out;
 }
 
@@ -413,6 +426,22 @@ std::vector<std::uint8_t> BattleScene::screenshot() {
 void BattleScene::frame() {
   stepFrame();
   tickSeconds();
+  if (pathClockMoved_ != 0) {
+    clock_->advance(-pathClockMoved_);
+    pathClockMoved_ = 0;
+  }
+}
+
+void BattleScene::movePathClock(std::int64_t ms) {
+  pathClockMs_ = ms;
+  if (ms == 0) {
+    PATHING::seam().afterWave = nullptr;
+    return;
+  }
+  PATHING::seam().afterWave = [this] {
+    clock_->advance(pathClockMs_);
+    pathClockMoved_ += pathClockMs_;
+  };
 }
 
 void BattleScene::stepFrame() {

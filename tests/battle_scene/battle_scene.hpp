@@ -32,7 +32,8 @@ struct BattleAttacker {
 
 // The fixed list of the golden battle: classless kinds of every target group, go-easy raiders
 // and wall breakers among them, then every kind with a class of its own, powered up by the
-// attacker's academy, dropped at the yard's four corners.
+// attacker's academy, dropped at the yard's four corners; last, bolts beside a harvester and
+// fangs, banditos and a king wormzer by the first bunker, where their abilities find prey.
 std::vector<BattleAttacker> goldenAttackers();
 // `count` attackers of the golden list's classless kinds, in its order, spread over its drop
 // points (the benchmarks' crowd).
@@ -112,6 +113,10 @@ class BattleScene {
   // client does, between frames: the picture cache's tick on the scene's clock and the
   // replies taken every frame. Call before open, which then waits for the yard's pictures.
   void showPictures();
+  // Moves the scene's clock `ms` at every wave of the path finder, as a machine whose path
+  // work is slow would see it; the frame's own length stays the scene's (the time the waves
+  // took is taken back after each frame). 0: the clock stands still during path work.
+  void movePathClock(std::int64_t ms);
   // The stage drawn now, as PNG bytes.
   std::vector<std::uint8_t> screenshot();
   std::int64_t steps() const;
@@ -154,6 +159,7 @@ class BattleScene {
   std::vector<MonsterHandle> joined_;
   ListenerScope joinListeners_;
   std::int64_t startSteps_ = 0, secondsTicked_ = 0;
+  std::int64_t pathClockMs_ = 0, pathClockMoved_ = 0;
   std::string failure_;
 };
 

@@ -14,6 +14,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "platform/display/sprite.hpp"
+#include "projectiles/FIREBALLS.hpp"
 #include "rendering/SPRITES.hpp"
 #include "rendering/SpriteSheetAnimation.hpp"
 #include "shell/KEYS.hpp"
@@ -373,6 +374,19 @@ TEST_F(TowerCombatTest, ACannonsSplashHitsAnInvisibleMonsterItNeverAimedAt) {
   battle(70);
   EXPECT_LT(seen.dealt, 0);
   EXPECT_LT(unseen.dealt, 0);
+}
+
+// The magma tower's homing fireball flies to the monster it aimed at and hurts it.
+TEST_F(TowerCombatTest, AMagmaTowersShotReachesTheMonsterItAimsAt) {
+  towerOfType(132, 1);
+  test::TowerPrey& m = prey(towerReach(100));
+  bool magmaInFlight = false;
+  for (int i = 0; i < 400 && m.dealt == 0; ++i) {
+    battle(1);
+    FIREBALLS::state().pass([&](const FIREBALL& shot) { magmaInFlight = magmaInFlight || shot._type == FIREBALL::TYPE_MAGMA; });
+  }
+  EXPECT_TRUE(magmaInFlight) << "the tower fired its magma";
+  EXPECT_LT(m.dealt, 0) << "the shot reached the monster";
 }
 
 // --- build mode ---

@@ -45,11 +45,12 @@ TEST_F(CreepBaseTest, ConstructionTakesTheRowsStatsByStrengthCapAndDefaults) {
   }
 }
 
-TEST_F(CreepBaseTest, AnAttackerWhoseAcademyLacksTheMonsterTakesItsStatsAsZero) {
-  // The stat lookup answers NaN without the attacking player's record; nothing of it may stay.
+TEST_F(CreepBaseTest, AnAttackerWhoseAcademyHoldsTheMonsterAtLevelZeroTakesItsStatsAsZero) {
+  // The stat lookup answers NaN for a record at level 0; nothing of it may stay.
   row("C1", {{"health", 1000}, {"damage", 55}, {"speed", 2}, {"attackDelay", 30}, {"range", 150},
              {"cResource", 250}, {"altitude", 80}});
   GLOBAL::setAttackingPlayer(std::make_shared<Player>());
+  GLOBAL::attackingPlayer()->m_upgrades["C1"].level = 0;
   ASSERT_TRUE(std::isnan(CREATURES::GetProperty("C1", "health", 0, false)));
   auto m = creep("C1", "attack", {10, 20}, 0);
   EXPECT_EQ(m->health(), 0);
@@ -61,6 +62,20 @@ TEST_F(CreepBaseTest, AnAttackerWhoseAcademyLacksTheMonsterTakesItsStatsAsZero) 
   EXPECT_EQ(m->_goo, 0);
   EXPECT_EQ(m->m_altitudeMax, 108);
   EXPECT_EQ(*m->_tmpPoint, (Point{10, 20}));
+}
+
+// A flung kind the attacker's academy has no record of arrives at its first level.
+TEST_F(CreepBaseTest, AnAttackerWhoseAcademyLacksTheMonsterTakesItsFirstLevel) {
+  CreatureRow r;
+  r.id = "C14";
+  r.props = {{"health", {700, 900}}, {"damage", {40, 60}}, {"attackDelay", {90}}, {"range", {150}}};
+  CREATURELOCKER::_mainCreatures().put("C14", r);
+  GLOBAL::setAttackingPlayer(std::make_shared<Player>());
+  GLOBAL::player()->m_upgrades["C14"].level = 2;  // the owner's level is not the attacker's
+  auto m = creep("C14", "bounce", {10, 20}, 0);
+  EXPECT_EQ(m->health(), 700);
+  EXPECT_EQ(m->maxHealth(), 700);
+  EXPECT_EQ(m->damage(), 40);
 }
 
 TEST_F(CreepBaseTest, SpeedIsHalvedAndDoubledAgainDuringTheTutorial) {

@@ -52,8 +52,11 @@ TEST_F(GetPropertyTest, TheTableOfCases) {
 }
 
 TEST_F(GetPropertyTest, AMissingRecordIsMadeInTheOwnersAcademyAtLevelOne) {
-  // Without an attacker record the level stays 0: no fall-back to the owner's record.
-  EXPECT_TRUE(std::isnan(CREATURES::GetProperty("C1", "health", 0, false)));
+  // Without an attacker record the kind is at its first level, never at the owner's.
+  owner->m_upgrades["C1"].level = 4;
+  EXPECT_EQ(CREATURES::GetProperty("C1", "health", 0, false), 100) << "level 1, not the owner's 4";
+  owner->m_upgrades.erase("C1");
+  EXPECT_EQ(CREATURES::GetProperty("C1", "health", 0, false), 100);
   ASSERT_TRUE(owner->m_upgrades.contains("C1")) << "made whichever side asks";
   EXPECT_EQ(owner->m_upgrades.at("C1").level, 1);
   EXPECT_FALSE(attacker->m_upgrades.contains("C1"));
@@ -69,8 +72,8 @@ TEST_F(GetPropertyTest, AMissingRecordIsMadeInTheOwnersAcademyAtLevelOne) {
 }
 
 TEST_F(GetPropertyTest, ADependentTypeReadsItsSourcesLevelOnly) {
-  EXPECT_TRUE(std::isnan(CREATURES::GetProperty("C18", "health")))
-      << "no C17 record: no level, though a C18 record was just made";
+  EXPECT_EQ(CREATURES::GetProperty("C18", "health"), 180)
+      << "no C17 record: its first level, whatever a C18 record says";
   EXPECT_TRUE(owner->m_upgrades.contains("C18"));
   EXPECT_FALSE(owner->m_upgrades.contains("C17"));
   owner->m_upgrades["C17"].level = 3;

@@ -266,11 +266,16 @@ TEST_F(MonsterSearchTest, DrawingFacesTheLastStepAndPlacesTheContainerOnWholeUni
   m->_yd = 0;
   m->render();
   EXPECT_NEAR(m->m_rotation, 0, 1e-6);
-  // Nothing is drawn while the yard catches up.
+  // Nothing is drawn while the yard catches up, but the container goes where the monster is:
+  // shots and blasts aim at it there.
   GLOBAL::_catchup() = true;
-  *m->_tmpPoint = {50, 50};
+  *m->_tmpPoint = {50.5, 50.5};
+  m->_xd = 0;
+  m->_yd = 1;
   m->render();
-  EXPECT_EQ(m->_mc->x(), 10);
+  EXPECT_EQ(m->_mc->x(), 50);
+  EXPECT_EQ(m->_mc->y(), 50);
+  EXPECT_NEAR(m->m_rotation, 0, 1e-6) << "not turned";
 }
 
 TEST_F(MonsterSearchTest, ABurrowerGoesUnderWhileItMovesAndSurfacesWhenItStops) {

@@ -265,29 +265,49 @@ TEST_F(PathingTest, APathIntoAHousingPenPassesItsGate) {
   EXPECT_EQ(answers[0].waypoints.back(), screen(75, 75));
 }
 
-// Without the wave seam the flood work is held to the frame's time: about 25 ms a frame,
-// 5 at least for each waiting flood, shared by the runs of a frame.
-TEST_F(PathingTest, TheRunsOfAFrameShareOneFramesBudget) {
-  PATHING::seam().wavesPerRun.reset();
-  clock->setAutoAdvance(1);  // every reading of the clock is a millisecond later
-  auto frame = [this](int runs) {
-    const std::int64_t before = clock->nowMs();
-    for (int i = 0; i < runs; ++i) PATHING::Tick(runs);
-    return clock->nowMs() - before;
+// Without the wave seam a run grows each waiting flood by its share of a fixed count of node
+// expansions, never by time: 25 ms' worth shared by the floods, 5 ms' worth at least each.
+// A clock that runs on during the waves changes nothing.
+TEST_F(PathingTest, EachRunGrowsTheFloodsByAFixedCountOfExpansionsWhateverTheClock) {
+  EXPECT_EQ(PATHING::expansionBudget(1), 25 * PATHING::kExpansionsPerMs);
+  EXPECT_EQ(PATHING::expansionBudget(5), 5 * PATHING::kExpansionsPerMs);
+  EXPECT_EQ(PATHING::expansionBudget(40), 5 * PATHING::kExpansionsPerMs);
+
+  struct Run {
+    std::vector<std::int64_t> expanded;  // each flood's nodes after every run
+    std::vector<PathAnswer> answers;
+    std::size_t answeredFirst = 0;
   };
-  PATHING::GetPath(screen(800, 600), box(-800, -600), recorder());
-  const std::int64_t one = frame(1);
-  const std::int64_t four = frame(4);  // 8 steps a frame: four runs of two steps
-  EXPECT_TRUE(answers.empty());
-  EXPECT_GE(one, 25);
-  EXPECT_LE(one, 28);
-  EXPECT_GE(four, 25);
-  EXPECT_LE(four, 25 + 4 * 3);
-  // Six waiting floods get 5 ms each.
-  for (int i = 0; i < 5; ++i) PATHING::GetPath(screen(800, 600), box(-700 + 100 * i, -600), recorder());
-  const std::int64_t six = frame(1);
-  EXPECT_GE(six, 30);
-  EXPECT_LE(six, 6 * 7);
+  const auto grow = [this](std::int64_t clockPerWave, int floods) {
+    PATHING::Setup();
+    resetRandomStreams(11);
+    answers.clear();
+    PATHING::seam().wavesPerRun.reset();
+    PATHING::seam().afterWave = [this, clockPerWave] { clock->advance(clockPerWave); };
+    // Starts across the yard from the targets.
+    for (int i = 0; i < floods; ++i) PATHING::GetPath(screen(800, 600), box(-800 + 40 * i, -600), recorder());
+    Run run;
+    for (int tick = 0; tick < 3; ++tick) {
+      PATHING::Tick();
+      if (tick == 0) run.answeredFirst = answers.size();
+      for (int i = 0; i < floods; ++i) run.expanded.push_back(PATHING::floodExpanded(flatKey(-800 + 40 * i, -600)));
+    }
+    run.answers = answers;
+    PATHING::seam().afterWave = nullptr;
+    return run;
+  };
+  for (int floods : {1, 6}) {
+    SCOPED_TRACE(std::to_string(floods) + " floods");
+    const Run still = grow(0, floods);
+    for (std::int64_t ms : {1, 10, 100}) {
+      const Run fast = grow(ms, floods);
+      EXPECT_EQ(fast.expanded, still.expanded) << ms << " ms a wave";
+      EXPECT_EQ(fast.answers, still.answers) << ms << " ms a wave";
+    }
+    // A flood's share is more than the whole grid: each is answered in the run it is grown.
+    EXPECT_GT(PATHING::expansionBudget(floods), pathing::kNodes);
+    EXPECT_EQ(still.answeredFirst, static_cast<std::size_t>(floods));
+  }
 }
 
 TEST_F(PathingTest, TheWaveSeamGivesEachRunAFixedNumberOfWaves) {

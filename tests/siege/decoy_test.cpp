@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ai/ATTACK.hpp"
+#include "monsters/CREEPS.hpp"
 #include "monsters/MonsterArena.hpp"
 #include "monsters/components/statusEffects/CStatusEffect.hpp"
 #include "pathing/PATHING.hpp"
@@ -161,6 +162,50 @@ TEST_F(DecoyTest, APulledCreepHeadsForTheLurePointByItsWayOfMoving) {
   // A walker asks for a path and aims at the lure point meanwhile.
   EXPECT_EQ(*walker._targetPosition, lure);
   EXPECT_EQ(PATHING::waitingRequests(), pathsBefore + 1);
+}
+
+// A defender already fighting an attacker is pulled as one standing idle is: it drops the
+// fight and its path, takes the path to the lure and walks there.
+TEST_F(DecoyTest, ADefenderAlreadyFightingWalksToTheLureAsAnIdleOneDoes) {
+  row("C7", {{"health", 100000}, {"damage", 1}, {"attackDelay", 1}, {"speed", 2}, {"range", 20}, {"targetGroup", 1}});
+  // The attacker strikes back once at most: a blow would turn the defender on it again.
+  row("C1", {{"health", 10000000}, {"damage", 1}, {"speed", 0}, {"attackDelay", 100000}, {"targetGroup", 1}});
+  const auto battleSteps = [](int n) {
+    for (int i = 0; i < n; ++i) {
+      StepClock::step();
+      CREATURES::Tick();
+      CREEPS::Tick();
+      if (StepClock::steps() % 2 == 0) {
+        PATHING::Tick();
+        SiegeWeapons::cadence();
+      }
+    }
+  };
+  yardBuilding({400, 100}, 8);  // what the attacker stands to take, so it never retreats
+  MonsterBase* foe = CREEPS::Spawn("C1", nullptr, "attack", {160, 0}, 0);
+  ASSERT_NE(foe, nullptr);
+  moveTo(*foe, {160, 0});
+  CreepBase& fighting = defender({140, 0}, "defend", "C7");
+  CreepBase& idle = defender({-140, 0}, "defend", "C7");
+  fighting.findDefenseTargets();  // the defence search finds the attacker beside it
+  battleSteps(60);
+  ASSERT_EQ(fighting._targetCreep.get(), foe) << "the defender took on the attacker; it is "
+                                              << fighting._behaviour.text() << ", the attacker "
+                                              << foe->_behaviour.text();
+  ASSERT_TRUE(fighting._hasTarget) << "and holds it";
+
+  Decoy& d = drop({0, 0});
+  battleSteps(48);
+  ASSERT_TRUE(pulled(d, fighting));
+  ASSERT_TRUE(pulled(d, idle));
+  const Point lure = d.lurePoint();
+  const auto away = [&](const CreepBase& c) { return std::hypot(c._tmpPoint->x - lure.x, c._tmpPoint->y - lure.y); };
+  const double fightingFrom = away(fighting);
+  battleSteps(450);
+  EXPECT_EQ(fighting._behaviour, Behaviour::Decoy);
+  EXPECT_EQ(fighting._targetCreep.get(), nullptr);
+  EXPECT_LT(away(idle), 80);
+  EXPECT_LT(away(fighting), 80) << "it stood " << fightingFrom << " from the lure when pulled";
 }
 
 TEST_F(DecoyTest, AReleaseBeforeTheFuseStartsKeepsTheFuseStillUntilTheBlast) {

@@ -28,6 +28,9 @@ class Component : public ITickable, public std::enable_shared_from_this<Componen
   MonsterBase* owner = nullptr;
   std::string name;
   std::uint32_t priority = 0;
+  // Times an ability has done its work (a blast, a blink, a venom, a split, a raising):
+  // what a battle shows of each kind's ability.
+  std::int32_t acts = 0;
 
   // Files the component with its owner ("register"; an empty name takes defaultName()).
   virtual void registerWith(MonsterBase* newOwner, const std::string& newName = "");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "monsters/MonsterBase.hpp"
+#include "monsters/components/AbilityTally.hpp"
 #include "pathing/KeptSort.hpp"
 #include "pathing/Targeting.hpp"
 
@@ -19,6 +20,7 @@ void AOEDamage::dealAOEDamage(double amount) {
   keptStableSort(targets, [](const TargetInRange& a, const TargetInRange& b) { return a.dist < b.dist; });
   if (targets.size() > m_maxTargets) targets.resize(m_maxTargets);
   Targeting::DealLinearAEDamage(centre, m_radius, amount, targets, 0);
+  if (!targets.empty()) noteAbilityAct(*this);
   targets.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "monsters/MonsterBase.hpp"
+#include "monsters/components/AbilityTally.hpp"
 #include "platform/core/value.hpp"
 #include "shell/debug/Console.hpp"
 
@@ -59,6 +60,7 @@ void Blink::startBlink() {
   m_blinkDistance = value::toInt32(d / 10);
   setPictureOpacity(*owner, k_BLINK_OPACITY);
   ++owner->targetableStatus;
+  noteAbilityAct(*this);
   print("starting blink");
 }
 

@@ -3,6 +3,7 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/CreepBase.hpp"
+#include "monsters/components/AbilityTally.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
 #include "rendering/MAP.hpp"
@@ -28,6 +29,7 @@ void DeathSplit::split() {
   deathListener_ = {};
   const int children =
       value::toInt32(CREATURES::GetProperty(monster->_creatureID, "splits", 0, monster->_friendly));
+  if (children > 0) noteAbilityAct(*this);
   const bool defending = monster->_behaviour == Behaviour::Defend;
   const std::string behaviour = defending ? "defend" : "bounce";
   Random& random = simulationRandom();

@@ -1,6 +1,7 @@
 #include "monsters/components/abilities/Invisibility.hpp"
 
 #include "monsters/MonsterBase.hpp"
+#include "monsters/components/AbilityTally.hpp"
 #include "platform/core/value.hpp"
 #include "shell/GLOBAL.hpp"
 
@@ -29,6 +30,7 @@ void Invisibility::tick(std::int32_t n) {
 
 void Invisibility::turnInvisible() {
   m_isInvisible = true;
+  noteAbilityAct(*this);
   owner->spriteAction = "invisible";
   owner->setInvisible(true);
 }

@@ -9,6 +9,7 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterBase.hpp"
+#include "monsters/components/AbilityTally.hpp"
 #include "platform/fx/ease.hpp"
 #include "projectiles/Projectilev2.hpp"
 #include "rendering/MAP.hpp"
@@ -100,6 +101,7 @@ void RezghulResurrectAttack::resurrect(MonsterBase& corpse) {
   riseFromGround(*raised);
   GIBLETS::Create({at.x, at.y + 20}, 1, 50, 20, 10);
   raised->addComponent(m_zombiefy->clone());
+  noteAbilityAct(*this);
   // Out of the dead index: a corpse rises once.
   corpse.corpseDeath();
 }
