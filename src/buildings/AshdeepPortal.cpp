@@ -285,9 +285,11 @@ void ASHDEEPPORTAL::PageAscensionData() {
         ascension().climbers.clear();
         BASE::Save();
       },
-      [](const std::string& failure) {
+      [](const std::string&) {
         PLEASEWAIT::Hide();
-        refused(failure);
+        // Most likely never stored: the realm still holds the climbers.
+        sendClimbersBack(std::exchange(ascension().climbers, {}));
+        failed("ASHDEEPPORTAL.PageAscensionData Could not save ashdeep monster changes");
       });
 }
 
