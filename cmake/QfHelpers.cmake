@@ -11,13 +11,21 @@ endfunction()
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# Test time-outs are an idle machine's figures times this.
+set(QF_TEST_TIMEOUT_STRETCH 5 CACHE STRING "How many times the idle machine's test time-outs a run allows")
+
 # One test executable for a folder of tests; every test case gets a timeout. COST orders a run
 # that has no timings yet (a fresh build tree): the long walks start first instead of last.
+
 function(qf_add_test_exe name)
   cmake_parse_arguments(ARG "SERVER" "TIMEOUT;COST" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # The time-out only ends a hung test. On a machine running twice as many processes as it has
+  # cores, beside the other tests, a test runs several times slower than alone, and that is no
+  # hang: the figures above are an idle machine's, stretched here.
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${QF_TEST_TIMEOUT_STRETCH}")
   if(NOT ARG_COST)
     set(ARG_COST 0)
   endif()

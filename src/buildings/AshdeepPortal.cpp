@@ -1,5 +1,7 @@
 // The realm portal's class-level lookups and the ascension of realm monsters.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "buildings/BuildingClasses.hpp"
 #include "catalogue/building_props.hpp"
@@ -8,7 +10,12 @@
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "buildings/HOUSING.hpp"
 #include "monsters/CREATURES.hpp"
+#include "monsters/MonsterBase.hpp"
+#include "platform/core/reader.hpp"
+#include "player/MonsterData.hpp"
+#include "player/Player.hpp"
 #include "platform/core/json.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -28,11 +35,18 @@ namespace {
 
 using Json = value::Json;
 
+// A monster housed on the surface by the ascension in flight.
+struct Climber {
+  std::string id;
+  MonsterHandle monster;  // none for a record housed during the catch-up
+};
+
 struct Ascension {
   std::optional<ASHDEEPPORTAL::AscensionData> data;
   std::map<std::string, std::int64_t> offered;
   Json received;
   std::shared_ptr<ASHDEEP_ASCENSION_POPUP> mc;
+  std::vector<Climber> climbers;
 };
 Ascension& ascension() { return GameContext::current().service<Ascension>(); }
 
@@ -73,6 +87,36 @@ void failed(const std::string& text) {
 }
 
 std::string exchangeUrl() { return GLOBAL::_ashBaseURL() + "ashdeepmonsters"; }
+
+// The realm kept its roster: the climbers leave the surface housing again, so no monster
+// lives on both sides.
+void sendClimbersBack(const std::vector<Climber>& climbers) {
+  const std::shared_ptr<Player>& player = GLOBAL::player();
+  for (const Climber& c : climbers) {
+    MonsterData* kind = player ? player->monsterListByID(c.id) : nullptr;
+    MonsterBase* monster = c.monster.get();
+    if (kind) {
+      auto& records = kind->m_creeps;
+      for (std::size_t i = records.size(); i > 0; --i) {
+        const CreepInfo& r = records[i - 1];
+        if (r.ownerID != 0 || r.self.get() != monster) continue;
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        break;
+      }
+    }
+    if (monster) {
+      monster->isDisposable = true;  // its record is gone already
+      monster->die();
+    }
+  }
+  HOUSING::HousingSpace();
+}
+
+void refused(const std::string& why) {
+  sendClimbersBack(std::exchange(ascension().climbers, {}));
+  LOGGER::Log("err", "ASHDEEPPORTAL.PageAscensionData " + why);
+  GLOBAL::Message(KEYS::Get("msg_err_transfer") + why);
+}
 
 }  // namespace
 
@@ -231,14 +275,36 @@ void ASHDEEPPORTAL::PageAscensionData() {
   a.data.reset();
   URLLoaderApi().load(
       exchangeUrl(), {{"type", "set"}, {"imonsters", json::encode(monsters)}},
-      [](const Json&) {
+      [](const Json& reply) {
         PLEASEWAIT::Hide();
+        if (!value::replySucceeded(reply)) {
+          const Json error = reply.is_object() ? reply.value("error", Json()) : Json();
+          refused(error.is_string() ? error.get<std::string>() : value::toText(error));
+          return;
+        }
+        ascension().climbers.clear();
         BASE::Save();
       },
       [](const std::string&) {
         PLEASEWAIT::Hide();
+        // Most likely never stored: the realm still holds the climbers.
+        sendClimbersBack(std::exchange(ascension().climbers, {}));
         failed("ASHDEEPPORTAL.PageAscensionData Could not save ashdeep monster changes");
       });
+}
+
+bool ASHDEEPPORTAL::HouseClimber(const std::string& id, Point at) {
+  const auto recordsOf = [&id] {
+    const std::shared_ptr<Player>& player = GLOBAL::player();
+    return player ? player->monsterListByID(id) : nullptr;
+  };
+  const MonsterData* before = recordsOf();
+  const int had = before ? before->numCreeps() : 0;
+  if (!HOUSING::HousingStore(id, at)) return false;
+  // Only a record the housing made is a climber (a juicing view makes none).
+  if (MonsterData* kind = recordsOf(); kind && kind->numCreeps() > had)
+    ascension().climbers.push_back({id, kind->m_creeps.back().self});
+  return true;
 }
 
 void ASHDEEPPORTAL::ShowAscendMonstersDialog() {

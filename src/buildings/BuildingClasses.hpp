@@ -283,8 +283,12 @@ class ASHDEEPPORTAL : public BFOUNDATION {
   static const std::shared_ptr<ASHDEEP_ASCENSION_POPUP>& _ascensionMc();
   // Asks the realm for its monsters and opens the window (surface main yard only).
   static void AscendMonsters();
-  // Sends the realm the monsters left after an ascension, then saves the yard.
+  // Sends the realm the monsters left after an ascension, then saves the yard. A realm that
+  // refuses the roster keeps its monsters: the climbers leave the surface and the player is told.
   static void PageAscensionData();
+  // Houses one climber of the kind at the point (HousingStore), kept in mind until the realm
+  // answers. False when the housing refused it.
+  static bool HouseClimber(const std::string& id, Point at);
   static void ShowAscendMonstersDialog();
   static void HideAscendMonstersDialog();
 };

@@ -80,6 +80,7 @@ void CS_MultiUserServer::dispatch(const std::string& type, bool success, ChatEve
 void CS_MultiUserServer::subscribe() {
   auto& on = client_->events();
   on.connection = [this](bool ok) {
+    welcomeWait_.destroy();
     ChatEvent::KeyMap keys;
     if (!ok) keys["reason"] = std::string("connection failed");
     dispatch(ChatEvent::CONNECT, ok, std::move(keys));
@@ -149,13 +150,18 @@ void CS_MultiUserServer::subscribe() {
 
 bool CS_MultiUserServer::connect() {
   if (client_->isConnected()) return false;
-  return tried([&] { client_->connect(host_, port_); });
+  if (!tried([&] { client_->connect(host_, port_); })) return false;
+  // A server that takes the connection and never welcomes it must not hold the chat forever.
+  welcomeWait_.destroy();
+  welcomeWait_ = timers_.after(WELCOME_MS, [this] { client_->abandon("chat: no welcome from the server in time"); });
+  return true;
 }
 
 void CS_MultiUserServer::logout() {
   loggedIn_ = false;
   client_->disconnect();
   keepAlive_.destroy();
+  welcomeWait_.destroy();
 }
 
 void CS_MultiUserServer::login(AS_Login& auth) {
@@ -357,7 +363,8 @@ void CS_MultiUserServer::startKeepAlive() {
 
 void CS_MultiUserServer::keepAliveTick() {
   tried([&] { extension("keepalive", Params()); });
-  if (!client_->isConnected() && loggedIn_ && !connect()) {
+  // A reconnection still opening is waited for (its welcome wait ends it), not taken as refused.
+  if (!client_->isConnected() && loggedIn_ && !client_->opening() && !connect()) {
     loggedIn_ = false;
     keepAlive_.stop();
   }

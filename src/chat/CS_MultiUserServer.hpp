@@ -21,6 +21,8 @@ class CS_MultiUserServer : public IChatSystem {
   static constexpr const char* ZONE = "Quillfen";
   static constexpr const char* EXTENSION = "quillfen";
   static constexpr std::int64_t KEEPALIVE_MS = 120'000;
+  // How long a connection may wait for the server's welcome before it is given up.
+  static constexpr std::int64_t WELCOME_MS = 30'000;
 
   // The config key "chatHost"; empty when it is not set.
   static std::string defaultHost();
@@ -84,6 +86,7 @@ class CS_MultiUserServer : public IChatSystem {
   std::optional<Channel> joinChannel_;
   TimerScope timers_;
   TimerHandle keepAlive_;
+  TimerHandle welcomeWait_;
 };
 
 }  // namespace qf

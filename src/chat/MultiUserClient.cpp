@@ -3,14 +3,29 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/value.hpp"
+
 namespace qf::chat {
 
 namespace {
 
 using wire::Json;
 
-Room roomOf(const Json& j) { return Room{j.at("id").get<std::int64_t>(), j.at("name").get<std::string>()}; }
-User userOf(const Json& j) { return User{j.at("id").get<std::int64_t>(), j.at("name").get<std::string>()}; }
+// A session or room number: a whole JSON number that 64 bits hold; anything else makes the
+// frame malformed.
+std::int64_t idOf(const Json& j) {
+  const Json& id = j.at("id");
+  if (id.is_number()) {
+    const std::int64_t n = value::toInt64(id);
+    // The value module gives 0 for what 64 bits cannot hold; a whole number must read back.
+    const bool whole = id.is_number_integer() ? n != 0 || id == Json(0) : static_cast<double>(n) == id.get<double>();
+    if (whole) return n;
+  }
+  throw std::invalid_argument("id " + id.dump() + " is not a whole 64-bit number");
+}
+
+Room roomOf(const Json& j) { return Room{idOf(j), j.at("name").get<std::string>()}; }
+User userOf(const Json& j) { return User{idOf(j), j.at("name").get<std::string>()}; }
 
 wire::Params paramsOf(const Json& frame, const char* key) {
   auto params = wire::Params::fromWire(frame.contains(key) ? frame.at(key) : Json::object());
@@ -36,7 +51,7 @@ MultiUserClient::MultiUserClient(net::StreamContext& context, net::StreamSetting
                 diagnose("warning", "chat connection failed: " + why);
                 fire(events_.connection, false);
               },
-          .onData = [this](std::string_view bytes) { onBytes(bytes); },
+          .onData = [this](std::string_view bytes) { receive(bytes); },
           .onClosed =
               [this](const std::string& why) {
                 diagnose("info", "chat connection closed: " + why);
@@ -52,6 +67,11 @@ MultiUserClient::MultiUserClient(net::StreamContext& context, net::StreamSetting
 MultiUserClient::~MultiUserClient() {
   *alive_ = false;
   stream_->close();
+}
+
+void MultiUserClient::closeStream() {
+  stream_->close();
+  ++closings_;
 }
 
 void MultiUserClient::connect(const std::string& host, int port) {
@@ -70,7 +90,7 @@ void MultiUserClient::connect(const std::string& host, int port) {
 
 void MultiUserClient::disconnect() {
   const bool wasOpen = stream_->connected() || stream_->connecting();
-  stream_->close();
+  closeStream();
   const bool wasWelcomed = welcomed_;
   welcomed_ = false;
   forgetSession();
@@ -82,6 +102,15 @@ void MultiUserClient::disconnect() {
 }
 
 bool MultiUserClient::isConnected() const { return stream_->connected() && welcomed_; }
+
+bool MultiUserClient::opening() const { return !welcomed_ && (stream_->connected() || stream_->connecting()); }
+
+void MultiUserClient::abandon(const std::string& why) {
+  if (!opening()) return;
+  closeStream();
+  diagnose("warning", why);
+  fire(events_.connection, false);
+}
 
 void MultiUserClient::send(const Json& frame) {
   if (!isConnected()) throw std::runtime_error("chat: not connected");
@@ -140,17 +169,18 @@ void MultiUserClient::addRoom(const Room& room) {
 }
 
 void MultiUserClient::lose(const std::string& reason) {
-  stream_->close();
+  closeStream();
   welcomed_ = false;
   forgetSession();
   fire(events_.connectionLost, reason);
 }
 
-void MultiUserClient::onBytes(std::string_view bytes) {
+void MultiUserClient::receive(std::string_view bytes) {
   reader_.feed(bytes);
   const std::weak_ptr<bool> alive = alive_;
+  const std::uint64_t closings = closings_;
   // A listener may disconnect, reconnect or end the client: stop as soon as it did.
-  while (!alive.expired() && stream_->connected()) {
+  while (!alive.expired() && closings_ == closings) {
     wire::FrameReader::Result r = reader_.next();
     if (r.status == wire::FrameReader::Status::NeedMore) return;
     std::string fault = r.fault;
@@ -166,7 +196,7 @@ void MultiUserClient::onBytes(std::string_view bytes) {
     }
     diagnose("error", "chat: " + fault);
     if (!welcomed_) {
-      stream_->close();
+      closeStream();
       fire(events_.connection, false);
     } else {
       lose(kLostUnknown);
@@ -182,7 +212,7 @@ void MultiUserClient::handle(const Json& f) {
     fire(events_.connection, true);
   } else if (kind == "refused") {
     const std::string what = f.at("what").get<std::string>();
-    stream_->close();
+    closeStream();
     welcomed_ = false;
     if (what == "config") {
       fire(events_.configLoadFailure);

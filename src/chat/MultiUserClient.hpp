@@ -73,6 +73,11 @@ class MultiUserClient {
   // Closes the connection and reports it lost through a manual disconnection.
   void disconnect();
   bool isConnected() const;
+  // Connecting, or connected and waiting for the server's welcome.
+  bool opening() const;
+  // Gives up an attempt that is still opening: closes it and reports a failed connection,
+  // with `why` as a diagnostic line. Nothing happens when no attempt is open.
+  void abandon(const std::string& why);
 
   // The requests. Each throws std::runtime_error when there is no connection.
   void login(const std::string& user, const std::string& password, const std::string& zone,
@@ -92,9 +97,13 @@ class MultiUserClient {
   std::size_t userCount() const { return users_.size(); }
   std::optional<User> mySelf() const { return self_; }
 
+  // Reads bytes as the connection delivers them, frame by frame (the fuzz target feeds it
+  // without a connection).
+  void receive(std::string_view bytes);
+
  private:
   void send(const wire::Json& frame);
-  void onBytes(std::string_view bytes);
+  void closeStream();
   void handle(const wire::Json& frame);
   void lose(const std::string& reason);
   void diagnose(const std::string& level, const std::string& text);
@@ -107,6 +116,8 @@ class MultiUserClient {
   std::unique_ptr<net::TcpStream> stream_;
   wire::FrameReader reader_;
   bool welcomed_ = false;
+  // Counts the closings, so reading stops once a listener closed or reopened the connection.
+  std::uint64_t closings_ = 0;
   std::vector<Room> rooms_;
   std::map<std::int64_t, User> users_;
   std::optional<User> self_;

@@ -121,7 +121,11 @@ void MapRoom::AcceptInvitation(bool useRadud) {
         }
         movedHome(reply);
       },
-      [](const std::string&) { LOGGER::Log("err", "MapRoom.AcceptInvitation HTTP"); });
+      [](const std::string& failure) {
+        LOGGER::Log("err", "MapRoom.AcceptInvitation HTTP");
+        GLOBAL::WaitHide();
+        GLOBAL::Message(KEYS::Get("msg_err_relocate") + failure);
+      });
 }
 
 void MapRoom::warnCantMove(const Json& reply, bool withReturn) {
@@ -186,7 +190,11 @@ void MapRoom::RejectInvitation() {
           MAILBOX::Show();
         }
       },
-      [](const std::string&) { LOGGER::Log("err", "MapRoom.RejectInvitation HTTP"); });
+      [](const std::string&) {
+        LOGGER::Log("err", "MapRoom.RejectInvitation HTTP");
+        GLOBAL::WaitHide();
+        GLOBAL::Message(KEYS::Get("msg_err_processinginvite_short"));
+      });
 }
 
 }  // namespace qf

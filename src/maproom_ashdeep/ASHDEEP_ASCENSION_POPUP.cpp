@@ -164,7 +164,7 @@ void ASHDEEP_ASCENSION_POPUP::AscendQueuedMonsters() {
   for (auto& [id, queued] : _queuedForAscension) {
     while (queued.Get() > 0) {
       queued.Add(-1);
-      if (HOUSING::HousingStore(id, SpiralPoint(centre, n)))
+      if (ASHDEEPPORTAL::HouseClimber(id, SpiralPoint(centre, n)))
         if (auto& data = ASHDEEPPORTAL::_ascensionData(); data && data->count(id)) (*data)[id].Add(-1);
       ++n;
     }

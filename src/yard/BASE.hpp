@@ -176,6 +176,11 @@ class BASE {
  public:
   BASE() = delete;
 
+  // The most building records a load reply may bring. A yard's 800 by 800 ground holds 1,600
+  // of the smallest footprint (20 by 20); this leaves room for any yard, and keeps the work a
+  // load does bounded.
+  static constexpr std::int64_t k_MAX_BUILDING_RECORDS = 4'000;
+
   struct State {
     State();
     ~State();

@@ -228,6 +228,10 @@ void coreCheck(const Json& records) {
 void buildingsAndValue(const Json& r) {
   BASE::_buildingHealthData() = has(r, "buildinghealthdata") ? r["buildinghealthdata"] : Json::object();
   const Json& records = at(r, "buildingdata");
+  // More records than any yard holds is no yard, and building them would hold the game for
+  // minutes: the load ends on the unreadable reply's road.
+  if (records.is_object() && records.size() > static_cast<std::size_t>(BASE::k_MAX_BUILDING_RECORDS))
+    throw Unreadable("buildingdata holds " + std::to_string(records.size()) + " records, more than a yard holds");
   coreCheck(records);
   BASE::_buildingData() = records;
 

@@ -99,22 +99,66 @@ TEST_F(ChatServiceTest, FramesSplitOrSharedOnTheWireArriveWhole) {
 }
 
 TEST_F(ChatServiceTest, OversizeOrMalformedFramesCloseAndTheKeepAliveReconnects) {
-  for (const char* kind : {"oversize", "malformed"}) {
+  struct Case {
+    const char* kind;
+    const char* frame;  // for "frame": what the service sends
+  } cases[] = {
+      {"oversize", ""},
+      {"malformed", ""},
+      // Numbers no 64-bit id holds, or no whole number at all.
+      {"frame", R"({"k":"user_enter","room":"World","user":{"id":1e300,"name":"Huge"}})"},
+      {"frame", R"({"k":"user_enter","room":"World","user":{"id":-1e19,"name":"Deep"}})"},
+      {"frame", R"({"k":"user_enter","room":"World","user":{"id":18446744073709551615,"name":"Wide"}})"},
+      {"frame", R"({"k":"room_added","room":{"id":2.5,"name":"Half"}})"},
+      {"frame", R"({"k":"room_added","room":{"id":"7","name":"Text"}})"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.kind) + " " + c.frame;
     std::string name;
     CS_MultiUserServer& chat = loggedIn(&name);
     ChatRecorder& rec = *recorders.back();
     logLines.clear();
-    chatControl({{"action", "inject"}, {"kind", kind}, {"user", name}});
-    ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) > 1; })) << kind;
-    EXPECT_FALSE(rec.last(ChatEvent::CONNECT).Success()) << kind;
-    EXPECT_TRUE(logged("chat: ")) << kind;
+    chatControl({{"action", "inject"}, {"kind", c.kind}, {"user", name}, {"frame", c.frame}});
+    ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) > 1; })) << label;
+    EXPECT_FALSE(rec.last(ChatEvent::CONNECT).Success()) << label;
+    EXPECT_TRUE(logged("chat: ")) << label;
     // The fault reached the controller as a diagnostic line too.
-    EXPECT_EQ(textOf(rec.last(ChatEvent::SAY), "user"), "Logger") << kind;
+    EXPECT_EQ(textOf(rec.last(ChatEvent::SAY), "user"), "Logger") << label;
+    EXPECT_EQ(rec.count(ChatEvent::USER_ENTER), 0u) << label;
     pass(CS_MultiUserServer::KEEPALIVE_MS);
-    ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) > 2; })) << kind;
-    EXPECT_TRUE(rec.last(ChatEvent::CONNECT).Success()) << kind;
+    ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) > 2; })) << label;
+    EXPECT_TRUE(rec.last(ChatEvent::CONNECT).Success()) << label;
     chat.logout();
   }
+}
+
+TEST_F(ChatServiceTest, AReconnectionNeverWelcomedIsGivenUpAndTheNextTickTriesAgain) {
+  std::string name;
+  CS_MultiUserServer& chat = loggedIn(&name);
+  ChatRecorder& rec = events();
+  auto connections = [&] { return chatControl({{"action", "state"}})["connections"].get<std::int64_t>(); };
+  chatControl({{"action", "refuse"}, {"what", "welcome"}});
+  chatControl({{"action", "drop"}, {"user", name}, {"reason", "kick"}});
+  ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) == 2 && connections() == 0; }));
+
+  // The tick reconnects; the service takes the connection and says nothing.
+  pass(CS_MultiUserServer::KEEPALIVE_MS);
+  ASSERT_TRUE(pumpUntil([&] { return connections() == 1; }));
+  pass(CS_MultiUserServer::WELCOME_MS - 1);
+  pumpFor(50);
+  EXPECT_EQ(rec.count(ChatEvent::CONNECT), 2u) << "still waiting for the welcome";
+  pass(1);
+  ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) == 3; })) << "the wait for a welcome ends";
+  EXPECT_FALSE(rec.last(ChatEvent::CONNECT).Success());
+  EXPECT_EQ(textOf(rec.last(ChatEvent::CONNECT), "reason"), "connection failed");
+  ASSERT_TRUE(pumpUntil([&] { return connections() == 0; })) << "the silent connection is closed";
+  EXPECT_TRUE(chat.loggedIn()) << "the keep-alive goes on";
+
+  // The next tick tries again, and this time the service welcomes it.
+  pass(CS_MultiUserServer::KEEPALIVE_MS - CS_MultiUserServer::WELCOME_MS);
+  ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) == 4; }));
+  EXPECT_TRUE(rec.last(ChatEvent::CONNECT).Success());
+  chat.logout();
 }
 
 }  // namespace

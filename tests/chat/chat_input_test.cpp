@@ -3,6 +3,7 @@
 // trip through the confirmation box.
 #include "chat/chat_panel_fixture.hpp"
 #include "platform/display/keycodes.hpp"
+#include "platform/display/stage.hpp"
 #include "shell/MESSAGE.hpp"
 #include "support/message_boxes.hpp"
 
@@ -175,6 +176,68 @@ TEST_F(ChatInputTest, IgnoringThroughTheBoxListingAndUnignoring) {
   ASSERT_TRUE(pumpUntil([&] { return !panel().userIsIgnored(bo.name); }));
   bo.say(room, "back again");
   ASSERT_TRUE(pumpUntil([&] { return lines().back().find("back again") != std::string::npos; }));
+}
+
+// The player rolls over another player's line, presses its ignore button, confirms, and lists
+// the ignored: a name with an apostrophe reads as itself everywhere, and the server keeps it so.
+TEST_F(ChatInputTest, ANameWithAnApostropheShowsAsItselfInTheIgnoreBoxAndTheList) {
+  KEYS::languageFileJson() =
+      Json{{"chat_ignore", "Ignore"}, {"chat_ignore_confirm", "Sure?"}, {"btn_yes", "Yes"}};
+  KEYS::_setup() = true;
+  auto stage = std::make_shared<Stage>(760, 670);
+  GLOBAL::stage() = stage;
+  joinOwnRoom();
+  stage->addChild(Chat::_qfnChat());
+  stage->addChild(GLOBAL::_layerTop());
+  panel().position();
+  RawPlayer& bo = rawPlayerIn(room);
+  bo.publishName(room, "[7] D'Arcy & Co");
+  bo.say(room, "first");
+  ASSERT_TRUE(pumpUntil([&] { return lines().size() == 3; }));
+  clock.advance(600);
+  GLOBAL::tweener().update();
+
+  const auto at = [&](const DisplayObject& o) {
+    const Rect r = o.getBounds(stage.get());
+    return Point{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  const std::shared_ptr<ChatBoxMsg> line = panel().chatBox->history().back();
+  ASSERT_EQ(line->msgData.userid, bo.name);
+  Point p = at(*line);
+  stage->injectMouseMove(p.x, p.y);
+  ASSERT_TRUE(line->ignoreBtn->visible()) << "rolling over the line shows its ignore button";
+  p = at(*line->ignoreBtn);
+  stage->injectMouseMove(p.x, p.y);
+  stage->injectMouseDown(p.x, p.y);
+  stage->injectMouseUp(p.x, p.y);
+  const auto boxes = messageBoxTexts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Ignore '[7] D'Arcy & Co' (id: " + bo.name + ")\n\nSure?");
+
+  std::shared_ptr<MESSAGE> box;
+  for (const auto& c : GLOBAL::_layerTop()->children())
+    if (auto m = std::dynamic_pointer_cast<MESSAGE>(c)) box = m;
+  ASSERT_TRUE(box);
+  p = at(*box->bAction());
+  stage->injectMouseMove(p.x, p.y);
+  stage->injectClick(p.x, p.y);
+  const std::string ignored = "'[7] D'Arcy & Co' (id: " + bo.name + ") is now being ignored.";
+  ASSERT_TRUE(pumpUntil([&] { return shownText().find(ignored) != std::string::npos; })) << shownText();
+  // The server keeps the name as it was given.
+  const auto shown = chatControl({{"action", "frames"}});
+  bool sentPlain = false;
+  for (const auto& f : shown)
+    if (f["frame"]["k"] == "ext")
+      if (const auto params = chat::wire::Params::fromWire(f["frame"]["params"]))
+        sentPlain = sentPlain || params->getUtf("displayname") == std::optional<std::string>("[7] D'Arcy & Co");
+  EXPECT_TRUE(sentPlain);
+
+  type("/list");
+  const std::string listed = "'[7] D'Arcy & Co' (id: " + bo.name + ")";
+  ASSERT_TRUE(pumpUntil([&] { return lines().back().find("(id: " + bo.name + ")</i>") != std::string::npos; }));
+  EXPECT_EQ(panel().chatBox->history().back()->txt->text(), listed);
+  EXPECT_EQ(shownText().find("&apos;"), std::string::npos) << shownText();
+  EXPECT_EQ(shownText().find("&amp;"), std::string::npos) << shownText();
 }
 
 TEST_F(ChatInputTest, AFullIgnoreListSaysSo) {

@@ -10,7 +10,10 @@ corpus=$here/corpus
 work=$(mktemp -d)
 out=$work/out
 mkfifo "$out"
-"$bin" --data "$work/data" --port 0 --test-control >"$out" 2>"$work/err" &
+chat_salt=fuzz-chat-salt
+chat_modulus=7919
+"$bin" --data "$work/data" --port 0 --test-control --chat-port 0 --chat-salt "$chat_salt" \
+  --chat-modulus "$chat_modulus" >"$out" 2>"$work/err" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 exec 3<"$out"
@@ -32,6 +35,78 @@ player=$(control newplayer -d name=Fenwick)
 id=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$player")
 token=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["token"])' "$player")
 control player -d id="$id" -d friendcount=3 -d tutorialstage=205 >/dev/null
+
+# The chat service's frames, as a client receives them: a session that logs in, joins, hears
+# another player and a whisper, makes a room, ignores and lists, and is dropped at the end; and
+# a refused login.
+chat_port=$(control chat -d action=state | python3 -c 'import json,sys; print(json.load(sys.stdin)["port"])')
+other=$(control newplayer -d name=Cole | python3 -c 'import json,sys; print(json.load(sys.stdin)["id"])')
+mkdir -p "$corpus/chat_frames"
+python3 - "$corpus/chat_frames" "$chat_port" "$chat_salt" "$chat_modulus" "$id" "$other" "$url" <<'PY'
+import hashlib, json, socket, struct, sys, time, urllib.request, urllib.parse
+out, port, salt, modulus, me, other, url = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5], sys.argv[6], sys.argv[7]
+
+class Session:
+    def __init__(self):
+        self.sock = socket.create_connection(("127.0.0.1", port))
+        self.sock.settimeout(0.2)
+        self.got = b""
+    def send(self, frame):
+        text = json.dumps(frame, separators=(",", ":")).encode()
+        self.sock.sendall(struct.pack(">I", len(text)) + text)
+    def drain(self, wait=0.3):
+        end = time.time() + wait
+        while time.time() < end:
+            try:
+                chunk = self.sock.recv(65536)
+            except socket.timeout:
+                continue
+            if not chunk:
+                break
+            self.got += chunk
+    def login(self, name, good=True):
+        n = 1234567
+        digest = hashlib.md5((salt + name + str(n * (n % modulus))).encode()).hexdigest()
+        if not good:
+            digest = "0" * 32
+        self.send({"k": "login", "user": name, "pass": digest, "zone": "Quillfen",
+                   "params": {"hnumber": {"t": "long", "v": str(n)}, "pass": {"t": "utf", "v": digest}}})
+        self.drain()
+
+def ext(session, **params):
+    session.send({"k": "ext", "cmd": "quillfen", "params": {k: {"t": "utf", "v": v} for k, v in params.items()}})
+    session.drain()
+
+a, b = Session(), Session()
+a.login(me)
+b.login(other)
+a.send({"k": "join", "room": "World", "pass": "", "leaveOthers": False, "spectator": False}); a.drain()
+b.send({"k": "join", "room": "World", "pass": "", "leaveOthers": False, "spectator": False}); b.drain(); a.drain()
+b.send({"k": "public", "room": "World", "text": "Hello &amp; welcome"}); a.drain()
+def frames(data):
+    at = 0
+    while at + 4 <= len(data):
+        n = struct.unpack(">I", data[at:at + 4])[0]
+        yield json.loads(data[at + 4:at + 4 + n])
+        at += 4 + n
+my_session = next(f["user"]["id"] for f in frames(a.got) if f["k"] == "login")
+b.send({"k": "private", "to": my_session, "text": "psst",
+        "params": {"sender": {"t": "utf", "v": other}, "receiver": {"t": "utf", "v": me}}}); a.drain()
+ext(a, command="create_room", name="Sector-5")
+ext(a, command="ignore", action="add", target=other, displayname="[3] D'Arcy")
+ext(a, command="ignore", action="show")
+ext(a, command="ignore", action="list")
+ext(a, command="updatename", action="update", roomname="World", userid=me, displayname="[1] Fenwick")
+ext(a, command="ignore", action="bogus")
+b.send({"k": "leave", "room": "World"}); b.drain(); a.drain()
+req = urllib.request.Request(url + "/__test/chat", data=urllib.parse.urlencode({"action": "drop", "user": me, "reason": "kick"}).encode(), method="POST")
+urllib.request.urlopen(req).read()
+a.drain()
+open(out + "/session", "wb").write(a.got)
+c = Session()
+c.login(other, good=False)
+open(out + "/refused_login", "wb").write(c.got)
+PY
 
 # Login: the reply to the token road, and a refusal.
 post api/v1.0.7-beta/player/getinfo "$corpus/login_reply/getinfo" -d version=128 -d token="$token"

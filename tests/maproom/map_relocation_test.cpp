@@ -11,6 +11,7 @@
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/ERRORMESSAGE.hpp"
+#include "shell/PLEASEWAIT.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "world_moves_fixture.hpp"
@@ -49,7 +50,10 @@ class RelocationTest : public test::WorldMovesTest {
     const auto offer = MapRoom::_popupRelocateMe();
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->parent(), container.get());
-    (useRadud ? offer->bRadud() : offer->bResources())->dispatchEvent(Event(events::kClick));
+    // Pressed where the player sees the offer's button.
+    const Rect r = (useRadud ? offer->bRadud() : offer->bResources())->getBounds(stage.get());
+    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
     EXPECT_EQ(offer->parent(), nullptr);
     ASSERT_TRUE(settle());
   }
@@ -133,7 +137,7 @@ TEST_F(RelocationTest, EveryRoadEndsWithTheBlockerStackWhereItBegan) {
          test::DevServer::Fault drop;
          drop.drop = true;
          s.inject("base/migratetofriend", drop);
-       }, true, true, ""},
+       }, true, true, "[msg_err_relocate] "},
       {"moved", [](test::DevServer&, std::int64_t) {}, false, true, ""},
   };
   // A window already dimmed underneath (the mailbox's), so that a blocker taken away twice
@@ -150,7 +154,12 @@ TEST_F(RelocationTest, EveryRoadEndsWithTheBlockerStackWhereItBegan) {
     } else {
       EXPECT_EQ(forms("/base/migratetofriend").size(), sentBefore);
     }
-    EXPECT_EQ(lastMessage(), road.shown);
+    if (road.shown.empty()) {
+      EXPECT_EQ(lastMessage(), "");
+    } else {
+      EXPECT_TRUE(lastMessage().starts_with(road.shown)) << lastMessage();
+    }
+    EXPECT_EQ(PLEASEWAIT::_mc(), nullptr) << "no wait box left up";
     EXPECT_EQ(test::popupsOfArt("popup_noradud"), std::string(road.name) == "1,199 Radud" ? 1 : 0);
     closeMessages();
     EXPECT_EQ(blockers(), start);
@@ -206,6 +215,18 @@ TEST_F(RelocationTest, DecliningFromTheMailboxReopensIt) {
   EXPECT_TRUE(post(GLOBAL::_baseURL() + "rejectmigratetofriend",
                    {{"baseid", invite["baseid"]}, {"threadid", invite["threadid"]}})["error"]
                   .is_string());
+}
+
+TEST_F(RelocationTest, ADeclineWhoseRequestFailsSaysSoAndClosesTheWaitBox) {
+  test::DevServer::Fault drop;
+  drop.drop = true;
+  server.inject("base/rejectmigratetofriend", drop);
+  container->addChild(thread);
+  MapRoom::RejectInvitation();
+  EXPECT_NE(PLEASEWAIT::_mc(), nullptr);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+  EXPECT_EQ(lastMessage(), "[msg_err_processinginvite_short]");
 }
 
 TEST_F(RelocationTest, DecliningDuringAVisitReturnsToTheHomeYard) {

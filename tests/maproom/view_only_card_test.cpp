@@ -270,16 +270,19 @@ TEST_F(InvitationPromptTest, NoDeclinesOncePerReleaseAndGoesHome) {
   answer("bNo")->dispatchEvent(Event(events::kClick));
   EXPECT_TRUE(forms("/base/rejectmigratetofriend").empty()) << "a click without its release declines nothing";
   answer("bNo")->dispatchEvent(Event(events::kMouseUp));
+  // The home yard's load is asked for and answered (on a busy machine the answer may come well
+  // after the request; it must not land in the middle of the request below).
   ASSERT_TRUE(waitFor([&] { return !forms("/base/load").empty(); }));
+  ASSERT_TRUE(settle());
   EXPECT_EQ(forms("/base/rejectmigratetofriend"),
             Json::array({Json{{"baseid", invite["baseid"].dump()}, {"threadid", invite["threadid"].dump()}}}));
   EXPECT_FALSE(MapRoomManager::instance().isOpen);
   EXPECT_FALSE(qf::MapRoom::_viewOnly());
   EXPECT_EQ(forms("/base/load").back()["baseid"], value::numberToText(GLOBAL::_homeBaseID()));
   // The invitation is spent on the server.
-  EXPECT_TRUE(post(GLOBAL::_baseURL() + "rejectmigratetofriend",
-                   {{"baseid", invite["baseid"]}, {"threadid", invite["threadid"]}})["error"]
-                  .is_string());
+  const Json again =
+      post(GLOBAL::_baseURL() + "rejectmigratetofriend", {{"baseid", invite["baseid"]}, {"threadid", invite["threadid"]}});
+  EXPECT_TRUE(again["error"].is_string()) << again.dump();
 }
 
 }  // namespace

@@ -41,12 +41,13 @@ class WorldMovesTest : public YardTest {
     for (const char* key : {"newmap_bm_name", "newmap_bm_long", "newmap_bm_full", "newmap_bm_done", "newmap_tr_err1",
                             "newmap_tr_err2", "newmap_tr_err3", "newmap_tr_done", "map_rel_res", "msg_mustleavealliance",
                             "btn_returnhome", "empiredestroyed_newbase", "empiredestroyed1", "empiredestroyed2",
-                            "msg_moveyard_warn2"})
+                            "msg_moveyard_warn2", "msg_err_processinginvite_short"})
       texts[key] = std::string("[") + key + "]";
     texts["newmap_tr_space"] = "[newmap_tr_space #v1#]";
     texts["movebase_warning"] = "[movebase_warning #v1#]";
     texts["empiredestroyed3"] = "[empiredestroyed3 #v1#]";
     texts["msg_err_transfer"] = "[msg_err_transfer] ";
+    texts["msg_err_relocate"] = "[msg_err_relocate] ";
     texts["str_blank"] = "";
     KEYS::languageFileJson() = texts;
     const auto p = server.addPlayer("Mara");

@@ -18,6 +18,8 @@
 #include "player/Player.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "support/http_wait.hpp"
+#include "support/message_boxes.hpp"
+#include "shell/KEYS.hpp"
 #include "ui/Button.hpp"
 
 namespace qf {
@@ -103,6 +105,50 @@ TEST_F(AscensionTest, TheHealthyRealmKindsAreOfferedByNumberAndTheRestGoesBackAs
   // The injured IC2 could not climb: it stays below with its health, beside the one left.
   const Json below{{"IC10", 2}, {"IC2", Json::array({record("IC2", 1), record("IC2", 0.5)})}};
   ASSERT_TRUE(waitFor([&] { return stored() == below; })) << stored().dump();
+}
+
+// The realm's roster changed meanwhile (played from elsewhere): it refuses the one sent, so the
+// climbers it kept must not stay on the surface too, and the player hears why.
+TEST_F(AscensionTest, ARefusedRosterSendsTheClimbersBackAndSaysSo) {
+  KEYS::languageFileJson()["msg_err_transfer"] = "[msg_err_transfer] ";
+  roster({{"IC2", 4}});
+  ascend();
+  for (BFOUNDATION* house : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (house && HOUSING::isHousingBuilding(house->_type) && house->_buildingProps && house->_buildingProps->capacity)
+      house->_lvl.Set(static_cast<double>(house->_buildingProps->capacity->size()));
+  HOUSING::HousingSpace();
+  popup()->Update();
+  const auto housedIC2 = [] {
+    MonsterData* m = GLOBAL::player()->monsterListByID("IC2");
+    return m ? m->numHousedCreeps() : 0;
+  };
+  const int before = housedIC2();
+  const std::size_t registered = CREATURES::_creatures().size();
+  // What the player does: presses the add button twice, then the transfer button.
+  const auto press = [&](const DisplayObject& o) {
+    const Rect r = o.getBounds(stage.get());
+    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  GLOBAL::tweener().update();
+  press(*popup()->addButton(0));
+  press(*popup()->addButton(0));
+  ASSERT_EQ(popup()->available(0)->text(), "2 / 4");
+  roster({{"IC2", 1}});
+  const std::size_t saves = posted("/base/save").size();
+  press(*popup()->child<Button>("bTransfer"));
+  EXPECT_EQ(popup(), nullptr);
+  EXPECT_EQ(housedIC2(), before + 2) << "housed while the realm is asked";
+  ASSERT_TRUE(waitFor([] { return PLEASEWAIT::_mc() == nullptr; }));
+  ASSERT_TRUE(test::settleHttp());
+  EXPECT_EQ(stored(), (Json{{"IC2", 1}})) << "the realm kept its own";
+  EXPECT_EQ(housedIC2(), before) << "the climbers went back";
+  CREATURES::Tick();
+  EXPECT_EQ(CREATURES::_creatures().size(), registered) << "their monsters left the yard";
+  EXPECT_EQ(posted("/base/save").size(), saves) << "the yard is not saved with them";
+  const auto boxes = test::messageBoxTexts();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), "[msg_err_transfer] More IC2 than live in Ashdeep");
 }
 
 TEST_F(AscensionTest, OnTheHexMapTheRosterGoesBackWholeLessTheHealthyRecordsNearestTheEnd) {

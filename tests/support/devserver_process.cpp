@@ -25,11 +25,13 @@ namespace qf::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Each stretches with the machine's load (waitLimit): a start, a stop or a request that is
+// only slow beside other work must not fail.
 constexpr auto kStartLimit = std::chrono::seconds(20);
 constexpr auto kStopLimit = std::chrono::seconds(20);
 // A hung request fails; a slow one on a loaded sanitizer run (a developed yard, a neighbour
 // list of them) can take well over ten seconds.
-constexpr int kIoLimitMs = 60'000;
+constexpr auto kIoLimit = std::chrono::seconds(60);
 
 std::string formEncode(const FormPairs& pairs) {
   static const char* hex = "0123456789ABCDEF";
@@ -129,9 +131,12 @@ RawReply rawHttp(int port, const std::string& method, const std::string& target,
 
   std::string raw;
   char buf[8192];
+  const auto deadline = waitLimit(kIoLimit);
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return reply;
     pollfd p{sock.get(), POLLIN, 0};
-    int r = ::poll(&p, 1, kIoLimitMs);
+    int r = ::poll(&p, 1, static_cast<int>(left));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return reply;
     ssize_t n = ::recv(sock.get(), buf, sizeof buf, 0);
@@ -301,7 +306,7 @@ void DevServer::start(const Options& options) {
   pid_ = pid;
   writeEnd.reset();
 
-  auto line = readLine(readEnd.get(), Clock::now() + kStartLimit);
+  auto line = readLine(readEnd.get(), waitLimit(kStartLimit));
   if (!line || line->rfind("port ", 0) != 0 || (port_ = std::atoi(line->c_str() + 5)) <= 0) {
     stop();
     throw std::runtime_error("devserver: no port line (got \"" + line.value_or("") + "\")");
@@ -314,7 +319,7 @@ void DevServer::stop() {
   pid_ = -1;
   ::kill(pid, SIGTERM);
   int status = 0;
-  auto deadline = Clock::now() + kStopLimit;
+  auto deadline = waitLimit(kStopLimit);
   for (;;) {
     pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r == pid || (r < 0 && errno != EINTR)) break;

@@ -237,6 +237,28 @@ TEST_F(LoadTest, ReplyWithoutBuildingRecordsEndsOnTheLoadErrorNotAWaitBox) {
   EXPECT_EQ(message(), nullptr);
 }
 
+// A reply with more records than any yard holds is refused on the load's error road at once,
+// instead of holding the game while it builds them.
+TEST_F(LoadTest, AReplyWithMoreBuildingRecordsThanAYardHoldsEndsOnTheLoadError) {
+  Json records = Json::object();
+  records["0"] = Json{{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}};
+  for (std::int64_t i = 1; i <= BASE::k_MAX_BUILDING_RECORDS; ++i)
+    records[std::to_string(i)] = Json{{"id", i}, {"t", 17}, {"X", 0}, {"Y", 0}, {"l", 1}};
+  seed(Json{{"buildingdata", records}});
+  loadOwnYard();
+  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_FALSE(BASE::_loading());
+  EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
+  EXPECT_TRUE(InstanceManager::getInstancesByClass<BFOUNDATION>().empty()) << "nothing built";
+
+  // As many as a yard may hold load as they are.
+  records.erase(std::to_string(BASE::k_MAX_BUILDING_RECORDS));
+  seed(Json{{"buildingdata", records}});
+  message()->Action();
+  ASSERT_TRUE(waitFor([] { return !InstanceManager::getInstancesByClass<BFOUNDATION>().empty(); }));
+  EXPECT_EQ(message(), nullptr);
+}
+
 // The town-hall limits only leave types the town hall has an allowance for; a sign has none.
 TEST_F(LoadTest, ASignStaysThroughOpeningSavingAndASecondLoad) {
   const std::int64_t now = 5000000;

@@ -15,6 +15,7 @@
 #include "shell/LOGIN.hpp"
 #include "platform/clips/clip_library.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/text/html_text.hpp"
 
 namespace qf {
 
@@ -243,7 +244,8 @@ std::string ChatBox::usernameOf(const std::string& prefix) {
   if (open == std::string::npos) return "";
   const std::size_t tag = prefix.find('<', open);
   if (tag == std::string::npos || tag == open) return "";
-  return prefix.substr(open, tag - 1 - open);
+  // The prefix is markup: the name in it is escaped, and the name is wanted as the player sees it.
+  return unescapeHtml(prefix.substr(open, tag - 1 - open));
 }
 
 void ChatBox::push(const std::string& line, const std::optional<std::string>& namePrefix,

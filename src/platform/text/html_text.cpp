@@ -451,6 +451,12 @@ std::string escapeHtml(std::string_view text) {
   return out;
 }
 
+std::string unescapeHtml(std::string_view escaped) {
+  std::u32string decoded;
+  decodeEntities(escaped, decoded);
+  return text::encodeUtf8(decoded);
+}
+
 void appendEscapedHtml(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {

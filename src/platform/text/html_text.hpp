@@ -20,6 +20,9 @@ void parseHtmlInto(StyledText& out, std::string_view html, const CharStyle& base
 std::string escapeHtml(std::string_view text);
 // The same appended to `out`, in the room it already has.
 void appendEscapedHtml(std::string& out, std::string_view text);
+// The plain text of escaped text: its character entities decoded, so escapeHtml's result
+// reads back as what it was made from.
+std::string unescapeHtml(std::string_view text);
 
 // Markup that parses back to the same text and styles (what a field reports as htmlText).
 std::string toHtml(const StyledText& text);

@@ -168,6 +168,7 @@ struct ChatService::Impl {
   std::map<std::string, Room> rooms;
   std::int64_t nextSession = 1, nextRoom = 1;
   bool refuseConnection = false, refuseConfig = false, refuseLogin = false;
+  bool withholdWelcome = false;  // the next connection is taken and never welcomed
   std::set<std::string> refusedRooms;
   std::int64_t idleMs = 0;  // 0: no idle time-out
   Json received = Json::array();
@@ -214,6 +215,9 @@ struct ChatService::Impl {
           refuseConfig = false;
         }
         closeAfterWrites(s);
+      } else if (withholdWelcome) {
+        withholdWelcome = false;
+        read(s);
       } else {
         send(s, Json{{"k", "welcome"}});
         read(s);
@@ -614,6 +618,7 @@ struct ChatService::Impl {
       if (what == "connection") refuseConnection = true;
       else if (what == "config") refuseConfig = true;
       else if (what == "login") refuseLogin = true;
+      else if (what == "welcome") withholdWelcome = true;
       else if (what == "rooms") {
         refusedRooms.clear();
         const std::string names = req.value("rooms", std::string());
@@ -622,7 +627,7 @@ struct ChatService::Impl {
           if (comma > at) refusedRooms.insert(names.substr(at, comma - at));
           at = comma + 1;
         }
-      } else throw std::invalid_argument("refuse what: connection, config, login or rooms");
+      } else throw std::invalid_argument("refuse what: connection, config, login, welcome or rooms");
       return Json{{"ok", true}};
     }
     if (action == "set") {
@@ -659,6 +664,8 @@ struct ChatService::Impl {
                           static_cast<char>((n >> 8) & 0xff), static_cast<char>(n & 0xff)};
         bytes += "\"" + std::string(n - 2, 'x') + "\"";
         sendRaw(s, bytes);
+      } else if (kind == "frame") {
+        sendRaw(s, qf::chat::wire::encodeFrame(qf::json::decode(req.value("frame", std::string("{}")))));
       } else if (kind == "pair") {
         // Two whole frames in one write.
         sendRaw(s, qf::chat::wire::encodeFrame(Json{{"k", "admin"}, {"text", line + " 1"}}) +
@@ -671,7 +678,7 @@ struct ChatService::Impl {
         auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(150));
         timer->async_wait([this, s, timer, rest = bytes.substr(half)](const asio::error_code&) { sendRaw(s, rest); });
       } else {
-        throw std::invalid_argument("inject kind: admin, moderator, diag, ext, malformed, oversize, pair or split");
+        throw std::invalid_argument("inject kind: admin, moderator, diag, ext, malformed, oversize, frame, pair or split");
       }
     }
     return Json{{"ok", true}};
