@@ -34,7 +34,7 @@ TEST_F(PageRefresh, TheRadudAndTheProtectionHoldAfterTheRefresh) {
   frames(10);
   EXPECT_EQ(BASE::_credits().Get(), 500);
   EXPECT_EQ(radud(), before) << "the top bar's Radud holds";
-  EXPECT_TRUE(UI2::_top()->mc()->path<DisplayObject>("mcProtected")->visible()) << "the protection plate stays";
+  EXPECT_TRUE(UI2::_top()->child<DisplayObject>("mcProtected")->visible()) << "the protection plate stays";
   EXPECT_TRUE(errors().empty());
 }
 

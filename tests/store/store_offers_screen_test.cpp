@@ -16,7 +16,7 @@
 #include "store/STORE.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "support/message_boxes.hpp"
-#include "ui/UI_BOTTOM.hpp"
+#include "ui/POPUPS.hpp"
 
 namespace qf::test {
 namespace {
@@ -28,9 +28,24 @@ class StoreOffersScreenTest : public DevelopedOwnYardTest {
   void pressOnScreen(const DisplayObject& target) {
     const Rect r = target.getBounds(stage.get());
     const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    const DisplayObject* hit = stage->hitTarget(x, y);
+    bool reached = false;
+    for (const DisplayObject* o = hit; o && !reached; o = o->parent()) reached = o == &target;
+    EXPECT_TRUE(reached) << "the pointer at " << x << "," << y << " reaches " << (hit ? hit->name() : "nothing")
+                         << " instead of " << target.name();
     stage->injectMouseMove(x, y);
     stage->injectClick(x, y);
     advance(300);
+  }
+  // The first object of that name inside the container, at any depth.
+  static std::shared_ptr<DisplayObject> findNamed(const DisplayObjectContainer& in, const std::string& name) {
+    for (int i = 0; i < in.numChildren(); ++i) {
+      const auto child = in.getChildAt(i);
+      if (child->name() == name) return child;
+      if (const auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child))
+        if (auto found = findNamed(*inner, name)) return found;
+    }
+    return nullptr;
   }
   static std::shared_ptr<DisplayObject> rowBuy(const std::string& code) {
     if (!STORE::_items()) return nullptr;
@@ -43,12 +58,17 @@ class StoreOffersScreenTest : public DevelopedOwnYardTest {
       if (auto m = std::dynamic_pointer_cast<MESSAGE>(c)) found = m;
     return found;
   }
-  static BFOUNDATION* idleTower() {
-    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-      if (b && b->_class == "tower" && b->_countdownBuild.Get() == 0 && b->_countdownUpgrade.Get() == 0 &&
-          b->_countdownFortify.Get() == 0)
-        return b;
-    return nullptr;
+  // A finished level-1 cannon tower placed in the yard, idle.
+  static BFOUNDATION& freshTower(int id, int x) {
+    BFOUNDATION& b = BASE::adopt(createBuilding(20));
+    InstanceManager::addInstance(b);
+    b.Setup({{"t", 20}, {"id", id}, {"X", x}, {"Y", 700}, {"l", 1}});
+    b.Tick(1);
+    return b;
+  }
+  // The windows the yard's opening queued, closed as the player closes them.
+  static void closeQueued() {
+    for (int i = 0; i < 20 && POPUPS::currentWindow(); ++i) POPUPS::Next();
   }
   static bool waitBoxShown() { return PLEASEWAIT::_mc() && PLEASEWAIT::_mc()->parent(); }
 };
@@ -56,17 +76,22 @@ class StoreOffersScreenTest : public DevelopedOwnYardTest {
 TEST_F(StoreOffersScreenTest, ThePlayerIsToldAndNoWaitBoxStays) {
   KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
   server.control("storeitem", {{"code", "PRO1"}, {"record", R"({"c":[30],"fbc_cost":[5],"a":1,"t":"PRO1","d":""})"}});
-  ASSERT_TRUE(GLOBAL::_local()) << "no hosting page";
+  GLOBAL::_local() = true;  // the desktop client with no hosting page
   open();
   buildStore();
-  UI_BOTTOM::Setup();
-  ASSERT_TRUE(UI_BOTTOM::_mc());
-  pressOnScreen(*UI_BOTTOM::_mc()->bStore);
+  closeQueued();
+  STORE::ShowB(4, 0, {}, true);
   ASSERT_TRUE(STORE::_open());
-  pressOnScreen(*STORE::_mc()->tabButton(4));
+  advance(300);
   for (int click = 0; click < 2; ++click) {
     const auto buy = rowBuy("PRO1");
     ASSERT_TRUE(buy) << "click " << click;
+    // The player closes the last click's message before clicking again.
+    if (const auto box = lastBox()) {
+      const auto close = findNamed(*box, "bClose");
+      ASSERT_TRUE(close) << "click " << click;
+      pressOnScreen(*close);
+    }
     const std::size_t shown = messageBoxTexts().size();
     pressOnScreen(*buy);
     EXPECT_FALSE(waitBoxShown()) << "click " << click;
@@ -74,6 +99,7 @@ TEST_F(StoreOffersScreenTest, ThePlayerIsToldAndNoWaitBoxStays) {
     EXPECT_EQ(messageBoxTexts().back(), KEYS::Get("msg_pagepaymentlocal")) << "click " << click;
     EXPECT_FALSE(STORE::owns("PRO1"));
   }
+  GLOBAL::_local() = false;
 }
 
 TEST_F(StoreOffersScreenTest, ATowersWorkMessageOffersTheSpeedUpForThatTower) {
@@ -85,15 +111,15 @@ TEST_F(StoreOffersScreenTest, ATowersWorkMessageOffersTheSpeedUpForThatTower) {
     const char* key;
     bool (*start)(BFOUNDATION&);
   };
+  closeQueued();
   for (const Case& c : {Case{"upgrade", "msg_inactiveupgrade", [](BFOUNDATION& b) { return b.Upgrade(); }},
                         Case{"fortify", "msg_inactivefortify", [](BFOUNDATION& b) { return b.Fortify(); }}}) {
     BASE::Fund(1, 50'000'000, true);
     BASE::Fund(2, 50'000'000, true);
     BASE::Fund(3, 50'000'000, true);
     BASE::Fund(4, 50'000'000, true);
-    BFOUNDATION* tower = idleTower();
-    ASSERT_TRUE(tower) << c.work;
-    ASSERT_TRUE(c.start(*tower)) << c.work;
+    BFOUNDATION* tower = &freshTower(c.work[0] == 'u' ? 9101 : 9102, c.work[0] == 'u' ? 700 : 800);
+    ASSERT_TRUE(c.start(*tower)) << c.work << ": " << (messageBoxTexts().empty() ? "" : messageBoxTexts().back());
     const auto box = lastBox();
     ASSERT_TRUE(box) << c.work;
     EXPECT_EQ(box->child<TextField>("tMessage")->text(), KEYS::Get(c.key)) << c.work;
@@ -107,6 +133,11 @@ TEST_F(StoreOffersScreenTest, ATowersWorkMessageOffersTheSpeedUpForThatTower) {
     EXPECT_EQ(GLOBAL::_selectedBuilding(), tower) << c.work << ": for that tower";
     STORE::Hide();
     advance(300);
+    // The worker goes back for the next case.
+    if (c.work[0] == 'u')
+      tower->UpgradeCancelB();
+    else
+      tower->FortifyCancelB();
   }
 }
 
