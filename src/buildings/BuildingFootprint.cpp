@@ -116,16 +116,22 @@ ClipPtr makeFootprintClip(const std::string& name, const Rect& first) {
   return clip;
 }
 
-// The hit shape: the footprint's diamond raised by the building's size, never seen.
-ClipPtr makeHitClip(const std::string& name, const Rect& first, double size) {
-  auto clip = std::make_shared<Clip>(1);
-  clip->setName(name);
+// The hit shape, drawn about the building's anchor where it stands: the footprint's diamond
+// with its upper corners raised by `lift`, never seen.
+void shapeHit(Clip& clip, const Rect& first, double lift) {
   std::vector<Point> pts = diamond(first.width, first.height);
-  const double lift = std::max(0.0, size);
+  lift = std::max(0.0, lift);
   pts[0].y -= lift;
   pts[1].y -= lift;
   pts[3].y -= lift;
-  fillPolygon(clip->graphics(), pts, 0x000000, 1);
+  clip.graphics().clear();
+  fillPolygon(clip.graphics(), pts, 0x000000, 1);
+}
+
+ClipPtr makeHitClip(const std::string& name, const Rect& first, double size) {
+  auto clip = std::make_shared<Clip>(1);
+  clip->setName(name);
+  shapeHit(*clip, first, size);
   clip->setAlpha(0);
   return clip;
 }
@@ -184,8 +190,11 @@ void BFOUNDATION::setupHit(std::uint32_t slot, int imageLevel, const std::string
   _mcHit->gotoAndStop("f" + std::to_string(imageLevel) + state);
   if (state == k_STATE_DESTROYED && _type != 14) _mcHit->gotoAndStop("fdestroyed");
   if (slot < _RASTERDATA_AMOUNT) m_hitOffsetIndex = slot;
-  const Point& offset = _offsets[m_hitOffsetIndex];
-  _mcHit->setPosition(x + offset.x, y + offset.y);
+  // The shape is drawn about the anchor, not about the picture's corner: it stands at the
+  // anchor and reaches up to the picture's top, so a press lands on what is drawn there.
+  const Rect first = _footprint.empty() ? Rect{0, 0, 0, 0} : _footprint.front();
+  shapeHit(*_mcHit, first, std::max<double>(_size, -_offsets[m_hitOffsetIndex].y));
+  _mcHit->setPosition(x, y);
 }
 
 void BFOUNDATION::BlockClicks() {

@@ -476,7 +476,7 @@ double BFOUNDATION::depthKey() const {
 
 void BFOUNDATION::updateRasterData() {
   if (m_isCleared) return;
-  if (_mcHit) _mcHit->setPosition(x + _offsets[m_hitOffsetIndex].x, y + _offsets[m_hitOffsetIndex].y);
+  if (_mcHit) _mcHit->setPosition(x, y);
   const double key = depthKey();
   std::uint32_t highest = 0;
   for (std::uint32_t slot = 1; slot < _RASTERDATA_AMOUNT; ++slot)

@@ -79,6 +79,18 @@ std::int64_t stepPoints(const CostLevel& c) {
   return static_cast<std::int64_t>(std::floor((c.time + c.r1 + c.r2 + c.r3 + c.r4) / 3.0));
 }
 
+// A tower stops firing while it works: the message offers to finish the work at once. The
+// button selects the tower again (the player may have picked another building meanwhile).
+void offerTowerSpeedUp(BFOUNDATION& tower, const char* key) {
+  GLOBAL::_selectedBuilding() = &tower;
+  GLOBAL::Message(KEYS::Get(key), KEYS::Get("btn_speedup"), [id = tower._id](const Json&) {
+    BFOUNDATION* b = BASE::getBuildingByID(id);
+    if (!b) return;
+    GLOBAL::_selectedBuilding() = b;
+    STORE::SpeedUp("SP4");
+  });
+}
+
 void logFailure(const char* where, const std::exception& e) {
   LOGGER::Log("err", std::string(where) + e.what() + " | " + Console::getStackTrace());
 }
@@ -167,9 +179,7 @@ void BFOUNDATION::UpgradeB() {
   _helpList.clear();
   Update();
   if (inBuildMode() && _class == "tower") {
-    GLOBAL::_selectedBuilding() = this;
-    // The speed-up offer comes with the store.
-    GLOBAL::Message(KEYS::Get("msg_inactiveupgrade"), KEYS::Get("btn_speedup"));
+    offerTowerSpeedUp(*this, "msg_inactiveupgrade");
   }
   GLOBAL::eventDispatcher().dispatchEvent(BuildingEvent(BuildingEvent::UPGRADED, this));
 }
@@ -199,8 +209,7 @@ void BFOUNDATION::FortifyB() {
   _helpList.clear();
   Update();
   if (inBuildMode() && _class == "tower") {
-    GLOBAL::_selectedBuilding() = this;
-    GLOBAL::Message(KEYS::Get("msg_inactivefortify"), KEYS::Get("btn_speedup"));
+    offerTowerSpeedUp(*this, "msg_inactivefortify");
   }
 }
 

@@ -47,6 +47,14 @@ void laterReal(double seconds, void (*step)()) { GLOBAL::tweener().delayedCall(s
 
 ASHDEEPPORTAL* emergencePortal() { return dynamic_cast<ASHDEEPPORTAL*>(ASHDEEPPORTAL::building()); }
 
+// The focus on the portal hides the bars; a raid's clean-up shows them again. A rise that
+// ends without a raid shows them itself (on the own yard only: a load elsewhere sets its own).
+void restoreBars() {
+  if (!emergenceBuildMode()) return;
+  UI2::Show("top");
+  UI2::Show("bottom");
+}
+
 }  // namespace
 
 int Emergence::TownHallLevel() { return townHallLevel(); }
@@ -144,7 +152,7 @@ void Emergence::FocusOnPortal() {
 }
 
 void Emergence::afterFocus() {
-  if (!ShouldShowPortal()) return;
+  if (!ShouldShowPortal()) return restoreBars();
   if (state().lastLevel != 0) return raisePortal();
   const auto dialogue = ASHDEEP_EMERGENCE_POPUPS::ShowDialogue(0);
   if (!dialogue) return raisePortal();
@@ -157,21 +165,22 @@ void Emergence::afterFocus() {
 }
 
 void Emergence::raisePortal() {
-  if (!ShouldShowPortal()) return;
+  if (!ShouldShowPortal()) return restoreBars();
   ASHDEEPPORTAL* p = emergencePortal();
-  if (!p) return;
+  if (!p) return restoreBars();
   p->Show();
   p->SetLevel(GetUpgradeLevel());
   // Stored at once, before any raid, so a reload during the raid does not rise again.
   GLOBAL::StatSet(_LAST_LEVEL_LABEL, static_cast<double>(p->_lvl.Get()), false);
   GLOBAL::StatSet(_LAST_TIME_LABEL, std::floor(state().currentDate), false);
   BASE::Save(0, false, true);
-  if (!IsYardReadyForRaid()) return;
+  // A yard too damaged for a raid gets none: the rise ends here.
+  if (!IsYardReadyForRaid()) return restoreBars();
   UI2::Show("warning");
   if (const auto& banner = UI2::_warning()) banner->Update(KEYS::Get(_WARNING_KEY), 26);
   BASE::Shake(_SHAKE_AMOUNT);
   laterReal(_ATTACK_DELAY, [] {
-    if (!ShouldShowPortal()) return;
+    if (!ShouldShowPortal()) return restoreBars();
     isAttackActive() = true;
     ASHDEEP_EMERGENCE_POPUPS::ShowWarning(state().lastLevel);
   });

@@ -60,7 +60,12 @@ void MapRoomManager::Show() {
   const bool working = room && room->_canFunction;
   if ((!BASE::isMainYard() || working || mode != "build") && (mode == "help" || !isOpen)) {
     GLOBAL::WaitShow(KEYS::Get("newmap_opening"));
-    if (isOpen) Hide();
+    // Closing drops the cells and the replies on their way, so the map opened again asks for
+    // them afresh; else the opening waits for replies that were thrown away.
+    if (isOpen) {
+      Hide();
+      if (map) map->Setup();
+    }
     GLOBAL::_showMapWaiting() = 1;
     return;
   }

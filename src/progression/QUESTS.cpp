@@ -297,7 +297,10 @@ void QUESTS::Hide(Event*) {
   State& s = state();
   if (!s.open) return;
   s.open = false;
-  POPUPS::Next();
+  // The queue's own window closes only when it is the one being hidden (the mission details
+  // the mission list queued); a quest window of our own leaves a queued window, such as the
+  // collected window its last collect pushed, standing.
+  if (!s.mc || !POPUPS::currentWindow()) POPUPS::Next();
   if (s.mc) {
     GLOBAL::BlockerRemove();
     if (auto parent = s.mc->parent()) parent->removeChild(s.mc);

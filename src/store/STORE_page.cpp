@@ -26,6 +26,12 @@ value::Json pageReply(const std::string& text) {
 void STORE::SocialCreditPurchase(const std::string& code) {
   State& s = state();
   if (s.socialPurchaseWaiting) return;
+  // Without a hosting page nothing would ever answer: say so instead of waiting for good.
+  if (GLOBAL::_local()) {
+    PLEASEWAIT::Hide();
+    GLOBAL::Message(KEYS::Get("msg_pagepaymentlocal"));
+    return;
+  }
   s.socialPurchaseWaiting = true;
   s.socialPurchaseItemCode = code;
   GLOBAL::CallJS("kq.fbcBuyItem", value::Json::array({code, "fbcBuyItem"}));

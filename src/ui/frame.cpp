@@ -63,6 +63,12 @@ bool frame2::wantsHelpButton(bool closeButton) const {
 
 FramedWindow* frame::window() const { return dynamic_cast<FramedWindow*>(parent()); }
 
+FramedWindow* frame::enclosingWindow() const {
+  for (DisplayObjectContainer* p = parent(); p; p = p->parent())
+    if (auto* w = dynamic_cast<FramedWindow*>(p)) return w;
+  return nullptr;
+}
+
 Rect frame::layoutRect() const { return {x(), y(), artWidth() * scaleX(), artHeight() * scaleY()}; }
 
 clips::LibraryClipPtr frame::element(const std::string& name) const {
@@ -182,6 +188,9 @@ void frame::BtnClose() {
   } else if (_customCloseFunction) {
     CloseFunction fn = _customCloseFunction;
     fn();
+  } else if (FramedWindow* outer = enclosingWindow(); outer && outer->offersHide()) {
+    // A frame drawn inside the window's art clip closes the window that art belongs to.
+    outer->Hide();
   } else {
     POPUPS::Next();
   }

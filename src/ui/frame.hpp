@@ -88,6 +88,8 @@ class frame : public clips::LibraryClip {
   virtual bool wantsHelpButton(bool closeButton) const;
 
   FramedWindow* window() const;
+  // The nearest window among the frame's ancestors (its art clip may stand between them).
+  FramedWindow* enclosingWindow() const;
   std::shared_ptr<Sprite> holderFor(const clips::LibraryClipPtr& image, const std::string& name,
                                     void (frame::*click)());
   void placeArt();

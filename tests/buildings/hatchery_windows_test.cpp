@@ -3,6 +3,7 @@
 // texts, the menu button that opens which window, open and close.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,41 @@ TEST_F(HatcheryPopupTest, AQueueAndAMonsterInProductionDrawnHeadless) {
   const BitmapData& frame = presenter.lastFrame();
   EXPECT_NE(frame.getPixel32(frame.width() / 2, frame.height() / 2), 0xFF6B8E4Eu);
   HATCHERY::Hide();
+}
+
+// The window where the game places it on the small stage: its close box inside the stage, and
+// a press there closes the window.
+TEST_F(HatcheryPopupTest, ItsCloseBoxStandsOnTheStageAndAPressThereClosesIt) {
+  BUILDING13& h = busy(Json::array());
+  h._canFunction = true;
+  auto stage = std::make_shared<Stage>();
+  stage->addChild(GLOBAL::_layerWindows());
+  GLOBAL::_SCREEN() = Rect{0, 0, static_cast<double>(stage->stageWidth()), static_cast<double>(stage->stageHeight())};
+  HATCHERY::Show(h);
+  ASSERT_TRUE(HATCHERY::_open());
+  window = HATCHERY::_mc();
+  window->setPosition(stage->stageWidth() / 2.0, stage->stageHeight() / 2.0 - 50);
+  window->setScaleX(1);
+  window->setScaleY(1);
+  std::shared_ptr<DisplayObject> close;
+  std::function<void(const DisplayObjectContainer&)> find = [&](const DisplayObjectContainer& in) {
+    for (int i = 0; i < in.numChildren() && !close; ++i) {
+      const auto c = in.getChildAt(i);
+      if (c->name() == "bClose" && c->visible()) close = c;
+      if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(c)) find(*inner);
+    }
+  };
+  find(*window);
+  ASSERT_TRUE(close) << "the frame has its close box";
+  const Rect box = close->getBounds(stage.get());
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.x + box.width, stage->stageWidth()) << "the close box is whole on the stage";
+  const double px = box.x + box.width / 2, py = box.y + box.height / 2;
+  stage->injectMouseMove(px, py);
+  stage->injectClick(px, py);
+  EXPECT_FALSE(HATCHERY::_open()) << "the close box closes the window";
+  EXPECT_EQ(window->parent(), nullptr);
 }
 
 TEST_F(HatcheryWindowTest, TheMenuButtonOpensTheHatcheryWindowOrWhileACentreStandsTheCentres) {

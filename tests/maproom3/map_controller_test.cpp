@@ -18,6 +18,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/json.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/PLEASEWAIT.hpp"
 #include "support/game_roots.hpp"
 
 namespace qf {
@@ -429,6 +430,29 @@ TEST_F(HexMapControllerTest, TheGameOpensTheMapOnItsOneSecondClockOnceReady) {
     return map.isOpen();
   }));
   EXPECT_EQ(GLOBAL::_showMapWaiting(), 0);
+}
+
+TEST_F(HexMapControllerTest, AskedForAgainWhileOpenOnAFriendsYardTheMapOpensAgain) {
+  MapRoom3& map = login(headerUrl());
+  ASSERT_TRUE(storeComplete(map));
+  loadTileSet();
+  GLOBAL::setMode("help");
+  GLOBAL::_flags()["maproom2"] = 1;
+  const auto openNow = [&] {
+    return waitFor([&] {
+      map.TickFast();
+      GLOBAL::Tick();
+      return map.isOpen() && !GLOBAL::_showMapWaiting();
+    });
+  };
+  MapRoomManager::instance().SetupAndShow();
+  ASSERT_TRUE(openNow()) << "the first opening";
+  // The page's "openmap" call or a window's map button asks again while it is open.
+  GLOBAL::ShowMap();
+  EXPECT_FALSE(map.isOpen()) << "closed to be opened again";
+  ASSERT_TRUE(openNow()) << "opened again, not left under the opening box";
+  EXPECT_FALSE(PLEASEWAIT::_mc() && PLEASEWAIT::_mc()->parent()) << "the opening box is gone";
+  GLOBAL::setMode("build");
 }
 
 TEST_F(HexMapControllerTest, ThreeFailedInitialRequestsEndTheWaitAndTheNextOpeningStartsAgain) {

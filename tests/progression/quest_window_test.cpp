@@ -289,3 +289,42 @@ TEST_F(QuestWindowTest, APictureForAReplacedPanelIsDropped) {
 
 }  // namespace
 }  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+// A press at the middle of what the player sees of the object, through the stage's hit test.
+void pressOnScreen(const DisplayObject& target) {
+  Stage& stage = *GLOBAL::stage();
+  const Rect r = target.getBounds(&stage);
+  const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+  stage.injectMouseMove(x, y);
+  stage.injectClick(x, y);
+}
+
+TEST_F(QuestWindowTest, TheLastCollectLeavesTheCollectedWindowItQueuedStanding) {
+  QuestRecord fed = quest("A", 0);
+  fed.streamTitle = "A_stream";
+  table({fed});
+  QUESTS::_completed() = Json{{"A", 1}};
+  QUESTSPOPUP& w = open();
+  run(400);
+  pressOnScreen(*collect(w));
+  EXPECT_EQ(QUESTS::completion("A"), 2);
+  EXPECT_FALSE(QUESTS::_open()) << "the last collect closes the quest window";
+  const DisplayObjectPtr collected = POPUPS::currentWindow();
+  ASSERT_TRUE(collected) << "the collected window is shown";
+  EXPECT_EQ(collected->parent(), GLOBAL::_layerTop().get());
+  EXPECT_TRUE(POPUPS::_open());
+  run(400);
+  // Its button is what the pointer reaches there, and it closes it.
+  const auto brag = std::dynamic_pointer_cast<DisplayObjectContainer>(collected)->getChildByName("bAction");
+  ASSERT_TRUE(brag);
+  pressOnScreen(*brag);
+  EXPECT_FALSE(POPUPS::_open());
+  EXPECT_EQ(POPUPS::currentWindow(), nullptr);
+  EXPECT_EQ(collected->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace qf::test

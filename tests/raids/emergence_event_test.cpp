@@ -220,6 +220,47 @@ TEST_F(EmergenceEventTest, AYardAtATenthOfItsHealthRisesFromZeroWithoutAQuakeAnd
   EXPECT_EQ(GLOBAL::StatGet("lastLevel"), 2);
 }
 
+// The camera's move to the portal hides the bars; a rise that brings no raid shows them again.
+TEST_F(EmergenceEventTest, ARiseThatBringsNoRaidGivesTheBarsBack) {
+  const auto damage = [] {
+    for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) b->setHealth(b->maxHealth() * 0.09);
+  };
+  struct Case {
+    const char* what;
+    int stage;
+    bool damagedDuringTheWait;
+  };
+  for (const Case& c : {Case{"the first rise on a damaged yard", 0, false},
+                        Case{"a later stage whose yard falls during the wait", 2, true}}) {
+    openYard(5);
+    camera.clear();
+    UI2::Show("top");
+    UI2::Show("bottom");
+    if (!c.damagedDuringTheWait) damage();
+    stage(c.stage, c.stage == 0 ? 0 : kDuring - 2 * kHalfDay);
+    clock->setDeviceSeconds(kDuring);
+    ASSERT_TRUE(Event_::Initialize()) << c.what;
+    if (c.damagedDuringTheWait) damage();
+    wait(4);
+    ASSERT_EQ(camera.size(), 1u) << c.what;
+    if (c.stage == 0) {
+      EXPECT_FALSE(UI2::state()._showTop) << c.what << ": hidden while the leader speaks";
+      const auto dialogue = std::dynamic_pointer_cast<DisplayObjectContainer>(POPUPS::currentWindow());
+      ASSERT_TRUE(dialogue) << c.what;
+      const auto next = dialogue->getChildByName("bAction");
+      ASSERT_TRUE(next) << c.what;
+      const Rect r = next->getBounds(GLOBAL::stage().get());
+      GLOBAL::stage()->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+      GLOBAL::stage()->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+      wait(4);
+    }
+    EXPECT_EQ(portalLevel(), c.stage + 1) << c.what;
+    EXPECT_FALSE(ASHDEEP_EMERGENCE_POPUPS::state().warning) << c.what << ": no raid";
+    EXPECT_TRUE(UI2::state()._showTop) << c.what << ": the top bar is back";
+    EXPECT_TRUE(UI2::state()._showBottom) << c.what << ": the bottom menu is back";
+  }
+}
+
 TEST_F(EmergenceEventTest, TheFirstVisitIntroducesThePortalThenRaisesStoresShakesAndWarns) {
   stage(0, 0);
   EXPECT_TRUE(Event_::Initialize());

@@ -15,6 +15,8 @@
 #include "support/emergence_over.hpp"
 #include "platform/display/presenters.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "rendering/MAP.hpp"
+#include "rendering/RasterData.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
@@ -126,6 +128,74 @@ TEST_F(BuildingInfoYard, APressOnTheTownHallOpensThePanelAtTheClickPoint) {
   for (int i = 0; i < 5; ++i) frame();
   ASSERT_TRUE(BUILDINGINFO::isOpen());
   shoot("building-info-harvester.png");
+}
+
+// Where a building's top picture is drawn, in stage pixels; empty before it has arrived.
+Rect drawnTop(const BFOUNDATION& b) {
+  const RasterDataPtr& item = b._rasterData[BFOUNDATION::_RASTERDATA_TOP];
+  if (!item || !item->visible()) return {};
+  const auto* bitmap = std::get_if<BitmapDataPtr>(&item->data());
+  if (!bitmap || !*bitmap) return {};
+  const Point& off = b._offsets[BFOUNDATION::_RASTERDATA_TOP];
+  const auto& tops = MAP::_BUILDINGTOPS();
+  const Point a = tops->localToGlobal({b.x + off.x, b.y + off.y});
+  const Point z = tops->localToGlobal({b.x + off.x + (*bitmap)->width(), b.y + off.y + (*bitmap)->height()});
+  return {a.x, a.y, z.x - a.x, z.y - a.y};
+}
+
+// A press at the middle of a building's lower picture half reaches that building, or one drawn
+// in front of it at that point: what the player sees there is what the click opens. At the
+// yard's scale and zoomed out.
+TEST_F(BuildingInfoYard, APressWhereABuildingIsDrawnReachesThatBuilding) {
+  DevServer& server = serve();
+  server.setClock(3000000);
+  const DevServer::Player ada = server.addPlayer("ada");
+  server.seedPlayer(ada.id, 1, 205);
+  server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+  endEmergence(server, ada.id);
+  runTimers();
+  start(settingsFor(server, ada.token));
+  ASSERT_TRUE(runUntil(yardOpen, 30000));
+  ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
+  writeShotOnceDrawn("yard_building_hits.png");
+  while (POPUPS::currentWindow()) POPUPS::Next();
+  frame();
+  for (const bool zoomedOut : {false, true}) {
+    if (zoomedOut) {
+      GLOBAL::Zoom();
+      frames(40);
+    }
+    int checked = 0;
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+      if (!b || !b->_mcHit || !b->_mcHit->parent() || !b->_mcHit->mouseEnabled()) continue;
+      const Rect drawn = drawnTop(*b);
+      if (drawn.width < 4 || drawn.height < 4) continue;
+      const Point at{std::round(drawn.x + drawn.width / 2), std::round(drawn.y + drawn.height * 0.75)};
+      if (at.x < 0 || at.y < 0 || at.x >= stage->stageWidth() || at.y >= stage->stageHeight()) continue;
+      const DisplayObject* hit = stage->hitTarget(at.x, at.y);
+      // The bars and windows stand over the yard; a point under them is not the yard's.
+      bool onYard = false;
+      for (const DisplayObject* o = hit; o && !onYard; o = o->parent()) onYard = o == GLOBAL::_layerMap().get();
+      if (!onYard && hit != stage.get()) continue;
+      BFOUNDATION* reached = nullptr;
+      for (BFOUNDATION* o : InstanceManager::getInstancesByClass<BFOUNDATION>())
+        if (o && o->_mcHit.get() == hit) reached = o;
+      if (reached == b) {
+        ++checked;
+        continue;
+      }
+      // Another building may stand in front there; then the point is on its picture too.
+      ASSERT_TRUE(reached) << "type " << b->_type << " at " << at.x << "," << at.y << (zoomedOut ? " zoomed out" : "")
+                           << ": the press reaches no building";
+      const Rect front = drawnTop(*reached);
+      EXPECT_TRUE(at.x >= front.x && at.x < front.x + front.width && at.y >= front.y && at.y < front.y + front.height &&
+                  reached->_rasterData[BFOUNDATION::_RASTERDATA_TOP]->depth() > b->_rasterData[BFOUNDATION::_RASTERDATA_TOP]->depth())
+          << "type " << b->_type << " at " << at.x << "," << at.y << (zoomedOut ? " zoomed out" : "")
+          << " reaches type " << reached->_type << ", which is not drawn in front there";
+      ++checked;
+    }
+    EXPECT_GT(checked, 10) << (zoomedOut ? "zoomed out" : "at the yard's scale");
+  }
 }
 
 }  // namespace

@@ -395,16 +395,24 @@ Reply save(Call& c, YardRoot root) {
   return Reply::json(reply);
 }
 
+// A refresh names its yard by the base id the yard's load answered with; as in the load, the
+// main yard's map id stands for the main yard the store keeps as yard 0.
+std::int64_t pagedBase(const Call& c, std::int64_t self) {
+  const std::int64_t base = number(c.field("baseid"));
+  return self != 0 && base == mainYardMapId(self) ? 0 : base;
+}
+
 Reply page(Call& c, YardRoot root) {
   const std::int64_t self = c.player ? c.player->id : 0;
-  const Json record = readYard(c.ctx.store, root, self, number(c.field("baseid")));
-  const Json now = loadReply(record, self, number(c.field("baseid")), c.ctx.now());
+  const std::int64_t base = pagedBase(c, self);
+  const Json record = readYard(c.ctx.store, root, self, base);
+  const Json now = loadReply(record, self, base, c.ctx.now());
   Json reply{{"error", 0},
              {"flags", now["flags"]},
              {"unreadmessages", now.value("unreadmessages", Json(0))},
              {"protected", now.value("protected", Json(0))},
              {"resources", now["resources"]},
-             {"updates", laterUpdates(c, root, self, number(c.field("baseid")))}};
+             {"updates", laterUpdates(c, root, self, base)}};
   // The same flags as the yard's load: a refresh must not switch off what the server runs with.
   applyServerFlags(reply, c.ctx.options.flags);
   applyPageFlags(c.ctx.store, reply);
@@ -414,7 +422,7 @@ Reply page(Call& c, YardRoot root) {
   // The alliance power-ups of the yard's side and of an attacker's side, as the yard holds them.
   for (const char* key : {"buildingresources", "powerups", "attpowerups"})
     if (record.contains(key)) reply[key] = record[key];
-  if (root == YardRoot::Base && self != 0) addAllianceFields(c.ctx, reply, self, self, number(c.field("baseid")) == 0);
+  if (root == YardRoot::Base && self != 0) addAllianceFields(c.ctx, reply, self, self, base == 0);
   return Reply::json(reply);
 }
 
