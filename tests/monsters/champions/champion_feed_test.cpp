@@ -74,7 +74,8 @@ TEST_F(ChampionFeedTest, TheWalkingAreEatenFirstAndTheRestComeOutOfTheHousing) {
     EXPECT_GE(m->y(), house.y + 65);
     EXPECT_LE(m->y(), house.y + 115);
   }
-  EXPECT_EQ(messages(), std::vector<std::string>{"msg_champion_feeding"});
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "Your champion gobbles up its meal! Keep feeding it to help it evolve. Its next meal is due in 23 hrs 0 min "});
 }
 
 TEST_F(ChampionFeedTest, OneMonsterShortFeedsNothing) {
@@ -86,7 +87,8 @@ TEST_F(ChampionFeedTest, OneMonsterShortFeedsNothing) {
   housed("C1", 29);
   const std::size_t before = CREATURES::_creatures().size();
   c.FeedGuardian("G2", 1, false);
-  EXPECT_EQ(messages(), std::vector<std::string>{"msg_champion_morecreatures"});
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "Your champion is picky: it needs more healthy monsters from your housing before it will eat."});
   EXPECT_EQ(inRoster("C1"), 29);
   EXPECT_EQ(CREATURES::_creatures().size(), before);
   EXPECT_EQ(CREATURES::_guardian()->_feeds.Get(), 0);
