@@ -22,6 +22,7 @@
 #include "shell/LOGGER.hpp"
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/drawn_keys.hpp"
 #include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
@@ -527,6 +528,48 @@ TEST_F(HaltingWindows, TheStandaloneClientOffersRestart) {
     click(b);
   }
   EXPECT_EQ(restarts, 2);
+}
+
+// --- what the windows draw ---
+
+// Every canned window, opened the way the game opens it, draws texts, never the keys that
+// name them.
+TEST_F(HaltingWindows, NoCannedWindowDrawsALanguageKey) {
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Row rows[] = {
+      {"rate", [] { POPUPS::DisplayRate(); }},
+      {"please buy", [] { POPUPS::DisplayPleaseBuy("TH"); }},
+      {"all workers busy", [] { POPUPS::DisplayWorker(1, 3); }},
+      {"idle, with gifts", [] {
+         GLOBAL::_canGift() = true;
+         POPUPS::Gift(true);
+       }},
+      {"invite, no friends", [] {
+         GLOBAL::_canGift() = false;
+         POPUPS::Gift(true);
+       }},
+      {"invite", [] { POPUPS::Invite(true); }},
+      {"welcome", [] {
+         GLOBAL::_flags()["fanfriendbookmarkquests"] = 1;
+         POPUPS::DisplayWelcome(nullptr);
+       }},
+      {"time-out", [] { POPUPS::Timeout(); }},
+      {"no connection", [] { POPUPS::NoConnection(); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    closeAll();
+    GLOBAL::_layerTop()->removeChildren();
+    r.open();
+    const DisplayObject* window = POPUPS::currentWindow().get();
+    if (!window && GLOBAL::_layerTop()->numChildren() > 0) window = GLOBAL::_layerTop().get();
+    ASSERT_TRUE(window) << "nothing opened";
+    for (const test::DrawnKey& k : test::drawnKeys(*window))
+      ADD_FAILURE() << k.path << " draws the key \"" << k.key << "\" (" << k.text << ")";
+  }
 }
 
 }  // namespace
