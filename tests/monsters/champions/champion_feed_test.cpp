@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "cage_fixture.hpp"
+#include "platform/display/image_codec.hpp"
+#include "platform/display/stage.hpp"
 #include "rendering/MAP.hpp"
 
 namespace qf {
@@ -38,6 +43,18 @@ class ChampionFeedTest : public CageTest {
   }
   static MonsterBase& walking(const std::string& id, const char* behaviour, Point at) {
     return *CREATURES::Spawn(id, MAP::_BUILDINGTOPS(), behaviour, at, 0);
+  }
+  // The message boxes as drawn on a stage of their own, kept in the shots folder.
+  static void keepMessageShot(const std::string& name) {
+    auto stage = std::make_shared<Stage>();
+    stage->setColor(0x1F3F5F);
+    stage->addChild(GLOBAL::_layerTop());
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    GLOBAL::_layerTop()->removeFromParent();
   }
 };
 
@@ -76,6 +93,7 @@ TEST_F(ChampionFeedTest, TheWalkingAreEatenFirstAndTheRestComeOutOfTheHousing) {
   }
   EXPECT_EQ(messages(), std::vector<std::string>{
                             "Your champion gobbles up its meal! Keep feeding it to help it evolve. Its next meal is due in 23 hrs 0 min "});
+  keepMessageShot("texts-champion-feeding.png");
 }
 
 TEST_F(ChampionFeedTest, OneMonsterShortFeedsNothing) {
