@@ -35,30 +35,28 @@ TEST_F(AcademyTest, AStartRefusesWithTheFirstFailingCheck) {
     const char* status;
   };
   const Case cases[] = {
-      {"the academy trains another kind", "C1", [](AcademyTest& t) { t.school->_upgrading = "C2"; }, "acad_err_busy",
-       "acad_status_level"},
-      {"no academy for the window", "C1", [](AcademyTest&) { ACADEMY::_building() = nullptr; }, "acad_err_busy",
-       "acad_status_level"},
-      {"the kind in training", "C1", [](AcademyTest& t) { t.record("C1").time = kStart + 50; }, "acad_err_training",
-       "acad_err_trainingstatus"},
-      {"a locked kind", "C2", [](AcademyTest&) {}, "acad_err_locked", "acad_err_locked"},
+      {"the academy trains another kind", "C1", [](AcademyTest& t) { t.school->_upgrading = "C2"; }, "The academy is busy", "Level 1"},
+      {"no academy for the window", "C1", [](AcademyTest&) { ACADEMY::_building() = nullptr; }, "The academy is busy", "Level 1"},
+      {"the kind in training", "C1", [](AcademyTest& t) { t.record("C1").time = kStart + 50; }, "Training to level 2",
+       "Training to level 2, 50s left"},
+      {"a locked kind", "C2", [](AcademyTest&) {}, "Unlock it in the locker first", "Unlock it in the locker first"},
       {"C15 at its highest level", "C15",
        [](AcademyTest& t) {
          unlock("C15");
          t.record("C15").level = 5;
          t.school->_lvl.Set(5);
        },
-       "acad_err_fullytrained", "acad_err_lfullytrained"},
-      {"a level-4 kind in a level-3 academy", "C1", [](AcademyTest& t) { t.record("C1").level = 4; }, "acad_err_upgrade",
-       "acad_err_upgrade"},
+       "Fully trained", "Fully trained at level 5"},
+      {"a level-4 kind in a level-3 academy", "C1", [](AcademyTest& t) { t.record("C1").level = 4; }, "Upgrade your academy",
+       "Upgrade your academy"},
       {"the same on an Ashdeep yard", "IC1",
        [](AcademyTest& t) {
          BASE::yardType() = EnumYardType::ASHDEEP_YARD;
          unlock("IC1");
          t.record("IC1").level = 4;
        },
-       "acad_err_fullytrained", "acad_err_lfullytrained"},
-      {"too little putty", "C1", [](AcademyTest&) { putty(3999); }, "acad_err_putty", "acad_err_putty"},
+       "Fully trained", "Fully trained at level 4"},
+      {"too little putty", "C1", [](AcademyTest&) { putty(3999); }, "Not enough putty", "Not enough putty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +109,7 @@ TEST_F(AcademyTest, ASavedEndOf3600FinishesAnHourAfterTheLoad) {
   EXPECT_FALSE(record("C1").duration);
   EXPECT_TRUE(school->_upgrading.empty()) << "the academy is free again";
   ASSERT_EQ(monsterPopups().size(), 1u);
-  EXPECT_EQ(monsterPopups()[0]->text, "acad_pop_complete");
+  EXPECT_EQ(monsterPopups()[0]->text, "Your Pokey finished its training!");
   EXPECT_EQ(monsterPopups()[0]->image, "C1-150.png");
 }
 
@@ -169,7 +167,8 @@ TEST_F(AcademyTest, TheBuildingKeepsItsKindInItsRecordAndRefusesWhileTraining) {
   EXPECT_EQ(b.Export()->value("upg", Json()), "C12");
   EXPECT_FALSE(b.Upgrade());
   b.Recycle();
-  EXPECT_EQ(messages(), (std::vector<std::string>{"acad_err_cantupgrade", "acad_err_cantrecycle"}));
+  EXPECT_EQ(messages(), (std::vector<std::string>{"The academy cannot be upgraded while it is training a monster.",
+                                                  "The academy cannot be recycled while it is training a monster."}));
   record("C12").level = 2;  // its training ended elsewhere: a click forgets it
   b.Click();
   EXPECT_TRUE(b._upgrading.empty());

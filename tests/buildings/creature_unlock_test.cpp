@@ -32,7 +32,7 @@ TEST_F(CreatureUnlockTest, AnUnlockUnderTheOverdriveEndsOnThe120thTick) {
   EXPECT_EQ(ACHIEVEMENTS::_stats()["unlock_monster"], 1);
   const auto popups = monsterPopups();
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups[0]->text, "pop_unlock_complete");
+  EXPECT_EQ(popups[0]->text, "The Pokey is unlocked! Hatch it in the Hatchery.");
   EXPECT_EQ(popups[0]->image, "C1-150.png");
 }
 
@@ -44,7 +44,7 @@ TEST_F(CreatureUnlockTest, AStartChargesWritesTheEntryAndTheSpeedUpsMoveItsEnd) 
   EXPECT_EQ(CREATURELOCKER::_lockerData()["C2"], (Json{{"t", 1}, {"s", kStart}, {"e", kStart + 3600}}));
   EXPECT_EQ(CREATURELOCKER::_unlocking(), "C2");
   ASSERT_EQ(monsterPopups().size(), 1u);
-  EXPECT_EQ(monsterPopups()[0]->text, "pop_unlock_start");
+  EXPECT_EQ(monsterPopups()[0]->text, "Unlocking Octoooze. It will be ready in 1 hr 0 min ");
 
   GLOBAL::_selectedBuilding() = &b;
   STORE::BuyB("SP1");
@@ -111,11 +111,14 @@ TEST_F(CreatureUnlockTest, StartRefusesInOrderAndChangesNothing) {
   };
   const Case cases[] = {
       {"a kind in the record", "C1", [] {}, {}},
-      {"a kind above the locker's level", "C5", [] {}, {"mon_upgradelocker"}},
-      {"too little putty", "C2", [] { putty(7999); }, {"mon_upgradelocker", "mon_needputty"}},
+      {"a kind above the locker's level", "C5", [] {}, {"Upgrade the Monster Locker to level 2 to unlock this monster."}},
+      {"too little putty", "C2", [] { putty(7999); }, {"Upgrade the Monster Locker to level 2 to unlock this monster.",
+        "You need more putty to unlock this monster. Get some from the store?"}},
       {"another unlock running", "C2",
        [] { CREATURELOCKER::_unlocking() = "C3"; },
-       {"mon_upgradelocker", "mon_needputty", "mon_alreadyunlocking"}},
+       {"Upgrade the Monster Locker to level 2 to unlock this monster.",
+        "You need more putty to unlock this monster. Get some from the store?",
+        "The Monster Locker is already unlocking a monster. Finish that one first?"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,9 +155,9 @@ TEST_F(CreatureUnlockTest, TheLockerRefusesUpgradeAndRecyclingDuringAnUnlock) {
   ASSERT_TRUE(CREATURELOCKER::Start("C2"));
   const std::int64_t charged = puttyLeft();
   EXPECT_FALSE(b.Upgrade());
-  EXPECT_EQ(messages(), std::vector<std::string>{"cloc_err_cantupgrade"});
+  EXPECT_EQ(messages(), std::vector<std::string>{"The Monster Locker cannot be upgraded while it is unlocking Octoooze."});
   b.Recycle();
-  EXPECT_EQ(messages().back(), "cloc_err_cantrecycle");
+  EXPECT_EQ(messages().back(), "The Monster Locker cannot be recycled while it is unlocking Octoooze.");
   EXPECT_TRUE(CREATURELOCKER::_lockerData().contains("C2")) << "only asked";
   const double recycleRefund = value::toNumber(b.RecycleCost()["r3"]);
   lastBox()->Action();  // goes on: the unlock is cancelled and refunded first

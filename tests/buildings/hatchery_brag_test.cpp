@@ -12,6 +12,7 @@
 #include "platform/core/page_bridge.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 
 namespace qf::test {
@@ -25,7 +26,7 @@ class ProductionBragTest : public HatcheryTest {
     HatcheryTest::SetUp();
     page = std::make_shared<RecordingPageBridge>();
     GLOBAL::setPageBridge(page);
-    KEYS::languageFileJson() = Json::object();
+    useEnglish();
     KEYS::_setup() = true;
     TUTORIAL::_stage() = 205;
   }
@@ -45,14 +46,16 @@ TEST_F(ProductionBragTest, BuiltAndUpgradedWindowsPostTheirStories) {
     Json story;
   };
   const std::vector<Case> cases = {
-      {13, false, Json::array({"build-ha", "pop_hatbuilt_streamtitle", "pop_hatbuilt_body", "build-hatchery.png"})},
-      {13, true, Json::array({"upgrade-ha-2", "pop_hatupgraded_streamtitle", "pop_hatupgraded_body",
+      {13, false, Json::array({"build-ha", "I built a Hatchery!",
+                              "Your hatchery is ready. Fill it with putty and hatch monsters for your army.", "build-hatchery.png"})},
+      {13, true, Json::array({"upgrade-ha-2", "My Hatchery reached level 2!", "Your hatchery is now level 2 and hatches monsters faster.",
                               "upgrade-hatchery.png"})},
-      {16, false, Json::array({"build-hcc", "pop_hccbuilt_streamtitle", "pop_hccbuilt_streambody",
+      {16, false, Json::array({"build-hcc", "I built a Hatchery Control Centre!", "My hatcheries now work as one.",
                                "build-hatcherycontrolcenter.png"})},
-      {9, false, Json::array({"build-mjl", "pop_juicerbuilt_streamtitle", "pop_juicerbuilt_streambody",
+      {9, false, Json::array({"build-mjl", "I built a Monster Juicer!", "Nothing goes to waste in my yard.",
                               "build-monsterjuiceloosener.png"})},
-      {9, true, Json::array({"upgrade-fl-2", "pop_juicerupgraded_streamtitle", "pop_juicerupgraded_streambody",
+      {9, true, Json::array({"upgrade-fl-2", "My Monster Juicer reached level 2!",
+                             "More goo from every monster I juice.",
                              "upgrade-monsterjuiceloosener.png"})},
   };
   for (const Case& c : cases) {
@@ -66,7 +69,7 @@ TEST_F(ProductionBragTest, BuiltAndUpgradedWindowsPostTheirStories) {
     }
     const auto shown = windows();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(pressBrag(*shown[0], *page, KEYS::Get("btn_brag")), Json::array({"sendFeed", c.story}));
+    EXPECT_EQ(pressBrag(*shown[0], *page, "Brag"), Json::array({"sendFeed", c.story}));
   }
 }
 

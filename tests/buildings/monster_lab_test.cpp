@@ -40,7 +40,7 @@ TEST_F(MonsterLabTest, CanPowerupAnswersWithTheFirstFailingCheck) {
       {"no academy record", 3, [](MonsterLabTest&) { GLOBAL::player()->m_upgrades.erase("C3"); }, "C3", 1, "Not Unlocked"},
       {"fully powered up", 1, [](MonsterLabTest& t) { t.record("C3").powerup = 3; }, "C3", 3, "Fully Powered Up"},
       {"a record but locked", 3, [](MonsterLabTest& t) { t.record("C7").level = 5; }, "C7", 1, "Not Unlocked"},
-      {"too little putty", 3, [](MonsterLabTest&) { putty(47999); }, "C3", 1, "acad_err_putty"},
+      {"too little putty", 3, [](MonsterLabTest&) { putty(47999); }, "C3", 1, "Not enough putty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,7 +76,8 @@ TEST_F(MonsterLabTest, AFinishedPowerupLeavesOnlyItsLevelInTheRecord) {
   }());
   EXPECT_FALSE(l.Upgrade());
   l.Recycle();
-  EXPECT_EQ(messages(), (std::vector<std::string>{"lab_err_cantupgrade", "lab_err_cantrecycle"}));
+  EXPECT_EQ(messages(), (std::vector<std::string>{"The lab cannot be upgraded while it is researching a power.",
+                                                  "The lab cannot be recycled while it is researching a power."}));
 
   GLOBAL::t() = kStart + 86399;
   l.Tick(1);
@@ -101,7 +102,7 @@ TEST_F(MonsterLabTest, ACancelAtTheCapRefundsAllOfIt) {
   const std::int64_t cap = puttyCap();
   putty(static_cast<double>(cap));
   l.CancelMonsterPowerup();
-  EXPECT_EQ(messages(), std::vector<std::string>{"lab_confirmcancel"});
+  EXPECT_EQ(messages(), std::vector<std::string>{"Stop researching Blink for your Bolt? All the putty comes back."});
   EXPECT_TRUE(l.powering()) << "only asked";
   lastBox()->Action();
   EXPECT_EQ(puttyLeft(), cap + 72000) << "a negative charge is not held to the cap";

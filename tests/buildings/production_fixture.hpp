@@ -10,6 +10,7 @@
 #include "buildings/MONSTERLAB.hpp"
 #include "hatchery_fixture.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "yard/OpenWindows.hpp"
 
@@ -19,6 +20,7 @@ class ProductionTest : public HatcheryTest {
  protected:
   void SetUp() override {
     HatcheryTest::SetUp();
+    useEnglish();
     CREATURELOCKER::Data(Json::object());
     // A silo gives the resources a cap of 10000 + 120000; goo for the hatcheries.
     restore({{"t", 6}, {"id", 3}, {"X", -400}, {"Y", 400}, {"l", 5}});

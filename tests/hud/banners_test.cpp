@@ -30,10 +30,6 @@ class BannersTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson().update(Json{{"ai_monsterbar_title", "Wild monsters are coming"},
-                                         {"ai_monsterbar_sendnow_btn", "Send now"},
-                                         {"bait_scareaway", "Scare away"},
-                                         {"wmi_surrenderbtn", "Surrender"}});
   }
   static void send(const DisplayObjectPtr& d, const char* type) {
     MouseEvent e(type);

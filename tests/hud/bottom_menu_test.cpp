@@ -103,7 +103,7 @@ TEST_F(BottomMenuTest, AMainYardWithoutAStoreGreysStoreButTheClickStillReachesTh
   EXPECT_FALSE(menu.bMap->Enabled());
   EXPECT_TRUE(menu.bQuests->Enabled());
   click(menu.bStore);
-  EXPECT_EQ(lastMessage(), "Build a store");
+  EXPECT_EQ(lastMessage(), "Build a store first!");
   EXPECT_TRUE(STORE::state().opened.empty());
   click(menu.bQuests);
   EXPECT_TRUE(QUESTS::_open());

@@ -18,6 +18,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/image_drain.hpp"
 #include "support/wait_limit.hpp"
@@ -31,26 +32,7 @@ class HudTest : public OpenYardTest {
 
   void SetUp() override {
     OpenYardTest::SetUp();
-    KEYS::languageFileJson() = Json{{"#r_twigs#", "Twigs"},
-                                    {"#r_pebbles#", "Pebbles"},
-                                    {"#r_putty#", "Putty"},
-                                    {"#r_goo#", "Goo"},
-                                    {"#r_bone#", "Bone"},
-                                    {"#r_coal#", "Coal"},
-                                    {"#r_sulfur#", "Sulfur"},
-                                    {"#r_magma#", "Magma"},
-                                    {"uitop_quillfen", "QUILLFEN"},
-                                    {"uitop_quillfenashdeep", "ASHDEEP"},
-                                    {"uitop_yardownershort", "#v1#' YARD"},
-                                    {"uitop_yardownerlong", "#v1#'S YARD"},
-                                    {"ui_needmoreroom", "Need more room"},
-                                    {"ash_ui_needmoreroom", "Need more vaults"},
-                                    {"str_notbuilt", "Build a store"},
-                                    {"ui_topbuildings", "Build"},
-                                    {"ui_topquests", "Quests"},
-                                    {"ui_topstore", "Store"},
-                                    {"ui_topmap", "Map"},
-                                    {"btn_kits", "Kits"}};
+    useEnglish();
     pointGameAtServer(server);
     net::HttpSettings hs;
     hs.allowedOrigins = {server.baseUrl()};

@@ -26,13 +26,6 @@ using Json = value::Json;
 
 class HudRootTest : public test::HudTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    Json& keys = KEYS::languageFileJson();
-    for (const auto& [k, v] : {std::pair{"global_days_short", "d"}, std::pair{"global_hours_short", "h"},
-                               std::pair{"global_minutes_short", "m"}, std::pair{"global_seconds_short", "s"}})
-      keys[k] = v;
-  }
   // A yard with its town hall and a built flinger, as its owner saved it.
   static std::string yardRecord() {
     return R"({"tutorialstage":205,"buildingdata":{"0":{"id":0,"t":14,"X":-70,"Y":0},)"
@@ -99,8 +92,6 @@ TEST_F(HudRootTest, TheOwnYardOpensWithTheTopBarAndTheBottomMenuShown) {
 }
 
 TEST_F(HudRootTest, ASecondPlayersYardHasTheVisitorPanelAndNeverTheBottomMenu) {
-  KEYS::languageFileJson()["btn_returnhome"] = "Return home";
-  KEYS::languageFileJson()["btn_endattack"] = "End attack";
   server.seedYard(owner.id, 0, yardRecord());
   const test::DevServer::Player host = server.addPlayer("Host");
   server.seedYard(host.id, 0, yardRecord());
@@ -373,8 +364,6 @@ TEST_F(HudRootTest, TheBannerSlidesInElasticallyAndOutWithABackSwing) {
 }
 
 TEST_F(HudRootTest, OneScareAwayPanelAtTheBottomRightInEitherForm) {
-  KEYS::languageFileJson()["bait_scareaway"] = "Scare away";
-  KEYS::languageFileJson()["wmi_surrenderbtn"] = "Surrender";
   setupHud();
   for (const auto& [part, label] : {std::pair{"scareAway", "Scare away"}, std::pair{"surrender", "Surrender"}}) {
     SCOPED_TRACE(part);

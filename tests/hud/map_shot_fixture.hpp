@@ -1,6 +1,6 @@
 #pragma once
-// A HUD fixture whose stage is presented headless with the English texts, for end-to-end map
-// pictures kept under the build's test-shots folder.
+// A HUD fixture whose stage is presented headless, for end-to-end pictures kept under the
+// build's test-shots folder.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,7 +16,6 @@ class MapShotTest : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     stage->setColor(0x1F3F5F);
     presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
     GLOBAL::_mr2TutorialId() = 2;  // the map's help seen: the opening shows the map alone

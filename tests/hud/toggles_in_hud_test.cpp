@@ -18,12 +18,6 @@ namespace {
 
 class TogglesInHudTest : public test::HudTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    for (const char* k : {"settings_fullscreenexit", "settings_fullscreenenter", "settings_zoomin", "settings_zoomout",
-                          "settings_saving", "settings_saved"})
-      KEYS::languageFileJson()[k] = std::string("~") + k;
-  }
   template <class T>
   static std::shared_ptr<T> icon(const char* name) {
     return UI2::_top()->child<T>(name);
@@ -49,13 +43,13 @@ TEST_F(TogglesInHudTest, InFullScreenTheZoomIconShowsThreeAndIgnoresClicksAndLea
   send(zoom, events::kClick);
   EXPECT_TRUE(GLOBAL::_zoomed());
   EXPECT_EQ(zoom->currentFrame(), 2);
-  EXPECT_EQ(hintText(*zoom), "~settings_zoomin");
+  EXPECT_EQ(hintText(*zoom), "Zoom in");
   send(zoom, events::kMouseOut);
   advance(500);
   EXPECT_EQ(MAP::_GROUND()->scaleX(), 0.5);
 
   send(full, events::kClick);
-  EXPECT_EQ(hintText(*full), "~settings_fullscreenexit");
+  EXPECT_EQ(hintText(*full), "Leave full screen");
   presentDisplayState();
   ASSERT_TRUE(GLOBAL::isFullScreen());
   EXPECT_FALSE(GLOBAL::_zoomed());
@@ -66,11 +60,11 @@ TEST_F(TogglesInHudTest, InFullScreenTheZoomIconShowsThreeAndIgnoresClicksAndLea
 
   // A click in full screen changes nothing; the hint names the zoom as it stands.
   send(zoom, events::kMouseOver);
-  EXPECT_EQ(hintText(*zoom), "~settings_zoomout");
+  EXPECT_EQ(hintText(*zoom), "Zoom out");
   send(zoom, events::kClick);
   EXPECT_FALSE(GLOBAL::_zoomed());
   EXPECT_EQ(zoom->currentFrame(), 3);
-  EXPECT_EQ(hintText(*zoom), "~settings_zoomout");
+  EXPECT_EQ(hintText(*zoom), "Zoom out");
   advance(500);
   EXPECT_EQ(MAP::_GROUND()->scaleX(), 1);
   send(zoom, events::kMouseOut);
@@ -78,10 +72,10 @@ TEST_F(TogglesInHudTest, InFullScreenTheZoomIconShowsThreeAndIgnoresClicksAndLea
   send(full, events::kClick);
   presentDisplayState();
   EXPECT_FALSE(GLOBAL::isFullScreen());
-  EXPECT_EQ(hintText(*full), "~settings_fullscreenenter");
+  EXPECT_EQ(hintText(*full), "Full screen");
   EXPECT_EQ(zoom->currentFrame(), 1);
   send(zoom, events::kMouseOver);
-  EXPECT_EQ(hintText(*zoom), "~settings_zoomout");
+  EXPECT_EQ(hintText(*zoom), "Zoom out");
   UI2::updateZoom();
   EXPECT_EQ(zoom->currentFrame(), 1);
 }
@@ -109,19 +103,19 @@ TEST_F(TogglesInHudTest, TheSavingHintTurnsToSavedOnceTheServerConfirmsWithoutTh
   BASE::Tick();
   ASSERT_EQ(save->currentFrame(), 1);
   send(save, events::kMouseOver);
-  EXPECT_EQ(hintText(*save), "~settings_saved");
+  EXPECT_EQ(hintText(*save), "Your yard is saved");
 
   BASE::Save(0, false, true);
   EXPECT_EQ(save->currentFrame(), 2);
   EventDispatcher::broadcast(events::kEnterFrame);
-  EXPECT_EQ(hintText(*save), "~settings_saving");
+  EXPECT_EQ(hintText(*save), "Saving...");
   ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }));
   EventDispatcher::broadcast(events::kEnterFrame);
-  EXPECT_EQ(hintText(*save), "~settings_saving");  // until the once-a-second tick sees it
+  EXPECT_EQ(hintText(*save), "Saving...");  // until the once-a-second tick sees it
   BASE::Tick();
   EXPECT_EQ(save->currentFrame(), 1);
   EventDispatcher::broadcast(events::kEnterFrame);
-  EXPECT_EQ(hintText(*save), "~settings_saved");
+  EXPECT_EQ(hintText(*save), "Your yard is saved");
   EXPECT_TRUE(save->hint()->parent() == save.get());
 }
 

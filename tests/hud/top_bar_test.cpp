@@ -235,7 +235,7 @@ TEST_F(TopBarTest, AnAshdeepYardShowsItsOwnNamesTopUpsAndWarning) {
   EXPECT_EQ(top->currentLabel(), "ibuild");
   EXPECT_EQ(text(*top, "mcR1.tName").text(), "Bone");
   EXPECT_EQ(text(*top, "mcR4.tName").text(), "Magma");
-  EXPECT_EQ(text(*top, "mcPoints.tName").text(), "ASHDEEP");
+  EXPECT_EQ(text(*top, "mcPoints.tName").text(), "QUILLFEN: ASHDEEP");
 
   top->Topup(2);
   ASSERT_FALSE(STORE::state().opened.empty());
@@ -244,7 +244,7 @@ TEST_F(TopBarTest, AnAshdeepYardShowsItsOwnNamesTopUpsAndWarning) {
   top->OverchargeShow(2);
   ASSERT_TRUE(top->_popupWarning);
   const auto bubble = top->_popupWarning;
-  EXPECT_EQ(bubble->tA()->text(), "Need more vaults");
+  EXPECT_EQ(bubble->tA()->text(), "Your vault is full. Build or upgrade vaults to hold more.");
   EXPECT_EQ(Point(bubble->x(), bubble->y()), Point(150, 102));
   advance(600);
   EXPECT_EQ(bubble->x(), 125);
@@ -267,7 +267,7 @@ TEST_F(TopBarTest, TheMainRealmWarningAndTitle) {
   auto top = makeBar();
   EXPECT_EQ(text(*top, "mcPoints.tName").text(), "QUILLFEN");
   top->OverchargeShow(1);
-  EXPECT_EQ(top->_popupWarning->tA()->text(), "Need more room");
+  EXPECT_EQ(top->_popupWarning->tA()->text(), "Your storage is full. Build or upgrade storage to hold more.");
   EXPECT_EQ(top->_popupWarning->y(), 61);
 }
 

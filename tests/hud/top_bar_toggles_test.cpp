@@ -24,22 +24,6 @@ using Json = value::Json;
 
 class TogglesTest : public test::HudTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    Json& keys = KEYS::languageFileJson();
-    for (const char* k : {"settings_fullscreenexit", "settings_fullscreenenter", "settings_zoomin", "settings_zoomout",
-                          "settings_soundoff", "settings_soundon", "settings_musicoff", "settings_musicon",
-                          "settings_saving", "settings_saved"})
-      keys[k] = std::string("~") + k;
-    keys["pop_protection_title"] = "Protected";
-    keys["pop_protection_body"] = "Bought: #v1#left";
-    keys["pop_starterprotection_body"] = "Starter: #v1#left";
-    for (const char* k : {"global_day", "global_days", "global_hour", "global_hours", "global_minute",
-                          "global_minutes"})
-      keys[k] = std::string(" ") + (k + 7);
-    keys["global_seconds_short"] = "s";
-  }
-
   UI_TOP_Ptr makeBar() {
     auto top = UI_TOP::Create();
     GLOBAL::_layerUI()->addChild(top);
@@ -100,7 +84,7 @@ TEST_F(TogglesTest, EachHintNamesTheStateItsServiceHoldsInBoldRightAlignedOnItsB
     EXPECT_TRUE(t->buttonMode());
     send(t, events::kMouseOver);
     ASSERT_TRUE(t->hint());
-    EXPECT_EQ(hintText(*t), std::string("~") + c.key);
+    EXPECT_EQ(hintText(*t), test::english(c.key));
     const auto& hint = t->hint();
     EXPECT_EQ(hint->parent(), t.get());
     EXPECT_EQ(t->getChildIndex(hint.get()), t->numChildren() - 1);  // above the icon's own art
@@ -149,17 +133,17 @@ TEST_F(TogglesTest, AClickSwitchesTheSettingStoresTheMuteChoiceAndTheHintNamesTh
     SCOPED_TRACE(c.icon);
     const auto t = icon<TopBarToggle>(*top, c.icon);
     send(t, events::kMouseOver);
-    EXPECT_EQ(hintText(*t), std::string("~") + c.before);
+    EXPECT_EQ(hintText(*t), test::english(c.before));
     send(t, events::kClick);
     EXPECT_EQ(c.state(), 1);
-    EXPECT_EQ(hintText(*t), std::string("~") + c.after);
+    EXPECT_EQ(hintText(*t), test::english(c.after));
     EXPECT_EQ(hints(*t), 1);
     if (*c.stat) {
       EXPECT_EQ(GLOBAL::StatGet(c.stat), 1);
     }
     send(t, events::kClick);
     EXPECT_EQ(c.state(), 0);
-    EXPECT_EQ(hintText(*t), std::string("~") + c.before);
+    EXPECT_EQ(hintText(*t), test::english(c.before));
     if (*c.stat) {
       EXPECT_EQ(GLOBAL::StatGet(c.stat), 0);
     }
@@ -168,7 +152,7 @@ TEST_F(TogglesTest, AClickSwitchesTheSettingStoresTheMuteChoiceAndTheHintNamesTh
   const auto full = icon<TopBarToggle>(*top, "mcFullscreen");
   send(full, events::kMouseOver);
   send(full, events::kClick);
-  EXPECT_EQ(hintText(*full), "~settings_fullscreenexit");
+  EXPECT_EQ(hintText(*full), "Leave full screen");
   presentDisplayState();
   EXPECT_TRUE(GLOBAL::isFullScreen());
   // The saving indicator does nothing when clicked.
@@ -246,11 +230,11 @@ TEST_F(TogglesTest, TheProtectionWindowNamesBoughtOrStarterProtectionAndTheTimeL
   };
   constexpr std::int64_t kTwoDaysThreeHours = 2 * 86400 + 3 * 3600;
   const Case cases[] = {
-      {1, kTwoDaysThreeHours + 5 * 60 + 7, "Bought: 2 days 3 hours 5 minutes left"},
-      {0, kTwoDaysThreeHours + 5 * 60 + 7, "Starter: 2 days 3 hours 5 minutes left"},
-      {0, kTwoDaysThreeHours, "Starter: 2 days 3 hours 0 minute left"},
-      {5, 61, "Bought: 1 minute left"},
-      {0, 45, "Starter: 45sleft"},
+      {1, kTwoDaysThreeHours + 5 * 60 + 7, "Your yard is protected from attacks; attacking another yard ends it. Time left: 2 days 3 hrs 5 mins "},
+      {0, kTwoDaysThreeHours + 5 * 60 + 7, "New yards are safe from attacks for a while; attacking another yard ends it. Time left: 2 days 3 hrs 5 mins "},
+      {0, kTwoDaysThreeHours, "New yards are safe from attacks for a while; attacking another yard ends it. Time left: 2 days 3 hrs 0 min "},
+      {5, 61, "Your yard is protected from attacks; attacking another yard ends it. Time left: 1 min "},
+      {0, 45, "New yards are safe from attacks for a while; attacking another yard ends it. Time left: 45s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -261,7 +245,7 @@ TEST_F(TogglesTest, TheProtectionWindowNamesBoughtOrStarterProtectionAndTheTimeL
     const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->artName(), "popup_protected");
-    EXPECT_EQ(w->child<TextField>("tA")->text(), "Protected");
+    EXPECT_EQ(w->child<TextField>("tA")->text(), "Your yard is protected");
     EXPECT_TRUE(w->child<TextField>("tA")->getTextFormat(0, 1).bold.value_or(false));
     EXPECT_EQ(w->child<TextField>("tB")->text(), c.body);
   }

@@ -36,17 +36,6 @@ class TopBarTooltipsTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     server.setClock(kNow);
-    // Templates that show each placeholder as it was filled.
-    KEYS::languageFileJson().update(Json{{"pop_invite", "Invite"},
-                                         {"pop_acceptgifts", "Accept #v1#"},
-                                         {"pop_sendgifts", "Send gifts"},
-                                         {"pop_mailbox", "Mail"},
-                                         {"pop_alerts", "Alerts"},
-                                         {"pop_outposts", "Outposts"},
-                                         {"pop_experiencebar", "#v1#|#v2#|#v3#"},
-                                         {"pop_resource", "#v1#|#v2#"},
-                                         {"pop_resource2", "#v1#|#v2#|#v3#|#v4#"},
-                                         {"buff_duration", "Left:"}});
   }
   // The player's yard from the server, with the tutorial behind it and the record's extras.
   void openSeededYard(const Json& extra = Json::object()) {
@@ -88,9 +77,9 @@ TEST_F(TopBarTooltipsTest, EachIconSaysItsTextBesideItAndTheOfferButtonsSayNothi
     bool fromRow;
   };
   const Case cases[] = {
-      {"bGift", 0, "Send gifts", {50, 25}, false}, {"bGift", 3, "Accept 3", {50, 25}, false},
-      {"bInbox", 3, "Mail", {50, 25}, false},      {"bAlert", 3, "Alerts", {50, 25}, false},
-      {"bInvite", 3, "Invite", {50, 25}, false},   {"mcOutposts.mcHit", 3, "Outposts", {140, 20}, true},
+      {"bGift", 0, "Send free gifts to your friends", {50, 25}, false}, {"bGift", 3, "You have 3 gifts waiting. Click to accept them!", {50, 25}, false},
+      {"bInbox", 3, "Read and send messages", {50, 25}, false},      {"bAlert", 3, "Things that happened while you were away", {50, 25}, false},
+      {"bInvite", 3, "Invite your friends to Quillfen", {50, 25}, false},   {"mcOutposts.mcHit", 3, "Your outposts. Click the arrow to visit the next one.", {140, 20}, true},
       {"bEarn", 3, "", {}, false},                 {"bEarn.bAction", 3, "", {}, false},
       {"bDailyDeal", 3, "", {}, false},
   };
@@ -148,7 +137,7 @@ TEST_F(TopBarTooltipsTest, TheExperienceTextShowsPointsWhatIsStillNeededAndTheNe
   pointer(plate, events::kMouseOver);
   EXPECT_EQ(plate->currentFrame(), 2);
   EXPECT_TRUE(info->visible());
-  EXPECT_EQ(info->text(), "4,000|1,000|4");
+  EXPECT_EQ(info->text(), "4,000 points, 1,000 more to level 4");
   pointer(plate, events::kMouseOut);
   EXPECT_EQ(plate->currentFrame(), 1);
   EXPECT_FALSE(info->visible());
@@ -164,7 +153,7 @@ TEST_F(TopBarTooltipsTest, TheFirstGenerationsResourceTooltipHasTheBoldNameAbove
   pointer(part(*top, "mcR2.mcHit"), events::kMouseOver);
   ASSERT_TRUE(bubbleShows(*top));
   const TextField& field = *top->_bubbleDo->mcText();
-  EXPECT_EQ(field.text(), "Pebbles\n12,000|1,500");
+  EXPECT_EQ(field.text(), "Pebbles\nStorage: 12,000\nProduction: 1,500 an hour");
   const TextFormat name = field.getTextFormat(0, 7);
   EXPECT_TRUE(name.bold.value_or(false));
   EXPECT_EQ(name.size.value_or(0), 12);
@@ -186,7 +175,8 @@ TEST_F(TopBarTooltipsTest, TheSecondGenerationsResourceTooltipAddsTheEmpireIncom
   auto top = makeBar();
   pointer(part(*top, "mcR1.mcHit"), events::kMouseOver);
   ASSERT_TRUE(bubbleShows(*top));
-  EXPECT_EQ(bubbleText(*top), "Twigs|5,000|250|" + GLOBAL::FormatNumber(BASE::getEmpireResources(1)));
+  EXPECT_EQ(bubbleText(*top), "Twigs\nStorage: 5,000\nProduction: 250 an hour\nEmpire income: " +
+                                  GLOBAL::FormatNumber(BASE::getEmpireResources(1)) + " an hour");
   EXPECT_EQ(GLOBAL::FormatNumber(BASE::getEmpireResources(1)), "3,600");
   EXPECT_EQ(top->_bubbleDo->_fixedrowcount, 4);
 }
@@ -198,6 +188,9 @@ TEST_F(TopBarTooltipsTest, OnAThirdGenerationResourceOutpostTheRateIsTheCellsAnd
   BASE::_resources().hourly(3) = 40;
   BASE::_GIP().amount(3).Set(1);
   auto top = makeBar();
+  const auto putty = [](const char* rate, const char* income) {
+    return std::string("Putty\nStorage: 800\nProduction: ") + rate + " an hour\nEmpire income: " + income + " an hour";
+  };
   const auto hover = [&] {
     pointer(part(*top, "mcR3.mcHit"), events::kMouseOver);
     const std::string shown = bubbleText(*top);
@@ -205,19 +198,19 @@ TEST_F(TopBarTooltipsTest, OnAThirdGenerationResourceOutpostTheRateIsTheCellsAnd
     return shown;
   };
   // Without the outpost building and the buff: the yard's own figures.
-  EXPECT_EQ(hover(), "Putty|800|40|360");
+  EXPECT_EQ(hover(), putty("40", "360"));
 
   useYardType(EnumYardType::RESOURCE);
-  EXPECT_EQ(hover(), "Putty|800|40|360");  // no outpost building yet
+  EXPECT_EQ(hover(), putty("40", "360"));  // no outpost building yet
   BFOUNDATION& outpost = BASE::adopt(createBuilding(ResourceOutpost::k_TYPE));
   InstanceManager::addInstance(outpost);
   PlainMapRoomCell cell;
   cell._isMapRoom3Cell = true;
   cell._baseLevel = 20;  // two a second
   GLOBAL::_currentCell() = &cell;
-  EXPECT_EQ(hover(), "Putty|800|7,200|360");
+  EXPECT_EQ(hover(), putty("7,200", "360"));
   BaseBuffHandler::instance().importData(Json{{"2", 3}});
-  EXPECT_EQ(hover(), "Putty|800|7,200|10,800");
+  EXPECT_EQ(hover(), putty("7,200", "10,800"));
   GLOBAL::_currentCell() = nullptr;
 }
 
@@ -240,10 +233,9 @@ class TopBarBuffsTest : public TopBarTooltipsTest {
   static std::shared_ptr<clips::LibraryClip> icon(const UI_TOP& top, int i) {
     return std::dynamic_pointer_cast<clips::LibraryClip>(holder(top)->getChildAt(i));
   }
-  static void describe(const std::string& name, const std::string& text) {
+  static void describe(const std::string& name) {
     // The power's buff, its bubble text off the second-generation map.
     const std::uint32_t id = name == "ap_armament" ? 8 : name == "ap_conquest" ? 9 : 11;
-    KEYS::languageFileJson()["nwm_" + name + "_desc"] = text;
     BaseBuffHandler::instance().initialize();
     ASSERT_TRUE(BaseBuffHandler::instance().addBuffByID(id));
   }
@@ -284,15 +276,15 @@ TEST_F(TopBarBuffsTest, FourPowerUpsFillARowOfThreeLeftwardsAndTheFourthStartsTh
 TEST_F(TopBarBuffsTest, TheTooltipShowsTheBuffsTextAndTimeLeftUnderTheIconsCentre) {
   auto top = openWithPowers(
       Json::array({power("ap_armament", now() + 3 * 3600 + 125), power("ap_conquest", now() + 600)}));
-  describe("ap_armament", "Stronger towers");
-  describe("ap_conquest", "Cheaper takeovers");
+  describe("ap_armament");
+  describe("ap_conquest");
   const auto second = icon(*top, 1);
   pointer(second, events::kMouseOver);
   const auto tip = top->_popupBuff;
   ASSERT_TRUE(tip);
   EXPECT_EQ(tip->parent(), top.get());
-  EXPECT_EQ(tip->mcText()->text(), "Cheaper takeovers");
-  EXPECT_EQ(tip->mcTextDuration()->text(), "Left: " + GLOBAL::ToTime(600, true));
+  EXPECT_EQ(tip->mcText()->text(), test::english("nwm_ap_conquest_desc"));
+  EXPECT_EQ(tip->mcTextDuration()->text(), "Time left: " + GLOBAL::ToTime(600, true));
   EXPECT_TRUE(tip->mcTextDuration()->getTextFormat(0, 5).bold.value_or(false));
   const auto box = holder(*top);
   EXPECT_EQ(Point(tip->x(), tip->y()), Point(box->x() + second->x() + second->width() / 2,
@@ -301,8 +293,8 @@ TEST_F(TopBarBuffsTest, TheTooltipShowsTheBuffsTextAndTimeLeftUnderTheIconsCentr
   // While it shows, another icon only re-texts it.
   pointer(icon(*top, 0), events::kMouseOver);
   EXPECT_EQ(top->_popupBuff, tip);
-  EXPECT_EQ(tip->mcText()->text(), "Stronger towers");
-  EXPECT_EQ(tip->mcTextDuration()->text(), "Left: " + GLOBAL::ToTime(3 * 3600 + 125, true));
+  EXPECT_EQ(tip->mcText()->text(), test::english("nwm_ap_armament_desc"));
+  EXPECT_EQ(tip->mcTextDuration()->text(), "Time left: " + GLOBAL::ToTime(3 * 3600 + 125, true));
   pointer(icon(*top, 0), events::kMouseOut);
   EXPECT_FALSE(top->_popupBuff);
   EXPECT_EQ(tip->parent(), nullptr);
@@ -313,10 +305,10 @@ TEST_F(TopBarBuffsTest, AnInactiveBuffShowsItsIconButNoTooltipAndAnEndedOneNoTim
   ASSERT_EQ(holder(*top)->numChildren(), 2);
   pointer(icon(*top, 0), events::kMouseOver);  // no buff of that name is active
   EXPECT_FALSE(top->_popupBuff);
-  describe("ap_declarewar", "War declared");
+  describe("ap_declarewar");
   pointer(icon(*top, 1), events::kMouseOver);
   ASSERT_TRUE(top->_popupBuff);
-  EXPECT_EQ(top->_popupBuff->mcText()->text(), "War declared");
+  EXPECT_EQ(top->_popupBuff->mcText()->text(), test::english("nwm_ap_declarewar_desc"));
   EXPECT_EQ(top->_popupBuff->mcTextDuration()->text(), "");
 }
 
@@ -328,7 +320,7 @@ TEST_F(TopBarBuffsTest, WithoutPowerUpsTheHolderEmptiesAndTheTooltipGoes) {
   // Powers that come and then end in play take their icons and tooltip with them.
   const Json held = Json::array({power("ap_conquest", now() + 60)});
   POWERUPS::Setup(&held);
-  describe("ap_conquest", "Cheaper takeovers");
+  describe("ap_conquest");
   top->Update();
   ASSERT_EQ(holder(*top)->numChildren(), 1);
   pointer(icon(*top, 0), events::kMouseOver);
@@ -343,7 +335,7 @@ TEST_F(TopBarBuffsTest, WithoutPowerUpsTheHolderEmptiesAndTheTooltipGoes) {
 
 TEST_F(TopBarBuffsTest, AnAshdeepYardBuildsNoIconsAndLeavesTheHolderAsItIs) {
   auto top = openWithPowers(Json::array({power("ap_armament", now() + 60)}));
-  describe("ap_armament", "Stronger towers");
+  describe("ap_armament");
   const auto shown = icon(*top, 0);
   pointer(shown, events::kMouseOver);
   ASSERT_TRUE(top->_popupBuff);

@@ -35,18 +35,6 @@ class VisitorPanelTest : public test::HudTest {
     HudTest::SetUp();
     openEmptyYard();
     CREATURELOCKER::Setup();
-    KEYS::languageFileJson().update(Json{{"btn_endattack", "End attack"},
-                                         {"btn_openmap", "Map"},
-                                         {"btn_returnhome", "Home"},
-                                         {"newmap_take_btn", "Take"},
-                                         {"map_attack_btn", "Attack"},
-                                         {"msg_nocreaturesattack", "No monsters"},
-                                         {"mr3_base_locked_cannot_attack", "Locked"},
-                                         {"map_msg_leveltoolow", "Level too low"},
-                                         {"newmap_truce", "Truce"},
-                                         {"newmap_dp", "Protected"},
-                                         {"msg_cantattackoccupied", "Occupied"},
-                                         {"msg_cantattackbeingattacked", "Being attacked"}});
     armed(true);
   }
   void TearDown() override {
@@ -174,20 +162,20 @@ TEST_F(VisitorPanelTest, AThirdGenerationRefusalIsNamedEvenByTheGreyedButtonAndN
     const char* message;
   } cases[] = {
       // In the panel's order: the first reason that applies is named.
-      {"no monsters before a lock", [](VisitorPanelTest& t) { armed(false); t.mark3({{"lo", 1}}); }, "No monsters"},
+      {"no monsters before a lock", [](VisitorPanelTest& t) { armed(false); t.mark3({{"lo", 1}}); }, "You have no monsters to attack with. Hatch some first!"},
       {"lock before level", [](VisitorPanelTest& t) {
          t.mark3({{"lo", 1}});
          BASE::loadObject()["canattack"] = false;
-       }, "Locked"},
+       }, "This yard can't be attacked right now."},
       {"level before truce", [](VisitorPanelTest& t) {
          BASE::loadObject()["canattack"] = 0;
          t.mark3({{"t", 1}});
-       }, "Level too low"},
+       }, "This yard is too far below your level to attack."},
       {"truce before protection", [](VisitorPanelTest& t) {
          t.mark3({{"t", 1}});
          t.mark3({{"p", 1}});
-       }, "Truce"},
-      {"protection", [](VisitorPanelTest& t) { t.mark3({{"p", 1}}); }, "Protected"},
+       }, "You are in a truce with this player and cannot attack."},
+      {"protection", [](VisitorPanelTest& t) { t.mark3({{"p", 1}}); }, "This yard is under damage protection and cannot be attacked."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,11 +269,11 @@ TEST_F(VisitorPanelTest, OnTheSecondMapAGreyedUnlockedButtonStillAttacks) {
       {"locked, owner online", [](VisitorPanelTest& t) {
          t.cell2.setLocked(true);
          t.cell2.online = true;
-       }, "Occupied", false, false},
-      {"locked, owner away", [](VisitorPanelTest& t) { t.cell2.setLocked(true); }, "Being attacked", false, false},
+       }, "The owner of this yard is playing right now. Try again later.", false, false},
+      {"locked, owner away", [](VisitorPanelTest& t) { t.cell2.setLocked(true); }, "Someone else is attacking this yard right now. Try again later.", false, false},
       {"destroyed", [](VisitorPanelTest& t) { t.cell2.destroyed(1); }, "", true, false},
-      {"protected", [](VisitorPanelTest& t) { t.cell2.isProtected = true; }, "Protected", false, false},
-      {"truce ending later", [](VisitorPanelTest& t) { t.cell2.truce = GLOBAL::Timestamp() + 1; }, "Truce", false, false},
+      {"protected", [](VisitorPanelTest& t) { t.cell2.isProtected = true; }, "This yard is under damage protection and cannot be attacked.", false, false},
+      {"truce ending later", [](VisitorPanelTest& t) { t.cell2.truce = GLOBAL::Timestamp() + 1; }, "You are in a truce with this player and cannot attack.", false, false},
       {"truce ended now", [](VisitorPanelTest& t) { t.cell2.truce = GLOBAL::Timestamp(); }, "", false, true},
   };
   for (const auto& c : cases) {

@@ -27,12 +27,6 @@ using Json = value::Json;
 
 class WorkerIconsTest : public test::HudTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    KEYS::languageFileJson().update(Json{{"ui_worker_hireicon", "Hire"},
-                                         {"ui_worker_idle", "Idle worker"},
-                                         {"ui_worker_hire", "Hire a worker"}});
-  }
   // The player's yard with a store, one extra worker bought and two upgrades under way,
   // loaded from the server and opened.
   void openYardWithTwoBusyWorkers(const Json& extraStore = Json::object()) {
@@ -72,7 +66,11 @@ TEST_F(WorkerIconsTest, TwoWorkersShowBusyFirstAndTheOtherIconsOfferToHireOne) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(icon(i).purchased);
     EXPECT_EQ(icon(i).mc->currentFrame(), UI_WORKERS::kFrameHire);
-    EXPECT_EQ(icon(i).mc->child<TextField>("label_txt")->text(), "Hire");
+    const auto label = icon(i).mc->child<TextField>("label_txt");
+    EXPECT_EQ(label->text(), "Hire");
+    EXPECT_TRUE(label->visible());
+    EXPECT_EQ(label->numLines(), 1);
+    EXPECT_LE(label->textWidth(), label->width()) << "the label is cut";
     EXPECT_EQ(icon(i).mc->y(), 20 + 45 * static_cast<double>(i));
     EXPECT_TRUE(icon(i).mc->useHandCursor());
   }
@@ -120,7 +118,7 @@ TEST_F(WorkerIconsTest, TheBubbleSaysWhatTheSlotDoesAndFollowsTheBusyWorkersMess
   const struct {
     std::size_t icon;
     std::string text;
-  } cases[] = {{0, QUEUE::_stack()[0].title + " " + QUEUE::_stack()[0].message}, {1, "Idle worker"}, {4, "Hire a worker"}};
+  } cases[] = {{0, QUEUE::_stack()[0].title + " " + QUEUE::_stack()[0].message}, {1, "This worker is waiting for a job."}, {4, "Hire another worker to build more at once."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.icon);
     send(icon(c.icon).mc, events::kMouseOver);

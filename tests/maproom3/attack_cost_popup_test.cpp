@@ -42,12 +42,6 @@ class AttackCostPopupTest : public test::HudTest {
     HudTest::SetUp();
     openEmptyYard();
     GLOBAL::_apiURL() = server.apiUrl();
-    KEYS::languageFileJson().update(Json{{"msg_attackcost", "Attack #v1# from afar?"},
-                                         {"btn_useradud", "#v1# Radud"},
-                                         {"btn_useresources", "Use resources"},
-                                         {"msg_needresourcesattack", "Short by #v1# (#v2# Radud)"},
-                                         {"btn_getresources", "Get resources"},
-                                         {"btn_ok", "OK"}});
     GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
     server.control("hexworld", {{"seed", "7"}, {"width", std::to_string(kSide)}, {"height", std::to_string(kSide)}});
     home = server.control("hexworld", {{"id", std::to_string(owner.id)}, {"version", "3"}})["home"]["cellid"].get<int>();
@@ -125,7 +119,8 @@ TEST_F(AttackCostPopupTest, TheOfferShowsTheCostPerResourceAndItsRadudPrice) {
   EXPECT_EQ(o.popup->totalNeededResources(), 100u) << "a surplus of pebbles makes up for nothing";
   EXPECT_EQ(o.popup->radudCost(), static_cast<double>(radudOf(3 * cost)));
   const auto a = art(*o.popup);
-  EXPECT_EQ(a->child<TextField>("tBody")->text(), "Attack " + target->name() + " from afar?");
+  EXPECT_EQ(a->child<TextField>("tBody")->text(),
+            "Attacking " + target->name() + " sends the monsters of your yards in range. Check the cost below.");
   EXPECT_EQ(a->path<Button>("mcInstant.bAction")->child<TextField>("tLabel")->text(),
             std::to_string(radudOf(3 * cost)) + " Radud");
   const char* titles[] = {"Twigs", "Pebbles", "Putty", "Goo"};
@@ -221,7 +216,8 @@ TEST_F(AttackCostPopupTest, AShortageOffersToTopOffWithRadudForWhatIsMissing) {
     click(resourceButton(*o.popup));
     ASSERT_TRUE(o.popup->shortageMessage());
     EXPECT_EQ(test::messageBoxTexts().back(),
-              "Short by 150 (" + GLOBAL::FormatNumber(double(radudOf(150))) + " Radud)");
+              "You need 150 more resources for this attack. Top up for " + GLOBAL::FormatNumber(double(radudOf(150))) +
+                  " Radud?");
     EXPECT_TRUE(o.paid->empty());
     EXPECT_EQ(POPUPS::currentWindow(), o.popup->graphic) << "the offer stays beneath";
     click(o.popup->shortageMessage()->child<DisplayObject>("bAction"));
@@ -242,7 +238,6 @@ class PaidAttackTest : public AttackCostPopupTest {
  protected:
   void SetUp() override {
     AttackCostPopupTest::SetUp();
-    KEYS::languageFileJson().update(Json{{"map_attack_btn", "Attack"}});
     CREATURELOCKER::Setup();
     const Json yard{{"buildingdata", {{"0", {{"t", 14}, {"l", 1}, {"X", 0}, {"Y", 0}}}}},
                     {"credits", 100000},

@@ -34,13 +34,6 @@ class HexBookmarksTest : public test::HudTest {
     HudTest::SetUp();
     openEmptyYard();
     GLOBAL::_apiURL() = server.apiUrl();
-    KEYS::languageFileJson().update(Json{{"mr3_bookmarks_full_message", "At most #v1# bookmarks"},
-                                         {"bm_starter_cell_name", "Home of #fname#"},
-                                         {"bm_resource_cell_name", "Resource level #v1#"},
-                                         {"bm_stronghold_cell_name", "Stronghold level #v1#"},
-                                         {"bm_fortification_cell_name", "Fort level #v1#"},
-                                         {"bm_wild_monster_cell_name", "Wild monsters"},
-                                         {"btn_ok", "OK"}});
     server.control("hexworld", {{"seed", "7"}, {"width", std::to_string(kSide)}, {"height", std::to_string(kSide)}});
     home = server.control("hexworld", {{"id", std::to_string(owner.id)}, {"version", "3"}})["home"]["cellid"].get<int>();
     MapRoomManager::instance().init(true, server.baseUrl() + "worldmapv3/header.json");
@@ -170,7 +163,7 @@ TEST_F(HexBookmarksTest, EachChangeSendsOnlyWhenItChangesSomething) {
       {"adding a cell already there", Json{{"v", "mr3"}, {"c", entries(1, 51)}},
        [&] { BM::instance().AddBookmark(cell(1, 1)); }, 0, {}},
       {"one more after sixty saved", Json{{"v", "mr3"}, {"c", entries(60)}},
-       [&] { BM::instance().AddBookmark(cell(30, 30)); }, 0, {"At most 50 bookmarks"}},
+       [&] { BM::instance().AddBookmark(cell(30, 30)); }, 0, {"Your bookmarks are full. You can keep up to 50; remove one to add another."}},
       {"removing a cell that is there", Json{{"v", "mr3"}, {"c", entries(1, 51)}},
        [&] { BM::instance().RemoveBookmark(cell(1, 1)); }, 1, {}},
       {"removing a cell that is not there", Json{{"v", "mr3"}, {"c", entries(1, 51)}},
@@ -209,12 +202,12 @@ TEST_F(HexBookmarksTest, AnUnnamedBookmarkShowsTheDefaultNameOfItsCellAsItIsNow)
   BM::instance().Setup(Json::object(), store);
   BM::instance().AddBookmark(resource, BM::TYPE_CUSTOM, false);
   const auto& bookmark = BM::instance().GetBookmarksOfType(BM::TYPE_CUSTOM)->front();
-  EXPECT_EQ(bookmark->displayName(), "Resource level 0") << "no record yet";
+  EXPECT_EQ(bookmark->displayName(), "Resource Cell (level 0)") << "no record yet";
   openMap();  // the record arrives
-  EXPECT_EQ(bookmark->displayName(), "Resource level 3");
+  EXPECT_EQ(bookmark->displayName(), "Resource Cell (level 3)");
   // A player's name from the server is shown as it stands.
   MapRoom3Cell* player = cellOf(home);
-  EXPECT_EQ(Bookmark(player).displayName(), "Home of Wren");
+  EXPECT_EQ(Bookmark(player).displayName(), "Wren's Yard");
   EXPECT_EQ(Bookmark(player, "Mine").displayName(), "Mine");
   const auto marked = server.addPlayer("<b>x</b>&amp;");
   const int theirs =
@@ -224,7 +217,7 @@ TEST_F(HexBookmarksTest, AnUnnamedBookmarkShowsTheDefaultNameOfItsCellAsItIsNow)
                                {{"Authorization", "Bearer " + owner.token},
                                 {"Content-Type", "application/x-www-form-urlencoded"}});
   store->ParseCellData(json::decode(r.body));
-  EXPECT_EQ(Bookmark(cellOf(theirs)).displayName(), "Home of <b>x</b>&amp;") << "kept as text, not markup";
+  EXPECT_EQ(Bookmark(cellOf(theirs)).displayName(), "<b>x</b>&amp;'s Yard") << "kept as text, not markup";
   EXPECT_EQ(Bookmark(nullptr).cellX(), -1);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/events/BuildingEvent.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/UiLibrary.hpp"
 
@@ -77,7 +78,9 @@ TEST_F(EventMessagesTest, EachMessageHasItsKeywordButtonAndPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.message->name, c.name);
-    EXPECT_EQ(c.message->title, std::string("fp_") + c.name + "_title");
+    const std::string titleKey = std::string("fp_") + c.name + "_title";
+    EXPECT_FALSE(test::english(titleKey).empty()) << titleKey;
+    EXPECT_EQ(c.message->title, test::english(titleKey));
     EXPECT_EQ(c.message->_buttonCopy, c.button);
     EXPECT_EQ(c.message->imageURL, std::string("popups/front_page/") + c.image);
     EXPECT_EQ(c.message->areRequirementsMet(), c.comesUp);

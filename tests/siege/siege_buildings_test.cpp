@@ -15,6 +15,7 @@
 #include "shell/MESSAGE.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "yard/open_fixture.hpp"
@@ -48,10 +49,7 @@ class SiegeBuildingTest : public test::OpenYardTest {
     page = bridge.get();
     GLOBAL::setPageBridge(bridge);
     GLOBAL::_flags() = Json{{"gamestatsb", 1}};
-    KEYS::languageFileJson()["msg_weaponbuilt"] = "#v1# level #v2# built; take the #v3#";
-    KEYS::languageFileJson()["#w_decoy#"] = "Decoy";
-    KEYS::languageFileJson()["warn_decoy_streamtitle"] = "Decoy title";
-    KEYS::languageFileJson()["warn_decoy_streambody"] = "Decoy body";
+    test::useEnglish();
     for (int n = 1; n <= 4; ++n) {
       BASE::_iresources().cap(n) = 1e12;
       BASE::_iresources().amount(n).Set(5000000);
@@ -292,7 +290,7 @@ TEST_F(SiegeBuildingTest, ABuildPutsOneWeaponInStockShowsTheBragAndReportsNinety
   std::shared_ptr<clips::LibraryClip> brag;
   for (const DisplayObjectPtr& w : test::popupWindows())
     if (auto c = std::dynamic_pointer_cast<clips::LibraryClip>(w); c && c->artName() == "popup_siegebrag") brag = c;
-  EXPECT_EQ(brag->child<TextField>("tText")->text(), "Decoy level 4 built; take the Decoy");
+  EXPECT_EQ(brag->child<TextField>("tText")->text(), "Your Decoy (level 4) is built! Take the Decoy into your next attack.");
   EXPECT_FALSE(brag->child<Button>("bSpeedup")->visible());
   auto action = brag->child<Button>("bAction");
   EXPECT_TRUE(action->Highlight());
@@ -301,7 +299,8 @@ TEST_F(SiegeBuildingTest, ABuildPutsOneWeaponInStockShowsTheBragAndReportsNinety
   action->dispatchEvent(click);
   const std::vector<Json> feeds = page->callsTo("callFunc");
   ASSERT_FALSE(feeds.empty());
-  EXPECT_EQ(feeds.front(), Json::array({"sendFeed", Json::array({"siege-weapon-build", "Decoy title", "Decoy body",
+  EXPECT_EQ(feeds.front(), Json::array({"sendFeed", Json::array({"siege-weapon-build", "I built a Decoy!",
+                                                                   "My monsters will never see through it. Watch your yards!",
                                                                    "siegebuild_decoy.png", 0})}));
   EXPECT_EQ(test::popupsOfArt("popup_siegebrag"), 0) << "the queue moved on";
 
@@ -322,11 +321,15 @@ TEST_F(SiegeBuildingTest, UpgradeAndRecycleAreRefusedWhileAJobRunsOrAWeaponWaits
     const char* recycleMessage;
   };
   const Case cases[] = {
-      {"lab unlocking", true, 0, true, 0, "msg_sworks_cantupgrade1", "msg_sworks_cantrecycle1"},
-      {"lab upgrading", true, 3, true, 0, "msg_sworks_cantupgrade2", "msg_sworks_cantrecycle2"},
+      {"lab unlocking", true, 0, true, 0, "You cannot upgrade the Siege Works while it is unlocking a weapon.",
+       "You cannot recycle the Siege Works while it is unlocking a weapon."},
+      {"lab upgrading", true, 3, true, 0, "You cannot upgrade the Siege Works while it is upgrading a weapon.",
+       "You cannot recycle the Siege Works while it is upgrading a weapon."},
       {"lab idle, a weapon in stock", true, 3, false, 1, nullptr, nullptr},
-      {"factory building", false, 3, true, 0, "msg_sfactory_cantupgrade1", "msg_sfactory_cantrecycle1"},
-      {"factory holding a weapon", false, 3, false, 1, "msg_sfactory_cantupgrade2", "msg_sfactory_cantrecycle2"},
+      {"factory building", false, 3, true, 0, "You cannot upgrade the Siege Factory while it is building a weapon.",
+       "You cannot recycle the Siege Factory while it is building a weapon."},
+      {"factory holding a weapon", false, 3, false, 1, "You cannot upgrade the Siege Factory while a built weapon waits in it. Use it in an attack first.",
+       "You cannot recycle the Siege Factory while a built weapon waits in it. Use it in an attack first."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -379,7 +382,7 @@ TEST_F(SiegeBuildingTest, TheHandlesTheWindowAndTheContextButtonsFollowTheBuildi
   buttons[0].action();
   EXPECT_FALSE(SiegeBuilding::isOpen());
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), "msg_sfactory_damaged");
+  EXPECT_EQ(messages().back(), "The Siege Factory is too badly damaged to work. Repair it first.");
   f.health = f.maxHealth() * 0.5;
   SiegeFactory::Show();
   EXPECT_EQ(SiegeBuilding::windowState().tab, "factory");
@@ -394,7 +397,7 @@ TEST_F(SiegeBuildingTest, TheHandlesTheWindowAndTheContextButtonsFollowTheBuildi
   l.RecycleC();
   EXPECT_EQ(SiegeBuilding::lab(), nullptr);
   SiegeLab::Show();
-  EXPECT_EQ(messages().back(), "msg_sworks_damaged") << "no lab";
+  EXPECT_EQ(messages().back(), "The Siege Works is too badly damaged to work. Repair it first.") << "no lab";
   f.RecycleC();
   EXPECT_EQ(SiegeBuilding::factory(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "siege/weapons/Jars.hpp"
+#include "support/english.hpp"
 #include "siege_fixture.hpp"
 
 namespace qf {
@@ -91,14 +92,14 @@ TEST_F(SiegeTest, ActivationSpendsLogsTimesAndReportsThenTheTimerEndsIt) {
   GLOBAL::setPageBridge(bridge);
   GLOBAL::_flags() = Json{{"gamestatsb", 1}};
   // The weapons take their texts when the registry is first used.
-  KEYS::languageFileJson() = Json{{"attack_log_siege", "used a level #v1# #v2#"}, {"#w_decoy#", "Decoy"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   GLOBAL::setMode("attack");
 
   stock(Json{{"decoy", {{"level", 6}, {"quantity", 1}}}});
   ASSERT_TRUE(SiegeWeapons::activateWeapon("decoy", 100, 50));
   EXPECT_EQ(SiegeWeapons::activeWeapon(), &weapon("decoy"));
-  EXPECT_EQ(logLine(), "<font color=\"#0000FF\">used a level 6 Decoy</font>");
+  EXPECT_EQ(logLine(), "<font color=\"#0000FF\">used a level 6 Decoy.</font>");
   EXPECT_EQ(weapon("decoy").quantity(), 0);
   EXPECT_EQ(SiegeWeapons::availableWeapon(), nullptr) << "the only weapon in stock was used";
   EXPECT_TRUE(SiegeWeapons::didActivatWeapon());

@@ -5,6 +5,7 @@
 #include "platform/fx/display_filters.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/spinners.hpp"
@@ -69,13 +70,13 @@ TEST_F(ButtonTest, TheLabel) {
   EXPECT_DOUBLE_EQ(b->height(), 44);
   EXPECT_EQ(field->y(), 2) << "a tab's label sits higher";
 
-  KEYS::languageFileJson() = value::Json{{"btn_go", "Go on"}};
+  test::useEnglish();
   KEYS::_setup() = true;
-  b->SetupKey("btn_go");
-  EXPECT_EQ(b->labelKey(), "btn_go");
-  EXPECT_EQ(field->text(), "Go on");
+  b->SetupKey("btn_ok");
+  EXPECT_EQ(b->labelKey(), "btn_ok");
+  EXPECT_EQ(field->text(), "OK");
   b->Setup("Other");
-  EXPECT_EQ(b->labelKey(), "btn_go") << "Setup keeps the key";
+  EXPECT_EQ(b->labelKey(), "btn_ok") << "Setup keeps the key";
   b->SetupKey("btn_missing");
   EXPECT_EQ(field->text(), "btn_missing");
 

@@ -22,6 +22,8 @@
 #include "shell/LOGGER.hpp"
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/drawn_keys.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
@@ -50,8 +52,7 @@ class CannedPopups : public test::UpgradeTest {
     QUEUE::Spawn(0);
     page = std::make_shared<RecordingPageBridge>();
     GLOBAL::setPageBridge(page);
-    KEYS::languageFileJson() = Json{{"worker_speedup", "Finish it now for #v1# Radud"},
-                                    {"worker_speedupoutpost", "Outpost: #v1# Radud"}};
+    test::useEnglish();
     KEYS::_setup() = true;
     LOGGER::localSinks().file = [this](const std::string& line) { logged.push_back(line); };
     POPUPS::Setup();
@@ -170,7 +171,7 @@ TEST_F(CannedPopups, RateAndMarketingButtonsWorkOnceThenGreyOut) {
 
   POPUPS::DisplayPleaseBuy("TH");
   ASSERT_EQ(art(), "popup_pleasebuy");
-  EXPECT_EQ(text("tMessage"), "pop_marketing_getradud");
+  EXPECT_EQ(text("tMessage"), "Radud finishes jobs in an instant and buys what your yard is short of.");
   auto buy = button("bAction");
   EXPECT_FALSE(buy->Highlight());
   click(buy);
@@ -240,8 +241,9 @@ TEST_F(WorkerWindow, OutpostOffersTheSpeedUpAndNeverTheHire) {
   BASE::yardType() = EnumYardType::OUTPOST;
   POPUPS::DisplayWorker(1, 3);
   ASSERT_EQ(art(), "popup_noworker");
-  EXPECT_EQ(text("tA"), "worker_busy");
-  EXPECT_EQ(text("tB"), "Outpost: " + std::to_string(QUEUE::GetFinishCost()) + " Radud");
+  EXPECT_EQ(text("tA"), "Your worker is busy");
+  EXPECT_EQ(text("tB"), "This outpost has one worker. Finish its current job now for " +
+                           std::to_string(QUEUE::GetFinishCost()) + " Radud?");
   EXPECT_EQ(button("bGet")->labelKey(), "btn_speedup");
   EXPECT_TRUE(button("bGet")->Highlight());
 }
@@ -251,8 +253,8 @@ TEST_F(WorkerWindow, MainYardWithoutAJobOffersOnlyTheHire) {
   ASSERT_FALSE(QUEUE::GetBuilding());
   POPUPS::DisplayWorker(1, 3);
   ASSERT_EQ(art(), "popup_noworker");
-  EXPECT_EQ(text("tA"), "pop_hireanother_title");
-  EXPECT_EQ(text("tB"), "pop_hireanother_body");
+  EXPECT_EQ(text("tA"), "All your workers are busy");
+  EXPECT_EQ(text("tB"), "Every worker has a job. Hire another worker to build two things at once.");
   ASSERT_EQ(button("bGet")->labelKey(), "btn_hireanother");
   GLOBAL::_bStore() = busy;  // a main yard opens the store only with a working store building
   busy->_canFunction = true;
@@ -271,7 +273,7 @@ TEST_F(WorkerWindow, TooLittleRadudGivesWayToTheNoRadudWindowAndBuysNothing) {
   ASSERT_GT(cost, 0);
   BASE::_credits().Set(static_cast<double>(cost - 1));
   POPUPS::DisplayWorker(1, 3);
-  EXPECT_EQ(text("tB"), "Finish it now for " + std::to_string(cost) + " Radud");
+  EXPECT_EQ(text("tB"), "Finish the current job now for " + std::to_string(cost) + " Radud?");
   click(button("bGet"));
   EXPECT_EQ(art(), "popup_noradud");
   EXPECT_EQ(button("bGet")->labelKey(), "str_getmore_btn");
@@ -481,7 +483,7 @@ TEST_F(HaltingWindows, TimeoutOffersTheGiftOrInviteDialogUnlessThePortalRuns) {
     const auto windows = onTop("popup_timeout");
     ASSERT_EQ(windows.size(), 1u);
     const auto& w = windows[0];
-    EXPECT_EQ(w->child<TextField>("tA")->text(), "pop_timeout_title");
+    EXPECT_EQ(w->child<TextField>("tA")->text(), "Are you still there?");
     EXPECT_EQ((Point{w->x(), w->y()}), GLOBAL::_SCREENCENTER()) << "no lift";
     auto gift = w->child<Button>("bGift");
     EXPECT_EQ(gift->visible(), !r.label.empty());
@@ -504,7 +506,7 @@ TEST_F(HaltingWindows, TheDarkBackgroundTakesTheOneSlotAsACachedBitmap) {
   EXPECT_EQ((Rect{dark[0]->x(), dark[0]->y(), dark[0]->width(), dark[0]->height()}), screen);
   const auto windows = onTop("popup_timeout");
   ASSERT_EQ(windows.size(), 1u);
-  EXPECT_EQ(windows[0]->child<TextField>("tA")->text(), "pop_noconnect_title");
+  EXPECT_EQ(windows[0]->child<TextField>("tA")->text(), "Connection lost");
   EXPECT_FALSE(windows[0]->child<Button>("bGift")->visible());
   EXPECT_TRUE(GLOBAL::_halt());
   POPUPS::NoConnection();
@@ -526,6 +528,48 @@ TEST_F(HaltingWindows, TheStandaloneClientOffersRestart) {
     click(b);
   }
   EXPECT_EQ(restarts, 2);
+}
+
+// --- what the windows draw ---
+
+// Every canned window, opened the way the game opens it, draws texts, never the keys that
+// name them.
+TEST_F(HaltingWindows, NoCannedWindowDrawsALanguageKey) {
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Row rows[] = {
+      {"rate", [] { POPUPS::DisplayRate(); }},
+      {"please buy", [] { POPUPS::DisplayPleaseBuy("TH"); }},
+      {"all workers busy", [] { POPUPS::DisplayWorker(1, 3); }},
+      {"idle, with gifts", [] {
+         GLOBAL::_canGift() = true;
+         POPUPS::Gift(true);
+       }},
+      {"invite, no friends", [] {
+         GLOBAL::_canGift() = false;
+         POPUPS::Gift(true);
+       }},
+      {"invite", [] { POPUPS::Invite(true); }},
+      {"welcome", [] {
+         GLOBAL::_flags()["fanfriendbookmarkquests"] = 1;
+         POPUPS::DisplayWelcome(nullptr);
+       }},
+      {"time-out", [] { POPUPS::Timeout(); }},
+      {"no connection", [] { POPUPS::NoConnection(); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    closeAll();
+    GLOBAL::_layerTop()->removeChildren();
+    r.open();
+    const DisplayObject* window = POPUPS::currentWindow().get();
+    if (!window && GLOBAL::_layerTop()->numChildren() > 0) window = GLOBAL::_layerTop().get();
+    ASSERT_TRUE(window) << "nothing opened";
+    for (const test::DrawnKey& k : test::drawnKeys(*window))
+      ADD_FAILURE() << k.path << " draws the key \"" << k.key << "\" (" << k.text << ")";
+  }
 }
 
 }  // namespace

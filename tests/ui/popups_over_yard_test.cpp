@@ -17,6 +17,7 @@
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/LOGIN.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
@@ -95,12 +96,7 @@ class PopupsOverYard : public test::YardTest {
 };
 
 TEST_F(PopupsOverYard, TheNoRadudWindowThenTheWorkerWindowShowWithTheirPictures) {
-  KEYS::languageFileJson() = Json{{"pop_noradud_title", "Not enough Radud!"},
-                                  {"pop_noradud_body", "Get more Radud to finish it now."},
-                                  {"str_getmore_btn", "Get more"},
-                                  {"pop_hireanother_title", "All workers are busy"},
-                                  {"worker_speedup", "Finish the job for #v1# Radud?"},
-                                  {"btn_speedup", "Speed up"}};
+  test::useEnglish();
   clock->setAutoAdvance(1);
   ASSERT_TRUE(BASE::LoadBase());
   ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
@@ -121,8 +117,8 @@ TEST_F(PopupsOverYard, TheNoRadudWindowThenTheWorkerWindowShowWithTheirPictures)
 
   ASSERT_TRUE(shown());
   EXPECT_EQ(shown()->artName(), "popup_noradud");
-  EXPECT_EQ(shown()->child<TextField>("tA")->text(), "Not enough Radud!");
-  EXPECT_EQ(shown()->child<TextField>("tB")->text(), "Get more Radud to finish it now.");
+  EXPECT_EQ(shown()->child<TextField>("tA")->text(), "Not enough Radud");
+  EXPECT_EQ(shown()->child<TextField>("tB")->text(), "You need more Radud to make up the difference.");
   EXPECT_EQ(shown()->child<Button>("bGet")->label(), "Get more");
   ASSERT_TRUE(drainPictures());
   EXPECT_TRUE(pictureArrived());
@@ -131,9 +127,9 @@ TEST_F(PopupsOverYard, TheNoRadudWindowThenTheWorkerWindowShowWithTheirPictures)
   POPUPS::Next();
   ASSERT_TRUE(shown());
   EXPECT_EQ(shown()->artName(), "popup_noworker");
-  EXPECT_EQ(shown()->child<TextField>("tA")->text(), "All workers are busy");
+  EXPECT_EQ(shown()->child<TextField>("tA")->text(), "All your workers are busy");
   EXPECT_EQ(shown()->child<TextField>("tB")->text(),
-            "Finish the job for " + std::to_string(QUEUE::GetFinishCost()) + " Radud?");
+            "Finish the current job now for " + std::to_string(QUEUE::GetFinishCost()) + " Radud?");
   EXPECT_EQ(shown()->child<Button>("bGet")->label(), "Speed up");
   ASSERT_TRUE(drainPictures());
   EXPECT_TRUE(pictureArrived());

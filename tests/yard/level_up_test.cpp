@@ -10,6 +10,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
+#include "support/english.hpp"
 #include "yard/OpenNeighbours.hpp"
 
 namespace qf {
@@ -25,15 +26,7 @@ class LevelUpTest : public test::OpenYardTest {
     page = bridge.get();
     GLOBAL::setPageBridge(bridge);
     GLOBAL::_flags() = Json{{"gamestatsb", 1}};
-    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-             {"pop_levelup_title", "Level up!"},
-             {"pop_levelup_headline", "You reached level #v1#"},
-             {"pop_levelup_body", "Keep building."},
-             {"pop_levelup_streamtitle", "I reached level #v1#"},
-             {"ash_pop_levelup_streamtitle", "Deep down I reached level #v1#"},
-             {"ash_pop_levelup_body", "The deep grows."},
-             {"btn_brag", "Brag"}})
-      KEYS::languageFileJson()[key] = text;
+    test::useEnglish();
     TUTORIAL::_stage() = TUTORIAL::_endstage;
     GLOBAL::_render() = true;
   }
@@ -69,9 +62,13 @@ TEST_F(LevelUpTest, ARiseInPlayShowsTheWindowWhoseBragButtonPostsTheStory) {
   };
   const Case cases[] = {
       {EnumYardType::MAIN_YARD,
-       Json::array({"levelup4", "I reached level 4", "Keep building.", "levelup/levelup4.v2.png"})},
+       Json::array({"levelup4", "I reached level 4 in Quillfen!",
+                    "Your yard grows in fame. New buildings and upgrades may be waiting for you in the build menu.",
+                    "levelup/levelup4.v2.png"})},
       {EnumYardType::ASHDEEP_YARD,
-       Json::array({"levelup4", "Deep down I reached level 4", "The deep grows.", "levelup/levelup4.v2.png"})},
+       Json::array({"levelup4", "I reached level 4 in the Ashdeep realm!",
+                    "Your realm grows in fame. New buildings and upgrades may be waiting for you in the build menu.",
+                    "levelup/levelup4.v2.png"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.yard);
@@ -85,8 +82,8 @@ TEST_F(LevelUpTest, ARiseInPlayShowsTheWindowWhoseBragButtonPostsTheStory) {
     ASSERT_TRUE(box) << "the window is on the top layer";
     const std::string text = box->child<TextField>("tMessage")->text();
     EXPECT_NE(text.find("Level up!"), std::string::npos) << text;
-    EXPECT_NE(text.find("You reached level 4"), std::string::npos) << text;
-    EXPECT_NE(text.find("Keep building."), std::string::npos) << "the window's body is the same in both realms";
+    EXPECT_NE(text.find("You have reached level 4!"), std::string::npos) << text;
+    EXPECT_NE(text.find("Your yard grows in fame."), std::string::npos) << "the window's body is the same in both realms";
     EXPECT_TRUE(box->bAction()->visible());
     EXPECT_EQ(box->bAction()->label(), "Brag");
     EXPECT_FALSE(box->bAction2()->visible());

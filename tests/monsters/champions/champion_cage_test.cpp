@@ -147,13 +147,13 @@ TEST_F(ChampionCageTest, RecyclingWithAChampionOutIsRefused) {
   BASE::_guardianData() = {record(1, 2)};
   CHAMPIONCAGE& c = cage();
   c.Recycle();
-  EXPECT_EQ(messages(), std::vector<std::string>{"msg_cage_recycle"});
+  EXPECT_EQ(messages(), std::vector<std::string>{"Move your champions out before recycling the cage."});
   EXPECT_EQ(GLOBAL::_bCage(), &c);
 
   CREATURES::removeAllGuardians();
   c.Recycle();
   ASSERT_EQ(messages().size(), 2u);
-  EXPECT_NE(messages()[1], "msg_cage_recycle") << "without champions the usual confirmation";
+  EXPECT_NE(messages()[1], "Move your champions out before recycling the cage.") << "without champions the usual confirmation";
   EXPECT_EQ(GLOBAL::_bCage(), &c) << "nothing is recycled before the player agrees";
 }
 
@@ -229,11 +229,13 @@ TEST_F(ChampionCageTest, FeedingInRadud) {
     const char* message;
   };
   const Case cases[] = {
-      {"Vedar fully evolves", 5, 14, 0, 1000, false, 136, 136, 6, 0, 0, -1, "msg_champion_fullyevolved"},
-      {"double is for the top level only", 3, 0, 0, 1000, true, 75, 75, 3, 1, 0, 1000, "msg_champion_fed"},
+      {"Vedar fully evolves", 5, 14, 0, 1000, false, 136, 136, 6, 0, 0, -1, "Your champion has reached stage 6 and is fully evolved. It is as strong as it gets!"},
+      {"double is for the top level only", 3, 0, 0, 1000, true, 75, 75, 3, 1, 0, 1000,
+       "Your champion has been fed and is happy. Its next meal is due in 23 hrs 0 min "},
       {"a top-level feed before hunger costs twice", 6, 0, 1, 1000, true, 272, 136, 6, 0, 2, 1000 + 27500,
-       "msg_champion_fed"},
-      {"the bonus stays at 3", 6, 0, 3, 100000, false, 136, 136, 6, 0, 3, 100000 + 50000, "msg_champion_fed"},
+       "Your champion has been fed and is happy. Its next meal is due in 23 hrs 0 min "},
+      {"the bonus stays at 3", 6, 0, 3, 100000, false, 136, 136, 6, 0, 3, 100000 + 50000,
+       "Your champion has been fed and is happy. Its next meal is due in 23 hrs 0 min "},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -274,7 +276,8 @@ TEST_F(ChampionCageTest, RefusedFeedsChangeNothing) {
   const Case cases[] = {
       {"too little Radud", 74, true, false, ""},
       {"a purchase still waits", 1000, true, true, ""},
-      {"no housed monsters of the list", 1000, false, false, "msg_champion_morecreatures"},
+      {"no housed monsters of the list", 1000, false, false, 
+       "Your champion is picky: it needs more healthy monsters from your housing before it will eat."},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

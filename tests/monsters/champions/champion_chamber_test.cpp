@@ -72,8 +72,8 @@ TEST_F(ChampionChamberTest, RefusedFreezesChangeNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"injured", 0.5, 5000, "bdg_chamber_injured"},
-      {"hungry", 1, -1, "bdg_chamber_hungry"},
+      {"injured", 0.5, 5000, "Heal your champion before freezing it."},
+      {"hungry", 1, -1, "Feed your champion before freezing it."},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -126,8 +126,6 @@ TEST_F(ChampionChamberTest, AFrozenGameTimeStartsAFreshPeriod) {
 }
 
 TEST_F(ChampionChamberTest, TheThawBragPostsTheChampionsStory) {
-  KEYS::languageFileJson()["chamber_thawstreamdesc"] = "#v1# is back";
-  KEYS::languageFileJson()["chamber_thawstreamtitle"] = "Thawed #v1#";
   vedarOut();
   yardChamber->FreezeGuardian();
   yardChamber->ThawGuardian(1);
@@ -136,16 +134,16 @@ TEST_F(ChampionChamberTest, TheThawBragPostsTheChampionsStory) {
   YardWindow& w = *windows[0];
   EXPECT_EQ(w.kind, "popup_monster");
   EXPECT_EQ(w.image, "G1_L3-150.png");
-  EXPECT_EQ(w.text, "Vedar is back");
+  EXPECT_EQ(w.text, "Vedar is back from the ice and ready to fight.");
   ASSERT_EQ(w.buttons.size(), 1u) << "the action button is hidden";
-  EXPECT_EQ(w.buttons[0].label, "btn_warnyourfriends");
+  EXPECT_EQ(w.buttons[0].label, "Warn your friends");
   EXPECT_TRUE(w.buttons[0].highlighted);
   page->clearCalls();
   POPUPS::Show();
   w.press(0);
   const std::vector<Json> calls = page->callsTo("callFunc");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], Json::array({"sendFeed", Json::array({"unlock-end", "Thawed Vedar", "Vedar is back",
+  EXPECT_EQ(calls[0], Json::array({"sendFeed", Json::array({"unlock-end", "I thawed Vedar!", "Vedar is back from the ice and ready to fight.",
                                                             "G1_L6-90.png", 0})}));
 
   // Outside build mode nothing is queued.
@@ -166,9 +164,9 @@ TEST_F(ChampionChamberTest, RefusedThawsChangeNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"the chamber is damaged", true, false, false, "bdg_chamber_damaged"},
-      {"a basic champion is out", false, true, false, "bdg_chamber_freeze"},
-      {"the cage was recycled", false, false, true, "cage_notbuilt"},
+      {"the chamber is damaged", true, false, false, "Repair the chamber before thawing a champion."},
+      {"a basic champion is out", false, true, false, "Freeze the champion that is out before thawing another."},
+      {"the cage was recycled", false, false, true, "You need a champion cage first."},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -308,7 +306,7 @@ TEST_F(ChampionChamberTest, RecyclingWithFrozenChampionsIsRefused) {
   vedarOut();
   yardChamber->FreezeGuardian();
   yardChamber->Recycle();
-  EXPECT_EQ(messages(), std::vector<std::string>{"bdg_chamber_recycle"});
+  EXPECT_EQ(messages(), std::vector<std::string>{"Thaw your frozen champions before recycling the chamber."});
   EXPECT_EQ(GLOBAL::_bChamber(), yardChamber);
   yardChamber->_frozen.clear();
   yardChamber->RecycleC();

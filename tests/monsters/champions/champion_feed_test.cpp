@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "cage_fixture.hpp"
+#include "platform/display/image_codec.hpp"
+#include "platform/display/stage.hpp"
 #include "rendering/MAP.hpp"
 
 namespace qf {
@@ -38,6 +43,18 @@ class ChampionFeedTest : public CageTest {
   }
   static MonsterBase& walking(const std::string& id, const char* behaviour, Point at) {
     return *CREATURES::Spawn(id, MAP::_BUILDINGTOPS(), behaviour, at, 0);
+  }
+  // The message boxes as drawn on a stage of their own, kept in the shots folder.
+  static void keepMessageShot(const std::string& name) {
+    auto stage = std::make_shared<Stage>();
+    stage->setColor(0x1F3F5F);
+    stage->addChild(GLOBAL::_layerTop());
+    stage->invalidate();
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    GLOBAL::_layerTop()->removeFromParent();
   }
 };
 
@@ -74,7 +91,9 @@ TEST_F(ChampionFeedTest, TheWalkingAreEatenFirstAndTheRestComeOutOfTheHousing) {
     EXPECT_GE(m->y(), house.y + 65);
     EXPECT_LE(m->y(), house.y + 115);
   }
-  EXPECT_EQ(messages(), std::vector<std::string>{"msg_champion_feeding"});
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "Your champion gobbles up its meal! Keep feeding it to help it evolve. Its next meal is due in 23 hrs 0 min "});
+  keepMessageShot("texts-champion-feeding.png");
 }
 
 TEST_F(ChampionFeedTest, OneMonsterShortFeedsNothing) {
@@ -86,7 +105,8 @@ TEST_F(ChampionFeedTest, OneMonsterShortFeedsNothing) {
   housed("C1", 29);
   const std::size_t before = CREATURES::_creatures().size();
   c.FeedGuardian("G2", 1, false);
-  EXPECT_EQ(messages(), std::vector<std::string>{"msg_champion_morecreatures"});
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "Your champion is picky: it needs more healthy monsters from your housing before it will eat."});
   EXPECT_EQ(inRoster("C1"), 29);
   EXPECT_EQ(CREATURES::_creatures().size(), before);
   EXPECT_EQ(CREATURES::_guardian()->_feeds.Get(), 0);

@@ -137,7 +137,7 @@ TEST_F(ChampionFightTest, ABeatenDefenderLogsEscapedRetreatsAndSaves) {
   EXPECT_EQ(vedar._behaviour, Behaviour::Retreat);
   EXPECT_NE(BASE::_saveCounterA(), savesBefore);
   const std::string log = ATTACK::LogRead();
-  EXPECT_NE(log.find("&lt;b&gt;Ann&lt;/b&gt;'s Level 2 Vedar was beaten."), std::string::npos) << log;
+  EXPECT_NE(log.find("&lt;b&gt;Ann&lt;/b&gt;'s Level 2 Vedar was beaten and retreated."), std::string::npos) << log;
   const auto stats = championStats();
   ASSERT_FALSE(stats.empty());
   EXPECT_EQ(stats.back()[0], "defense_lose");
@@ -245,7 +245,7 @@ TEST_F(ChampionAttackTest, BeatenChampionsOneAfterAnotherEachReportTheirOwnLineA
 
   const std::string log = ATTACK::LogRead();
   EXPECT_NE(log.find("</font>: Bo's Level 2 " + second.tableName() + " retreated.</li>"), std::string::npos) << log;
-  EXPECT_NE(log.find("</font>: Ann's Level 5 Vedar was beaten.</li>"), std::string::npos) << log;
+  EXPECT_NE(log.find("</font>: Ann's Level 5 Vedar was beaten and retreated.</li>"), std::string::npos) << log;
   EXPECT_EQ(log.find("A rather long"), std::string::npos) << "the defender's line replaced the first one's: " << log;
 
   std::vector<Json> events;

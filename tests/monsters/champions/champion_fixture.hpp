@@ -15,6 +15,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 
 namespace qf::test {
@@ -33,11 +34,7 @@ class ChampionTest : public CreepTest {
     GLOBAL::setPageBridge(bridge);
     GLOBAL::_flags() = Json{{"gamestatsb", 1}};
     LOGGER::localSinks().file = [this](const std::string& line) { logLines.push_back(line); };
-    KEYS::languageFileJson() = Json{{"msg_champion_starving", "Starving!"},
-                                    {"msg_champion_hungry", "Hungry: starves in #v1#"},
-                                    {"msg_healchampion", "Heal for #v1# Radud?"},
-                                    {"str_heal", "Heal"},
-                                    {"attacklog_champ_injured", "#v1#'s Level #v2# #v3# was beaten."}};
+    useEnglish();
     row("C1", {{"health", 1000}, {"damage", 10}, {"speed", 1}, {"range", 1}});
     row("C5", {{"health", 1000}, {"damage", 10}, {"speed", 1}, {"range", 1}});
     row("C9", {{"health", 1000}, {"damage", 10}, {"speed", 1}, {"range", 1}}, "fly");

@@ -42,7 +42,6 @@ class ChampionKindsTest : public ChampionTest {
   void SetUp() override {
     ChampionTest::SetUp();
     row("C2", {{"health", 1000000}, {"damage", 10}, {"speed", 1}, {"range", 1}});
-    KEYS::languageFileJson()["attacklog_champ_retreated"] = "#v1#'s Level #v2# #v3# retreated.";
   }
 
   template <class Kind>

@@ -82,7 +82,9 @@ TEST_F(ChampionPenTest, StarvationByLevelFeedsBonusAndCatchUp) {
     EXPECT_EQ(g._feedTime.Get(), 1000 + 82800);
     EXPECT_EQ(g.health(), c.wantHealth < 0 ? fullBefore : c.wantHealth);
     EXPECT_EQ(static_cast<int>(messages().size()), c.wantMessages);
-    if (c.wantMessages) EXPECT_EQ(messages().front(), "Starving!");
+    if (c.wantMessages) {
+      EXPECT_EQ(messages().front(), "Your champion went hungry for too long and is starving! It has lost a feed. Feed it soon.");
+    }
     g.tick(1);
     EXPECT_EQ(g.maxHealth(), c.wantHealth < 0 ? g.maxHealth() : c.wantHealth) << "the next step's stats agree";
   }
@@ -105,7 +107,8 @@ TEST_F(ChampionPenTest, BelowLevelSixAChampionStarvesOnceThenWarnsOnceOfHunger) 
   stepAt(g, late + 1);
   EXPECT_EQ(g._feeds.Get(), 2);
   ASSERT_EQ(messages().size(), 2u);
-  EXPECT_EQ(messages()[1], "Hungry: starves in " + GLOBAL::ToTime(renewed + kStarve - late));
+  EXPECT_EQ(messages()[1], "Your champion is hungry and will starve unless it is fed within " +
+                              GLOBAL::ToTime(renewed + kStarve - late));
   stepAt(g, renewed + static_cast<std::int64_t>(kStarve) + 10);
   EXPECT_EQ(g._feeds.Get(), 2);
   EXPECT_EQ(messages().size(), 2u);
@@ -154,7 +157,7 @@ TEST_F(ChampionPenTest, TheHealAsksWithThePriceAndHealsForItsRadud) {
   ChampionBase& g = yardChampion(1, 1, "pen", {0, 0}, 20000);
   BASE::_credits().Set(50);
   g.heal();
-  ASSERT_EQ(messages(), std::vector<std::string>{"Heal for 10 Radud?"});
+  ASSERT_EQ(messages(), std::vector<std::string>{"Heal your champion to full health for 10 Radud?"});
   EXPECT_EQ(g.health(), 20000) << "nothing before the player agrees";
   g.healB();
   EXPECT_EQ(g.health(), 40000);
