@@ -145,7 +145,16 @@ bool knownPurchaseCode(const std::string& code) {
 // `earlier`: the stored record before the save that made `record`, or null.
 std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard,
                                  bool realmYard) {
-  const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
+  Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
+  // A promotion's gift that the save acknowledges is held from this save on. The main yard's
+  // gift goes into the record the save writes (a write beside it would be written over).
+  const Json gifts = c.has("fbpromos") && c.player
+                         ? acknowledgedPromoItems(c.ctx.store, c.player->id, decoded(c.field("fbpromos")))
+                         : Json();
+  if (gifts.is_array() && mainYard) {
+    addHeldItems(current["inventory"], gifts);
+    record["inventory"] = current["inventory"];
+  }
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
   // The invasion's stats move only by the event's own rules.
@@ -181,7 +190,16 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
   if (c.has("clienttime")) record["savetime"] = number(c.field("clienttime"), now);
   if (c.has("lastupdate")) record["lastupdate"] = number(c.field("lastupdate"));
   // The inventory a save sends can only lower what the yard holds.
-  if (c.has("inventory")) record["inventory"] = loweredInventory(current["inventory"], decoded(c.field("inventory")));
+  const Json sentInventory = c.has("inventory") ? decoded(c.field("inventory")) : Json();
+  const auto keepHeld = [&](const std::string& used) {
+    const auto held = heldAfterSave(current["inventory"], current.value(kSpentItemsField, Json()),
+                                    c.has("inventory") ? &sentInventory : nullptr, used);
+    if (!held) return false;
+    record["inventory"] = held->inventory;
+    record[kSpentItemsField] = held->spent;
+    return true;
+  };
+  if (c.has("inventory")) keepHeld("");
   if (c.has("purchase")) {
     const Json item = decoded(c.field("purchase"));
     appendTo(record, "purchases", item);
@@ -206,17 +224,12 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     const bool storeItem = !questRadud && storeTable.contains(code);
     std::optional<std::int64_t> storePrice;
     if (storeItem) {
-      const std::string key = inventoryKey(code);
-      Json inventory = current["inventory"].is_object() ? current["inventory"] : Json::object();
       if (toInventory) {
-        const std::int64_t held = inventory.contains(key) && inventory[key].is_number() ? qf::value::toInt64(inventory[key].get<double>()) : 0;
-        if (held <= 0) return "No such item is held.";
-        inventory[key] = held - 1;
+        if (!keepHeld(inventoryKey(code))) return "No such item is held.";
       } else if (!clientPriced(code)) {
         storePrice = fixedStorePrice(storeTable, current["storedata"], code);
         if (!storePrice) return "This item is bought out.";
       }
-      record["inventory"] = loweredInventory(inventory, c.has("inventory") ? decoded(c.field("inventory")) : inventory);
       Json owned = current["storedata"].is_object() ? current["storedata"] : Json::object();
       recordStorePurchase(storeTable, owned, code, now);
       record["storedata"] = owned;
@@ -325,7 +338,10 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       record["credits"] = credits - price;
     }
   }
-  if (c.has("fbpromos") && c.player) acknowledgePromos(c.ctx.store, c.player->id, decoded(c.field("fbpromos")));
+  if (gifts.is_array()) {
+    if (!mainYard) holdItems(c.ctx.store, c.player->id, gifts);
+    endPromos(c.ctx.store, c.player->id);
+  }
   if (c.player) acknowledgeGiftNews(c, c.player->id);
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
