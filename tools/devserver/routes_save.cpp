@@ -329,7 +329,11 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
           const auto matches = healMatches(kHealAllHousingCode);
           priced = matches && *matches ? std::optional<std::int64_t>(asked) : std::nullopt;
         } else {
-          priced = yardStorePrice(c.ctx.options.assetsDir, code, StoreYard{current, production, realmYard, now});
+          Json sentFields = Json::object();
+          for (const char* name : {"resources", "iresources", "buildinghealthdata"})
+            if (c.has(name)) sentFields[name] = decoded(c.field(name));
+          priced = yardStorePrice(c.ctx.options.assetsDir, code,
+                                  StoreYard{current, production, realmYard, now, sentFields, asked, table == BuildingTable::Outpost});
         }
         if (!priced) return refusedPurchase(c, code, asked);
       }

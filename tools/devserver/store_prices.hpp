@@ -16,11 +16,16 @@ namespace qf::dev {
 // Where a store price is reckoned: the load reply of the yard as stored before the save, what
 // the save sends of its buildings, locker and academy (null where it leaves them out), whether
 // the yard is one of the realm's, and the server's clock.
+// `sentFields` holds the save's "resources", "iresources" and "buildinghealthdata" (each only
+// when sent), `asked` the Radud the purchase names.
 struct StoreYard {
   const qf::json::Json& stored;
   const SentProduction& sent;
   bool realmYard = false;
   std::int64_t now = 0;
+  qf::json::Json sentFields = qf::json::Json::object();
+  std::int64_t asked = 0;
+  bool outpost = false;  // a yard of the outposts' building table
 };
 
 // The price of a yard-priced store code; none for another code, or when the stored yard gives
