@@ -105,6 +105,14 @@ TEST_F(HonestPurchaseTest, AGiftNamedTwiceIsHeldOnce) {
   ASSERT_EQ(postSave(ids)["error"], 0);
   ASSERT_EQ(postSave(ids)["error"], 0);
   EXPECT_EQ(held("FIX"), 1);
+  // The acknowledging save sent again after its reply was lost still holds the gift, once.
+  server.control("promotion", {{"id", std::to_string(owner.id)}, {"fbpromos", R"({"ids":[8],"items":[["SP3",2]]})"}});
+  const std::int64_t last = saveId_;
+  const std::string gift = field("fbpromos", Json::array({8})) + field("inventory", Json{{"FIX", 1}, {"SP3", 2}});
+  ASSERT_EQ(postWithId(last, gift)["error"], 0);
+  ASSERT_EQ(postWithId(last, gift)["error"], 0);
+  EXPECT_EQ(held("SP3"), 2);
+  saveId_ = last + 1;
   // Ids that are not the promotion's hold nothing.
   server.control("promotion", {{"id", std::to_string(owner.id)}, {"fbpromos", R"({"ids":[9],"items":[["SP1",3]]})"}});
   ASSERT_EQ(postSave(field("fbpromos", Json::array({7})) + field("inventory", Json{{"FIX", 1}, {"SP1", 3}}))["error"], 0);

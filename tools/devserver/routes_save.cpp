@@ -143,14 +143,19 @@ bool knownPurchaseCode(const std::string& code) {
 // `mainYard`: the player's main yard, whose buildings the main building table prices;
 // `realmYard`: a yard of the realm, whose quests are the realm's.
 // `earlier`: the stored record before the save that made `record`, or null.
+// `gifts`: in, the promotion's gift of the save this one replaces (null for none); out, the
+// gift this save holds.
 std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard,
-                                 bool realmYard) {
+                                 bool realmYard, Json& gifts) {
   Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   // A promotion's gift that the save acknowledges is held from this save on. The main yard's
   // gift goes into the record the save writes (a write beside it would be written over).
-  const Json gifts = c.has("fbpromos") && c.player
-                         ? acknowledgedPromoItems(c.ctx.store, c.player->id, decoded(c.field("fbpromos")))
-                         : Json();
+  // A save sent again holds the gift of the save it replaces, whose promotion is done.
+  const Json replaced = gifts;
+  gifts = c.has("fbpromos") && c.player
+              ? acknowledgedPromoItems(c.ctx.store, c.player->id, decoded(c.field("fbpromos")))
+              : Json();
+  if (!gifts.is_array() && c.has("fbpromos")) gifts = replaced;
   if (gifts.is_array() && mainYard) {
     addHeldItems(current["inventory"], gifts);
     record["inventory"] = current["inventory"];
@@ -342,7 +347,7 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       record["credits"] = credits - price;
     }
   }
-  if (gifts.is_array()) {
+  if (gifts.is_array() && gifts != replaced) {
     if (!mainYard) holdItems(c.ctx.store, c.player->id, gifts);
     endPromos(c.ctx.store, c.player->id);
   }
@@ -380,8 +385,10 @@ Reply save(Call& c, YardRoot root) {
   const Json earlier = repeat ? last.value("earlier", Json())
                        : last.is_object() && record.value("id", Json()) == last["id"] ? last["before"]
                                                                                      : Json();
+  Json gifts = repeat ? last.value("gifts", Json()) : Json();
   if (const std::optional<std::string> refused = apply(c, record, earlier, c.ctx.now(),
-                                                       root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep))
+                                                       root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep,
+                                                       gifts))
     return Reply::json(Json{{"error", *refused}});
   keepOwnRewards(record, before, root == YardRoot::Base);
   record["id"] = newId;
@@ -398,7 +405,8 @@ Reply save(Call& c, YardRoot root) {
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
   store.putValue(lastKey,
-                 qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier}}));
+                 qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier},
+                                       {"gifts", gifts}}));
   // Checked against the yards as this save left them; a save sent again credits nothing twice.
   if (self != 0 && c.has("achieved"))
     creditAchievements(c.ctx, self, decoded(c.field("achieved")), c.ctx.now());
