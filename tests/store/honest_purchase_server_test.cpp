@@ -10,6 +10,8 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BWALL.hpp"
+#include "buildings/CREATURELOCKER.hpp"
+#include "buildings/CreatureTable.hpp"
 #include "catalogue/building_props.hpp"
 #include "platform/net/http.hpp"
 #include "shell/GLOBAL.hpp"
@@ -177,6 +179,38 @@ TEST_F(HonestPurchaseTest, AFinishOfWorkTheSaveBeginsIsPricedBetweenItsStartAndI
   }
   // A save that begins nothing and ends nothing gives the finish no price.
   EXPECT_NE(postPurchase(Json::array({"SP4", full}), field("buildingdata", buildings))["error"], 0);
+}
+
+TEST_F(HonestPurchaseTest, FinishingAnUnlockOrATrainingTheSaveBeginsIsChargedItsWholeTime) {
+  open();
+  saveNow();
+  const CreatureRow* row = CREATURELOCKER::_creatures().find("C5");
+  ASSERT_NE(row, nullptr);
+  ASSERT_FALSE(row->trainingCosts.empty());
+  const std::int64_t unlock = STORE::GetTimeCost(row->time), training = STORE::GetTimeCost(row->trainingCosts[0].seconds);
+  ASSERT_GT(unlock, 0);
+  ASSERT_GT(training, 0);
+  struct Case {
+    const char* what;
+    std::string stored, sent;
+    std::int64_t price;
+  };
+  const Case cases[] = {
+      {"an unlock", field("lockerdata", Json{{"C1", {{"t", 2}}}}), field("lockerdata", Json{{"C1", {{"t", 2}}}, {"C5", {{"t", 2}}}}),
+       unlock},
+      {"a training", field("academy", Json{{"C5", {{"level", 1}}}}),
+       field("academy", Json{{"C5", {{"level", 1}, {"time", kNow + 1}}}}), training},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(postSave(c.stored + "&clienttime=" + std::to_string(kNow))["error"], 0);
+    server.control("credit", {{"id", std::to_string(owner.id)}, {"amount", std::to_string(c.price)}});
+    const std::int64_t before = storedCredits();
+    const Json reply = postPurchase(Json::array({"SP4", c.price}), c.sent);
+    ASSERT_EQ(reply["error"], 0) << reply.dump();
+    EXPECT_EQ(before - storedCredits(), c.price);
+    EXPECT_NE(postPurchase(Json::array({"SP4", c.price}), c.sent)["error"], 0) << "nothing is left to finish";
+  }
 }
 
 // --- resource packs on the purse the save leaves ---

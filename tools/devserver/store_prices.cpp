@@ -274,6 +274,36 @@ std::optional<double> begunAndEndedWork(const std::map<int, Json>& records, cons
   return seconds ? std::optional<double>(begunSeconds(*seconds, tools, false)) : std::nullopt;
 }
 
+// The unlocks and trainings the save both begins and ends (the stored yard shows neither
+// running): an unlock of a kind the stored locker has no entry for, that the save holds
+// unlocked; a training the save has end a second from now, of a kind the stored academy had
+// not in training. Each is timed by the creature table, as the client starts it.
+void addBegunProduction(const std::string& assetsDir, const StoreYard& yard, const Json& locker, const Json& academy,
+                        std::vector<EndedWork>& ended) {
+  const bool unlocks = yard.sent.lockerdata.is_object(), trainings = yard.sent.academy.is_object();
+  if (!unlocks && !trainings) return;
+  const Json table = creatureTable(assetsDir);
+  const double clock = static_cast<double>(yard.now);
+  const double ran = std::clamp(sinceSave(yard), kLeastBegunRun, kMostBegunRun);
+  if (unlocks && locker.is_object() && !locker.empty())
+    for (const auto& [id, now] : yard.sent.lockerdata.items()) {
+      if (!entryOf(locker, id).is_null() || numberOf(now, "t") != 2 || !table.contains(id)) continue;
+      ended.push_back({numberOf(table[id], "time"), ran});
+    }
+  if (trainings)
+    for (const auto& [id, now] : yard.sent.academy.items()) {
+      const Json& was = entryOf(academy, id);
+      const double end = numberOf(now, "time");
+      if (numberOf(was, "time") > 0 || end <= 0 || end > clock + 1 || !table.contains(id)) continue;
+      const int level = std::max(1, qf::value::toInt32(numberOf(was, "level", 1)));
+      if (numberOf(now, "level", 1) != level) continue;
+      const Json& steps = table[id].value("trainingCosts", Json::array());
+      const std::size_t at = static_cast<std::size_t>(level) - 1;
+      if (!steps.is_array() || at >= steps.size() || !steps[at].is_array() || steps[at].size() < 2) continue;
+      ended.push_back({qf::value::toNumber(steps[at][1]), ran});
+    }
+}
+
 // The seconds of every piece of work the save ends before its time, or none when it ends none:
 // the buildings' (each building runs one), the locker's unlock and the academy's training.
 std::optional<std::vector<EndedWork>> endedWork(const std::string& assetsDir, const StoreYard& yard) {
@@ -297,8 +327,10 @@ std::optional<std::vector<EndedWork>> endedWork(const std::string& assetsDir, co
     for (const auto& [id, now] : sent.items())
       if (auto seconds = begunAndEndedWork(costs, entryOf(before, id), now, tools)) ended.push_back({*seconds, ran});
   }
-  // An unlock ends with its end at now (state 1) or the kind unlocked (state 2).
   const Json locker = fieldOf(yard.stored, "lockerdata");
+  const Json academy = fieldOf(yard.stored, "academy");
+  addBegunProduction(assetsDir, yard, locker, academy, ended);
+  // An unlock ends with its end at now (state 1) or the kind unlocked (state 2).
   if (locker.is_object() && yard.sent.lockerdata.is_object())
     for (const auto& [id, was] : locker.items()) {
       const Json& now = entryOf(yard.sent.lockerdata, id);
@@ -306,7 +338,6 @@ std::optional<std::vector<EndedWork>> endedWork(const std::string& assetsDir, co
       if (numberOf(now, "t") == 2 || numberOf(now, "e") <= clock) ended.push_back({numberOf(was, "e") - clock});
     }
   // A training ends with its end a second from now.
-  const Json academy = fieldOf(yard.stored, "academy");
   if (academy.is_object() && yard.sent.academy.is_object())
     for (const auto& [id, was] : academy.items()) {
       const Json& now = entryOf(yard.sent.academy, id);
