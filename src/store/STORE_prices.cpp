@@ -156,7 +156,7 @@ void priceWalls(int target, const std::string& code, const std::string& descKey,
   double resources = 0;
   int walls = 0;
   for (BWALL* w : InstanceManager::getInstancesByClass<BWALL>()) {
-    if (!w) continue;
+    if (!w || w->_destroyed) continue;  // the upgrade passes a destroyed wall by
     const int level = std::max<std::int64_t>(1, w->_lvl.Get());
     if (level >= target) continue;
     ++walls;

@@ -103,7 +103,7 @@ std::array<bool, 6> neededWallTargets(int townHall) {
   const bool realm = BASE::isAshdeepMainYardOrOutpost();
   for (const auto& [id, b] : BASE::_buildingsWalls()) {
     (void)id;
-    if (!b) continue;
+    if (!b || b->_destroyed) continue;  // the upgrade passes a destroyed wall by
     const std::int64_t level = b->_lvl.Get();
     if (level == 1 && townHall >= 3) {
       need(2);

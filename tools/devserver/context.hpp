@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ class Injections {
   std::map<std::string, Injection> byRoute_;
 };
 
+struct HexWorldCache;
+
 struct Context {
   Context(Options o, Store& s, RequestLog& l);
 
@@ -61,6 +64,8 @@ struct Context {
   RequestLog& log;
   Injections injections;
   std::mutex mutex;
+  // The hex world as last decoded from the store (world3.cpp), kept while it stays the same.
+  std::shared_ptr<HexWorldCache> hexWorld;
 
  private:
   std::atomic<std::int64_t> fixedTime_{-1};

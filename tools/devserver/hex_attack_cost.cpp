@@ -95,7 +95,7 @@ std::optional<Offer> parseOffer(const std::string& text) {
 std::int64_t radudForResources(std::int64_t total) { return qf::radud::resourceCost(static_cast<double>(total)); }
 
 std::array<std::int64_t, 4> hexAttackCost(Context& ctx, std::int64_t attacker, std::int64_t cellId) {
-  const Json header = hexHeader(ctx);
+  const Json& header = hexHeader(ctx);
   const int width = header["width"].get<int>();
   const int tx = static_cast<int>((cellId - 1) % width), ty = static_cast<int>((cellId - 1) / width);
   int beyond = -1;

@@ -45,7 +45,7 @@ bool isHoldingKind(int type) { return type == kHexPlayer || type == kHexResource
 
 // The map as one value: the header's size and types, and the records standing on it.
 struct HexMap {
-  Json header;
+  const Json& header;
   int width = 0, height = 0;
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::int64_t id(int x, int y) const { return static_cast<std::int64_t>(y) * width + x + 1; }

@@ -93,31 +93,40 @@ void addPromotions(Store& store, std::int64_t player, Json& reply) {
   }
 }
 
-void holdItems(Store& store, std::int64_t player, const Json& items) {
+void addHeldItems(Json& inventory, const Json& items) {
   if (!items.is_array()) return;
-  Json record = readYard(store, YardRoot::Base, player, 0);
-  if (!record.contains("inventory") || !record["inventory"].is_object()) record["inventory"] = Json::object();
-  Json& held = record["inventory"];
+  if (!inventory.is_object()) inventory = Json::object();
   for (const Json& entry : items) {
     if (!entry.is_array() || entry.size() < 2 || !entry[0].is_string() || !entry[1].is_number()) continue;
     const std::string code = entry[0].get<std::string>();
     if (code == "BIGCUP") continue;  // a stored building, kept with the yard's own records
     const std::string key = inventoryKey(code);
-    const std::int64_t now = held.contains(key) && held[key].is_number() ? qf::value::toInt64(held[key]) : 0;
-    held[key] = now + std::max<std::int64_t>(0, qf::value::toInt64(entry[1]));
+    const std::int64_t now = inventory.contains(key) && inventory[key].is_number() ? qf::value::toInt64(inventory[key]) : 0;
+    inventory[key] = now + std::max<std::int64_t>(0, qf::value::toInt64(entry[1]));
   }
+}
+
+void holdItems(Store& store, std::int64_t player, const Json& items) {
+  if (!items.is_array()) return;
+  Json record = readYard(store, YardRoot::Base, player, 0);
+  addHeldItems(record["inventory"], items);
   writeYard(store, YardRoot::Base, player, 0, record);
 }
 
-void acknowledgePromos(Store& store, std::int64_t player, const Json& ids) {
-  Json promo = stored(store, promoKey(player), Json::object());
-  if (!promo.contains("fbpromos") || !ids.is_array()) return;
+Json acknowledgedPromoItems(Store& store, std::int64_t player, const Json& ids) {
+  const Json promo = stored(store, promoKey(player), Json::object());
+  if (!promo.contains("fbpromos") || !ids.is_array()) return Json();
   const Json& want = promo["fbpromos"].value("ids", Json::array());
   const bool all = want.is_array() && std::all_of(want.begin(), want.end(), [&](const Json& id) {
                      return std::find(ids.begin(), ids.end(), id) != ids.end();
                    });
-  if (!all) return;
-  holdItems(store, player, promo["fbpromos"].value("items", Json()));
+  if (!all) return Json();
+  const Json items = promo["fbpromos"].value("items", Json());
+  return items.is_array() ? items : Json::array();
+}
+
+void endPromos(Store& store, std::int64_t player) {
+  Json promo = stored(store, promoKey(player), Json::object());
   promo.erase("fbpromos");
   put(store, promoKey(player), promo);
 }

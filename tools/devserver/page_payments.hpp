@@ -34,9 +34,12 @@ void applyPageFlags(Store& store, Json& reply);
 // (handed over once) and "fbpromos" (until a save names its ids).
 void setPromotion(Store& store, std::int64_t player, const Json& promotion);
 void addPromotions(Store& store, std::int64_t player, Json& reply);
-// Store items a promotion gave the player, held in its main yard's inventory.
+// Store items a promotion gave the player, added to an inventory, or held in its main yard's.
+void addHeldItems(Json& inventory, const Json& items);
 void holdItems(Store& store, std::int64_t player, const Json& items);
-// A save's "fbpromos": the ids the yard took; a promotion whose ids it names is done.
-void acknowledgePromos(Store& store, std::int64_t player, const Json& ids);
+// A save's "fbpromos": the ids the yard took. When they name the promotion's, the items it
+// gives (an empty list for none); null otherwise. `endPromos` then marks it done.
+Json acknowledgedPromoItems(Store& store, std::int64_t player, const Json& ids);
+void endPromos(Store& store, std::int64_t player);
 
 }  // namespace qf::dev

@@ -143,9 +143,23 @@ bool knownPurchaseCode(const std::string& code) {
 // `mainYard`: the player's main yard, whose buildings the main building table prices;
 // `realmYard`: a yard of the realm, whose quests are the realm's.
 // `earlier`: the stored record before the save that made `record`, or null.
+// `gifts`: in, the promotion's gift of the save this one replaces (null for none); out, the
+// gift this save holds.
 std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard,
-                                 bool realmYard) {
-  const Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
+                                 bool realmYard, Json& gifts) {
+  Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
+  // A promotion's gift that the save acknowledges is held from this save on. The main yard's
+  // gift goes into the record the save writes (a write beside it would be written over).
+  // A save sent again holds the gift of the save it replaces, whose promotion is done.
+  const Json replaced = gifts;
+  gifts = c.has("fbpromos") && c.player
+              ? acknowledgedPromoItems(c.ctx.store, c.player->id, decoded(c.field("fbpromos")))
+              : Json();
+  if (!gifts.is_array() && c.has("fbpromos")) gifts = replaced;
+  if (gifts.is_array() && mainYard) {
+    addHeldItems(current["inventory"], gifts);
+    record["inventory"] = current["inventory"];
+  }
   for (const char* name : kJsonFields)
     if (c.has(name)) record[name] = decoded(c.field(name));
   // The invasion's stats move only by the event's own rules.
@@ -181,7 +195,16 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
   if (c.has("clienttime")) record["savetime"] = number(c.field("clienttime"), now);
   if (c.has("lastupdate")) record["lastupdate"] = number(c.field("lastupdate"));
   // The inventory a save sends can only lower what the yard holds.
-  if (c.has("inventory")) record["inventory"] = loweredInventory(current["inventory"], decoded(c.field("inventory")));
+  const Json sentInventory = c.has("inventory") ? decoded(c.field("inventory")) : Json();
+  const auto keepHeld = [&](const std::string& used) {
+    const auto held = heldAfterSave(current["inventory"], current.value(kSpentItemsField, Json()),
+                                    c.has("inventory") ? &sentInventory : nullptr, used);
+    if (!held) return false;
+    record["inventory"] = held->inventory;
+    record[kSpentItemsField] = held->spent;
+    return true;
+  };
+  if (c.has("inventory")) keepHeld("");
   if (c.has("purchase")) {
     const Json item = decoded(c.field("purchase"));
     appendTo(record, "purchases", item);
@@ -206,17 +229,12 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     const bool storeItem = !questRadud && storeTable.contains(code);
     std::optional<std::int64_t> storePrice;
     if (storeItem) {
-      const std::string key = inventoryKey(code);
-      Json inventory = current["inventory"].is_object() ? current["inventory"] : Json::object();
       if (toInventory) {
-        const std::int64_t held = inventory.contains(key) && inventory[key].is_number() ? qf::value::toInt64(inventory[key].get<double>()) : 0;
-        if (held <= 0) return "No such item is held.";
-        inventory[key] = held - 1;
+        if (!keepHeld(inventoryKey(code))) return "No such item is held.";
       } else if (!clientPriced(code)) {
         storePrice = fixedStorePrice(storeTable, current["storedata"], code);
         if (!storePrice) return "This item is bought out.";
       }
-      record["inventory"] = loweredInventory(inventory, c.has("inventory") ? decoded(c.field("inventory")) : inventory);
       Json owned = current["storedata"].is_object() ? current["storedata"] : Json::object();
       recordStorePurchase(storeTable, owned, code, now);
       record["storedata"] = owned;
@@ -316,7 +334,11 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
           const auto matches = healMatches(kHealAllHousingCode);
           priced = matches && *matches ? std::optional<std::int64_t>(asked) : std::nullopt;
         } else {
-          priced = yardStorePrice(c.ctx.options.assetsDir, code, StoreYard{current, production, realmYard, now});
+          Json sentFields = Json::object();
+          for (const char* name : {"resources", "iresources", "buildinghealthdata"})
+            if (c.has(name)) sentFields[name] = decoded(c.field(name));
+          priced = yardStorePrice(c.ctx.options.assetsDir, code,
+                                  StoreYard{current, production, realmYard, now, sentFields, asked, table == BuildingTable::Outpost});
         }
         if (!priced) return refusedPurchase(c, code, asked);
       }
@@ -325,7 +347,10 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       record["credits"] = credits - price;
     }
   }
-  if (c.has("fbpromos") && c.player) acknowledgePromos(c.ctx.store, c.player->id, decoded(c.field("fbpromos")));
+  if (gifts.is_array() && gifts != replaced) {
+    if (!mainYard) holdItems(c.ctx.store, c.player->id, gifts);
+    endPromos(c.ctx.store, c.player->id);
+  }
   if (c.player) acknowledgeGiftNews(c, c.player->id);
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
@@ -360,8 +385,10 @@ Reply save(Call& c, YardRoot root) {
   const Json earlier = repeat ? last.value("earlier", Json())
                        : last.is_object() && record.value("id", Json()) == last["id"] ? last["before"]
                                                                                      : Json();
+  Json gifts = repeat ? last.value("gifts", Json()) : Json();
   if (const std::optional<std::string> refused = apply(c, record, earlier, c.ctx.now(),
-                                                       root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep))
+                                                       root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep,
+                                                       gifts))
     return Reply::json(Json{{"error", *refused}});
   keepOwnRewards(record, before, root == YardRoot::Base);
   record["id"] = newId;
@@ -378,7 +405,8 @@ Reply save(Call& c, YardRoot root) {
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
   store.putValue(lastKey,
-                 qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier}}));
+                 qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier},
+                                       {"gifts", gifts}}));
   // Checked against the yards as this save left them; a save sent again credits nothing twice.
   if (self != 0 && c.has("achieved"))
     creditAchievements(c.ctx, self, decoded(c.field("achieved")), c.ctx.now());

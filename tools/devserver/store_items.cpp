@@ -64,6 +64,9 @@ Json buildTable() {
   return t;
 }
 
+// "i" is a flag, read as the client reads it: an entry with "i": 0 is tiered.
+bool repeatable(const Json& item) { return item.contains("i") && qf::value::truthy(item["i"]); }
+
 }  // namespace
 
 namespace {
@@ -107,7 +110,7 @@ std::optional<std::int64_t> fixedStorePrice(const Json& table, const Json& owned
   if (!it.is_object() || !it.contains("c") || !it["c"].is_array()) return std::nullopt;
   const Json& prices = it["c"];
   std::size_t tier = 0;
-  if (!it.contains("i") && owned.is_object() && owned.contains(code))
+  if (!repeatable(it) && owned.is_object() && owned.contains(code))
     tier = static_cast<std::size_t>(std::max<std::int64_t>(0, whole(owned[code], "q")));
   if (tier >= prices.size()) return std::nullopt;
   return prices[tier].is_number() ? qf::value::toInt64(prices[tier].get<double>()) : 0;
@@ -119,7 +122,7 @@ void recordStorePurchase(const Json& table, Json& owned, const std::string& code
   if (!it.is_object()) return;
   if (!owned.is_object()) owned = Json::object();
   const std::int64_t quantity = std::max<std::int64_t>(1, whole(it, "quantity"));
-  const std::int64_t step = it.contains("i") ? quantity : 1;
+  const std::int64_t step = repeatable(it) ? quantity : 1;
   Json& r = owned[code];
   if (!r.is_object()) r = Json{{"q", 0}};
   r["q"] = whole(r, "q") + step;
@@ -142,6 +145,30 @@ Json loweredInventory(const Json& stored, const Json& sent) {
     }
     if (n > 0) out[code] = n;
   }
+  return out;
+}
+
+std::optional<HeldItems> heldAfterSave(const Json& stored, const Json& spent, const Json* sent, const std::string& used) {
+  Json held = loweredInventory(stored, Json());
+  HeldItems out{Json::object(), spent.is_object() ? spent : Json::object()};
+  if (!used.empty()) {
+    if (const std::int64_t ahead = whole(out.spent, used.c_str()); ahead > 0) {
+      if (ahead == 1)
+        out.spent.erase(used);
+      else
+        out.spent[used] = ahead - 1;
+    } else {
+      const std::int64_t count = whole(held, used.c_str());
+      if (count <= 0) return std::nullopt;
+      held[used] = count - 1;
+    }
+  }
+  out.inventory = loweredInventory(held, sent ? *sent : held);
+  // What the save gives up beyond the use it names was used on the client by a purchase a
+  // later save names (the save before it failed and is sent again with the new count).
+  for (const auto& [code, count] : held.items())
+    if (const std::int64_t given = whole(held, code.c_str()) - whole(out.inventory, code.c_str()); given > 0)
+      out.spent[code] = whole(out.spent, code.c_str()) + given;
   return out;
 }
 

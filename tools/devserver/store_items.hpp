@@ -33,4 +33,18 @@ std::string inventoryKey(const std::string& code);
 // raised, and codes it does not hold stay out.
 Json loweredInventory(const Json& stored, const Json& sent);
 
+// The held items a save leaves (`inventory`), and the uses the yard has already given items up
+// for without naming them yet (`spent`, by key). A save sends the count after every use the
+// client made, also the uses whose purchases wait behind it, so an item use ("inv=1", under
+// key `used`, empty for none) takes one held item unless an earlier save already gave it up:
+// however its save is sent again, a use counts once. `sent` is the inventory the save sends,
+// null when it sends none. None when the use names an item neither held nor given up.
+struct HeldItems {
+  Json inventory, spent;
+};
+std::optional<HeldItems> heldAfterSave(const Json& stored, const Json& spent, const Json* sent, const std::string& used);
+
+// The record field that keeps `HeldItems::spent` with the yard.
+inline constexpr const char* kSpentItemsField = "inventoryspent";
+
 }  // namespace qf::dev

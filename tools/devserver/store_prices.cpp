@@ -35,10 +35,18 @@ double numberOf(const Json& record, const std::string& key, double fallback = 0)
 
 bool endsWithI(const std::string& code) { return !code.empty() && code.back() == 'I'; }
 
+// A field the save sends, null when it sends none.
+Json sentField(const StoreYard& yard, const char* name) {
+  return yard.sentFields.is_object() && yard.sentFields.contains(name) ? yard.sentFields[name] : Json();
+}
+
 // --- resource packs ---
 
 // "BR" + resource 1-4 + size 1-3, "I" for the realm's purse: the tenth of the cap, half of it,
 // or what fills it; sold only while it fits (sizes 1 and 2 strictly below the cap).
+// The purse is the one the client priced the pack on: the stored one after the resource
+// changes the save brings, which also hold the pack itself (the client adds it before it
+// saves). A save that sends no changes of the purse is priced on the stored one.
 std::optional<std::int64_t> packPrice(const std::string& code, const StoreYard& yard) {
   const bool realmPurse = endsWithI(code);
   if (code.size() != (realmPurse ? 5u : 4u)) return std::nullopt;
@@ -46,14 +54,41 @@ std::optional<std::int64_t> packPrice(const std::string& code, const StoreYard& 
   if (r < 1 || r > 4 || size < 1 || size > 3) return std::nullopt;
   // A realm yard's own purse is the realm's; the main yard also keeps the realm's beside its own.
   if (yard.realmYard && !realmPurse) return std::nullopt;
-  const Json purse = fieldOf(yard.stored, realmPurse && !yard.realmYard ? "iresources" : "resources");
+  const char* field = realmPurse && !yard.realmYard ? "iresources" : "resources";
+  const Json purse = fieldOf(yard.stored, field);
+  const Json sent = sentField(yard, field);
   const std::string key = "r" + std::to_string(r);
-  if (!purse.is_object() || !purse.contains(key + "max")) return std::nullopt;
-  const double current = numberOf(purse, key), cap = numberOf(purse, key + "max");
-  const double amount = size == 1 ? cap * 0.1 : size == 2 ? cap * 0.5 : cap - current;
-  const bool room = size == 3 ? cap > current : current + amount < cap;
-  if (!room) return std::nullopt;
+  const bool capSent = sent.is_object() && sent.contains(key + "max");
+  if (!capSent && !(purse.is_object() && purse.contains(key + "max"))) return std::nullopt;
+  const double cap = numberOf(capSent ? sent : purse, key + "max");
+  const double stored = numberOf(purse, key);
+  const bool changes = sent.is_object() && sent.contains(key) && sent[key].is_number();
+  const double after = stored + (changes ? numberOf(sent, key) : 0);
+  if (size == 3) {
+    // What fills the purse leaves no trace of what it held before: the save that fills it is
+    // charged the fill price it names, when the purse could have needed that much.
+    if (changes && after >= std::floor(cap) && cap > 0) {
+      const std::int64_t asked = yard.asked;
+      if (asked >= 1 && asked <= qf::radud::resourceCost(cap)) return asked;
+      return std::nullopt;
+    }
+    const double current = after;
+    if (!(cap > current)) return std::nullopt;
+    return qf::radud::resourceCost(cap - current);
+  }
+  const double amount = size == 1 ? cap * 0.1 : cap * 0.5;
+  // The pack's own amount, as the client adds it (whole, held to the cap), out of the changes.
+  const double current = changes ? after - std::ceil(amount) : after;
+  if (!(current + amount < cap)) return std::nullopt;
   return qf::radud::resourceCost(amount);
+}
+
+// The record under an id, or null.
+const Json& entryOf(const Json& records, const std::string& id) {
+  static const Json none;
+  if (!records.is_object()) return none;
+  auto it = records.find(id);
+  return it == records.end() ? none : *it;
 }
 
 // --- walls ---
@@ -67,8 +102,22 @@ bool isWall(const Json& b) {
   return std::find(std::begin(kWallTypes), std::end(kWallTypes), type) != std::end(kWallTypes);
 }
 
-// "BLK" + level: every stored wall below the level, raised to it step by step. The main yard
-// sells levels 2 to 5, a realm yard ("…I") 2 and 3.
+// A wall the save leaves destroyed (health 0, in its record or in the yard's damaged-health
+// list): the client's upgrade passes it by, so it is neither raised nor charged. The save's own
+// records and list stand before the stored ones.
+bool destroyedWall(const StoreYard& yard, const std::string& key, const Json& stored) {
+  const Json& sentRecord = entryOf(yard.sent.buildingdata, key);
+  const Json& record = sentRecord.is_object() ? sentRecord : stored;
+  if (record.is_object() && record.contains("hp") && numberOf(record, "hp", 1) <= 0) return true;
+  const Json sentHealth = sentField(yard, "buildinghealthdata");
+  const Json health = sentHealth.is_object() ? sentHealth : fieldOf(yard.stored, "buildinghealthdata");
+  if (!health.is_object()) return false;
+  const std::string id = record.is_object() && record.contains("id") ? qf::value::toText(record["id"]) : key;
+  return health.contains(id) && numberOf(health, id, 1) <= 0;
+}
+
+// "BLK" + level: every stored wall below the level that stands, raised to it step by step. The
+// main yard sells levels 2 to 5, a realm yard ("…I") 2 and 3.
 std::optional<std::int64_t> wallPrice(const std::string& code, const StoreYard& yard) {
   const bool realmCode = endsWithI(code);
   if (realmCode != yard.realmYard || code.size() != (realmCode ? 5u : 4u)) return std::nullopt;
@@ -79,7 +128,7 @@ std::optional<std::int64_t> wallPrice(const std::string& code, const StoreYard& 
   std::int64_t price = 0;
   int walls = 0;
   for (const auto& [id, b] : buildings.items()) {
-    if (!isWall(b)) continue;
+    if (!isWall(b) || destroyedWall(yard, id, b)) continue;
     const int level = std::max(1, qf::value::toInt32(numberOf(b, "l", 1)));
     if (level >= target) continue;
     ++walls;
@@ -147,12 +196,21 @@ std::optional<std::int64_t> repairAllPrice(const std::string& assetsDir, const S
 
 // --- finishing the work the save ends ---
 
-const Json& entryOf(const Json& records, const std::string& id) {
-  static const Json none;
-  if (!records.is_object()) return none;
-  auto it = records.find(id);
-  return it == records.end() ? none : *it;
+// A piece of work the save ends: the seconds it still took as the stored yard shows it, and
+// for how long it may have run unseen (work the save itself begins).
+struct EndedWork {
+  double seconds = 0;
+  double ran = 0;
+};
+// Work begun in the save ran since the stored save, held to these bounds (the clocks of the
+// client and the server need not agree to the second).
+constexpr double kLeastBegunRun = 30, kMostBegunRun = 600;
+
+// The building records work is timed by: a second-generation outpost's are its own.
+std::map<int, Json> costRecordsOf(const std::string& assetsDir, const StoreYard& yard) {
+  return yard.outpost ? outpostRecords(assetsDir) : recordsOf(assetsDir, yard);
 }
+
 
 // The seconds a stored building's work still took that the save's record of it no longer
 // runs: its repair, build, upgrade or fortification (in the order the client picks them), or
@@ -173,10 +231,83 @@ std::optional<double> endedBuildingWork(const std::map<int, Json>& records, cons
   return std::nullopt;
 }
 
+// The seconds of row `index` of a record's cost list, none without that row.
+std::optional<double> stepSeconds(const std::map<int, Json>& records, int type, const char* list, int index) {
+  auto it = records.find(type);
+  if (it == records.end() || !it->second.contains(list) || !it->second[list].is_array()) return std::nullopt;
+  const Json& rows = it->second[list];
+  if (index < 0 || index >= static_cast<int>(rows.size())) return std::nullopt;
+  return numberOf(rows[static_cast<std::size_t>(index)], "time");
+}
+
+// The builder's tools shorten the work begun while they run, as the client times it.
+bool builderTools(const StoreYard& yard) {
+  const Json owned = fieldOf(yard.stored, "storedata");
+  const Json& tools = entryOf(owned, "BST");
+  return tools.is_object() && !(tools.contains("e") && numberOf(tools, "e") < static_cast<double>(yard.now));
+}
+
+// The whole seconds of a step begun now: an upgrade or fortification under the build-time
+// factor, a new building's construction less a fifth of it.
+double begunSeconds(double seconds, bool tools, bool construction) {
+  if (!tools) return seconds;
+  return construction ? std::trunc(seconds - seconds * 0.2) : std::trunc(seconds * 0.8);
+}
+
+// The seconds of the work a save both begins and ends on a building, which the stored yard
+// never showed running: the new building's construction, or the step up in level or
+// fortification. None when the save shows no such step, or the work still runs.
+std::optional<double> begunAndEndedWork(const std::map<int, Json>& records, const Json& was, const Json& now,
+                                        bool tools) {
+  if (!now.is_object()) return std::nullopt;
+  for (const char* countdown : {"cB", "cU", "cF", "rE"})
+    if (numberOf(now, countdown) > 0 || numberOf(was, countdown) > 0) return std::nullopt;
+  const int type = qf::value::toInt32(numberOf(now, "t"));
+  if (!was.is_object()) {
+    const auto seconds = stepSeconds(records, type, "costs", 0);
+    return seconds ? std::optional<double>(begunSeconds(*seconds, tools, true)) : std::nullopt;
+  }
+  const int level = qf::value::toInt32(numberOf(was, "l", 1)), fort = qf::value::toInt32(numberOf(was, "fort"));
+  std::optional<double> seconds;
+  if (numberOf(now, "l", 1) > level) seconds = stepSeconds(records, type, "costs", level);
+  else if (numberOf(now, "fort") > fort) seconds = stepSeconds(records, type, "fortify_costs", fort);
+  return seconds ? std::optional<double>(begunSeconds(*seconds, tools, false)) : std::nullopt;
+}
+
+// The unlocks and trainings the save both begins and ends (the stored yard shows neither
+// running): an unlock of a kind the stored locker has no entry for, that the save holds
+// unlocked; a training the save has end a second from now, of a kind the stored academy had
+// not in training. Each is timed by the creature table, as the client starts it.
+void addBegunProduction(const std::string& assetsDir, const StoreYard& yard, const Json& locker, const Json& academy,
+                        std::vector<EndedWork>& ended) {
+  const bool unlocks = yard.sent.lockerdata.is_object(), trainings = yard.sent.academy.is_object();
+  if (!unlocks && !trainings) return;
+  const Json table = creatureTable(assetsDir);
+  const double clock = static_cast<double>(yard.now);
+  const double ran = std::clamp(sinceSave(yard), kLeastBegunRun, kMostBegunRun);
+  if (unlocks && locker.is_object() && !locker.empty())
+    for (const auto& [id, now] : yard.sent.lockerdata.items()) {
+      if (!entryOf(locker, id).is_null() || numberOf(now, "t") != 2 || !table.contains(id)) continue;
+      ended.push_back({numberOf(table[id], "time"), ran});
+    }
+  if (trainings)
+    for (const auto& [id, now] : yard.sent.academy.items()) {
+      const Json& was = entryOf(academy, id);
+      const double end = numberOf(now, "time");
+      if (numberOf(was, "time") > 0 || end <= 0 || end > clock + 1 || !table.contains(id)) continue;
+      const int level = std::max(1, qf::value::toInt32(numberOf(was, "level", 1)));
+      if (numberOf(now, "level", 1) != level) continue;
+      const Json& steps = table[id].value("trainingCosts", Json::array());
+      const std::size_t at = static_cast<std::size_t>(level) - 1;
+      if (!steps.is_array() || at >= steps.size() || !steps[at].is_array() || steps[at].size() < 2) continue;
+      ended.push_back({qf::value::toNumber(steps[at][1]), ran});
+    }
+}
+
 // The seconds of every piece of work the save ends before its time, or none when it ends none:
 // the buildings' (each building runs one), the locker's unlock and the academy's training.
-std::optional<std::vector<double>> endedWork(const std::string& assetsDir, const StoreYard& yard) {
-  std::vector<double> ended;
+std::optional<std::vector<EndedWork>> endedWork(const std::string& assetsDir, const StoreYard& yard) {
+  std::vector<EndedWork> ended;
   const double elapsed = sinceSave(yard);
   const double clock = static_cast<double>(yard.now);
   const Json before = fieldOf(yard.stored, "buildingdata");
@@ -184,36 +315,51 @@ std::optional<std::vector<double>> endedWork(const std::string& assetsDir, const
     const std::map<int, Json> records = recordsOf(assetsDir, yard);
     for (const auto& [id, was] : before.items())
       if (auto left = endedBuildingWork(records, was, entryOf(yard.sent.buildingdata, id), elapsed, yard.now))
-        ended.push_back(*left);
+        ended.push_back({*left});
+    // Work begun after the stored save (a start only asks for a save a little later, while the
+    // finish saves at once) ran at most since then: it cost from its whole time down to that.
+    const std::map<int, Json> costs = costRecordsOf(assetsDir, yard);
+    const bool tools = builderTools(yard);
+    const double ran = std::clamp(elapsed, kLeastBegunRun, kMostBegunRun);
+    // (A yard never saved with its buildings shows none of them begun.)
+    static const Json kNothing = Json::object();
+    const Json& sent = before.empty() ? kNothing : yard.sent.buildingdata;
+    for (const auto& [id, now] : sent.items())
+      if (auto seconds = begunAndEndedWork(costs, entryOf(before, id), now, tools)) ended.push_back({*seconds, ran});
   }
-  // An unlock ends with its end at now (state 1) or the kind unlocked (state 2).
   const Json locker = fieldOf(yard.stored, "lockerdata");
+  const Json academy = fieldOf(yard.stored, "academy");
+  addBegunProduction(assetsDir, yard, locker, academy, ended);
+  // An unlock ends with its end at now (state 1) or the kind unlocked (state 2).
   if (locker.is_object() && yard.sent.lockerdata.is_object())
     for (const auto& [id, was] : locker.items()) {
       const Json& now = entryOf(yard.sent.lockerdata, id);
       if (numberOf(was, "t") != 1 || numberOf(was, "e") <= clock || !now.is_object()) continue;
-      if (numberOf(now, "t") == 2 || numberOf(now, "e") <= clock) ended.push_back(numberOf(was, "e") - clock);
+      if (numberOf(now, "t") == 2 || numberOf(now, "e") <= clock) ended.push_back({numberOf(was, "e") - clock});
     }
   // A training ends with its end a second from now.
-  const Json academy = fieldOf(yard.stored, "academy");
   if (academy.is_object() && yard.sent.academy.is_object())
     for (const auto& [id, was] : academy.items()) {
       const Json& now = entryOf(yard.sent.academy, id);
       if (numberOf(was, "time") <= clock + 1 || !now.is_object()) continue;
-      if (numberOf(now, "time") <= clock + 1) ended.push_back(numberOf(was, "time") - clock);
+      if (numberOf(now, "time") <= clock + 1) ended.push_back({numberOf(was, "time") - clock});
     }
   if (ended.empty()) return std::nullopt;
   return ended;
 }
 
 // "SP4": the time price of each piece of work the save ends (a forged save ending several pays
-// for each).
+// for each). Work begun in the save may have run a little: the price the purchase names is
+// taken between what the work cost when it began and what it cost after running its most.
 std::optional<std::int64_t> finishPrice(const std::string& assetsDir, const StoreYard& yard) {
   const auto ended = endedWork(assetsDir, yard);
   if (!ended) return std::nullopt;
-  std::int64_t price = 0;
-  for (double seconds : *ended) price += qf::radud::timeCost(std::max(0.0, seconds));
-  return price;
+  std::int64_t most = 0, least = 0;
+  for (const EndedWork& w : *ended) {
+    most += qf::radud::timeCost(std::max(0.0, w.seconds));
+    least += qf::radud::timeCost(std::max(0.0, w.seconds - w.ran));
+  }
+  return std::clamp(yard.asked, least, most);
 }
 
 }  // namespace store_rules

@@ -51,7 +51,40 @@ Json hexWildHolding(int type, std::int64_t cellId, int tribe, int level) {
               {"l", level},  {"n", kHexTribeNames[(tribe - 1) % 4]}};
 }
 
-Json hexStoredCells(Context& ctx) { return decodedOr(ctx.store.value(kHexCellsKey), Json::object()); }
+}  // namespace
+
+// The stored header and cells as decoded, for the world generation they were read in. Only
+// this file writes them, through `keepHexCells` and `makeHexWorld`.
+struct HexWorldCache {
+  std::string generation;
+  std::optional<Json> header, cells;
+};
+
+namespace {
+
+std::string hexGeneration(Context& ctx) { return ctx.store.value("world3/generation").value_or(""); }
+
+HexWorldCache& hexCache(Context& ctx) {
+  if (!ctx.hexWorld) ctx.hexWorld = std::make_shared<HexWorldCache>();
+  HexWorldCache& cache = *ctx.hexWorld;
+  if (const std::string generation = hexGeneration(ctx); generation != cache.generation) {
+    cache = HexWorldCache{};
+    cache.generation = generation;
+  }
+  return cache;
+}
+
+// What stands on the cells, decoded once while the world and its cells stay as they are.
+const Json& hexStoredCells(Context& ctx) {
+  HexWorldCache& cache = hexCache(ctx);
+  if (!cache.cells) cache.cells = decodedOr(ctx.store.value(kHexCellsKey), Json::object());
+  return *cache.cells;
+}
+
+void keepHexCells(Context& ctx, Json cells) {
+  ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
+  hexCache(ctx).cells = std::move(cells);
+}
 
 std::int64_t hexNumber(const Json& v) { return v.is_number() ? qf::value::toInt64(v.get<double>()) : 0; }
 
@@ -129,30 +162,35 @@ void makeHexWorld(Context& ctx, std::uint64_t seed, int width, int height) {
   ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
   // The homes were on the old world; players take new ones when they next ask.
   const std::string was = ctx.store.value("world3/generation").value_or("0");
-  ctx.store.putValue("world3/generation", std::to_string(std::stoll(was) + 1));
+  ctx.store.putValue("world3/generation", std::to_string(std::stoll(was.empty() ? "0" : was) + 1));
 }
 
-Json hexHeader(Context& ctx) {
-  Json header = decodedOr(ctx.store.value(kHexHeaderKey), Json());
-  if (!header.is_object()) {
-    makeHexWorld(ctx, 1);
-    header = decodedOr(ctx.store.value(kHexHeaderKey), Json());
+const Json& hexHeader(Context& ctx) {
+  HexWorldCache* cache = &hexCache(ctx);
+  if (!cache->header) {
+    Json header = decodedOr(ctx.store.value(kHexHeaderKey), Json());
+    if (!header.is_object()) {
+      makeHexWorld(ctx, 1);
+      cache = &hexCache(ctx);
+      header = decodedOr(ctx.store.value(kHexHeaderKey), Json());
+    }
+    cache->header = std::move(header);
   }
-  return header;
+  return *cache->header;
 }
 
 std::optional<Json> hexCellRecord(Context& ctx, std::int64_t cellId) {
-  const Json header = hexHeader(ctx);
+  const Json& header = hexHeader(ctx);
   const hexSize size = hexSizeOf(header);
   if (cellId < 1 || cellId > static_cast<std::int64_t>(size.width) * size.height) return std::nullopt;
-  const Json cells = hexStoredCells(ctx);
+  const Json& cells = hexStoredCells(ctx);
   const std::string key = std::to_string(cellId);
   return cells.contains(key) ? cells[key] : Json::object();
 }
 
 std::vector<std::int64_t> hexCellsOfYard(Context& ctx, std::int64_t baseId) {
   std::vector<std::int64_t> out;
-  const Json cells = hexStoredCells(ctx);
+  const Json& cells = hexStoredCells(ctx);
   for (const auto& [key, record] : cells.items())
     if (hexNumber(record.value("bid", Json(0))) == baseId) out.push_back(std::stoll(key));
   std::sort(out.begin(), out.end());
@@ -166,7 +204,7 @@ void setHexCellRecord(Context& ctx, std::int64_t cellId, const Json& record) {
     cells[std::to_string(cellId)] = record;
   else
     cells.erase(std::to_string(cellId));
-  ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
+  keepHexCells(ctx, std::move(cells));
 }
 
 std::set<std::int64_t> hexFriendsOf(Context& ctx, std::int64_t player) {
@@ -202,7 +240,7 @@ bool hexWholeId(const Json& v, std::int64_t last, std::int64_t& id) {
 }  // namespace
 
 Json hexCellsFor(Context& ctx, std::int64_t requester, const std::string& cellIds) {
-  const Json header = hexHeader(ctx);
+  const Json& header = hexHeader(ctx);
   const hexSize size = hexSizeOf(header);
   Json ids;
   try {
@@ -219,7 +257,7 @@ Json hexCellsFor(Context& ctx, std::int64_t requester, const std::string& cellId
     if (!hexWholeId(v, last, id)) return Json{{"error", "A cell id is not on the map"}};
     wanted.push_back(id);
   }
-  const Json cells = hexStoredCells(ctx);
+  const Json& cells = hexStoredCells(ctx);
   const std::set<std::int64_t> friends = hexFriendsOf(ctx, requester);
   Json records = Json::array();
   for (const std::int64_t id : wanted) {
@@ -232,9 +270,9 @@ Json hexCellsFor(Context& ctx, std::int64_t requester, const std::string& cellId
 }
 
 Json hexOwnCells(Context& ctx, std::int64_t requester) {
-  const Json header = hexHeader(ctx);
+  const Json& header = hexHeader(ctx);
   const hexSize size = hexSizeOf(header);
-  const Json cells = hexStoredCells(ctx);
+  const Json& cells = hexStoredCells(ctx);
   const std::set<std::int64_t> friends = hexFriendsOf(ctx, requester);
   Json out = Json::array();
   const std::optional<HexHome> home = hexHomeOf(ctx, requester);
@@ -260,7 +298,7 @@ std::optional<HexHome> hexHomeOf(Context& ctx, std::int64_t player) {
 
 HexHome moveToHexMap(Context& ctx, std::int64_t player) {
   if (std::optional<HexHome> home = hexHomeOf(ctx, player)) return *home;
-  const Json header = hexHeader(ctx);
+  const Json& header = hexHeader(ctx);
   const hexSize size = hexSizeOf(header);
   Json cells = hexStoredCells(ctx);
   auto free = [&](int x, int y) {
@@ -287,7 +325,7 @@ HexHome moveToHexMap(Context& ctx, std::int64_t player) {
     const std::int64_t resource = size.id(beside[1].first, beside[1].second);
     cells[std::to_string(fort)] = hexWildHolding(kHexFortification, fort, 1, 10);
     cells[std::to_string(resource)] = hexWildHolding(kHexResource, resource, 1, 10);
-    ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
+    keepHexCells(ctx, std::move(cells));
     const HexHome home{x, y, size.id(x, y)};
     keepHexHome(ctx, player, x, y, home.cellId);
     return home;
@@ -296,7 +334,7 @@ HexHome moveToHexMap(Context& ctx, std::int64_t player) {
 }
 
 bool isFreeHexCell(Context& ctx, int x, int y) {
-  const Json header = hexHeader(ctx);
+  const Json& header = hexHeader(ctx);
   const hexSize size = hexSizeOf(header);
   if (!size.contains(x, y)) return false;
   const Json& terrain = header["data"][static_cast<std::size_t>(size.id(x, y) - 1)];
@@ -305,9 +343,9 @@ bool isFreeHexCell(Context& ctx, int x, int y) {
 }
 
 std::optional<std::pair<int, int>> randomFreeHexCell(Context& ctx, Random& random) {
-  const Json header = hexHeader(ctx);
+  const Json& header = hexHeader(ctx);
   const hexSize size = hexSizeOf(header);
-  const Json cells = hexStoredCells(ctx);
+  const Json& cells = hexStoredCells(ctx);
   const std::int64_t cellCount = static_cast<std::int64_t>(size.width) * size.height;
   const std::int64_t start = random.range(0, cellCount);
   for (std::int64_t n = 0; n < cellCount; ++n) {
@@ -329,7 +367,7 @@ std::optional<HexHome> moveHexHome(Context& ctx, std::int64_t player, int x, int
   const HexHome home{x, y, size.id(x, y)};
   cells[std::to_string(home.cellId)] = cells.contains(from) ? cells[from] : Json::object();
   cells.erase(from);
-  ctx.store.putValue(kHexCellsKey, qf::json::encode(cells));
+  keepHexCells(ctx, std::move(cells));
   keepHexHome(ctx, player, x, y, home.cellId);
   return home;
 }

@@ -30,8 +30,9 @@ constexpr int kHexEmpty = 100, kHexPlayer = 101, kHexResource = 102, kHexStrongh
 // Makes the hex world from a seed, replacing any world, every home on it and every cell set.
 void makeHexWorld(Context& ctx, std::uint64_t seed, int width = kHexWorldDefaultSide,
                   int height = kHexWorldDefaultSide);
-// The header {width, height, data: [{h, t}]}, made from seed 1 when there is no world.
-qf::json::Json hexHeader(Context& ctx);
+// The header {width, height, data: [{h, t}]}, made from seed 1 when there is no world. It is
+// decoded once for each world made (the reference holds until the next one is made).
+const qf::json::Json& hexHeader(Context& ctx);
 
 // The stored record of a cell id ({} when nothing stands on it), or none off the map.
 std::optional<qf::json::Json> hexCellRecord(Context& ctx, std::int64_t cellId);
