@@ -585,10 +585,12 @@ void BUILDINGOPTIONSPOPUP::TopoffBuild(Event*) {
   if (BASE::purchasePending()) return;
   const std::int64_t price = buildingoptions::topoffPrice(s);
   if (price > BASE::_credits().Get()) return POPUPS::DisplayGetRadud();
-  if (price > 0 && !BASE::Purchase("BRTOPUP", price, "BUILDINGOPTIONS.TopoffBuild")) return;
+  // The resources come in before the purchase is recorded, as the other top-offs do: the save
+  // that carries the purchase, which may leave at once, then holds what was bought.
   for (int n = 1; n <= 4; ++n)
     if (const double lack = s.each[static_cast<std::size_t>(n - 1)]; lack > 0)
       BASE::Fund(n, lack, false, nullptr, realm);
+  if (price > 0) BASE::Purchase("BRTOPUP", price, "BUILDINGOPTIONS.TopoffBuild");
   BuildB();
 }
 

@@ -92,6 +92,16 @@ TEST_F(AttackServerTest, AnAttackLoadAnswersANeighbourWithAFreshAttackId) {
   EXPECT_FALSE(post(attacker, "/base/load", "baseid=0").contains("attackid"));
 }
 
+// The attack's confirmation tells a protected player that attacking ends the protection.
+TEST_F(AttackServerTest, AttackingAnotherPlayerEndsTheAttackersProtection) {
+  server.control("player", {{"id", std::to_string(attacker.id)}, {"protectedfor", "86400"}});
+  ASSERT_GT(yardOf(attacker.id)["protected"].get<std::int64_t>(), kNow);
+  const std::int64_t defender = neighbours(3)[0];
+  ASSERT_GT(attackLoad(defender)["attackid"].get<std::int64_t>(), 0);
+  EXPECT_LE(yardOf(attacker.id)["protected"].get<std::int64_t>(), kNow) << "the protection ended with the attack";
+  EXPECT_EQ(yardOf(attacker.id)["resources"]["r1"], 1000) << "the rest of the yard is as it was";
+}
+
 TEST_F(AttackServerTest, EachSaveOfAnAttackAppliesOnceAndTheDefenderLearnsOfIt) {
   const std::int64_t defender = neighbours(3)[1];
   const Json load = attackLoad(defender);

@@ -244,6 +244,33 @@ TEST_F(BuildingOptionsTopoff, TheBuildTopOffBuysFirstThenPlacesAndTheServerCharg
   EXPECT_EQ(ownYardReply(server, player)["credits"], kCredits - price - iu);
 }
 
+// With no save on its way the purchase's save leaves at once: it carries the bought resources,
+// the server prices them and nothing halts.
+TEST_F(BuildingOptionsTopoff, ABuildTopOffWithNoSaveOnItsWayIsChargedAndPlaces) {
+  test::DevServer& server = serve();
+  seed(server, false, 250);
+  open(server);
+  ASSERT_FALSE(BASE::state().saveInFlight.purchase);
+  auto w = forType(2);
+  w->BuildB();
+  auto box = lastBox();
+  ASSERT_TRUE(box);
+  const std::int64_t price = GLOBAL::getRadudCostFromResourceAmt(500);
+  frames(10);
+  press(*box->bAction());
+  BFOUNDATION* placing = GLOBAL::_newBuilding().get();
+  ASSERT_TRUE(placing) << "the build road ran again and found the resources";
+  placeAt(*placing, {-300, 300});
+  awaitPurchases(server, 1);
+  const std::vector<Json> bought = purchases(server);
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0][0], "BRTOPUP");
+  EXPECT_EQ(bought[0][1], price);
+  EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front().message);
+  EXPECT_FALSE(GLOBAL::_halt());
+  EXPECT_EQ(ownYardReply(server, player)["credits"], kCredits - price);
+}
+
 TEST_F(BuildingOptionsTopoff, TheRadudButtonShowsWhatTheInstantRoadChargesAndTheServerAgrees) {
   test::DevServer& server = serve();
   seed(server);

@@ -192,6 +192,13 @@ std::optional<AttackTarget> attackTarget(Store& store, std::int64_t caller, std:
   return AttackTarget{near.front(), 0};
 }
 
+void endAttackersProtection(Context& ctx, YardRoot root, std::int64_t attacker) {
+  Json home = readYard(ctx.store, root, attacker, 0);
+  if (whole(home.value("protected", Json(0))) <= ctx.now()) return;
+  home["protected"] = 0;
+  writeYard(ctx.store, root, attacker, 0, home);
+}
+
 std::int64_t startAttack(Context& ctx, std::int64_t attacker, YardRoot root, AttackTarget target) {
   const std::int64_t id = whole(decodedOr(ctx.store.value("attacks/last"), Json(0))) + 1;
   ctx.store.putValue("attacks/last", std::to_string(id));

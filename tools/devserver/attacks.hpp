@@ -31,6 +31,10 @@ struct AttackTarget {
 };
 std::optional<AttackTarget> attackTarget(Store& store, std::int64_t caller, std::int64_t user, std::int64_t base);
 
+// Attacking another player's yard ends the attacker's own protection, as the attack's
+// confirmation tells the player.
+void endAttackersProtection(Context& ctx, YardRoot root, std::int64_t attacker);
+
 // Starts an attack of `attacker` on the yard; answers its fresh id.
 std::int64_t startAttack(Context& ctx, std::int64_t attacker, YardRoot root, AttackTarget target);
 

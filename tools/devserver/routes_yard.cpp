@@ -88,6 +88,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     user = target->user;
     base = target->base;
     attackId = startAttack(c.ctx, self, root, *target);
+    if (target->user != self && target->user != kWorldYardOwner) endAttackersProtection(c.ctx, root, self);
   } else if (type == "wmattack" || type == "iwmattack") {
     if (const auto refused = paid()) return Reply::error(*refused);
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
