@@ -48,6 +48,27 @@ TEST_F(BannersTest, TheWarningBannerShowsItsMarkupAndRestsHidden) {
   EXPECT_NE(banner->tText()->htmlText().find("28"), std::string::npos);
 }
 
+// The raid's banner at its size, as the raid shows it: whole words, every line inside the
+// panel, and the panel inside the small stage.
+TEST_F(BannersTest, TheRaidsBannerShowsItsWholeTextInsideThePanelAndTheStage) {
+  UI2::Setup();
+  ASSERT_TRUE(UI2::_warning());
+  UI2::ResizeHandler();
+  UI2::Show("warning");
+  advance(1500);
+  const auto banner = UI2::_warning();
+  banner->Update(KEYS::Get("msg_dontpanic"), 28);
+  const auto field = banner->tText();
+  EXPECT_EQ(field->text(), KEYS::Get("msg_dontpanic"));
+  EXPECT_LE(field->textWidth(), field->width()) << "no line runs past the field";
+  EXPECT_LE(field->textHeight(), field->height()) << "every line is inside the field";
+  const Rect panel = banner->mc()->getBounds(stage.get());
+  EXPECT_GE(panel.x, 0);
+  EXPECT_LE(panel.x + panel.width, stage->stageWidth()) << "the panel is inside the stage";
+  const Rect text = field->getBounds(stage.get());
+  EXPECT_LE(text.x + text.width, panel.x + panel.width + 0.5);
+}
+
 TEST_F(BannersTest, TheWildMonsterBarsButtonLightsUnderThePointerAndSendsTheRaidNow) {
   const auto bar = UI_WILDMONSTERBAR::create();
   EXPECT_EQ(bar->tA()->text(), "Wild monsters are coming");
