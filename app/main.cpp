@@ -25,6 +25,7 @@
 #include "shell/KeyboardInputHandler.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/SOUNDS.hpp"
+#include "shell/debug/Console.hpp"
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) command += " " + a;  // the token is never among them
   logFile.write("run: " + command);
   LOGGER::localSinks() = {[&logFile](const std::string& line) { logFile.write(line); }, logLine};
+  // The developer trace is for whoever reads the log; the terminal keeps what a player must see.
+  Console::setTraceSink([&logFile](const std::string& entry) { logFile.write("trace " + LOGGER::redact(entry)); });
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

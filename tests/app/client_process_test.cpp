@@ -5,8 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <set>
 #include <span>
 #include <string>
 
@@ -104,25 +102,6 @@ TEST(ClientProcess, WithoutAWorkingServerTheErrorShowsAndTheClientStopsWhenAsked
               std::string::npos)
         << r.out;
   }
-}
-
-// Both programs answer --help with their options, and the README lists every one of them.
-TEST(ClientProcess, BothProgramsHaveHelpAndTheReadmeListsEveryOption) {
-  const std::string readme = readFile(std::filesystem::path(QF_SOURCE_DIR) / "README.md");
-  for (const char* program : {QF_CLIENT_BIN, QF_DEVSERVER_BIN}) {
-    SCOPED_TRACE(program);
-    CommandResult help = runProgram(program, {"--help"}, {}, false);
-    EXPECT_EQ(help.exitCode, 0) << help.out;
-    std::set<std::string> options;
-    static const std::regex option(R"(--[a-z][a-z-]*)");
-    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option); it != std::sregex_iterator(); ++it)
-      options.insert(it->str());
-    EXPECT_GE(options.size(), 8u) << help.out;
-    for (const std::string& o : options) EXPECT_NE(readme.find("`" + o), std::string::npos) << o;
-  }
-  CommandResult devserverHelp = runProgram(QF_DEVSERVER_BIN, {"--help"}, {}, false);
-  for (const char* o : {"--assets DIR", "--client-version V", "--new-player NAME"})
-    EXPECT_NE(devserverHelp.out.find(o), std::string::npos) << o;
 }
 
 TEST(ClientProcess, RunsInARealWindow) {

@@ -44,5 +44,26 @@ TEST(StarterYard, OpensOnGeneratedArtOnlyAndIsKeptAsAScreenshot) {
   EXPECT_EQ(frame->width(), 760);
 }
 
+// The developer trace goes to the run's log, never to the terminal: a yard opened with a buff
+// of its own, which the buff handler traces as it adds it, leaves standard error empty.
+TEST(StarterYard, TheTraceGoesToTheLogAndTheTerminalStaysQuiet) {
+  DevServer server;
+  TempDir dir;
+  const DevServer::Player player = server.addPlayer("buffed");
+  server.control("buffs", {{"id", std::to_string(player.id)}, {"map", R"({"1":25})"}});
+  const fs::path token = dir.path() / "token";
+  std::ofstream(token) << player.token;
+  fs::permissions(token, fs::perms::owner_read | fs::perms::owner_write);
+  const CommandResult run = runProgram(
+      QF_CLIENT_BIN, {"--server", server.baseUrl(), "--content", server.baseUrl(), "--token-file", token.string(),
+                      "--data-dir", (dir.path() / "data").string(), "--headless", "--frames", "3000",
+                      // The screenshot waits for the yard's requests, so the yard is open by the end.
+                      "--screenshot", (dir.path() / "shot.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out, "");
+  const std::string log = readFile(dir.path() / "data" / "quillfen.log");
+  EXPECT_NE(log.find("\ntrace added base buff Tower Defense(id:1) with a value of 25"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace qf::test

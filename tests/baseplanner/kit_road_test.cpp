@@ -11,6 +11,7 @@
 
 #include "app/game_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "kits/KitPrices.hpp"
 #include "kits/popup_prefab.hpp"
 #include "kits/popup_prefab_enlarge.hpp"
 #include "kits/popup_prefab_help.hpp"

@@ -14,6 +14,7 @@
 #include "platform/display/stage.hpp"
 #include "production_fixture.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "windows/ACADEMYPOPUP.hpp"

@@ -10,6 +10,7 @@
 #include "buildings/MonsterProduction.hpp"
 #include "platform/display/event.hpp"
 #include "production_fixture.hpp"
+#include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "ui/ScrollSet.hpp"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/page_bridge.hpp"
+#include "platform/net/http.hpp"
 #include "platform/text/text_field.hpp"
 #include "radio/RADIO.hpp"
 #include "radio/RADIOSETTINGSPOPUP.hpp"

@@ -22,6 +22,7 @@
 #include "maproom3/MapRoom3RelocatePopup.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "radio/RADIO.hpp"
+#include "shell/KEYS.hpp"
 #include "store/BUY.hpp"
 #include "store/SALESPECIALSPOPUP.hpp"
 #include "shell/LOGIN.hpp"

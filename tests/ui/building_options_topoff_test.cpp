@@ -13,6 +13,7 @@
 #include "rendering/GRID.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/JSON.hpp"
+#include "shell/KEYS.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 #include "ui/Button.hpp"

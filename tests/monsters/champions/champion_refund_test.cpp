@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cage_fixture.hpp"
+#include "shell/JSON.hpp"
 #include "yard/UPDATES.hpp"
 
 namespace qf {
