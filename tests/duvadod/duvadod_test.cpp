@@ -212,7 +212,7 @@ TEST_F(DuvadodTest, TheFirstGoalsPageBragsAndClosesItsWindow) {
   brag->dispatchEvent(Event(events::kClick));
   const std::vector<Json> feeds = pageCalls("sendFeed");
   ASSERT_EQ(feeds.size(), 1u);
-  EXPECT_EQ(feeds[0], Json::array({"mm_g1_complete", "Vavevi unlocked", "mm_vaveviunlocked_streambody", "G4_P1-90.png"}));
+  EXPECT_EQ(feeds[0], Json::array({"mm_g1_complete", "Vavevi unlocked", "Duvadod Edovavu's first goal is reached and Vavevi joins the champions of Quillfen.", "G4_P1-90.png"}));
   EXPECT_NE(POPUPS::currentWindow(), window) << "closed after posting";
 }
 

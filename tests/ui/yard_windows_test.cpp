@@ -196,7 +196,7 @@ std::vector<Case> cases(YardWindows& t) {
          showBuildingBrag(KEYS::Get("pop_acadbuilt_title"), KEYS::Get("pop_acadbuilt_body"),
                           Json::array({"academy-construct", "t", "b", "build-academy.png"}));
        },
-       "bPost", "tA", "Academy built!", feed},
+       "bPost", "tA", "Monster Academy built!", feed},
       {"window-academy-complete.png", "popup_monster", [] { ACADEMY::PushCompletePopup("C1"); }, "bAction", "tText",
        "", feed},
       {"window-unlock-started.png", "popup_monster",
@@ -206,7 +206,7 @@ std::vector<Case> cases(YardWindows& t) {
              {production::feedButton(Json::array({"unlock-start", "t", "b", "", 0})),
               {KEYS::Get("btn_speedup"), true, [] { POPUPS::Next(); }}});
        },
-       "bSpeedup", "tText", "The Bolt is being unlocked. It will be ready in 2 hours.",
+       "bSpeedup", "tText", "Unlocking Bolt. It will be ready in 2 hours",
        [](YardWindows& f) { return !f.sentFeed(); }},
       {"window-horse-letter.png", "popup_horse", [&t] { t.first<BUILDING27>()->Click(); }, "bB", "tA",
        "A gift at your gate!", [](YardWindows& f) { return f.first<BUILDING27>()->_spewed; }},
