@@ -16,6 +16,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "support/popups.hpp"
+#include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenWindows.hpp"
@@ -98,7 +99,14 @@ class OpenYardTest : public YardTest {
     return *b;
   }
 
+  // The player at this stage's screen, made on first use.
+  ScreenPlayer& screen() {
+    if (!screen_) screen_ = std::make_unique<ScreenPlayer>(stage);
+    return *screen_;
+  }
+
   StagePtr stage;
+  std::unique_ptr<ScreenPlayer> screen_;
 };
 
 }  // namespace qf::test
