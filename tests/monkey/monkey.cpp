@@ -214,7 +214,7 @@ void Monkey::act() {
 
 std::optional<std::string> Monkey::dimmedWithoutWindow() {
   const DisplayObjectPtr& bg = POPUPS::background();
-  if (!bg || !ScreenPlayer::shown(*bg)) return std::nullopt;
+  if (!bg || !ScreenPlayer::seen(*bg)) return std::nullopt;
   // Something drawn above the dimming layer with a control the pointer reaches.
   std::vector<DisplayObjectPtr> above;
   for (const DisplayObject* level = bg.get(); level && level->parent(); level = level->parent()) {
@@ -226,7 +226,7 @@ std::optional<std::string> Monkey::dimmedWithoutWindow() {
     }
   }
   for (const DisplayObjectPtr& window : above) {
-    if (!ScreenPlayer::shown(*window) || player_.onScreen(*window).empty()) continue;
+    if (!player_.draws(*window)) continue;
     bool pressable = false;
     std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& o) {
       if (pressable || !o->visible()) return;
@@ -239,7 +239,7 @@ std::optional<std::string> Monkey::dimmedWithoutWindow() {
   }
   std::string what = "the screen is dimmed with no drawn window above it that has a button the pointer reaches";
   if (const DisplayObjectPtr& w = POPUPS::currentWindow()) {
-    const bool drawsNothing = player_.onScreen(*w).empty();
+    const bool drawsNothing = !player_.draws(*w);
     what += "; the queue's window is " + describeDrawn(*w) + (w->onStage() ? "" : " (not on the stage)") +
             (drawsNothing ? " and draws nothing" : "");
     undrawnLock_ = drawsNothing;

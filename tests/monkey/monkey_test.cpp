@@ -4,6 +4,7 @@
 // one seed on each yard by hand, for a step count or for a time.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -118,6 +119,8 @@ TEST_P(MonkeyPlay, EndsClean) {
   if (failed && monkey.lockedByUndrawnWindow()) GTEST_SKIP() << "a queued window draws nothing: " << *failed;
   EXPECT_FALSE(failed) << *failed;
   RecordProperty("steps", monkey.stepsTaken());
+  std::printf("random player: yard %s, seed %llu, %d steps\n", run.yard.c_str(),
+              static_cast<unsigned long long>(run.seed), monkey.stepsTaken());
 }
 
 INSTANTIATE_TEST_SUITE_P(Yards, MonkeyPlay, ::testing::ValuesIn(runs()),

@@ -39,7 +39,14 @@ ScreenPlayer::ScreenPlayer(StagePtr stage, std::function<void()> step)
 bool ScreenPlayer::shown(const DisplayObject& o) {
   if (!o.onStage()) return false;
   for (const DisplayObject* p = &o; p; p = p->parent())
-    if (!p->visible() || p->colorTransform().alphaMultiplier <= 0 || p->isMask()) return false;
+    if (!p->visible() || p->isMask()) return false;
+  return true;
+}
+
+bool ScreenPlayer::seen(const DisplayObject& o) {
+  if (!shown(o)) return false;
+  for (const DisplayObject* p = &o; p; p = p->parent())
+    if (p->colorTransform().alphaMultiplier <= 0) return false;
   return true;
 }
 
@@ -92,7 +99,7 @@ std::string ScreenPlayer::whyNotReached(const DisplayObject& o) const {
 
 void ScreenPlayer::visitShown(const std::function<void(const DisplayObjectPtr&)>& f) const {
   std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& o) {
-    if (!o->visible() || o->colorTransform().alphaMultiplier <= 0 || o->isMask()) return;
+    if (!o->visible() || o->isMask()) return;
     f(o);
     if (auto* c = o->asContainer()) {
       // A copy: what f reads must not be changed by it, but be safe against it anyway.
@@ -108,7 +115,7 @@ std::vector<DisplayObjectPtr> ScreenPlayer::controlsIn(const DisplayObject& o) c
   std::vector<DisplayObjectPtr> out;
   if (!shown(o)) return out;
   std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& d) {
-    if (!d->visible() || d->colorTransform().alphaMultiplier <= 0 || d->isMask()) return;
+    if (!d->visible() || d->isMask()) return;
     const bool takesPress = takesPresses(*d);
     if (d->interactive() && d->mouseEnabled() && takesPress && reachable(*d)) out.push_back(d);
     if (auto* c = d->asContainer())
@@ -130,7 +137,7 @@ std::vector<std::shared_ptr<TextField>> ScreenPlayer::drawnTexts() const {
   std::vector<std::shared_ptr<TextField>> out;
   visitShown([&](const DisplayObjectPtr& o) {
     auto t = std::dynamic_pointer_cast<TextField>(o);
-    if (t && !t->text().empty() && !onScreen(*t).empty()) out.push_back(t);
+    if (t && !t->text().empty() && seen(*t) && !onScreen(*t).empty()) out.push_back(t);
   });
   return out;
 }

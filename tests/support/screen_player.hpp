@@ -25,8 +25,11 @@ class ScreenPlayer {
   void setStep(std::function<void()> step) { step_ = std::move(step); }
 
   // --- Reading the screen.
-  // On the stage, visible and not faded out along the whole chain of parents.
+  // On the stage and visible along the whole chain of parents: the hit test may reach it
+  // (a hit shape drawn at no opacity takes presses too).
   static bool shown(const DisplayObject& o);
+  // Shown and not faded out to nothing: the player sees it.
+  static bool seen(const DisplayObject& o);
   // The object's bounds on the stage, cut to the stage's area (empty when off it).
   Rect onScreen(const DisplayObject& o) const;
   // The object the hit test gives a pointer at this point (the stage when nothing takes it).
@@ -37,10 +40,12 @@ class ScreenPlayer {
   // then a grid over them. None when o is not shown or something covers all of it.
   std::optional<Point> reachPoint(const DisplayObject& o) const;
   bool reachable(const DisplayObject& o) const { return reachPoint(o).has_value(); }
+  // Shown with some of it on the screen: the player sees it.
+  bool draws(const DisplayObject& o) const { return seen(o) && !onScreen(o).empty(); }
   // Why o cannot be pressed: not on the stage, hidden, off screen, or what covers its middle.
   std::string whyNotReached(const DisplayObject& o) const;
 
-  // Every text field shown with some text and some of its box on the screen, bottom first.
+  // Every text field seen with some text and some of its box on the screen, bottom first.
   std::vector<std::shared_ptr<TextField>> drawnTexts() const;
   // The topmost drawn text equal to `content` (or holding it), or none.
   std::shared_ptr<TextField> findText(std::string_view content) const;

@@ -91,6 +91,16 @@ class OpenYardTest : public YardTest {
     return out;
   }
 
+  // The queue's groups shown until this window is the one on screen; whether the player sees
+  // it there.
+  bool onScreen(const DisplayObjectPtr& window) {
+    for (const char* group : POPUPS::kGroups) {
+      if (POPUPS::currentWindow() == window) break;
+      if (!POPUPS::currentWindow()) POPUPS::Show(group);
+    }
+    return POPUPS::currentWindow() == window && screen().draws(*window);
+  }
+
   // A building made and set up as the yard model does it.
   static BFOUNDATION& place(const value::Json& record) {
     BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>());
