@@ -276,7 +276,13 @@ std::optional<std::string> Monkey::check() {
   if (dimmedWithoutWindow()) {
     // A window may be on its way (the queue shows the next one a moment later).
     runFrames(80);
-    if (auto d = dimmedWithoutWindow()) return d;
+    if (auto d = dimmedWithoutWindow()) {
+      if (!(undrawnLock_ && pastUndrawn_)) return d;
+      passed_.push_back("step " + std::to_string(step_) + ": " + *d);
+      undrawnLock_ = false;
+      POPUPS::Next();
+      runFrames(10);
+    }
   }
   // Resident memory that grows in each of five game minutes in a row, by 64 MiB in all.
   if (memory_.size() >= 6) {
@@ -310,6 +316,7 @@ std::string Monkey::failure(const std::string& what) {
 std::optional<std::string> Monkey::play(Limits limits) {
   errorsBefore_ = ERRORMESSAGE::state().shown.size();
   framesSeen_ = frames_ = 0;
+  pastUndrawn_ = limits.pastUndrawn;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
   if (auto bad = check()) return failure("before the first step: " + *bad);
   for (step_ = 1;; ++step_) {

@@ -31,6 +31,9 @@ class Monkey {
     int steps = 150;
     // When above 0, steps go on until this many seconds of real time have passed (by hand).
     int seconds = 0;
+    // By hand: a queued window that draws nothing is noted and taken down as the queue is to
+    // refuse such windows, and play goes on.
+    bool pastUndrawn = false;
   };
 
   Monkey(StagePtr stage, std::uint64_t seed, std::string yard, Hooks hooks);
@@ -39,6 +42,8 @@ class Monkey {
   std::optional<std::string> play(Limits limits);
   // The failure was a dimmed screen over a queued window that draws nothing at all.
   bool lockedByUndrawnWindow() const { return undrawnLock_; }
+  // The undrawn windows taken down on the way (pastUndrawn), with their step.
+  const std::vector<std::string>& passedLocks() const { return passed_; }
   int stepsTaken() const { return step_; }
   const ScreenPlayer& player() const { return player_; }
 
@@ -78,6 +83,8 @@ class Monkey {
   std::size_t errorsBefore_ = 0;
   std::vector<std::uint64_t> memory_;  // resident bytes, one a game minute
   bool undrawnLock_ = false;
+  bool pastUndrawn_ = false;
+  std::vector<std::string> passed_;
 };
 
 }  // namespace qf::test
