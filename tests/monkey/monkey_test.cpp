@@ -38,6 +38,14 @@ std::vector<MonkeyRun> runs() {
   return out;
 }
 
+// Steps of a fixed seed: a few minutes of the whole plain run; under the sanitizers, which run
+// the game many times slower, a shorter walk that still meets their reports.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFixedSteps = 40;
+#else
+constexpr int kFixedSteps = 150;
+#endif
+
 int envInt(const char* name, int otherwise) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : otherwise;
@@ -111,7 +119,7 @@ TEST_P(MonkeyPlay, EndsClean) {
   hooks.shot = [this](const std::string& name) { writeShot(name); };
   Monkey monkey(stage, run.seed, run.yard, hooks);
   Monkey::Limits limits;
-  limits.steps = envInt("QF_MONKEY_STEPS", 150);
+  limits.steps = envInt("QF_MONKEY_STEPS", kFixedSteps);
   limits.seconds = envInt("QF_MONKEY_SECONDS", 0);
   limits.pastUndrawn = envInt("QF_MONKEY_PAST_UNDRAWN", 0) != 0;
   const auto failed = monkey.play(limits);
