@@ -272,12 +272,15 @@ std::optional<std::string> Monkey::check() {
   if (GLOBAL::_halt()) return std::string("the game halted");
   if (framesSeen_ < frames_) return "the frame loop stopped: " + std::to_string(framesSeen_) + " of " +
                                     std::to_string(frames_) + " frames arrived";
-  if (auto k = keyDrawn()) return k;
+  if (auto k = keyDrawn()) {
+    if (!goOn_) return k;
+    if (keysNoted_.insert(*k).second) passed_.push_back("step " + std::to_string(step_) + ": " + *k);
+  }
   if (dimmedWithoutWindow()) {
     // A window may be on its way (the queue shows the next one a moment later).
     runFrames(80);
     if (auto d = dimmedWithoutWindow()) {
-      if (!(undrawnLock_ && pastUndrawn_)) return d;
+      if (!(undrawnLock_ && goOn_)) return d;
       passed_.push_back("step " + std::to_string(step_) + ": " + *d);
       undrawnLock_ = false;
       POPUPS::Next();
@@ -316,7 +319,7 @@ std::string Monkey::failure(const std::string& what) {
 std::optional<std::string> Monkey::play(Limits limits) {
   errorsBefore_ = ERRORMESSAGE::state().shown.size();
   framesSeen_ = frames_ = 0;
-  pastUndrawn_ = limits.pastUndrawn;
+  goOn_ = limits.goOn;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
   if (auto bad = check()) return failure("before the first step: " + *bad);
   for (step_ = 1;; ++step_) {

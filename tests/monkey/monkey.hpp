@@ -31,9 +31,10 @@ class Monkey {
     int steps = 150;
     // When above 0, steps go on until this many seconds of real time have passed (by hand).
     int seconds = 0;
-    // By hand: a queued window that draws nothing is noted and taken down as the queue is to
-    // refuse such windows, and play goes on.
-    bool pastUndrawn = false;
+    // By hand: faults that have their mends on the way are noted and play goes on: a queued
+    // window that draws nothing is taken down, as the queue is to refuse such windows, and a
+    // language key drawn as text is noted once.
+    bool goOn = false;
   };
 
   Monkey(StagePtr stage, std::uint64_t seed, std::string yard, Hooks hooks);
@@ -42,7 +43,7 @@ class Monkey {
   std::optional<std::string> play(Limits limits);
   // The failure was a dimmed screen over a queued window that draws nothing at all.
   bool lockedByUndrawnWindow() const { return undrawnLock_; }
-  // The undrawn windows taken down on the way (pastUndrawn), with their step.
+  // What was noted on the way (goOn), with its step.
   const std::vector<std::string>& passedLocks() const { return passed_; }
   int stepsTaken() const { return step_; }
   const ScreenPlayer& player() const { return player_; }
@@ -83,7 +84,8 @@ class Monkey {
   std::size_t errorsBefore_ = 0;
   std::vector<std::uint64_t> memory_;  // resident bytes, one a game minute
   bool undrawnLock_ = false;
-  bool pastUndrawn_ = false;
+  bool goOn_ = false;
+  std::set<std::string> keysNoted_;
   std::vector<std::string> passed_;
 };
 

@@ -121,9 +121,9 @@ TEST_P(MonkeyPlay, EndsClean) {
   Monkey::Limits limits;
   limits.steps = envInt("QF_MONKEY_STEPS", kFixedSteps);
   limits.seconds = envInt("QF_MONKEY_SECONDS", 0);
-  limits.pastUndrawn = envInt("QF_MONKEY_PAST_UNDRAWN", 0) != 0;
+  limits.goOn = envInt("QF_MONKEY_GO_ON", 0) != 0;
   const auto failed = monkey.play(limits);
-  for (const std::string& lock : monkey.passedLocks()) std::printf("taken down: %s\n", lock.c_str());
+  for (const std::string& lock : monkey.passedLocks()) std::printf("noted: %s\n", lock.c_str());
   // A queued window that draws nothing locks every yard whose academy finishes its work; the
   // queue is to refuse such windows. Until it does, that one lock is reported, not failed.
   if (failed && monkey.lockedByUndrawnWindow()) GTEST_SKIP() << "a queued window draws nothing: " << *failed;
