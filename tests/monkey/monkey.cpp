@@ -287,8 +287,9 @@ std::optional<std::string> Monkey::check() {
       runFrames(10);
     }
   }
-  // Resident memory that grows in each of five game minutes in a row, by 64 MiB in all.
-  if (memory_.size() >= 6) {
+  // Resident memory that grows in each of five game minutes in a row, by 64 MiB in all, once
+  // the first five minutes have filled the caches (pictures, windows opened once).
+  if (memory_.size() >= 11) {
     const std::size_t n = memory_.size();
     bool growing = true;
     for (std::size_t i = n - 5; i < n; ++i) growing = growing && memory_[i] > memory_[i - 1];

@@ -46,6 +46,12 @@ class Monkey {
   // What was noted on the way (goOn), with its step.
   const std::vector<std::string>& passedLocks() const { return passed_; }
   int stepsTaken() const { return step_; }
+  // Resident memory in MiB at each game minute.
+  std::vector<std::uint64_t> memoryMiB() const {
+    std::vector<std::uint64_t> out;
+    for (std::uint64_t b : memory_) out.push_back(b >> 20);
+    return out;
+  }
   const ScreenPlayer& player() const { return player_; }
 
   // The texts typed into fields: markup, a long line, right-to-left scripts, emoji, and the

@@ -129,8 +129,10 @@ TEST_P(MonkeyPlay, EndsClean) {
   if (failed && monkey.lockedByUndrawnWindow()) GTEST_SKIP() << "a queued window draws nothing: " << *failed;
   EXPECT_FALSE(failed) << *failed;
   RecordProperty("steps", monkey.stepsTaken());
-  std::printf("random player: yard %s, seed %llu, %d steps\n", run.yard.c_str(),
-              static_cast<unsigned long long>(run.seed), monkey.stepsTaken());
+  std::string memory;
+  for (std::uint64_t m : monkey.memoryMiB()) memory += " " + std::to_string(m);
+  std::printf("random player: yard %s, seed %llu, %d steps; MiB each game minute:%s\n", run.yard.c_str(),
+              static_cast<unsigned long long>(run.seed), monkey.stepsTaken(), memory.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Yards, MonkeyPlay, ::testing::ValuesIn(runs()),
