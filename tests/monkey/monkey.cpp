@@ -287,15 +287,16 @@ std::optional<std::string> Monkey::check() {
       runFrames(10);
     }
   }
-  // Resident memory that grows in each of five game minutes in a row, by 64 MiB in all, once
-  // the first five minutes have filled the caches (pictures, windows opened once).
-  if (memory_.size() >= 11) {
+  // Resident memory that grows from minute to minute: in nine of the last ten game minutes,
+  // by 32 MiB in all, once the first five have filled the caches. A one-off rise (a map's
+  // pictures arriving) is no growth.
+  if (memory_.size() >= 16) {
     const std::size_t n = memory_.size();
-    bool growing = true;
-    for (std::size_t i = n - 5; i < n; ++i) growing = growing && memory_[i] > memory_[i - 1];
-    if (growing && memory_[n - 1] - memory_[n - 6] > (64u << 20))
-      return "memory grows minute after minute: " + std::to_string(memory_[n - 6] >> 20) + " MiB to " +
-             std::to_string(memory_[n - 1] >> 20) + " MiB";
+    int rises = 0;
+    for (std::size_t i = n - 10; i < n; ++i) rises += memory_[i] > memory_[i - 1];
+    if (rises >= 9 && memory_[n - 1] > memory_[n - 11] + (32u << 20))
+      return "memory grows minute after minute: " + std::to_string(memory_[n - 11] >> 20) + " MiB to " +
+             std::to_string(memory_[n - 1] >> 20) + " MiB in ten game minutes";
   }
   return std::nullopt;
 }

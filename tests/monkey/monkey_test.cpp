@@ -14,6 +14,7 @@
 #include "monkey/monkey.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/ERRORMESSAGE.hpp"
+#include "shell/debug/CallTrace.hpp"
 
 namespace qf::test {
 namespace {
@@ -83,6 +84,7 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
       token = p.token;
     }
     ERRORMESSAGE::restartHook() = [] {};
+    CallTrace::state().on = false;  // a record of every call would grow for as long as play goes on
     runTimers();
     start(settingsFor(server, token));
     ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
