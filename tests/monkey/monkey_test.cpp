@@ -104,7 +104,15 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
                                path.find("buy") != std::string::npos || path.find("purchase") != std::string::npos;
       if (!interesting) continue;
       ++shown;
-      s << "  server: " << path << " -> " << status << " form " << (*it)["form"].dump().substr(0, 600) << "\n";
+      // The fields that say what was asked for; a whole save record is too long to read.
+      std::string fields;
+      for (const auto& f : (*it)["form"]) {
+        const std::string name = f["name"];
+        if (name == "baseid" || name == "type" || name == "purchase" || name == "purchases" || name == "item" ||
+            name == "code" || name == "credits")
+          fields += " " + name + "=" + f["value"].dump().substr(0, 300);
+      }
+      s << "  server: " << path << " -> " << status << fields << "\n";
     }
     for (const auto& e : errors()) s << "  error box: " << e.message << "\n";
     return shown || !errors().empty() ? "requests and replies:\n" + s.str() : "";
@@ -115,7 +123,14 @@ TEST_P(MonkeyPlay, EndsClean) {
   const MonkeyRun run = GetParam();
   ASSERT_NO_FATAL_FAILURE(open(run.yard));
   Monkey::Hooks hooks;
-  hooks.frame = [this] { frames(1); };
+  // Every reply in before the next frame, so a seed meets much the same screens each run (the
+  // frames the yard took to open still vary, and with them when timed work finishes).
+  hooks.frame = [this] {
+    auto until = waitLimit(std::chrono::milliseconds(3000));
+    while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
+      GameContext::current().http().poll(std::chrono::milliseconds(2));
+    frames(1);
+  };
   hooks.second = [] { GLOBAL::Tick(); };
   hooks.serverReport = [this] { return serverReport(); };
   hooks.shot = [this](const std::string& name) { writeShot(name); };
@@ -133,8 +148,11 @@ TEST_P(MonkeyPlay, EndsClean) {
   RecordProperty("steps", monkey.stepsTaken());
   std::string memory;
   for (std::uint64_t m : monkey.memoryMiB()) memory += " " + std::to_string(m);
-  std::printf("random player: yard %s, seed %llu, %d steps; MiB each game minute:%s\n", run.yard.c_str(),
-              static_cast<unsigned long long>(run.seed), monkey.stepsTaken(), memory.c_str());
+  std::string acts;
+  for (const std::string& a : monkey.player().presses()) acts += a + "\n";
+  std::printf("random player: yard %s, seed %llu, %d steps, acts %016zx; MiB each game minute:%s\n",
+              run.yard.c_str(), static_cast<unsigned long long>(run.seed), monkey.stepsTaken(),
+              std::hash<std::string>{}(acts), memory.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Yards, MonkeyPlay, ::testing::ValuesIn(runs()),
