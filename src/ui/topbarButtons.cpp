@@ -159,6 +159,8 @@ void buttonProtection::Show() {
   const std::string time = GLOBAL::ToTime(left, false, false);
   const char* body = BASE::_isSanctuary() != 0 ? "pop_protection_body" : "pop_starterprotection_body";
   w->child<TextField>("tB")->setHtmlText(KEYS::Get(body, value::Json{{"v1", time}}));
+  // The queue dims the screen under it: without its close box the player could not go on.
+  w->child<DisplayObject>("bClose")->addEventListener(events::kClick, [](Event& e) { POPUPS::Next(&e); });
   POPUPS::Push(w, {}, nullptr, "", kPicture);
 }
 

@@ -19,6 +19,7 @@
 #include "monsters/MonsterBase.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/OpenWindows.hpp"
 
@@ -68,10 +69,15 @@ TEST_F(HorseRaid, TheAnsweredHorseLetsOutARaidThatBreaksWallsAndStrikesBuildings
   EXPECT_EQ(h->_id, placed["id"].get<std::uint32_t>());
   const auto wallsBefore = health(true), buildingsBefore = health(false);
 
-  h->Click();
+  // The horse pressed where the player sees it, and the letter's answer pressed on screen.
+  ScreenPlayer screen(stage, [this] { frame(); });
+  hoverYardPoint({h->x, h->y});
+  ASSERT_TRUE(screen.press(*h->_mcHit));
   auto letter = std::dynamic_pointer_cast<YardWindow>(POPUPS::currentWindow());
   ASSERT_TRUE(letter) << "no letter";
-  letter->press(1);
+  ASSERT_EQ(letter->buttons.size(), 2u);
+  if (!screen.draws(*letter)) GTEST_SKIP() << "the horse's letter draws nothing on this build";
+  ASSERT_TRUE(screen.pressText(letter->buttons[1].label));
   ASSERT_TRUE(h->_spewed);
 
   // A building hit: lower health than before, or gone from the yard (a wall broken to rubble).

@@ -8,6 +8,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "shell/LOGGER.hpp"
+#include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
 #include "ui/UI2.hpp"
@@ -26,10 +27,12 @@ class CreatureButtons : public AttackTest {
     showYard();
     GLOBAL::_attackersFlinger() = 2;
   }
-  static void mouse(const DisplayObjectPtr& d, const char* type) {
-    MouseEvent e(type);
-    d->dispatchEvent(e);
+  // The player at the game's screen.
+  ScreenPlayer& screen() {
+    if (!screen_) screen_ = std::make_unique<ScreenPlayer>(GLOBAL::stage());
+    return *screen_;
   }
+  void press(const DisplayObjectPtr& d) { EXPECT_TRUE(screen().press(d)); }
   static void frames(int n) {
     for (int i = 0; i < n; ++i) GLOBAL::stage()->enterFrame();
   }
@@ -49,13 +52,10 @@ class CreatureButtons : public AttackTest {
     for (const auto& b : bar._creatureButtons) out.push_back(b->creatureID());
     return out;
   }
-  // The stage's pointer over the middle of a button, or far off it.
-  static void pointerOn(const DisplayObjectPtr& b) {
-    const Point p = b->localToGlobal({b->width() / 2, b->height() / 2});
-    GLOBAL::stage()->injectMouseMove(p.x, p.y);
-  }
-  static void pointerOff() { GLOBAL::stage()->injectMouseMove(1, 1); }
+  // The stage's pointer far off every button.
+  void pointerOff() { screen().hoverAt({1, 1}); }
   static std::int64_t loaded(const std::string& id) { return ATTACK::_flingerBucket().get(id); }
+  std::unique_ptr<ScreenPlayer> screen_;
 };
 
 TEST_F(CreatureButtons, TheCountShowsTheLoadedInRedAndTheLastLoadedFillsTheRow) {
@@ -78,9 +78,7 @@ TEST_F(CreatureButtons, TheCountShowsTheLoadedInRedAndTheLastLoadedFillsTheRow) 
   pokey->Update();
   EXPECT_EQ(pokey->bgFrame(), "full1");
   EXPECT_FALSE(pokey->plus()->Enabled());
-  pointerOn(pokey->plus());
-  mouse(pokey->plus(), events::kMouseDown);
-  mouse(pokey->plus(), events::kMouseUp);
+  press(pokey->plus());
   EXPECT_EQ(loaded("C1"), 3) << "nothing left to add";
   // Emptied back to 0, the entry still shows.
   ATTACK::_flingerBucket()["C1"].Set(0);
@@ -101,17 +99,15 @@ TEST_F(CreatureButtons, APressLoadsOneAndAHoldRepeatsFromTheTwelfthTickEverySeco
   for (const Case& c : {Case{11, 1}, Case{12, 1}, Case{13, 2}, Case{21, 6}}) {
     SCOPED_TRACE(c.heldFrames);
     for (int i = 0; i < 30; ++i) ATTACK::BucketRemove("C1");
-    pointerOn(pokey->plus());
-    mouse(pokey->plus(), events::kMouseDown);
+    ASSERT_TRUE(screen().hold(*pokey->plus()));
     frames(c.heldFrames);
-    mouse(pokey->plus(), events::kMouseUp);
+    screen().release();
     frames(10);
     EXPECT_EQ(loaded("C1"), c.loaded);
   }
   // Leaving the button stops the hold even without a release over it; "-" works alike.
-  mouse(pokey->minus(), events::kMouseDown);
+  ASSERT_TRUE(screen().hold(*pokey->minus()));
   EXPECT_EQ(loaded("C1"), 5);
-  pointerOn(pokey->minus());
   frames(13);
   EXPECT_EQ(loaded("C1"), 4);
   pointerOff();
@@ -126,21 +122,24 @@ TEST_F(CreatureButtons, AChampionIsSentAndHeldBackAndItsSendGoesOffOnceFlung) {
   const auto rurid = button<CHAMPIONBUTTON>(*b, "G2");
   ASSERT_TRUE(rurid);
   EXPECT_EQ(rurid->send()->labelField()->text(), "Send");
-  mouse(rurid->retreat(), events::kClick);  // before the drop: nothing
-  mouse(rurid->send(), events::kClick);
+  press(rurid->retreat());  // before the drop: nothing
+  press(rurid->send());
   EXPECT_TRUE(rurid->_sent);
   EXPECT_EQ(loaded("G2"), 1);
   EXPECT_EQ(rurid->send()->labelField()->text(), "Hold");
-  mouse(rurid->send(), events::kClick);
+  press(rurid->send());
   EXPECT_FALSE(ATTACK::_flingerBucket().has("G2"));
   EXPECT_EQ(rurid->send()->labelField()->text(), "Send");
 
-  mouse(rurid->send(), events::kClick);
+  press(rurid->send());
   ATTACK::Spawn(Point{-500, 250}, 100);
   b->Update();
   EXPECT_FALSE(rurid->send()->Enabled()) << "a champion is flung once an attack";
   EXPECT_EQ(rurid->send()->labelField()->text(), "Hold");
-  mouse(rurid->send(), events::kClick);
+  // It takes the pointer no more: a press where it is reaches the row behind it.
+  EXPECT_FALSE(screen().reachable(*rurid->send()));
+  const Rect at = screen().onScreen(*rurid->send());
+  screen().pressAt({at.x + at.width / 2, at.y + at.height / 2});
   EXPECT_FALSE(ATTACK::_flingerBucket().has("G2"));
 }
 

@@ -73,7 +73,7 @@ class FlingerTest : public BuildingTest {
       if (key == name) return value;
     return nullptr;
   }
-  Json brag(YardWindow& w) { return test::pressBrag(w, *page, KEYS::Get("btn_brag")); }
+  void brag(YardWindow& w, const Json& call) { test::pressBrag(w, *page, KEYS::Get("btn_brag"), call); }
 
   std::shared_ptr<RecordingPageBridge> page;
 };
@@ -215,9 +215,8 @@ TEST_F(FlingerTest, CatapultBuiltAtHomeLoadsItsShotsAndBrags) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]->title, "<b>pop_catapultbuilt_title</b>");
   EXPECT_EQ(shown[0]->text, "pop_catapultbuilt_body");
-  EXPECT_EQ(brag(*shown[0]),
-            Json::array({"sendFeed", Json::array({"build-cat", "pop_catapultbuilt_streamtitle",
-                                                  "pop_catapultbuilt_streambody", "build-catapult.png"})}));
+  brag(*shown[0], Json::array({"sendFeed", Json::array({"build-cat", "pop_catapultbuilt_streamtitle",
+                                                        "pop_catapultbuilt_streambody", "build-catapult.png"})}));
 }
 
 TEST_F(FlingerTest, CatapultBuiltElsewhereOnlyTakesTheHandle) {
@@ -277,16 +276,12 @@ TEST_F(FlingerTest, UpgradeWindowsCarryTheLevelIntoTextAndStory) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0]->title, "<b>pop_flingerupgraded_title</b>");
   EXPECT_EQ(shown[0]->text, "now level 3");
-  EXPECT_EQ(
-      brag(*shown[0]),
-      Json::array({"sendFeed", Json::array({"upgrade-fl-3", "flinger 3", "pop_flingerupgraded_streambody",
-                                            "upgrade-flinger.png"})}));
+  brag(*shown[0], Json::array({"sendFeed", Json::array({"upgrade-fl-3", "flinger 3", "pop_flingerupgraded_streambody",
+                                                        "upgrade-flinger.png"})}));
   EXPECT_EQ(shown[1]->title, "<b>pop_catapultupgraded_title</b>");
   EXPECT_EQ(shown[1]->text, "catapult at 2");
-  EXPECT_EQ(
-      brag(*shown[1]),
-      Json::array({"sendFeed", Json::array({"upgrade-cat-2", "pop_catapultupgraded2_streamtitle",
-                                            "pop_catapultupgraded2_streambody", "upgrade-catapult.png"})}));
+  brag(*shown[1], Json::array({"sendFeed", Json::array({"upgrade-cat-2", "pop_catapultupgraded2_streamtitle",
+                                                        "pop_catapultupgraded2_streambody", "upgrade-catapult.png"})}));
 }
 
 TEST_F(FlingerTest, RemovalClearsTheHandleAndInBuildModeThePlayersLevel) {

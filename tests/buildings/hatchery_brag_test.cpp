@@ -69,7 +69,7 @@ TEST_F(ProductionBragTest, BuiltAndUpgradedWindowsPostTheirStories) {
     }
     const auto shown = windows();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(pressBrag(*shown[0], *page, "Brag"), Json::array({"sendFeed", c.story}));
+    pressBrag(*shown[0], *page, KEYS::Get("btn_brag"), Json::array({"sendFeed", c.story}));
   }
 }
 

@@ -76,7 +76,7 @@ class ServiceBuildingsTest : public UpgradeTest {
       if (live == b) return true;
     return false;
   }
-  Json brag(YardWindow& w) { return test::pressBrag(w, *page, "btn_brag"); }
+  void brag(YardWindow& w, const Json& call) { test::pressBrag(w, *page, "btn_brag", call); }
 
   std::shared_ptr<RecordingPageBridge> page;
 };
@@ -219,7 +219,7 @@ TEST_F(ServiceBuildingsTest, BuiltAndUpgradedWindowsPostTheirStories) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->title, c.title);
     EXPECT_EQ(shown[0]->text, c.text);
-    EXPECT_EQ(brag(*shown[0]), Json::array({"sendFeed", c.story}));
+    brag(*shown[0], Json::array({"sendFeed", c.story}));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/display/event.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "store/STORE.hpp"
+#include "store/STOREPOPUP.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "ui/bubblepopup.hpp"
@@ -43,10 +44,6 @@ class TopBarTest : public test::HudTest {
   // A window waiting in a popup group.
   static void queue(const std::string& group) {
     POPUPS::Push(test::drawnWindow(), {}, nullptr, "", "", false, group);
-  }
-  static void click(const DisplayObjectPtr& d) {
-    MouseEvent e(events::kClick);
-    d->dispatchEvent(e);
   }
 };
 
@@ -201,6 +198,7 @@ TEST_F(TopBarTest, TopUpsOpenTheResourcesTabOnTheRowsThreeItems) {
   openEmptyYard();
   GLOBAL::_bStore() = nullptr;
   useYardType(EnumYardType::OUTPOST);  // no store building needed
+  TUTORIAL::_stage() = 205;            // the top-ups show once the tutorial is over
   auto top = makeBar();
   struct Case {
     int row;
@@ -211,18 +209,22 @@ TEST_F(TopBarTest, TopUpsOpenTheResourcesTabOnTheRowsThreeItems) {
                         {3, 0.8, {"BR31", "BR32", "BR33"}},
                         {4, 1, {"BR41", "BR42", "BR43"}}};
   for (const Case& c : cases) {
-    click(part(*top, "mcR" + std::to_string(c.row) + ".bAdd"));
+    ASSERT_TRUE(screen().press(part(*top, "mcR" + std::to_string(c.row) + ".bAdd")));
     ASSERT_FALSE(STORE::state().opened.empty());
     const auto& opened = STORE::state().opened.back();
     EXPECT_EQ(opened.tab, 2);
     EXPECT_NEAR(opened.page, c.scroll, 1e-9);
     EXPECT_EQ(opened.codes, c.codes);
+    // Closed again, as the player does before the next row.
+    ASSERT_TRUE(STORE::_mc());
+    ASSERT_TRUE(screen().press(STORE::_mc()->bClose()));
+    EXPECT_FALSE(STORE::_open());
   }
 
   // Once cleared, the bar's controls do nothing.
   const std::size_t before = STORE::state().opened.size();
   top->Clear();
-  click(part(*top, "mcR2.bAdd"));
+  screen().press(part(*top, "mcR2.bAdd"));
   EXPECT_EQ(STORE::state().opened.size(), before);
 }
 
@@ -308,8 +310,8 @@ TEST_F(TopBarTest, OutsideThePageTheOfferWidgetStaysEmptyAndShowsNoBubble) {
   EXPECT_EQ(slot->getChildAt(0), top->_offerspot);
   EXPECT_EQ(top->_offerspot->x(), -5);
   EXPECT_EQ(top->_offerspot->numChildren(), 0) << "nothing is loaded";
-  MouseEvent over(events::kRollOver);
-  top->_offerspot->dispatchEvent(over);
+  // The pointer where the widget sits.
+  screen().hoverAt(top->_offerspot->localToGlobal({0, 0}));
   EXPECT_FALSE(top->_bubbleDo) << "an empty widget shows no bubble";
 }
 

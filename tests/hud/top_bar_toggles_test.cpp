@@ -34,10 +34,10 @@ class TogglesTest : public test::HudTest {
   static std::shared_ptr<T> icon(const UI_TOP& top, const char* name) {
     return top.child<T>(name);
   }
-  static void send(const DisplayObjectPtr& d, const char* type) {
-    MouseEvent e(type);
-    d->dispatchEvent(e);
-  }
+  // The pointer onto the object, off everything, or a press on it, through the screen.
+  void pointAt(const DisplayObjectPtr& d) { EXPECT_TRUE(screen().hover(*d)); }
+  void pointAway() { screen().leave(); }
+  void press(const DisplayObjectPtr& d) { EXPECT_TRUE(screen().press(*d)); }
   // The hint's text as shown, or "" without a hint.
   static std::string hintText(const TopBarToggle& t) {
     return t.hint() ? t.hint()->child<TextField>("mcText")->text() : "";
@@ -82,7 +82,7 @@ TEST_F(TogglesTest, EachHintNamesTheStateItsServiceHoldsInBoldRightAlignedOnItsB
     c.state();
     const auto t = icon<TopBarToggle>(*top, c.icon);
     EXPECT_TRUE(t->buttonMode());
-    send(t, events::kMouseOver);
+    pointAt(t);
     ASSERT_TRUE(t->hint());
     EXPECT_EQ(hintText(*t), test::english(c.key));
     const auto& hint = t->hint();
@@ -98,7 +98,7 @@ TEST_F(TogglesTest, EachHintNamesTheStateItsServiceHoldsInBoldRightAlignedOnItsB
     const auto bg = hint->child<clips::LibraryClip>("mcBG");
     EXPECT_DOUBLE_EQ(bg->x(), text->x() - 5);
     EXPECT_DOUBLE_EQ(bg->width(), text->width() + 10);
-    send(t, events::kMouseOut);
+    pointAway();
     EXPECT_FALSE(t->hint());
     EXPECT_EQ(hints(*t), 0);
   }
@@ -108,11 +108,11 @@ TEST_F(TogglesTest, PointingTwiceWithoutLeavingLeavesExactlyOneHint) {
   openEmptyYard();
   auto top = makeBar();
   const auto zoom = icon<TopBarToggle>(*top, "mcZoom");
-  send(zoom, events::kMouseOver);
-  send(zoom, events::kMouseOver);
+  pointAt(zoom);
+  pointAt(zoom);
   EXPECT_EQ(hints(*zoom), 1);
-  send(zoom, events::kMouseOut);
-  send(zoom, events::kMouseOut);  // nothing left to remove
+  pointAway();
+  pointAway();  // nothing left to remove
   EXPECT_EQ(hints(*zoom), 0);
 }
 
@@ -132,16 +132,16 @@ TEST_F(TogglesTest, AClickSwitchesTheSettingStoresTheMuteChoiceAndTheHintNamesTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
     const auto t = icon<TopBarToggle>(*top, c.icon);
-    send(t, events::kMouseOver);
+    pointAt(t);
     EXPECT_EQ(hintText(*t), test::english(c.before));
-    send(t, events::kClick);
+    press(t);
     EXPECT_EQ(c.state(), 1);
     EXPECT_EQ(hintText(*t), test::english(c.after));
     EXPECT_EQ(hints(*t), 1);
     if (*c.stat) {
       EXPECT_EQ(GLOBAL::StatGet(c.stat), 1);
     }
-    send(t, events::kClick);
+    press(t);
     EXPECT_EQ(c.state(), 0);
     EXPECT_EQ(hintText(*t), test::english(c.before));
     if (*c.stat) {
@@ -150,16 +150,16 @@ TEST_F(TogglesTest, AClickSwitchesTheSettingStoresTheMuteChoiceAndTheHintNamesTh
   }
   // Full screen: asked at once, in force once the window applies it.
   const auto full = icon<TopBarToggle>(*top, "mcFullscreen");
-  send(full, events::kMouseOver);
-  send(full, events::kClick);
+  pointAt(full);
+  press(full);
   EXPECT_EQ(hintText(*full), "Leave full screen");
   presentDisplayState();
   EXPECT_TRUE(GLOBAL::isFullScreen());
   // The saving indicator does nothing when clicked.
   const auto save = icon<TopBarToggle>(*top, "mcSave");
-  send(save, events::kClick);
+  press(save);
   EXPECT_EQ(save->currentFrame(), 1);
-  EXPECT_FALSE(save->hint());
+  EXPECT_EQ(hintText(*save), test::english("settings_saved"));
 }
 
 TEST_F(TogglesTest, ANewBarStartsTheSoundAndMusicIconsAtTheMuteStateAndLayout) {
@@ -224,6 +224,7 @@ TEST_F(TogglesTest, TheProtectionWindowNamesBoughtOrStarterProtectionAndTheTimeL
   EXPECT_FALSE(plate->mouseChildren());
   EXPECT_TRUE(plate->buttonMode());
   EXPECT_TRUE(plate->findChild<TextField>("tCountdown"));
+  plate->setVisible(true);  // as the HUD's refresh shows it on a protected yard
   struct Case {
     std::int64_t sanctuary, left;
     const char* body;
@@ -238,10 +239,17 @@ TEST_F(TogglesTest, TheProtectionWindowNamesBoughtOrStarterProtectionAndTheTimeL
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
+    // The last case's window, closed by its close box: the screen is the yard's again.
+    if (const auto open = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow())) {
+      ASSERT_TRUE(screen().press(open->child<DisplayObject>("bClose")));
+      EXPECT_FALSE(open->onStage());
+      EXPECT_FALSE(POPUPS::background());
+      EXPECT_TRUE(screen().reachable(*plate));
+    }
     POPUPS::Setup();
     BASE::_isSanctuary() = c.sanctuary;
     BASE::_isProtected() = GLOBAL::Timestamp() + c.left;
-    send(plate, events::kClick);
+    press(plate);
     const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->artName(), "popup_protected");

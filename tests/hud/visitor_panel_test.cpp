@@ -52,9 +52,21 @@ class VisitorPanelTest : public test::HudTest {
   static void armed(bool yes) {
     ATTACK::_curCreaturesAvailable() = yes ? Json{{"C1", 2}} : Json{{"C1", 0}};
   }
-  static void click(const DisplayObjectPtr& d) {
-    MouseEvent e(events::kClick);
-    d->dispatchEvent(e);
+  void click(const DisplayObjectPtr& d) { EXPECT_TRUE(screen().press(d)); }
+  // The message boxes shown, closed by their close boxes as the player closes them.
+  void closeMessages() {
+    for (int i = GLOBAL::_layerTop()->numChildren() - 1; i >= 0; --i)
+      if (auto box = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i)))
+        EXPECT_TRUE(screen().pressControlIn(*box));
+  }
+  // A new panel on the HUD's layer, where the HUD puts it, in the place of the last one.
+  static std::shared_ptr<UI_VISITOR> shownPanel() {
+    const auto& layer = GLOBAL::_layerUI();
+    for (int i = layer->numChildren() - 1; i >= 0; --i)
+      if (std::dynamic_pointer_cast<UI_VISITOR>(layer->getChildAt(i))) layer->removeChildAt(i);
+    auto panel = UI_VISITOR::Create();
+    GLOBAL::_layerUI()->addChild(panel);
+    return panel;
   }
   Json loads() { return test::postedForms(server, "/base/load"); }
 
@@ -105,7 +117,7 @@ TEST_F(VisitorPanelTest, ButtonsAndWidthFollowTheModeTheMapAndTheCell) {
     GLOBAL::_currentCell() = c.cell == 3 ? static_cast<IMapRoomCell*>(cell3.get())
                              : c.cell == 2 ? static_cast<IMapRoomCell*>(&cell2)
                                            : nullptr;
-    const auto panel = UI_VISITOR::Create();
+    const auto panel = shownPanel();
     EXPECT_EQ(UI_VISITOR::mc(), panel->child<clips::LibraryClip>("mc"));
     EXPECT_EQ(panel->bReturn()->labelKey(), c.returnLabel);
     EXPECT_EQ(panel->bReturn()->label(), KEYS::Get(c.returnLabel));
@@ -142,7 +154,7 @@ TEST_F(VisitorPanelTest, TheAttackButtonIsGreyedForEachReasonButADestroyedCellIs
     BASE::loadObject() = Json::object();
     armed(true);
     c.set(*this);
-    const auto panel = UI_VISITOR::Create();
+    const auto panel = shownPanel();
     EXPECT_EQ(panel->bAttack()->labelKey(), c.label);
     EXPECT_EQ(panel->bAttack()->Enabled(), c.enabled);
   }
@@ -185,9 +197,10 @@ TEST_F(VisitorPanelTest, AThirdGenerationRefusalIsNamedEvenByTheGreyedButtonAndN
     BASE::loadObject() = Json::object();
     armed(true);
     c.set(*this);
-    const auto panel = UI_VISITOR::Create();
+    const auto panel = shownPanel();
     click(panel->bAttack());
     EXPECT_EQ(lastMessage(), c.message);
+    closeMessages();
   }
   EXPECT_EQ(loads().size(), 0u);
   EXPECT_EQ(POPUPS::QueueCount(), 0);
@@ -208,7 +221,7 @@ TEST_F(VisitorPanelTest, ATargetInRangeIsAttackedAtOnceAndAWildOneInWildAttackMo
     mark3({{"uid", c.user}, {"bid", 4321}});
     GLOBAL::_currentCell() = cell3.get();
     BASE::_loading() = false;
-    const auto panel = UI_VISITOR::Create();
+    const auto panel = shownPanel();
     click(panel->bAttack());
     EXPECT_EQ(POPUPS::QueueCount(), 0);  // no cost popup
     ASSERT_TRUE(waitFor([&] { return !loads().empty(); }));
@@ -229,7 +242,7 @@ TEST_F(VisitorPanelTest, AnOutOfRangeTargetWaitsForThePaymentAndSendsItAsJson) {
   mark3({{"uid", 5}, {"bid", 99}});
   GLOBAL::_currentCell() = cell3.get();
   BASE::_loading() = false;
-  const auto panel = UI_VISITOR::Create();
+  const auto panel = shownPanel();
   click(panel->bAttack());
   ASSERT_TRUE(panel->attackCostPopup);
   const auto popup = panel->attackCostPopup;
@@ -284,13 +297,14 @@ TEST_F(VisitorPanelTest, OnTheSecondMapAGreyedUnlockedButtonStillAttacks) {
     MapRoom::showEnemyWait() = MapRoom::showAttackWait() = false;
     const int shows = maps.showCalls;
     c.set(*this);
-    const auto panel = UI_VISITOR::Create();
+    const auto panel = shownPanel();
     const std::string before = lastMessage();
     click(panel->bAttack());
     EXPECT_EQ(MapRoom::showEnemyWait(), c.enemy);
     EXPECT_EQ(MapRoom::showAttackWait(), c.attack);
     EXPECT_EQ(maps.showCalls - shows, (c.enemy || c.attack) ? 1 : 0);
     if (*c.message) EXPECT_EQ(lastMessage(), c.message);
+    closeMessages();
   }
 }
 
@@ -327,7 +341,8 @@ TEST_F(VisitorPanelTest, TheReturnButtonGoesWhereTheYardAndTheDescentSay) {
     CallTrace::state().calls.clear();
     maps.isOpen = false;
     maps.showCalls = 0;
-    const auto panel = UI_VISITOR::Create();
+    GLOBAL::_layerTop()->removeChildren();  // each case on a clear screen: no map's wait box
+    const auto panel = shownPanel();
     click(panel->bReturn());
     const auto asked = test::loadsAsked();
     if (!*c.loadedMode) {
@@ -348,7 +363,7 @@ TEST_F(VisitorPanelTest, TheReturnButtonGoesWhereTheYardAndTheDescentSay) {
 TEST_F(VisitorPanelTest, TheEndAttackButtonEndsTheAttackAndLightsUpOnceTheCountdownPassesZero) {
   visit("attack", 2);
   ATTACK::_countdown() = 0;
-  const auto panel = UI_VISITOR::Create();
+  const auto panel = shownPanel();
   panel->Update();
   EXPECT_FALSE(panel->bReturn()->Highlight());
   ATTACK::_countdown() = -1;
@@ -386,7 +401,7 @@ TEST_F(HelpListTest, WithoutWorkToHelpThePanelIsPlain) {
     SCOPED_TRACE(map);
     visit("help", map);
     place(Json{{"t", 1}, {"X", 0}, {"Y", 0}, {"id", ++ids}, {"l", 1}});  // built, nothing to help
-    const auto panel = UI_VISITOR::Create();
+    const auto panel = shownPanel();
     EXPECT_EQ(UI_VISITOR::mc()->currentFrame(), 1);
     EXPECT_TRUE(listed().empty());
     EXPECT_EQ(panel->mcBG()->width(), map == 3 ? 210 : 100);
@@ -403,7 +418,7 @@ TEST_F(HelpListTest, AHelpedBuildingShowsItsTickAndTakesNoClickAnotherFocusesAnd
   MAP::state().focusTo = [&](double x, double y, double time, double, double, bool, std::function<void()>) {
     glides.push_back({x, y, time});
   };
-  const auto panel = UI_VISITOR::Create();
+  const auto panel = shownPanel();
   EXPECT_EQ(UI_VISITOR::mc()->currentFrame(), 2);
   EXPECT_EQ(UI_VISITOR::_helpButtons()->x(), 210);
   EXPECT_EQ(UI_VISITOR::_helpButtons()->y(), 5);
@@ -444,7 +459,7 @@ TEST_F(HelpListTest, OnTheThirdMapTheListStartsFurtherRightAndTheAttackButtonMov
   visit("help", 3, EnumYardType::PLAYER);
   GLOBAL::_currentCell() = cell3.get();
   underConstruction(1, 0, false);
-  const auto panel = UI_VISITOR::Create();
+  const auto panel = shownPanel();
   EXPECT_EQ(UI_VISITOR::_helpButtons()->x(), 310);
   EXPECT_EQ(panel->bAttack()->x(), 200);
   EXPECT_EQ(panel->mcBG()->width(), 320 + 45);
@@ -453,7 +468,7 @@ TEST_F(HelpListTest, OnTheThirdMapTheListStartsFurtherRightAndTheAttackButtonMov
 TEST_F(VisitorPanelTest, ThePanelSitsAtTheBottomRightAboveTheHudLine) {
   visit("view", 1);
   stage->resize(1000, 800);
-  const auto panel = UI_VISITOR::Create();
+  const auto panel = shownPanel();
   const Rect& screen = GLOBAL::_SCREEN();
   EXPECT_EQ(screen.width, 1000);
   EXPECT_EQ(UI_VISITOR::mc()->x(), screen.x + 1000 - 100 - 10);

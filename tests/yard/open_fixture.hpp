@@ -16,6 +16,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "support/popups.hpp"
+#include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenWindows.hpp"
@@ -90,6 +91,16 @@ class OpenYardTest : public YardTest {
     return out;
   }
 
+  // The queue's groups shown until this window is the one on screen; whether the player sees
+  // it there.
+  bool onScreen(const DisplayObjectPtr& window) {
+    for (const char* group : POPUPS::kGroups) {
+      if (POPUPS::currentWindow() == window) break;
+      if (!POPUPS::currentWindow()) POPUPS::Show(group);
+    }
+    return POPUPS::currentWindow() == window && screen().draws(*window);
+  }
+
   // A building made and set up as the yard model does it.
   static BFOUNDATION& place(const value::Json& record) {
     BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>());
@@ -98,7 +109,14 @@ class OpenYardTest : public YardTest {
     return *b;
   }
 
+  // The player at this stage's screen, made on first use.
+  ScreenPlayer& screen() {
+    if (!screen_) screen_ = std::make_unique<ScreenPlayer>(stage);
+    return *screen_;
+  }
+
   StagePtr stage;
+  std::unique_ptr<ScreenPlayer> screen_;
 };
 
 }  // namespace qf::test
