@@ -144,7 +144,8 @@ TEST_F(TopBarTest, TheInviteIconOpensThePagesInviteDialogAndRecordsTheTime) {
   GLOBAL::setPageBridge(page);
   auto top = makeBar();
   const auto icon = part(*top, "bInvite");
-  icon->setVisible(true);  // as the build switch on would show it
+  icon->setVisible(true);  // as the build switch on would show it, heading the column
+  top->SortButtonIcons();
   const Rect r = icon->getBounds(GLOBAL::stage().get());
   GLOBAL::stage()->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
   GLOBAL::stage()->injectClick(r.x + r.width / 2, r.y + r.height / 2);
