@@ -318,7 +318,7 @@ TEST_F(StoreWindow, AStoreOpenedAfterAPurchaseMadeWhileItWasClosedHasItsScrollBa
   const std::shared_ptr<ScrollSet> first = STORE::_scroller();
   ASSERT_TRUE(first);
   STORE::Hide();
-  STORE::BuyB("BST");  // bought with the window closed (a speed-up from a building's panel)
+  STORE::BuyB("MUSK");  // bought with the window closed (from a building's panel)
   ASSERT_FALSE(STORE::_open());
   STORE::ShowB(1, 0);
   ASSERT_TRUE(STORE::_mc());
