@@ -137,7 +137,7 @@ void IPROCESS::finishWithoutTarget() {
   if (handoff.noTarget)
     handoff.noTarget();
   else
-    WMATTACK::PlanningEnded();
+    WMATTACK::NoTarget();
 }
 
 void IPROCESS::beginProcessB() {

@@ -44,7 +44,7 @@ struct RaidRoleLists {
 class IPROCESS : public std::enable_shared_from_this<IPROCESS> {
  public:
   // Test seam: where a finished planning goes instead of the scheduler's Queue, and where a
-  // planning that finds no target says so instead of the scheduler's PlanningEnded.
+  // planning that finds no target says so instead of the scheduler's NoTarget.
   struct Handoff {
     std::function<void(const Solution&)> queue;
     std::function<void()> noTarget;

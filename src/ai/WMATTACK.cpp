@@ -415,6 +415,8 @@ void WMATTACK::TriggerType(int kind) {
 
 void WMATTACK::PlanningEnded() { _processing() = false; }
 
+void WMATTACK::NoTarget() { _processing() = true; }  // Setup releases it
+
 void WMATTACK::Queue(const Solution& solution) {
   State& s = state();
   const std::int64_t delay = s.quick ? kQuickQueueDelay : kQueueDelay;

@@ -124,9 +124,12 @@ class WMATTACK {
   static void TriggerType(int kind);
   // A planner's chosen raid: queued five minutes ahead (the trojan at once).
   static void Queue(const Solution& solution);
-  // A planning that ends without a raid (no target, requests dropped): planning may start
-  // again when its conditions hold.
+  // A planning that ends without a raid because no planner started: planning may start again
+  // when its conditions hold.
   static void PlanningEnded();
+  // A planning that found nothing to raid: planning stays held until the next load, rather than
+  // scanning the yard and drawing from the simulation stream again on every frame.
+  static void NoTarget();
   // Fight the queued raid now (fight-now and send-now buttons).
   static void Attack(const std::string& unused = "");
   static void PreemptQueue();

@@ -124,11 +124,13 @@ void BasePlanner::save(std::uint32_t slot, const std::string& name) {
   working_->slot = slot;
   BaseTemplate exported = working_->exportData();
   // The layout counts as saved once the server has stored it: a refused or failed save
-  // leaves it unsaved, so closing the window still asks.
+  // leaves it unsaved, so closing the window still asks, and so does a change made while
+  // the save was on its way.
   std::weak_ptr<BasePlannerPopup> window = popup_;
+  const std::uint64_t edits = popup_ ? popup_->edits() : 0;
   if (service_)
-    service_->saveTemplate(exported, slot, [window] {
-      if (auto w = window.lock()) w->hasBeenSaved(true);
+    service_->saveTemplate(exported, slot, [window, edits] {
+      if (auto w = window.lock(); w && w->edits() == edits) w->hasBeenSaved(true);
     });
   closeSlotPopup();
 }

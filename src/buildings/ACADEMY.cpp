@@ -118,6 +118,8 @@ void ACADEMY::CancelMonsterUpgrade(const std::string& id) {
   auto* records = academyRecords();
   if (!records || !records->contains(id)) return;
   AcademyRecord& r = records->find(id)->second;
+  // A training that ended while the confirmation was open has nothing left to refund.
+  if (!r.time) return;
   r.time.reset();
   r.duration.reset();
   if (BUILDING26* b = trainerOf(id)) b->_upgrading.clear();

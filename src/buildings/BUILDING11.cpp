@@ -15,6 +15,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/MapHome.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "shell/events/BuildingEvent.hpp"
 #include "store/STORE.hpp"
@@ -173,6 +174,7 @@ void BUILDING11::NewWorldSuccess(const Json& reply) {
         maps().setWorldSize(value::toNumber(size[0]), value::toNumber(size[1]));
       }
       GLOBAL::_mapHome() = Point{value::toNumber(cell[0]), value::toNumber(cell[1])};
+      MapHome::_known() = true;
       const Json& outposts = field(reply, "outposts");
       if (outposts.is_array()) {
         GLOBAL::_mapOutpost().clear();

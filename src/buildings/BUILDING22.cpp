@@ -464,10 +464,12 @@ void BUILDING22::Destroyed(bool byAttack) {
   BFOUNDATION::Destroyed(byAttack);
 }
 
-// A bunker may be recycled even in an outpost, but not while it holds roster records.
+// A bunker may be recycled even in an outpost, but not while it holds roster records. Only a
+// bunker in the record form owns roster records: an outpost's bunker may share its id with the
+// main yard's, whose records are not its own.
 void BUILDING22::Recycle() {
   _blockRecycle = false;
-  if (MapRoomManager::instance().isInMapRoom3()) {
+  if (_recordForm && MapRoomManager::instance().isInMapRoom3()) {
     for (const auto& [id, held] : _monsters) {
       (void)held;
       const MonsterData* roster = rosterOf(id);

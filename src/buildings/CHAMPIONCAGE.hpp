@@ -129,7 +129,7 @@ class CHAMPIONCAGE : public BFOUNDATION {
   static void SpawnAllGuardians();
   // The cage window on its king-of-the-hill tab.
   static void ShowVodudazTab();
-  // The naming popup has no window of its own yet: only remembered in the queue's place.
+  // Queues the naming popup for the basic champion, once; Hide closes it.
   static void ShowName();
   // Asks before the basic champion walks to the juicer.
   static void ShowJuice();

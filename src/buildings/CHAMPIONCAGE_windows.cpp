@@ -13,6 +13,7 @@
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "windows/CHAMPIONCAGEPOPUP.hpp"
+#include "windows/CHAMPIONNAMEPOPUP.hpp"
 #include "windows/CHAMPIONSELECTPOPUP.hpp"
 #include "yard/BASE.hpp"
 
@@ -145,8 +146,9 @@ void CHAMPIONCAGE::ShowVodudazTab() {
 }
 
 void CHAMPIONCAGE::ShowName() {
-  // The naming popup is not built: nothing is queued, so Hide has nothing to close.
   if (_namepopup() || !CREATURES::_guardian()) return;
+  _namepopup() = CHAMPIONNAMEPOPUP::create();
+  POPUPS::Push(_namepopup());
 }
 
 void CHAMPIONCAGE::ShowJuice() {

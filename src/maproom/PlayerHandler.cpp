@@ -57,13 +57,10 @@ void PlayerHandler::unbind(Slot slot) { bound_[slot].clear(); }
 
 void PlayerHandler::bind(Slot slot, const std::shared_ptr<Button>& button, void (PlayerHandler::*action)()) {
   std::weak_ptr<PlayerHandler> weak = weak_from_this();
-  std::weak_ptr<Button> weakButton = button;
-  // A disabled button still reports its clicks; they do nothing here.
-  bound_[slot].set(button, [weak, weakButton, action] {
-    auto self = weak.lock();
-    auto pressed = weakButton.lock();
-    if (!self || !pressed || !pressed->Enabled()) return;
-    ((*self).*action)();
+  // A disabled button only looks disabled: its click still runs the action, which is where a
+  // refused attack says why it is refused.
+  bound_[slot].set(button, [weak, action] {
+    if (auto self = weak.lock()) ((*self).*action)();
   });
 }
 

@@ -18,6 +18,7 @@
 #include "missions/UI_MISSIONMENU.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/MapHome.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -373,7 +374,9 @@ void MapRoom3WindowHUD::DisplayCoordinatesOfCell(const MapRoom3Cell* cell) {
   m_CoordinatesLabel->setText(std::to_string(cell->cellX()) + "," + std::to_string(cell->cellY()));
 }
 
+// Without a known home cell there is nowhere to go.
 void MapRoom3WindowHUD::FindBase() {
+  if (!MapHome::_known()) return;
   if (MapRoom3Window* window = MapRoom3::mapRoom3Window()) window->NavigateToIndex(GLOBAL::_mapHome());
 }
 

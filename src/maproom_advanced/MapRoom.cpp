@@ -5,10 +5,12 @@
 #include "alliances/ALLIANCES.hpp"
 
 #include "buildings/BFOUNDATION.hpp"
+#include "chat/Chat.hpp"
 #include "mailbox/Thread.hpp"
 #include "maproom_advanced/MapRoomOverlays.hpp"
 #include "maproom_advanced/Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "platform/core/random.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -17,6 +19,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -101,6 +104,12 @@ void MapRoom::buildWindow() {
   mc->Setup(state().homePoint);
 }
 
+// The map keeps the chat box and the missions button beside it, but not in full screen.
+void MapRoom::showChatAndMissions(bool shown) {
+  if (const auto& chat = Chat::_qfnChat()) shown ? chat->show() : chat->hide();
+  if (const auto& missions = UI_BOTTOM::_missions()) missions->setVisible(shown);
+}
+
 void MapRoom::ShowDelayed(bool force) {
   State& s = state();
   const BuildingHandle& room = GLOBAL::_bMap();
@@ -128,6 +137,7 @@ void MapRoom::ShowDelayed(bool force) {
       GLOBAL::Message(KEYS::Get("empiredestroyed_newbase"));
       s.empiredestroyed = false;
     }
+    showChatAndMissions(!GLOBAL::isFullScreen());
   }
   CallTrace::note("Tutorial.ShowIfNeeded");
   Tutorial::ShowIfNeeded();

@@ -229,6 +229,7 @@ class MapRoom : public IMapRoom {
   static void post(const Request& request);
   static void buildWindow();
   static void closeWindow();
+  static void showChatAndMissions(bool shown);
   static void currentCellLookup(const Zone& zone);
   static void setOpen(bool open);
   // What an accepted invitation's move changes: the home, the bookmarks, the outposts,

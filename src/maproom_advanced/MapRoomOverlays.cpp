@@ -7,6 +7,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/MapHome.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -115,6 +116,7 @@ void PopupLostMainBase::Relocate() {
         const auto home = MapRoom::coordsOf(reply);
         if (!home) return;
         GLOBAL::_mapHome() = *home;
+        MapHome::_known() = true;
         MapRoomManager::instance().BookmarksClear();
         MapRoom::_Setup(*home);
         MapRoom::empireDestroyed() = true;

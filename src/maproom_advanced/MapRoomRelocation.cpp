@@ -10,6 +10,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/MapHome.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/POPUPS.hpp"
@@ -141,6 +142,7 @@ void MapRoom::warnCantMove(const Json& reply, bool withReturn) {
 void MapRoom::movedHome(const Json& reply) {
   if (const auto home = coordsOf(reply)) {
     GLOBAL::_mapHome() = *home;
+    MapHome::_known() = true;
     _Setup(*home);
   }
   MapRoomManager::instance().BookmarksClear();

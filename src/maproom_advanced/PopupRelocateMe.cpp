@@ -9,6 +9,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "shell/MapHome.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -197,6 +198,7 @@ void PopupRelocateMe::moveAccepted(const Json& reply, bool useRadud) {
   }
   if (const auto home = MapRoom::coordsOf(reply)) {
     GLOBAL::_mapHome() = *home;
+    MapHome::_known() = true;
     MapRoom::_Setup(*home);
   }
   if (useRadud) {

@@ -62,14 +62,27 @@ void TUTORIALARROWMC::setup() {
       self->offsetX = stage->stageMouseX() - self->x();
       self->offsetY = stage->stageMouseY() - self->y();
     });
-    if (const StagePtr& stage = GLOBAL::stage())
-      stage->addEventListener(events::kMouseUp, [weak](Event&) {
+    if (const StagePtr& stage = GLOBAL::stage()) {
+      forgetStage();
+      // On the stage, so a release outside the arrow ends the drag too; the arrow takes the
+      // listener away with it.
+      stageMouseUp = stage->addEventListener(events::kMouseUp, [weak](Event&) {
         if (auto self = weak.lock()) self->dragging = false;
       });
+      listenedStage = stage;
+    }
   }
   addEventListener(events::kEnterFrame, [weak](Event&) {
     if (auto self = weak.lock()) self->frame();
   });
+}
+
+TUTORIALARROWMC::~TUTORIALARROWMC() { forgetStage(); }
+
+void TUTORIALARROWMC::forgetStage() {
+  if (auto stage = listenedStage.lock(); stage && stageMouseUp) stage->removeEventListener(stageMouseUp);
+  listenedStage.reset();
+  stageMouseUp = {};
 }
 
 void TUTORIALARROWMC::frame() {

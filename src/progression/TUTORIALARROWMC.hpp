@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/clips/library_clip.hpp"
+#include "platform/display/event.hpp"
 #include "platform/display/geometry.hpp"
 
 namespace qf {
@@ -30,6 +31,7 @@ class TUTORIALARROWMC : public clips::LibraryClip {
   };
 
   static std::shared_ptr<TUTORIALARROWMC> create(double posX = 0, double posY = 0);
+  ~TUTORIALARROWMC() override;
   void setup() override;
 
   void SetPos(int x, int y) { posX = x, posY = y; }
@@ -58,6 +60,10 @@ class TUTORIALARROWMC : public clips::LibraryClip {
   void stepWobble();
   std::weak_ptr<clips::LibraryClip> wobbling;
   std::int64_t wobbleStartMs = 0;
+  // The local drag's release listener on the stage.
+  void forgetStage();
+  std::weak_ptr<Stage> listenedStage;
+  ListenerId stageMouseUp;
 };
 
 }  // namespace qf

@@ -128,12 +128,14 @@ void STORE::Switch(int tab, double page, const std::optional<std::vector<std::st
   const std::optional<std::vector<std::string>>& custom = customItems ? customItems : s.customPage;
   if (tab < 1) tab = 1;
   if (!custom) page = std::clamp(page, 0.0, 1.0);
+  const std::shared_ptr<STOREPOPUP> w = s.mc;
+  // A switch while the window is closed (a purchase from a building's panel) is left to the
+  // next opening, which then still sees a change of tab and makes the window's scroll bar.
+  if (!w) return;
   s.scrollUpdate = tab != s.tab;
   s.scrollPosUpdate = page != s.page;
   s.tab = tab;
   s.page = page;
-  const std::shared_ptr<STOREPOPUP> w = s.mc;
-  if (!w) return;
 
   for (int n = 1; n <= kTabs; ++n) w->tabButton(n)->Highlight(!custom && n == tab);
   w->window()->gotoAndStop(custom ? STOREPOPUP::kCustomFrame : tab);

@@ -347,9 +347,8 @@ void UI_TOP::Update() {
 // --- the controls' clicks ---
 
 std::function<void()> UI_TOP::ButtonClick(const std::string& control) {
-  if (control == "bInvite")
-    // The invite selection comes with the page dialogs; the prompt's time is the stat "pi".
-    return [] { GLOBAL::StatSet("pi", static_cast<double>(GLOBAL::Timestamp())); };
+  // The invite selection records its time as the stat "pi" itself.
+  if (control == "bInvite") return [] { POPUPS::Invite(); };
   if (control == "bGift") return [] { GLOBAL::Message(KEYS::Get("disabled_gifts")); };
   if (control == "bInbox") return [] { GLOBAL::Message(KEYS::Get("disabled_mail")); };
   if (control == "bAlert") return [] { POPUPS::Show("alerts"); };

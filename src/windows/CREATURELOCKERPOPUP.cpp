@@ -65,7 +65,7 @@ std::string plainNumber(double n) {
   return s;
 }
 
-std::string longTimeText(double seconds) { return GLOBAL::ToTime(seconds, true, true, true, true); }
+std::string longTimeText(double seconds) { return GLOBAL::ToTime(seconds); }
 
 std::string lockerTint(const std::string& markup, const char* rgb) {
   return std::string("<font color=\"#") + rgb + "\">" + markup + "</font>";

@@ -23,6 +23,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
 #include "store/STORE.hpp"
+#include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/ScrollSet.hpp"
@@ -553,6 +554,8 @@ void HATCHERYPOPUP::RenderQueue() {
     progressText->setVisible(false);
     speedupFrame_ = 1;
   }
+  // The inviting look of the speed-up button, as the control centre shows it.
+  art_->child<Button>("bSpeedup")->Highlight(speedupFrame_ == 2);
 }
 
 std::string HATCHERYPOPUP::statusLine(bool& warning) const {

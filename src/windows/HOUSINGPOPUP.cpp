@@ -14,7 +14,6 @@
 #include "platform/clips/image_slot.hpp"
 #include "platform/core/random.hpp"
 #include "player/Player.hpp"
-#include "rendering/GRID.hpp"
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
@@ -336,7 +335,7 @@ void HOUSINGPOPUP::Juice(Event*) {
     for (; sent < n && !houses.empty(); ++sent) {
       BFOUNDATION* house = houses[static_cast<std::size_t>(random.range(0, static_cast<std::int64_t>(houses.size())))];
       const double rotation = random.rangeReal(0, 360);
-      const Point at = GRID::FromISO(house->x, house->y);
+      const Point at{house->x, house->y};  // the house's place on the screen
       const Point spot{at.x + random.rangeReal(kSpawnLeft, kSpawnRight), at.y + random.rangeReal(kSpawnTop, kSpawnBottom)};
       CREATURES::Spawn(id, MAP::_BUILDINGTOPS(), "juice", spot, rotation);
     }

@@ -119,6 +119,7 @@ namespace {
 struct TemplateMove {
   BFOUNDATION* building;
   Point to;
+  BaseTemplateNode* fromStorage;  // the node that took it out of storage, or none
 };
 
 // Whether the building would collide at the point with what is marked on the grid now.
@@ -154,6 +155,7 @@ bool overlaps(const std::vector<Rect>& a, const std::vector<Rect>& b) {
 void BASE::applyTemplate(BaseTemplate& plan) {
   std::vector<TemplateMove> moves;
   for (BaseTemplateNode& node : plan.nodes) {
+    const bool stored = node.id == k_PLANNER_DECORATION_ID;
     BFOUNDATION* b = InventoryManager::getBuildingFromNode(node);
     if (!b) continue;
     const Point to = GRID::ToISO(node.x, node.y, 0);
@@ -161,19 +163,28 @@ void BASE::applyTemplate(BaseTemplate& plan) {
     if (same != moves.end())
       same->to = to;  // named twice: the later place holds
     else
-      moves.push_back({b, to});
+      moves.push_back({b, to, stored ? &node : nullptr});
   }
   // The buildings move together: all leave the grid first, so two that trade places each
-  // find the other's cells free.
+  // find the other's cells free. A building just taken out of storage was set up at its
+  // place, which may overlap one that stays: its leaving cleared that one's cells too, so
+  // what stays is marked again.
   for (const TemplateMove& m : moves) m.building->GridCost(false);
+  for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) {
+    const bool moving = std::any_of(moves.begin(), moves.end(), [b](const TemplateMove& m) { return m.building == b; });
+    if (b && !moving && !b->_moving) b->GridCost(true);
+  }
   // One whose new place collides with what stays (a mushroom, a building off the template)
-  // or leaves the yard keeps its place, marked again before the others land; the rest apply.
+  // or leaves the yard keeps its place, marked again before the others land; a building
+  // just taken out of storage has no place to keep and goes back. The rest apply.
   std::vector<const TemplateMove*> landing;
   for (const TemplateMove& m : moves) {
-    if (blockedAt(*m.building, m.to))
-      m.building->GridCost(true);
-    else
+    if (!blockedAt(*m.building, m.to))
       landing.push_back(&m);
+    else if (m.fromStorage)
+      InventoryManager::returnToStorage(*m.building, *m.fromStorage);
+    else
+      m.building->GridCost(true);
   }
   // A move lifts the cells where the building stood, which may by now hold one that landed
   // there: those are marked again before the next lands.

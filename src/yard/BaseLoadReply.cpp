@@ -27,6 +27,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
+#include "shell/MapHome.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "store/BUY.hpp"
 #include "store/STORE.hpp"
@@ -153,6 +154,7 @@ void allianceAndMap(const Json& r) {
           }
         }
         GLOBAL::_mapHome() = Point{value::toNumber(home[0]), value::toNumber(home[1])};
+        MapHome::_known() = true;
       } else {
         std::string joined;
         for (std::size_t i = 0; i < home.size(); ++i) joined += (i ? "," : "") + value::toText(home[i]);
@@ -163,6 +165,7 @@ void allianceAndMap(const Json& r) {
         truthyAt(r, "empiredestroyed") ? value::toInt32(r["empiredestroyed"]) : 0;
   } else if (maps.isInMapRoom3() && value::truthy(home) && home.is_array() && home.size() >= 2) {
     GLOBAL::_mapHome() = Point{value::toNumber(home[0]), value::toNumber(home[1])};
+    MapHome::_known() = true;
   }
   GLOBAL::_unreadMessages() = value::toInt32(at(r, "unreadmessages"));
 }

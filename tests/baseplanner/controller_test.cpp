@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "baseplanner/BasePlanner.hpp"
 #include "baseplanner/PLANNERPOPUP.hpp"
@@ -176,6 +178,30 @@ TEST_F(ControllerTest, OneWhosePlaceAMushroomHoldsKeepsItsPlaceAndTheRestApply) 
   EXPECT_EQ(gridPoint(blocked), (Point{-100, 0}));
   EXPECT_EQ(gridPoint(free), (Point{100, 200}));
   EXPECT_FALSE(PLANNER::isOpen());
+}
+
+TEST_F(ControllerTest, AStoredDecorationWhosePlaceAMushroomHoldsStaysInStorageAndTheOtherLands) {
+  at(7, 300, 300);  // a mushroom: never on the canvas
+  at(kHall, 0, 0);
+  BASE::_buildingsStored()["b63"].Set(2);
+  BasePlanner& planner = openTemplates();
+  auto& stored = *planner.workingCopy()->inventoryData;
+  ASSERT_EQ(stored.size(), 2u) << "the two stored hammocks";
+  // Both dragged onto the canvas: one onto the mushroom's place, one onto free ground.
+  const std::shared_ptr<PlannerNode> onMushroom = stored[0], onGround = stored[1];
+  stored.clear();
+  planner.workingCopy()->displayData->push_back(onMushroom);
+  planner.workingCopy()->displayData->push_back(onGround);
+  onMushroom->place(300, 300);
+  onGround->place(-200, 200);
+
+  planner.popup()->requestApply();
+
+  std::vector<Point> hammocks;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b->_type == kHammock) hammocks.push_back(gridPoint(*b));
+  EXPECT_EQ(hammocks, std::vector<Point>{Point(-200, 200)}) << "nothing lands on the mushroom";
+  EXPECT_EQ(InventoryManager::buildingStorageCount(kHammock), 1) << "the one without a place is still stored";
 }
 
 }  // namespace

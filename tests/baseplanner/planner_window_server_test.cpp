@@ -71,5 +71,28 @@ TEST_F(PlannerWindowServerTest, AMovedLayoutIsSavedIntoASlotAndLoadedBack) {
   EXPECT_EQ((Point{item->x(), item->y()}), (Point{-300, 100}));
 }
 
+TEST_F(PlannerWindowServerTest, AMoveWhileTheSaveIsOnItsWayLeavesTheLayoutUnsaved) {
+  at(kHall, 0, 0);
+  BFOUNDATION& cannon = at(kCannon, 200, 0);
+  BasePlannerPopup& w = open();
+  ASSERT_TRUE(settleHttp());
+  BasePlanner& planner = PLANNER::basePlanner();
+  auto node = nodeOf(*w.plannerTemplate()->displayData, cannon);
+  ASSERT_TRUE(node);
+  move(w, *node, -300, 100);
+  click(w._bSave);
+  ASSERT_TRUE(planner.slotPopup());
+  planner.slotPopup()->choose(0, "Moved");
+  move(w, *node, 100, 200);  // before the reply comes
+  ASSERT_TRUE(settleHttp());
+  EXPECT_FALSE(w.hasBeenSaved()) << "the reply speaks for the layout sent, not for the later move";
+
+  // A save with nothing changed on the way counts.
+  click(w._bSave);
+  planner.slotPopup()->choose(0, "Moved");
+  ASSERT_TRUE(settleHttp());
+  EXPECT_TRUE(w.hasBeenSaved());
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -363,6 +363,24 @@ TEST_F(AcademyWindowTest, ACancelAsksFirstAndOnConfirmationRefundsUpToTheCap) {
   EXPECT_TRUE(shown(w, "bNext"));
 }
 
+TEST_F(AcademyWindowTest, ACancelConfirmedAfterTheTrainingEndedRefundsNothingAndKeepsTheLevel) {
+  putty(4000);
+  ACADEMYPOPUP& w = show("C1");
+  click(w.trainingButton());
+  ASSERT_EQ(w.state(), ACADEMYPOPUP::State::Training);
+  click(w.trainingButton());
+  ASSERT_EQ(messages(), std::vector<std::string>{"acad_confirmcancel"});
+  // The training ends while the box is open.
+  GLOBAL::t() = *record("C1").time;
+  ACADEMY::Tick();
+  ASSERT_EQ(record("C1").level, 2);
+  ASSERT_EQ(puttyLeft(), 0);
+  lastBox()->Action();
+  EXPECT_EQ(puttyLeft(), 0) << "no refund for a training that is over";
+  EXPECT_EQ(record("C1").level, 2);
+  EXPECT_FALSE(record("C1").time);
+}
+
 TEST_F(AcademyWindowTest, TheSpeedUpAsksTheStoreToFinishTheAcademysTraining) {
   putty(4000);
   ACADEMYPOPUP& w = show("C1");

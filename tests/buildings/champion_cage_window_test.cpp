@@ -10,6 +10,7 @@
 #include "champion_window_fixture.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "ui/POPUPS.hpp"
+#include "windows/CHAMPIONNAMEPOPUP.hpp"
 
 namespace qf::test {
 namespace {
@@ -211,6 +212,50 @@ TEST_F(ChampionCageWindowTest, ShowOpensTheSelectionWithoutANormalBasicRecordAnd
   CHAMPIONCAGE::Hide();
   EXPECT_FALSE(held->timerRunning()) << "the window's timer stops when it closes";
   EXPECT_EQ(held->parent(), nullptr);
+}
+
+// A press and release where the player sees the object, through the stage's hit test.
+void pressOnScreen(const DisplayObject& target) {
+  const Rect r = target.getBounds(GLOBAL::stage().get());
+  GLOBAL::stage()->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+  GLOBAL::stage()->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+bool onStage(const DisplayObject& o) {
+  for (const DisplayObject* p = &o; p; p = p->parent()) {
+    if (!p->visible()) return false;
+    if (p == GLOBAL::stage().get()) return true;
+  }
+  return false;
+}
+
+TEST_F(ChampionCageWindowTest, TheNamingPopupIsQueuedOnceAndItsButtonGivesTheBasicChampionTheTypedName) {
+  GLOBAL::_catchup() = false;  // the yard is open and shown
+  // The popup queue shows its windows on the top layer.
+  if (!GLOBAL::_layerTop()) GLOBAL::_layerTop() = std::make_shared<Sprite>();
+  GLOBAL::stage()->addChild(GLOBAL::_layerTop());
+  cage();
+  CHAMPIONCAGE::ShowName();
+  EXPECT_EQ(CHAMPIONCAGE::_namepopup(), nullptr) << "no champion, nothing to name";
+
+  ChampionBase& g = champion(1, 2);
+  CHAMPIONCAGE::ShowName();
+  auto popup = std::dynamic_pointer_cast<CHAMPIONNAMEPOPUP>(CHAMPIONCAGE::_namepopup());
+  ASSERT_NE(popup, nullptr);
+  CHAMPIONCAGE::ShowName();
+  EXPECT_EQ(CHAMPIONCAGE::_namepopup(), popup) << "one naming popup at a time";
+  ASSERT_TRUE(onStage(*popup));
+  EXPECT_EQ(popup->child<TextField>("tTitle")->text(), plain("champion_name_title"));
+
+  pressOnScreen(*popup->child<TextField>("tName"));
+  GLOBAL::stage()->injectText("Grumblethorn the Vast");
+  EXPECT_EQ(popup->child<TextField>("tName")->text(), "Grumblethorn") << "twelve characters at most";
+  pressOnScreen(*popup->child<Button>("bOK"));
+  ASSERT_TRUE(g._name.has_value());
+  EXPECT_EQ(*g._name, "Grumblethorn");
+  EXPECT_EQ(BASE::_guardianData().back()->nm, "Grumblethorn") << "the record keeps the name for the save";
+  EXPECT_FALSE(onStage(*popup));
+  EXPECT_EQ(CHAMPIONCAGE::_namepopup(), nullptr);
 }
 
 TEST_F(ChampionCageWindowTest, TheCageTicksTheOpenWindowOnceAGameSecond) {

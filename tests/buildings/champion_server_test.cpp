@@ -4,6 +4,7 @@
 // the hunger time, and a forged feed price refused with the balance kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -109,6 +110,24 @@ TEST_F(ChampionServerTest, TheServerChargesTheStoredChampionsPriceAndRefusesAnyO
     EXPECT_EQ(reply["error"] == 0, k.taken) << reply.dump();
     EXPECT_EQ(value::toInt64(storedYard()["credits"]), before - (k.taken ? k.named : 0));
   }
+}
+
+TEST_F(ChampionServerTest, ARecordOfATypeTheTableLacksIsDroppedAtTheLoadAndLogged) {
+  std::vector<std::string> errors;
+  LOGGER::localSinks().file = [&errors](const std::string& line) {
+    if (line.find("unknown type") != std::string::npos) errors.push_back(line);
+  };
+  storeChampions(Json::array({champion(7, 3, 0, kNow + 500), champion(1, 3, 2, kNow + 500)}));
+  open();
+  std::vector<int> types;
+  for (const GuardianRecordPtr& g : BASE::_guardianData()) types.push_back(g ? g->t : -1);
+  EXPECT_EQ(std::count(types.begin(), types.end(), 7), 0);
+  EXPECT_EQ(std::count(types.begin(), types.end(), 1), 1);
+  EXPECT_EQ(CREATURES::getGuardian(7), nullptr) << "no champion without table stats";
+  ASSERT_NE(CREATURES::_guardian(), nullptr);
+  EXPECT_EQ(CREATURES::_guardian()->_type, 1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("7"), std::string::npos) << errors[0];
 }
 
 TEST_F(ChampionServerTest, FeedFreezeReloadAndThawOnTheDevelopedYard) {

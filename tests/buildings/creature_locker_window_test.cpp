@@ -117,6 +117,19 @@ TEST_F(CreatureLockerWindowTest, TheListShowsEachKindsStateAndTheRunningUnlocksB
   EXPECT_EQ(w.art()->child<TextField>("tCosts")->text(), "busy");
 }
 
+TEST_F(CreatureLockerWindowTest, ARunningUnlocksTimeLeftReadsInWords) {
+  KEYS::languageFileJson().update(Json{{"global_minutes", " minutes"}, {"global_minute", " minute"},
+                                       {"global_hours_short", "h"}, {"global_minutes_short", "m"},
+                                       {"global_seconds_short", "s"}});
+  const std::int64_t now = GLOBAL::Timestamp();
+  unlocking("C3", now - 900, now + 2700);
+  CREATURELOCKERPOPUP& w = open();
+  ASSERT_EQ(w.rows().size(), 4u);
+  const std::string label = w.rows()[2]->child<TextField>("tLabel")->text();
+  EXPECT_NE(label.find("45 minutes"), std::string::npos) << label;
+  EXPECT_EQ(label.find("45m"), std::string::npos) << label;
+}
+
 TEST_F(CreatureLockerWindowTest, DuringAnUnlockALockedKindUnlocksInstantlyAndTheSaveCarriesItsPrice) {
   const std::int64_t now = GLOBAL::Timestamp();
   unlocking("C3", now, now + 7200);

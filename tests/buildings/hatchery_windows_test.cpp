@@ -20,6 +20,8 @@
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/clips/library_clip.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "ui/Button.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 #include "yard/BASE.hpp"
 
@@ -157,6 +159,29 @@ TEST_F(HatcheryPopupTest, RemovingTheMonsterInProductionRefundsItAllAndTheNextSt
   EXPECT_EQ(gooLeft(), 5604);
   EXPECT_EQ(h._inProduction, "");
   EXPECT_EQ(window->finishFrame(), 1);
+}
+
+TEST_F(HatcheryPopupTest, TheSpeedUpButtonLooksInvitingOnlyWhileAnOverdriveCanStillHelp) {
+  room(1000);
+  struct Case {
+    const char* name;
+    bool producing;
+    int stage;
+    int power;
+    bool highlighted;
+  } cases[] = {{"producing after the tutorial", true, 205, 0, true},
+               {"during the tutorial", true, 150, 0, false},
+               {"at the strongest overdrive", true, 205, 10, false},
+               {"nothing in production", false, 205, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TUTORIAL::_stage() = c.stage;
+    GLOBAL::_hatcheryOverdrivePower().Set(c.power);
+    BUILDING13& h = c.producing ? busy(Json::array()) : hatchery();
+    open(h);
+    EXPECT_EQ(window->speedupFrame(), c.highlighted ? 2 : 1);
+    EXPECT_EQ(window->art()->child<Button>("bSpeedup")->Highlight(), c.highlighted);
+  }
 }
 
 TEST_F(HatcheryPopupTest, TheProgressBarFillsAsTheCountdownRuns) {

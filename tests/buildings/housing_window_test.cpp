@@ -199,6 +199,28 @@ TEST_F(HousingWindowTest, JuicingClosesTheWindowDropsTheRosterAndSendsEachToTheJ
   EXPECT_EQ(gooWhenOneLeft, (std::vector<double>{100, 200}));
 }
 
+TEST_F(HousingWindowTest, AMonsterMadeForTheJuicerStartsBesideAHouse) {
+  juicer(3);
+  own("C1", 1);
+  HOUSINGPOPUP& w = window();
+  w.JuicerAdd("C1");
+  const std::size_t before = CREATURES::_creatures().size();
+  w.Juice();
+  ASSERT_EQ(CREATURES::_creatures().size(), before + 1);
+  MonsterBase* made = nullptr;
+  for (const auto& [id, m] : CREATURES::_creatures())
+    if (m && m->_behaviour == Behaviour::Juice) made = m;
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(house, nullptr);
+  ASSERT_TRUE(made->_tmpPoint);
+  const Point at = *made->_tmpPoint;
+  // Within the rectangle from (-60, 65) to (75, 115) off the house's place on the screen.
+  EXPECT_GE(at.x, house->x - 60);
+  EXPECT_LE(at.x, house->x + 75);
+  EXPECT_GE(at.y, house->y + 65);
+  EXPECT_LE(at.y, house->y + 115);
+}
+
 TEST_F(HousingWindowTest, WithoutAJuicerRowsAreNotClickableAndTheFooterShows) {
   own("C1", 1);
   HOUSINGPOPUP& w = window();

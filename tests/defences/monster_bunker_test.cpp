@@ -7,6 +7,7 @@
 
 #include "ai/ATTACK.hpp"
 #include "bunker_fixture.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/kept_blocks.hpp"
 #include "platform/display/event.hpp"
 #include "player/Player.hpp"
@@ -41,6 +42,27 @@ class MonsterBunkerTest : public BunkerTest {
     return out;
   }
 };
+
+TEST_F(MonsterBunkerTest, OnlyABunkerInTheRecordFormIsKeptFromRecyclingByRosterRecordsOfItsId) {
+  MapRoomManager::instance().setMapRoomVersion(3);
+  struct Case {
+    const char* name;
+    bool recordForm;
+    bool blocked;
+  } cases[] = {{"the main yard's bunker holding its records", true, true},
+               {"an outpost's bunker with the same id, counts only", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BUILDING22& b = bunker();
+    records(b, {kFull, kFull});  // the main yard's bunker's records carry this id
+    b._recordForm = c.recordForm;
+    if (!c.recordForm) b._monsters = {{"C2", 1}};
+    b.Recycle();
+    EXPECT_EQ(b._blockRecycle, c.blocked);
+    GLOBAL::player()->monsterListByID("C2")->m_creeps.clear();
+  }
+  MapRoomManager::instance().setMapRoomVersion(2);
+}
 
 TEST_F(MonsterBunkerTest, TheTypeThatLeavesAndItsTargetFollowTheFlyerRules) {
   struct Case {

@@ -133,6 +133,26 @@ TEST_F(TopBarTest, CountersShowTheNumberUpToNineAndPlusFromTenMailAlwaysTheNumbe
   }
 }
 
+TEST_F(TopBarTest, TheInviteIconOpensThePagesInviteDialogAndRecordsTheTime) {
+  openEmptyYard();
+  TUTORIAL::_stage() = 205;
+  GLOBAL::t() = 7000;
+  auto page = std::make_shared<RecordingPageBridge>();
+  page->setAvailable(true);
+  GLOBAL::setPageBridge(page);
+  auto top = makeBar();
+  const auto icon = part(*top, "bInvite");
+  icon->setVisible(true);  // as the build switch on would show it, heading the column
+  top->SortButtonIcons();
+  const Rect r = icon->getBounds(GLOBAL::stage().get());
+  GLOBAL::stage()->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+  GLOBAL::stage()->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+  ASSERT_FALSE(page->calls().empty());
+  EXPECT_EQ(page->calls().back().args, Json::array({"kq.showFeedDialog", Json::array({"invite", "callbackgift"})}));
+  EXPECT_EQ(GLOBAL::StatGet("pi"), 7000);
+  GLOBAL::setPageBridge(nullptr);
+}
+
 TEST_F(TopBarTest, HiddenIconsTakeNoPlaceInTheColumn) {
   openEmptyYard();
   TUTORIAL::_stage() = 205;

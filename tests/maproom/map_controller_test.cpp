@@ -9,7 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "chat/Chat.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
+#include "platform/display/stage.hpp"
 #include "player/Player.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/GLOBAL.hpp"
@@ -20,6 +23,7 @@
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
+#include "ui/UI_BOTTOM.hpp"
 #include "yard/BASE.hpp"
 #include "yard/yard_fixture.hpp"
 
@@ -353,6 +357,36 @@ TEST_F(MapOpeningTest, OpeningBuildsTheWindowOnTheUILayerAndJumpsToTheCurrentCel
   EXPECT_EQ(MapRoom::_mc(), window);
   EXPECT_EQ(CallTrace::state().calls,
             (std::vector<std::string>{"MapRoomManager.ShowDelayed", "Tutorial.ShowIfNeeded"}));
+}
+
+// Whether the player can see the object: it and every parent up to the stage are visible.
+bool shownOnStage(const DisplayObject& o, const Stage& stage) {
+  for (const DisplayObject* p = &o; p; p = p->parent()) {
+    if (!p->visible()) return false;
+    if (p == &stage) return true;
+  }
+  return false;
+}
+
+TEST_F(MapOpeningTest, TheChatAndTheMissionsShowOnTheMapInNormalDisplayAndHideInFullScreen) {
+  GLOBAL::setMode("view");
+  for (const DisplayState display : {DisplayState::FullScreen, DisplayState::Normal, DisplayState::FullScreen}) {
+    const bool normal = display == DisplayState::Normal;
+    SCOPED_TRACE(normal ? "normal" : "full screen");
+    stage->setDisplayState(display);
+    stage->applyDisplayState(display);
+    auto chat = std::make_shared<QFNChat>();
+    Chat::_qfnChat() = chat;
+    chat->show();  // as the yard's HUD left it
+    MapRoomManager::instance().ShowDelayed(true);
+    ASSERT_TRUE(MapRoomManager::instance().isOpen);
+    const auto& missions = UI_BOTTOM::_missions();
+    ASSERT_NE(missions, nullptr);
+    EXPECT_EQ(shownOnStage(*missions, *stage), normal);
+    EXPECT_EQ(chat->visible(), normal);
+    MapRoomManager::instance().Hide();
+  }
+  Chat::_qfnChat() = nullptr;
 }
 
 TEST_F(MapOpeningTest, ClosingInAnAttackKeepsTheWindowAndTheStore) {

@@ -57,11 +57,19 @@ class NeighbourActionsTest : public test::UiTest, protected maptest::BridgeRecor
     UiTest::TearDown();
   }
 
-  // A served object with the options panel's four buttons.
+  // A served object with the options panel's four buttons, the panel alone on the screen.
   std::shared_ptr<BaseView> served(const Json& entry) {
-    return maptest::servedOnPanel(panels, std::make_shared<model::BaseObject>(entry));
+    auto view = maptest::servedOnPanel(panels, std::make_shared<model::BaseObject>(entry));
+    GLOBAL::_layerUI()->removeChildren();
+    GLOBAL::_layerUI()->addChild(panels.back());
+    return view;
   }
-  static void press(const std::shared_ptr<Button>& b) { b->dispatchEvent(Event(events::kClick)); }
+  // A click where the player sees the button, through the stage's hit test.
+  void press(const std::shared_ptr<Button>& b) {
+    const Rect r = b->getBounds(stage.get());
+    stage->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    stage->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+  }
 
   static constexpr std::int64_t kNow = 100000;
   std::vector<std::shared_ptr<MapBasePopup>> panels;
@@ -89,23 +97,24 @@ TEST_F(NeighbourActionsTest, OneTableOfRecordsTheirStatusTheirButtonsAndAPressOf
     std::vector<std::string> pressed;  // the boxes a press of attack shows; {} for none
     int loadsAfterPress;
   } cases[] = {
-      {"saved 61 s ago: online", yard(61, 1), 200, "Unknown", "", "#000000", false, true, "map_view_btn", {}, 0},
+      {"saved 61 s ago: online", yard(61, 1), 200, "Unknown", "", "#000000", false, true, "map_view_btn",
+       {"map_msg_ownerinyard"}, 0},
       {"saved 63 s ago, code 1", yard(63, 1), 200, "Unknown", "", "#000000", true, true, "map_view_btn",
        {"Attack Ivo?"}, 0},
       {"a friend who attacked thrice", with(yard(600, 1), {{"friend", 1}, {"attacksfrom", 3}}), 200,
        "map_status_hostile", "", "#000000", true, true, "map_help_btn", {"map_msg_attackfriend"}, 0},
       {"code 3 with a truce asked", with(yard(600, 3), {{"trucestate", "requested"}}), 200, "map_status_trequested",
        "", "#000000", true, true, "map_view_btn", {"Too low"}, 0},
-      {"code 3 alone", yard(600, 3), 200, "Unknown", "map_status_level", "#000000", false, true, "map_view_btn", {},
-       0},
+      {"code 3 alone", yard(600, 3), 200, "Unknown", "map_status_level", "#000000", false, true, "map_view_btn",
+       {"Too low"}, 0},
       {"code 7", with(yard(600, 7), {{"attacker", "Pike"}}), 200, "Unknown", "map_status_underattack", "#FF0000",
-       false, false, "map_view_btn", {}, 0},
+       false, false, "map_view_btn", {"map_msg_inprogress"}, 0},
       {"code 4 with an hour of truce left", with(yard(600, 4), {{"truceexpire", 3600}, {"retaliatecount", 2}}), 200,
        "Unknown", "Truce: 01h 00m ", "#000000", true, true, "map_view_btn", {"map_msg_vengeance"}, 0},
       {"code 4", with(yard(600, 4), {{"retaliatecount", 2}}), 200, "Unknown", "Vengeance x2", "#FF0000", true, true,
        "map_view_btn", {"map_msg_vengeance"}, 0},
       {"an accepted truce", with(yard(600, 9), {{"trucestate", "accepted"}}), 200, "map_status_tactive", "",
-       "#000000", false, true, "map_view_btn", {}, 0},
+       "#000000", false, true, "map_view_btn", {"map_msg_truceactive"}, 0},
       {"code 8: no meaning", yard(600, 8), 200, "Unknown", "", "#000000", false, true, "map_view_btn", {}, 0},
       {"a tribe at stage 109", Json{{"baseid", 7}, {"wm", 1}, {"basename", "Legion"}}, 109, "Unknown", "",
        "#000000", true, false, "map_view_btn", {}, 1},
@@ -130,6 +139,28 @@ TEST_F(NeighbourActionsTest, OneTableOfRecordsTheirStatusTheirButtonsAndAPressOf
     press(view->attackBtn);
     EXPECT_EQ(test::messageBoxTexts(), c.pressed);
     EXPECT_EQ(static_cast<int>(loads.size()), c.loadsAfterPress);
+  }
+}
+
+TEST_F(NeighbourActionsTest, ATribesViewButtonWorksFromStage110AndLooksEnabledOnlyAfterIt) {
+  struct Case {
+    int stage;
+    bool enabled;
+    std::size_t loads;
+  } cases[] = {{109, false, 0}, {110, false, 1}, {111, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    loads.clear();
+    TUTORIAL::_stage() = c.stage;
+    auto tribe = served(Json{{"baseid", 7}, {"wm", 1}, {"basename", "Legion"}});
+    auto handler = PlayerHandler::create();
+    handler->configure(tribe);
+    EXPECT_EQ(tribe->helpBtn->Enabled(), c.enabled);
+    press(tribe->helpBtn);
+    ASSERT_EQ(loads.size(), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(loads[0].mode, "wmview");
+    }
   }
 }
 
@@ -205,6 +236,7 @@ TEST_F(NeighbourActionsTest, HelpViewMessageAndTruceEachHaveOneHandlerAfterAReco
   EXPECT_TRUE(visitingFriend);
 
   press(view->msgBtn);
+  GLOBAL::_layerWindows()->removeChildren();  // the player closes the mail
   press(view->truceBtn);
   ASSERT_EQ(drafts.size(), 2u);
   EXPECT_EQ(drafts[0].requestType, "message");
@@ -216,6 +248,7 @@ TEST_F(NeighbourActionsTest, HelpViewMessageAndTruceEachHaveOneHandlerAfterAReco
   EXPECT_EQ(drafts[1].body, "map_trucemessage");
   EXPECT_TRUE(drafts[1].truceShareHandler);
   EXPECT_EQ(GLOBAL::_blockerList().size(), 2u) << "each compose window over a blocker";
+  GLOBAL::_layerWindows()->removeChildren();  // the player closes them
 
   // Once a truce is asked the truce button goes quiet.
   view->data->Update(with(yard(600, 1), {{"friend", 0}, {"trucestate", "requested"}}));

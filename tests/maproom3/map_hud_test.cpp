@@ -29,6 +29,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
 #include "replayableEvents/Maproom3EventHUD.hpp"
+#include "shell/MapHome.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "support/game_roots.hpp"
@@ -467,11 +468,37 @@ TEST_F(MapHudTest, FindBaseGlidesToTheHomeCell) {
   const Point away = homeCell().x < kWidth / 2 ? Point{50, 50} : Point{5, 5};
   window().Init(away);
   GLOBAL::_mapHome() = homeCell();
+  MapHome::_known() = true;
   send(hud.findBaseButton(), events::kClick);
   EXPECT_EQ(window().centerPointForLoading(), homeCell());
   advance(1100);
   EXPECT_LE(std::abs(window().centerPoint().x - homeCell().x), 3);
   EXPECT_LE(std::abs(window().centerPoint().y - homeCell().y), 3);
+}
+
+TEST_F(MapHudTest, FindBaseWithoutAKnownHomeStaysWhereTheMapIs) {
+  cacheStones();  // the button drawn, so a press finds it
+  MapRoom3WindowHUD& hud = open();
+  const Point away = homeCell().x < kWidth / 2 ? Point{50, 50} : Point{5, 5};
+  window().Init(away);
+  MapHome::_known() = false;
+  GLOBAL::_mapHome() = Point{};
+  const auto pressFindBase = [&] {
+    const Rect r = hud.findBaseButton()->getBounds(GLOBAL::stage().get());
+    GLOBAL::stage()->injectMouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    GLOBAL::stage()->injectClick(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  const Point before = window().centerPointForLoading();
+  pressFindBase();
+  advance(1100);
+  EXPECT_EQ(window().centerPointForLoading(), before) << "no glide to the corner";
+  EXPECT_LE(std::abs(window().centerPoint().x - away.x), 3);
+  EXPECT_LE(std::abs(window().centerPoint().y - away.y), 3);
+  // The same press with a home known goes there.
+  GLOBAL::_mapHome() = homeCell();
+  MapHome::_known() = true;
+  pressFindBase();
+  EXPECT_EQ(window().centerPointForLoading(), homeCell());
 }
 
 TEST_F(MapHudTest, ExitToBaseLoadsTheHomeYardInBuildModeAndClosesTheMapWhichClearsTheHud) {

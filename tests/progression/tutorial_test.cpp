@@ -209,6 +209,19 @@ TEST_F(TutorialTest, ArrowTakesNoMouseInPageModeAndCanBeDraggedLocally) {
   EXPECT_EQ(local->x(), 290) << "the drag ended";
 }
 
+TEST_F(TutorialTest, ALocalArrowTakesItsStageListenerAwayWithIt) {
+  GLOBAL::_local() = true;
+  const StagePtr kept = GLOBAL::stage();
+  const auto fresh = std::make_shared<Stage>();
+  GLOBAL::stage() = fresh;
+  for (int load = 0; load < 3; ++load) {
+    const auto a = TUTORIALARROWMC::create();
+    EXPECT_TRUE(fresh->hasEventListener(events::kMouseUp)) << "a release anywhere ends the drag";
+  }
+  EXPECT_FALSE(fresh->hasEventListener(events::kMouseUp)) << "no listener is left behind by a gone arrow";
+  GLOBAL::stage() = kept;
+}
+
 TEST_F(TutorialTest, ArrowWobblesOnTheFirstFrameAndEveryEightyAfter) {
   const auto a = arrow();
   EXPECT_EQ(a->wobbleCountdown, 0);

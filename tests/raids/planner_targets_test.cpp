@@ -79,9 +79,9 @@ TEST_F(PlannerTest, TheLootAndHitPointPlannersNoteTheirTarget) {
   }
 }
 
-// Without the test seam a planning ends in the scheduler: a raid through Queue, a yard with
-// nothing to raid through PlanningEnded; either way planning may start again.
-TEST_F(PlannerTest, APlanningReleasesTheSchedulersPlanningFlagEitherWay) {
+// Without the test seam a planning ends in the scheduler: a raid through Queue releases the
+// planning flag; a yard with nothing to raid keeps it until the next load.
+TEST_F(PlannerTest, APlanningReleasesTheSchedulersPlanningFlagOnlyWithARaid) {
   for (bool withTarget : {true, false}) {
     TearDown();
     SetUp();
@@ -90,7 +90,7 @@ TEST_F(PlannerTest, APlanningReleasesTheSchedulersPlanningFlagEitherWay) {
     WMATTACK::_processing() = true;
     runPlanning(*p);
     EXPECT_FALSE(p->_inProgress) << withTarget;
-    EXPECT_FALSE(WMATTACK::_processing()) << withTarget;
+    EXPECT_EQ(WMATTACK::_processing(), !withTarget) << withTarget;
   }
 }
 

@@ -2,6 +2,7 @@
 // of the attacker, the trojan, the end of a raid and the pace the player asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/text/text_field.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "ui/UI_WILDMONSTERBAR.hpp"
 #include "ui/Button.hpp"
 #include "ui/frame.hpp"
@@ -126,12 +128,36 @@ TEST_F(SchedulerTest, PlanningIsReleasedWhenNoPlannerStartsOrThePlannerFindsNoth
   frames();
   ASSERT_EQ(plannings->classes.size(), 1u);
   EXPECT_TRUE(WMATTACK::_processing());
-  WMATTACK::PlanningEnded();  // no target in the yard
+  WMATTACK::NoTarget();  // no target in the yard
   frames();
-  EXPECT_EQ(plannings->classes.size(), 2u) << "planning starts again later";
-  // A yard load drops the path requests of a planning under way.
+  EXPECT_EQ(plannings->classes.size(), 1u) << "held until the next load";
+  // A yard load drops the path requests of a planning under way, and releases a held one.
   WMATTACK::Setup(WMATTACK::Export());
   EXPECT_FALSE(WMATTACK::_processing());
+  passNextAttack();
+  EXPECT_EQ(plannings->classes.size(), 2u) << "planning starts again after the load";
+}
+
+// A real planner on a yard without a tower for the towers' tribe: one scan, not one a frame.
+TEST_F(SchedulerTest, APlannerThatFindsNoTargetDoesNotStartAgainOnEveryFrame) {
+  buildYard();
+  TRIBES::Tribe towers;
+  towers.id = 1;
+  towers.process = "PROCESS3";
+  towers.type = WMATTACK::TYPE_TOWERS;
+  BASE::_baseLevel() = 20;
+  WMBASE::_bases() = {{7, &towers, 15, 0}};
+  WMATTACK::state().plannerStart = nullptr;
+  loads(4);
+  CallTrace::state().on = true;
+  passNextAttack();
+  frames();
+  frames();
+  const auto& calls = CallTrace::state().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "WMATTACK.Trigger"), 1);
+  EXPECT_TRUE(WMATTACK::_processing());
+  EXPECT_TRUE(WMATTACK::_queued().is_null()) << "no raid comes";
+  CallTrace::state().on = false;
 }
 
 TEST_F(SchedulerTest, TheAttackerIsTheFirstLiveBaseNoMoreThanTenLevelsBelowTheYard) {

@@ -13,6 +13,7 @@
 #include "store/STORE.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "store/StoreRows.hpp"
+#include "ui/ScrollSet.hpp"
 #include "platform/display/sprite.hpp"
 #include "support/message_boxes.hpp"
 #include "yard/QUEUE.hpp"
@@ -309,6 +310,21 @@ TEST_F(StoreWindow, ACustomListKeepsItsPageValueAndATabClickDropsIt) {
   STORE::Switch(0, 7);
   EXPECT_EQ(STORE::_tab(), 1);
   EXPECT_DOUBLE_EQ(STORE::_page(), 1) << "clamped without a list";
+}
+
+TEST_F(StoreWindow, AStoreOpenedAfterAPurchaseMadeWhileItWasClosedHasItsScrollBar) {
+  storeBuilding(true);
+  STORE::ShowB(1, 0);
+  const std::shared_ptr<ScrollSet> first = STORE::_scroller();
+  ASSERT_TRUE(first);
+  STORE::Hide();
+  STORE::BuyB("MUSK");  // bought with the window closed (from a building's panel)
+  ASSERT_FALSE(STORE::_open());
+  STORE::ShowB(1, 0);
+  ASSERT_TRUE(STORE::_mc());
+  ASSERT_TRUE(STORE::_scroller());
+  EXPECT_NE(STORE::_scroller(), first) << "the new window gets a scroll bar of its own, not the closed one's";
+  EXPECT_EQ(STORE::_tab(), 1);
 }
 
 TEST_F(StoreWindow, TheRadudControlsFollowTheTutorialAndTheBalance) {

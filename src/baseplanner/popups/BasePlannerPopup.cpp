@@ -241,6 +241,7 @@ void BasePlannerPopup::changedPlannerData() {
 
 void BasePlannerPopup::hasBeenSaved(bool saved) {
   _hasBeenSaved = saved;
+  if (!saved) ++_edits;
   if (_bSave) greyOut(*_bSave, !BASE::isOutpost());
 }
 

@@ -6,6 +6,7 @@
 // the layout is saved, asks before discarding or clearing, and passes save, load and apply
 // on to the controller ("saveTemplate", "loadTemplate", "applyTemplate").
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,9 @@ class BasePlannerPopup : public Sprite, public FramedWindow, public IResizable {
 
   bool hasBeenSaved() const { return _hasBeenSaved; }
   void hasBeenSaved(bool saved);
+  // Grows with every change that makes the layout unsaved: a save's late reply marks the
+  // layout saved only when nothing changed since the save was sent.
+  std::uint64_t edits() const { return _edits; }
   // Apply may run exactly when every unplaced building is a decoration or misc.
   void changedPlannerData();
   bool applicable() const { return _isTemplateApplicable; }
@@ -114,6 +118,7 @@ class BasePlannerPopup : public Sprite, public FramedWindow, public IResizable {
 
   std::shared_ptr<PlannerTemplate> template_;
   bool _hasBeenSaved = false;
+  std::uint64_t _edits = 0;
   bool _isTemplateApplicable = true;
   bool built_ = false;
   std::shared_ptr<frame> frame_;

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "buildings/CHAMPIONCAGE.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/JSON.hpp"
 #include "shell/LOGGER.hpp"
@@ -158,7 +159,14 @@ GuardianRecords read(const Json& field) {
   if (!decoded.is_array()) return out;
   std::set<std::int32_t> types;
   for (const Json& e : decoded) {
-    if (!present(e, "t") || !types.insert(value::toInt32(e["t"])).second) continue;
+    if (!present(e, "t")) continue;
+    const std::int32_t type = value::toInt32(e["t"]);
+    // A type the champion table lacks has no stats to make a champion from.
+    if (!CHAMPIONCAGE::_guardians().find("G" + std::to_string(type))) {
+      LOGGER::Log("err", "BASE.Load: champion record of unknown type " + std::to_string(type) + " dropped");
+      continue;
+    }
+    if (!types.insert(type).second) continue;
     out.push_back(recordOf(e));
   }
   OneOut oneOut;

@@ -63,4 +63,10 @@ BFOUNDATION* InventoryManager::getBuildingFromNode(BaseTemplateNode& node) {
   return made;
 }
 
+void InventoryManager::returnToStorage(BFOUNDATION& made, BaseTemplateNode& node) {
+  buildingStorageAdd(made._type, keepsLevel(made._type) ? static_cast<int>(made._lvl.Get()) : 0);
+  node.id = k_PLANNER_DECORATION_ID;
+  made.clear();
+}
+
 }  // namespace qf

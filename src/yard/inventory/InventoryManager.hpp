@@ -25,6 +25,10 @@ class InventoryManager {
   // node (its id written into the node), else the yard's building of the node's id; none
   // when neither exists.
   static BFOUNDATION* getBuildingFromNode(BaseTemplateNode& node);
+  // Undoes getBuildingFromNode for a stored building that found no free place: it leaves the
+  // yard (already off the grid) and the storage holds it again, and the node names a stored
+  // building once more.
+  static void returnToStorage(BFOUNDATION& made, BaseTemplateNode& node);
 };
 
 }  // namespace qf

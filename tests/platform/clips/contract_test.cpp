@@ -833,6 +833,8 @@ std::vector<Row> allRows() {
   rows.push_back({"guardianselect_selectportrait_CLIP",
                   {{"mcImage", Kind::Image}, {"tGuard_label", Kind::Text}, {"tGuard_desc", Kind::Text},
                    {"bAction", Kind::Button}}});
+  rows.push_back({"CHAMPIONNAMEPOPUP_CLIP",
+                  {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"tName", Kind::InputText}, {"bOK", Kind::Button}}});
   rows.push_back({"GUARDIANCHAMBERPOPUP_CLIP",
                   {{"mcFrame", Kind::Clip}, {"tTitle", Kind::Text}, {"mcMask", Kind::Clip},
                    {"selectedImage", Kind::Clip}, {"tEvoStage", Kind::Text}, {"tEvoDesc", Kind::Text},
