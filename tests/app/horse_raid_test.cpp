@@ -76,7 +76,7 @@ TEST_F(HorseRaid, TheAnsweredHorseLetsOutARaidThatBreaksWallsAndStrikesBuildings
   auto letter = std::dynamic_pointer_cast<YardWindow>(POPUPS::currentWindow());
   ASSERT_TRUE(letter) << "no letter";
   ASSERT_EQ(letter->buttons.size(), 2u);
-  if (!screen.draws(*letter)) GTEST_SKIP() << "the horse's letter draws nothing on this build";
+  ASSERT_TRUE(screen.draws(*letter)) << "the horse's letter is drawn";
   ASSERT_TRUE(screen.pressText(letter->buttons[1].label));
   ASSERT_TRUE(h->_spewed);
 

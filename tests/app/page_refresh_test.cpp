@@ -38,5 +38,29 @@ TEST_F(PageRefresh, TheRadudAndTheProtectionHoldAfterTheRefresh) {
   EXPECT_TRUE(errors().empty());
 }
 
+// A save names the main yard by the base id its load gave, the main yard's map id on the world
+// maps: it is the main yard's save, and a purchase in it is priced on that yard.
+TEST_F(PageRefresh, ASaveNamingTheMainYardByItsMapIdSavesTheMainYard) {
+  DevServer& server = serve();
+  const CommandResult made = runDevServerCommand({"--data", server.dataDir().string(), "--new-player", "local", "--yard",
+                                                  "developed", "--second-map", "--credits", "500"});
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+  const std::string token = made.out.substr(0, made.out.find('\n'));
+  const auto post = [&](const std::string& path, const std::string& body) {
+    const RawReply r = rawHttp(server.port(), "POST", path, body,
+                               {{"Authorization", "Bearer " + token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return qf::json::decode(r.body);
+  };
+  const Json load = post("/base/load", "baseid=0");
+  const std::string mapId = std::to_string(load["userid"].get<std::int64_t>());
+  const Json saved = post("/base/save", "baseid=" + mapId + "&basesaveid=" + std::to_string(load["id"].get<std::int64_t>()) +
+                                            "&purchase=" + net::urlEncode("[\"PRO1\",50]"));
+  EXPECT_EQ(saved["error"], 0) << saved.dump();
+  const Json after = post("/base/load", "baseid=0");
+  EXPECT_EQ(after["id"], saved["basesaveid"]) << "the main yard took the save";
+  EXPECT_EQ(after["credits"], 450) << "the purchase was charged on the main yard";
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -24,10 +24,30 @@ inline void pressBrag(YardWindow& w, RecordingPageBridge& page, const std::strin
   EXPECT_TRUE(w.buttons[0].highlighted);
   page.clearCalls();
   ScreenPlayer screen = topLayerScreen();
-  POPUPS::Show();
-  if (!screen.draws(w)) GTEST_SKIP() << "the built window draws nothing on this build";
+  // Shown as the queue shows it once the yard is open: from the group it waits in.
+  GLOBAL::_catchup() = false;
+  for (int i = 0; i < 8 && POPUPS::currentWindow().get() != &w; ++i) {
+    if (POPUPS::currentWindow()) {
+      POPUPS::Next();
+      continue;
+    }
+    for (const char* group : POPUPS::kGroups)
+      for (const DisplayObjectPtr& queued : POPUPS::queuedWindows(group))
+        if (queued.get() == &w) POPUPS::Show(group);
+  }
+  ASSERT_EQ(POPUPS::currentWindow().get(), &w) << "shown; queued in: " << [&] {
+    std::string in;
+    for (const char* group : POPUPS::kGroups)
+      for (const DisplayObjectPtr& queued : POPUPS::queuedWindows(group))
+        if (queued.get() == &w) in += group;
+    return in;
+  }() << ", open " << POPUPS::_open();
+  // These fixtures make their screen layers after the window went up: it joins the top layer
+  // on the stage, as the queue puts it there in the game.
+  if (w.parent() != GLOBAL::_layerTop().get()) GLOBAL::_layerTop()->addChild(w.shared_from_this());
+  ASSERT_TRUE(screen.draws(w)) << "the built window is drawn";
   ASSERT_TRUE(screen.pressText(label));
-  EXPECT_FALSE(POPUPS::currentWindow()) << "the button closes the window";
+  EXPECT_NE(POPUPS::currentWindow().get(), &w) << "the button closes the window";
   const std::vector<value::Json> calls = page.callsTo("callFunc");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], call);

@@ -210,7 +210,7 @@ TEST_F(QuakeTowerTest, BuildingOrUpgradingItAtHomeBragsWithItsOwnStory) {
     ASSERT_EQ(shown.size(), c.story.is_null() ? 0u : 1u);
     if (c.story.is_null()) continue;
     EXPECT_EQ(shown[0]->title, "<b>pop_tupgraded_title</b>");
-    EXPECT_EQ(test::pressBrag(*shown[0], *page, "btn_brag"), value::Json::array({"sendFeed", c.story}));
+    test::pressBrag(*shown[0], *page, "btn_brag", value::Json::array({"sendFeed", c.story}));
   }
 }
 

@@ -463,9 +463,9 @@ TEST_F(TowerCombatTest, AnUpgradeInBuildModeBragsUnlessTheTowerBelongsToTheRealm
     ASSERT_EQ(shown.size(), c.brags ? 1u : 0u);
     if (!c.brags) continue;
     EXPECT_EQ(shown[0]->title, "<b>pop_tupgraded_title</b>");
-    EXPECT_EQ(test::pressBrag(*shown[0], *page, "btn_brag"),
-              value::Json::array({"sendFeed", value::Json::array({"build-#b_snipertower#", "pop_tupgraded_streamtitle",
-                                                                  "pop_tupgraded_streambody", "build-sniper.png"})}));
+    test::pressBrag(*shown[0], *page, "btn_brag",
+                    value::Json::array({"sendFeed", value::Json::array({"build-#b_snipertower#", "pop_tupgraded_streamtitle",
+                                                                        "pop_tupgraded_streambody", "build-sniper.png"})}));
   }
 }
 

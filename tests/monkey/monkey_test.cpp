@@ -141,9 +141,6 @@ TEST_P(MonkeyPlay, EndsClean) {
   limits.goOn = envInt("QF_MONKEY_GO_ON", 0) != 0;
   const auto failed = monkey.play(limits);
   for (const std::string& lock : monkey.passedLocks()) std::printf("noted: %s\n", lock.c_str());
-  // A queued window that draws nothing locks every yard whose academy finishes its work; the
-  // queue is to refuse such windows. Until it does, that one lock is reported, not failed.
-  if (failed && monkey.lockedByUndrawnWindow()) GTEST_SKIP() << "a queued window draws nothing: " << *failed;
   EXPECT_FALSE(failed) << *failed;
   RecordProperty("steps", monkey.stepsTaken());
   std::string memory;

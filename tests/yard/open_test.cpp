@@ -104,7 +104,7 @@ TEST_F(OpenTest, RepairAllStartsTheRepairOfEveryDamagedBuilding) {
   open();
   auto windows = queued("damaged");
   ASSERT_EQ(windows.size(), 1u);
-  if (!onScreen(windows[0])) GTEST_SKIP() << "the damaged window draws nothing on this build";
+  ASSERT_TRUE(onScreen(windows[0])) << "the damaged window is drawn";
   ASSERT_TRUE(screen().pressText(windows[0]->buttons[0].label));
   for (BFOUNDATION* b : yardBuildings())
     EXPECT_EQ(b->_repairing, b->health() < b->maxHealth() ? 1 : 0) << b->_id;
@@ -129,7 +129,7 @@ TEST_F(OpenTest, InjuredMonstersQueueTheInjuredWindowWhoseFirstButtonStartsTheHe
   auto windows = queued("injured");
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_NE(windows[0]->text.find('4'), std::string::npos) << windows[0]->text;
-  if (!onScreen(windows[0])) GTEST_SKIP() << "the injured window draws nothing on this build";
+  ASSERT_TRUE(onScreen(windows[0])) << "the injured window is drawn";
   ASSERT_TRUE(screen().pressText(windows[0]->buttons[0].label));
   EXPECT_EQ(BASE::_resources().get(4), 700);
   EXPECT_TRUE(healQueued("C1"));

@@ -79,6 +79,13 @@ Json laterUpdates(const Call& c, YardRoot root, std::int64_t user, std::int64_t 
   return updatesAfter(c.ctx.store, user, base, number(c.field("lastupdate")));
 }
 
+// A save or a refresh names its yard by the base id the yard's load answered with; as in the
+// load, the main yard's map id stands for the main yard the store keeps as yard 0.
+std::int64_t namedBase(const Call& c, std::int64_t self) {
+  const std::int64_t base = number(c.field("baseid"));
+  return self != 0 && base == mainYardMapId(self) ? 0 : base;
+}
+
 struct YardRef {
   YardRoot root;
   std::int64_t user, base;
@@ -362,7 +369,7 @@ Reply save(Call& c, YardRoot root) {
   auto& store = c.ctx.store;
   // A page-mode client sends no bearer: its yards are kept under player 0.
   const std::int64_t self = c.player ? c.player->id : 0;
-  const YardRef yard{root, self, number(c.field("baseid"))};
+  const YardRef yard{root, self, namedBase(c, self)};
   const std::int64_t sentId = number(c.field("basesaveid"));
 
   // A record of an attack goes with the attack; the yard saved here is the player's own.
@@ -423,16 +430,9 @@ Reply save(Call& c, YardRoot root) {
   return Reply::json(reply);
 }
 
-// A refresh names its yard by the base id the yard's load answered with; as in the load, the
-// main yard's map id stands for the main yard the store keeps as yard 0.
-std::int64_t pagedBase(const Call& c, std::int64_t self) {
-  const std::int64_t base = number(c.field("baseid"));
-  return self != 0 && base == mainYardMapId(self) ? 0 : base;
-}
-
 Reply page(Call& c, YardRoot root) {
   const std::int64_t self = c.player ? c.player->id : 0;
-  const std::int64_t base = pagedBase(c, self);
+  const std::int64_t base = namedBase(c, self);
   const Json record = readYard(c.ctx.store, root, self, base);
   const Json now = loadReply(record, self, base, c.ctx.now());
   Json reply{{"error", 0},

@@ -158,7 +158,6 @@ TEST_F(ChampionChamberTest, TheThawBragPostsTheChampionsStory) {
   yardChamber->ThawGuardian(1);
   EXPECT_NE(CREATURES::_guardian().get(), nullptr);
   EXPECT_TRUE(queued().empty());
-  if (!drawn) GTEST_SKIP() << "the thaw window draws nothing on this build: its button was not pressed";
 }
 
 TEST_F(ChampionChamberTest, RefusedThawsChangeNothing) {
