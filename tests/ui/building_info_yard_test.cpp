@@ -48,6 +48,19 @@ class BuildingInfoYard : public GameFixture {
     stage->injectMouseUp(at.x, at.y);
     return at;
   }
+  // A developed yard of a player past the tutorial, opened in the running client with its HUD.
+  void openDevelopedYard() {
+    DevServer& server = serve();
+    server.setClock(3000000);
+    const DevServer::Player ada = server.addPlayer("ada");
+    server.seedPlayer(ada.id, 1, 205);
+    server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+    endEmergence(server, ada.id);
+    runTimers();
+    start(settingsFor(server, ada.token));
+    ASSERT_TRUE(runUntil(yardOpen, 30000));
+    ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
+  }
   // The frame as shown, kept in the build's test-shots.
   void shoot(const std::string& name) {
     HeadlessPresenter presenter(*stage, *clock);
@@ -58,16 +71,7 @@ class BuildingInfoYard : public GameFixture {
 };
 
 TEST_F(BuildingInfoYard, APressOnTheTownHallOpensThePanelAtTheClickPoint) {
-  DevServer& server = serve();
-  server.setClock(3000000);
-  const DevServer::Player ada = server.addPlayer("ada");
-  server.seedPlayer(ada.id, 1, 205);
-  server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
-  endEmergence(server, ada.id);
-  runTimers();
-  start(settingsFor(server, ada.token));
-  ASSERT_TRUE(runUntil(yardOpen, 30000));
-  ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
+  ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
   BFOUNDATION* hall = GLOBAL::townHall();
   ASSERT_TRUE(hall && hall->_mcHit);
 
@@ -147,16 +151,7 @@ Rect drawnTop(const BFOUNDATION& b) {
 // in front of it at that point: what the player sees there is what the click opens. At the
 // yard's scale and zoomed out.
 TEST_F(BuildingInfoYard, APressWhereABuildingIsDrawnReachesThatBuilding) {
-  DevServer& server = serve();
-  server.setClock(3000000);
-  const DevServer::Player ada = server.addPlayer("ada");
-  server.seedPlayer(ada.id, 1, 205);
-  server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
-  endEmergence(server, ada.id);
-  runTimers();
-  start(settingsFor(server, ada.token));
-  ASSERT_TRUE(runUntil(yardOpen, 30000));
-  ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
+  ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
   writeShotOnceDrawn("yard_building_hits.png");
   while (POPUPS::currentWindow()) POPUPS::Next();
   frame();
