@@ -287,13 +287,13 @@ std::optional<std::string> Monkey::check() {
       runFrames(10);
     }
   }
-  // Resident memory that grows from minute to minute: in nine of the last ten game minutes,
-  // by 32 MiB in all, once the first five have filled the caches. A one-off rise (a map's
-  // pictures arriving) is no growth.
+  // Resident memory that grows from minute to minute: by more than a MiB in nine of the last ten
+  // game minutes, by 32 MiB in all, once the first five have filled the caches. A one-off rise
+  // (a map's pictures arriving) beside the allocator's small drift is no growth.
   if (memory_.size() >= 16) {
     const std::size_t n = memory_.size();
     int rises = 0;
-    for (std::size_t i = n - 10; i < n; ++i) rises += memory_[i] > memory_[i - 1];
+    for (std::size_t i = n - 10; i < n; ++i) rises += memory_[i] > memory_[i - 1] + (1u << 20);
     if (rises >= 9 && memory_[n - 1] > memory_[n - 11] + (32u << 20))
       return "memory grows minute after minute: " + std::to_string(memory_[n - 11] >> 20) + " MiB to " +
              std::to_string(memory_[n - 1] >> 20) + " MiB in ten game minutes";
