@@ -94,10 +94,10 @@ class YardWindows : public test::YardTest {
 
   // The yard loaded and opened, with the real language file.
   void openYard() {
+    KEYS::languageFileJson() = englishFile();  // before the load builds the bars' texts
     clock->setAutoAdvance(1);
     ASSERT_TRUE(BASE::LoadBase());
     ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
-    KEYS::languageFileJson() = englishFile();
     for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
     ASSERT_FALSE(GLOBAL::_catchup());
     clock->setAutoAdvance(0);
