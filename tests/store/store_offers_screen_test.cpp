@@ -16,6 +16,7 @@
 #include "store/STORE.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "support/message_boxes.hpp"
+#include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf::test {
@@ -26,15 +27,7 @@ class StoreOffersScreenTest : public DevelopedOwnYardTest {
   StoreOffersScreenTest() : DevelopedOwnYardTest(1000) {}
   // A press and release where the player sees the object, through the stage's hit test.
   void pressOnScreen(const DisplayObject& target) {
-    const Rect r = target.getBounds(stage.get());
-    const double x = r.x + r.width / 2, y = r.y + r.height / 2;
-    const DisplayObject* hit = stage->hitTarget(x, y);
-    bool reached = false;
-    for (const DisplayObject* o = hit; o && !reached; o = o->parent()) reached = o == &target;
-    EXPECT_TRUE(reached) << "the pointer at " << x << "," << y << " reaches " << (hit ? hit->name() : "nothing")
-                         << " instead of " << target.name();
-    stage->injectMouseMove(x, y);
-    stage->injectClick(x, y);
+    EXPECT_TRUE(ScreenPlayer(stage).press(target)) << "the pointer reaches " << target.name();
     advance(300);
   }
   // The first object of that name inside the container, at any depth.
