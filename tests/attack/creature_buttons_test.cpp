@@ -8,6 +8,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "shell/LOGGER.hpp"
+#include "support/english.hpp"
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
@@ -200,6 +201,29 @@ TEST_F(CreatureButtons, WhenScoutingTheRowsShowWithoutButtons) {
   EXPECT_FALSE(button<CHAMPIONBUTTON>(*b, "G2")->retreat()->visible());
   EXPECT_EQ(button(*b, "C1")->countText()->text(), "2");
   MapRoomManager::instance().setMapRoomVersion(1);
+}
+
+// The rows are the attacker's monsters: the bubble over a row describes what it does to the
+// yard under attack, never speaking to its defender.
+TEST_F(CreatureButtons, TheBubbleOverARowSpeaksToTheAttacker) {
+  useEnglish();
+  for (int n = 1; n <= 19; ++n) {
+    const std::string id = "C" + std::to_string(n);
+    SCOPED_TRACE(id);
+    ATTACK::_curCreaturesAvailable() = Json::object();
+    creatures(id, 1);
+    auto b = bar();
+    const auto row = button(*b, id);
+    ASSERT_TRUE(row);
+    const std::string description = english(CREATURELOCKER::_creatures().find(id)->description);
+    ASSERT_FALSE(description.empty());
+    ASSERT_TRUE(screen().hover(*row));
+    const auto shown = screen().findText(description);
+    ASSERT_TRUE(shown) << "the bubble shows the kind's description over its row";
+    EXPECT_EQ(shown->text().find("your"), std::string::npos) << shown->text();
+    pointerOff();
+    GLOBAL::stage()->removeChild(b);
+  }
 }
 
 }  // namespace

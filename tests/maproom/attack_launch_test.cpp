@@ -3,6 +3,8 @@
 // the bomb row, and the launch's load or refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,12 +15,15 @@
 #include "alliances/POWERUPS.hpp"
 #include "maproom/map_popups_fixture.hpp"
 #include "maproom_advanced/PopupAttackA.hpp"
+#include "maproom_advanced/PopupInfoEnemy.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/display/bitmap_data.hpp"
 #include "monsters/champions/GuardianRecord.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "support/game_roots.hpp"
 #include "support/http_wait.hpp"
 #include "support/loads_asked.hpp"
+#include "support/screen_player.hpp"
 
 namespace qf {
 namespace {
@@ -145,6 +150,53 @@ TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
   for (const Json& f : test::postedForms(server, "/api/v1.0.7-beta/player/recorddebugdata"))
     reported += f.value("value", Json("")).get<std::string>().find("more than one normal champ") != std::string::npos;
   EXPECT_EQ(reported, 1);
+}
+
+// The monster list as the player sees it: the attack button of the foreign cell's card opens
+// the popup, and the list's lines are drawn at full strength inside their mask.
+TEST_F(AttackLaunchTest, TheMonstersInRangeAreDrawnPlainly) {
+  GLOBAL::setMode("attack");
+  MapRoom::_open() = true;
+  for (const auto& cell : window->_cells) cell->Setup(Json{{"i", 120}});
+  const Point p = MapRoomPopup::RingPositions(50, 50, 2)[0];
+  at(static_cast<int>(p.x), static_cast<int>(p.y))
+      .Setup(Json{{"b", 3}, {"bid", 4100}, {"mine", 1}, {"f", 3}, {"i", 120}, {"m", housing(Json{{"C1", 40}})}});
+  MapRoomCell& target = at(50, 50);
+  target.Setup(Json{{"b", 1}, {"bid", 9001}, {"uid", 0}, {"n", "Zoda"}, {"i", 130}});
+  window->ShowInfoEnemy(&target, true);
+  test::ScreenPlayer screen(stage);
+  ASSERT_TRUE(screen.press(window->_popupInfoEnemy->child<DisplayObject>("bAttack")));
+  PopupAttackA& popup = *window->_popupAttackA;
+  ASSERT_TRUE(screen.draws(popup));
+  ASSERT_EQ(popup.listed().size(), 1u);
+
+  // The list's area with the lines and without them: the lines change what is drawn there.
+  const auto list = popup.child<Sprite>("mcMonsters");
+  const Rect area = screen.onScreen(*popup.child<DisplayObject>("mcMask"));
+  ASSERT_FALSE(area.empty());
+  auto pixels = [&] {
+    std::vector<std::uint32_t> out;
+    const BitmapData& drawn = stage->render();
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
+      for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x)
+        out.push_back(drawn.getPixel32(x, y));
+    return out;
+  };
+  stage->invalidate();
+  const std::vector<std::uint32_t> with = pixels();
+  list->setVisible(false);
+  stage->invalidate();
+  const std::vector<std::uint32_t> without = pixels();
+  list->setVisible(true);
+  int strong = 0;  // pixels the lines change by more than a faint wash would
+  for (std::size_t i = 0; i < with.size(); ++i) {
+    int most = 0;
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(static_cast<int>((with[i] >> shift) & 0xFF) -
+                                     static_cast<int>((without[i] >> shift) & 0xFF)));
+    strong += most > 60;
+  }
+  EXPECT_GT(strong, 50) << "the monster list is drawn, not a ghost of it";
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +34,7 @@
 #include "shell/GLOBAL.hpp"
 #include "support/game_roots.hpp"
 #include "support/message_boxes.hpp"
+#include "support/screen_player.hpp"
 
 namespace qf {
 namespace {
@@ -420,6 +425,57 @@ TEST_F(CellMouseoverServerTest, TheCardIsDrawnOverTheStage) {
   EXPECT_TRUE(drawn(panel->infoDisplay(), panel->infoWidth() - 4, panel->infoHeight() / 2));
   EXPECT_TRUE(drawn(panel->profilePicture(), 25, 25));
   EXPECT_TRUE(drawn(panel->rowButtons().front(), 20, 20));
+}
+
+// Each button of the row carries its own mark, drawn in its middle, and the pointer over it
+// keeps the mark: a plain plate in the middle is a button the player cannot tell apart.
+TEST_F(CellMouseoverServerTest, EachButtonOfTheRowShowsItsMark) {
+  stage->setColor(0x1F3F5F);
+  HeadlessPresenter presenter(*stage, *clock);
+  ALLIANCES::Clear();
+  test::joinAlliance(7);
+  parse({with(yard(kX, kY, 0, "Zoda", 12), {{"tid", 2}}), yard(kX + 2, kY, kThem, "Ash", 9, 14),
+         yard(kX + 4, kY, owner.id, "Wren", 20, 31), with(yard(kX + 6, kY, kThem, "Ash", 9, 14), {{"t", 1}})});
+  BookmarksManager::instance().AddBookmark(at(kX + 6, kY));
+  // The middle 24 by 24 of a button: how much of it stands out from its commonest colour.
+  auto markedShare = [&](const DisplayObjectPtr& button) {
+    presenter.present(stage->render());
+    const BitmapData& frame = presenter.lastFrame();
+    const Point corner = button->localToGlobal({8, 8});
+    std::map<std::uint32_t, int> counts;
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) {
+        px.push_back(frame.getPixel32(static_cast<int>(corner.x) + x, static_cast<int>(corner.y) + y) & 0xFFFFFF);
+        ++counts[px.back()];
+      }
+    std::uint32_t common = 0;
+    for (const auto& [colour, n] : counts)
+      if (n > counts[common]) common = colour;
+    int marked = 0;
+    for (std::uint32_t c : px) {
+      int most = 0;
+      for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((common >> shift) & 0xFF)));
+      marked += most > 70;
+    }
+    return static_cast<double>(marked) / static_cast<double>(px.size());
+  };
+  std::set<std::string> seen;
+  for (int dx : {0, 2, 4, 6}) {
+    panel->Show(at(kX + dx, kY), 380, 330, true);
+    drainImages();
+    for (const auto& b : panel->rowButtons()) {
+      SCOPED_TRACE(b->toolTipKey());
+      seen.insert(b->toolTipKey());
+      EXPECT_GT(markedShare(b), 0.1) << "the button's middle shows its mark";
+      test::ScreenPlayer screen(stage);
+      ASSERT_TRUE(screen.hover(*b));
+      EXPECT_GT(markedShare(b), 0.1) << "and so does its rollover";
+      screen.leave();
+    }
+  }
+  EXPECT_EQ(seen.size(), 7u) << "every kind of button was looked at";
 }
 
 TEST_F(CellMouseoverServerTest, ATruceRequestOpensTheComposeWindowAndSendsTheMail) {

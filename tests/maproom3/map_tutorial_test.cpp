@@ -3,7 +3,8 @@
 // scout button and the attack, and the tutorial ends by the game tutorial's stages, or by the
 // way home when the fortification is already the player's. The pick of the fortification,
 // the arrow's fade, the Next button's road through the taken steps and the game tutorial's
-// stage rules are shown on the same map. Step 1 is kept as a picture
+// stage rules are shown on the same map, and, past the tutorial, the same road's yard titles.
+// Step 1 is kept as a picture
 // (build/release/test-shots/hex-map-tutorial-step1.png).
 #include "maproom3/MapRoom3Tutorial.hpp"
 
@@ -27,14 +28,18 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/json.hpp"
 #include "platform/display/event.hpp"
+#include "platform/text/utf8.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "progression/TUTORIALPOPUPMC.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "support/emergence_over.hpp"
+#include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "ui/UI_VISITOR.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -261,6 +266,37 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   // Once finished nothing starts it again.
   tutorial().start();
   EXPECT_FALSE(tutorial().isStarted);
+}
+
+// Past the tutorial, through the screen: the fortification beside home clicked on the map, its
+// card's scout button, then the visitor panel's attack. The yard's title names the tribe the
+// card named, while scouting and in the attack.
+TEST_F(HexMapTutorialTest, TheScoutedYardAndItsAttackAreTitledWithTheCellsTribe) {
+  login(TUTORIAL::_endstage);
+  openMap();
+  frame();
+  MapRoom3Cell* fort = fortification();
+  ASSERT_NE(fort, nullptr);
+  ASSERT_TRUE(fort->isOwnedByWildMonster());
+  const std::string title = KEYS::Get(
+      "uitop_yardownerlong", Json{{"v1", qf::text::upperCase(fort->name())}});  // no tribe name ends in "s"
+  window().NavigateToCell(fort);
+  frame(120);
+  MapRoom3CellGraphic* graphic = window().graphicAt(fort->cellX(), fort->cellY());
+  ASSERT_NE(graphic, nullptr);
+  test::ScreenPlayer screen(stage, [] { frame(); });
+  screen.pressAt(graphic->localToGlobal({MapRoom3CellGraphic::HEX_WIDTH / 2.0, MapRoom3CellGraphic::HEX_HEIGHT / 2.0}));
+  ASSERT_EQ(window().mouseoverInfo()->selectedCell(), fort) << "the click selects the fortification";
+
+  loaded([&] { ASSERT_TRUE(screen.press(window().mouseoverInfo()->scoutAttackButton())); });
+  ASSERT_EQ(GLOBAL::mode(), "wmview");
+  EXPECT_TRUE(screen.seesText(title)) << "scouting " << fort->name();
+
+  const auto visitor = UI2::_visitor();
+  ASSERT_TRUE(visitor);
+  loaded([&] { ASSERT_TRUE(screen.press(visitor->bAttack())); });
+  ASSERT_EQ(GLOBAL::mode(), "wmattack");
+  EXPECT_TRUE(screen.seesText(title)) << "attacking " << fort->name();
 }
 
 TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFinishesTheTutorial) {

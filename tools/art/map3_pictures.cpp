@@ -321,6 +321,84 @@ void plate(const Painter& p, const Picture& pic) {
   cairo_fill(p.cr());
 }
 
+// The cell card's button marks, drawn on a 40 by 40 plate in cream with ink edges.
+const Colour kMarkCream{0.96, 0.92, 0.8}, kMarkInk{0.12, 0.1, 0.08};
+
+// A stroke in ink with a cream core, so the mark reads on any plate.
+void markLine(const Painter& p, double x0, double y0, double x1, double y1, double width) {
+  p.line(x0, y0, x1, y1, width + 2, kMarkInk, 0.85);
+  p.line(x0, y0, x1, y1, width, kMarkCream);
+}
+
+// Scout or attack: two crossed swords.
+void crossedSwords(const Painter& p) {
+  for (int side : {-1, 1}) {
+    const double x0 = 20 - side * 11, x1 = 20 + side * 10;
+    markLine(p, x0, 29, x1, 9, 3);                        // the blade
+    markLine(p, x0 - side * 4, 24, x0 + side * 3, 29, 2.5);  // the guard
+    markLine(p, x0, 29, x0 - side * 3, 33, 3);            // the grip
+  }
+}
+
+// Enter: a door ajar with an arrow going in.
+void door(const Painter& p) {
+  box(p, 17, 8, 14, 24, kMarkCream.scaled(0.75));
+  polygon(p, {{17, 8}, {25, 11}, {25, 34}, {17, 32}}, kMarkCream);
+  markLine(p, 5, 20, 14, 20, 3);
+  polygon(p, {{12, 15}, {18, 20}, {12, 25}}, kMarkCream);
+}
+
+// The bookmark ribbon, with a plus or a minus on it.
+void ribbon(const Painter& p, bool add) {
+  polygon(p, {{12, 6}, {28, 6}, {28, 34}, {20, 27}, {12, 34}}, kMarkCream);
+  p.line(15, 16, 25, 16, 3, kMarkInk);
+  if (add) p.line(20, 11, 20, 21, 3, kMarkInk);
+}
+
+// Send a message: an envelope.
+void envelope(const Painter& p) {
+  box(p, 7, 11, 26, 18, kMarkCream);
+  p.line(7.5, 11.5, 20, 21, 1.5, kMarkInk);
+  p.line(32.5, 11.5, 20, 21, 1.5, kMarkInk);
+}
+
+// Invite to the alliance: a shield with a star.
+void allianceShield(const Painter& p) {
+  polygon(p, {{9, 8}, {31, 8}, {31, 20}, {20, 34}, {9, 20}}, kMarkCream);
+  cairo_t* cr = p.cr();
+  for (int i = 0; i < 10; ++i) {
+    const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 2.8 : 6.5;
+    const double x = 20 + r * std::cos(a), y = 18 + r * std::sin(a);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+  p.colour({0.8, 0.55, 0.15});
+  cairo_fill(cr);
+}
+
+// Ask for a truce: a white flag on its pole.
+void whiteFlag(const Painter& p) {
+  markLine(p, 12, 6, 12, 35, 2.5);
+  polygon(p, {{13, 8}, {31, 10}, {27, 15}, {32, 21}, {13, 20}}, {1, 1, 1});
+}
+
+// The plate and, for the cell card's buttons, the button's mark.
+void panelPicture(const Painter& p, const Picture& pic) {
+  plate(p, pic);
+  std::string name = pic.layer.substr(0, pic.layer.find("_rollover"));
+  if (pic.key.rfind("worldmap/rollover/button_", 0) != 0 || name == "button_background") return;
+  name = name.substr(std::string("button_").size());
+  if (name == "scout_attack") return crossedSwords(p);
+  if (name == "enter") return door(p);
+  if (name == "bookmark_add" || name == "bookmark_remove") return ribbon(p, name == "bookmark_add");
+  if (name == "message") return envelope(p);
+  if (name == "alliance") return allianceShield(p);
+  if (name == "truce") return whiteFlag(p);
+}
+
 Picture make(const std::string& folder, const std::string& name, const char* ext, double w, double h) {
   Picture pic = sizedPicture("worldmap/" + folder + name + ext, w, h, Role::Map3);
   pic.layer = name;
@@ -368,7 +446,7 @@ void drawMap3Picture(const Painter& p, const Picture& pic) {
   if (key.find("buff_effect") != std::string::npos) return buffSheet(p, pic);
   if (key.rfind("worldmap/overlays/", 0) == 0) return glow(p, pic);
   if (key.rfind("worldmap/icons/", 0) == 0) return icon(p, pic);
-  plate(p, pic);
+  panelPicture(p, pic);
 }
 
 }  // namespace qf::art

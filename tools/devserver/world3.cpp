@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kHexHeaderKey = "world3/header";
 constexpr const char* kHexCellsKey = "world3/cells";
 constexpr const char* kHexTribeNames[] = {"Dizaradazuv", "Zoda", "Zeroviro", "Dideriver"};
-constexpr std::int64_t kHexWildIds = 4000000;  // wild holdings' yard ids: this plus the cell id
+// Wild holdings' yard ids: this plus the cell id times 1000, plus three digits the client reads
+// (units upward: the level's last digit, the tribe, the cell type past 100).
+constexpr std::int64_t kHexWildIds = 4000000;
 constexpr int kHexLattice = 8;                    // the altitude noise's lattice spacing
 
 std::string hexHomeKey(std::int64_t player) { return "world3/home/" + std::to_string(player); }
@@ -45,8 +47,12 @@ std::vector<int> hexAltitudes(Random& random, int width, int height) {
   return out;
 }
 
+std::int64_t hexWildYardId(int type, std::int64_t cellId, int tribe, int level) {
+  return kHexWildIds + cellId * 1000 + (type - 100) % 10 * 100 + tribe % 10 * 10 + level % 10;
+}
+
 Json hexWildHolding(int type, std::int64_t cellId, int tribe, int level) {
-  return Json{{"b", type},   {"bid", kHexWildIds + cellId},
+  return Json{{"b", type},   {"bid", hexWildYardId(type, cellId, tribe, level)},
               {"uid", 0},    {"tid", tribe},
               {"l", level},  {"n", kHexTribeNames[(tribe - 1) % 4]}};
 }
