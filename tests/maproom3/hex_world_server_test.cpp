@@ -3,6 +3,7 @@
 // the caller and its refusals, the switch replies, and a hex yard load by cell.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -55,7 +56,7 @@ TEST_F(HexWorldServerTest, OneSeedGivesOneWorldWithEveryKindOfCell) {
   ASSERT_EQ(h["data"].size(), static_cast<std::size_t>(kSide * kSide));
   const Json records = allCells(me)["celldata"];
   ASSERT_EQ(records.size(), static_cast<std::size_t>(kSide * kSide));
-  EXPECT_EQ(md5Hex(json::encode(h) + json::encode(records)), "9347636371b555942f1195e62e627751");
+  EXPECT_EQ(md5Hex(json::encode(h) + json::encode(records)), "4ab4ebadc43fcfcb840bbb615ba1c264");
 
   std::set<int> kinds;
   int hills = 0, open = 0;
@@ -80,6 +81,11 @@ TEST_F(HexWorldServerTest, OneSeedGivesOneWorldWithEveryKindOfCell) {
       EXPECT_EQ(r["uid"], 0);
       EXPECT_EQ(r["rel"], 1);
       EXPECT_GT(r["bid"].get<double>(), 0);
+      // The yard id carries, units upward, the level's last digit, the tribe and the kind.
+      const auto bid = r["bid"].get<std::int64_t>();
+      EXPECT_EQ(bid % 10, r["l"].get<int>() % 10) << bid;
+      EXPECT_EQ(bid / 10 % 10, r["tid"].get<int>()) << bid;
+      EXPECT_EQ(bid / 100 % 10, t - 100) << bid;
     }
   }
   // The same seed again gives the same world.
