@@ -270,8 +270,8 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
 
 // Past the tutorial, through the screen: the fortification beside home clicked on the map, its
 // card's scout button, then the visitor panel's attack. The yard's title names the tribe the
-// card named, while scouting and in the attack.
-TEST_F(HexMapTutorialTest, TheScoutedYardAndItsAttackAreTitledWithTheCellsTribe) {
+// card named, while scouting and in the attack; the flinger's lock counts from the attack.
+TEST_F(HexMapTutorialTest, TheScoutedYardAndItsAttackAreTitledWithTheCellsTribeAndTheLockCountsFromTheAttack) {
   login(TUTORIAL::_endstage);
   openMap();
   frame();
@@ -291,12 +291,18 @@ TEST_F(HexMapTutorialTest, TheScoutedYardAndItsAttackAreTitledWithTheCellsTribe)
   loaded([&] { ASSERT_TRUE(screen.press(window().mouseoverInfo()->scoutAttackButton())); });
   ASSERT_EQ(GLOBAL::mode(), "wmview");
   EXPECT_TRUE(screen.seesText(title)) << "scouting " << fort->name();
+  // Looking takes nothing from the attack: the flinger's lock stands still while scouting.
+  for (int second = 0; second < 30; ++second) GLOBAL::Tick();
+  EXPECT_TRUE(screen.seesText(GLOBAL::ToTime(300, true)));
 
   const auto visitor = UI2::_visitor();
   ASSERT_TRUE(visitor);
   loaded([&] { ASSERT_TRUE(screen.press(visitor->bAttack())); });
   ASSERT_EQ(GLOBAL::mode(), "wmattack");
   EXPECT_TRUE(screen.seesText(title)) << "attacking " << fort->name();
+  // The attack's own load sets the lock's countdown, which runs from there.
+  GLOBAL::Tick();
+  EXPECT_TRUE(screen.seesText(GLOBAL::ToTime(299, true)));
 }
 
 TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFinishesTheTutorial) {
