@@ -385,9 +385,16 @@ void whiteFlag(const Painter& p) {
   polygon(p, {{13, 8}, {31, 10}, {27, 15}, {32, 21}, {13, 20}}, {1, 1, 1});
 }
 
-// The plate and, for the cell card's buttons, the button's mark.
+// The plate and, for the cell card's buttons and truce badge, their mark.
 void panelPicture(const Painter& p, const Picture& pic) {
   plate(p, pic);
+  if (pic.layer == "icon_truce") {  // the card's truce badge: the flag, smaller
+    cairo_save(p.cr());
+    cairo_scale(p.cr(), pic.geometry.width / 40, pic.geometry.height / 40);
+    whiteFlag(p);
+    cairo_restore(p.cr());
+    return;
+  }
   std::string name = pic.layer.substr(0, pic.layer.find("_rollover"));
   if (pic.key.rfind("worldmap/rollover/button_", 0) != 0 || name == "button_background") return;
   name = name.substr(std::string("button_").size());
