@@ -135,8 +135,8 @@ TEST_F(DevelopedYardTest, AfterARestartTheHousingRecordWinsOverTheBuildingRecord
   EXPECT_EQ(hatchery->_countdownProduce.Get(), monsters["h"][0][1].get<std::int64_t>());
 }
 
-// Every tower, trap and wooden block the town hall allows, at the highest levels it allows;
-// loaded by the client, none overlaps another building.
+// Every tower, trap and wooden block the town hall allows, at the highest levels it allows,
+// beside the General Store; loaded by the client, none overlaps another building.
 TEST_F(DevelopedYardTest, TheDefencesAreEveryTowerTrapAndWallTheTownHallAllows) {
   struct Case {
     int townHall;
@@ -144,9 +144,9 @@ TEST_F(DevelopedYardTest, TheDefencesAreEveryTowerTrapAndWallTheTownHallAllows) 
     std::map<int, std::int64_t> levels;  // type -> level of every one
   };
   const std::vector<Case> cases = {
-      {1, {{20, 2}, {21, 2}, {23, 0}, {24, 0}, {117, 0}, {17, 0}}, {{20, 1}, {21, 1}}},
+      {1, {{20, 2}, {21, 2}, {23, 0}, {24, 0}, {117, 0}, {17, 0}, {12, 1}}, {{20, 1}, {21, 1}}},
       {6,
-       {{20, 6}, {21, 6}, {23, 3}, {25, 3}, {115, 2}, {118, 3}, {24, 35}, {117, 8}, {17, 220}},
+       {{20, 6}, {21, 6}, {23, 3}, {25, 3}, {115, 2}, {118, 3}, {24, 35}, {117, 8}, {17, 220}, {12, 1}},
        {{20, 7}, {21, 6}, {23, 3}, {24, 1}, {117, 1}, {17, 5}}},
   };
   for (const Case& c : cases) {

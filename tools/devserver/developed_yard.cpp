@@ -98,6 +98,8 @@ constexpr int kCageType = 114, kChamberType = 119;
 constexpr std::pair<int, int> kChampionPlan[] = {{kCageType, 160}, {kChamberType, 100}};
 constexpr int kChampionEdge = 860, kChampionBand = 100;
 constexpr int kBaiterType = 19;
+// The General Store, where the player spends Radud; it opens the store window.
+constexpr int kStoreType = 12;
 
 struct Planned {
   int type = 0;
@@ -404,6 +406,9 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   }
   // One monster bunker where the town hall allows it.
   if (records.count(kBunkerType) && planner.allowed(kBunkerType) > 0) planner.add(kBunkerType);
+  // The General Store of a main yard, packed among the rest and numbered after everything
+  // else, so the other buildings keep their ids.
+  if (!spec.outpost && records.count(kStoreType) && planner.allowed(kStoreType) > 0) planner.add(kStoreType);
   std::vector<Planned>& planned = planner.planned();
   // The academy and the lab are packed before the harvesters of their size, so a full middle
   // leaves out a harvester rather than them; then they go back behind the rest (the town hall
@@ -415,6 +420,14 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   std::stable_partition(planned.begin(), planned.end(), production);
   packBuildings(planned);
   std::stable_partition(planned.begin(), planned.end(), [&](const Planned& p) { return !production(p); });
+  std::vector<Planned> store;
+  for (auto it = planned.begin(); it != planned.end();)
+    if (it->type == kStoreType) {
+      store.push_back(*it);
+      it = planned.erase(it);
+    } else {
+      ++it;
+    }
   std::vector<Planned> defences;
   auto planDefences = [&](const auto& plan) {
     for (const auto& [type, side] : plan) {
@@ -441,6 +454,7 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   planned.resize(yardSize);
   packBuildings(championHouses, kChampionEdge, kChampionEdge - 2 * kChampionBand);
   planned.insert(planned.end(), championHouses.begin(), championHouses.end());
+  planned.insert(planned.end(), store.begin(), store.end());
 
   Random random(spec.seed);
   const std::vector<Kind> kinds = rosterKinds(assetsDir, spec.townHall);
