@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "ui/UI_VISITOR.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -160,6 +162,14 @@ class HexMapTutorialTest : public test::MapShotTest {
     cell->Setup(record);
   }
 
+  // The types of the buildings standing in the open yard.
+  static std::multiset<int> yardTypes() {
+    std::multiset<int> out;
+    for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
+      if (b && !b->_placing) out.insert(b->_type);
+    return out;
+  }
+
   struct Cell {
     int x, y;
   } home{};
@@ -261,6 +271,51 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   // Once finished nothing starts it again.
   tutorial().start();
   EXPECT_FALSE(tutorial().isStarted);
+}
+
+// The scout and the attack the lesson leads to meet the tribe's fortification as a starter
+// yard (a town hall, a twig snapper, a pebble shiner and a general store), within reach of a
+// new player's fifteen monsters, though the server holds the whole fortification.
+TEST_F(HexMapTutorialTest, TheLessonsScoutAndAttackMeetTheFortificationAsAStarterYard) {
+  login(101);
+  const std::multiset<int> home = yardTypes();
+  openMap();
+  frame();
+  MapRoom3Cell* fort = fortification();
+  ASSERT_NE(fort, nullptr);
+  select(fort);
+  frame();
+  ASSERT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_SCOUTWM);
+  screen().setStep([] { frame(); });
+  loaded([&] { ASSERT_TRUE(screen().press(*window().mouseoverInfo()->scoutAttackButton())); });
+  ASSERT_EQ(GLOBAL::mode(), "wmview");
+  const Json& reply = BASE::loadObject();
+  ASSERT_TRUE(reply.contains("buildingdata"));
+  EXPECT_GT(reply["buildingdata"].size(), 4u) << "the server's fortification is more than a starter yard";
+  const std::multiset<int> starter{1, 2, 12, 14};
+  EXPECT_EQ(yardTypes(), starter);
+  frame();
+  ASSERT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_ATTACKWM);
+
+  const auto attack = UI_VISITOR::mc() ? UI_VISITOR::mc()->child<DisplayObject>("bAttack") : nullptr;
+  ASSERT_TRUE(attack);
+  loaded([&] { ASSERT_TRUE(screen().press(*attack)); });
+  ASSERT_EQ(GLOBAL::mode(), "wmattack");
+  EXPECT_EQ(yardTypes(), starter);
+  EXPECT_NE(yardTypes(), home);
+}
+
+// Only the tribe's yard is set aside: the player's own yard loaded while the lesson points at
+// the scout or the attack (the player went home instead) keeps every building.
+TEST_F(HexMapTutorialTest, HomeLoadedWhileTheLessonPointsAtTheAttackKeepsItsBuildings) {
+  login(101);
+  const std::multiset<int> home = yardTypes();
+  ASSERT_GT(home.size(), 4u);
+  tutorial().tutorialStep = MapRoom3Tutorial::k_STEP_ATTACKWM;
+  ASSERT_TRUE(tutorial().isStarted);
+  loaded([] { BASE::LoadBase("", 0, 0, "build"); });
+  ASSERT_EQ(GLOBAL::mode(), "build");
+  EXPECT_EQ(yardTypes(), home);
 }
 
 TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFinishesTheTutorial) {
