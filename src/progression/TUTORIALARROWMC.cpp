@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/display/event.hpp"
-#include "platform/display/stage.hpp"
 #include "platform/fx/ease.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/UiLibrary.hpp"
@@ -45,53 +44,22 @@ std::shared_ptr<TUTORIALARROWMC> TUTORIALARROWMC::create(double posX, double pos
 }
 
 void TUTORIALARROWMC::setup() {
-  const bool local = GLOBAL::_local();
+  // The arrow only shows the way: a press on it goes to what it points at, which it often
+  // covers in part. The desktop client has no hosting page, so a drag in local mode would
+  // take every player's clicks on the arrow's target.
   for (const DisplayObjectPtr& part : {DisplayObjectPtr(holder()), DisplayObjectPtr(pointer())}) {
-    part->setMouseEnabled(local);
-    if (auto* c = part->asContainer()) c->setMouseChildren(local);
+    part->setMouseEnabled(false);
+    if (auto* c = part->asContainer()) c->setMouseChildren(false);
   }
-  setMouseEnabled(local);
-  setMouseChildren(local);
+  setMouseEnabled(false);
+  setMouseChildren(false);
   const std::weak_ptr<TUTORIALARROWMC> weak = std::static_pointer_cast<TUTORIALARROWMC>(shared_from_this());
-  if (local) {
-    addEventListener(events::kMouseDown, [weak](Event&) {
-      auto self = weak.lock();
-      const StagePtr& stage = GLOBAL::stage();
-      if (!self || !stage) return;
-      self->dragging = true;
-      self->offsetX = stage->stageMouseX() - self->x();
-      self->offsetY = stage->stageMouseY() - self->y();
-    });
-    if (const StagePtr& stage = GLOBAL::stage()) {
-      forgetStage();
-      // On the stage, so a release outside the arrow ends the drag too; the arrow takes the
-      // listener away with it.
-      stageMouseUp = stage->addEventListener(events::kMouseUp, [weak](Event&) {
-        if (auto self = weak.lock()) self->dragging = false;
-      });
-      listenedStage = stage;
-    }
-  }
   addEventListener(events::kEnterFrame, [weak](Event&) {
     if (auto self = weak.lock()) self->frame();
   });
 }
 
-TUTORIALARROWMC::~TUTORIALARROWMC() { forgetStage(); }
-
-void TUTORIALARROWMC::forgetStage() {
-  if (auto stage = listenedStage.lock(); stage && stageMouseUp) stage->removeEventListener(stageMouseUp);
-  listenedStage.reset();
-  stageMouseUp = {};
-}
-
 void TUTORIALARROWMC::frame() {
-  if (dragging) {
-    if (const StagePtr& stage = GLOBAL::stage()) {
-      setPosition(stage->stageMouseX() - offsetX, stage->stageMouseY() - offsetY);
-      Rotate();
-    }
-  }
   stepWobble();
   if (wobbleCountdown == 0) {
     wobbleCountdown = kWobbleFrames;

@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial's pointing arrow: a holder turned towards the target with the pointer inside
 // it, which wobbles every 80 frames. It is placed by its rule (`ResizeParams`): on a display
-// object plus an offset, proportionally from its design point, or left where it is. In local
-// mode (no hosting page) it can be dragged; in page mode it takes no mouse input at all.
+// object plus an offset, proportionally from its design point, or left where it is. It takes
+// no mouse input: presses go through it to what lies beneath.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,7 +31,6 @@ class TUTORIALARROWMC : public clips::LibraryClip {
   };
 
   static std::shared_ptr<TUTORIALARROWMC> create(double posX = 0, double posY = 0);
-  ~TUTORIALARROWMC() override;
   void setup() override;
 
   void SetPos(int x, int y) { posX = x, posY = y; }
@@ -47,8 +46,6 @@ class TUTORIALARROWMC : public clips::LibraryClip {
 
   double posX = 0, posY = 0;
   std::optional<Rule> ResizeParams = Rule{};
-  bool dragging = false;
-  double offsetX = 0, offsetY = 0;
   int wobbleCountdown = 0;
 
  private:
@@ -60,10 +57,6 @@ class TUTORIALARROWMC : public clips::LibraryClip {
   void stepWobble();
   std::weak_ptr<clips::LibraryClip> wobbling;
   std::int64_t wobbleStartMs = 0;
-  // The local drag's release listener on the stage.
-  void forgetStage();
-  std::weak_ptr<Stage> listenedStage;
-  ListenerId stageMouseUp;
 };
 
 }  // namespace qf

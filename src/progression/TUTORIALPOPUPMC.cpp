@@ -1,5 +1,8 @@
 #include "progression/TUTORIALPOPUPMC.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -13,7 +16,17 @@ namespace qf {
 
 namespace {
 constexpr double kFullScreenButtonLeftOfSound = 31;
+// Room around a label on its face, beside the label's own margins.
+constexpr double kLabelRoom = 12;
+
+// A face wide enough to show the button's label whole, never narrower than `least`.
+double faceFor(const Button& b, double least) {
+  const auto& label = b.labelField();
+  if (!label) return least;
+  const double margins = b.artWidth() - label->width();
+  return std::max(least, std::ceil(label->textWidth() + margins + kLabelRoom));
 }
+}  // namespace
 
 std::shared_ptr<TUTORIALPOPUPMC> TUTORIALPOPUPMC::create(int posX, int posY) {
   clips::ClipLibrary& lib = uiLibrary();
@@ -34,6 +47,7 @@ void TUTORIALPOPUPMC::setup() {
   mcBlocker()->setMouseEnabled(true);
   mcText()->setAutoSize(TextFieldAutoSize::Left);
   m_origButtonWidth = button->width();
+  m_origButtonX = button->x();
 }
 
 double TUTORIALPOPUPMC::bubbleHeight() const { return mcBubble()->artHeight(); }
@@ -47,7 +61,9 @@ void TUTORIALPOPUPMC::Say(const std::string& html, bool block, bool button) {
   double height = text->height();
   if (button) {
     mcArrow()->setVisible(TUTORIAL::_stage() <= kPointerLastStage);
-    main->setWidth(m_origButtonWidth);
+    main->setScaleX(1);
+    if (main->artWidth() != m_origButtonWidth) main->resizeArt(m_origButtonWidth, main->artHeight());
+    main->setX(m_origButtonX);
     main->setVisible(true);
     height += kButtonRoom;
   } else {
@@ -65,15 +81,26 @@ void TUTORIALPOPUPMC::showTwoButtons(const std::string& firstKey, const std::str
                                      std::function<void(Event&)> second) {
   mcArrow()->setVisible(false);
   const auto main = mcButton();
-  main->setWidth(main->width() / kTwoButtonShrink);
+  // The pair ends where the single button ends, inside the bubble.
+  const double right = main->x() + main->width();
+  const double least = main->width() / kTwoButtonShrink;
   main->Highlight(false);
   main->SetupKey(firstKey);
   if (m_button2) m_oldButtons.push_back(m_button2);
   m_button2 = Button::create();
-  m_button2->setWidth(main->width());
-  m_button2->setPosition(main->x() + main->width() + kTwoButtonGap, main->y());
   m_button2->Highlight(true);
   m_button2->SetupKey(secondKey);
+  // Both faces are drawn at the width their labels need, side by side; a scale would squash
+  // the labels with them.
+  const double width = std::max(faceFor(*main, least), faceFor(*m_button2, least));
+  const double height = main->artHeight();
+  main->setScaleX(1);
+  main->resizeArt(width, height);
+  main->SetupKey(firstKey);
+  m_button2->resizeArt(width, height);
+  m_button2->SetupKey(secondKey);
+  main->setX(right - 2 * width - kTwoButtonGap);
+  m_button2->setPosition(right - width, main->y());
   m_button2->addEventListener(events::kClick, [second = std::move(second)](Event& e) {
     if (second) second(e);
   });
@@ -110,7 +137,9 @@ void TUTORIALPOPUPMC::placeFullScreenButton() {
 void TUTORIALPOPUPMC::Resize() {
   const Rect& screen = GLOBAL::_SCREEN();
   const Rect& design = GLOBAL::_SCREENINIT();
-  const bool full = GLOBAL::isFullScreen();
+  // Full screen centres the bubble on the design area, clear of the bottom menu only on a
+  // window that has grown: a window the system kept at its size lays out as it is.
+  const bool full = GLOBAL::isFullScreen() && GLOBAL::StageWidth() > design.width;
   const double width = mcBubble()->artWidth(), height = bubbleHeight();
   setX(full ? (design.right() - width) / 2 + posX : screen.x + posX);
   setY(design.y - screen.y + posY);

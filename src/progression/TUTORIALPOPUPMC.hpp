@@ -47,6 +47,7 @@ class TUTORIALPOPUPMC : public clips::LibraryClip {
 
   int posX = 0, posY = 0;
   double m_origButtonWidth = 0;
+  double m_origButtonX = 0;
 
  private:
   void placeFullScreenButton();

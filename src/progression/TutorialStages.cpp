@@ -59,6 +59,7 @@ enum class At {
   Tab,            // a build menu tab (`tab`)
   Menu,           // the build menu window
   Store,          // the store window
+  StoreOffer,     // the Buy button of the store's offer `offer`, else the store window
   Details,        // the build menu's details build button
   HitArea,        // the first building of `type` in the yard, which the map centres on
   BubbleButton,   // the bubble's own main button
@@ -75,6 +76,7 @@ struct ArrowRule {
   std::optional<Point> point;  // where the arrow stands when its target is missing
   int tab = 0;
   int type = 0;
+  const char* offer = nullptr;
 };
 
 enum class Scroll { Keep, On, Off };
@@ -110,13 +112,21 @@ ArrowRule menu(Point offset, int rotation, std::optional<Point> point = std::nul
 ArrowRule store(Point offset, int rotation, Point point) {
   return {.at = At::Store, .offset = offset, .rotation = rotation, .point = point};
 }
+// The speed-up the stage asks for: the arrow on its Buy button. Without that offer in the
+// store, the store window plus the offset.
+ArrowRule offer(const char* code, Point offset, int rotation, Point point) {
+  return {.at = At::StoreOffer, .offset = offset, .rotation = rotation, .point = point, .offer = code};
+}
 ArrowRule details(int rotation) { return {.at = At::Details, .rotation = rotation}; }
 ArrowRule hitArea(int type, Point offset, int rotation, std::optional<Point> smallOffset = std::nullopt) {
   return {.at = At::HitArea, .offset = offset, .smallOffset = smallOffset, .rotation = rotation, .type = type};
 }
 ArrowRule bubbleButton(std::optional<Point> point = std::nullopt) {
-  return {.at = At::BubbleButton, .offset = {200, 30}, .rotation = 150, .point = point};
+  return {.at = At::BubbleButton, .rotation = 150, .point = point};
 }
+// The arrow's tip on the bubble's button, this far in from its lower right corner: the arrow
+// then comes up at it from below the bubble.
+constexpr Point kBubbleButtonInset{8, 6};
 ArrowRule freePoint(Point p) { return {.at = At::FreePoint, .point = p}; }
 
 constexpr Point kSmallHit{50, 100}, kNormalHit{0, 30};
@@ -157,7 +167,7 @@ const std::vector<Entry>& entries() {
        .scroll = Scroll::Off},
       {.stage = 37,
        .bubble = "tut_NWM_Step8",
-       .arrow = store({-160, -72}, -120, ARROW_STORE_BUY_1),
+       .arrow = offer("SP1", {-160, -72}, -120, ARROW_STORE_BUY_1),
        .first = "ConditionConstructed21",
        .second = "ConditionStoreClose"},
       {.stage = 38,
@@ -210,7 +220,7 @@ const std::vector<Entry>& entries() {
        .scroll = Scroll::Off},
       {.stage = 56,
        .bubble = "tut_NWM_Step19",
-       .arrow = store({-160, -72}, 160, ARROW_STORE_BUY_1),
+       .arrow = offer("SP1", {-160, -72}, 160, ARROW_STORE_BUY_1),
        .first = "ConditionConstructed15",
        .second = "ConditionRewindStoreClosed",
        .passesWhen = "b15lvl"},
@@ -264,7 +274,7 @@ const std::vector<Entry>& entries() {
        .scroll = Scroll::Off},
       {.stage = 81,
        .bubble = "tut_NWM_Step26",
-       .arrow = store({-150, 100}, -30, ARROW_STORE_BUY_4),
+       .arrow = offer("SP4", {-150, 100}, -30, ARROW_STORE_BUY_4),
        .first = "ConditionConstructed5"},
       {.stage = 90,
        .bubble = "tut_NWM_Step27",
@@ -301,7 +311,7 @@ const std::vector<Entry>& entries() {
       // flinger is done.
       {.stage = 96,
        .bubble = "tut_96",
-       .arrow = store({-150, 100}, 80, ARROW_STORE_BUY_4),
+       .arrow = offer("SP4", {-150, 100}, 80, ARROW_STORE_BUY_4),
        .first = "ConditionConstructed5",
        .passesWhen = "b5lvl",
        .scroll = Scroll::On,
@@ -315,7 +325,7 @@ const std::vector<Entry>& entries() {
        .scroll = Scroll::Off},
       {.stage = 98,
        .bubble = "tut_98",
-       .arrow = store({-150, 100}, 80, ARROW_STORE_BUY_4),
+       .arrow = offer("SP4", {-150, 100}, 80, ARROW_STORE_BUY_4),
        .first = "ConditionConstructed11",
        .second = "ConditionRewindStoreClosed",
        .passesWhen = "b11lvl",
@@ -393,7 +403,7 @@ const std::vector<Entry>& entries() {
        .scroll = Scroll::Off},
       {.stage = 146,
        .bubble = "tut_146",
-       .arrow = store({-150, 100}, 160, ARROW_STORE_BUY_4),
+       .arrow = offer("SP4", {-150, 100}, 160, ARROW_STORE_BUY_4),
        .first = "ConditionConstructed13",
        .second = "ConditionRewindStoreClosed",
        .passesWhen = "b13lvl",
@@ -573,6 +583,13 @@ Aim aimOf(const ArrowRule& rule) {
       return onTarget(BUILDINGS::_mc(), offset, rule.rotation, rule.point);
     case At::Store:
       return onTarget(STORE::_mc(), offset, rule.rotation, rule.point);
+    case At::StoreOffer: {
+      const auto& items = STORE::_items();
+      const auto card = STORE::_mc() && items ? std::dynamic_pointer_cast<STOREITEM>(items->getChildByName(rule.offer)) : nullptr;
+      const auto buy = card ? card->bBuy() : nullptr;
+      if (!buy) return onTarget(STORE::_mc(), offset, rule.rotation, rule.point);
+      return onTarget(buy, {buy->width() / 2, buy->height() / 2}, rule.rotation, rule.point);
+    }
     case At::Details: {
       const Point at{595, 430 + 0.7 * TUTORIAL::state().isSmallSizeOffset};
       return onTarget(BUILDINGOPTIONS::_do(), {500, 230}, rule.rotation, at);
@@ -585,7 +602,10 @@ Aim aimOf(const ArrowRule& rule) {
     }
     case At::BubbleButton: {
       const auto& bob = TUTORIAL::_mcBob();
-      return onTarget(bob ? bob->mcButton() : nullptr, rule.offset, rule.rotation, rule.point ? rule.point : Point{});
+      const auto button = bob ? bob->mcButton() : nullptr;
+      const Point corner = button ? Point{button->width() - kBubbleButtonInset.x, button->height() - kBubbleButtonInset.y}
+                                  : Point{};
+      return onTarget(button, corner, rule.rotation, rule.point ? rule.point : Point{});
     }
     case At::FreePoint:
       return {rule.point, std::nullopt};

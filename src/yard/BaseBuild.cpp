@@ -28,6 +28,7 @@
 #include "maproom/MAPROOM.hpp"
 #include "maproom_ashdeep/MAPROOM_ASHDEEP.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
+#include "maproom3/MapRoom3Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/components/AbilityTally.hpp"
 #include "monsters/CREATURES.hpp"
@@ -137,8 +138,21 @@ Json starter(int x, int y, int id, int type, int level) {
   return Json{{"X", x}, {"Y", y}, {"id", id}, {"t", type}, {"l", level}};
 }
 
-void buildStarterYard() {
-  if (BASE::isOutpost()) {
+// The hex map's tutorial scouts and attacks the tribe's fortification as a starter yard: its
+// own buildings would be far beyond a new player's fifteen monsters. Only the wild-monster
+// yard it leads to: a yard of the player's own loaded in those steps (the map closed, home
+// again) keeps its buildings, which its next save would otherwise lose.
+bool mapTutorialHidesYard() {
+  const MapRoom3Tutorial& lesson = MapRoom3Tutorial::instance();
+  const std::string& mode = GLOBAL::mode();
+  return lesson.isStarted && (mode == "wmview" || mode == "wmattack") &&
+         (lesson.tutorialStep == MapRoom3Tutorial::k_STEP_SCOUTWM || lesson.tutorialStep == MapRoom3Tutorial::k_STEP_ATTACKWM);
+}
+
+// `hidden`: the hex map's tutorial set the records aside; its fortification then stands as a
+// new main yard, not as an empty outpost.
+void buildStarterYard(bool hidden) {
+  if (BASE::isOutpost() && !hidden) {
     setUp(starter(0, -50, 0, 112, 1));
     return;
   }
@@ -287,7 +301,8 @@ void BASE::Build() {
   QUEUE::Spawn(0);
   Smoke::Setup();
 
-  if (neighbours::mapTutorialHidesYard()) _buildingData() = Json::object();
+  const bool hidden = mapTutorialHidesYard();
+  if (hidden) _buildingData() = Json::object();
 
   // A reply without records must not become a new yard whose starting resources a save would
   // then book over the real one: the load ends here, in the load reply's guard.
@@ -298,7 +313,7 @@ void BASE::Build() {
   _buildingHealthData() = nullptr;
 
   if (built.created == 0)
-    buildStarterYard();
+    buildStarterYard(hidden);
   else if (isMainYard() && !built.core)
     LOGGER::Log("err", "Town Hall Missing");
 

@@ -37,7 +37,6 @@ inline void popupLostMainBase() {
   CallTrace::note("PopupLostMainBase");
   PopupLostMainBase::Queue();
 }
-inline bool mapTutorialHidesYard() { return false; }  // the map tutorial never runs yet
 
 // --- progression, buildings (subsystems 5, 17) ---
 inline void mushroomsSetup() { MUSHROOMS::Setup(); }

@@ -6,6 +6,7 @@
 // the client goes on with the page's session).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "catalogue/building_props.hpp"
 #include "game_fixture.hpp"
 #include "support/scripted_page.hpp"
+#include "support/screen_player.hpp"
 #include "platform/display/image_codec.hpp"
 #include "progression/QUESTS.hpp"
 #include "rendering/ImageCache.hpp"
@@ -200,13 +202,35 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
     ASSERT_EQ(TUTORIAL::_stage(), restsOn);
     ASSERT_TRUE(standing(type));
   }
+  // In the store, the drawn bubble asks for what moves its stage on: a speed-up (closing the
+  // store steps back, or the lesson holds it open), never to close the store or to wait a
+  // moment for a build of many minutes; and the arrow points at that speed-up's Buy button.
+  void expectTheStoreLeadsToASpeedUp(const std::string& offer) {
+    const auto bubble = TUTORIAL::shownBubble();
+    ASSERT_TRUE(bubble) << "no bubble at " << TUTORIAL::_stage();
+    const ScreenPlayer screen(stage);
+    ASSERT_TRUE(screen.draws(*bubble->mcText()));
+    std::string said = bubble->mcText()->text();
+    for (char& c : said) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(said.find("speed-up"), std::string::npos) << TUTORIAL::_stage() << ": " << said;
+    EXPECT_EQ(said.find("close the store"), std::string::npos) << TUTORIAL::_stage() << ": " << said;
+    EXPECT_EQ(said.find("in a moment"), std::string::npos) << TUTORIAL::_stage() << ": " << said;
+    const auto card = std::dynamic_pointer_cast<STOREITEM>(STORE::_items()->getChildByName(offer));
+    ASSERT_TRUE(card) << offer << " is not on offer";
+    const auto arrow = TUTORIAL::_mcArrow();
+    ASSERT_TRUE(arrow && arrow->parent()) << "no arrow at " << TUTORIAL::_stage();
+    const Point tip = arrow->localToGlobal({0, 0});
+    EXPECT_TRUE(screen.reachesAt(*card->bBuy(), tip))
+        << "the arrow at " << TUTORIAL::_stage() << " points at " << ScreenPlayer::describe(screen.topAt(tip));
+  }
   // The building's speed-up opens the store (the stage moves to `inStore`); the building
   // finishes on the game clock and the tutorial rests on `after` once the store is closed.
-  void speedUpUntilBuilt(int type, int inStore, int after) {
+  void speedUpUntilBuilt(int type, int inStore, int after, const std::string& offer = "SP4") {
     GLOBAL::_selectedBuilding() = standing(type);
     STORE::SpeedUp("SP4");
     frames(2);
     ASSERT_EQ(TUTORIAL::_stage(), inStore);
+    ASSERT_NO_FATAL_FAILURE(expectTheStoreLeadsToASpeedUp(offer));
     ASSERT_TRUE(waitFor([type] { return QUESTS::counter("b" + std::to_string(type) + "lvl") > 0; }, 1800));
     if (STORE::_open()) STORE::Hide();
     frames(3);
@@ -285,6 +309,7 @@ void TutorialWalk::walk() {
   frames(2);
   ASSERT_EQ(TUTORIAL::_stage(), 37);
   ASSERT_TRUE(STORE::_mc());
+  ASSERT_NO_FATAL_FAILURE(expectTheStoreLeadsToASpeedUp("SP1"));
   EXPECT_EQ(TUTORIAL::_mcArrow()->parent(), GLOBAL::_layerMessages().get());
   press(*STORE::_mc()->bClose());
   frames(2);
@@ -334,7 +359,7 @@ void TutorialWalk::walk() {
   // 50 to 56: housing from the buildings tab, placed, its speed-up opening the store with
   // the housing selected; it finishes on the clock.
   ASSERT_NO_FATAL_FAILURE(buildFromMenu(2, 15, 55));
-  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(15, 56, 57));
+  ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(15, 56, 57, "SP1"));
 
   // 57, 58: the monsters' gift, CR3 collected; 60 to 64 pass on to the flinger at 65.
   ASSERT_EQ(TUTORIAL::_stage(), 57);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -165,6 +166,14 @@ class HexMapTutorialTest : public test::MapShotTest {
     cell->Setup(record);
   }
 
+  // The types of the buildings standing in the open yard.
+  static std::multiset<int> yardTypes() {
+    std::multiset<int> out;
+    for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
+      if (b && !b->_placing) out.insert(b->_type);
+    return out;
+  }
+
   struct Cell {
     int x, y;
   } home{};
@@ -303,6 +312,51 @@ TEST_F(HexMapTutorialTest, TheScoutedYardAndItsAttackAreTitledWithTheCellsTribeA
   // The attack's own load sets the lock's countdown, which runs from there.
   GLOBAL::Tick();
   EXPECT_TRUE(screen.seesText(GLOBAL::ToTime(299, true)));
+}
+
+// The scout and the attack the lesson leads to meet the tribe's fortification as a starter
+// yard (a town hall, a twig snapper, a pebble shiner and a general store), within reach of a
+// new player's fifteen monsters, though the server holds the whole fortification.
+TEST_F(HexMapTutorialTest, TheLessonsScoutAndAttackMeetTheFortificationAsAStarterYard) {
+  login(101);
+  const std::multiset<int> home = yardTypes();
+  openMap();
+  frame();
+  MapRoom3Cell* fort = fortification();
+  ASSERT_NE(fort, nullptr);
+  select(fort);
+  frame();
+  ASSERT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_SCOUTWM);
+  screen().setStep([] { frame(); });
+  loaded([&] { ASSERT_TRUE(screen().press(*window().mouseoverInfo()->scoutAttackButton())); });
+  ASSERT_EQ(GLOBAL::mode(), "wmview");
+  const Json& reply = BASE::loadObject();
+  ASSERT_TRUE(reply.contains("buildingdata"));
+  EXPECT_GT(reply["buildingdata"].size(), 4u) << "the server's fortification is more than a starter yard";
+  const std::multiset<int> starter{1, 2, 12, 14};
+  EXPECT_EQ(yardTypes(), starter);
+  frame();
+  ASSERT_EQ(tutorial().tutorialStep, MapRoom3Tutorial::k_STEP_ATTACKWM);
+
+  const auto attack = UI_VISITOR::mc() ? UI_VISITOR::mc()->child<DisplayObject>("bAttack") : nullptr;
+  ASSERT_TRUE(attack);
+  loaded([&] { ASSERT_TRUE(screen().press(*attack)); });
+  ASSERT_EQ(GLOBAL::mode(), "wmattack");
+  EXPECT_EQ(yardTypes(), starter);
+  EXPECT_NE(yardTypes(), home);
+}
+
+// Only the tribe's yard is set aside: the player's own yard loaded while the lesson points at
+// the scout or the attack (the player went home instead) keeps every building.
+TEST_F(HexMapTutorialTest, HomeLoadedWhileTheLessonPointsAtTheAttackKeepsItsBuildings) {
+  login(101);
+  const std::multiset<int> home = yardTypes();
+  ASSERT_GT(home.size(), 4u);
+  tutorial().tutorialStep = MapRoom3Tutorial::k_STEP_ATTACKWM;
+  ASSERT_TRUE(tutorial().isStarted);
+  loaded([] { BASE::LoadBase("", 0, 0, "build"); });
+  ASSERT_EQ(GLOBAL::mode(), "build");
+  EXPECT_EQ(yardTypes(), home);
 }
 
 TEST_F(HexMapTutorialTest, AFortificationAlreadyOwnedLeadsHomeAndClosingTheMapFinishesTheTutorial) {

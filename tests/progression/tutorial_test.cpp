@@ -105,26 +105,40 @@ TEST_F(TutorialTest, BubbleLabelPointerAndBlockerFollowTheStage) {
   }
 }
 
-TEST_F(TutorialTest, TwoButtonFormHalvesTheMainButtonUntilTheNextSay) {
+// The two buttons take the single button's place, side by side and 30 apart, each face as
+// wide as the longer label needs at full size (a scale would squeeze the labels too).
+TEST_F(TutorialTest, TwoButtonFormFitsBothLabelsInTheButtonsPlaceUntilTheNextSay) {
   const auto bob = bubble();
   TUTORIAL::_stage() = 1;
   bob->Say("welcome", true, true);
-  const double width = bob->mcButton()->width();
+  const auto main = bob->mcButton();
+  const double width = main->width(), x = main->x(), right = x + width;
   int seconds = 0;
   bob->showTwoButtons("btn_nothanks", "btn_fullscreen", [&](Event&) { ++seconds; });
-  ASSERT_TRUE(bob->mcButton2());
-  EXPECT_NEAR(bob->mcButton()->width(), width / 2.4, 1e-9);
-  EXPECT_FALSE(bob->mcButton()->Highlight());
-  EXPECT_TRUE(bob->mcButton2()->Highlight());
-  EXPECT_EQ(bob->mcButton2()->labelKey(), "btn_fullscreen");
-  EXPECT_NEAR(bob->mcButton2()->x(), bob->mcButton()->x() + bob->mcButton()->width() + 30, 1e-9);
+  const auto second = bob->mcButton2();
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(main->Highlight());
+  EXPECT_TRUE(second->Highlight());
+  EXPECT_EQ(main->labelKey(), "btn_nothanks");
+  EXPECT_EQ(second->labelKey(), "btn_fullscreen");
+  for (const auto& b : {main, second}) {
+    SCOPED_TRACE(b->labelKey());
+    EXPECT_EQ(b->scaleX(), 1);
+    EXPECT_GE(b->width(), width / 2.4);
+    EXPECT_LE(b->labelField()->textWidth(), b->labelField()->width()) << "the label is cut";
+  }
+  EXPECT_EQ(main->width(), second->width());
+  EXPECT_NEAR(second->x(), main->x() + main->width() + 30, 1e-9);
+  EXPECT_NEAR(second->x() + second->width(), right, 1e-9);
+  EXPECT_GE(main->x(), 0) << "inside the bubble";
   MouseEvent click(events::kClick);
-  bob->mcButton2()->dispatchEvent(click);
+  second->dispatchEvent(click);
   EXPECT_EQ(seconds, 1);
   bob->Say("next", false, true);
-  EXPECT_NEAR(bob->mcButton()->width(), width, 1e-9);
-  EXPECT_FALSE(bob->mcButton2()->visible());
-  EXPECT_FALSE(bob->mcButton()->Highlight()) << "Say leaves the highlight as it was";
+  EXPECT_NEAR(main->width(), width, 1e-9);
+  EXPECT_EQ(main->x(), x);
+  EXPECT_FALSE(second->visible());
+  EXPECT_FALSE(main->Highlight()) << "Say leaves the highlight as it was";
 }
 
 // --- the arrow ---
@@ -184,41 +198,44 @@ TEST_F(TutorialTest, ArrowPlacementRules) {
   EXPECT_NE(a->holder()->rotation(), 0) << "but still re-aims it";
 }
 
-TEST_F(TutorialTest, ArrowTakesNoMouseInPageModeAndCanBeDraggedLocally) {
-  GLOBAL::_local() = false;
-  const auto page = TUTORIALARROWMC::create();
-  EXPECT_FALSE(page->mouseEnabled());
-  EXPECT_FALSE(page->mouseChildren());
-  EXPECT_FALSE(page->holder()->mouseEnabled());
-
-  GLOBAL::_local() = true;
-  const auto local = TUTORIALARROWMC::create();
-  GLOBAL::_layerMessages()->addChild(local);
-  local->setPosition(100, 100);
-  EXPECT_TRUE(local->mouseEnabled());
-  stage->injectMouseMove(110, 90);
-  MouseEvent down(events::kMouseDown);
-  local->dispatchEvent(down);
-  stage->injectMouseMove(300, 200);
-  EventDispatcher::broadcast(events::kEnterFrame);
-  EXPECT_EQ(local->x(), 290);
-  EXPECT_EQ(local->y(), 210);
-  stage->injectMouseUp(300, 200);
-  stage->injectMouseMove(0, 0);
-  EventDispatcher::broadcast(events::kEnterFrame);
-  EXPECT_EQ(local->x(), 290) << "the drag ended";
+// The arrow often lies over part of what it points at: a press on it, in either mode, is the
+// press of what lies beneath.
+TEST_F(TutorialTest, APressOnTheArrowReachesWhatLiesBeneathInEitherMode) {
+  for (const bool local : {false, true}) {
+    SCOPED_TRACE(local);
+    GLOBAL::_local() = local;
+    auto beneath = std::make_shared<Sprite>();
+    beneath->graphics().beginFill(0x336699);
+    beneath->graphics().drawRect(0, 0, 200, 200);
+    beneath->graphics().endFill();
+    GLOBAL::_layerWindows()->addChild(beneath);
+    int presses = 0;
+    beneath->addEventListener(events::kClick, [&](Event&) { ++presses; });
+    const auto a = TUTORIALARROWMC::create();
+    GLOBAL::_layerMessages()->addChild(a);
+    a->setPosition(100, 150);
+    a->holder()->setRotation(0);
+    const Point onArrow = a->pointer()->localToGlobal({0, 30});
+    ASSERT_TRUE(a->hitTestPoint(onArrow.x, onArrow.y, true)) << "the point is on the drawn arrow";
+    EXPECT_EQ(stage->hitTarget(onArrow.x, onArrow.y), beneath.get());
+    stage->injectClick(onArrow.x, onArrow.y);
+    EXPECT_EQ(presses, 1);
+    stage->injectMouseMove(onArrow.x + 40, onArrow.y);
+    EventDispatcher::broadcast(events::kEnterFrame);
+    EXPECT_EQ(a->x(), 100) << "nothing drags it";
+    a->removeFromParent();
+    beneath->removeFromParent();
+  }
 }
 
-TEST_F(TutorialTest, ALocalArrowTakesItsStageListenerAwayWithIt) {
+TEST_F(TutorialTest, AnArrowLeavesNoListenerOnTheStage) {
   GLOBAL::_local() = true;
   const StagePtr kept = GLOBAL::stage();
   const auto fresh = std::make_shared<Stage>();
   GLOBAL::stage() = fresh;
-  for (int load = 0; load < 3; ++load) {
-    const auto a = TUTORIALARROWMC::create();
-    EXPECT_TRUE(fresh->hasEventListener(events::kMouseUp)) << "a release anywhere ends the drag";
-  }
-  EXPECT_FALSE(fresh->hasEventListener(events::kMouseUp)) << "no listener is left behind by a gone arrow";
+  for (int load = 0; load < 3; ++load) const auto a = TUTORIALARROWMC::create();
+  EXPECT_FALSE(fresh->hasEventListener(events::kMouseUp));
+  EXPECT_FALSE(fresh->hasEventListener(events::kMouseDown));
   GLOBAL::stage() = kept;
 }
 
