@@ -33,6 +33,7 @@ using ButtonPtr = std::shared_ptr<Button>;
 // Where the raid-over portrait stands in its holder: its left edge and its bottom edge.
 constexpr double kRoundOverPortraitX = -100, kRoundOverPortraitBottom = 80;
 constexpr Point kDialoguePortrait{-75, 50};
+constexpr double kWarningRetrySeconds = 1;
 
 LibraryClipPtr emergeWindow(const char* art) { return uiLibrary().build(art); }
 
@@ -181,12 +182,22 @@ void EmergePopups::ShowComplete() {
   POPUPS::Push(w, {}, nullptr, "", kCompletePicture);
 }
 
-void EmergePopups::ShowWarning(int /*stage*/) {
+void EmergePopups::ShowWarning(int stage) {
   State& s = state();
-  std::vector<RaidSpawnRow> rows = ASHDEEP_PORTAL_ATTACK::GetVariableCreeps();
   if (s.warning) return;
+  // A queued window on the screen is answered first: the warning never opens under the
+  // queue's dim background, which belongs to that window.
+  if (POPUPS::_open()) {
+    GLOBAL::tweener().delayedCall(kWarningRetrySeconds, [stage] {
+      if (ASHDEEP_EMERGENCE_EVENT::ShouldShowPortal()) ShowWarning(stage);
+    });
+    return;
+  }
+  std::vector<RaidSpawnRow> rows = ASHDEEP_PORTAL_ATTACK::GetVariableCreeps();
   s.warning = ASHDEEP_EMERGENCE_ATTACKPOPUP::create(std::move(rows));
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.warning);
+  // The queue keeps its windows back until the warning is answered.
+  POPUPS::StandAside(s.warning);
   BASE::Save();
 }
 
