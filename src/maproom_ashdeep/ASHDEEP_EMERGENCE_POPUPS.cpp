@@ -185,6 +185,8 @@ void EmergePopups::ShowComplete() {
 void EmergePopups::ShowWarning(int stage) {
   State& s = state();
   if (s.warning) return;
+  // Sizing the raid reads the yard's level, whose rise queues the level-up window.
+  std::vector<RaidSpawnRow> rows = ASHDEEP_PORTAL_ATTACK::GetVariableCreeps();
   // A queued window on the screen is answered first: the warning never opens under the
   // queue's dim background, which belongs to that window.
   if (POPUPS::_open()) {
@@ -193,11 +195,11 @@ void EmergePopups::ShowWarning(int stage) {
     });
     return;
   }
-  std::vector<RaidSpawnRow> rows = ASHDEEP_PORTAL_ATTACK::GetVariableCreeps();
   s.warning = ASHDEEP_EMERGENCE_ATTACKPOPUP::create(std::move(rows));
-  if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.warning);
-  // The queue keeps its windows back until the warning is answered.
+  // The queue keeps its windows back until the warning is answered (from the moment it is put
+  // on the screen: what its showing starts may queue a window).
   POPUPS::StandAside(s.warning);
+  if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.warning);
   BASE::Save();
 }
 
