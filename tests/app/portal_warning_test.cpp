@@ -51,12 +51,10 @@ struct PortalWarning : GameFixture {
   bool answerQueued(ScreenPlayer& player) {
     const DisplayObjectPtr w = POPUPS::currentWindow();
     if (!w) return false;
-    if (!player.controlsIn(*w).empty()) {
-      for (const DisplayObjectPtr& c : player.controlsIn(*w))
-        if (c->name() == "bAction") return player.press(*c);
-      for (const DisplayObjectPtr& c : player.controlsIn(*w))
-        if (c->name() == "bClose") return player.press(*c);
-    }
+    const std::vector<DisplayObjectPtr> controls = player.controlsIn(*w);
+    for (const char* name : {"bAction", "bClose"})
+      for (const DisplayObjectPtr& c : controls)
+        if (c->name() == name) return player.press(*c);
     return false;
   }
   static const DisplayObjectPtr& warning() { return ASHDEEP_EMERGENCE_POPUPS::state().warning; }
