@@ -1,6 +1,7 @@
 #include "maproom/MAPROOM.hpp"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "buildings/BFOUNDATION.hpp"
@@ -53,6 +54,16 @@ bool mapsEnabled() {
 
 void onClick(const std::shared_ptr<DisplayObject>& target, std::function<void()> action) {
   target->addEventListener(events::kClick, [action = std::move(action)](Event&) { action(); });
+}
+
+// The window stands in the middle of the screen with its whole frame, border and close box
+// inside it.
+void centreOnScreen(maproom::MapRoom& window) {
+  const Rect& screen = GLOBAL::_SCREEN();
+  const auto border = window.child<DisplayObject>("mcFrame");
+  const Rect drawn = border ? border->getBounds(&window) : window.getBounds(&window);
+  window.setPosition(std::round(screen.x + (screen.width - drawn.width) / 2 - drawn.x),
+                     std::round(screen.y + (screen.height - drawn.height) / 2 - drawn.y));
 }
 
 using ShareWindow = MAPROOM::TruceShare;
@@ -188,6 +199,7 @@ void MAPROOM::Show(Event*) {
     s.open = true;
     if (s.loadState != 2) {
       s.mc = maproom::MapRoom::create();
+      centreOnScreen(*s.mc);
       if (const auto& top = GLOBAL::_layerTop()) top->addChild(s.mc);
       s.mc->init(s.bridge);
     } else {

@@ -10,10 +10,11 @@
 #include "maproom/views/ListView.hpp"
 #include "maproom/views/MapView.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "ui/frame.hpp"
 
 namespace qf::maproom {
 
-class MapRoom : public MapRoomShell<MapRoom, PlayerLayer, MapView, ListView, Obstruction> {
+class MapRoom : public MapRoomShell<MapRoom, PlayerLayer, MapView, ListView, Obstruction>, public FramedWindow {
  public:
   static constexpr const char* kArt = "MapRoomWindow";
   static constexpr int _tutorialModeThresh = 130;
@@ -24,6 +25,9 @@ class MapRoom : public MapRoomShell<MapRoom, PlayerLayer, MapView, ListView, Obs
   static std::shared_ptr<MapRoom> create();
 
   void Setup();
+  // The frame's close button closes the map through here.
+  void Hide() override { MapRoomShell::Hide(); }
+  bool offersHide() const override { return true; }
   // The list opens only from its tutorial stage on.
   static bool offersList() { return TUTORIAL::_stage() >= kListStage; }
 };

@@ -33,6 +33,7 @@ using ButtonPtr = std::shared_ptr<Button>;
 // Where the raid-over portrait stands in its holder: its left edge and its bottom edge.
 constexpr double kRoundOverPortraitX = -100, kRoundOverPortraitBottom = 80;
 constexpr Point kDialoguePortrait{-75, 50};
+constexpr double kWarningRetrySeconds = 1;
 
 LibraryClipPtr emergeWindow(const char* art) { return uiLibrary().build(art); }
 
@@ -181,11 +182,23 @@ void EmergePopups::ShowComplete() {
   POPUPS::Push(w, {}, nullptr, "", kCompletePicture);
 }
 
-void EmergePopups::ShowWarning(int /*stage*/) {
+void EmergePopups::ShowWarning(int stage) {
   State& s = state();
-  std::vector<RaidSpawnRow> rows = ASHDEEP_PORTAL_ATTACK::GetVariableCreeps();
   if (s.warning) return;
+  // Sizing the raid reads the yard's level, whose rise queues the level-up window.
+  std::vector<RaidSpawnRow> rows = ASHDEEP_PORTAL_ATTACK::GetVariableCreeps();
+  // A queued window on the screen is answered first: the warning never opens under the
+  // queue's dim background, which belongs to that window.
+  if (POPUPS::_open()) {
+    GLOBAL::tweener().delayedCall(kWarningRetrySeconds, [stage] {
+      if (ASHDEEP_EMERGENCE_EVENT::ShouldShowPortal()) ShowWarning(stage);
+    });
+    return;
+  }
   s.warning = ASHDEEP_EMERGENCE_ATTACKPOPUP::create(std::move(rows));
+  // The queue keeps its windows back until the warning is answered (from the moment it is put
+  // on the screen: what its showing starts may queue a window).
+  POPUPS::StandAside(s.warning);
   if (const auto& layer = GLOBAL::_layerWindows()) layer->addChild(s.warning);
   BASE::Save();
 }

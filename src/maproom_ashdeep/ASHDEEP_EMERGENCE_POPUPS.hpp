@@ -44,7 +44,8 @@ class ASHDEEP_EMERGENCE_POPUPS {
   static void ShowStagePassed(int level);
   static void ShowComplete();
   // Opens the raid's warning with the portal's rows on the window layer, unless one is open,
-  // and saves the yard.
+  // and saves the yard. While a queued window is on the screen the warning waits for it; while
+  // the warning stands the queue holds its windows back.
   static void ShowWarning(int stage);
   // Takes the warning off the screen and forgets it.
   static void HideWarning();

@@ -151,6 +151,11 @@ void POPUPS::Show(const std::string& group) {
   }
   Queue& q = queue();
   q._lastGroup = group;
+  if (!q._open && standingWindowOpen()) {
+    // Nothing is taken from the group: it is shown once the standing window has gone.
+    if (q.pending.empty()) NextDelayed(kRecheckMs);
+    return;
+  }
   auto& list = q.groups[group];
   std::optional<PopupEntry> entry;
   if (!list.empty()) {
@@ -285,9 +290,25 @@ std::vector<DisplayObjectPtr> POPUPS::queuedWindows(const std::string& group) {
   return out;
 }
 
+void POPUPS::StandAside(const DisplayObjectPtr& window) {
+  if (!window) return;
+  auto& list = queue().standing;
+  std::erase_if(list, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
+  list.push_back(window);
+}
+
+bool POPUPS::standingWindowOpen() {
+  auto& list = queue().standing;
+  std::erase_if(list, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
+  for (const auto& weak : list)
+    if (auto w = weak.lock(); w && w->stage() && w->visible()) return true;
+  return false;
+}
+
 bool POPUPS::hasPopupsOpen() {
   const Queue& q = queue();
   if (q.current || q._open) return true;
+  if (standingWindowOpen()) return true;
   if (BFOUNDATION* placing = GLOBAL::_newBuilding().get(); placing && placing->_placing) return true;
   return BUILDINGS::_open() || BUILDINGOPTIONS::_open() || STORE::_open() || ACADEMY::_open() ||
          CREATURELOCKER::_open();

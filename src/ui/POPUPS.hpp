@@ -114,6 +114,12 @@ class POPUPS {
   // The windows waiting in a group, head first.
   static std::vector<DisplayObjectPtr> queuedWindows(const std::string& group = "now");
 
+  // A window that stands outside the queue and waits for the player's answer (the portal
+  // raid's warning): while it is on the stage the queue shows none of its windows, so no dim
+  // background of the queue covers it; the queue goes on once it has left the stage.
+  static void StandAside(const DisplayObjectPtr& window);
+  static bool standingWindowOpen();
+
   // A background of its own (a halting window's) in the one background slot.
   static void takeBackgroundSlot(const DisplayObjectPtr& background);
 
@@ -161,6 +167,7 @@ class POPUPS {
       ListenerId listener;
     };
     std::vector<Aligned> alignments;
+    std::vector<std::weak_ptr<DisplayObject>> standing;  // windows the queue waits for
     Queue();
     ~Queue();
   };

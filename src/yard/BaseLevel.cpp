@@ -7,18 +7,22 @@
 #include "buildings/BMUSHROOM.hpp"
 #include "catalogue/building_props.hpp"
 #include "chat/Chat.hpp"
+#include "platform/text/text_field.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
-#include "shell/MESSAGE.hpp"
+#include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UiLibrary.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenNeighbours.hpp"
 
 namespace qf {
 
 namespace {
+
+constexpr const char* kLevelUpArt = "popup_levelup";
 
 // Points needed for level i + 1; the last entry is only level 99's upper bound.
 constexpr std::array<std::int64_t, 100> kLevels = {
@@ -124,8 +128,8 @@ constexpr std::array<std::int64_t, 100> kLevels = {
     755984118210000LL,
 };
 
-// The level-up window: the message box with the brag button, whose press posts the feed
-// story, kept in the popup queue with its sound and picture.
+// The level-up window, drawn only when the popup queue comes to it: its brag button posts the
+// feed story and moves the queue on.
 void queueLevelUpWindow(int level) {
   const value::Json v1{{"v1", level}};
   const bool ashdeep = BASE::isAshdeepMainYardOrOutpost();
@@ -133,14 +137,18 @@ void queueLevelUpWindow(int level) {
   const value::Json story = value::Json::array(
       {"levelup" + number, KEYS::Get(ashdeep ? "ash_pop_levelup_streamtitle" : "pop_levelup_streamtitle", v1),
        KEYS::Get(ashdeep ? "ash_pop_levelup_body" : "pop_levelup_body"), "levelup/levelup" + number + ".v2.png"});
-  const std::string text = "<b>" + KEYS::Get("pop_levelup_title") + "</b><br>" +
-                           KEYS::Get("pop_levelup_headline", v1) + "<br>" + KEYS::Get("pop_levelup_body");
-  auto box = MESSAGE::create();
-  box->Show(text, KEYS::Get("btn_brag"), [story](const value::Json&) {
+  clips::LibraryClipPtr window = uiLibrary().build(kLevelUpArt);
+  window->child<TextField>("tTitle")->setHtmlText("<b>" + KEYS::Get("pop_levelup_title") + "</b>");
+  window->child<TextField>("tHeadline")->setHtmlText(KEYS::Get("pop_levelup_headline", v1));
+  window->child<TextField>("tBody")->setHtmlText(KEYS::Get("pop_levelup_body"));
+  auto brag = window->child<Button>("bAction");
+  brag->SetupKey("btn_brag");
+  brag->Highlight(true);
+  brag->addEventListener(events::kClick, [story](Event&) {
     GLOBAL::CallJS("sendFeed", story);
     POPUPS::Next();
   });
-  POPUPS::Push(box, {}, nullptr, "levelup", "levelup.v2.png");
+  POPUPS::Push(window, {}, nullptr, "levelup", "levelup.v2.png");
 }
 
 bool leftOutOfValue(const BFOUNDATION& b) {

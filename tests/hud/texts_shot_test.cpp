@@ -7,8 +7,8 @@
 #include "hud/map_shot_fixture.hpp"
 #include "platform/display/event.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "shell/MESSAGE.hpp"
 #include "support/drawn_keys.hpp"
+#include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_WORKERS.hpp"
 #include "ui/bubblepopup.hpp"
@@ -21,11 +21,6 @@ class TextsShotTest : public test::MapShotTest {
   static void send(const DisplayObjectPtr& d, const char* type) {
     MouseEvent e(type);
     d->dispatchEvent(e);
-  }
-  static std::shared_ptr<MESSAGE> shownMessage() {
-    for (const auto& c : GLOBAL::_layerTop()->children())
-      if (auto m = std::dynamic_pointer_cast<MESSAGE>(c); m && m->shown()) return m;
-    return nullptr;
   }
   void expectNoKeysDrawn() {
     for (const test::DrawnKey& k : test::drawnKeys(*stage))
@@ -59,12 +54,13 @@ TEST_F(TextsShotTest, TheWorkerColumnAndTheLevelUpWindowShowTheirTexts) {
   BASE::_baseLevel() = 3;
   BASE::_basePoints() = 5000;
   ASSERT_TRUE(BASE::BaseLevel().leveled);
-  const auto box = shownMessage();
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->child<TextField>("tMessage")->text(),
-            "Level up!\nYou have reached level 4!\nYour yard grows in fame. New buildings and upgrades may be "
-            "waiting for you in the build menu.");
-  EXPECT_EQ(box->bAction()->label(), "Brag");
+  const auto box = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  ASSERT_TRUE(box && box->artName() == "popup_levelup");
+  EXPECT_EQ(box->child<TextField>("tTitle")->text(), "Level up!");
+  EXPECT_EQ(box->child<TextField>("tHeadline")->text(), "You have reached level 4!");
+  EXPECT_EQ(box->child<TextField>("tBody")->text(),
+            "Your yard grows in fame. New buildings and upgrades may be waiting for you in the build menu.");
+  EXPECT_EQ(box->child<Button>("bAction")->label(), "Brag");
   drainImages();
   expectNoKeysDrawn();
   keepShot("texts-level-up-window");

@@ -5,6 +5,7 @@
 
 #include "ready_to_attack.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "player/Player.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/SOUNDS.hpp"
+#include "support/english.hpp"
+#include "support/screen_player.hpp"
+#include "ui/frame.hpp"
 
 namespace qf {
 namespace neighbour_map_test {
@@ -140,6 +144,63 @@ TEST_F(NeighbourMapTest, ClosingByAYardLoadLeavesNoBlockerAndPlaysCloseOnce) {
   ASSERT_TRUE(shell);
   BASE::LoadBase("", 0, 0, "build");
   expectClosedOnce(shell);
+}
+
+// The window on the small stage as the player meets it: the whole frame and its close box on
+// the stage, the board filling the frame under the two buttons (and the list the same place),
+// and a press on the close box closing the map. The picture is kept in the build's test-shots.
+TEST_F(NeighbourMapTest, TheWindowStandsOnTheStageWithTheBoardFillingItAndItsCloseBoxCloses) {
+  test::useEnglish();  // the picture shows the game's texts
+  TUTORIAL::_stage() = 200;
+  const auto shell = open();
+  ASSERT_TRUE(shell);
+  ASSERT_EQ(MapRoom::currentView(), DisplayObjectPtr(shell->mv));
+  finishAnimations();
+  test::ScreenPlayer player(stage);
+  const double width = stage->stageWidth(), height = stage->stageHeight();
+  // The frame as drawn, border and close box: the board beyond the view is masked.
+  const auto border = shell->child<frame>("mcFrame");
+  const Rect drawn = border->getBounds(stage.get());
+  EXPECT_GE(drawn.x, 0);
+  EXPECT_GE(drawn.y, 0) << "the top border is on the stage";
+  EXPECT_LE(drawn.right(), width) << "the right border is on the stage";
+  EXPECT_LE(drawn.bottom(), height);
+
+  // The frame's inside, on the stage, and the board seen through the view.
+  const Rect inside = border->layoutRect();
+  const Point topLeft = shell->localToGlobal(Point{inside.x, inside.y});
+  const Point bottomRight = shell->localToGlobal(Point{inside.right(), inside.bottom()});
+  const Rect board = shell->mv->child<DisplayObject>("mask_mc")->getBounds(stage.get());
+  EXPECT_GE(board.x, topLeft.x);
+  EXPECT_LE(board.right(), bottomRight.x);
+  EXPECT_LE(board.bottom(), bottomRight.y);
+  EXPECT_LE(bottomRight.x - board.right(), 20) << "the board reaches the frame's right side";
+  EXPECT_LE(bottomRight.y - board.bottom(), 20) << "and its bottom: no blank band under the map";
+  // Just above the frame's bottom a press lands on the board.
+  EXPECT_TRUE(player.reachesAt(*shell->mv, Point{(topLeft.x + bottomRight.x) / 2, bottomRight.y - 15}))
+      << player.describe(player.topAt(Point{(topLeft.x + bottomRight.x) / 2, bottomRight.y - 15}));
+  presenter->present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  EXPECT_TRUE(presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/neighbour-map-window.png"));
+
+  // The list's page fits the same place.
+  ASSERT_TRUE(player.press(*shell->lvBtn()));
+  ASSERT_EQ(MapRoom::currentView(), DisplayObjectPtr(shell->lv));
+  const Rect page = shell->lv->child<DisplayObject>("mask_mc")->getBounds(stage.get());
+  EXPECT_LE(page.bottom(), bottomRight.y);
+  EXPECT_LE(page.right(), bottomRight.x);
+  ASSERT_TRUE(player.press(*shell->mvBtn()));
+
+  const auto close = border->closeHolder();
+  ASSERT_TRUE(close);
+  const Rect box = close->getBounds(stage.get());
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.right(), width) << "the close box is whole on the stage";
+  ASSERT_TRUE(player.press(*close)) << player.whyNotReached(*close);
+  EXPECT_FALSE(MAPROOM::_open()) << "the close box closes the map";
+  EXPECT_FALSE(shell->parent());
+  EXPECT_EQ(windowBlockers(), 0);
 }
 
 TEST_F(NeighbourMapTest, TheNextFetchComesSixteenToTwentySecondsAfterTheLastReply) {

@@ -290,6 +290,14 @@ TEST_F(EmergenceEventTest, TheFirstVisitIntroducesThePortalThenRaisesStoresShake
   EXPECT_FALSE(Event_::isAttackActive());
   wait(3.1);
   EXPECT_TRUE(Event_::isAttackActive());
+  // Sizing the raid noticed the yard's new level: that window comes first and the warning,
+  // which never stands under another window's dim background, follows it.
+  const auto levelUp = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+  ASSERT_TRUE(levelUp);
+  EXPECT_EQ(levelUp->artName(), "popup_levelup");
+  EXPECT_FALSE(ASHDEEP_EMERGENCE_POPUPS::state().warning);
+  POPUPS::Next();
+  wait(1.1);
   EXPECT_TRUE(ASHDEEP_EMERGENCE_POPUPS::state().warning);
 }
 

@@ -192,6 +192,33 @@ TEST_F(EmergencePopupsTest, EveryWindowClosesByItsCloseControlAndTheQueueMovesOn
   EXPECT_FALSE(POPUPS::currentWindow());
 }
 
+// A queued window on the screen when the raid's warning is due: the warning waits for that
+// window's answer rather than open under its dim background, then comes up with its engage
+// button in the player's reach.
+TEST_F(EmergencePopupsTest, TheWarningWaitsForAQueuedWindowOnTheScreenAndComesUpAnswerable) {
+  GLOBAL::_catchup() = false;
+  ASHDEEPPORTAL::AddPortal(1);
+  POPUPS::DisplayGeneric("A parcel", "Somebody left you a box of twigs.", "Thanks", "", [] { POPUPS::Next(); });
+  ASSERT_TRUE(POPUPS::currentWindow());
+  Popups::ShowWarning(1);
+  EXPECT_FALSE(Popups::state().warning) << "not opened under the open window's dim background";
+  ASSERT_TRUE(screen().pressText("Thanks"));
+  // The queue's other windows (sizing the raid noticed the yard's new level) are answered as
+  // they come; the warning follows them, never under one of them.
+  for (int i = 0; i < 100 && !Popups::state().warning; ++i) {
+    if (const DisplayObjectPtr w = POPUPS::currentWindow()) ASSERT_TRUE(screen().pressControlIn(*w, {"bAction"}));
+    clock->advance(50);
+    GLOBAL::tweener().update();
+    if (Popups::state().warning) EXPECT_FALSE(POPUPS::currentWindow());
+  }
+  const auto warning = std::dynamic_pointer_cast<DisplayObjectContainer>(Popups::state().warning);
+  ASSERT_TRUE(warning) << "the warning comes up once the window is answered";
+  const DisplayObjectPtr fight = warning->getChildByName("bAction");
+  ASSERT_TRUE(fight);
+  EXPECT_TRUE(screen().reachable(*fight)) << screen().whyNotReached(*fight);
+  Popups::HideWarning();
+}
+
 TEST_F(EmergencePopupsTest, TheDialogueTellsOnceThatItLeftTheScreen) {
   const auto dialogue = Popups::ShowDialogue(0);
   int told = 0;

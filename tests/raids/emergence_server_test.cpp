@@ -158,6 +158,8 @@ TEST_F(EmergenceServerTest, TheCompletionsButtonAtTheLastStageAsksTheServerForTh
   wait(6.5);
   ASSERT_EQ(portalLevel(), 5);
   ASSERT_TRUE(Emergence::isAttackActive());
+  // The raid is taken as fought: its warning is off the screen, as its engage button leaves it.
+  ASHDEEP_EMERGENCE_POPUPS::HideWarning();
   ASHDEEP_EMERGENCE_POPUPS::ShowStagePassed(portalLevel());
   for (int i = 0; i < 2; ++i) POPUPS::Next();  // the raid-over window and the last taunt
   const auto complete = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());

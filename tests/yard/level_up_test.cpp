@@ -1,6 +1,7 @@
 // A rise in the player's level announced in play: the level-up window with its brag button and
 // feed story, the statistic, the save and the chat name, and where each is left out.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "platform/text/text_field.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/LOGIN.hpp"
-#include "shell/MESSAGE.hpp"
 #include "support/english.hpp"
+#include "support/popups.hpp"
+#include "ui/Button.hpp"
+#include "ui/POPUPS.hpp"
 #include "yard/OpenNeighbours.hpp"
 
 namespace qf {
@@ -38,10 +41,18 @@ class LevelUpTest : public test::OpenYardTest {
     BASE::_basePoints() = 5000;
     info = BASE::BaseLevel();
   }
-  static std::shared_ptr<MESSAGE> window() {
-    for (const auto& c : GLOBAL::_layerTop()->children())
-      if (auto m = std::dynamic_pointer_cast<MESSAGE>(c); m && m->shown()) return m;
+  // The level-up window in the popup queue, on screen or waiting.
+  static std::shared_ptr<clips::LibraryClip> window() {
+    for (const DisplayObjectPtr& w : test::popupWindows())
+      if (auto c = std::dynamic_pointer_cast<clips::LibraryClip>(w); c && c->artName() == "popup_levelup") return c;
     return nullptr;
+  }
+  static std::string textOf(const clips::LibraryClip& w, const char* field) { return w.child<TextField>(field)->text(); }
+  std::vector<Json> feedPosts() const {
+    std::vector<Json> out;
+    for (const Json& call : page->callsTo("callFunc"))
+      if (call.is_array() && !call.empty() && call[0] == "sendFeed") out.push_back(call);
+    return out;
   }
   std::vector<Json> levelStats() const {
     std::vector<Json> out;
@@ -74,32 +85,66 @@ TEST_F(LevelUpTest, ARiseInPlayShowsTheWindowWhoseBragButtonPostsTheStory) {
     SCOPED_TRACE(c.yard);
     GameContext::reset();
     SetUp();
+    screen_.reset();  // the player of the fresh stage
     useYardType(c.yard);
     riseFrom3To4();
     EXPECT_TRUE(info.leveled);
 
     auto box = window();
-    ASSERT_TRUE(box) << "the window is on the top layer";
-    const std::string text = box->child<TextField>("tMessage")->text();
-    EXPECT_NE(text.find("Level up!"), std::string::npos) << text;
-    EXPECT_NE(text.find("You have reached level 4!"), std::string::npos) << text;
-    EXPECT_NE(text.find("Your yard grows in fame."), std::string::npos) << "the window's body is the same in both realms";
-    EXPECT_TRUE(box->bAction()->visible());
-    EXPECT_EQ(box->bAction()->label(), "Brag");
-    EXPECT_FALSE(box->bAction2()->visible());
-    // The fixture's catch-up is still on: the window waits among the alerts.
+    ASSERT_TRUE(box) << "the window is queued";
+    // The fixture's catch-up is still on: the window waits among the alerts, undrawn.
     const std::vector<DisplayObjectPtr> alerts = POPUPS::queuedWindows("alerts");
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back(), box);
+    EXPECT_FALSE(box->stage()) << "not drawn before the queue comes to it";
+    GLOBAL::_catchup() = false;
+    ASSERT_TRUE(onScreen(box));
+    EXPECT_EQ(textOf(*box, "tTitle"), "Level up!");
+    EXPECT_EQ(textOf(*box, "tHeadline"), "You have reached level 4!");
+    EXPECT_NE(textOf(*box, "tBody").find("Your yard grows in fame."), std::string::npos)
+        << "the window's body is the same in both realms";
+    const auto brag = box->child<Button>("bAction");
+    EXPECT_EQ(brag->label(), "Brag");
+    EXPECT_TRUE(brag->Highlight());
 
     page->clearCalls();
-    const Rect button = box->bAction()->getBounds(stage.get());
-    stage->injectClick(button.x + button.width / 2, button.y + button.height / 2);
+    ASSERT_TRUE(screen().press(*brag));
     EXPECT_FALSE(window()) << "pressing it closes the window";
-    const std::vector<Json> calls = page->callsTo("callFunc");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], Json::array({"sendFeed", c.story}));
+    EXPECT_FALSE(box->stage());
+    EXPECT_EQ(feedPosts(), std::vector<Json>{Json::array({"sendFeed", c.story})});
   }
+}
+
+TEST_F(LevelUpTest, ARiseWhileAnotherWindowIsOpenWaitsForItAndBragsOnce) {
+  GLOBAL::_catchup() = false;
+  bool answered = false;
+  POPUPS::DisplayGeneric("A gift", "Somebody sent you twigs.", "Thanks", "", [&answered] {
+    answered = true;
+    POPUPS::Next();
+  });
+  const DisplayObjectPtr gift = POPUPS::currentWindow();
+  ASSERT_TRUE(gift);
+  riseFrom3To4();
+  ASSERT_TRUE(info.leveled);
+  const auto box = window();
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(screen().findTextContaining("Level up!")) << "the level-up window waits its turn";
+  EXPECT_EQ(POPUPS::currentWindow(), gift);
+  ASSERT_TRUE(screen().seesText("Thanks"));
+  ASSERT_TRUE(screen().pressText("Thanks"));
+  EXPECT_TRUE(answered) << "the open window is answered by its own button";
+
+  ASSERT_EQ(POPUPS::currentWindow(), box) << "then the level-up window comes up";
+  ASSERT_TRUE(screen().draws(*box));
+  const auto brag = box->child<Button>("bAction");
+  const std::optional<Point> at = screen().reachPoint(*brag);
+  ASSERT_TRUE(at);
+  page->clearCalls();
+  stage->injectClick(at->x, at->y);
+  EXPECT_EQ(feedPosts().size(), 1u);
+  EXPECT_FALSE(window());
+  stage->injectClick(at->x, at->y);
+  EXPECT_EQ(feedPosts().size(), 1u) << "a second press finds no window";
 }
 
 TEST_F(LevelUpTest, ARiseIsCountedSavedAndToldToTheChat) {
