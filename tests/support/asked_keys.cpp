@@ -532,6 +532,7 @@ std::vector<std::string> questTexts() {
     const std::string w = row["weapon"].get<std::string>();
     const int level = row["level"].get<int>();
     const std::string kind = level == 1 ? "unlock" : "upgrade";
+    for (const char* part : {"weapon_name", "weapon_desc", "weapon_hint"}) out.push_back("q_" + kind + part);
     out.push_back("q_" + kind + w + "_streamtitle" + (level == 1 ? "" : "_" + std::to_string(level)));
     out.push_back("q_" + kind + w + "_streambody");
   }
