@@ -18,6 +18,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
+#include "support/english.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -38,15 +39,7 @@ class AttackTest : public ::testing::Test {
     GLOBAL::setAttackingPlayer(GLOBAL::player());
     CREATURELOCKER::Setup();
     LOGIN::_playerLevel() = 30;  // no low-level loot bonus unless a test asks for one
-    KEYS::languageFileJson() = Json{{"attack_log_flungin", "one:#v1#"},
-                                    {"attack_log_flungin_pl", "many:#v1#"},
-                                    {"attack_log_resourceslooted", "Looted"},
-                                    {"#m_pokey#", "Pokey"},
-                                    {"#m_eyera#", "Eyera"},
-                                    {"#r_twigs#", "Twigs"},
-                                    {"#r_pebbles#", "Pebbles"},
-                                    {"#r_putty#", "Putty"},
-                                    {"#r_goo#", "Goo"}};
+    useEnglish();
     ATTACK::ResetBucket();
     ATTACK::ResetLoot();
     ATTACK::_attackStart() = GLOBAL::Timestamp();

@@ -26,6 +26,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "shell/events/AttackEvent.hpp"
+#include "support/english.hpp"
 #include "support/loads_asked.hpp"
 #include "maproom/PopupAttackEnd.hpp"
 #include "support/popups.hpp"
@@ -253,14 +254,14 @@ TEST_F(AttackResult, ThePlayerGoesOnToTheResultWindowTheMapOrTheNextYard) {
   }
   // The second-generation result window also warns of a broken map room.
   again();
-  KEYS::languageFileJson() = value::Json{{"map_msg_damaged", "Map room damaged"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   visit(2, EnumYardType::OUTPOST, "attack", "attack");
   GLOBAL::m_mapRoomFunctional() = false;
   yardDamaged(95, false);
   ATTACK::EndB();
   EXPECT_EQ(traced("popup_attackend true"), 1);
-  EXPECT_EQ(messages(), std::vector<std::string>{"Map room damaged"});
+  EXPECT_EQ(messages(), std::vector<std::string>{test::english("map_msg_damaged")});
 }
 
 TEST_F(AttackResult, OnTheThirdGenerationMapOnlyALostOutpostOrATribeYardShowsTheFinishedWindow) {

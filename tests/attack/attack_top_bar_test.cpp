@@ -12,6 +12,7 @@
 #include "attack_fixture.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
 #include "ui/ScrollSet.hpp"
@@ -115,14 +116,14 @@ TEST_F(AttackTopBar, TheCountdownTurnsRedThenCountsTheLastTwoMinutesInWhite) {
     std::int64_t c;
     std::string shown;
     const char* colour;
-    const char* message;
+    std::string message;
   };
   auto t = top();
-  for (const Case& c : {Case{31, GLOBAL::ToTime(31, true), nullptr, "attack_ui_flingerlock"},
-                        Case{30, GLOBAL::ToTime(30, true), "#FF0000", "attack_ui_flingerlock"},
-                        Case{0, GLOBAL::ToTime(120, true), "#FFFFFF", "attack_ui_attackends"},
-                        Case{-119, GLOBAL::ToTime(1, true), "#FFFFFF", "attack_ui_attackends"},
-                        Case{-120, "attack_ui_over", "#FFFFFF", "attack_ui_attackends"}}) {
+  for (const Case& c : {Case{31, GLOBAL::ToTime(31, true), nullptr, english("attack_ui_flingerlock")},
+                        Case{30, GLOBAL::ToTime(30, true), "#FF0000", english("attack_ui_flingerlock")},
+                        Case{0, GLOBAL::ToTime(120, true), "#FFFFFF", english("attack_ui_attackends")},
+                        Case{-119, GLOBAL::ToTime(1, true), "#FFFFFF", english("attack_ui_attackends")},
+                        Case{-120, english("attack_ui_over"), "#FFFFFF", english("attack_ui_attackends")}}) {
     SCOPED_TRACE(c.c);
     ATTACK::_countdown() = c.c;
     t->Update();
@@ -138,7 +139,7 @@ TEST_F(AttackTopBar, TheCountdownTurnsRedThenCountsTheLastTwoMinutesInWhite) {
   GLOBAL::_loadmode() = "iattack";
   ATTACK::_countdown() = 100;
   t->Update();
-  EXPECT_EQ(text(*t, "tMessage"), "attack_ui_attacklock");
+  EXPECT_EQ(text(*t, "tMessage"), english("attack_ui_attacklock"));
 }
 
 TEST_F(AttackTopBar, TheLootRowsShowWhatWasGathered) {
@@ -156,13 +157,13 @@ TEST_F(AttackTopBar, WithoutAFlingerOrMonstersTheHeadingSaysSo) {
   GLOBAL::_attackersFlinger() = 0;
   creatures("C1", 5);
   auto none = top();
-  EXPECT_EQ(heading(*none), "no_flinger");
+  EXPECT_EQ(heading(*none), english("no_flinger"));
   EXPECT_EQ(figure(*none), "");
   EXPECT_TRUE(none->_creatureButtons.empty());
   GLOBAL::_attackersFlinger() = 2;
   ATTACK::_curCreaturesAvailable() = value::Json::object();
   auto empty = top();
-  EXPECT_EQ(heading(*empty), "no_monsters");
+  EXPECT_EQ(heading(*empty), english("no_monsters"));
   EXPECT_FALSE(empty->_creatureButtonsMC->path<DisplayObject>("_mc._bottomBar")->visible());
 }
 
@@ -185,7 +186,7 @@ TEST_F(AttackTopBar, ScoutingOnTheThirdGenerationMapShowsTheRowsWithoutGaugeOrLo
   GLOBAL::_loadmode() = "view";
   creatures("C1", 2);
   auto t = top();
-  EXPECT_EQ(heading(*t), "attack_flingerbar");
+  EXPECT_EQ(heading(*t), english("attack_flingerbar"));
   EXPECT_FALSE(t->_creatureButtonsMC->path<DisplayObject>("_mc._txtContainer.mcBar")->visible());
   EXPECT_FALSE(t->mc()->child<DisplayObject>("mcR1")->visible());
   ASSERT_EQ(t->_creatureButtons.size(), 1u);

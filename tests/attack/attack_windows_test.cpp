@@ -24,6 +24,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "ui/frame.hpp"
@@ -44,25 +45,7 @@ class AttackWindows : public test::UiTest {
     UiTest::SetUp();
     GLOBAL::SetBuildingProps();
     GLOBAL::_catchup() = false;
-    useLanguage(Json{{"attack_log_title", "Attack log"},
-                     {"btn_talktrash", "Talk trash"},
-                     {"btn_next", "Next"},
-                     {"btn_returnhome", "Return home"},
-                     {"popup_title_tauntfriend", "Pick a taunt"},
-                     {"attack_taunt_streamtitle", "Trampled!"},
-                     {"attack_taunt_streambody", "Better luck next time"},
-                     {"ai_gooddefense", "The #v1# were sent packing."},
-                     {"ai_zoda_name", "Kozu"},
-                     {"ai_gooddefense_streamtitle", "The #v1# could not break my yard"},
-                     {"attack_gooddefense", "Your defences held against #v1#!"},
-                     {"attack_gooddefense_streamtitle", "#v1# could not break my yard"},
-                     {"attack_gooddefense_streambody", "Who is next?"},
-                     {"btn_brag", "Brag"},
-                     {"ai_poordefense_ta", "Your yard took a beating!"},
-                     {"ai_poordefense_tb", "Monsters wrecked it."},
-                     {"ai_poordefense_tc", "Repair now."},
-                     {"ai_repairdamage_btn", "Repair"},
-                     {"pop_damaged_repairnow_btn", "Repair instantly"}});
+    test::useEnglish();
     // A friend's main yard on the second-generation map, its town hall down.
     MapRoomManager::instance().setMapRoomVersion(2);
     BASE::yardType() = EnumYardType::MAIN_YARD;
@@ -124,10 +107,10 @@ TEST_F(AttackWindows, TheLogOnAFriendsFallenYardOffersTheTauntAndItsNextButtonEn
   auto log = onMessages("popup_attack_log");
   ASSERT_TRUE(log);
   EXPECT_TRUE(ATTACK::_logOpen());
-  EXPECT_EQ(log->child<TextField>("title_txt")->text(), "Attack log");
-  EXPECT_EQ(label(*log, "bAction"), "Talk trash");
+  EXPECT_EQ(log->child<TextField>("title_txt")->text(), test::english("attack_log_title"));
+  EXPECT_EQ(label(*log, "bAction"), test::english("btn_talktrash"));
   EXPECT_TRUE(log->child<Button>("bAction")->Highlight());
-  EXPECT_EQ(label(*log, "b2"), "Next");
+  EXPECT_EQ(label(*log, "b2"), test::english("btn_next"));
   const std::string body = log->path<TextField>("mcShell.body_txt")->text();
   EXPECT_NE(body.find("Town Hall was destroyed!"), std::string::npos) << body;
   EXPECT_NE(body.find("70% damaged"), std::string::npos) << body;
@@ -167,7 +150,7 @@ TEST_F(AttackWindows, NoTauntWithoutAFriendOrAFallenHallOrOnceOneWasPosted) {
     ATTACK::ShowLog();
     auto log = onMessages("popup_attack_log");
     ASSERT_TRUE(log);
-    EXPECT_EQ(label(*log, "bAction"), row.offered ? "Talk trash" : "Next");
+    EXPECT_EQ(label(*log, "bAction"), test::english(row.offered ? "btn_talktrash" : "btn_next"));
     EXPECT_EQ(log->getChildByName("b2") != nullptr, row.offered);
     EXPECT_EQ(log->child<Button>("bAction")->Highlight(), row.offered);
     POPUPS::Remove(log);
@@ -188,8 +171,8 @@ TEST_F(AttackWindows, TheTauntPostsTheChosenPictureOnceAndTheLogComesBackWithout
   EXPECT_FALSE(onMessages("popup_attack_log")) << "the taunt takes the log's place";
   auto taunt = onMessages("popup_taunt_friend");
   ASSERT_TRUE(taunt);
-  EXPECT_EQ(taunt->child<TextField>("tTitle")->text(), "Pick a taunt");
-  EXPECT_EQ(label(*taunt, "bShare"), "Talk trash");
+  EXPECT_EQ(taunt->child<TextField>("tTitle")->text(), test::english("popup_title_tauntfriend"));
+  EXPECT_EQ(label(*taunt, "bShare"), test::english("btn_talktrash"));
   auto icon = [&](int n) { return taunt->child<Clip>("mcIcon" + std::to_string(n)); };
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(icon(n)->currentFrame(), n);
   EXPECT_EQ(icon(1)->alpha(), 1.0);
@@ -201,12 +184,12 @@ TEST_F(AttackWindows, TheTauntPostsTheChosenPictureOnceAndTheLogComesBackWithout
 
   click(*taunt->child<Button>("bShare"));
   EXPECT_TRUE(ATTACK::_taunted());
-  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"taunt", "Trampled!", "Better luck next time", "taunt3.png", 4242})});
+  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"taunt", test::english("attack_taunt_streamtitle"), test::english("attack_taunt_streambody"), "taunt3.png", 4242})});
   EXPECT_FALSE(onMessages("popup_taunt_friend"));
   // The end steps run again and bring the log back, without the taunt once it was posted.
   auto log = onMessages("popup_attack_log");
   ASSERT_TRUE(log);
-  EXPECT_EQ(label(*log, "bAction"), "Next");
+  EXPECT_EQ(label(*log, "bAction"), test::english("btn_next"));
   EXPECT_FALSE(log->getChildByName("b2"));
   EXPECT_EQ(feeds().size(), 1u);
 }
@@ -225,7 +208,7 @@ TEST_F(AttackWindows, ClosingTheTauntWithoutSharingPostsNothingAndTheTauntStaysO
   EXPECT_FALSE(ATTACK::_taunted());
   auto log = onMessages("popup_attack_log");
   ASSERT_TRUE(log) << "the end steps run again and bring the log back";
-  EXPECT_EQ(label(*log, "bAction"), "Talk trash");
+  EXPECT_EQ(label(*log, "bAction"), test::english("btn_talktrash"));
   EXPECT_TRUE(ATTACK::_sentOver()) << "closing the taunt ran the end steps";
 }
 
@@ -235,14 +218,15 @@ TEST_F(AttackWindows, WellDefendedShowsTheAttackersNamesAsTextAndBragsWithThem) 
   auto w = shownPopup();
   ASSERT_TRUE(w);
   ASSERT_EQ(w->artName(), "popup_defense");
-  EXPECT_EQ(w->child<TextField>("tText")->text(), "Your defences held against <b>Oda</b> & Pim!")
+  EXPECT_EQ(w->child<TextField>("tText")->text(), test::english("attack_gooddefense", {{"v1", "<b>Oda</b> & Pim"}}))
       << "names from the server are never read as markup";
-  EXPECT_EQ(label(*w, "bAction"), "Brag");
+  EXPECT_EQ(label(*w, "bAction"), test::english("btn_brag"));
   EXPECT_TRUE(w->child<Button>("bAction")->Highlight());
   keepShot("attack-well-defended");
   click(*w->child<Button>("bAction"));
-  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"defense-human", "<b>Oda</b> & Pim could not break my yard",
-                                                    "Who is next?", "defense2.png"})});
+  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"defense-human",
+                                                    test::english("attack_gooddefense_streamtitle", {{"v1", "<b>Oda</b> & Pim"}}),
+                                                    test::english("attack_gooddefense_streambody"), "defense2.png"})});
   EXPECT_FALSE(POPUPS::currentWindow()) << "the brag moves the queue on";
 }
 
@@ -253,10 +237,10 @@ TEST_F(AttackWindows, WellDefendedAgainstATribeNamesItAndShowsItsSplashOutsideTh
   ATTACK::WellDefended();
   auto w = shownPopup();
   ASSERT_TRUE(w);
-  EXPECT_EQ(w->child<TextField>("tText")->text(), "The Kozu were sent packing.");
+  EXPECT_EQ(w->child<TextField>("tText")->text(), test::english("ai_gooddefense", {{"v1", "Zoda"}}));
   click(*w->child<Button>("bAction"));
-  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"defense-wild", "The Kozu could not break my yard",
-                                                    "The Kozu were sent packing.", "tribe-zoda.v2.png"})});
+  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"defense-wild", test::english("ai_gooddefense_streamtitle", {{"v1", "Zoda"}}),
+                                                    test::english("ai_gooddefense", {{"v1", "Zoda"}}), "tribe-zoda.v2.png"})});
 }
 
 TEST_F(AttackWindows, DuringThePortalEmergenceTheDefenceWindowsGiveWayToItsStageWindow) {
@@ -285,10 +269,10 @@ TEST_F(AttackWindows, PoorDefenseAfterTheTutorialRepairsTheDamageOnTheFirstPress
   auto w = shownPopup();
   ASSERT_TRUE(w);
   ASSERT_EQ(w->artName(), "popup_damaged_ai");
-  EXPECT_EQ(w->child<TextField>("tA")->text(), "Your yard took a beating!");
-  EXPECT_EQ(w->child<TextField>("tC")->text(), "Repair now.");
-  EXPECT_EQ(label(*w, "bAction"), "Repair");
-  EXPECT_EQ(label(*w, "bAction2"), "Repair instantly");
+  EXPECT_EQ(w->child<TextField>("tA")->text(), test::english("ai_poordefense_ta"));
+  EXPECT_EQ(w->child<TextField>("tC")->text(), test::english("ai_poordefense_tc"));
+  EXPECT_EQ(label(*w, "bAction"), test::english("ai_repairdamage_btn"));
+  EXPECT_EQ(label(*w, "bAction2"), test::english("pop_damaged_repairnow_btn"));
   EXPECT_TRUE(w->child<Button>("bAction2")->Highlight());
   EXPECT_FALSE(w->child<frame>("mcFrame")->closeHolder()) << "no close button";
   keepShot("attack-poor-defense");

@@ -12,6 +12,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/core/random.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 namespace {
@@ -184,8 +185,10 @@ TEST_F(Bucket, TheFlingLineIsSingularOnlyForOneItemOfOne) {
     bool champion;
     std::string line;
   };
-  for (const Case& c : {Case{1, false, "one:1 Pokey"}, Case{0, true, "one:1 Level 2 Vedar"},
-                        Case{2, false, "many:2 Pokey"}, Case{1, true, "many:1 Pokey and 1 Level 2 Vedar"}}) {
+  const auto one = [](const char* what) { return english("attack_log_flungin", {{"v1", what}}); };
+  const auto many = [](const char* what) { return english("attack_log_flungin_pl", {{"v1", what}}); };
+  for (const Case& c : {Case{1, false, one("1 Pokey")}, Case{0, true, one("1 Level 2 Vedar")},
+                        Case{2, false, many("2 Pokey")}, Case{1, true, many("1 Pokey and 1 Level 2 Vedar")}}) {
     SCOPED_TRACE(c.line);
     SetUp();
     showYard();

@@ -7,6 +7,7 @@
 #include "ai/ResourceBombs.hpp"
 #include "attack_fixture.hpp"
 #include "platform/display/event.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
 #include "ui/UI2.hpp"
@@ -21,17 +22,6 @@ class CatapultWindow : public AttackTest {
   void SetUp() override {
     AttackTest::SetUp();
     showYard();
-    for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"bomb_million_short", "M"},
-             {"bomb_million_long", "million"},
-             {"bomb_cost_resources", "Costs #v1# #v2#"},
-             {"bomb_catapult_level", "Needs catapult #v1#"},
-             {"bomb_need_resources", "Not enough #v1#"},
-             {"bomb_pu_description", "#v1# fast, #v2# damage, #v3# s"},
-             {"bomb_pu0_name", "Blob"},
-             {"btn_send", "Send"},
-             {"btn_hold", "Hold"}})
-      KEYS::languageFileJson()[key] = text;
     GLOBAL::_attackersCatapult() = 2;
     GLOBAL::_attackersFlinger() = 2;
     stock = std::make_shared<HolderSet>(HolderSet{{"r1", 200000.0}, {"r2", 50000.0}, {"r3", 20000.0}});
@@ -128,7 +118,7 @@ TEST_F(CatapultWindow, OpeningTheMenuTakesTheLoadedCreaturesAndTheSentChampionBa
   EXPECT_EQ(value::toNumber(ATTACK::_curCreaturesAvailable()["C1"]), 5);
   EXPECT_FALSE(ATTACK::_flingerBucket().has("G2"));
   EXPECT_FALSE(rurid->_sent);
-  EXPECT_EQ(rurid->send()->labelField()->text(), "Send");
+  EXPECT_EQ(rurid->send()->labelField()->text(), test::english("btn_send"));
   EXPECT_FALSE(ATTACK::_dropZone());
 }
 
@@ -163,13 +153,18 @@ TEST_F(CatapultWindow, ItemsShowWhatTheAttackerMayThrow) {
     EXPECT_EQ(item(row.id)->_locked, row.locked);
     EXPECT_EQ(item(row.id)->_tA()->alpha(), row.enabled ? 1 : 0.5);
   }
-  EXPECT_NE(item("tw2")->tooltipText().find("Not enough Twigs"), std::string::npos) << item("tw2")->tooltipText();
+  EXPECT_NE(item("tw2")->tooltipText().find(test::english("bomb_need_resources", {{"v1", "Twigs"}})), std::string::npos)
+      << item("tw2")->tooltipText();
   const std::string putty = item("pu0")->tooltipText();
   EXPECT_EQ(putty,
-            "<b>Blob</b><br>120% fast, 80% damage, 10 s<br>Costs " + GLOBAL::FormatNumber(10000) +
-                " Putty<br><br><b><font color = \"#FF0000\">Needs catapult 3</font></b>");
+            "<b>" + test::english("bomb_pu0_name") + "</b><br>" +
+                test::english("bomb_pu_description", {{"v1", "120%"}, {"v2", "80%"}, {"v3", "10"}}) + "<br>" +
+                test::english("bomb_cost_resources", {{"v1", GLOBAL::FormatNumber(10000)}, {"v2", "Putty"}}) +
+                "<br><br><b><font color = \"#FF0000\">" + test::english("bomb_catapult_level", {{"v1", "3"}}) +
+                "</font></b>");
   // 0.3 of the damage reads 30%, not the binary product's 30.000000000000004%.
-  EXPECT_NE(item("pu2")->tooltipText().find("180% fast, 30% damage, 30 s"), std::string::npos)
+  EXPECT_NE(item("pu2")->tooltipText().find(test::english("bomb_pu_description", {{"v1", "180%"}, {"v2", "30%"}, {"v3", "30"}})),
+            std::string::npos)
       << item("pu2")->tooltipText();
 
   // Once a twig bomb fell, the whole family shows disabled; presses on it do nothing.

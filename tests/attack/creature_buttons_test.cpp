@@ -22,9 +22,6 @@ class CreatureButtons : public AttackTest {
  protected:
   void SetUp() override {
     AttackTest::SetUp();
-    KEYS::languageFileJson()["btn_send"] = "Send";
-    KEYS::languageFileJson()["btn_hold"] = "Hold";
-    KEYS::languageFileJson()["btn_retreat"] = "Retreat";
     showYard();
     GLOBAL::_attackersFlinger() = 2;
   }
@@ -122,21 +119,21 @@ TEST_F(CreatureButtons, AChampionIsSentAndHeldBackAndItsSendGoesOffOnceFlung) {
   auto b = bar();
   const auto rurid = button<CHAMPIONBUTTON>(*b, "G2");
   ASSERT_TRUE(rurid);
-  EXPECT_EQ(rurid->send()->labelField()->text(), "Send");
+  EXPECT_EQ(rurid->send()->labelField()->text(), english("btn_send"));
   press(rurid->retreat());  // before the drop: nothing
   press(rurid->send());
   EXPECT_TRUE(rurid->_sent);
   EXPECT_EQ(loaded("G2"), 1);
-  EXPECT_EQ(rurid->send()->labelField()->text(), "Hold");
+  EXPECT_EQ(rurid->send()->labelField()->text(), english("btn_hold"));
   press(rurid->send());
   EXPECT_FALSE(ATTACK::_flingerBucket().has("G2"));
-  EXPECT_EQ(rurid->send()->labelField()->text(), "Send");
+  EXPECT_EQ(rurid->send()->labelField()->text(), english("btn_send"));
 
   press(rurid->send());
   ATTACK::Spawn(Point{-500, 250}, 100);
   b->Update();
   EXPECT_FALSE(rurid->send()->Enabled()) << "a champion is flung once an attack";
-  EXPECT_EQ(rurid->send()->labelField()->text(), "Hold");
+  EXPECT_EQ(rurid->send()->labelField()->text(), english("btn_hold"));
   // It takes the pointer no more: a press where it is reaches the row behind it.
   EXPECT_FALSE(screen().reachable(*rurid->send()));
   const Rect at = screen().onScreen(*rurid->send());

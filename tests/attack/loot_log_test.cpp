@@ -10,6 +10,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/core/clock.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 namespace {
@@ -107,8 +108,6 @@ TEST_F(LootAndLog, AHarvesterDestroyedByAYoungAttackerCreditsItsStoreWithTheBonu
 }
 
 TEST_F(LootAndLog, ABuildingHitFiveTimesThenDestroyedHasOneEntryOfItsFall) {
-  KEYS::languageFileJson()["attack_log_%damaged"] = "hit #v3#%";
-  KEYS::languageFileJson()["attack_log_downed"] = "down";
   BFOUNDATION& snapper = building(Json{{"t", 1}, {"id", 7}, {"X", 0}, {"Y", 0}});
   Spot source;
   for (int i = 1; i <= 5; ++i) {
@@ -120,7 +119,7 @@ TEST_F(LootAndLog, ABuildingHitFiveTimesThenDestroyedHasOneEntryOfItsFall) {
   snapper.modifyHealth(-100000, &source);
   ASSERT_EQ(ATTACK::reports().lines.size(), 1u);
   EXPECT_EQ(ATTACK::reports().lines.at("b7").time, 9);
-  EXPECT_EQ(ATTACK::reports().lines.at("b7").text, "<font color=\"#FF0000\">down</font>");
+  EXPECT_EQ(ATTACK::reports().lines.at("b7").text, "<font color=\"#FF0000\">" + english("attack_log_downed", {{"v1", "1"}, {"v2", "Twig Snapper"}}) + "</font>");
 }
 
 TEST_F(LootAndLog, TheLogReadsInTimeOrderWithTheLootAfterIt) {
@@ -138,7 +137,7 @@ TEST_F(LootAndLog, TheLogReadsInTimeOrderWithTheLootAfterIt) {
   const std::string row = "<li><font color=\"#999999\">";
   EXPECT_EQ(ATTACK::LogRead(), "<ul>" + row + GLOBAL::ToTime(3, true) + "</font>: second</li>" + row +
                                    GLOBAL::ToTime(65, true) + "</font>: again</li></ul>" +
-                                   "<br>Looted:<br>100 Twigs and 5 Goo");
+                                   "<br>" + english("attack_log_resourceslooted") + ":<br>100 Twigs and 5 Goo");
   ATTACK::ResetLoot();
   ATTACK::Log("b1", "only");
   EXPECT_EQ(ATTACK::LogRead().find("<br>"), std::string::npos) << "no loot, no loot part";

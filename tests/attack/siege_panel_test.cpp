@@ -11,6 +11,7 @@
 #include "shell/StepClock.hpp"
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
 #include "ui/SIEGEWEAPONPOPUP.hpp"
@@ -24,8 +25,6 @@ class SiegePanel : public AttackTest {
  protected:
   void SetUp() override {
     AttackTest::SetUp();
-    KEYS::languageFileJson()["btn_send"] = "Send";
-    KEYS::languageFileJson()["btn_hold"] = "Hold";
     showYard();
     GLOBAL::_attackersFlinger() = 2;
   }
@@ -60,7 +59,7 @@ TEST_F(SiegePanel, ArmingGivesTheLoadedMonstersAndTheChampionBackAndShowsTheWeap
   auto t = top();
   const auto panel = t->_siegeweapon;
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->txtName()->text(), "siege_firebtn");
+  EXPECT_EQ(panel->txtName()->text(), english("siege_firebtn"));
   load("C1", 3);
   std::shared_ptr<CHAMPIONBUTTON> rurid;
   std::shared_ptr<CREATUREBUTTON> pokey;
@@ -76,20 +75,20 @@ TEST_F(SiegePanel, ArmingGivesTheLoadedMonstersAndTheChampionBackAndShowsTheWeap
   EXPECT_EQ(ATTACK::_flingerBucket().get("C1"), 0);
   EXPECT_EQ(value::toNumber(ATTACK::_curCreaturesAvailable()["C1"]), 5);
   EXPECT_FALSE(ATTACK::_flingerBucket().has("G2"));
-  EXPECT_EQ(rurid->send()->labelField()->text(), "Send");
+  EXPECT_EQ(rurid->send()->labelField()->text(), english("btn_send"));
   EXPECT_EQ(pokey->countText()->text(), "0 / 5");
   EXPECT_EQ(panel->_state, SIEGEWEAPONPOPUP::ARMED);
   const SiegeWeapon& decoy = *SiegeWeapons::getWeapon("decoy");
   ASSERT_TRUE(ATTACK::_dropZone());
   EXPECT_EQ(ATTACK::_dropZone()->_size, decoy.range());
-  EXPECT_EQ(panel->hintText()->text(), "siege_target_ground");
-  EXPECT_NE(panel->txtName()->text().find("siege_cancelbtn"), std::string::npos);
+  EXPECT_EQ(panel->hintText()->text(), english("siege_target_ground"));
+  EXPECT_NE(panel->txtName()->text().find(english("siege_cancelbtn")), std::string::npos);
 
   // "+" on a row disarms: the ring becomes the monsters'.
   pokey->More();
   pokey->Clear();
   EXPECT_EQ(panel->_state, SIEGEWEAPONPOPUP::READY);
-  EXPECT_EQ(panel->txtName()->text(), "siege_firebtn");
+  EXPECT_EQ(panel->txtName()->text(), english("siege_firebtn"));
   EXPECT_FALSE(panel->timerRunning());
 }
 

@@ -28,8 +28,6 @@ class PlannerTest : public RulesTest {
     SOUNDS::state().setup = true;
     GLOBAL::_mapWidth() = 1000;
     GLOBAL::_mapHeight() = 800;
-    KEYS::languageFileJson()["basePlanner_buildingLevel"] = "Lv.";
-    KEYS::languageFileJson()["basePlanner_buildingFort"] = "Fort";
   }
   void TearDown() override {
     if (PLANNER::isOpen()) PLANNER::Hide();

@@ -14,6 +14,7 @@
 #include "planner_window_fixture.hpp"
 #include "platform/display/keycodes.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -30,8 +31,6 @@ class SlotPopupsTest : public PlannerWindowTest {
  protected:
   void SetUp() override {
     PlannerWindowTest::SetUp();
-    KEYS::languageFileJson()["basePlanner_layoutname"] = "Layout #v1#";
-    KEYS::languageFileJson()["basePlanner_overwrite"] = "Replace #v1#?";
   }
   // The slot list as the service gives it: empty slots hold "Slot" and their number.
   static std::vector<BaseTemplate> list(std::initializer_list<const char*> names) {
@@ -74,7 +73,7 @@ TEST_F(SlotPopupsTest, SaveRowsCoverEverySlotAndDisableThoseBeyondTheCount) {
     EXPECT_EQ(popup->rows()[0]->name(), "Home");
     EXPECT_EQ(popup->rows()[1]->name(), "Slot2");
     const auto& third = *popup->rows()[2];
-    EXPECT_EQ(third.name(), "Layout 3");
+    EXPECT_EQ(third.name(), test::english("basePlanner_layoutname", {{"v1", "3"}}));
     EXPECT_EQ(third.transferButton()->labelKey(), "basePlanner_btnSaveLayout");
     if (c.disabled) {
       EXPECT_FALSE(third.mouseEnabled());
@@ -125,7 +124,7 @@ TEST_F(SlotPopupsTest, EachRowSavesUnderItsOwnNameAndEnterIsTheTransfer) {
   transfer(empty);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].slot, 4u);
-  EXPECT_EQ(sent[0].name, "Layout 5");
+  EXPECT_EQ(sent[0].name, test::english("basePlanner_layoutname", {{"v1", "5"}}));
   EXPECT_TRUE(edited.isEditing()) << "the other row goes on editing";
   EXPECT_EQ(edited.nameField()->maxChars(), 15);
 

@@ -8,6 +8,7 @@
 #include "baseplanner/PlannerTemplate.hpp"
 #include "planner_fixture.hpp"
 #include "shell/JSON.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 namespace {
@@ -140,11 +141,12 @@ TEST_F(WorkingCopyTest, DisplayNames) {
   BFOUNDATION& horse = at(kHorse, 200, 0);
   BFOUNDATION& hall = at(kHall, -200, 0, 4);
   hall._fortification.Set(2);
-  EXPECT_EQ(PlannerNode(hammock).displayName, "bdg_hammock");
-  EXPECT_EQ(PlannerNode(horse).displayName, "#b_trojanhorse#");
+  EXPECT_EQ(PlannerNode(hammock).displayName, test::english("bdg_hammock"));
+  EXPECT_EQ(PlannerNode(horse).displayName, test::english("#b_trojanhorse#"));
   const PlannerNode fortified(hall);
-  EXPECT_EQ(fortified.displayName, "Town Hall Lv.4");
-  EXPECT_EQ(fortified.displayNameFull, "Town Hall Lv.4 Fort 2");
+  const std::string level = test::english("#b_townhall#") + " " + test::english("basePlanner_buildingLevel") + "4";
+  EXPECT_EQ(fortified.displayName, level);
+  EXPECT_EQ(fortified.displayNameFull, level + " " + test::english("basePlanner_buildingFort") + " 2");
 }
 
 }  // namespace

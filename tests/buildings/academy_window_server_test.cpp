@@ -14,6 +14,7 @@
 #include "player/Player.hpp"
 #include "shell/MESSAGE.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
 
@@ -32,7 +33,7 @@ class AcademyWindowServerTest : public test::DevelopedOwnYardTest {
   // The yard opened, its academy's trainee and the window on it.
   ACADEMYPOPUP& openWindow() {
     open(kNow);
-    KEYS::languageFileJson() = Json{{"acad_err_trainingstatus", "to #v1#, #v2# left"}, {"btn_useradud", "#v1# Radud"}};
+    test::useEnglish();
     school = dynamic_cast<BUILDING26*>(GLOBAL::_bAcademy().get());
     EXPECT_NE(school, nullptr);
     trainee = school ? school->_upgrading : "";
@@ -71,12 +72,17 @@ TEST_F(AcademyWindowServerTest, OpenedWhileTrainingItShowsTheTraineeAndCountsDow
   EXPECT_FALSE(w.part<DisplayObject>("bPrevious")->visible());
   EXPECT_FALSE(w.part<DisplayObject>("bNext")->visible());
   const auto status = [&w] { return w.part<TextField>("tName")->text(); };
+  // What the status says after the time left, in the English text.
+  const auto tail = [] {
+    const std::string text = test::english("acad_err_trainingstatus");
+    return text.substr(text.find("#v2#") + 4);
+  };
   const std::int64_t left = *record().time - GLOBAL::Timestamp();
-  EXPECT_NE(status().find(GLOBAL::ToTime(static_cast<double>(left)) + " left"), std::string::npos) << status();
+  EXPECT_NE(status().find(GLOBAL::ToTime(static_cast<double>(left)) + tail()), std::string::npos) << status();
   GLOBAL::Tick();  // the game's one-second tick
   const std::int64_t later = *record().time - GLOBAL::Timestamp();
   ASSERT_LT(later, left) << "the game clock moved";
-  EXPECT_NE(status().find(GLOBAL::ToTime(static_cast<double>(later)) + " left"), std::string::npos) << status();
+  EXPECT_NE(status().find(GLOBAL::ToTime(static_cast<double>(later)) + tail()), std::string::npos) << status();
 }
 
 TEST_F(AcademyWindowServerTest, CancelStartAndInstantTrainingReachTheServer) {

@@ -16,6 +16,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
 #include "windows/BUILDINGINFO.hpp"
@@ -27,17 +28,7 @@ class AcademyWindowTest : public ProductionTest {
  protected:
   void SetUp() override {
     ProductionTest::SetUp();
-    // Texts that show their fillers, so the numbers the window passes can be read.
-    KEYS::languageFileJson() = Json{{"btn_useradud", "#v1# Radud"},
-                                    {"acad_err_lfullytrained", "fully trained at #v1#"},
-                                    {"acad_err_trainingstatus", "to #v1#, #v2# left"},
-                                    {"acad_status_level", "level #v1#"},
-                                    {"str_heal", "heal"},
-                                    {"global_hours", "hours"},
-                                    {"global_hour", "hour"},
-                                    {"global_minutes", "minutes"},
-                                    {"global_minute", "minute"},
-                                    {"global_seconds_short", "s"}};
+    useEnglish();
     ACADEMYPOPUP::statics() = {};
     school = &academy(5);
     unlock("C1");
@@ -104,20 +95,20 @@ TEST_F(AcademyWindowTest, EachCaseShowsItsStateTextsAndPrices) {
   };
   const Case cases[] = {
       {"level 1 with 4,000 putty", "C1", [](AcademyWindowTest&) { putty(4000); }, ACADEMYPOPUP::State::Trainable,
-       "58 Radud", "acad_starttraining_btn", "000000"},
+       english("btn_useradud", {{"v1", "58"}}), english("acad_starttraining_btn"), "000000"},
       {"level 1 with 3,999 putty", "C1", [](AcademyWindowTest&) { putty(3999); }, ACADEMYPOPUP::State::ShortOfPutty,
-       "58 Radud", "acad_err_putty", "FF0000"},
+       english("btn_useradud", {{"v1", "58"}}), english("acad_err_putty"), "FF0000"},
       {"level 5 at the main yard's five academy levels", "C1",
-       [](AcademyWindowTest&) { record("C1").level = 5; }, ACADEMYPOPUP::State::Trainable, "", "acad_starttraining_btn",
+       [](AcademyWindowTest&) { record("C1").level = 5; }, ACADEMYPOPUP::State::Trainable, "", english("acad_starttraining_btn"),
        "000000"},
       {"level 6, the top", "C1", [](AcademyWindowTest&) { record("C1").level = 6; }, ACADEMYPOPUP::State::Refused,
-       "acad_err_fullytrained", "", ""},
+       english("acad_err_fullytrained"), "", ""},
       {"level 3 at a level-2 academy", "C1",
        [](AcademyWindowTest& t) {
          t.school->_lvl.Set(2);
          record("C1").level = 3;
        },
-       ACADEMYPOPUP::State::Refused, "acad_err_upgrade", "", ""},
+       ACADEMYPOPUP::State::Refused, english("acad_err_upgrade"), "", ""},
       {"level 4 at a level-3 academy on an Ashdeep yard", "IC1",
        [](AcademyWindowTest& t) {
          BASE::yardType() = EnumYardType::ASHDEEP_YARD;
@@ -125,8 +116,8 @@ TEST_F(AcademyWindowTest, EachCaseShowsItsStateTextsAndPrices) {
          unlock("IC1");
          record("IC1").level = 4;
        },
-       ACADEMYPOPUP::State::Refused, "acad_err_fullytrained", "", ""},
-      {"a locked kind", "C2", [](AcademyWindowTest&) {}, ACADEMYPOPUP::State::Refused, "acad_err_locked", "", ""},
+       ACADEMYPOPUP::State::Refused, english("acad_err_fullytrained"), "", ""},
+      {"a locked kind", "C2", [](AcademyWindowTest&) {}, ACADEMYPOPUP::State::Refused, english("acad_err_locked"), "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +159,7 @@ TEST_F(AcademyWindowTest, TheAfterColumnIsTheNextLevelUntilTheTopWhereItEqualsTh
 
   record("C1").level = 6;
   w.Update();
-  EXPECT_NE(text(w, "tName").find("fully trained at 6"), std::string::npos) << text(w, "tName");
+  EXPECT_NE(text(w, "tName").find(english("acad_err_lfullytrained", {{"v1", "6"}})), std::string::npos) << text(w, "tName");
   for (const char* stem : {"Speed", "Health", "Damage", "Resource", "Storage", "Time"}) {
     SCOPED_TRACE(stem);
     EXPECT_EQ(text(w, (std::string("t") + stem + "B").c_str()), text(w, (std::string("t") + stem + "A").c_str()));
@@ -202,9 +193,9 @@ TEST_F(AcademyWindowTest, TheBarsAreDrawnAgainstTheLargestValueAtLevelTenOfEvery
 TEST_F(AcademyWindowTest, AHealersDamageIsShownAsHealingOfItsMagnitude) {
   unlock("C15");
   ACADEMYPOPUP& w = show("C15");
-  EXPECT_EQ(text(w, "tDamageA"), "400 (heal)");
+  EXPECT_EQ(text(w, "tDamageA"), "400 (" + english("str_heal") + ")");
   EXPECT_NEAR(barWidth(w, "bDamageA"), 100 * 400 / ACADEMYPOPUP::statics().maxDamage, 1e-9);
-  EXPECT_NE(text(w, "tDamageB").find(" (heal)"), std::string::npos);
+  EXPECT_NE(text(w, "tDamageB").find(" (" + english("str_heal") + ")"), std::string::npos);
   EXPECT_GT(barWidth(w, "bDamageB"), 0) << "the after value is negated too";
 }
 
@@ -257,15 +248,15 @@ TEST_F(AcademyWindowTest, OpenedWhileTrainingItShowsTheTraineeWithoutArrowsAndCo
   EXPECT_EQ(w.state(), ACADEMYPOPUP::State::Training);
   EXPECT_FALSE(shown(w, "bPrevious"));
   EXPECT_FALSE(shown(w, "bNext"));
-  EXPECT_EQ(label(w.instantButton()), "btn_speedup");
+  EXPECT_EQ(label(w.instantButton()), english("btn_speedup"));
   EXPECT_TRUE(w.instantButton()->Highlight());
-  EXPECT_EQ(label(w.trainingButton()), "btn_cancel");
+  EXPECT_EQ(label(w.trainingButton()), english("btn_cancel"));
   EXPECT_FALSE(shown(w, "bB.mcR3"));
   const std::int64_t left = *record("C12").time - GLOBAL::Timestamp();
-  EXPECT_NE(text(w, "tName").find("to 2, " + GLOBAL::ToTime(static_cast<double>(left)) + " left"), std::string::npos)
+  EXPECT_NE(text(w, "tName").find(english("acad_err_trainingstatus", {{"v1", "2"}, {"v2", GLOBAL::ToTime(static_cast<double>(left))}})), std::string::npos)
       << text(w, "tName");
   controllersSecond();
-  EXPECT_NE(text(w, "tName").find(GLOBAL::ToTime(static_cast<double>(left - 1)) + " left"), std::string::npos)
+  EXPECT_NE(text(w, "tName").find(english("acad_err_trainingstatus", {{"v1", "2"}, {"v2", GLOBAL::ToTime(static_cast<double>(left - 1))}})), std::string::npos)
       << "the once-a-second refresh: " << text(w, "tName");
   // Another kind trained elsewhere shows its training with the arrows in place.
   record("C1").time = GLOBAL::Timestamp() + 100;
@@ -349,7 +340,7 @@ TEST_F(AcademyWindowTest, ACancelAsksFirstAndOnConfirmationRefundsUpToTheCap) {
   click(w.trainingButton());
   ASSERT_EQ(w.state(), ACADEMYPOPUP::State::Training);
   click(w.trainingButton());
-  ASSERT_EQ(messages(), std::vector<std::string>{"acad_confirmcancel"});
+  ASSERT_EQ(messages(), std::vector<std::string>{english("acad_confirmcancel", {{"v1", "Pokey"}})});
   lastBox()->Hide();
   EXPECT_TRUE(record("C1").time) << "closing the box changes nothing";
   const std::int64_t cap = puttyCap();
@@ -369,7 +360,7 @@ TEST_F(AcademyWindowTest, ACancelConfirmedAfterTheTrainingEndedRefundsNothingAnd
   click(w.trainingButton());
   ASSERT_EQ(w.state(), ACADEMYPOPUP::State::Training);
   click(w.trainingButton());
-  ASSERT_EQ(messages(), std::vector<std::string>{"acad_confirmcancel"});
+  ASSERT_EQ(messages(), std::vector<std::string>{english("acad_confirmcancel", {{"v1", "Pokey"}})});
   // The training ends while the box is open.
   GLOBAL::t() = *record("C1").time;
   ACADEMY::Tick();
@@ -398,7 +389,7 @@ TEST_F(AcademyWindowTest, TheGuideStepsThroughFourPagesBackToTheWindow) {
   for (int page = 2; page <= 5; ++page) {
     w.Help();
     EXPECT_EQ(w.currentFrame(), page);
-    EXPECT_EQ(w.child<TextField>("txtGuide")->text(), "acad_tut_" + std::to_string(page - 1));
+    EXPECT_EQ(w.child<TextField>("txtGuide")->text(), english("acad_tut_" + std::to_string(page - 1)));
   }
   w.Help();
   EXPECT_EQ(w.currentFrame(), 1);
@@ -406,7 +397,7 @@ TEST_F(AcademyWindowTest, TheGuideStepsThroughFourPagesBackToTheWindow) {
   EXPECT_TRUE(pressReaches(w.trainingButton()));
   w.Help();
   auto next = w.child<Button>("bContinue");
-  EXPECT_EQ(label(next), "btn_continue");
+  EXPECT_EQ(label(next), english("btn_continue"));
   EXPECT_TRUE(pressReaches(next));
   click(next);
   EXPECT_EQ(w.currentFrame(), 3);

@@ -11,6 +11,7 @@
 #include "player/Player.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/events/CreepEvent.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -207,13 +208,13 @@ TEST_F(BaseBuffsTest, HeldPowersAddTheirBuffsOnceAndArmamentOnlyInBuildMode) {
 }
 
 TEST_F(BaseBuffsTest, AllianceTextsFollowTheMapGeneration) {
-  KEYS::languageFileJson() = Json{{"ap_armament_desc", "Second"}, {"nwm_ap_armament_desc", "Third"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   const AllianceArmamentBuff armament;
   MapRoomManager::instance().setMapRoomVersion(2);
-  EXPECT_EQ(armament.description(), "Second");
+  EXPECT_EQ(armament.description(), test::english("ap_armament_desc"));
   MapRoomManager::instance().setMapRoomVersion(3);
-  EXPECT_EQ(armament.description(), "Third");
+  EXPECT_EQ(armament.description(), test::english("nwm_ap_armament_desc"));
   EXPECT_EQ(BuildingDefenseBuff().description(), "");
 }
 

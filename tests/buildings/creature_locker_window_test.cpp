@@ -13,6 +13,7 @@
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "support/support.hpp"
 #include "ui/Button.hpp"
 #include "windows/CREATURELOCKERPOPUP.hpp"
@@ -28,8 +29,7 @@ class CreatureLockerWindowTest : public HatcheryTest {
   void SetUp() override {
     HatcheryTest::SetUp();
     GLOBAL::_layerWindows() = std::make_shared<Sprite>();
-    KEYS::languageFileJson() = Json{{"mon_unlocked", "unlocked"}, {"mon_locked", "locked"},
-                                    {"btn_startunlocking", "start"}, {"mon_infounlocking", "busy"}};
+    useEnglish();
     KEYS::_setup() = true;
     BFOUNDATION& building = restore({{"t", 8}, {"id", 3}, {"X", 200}, {"Y", -200}, {"l", 2}});
     GLOBAL::_bLocker() = &building;
@@ -69,13 +69,13 @@ TEST_F(CreatureLockerWindowTest, TheInstantPriceIsTheTimePricePlusTheResourcePri
     w.ShowB(c.id);
     EXPECT_EQ(w.instantUnlockCost(), c.price);
     EXPECT_TRUE(button(w, "bInstant")->visible());
-    EXPECT_EQ(button(w, "mcButtons.bStart")->label(), "start");
+    EXPECT_EQ(button(w, "mcButtons.bStart")->label(), english("btn_startunlocking"));
   }
   w.ShowB("");
   EXPECT_EQ(w.creatureID(), "C1") << "no code stands for the realm's first kind";
   EXPECT_FALSE(button(w, "bInstant")->visible());
   EXPECT_FALSE(button(w, "mcButtons.bStart")->Enabled());
-  EXPECT_EQ(button(w, "mcButtons.bStart")->label(), "unlocked");
+  EXPECT_EQ(button(w, "mcButtons.bStart")->label(), english("mon_unlocked"));
 }
 
 TEST_F(CreatureLockerWindowTest, ThePageButtonsStopAtTheFirstAndLastPage) {
@@ -107,27 +107,24 @@ TEST_F(CreatureLockerWindowTest, TheListShowsEachKindsStateAndTheRunningUnlocksB
   EXPECT_TRUE(tick(0)->visible());
   EXPECT_FALSE(bar(0)->visible());
   EXPECT_DOUBLE_EQ(bar(1)->scaleX(), 0);
-  EXPECT_NE(w.rows()[1]->child<TextField>("tLabel")->text().find("locked"), std::string::npos);
+  EXPECT_NE(w.rows()[1]->child<TextField>("tLabel")->text().find(english("mon_locked")), std::string::npos);
   EXPECT_EQ(w.rows()[2]->currentFrame(), 2);
   EXPECT_DOUBLE_EQ(bar(2)->scaleX(), 0.25);
   EXPECT_FALSE(tick(2)->visible());
   EXPECT_DOUBLE_EQ(bar(3)->scaleX(), 1) << "no division by zero";
   EXPECT_EQ(w.creatureID(), "C3") << "a running unlock is shown first";
   EXPECT_EQ(w.art()->path<clips::LibraryClip>("mcButtons")->currentFrame(), 2);
-  EXPECT_EQ(w.art()->child<TextField>("tCosts")->text(), "busy");
+  EXPECT_EQ(w.art()->child<TextField>("tCosts")->text(), english("mon_infounlocking"));
 }
 
 TEST_F(CreatureLockerWindowTest, ARunningUnlocksTimeLeftReadsInWords) {
-  KEYS::languageFileJson().update(Json{{"global_minutes", " minutes"}, {"global_minute", " minute"},
-                                       {"global_hours_short", "h"}, {"global_minutes_short", "m"},
-                                       {"global_seconds_short", "s"}});
   const std::int64_t now = GLOBAL::Timestamp();
   unlocking("C3", now - 900, now + 2700);
   CREATURELOCKERPOPUP& w = open();
   ASSERT_EQ(w.rows().size(), 4u);
   const std::string label = w.rows()[2]->child<TextField>("tLabel")->text();
-  EXPECT_NE(label.find("45 minutes"), std::string::npos) << label;
-  EXPECT_EQ(label.find("45m"), std::string::npos) << label;
+  EXPECT_NE(label.find("45" + english("global_minutes")), std::string::npos) << label;
+  EXPECT_EQ(label.find("45" + english("global_minutes_short")), std::string::npos) << label;
 }
 
 TEST_F(CreatureLockerWindowTest, DuringAnUnlockALockedKindUnlocksInstantlyAndTheSaveCarriesItsPrice) {

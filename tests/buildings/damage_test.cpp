@@ -7,6 +7,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -42,8 +43,7 @@ class DamageTest : public test::BuildingTest {
  protected:
   void SetUp() override {
     BuildingTest::SetUp();
-    KEYS::languageFileJson() = {{"attack_log_%damaged", "#v2# #v1# at #v3#%"},
-                                {"attack_log_downed", "#v2# #v1# down"}};
+    test::useEnglish();
   }
   // A building of the silo's shape with the given health.
   LootRecorder& hut(double health, int fortification = 0, double armour = 0) {
@@ -51,7 +51,6 @@ class DamageTest : public test::BuildingTest {
     made->_type = 6;
     made->_footprint = {Rect{-30, -30, 60, 60}};
     made->SetProps();
-    KEYS::languageFileJson()[made->_buildingProps->name] = "Test hut";
     LootRecorder& b = static_cast<LootRecorder&>(BASE::adopt(std::move(made)));
     InstanceManager::addInstance(b);
     b._id = 7;
@@ -96,12 +95,17 @@ TEST_F(DamageTest, FortificationAndArmourReduceTheHit) {
   }
 }
 
+// The log line of a level-2 silo at the damage.
+std::string damaged(const char* percent) {
+  return test::english("attack_log_%damaged", {{"v1", "2"}, {"v2", "Storage Silo"}, {"v3", percent}});
+}
+
 TEST_F(DamageTest, AttackLogShowsTheDamagePercentage) {
   LootRecorder& b = hut(1000);
   b.modifyHealth(250, &point);
-  EXPECT_EQ(logLine(b), "<font color=\"#990000\">Test hut 2 at 25%</font>");
+  EXPECT_EQ(logLine(b), "<font color=\"#990000\">" + damaged("25") + "</font>");
   b.modifyHealth(150, &point);
-  EXPECT_EQ(logLine(b), "<font color=\"#990000\">Test hut 2 at 40%</font>");
+  EXPECT_EQ(logLine(b), "<font color=\"#990000\">" + damaged("40") + "</font>");
 }
 
 TEST_F(DamageTest, FatalHitDestroysOnceWithoutLootOrNumber) {
@@ -111,7 +115,7 @@ TEST_F(DamageTest, FatalHitDestroysOnceWithoutLootOrNumber) {
   EXPECT_EQ(b.health(), 0);
   EXPECT_EQ(b._repairing, 0);
   EXPECT_TRUE(b._destroyed);
-  EXPECT_EQ(logLine(b), "<font color=\"#FF0000\">Test hut 2 down</font>");
+  EXPECT_EQ(logLine(b), "<font color=\"#FF0000\">" + test::english("attack_log_downed", {{"v1", "2"}, {"v2", "Storage Silo"}}) + "</font>");
   EXPECT_TRUE(b.asked.empty());
   EXPECT_TRUE(numbers().empty());
 

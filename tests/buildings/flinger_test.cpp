@@ -15,6 +15,7 @@
 #include "platform/core/page_bridge.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/OpenWindows.hpp"
@@ -34,9 +35,7 @@ class FlingerTest : public BuildingTest {
     workers(1);
     page = std::make_shared<RecordingPageBridge>();
     GLOBAL::setPageBridge(page);
-    KEYS::languageFileJson() = Json{{"pop_flingerupgraded_body", "now level #v1#"},
-                                    {"pop_flingerupgraded_streamtitle", "flinger #v1#"},
-                                    {"pop_catapultupgraded_body", "catapult at #v1#"}};
+    test::useEnglish();
     KEYS::_setup() = true;
   }
 
@@ -73,7 +72,7 @@ class FlingerTest : public BuildingTest {
       if (key == name) return value;
     return nullptr;
   }
-  void brag(YardWindow& w, const Json& call) { test::pressBrag(w, *page, KEYS::Get("btn_brag"), call); }
+  void brag(YardWindow& w, const Json& call) { test::pressBrag(w, *page, test::english("btn_brag"), call); }
 
   std::shared_ptr<RecordingPageBridge> page;
 };
@@ -213,10 +212,10 @@ TEST_F(FlingerTest, CatapultBuiltAtHomeLoadsItsShotsAndBrags) {
   EXPECT_EQ(waiting(), expected);
   const auto shown = windows();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0]->title, "<b>pop_catapultbuilt_title</b>");
-  EXPECT_EQ(shown[0]->text, "pop_catapultbuilt_body");
-  brag(*shown[0], Json::array({"sendFeed", Json::array({"build-cat", "pop_catapultbuilt_streamtitle",
-                                                        "pop_catapultbuilt_streambody", "build-catapult.png"})}));
+  EXPECT_EQ(shown[0]->title, "<b>" + test::english("pop_catapultbuilt_title") + "</b>");
+  EXPECT_EQ(shown[0]->text, test::english("pop_catapultbuilt_body"));
+  brag(*shown[0], Json::array({"sendFeed", Json::array({"build-cat", test::english("pop_catapultbuilt_streamtitle"),
+                                                        test::english("pop_catapultbuilt_streambody"), "build-catapult.png"})}));
 }
 
 TEST_F(FlingerTest, CatapultBuiltElsewhereOnlyTakesTheHandle) {
@@ -274,14 +273,15 @@ TEST_F(FlingerTest, UpgradeWindowsCarryTheLevelIntoTextAndStory) {
   catapult.Upgraded();
   const auto shown = windows();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0]->title, "<b>pop_flingerupgraded_title</b>");
-  EXPECT_EQ(shown[0]->text, "now level 3");
-  brag(*shown[0], Json::array({"sendFeed", Json::array({"upgrade-fl-3", "flinger 3", "pop_flingerupgraded_streambody",
+  EXPECT_EQ(shown[0]->title, "<b>" + test::english("pop_flingerupgraded_title") + "</b>");
+  EXPECT_EQ(shown[0]->text, test::english("pop_flingerupgraded_body", {{"v1", "3"}}));
+  brag(*shown[0], Json::array({"sendFeed", Json::array({"upgrade-fl-3", test::english("pop_flingerupgraded_streamtitle", {{"v1", "3"}}),
+                                                        test::english("pop_flingerupgraded_streambody"),
                                                         "upgrade-flinger.png"})}));
-  EXPECT_EQ(shown[1]->title, "<b>pop_catapultupgraded_title</b>");
-  EXPECT_EQ(shown[1]->text, "catapult at 2");
-  brag(*shown[1], Json::array({"sendFeed", Json::array({"upgrade-cat-2", "pop_catapultupgraded2_streamtitle",
-                                                        "pop_catapultupgraded2_streambody", "upgrade-catapult.png"})}));
+  EXPECT_EQ(shown[1]->title, "<b>" + test::english("pop_catapultupgraded_title") + "</b>");
+  EXPECT_EQ(shown[1]->text, test::english("pop_catapultupgraded_body", {{"v1", "2"}}));
+  brag(*shown[1], Json::array({"sendFeed", Json::array({"upgrade-cat-2", test::english("pop_catapultupgraded2_streamtitle"),
+                                                        test::english("pop_catapultupgraded2_streambody"), "upgrade-catapult.png"})}));
 }
 
 TEST_F(FlingerTest, RemovalClearsTheHandleAndInBuildModeThePlayersLevel) {
@@ -359,14 +359,15 @@ TEST_F(FlingerTest, UpgradeTextBelowTheTopLevelOnly) {
     int type, level;
     std::string text;
   };
-  for (const Case& c : {Case{5, 1, "building_flinger_upgrade_desc"},
-                        Case{5, 4, "building_flinger_upgrade_desc"}, Case{5, 5, "bdg_fullyupgraded"},
-                        Case{51, 2, "bdg_catapult_upgrade"}, Case{51, 4, "bdg_fullyupgraded"}}) {
+  for (const Case& c : {Case{5, 1, test::english("building_flinger_upgrade_desc")},
+                        Case{5, 4, test::english("building_flinger_upgrade_desc")},
+                        Case{5, 5, test::english("bdg_fullyupgraded")}, Case{51, 2, test::english("bdg_catapult_upgrade")},
+                        Case{51, 4, test::english("bdg_fullyupgraded")}}) {
     SCOPED_TRACE(testing::Message() << c.type << " level " << c.level);
     BFOUNDATION& b = at(c.type, {{"l", c.level}, {"id", 10 * c.type + c.level}});
     b.Description();
     EXPECT_EQ(b._upgradeDescription, c.text);
-    EXPECT_EQ(b._upgradeCosts.empty(), c.text == "bdg_fullyupgraded");
+    EXPECT_EQ(b._upgradeCosts.empty(), c.text == test::english("bdg_fullyupgraded"));
   }
 }
 

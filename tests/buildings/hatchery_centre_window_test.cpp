@@ -3,6 +3,7 @@
 // hatchery, the tiles offered, the housing text and bars, and realm kinds paid in magma.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "support/support.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/Button.hpp"
@@ -34,8 +36,7 @@ class HatcheryCentreWindowTest : public HatcheryTest {
     stage = std::make_shared<Stage>();
     GLOBAL::_layerWindows() = std::make_shared<Sprite>();
     stage->addChild(GLOBAL::_layerWindows());
-    KEYS::languageFileJson() = Json{{"hat_slot_buildanother", "build one"}, {"hcc_queuedup", "#v1# booked"},
-                                    {"hcc_queuedfull", "full"}, {"hcc_queuedover", "over"}};
+    useEnglish();
     KEYS::_setup() = true;
     for (const char* id : {"C1", "C2", "C3"}) CREATURELOCKER::_lockerData()[id] = Json{{"t", 2}};
     goo(1000000);
@@ -206,13 +207,13 @@ TEST_F(HatcheryCentreWindowTest, AnOutpostOffersASecondTileToBuildAndHidesTheRes
   HATCHERYCCPOPUP& w = open();
   EXPECT_TRUE(w.art()->child<DisplayObject>("hatchery1")->visible());
   EXPECT_TRUE(w.art()->child<DisplayObject>("hatchery2")->visible());
-  EXPECT_EQ(text(w, "hatchery2.tLabel")->text(), "build one");
+  EXPECT_EQ(text(w, "hatchery2.tLabel")->text(), english("hat_slot_buildanother"));
   for (const char* hidden : {"hatchery3", "hatcheryBG4", "hatlabel5_txt", "bProgress3", "tProgress5"})
     EXPECT_FALSE(w.art()->child<DisplayObject>(hidden)->visible()) << hidden;
   BASE::yardType() = EnumYardType::MAIN_YARD;
   w.Update();
   EXPECT_TRUE(w.art()->child<DisplayObject>("hatchery5")->visible());
-  EXPECT_EQ(text(w, "hatchery5.tLabel")->text(), "build one");
+  EXPECT_EQ(text(w, "hatchery5.tLabel")->text(), english("hat_slot_buildanother"));
 }
 
 TEST_F(HatcheryCentreWindowTest, BookedMonstersBeyondHousingReadOverAndTheSecondBarStopsAtItsEnd) {
@@ -221,7 +222,7 @@ TEST_F(HatcheryCentreWindowTest, BookedMonstersBeyondHousingReadOverAndTheSecond
   HATCHERYCCPOPUP& w = open(Json::array({Json::array({"C1", 5})}));
   EXPECT_EQ(w.housingBooked(), 5 * housing);
   EXPECT_GT(w.housingUsed() + w.housingBooked(), w.housingCapacity());
-  EXPECT_NE(text(w, "txtStorage")->text().find(" over"), std::string::npos) << text(w, "txtStorage")->text();
+  EXPECT_NE(text(w, "txtStorage")->text().find(" " + english("hcc_queuedover")), std::string::npos) << text(w, "txtStorage")->text();
   EXPECT_DOUBLE_EQ(w.art()->path<DisplayObject>("mcStorage.mcBarB")->scaleX(), 1);
   EXPECT_EQ(w.finishFrame(), 2);
   // No housing at all: both bars empty, nothing divided by zero.
@@ -259,7 +260,6 @@ TEST_F(HatcheryCentreWindowTest, ARealmKindIsPaidAndRefundedInMagmaAndTheWindowS
 }
 
 TEST_F(HatcheryCentreWindowTest, FinishNowAsksWithThePriceThenRecordsThePurchaseUnlessOneIsPending) {
-  KEYS::languageFileJson()["msg_finishqueue"] = "finish for #v2#?";
   BASE::_credits().Set(100000);
   room(1000);
   hatchery(Json::array(), Json{{"rIP", "C1"}, {"rCP", 600}, {"rPS", 1}});
@@ -273,7 +273,11 @@ TEST_F(HatcheryCentreWindowTest, FinishNowAsksWithThePriceThenRecordsThePurchase
   BASE::_pendingPurchase().reset();
   w.FinishNow();
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages().back(), "finish for " + GLOBAL::FormatNumber(static_cast<double>(price)) + "?");
+  // The finish question names the price after the monsters' list.
+  const std::string ask = english("msg_finishqueue", {{"v2", GLOBAL::FormatNumber(static_cast<double>(price))}});
+  const std::string end = ask.substr(ask.find("#v1#") + 4);
+  EXPECT_EQ(messages().back().rfind(ask.substr(0, ask.find("#v1#")), 0), 0u) << messages().back();
+  EXPECT_EQ(messages().back().substr(messages().back().size() - std::min(end.size(), messages().back().size())), end);
   const std::shared_ptr<MESSAGE> box = lastMessageBox();
   ASSERT_TRUE(box);
   box->Action();
@@ -283,9 +287,6 @@ TEST_F(HatcheryCentreWindowTest, FinishNowAsksWithThePriceThenRecordsThePurchase
 }
 
 TEST_F(HatcheryCentreWindowTest, AHatcheryTileSaysWhatHoldsItUpFirstMatchWinning) {
-  KEYS::languageFileJson().update(Json{{"hat_slot_construction", "building"}, {"hat_slot_upgrading", "upgrading"},
-                                       {"hat_status_nospace", "no room"}, {"hat_status_nogoo", "no goo"},
-                                       {"hat_status_waiting", "waiting"}});
   room(1000);
   BUILDING13& h = hatchery(Json::array(), Json{{"rIP", "C1"}, {"rCP", 10}, {"rPS", 1}});
   HATCHERYCCPOPUP& w = open();
@@ -293,15 +294,15 @@ TEST_F(HatcheryCentreWindowTest, AHatcheryTileSaysWhatHoldsItUpFirstMatchWinning
     const char* name;
     int build, upgrade, countdown, stage;
     bool resources;
-    const char* label;
-    const char* progress;  // empty: the progress stays hidden
+    std::string label;
+    std::string progress;  // empty: the progress stays hidden
   } cases[] = {
-      {"under construction", 100, 100, 10, 1, true, "building", ""},
-      {"upgrading", 0, 100, 10, 1, true, "upgrading", ""},
-      {"counting down", 0, 0, 10, 1, true, "", "time"},
-      {"hatched, housing full", 0, 0, 0, 2, true, "", "no room"},
-      {"paid for nothing", 0, 0, 10, 3, false, "", "no goo"},
-      {"waiting", 0, 0, 10, 1, false, "", "waiting"},
+      {"under construction", 100, 100, 10, 1, true, english("hat_slot_construction"), ""},
+      {"upgrading", 0, 100, 10, 1, true, english("hat_slot_upgrading"), ""},
+      {"counting down", 0, 0, 10, 1, true, "", GLOBAL::ToTime(10, true)},
+      {"hatched, housing full", 0, 0, 0, 2, true, "", english("hat_status_nospace")},
+      {"paid for nothing", 0, 0, 10, 3, false, "", english("hat_status_nogoo")},
+      {"waiting", 0, 0, 10, 1, false, "", english("hat_status_waiting")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,10 +314,8 @@ TEST_F(HatcheryCentreWindowTest, AHatcheryTileSaysWhatHoldsItUpFirstMatchWinning
     h._hasResources = c.resources;
     w.Update();
     EXPECT_EQ(text(w, "hatchery1.tLabel")->text(), c.label);
-    EXPECT_EQ(w.art()->child<DisplayObject>("tProgress1")->visible(), *c.progress != 0);
-    if (*c.progress)
-      EXPECT_EQ(text(w, "tProgress1")->text(),
-                std::string(c.progress) == "time" ? GLOBAL::ToTime(10, true) : std::string(c.progress));
+    EXPECT_EQ(w.art()->child<DisplayObject>("tProgress1")->visible(), !c.progress.empty());
+    if (!c.progress.empty()) EXPECT_EQ(text(w, "tProgress1")->text(), c.progress);
   }
 }
 

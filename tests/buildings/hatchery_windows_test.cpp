@@ -16,6 +16,7 @@
 #include "monsters/CREATURES.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/json.hpp"
+#include "support/english.hpp"
 #include "support/support.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/display/stage.hpp"
@@ -36,13 +37,7 @@ class HatcheryWindowTest : public HatcheryTest {
     HatcheryTest::SetUp();
     GLOBAL::_catchup() = false;  // the windows' sounds play
     GLOBAL::_layerWindows() = std::make_shared<Sprite>();
-    KEYS::languageFileJson() = Json{{"hat_notenoughgoo", "no goo"}, {"msg_housingfull", "full"},
-                                    {"msg_finishqueue", "finish all?"}, {"msg_fillhousing", "fill #v1# for #v2#?"},
-                                    {"hat_slot_upgrade", "upgrade the #v1#"}, {"hat_status_waiting", "waiting"},
-                                    {"str_heal", "heals"}, {"#b_hatchery#", "hatchery"},
-                                    {"hat_nothinginproduction", "idle"}, {"hat_producing_message", "press"},
-                                    {"hat_damaged", "damaged"}, {"hat_queuefull", "full"},
-                                    {"hat_producing_monsters", "making"}};
+    useEnglish();
     KEYS::_setup() = true;
     for (const char* id : {"C1", "C2", "C3"}) CREATURELOCKER::_lockerData()[id] = Json{{"t", 2}};
     goo(100000);
@@ -79,7 +74,7 @@ TEST_F(HatcheryPopupTest, SlotsPastOnePlusTheLevelShowTheUpgradeTextAndIgnoreThe
       const bool usable = i < 2 + level;
       EXPECT_EQ(slot(i)->mouseEnabled(), usable) << i;
       EXPECT_EQ(slot(i)->child<TextField>("tLabel")->visible(), !usable) << i;
-      if (!usable) EXPECT_EQ(slot(i)->child<TextField>("tLabel")->text(), "upgrade the hatchery") << i;
+      if (!usable) EXPECT_EQ(slot(i)->child<TextField>("tLabel")->text(), english("hat_slot_upgrade", {{"v1", english("#b_hatchery#")}})) << i;
     }
   }
   const int before = errors();
@@ -131,7 +126,7 @@ TEST_F(HatcheryPopupTest, AnEmptyQueueStartsTheMonsterAndLockedKindsOrShortGooCh
   EXPECT_TRUE(window->art()->child<DisplayObject>("bProgress")->visible());
   goo(100);
   window->QueueAdd(2)(nullptr);
-  EXPECT_EQ(messages().back(), "no goo");
+  EXPECT_EQ(messages().back(), english("hat_notenoughgoo"));
   EXPECT_EQ(gooLeft(), 100);
   EXPECT_TRUE(h.queueEmpty());
 }
@@ -197,7 +192,7 @@ TEST_F(HatcheryPopupTest, TheProgressBarFillsAsTheCountdownRuns) {
   h._countdownProduce.Set(0);
   window->Update();
   EXPECT_DOUBLE_EQ(bar->scaleX(), 1);
-  EXPECT_EQ(text("tProgress")->text(), "waiting");
+  EXPECT_EQ(text("tProgress")->text(), english("hat_status_waiting"));
 }
 
 TEST_F(HatcheryPopupTest, TheGridHoldsTheRealmsKindsNineARowWithLockedOnesFaded) {
@@ -227,7 +222,7 @@ TEST_F(HatcheryPopupTest, TheInfoPanelScalesBarsToTheLargestOfAllKindsAndNamesHe
   window->MonsterInfo(15)(nullptr);
   const double heal = -CREATURES::GetProperty("C15", "damage");
   ASSERT_GT(heal, 0);
-  EXPECT_EQ(text("mcMonsterInfo.tDamage")->text(), GLOBAL::FormatNumber(heal) + " (heals)");
+  EXPECT_EQ(text("mcMonsterInfo.tDamage")->text(), GLOBAL::FormatNumber(heal) + " (" + english("str_heal") + ")");
   EXPECT_GT(window->barTargets()[2], 0);
   EXPECT_TRUE(window->art()->path<DisplayObject>("mcMonsterInfo.mcLocked")->visible());
 }
@@ -241,7 +236,8 @@ TEST_F(HatcheryPopupTest, FinishNowAsksWithTheListAndPriceThenRecordsThePurchase
   ASSERT_GT(h._finishCost.Get(), 0);
   window->FinishNow();
   const std::string asked = messages().back();
-  EXPECT_EQ(asked.rfind("fill ", 0), 0u) << asked;
+  const std::string fill = english("msg_fillhousing");
+  EXPECT_EQ(asked.rfind(fill.substr(0, fill.find('#')), 0), 0u) << asked;
   BASE::_pendingPurchase() = PendingPurchase{"X", 1, 0, "test"};
   const std::size_t shown = messages().size();
   window->FinishNow();
@@ -256,17 +252,18 @@ TEST_F(HatcheryPopupTest, FinishNowAsksWithTheListAndPriceThenRecordsThePurchase
 
 TEST_F(HatcheryPopupTest, TheStatusLineSaysIdleDamagedOrProducingWithAFullQueue) {
   const Json full = Json::array({Json::array({"C1", 20}), Json::array({"C2", 20})});
+  const std::string making = english("hat_producing_monsters", {{"v1", "Bolt"}});
   struct Case {
     Json queue;
     const char* inProduction;
     bool works;
     int frame;
-    const char* says;
+    std::string says;
   } cases[] = {
-      {Json::array(), "", true, 1, "idle press"},
-      {full, "C3", false, 2, "damaged"},
-      {full, "C3", true, 1, "making full"},
-      {Json::array({Json::array({"C1", 2})}), "C3", true, 1, "making press"},
+      {Json::array(), "", true, 1, english("hat_nothinginproduction") + " " + english("hat_producing_message")},
+      {full, "C3", false, 2, english("hat_damaged")},
+      {full, "C3", true, 1, making + " " + english("hat_queuefull")},
+      {Json::array({Json::array({"C1", 2})}), "C3", true, 1, making + " " + english("hat_producing_message")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

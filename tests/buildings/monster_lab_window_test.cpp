@@ -12,6 +12,7 @@
 #include "production_fixture.hpp"
 #include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/ScrollSet.hpp"
 #include "windows/BUILDINGINFO.hpp"
@@ -24,10 +25,7 @@ class MonsterLabWindowTest : public ProductionTest {
  protected:
   void SetUp() override {
     ProductionTest::SetUp();
-    KEYS::languageFileJson() = Json{{"btn_useradud", "#v1# Radud"},
-                                    {"monsterlab_requiredlevel", "lab #v1#"},
-                                    {"monsterlab_requiredlevel2", "train #v1# to #v2#"},
-                                    {"lab_level", "level #v1#"}};
+    useEnglish();
     MONSTERLABPOPUP::statics() = {};
     for (const char* id : {"C3", "C4", "C12"}) {
       unlock(id);
@@ -95,13 +93,13 @@ TEST_F(MonsterLabWindowTest, WhileAResearchRunsTheWindowStaysOnItsKindWithCancel
   EXPECT_EQ(w.state(), MONSTERLABPOPUP::State::Working);
   click(w.rows()[1], events::kMouseDown);
   EXPECT_EQ(MONSTERLABPOPUP::_creatureID(), "C12") << "a press on C4 keeps the research's kind";
-  EXPECT_EQ(label(w.instantButton()), "btn_cancel");
+  EXPECT_EQ(label(w.instantButton()), english("btn_cancel"));
   EXPECT_FALSE(w.instantButton()->Highlight());
   EXPECT_FALSE(shown(w, "mcResources"));
   EXPECT_FALSE(shown(w, "tIdle"));
   EXPECT_TRUE(shown(w, "tProgress"));
-  EXPECT_EQ(label(w.speedUpButton()), "btn_speedup");
-  EXPECT_EQ(text(w, "tStatusDesc"), "level 1");
+  EXPECT_EQ(label(w.speedUpButton()), english("btn_speedup"));
+  EXPECT_EQ(text(w, "tStatusDesc"), english("lab_level", {{"v1", "1"}}));
 
   BASE::yardType() = EnumYardType::OUTPOST;  // the store opens without a store building
   click(w.speedUpButton());
@@ -109,7 +107,7 @@ TEST_F(MonsterLabWindowTest, WhileAResearchRunsTheWindowStaysOnItsKindWithCancel
   EXPECT_EQ(STORE::state().speedUps, std::vector<std::string>{"SP4"});
 
   click(w.instantButton());
-  ASSERT_EQ(messages(), std::vector<std::string>{"lab_confirmcancel"});
+  ASSERT_EQ(messages(), std::vector<std::string>{english("lab_confirmcancel", {{"v1", "Dive"}, {"v2", english("lab_divename")}})});
   lastBox()->Action();
   EXPECT_FALSE(l.powering());
   EXPECT_EQ(w.state(), MONSTERLABPOPUP::State::Ready) << "the lab set the window up again";
@@ -129,18 +127,18 @@ TEST_F(MonsterLabWindowTest, EachCaseShowsItsStateBarsPriceAndWarning) {
   };
   const double third = 100.0 / 3;
   const Case cases[] = {
-      {"ready", 1, [] {}, MONSTERLABPOPUP::State::Ready, "306 Radud", "150 Blink Range", 1, third - 1, ""},
-      {"power-up 1 with a level-1 lab", 1, [] { record("C3").powerup = 1; }, MONSTERLABPOPUP::State::Locked, "mon_locked",
-       "300 Blink Range", third, 2 * third - 1, "lab 2"},
+      {"ready", 1, [] {}, MONSTERLABPOPUP::State::Ready, english("btn_useradud", {{"v1", "306"}}), "150 Blink Range", 1, third - 1, ""},
+      {"power-up 1 with a level-1 lab", 1, [] { record("C3").powerup = 1; }, MONSTERLABPOPUP::State::Locked, english("mon_locked"),
+       "300 Blink Range", third, 2 * third - 1, english("monsterlab_requiredlevel", {{"v1", "2"}})},
       {"power-up 1, a level-2 lab and academy level 2", 2,
        [] {
          record("C3").powerup = 1;
          record("C3").level = 2;
        },
-       MONSTERLABPOPUP::State::Locked, "mon_locked", "300 Blink Range", third, 2 * third - 1, "train " + production::kindName("C3") + " to 3"},
-      {"fully powered", 3, [] { record("C3").powerup = 3; }, MONSTERLABPOPUP::State::FullyPowered, "acad_err_fullytrained",
+       MONSTERLABPOPUP::State::Locked, english("mon_locked"), "300 Blink Range", third, 2 * third - 1, english("monsterlab_requiredlevel2", {{"v1", production::kindName("C3")}, {"v2", "3"}})},
+      {"fully powered", 3, [] { record("C3").powerup = 3; }, MONSTERLABPOPUP::State::FullyPowered, english("acad_err_fullytrained"),
        "450 Blink Range", 100, 99, ""},
-      {"short of putty", 1, [] { putty(47999); }, MONSTERLABPOPUP::State::ShortOfPutty, "306 Radud", "150 Blink Range", 1,
+      {"short of putty", 1, [] { putty(47999); }, MONSTERLABPOPUP::State::ShortOfPutty, english("btn_useradud", {{"v1", "306"}}), "150 Blink Range", 1,
        third - 1, ""},
   };
   for (const Case& c : cases) {
@@ -173,14 +171,14 @@ TEST_F(MonsterLabWindowTest, TheReadyAndShortStatesPriceTheLevelOnOffer) {
   EXPECT_EQ(text(w, "mcResources.mcR3.tValue"), "48,000");
   EXPECT_NE(w.path<TextField>("mcResources.mcR3.tValue")->htmlText().find("000000"), std::string::npos) << "black";
   EXPECT_EQ(text(w, "mcResources.mcTime.tValue"), GLOBAL::ToTime(86400));
-  EXPECT_EQ(label(w.startButton()), "btn_startunlocking");
+  EXPECT_EQ(label(w.startButton()), english("btn_startunlocking"));
   EXPECT_TRUE(w.startButton()->Enabled());
   EXPECT_EQ(MONSTERLABPOPUP::_instantUnlockCost(), 306);
 
   putty(47999);
   w.Update("C3");
   EXPECT_NE(w.path<TextField>("mcResources.mcR3.tValue")->htmlText().find("FF0000"), std::string::npos) << "red";
-  EXPECT_EQ(label(w.startButton()), "acad_err_putty");
+  EXPECT_EQ(label(w.startButton()), english("acad_err_putty"));
   EXPECT_FALSE(w.startButton()->Enabled());
   EXPECT_EQ(text(w, "mcResources.mcTime.tValue"), GLOBAL::ToTime(86400, true)) << "the short form";
   click(w.startButton());

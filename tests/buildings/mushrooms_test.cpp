@@ -26,6 +26,7 @@
 #include "rendering/MAP.hpp"
 #include "rendering/RasterData.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -438,15 +439,11 @@ TEST_F(MushroomTest, TheShakeJittersOnlyThePicturesAndEndsWithThemAtTheOrigin) {
 }
 
 TEST_F(MushroomTest, TheWorkerTellsTheFindForThreeSecondsAndARadudSpotQueuesItsWindow) {
-  KEYS::languageFileJson() = Json{{"pop_mushroom_msg1", "Ooh, #v1# Radud!"},
-                                  {"pop_mushroom_msg2", "Tasty."},
-                                  {"pop_mushroom_msg3", "Smells odd."},
-                                  {"pop_mushroom_msg4", "Just a mushroom."},
-                                  {"pop_goldenmushroom_title", "A golden mushroom"},
-                                  {"pop_goldenmushroom_desc", "It was worth #v1# Radud."}};
+  test::useEnglish();
   GLOBAL::_render() = true;
   workers(1);
-  const std::set<std::string> plainLines = {"Tasty.", "Smells odd.", "Just a mushroom."};
+  const std::set<std::string> plainLines = {test::english("pop_mushroom_msg2"), test::english("pop_mushroom_msg3"),
+                                            test::english("pop_mushroom_msg4")};
   auto said = [] {
     const std::shared_ptr<WORKER>& figure = QUEUE::_stack().at(0).workermc;
     if (!figure || !figure->bubble()) return std::string("(nothing)");
@@ -483,7 +480,7 @@ TEST_F(MushroomTest, TheWorkerTellsTheFindForThreeSecondsAndARadudSpotQueuesItsW
     const auto& p = BASE::_pendingPurchase() ? BASE::_pendingPurchase() : BASE::state().saveInFlight.purchase;
     ASSERT_TRUE(p);
     const std::string amount = p->itemCode == "MUSHROOM1" ? "3" : "8";
-    EXPECT_EQ(line, "Ooh, " + amount + " Radud!");
+    EXPECT_EQ(line, test::english("pop_mushroom_msg1", {{"v1", amount}}));
     // The window is on screen at once, its picture asked for.
     auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
     EXPECT_EQ(POPUPS::QueueCount(), 0);
@@ -491,9 +488,9 @@ TEST_F(MushroomTest, TheWorkerTellsTheFindForThreeSecondsAndARadudSpotQueuesItsW
     ASSERT_TRUE(window);
     EXPECT_EQ(window->artName(), "popup_mushroomradud");
     auto title = window->child<TextField>("tTitle");
-    EXPECT_EQ(title->text(), "A golden mushroom");
+    EXPECT_EQ(title->text(), test::english("pop_goldenmushroom_title"));
     EXPECT_TRUE(title->getTextFormat(0, title->length()).bold.value_or(false));
-    EXPECT_EQ(window->child<TextField>("tMessage")->text(), "It was worth " + amount + " Radud.");
+    EXPECT_EQ(window->child<TextField>("tMessage")->text(), test::english("pop_goldenmushroom_desc", {{"v1", amount}}));
   }
 
   // Plain finds say each of their three lines.

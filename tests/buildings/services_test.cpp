@@ -23,6 +23,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
 #include "support/wait_limit.hpp"
@@ -41,8 +42,7 @@ class ServiceBuildingsTest : public UpgradeTest {
     UpgradeTest::SetUp();
     page = std::make_shared<RecordingPageBridge>();
     GLOBAL::setPageBridge(page);
-    KEYS::languageFileJson() = Json{{"pop_baitupgraded_body", "baiter at #v1#"},
-                                    {"pop_baitupgraded_streamtitle", "baiter story #v1#"}};
+    test::useEnglish();
     KEYS::_setup() = true;
   }
 
@@ -76,7 +76,7 @@ class ServiceBuildingsTest : public UpgradeTest {
       if (live == b) return true;
     return false;
   }
-  void brag(YardWindow& w, const Json& call) { test::pressBrag(w, *page, "btn_brag", call); }
+  void brag(YardWindow& w, const Json& call) { test::pressBrag(w, *page, test::english("btn_brag"), call); }
 
   std::shared_ptr<RecordingPageBridge> page;
 };
@@ -190,24 +190,24 @@ TEST_F(ServiceBuildingsTest, BuiltAndUpgradedWindowsPostTheirStories) {
       {19,
        {{"cB", 10}},
        built,
-       "<b>pop_baiterbuilt_title</b>",
-       "pop_baiterbuilt_body",
-       Json::array({"build-wmb", "pop_baiterbuilt_streamtitle", "pop_baiterbuilt_streambody",
+       "<b>" + test::english("pop_baiterbuilt_title") + "</b>",
+       test::english("pop_baiterbuilt_body"),
+       Json::array({"build-wmb", test::english("pop_baiterbuilt_streamtitle"), test::english("pop_baiterbuilt_streambody"),
                     "build-monsterbaiter.png"})},
       {19,
        {{"l", 2}},
        upgraded,
-       "<b>pop_baitupgraded_title</b>",
-       "baiter at 3",
-       Json::array(
-           {"upgrade-wmb-3", "baiter story 3", "pop_baitupgraded_streambody", "upgrade-monsterbaiter.png"})},
+       "<b>" + test::english("pop_baitupgraded_title") + "</b>",
+       test::english("pop_baitupgraded_body", {{"v1", "3"}}),
+       Json::array({"upgrade-wmb-3", test::english("pop_baitupgraded_streamtitle", {{"v1", "3"}}),
+                    test::english("pop_baitupgraded_streambody"), "upgrade-monsterbaiter.png"})},
       {10,
        {{"cB", 10}},
        built,
-       "<b>pop_planner_title</b>",
-       "pop_planner_body",
-       Json::array(
-           {"build-yardplanner", "pop_planner_streamtitle", "pop_planner_body", "build-yardplanner.png"})},
+       "<b>" + test::english("pop_planner_title") + "</b>",
+       test::english("pop_planner_body"),
+       Json::array({"build-yardplanner", test::english("pop_planner_streamtitle"), test::english("pop_planner_body"),
+                    "build-yardplanner.png"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -266,7 +266,7 @@ TEST_F(ServiceBuildingsTest, BaiterOnAnOutpostAnnouncesOnlyItsUpgrade) {
     EXPECT_EQ(MONSTERBAITER::_musk(), 0);
     const auto shown = windows();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->title, "<b>pop_baitupgraded_title</b>");
+    EXPECT_EQ(shown[0]->title, "<b>" + test::english("pop_baitupgraded_title") + "</b>");
   }
 }
 
@@ -296,10 +296,10 @@ TEST_F(ServiceBuildingsTest, PlannerOnAnOutpostIsNotAnnounced) {
 TEST_F(ServiceBuildingsTest, BaiterUpgradeTextBelowTheTopLevel) {
   BFOUNDATION& low = at(19, {{"l", 3}});
   low.Description();
-  EXPECT_EQ(low._upgradeDescription, "building_baiter_upgrade_desc");
+  EXPECT_EQ(low._upgradeDescription, test::english("building_baiter_upgrade_desc"));
   BFOUNDATION& top = at(19, {{"l", 7}}, 8);
   top.Description();
-  EXPECT_EQ(top._upgradeDescription, "bdg_fullyupgraded");
+  EXPECT_EQ(top._upgradeDescription, test::english("bdg_fullyupgraded"));
 }
 
 TEST_F(ServiceBuildingsTest, RadioSettingsOfTheLoginSurviveYardBuilds) {
@@ -438,7 +438,7 @@ class RadioTest : public ServiceBuildingsTest {
 TEST_F(ServiceBuildingsTest, RadioRecycleText) {
   BFOUNDATION& radio = at(113);
   radio.Description();
-  EXPECT_EQ(radio._recycleDescription, "radio_recycledesc");
+  EXPECT_EQ(radio._recycleDescription, test::english("radio_recycledesc"));
 }
 
 TEST_F(RadioTest, RecyclingTurnsTheNoticesOffAndUnlinksTheAccount) {
@@ -462,7 +462,7 @@ TEST_F(RadioTest, RecyclingTurnsTheNoticesOffAndUnlinksTheAccount) {
   EXPECT_EQ(stored(), sent);
   EXPECT_EQ(RADIO::_settings(), sent);
   EXPECT_FALSE(RADIO::_isSaving());
-  EXPECT_EQ(messages(), std::vector<std::string>{"radio_recycleConfirm"});
+  EXPECT_EQ(messages(), std::vector<std::string>{test::english("radio_recycleConfirm")});
 
   // The next login hands the stored settings back.
   test::RawReply info = test::rawHttp(server.port(), "POST", "/api/v1.0.7-beta/player/getinfo",
@@ -476,18 +476,18 @@ TEST_F(RadioTest, AnswersAndFailuresOfTheSettingsRequest) {
   struct Case {
     const char* name;
     std::function<void(RadioTest&)> arrange;
-    const char* message;
+    std::string message;
     bool logged;  // the error reply reaches the diagnostics
     bool stored;  // the server kept the settings
   };
   const std::vector<Case> cases = {
       // Without a login the server answers with an error: the notices stay as they were.
-      {"error reply", [](RadioTest&) { LOGIN::token() = ""; }, "radio_saveFail", true, false},
+      {"error reply", [](RadioTest&) { LOGIN::token() = ""; }, test::english("radio_saveFail"), true, false},
       {"not JSON", [](RadioTest& t) { t.server.inject("player/updateemail", {.garbage = true}); },
-       "radio_saveFail", false, false},
+       test::english("radio_saveFail"), false, false},
       // The server keeps the settings but the answer never arrives.
       {"dropped", [](RadioTest& t) { t.server.inject("player/updateemail", {.drop = true}); },
-       "radio_saveFail", false, true},
+       test::english("radio_saveFail"), false, true},
   };
   std::uint32_t id = 20;
   for (const Case& c : cases) {
@@ -522,7 +522,7 @@ TEST_F(RadioTest, StoppedServerStillRemovesTheRadio) {
   radio.RecycleC();
   settle();
   EXPECT_FALSE(registered(&radio));
-  EXPECT_EQ(messages(), std::vector<std::string>{"radio_saveFail"});
+  EXPECT_EQ(messages(), std::vector<std::string>{test::english("radio_saveFail")});
 }
 
 TEST(DevServerSettings, RefusesSettingsThatAreNotAnObject) {

@@ -11,6 +11,7 @@
 #include "player/Player.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 namespace {
@@ -164,16 +165,17 @@ TEST_F(Storage, TownHallReportsItsLevel) {
 }
 
 TEST_F(Storage, TownHallTexts) {
-  KEYS::languageFileJson() = Json{{"th_recycledesc", "cannot go"}, {"th_willunlockthe", "unlocks #v1#"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   BFOUNDATION& hall = at(14);
   hall.Description();
-  EXPECT_EQ(hall._recycleDescription, "cannot go");
-  EXPECT_NE(hall._upgradeDescription.find("unlocks"), std::string::npos);
+  EXPECT_EQ(hall._recycleDescription, test::english("th_recycledesc"));
+  const std::string unlocks = test::english("th_willunlockthe");
+  EXPECT_NE(hall._upgradeDescription.find(unlocks.substr(0, unlocks.find('#'))), std::string::npos) << hall._upgradeDescription;
   hall._lvl.Set(hall._buildingProps->levelCount());
   hall._upgradeDescription.clear();
   hall.Description();
-  EXPECT_EQ(hall._upgradeDescription.find("unlocks"), std::string::npos);
+  EXPECT_EQ(hall._upgradeDescription.find(unlocks.substr(0, unlocks.find('#'))), std::string::npos);
 }
 
 TEST_F(Storage, ResourceOutpostIncomeByCellLevel) {

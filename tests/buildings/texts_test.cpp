@@ -6,6 +6,7 @@
 #include "building_fixture.hpp"
 #include "catalogue/building_props.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -18,8 +19,7 @@ class TextsTest : public test::BuildingTest {
     BuildingTest::SetUp();
     // The names are language keys: the cost line shows their texts.
     GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#"};
-    KEYS::languageFileJson() =
-        Json{{"#r_twigs#", "Twigs"}, {"#r_pebbles#", "Pebbles"}, {"#r_putty#", "Putty"}, {"#r_goo#", "Goo"}};
+    test::useEnglish();
   }
   // A record with three levels whose prices and repair times are easy to read.
   static catalogue::BuildingProps smallRecord() {
@@ -49,8 +49,8 @@ TEST_F(TextsTest, TopLevelSaysFullyUpgradedAndLowerLevelsListTheNextPrice) {
     int level;
     std::string upgrade, costs;
   } cases[] = {
-      {3, KEYS::Get("bdg_fullyupgraded"), ""},
-      {4, KEYS::Get("bdg_fullyupgraded"), ""},
+      {3, test::english("bdg_fullyupgraded"), ""},
+      {4, test::english("bdg_fullyupgraded"), ""},
       // Only the parts above 0; red where the stock falls short (2000 > 1000, 30 > 10).
       {1, "",
        "<font color=\"#FF0000\">" + GLOBAL::FormatNumber(2000) + " Twigs</font> - " +

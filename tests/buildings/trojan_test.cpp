@@ -22,6 +22,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/SOUNDS.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
@@ -42,10 +43,7 @@ class TrojanTest : public test::BuildingTest {
     GLOBAL::setAttackingPlayer(GLOBAL::player());
     // The popup queue shows its windows on the top layer; closing one takes it off again.
     GLOBAL::_layerTop() = std::make_shared<Sprite>();
-    KEYS::languageFileJson() =
-        Json{{"ai_trojan_headline", "A gift"},        {"ai_trojan_letter", "Dear #v1#, enjoy."},
-             {"ai_trojan_sendback_btn", "Send back"}, {"ai_trojan_accept_btn", "Accept"},
-             {"ai_trojan_trap", "It's a trap"},       {"msg_dontpanic", "Don't panic"}};
+    test::useEnglish();
     KEYS::_setup() = true;
     LOGIN::_playerName() = "Wren";
   }
@@ -126,11 +124,11 @@ TEST_F(TrojanTest, TheLetterNamesThePlayerAndComesBackAfterClosingUnanswered) {
   auto letter = shownLetter();
   ASSERT_TRUE(letter);
   EXPECT_EQ(letter->kind, "popup_horse");
-  EXPECT_EQ(letter->title, "<b>A gift</b>");
-  EXPECT_EQ(letter->text, "Dear &lt;b&gt;Wren&lt;/b&gt;, enjoy.");
+  EXPECT_EQ(letter->title, "<b>" + test::english("ai_trojan_headline") + "</b>");
+  EXPECT_EQ(letter->text, test::english("ai_trojan_letter", {{"v1", "&lt;b&gt;Wren&lt;/b&gt;"}}));
   ASSERT_EQ(letter->buttons.size(), 2u);
-  EXPECT_EQ(letter->buttons[0].label, "Send back");
-  EXPECT_EQ(letter->buttons[1].label, "Accept");
+  EXPECT_EQ(letter->buttons[0].label, test::english("ai_trojan_sendback_btn"));
+  EXPECT_EQ(letter->buttons[1].label, test::english("ai_trojan_accept_btn"));
   h.Click();
   EXPECT_EQ(queued().size(), 1u) << "no second letter while one is on screen";
 
@@ -178,7 +176,7 @@ TEST_F(TrojanTest, EitherAnswerOpensTheHorseAndStartsTheRaidOnce) {
     EXPECT_TRUE(UI2::_showWarning());
     ASSERT_TRUE(UI2::_warning());
     // The raid start replaces the horse's own text.
-    EXPECT_EQ(UI2::_warning()->tText()->text(), "Don't panic");
+    EXPECT_EQ(UI2::_warning()->tText()->text(), test::english("msg_dontpanic"));
     EXPECT_EQ(UI2::_warning()->tText()->getTextFormat(0, 1).size.value_or(0), 28);
     EXPECT_TRUE(CUSTOMATTACKS::_started());
     EXPECT_FALSE(WMATTACK::_isAI());

@@ -5,6 +5,7 @@
 #include "platform/display/keycodes.hpp"
 #include "platform/display/stage.hpp"
 #include "shell/MESSAGE.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 
 namespace qf::test {
@@ -137,8 +138,7 @@ TEST_F(ChatInputTest, TheWorldRoomsFloodControl) {
 }
 
 TEST_F(ChatInputTest, IgnoringThroughTheBoxListingAndUnignoring) {
-  KEYS::languageFileJson() =
-      Json{{"chat_ignore", "Ignore"}, {"chat_ignore_confirm", "Sure?"}, {"btn_yes", "Yes"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   joinOwnRoom();
   RawPlayer& bo = rawPlayerIn(room);
@@ -149,7 +149,7 @@ TEST_F(ChatInputTest, IgnoringThroughTheBoxListingAndUnignoring) {
   panel().ignoreUser(bo.name, "[7] Bo <b>");
   const auto boxes = messageBoxTexts();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Ignore '[7] Bo <b>' (id: " + bo.name + ")\n\nSure?") << "the name shows as text";
+  EXPECT_EQ(boxes[0], test::english("chat_ignore") + " '[7] Bo <b>' (id: " + bo.name + ")\n\n" + test::english("chat_ignore_confirm")) << "the name shows as text";
   std::shared_ptr<MESSAGE> box;
   for (const auto& c : GLOBAL::_layerTop()->children())
     if (auto m = std::dynamic_pointer_cast<MESSAGE>(c)) box = m;
@@ -181,8 +181,7 @@ TEST_F(ChatInputTest, IgnoringThroughTheBoxListingAndUnignoring) {
 // The player rolls over another player's line, presses its ignore button, confirms, and lists
 // the ignored: a name with an apostrophe reads as itself everywhere, and the server keeps it so.
 TEST_F(ChatInputTest, ANameWithAnApostropheShowsAsItselfInTheIgnoreBoxAndTheList) {
-  KEYS::languageFileJson() =
-      Json{{"chat_ignore", "Ignore"}, {"chat_ignore_confirm", "Sure?"}, {"btn_yes", "Yes"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   auto stage = std::make_shared<Stage>(760, 670);
   GLOBAL::stage() = stage;
@@ -212,7 +211,7 @@ TEST_F(ChatInputTest, ANameWithAnApostropheShowsAsItselfInTheIgnoreBoxAndTheList
   stage->injectMouseUp(p.x, p.y);
   const auto boxes = messageBoxTexts();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Ignore '[7] D'Arcy & Co' (id: " + bo.name + ")\n\nSure?");
+  EXPECT_EQ(boxes[0], test::english("chat_ignore") + " '[7] D'Arcy & Co' (id: " + bo.name + ")\n\n" + test::english("chat_ignore_confirm"));
 
   std::shared_ptr<MESSAGE> box;
   for (const auto& c : GLOBAL::_layerTop()->children())

@@ -10,6 +10,7 @@
 #include "effects/LASERS.hpp"
 #include "rendering/SPRITES.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "siege/weapons/Jars.hpp"
 
 namespace qf {
@@ -118,19 +119,19 @@ TEST_F(TeslaTest, ATeslaFallingToNoHealthMidBurstDischarges) {
 }
 
 TEST_F(TeslaTest, TheWindowListsTheRangeDamageAndBoltsTheNextLevelRaises) {
-  KEYS::languageFileJson() = value::Json{{"building_rangeincrease", "range #v1# to #v2#"},
-                                         {"building_dpsincrease", "damage #v1# to #v2#"},
-                                         {"building_sfpcincrease", "bolts #v1# to #v2#"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   BUILDING25& t = tesla();
   t.Description();
   const auto& rows = *t._buildingProps->stats;
   const auto whole = [](const std::optional<double>& v) { return std::to_string(static_cast<int>(v.value_or(0))); };
   std::string expected;
-  if (rows[1].range > rows[0].range) expected += "range " + whole(rows[0].range) + " to " + whole(rows[1].range) + "<br>";
-  if (rows[1].damage > rows[0].damage)
-    expected += "damage " + whole(rows[0].damage) + " to " + whole(rows[1].damage) + "<br>";
-  if (rows[1].rate > rows[0].rate) expected += "bolts " + whole(rows[0].rate) + " to " + whole(rows[1].rate) + "<br>";
+  const auto line = [&](const char* key, const std::optional<double>& from, const std::optional<double>& to) {
+    return test::english(key, {{"v1", whole(from)}, {"v2", whole(to)}}) + "<br>";
+  };
+  if (rows[1].range > rows[0].range) expected += line("building_rangeincrease", rows[0].range, rows[1].range);
+  if (rows[1].damage > rows[0].damage) expected += line("building_dpsincrease", rows[0].damage, rows[1].damage);
+  if (rows[1].rate > rows[0].rate) expected += line("building_sfpcincrease", rows[0].rate, rows[1].rate);
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(t._upgradeDescription, expected);
 }

@@ -15,6 +15,7 @@
 #include "rendering/SPRITES.hpp"
 #include "siege/weapons/Jars.hpp"
 #include "siege/weapons/Vacuum.hpp"
+#include "support/english.hpp"
 #include "tower_fixture.hpp"
 
 namespace qf {
@@ -175,22 +176,18 @@ TEST_F(QuakeTowerTest, ASaveDuringTheShakeStoresTheRestPosition) {
 TEST_F(QuakeTowerTest, BuildingOrUpgradingItAtHomeBragsWithItsOwnStory) {
   auto page = std::make_shared<RecordingPageBridge>();
   GLOBAL::setPageBridge(page);
-  KEYS::languageFileJson() = value::Json::object();
+  test::useEnglish();
   KEYS::_setup() = true;
   struct Case {
     const char* what;
     const char* mode;
     std::uint32_t yard;
     bool upgrade;
-    value::Json story;  // none: no window
+    const char* story;  // the feed's title and body keys' stem; none: no window
   };
   const Case cases[] = {
-      {"built at home", "build", EnumYardType::MAIN_YARD, false,
-       value::Json::array({"build-#bi_quaketower#", "build_quaketower_streamtitle", "build_quaketower_streambody",
-                           "quests/quake_tower.png"})},
-      {"upgraded at home", "build", EnumYardType::MAIN_YARD, true,
-       value::Json::array({"build-#bi_quaketower#", "upgrade_quaketower_streamtitle", "upgrade_quaketower_streambody",
-                           "quests/quake_tower.png"})},
+      {"built at home", "build", EnumYardType::MAIN_YARD, false, "build_quaketower"},
+      {"upgraded at home", "build", EnumYardType::MAIN_YARD, true, "upgrade_quaketower"},
       {"upgraded in the realm's yard", "build", EnumYardType::ASHDEEP_YARD, true, nullptr},
       {"upgraded while attacked", "attack", EnumYardType::MAIN_YARD, true, nullptr},
   };
@@ -207,10 +204,16 @@ TEST_F(QuakeTowerTest, BuildingOrUpgradingItAtHomeBragsWithItsOwnStory) {
     std::vector<std::shared_ptr<YardWindow>> shown;
     for (const auto& d : test::popupWindows())
       if (auto w = std::dynamic_pointer_cast<YardWindow>(d)) shown.push_back(w);
-    ASSERT_EQ(shown.size(), c.story.is_null() ? 0u : 1u);
-    if (c.story.is_null()) continue;
-    EXPECT_EQ(shown[0]->title, "<b>pop_tupgraded_title</b>");
-    test::pressBrag(*shown[0], *page, "btn_brag", value::Json::array({"sendFeed", c.story}));
+    ASSERT_EQ(shown.size(), c.story ? 1u : 0u);
+    if (!c.story) continue;
+    const std::string level = std::to_string(t._lvl.Get());
+    EXPECT_EQ(shown[0]->title, "<b>" + test::english("pop_tupgraded_title", {{"v1", "Quake Tower"}, {"v2", level}}) + "</b>");
+    const std::string stem = c.story;
+    test::pressBrag(*shown[0], *page, test::english("btn_brag"),
+                    value::Json::array({"sendFeed", value::Json::array({"build-#bi_quaketower#",
+                                                                        test::english(stem + "_streamtitle", {{"v1", level}}),
+                                                                        test::english(stem + "_streambody"),
+                                                                        "quests/quake_tower.png"})}));
   }
 }
 

@@ -19,6 +19,7 @@
 #include "rendering/SpriteSheetAnimation.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "siege/weapons/Jars.hpp"
 #include "tower_fixture.hpp"
@@ -418,17 +419,20 @@ TEST_F(TowerCombatTest, HoveringShowsTheRangeEllipseInBuildModeOnly) {
 }
 
 TEST_F(TowerCombatTest, TheWindowListsWhatTheNextLevelImproves) {
-  KEYS::languageFileJson() = value::Json{{"bdg_tower_rangeupgrade", "range #v1# to #v2#"},
-                                         {"bdg_tower_damageupgrade", "dps #v1# to #v2#"},
-                                         {"bdg_tower_explosionupgrade", "splash #v1# to #v2#"},
-                                         {"bdg_fullyupgraded", "fully upgraded"}};
+  test::useEnglish();
   KEYS::_setup() = true;
   BTOWER& cannon = towerOfType(20, 1);
   cannon.Description();
-  EXPECT_EQ(cannon._upgradeDescription, "range 160 to 170<br>dps 20 to 40<br>splash 30 to 35<br>");
+  const auto line = [](const char* key, const char* from, const char* to) {
+    return test::english(key, {{"v1", from}, {"v2", to}}) + "<br>";
+  };
+  EXPECT_EQ(cannon._upgradeDescription, line("bdg_tower_rangeupgrade", "160", "170") +
+                                            line("bdg_tower_damageupgrade", "20", "40") +
+                                            line("bdg_tower_explosionupgrade", "30", "35"));
   BTOWER& sniper = towerOfType(21, 1);  // damage 100 to 210 at rate 80: 50 to 105 a second
   sniper.Description();
-  EXPECT_EQ(sniper._upgradeDescription, "range 300 to 308<br>dps 50 to 105<br>");
+  EXPECT_EQ(sniper._upgradeDescription,
+            line("bdg_tower_rangeupgrade", "300", "308") + line("bdg_tower_damageupgrade", "50", "105"));
   BTOWER& top = towerOfType(20, 10);
   top.Description();
   EXPECT_EQ(top._upgradeDescription, "");
@@ -437,7 +441,7 @@ TEST_F(TowerCombatTest, TheWindowListsWhatTheNextLevelImproves) {
 TEST_F(TowerCombatTest, AnUpgradeInBuildModeBragsUnlessTheTowerBelongsToTheRealm) {
   auto page = std::make_shared<RecordingPageBridge>();
   GLOBAL::setPageBridge(page);
-  KEYS::languageFileJson() = value::Json::object();
+  test::useEnglish();
   KEYS::_setup() = true;
   struct Case {
     const char* what;
@@ -462,10 +466,13 @@ TEST_F(TowerCombatTest, AnUpgradeInBuildModeBragsUnlessTheTowerBelongsToTheRealm
       if (auto w = std::dynamic_pointer_cast<YardWindow>(d)) shown.push_back(w);
     ASSERT_EQ(shown.size(), c.brags ? 1u : 0u);
     if (!c.brags) continue;
-    EXPECT_EQ(shown[0]->title, "<b>pop_tupgraded_title</b>");
-    test::pressBrag(*shown[0], *page, "btn_brag",
-                    value::Json::array({"sendFeed", value::Json::array({"build-#b_snipertower#", "pop_tupgraded_streamtitle",
-                                                                        "pop_tupgraded_streambody", "build-sniper.png"})}));
+    EXPECT_EQ(shown[0]->title, "<b>" + test::english("pop_tupgraded_title", {{"v1", "Sniper Tower"}, {"v2", "2"}}) + "</b>");
+    test::pressBrag(*shown[0], *page, test::english("btn_brag"),
+                    value::Json::array({"sendFeed", value::Json::array({"build-#b_snipertower#",
+                                                                        test::english("pop_tupgraded_streamtitle",
+                                                                                      {{"v1", "2"}, {"v2", "Sniper Tower"}}),
+                                                                        test::english("pop_tupgraded_streambody"),
+                                                                        "build-sniper.png"})}));
   }
 }
 

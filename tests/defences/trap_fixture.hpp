@@ -27,12 +27,6 @@ class TrapTest : public OpenYardTest {
     GLOBAL::setMode("attack");
     GLOBAL::_loadmode() = "attack";
     Targeting::init();
-    value::Json& texts = KEYS::languageFileJson();
-    texts["#b_boobytrap#"] = "Booby Trap";
-    texts["#b_heavytrap#"] = "Heavy Trap";
-    texts["attack_log_trapkilled"] = "#v1# killed #v2#";
-    texts["attack_log_trapdamagedkilled"] = "#v1# hit #v2#, killed #v3#";
-    texts["attack_log_trapdamaged"] = "#v1# hit #v2#";
   }
   void TearDown() override {
     monsters.clear();

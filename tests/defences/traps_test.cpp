@@ -9,6 +9,7 @@
 
 #include "monsters/components/modifiers/PropertyModifiers.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
+#include "support/english.hpp"
 #include "trap_fixture.hpp"
 
 namespace qf {
@@ -36,7 +37,7 @@ TEST_F(Traps, ABlastHurtsByDistanceFromTheFullDamageAtTheCentre) {
   EXPECT_EQ(outside.health(), 100000);
   EXPECT_TRUE(t._fired);
   EXPECT_EQ(t.health(), 0);
-  EXPECT_EQ(logOf("trap" + std::to_string(t._id)), "<font color=\"#FF0000\">Booby Trap hit 3</font>");
+  EXPECT_EQ(logOf("trap" + std::to_string(t._id)), "<font color=\"#FF0000\">" + test::english("attack_log_trapdamaged", {{"v1", "Booby Trap"}, {"v2", "3"}}) + "</font>");
 }
 
 TEST_F(Traps, AMonsterIsFoundStrictlyInsideTheTriggerRadius) {
@@ -84,9 +85,9 @@ TEST_F(Traps, TheLogLineTellsTheHitsAndTheKills) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {{500, 800}, "Booby Trap killed 2"},
-      {{500, 100000}, "Booby Trap hit 2, killed 1"},
-      {{100000}, "Booby Trap hit 1"},
+      {{500, 800}, test::english("attack_log_trapkilled", {{"v1", "Booby Trap"}, {"v2", "2"}})},
+      {{500, 100000}, test::english("attack_log_trapdamagedkilled", {{"v1", "Booby Trap"}, {"v2", "2"}, {"v3", "1"}})},
+      {{100000}, test::english("attack_log_trapdamaged", {{"v1", "Booby Trap"}, {"v2", "1"}})},
   };
   double x = 0;
   for (const Case& c : cases) {
@@ -151,7 +152,7 @@ TEST_F(Traps, FliersNeverSetOffATrapButAHeavyBlastHurtsThemAtHalf) {
   EXPECT_EQ(100000 - farWalker.health(), 6667);  // 10000 x 60 / 90, whole
   EXPECT_EQ(100000 - farFlier.health(), 3333);   // half of that
   EXPECT_EQ(overBooby.health(), 100000);
-  EXPECT_EQ(logOf("htrap" + std::to_string(heavy._id)), "<font color=\"#FF0000\">Heavy Trap hit 4</font>");
+  EXPECT_EQ(logOf("htrap" + std::to_string(heavy._id)), "<font color=\"#FF0000\">" + test::english("attack_log_trapdamaged", {{"v1", "Heavy Trap"}, {"v2", "4"}}) + "</font>");
 }
 
 TEST_F(Traps, InAnAttackASpentTrapStaysHiddenNeverActsAgainAndLeavesTheSave) {

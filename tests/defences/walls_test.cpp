@@ -10,6 +10,7 @@
 #include "pathing/pathing_fixture.hpp"
 #include "progression/ACHIEVEMENTS.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -55,22 +56,27 @@ TEST_F(Walls, AWoodenBlockAddsItsLevelsCostWhenLoadedAndTwoHundredWhenPlacedNew)
 }
 
 TEST_F(Walls, TheUpgradeTextTellsTheHealthGainedUntilTheLastLevel) {
-  KEYS::languageFileJson() = value::Json{{"building_wall_upgrade", "#v1#|#v2#|#v3#"}};
+  test::useEnglish();
   KEYS::_setup() = true;
+  const auto raise = [](const char* from, const char* to, const char* percent) {
+    return test::english("building_wall_upgrade", {{"v1", from}, {"v2", to}, {"v3", percent}});
+  };
   struct Case {
     int type, level;
     std::string text;  // "" for none of the wall's own
   };
   const std::vector<Case> cases = {
-      {17, 1, "1,000|2,300|130"},  {17, 2, "2,300|5,750|150"}, {17, 3, "5,750|18,000|213"},
-      {17, 4, "18,000|27,000|50"}, {17, 5, ""},                {18, 1, ""},
+      {17, 1, raise("1,000", "2,300", "130")},  {17, 2, raise("2,300", "5,750", "150")},
+      {17, 3, raise("5,750", "18,000", "213")}, {17, 4, raise("18,000", "27,000", "50")},
+      {17, 5, ""},                              {18, 1, ""},
   };
   double x = -600;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " level " + std::to_string(c.level));
     BFOUNDATION& wall = place(c.type, x, 0, c.level);
     if (c.text.empty())
-      EXPECT_EQ(wall._upgradeDescription.find('|'), std::string::npos) << wall._upgradeDescription;
+      EXPECT_EQ(wall._upgradeDescription.find(test::english("building_wall_upgrade").substr(0, 20)), std::string::npos)
+          << wall._upgradeDescription;
     else
       EXPECT_EQ(wall._upgradeDescription, c.text);
     x += 100;

@@ -12,6 +12,7 @@
 #include "replayableEvents/event_fixture.hpp"
 #include "rewarding/RewardHandler.hpp"
 #include "rewarding/rewards/ChampionRewards.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "yard/BASE.hpp"
 
@@ -33,9 +34,6 @@ class DuvadodTest : public test::EventTest {
     BASE::yardType() = EnumYardType::MAIN_YARD;
     GLOBAL::_sessionCount() = 5;
     usePage(Json{{"gamestatsb", 1}});
-    for (const auto& [k, v] : {std::pair{"mm_infobar_progressbar", "Goal 1: "}, {"mm_infobar_progressbar2", "Goal 2: "},
-                               {"mm_infobar_progressbar3", "Goal 3: "}, {"btn_info", "Info"}})
-      KEYS::languageFileJson()[k] = v;
   }
   // A yard load's Duvadod step, with the score the server sent (none: no member).
   static void load(std::optional<double> score) {
@@ -72,7 +70,7 @@ TEST_F(DuvadodTest, TheSecondGoalAtTheStartOpensItsPageOnceThenTheNextGoalsPage)
   load(94500000);
   EXPECT_EQ(DuvadodEdovavu::stage(), 4u);
   ASSERT_TRUE(DuvadodEdovavu::infoBar());
-  EXPECT_EQ(barProgress(), "Goal 3: 0 %");
+  EXPECT_EQ(barProgress(), test::english("mm_infobar_progressbar3") + "0 %");
   EXPECT_EQ(DuvadodEdovavu::infoBar()->iconPath(), "specialevent/duvadodedovavu/mm_infoicon_3.v3.png");
   ASSERT_NE(vavevi(), nullptr);
   EXPECT_EQ(vavevi()->value(), 2);
@@ -92,13 +90,15 @@ TEST_F(DuvadodTest, TheBarCountsTowardsEachGoal) {
   struct Case {
     double score;
     std::uint32_t stage;
-    const char* text;
+    std::string text;
     double width;
   };
   GLOBAL::t() = kStart + 60;
   // Rising scores: a load never takes one below the saved score.
-  for (const Case& c : {Case{21000000, 2, "Goal 1: 50 %", 50}, Case{41999999, 2, "Goal 1: 99 %", 100.0 / 42000000 * 41999999},
-                        Case{68250000, 3, "Goal 2: 50 %", 50}, Case{200000000, 4, "Goal 3: 100 %", 100}}) {
+  const std::string goal1 = test::english("mm_infobar_progressbar"), goal2 = test::english("mm_infobar_progressbar2"),
+                    goal3 = test::english("mm_infobar_progressbar3");
+  for (const Case& c : {Case{21000000, 2, goal1 + "50 %", 50}, Case{41999999, 2, goal1 + "99 %", 100.0 / 42000000 * 41999999},
+                        Case{68250000, 3, goal2 + "50 %", 50}, Case{200000000, 4, goal3 + "100 %", 100}}) {
     SCOPED_TRACE(c.score);
     load(c.score);
     EXPECT_EQ(DuvadodEdovavu::stage(), c.stage);
@@ -197,22 +197,20 @@ TEST_F(DuvadodTest, TheBarStopsWithTheBottomMenuAndSitsAtTheScreensBottomLeft) {
 }
 
 TEST_F(DuvadodTest, TheFirstGoalsPageBragsAndClosesItsWindow) {
-  KEYS::languageFileJson()["mm_goal1_completed1"] = "Build a champion cage";
-  KEYS::languageFileJson()["btn_brag"] = "Brag";
-  KEYS::languageFileJson()["mm_vaveviunlocked_streamtitle"] = "Vavevi unlocked";
   GLOBAL::t() = kStart + 60;
   load(42000000);
   ASSERT_EQ(pagesQueued(), std::vector<std::uint32_t>{5});
   auto window = std::dynamic_pointer_cast<DuvadodEdovavuPopup>(POPUPS::currentWindow());
   ASSERT_TRUE(window);
-  EXPECT_EQ(window->child<TextField>("tCopy")->text(), "Build a champion cage") << "no cage in the yard";
+  EXPECT_EQ(window->child<TextField>("tCopy")->text(), test::english("mm_goal1_completed1")) << "no cage in the yard";
   EXPECT_FALSE(window->child<DisplayObject>("bAction2")->visible());
   auto brag = window->child<Button>("bAction");
-  EXPECT_EQ(brag->child<TextField>("tLabel")->text(), "Brag");
+  EXPECT_EQ(brag->child<TextField>("tLabel")->text(), test::english("btn_brag"));
   brag->dispatchEvent(Event(events::kClick));
   const std::vector<Json> feeds = pageCalls("sendFeed");
   ASSERT_EQ(feeds.size(), 1u);
-  EXPECT_EQ(feeds[0], Json::array({"mm_g1_complete", "Vavevi unlocked", "Duvadod Edovavu's first goal is reached and Vavevi joins the champions of Quillfen.", "G4_P1-90.png"}));
+  EXPECT_EQ(feeds[0], Json::array({"mm_g1_complete", test::english("mm_vaveviunlocked_streamtitle"),
+                                    test::english("mm_vaveviunlocked_streambody"), "G4_P1-90.png"}));
   EXPECT_NE(POPUPS::currentWindow(), window) << "closed after posting";
 }
 

@@ -10,6 +10,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "replayableEvents/event_fixture.hpp"
 #include "shell/events/AttackEvent.hpp"
+#include "support/english.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -26,10 +27,6 @@ class KOTHHandlerTest : public test::EventTest {
     GLOBAL::setMode("build");
     BASE::yardType() = EnumYardType::MAIN_YARD;
     usePage(flags());
-    // Each window's title is its message's keyword.
-    for (const char* k : {"kothquota1_havevodudaz", "kothquota1_novodudaz", "kothquota2", "kothendkeep", "kothendwin",
-                          "vodudazwin", "kothendlosevodudaz", "kothendlose", "vodudazrisk"})
-      KEYS::languageFileJson()[std::string("fp_") + k + "_title"] = k;
   }
   static Json flags() {
     return Json{{"gamestatsb", 1}, {"vodudaz", 1}, {"vodudaz_award_threshold", kTier1},
@@ -103,7 +100,9 @@ TEST_F(KOTHHandlerTest, ThePeriodRecordBringsUpItsWindowsInOrder) {
     GLOBAL::StatSet(KOTHHandler::_LAST_LOOT_SCORE_LABEL, c.lastScore, false);
     GLOBAL::StatSet(KOTHHandler::_LAST_TIER_LABEL, c.lastTier, false);
     koth().initialize(c.record);
-    EXPECT_EQ(frontPageTitles(), c.windows);
+    std::vector<std::string> titles;  // the English titles of the messages' keywords
+    for (const std::string& k : c.windows) titles.push_back(test::english("fp_" + k + "_title"));
+    EXPECT_EQ(frontPageTitles(), titles);
   }
 }
 
@@ -172,9 +171,6 @@ TEST_F(KOTHHandlerTest, ABandOfNoWidthIsMetOrNot) {
 }
 
 TEST_F(KOTHHandlerTest, ThePromotionsFollowTheMapsGeneration) {
-  for (const char* k : {"fp_event_kothpromo2_desc", "fp_event_kothpromo2mr1_desc", "fp_event_kothstart_desc",
-                        "fp_event_kothstartmr1_desc", "btn_rsvp", "btn_openmap"})
-    KEYS::languageFileJson()[k] = k;
   struct Case {
     int generation;
     std::string body, button;
@@ -184,14 +180,14 @@ TEST_F(KOTHHandlerTest, ThePromotionsFollowTheMapsGeneration) {
     MapRoomManager::instance().setMapRoomVersion(c.generation);
     KOTHPromoMessage2 promo;
     EXPECT_EQ(promo.name, "fp_event_kothpromo2_title");
-    EXPECT_EQ(promo.body, c.body);
-    EXPECT_EQ(promo._buttonCopy, c.button) << "no map room on the first map: no button";
+    EXPECT_EQ(promo.body, test::english(c.body));
+    EXPECT_EQ(promo._buttonCopy, c.button.empty() ? "" : test::english(c.button)) << "no map room on the first map: no button";
     EXPECT_EQ(promo.imageURL, "popups/front_page/fp_event_kothpromo3.jpg");
   }
   MapRoomManager::instance().setMapRoomVersion(2);
   KOTHStartMessage start;
-  EXPECT_EQ(start.body, "fp_event_kothstart_desc");
-  EXPECT_EQ(start._buttonCopy, "btn_openmap");
+  EXPECT_EQ(start.body, test::english("fp_event_kothstart_desc"));
+  EXPECT_EQ(start._buttonCopy, test::english("btn_openmap"));
   EXPECT_EQ(start.imageURL, "popups/front_page/fp_event_kothstart.v2.jpg");
 }
 

@@ -38,6 +38,13 @@ TEST(EnglishKeys, EveryBuiltKeyBelongsToAListedFamily) {
                   << " builds keys that no family of tests/support/asked_keys.cpp lists";
 }
 
+// A family reads its ids from the table of the code that builds the keys; a table rewritten
+// past the family's reading would leave it covering nothing.
+TEST(EnglishKeys, EveryFamilyFindsItsIds) {
+  for (const std::string& file : askedKeys().emptyFamilies)
+    ADD_FAILURE() << "the family built in " << file << " found no ids in its table";
+}
+
 TEST(EnglishKeys, TextsNothingAsksForAreListed) {
   const std::set<std::string> asked = askedKeys().all();
   std::ostringstream unused;
@@ -96,6 +103,17 @@ TEST(EnglishKeys, TheScanFindsKeysWhereverTheCodeAsksForThem) {
       {"acad_tut_4", true, "a guide page"},
       {"mi_Grokus_stream", true, "a creature's feed in the data table"},
       {"#m_pokey#", true, "a creature's name in the data table"},
+      {"msg_sworks_cantrecycle2", true, "a siege building's refusal, built from the action asked about"},
+      {"popup_prefab_col3", true, "a numbered column of the kits window"},
+      {"mm_pop_neitherclose4", true, "an announcement page's form and number"},
+      {"prize_description_vavevi_ability_1", true, "an event prize's description from its id"},
+      {"str_code_hod2i_streambody", true, "a store item's purchase feed from its code"},
+      {"tod_title2", true, "a store item that titles its purchase with a key of its own"},
+      {"lab_projectxdesc_u", true, "a lab powerup's text from its row's stem"},
+      {"pop_cavernwin7_streamtitle", true, "a descent brag at a brag level"},
+      {"cavern_pop3", true, "a gate stage"},
+      {"fp_townhall10_title", true, "a front page keyword message"},
+      {"fp_rarazadodozpop2_upgrade", true, "a promo's second-map form"},
       {"pop_", false, "a part of a built key"},
       {"emerge_mondesc_", false, "a part of a built key"},
       {"label_txt", false, "the name of a text field"},

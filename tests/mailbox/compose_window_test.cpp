@@ -7,6 +7,7 @@
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/ScrollSet.hpp"
 
@@ -85,10 +86,10 @@ TEST_F(ComposeWindowTest, ARefusedSendSaysSoAndCanBeSentAgainAndASuccessCloses) 
     std::int64_t to;
     std::string type;
     bool sent;
-    const char* status;
+    std::string status;
   } cases[] = {
-      {"to oneself", me.id, "message", false, "[mail_messagefailed]"},
-      {"an invitation without a yard", bob.id, "migraterequest", false, "[mailbox_invitepending]"},
+      {"to oneself", me.id, "message", false, test::english("mail_messagefailed")},
+      {"an invitation without a yard", bob.id, "migraterequest", false, test::english("mailbox_invitepending")},
       {"a truce request without a share handler", bob.id, "trucerequest", true, ""},
       {"a message", bob.id, "message", true, ""},
   };
@@ -155,7 +156,7 @@ TEST_F(ComposeWindowTest, NamesTakeALastInitialOnlyPastTwoLettersAndPicturesPast
     FriendPickerItem item(who);
     EXPECT_EQ(item.toString(), c.shown);
     EXPECT_EQ(item.mc->child<TextField>("name_txt")->text(), c.shown);
-    EXPECT_EQ(item.mc->child<TextField>("userid_txt")->text(), "id " + std::to_string(id));
+    EXPECT_EQ(item.mc->child<TextField>("userid_txt")->text(), test::english("label_userid", {{"v1", std::to_string(id)}}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "mailbox/Thread.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/ScrollSet.hpp"
 
@@ -72,7 +73,7 @@ TEST_F(InboxTest, TimeTextsTakeTheLargestUnitAndItsPlural) {
     EXPECT_EQ(InboxMessage::timeDistance(static_cast<std::int32_t>(c.ago)), std::make_pair(c.count, std::string(c.key)))
         << c.ago;
     EXPECT_EQ(InboxMessage::getTimeDistanceString(static_cast<double>(kNow - c.ago)),
-              std::to_string(c.count) + " [" + c.key + "] ago");
+              test::english("mail_time_ago", {{"v1", std::to_string(c.count)}, {"v2", test::english(c.key)}}));
   }
 }
 
@@ -188,8 +189,8 @@ TEST_F(InboxTest, ANewThreadArrivesAtTheNextRefreshAndTurnsTheSortBackToDate) {
   refresh();
   EXPECT_EQ(inbox->shownRows().size(), 3u);
   EXPECT_EQ(inbox->currentSort, "subject") << "no thread arrived";
-  EXPECT_EQ(text(*rowOfApple, "replies_txt"), "1 replies");
-  EXPECT_EQ(text(*rowOfApple, "sent_txt"), std::to_string(GLOBAL::Timestamp() - kNow) + " [mail_time_seconds] ago");
+  EXPECT_EQ(text(*rowOfApple, "replies_txt"), test::english("mail_numreplies", {{"v1", "1"}}));
+  EXPECT_EQ(text(*rowOfApple, "sent_txt"), test::english("mail_time_ago", {{"v1", std::to_string(GLOBAL::Timestamp() - kNow)}, {"v2", test::english("mail_time_seconds")}}));
 }
 
 TEST_F(InboxTest, AComposedMessageTopsTheListAtOnceAndMergesAtTheRefresh) {
@@ -218,8 +219,8 @@ TEST_F(InboxTest, AComposedMessageTopsTheListAtOnceAndMergesAtTheRefresh) {
   const auto mine = inbox->shownRows()[0];
   EXPECT_EQ(mine->data->userid, static_cast<double>(me.id));
   EXPECT_EQ(text(*mine, "sender_txt"), "Bob") << "the receiver's name";
-  EXPECT_EQ(text(*mine, "userid_txt"), "id " + std::to_string(me.id)) << "the starter's id";
-  EXPECT_EQ(text(*mine, "replies_txt"), "0 replies");
+  EXPECT_EQ(text(*mine, "userid_txt"), test::english("label_userid", {{"v1", std::to_string(me.id)}})) << "the starter's id";
+  EXPECT_EQ(text(*mine, "replies_txt"), test::english("mail_numreplies", {{"v1", "0"}}));
   refresh();
   EXPECT_EQ(subjects(*inbox), (std::vector<std::string>{"Mine", "Older"})) << "merged by thread id";
   EXPECT_EQ(mine->data->messagecount, 1);
@@ -270,11 +271,11 @@ TEST_F(InboxTest, RowsShowWhoWroteWithTheirInitialAndTruceStateAndOthersTextsAsW
   const auto& truce = *inbox->shownRows()[0];
   const auto& loud = *inbox->shownRows()[1];
   EXPECT_EQ(truce.mc->child<Clip>("bg_mc")->currentLabel(), "blue");
-  EXPECT_EQ(text(truce, "subjectType_txt"), "[inbox_trucerequested]");
+  EXPECT_EQ(text(truce, "subjectType_txt"), test::english("inbox_trucerequested"));
   EXPECT_EQ(loud.mc->child<Clip>("bg_mc")->currentLabel(), "white");
   EXPECT_EQ(text(loud, "subject_txt"), "<b>Free</b> & <font color=\"#FF0000\">gold</font>");
   EXPECT_EQ(text(loud, "sender_txt"), "<i>Mal</i> O.") << "a two-letter last name gives its initial here";
-  EXPECT_EQ(text(loud, "sent_txt"), "2 [mail_time_minutes] ago");
+  EXPECT_EQ(text(loud, "sent_txt"), test::english("mail_time_ago", {{"v1", "2"}, {"v2", test::english("mail_time_minutes")}}));
   EXPECT_TRUE(loud.mc->child<DisplayObject>("dot_mc")->visible());
   EXPECT_EQ(loud.unread, 1);
   // An answered truce turns the row green.

@@ -16,6 +16,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/http_wait.hpp"
 #include "yard/BASE.hpp"
@@ -32,21 +33,7 @@ class MailTest : public YardTest {
     GLOBAL::_apiURL() = server.apiUrl();
     stage = stageWithRoot();
     BASE::Cleanup();  // the screen layers
-    Json texts = Json::object();
-    for (const char* key : {"mail_title", "btn_compose", "mail_nomessages", "mail_open_btn", "mail_new_to",
-                            "mail_new_subject", "mail_new_message", "btn_send", "mail_messagefailed",
-                            "mailbox_invitepending", "inbox_trucerequested", "inbox_trucerejected",
-                            "inbox_truceaccepted", "fswarning", "mail_time_second", "mail_time_seconds",
-                            "mail_time_minute", "mail_time_minutes", "mail_time_hour", "mail_time_hours",
-                            "mail_time_day", "mail_time_days", "mail_time_week", "mail_time_weeks",
-                            "mail_time_month", "mail_time_months", "mail_from", "mail_subject", "mail_date",
-                            "mail_unread"})
-      texts[key] = std::string("[") + key + "]";
-    texts["label_userid"] = "id #v1#";
-    texts["mail_numreplies"] = "#v1# replies";
-    texts["mail_time_ago"] = "#v1# #v2# ago";
-    texts["contact_tostring"] = "#v1#, #v2# (#v3#)";
-    KEYS::languageFileJson() = texts;
+    useEnglish();
     me = server.addPlayer("Mara");
     LOGIN::token() = me.token;
     LOGIN::_playerID() = me.id;

@@ -6,6 +6,7 @@
 #include "mailbox/model/Contact.hpp"
 #include "mailbox/model/MailRequests.hpp"
 #include "mailbox/model/ThreadData.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(MailModelTest, AListedIdIsKeptOnceAndTheBuiltInsAreFoundOnlyWithTheFlag) 
   ASSERT_EQ(Contact::contacts().size(), 1u);
   EXPECT_EQ(again.firstname, "Other") << "the caller still holds its own";
   EXPECT_EQ(Contact::contactWithUserId(5)->firstname, "Ann");
-  EXPECT_EQ(Contact::contactWithUserId(5)->toString(), "Lee, Ann (5)");
+  EXPECT_EQ(Contact::contactWithUserId(5)->toString(), test::english("contact_tostring", {{"v1", "Lee"}, {"v2", "Ann"}, {"v3", "5"}}));
 
   // Every opening makes the two built-ins again; they are registered once.
   for (int opening = 0; opening < 3; ++opening) Contact::addBuiltIns();

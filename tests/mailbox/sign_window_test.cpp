@@ -14,6 +14,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "yard/UPDATES.hpp"
 
@@ -28,9 +29,6 @@ class SignWindowTest : public test::MailTest {
  protected:
   void SetUp() override {
     MailTest::SetUp();
-    Json texts = KEYS::languageFileJson();
-    texts["btn_save"] = "[btn_save]";
-    KEYS::languageFileJson() = texts;
     LOGIN::_playerName() = "Mara";
     GLOBAL::SetBuildingProps();
     GLOBAL::_friendCount() = 1;
@@ -135,7 +133,7 @@ TEST_F(SignWindowTest, PlacingOpensOneWindowForTheOwnerAndChargesEverySignToTheV
   EXPECT_EQ(window()->_mode, "create");
   EXPECT_EQ(window()->_sign, sign);
   EXPECT_EQ(window()->_senderid, me.id);
-  EXPECT_EQ(window()->sendBtn->label(), "[btn_send]");
+  EXPECT_EQ(window()->sendBtn->label(), test::english("btn_send"));
   EXPECT_EQ(window()->parent(), GLOBAL::_layerWindows().get());
   EXPECT_EQ(GLOBAL::_blockerList().size(), 1u);
   // The recipient is the yard's owner and cannot be changed.
@@ -258,7 +256,7 @@ TEST_F(SignWindowTest, TheSenderEditsTheSignsThreadAndAnAnswerWithoutAThreadKeep
   EXPECT_EQ(SOUNDS::state().concurrent["click1"], clicks) << "no sound";
   EXPECT_EQ(window()->_mode, "edit");
   EXPECT_EQ(window()->subject_txt->text(), "Old");
-  EXPECT_EQ(window()->sendBtn->label(), "[btn_save]");
+  EXPECT_EQ(window()->sendBtn->label(), test::english("btn_save"));
   send("New");
   ASSERT_TRUE(waitFor([] { return !window(); }));
   EXPECT_EQ(forms("player/editthread").back(), (Json{{"threadid", std::to_string(thread)}, {"subject", "New"}}));
@@ -336,7 +334,7 @@ TEST_F(SignWindowTest, InFullScreenTheWarningCoversTheWindowUntilFullScreenEnds)
   EXPECT_FALSE(warning->visible());
   stage->applyDisplayState(DisplayState::FullScreen);
   EXPECT_TRUE(warning->visible());
-  EXPECT_EQ(warning->child<TextField>("tBody")->text(), "[fswarning]");
+  EXPECT_EQ(warning->child<TextField>("tBody")->text(), test::english("fswarning"));
   EXPECT_EQ(window()->mc->getChildIndex(warning.get()), window()->mc->numChildren() - 1) << "on top";
   stage->applyDisplayState(DisplayState::Normal);
   EXPECT_FALSE(warning->visible());

@@ -10,6 +10,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -23,11 +24,6 @@ class ThreadViewTest : public test::MailTest {
  protected:
   void SetUp() override {
     MailTest::SetUp();
-    Json texts = KEYS::languageFileJson();
-    for (const char* key : {"mail_defaulttruceaccept", "mail_defaulttrucereject", "btn_truceaccept", "btn_trucereject",
-                            "msg_invalid_mr2_invitation_in_mr3", "mail_ignoreplayer_btn", "report_title", "report_desc"})
-      texts[key] = std::string("[") + key + "]";
-    KEYS::languageFileJson() = texts;
     bob = server.addPlayer("Bob");
   }
   // The mailbox open at the thread, its conversation built.
@@ -125,7 +121,7 @@ TEST_F(ThreadViewTest, ATruceRequestIsAnsweredByItsTargetOnly) {
   const int queued = POPUPS::QueueCount();
   button(*view, "acceptBtn")->dispatchEvent(Event(events::kClick));
   ASSERT_TRUE(waitFor([] { return !MailBox::currentThread(); }));
-  EXPECT_EQ(forms("player/sendmessage").back()["message"], "[mail_defaulttruceaccept]");
+  EXPECT_EQ(forms("player/sendmessage").back()["message"], test::english("mail_defaulttruceaccept"));
   EXPECT_EQ(forms("player/sendmessage").back()["targetid"], std::to_string(bob.id));
   EXPECT_EQ(view->thread->trucestate, std::optional<std::string>("accepted"));
   EXPECT_TRUE(POPUPS::QueueCount() > queued || POPUPS::currentWindow()) << "the truce popup";
@@ -183,7 +179,7 @@ TEST_F(ThreadViewTest, OnTheThirdMapAnInvitationIsNeitherAcceptedNorDeclined) {
   EXPECT_TRUE(test::postedForms(server, "/base/rejectmigratetofriend").empty());
   EXPECT_EQ(view->parent(), GLOBAL::_layerWindows().get());
   button(*view, "acceptBtn")->dispatchEvent(Event(events::kClick));
-  EXPECT_EQ(test::messageBoxTexts().back(), "[msg_invalid_mr2_invitation_in_mr3]");
+  EXPECT_EQ(test::messageBoxTexts().back(), test::english("msg_invalid_mr2_invitation_in_mr3"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "player/Player.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "support/english.hpp"
 #include "support/loads_asked.hpp"
 
 namespace qf::maproom_ashdeep {
@@ -118,7 +119,7 @@ TEST_F(AshdeepActionsServerTest, ARealmTribeAfterTheDescentWithNothingHousedIsRe
   auto handler = PlayerHandler::create();
   handler->configure(view);
   view->attackBtn->dispatchEvent(Event(events::kClick));
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"ashmap_msg_nomonsters"});
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{test::english("ashmap_msg_nomonsters")});
   EXPECT_TRUE(test::loadsAsked().empty());
   ASSERT_TRUE(settle());
   EXPECT_TRUE(posted("qf/base/load").empty());

@@ -8,6 +8,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "world_moves_fixture.hpp"
@@ -29,14 +30,6 @@ class AttackEndPopupTest : public test::WorldMovesTest {
  protected:
   void SetUp() override {
     WorldMovesTest::SetUp();
-    Json texts = KEYS::languageFileJson();
-    for (const char* key : {"newmap_destroyed", "popup_attackended_title", "newmap_des_wm2",
-                            "popup_attackended_failedWMYard", "newmap_des_pl1", "popup_attackended_failedOutpost",
-                            "descent_newmap_des_wm2", "descent_popup_attackended_failedWMTH", "ash_newmap_des_wm2",
-                            "ash_popup_attackended_failedWMTH", "popup_attackended_failedWMTH", "newmap_des_pl2",
-                            "please_wait", "btn_openmap"})
-      texts[key] = std::string("[") + key + "]";
-    KEYS::languageFileJson() = texts;
   }
   static void standAt(const Where& w) {
     MapRoomManager::instance().setMapRoomVersion(w.map);
@@ -60,25 +53,25 @@ TEST_F(AttackEndPopupTest, TheTextsAndTheButtonByWhereTheAttackStood) {
     std::string title, message, button;
   } cases[] = {
       {"lost second-generation main yard", {2, "attack", "attack", EnumYardType::MAIN_YARD, true}, false,
-       "[popup_attackended_title]", "", "btn_openmap"},
+       test::english("popup_attackended_title"), "", "btn_openmap"},
       {"won second-generation main yard", {2, "attack", "attack", EnumYardType::MAIN_YARD, true}, true,
-       "[newmap_destroyed]", "[newmap_des_pl1]", "btn_openmap"},
+       test::english("newmap_destroyed"), test::english("newmap_des_pl1"), "btn_openmap"},
       {"lost second-generation outpost", {2, "attack", "attack", EnumYardType::OUTPOST, true}, false,
-       "[popup_attackended_title]", "[popup_attackended_failedOutpost]", "btn_openmap"},
+       test::english("popup_attackended_title"), test::english("popup_attackended_failedOutpost"), "btn_openmap"},
       {"lost second-generation tribe", {2, "wmattack", "wmattack", EnumYardType::MAIN_YARD, true}, false,
-       "[popup_attackended_title]", "[popup_attackended_failedWMYard]", "btn_openmap"},
+       test::english("popup_attackended_title"), test::english("popup_attackended_failedWMYard"), "btn_openmap"},
       {"second generation in the realm", {2, "wmattack", "iwmattack", EnumYardType::ASHDEEP_YARD, true}, true,
-       "[newmap_destroyed]", "[newmap_des_wm2]", "btn_returnhome"},
+       test::english("newmap_destroyed"), test::english("newmap_des_wm2"), "btn_returnhome"},
       {"realm win outside the descent", {1, "wmattack", "iwmattack", EnumYardType::ASHDEEP_YARD, true}, true,
-       "[newmap_destroyed]", "[ash_newmap_des_wm2]", "btn_returnhome"},
+       test::english("newmap_destroyed"), test::english("ash_newmap_des_wm2"), "btn_returnhome"},
       {"realm loss outside the descent", {1, "wmattack", "iwmattack", EnumYardType::ASHDEEP_OUTPOST, true}, false,
-       "[popup_attackended_title]", "[ash_popup_attackended_failedWMTH]", "btn_returnhome"},
-      {"in the descent", {1, "wmattack", "iwmattack", EnumYardType::ASHDEEP_YARD, false}, true, "[newmap_destroyed]",
-       "[descent_newmap_des_wm2]", "btn_returnhome"},
+       test::english("popup_attackended_title"), test::english("ash_popup_attackended_failedWMTH"), "btn_returnhome"},
+      {"in the descent", {1, "wmattack", "iwmattack", EnumYardType::ASHDEEP_YARD, false}, true, test::english("newmap_destroyed"),
+       test::english("descent_newmap_des_wm2"), "btn_returnhome"},
       {"surface tribe lost", {1, "wmattack", "wmattack", EnumYardType::MAIN_YARD, true}, false,
-       "[popup_attackended_title]", "[popup_attackended_failedWMTH]", "btn_returnhome"},
-      {"another mode", {1, "attack", "attack", EnumYardType::MAIN_YARD, true}, true, "[newmap_destroyed]",
-       "[newmap_des_pl2]", "btn_returnhome"},
+       test::english("popup_attackended_title"), test::english("popup_attackended_failedWMTH"), "btn_returnhome"},
+      {"another mode", {1, "attack", "attack", EnumYardType::MAIN_YARD, true}, true, test::english("newmap_destroyed"),
+       test::english("newmap_des_pl2"), "btn_returnhome"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,7 +80,7 @@ TEST_F(AttackEndPopupTest, TheTextsAndTheButtonByWhereTheAttackStood) {
     EXPECT_EQ(text(*p, "tTitle"), c.title);
     EXPECT_EQ(text(*p, "tMessage"), c.message);
     EXPECT_EQ(p->bAction()->labelKey(), c.button);
-    EXPECT_EQ(text(*p, "tProcessing"), "[please_wait]");
+    EXPECT_EQ(text(*p, "tProcessing"), test::english("please_wait"));
     EXPECT_FALSE(p->bAction()->Enabled());
   }
 }

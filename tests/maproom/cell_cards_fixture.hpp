@@ -14,21 +14,6 @@ class CellCardsTest : public WorldMovesTest {
  protected:
   void SetUp() override {
     WorldMovesTest::SetUp();
-    Json texts = KEYS::languageFileJson();
-    for (const char* key :
-         {"popup_label_name", "popup_label_thisyardhas", "popup_label_locationheight", "popup_label_monstershoused",
-          "popup_label_namelocheight", "newmap_attacked", "newmap_bm_done", "newmap_inf_open", "newmap_inf_tr",
-          "newmap_bookmark", "newmap_relocate_exp", "newmap_invite_exp", "newmap_revokepending", "btn_invitetomove",
-          "btn_revokeinvitation", "invite_subject", "invite_body", "invite_revoke", "msg_revoke_success",
-          "mailbox_invitepending", "newmap_inf_destroyed", "map_relocate_notenoughresources", "map_relocate",
-          "msg_movetooutpost_warn", "wait_relocating", "wait_packingyard", "btn_useresources"})
-      texts[key] = std::string("[") + key + "]";
-    for (const char* key : {"map_outpostowner", "map_yardowner", "ai_tribe", "newmap_h1", "newmap_h2", "newmap_view",
-                            "btn_useradud"})
-      texts[key] = std::string("[") + key + " #v1#]";
-    texts["msg_err_revoke"] = "[msg_err_revoke] ";
-    texts["msg_err_relocate"] = "[msg_err_relocate] ";
-    KEYS::languageFileJson() = texts;
     openMap();
     ASSERT_TRUE(qf::MapRoom::_mc());
   }

@@ -28,6 +28,7 @@
 #include "support/picture_service.hpp"
 #include "ui/Button.hpp"
 #include "ui/bubblepopup.hpp"
+#include "support/english.hpp"
 #include "yard/BASE.hpp"
 #include "maproom/map_popups_fixture.hpp"
 
@@ -163,9 +164,8 @@ TEST_F(ForeignCellPopupTest, TheHeightBonusLines) {
       {3, 0, "<font color=\"#330000\">- newmap_h1</font><br><font color=\"#003300\">+newmap_h2</font>"},
       {2, 150, "<font color=\"#003300\">+newmap_h1</font><br><font color=\"#003300\">+newmap_h2</font>"},
   };
-  KEYS::languageFileJson() = Json{{"newmap_h1", "range #v1#"}, {"newmap_h2", "production #v1#"}};
-  const std::string values[] = {"range 20|production 16", "range 0|production 0", "range 100|production 0",
-                                "range 0|production 0"};
+  test::useEnglish();
+  const std::string values[] = {"20|16", "0|0", "100|0", "0|0"};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(std::to_string(c.base) + " at " + std::to_string(c.height));
@@ -173,7 +173,8 @@ TEST_F(ForeignCellPopupTest, TheHeightBonusLines) {
     cell.Setup(Json{{"b", c.base}, {"bid", 7}, {"i", c.height}});
     std::string expected = c.lines;
     const std::string v = values[i];
-    const std::string first = v.substr(0, v.find('|')), second = v.substr(v.find('|') + 1);
+    const std::string first = test::english("newmap_h1", {{"v1", v.substr(0, v.find('|'))}}),
+                      second = test::english("newmap_h2", {{"v1", v.substr(v.find('|') + 1)}});
     expected.replace(expected.find("newmap_h1"), 9, first);
     expected.replace(expected.find("newmap_h2"), 9, second);
     EXPECT_EQ(PopupInfoEnemy::bonusLines(cell), expected);

@@ -3,6 +3,7 @@
 // devserver refusing records the client could not have made.
 #include <gtest/gtest.h>
 
+#include "support/english.hpp"
 #include "support/devserver_process.hpp"
 #include "world_moves_fixture.hpp"
 
@@ -69,14 +70,14 @@ TEST_F(BookmarksTest, ANewBookmarksNameAndPlaceAreChecked) {
     const char* typed;
     Point at;
     bool hide;
-    const char* message;
+    std::string message;
     const char* kept;  // the name in the list, "" when refused
   } cases[] = {
       {"Twenty characters ok", {1, 1}, true, "SUCCESS", "Twenty characters ok"},
-      {"Twenty-one characters", {2, 2}, false, "[newmap_bm_long]", ""},
+      {"Twenty-one characters", {2, 2}, false, test::english("newmap_bm_long"), ""},
       {"<b>Home</b>", {3, 3}, true, "SUCCESS", "Home"},
       {"<font color='#f00'>Rock &amp; Ash</font>", {4, 4}, true, "SUCCESS", "Rock & Ash"},
-      {"<b></b>", {5, 5}, false, "[newmap_bm_name]", ""},
+      {"<b></b>", {5, 5}, true, "SUCCESS", "Untitled"},  // an empty name is stored as the blank name
       {"Off the map", {100, 5}, true, "ERROR: Bookmark point is not on the map.", ""},
       {"Above the map", {5, -1}, true, "ERROR: Bookmark point is not on the map.", ""},
       {"Edge", {99, 99}, true, "SUCCESS", "Edge"},
@@ -90,15 +91,15 @@ TEST_F(BookmarksTest, ANewBookmarksNameAndPlaceAreChecked) {
     ASSERT_EQ(MapRoom::_bookmarks().size(), before + (*c.kept ? 1 : 0));
     if (*c.kept) EXPECT_EQ(MapRoom::_bookmarks().back().name, c.kept);
   }
-  // Only the four added ones were saved.
-  EXPECT_EQ(saves().size(), 4u);
+  // Only the five added ones were saved, the blank name's among them.
+  EXPECT_EQ(saves().size(), 5u);
 }
 
 TEST_F(BookmarksTest, ANinthAndASecondOnTheSameCellAreRefused) {
   for (int i = 0; i < 8; ++i) ASSERT_EQ(add({static_cast<double>(i), 7}, "Spot " + std::to_string(i)).message, "SUCCESS");
-  EXPECT_EQ(add({50, 50}, "Ninth").message, "[newmap_bm_full]");
+  EXPECT_EQ(add({50, 50}, "Ninth").message, test::english("newmap_bm_full"));
   remove(7);
-  EXPECT_EQ(add({3, 7}, "Again").message, "[newmap_bm_done]");
+  EXPECT_EQ(add({3, 7}, "Again").message, test::english("newmap_bm_done"));
   EXPECT_EQ(MapRoom::_bookmarks().size(), 7u);
   EXPECT_EQ(MapRoom::BookmarkDataGet("mbms"), 7);
 }

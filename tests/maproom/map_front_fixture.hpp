@@ -1,6 +1,6 @@
 #pragma once
 // The neighbour map's front against the devserver: a player logged in, in build mode, the
-// map room's language, and helpers to open the map and read what it sent.
+// English file, and helpers to open the map and read what it sent.
 #include "maproom/MAPROOM.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/http_wait.hpp"
 #include "support/message_boxes.hpp"
@@ -61,21 +62,7 @@ class MapFrontTest : public test::UiTest {
     BASE::_loadedBaseID() = 77;
     BASE::_baseSeed() = 1234;
     TUTORIAL::_stage() = 200;  // past the map's tutorial: the remembered view counts
-    useLanguage(Json{{"map_msg_disabled", "Map closed"},
-                     {"map_msg_notbuilt", "No map room"},
-                     {"newmap_init_setup", "Not ready"},
-                     {"map_msg_damaged", "Damaged"},
-                     {"map_trucerequest", "Ask for a truce with"},
-                     {"map_trucerequest_desc", "Neither of you can attack the other for 14 days."},
-                     {"map_trucereq_btn", "Send"},
-                     {"map_truce_failed", "Not sent"},
-                     {"popup_desc_trucesent", "Truce request sent!"},
-                     {"popup_desc_truceaccept", "Truce agreed!"},
-                     {"map_truceproposed_streamtitle", "I offered #v1# a truce"},
-                     {"map_truceproposed_streambody", "Peace, for now."},
-                     {"map_truceaccept_streamtitle", "#v1# and I agreed a truce"},
-                     {"map_truceaccept_streambody", "Our monsters rest."},
-                     {"btn_share", "Share"}});
+    test::useEnglish();
   }
   void TearDown() override {
     for (auto* layer : {&GLOBAL::_layerWindows(), &GLOBAL::_layerTop()})

@@ -2,6 +2,7 @@
 // view through the bridge record, the refusals, the remembered view, closing while the view
 // loads, and the truce request with its share windows; the windows drawn headless.
 #include "map_front_fixture.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -63,12 +64,12 @@ TEST_F(MapFrontTest, EveryOtherRoadIsAMessageAndOpensNothing) {
     const char* name;
     const char* mode;
     bool flag, room, works, ready;
-    const char* message;  // "" : none
+    std::string message;  // "" : none
   } cases[] = {
-      {"maps switched off", "build", false, true, true, true, "Map closed"},
-      {"no map room", "build", true, false, false, false, "No map room"},
-      {"a room that never worked", "build", true, true, false, false, "Not ready"},
-      {"a room damaged since", "build", true, true, false, true, "Damaged"},
+      {"maps switched off", "build", false, true, true, true, test::english("map_msg_disabled")},
+      {"no map room", "build", true, false, false, false, test::english("map_msg_notbuilt")},
+      {"a room that never worked", "build", true, true, false, false, test::english("newmap_init_setup")},
+      {"a room damaged since", "build", true, true, false, true, test::english("map_msg_damaged")},
       {"visiting", "view", true, true, true, true, ""},
   };
   for (const Case& c : cases) {
@@ -92,7 +93,7 @@ TEST_F(MapFrontTest, EveryOtherRoadIsAMessageAndOpensNothing) {
     EXPECT_FALSE(MAPROOM::_mc());
     EXPECT_EQ(windowBlockers(), 0);
     const auto texts = test::messageBoxTexts();
-    EXPECT_EQ(texts, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(texts, !c.message.empty() ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     // The remembered view and sort are restored on every road.
     EXPECT_EQ(MAPROOM::_lastView(), 1);
     EXPECT_EQ(MAPROOM::_lastSort(), 5);
@@ -181,9 +182,9 @@ TEST_F(MapFrontTest, ATruceRequestCarriesTheYardTheFourteenDaysAndTheMessageAndI
   auto w = shown();
   ASSERT_TRUE(w);
   EXPECT_EQ(w->artName(), "popup_truce");
-  EXPECT_EQ(w->child<TextField>("tA")->text(), "Ask for a truce with Ash <3.");
-  EXPECT_EQ(w->child<TextField>("tB")->text(), "Neither of you can attack the other for 14 days.");
-  EXPECT_EQ(w->child<Button>("bSend")->labelField()->text(), "Send");
+  EXPECT_EQ(w->child<TextField>("tA")->text(), test::english("map_trucerequest") + " Ash <3.");
+  EXPECT_EQ(w->child<TextField>("tB")->text(), test::english("map_trucerequest_desc"));
+  EXPECT_EQ(w->child<Button>("bSend")->labelField()->text(), test::english("map_trucereq_btn"));
   EXPECT_EQ(w->child<TextField>("bMessage")->text(), "");
   w->child<TextField>("bMessage")->setText("Let us grow in peace");
   keepShot("truce-request");
@@ -197,7 +198,7 @@ TEST_F(MapFrontTest, ATruceRequestCarriesTheYardTheFourteenDaysAndTheMessageAndI
                                {"message", "Let us grow in peace"}}})));
   ASSERT_TRUE(shown());
   EXPECT_EQ(shown()->artName(), "popup_truce_sent");
-  EXPECT_EQ(shown()->child<TextField>("tTitle")->text(), "Truce request sent!");
+  EXPECT_EQ(shown()->child<TextField>("tTitle")->text(), test::english("popup_desc_trucesent"));
 }
 
 TEST_F(MapFrontTest, ARefusedRequestShowsTheServersTextAndNoSharePopup) {
@@ -233,7 +234,7 @@ TEST_F(MapFrontTest, ARefusedRequestShowsTheServersTextAndNoSharePopup) {
   MAPROOM::RequestTruce("Ash", ash.id);
   click(*shown()->child<Button>("bSend"));
   ASSERT_TRUE(settle());
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Not sent"});
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{test::english("map_truce_failed")});
   EXPECT_EQ(test::popupsOfArt("popup_truce_sent"), 0);
   // The length is the server's: another one is refused whoever sends it.
   EXPECT_EQ(raw(me, "player/requesttruce", {{"baseid", "1"}, {"duration", "86400"}}),
@@ -279,14 +280,12 @@ TEST_F(MapFrontTest, EachShareWindowSendsThePictureChosen) {
   struct Case {
     const char* art;
     std::function<void()> open;
-    const char* title;
-    const char* feedTitle;
-    const char* feedBody;
+    std::string title, feedTitle, feedBody;
   } cases[] = {
-      {"popup_truce_accept", [] { MAPROOM::TruceAccepted("Ash"); }, "Truce agreed!", "Ash and I agreed a truce",
-       "Our monsters rest."},
-      {"popup_truce_sent", [] { MAPROOM::TruceSent("Ash"); }, "Truce request sent!", "I offered Ash a truce",
-       "Peace, for now."},
+      {"popup_truce_accept", [] { MAPROOM::TruceAccepted("Ash"); }, test::english("popup_desc_truceaccept"),
+       test::english("map_truceaccept_streamtitle", {{"v1", "Ash"}}), test::english("map_truceaccept_streambody")},
+      {"popup_truce_sent", [] { MAPROOM::TruceSent("Ash"); }, test::english("popup_desc_trucesent"),
+       test::english("map_truceproposed_streamtitle", {{"v1", "Ash"}}), test::english("map_truceproposed_streambody")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.art);
@@ -297,7 +296,7 @@ TEST_F(MapFrontTest, EachShareWindowSendsThePictureChosen) {
     ASSERT_EQ(w->artName(), c.art);
     EXPECT_EQ(w->child<TextField>("tTitle")->text(), c.title);
     auto share = w->child<Button>("bShare");
-    EXPECT_EQ(share->labelField()->text(), "Share");
+    EXPECT_EQ(share->labelField()->text(), test::english("btn_share"));
     EXPECT_TRUE(share->Highlight());
     const auto alphas = [&] {
       std::vector<double> a;

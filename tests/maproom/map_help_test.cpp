@@ -8,6 +8,7 @@
 #include "platform/text/text_field.hpp"
 #include "rendering/ImageCache.hpp"
 #include "ui/Button.hpp"
+#include "support/english.hpp"
 #include "support/image_drain.hpp"
 #include "ui/frame.hpp"
 #include "world_moves_fixture.hpp"
@@ -24,15 +25,18 @@ class MapHelpTest : public test::WorldMovesTest {
     timers = std::make_unique<Timers>(*clock);
     ImageCache::useTimers(*timers);
     ImageCache::prependImagePath() = server.baseUrl() + "assets/";
-    Json texts = KEYS::languageFileJson();
-    for (int n = 1; n <= 8; ++n) texts["newmap_g" + std::to_string(n)] = "[newmap_g" + std::to_string(n) + "]";
-    KEYS::languageFileJson() = texts;
   }
   void TearDown() override {
     Tutorial::Hide();
     WorldMovesTest::TearDown();
   }
   static std::shared_ptr<Tutorial> tutorial() { return Tutorial::_instance(); }
+  // The number of the guide's text shown, "?" for none of them.
+  static std::string pageOf(const std::string& shown) {
+    for (int n = 1; n <= 8; ++n)
+      if (shown == test::english("newmap_g" + std::to_string(n))) return std::to_string(n);
+    return "?";
+  }
   // The dialogs one continue after another, as "d<n>" for a big one with its picture's number
   // and "s<n>" for the small one, until none is left.
   static std::vector<std::string> walk() {
@@ -42,13 +46,13 @@ class MapHelpTest : public test::WorldMovesTest {
       if (t->_bigPopup) {
         const std::string body = t->_bigPopup->child<TextField>("tBody")->text();
         EXPECT_EQ(t->_bigPopup->parent(), GLOBAL::_layerTop().get()) << "the top layer, not the queue";
-        EXPECT_EQ(t->_currImageUrl, "ui/mr2_tutorial_" + body.substr(9, 1) + ".png");
-        seen.push_back("d" + body.substr(9, 1));
+        EXPECT_EQ(t->_currImageUrl, "ui/mr2_tutorial_" + pageOf(body) + ".png");
+        seen.push_back("d" + pageOf(body));
         t->_bigPopup->child<Button>("bAction")->dispatchEvent(Event(events::kClick));
       } else {
         EXPECT_TRUE(t->_currImageUrl.empty());
         const std::string shown = lastMessage();
-        seen.push_back("s" + shown.substr(9, 1));
+        seen.push_back("s" + pageOf(shown));
         t->_smallPopup->path<Button>("bAction")->dispatchEvent(Event(events::kClick));
       }
     }
@@ -105,7 +109,7 @@ TEST_F(MapHelpTest, TheFramesCloseFinishesButTheSmallDialogsOwnCloseDoesNot) {
   // The next opening starts again.
   Tutorial::ShowIfNeeded();
   ASSERT_TRUE(tutorial()->_bigPopup);
-  EXPECT_EQ(tutorial()->_bigPopup->child<TextField>("tBody")->text(), "[newmap_g1]");
+  EXPECT_EQ(tutorial()->_bigPopup->child<TextField>("tBody")->text(), test::english("newmap_g1"));
 }
 
 TEST_F(MapHelpTest, APictureThatArrivesAfterItsDialogIsNotAdded) {

@@ -3,6 +3,7 @@
 // every road, and the flight of a destroyed main yard from the lost-main-yard popup.
 #include <gtest/gtest.h>
 
+#include "support/english.hpp"
 #include "support/alliances.hpp"
 #include "alliances/ALLIANCES.hpp"
 #include "mailbox/MAILBOX.hpp"
@@ -123,21 +124,21 @@ TEST_F(RelocationTest, EveryRoadEndsWithTheBlockerStackWhereItBegan) {
     std::string shown;  // the last message box, "" for none
   } roads[] = {
       {"in an alliance", [](test::DevServer&, std::int64_t) { test::joinAlliance(3); }, true,
-       false, "[msg_mustleavealliance]"},
+       false, test::english("msg_mustleavealliance")},
       {"no conversation", [](test::DevServer&, std::int64_t) { MapRoom::_migrateThread().reset(); }, true, false, ""},
       {"1,199 Radud", [](test::DevServer&, std::int64_t) { GLOBAL::_credits().Set(1199); }, true, false, ""},
       {"9,999,999 of one resource", [](test::DevServer&, std::int64_t) { (*GLOBAL::_resources())["r3"].Set(9999999); },
-       false, false, "[map_rel_res]"},
+       false, false, test::english("map_rel_res")},
       {"not yet", [](test::DevServer& s, std::int64_t id) {
          s.control("invitation", {{"id", std::to_string(id)}, {"cantmovetill", "103600"}});
-       }, true, true, "[movebase_warning " + GLOBAL::ToTime(3600) + "]"},
+       }, true, true, test::english("movebase_warning", {{"v1", GLOBAL::ToTime(3600)}})},
       {"refused", [](test::DevServer& s, std::int64_t id) { s.seedYard(id, 0, R"({"credits":10})"); }, true, true,
        "Not enough Radud."},
       {"the request fails", [](test::DevServer& s, std::int64_t) {
          test::DevServer::Fault drop;
          drop.drop = true;
          s.inject("base/migratetofriend", drop);
-       }, true, true, "[msg_err_relocate] "},
+       }, true, true, test::english("msg_err_relocate")},
       {"moved", [](test::DevServer&, std::int64_t) {}, false, true, ""},
   };
   // A window already dimmed underneath (the mailbox's), so that a blocker taken away twice
@@ -226,7 +227,7 @@ TEST_F(RelocationTest, ADeclineWhoseRequestFailsSaysSoAndClosesTheWaitBox) {
   EXPECT_NE(PLEASEWAIT::_mc(), nullptr);
   ASSERT_TRUE(settle());
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
-  EXPECT_EQ(lastMessage(), "[msg_err_processinginvite_short]");
+  EXPECT_EQ(lastMessage(), test::english("msg_err_processinginvite_short"));
 }
 
 TEST_F(RelocationTest, DecliningDuringAVisitReturnsToTheHomeYard) {
@@ -250,13 +251,15 @@ TEST_F(LostMainYardTest, TheTextsFollowTheOutposts) {
     std::size_t outposts;
     std::string desc;
     bool warning;
-  } cases[] = {{0, "[empiredestroyed1]", false}, {1, "[empiredestroyed2]", true}, {3, "[empiredestroyed3 3]", true}};
+  } cases[] = {{0, test::english("empiredestroyed1"), false},
+                  {1, test::english("empiredestroyed2"), true},
+                  {3, test::english("empiredestroyed3", {{"v1", "3"}}), true}};
   for (const auto& c : cases) {
     GLOBAL::_mapOutpost().assign(c.outposts, Point{1, 1});
     const auto popup = PopupLostMainBase::Create();
     EXPECT_EQ(popup->child<TextField>("tDesc")->text(), c.desc);
     EXPECT_EQ(popup->child<TextField>("tWarning")->visible(), c.warning);
-    if (c.warning) EXPECT_EQ(popup->child<TextField>("tWarning")->text(), "[msg_moveyard_warn2]");
+    if (c.warning) EXPECT_EQ(popup->child<TextField>("tWarning")->text(), test::english("msg_moveyard_warn2"));
   }
 }
 
@@ -274,7 +277,7 @@ TEST_F(LostMainYardTest, FleeingMovesADestroyedYardAndOpensTheMapThere) {
   EXPECT_EQ(GLOBAL::_mapHome(), moved);
   EXPECT_TRUE(GLOBAL::_mapOutpost().empty());
   EXPECT_EQ(MapRoom::_mc()->centre, moved);
-  EXPECT_EQ(lastMessage(), "[empiredestroyed_newbase]");
+  EXPECT_EQ(lastMessage(), test::english("empiredestroyed_newbase"));
   // A yard that still stands may not flee, nor one that just moved.
   EXPECT_TRUE(post(GLOBAL::_baseURL() + "migrate", {{"type", "random"}, {"baseid", 0}, {"radud", 0}})["error"].is_string());
   server.seedYard(playerId, 0, R"({"destroyed":1})");

@@ -3,6 +3,7 @@
 // and its dimming, the hover panel and the resource bars.
 #include <gtest/gtest.h>
 
+#include "support/english.hpp"
 #include "support/alliances.hpp"
 #include "alliances/AllyInfo.hpp"
 #include "alliances/POWERUPS.hpp"
@@ -29,9 +30,6 @@ class SidePanelTest : public test::WorldMovesTest {
  protected:
   void SetUp() override {
     WorldMovesTest::SetUp();
-    for (const char* key : {"map_notanumber", "map_coordinateoffmap", "newmap_wm", "newmap_ey", "status_water"})
-      KEYS::languageFileJson()[key] = std::string("[") + key + "]";
-    KEYS::languageFileJson()["map_yardowner"] = "#v1#";
     openMap();
     w = MapRoom::_mc();
     ASSERT_TRUE(w && w->onScreen());
@@ -58,21 +56,22 @@ class SidePanelTest : public test::WorldMovesTest {
 
 TEST_F(SidePanelTest, TypedCoordinatesAreReadCutAndCheckedAgainstTheWorld) {
   struct Case {
-    const char *column, *row, *message;
+    const char *column, *row;
+    std::string message;
     Point to;
   };
   const Case cases[] = {{"", "", "", {0, 0}},
                         {" 12.9 ", "-0.5", "", {12, 0}},
                         {"99", "99", "", {99, 99}},
-                        {"100", "5", "[map_coordinateoffmap]", {}},
-                        {"5", "100", "[map_coordinateoffmap]", {}},
+                        {"100", "5", test::english("map_coordinateoffmap"), {}},
+                        {"5", "100", test::english("map_coordinateoffmap"), {}},
                         {"4294967308", "3", "", {12, 3}},  // past 32 bits the value wraps
-                        {"ten", "3", "[map_notanumber]", {}}};
+                        {"ten", "3", test::english("map_notanumber"), {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.column) + "," + c.row);
     const std::size_t jumps = w->jumps.size();
     EXPECT_EQ(w->JumpToCoordinate(c.column, c.row), c.message);
-    if (*c.message) {
+    if (!c.message.empty()) {
       EXPECT_EQ(w->jumps.size(), jumps);
     } else {
       ASSERT_EQ(w->jumps.size(), jumps + 1);
@@ -88,7 +87,7 @@ TEST_F(SidePanelTest, TheJumpPopupStaysOpenOnARefusalAndClosesOnAJump) {
   EXPECT_EQ(blockers(), 1);
   w->_popupJump->child<TextField>("tX")->setText("150");
   click(w->_popupJump->child<Button>("bJump"));
-  EXPECT_EQ(lastMessage(), "[map_coordinateoffmap]");
+  EXPECT_EQ(lastMessage(), test::english("map_coordinateoffmap"));
   closeMessages();
   ASSERT_TRUE(w->_popupJump) << "left open for a correction";
   w->_popupJump->child<TextField>("tX")->setText("7");
@@ -106,7 +105,7 @@ TEST_F(SidePanelTest, TheJumpPopupStaysOpenOnARefusalAndClosesOnAJump) {
 TEST_F(SidePanelTest, TheAddPopupKeepsAnOverLongNameOpenAndSavesTwentyCharacters) {
   const auto r = addThroughPopup({12, 34}, std::string(21, 'a'));
   EXPECT_FALSE(r.hide);
-  EXPECT_EQ(r.message, "[newmap_bm_long]");
+  EXPECT_EQ(r.message, test::english("newmap_bm_long"));
   closeMessages();
   EXPECT_EQ(blockers(), 1) << "the popup's own dimming stays";
   EXPECT_TRUE(MapRoom::_bookmarks().empty());
@@ -120,7 +119,7 @@ TEST_F(SidePanelTest, TheAddPopupKeepsAnOverLongNameOpenAndSavesTwentyCharacters
   // A second one on the same place is refused with the popup closed.
   const auto again = addThroughPopup({12, 34}, "Twice");
   EXPECT_TRUE(again.hide);
-  EXPECT_EQ(again.message, "[newmap_bm_done]");
+  EXPECT_EQ(again.message, test::english("newmap_bm_done"));
 }
 
 TEST_F(SidePanelTest, DeletingFromTheMenuLeavesEntriesThatActOnTheirOwnBookmarks) {
@@ -181,7 +180,7 @@ TEST_F(SidePanelTest, TheHoverPanelDescribesTheCell) {
   w->ShowInfo(&cell);
   ASSERT_TRUE(info->visible());
   EXPECT_EQ(info->getChild<TextField>("tOwner")->text(), "<b>Rex</b>") << "shown as typed";
-  EXPECT_EQ(info->getChild<TextField>("tAlliance")->text(), "[newmap_ey]");
+  EXPECT_EQ(info->getChild<TextField>("tAlliance")->text(), test::english("newmap_ey"));
   EXPECT_EQ(info->getChild<TextField>("tLocation")->text(), std::to_string(cell.X) + " x " + std::to_string(cell.Y));
   EXPECT_TRUE(info->getChild<TextField>("tUserId")->visible());
   EXPECT_FALSE(info->getChild<Sprite>("mcAlliancePic")->visible());
@@ -200,7 +199,7 @@ TEST_F(SidePanelTest, TheHoverPanelDescribesTheCell) {
   sea.Setup(Json{{"i", 10}});
   ASSERT_TRUE(sea.water());
   w->ShowInfo(&sea);
-  EXPECT_EQ(info->getChild<TextField>("tStatus")->text(), "[status_water]");
+  EXPECT_EQ(info->getChild<TextField>("tStatus")->text(), test::english("status_water"));
   EXPECT_EQ(info->getChild<TextField>("tOwner")->text(), "");
   EXPECT_FALSE(info->getChild<TextField>("tUserId")->visible());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "maproom_advanced/MapRoomOverlays.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "world_moves_fixture.hpp"
 
@@ -94,7 +95,7 @@ TEST_F(TransferTest, FiveChosenIntoFortyLeftMovesFourAndTheServerAgrees) {
   EXPECT_EQ(records[1]["hid"], Json::array({7}));
   EXPECT_EQ(records[1]["saved"], GLOBAL::Timestamp());
 
-  EXPECT_EQ(lastMessage(), "[newmap_tr_space 4]");
+  EXPECT_EQ(lastMessage(), test::english("newmap_tr_space", {{"v1", "4"}}));
   for (MapRoomCell* cell : {home.get(), target.get()}) EXPECT_EQ(housedOf(*cell), workingHoused(*cell));
   EXPECT_EQ(housedOf(*home), (Json{{"C1", 1}}));
   EXPECT_EQ(housedOf(*target), (Json{{"C1", 10}}));
@@ -112,7 +113,7 @@ TEST_F(TransferTest, AllThatFitMoveAndTheSourceLosesTheKindItEmptied) {
   MapRoom::TransferMonstersA(home, {{"C1", 4}});
   MapRoom::TransferMonstersC(target);
   ASSERT_TRUE(settle());
-  EXPECT_EQ(lastMessage(), "[newmap_tr_done]");
+  EXPECT_EQ(lastMessage(), test::english("newmap_tr_done"));
   MapRoom::TransferMonstersA(home, {{"C1", 1}});
   MapRoom::TransferMonstersC(target);
   ASSERT_TRUE(settle());
@@ -125,7 +126,7 @@ TEST_F(TransferTest, AChoiceOfNoneNeverStarts) {
   MapRoom::TransferMonstersA(home, {{"C1", 0}});
   EXPECT_FALSE(MapRoom::_monsterTransferInProgress());
   EXPECT_TRUE(MapRoom::_monsterTransfer().empty());
-  EXPECT_EQ(MapRoom::TransferMonstersC(target), "[newmap_tr_err3]");
+  EXPECT_EQ(MapRoom::TransferMonstersC(target), test::english("newmap_tr_err3"));
   ASSERT_TRUE(settle());
   EXPECT_TRUE(forms("/worldmapv2/transferassets").empty());
 }
@@ -140,8 +141,8 @@ TEST_F(TransferTest, AFullTargetTakesNothingAndThePlayerMayPickAnother) {
     seed(Json{{"C1", 5}}, 200, f.housed, f.space);
     target = cellAt(outpostAt);
     MapRoom::TransferMonstersA(home, {{"C1", 5}});
-    EXPECT_EQ(MapRoom::TransferMonstersC(target), "[newmap_tr_err1]");
-    EXPECT_EQ(lastMessage(), "[newmap_tr_err1]");
+    EXPECT_EQ(MapRoom::TransferMonstersC(target), test::english("newmap_tr_err1"));
+    EXPECT_EQ(lastMessage(), test::english("newmap_tr_err1"));
     EXPECT_TRUE(MapRoom::_monsterTransferInProgress());
     EXPECT_NE(MapRoom::_bubbleSelectTarget()->parent(), nullptr);
     EXPECT_EQ(housedOf(*target), f.housed);
@@ -171,8 +172,8 @@ TEST_F(TransferTest, AForgedCountIsRefusedAndBothCellsKeepTheirs) {
   EXPECT_EQ(MapRoom::TransferMonstersC(target), "");
   ASSERT_TRUE(settle());
   const std::string shown = lastMessage();
-  EXPECT_EQ(shown.rfind("[msg_err_transfer] ", 0), 0u) << shown;
-  EXPECT_GT(shown.size(), std::string("[msg_err_transfer] ").size());
+  EXPECT_EQ(shown.rfind(test::english("msg_err_transfer"), 0), 0u) << shown;
+  EXPECT_GT(shown.size(), std::string(test::english("msg_err_transfer")).size());
   EXPECT_EQ(housedOf(*home), (Json{{"C1", 9}}));
   EXPECT_EQ(housedOf(*target), Json::object());
   EXPECT_EQ(housedOf(*cellAt(GLOBAL::_mapHome())), (Json{{"C1", 5}}));

@@ -9,6 +9,7 @@
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
@@ -66,8 +67,8 @@ TEST_F(OutpostMoveTest, TheOfferShowsTheOutpostPrice) {
   const auto popup = offer(outpostCell(0));
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->parent(), qf::MapRoom::_mc()->mc.get());
-  EXPECT_EQ(text(*popup, "tDescription"), "[msg_movetooutpost_warn]");
-  EXPECT_EQ(popup->bRadud()->label(), "[btn_useradud 1,500]");
+  EXPECT_EQ(text(*popup, "tDescription"), test::english("msg_movetooutpost_warn"));
+  EXPECT_EQ(popup->bRadud()->label(), test::english("btn_useradud", {{"v1", "1,500"}}));
   EXPECT_EQ(text(*popup, "mcResources.mcR2.tValue"), "30,000,000");
   EXPECT_FALSE(popup->path<DisplayObject>("mcResources.mcTime")->visible());
   EXPECT_EQ(GLOBAL::_blockerList().size(), 2u) << "the card's and the offer's";
@@ -86,13 +87,13 @@ TEST_F(OutpostMoveTest, PricesAndRepliesBeforeAndAfterTheMove) {
       {"exactly 1,500 Radud", [] { GLOBAL::_credits().Set(1500); }, true, R"({"error":0})", true, true, ""},
       {"1,499 Radud", [] { GLOBAL::_credits().Set(1499); }, true, "", false, false, ""},
       {"three resources in full, one short", [] { (*GLOBAL::_resources())["r4"].Set(29999999); }, false, "", false,
-       false, "[map_relocate_notenoughresources]"},
+       false, test::english("map_relocate_notenoughresources")},
       {"a wait of 600 seconds", [] {}, true, R"({"error":0,"cantMoveTill":1000,"currenttime":400})", true, false,
-       "[movebase_warning " + GLOBAL::ToTime(600) + "]"},
+       test::english("movebase_warning", {{"v1", GLOBAL::ToTime(600)}})},
       {"a wait of 0 is none", [] {}, true, R"({"error":0,"cantMoveTill":0,"currenttime":400})", true, true, ""},
       {"no coordinates", [] {}, false, R"({"error":0})", true, true, ""},
       {"a coordinate of -1", [] {}, false, R"({"error":0,"coords":[-1,4]})", true, true, ""},
-      {"refused", [] {}, true, R"({"error":"Too far"})", true, false, "[msg_err_relocate] Too far"},
+      {"refused", [] {}, true, R"({"error":"Too far"})", true, false, test::english("msg_err_relocate") + "Too far"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
 
@@ -43,16 +44,16 @@ TEST_F(OwnCellCardTest, WhatTheCardShowsAndOffersByCell) {
     std::string tower, production;
   } cases[] = {
       {"main yard", {40, 41}, {{"b", 2}, {"i", 180}, {"mine", 1}, {"n", "Mara"}, {"housed", {{"C1", 3}}}}, true, false, 1,
-       true, false, "+[newmap_h1 0]", "+[newmap_h2 0]"},
+       true, false, std::string("+") + test::english("newmap_h1", {{"v1", "0"}}), std::string("+") + test::english("newmap_h2", {{"v1", "0"}})},
       {"outpost without outposts owned", {outpost.x, outpost.y},
        {{"b", 3}, {"i", 150}, {"mine", 1}, {"n", "Mara"}, {"housed", {{"C1", 3}}}}, false, true, 1, false, true,
-       "+[newmap_h1 20]", "- [newmap_h2 16]"},
+       std::string("+") + test::english("newmap_h1", {{"v1", "20"}}), std::string("- ") + test::english("newmap_h2", {{"v1", "16"}})},
       {"counts of 0 only", {3, 3}, {{"b", 3}, {"i", 100}, {"mine", 1}, {"housed", {{"C1", 0}, {"C2", 0}}}}, true, true, 0,
-       false, true, "- [newmap_h1 20]", "+[newmap_h2 25]"},
+       false, true, std::string("- ") + test::english("newmap_h1", {{"v1", "20"}}), std::string("+") + test::english("newmap_h2", {{"v1", "25"}})},
       {"one kind of 0, one housed", {3, 4}, {{"b", 3}, {"i", 125}, {"mine", 1}, {"housed", {{"C1", 0}, {"C2", 2}}}},
-       true, true, 1, true, true, "+[newmap_h1 0]", "+[newmap_h2 0]"},
-      {"height 0", {3, 5}, {{"b", 3}, {"i", 0}, {"mine", 1}}, true, true, 0, false, true, "- [newmap_h1 100]",
-       "+[newmap_h2 0]"},
+       true, true, 1, true, true, std::string("+") + test::english("newmap_h1", {{"v1", "0"}}), std::string("+") + test::english("newmap_h2", {{"v1", "0"}})},
+      {"height 0", {3, 5}, {{"b", 3}, {"i", 0}, {"mine", 1}}, true, true, 0, false, true, std::string("- ") + test::english("newmap_h1", {{"v1", "100"}}),
+       std::string("+") + test::english("newmap_h2", {{"v1", "0"}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,8 +76,8 @@ TEST_F(OwnCellCardTest, WhatTheCardShowsAndOffersByCell) {
     const std::string bonus = text(*card(), "tBonus");
     EXPECT_NE(bonus.find(c.tower), std::string::npos) << bonus;
     EXPECT_NE(bonus.find(c.production), std::string::npos) << bonus;
-    EXPECT_LT(bonus.find("newmap_h1"), bonus.find("newmap_h2")) << "tower range first";
-    EXPECT_EQ(text(*card(), "txtButtonInfo"), "[newmap_inf_open]");
+    EXPECT_LT(bonus.find(c.tower), bonus.find(c.production)) << "tower range first";
+    EXPECT_EQ(text(*card(), "txtButtonInfo"), test::english("newmap_inf_open"));
     // The transfer acts only when its button is enabled.
     card()->StartTransferM();
     EXPECT_EQ(qf::MapRoom::_mc()->_popupMonsters->parent() != nullptr, c.transfer);
@@ -90,7 +91,7 @@ TEST_F(OwnCellCardTest, AYardHeldByAnotherPlayerIsNotOpenedButTheOtherButtonsWor
   const auto cell = cellAt(5, 5, {{"b", 3}, {"bid", 3000001}, {"i", 120}, {"mine", 1}, {"lo", playerId + 1}});
   qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   card()->Open();
-  EXPECT_EQ(lastMessage(), "[newmap_attacked]");
+  EXPECT_EQ(lastMessage(), test::english("newmap_attacked"));
   EXPECT_TRUE(forms("/base/load").empty());
   closeMessages();
   button("bBookmark")->dispatchEvent(Event(events::kClick));
@@ -112,12 +113,12 @@ TEST_F(OwnCellCardTest, TheTipFollowsTheButtonPointedAtAndAPendingInvitationHasI
   qf::MapRoom::_mc()->ShowInfoMine(cell.get());
   const struct {
     const char* button;
-    const char* tip;
-  } tips[] = {{"bMonsters", "[newmap_inf_tr]"},
-              {"bBookmark", "[newmap_bookmark]"},
-              {"bRelocate", "[newmap_relocate_exp]"},
-              {"bInviteMigrate", "[newmap_revokepending]"},
-              {"bOpen", "[newmap_inf_open]"}};
+    std::string tip;
+  } tips[] = {{"bMonsters", test::english("newmap_inf_tr")},
+              {"bBookmark", test::english("newmap_bookmark")},
+              {"bRelocate", test::english("newmap_relocate_exp")},
+              {"bInviteMigrate", test::english("newmap_revokepending")},
+              {"bOpen", test::english("newmap_inf_open")}};
   for (const auto& t : tips) {
     button(t.button)->dispatchEvent(Event(events::kMouseOver));
     EXPECT_EQ(text(*card(), "txtButtonInfo"), t.tip) << t.button;
@@ -127,7 +128,7 @@ TEST_F(OwnCellCardTest, TheTipFollowsTheButtonPointedAtAndAPendingInvitationHasI
   }
   // Pointing away changes nothing.
   button("bOpen")->dispatchEvent(Event(events::kMouseOut));
-  EXPECT_EQ(text(*card(), "txtButtonInfo"), "[newmap_inf_open]");
+  EXPECT_EQ(text(*card(), "txtButtonInfo"), test::english("newmap_inf_open"));
   EXPECT_EQ(button("bInviteMigrate")->labelKey(), "btn_revokeinvitation");
 }
 
@@ -146,12 +147,12 @@ TEST_F(OwnCellCardTest, AnOwnerNameOfMarkupShowsLiterally) {
   const auto cell = cellAt(x, y, mine);
   ASSERT_EQ(cell->name(), "<b>x</b>&amp;");
   qf::MapRoom::_mc()->ShowInfoMine(cell.get());
-  EXPECT_EQ(text(*card(), "tName"), "[map_yardowner <b>x</b>&amp;]");
+  EXPECT_EQ(text(*card(), "tName"), test::english("map_yardowner", {{"v1", "<b>x</b>&amp;"}}));
   qf::MapRoom::_mc()->HideInfoMine();
   qf::MapRoom::_mc()->ShowInfoViewOnly(cell.get(), false);
   const auto viewOnly = qf::MapRoom::_mc()->_popupInfoViewOnly;
-  EXPECT_EQ(text(*viewOnly, "tName"), "[map_yardowner <b>x</b>&amp;]");
-  EXPECT_EQ(text(*viewOnly, "txtButtonInfo"), "[newmap_view <b>x</b>&amp;]");
+  EXPECT_EQ(text(*viewOnly, "tName"), test::english("map_yardowner", {{"v1", "<b>x</b>&amp;"}}));
+  EXPECT_EQ(text(*viewOnly, "txtButtonInfo"), test::english("newmap_view", {{"v1", "<b>x</b>&amp;"}}));
 }
 
 class InvitationTest : public OwnCellCardTest {
@@ -191,8 +192,8 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   ASSERT_TRUE(compose);
   EXPECT_EQ(compose->parent(), qf::MapRoom::_mc()->mc.get());
   EXPECT_EQ(compose->requestType, "migraterequest");
-  EXPECT_EQ(compose->subject_txt->text(), "[invite_subject]");
-  EXPECT_EQ(compose->body_txt->text(), "[invite_body]");
+  EXPECT_EQ(compose->subject_txt->text(), test::english("invite_subject"));
+  EXPECT_EQ(compose->body_txt->text(), test::english("invite_body"));
   EXPECT_FALSE(button("bInviteMigrate")->Enabled());
   // The recipient comes from the friends' list: a friend on this map; neither a friend on
   // the hex map is not offered.
@@ -216,7 +217,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   const Json sent = forms("/api/v1.0.7-beta/player/sendmessage");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (Json{{"threadid", "0"}, {"targetid", std::to_string(friendId)}, {"targetbaseid", "0"},
-                           {"type", "migraterequest"}, {"subject", "[invite_subject]"}, {"message", "[invite_body]"},
+                           {"type", "migraterequest"}, {"subject", test::english("invite_subject")}, {"message", test::english("invite_body")},
                            {"baseid", std::to_string(outpostId)}}));
   // Sent: the card closed, the cell marked, its record asked for again.
   EXPECT_EQ(card()->parent(), nullptr);
@@ -244,7 +245,7 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   stage->addChild(again);
   again->Send();
   ASSERT_TRUE(settle());
-  EXPECT_EQ(again->status_txt->text(), "[mailbox_invitepending]");
+  EXPECT_EQ(again->status_txt->text(), test::english("mailbox_invitepending"));
   EXPECT_EQ(again->parent(), stage.get()) << "the compose window stays open";
   again->Close();
   closeMessages();
@@ -253,9 +254,9 @@ TEST_F(InvitationTest, AnInvitationSentWaitsForTheCellsRecordAndIsThenRevokedByI
   ASSERT_TRUE(settle());
   const Json revoke = forms("/api/v1.0.7-beta/player/sendmessage").back();
   EXPECT_EQ(revoke, (Json{{"threadid", std::to_string(thread)}, {"targetid", std::to_string(playerId)},
-                          {"targetbaseid", "0"}, {"type", "migraterevoke"}, {"subject", "[invite_subject]"},
-                          {"message", "[invite_revoke]"}}));
-  EXPECT_EQ(lastMessage(), "[msg_revoke_success]");
+                          {"targetbaseid", "0"}, {"type", "migraterevoke"}, {"subject", test::english("invite_subject")},
+                          {"message", test::english("invite_revoke")}}));
+  EXPECT_EQ(lastMessage(), test::english("msg_revoke_success"));
   EXPECT_EQ(card()->parent(), nullptr);
   EXPECT_EQ(cell->invitePendingID(), 0);
   closeMessages();
@@ -302,8 +303,8 @@ TEST_F(InvitationTest, OnlyTheInviterRevokesAndARefusedOrFailedRevocationSaysWhy
     const char* name;
     test::DevServer::Fault fault;
     std::string shown;
-  } roads[] = {{"refused", {.body = R"({"error":"Nope"})"}, "[msg_err_revoke] Nope"},
-               {"failed", {.drop = true}, "[msg_err_revoke] "}};
+  } roads[] = {{"refused", {.body = R"({"error":"Nope"})"}, test::english("msg_err_revoke") + "Nope"},
+               {"failed", {.drop = true}, test::english("msg_err_revoke")}};
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
     server.inject("player/sendmessage", road.fault);

@@ -20,6 +20,7 @@
 #include "maproom_ashdeep/PlayerLayer.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "support/english.hpp"
 #include "ui/frame.hpp"
 
 namespace qf::maproom_ashdeep {
@@ -35,10 +36,6 @@ class RealmMapRoomTest : public maptest::MapFrontTest {
     GLOBAL::_loadmode() = "ibuild";
     TUTORIAL::_stage() = 205;
     MAPROOM_DESCENT::SetDescentLevel(14, false);
-    KEYS::languageFileJson()["map_map_btn"] = "Map";
-    KEYS::languageFileJson()["map_list_btn"] = "List";
-    KEYS::languageFileJson()["map_trucerejected_streamtitle"] = "#v1# turned down my truce";
-    KEYS::languageFileJson()["map_trucerejected_streambody"] = "War it is.";
     realmYard(me.id, Json{{"level", 20}});
     const auto other = server.addPlayer("Bryn");
     realmYard(other.id, Json{{"level", 21}});
@@ -99,8 +96,8 @@ TEST_F(RealmMapRoomTest, TheMapButtonOpensTheRealmsWindowWhichMovesUpOnceTheBoar
   EXPECT_FALSE(holds(GLOBAL::_layerTop(), w));
   EXPECT_EQ(MapRoom::currentView(), w->mv);
   EXPECT_EQ(played("click1"), 1) << "no click for the first view";
-  EXPECT_EQ(w->mvBtn()->labelField()->text(), "Map");
-  EXPECT_EQ(w->lvBtn()->labelField()->text(), "List");
+  EXPECT_EQ(w->mvBtn()->labelField()->text(), test::english("map_map_btn"));
+  EXPECT_EQ(w->lvBtn()->labelField()->text(), test::english("map_list_btn"));
   EXPECT_TRUE(w->mvBtn()->Highlight());
   EXPECT_FALSE(w->lvBtn()->Highlight());
   const Json asked = posted("qf/neighbours/get");
@@ -233,7 +230,7 @@ TEST_F(RealmMapRoomTest, ASwitchedOffMapOrOneWithoutARecordOpensNothing) {
   } cases[] = {
       // In this order: the message boxes shown add up.
       {"outside build mode", "view", 1, {}},
-      {"maps switched off", "build", 0, {"Map closed"}},
+      {"maps switched off", "build", 0, {test::english("map_msg_disabled")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,14 +252,16 @@ TEST_F(RealmMapRoomTest, TheShareWindowsOfAnAcceptedAndARejectedTruce) {
   struct Case {
     const char* art;
     std::function<void()> open;
-    const char* title;
+    std::string title;
     int firstFrame;
     Json feed;
   } cases[] = {
-      {"popup_truce_accept", [] { MAPROOM_ASHDEEP::TruceAccepted("Ash"); }, "Truce agreed!", 4,
-       Json::array({"Truce", "Ash and I agreed a truce", "Our monsters rest.", "truceaccept2.png", 0})},
-      {"popup_truce_sent", [] { MAPROOM_ASHDEEP::TruceRejected("Ash"); }, "Truce request sent!", 1,
-       Json::array({"Truce", "Ash turned down my truce", "War it is.", "taunt2.png", 0})},
+      {"popup_truce_accept", [] { MAPROOM_ASHDEEP::TruceAccepted("Ash"); }, test::english("popup_desc_truceaccept"), 4,
+       Json::array({"Truce", test::english("map_truceaccept_streamtitle", {{"v1", "Ash"}}),
+                    test::english("map_truceaccept_streambody"), "truceaccept2.png", 0})},
+      {"popup_truce_sent", [] { MAPROOM_ASHDEEP::TruceRejected("Ash"); }, test::english("popup_desc_trucesent"), 1,
+       Json::array({"Truce", test::english("map_trucerejected_streamtitle", {{"v1", "Ash"}}),
+                    test::english("map_trucerejected_streambody"), "taunt2.png", 0})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.art);

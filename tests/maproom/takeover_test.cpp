@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "support/english.hpp"
 #include "support/alliances.hpp"
 #include "alliances/POWERUPS.hpp"
 #include "maproom_advanced/MapRoomCell.hpp"
@@ -28,8 +29,6 @@ class TakeoverTest : public test::WorldMovesTest {
  protected:
   void SetUp() override {
     WorldMovesTest::SetUp();
-    for (const char* key : {"newmap_take4", "plsw_taking"}) KEYS::languageFileJson()[key] = std::string("[") + key + "]";
-    KEYS::languageFileJson()["err_takeoverproblem"] = "[err_takeoverproblem] ";
     GLOBAL::setMode("build");
   }
   static std::shared_ptr<MapRoomCell> cellAt(int x, int y, const Json& record) {
@@ -120,7 +119,7 @@ TEST_F(TakeoverTest, OneUnitShortOfTheExactPriceRefusesAndShowsThatRowInRed) {
   const auto popup = PopupTakeover::create(cell);
   GLOBAL::_layerTop()->addChild(popup);
   popup->child<Button>("bResources")->dispatchEvent(Event(events::kClick));
-  EXPECT_EQ(lastMessage(), "[newmap_take4]");
+  EXPECT_EQ(lastMessage(), test::english("newmap_take4"));
   EXPECT_NE(costMarkup(*popup, 3).find("FF0000"), std::string::npos);
   for (int row : {1, 2, 4}) EXPECT_NE(costMarkup(*popup, row).find("000000"), std::string::npos) << row;
   EXPECT_EQ(popup->parent(), GLOBAL::_layerTop().get()) << "the popup stays for another try";
@@ -193,13 +192,13 @@ TEST_F(TakeoverTest, TheServerKeepsItsOwnPriceAndChecks) {
     std::string shown;  // "" when the takeover went through
   } cases[] = {
       {"forged resources of 1 each", Json::object(), [](PopupTakeover& p) { p._resourceCost.Set(1); }, false,
-       "[err_takeoverproblem] Invalid price."},
+       test::english("err_takeoverproblem") + "Invalid price."},
       {"a forged Radud price", Json::object(), [](PopupTakeover& p) { p._radudCost.Set(10); }, true,
-       "[err_takeoverproblem] Invalid price."},
-      {"a standing yard", Json{{"d", 0}}, {}, false, "[err_takeoverproblem] The yard is not destroyed."},
-      {"a protected yard", Json{{"p", 1}}, {}, false, "[err_takeoverproblem] The yard is protected."},
+       test::english("err_takeoverproblem") + "Invalid price."},
+      {"a standing yard", Json{{"d", 0}}, {}, false, test::english("err_takeoverproblem") + "The yard is not destroyed."},
+      {"a protected yard", Json{{"p", 1}}, {}, false, test::english("err_takeoverproblem") + "The yard is protected."},
       {"held by another player", Json{{"lo", playerId + 1}}, {}, false,
-       "[err_takeoverproblem] Another player holds the yard."},
+       test::english("err_takeoverproblem") + "Another player holds the yard."},
       {"the exact Radud price", Json::object(), {}, true, ""},
   };
   for (const auto& c : cases) {
@@ -241,7 +240,7 @@ TEST_F(TakeoverTest, AYardOutOfTheFlingersReachIsRefused) {
   GLOBAL::_layerTop()->addChild(popup);
   popup->TakeOverConfirm(false);
   ASSERT_TRUE(waitFor([&] { return popup->parent() == nullptr; }));
-  EXPECT_EQ(lastMessage(), "[err_takeoverproblem] The yard is out of your flingers' reach.");
+  EXPECT_EQ(lastMessage(), test::english("err_takeoverproblem") + "The yard is out of your flingers' reach.");
   // The frame's close takes a popup away with its blocker.
   const std::size_t blockersBefore = GLOBAL::_blockerList().size();
   GLOBAL::BlockerAdd(GLOBAL::_layerTop());

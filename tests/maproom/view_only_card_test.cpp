@@ -11,6 +11,7 @@
 #include "platform/display/event.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/english.hpp"
 #include "support/picture_service.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
@@ -60,11 +61,11 @@ TEST_F(ViewOnlyCardTest, WhatTheCardShowsAndTheYardItLoads) {
   } cases[] = {
       {"a friend's main yard", friendHome,
        {{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"fr", 1}, {"i", 180}, {"d", 1}, {"n", "Ivo"}},
-       "[map_yardowner Ivo]", "", "+[newmap_h1 0]", "view", 0},
+       test::english("map_yardowner", {{"v1", "Ivo"}}), "", std::string("+") + test::english("newmap_h1", {{"v1", "0"}}), "view", 0},
       {"a destroyed outpost", {friendOutpost["x"].get<double>(), friendOutpost["y"].get<double>()},
        {{"b", 3}, {"bid", friendOutpost["id"]}, {"uid", friendId}, {"i", 150}, {"d", 1}, {"n", "Ivo"},
         {"pic_square", "https://elsewhere.example/p.jpg"}},
-       "[map_outpostowner Ivo] ([newmap_inf_destroyed])", "", "+[newmap_h1 20]", "view", 1},
+       test::english("map_outpostowner", {{"v1", "Ivo"}}) + " (" + test::english("newmap_inf_destroyed") + ")", "", std::string("+") + test::english("newmap_h1", {{"v1", "20"}}), "view", 1},
       {"a destroyed tribe", {static_cast<double>(tx), static_cast<double>(ty)},
        [&] {
          Json r = tribeRecord;
@@ -72,14 +73,14 @@ TEST_F(ViewOnlyCardTest, WhatTheCardShowsAndTheYardItLoads) {
          r["n"] = "Zoda";
          return r;
        }(),
-       "[ai_tribe Zoda] ([newmap_inf_destroyed])", "monsters/tribe_zoda_50.v2.jpg", "", "wmview", 0},
+       test::english("ai_tribe", {{"v1", "Zoda"}}) + " (" + test::english("newmap_inf_destroyed") + ")", "monsters/tribe_zoda_50.v2.jpg", "", "wmview", 0},
       {"a tribe of another name", {static_cast<double>(tx), static_cast<double>(ty)},
        [&] {
          Json r = tribeRecord;
          r["n"] = "Nobody";
          return r;
        }(),
-       "[ai_tribe Nobody]", "", "", "wmview", 0},
+       test::english("ai_tribe", {{"v1", "Nobody"}}), "", "", "wmview", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +168,7 @@ TEST_F(ViewOnlyCardTest, APlayersCellWithoutPictureShowsAnEmptyFrameAndTheRest) 
   EXPECT_EQ(card()->portraitKey(), "");
   EXPECT_EQ(card()->portrait(), nullptr);
   EXPECT_EQ(text(*card(), "tHeight"), "50m");
-  EXPECT_EQ(text(*card(), "txtButtonInfo"), "[newmap_view Ivo]");
+  EXPECT_EQ(text(*card(), "txtButtonInfo"), test::english("newmap_view", {{"v1", "Ivo"}}));
   card()->Hide();
   EXPECT_EQ(card()->parent(), nullptr);
   EXPECT_TRUE(GLOBAL::_blockerList().empty());
@@ -180,7 +181,6 @@ class InvitationPromptTest : public test::CellCardsTest {
  protected:
   void SetUp() override {
     CellCardsTest::SetUp();
-    for (const char* key : {"btn_yes", "btn_no"}) KEYS::languageFileJson()[key] = std::string("[") + key + "]";
     const std::int64_t inviter = server.addPlayer("Ivo").id;
     server.seedYard(playerId, 0, R"({"credits":5000})");
     GLOBAL::_credits().Set(5000);
@@ -227,7 +227,7 @@ TEST_F(InvitationPromptTest, OnlyTheInvitingYardAsksYesOrNo) {
   for (const std::string key : {"btn_yes", "btn_no"}) {
     const auto b = answer(key == "btn_yes" ? "bYes" : "bNo");
     EXPECT_EQ(b->labelKey(), key);
-    EXPECT_EQ(b->label(), "[" + key + "]");
+    EXPECT_EQ(b->label(), test::english(key));
   }
   int others = 0;
   for (const auto& c : qf::MapRoom::_mc()->_cells) {

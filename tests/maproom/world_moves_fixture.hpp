@@ -17,6 +17,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "support/english.hpp"
 #include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/http_wait.hpp"
@@ -36,20 +37,7 @@ class WorldMovesTest : public YardTest {
     GLOBAL::_apiURL() = server.apiUrl();
     stage = stageWithRoot();
     BASE::Cleanup();  // the screen layers
-    // Each text names its key, so a test sees which one was shown.
-    Json texts = Json::object();
-    for (const char* key : {"newmap_bm_name", "newmap_bm_long", "newmap_bm_full", "newmap_bm_done", "newmap_tr_err1",
-                            "newmap_tr_err2", "newmap_tr_err3", "newmap_tr_done", "map_rel_res", "msg_mustleavealliance",
-                            "btn_returnhome", "empiredestroyed_newbase", "empiredestroyed1", "empiredestroyed2",
-                            "msg_moveyard_warn2", "msg_err_processinginvite_short"})
-      texts[key] = std::string("[") + key + "]";
-    texts["newmap_tr_space"] = "[newmap_tr_space #v1#]";
-    texts["movebase_warning"] = "[movebase_warning #v1#]";
-    texts["empiredestroyed3"] = "[empiredestroyed3 #v1#]";
-    texts["msg_err_transfer"] = "[msg_err_transfer] ";
-    texts["msg_err_relocate"] = "[msg_err_relocate] ";
-    texts["str_blank"] = "";
-    KEYS::languageFileJson() = texts;
+    useEnglish();
     const auto p = server.addPlayer("Mara");
     playerId = p.id;
     LOGIN::token() = p.token;

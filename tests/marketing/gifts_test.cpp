@@ -17,6 +17,7 @@
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/JSON.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "yard/open_fixture.hpp"
 
@@ -33,19 +34,7 @@ class GiftsTest : public test::OpenYardTest {
     page = bridge.get();
     GLOBAL::setPageBridge(bridge);
     GLOBAL::_flags() = Json{{"gamestatsb", 1}};
-    GLOBAL::_resourceNames() = {"r_twigs", "r_pebbles", "r_putty", "r_goo"};
-    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-             {"pop_gift_title", "#v1# sent you a gift"},
-             {"pop_sentgift_title", "#v1# took your gift"},
-             {"pop_sentinvite_title", "#v1# joined"},
-             {"#r_points#", "points"},
-             {"r_twigs", "Twigs"},
-             {"r_pebbles", "Pebbles"},
-             {"r_putty", "Putty"},
-             {"r_goo", "Goo"},
-             {"pop_givethanks_streamtitle", "Thanks!"},
-             {"pop_givethanks_streambody", "#v1# #v2#, thank you"}})
-      KEYS::languageFileJson()[key] = text;
+    GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#"};
     TUTORIAL::_stage() = TUTORIAL::_endstage;
     GLOBAL::_catchup() = false;
     BASE::_loading() = false;
@@ -128,8 +117,8 @@ TEST_F(GiftsTest, AReceivedGiftDrawsFromTheSimulationStreamAndFundsTheYardWhenSh
   auto queued = waiting();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0]->currentFrame(), want.resource);
-  EXPECT_EQ(text(*queued[0], "tA"), "Moss <b> sent you a gift") << "the sender's name stays plain text";
-  const char* names[] = {"Twigs", "Pebbles", "Putty", "Goo"};
+  EXPECT_EQ(text(*queued[0], "tA"), test::english("pop_gift_title", {{"v1", "Moss <b>"}})) << "the sender's name stays plain text";
+  const std::string names[] = {test::english("#r_twigs#"), test::english("#r_pebbles#"), test::english("#r_putty#"), test::english("#r_goo#")};
   EXPECT_EQ(text(*queued[0], "tB"), GLOBAL::FormatNumber(want.amount) + " " + names[want.resource - 1]);
   EXPECT_EQ(BASE::_resources().get(want.resource), 100) << "nothing is granted while it waits";
   EXPECT_TRUE(GIFTS::_giftsAccepted().empty());
@@ -180,7 +169,7 @@ TEST_F(GiftsTest, AcceptedGiftAndInviteOfOneIdGoUnderTheirOwnKeysInEverySave) {
   GIFTS::ProcessAcceptedInvites(Json::array({entry("7", "Fern")}));
   auto queued = waiting();
   ASSERT_EQ(queued.size(), 2u);
-  EXPECT_EQ(text(*queued[0], "tB"), "9 points");
+  EXPECT_EQ(text(*queued[0], "tB"), "9 " + test::english("#r_points#"));
   EXPECT_FALSE(queued[0]->bReturn()->visible());
   EXPECT_FALSE(queued[0]->bReturn()->mouseEnabled());
   EXPECT_TRUE(queued[1]->bReturn()->visible());

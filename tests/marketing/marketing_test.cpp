@@ -34,14 +34,6 @@ class MarketingTest : public test::OpenYardTest {
     GLOBAL::t() = kNow;
     TUTORIAL::_stage() = TUTORIAL::_endstage;
     GLOBAL::_sessionCount() = 11;
-    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-             {"mkting_upgradeapult_title", "Upgrade the catapult"},
-             {"mkting_upgradeapult_body", "Bigger stones."},
-             {"mkting_upgradeapult_btn", "Upgrade"},
-             {"mkting_overdrive_title", "Overdrive"},
-             {"mkting_overdrive_body", "Faster hatcheries."},
-             {"mkting_overdrive_btn", "Store"}})
-      KEYS::languageFileJson()[key] = text;
   }
   // A town hall at the level and a catapult at level 1: the yard "upgradeapult" asks for.
   void catapultYard(int hallLevel = 5) {

@@ -17,6 +17,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/message_boxes.hpp"
 #include "support/wait_limit.hpp"
@@ -48,7 +49,6 @@ class RadioWindowTest : public test::OpenYardTest {
     test::pointGameAtServer(server);
     GLOBAL::_apiURL() = server.apiUrl();
     GLOBAL::_flags() = Json{{"gamedebug", 1}};
-    KEYS::languageFileJson()["radio_tfEmail"] = "your e-mail";
     RADIO::Setup(Json{{"o1", kOld}, {"o2", "kept"}});
   }
   static std::shared_ptr<RADIOSETTINGSPOPUP> open() {
@@ -107,8 +107,8 @@ TEST_F(RadioWindowTest, TheWindowShowsTheRecordAndOffersTheLoginAddressUnlessItI
   };
   const Case cases[] = {
       {"login e-mail", "wren@example.com", "relay@social.example", "wren@example.com"},
-      {"relay address", "relay@social.example", "relay@social.example", "your e-mail"},
-      {"none", "", "", "your e-mail"},
+      {"relay address", "relay@social.example", "relay@social.example", test::english("radio_tfEmail")},
+      {"none", "", "", test::english("radio_tfEmail")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +141,7 @@ TEST_F(RadioWindowTest, TheLoginHandsOverARelayAddressThatIsNeverOffered) {
   RADIO::Setup(Json::object());
   LOGIN::_email() = relayed["email"].get<std::string>();
   LOGIN::_proxymail() = relayed["proxy_email"].get<std::string>();
-  EXPECT_EQ(open()->tEmailInput()->text(), "your e-mail");
+  EXPECT_EQ(open()->tEmailInput()->text(), test::english("radio_tfEmail"));
 }
 
 TEST_F(RadioWindowTest, SaveValidatesTheAddressOnlyWhenANoticeIsChosen) {
@@ -168,7 +168,7 @@ TEST_F(RadioWindowTest, SaveValidatesTheAddressOnlyWhenANoticeIsChosen) {
     type(*w, c.address);
     w->Save();
     if (!c.sent) {
-      EXPECT_EQ(messages().back(), "radio_enterValidEmail");
+      EXPECT_EQ(messages().back(), test::english("radio_enterValidEmail"));
       settle();
       EXPECT_EQ(requests(), before);
       lastBox()->Hide();
@@ -176,7 +176,7 @@ TEST_F(RadioWindowTest, SaveValidatesTheAddressOnlyWhenANoticeIsChosen) {
       continue;
     }
     if (c.confirm) {
-      EXPECT_EQ(messages().back(), "radio_noSubscribe");
+      EXPECT_EQ(messages().back(), test::english("radio_noSubscribe"));
       EXPECT_EQ(requests(), before) << "nothing leaves before the answer";
       lastBox()->Action();  // "radio_noSubscribeY"
     }
@@ -184,7 +184,7 @@ TEST_F(RadioWindowTest, SaveValidatesTheAddressOnlyWhenANoticeIsChosen) {
     ASSERT_EQ(requests(), before + 1);
     const Json record{{"att", c.attack ? 1 : 0}, {"news", c.news ? 1 : 0}, {"address", c.address}};
     EXPECT_EQ(stored(), (Json{{"o1", record}, {"o2", "kept"}})) << "the address as typed; the rest sent back";
-    EXPECT_EQ(messages().back(), "radio_saveSucc");
+    EXPECT_EQ(messages().back(), test::english("radio_saveSucc"));
     EXPECT_FALSE(RADIO::_open()) << "a saved window closes";
     lastBox()->Hide();
   }
@@ -222,7 +222,7 @@ TEST_F(RadioWindowTest, AFailedSavePutsTheServersRecordBack) {
     w->Save();
     EXPECT_EQ(RADIO::_settings()["o1"]["address"], "new@example.com") << "stored before the request leaves";
     settle();
-    EXPECT_EQ(messages().back(), "radio_saveFail");
+    EXPECT_EQ(messages().back(), test::english("radio_saveFail"));
     EXPECT_EQ(RADIO::_settings()["o1"], kOld);
     EXPECT_TRUE(RADIO::_open()) << "the window stays";
     EXPECT_TRUE(w->bSave()->Enabled());
@@ -237,7 +237,7 @@ TEST_F(RadioWindowTest, TheCloseRequestAsksAboutChangesAndAboutNoNotices) {
   auto w = open();
   tick(*w, false, true);
   w->Hide();
-  EXPECT_EQ(messages().back(), "radio_unsavedChanges");
+  EXPECT_EQ(messages().back(), test::english("radio_unsavedChanges"));
   EXPECT_TRUE(RADIO::_open());
   lastBox()->Action();  // "radio_abandonChanges"
   EXPECT_FALSE(RADIO::_open());
@@ -246,7 +246,7 @@ TEST_F(RadioWindowTest, TheCloseRequestAsksAboutChangesAndAboutNoNotices) {
   RADIO::Setup(Json{{"o1", {{"att", 0}, {"news", 0}, {"address", ""}}}});
   w = open();
   w->Hide();
-  EXPECT_EQ(messages().back(), "radio_noSubscribe");
+  EXPECT_EQ(messages().back(), test::english("radio_noSubscribe"));
   lastBox()->Action2();  // "radio_noSubscribeN": the window stays
   EXPECT_TRUE(RADIO::_open());
   w->Hide();
@@ -270,8 +270,6 @@ TEST_F(RadioWindowTest, MicroblogCallsAndTheirCallback) {
   const std::size_t shown = messages().size();
   RADIO::MicroblogCallback(R"({"error": "noname"})");
   EXPECT_EQ(messages().size(), shown) << "no account linked is silent";
-  KEYS::languageFileJson()["msg_err_radio"] = "Microblog says: ";
-  KEYS::languageFileJson()["msg_tryagain"] = "Try again.";
   RADIO::MicroblogCallback(R"({"error": "<b>down</b>"})");
   ASSERT_EQ(messages().size(), shown + 1);
   EXPECT_NE(messages().back().find("<b>down</b>"), std::string::npos) << "the page's text is shown, not read as markup";

@@ -12,6 +12,7 @@
 #include "missions/UI_MISSIONMENU.hpp"
 #include "platform/text/text_field.hpp"
 #include "quest_ui_fixture.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "ui/ScrollSet.hpp"
@@ -239,7 +240,7 @@ TEST_F(MissionListTest, TheDetailShowsTheQuestAndCollectsIt) {
   auto info = std::dynamic_pointer_cast<MISSIONS_INFO>(POPUPS::currentWindow());
   ASSERT_TRUE(info);
   EXPECT_EQ(info->currentFrame(), MISSIONS_INFO::kCompletedFrame);
-  EXPECT_EQ(info->child<TextField>("tDescription")->text(), "Completed!\nPlant 3 trees\n");
+  EXPECT_EQ(info->child<TextField>("tDescription")->text(), test::english("q_ui_completed") + "\nPlant 3 trees\n");
   EXPECT_EQ(info->child<TextField>("tHint")->text(), "");
   EXPECT_TRUE(info->child<Button>("bCollect")->Highlight());
   EXPECT_TRUE(info->child<DisplayObject>("mcArrow")->visible());

@@ -24,6 +24,7 @@
 #include "shell/MESSAGE.hpp"
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
@@ -43,12 +44,7 @@ class QuestCollect : public BuildingTest {
     GLOBAL::player() = std::make_shared<Player>();
     CREATURELOCKER::Setup();
     POPUPS::Setup();
-    KEYS::languageFileJson() = Json{{"msg_housinglimited", "Room for #v1#"},
-                                    {"msg_quest_housing", "No room"},
-                                    {"btn_collect", "Collect"},
-                                    {"q_errorcollecting", "Cannot collect"},
-                                    {"msg_quest_noroomsiegeweapon", "No room for #v1#"},
-                                    {"#w_decoy#", "Decoy"}};
+    useEnglish();
     GLOBAL::SetFlags(Json::object());
     QUESTS::Setup();
     TUTORIAL::_stage() = 205;
@@ -100,7 +96,7 @@ TEST_F(QuestCollect, RefusedCollectsChangeNothing) {
   GLOBAL::setMode("build");
   EXPECT_TRUE(messageBoxTexts().empty());
   EXPECT_FALSE(QUESTS::CollectB("NOSUCH"));
-  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{"Cannot collect"});
+  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{english("q_errorcollecting")});
   EXPECT_EQ(QUESTS::_completed(), (Json{{"U1", 2}, {"T1", 1}}));
   EXPECT_EQ(BASE::_resources().get(1), 0);
 }
@@ -119,7 +115,7 @@ TEST_F(QuestCollect, MonstersNeedHousingAndTheWarningCollectsWhatFits) {
   house(static_cast<std::int64_t>(storage * 3));  // room for 3 of the 5
   QUESTS::_completed() = Json{{"C16", 1}};
   EXPECT_FALSE(QUESTS::CollectB("C16"));
-  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{"Room for 3"});
+  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{english("msg_housinglimited", {{"v1", "3"}})});
   EXPECT_EQ(QUESTS::completion("C16"), 1);
   EXPECT_EQ(housed("C14"), 0);
   MESSAGE* box = lastBox();
@@ -132,7 +128,7 @@ TEST_F(QuestCollect, MonstersNeedHousingAndTheWarningCollectsWhatFits) {
 TEST_F(QuestCollect, WithNoRoomTheWarningMarksTheQuestCollected) {
   QUESTS::_completed() = Json{{"C15", 1}};
   EXPECT_FALSE(QUESTS::CollectB("C15"));
-  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{"No room"});
+  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{english("msg_quest_housing")});
   lastBox()->Action();
   EXPECT_EQ(housed("C9"), 0);
   EXPECT_EQ(QUESTS::completion("C15"), 2);
@@ -143,7 +139,7 @@ TEST_F(QuestCollect, AWeaponNeedsAnEmptyFactory) {
   EXPECT_FALSE(QUESTS::CollectB("SW4"));
   const SiegeWeapon* decoy = SiegeWeapons::getWeapon("decoy");
   ASSERT_NE(decoy, nullptr);
-  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{"No room for " + decoy->name});
+  EXPECT_EQ(messageBoxTexts(), std::vector<std::string>{english("msg_quest_noroomsiegeweapon", {{"v1", decoy->name}})});
   EXPECT_EQ(QUESTS::completion("SW4"), 1);
 }
 
@@ -163,7 +159,6 @@ TEST_F(QuestCollect, TheCollectedWindowWaitsForTheTutorialAndAFeedTitle) {
 }
 
 TEST_F(QuestCollect, TheCollectedListNamesEveryReward) {
-  KEYS::languageFileJson().update(Json{{"#r_twigs#", "Twigs"}, {"#r_pebbles#", "Pebbles"}, {"#r_putty#", "Putty"}});
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
   const QuestRecord* u1 = QUESTS::find("U1");
   ASSERT_NE(u1, nullptr);
@@ -173,11 +168,6 @@ TEST_F(QuestCollect, TheCollectedListNamesEveryReward) {
 TEST_F(QuestCollect, TheBragButtonPostsTheFeedWithTheQuestAndItsRewardAndCloses) {
   auto bridge = std::make_shared<RecordingPageBridge>();
   GLOBAL::setPageBridge(bridge);
-  KEYS::languageFileJson().update(Json{{"q_t1_name", "Sharp Eyes"},
-                                       {"q_t1_streamtitle", "#questname# done: #collected# (#questname#)"},
-                                       {"q_t1_streamdescription", "Got #collected#"},
-                                       {"#r_twigs#", "Twigs"},
-                                       {"#r_pebbles#", "Pebbles"}});
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
   QUESTS::_completed() = Json{{"T1", 1}};
   ASSERT_TRUE(QUESTS::CollectB("T1"));
@@ -188,9 +178,11 @@ TEST_F(QuestCollect, TheBragButtonPostsTheFeedWithTheQuestAndItsRewardAndCloses)
   window->child<Button>("bAction")->dispatchEvent(click);
   const std::vector<Json> posts = bridge->callsTo("callFunc");
   ASSERT_EQ(posts.size(), 1u);
+  const std::string collected = "2,000 Twigs and 2,000 Pebbles";
   EXPECT_EQ(posts[0], Json::array({"sendFeed", Json::array({"quest-collected",
-                                                            "Sharp Eyes done: 2,000 Twigs and 2,000 Pebbles (#questname#)",
-                                                            "Got 2,000 Twigs and 2,000 Pebbles", "quests/sniper.png", 0})}));
+                                                            english("q_t1_streamtitle", {{"questname", english("q_t1_name")}}),
+                                                            english("q_t1_streamdescription", {{"collected", collected}}),
+                                                            "quests/sniper.png", 0})}));
   EXPECT_EQ(popupsOfArt(QuestCollectedPopup::kArt), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf::test {
@@ -39,14 +40,7 @@ class QuestUiTest : public BuildingTest {
     GLOBAL::player() = std::make_shared<Player>();
     CREATURELOCKER::Setup();
     POPUPS::Setup();
-    KEYS::languageFileJson() = Json{{"quests_title", "Quests"},
-                                    {"popup_label_reward", "Reward"},
-                                    {"q_ui_completed", "Completed!"},
-                                    {"q_ui_hint", "Hint:"},
-                                    {"btn_collect", "Collect"},
-                                    {"msg_quest_housing", "No room"},
-                                    {"#r_twigs#", "Twigs"},
-                                    {"#r_bone#", "Bone"}};
+    useEnglish();
     GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
     GLOBAL::SetFlags(Json::object());
     TUTORIAL::_stage() = 205;

@@ -13,6 +13,7 @@
 #include "quest_ui_fixture.hpp"
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "ui/Button.hpp"
 #include "yard/BASE.hpp"
@@ -53,7 +54,7 @@ class QuestWindowTest : public QuestUiTest {
 TEST_F(QuestWindowTest, WithNothingCompletedItShowsTheFiveGroupsAndNothingElse) {
   table({quest("A", 0), quest("B", 1)});
   QUESTSPOPUP& w = open();
-  EXPECT_EQ(w.child<TextField>("title_txt")->text(), "Quests");
+  EXPECT_EQ(w.child<TextField>("title_txt")->text(), test::english("quests_title"));
   EXPECT_EQ(groupFrames(w), (std::vector<int>{1, 1, 1, 1, 1}));
   EXPECT_EQ(w._groupID, -1);
   EXPECT_TRUE(column(w).empty());
@@ -132,13 +133,13 @@ TEST_F(QuestWindowTest, TheDetailFillsMarkersOnceAndShowsTheCompletedPrefixAndHi
   QUESTS::_global()["mushroomspicked"] = 7;
   QUESTS::_completed() = Json{{"N", 1}};
   QUESTSPOPUP& w = open();
-  EXPECT_EQ(text(w, "tDescription"), "Completed!\nDone");
+  EXPECT_EQ(text(w, "tDescription"), test::english("q_ui_completed") + "\nDone");
   EXPECT_EQ(text(w, "tHint"), "");
-  EXPECT_NE(lowerHtml(w._infoMC->child<TextField>("tDescription")->htmlText()).find("<b>completed!</b>"),
+  EXPECT_NE(lowerHtml(w._infoMC->child<TextField>("tDescription")->htmlText()).find("<b>" + lowerHtml(test::english("q_ui_completed")) + "</b>"),
             std::string::npos);
   w.ShowQuestB("M");
   EXPECT_EQ(text(w, "tDescription"), "7 of the woods, still #mushroomspicked#");
-  EXPECT_EQ(text(w, "tHint"), "Hint: Look in the woods");
+  EXPECT_EQ(text(w, "tHint"), test::english("q_ui_hint") + " Look in the woods");
   EXPECT_NE(lowerHtml(w._infoMC->child<TextField>("tHint")->htmlText()).find("<i>look in the woods</i>"),
             std::string::npos);
 }
@@ -180,7 +181,7 @@ TEST_F(QuestWindowTest, TheRewardIsMonstersThenAWeaponThenFiveBoxes) {
   EXPECT_EQ(w._monsterRewardMC, nullptr);
   auto r1 = w._infoMC->child<LibraryClip>("R1");
   EXPECT_EQ(r1->currentFrame(), 1);
-  EXPECT_EQ(r1->child<TextField>("tTitle")->text(), "Twigs");
+  EXPECT_EQ(r1->child<TextField>("tTitle")->text(), test::english("#r_twigs#"));
   EXPECT_EQ(r1->child<TextField>("tValue")->text(), "1,500");
   EXPECT_EQ(w._infoMC->path<TextField>("R2.tValue")->text(), "0") << "a zero still shows";
   EXPECT_EQ(w._infoMC->child<LibraryClip>("R5")->currentFrame(), 5);
@@ -222,7 +223,7 @@ TEST_F(QuestWindowTest, AHousingRefusalShowsTheFirstCompletedQuestAgain) {
     w.ShowQuestB("MON");
     click(collect(w));
     EXPECT_EQ(QUESTS::completion("MON"), 1) << c.what;
-    EXPECT_EQ(messageBoxTexts().back(), "No room") << c.what;
+    EXPECT_EQ(messageBoxTexts().back(), test::english("msg_quest_housing")) << c.what;
     EXPECT_EQ(w._questID, c.after) << c.what;
     EXPECT_TRUE(collect(w)->Enabled()) << c.what;
     QUESTS::Hide();
@@ -268,7 +269,7 @@ TEST_F(QuestWindowTest, AnAshdeepYardShowsTheRealmFramesAndNames) {
   ASSERT_EQ(w._questID, first.id);
   for (int n = 1; n <= 5; ++n)
     EXPECT_EQ(w._infoMC->child<LibraryClip>("R" + std::to_string(n))->currentFrame(), n + 6);
-  EXPECT_EQ(w._infoMC->path<TextField>("R1.tTitle")->text(), "Bone");
+  EXPECT_EQ(w._infoMC->path<TextField>("R1.tTitle")->text(), test::english("#r_bone#"));
   for (int g = 1; g < 5; ++g) EXPECT_TRUE(QUESTSPOPUP::listable(g).empty()) << "only the first group has quests";
 }
 

@@ -17,6 +17,7 @@
 #include "player/MonsterData.hpp"
 #include "player/Player.hpp"
 #include "shell/PLEASEWAIT.hpp"
+#include "support/english.hpp"
 #include "support/http_wait.hpp"
 #include "support/message_boxes.hpp"
 #include "shell/KEYS.hpp"
@@ -110,7 +111,7 @@ TEST_F(AscensionTest, TheHealthyRealmKindsAreOfferedByNumberAndTheRestGoesBackAs
 // The realm's roster changed meanwhile (played from elsewhere): it refuses the one sent, so the
 // climbers it kept must not stay on the surface too, and the player hears why.
 TEST_F(AscensionTest, ARefusedRosterSendsTheClimbersBackAndSaysSo) {
-  KEYS::languageFileJson()["msg_err_transfer"] = "[msg_err_transfer] ";
+  test::useEnglish();
   roster({{"IC2", 4}});
   ascend();
   for (BFOUNDATION* house : InstanceManager::getInstancesByClass<BFOUNDATION>())
@@ -148,7 +149,7 @@ TEST_F(AscensionTest, ARefusedRosterSendsTheClimbersBackAndSaysSo) {
   EXPECT_EQ(posted("/base/save").size(), saves) << "the yard is not saved with them";
   const auto boxes = test::messageBoxTexts();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), "[msg_err_transfer] More IC2 than live in Ashdeep");
+  EXPECT_EQ(boxes.back(), test::english("msg_err_transfer") + "More IC2 than live in Ashdeep");
 }
 
 TEST_F(AscensionTest, OnTheHexMapTheRosterGoesBackWholeLessTheHealthyRecordsNearestTheEnd) {

@@ -17,6 +17,7 @@
 #include "monsters/MonsterBase.hpp"
 #include "pathing/Targeting.hpp"
 #include "player/Player.hpp"
+#include "support/english.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_WARNING.hpp"
 #include "windows/BUILDINGINFO.hpp"
@@ -114,8 +115,7 @@ TEST_F(BaiterTest, ALevelOneBaiterCallsAtMost120MonstersOfSpaceFive) {
   EXPECT_EQ(MONSTERBAITER::Cost(), 600);
   EXPECT_EQ(MONSTERBAITER::_queue()["C1"], 120);
   EXPECT_TRUE(w->sendBtn()->Enabled());
-  EXPECT_EQ(row->tInfo()->text(), "bait_sending")
-      << "the count's line (the test's language file has no text)";
+  EXPECT_EQ(row->tInfo()->text(), test::english("bait_sending", {{"v1", "120"}})) << "the count's line";
   EXPECT_DOUBLE_EQ(w->mcBar()->scaleX(), 1) << "the queue takes the whole musk";
   EXPECT_FALSE(rowOf("C2")->Enabled()) << "no room for anything else either";
 }
@@ -160,7 +160,7 @@ TEST_F(BaiterTest, TheBannerCounts321AndTheMonstersComeInTheFourthSecond) {
     shown.push_back(bannerText());
     spawned.push_back(raiders());
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "msg_dontpanic"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", test::english("msg_dontpanic")}));
   EXPECT_EQ(spawned, (std::vector<int>{0, 0, 0, 5}));
   EXPECT_EQ(WMATTACK::_type(), WMATTACK::TYPE_DAMAGE);
   EXPECT_TRUE(WMATTACK::_inProgress());

@@ -12,6 +12,7 @@
 #include "progression/QUESTS.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/english.hpp"
 #include "ui/ui_fixture.hpp"
 #include "yard/BASE.hpp"
 
@@ -29,20 +30,7 @@ class WildYardTest : public UiTest {
     MapRoomManager::instance().setMapRoomVersion(1);
     BASE::yardType() = EnumYardType::MAIN_YARD;
     QUESTS::Setup();
-    useLanguage(Json{{"ai_zeroviro_name", "Zeroviro"},
-                     {"ai_zeroviro_succ", "The juice works are pulp."},
-                     {"ai_zeroviro_succstream", "Juice works smashed!"},
-                     {"ai_zeroviro_fail", "The juice works still run."},
-                     {"aibase_victory_title", "Victory!"},
-                     {"aibase_victory_headline", "Their town hall fell."},
-                     {"aibase_defeat_title", "Defeat"},
-                     {"aibase_defeat_headline", "Their town hall stands."},
-                     {"msg_yarddestroyed", "Destroyed!"},
-                     {"msg_notdestroyed", "Not destroyed."},
-                     {"btn_showmap", "Show map"},
-                     {"btn_brag", "Brag"},
-                     {"btn_openmap", "Open map"},
-                     {"btn_returnhome", "Return home"}});
+    test::useEnglish();
     TRIBES::Setup();
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "hud/hud_fixture.hpp"
 #include "platform/core/json.hpp"
 #include "platform/display/presenters.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 
@@ -20,8 +21,7 @@ class RaidWindowShotTest : public HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson() =
-        json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    useEnglish();
     stage->setColor(0x4A6A3A);
     GLOBAL::RefreshScreen();
     GLOBAL::setMode("build");

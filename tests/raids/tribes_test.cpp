@@ -11,6 +11,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf::test {
@@ -98,19 +99,18 @@ TEST_F(Tribes, TheDigitsOfAThirdGenerationIdCountFromTheUnits) {
 }
 
 TEST_F(Tribes, TheTablesCarryTheirKindsPicturesAndTextsOfTheLoadedLanguage) {
-  KEYS::languageFileJson() = Json{{"ai_legion_name", "Dizaradazuv"}, {"ai_legion_succstream", "Crushed them"},
-                                  {"ai_zeroviro_fail", "They held"}};
+  test::useEnglish();
   TRIBES::Setup();
   const TRIBES::Tribe& legion = TRIBES::TribeForBaseID(1);
-  EXPECT_EQ(legion.name, "Dizaradazuv");
-  EXPECT_EQ(legion.succ_stream, "Crushed them");
-  EXPECT_EQ(legion.taunt, "ai_legion_taunt") << "a missing key reads as itself";
+  EXPECT_EQ(legion.name, test::english("ai_legion_name"));
+  EXPECT_EQ(legion.succ_stream, test::english("ai_legion_succstream"));
+  EXPECT_EQ(legion.taunt, test::english("ai_legion_taunt"));
   EXPECT_EQ(legion.type, WMATTACK::TYPE_TOWERS);
   EXPECT_EQ(legion.splash, "popups/tribe_dizaradazuv.v2.png");
   EXPECT_EQ(legion.profilepic, "monsters/tribe_dizaradazuv_50.v2.jpg");
   EXPECT_EQ(legion.streampostpic, "tribe-dizaradazuv.v2.png");
   const TRIBES::Tribe& zeroviro = TRIBES::TribeForBaseID(21);
-  EXPECT_EQ(zeroviro.fail, "They held");
+  EXPECT_EQ(zeroviro.fail, test::english("ai_zeroviro_fail"));
   EXPECT_EQ(zeroviro.behaviour, "juice");
   EXPECT_EQ(zeroviro.type, WMATTACK::TYPE_KAMIKAZE);
   std::vector<int> kinds;
@@ -121,7 +121,7 @@ TEST_F(Tribes, TheTablesCarryTheirKindsPicturesAndTextsOfTheLoadedLanguage) {
   EXPECT_EQ(TRIBES::_ashdeeptribes()[0].streampostpic, "tribe-zoviza.v2.png");
 
   // A record found before a language change shows the new texts: the tables stay in place.
-  KEYS::languageFileJson()["ai_legion_name"] = "Dizaradazuvu";
+  KEYS::languageFileJson()["ai_legion_name"] = "Dizaradazuvu";  // another language's name
   TRIBES::Setup();
   EXPECT_EQ(legion.name, "Dizaradazuvu");
 }

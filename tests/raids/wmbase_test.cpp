@@ -17,6 +17,7 @@
 #include "raids/h56_fixture.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 
 namespace qf::test {
@@ -215,14 +216,14 @@ TEST_F(WildBases, AFallenTownHallShowsTheTribesVictoryWindowWhoseButtonsBragAndE
   auto w = window("popup_aibase_success");
   ASSERT_TRUE(w);
   EXPECT_TRUE(WMBASE::_destroyed());
-  EXPECT_EQ(text(*w, "tTitle"), "Victory!");
-  EXPECT_EQ(text(*w, "tHeadline"), "Their town hall fell.");
-  EXPECT_EQ(text(*w, "tBody"), "The juice works are pulp.");
-  EXPECT_EQ(w->child<Button>("bLeave")->labelField()->text(), "Return home");
+  EXPECT_EQ(text(*w, "tTitle"), test::english("aibase_victory_title"));
+  EXPECT_EQ(text(*w, "tHeadline"), test::english("aibase_victory_headline"));
+  EXPECT_EQ(text(*w, "tBody"), test::english("ai_zeroviro_succ"));
+  EXPECT_EQ(w->child<Button>("bLeave")->labelField()->text(), test::english("btn_returnhome"));
   EXPECT_TRUE(w->child<Button>("bBrag")->Highlight());
   click(*w->child<Button>("bBrag"));
-  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"aibaseDestroyed", "Juice works smashed!",
-                                                    "The juice works are pulp.", "tribe-zeroviro.v2.png"})});
+  EXPECT_EQ(feeds(), std::vector<Json>{Json::array({"aibaseDestroyed", test::english("ai_zeroviro_succstream"),
+                                                    test::english("ai_zeroviro_succ"), "tribe-zeroviro.v2.png"})});
   click(*w->child<Button>("bLeave"));
   EXPECT_FALSE(window("popup_aibase_success"));
   EXPECT_FALSE(WMBASE::_mc());
@@ -233,8 +234,8 @@ TEST_F(WildBases, AFallenTownHallShowsTheTribesVictoryWindowWhoseButtonsBragAndE
   auto lost = window("popup_aibase_failure");
   ASSERT_TRUE(lost);
   EXPECT_FALSE(WMBASE::_destroyed());
-  EXPECT_EQ(text(*lost, "tTitle"), "Defeat");
-  EXPECT_EQ(text(*lost, "tBody"), "The juice works still run.");
+  EXPECT_EQ(text(*lost, "tTitle"), test::english("aibase_defeat_title"));
+  EXPECT_EQ(text(*lost, "tBody"), test::english("ai_zeroviro_fail"));
   WMBASE::Setup();
   EXPECT_FALSE(window("popup_aibase_failure")) << "a new visit starts without a result window";
 }

@@ -13,6 +13,7 @@
 #include "rewarding/RewardHandler.hpp"
 #include "shell/JSON.hpp"
 #include "shell/events/AttackEvent.hpp"
+#include "support/english.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -25,8 +26,6 @@ class AttackDefendTest : public test::EventTest {
   void SetUp() override {
     EventTest::SetUp();
     usePage(Json{{"gamestatsb", 1}});
-    KEYS::languageFileJson()["btn_attack"] = "Attack";
-    KEYS::languageFileJson()["btn_next"] = "Next";
     server.setClock(GLOBAL::t());
     serverHas(0);
   }
@@ -101,7 +100,7 @@ TEST_F(AttackDefendTest, TheScoreComesBackFromTheServerAtEveryHomeInitialisation
   EXPECT_EQ(war->intactBaseList()->size(), 4u) << "the war's four listed yards";
 
   // floor(15 / 5) = 3 is not more than 3 yards: the press defends a wave.
-  EXPECT_EQ(war->buttonCopy(), "Next");
+  EXPECT_EQ(war->buttonCopy(), test::english("btn_next"));
   war->pressedActionButton();
   EXPECT_TRUE(war->isActive());
   EXPECT_EQ(stats(), (std::vector<std::string>{"Attack_Start:Wave_Num_15:1"}));
@@ -123,7 +122,7 @@ TEST_F(AttackDefendTest, ThePhaseRuleAndTheButtonFollowTheScore) {
     SCOPED_TRACE(c.score);
     auto war = freshWar(c.score);
     EXPECT_EQ(war->readyToAttackNextYard(), c.attack);
-    EXPECT_EQ(war->buttonCopy(), c.attack ? "Attack" : "Next");
+    EXPECT_EQ(war->buttonCopy(), test::english(c.attack ? "btn_attack" : "btn_next"));
   }
   auto done = freshWar(5025);
   EXPECT_TRUE(done->hasCompletedEvent()) << "five yards and 25 waves";

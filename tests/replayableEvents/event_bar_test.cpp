@@ -10,6 +10,7 @@
 #include "replayableEvents/MultiRewardReplayableEventUI.hpp"
 #include "replayableEvents/ReplayableEventUI.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -21,8 +22,6 @@ class EventBarTest : public test::EventTest {
  protected:
   void SetUp() override {
     EventTest::SetUp();
-    KEYS::languageFileJson()["fp_infobar_progressbar"] = "Progress";
-    KEYS::languageFileJson()["refresh_to_start_event"] = "Reload to start";
     GLOBAL::t() = 10'000;
   }
   std::shared_ptr<ReplayableEventUI> barFor(const std::shared_ptr<ReplayableEvent>& e) {
@@ -53,12 +52,14 @@ TEST_F(EventBarTest, TheProgressIsCutForTheTextAndKeptForTheFill) {
   event->setStartDate(5'000);
   auto bar = barFor(event);
   ASSERT_EQ(bar->currentFrame(), 2);
+  const std::string progress = test::english("fp_infobar_progressbar");
   struct Case {
     double progress;
-    const char* label;
+    std::string label;
     double fill;
   };
-  for (const Case& c : {Case{0.456, "Progress - 45 %", 45.6}, Case{1.3, "Progress - 100 %", 100}, Case{0, "Progress - 0 %", 0}}) {
+  for (const Case& c : {Case{0.456, progress + " - 45 %", 45.6}, Case{1.3, progress + " - 100 %", 100},
+                        Case{0, progress + " - 0 %", 0}}) {
     event->progress(c.progress);
     bar->update();
     EXPECT_EQ(text(*bar, "barProgressTxt"), c.label);
@@ -75,7 +76,7 @@ TEST_F(EventBarTest, ABarMadeBeforeTheStartKeepsItsLookAndAsksForAReload) {
   GLOBAL::t() = 10'500;
   bar->update();
   EXPECT_EQ(bar->currentFrame(), 1);
-  EXPECT_EQ(text(*bar, "tLabel"), "Reload to start");
+  EXPECT_EQ(text(*bar, "tLabel"), test::english("refresh_to_start_event"));
   EXPECT_FALSE(bar->child<DisplayObject>("bAction")->visible());
 
   // Made after the start, the button shows and its click reaches the listener.

@@ -26,11 +26,6 @@ class EventMessagesTest : public test::EventTest {
   void SetUp() override {
     EventTest::SetUp();
     usePage(Json{{"gamestatsb", 1}});
-    for (const auto& [k, v] : {std::pair{"btn_keepposted", "Keep me posted"}, {"btn_rsvp", "Sign me up"},
-                               {"btn_nextwave", "Next wave"}, {"btn_attack", "Attack"}, {"btn_brag", "Brag"},
-                               {"btn_buildnow", "Build now"}, {"msg_rsvpconfirmed", "Thanks, #v1#"},
-                               {"event2reward_streamtitle", "Held them off"}, {"event2reward_streambody", "Every wave"}})
-      KEYS::languageFileJson()[k] = v;
     LOGIN::_email() = "wren@example.org";
   }
   // The window's button in a holder, as the front page's pane holds it.
@@ -54,26 +49,26 @@ TEST_F(EventMessagesTest, EachMessageHasItsKeywordButtonAndPicture) {
   struct Case {
     MessagePtr message;
     const char* name;
-    const char* button;
+    std::string button;
     const char* image;
     bool comesUp;
   };
   const Case cases[] = {
-      {std::make_shared<MonsterBlitzkriegPromoMessage1>(), "event2pop1", "Keep me posted", "fp_event2pop1.v2.jpg", true},
-      {std::make_shared<MonsterBlitzkriegPromoMessage3>(), "event2pop3", "Keep me posted", "fp_event2pop3.v2.jpg", true},
-      {std::make_shared<MonsterBlitzkriegStartMessage>(), "event2start", "Next wave", "fp_event2start.v2.jpg", true},
+      {std::make_shared<MonsterBlitzkriegPromoMessage1>(), "event2pop1", test::english("btn_keepposted"), "fp_event2pop1.v2.jpg", true},
+      {std::make_shared<MonsterBlitzkriegPromoMessage3>(), "event2pop3", test::english("btn_keepposted"), "fp_event2pop3.v2.jpg", true},
+      {std::make_shared<MonsterBlitzkriegStartMessage>(), "event2start", test::english("btn_nextwave"), "fp_event2start.v2.jpg", true},
       {std::make_shared<MonsterBlitzkriegEndMessage>(), "event2end", "", "fp_event2start.v2.jpg", true},
-      {std::make_shared<MonsterBlitzkriegRewardMessage>(), "event2reward", "Brag", "fp_event2start.v2.jpg", false},
-      {std::make_shared<VeruvavoverPromoMessage2>(), "event1pop2", "Keep me posted", "fp_event1pop2.v2.jpg", true},
-      {std::make_shared<VeruvavoverStartMessage>(), "event1start", "Attack", "fp_event1start.v2.jpg", true},
+      {std::make_shared<MonsterBlitzkriegRewardMessage>(), "event2reward", test::english("btn_brag"), "fp_event2start.v2.jpg", false},
+      {std::make_shared<VeruvavoverPromoMessage2>(), "event1pop2", test::english("btn_keepposted"), "fp_event1pop2.v2.jpg", true},
+      {std::make_shared<VeruvavoverStartMessage>(), "event1start", test::english("btn_attack"), "fp_event1start.v2.jpg", true},
       {std::make_shared<VeruvavoverEndMessage>(), "event1end", "", "fp_event1end.v2.jpg", true},
-      {std::make_shared<VeruvavoverRewardMessage>(), "event1reward", "Brag", "fp_event1reward.v2.jpg", false},
-      {std::make_shared<ZeviduruWarPromoMessage1>(), "event_bruwarpromo1", "Sign me up", "fp_event_bruwarpromo1.jpg", true},
+      {std::make_shared<VeruvavoverRewardMessage>(), "event1reward", test::english("btn_brag"), "fp_event1reward.v2.jpg", false},
+      {std::make_shared<ZeviduruWarPromoMessage1>(), "event_bruwarpromo1", test::english("btn_rsvp"), "fp_event_bruwarpromo1.jpg", true},
       {std::make_shared<ZeviduruWarEndMessage>(), "event_bruwarfinal", "", "fp_event_bruwarfinal.jpg", true},
-      {std::make_shared<ZeviduruWarFinalAttackMessage>(), "event_bruwarfinal", "Attack", "fp_event_bruwarfinal.jpg", true},
-      {std::make_shared<ZeviduruWarRewardMessage>(), "event_bruwarreward3", "Brag", "fp_event_bruwarreward3.jpg", false},
-      {std::make_shared<SpurtzCannonRewardMessage3>(), "event_bruwarreward3", "Brag", "fp_event_bruwarreward3.jpg", true},
-      {std::make_shared<SpurtzCannonRewardMessage1>(), "event_bruwarreward1", "Build now", "fp_event_bruwarreward1.jpg", true},
+      {std::make_shared<ZeviduruWarFinalAttackMessage>(), "event_bruwarfinal", test::english("btn_attack"), "fp_event_bruwarfinal.jpg", true},
+      {std::make_shared<ZeviduruWarRewardMessage>(), "event_bruwarreward3", test::english("btn_brag"), "fp_event_bruwarreward3.jpg", false},
+      {std::make_shared<SpurtzCannonRewardMessage3>(), "event_bruwarreward3", test::english("btn_brag"), "fp_event_bruwarreward3.jpg", true},
+      {std::make_shared<SpurtzCannonRewardMessage1>(), "event_bruwarreward1", test::english("btn_buildnow"), "fp_event_bruwarreward1.jpg", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,9 +85,9 @@ TEST_F(EventMessagesTest, EachMessageHasItsKeywordButtonAndPicture) {
 TEST_F(EventMessagesTest, OnTheOutsidePortalsAPromotionWithoutItsOwnKeyHasNoButton) {
   GLOBAL::_flags()["gameportal"] = 1;
   EXPECT_EQ(ReplayableEventPromoMessage("event2pop1")._buttonCopy, "");
-  EXPECT_EQ(ZeviduruWarPromoMessage2()._buttonCopy, "Sign me up");
+  EXPECT_EQ(ZeviduruWarPromoMessage2()._buttonCopy, test::english("btn_rsvp"));
   GLOBAL::_flags().erase("gameportal");
-  EXPECT_EQ(ReplayableEventPromoMessage("event2pop1")._buttonCopy, "Keep me posted");
+  EXPECT_EQ(ReplayableEventPromoMessage("event2pop1")._buttonCopy, test::english("btn_keepposted"));
 }
 
 TEST_F(EventMessagesTest, ThePromotionsStoneButtonSignsUpClosesAndThanks) {
@@ -107,7 +102,7 @@ TEST_F(EventMessagesTest, ThePromotionsStoneButtonSignsUpClosesAndThanks) {
   EXPECT_EQ(stone->x(), 30);
   EXPECT_EQ(stone->y(), 40);
   EXPECT_EQ(stone->artName(), ReplayableEventPromoMessage::k_STONE_BUTTON);
-  EXPECT_EQ(stone->child<TextField>("tLabel")->text(), "Keep me posted");
+  EXPECT_EQ(stone->child<TextField>("tLabel")->text(), test::english("btn_keepposted"));
   stone->dispatchEvent(MouseEvent(events::kClick));
   settle();
   const auto sent = posts("emailoptin");
@@ -115,8 +110,8 @@ TEST_F(EventMessagesTest, ThePromotionsStoneButtonSignsUpClosesAndThanks) {
   EXPECT_EQ(sent[0]["eventid"], "2");
   EXPECT_FALSE(stone->visible());
   EXPECT_FALSE(stone->Enabled());
-  EXPECT_EQ(lastMessage(), "Thanks, wren@example.org");
-  EXPECT_EQ(statNames(), (std::vector<std::string>{"Keep me posted"})) << "the front page's click statistic";
+  EXPECT_EQ(lastMessage(), test::english("msg_rsvpconfirmed", {{"v1", "wren@example.org"}}));
+  EXPECT_EQ(statNames(), (std::vector<std::string>{test::english("btn_keepposted")})) << "the front page's click statistic";
 }
 
 TEST_F(EventMessagesTest, WithoutAnActiveEventThePromotionOnlyCloses) {
@@ -138,7 +133,7 @@ TEST_F(EventMessagesTest, TheWarsPromotionOpensItsPageUntilTheWarStartsThenSigns
   GLOBAL::t() = 1342724400 - 1;
   auto before = paneButton();
   promo->setupButton(before);
-  EXPECT_EQ(before->label(), "Sign me up");
+  EXPECT_EQ(before->label(), test::english("btn_rsvp"));
   before->dispatchEvent(MouseEvent(events::kClick));
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/war"}));
   settle();
@@ -147,7 +142,7 @@ TEST_F(EventMessagesTest, TheWarsPromotionOpensItsPageUntilTheWarStartsThenSigns
   GLOBAL::t() = 1342724400;
   auto after = paneButton();
   promo->setupButton(after);
-  EXPECT_EQ(after->label(), "Keep me posted");
+  EXPECT_EQ(after->label(), test::english("btn_keepposted"));
   after->dispatchEvent(MouseEvent(events::kClick));
   settle();
   EXPECT_EQ(posts("emailoptin").size(), 1u);
@@ -158,7 +153,7 @@ TEST_F(EventMessagesTest, TheWarsPromotionOpensItsPageUntilTheWarStartsThenSigns
 TEST_F(EventMessagesTest, RewardButtonsPostTheirFeedStory) {
   auto reward = std::make_shared<MonsterBlitzkriegRewardMessage>();
   reward->onButtonClick();
-  EXPECT_EQ(feeds(), (std::vector<Json>{Json::array({"event2-reward", "Held them off", "Every wave", "event2reward_stream.v2.png"})}));
+  EXPECT_EQ(feeds(), (std::vector<Json>{Json::array({"event2-reward", test::english("event2reward_streamtitle"), test::english("event2reward_streambody"), "event2reward_stream.v2.png"})}));
 }
 
 TEST_F(EventMessagesTest, TheStartButtonActsOnTheActiveEventOnly) {

@@ -6,6 +6,7 @@
 #include "event_fixture.hpp"
 #include "rewarding/RewardHandler.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -59,17 +60,15 @@ TEST_F(EventModelTest, AQuotaIsMetOnceAndStaysMetAfterAnImport) {
 }
 
 TEST_F(EventModelTest, EqualThresholdsAreMetInListOrderByOneChange) {
-  KEYS::languageFileJson()["fp_first_title"] = "First";
-  KEYS::languageFileJson()["fp_second_title"] = "Second";
-  auto first = std::make_shared<ReplayableEventQuota>(5, "", "", std::make_shared<frontPage::KeywordMessage>("first"));
-  auto second = std::make_shared<ReplayableEventQuota>(5, "", "", std::make_shared<frontPage::KeywordMessage>("second"));
+  auto first = std::make_shared<ReplayableEventQuota>(5, "", "", std::make_shared<frontPage::KeywordMessage>("event1end"));
+  auto second = std::make_shared<ReplayableEventQuota>(5, "", "", std::make_shared<frontPage::KeywordMessage>("event2end"));
   event->addQuota(first);
   event->addQuota(second);
   event->score(0);
   event->score(6);
   EXPECT_TRUE(first->hasBeenAwarded());
   EXPECT_TRUE(second->hasBeenAwarded());
-  EXPECT_EQ(frontPageTitles(), (std::vector<std::string>{"First", "Second"}));
+  EXPECT_EQ(frontPageTitles(), (std::vector<std::string>{test::english("fp_event1end_title"), test::english("fp_event2end_title")}));
 }
 
 TEST_F(EventModelTest, AQuotaInsideTheBaseWaitsForHome) {

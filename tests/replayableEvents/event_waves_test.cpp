@@ -9,6 +9,7 @@
 #include "replayableEvents/ReplayableEventKinds.hpp"
 #include "rewarding/RewardHandler.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/english.hpp"
 #include "ui/UI_BAITERSCAREAWAY.hpp"
 
 namespace qf {
@@ -27,7 +28,6 @@ class WaveEventTest : public test::EventTest {
     EventTest::SetUp();
     test::openRaidedYard(clock, camera);
     usePage(Json{{"gamestatsb", 1}});
-    KEYS::languageFileJson()["btn_next"] = "Next";
     waves->onInitialize();
   }
   void TearDown() override {
@@ -59,7 +59,7 @@ class WaveEventTest : public test::EventTest {
 };
 
 TEST_F(WaveEventTest, APressSendsTheWaveAndASecondPressDuringItSendsNothing) {
-  EXPECT_EQ(waves->buttonCopy(), "Next");
+  EXPECT_EQ(waves->buttonCopy(), test::english("btn_next"));
   EXPECT_FALSE(WMATTACK::_enabled()) << "no ordinary raids while the event runs";
   waves->pressedActionButton();
   EXPECT_TRUE(waves->isActive());

@@ -20,6 +20,7 @@
 #include "store/event_store/EventStorePopup.hpp"
 #include "store/event_store/EventStorePrize.hpp"
 #include "store/event_store/EventStorePrizeData.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -97,8 +98,8 @@ TEST_F(EventStoreTest, WithNoExperienceEveryTileShowsBalanceOverItsListedCostOnG
   EXPECT_EQ(button->label(), "999 XP needed");
   EXPECT_FALSE(button->Enabled());
   EXPECT_EQ(text(prizeWindow(), "xpCostText"), "Cost: 999 XP");
-  EXPECT_EQ(text(prizeWindow(), "prizeNameText"), KEYS::Get("prize_rezghul"));
-  EXPECT_EQ(text(prizeWindow(), "descriptionText"), KEYS::Get("prize_description_rezghul"));
+  EXPECT_EQ(text(prizeWindow(), "prizeNameText"), test::english("prize_rezghul"));
+  EXPECT_EQ(text(prizeWindow(), "descriptionText"), test::english("prize_description_rezghul"));
   EXPECT_EQ(prizeWindow().previewImageKey(), "event_store/prize_rezghul.png");
   EXPECT_TRUE(prizeWindow().parent()) << "on the top layer";
   click(button);
@@ -149,11 +150,11 @@ TEST_F(EventStoreTest, TileLooksFollowTheHeldRewards) {
       EXPECT_EQ(shown(*t, "tickIcon"), look == Look::Purchased) << id;
       EXPECT_EQ(t->shownImageURL(), look == Look::Locked ? t->lockedImageURL() : t->imageURL()) << id;
       if (look == Look::Purchased) {
-        EXPECT_EQ(text(*t, "xpText"), KEYS::Get("event_store_prize_purchased")) << id;
+        EXPECT_EQ(text(*t, "xpText"), test::english("event_store_prize_purchased")) << id;
         EXPECT_TRUE(shown(*t, "xpBarBlue")) << id;
         EXPECT_FALSE(shown(*t, "xpBarYellow")) << id;
       } else {
-        EXPECT_EQ(text(*t, "xpText"), KEYS::Get("event_store_prize_unlocked")) << id;
+        EXPECT_EQ(text(*t, "xpText"), test::english("event_store_prize_unlocked")) << id;
         EXPECT_TRUE(shown(*t, "xpBarYellow")) << id;
       }
     }
@@ -166,7 +167,7 @@ TEST_F(EventStoreTest, ALockedPrizeCannotBeBoughtWhateverTheBalance) {
   store().Show();
   click(tile("prize_gold_totem"));
   auto button = prizeWindow().purchaseButton();
-  EXPECT_EQ(button->label(), KEYS::Get("event_store_prize_locked"));
+  EXPECT_EQ(button->label(), test::english("event_store_prize_locked"));
   EXPECT_FALSE(button->Enabled());
   prizeWindow().Purchase();
   EXPECT_EQ(ReplayableEventHandler::eventXP(), 100000u);
@@ -184,8 +185,8 @@ TEST_F(EventStoreTest, ABalanceEqualToTheCostBuysOnceAndTheStoreShowsTheResult) 
   click(tile("prize_rezghul"));
   auto button = prizeWindow().purchaseButton();
   ASSERT_TRUE(button->Enabled());
-  EXPECT_EQ(button->label(), KEYS::Get("event_store_purchase"));
-  EXPECT_EQ(text(*tile("prize_rezghul"), "xpText"), KEYS::Get("event_store_prize_unlocked"));
+  EXPECT_EQ(button->label(), test::english("event_store_purchase"));
+  EXPECT_EQ(text(*tile("prize_rezghul"), "xpText"), test::english("event_store_prize_unlocked"));
   click(button);
   EXPECT_EQ(ReplayableEventHandler::eventXP(), 0u);
   Reward* held = RewardHandler::instance().getRewardByID("unlockRezghul");

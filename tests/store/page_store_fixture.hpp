@@ -13,6 +13,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "store/store_server_fixture.hpp"
+#include "support/english.hpp"
 #include "support/scripted_page.hpp"
 
 namespace qf::test {
@@ -26,15 +27,7 @@ class PageStoreTest : public StoreServerTest {
     GLOBAL::setPageBridge(page);
     GAME::registerPageCallbacks(*page);
     LOGGER::localSinks().file = [this](const std::string& line) { logLines.push_back(line); };
-    useStoreTexts();
-  }
-  // The language file's texts of the page's store windows, over the fixture's own.
-  static void useStoreTexts() {
-    std::ifstream in(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json");
-    const Json all = json::decode(std::string(std::istreambuf_iterator<char>(in), {}));
-    for (const auto& [key, text] : all.items())
-      if (key.starts_with("special_") || key.starts_with("global_") || key == "tut_continue" || key == "msg_openingfb")
-        KEYS::languageFileJson()[key] = text;
+    useEnglish();
   }
   void TearDown() override {
     LOGGER::localSinks().file = nullptr;

@@ -11,6 +11,7 @@
 #include "shell/LOGIN.hpp"
 #include "store/SALESPECIALSPOPUP.hpp"
 #include "store/page_store_fixture.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "yard/BUILDINGS.hpp"
 
@@ -146,7 +147,7 @@ TEST_F(SaleSpecialsTest, TheGiftConfirmationShowsFiveIconsAndLeadsToTheOverdrive
     EXPECT_DOUBLE_EQ(icon->x(), x);
     x += icon->width() + 5;
   }
-  EXPECT_EQ(Popup::_popup()->part<Button>("bAction")->label(), KEYS::Get("special_gotostore"));
+  EXPECT_EQ(Popup::_popup()->part<Button>("bAction")->label(), test::english("special_gotostore"));
   EXPECT_EQ(desc().find(':'), std::string::npos) << "no countdown: " << desc();
   HeadlessPresenter presenter(*stage, *clock);
   keepShot(presenter, "store_sale_giftconfirm");
@@ -170,7 +171,7 @@ TEST_F(SaleSpecialsTest, TheRedemptionDuringTheTutorialOnlyContinues) {
   EXPECT_EQ(popup->currentLabel(), "redeem");
   auto first = popup->part<DisplayObjectContainer>("bAction3");
   ASSERT_TRUE(first);
-  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(first->getChildByName("txt"))->text(), KEYS::Get("tut_continue"));
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(first->getChildByName("txt"))->text(), test::english("tut_continue"));
   ASSERT_TRUE(popup->part("bAction4"));
   EXPECT_FALSE(popup->part("bAction4")->visible());
   EXPECT_TRUE(first->buttonMode());
@@ -192,8 +193,8 @@ TEST_F(SaleSpecialsTest, AfterTheTutorialTheRedemptionLeadsToTheCupOrTheOverdriv
     auto b = popup->part<DisplayObjectContainer>(name);
     return b && b->visible() ? std::dynamic_pointer_cast<TextField>(b->getChildByName("txt"))->text() : "";
   };
-  EXPECT_EQ(label("bAction3"), KEYS::Get("special_goldenbigcup"));
-  EXPECT_EQ(label("bAction4"), KEYS::Get("special_hatcheryod"));
+  EXPECT_EQ(label("bAction3"), test::english("special_goldenbigcup"));
+  EXPECT_EQ(label("bAction4"), test::english("special_hatcheryod"));
   EXPECT_FALSE(popup->part("bAction")) << "the sale page's buttons are not on the redemption page";
   click(popup->part("bAction4"));
   EXPECT_FALSE(Popup::_open());

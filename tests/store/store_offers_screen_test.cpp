@@ -15,6 +15,7 @@
 #include "shell/PLEASEWAIT.hpp"
 #include "store/STORE.hpp"
 #include "store/STOREPOPUP.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
@@ -67,7 +68,7 @@ class StoreOffersScreenTest : public DevelopedOwnYardTest {
 };
 
 TEST_F(StoreOffersScreenTest, ThePlayerIsToldAndNoWaitBoxStays) {
-  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   server.control("storeitem", {{"code", "PRO1"}, {"record", R"({"c":[30],"fbc_cost":[5],"a":1,"t":"PRO1","d":""})"}});
   GLOBAL::_local() = true;  // the desktop client with no hosting page
   open();
@@ -89,14 +90,14 @@ TEST_F(StoreOffersScreenTest, ThePlayerIsToldAndNoWaitBoxStays) {
     pressOnScreen(*buy);
     EXPECT_FALSE(waitBoxShown()) << "click " << click;
     ASSERT_EQ(messageBoxTexts().size(), shown + 1) << "click " << click;
-    EXPECT_EQ(messageBoxTexts().back(), KEYS::Get("msg_pagepaymentlocal")) << "click " << click;
+    EXPECT_EQ(messageBoxTexts().back(), test::english("msg_pagepaymentlocal")) << "click " << click;
     EXPECT_FALSE(STORE::owns("PRO1"));
   }
   GLOBAL::_local() = false;
 }
 
 TEST_F(StoreOffersScreenTest, ATowersWorkMessageOffersTheSpeedUpForThatTower) {
-  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   open();
   buildStore();
   struct Case {

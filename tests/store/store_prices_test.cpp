@@ -11,6 +11,7 @@
 #include "shell/KEYS.hpp"
 #include "store/RadudPrices.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -51,13 +52,7 @@ class StoreYard : public test::PathingTest {
  protected:
   void SetUp() override {
     PathingTest::SetUp();
-    KEYS::languageFileJson() = Json{{"str_top_10pct_noroom", "no room for #v1#"},
-                                    {"str_top_10pct", "#v1#|#v2#|#v3#"},
-                                    {"str_top_fill", "fill #v1# #v2#"},
-                                    {"str_top_extra", "#v1# #v2#"},
-                                    {"desc_repairbdgs", "repairs #v1#"},
-                                    {"desc_goldwalls", "#v1# walls, #v2#"},
-                                    {"#r_twigs#", "Twigs"}};
+    test::useEnglish();
     KEYS::_setup() = true;
     GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#"};
   }
@@ -75,15 +70,15 @@ TEST_F(StoreYard, PacksOnlyOfferRoomStrictlyBelowTheCapAndTheFillPackTheRest) {
   give(1, 9000, 10000);
   STORE::Data(items(), Json::object());
   EXPECT_EQ(priceOf("BR11"), 0) << "1,000 more would fill it exactly: no room";
-  EXPECT_EQ(desc("BR11"), "no room for Twigs");
+  EXPECT_EQ(desc("BR11"), test::english("str_top_10pct_noroom", {{"v1", "Twigs"}}));
   EXPECT_EQ(STORE::_storeItems()["BR11"]["quantity"], 0);
   EXPECT_EQ(priceOf("BR13"), 11);
   EXPECT_EQ(STORE::_storeItems()["BR13"]["quantity"], 1000);
-  EXPECT_EQ(desc("BR13"), "fill 1,000 Twigs");
+  EXPECT_EQ(desc("BR13"), test::english("str_top_fill", {{"v1", "1,000"}, {"v2", "Twigs"}}));
   give(1, 100, 10000);
   STORE::Variables();
   EXPECT_EQ(priceOf("BR11"), radud::resourceCost(1000));
-  EXPECT_EQ(desc("BR11"), "Twigs|Twigs|1,100");
+  EXPECT_EQ(desc("BR11"), test::english("str_top_10pct", {{"v1", "Twigs"}, {"v2", "Twigs"}, {"v3", "1,100"}}));
   EXPECT_EQ(STORE::_storeItems()["BEW"]["c"][0], 99) << "a fixed-price item keeps the server's price";
 }
 
@@ -93,7 +88,7 @@ TEST_F(StoreYard, WallsPriceEveryMissingStepAndCountTheWallsBelowTheTarget) {
   EXPECT_EQ(priceOf("BLK2"), 0);
   EXPECT_EQ(priceOf("BLK3"), 0);
   EXPECT_EQ(priceOf("BLK4"), 3 * 10);
-  EXPECT_EQ(desc("BLK4"), "3 walls, 600,000");
+  EXPECT_EQ(desc("BLK4"), test::english("desc_goldwalls", {{"v1", "3"}, {"v2", "600,000"}}));
   EXPECT_EQ(priceOf("BLK5"), 3 * 25);
   place(17, 0, 0, 1);
   STORE::Variables();
@@ -118,7 +113,7 @@ TEST_F(StoreYard, RepairAllAddsTenForEachRepairLongerThanFiveMinutes) {
   STORE::Data(items(), Json::object());
   EXPECT_EQ(priceOf("FIX"), radud::timeCost(1900) + 30);
   EXPECT_EQ(priceOf("FIX"), 41);
-  EXPECT_EQ(desc("FIX"), "repairs 4");
+  EXPECT_EQ(desc("FIX"), test::english("desc_repairbdgs", {{"v1", "4"}}));
   EXPECT_EQ(STORE::_repairCount(), 4);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
 #include "support/emergence_over.hpp"
+#include "support/english.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "ui/UI_BOTTOM.hpp"
 
@@ -55,7 +56,7 @@ TEST_F(StoreWindowServerTest, ADamagedStoreRefusesTheBottomMenuButRepairAllOpens
   ASSERT_FALSE(store->_canFunction);
   clickStore();
   EXPECT_FALSE(STORE::_open());
-  EXPECT_EQ(lastMessage(), KEYS::Get("str_damaged"));
+  EXPECT_EQ(lastMessage(), test::english("str_damaged"));
   STORE::SpeedUp("FIX");
   ASSERT_TRUE(STORE::_open());
   ASSERT_TRUE(rowOf("FIX"));
@@ -97,7 +98,7 @@ TEST_F(StoreWindowServerTest, APackAndAProtectionBoughtFromTheRowsFollowTheServe
 // The window as the player sees it, kept under the build's test-shots folder.
 TEST_F(StoreWindowServerTest, ShotsOfTheResourceTabAndTheSpeedUpPage) {
   // The player's texts, and the town hall's portal emergence over so no popup waits on top.
-  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   test::endEmergence(server, owner.id);
   open();
   buildStore();

@@ -15,6 +15,7 @@
 #include "store/StoreRows.hpp"
 #include "ui/ScrollSet.hpp"
 #include "platform/display/sprite.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "yard/QUEUE.hpp"
 
@@ -25,17 +26,16 @@ using Json = value::Json;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+std::string en(const std::string& key) { return test::english(key); }
+std::string en(const std::string& key, std::initializer_list<std::pair<std::string, std::string>> fills) {
+  return test::english(key, fills);
+}
+
 class StoreRows : public test::PathingTest {
  protected:
   void SetUp() override {
     PathingTest::SetUp();
-    // Keys without an entry come back as themselves; these show their placeholders.
-    KEYS::languageFileJson() = Json{{"upgradeth", "upgradeth #v1#"},
-                                    {"store_total%increase", "total #v1#"},
-                                    {"store_inyourinventory", "held #v1#"},
-                                    {"str_closeenough_descok", "descok #v1# #v2#"},
-                                    {"str_finishnow_timesave", "timesave #v1# #v2#"},
-                                    {"str_repairing", "repairing"}};
+    test::useEnglish();
     KEYS::_setup() = true;
     TUTORIAL::_stage() = 500;
     QUEUE::_workerCount() = 2;
@@ -72,19 +72,19 @@ TEST_F(StoreRows, WorkersSellOutAtFiveUnlessOneIsHeld) {
   StoreRowLook r = row("BEW");
   EXPECT_TRUE(r.enabled);
   EXPECT_FALSE(r.veil);
-  EXPECT_EQ(r.status, "<font color=\"#0000CC\">str_buy_xtimes</font> ");
+  EXPECT_EQ(r.status, "<font color=\"#0000CC\">" + en("str_buy_xtimes", {{"v1", "4"}}) + "</font> ");
   QUEUE::_workerCount() = 5;
   r = row("BEW");
   EXPECT_FALSE(r.enabled);
   EXPECT_TRUE(r.veil);
-  EXPECT_EQ(r.priceColumn, "<font color=\"#CC0000\">str_prob_soldout</font>");
-  EXPECT_EQ(r.status, "<font color=\"#0000CC\">str_purchased</font> ");
+  EXPECT_EQ(r.priceColumn, "<font color=\"#CC0000\">" + en("str_prob_soldout") + "</font>");
+  EXPECT_EQ(r.status, "<font color=\"#0000CC\">" + en("str_purchased") + "</font> ");
   hold("BEW", 2);
   r = row("BEW");
   EXPECT_EQ(r.frame, 2);
   EXPECT_EQ(r.buttonKey, "btn_use");
   EXPECT_EQ(r.priceColumn, "<b><font color=\"#0000ff\">2</font></b>");
-  EXPECT_EQ(r.status, "<font color=\"#0000CC\">held 2</font> ");
+  EXPECT_EQ(r.status, "<font color=\"#0000CC\">" + en("store_inyourinventory", {{"v1", "2"}}) + "</font> ");
   EXPECT_FALSE(r.enabled) << "still sold out";
 }
 
@@ -112,20 +112,21 @@ TEST_F(StoreRows, APendingPurchaseDisablesEveryButtonButKeepsTheTexts) {
 }
 
 TEST_F(StoreRows, TheStorageBonusShowsItsNextTotalBelowTen) {
-  EXPECT_EQ(row("BIP").textA, "<b>str_code_bip_title</b><br>str_code_bip_body2 ") << "no record: nothing added";
+  EXPECT_EQ(row("BIP").textA, "<b>" + en("str_code_bip_title") + "</b><br>" + en("str_code_bip_body2") + " ")
+      << "no record: nothing added";
   own("BIP", 9);
-  EXPECT_TRUE(has(row("BIP").textA, "str_code_bip_body2 total 100 "));
+  EXPECT_TRUE(has(row("BIP").textA, en("str_code_bip_body2") + " " + en("store_total%increase", {{"v1", "100"}}) + " "));
   own("BIP", 10);
-  EXPECT_FALSE(has(row("BIP").textA, "total"));
-  EXPECT_EQ(STORE::_storeItems()["BIP"]["t"], "str_code_bip_title") << "written into the item table";
+  EXPECT_FALSE(has(row("BIP").textA, en("store_total%increase", {{"v1", "110"}})));
+  EXPECT_EQ(STORE::_storeItems()["BIP"]["t"], en("str_code_bip_title")) << "written into the item table";
 }
 
 TEST_F(StoreRows, WallUpgradesWaitForTheTownHallAndForWallsThatNeedThem) {
   BASE::yardType() = EnumYardType::MAIN_YARD;
   BFOUNDATION& hall = place(14, 0, 0, 3);
   GLOBAL::_bTownhall() = &hall;
-  EXPECT_EQ(row("BLK3").problem, "upgradeth 4");
-  EXPECT_EQ(row("BLK2").problem, "str_prob_notneeded") << "no walls need it";
+  EXPECT_EQ(row("BLK3").problem, en("upgradeth", {{"v1", "4"}}));
+  EXPECT_EQ(row("BLK2").problem, en("str_prob_notneeded")) << "no walls need it";
   place(17, 200, 0, 1);
   EXPECT_EQ(row("BLK2").problem, "");
   BASE::yardType() = EnumYardType::OUTPOST;  // the town hall counts as 7
@@ -135,15 +136,15 @@ TEST_F(StoreRows, WallUpgradesWaitForTheTownHallAndForWallsThatNeedThem) {
 
 TEST_F(StoreRows, FreeShowsOnlyWithoutAProblemAndAFullStoresPackCannotBeBought) {
   StoreRowLook r = row("MUSK");
-  EXPECT_EQ(r.priceColumn, "<b><font color=\"#0000CC\">str_buy_free</font></b>");
+  EXPECT_EQ(r.priceColumn, "<b><font color=\"#0000CC\">" + en("str_buy_free") + "</font></b>");
   give(1, 10000, 10000);
   r = row("BR11");
-  EXPECT_EQ(r.problem, "str_prob_cantbuymore");
+  EXPECT_EQ(r.problem, en("str_prob_cantbuymore"));
   EXPECT_EQ(r.priceColumn, "<b>0</b>");
-  EXPECT_EQ(r.status, "<font color=\"#CC0000\">str_prob_cantbuymore</font> ");
+  EXPECT_EQ(r.status, "<font color=\"#CC0000\">" + en("str_prob_cantbuymore") + "</font> ");
   EXPECT_FALSE(r.enabled);
   EXPECT_TRUE(r.veil);
-  EXPECT_EQ(row("FIX").problem, "str_prob_notneeded") << "nothing under repair";
+  EXPECT_EQ(row("FIX").problem, en("str_prob_notneeded")) << "nothing under repair";
 }
 
 TEST_F(StoreRows, ACodeTheTableLacksHasNoRowAndIconsFollowTheCode) {
@@ -169,19 +170,21 @@ TEST_F(SpeedUpRows, FiveMinutesIsTheLineBetweenCloseEnoughAndTheOthers) {
   struct Case {
     int left;
     const char* code;
-    const char* problem;
+    std::string problem;
   };
   building(300);
-  for (const Case& c : {Case{300, "SP1", ""}, Case{300, "SP2", "str_prob_notneeded"},
-                        Case{300, "SP3", "str_prob_notneeded"}, Case{300, "SP4", "str_prob_notneeded"},
-                        Case{301, "SP1", "str_prob_morethan5"}, Case{301, "SP4", ""},
-                        Case{3600, "SP2", ""}, Case{3599, "SP2", "str_prob_notneeded"},
-                        Case{7200, "SP3", ""}, Case{7199, "SP3", "str_prob_notneeded"}}) {
+  for (const Case& c : {Case{300, "SP1", ""}, Case{300, "SP2", en("str_prob_notneeded")},
+                        Case{300, "SP3", en("str_prob_notneeded")}, Case{300, "SP4", en("str_prob_notneeded")},
+                        Case{301, "SP1", en("str_prob_morethan5")}, Case{301, "SP4", ""},
+                        Case{3600, "SP2", ""}, Case{3599, "SP2", en("str_prob_notneeded")},
+                        Case{7200, "SP3", ""}, Case{7199, "SP3", en("str_prob_notneeded")}}) {
     GLOBAL::_selectedBuilding()->_countdownBuild.Set(c.left);
     EXPECT_EQ(row(c.code).problem, c.problem) << c.left << " " << c.code;
   }
   GLOBAL::_selectedBuilding()->_countdownBuild.Set(300);
-  EXPECT_EQ(row("SP1").textA, "<b>str_closeenough</b><br>descok str_building #b_storagesilo# ") << "G, then B";
+  EXPECT_EQ(row("SP1").textA, "<b>" + en("str_closeenough") + "</b><br>" +
+                                  en("str_closeenough_descok", {{"v1", en("str_building")}, {"v2", en("#b_storagesilo#")}}) + " ")
+      << "G, then B";
 }
 
 TEST_F(SpeedUpRows, AHeldSpeedUpServesAnyJobPastFiveMinutes) {
@@ -190,7 +193,7 @@ TEST_F(SpeedUpRows, AHeldSpeedUpServesAnyJobPastFiveMinutes) {
   EXPECT_EQ(row("SP2").problem, "");
   EXPECT_EQ(row("SP2").buttonKey, "btn_use");
   GLOBAL::_selectedBuilding()->_countdownBuild.Set(300);
-  EXPECT_EQ(row("SP2").problem, "str_prob_notneeded");
+  EXPECT_EQ(row("SP2").problem, en("str_prob_notneeded"));
   hold("SP3", 1);
   GLOBAL::_selectedBuilding()->_countdownBuild.Set(301);
   EXPECT_EQ(row("SP3").problem, "");
@@ -202,12 +205,14 @@ TEST_F(SpeedUpRows, ARepairWhileUpgradingTakesTheRepairsTimeAndTexts) {
   b._repairing = 1;
   b._repairTime = 200;
   EXPECT_EQ(row("SP1").problem, "") << "200 s of repair, not 5000 of upgrade";
-  EXPECT_EQ(row("SP4").problem, "str_prob_notneeded");
-  EXPECT_TRUE(has(row("SP1").textA, "descok repairing"));
+  EXPECT_EQ(row("SP4").problem, en("str_prob_notneeded"));
+  EXPECT_TRUE(has(row("SP1").textA, en("str_closeenough_descok", {{"v1", en("str_repairing")}, {"v2", en("#b_storagesilo#")}})));
   b._repairTime = 4000;
-  EXPECT_TRUE(has(row("SP4").textA, "str_finishnow_desc"));
+  EXPECT_TRUE(has(row("SP4").textA, en("str_finishnow_desc").substr(0, en("str_finishnow_desc").find('#'))));
   EXPECT_TRUE(has(STORE::_storeItems()["SP4"]["d"].get<std::string>(),
-                  "timesave " + GLOBAL::ToTime(4000, false, false) + " repairing"))
+                  en("str_finishnow_timesave", {{"v1", GLOBAL::ToTime(4000, false, false)},
+                                                {"v2", en("str_repairing")},
+                                                {"v3", en("#b_storagesilo#")}})))
       << STORE::_storeItems()["SP4"]["d"];
 }
 
@@ -215,12 +220,12 @@ TEST_F(SpeedUpRows, WithoutASelectionOrAJobTheDefaultsStay) {
   GLOBAL::_selectedBuilding() = nullptr;
   for (const char* code : {"SP1", "SP2", "SP3", "SP4"}) {
     const StoreRowLook r = row(code);
-    EXPECT_EQ(r.problem, "str_prob_nobuilding") << code;
-    EXPECT_TRUE(has(r.textA, "str_speedup_na")) << code;
+    EXPECT_EQ(r.problem, en("str_prob_nobuilding")) << code;
+    EXPECT_TRUE(has(r.textA, en("str_speedup_na"))) << code;
   }
   building(0);
-  EXPECT_EQ(row("SP3").problem, "str_prob_nothing");
-  EXPECT_EQ(row("SP3").textA, "<b>str_60minutes</b><br>str_speedup_na ");
+  EXPECT_EQ(row("SP3").problem, en("str_prob_nothing"));
+  EXPECT_EQ(row("SP3").textA, "<b>" + en("str_60minutes") + "</b><br>" + en("str_speedup_na") + " ");
 }
 
 // --- the window ---
@@ -256,11 +261,11 @@ class StoreWindow : public StoreRows {
 TEST_F(StoreWindow, AMainYardNeedsAWorkingStoreUnlessForced) {
   STORE::ShowB(1, 1);
   EXPECT_FALSE(STORE::_open());
-  EXPECT_TRUE(saw("str_notbuilt"));
+  EXPECT_TRUE(saw(en("str_notbuilt")));
   storeBuilding(false);
   STORE::ShowB(1, 1);
   EXPECT_FALSE(STORE::_open());
-  EXPECT_TRUE(saw("str_damaged"));
+  EXPECT_TRUE(saw(en("str_damaged")));
   STORE::SpeedUp("FIX");
   ASSERT_TRUE(STORE::_open()) << "repair-all forces the opening";
   EXPECT_EQ(rowNames(), std::vector<std::string>{"FIX"});
@@ -343,7 +348,7 @@ TEST_F(StoreWindow, TheRadudControlsFollowTheTutorialAndTheBalance) {
     EXPECT_TRUE(has(STORE::_mc()->tRadudBalance()->text(), std::to_string(balance)));
   }
   STORE::_mc()->bAdd()->dispatchEvent(MouseEvent(events::kClick));
-  EXPECT_TRUE(saw("disabled_addradud"));
+  EXPECT_TRUE(saw(en("disabled_addradud")));
   EXPECT_TRUE(STORE::_mc()->tabButton(5)->visible());
   STORE::Hide();
   GLOBAL::_flags() = Json{{"gameportal", 1}};

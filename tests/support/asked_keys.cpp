@@ -532,8 +532,131 @@ std::vector<std::string> questTexts() {
     const std::string w = row["weapon"].get<std::string>();
     const int level = row["level"].get<int>();
     const std::string kind = level == 1 ? "unlock" : "upgrade";
+    for (const char* part : {"weapon_name", "weapon_desc", "weapon_hint"}) out.push_back("q_" + kind + part);
     out.push_back("q_" + kind + w + "_streamtitle" + (level == 1 ? "" : "_" + std::to_string(level)));
     out.push_back("q_" + kind + w + "_streambody");
+  }
+  return out;
+}
+
+
+// The captures of a pattern over a source, comments left in: a table's rows read as the code
+// writes them.
+std::vector<std::vector<std::string>> rowsOf(const std::string& relative, const std::string& pattern) {
+  const std::string code = readFile(root() + "/" + relative);
+  const std::regex row(pattern);
+  std::vector<std::vector<std::string>> out;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), row); it != std::sregex_iterator(); ++it) {
+    std::vector<std::string> groups;
+    for (std::size_t g = 1; g < it->size(); ++g) groups.push_back((*it)[g]);
+    out.push_back(std::move(groups));
+  }
+  return out;
+}
+
+std::vector<std::string> firstOf(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::string> out;
+  for (const auto& r : rows) out.push_back(r.at(0));
+  return out;
+}
+
+// The siege buildings' refusals while busy: one per action the buildings ask about, the
+// works by unlocking (1) or upgrading (2), the factory by building (1) or holding (2).
+std::vector<std::string> siegeBusyTexts() {
+  std::vector<std::string> out;
+  for (const std::string& action : firstOf(rowsOf("src/buildings/SiegeBuilding.cpp", R"re(busyMessage\("([a-z]+)"\))re")))
+    for (const char* building : {"msg_sworks_", "msg_sfactory_"})
+      for (const char* n : {"1", "2"}) out.push_back(building + action + n);
+  return out;
+}
+
+// The event announcement's pages: a form per player state, a number per page.
+std::vector<std::string> announcementTexts() {
+  const char* file = "src/replayableEvents/duvadodEdovavu/DuvadodEdovavuPopup.cpp";
+  const auto lists = rowsOf(file, R"re(forms\[\]\s*=\s*\{([^}]*)\})re");
+  std::vector<std::string> forms;
+  if (!lists.empty()) {
+    static const std::regex quoted("\"([a-z]+)\"");
+    const std::string& list = lists[0][0];
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), quoted); it != std::sregex_iterator(); ++it)
+      forms.push_back((*it)[1]);
+  }
+  std::vector<std::string> out;
+  for (const std::string& page : firstOf(rowsOf(file, R"re(make_shared<Announcement>\((\d+))re")))
+    for (const std::string& form : forms) out.push_back("mm_pop_" + form + page);
+  return out;
+}
+
+// The event store's prizes: the id names the prize, its bare part the description.
+std::vector<std::string> prizeTexts() {
+  std::vector<std::string> out;
+  for (const std::string& id :
+       firstOf(rowsOf("src/store/event_store/EventStorePrizeData.cpp", R"re(prize\("(prize_[a-z0-9_]+)")re"))) {
+    out.push_back(id);
+    out.push_back("prize_description_" + id.substr(6));
+  }
+  return out;
+}
+
+// The purchase window of each store item it has a picture for, keyed as textsOf keys it.
+std::vector<std::string> purchaseTexts() {
+  std::vector<std::string> out;
+  for (const std::string& code :
+       firstOf(rowsOf("src/store/popup_purchase.cpp", R"re(\{"([A-Z0-9]+)",\s*"[^"]+\.png"\})re"))) {
+    const std::string lc = lower(code);
+    const std::string stem = "str_code_" + lc;
+    const bool own = code == "TOD" || code == "TODI" || code == "MOD" || code == "MDOD" || code == "MSOD" || code == "EXH";
+    const bool towers = code == "TOD" || code == "TODI";
+    out.push_back(own ? lc + (towers ? "_title2" : "_title") : stem + "_title");
+    out.push_back(own ? lc + "_body" : stem + "_body");
+    out.push_back(stem + "_stream");
+    if (code != "ENL" && code != "ENLI" && code.rfind("PRO", 0) != 0) out.push_back(stem + "_streambody");
+  }
+  return out;
+}
+
+// The monster lab's powerups: the row's stem names its texts, the stream stem its feeds.
+std::vector<std::string> labTexts() {
+  std::vector<std::string> out;
+  for (const auto& row : rowsOf("src/buildings/MONSTERLAB.cpp", R"re(powerupRow\("([a-z]+)",\s*"([a-z]+)")re")) {
+    for (const char* s : {"name", "desc", "desc_u"}) out.push_back("lab_" + row[0] + s);
+    for (const char* s : {"stream", "stream_unlock", "stream_upgrade"}) out.push_back("lab_" + row[1] + s);
+  }
+  return out;
+}
+
+// The descent's brag feeds, at the levels that offer one.
+std::vector<std::string> descentBragTexts() {
+  std::vector<std::string> out;
+  const auto lists = rowsOf("src/maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp", R"re(kBragLevels\{([0-9, ]*)\})re");
+  if (lists.empty()) return out;
+  static const std::regex number("[0-9]+");
+  const std::string& list = lists[0][0];
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), number); it != std::sregex_iterator(); ++it)
+    for (const char* s : {"_streamtitle", "_streambody"}) out.push_back("pop_cavernwin" + it->str() + s);
+  return out;
+}
+
+// The front page's keyword messages: "fp_" + keyword + "_title" and "fp_" + keyword; a promo
+// on the second-generation map uses the keyword's "_upgrade" form.
+std::vector<std::string> frontPageTexts() {
+  static const std::regex made(
+      R"re((KeywordMessage|IdleReminder|CreatureNews|BuildTreeMessage|RuledBuildTip|BlockUpgradeTip|RaraZadodozPromoMessage)>?\(\s*"([A-Za-z0-9_]+)")re");
+  std::vector<std::string> out;
+  for (const char* folder : {"src/frontPage", "src/replayableEvents", "src/kingOfTheHill"}) {
+    for (const auto& e : fs::recursive_directory_iterator(root() + "/" + folder)) {
+      const std::string ext = e.path().extension().string();
+      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
+      const std::string code = readFile(e.path());
+      for (auto it = std::sregex_iterator(code.begin(), code.end(), made); it != std::sregex_iterator(); ++it) {
+        std::vector<std::string> keywords{(*it)[2]};
+        if ((*it)[1] == "RaraZadodozPromoMessage") keywords.push_back(std::string((*it)[2]) + "_upgrade");
+        for (const auto& k : keywords) {
+          out.push_back("fp_" + k + "_title");
+          out.push_back("fp_" + k);
+        }
+      }
+    }
   }
   return out;
 }
@@ -622,13 +745,31 @@ const std::vector<Family>& families() {
            for (auto& k : numbered(stem, 1, 13)) out.push_back(k);
          return out;
        }},
+      // Keys built outside the KEYS calls, from the tables of the code that builds them.
+      {"src/buildings/SiegeBuilding.cpp", {}, [] {
+         auto out = siegeBusyTexts();
+         for (auto& k : each(siegeWeapons(), {"warn_@_streamtitle", "warn_@_streambody"})) out.push_back(k);
+         return out;
+       }},
+      {"src/kits/popup_prefab.cpp", {}, [] { return numbered("popup_prefab_col", 1, 4); }},
+      {"src/replayableEvents/duvadodEdovavu/DuvadodEdovavuPopup.cpp", {}, announcementTexts},
+      {"src/store/event_store/EventStorePrizeData.cpp", {}, prizeTexts},
+      {"src/store/popup_purchase.cpp", {}, purchaseTexts},
+      {"src/buildings/MONSTERLAB.cpp", {}, labTexts},
+      {"src/maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.cpp", {}, descentBragTexts},
+      // The gate's rising stages before the last, which has a text of its own.
+      {"src/maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.cpp", {}, [] { return numbered("cavern_pop", 1, 4); }},
+      {"src/frontPage/messages/KeywordMessage.cpp", {}, frontPageTexts},
   };
   return all;
 }
 
 void expandFamilies(AskedKeys& out) {
-  for (const Family& f : families())
-    for (const std::string& k : f.members()) out.built.push_back({k, "built in " + f.file});
+  for (const Family& f : families()) {
+    const auto members = f.members();
+    if (members.empty()) out.emptyFamilies.push_back(f.file);
+    for (const std::string& k : members) out.built.push_back({k, "built in " + f.file});
+  }
   std::vector<KeyPart> unlisted;
   for (const KeyPart& p : out.unlisted) {
     const std::string file = p.where.substr(0, p.where.rfind(':'));

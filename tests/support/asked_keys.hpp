@@ -33,6 +33,7 @@ struct AskedKeys {
   std::vector<AskedKey> tables;    // from the data tables
   std::vector<AskedKey> built;     // members of the families
   std::vector<KeyPart> unlisted;   // parts of built keys that no family accounts for
+  std::vector<std::string> emptyFamilies;  // families whose table gave no member: the table moved
   // The #v1#-style placeholders each literal key's calls fill, for the keys whose every call
   // names them in place (a Json or filler list written out, or none).
   std::map<std::string, std::set<std::string>> filled;

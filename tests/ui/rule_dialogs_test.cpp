@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -323,15 +324,12 @@ TEST_F(RuleDialogsTest, ASecondOfferReplacesTheOpenOne) {
 }
 
 TEST_F(RuleDialogsTest, TheOfferIsDrawnWithItsTexts) {
-  useLanguage(Json{{"msg_mr2pop_title", "A whole new world map awaits"},
-                   {"msg_mr2pop_desc", "Upgrade your Map Room to reach the new world map."},
-                   {"btn_useradud", "#v1# Radud"},
-                   {"buildoptions_resources", "Use resources"}});
+  test::useEnglish();
   PopupMigrate::Show();
   finishAnimations();
   const std::shared_ptr<PopupMigrate> w = PopupMigrate::current();
-  EXPECT_EQ(w->child<TextField>("tTitle")->text(), "A whole new world map awaits");
-  EXPECT_EQ(w->bResources()->label(), "Use resources");
+  EXPECT_EQ(w->child<TextField>("tTitle")->text(), test::english("msg_mr2pop_title"));
+  EXPECT_EQ(w->bResources()->label(), test::english("buildoptions_resources"));
   shoot("rule_dialog_offer");
   std::filesystem::create_directories(QF_SHOTS_DIR);
   presenter->writeLastFramePng(std::string(QF_SHOTS_DIR) + "/rule-dialog-offer.png");

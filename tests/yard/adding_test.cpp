@@ -16,6 +16,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/PLEASEWAIT.hpp"
+#include "support/english.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "windows/BUILDINGINFO.hpp"
@@ -128,7 +129,7 @@ TEST_F(AddingTest, AStoredBuildingStartsWithoutAWorker) {
 TEST_F(AddingTest, ARefusalShowsTheRulesMessage) {
   InventoryManager::buildingStorageAdd(20);
   EXPECT_EQ(BASE::addBuildingB(20), nullptr);
-  EXPECT_EQ(lastMessageText(), "needs town hall 1");
+  EXPECT_EQ(lastMessageText(), test::english("base_builderr_thlevelreqd", {{"v1", "1"}}));
   EXPECT_EQ(GLOBAL::_newBuilding(), nullptr);
 }
 
@@ -341,7 +342,7 @@ TEST_F(AddingTest, LoadNext) {
          withOutposts();
          GLOBAL::_bMap()->_canFunction = false;
        },
-       false, std::nullopt, false, "map_msg_damaged"},
+       false, std::nullopt, false, test::english("map_msg_damaged")},
       {"main yard without outposts",
        [withOutposts] {
          withOutposts();

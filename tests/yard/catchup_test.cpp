@@ -15,6 +15,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -150,14 +151,14 @@ TEST_F(CatchupTest, TheWaitBoxShowsHowFarTheCatchupHasCome) {
   BASE::_lastProcessedB() = 1000;
   BASE::_lastProcessed() = 1000;
   BASE::ProcessC(1000);
-  EXPECT_EQ(text(), "msg_rendering0% ");  // an empty span
+  EXPECT_EQ(text(), test::english("msg_rendering") + "0% ");  // an empty span
   BASE::ProcessC(5000);
-  EXPECT_EQ(text(), "msg_rendering75% ");  // 3000 of 4000 seconds
+  EXPECT_EQ(text(), test::english("msg_rendering") + "75% ");  // 3000 of 4000 seconds
   // While monsters fight, the box only shows that work goes on: half a percent per call.
   CREEPS::_creepCount() = 1;
   BASE::ProcessC(5000);
   BASE::ProcessC(5000);
-  EXPECT_EQ(text(), "msg_crunching1%");
+  EXPECT_EQ(text(), test::english("msg_crunching") + "1%");
 }
 
 TEST_F(CatchupTest, StorePurchasesRunOncePerMinuteBoundaryCrossedPlusOne) {
@@ -224,14 +225,12 @@ TEST_F(CatchupTest, TheLootWindowNamesTheResourcesInWords) {
   GLOBAL::setMode("build");
   useYardType(EnumYardType::MAIN_YARD);
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
-  KEYS::languageFileJson() =
-      Json{{"pop_youlooted", "#v1# took #v2#"}, {"#r_twigs#", "twigs"}, {"#r_putty#", "putty"}};
   BASE::_tempLoot() = Json{{"r1", 300}, {"r3", 20}, {"name", "Oda"}};
   offline(5000, 5000);
   BASE::Process();
   const auto shown = queued("loot");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0]->text, "Oda took 300 twigs and 20 putty");
+  EXPECT_EQ(shown[0]->text, test::english("pop_youlooted", {{"v1", "Oda"}, {"v2", "300 Twigs and 20 Putty"}}));
 }
 
 // A champion that reports it has finished on its first tick.

@@ -26,6 +26,7 @@
 #include "shell/PLEASEWAIT.hpp"
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
 #include "support/wait_limit.hpp"
@@ -136,7 +137,7 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
             {"champion", R"([{"t":1},{"t":2},{"t":2,"l":9}])"},
             {"attacks", Json::array({Json{{"fbid", 8}, {"name", "Bo"}, {"starttime", 10}},
                                      Json{{"fbid", 8}, {"name", "Bo"}, {"starttime", 20}}})}});
-  KEYS::languageFileJson() = Json{{"pop_attackedyouxtimes", "#v1#&lt;#v2#&gt; #v3#"}};
+  test::useEnglish();
   loadOwnYard();
   ASSERT_EQ(message(), nullptr) << messageText();
 
@@ -202,7 +203,9 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
   ASSERT_EQ(windows.size(), 2u);
   auto text = std::dynamic_pointer_cast<DisplayObjectContainer>(windows[0])->getChildByName("tA");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(text)->text().rfind("Bo<2>", 0), 0u);
+  const std::string said = test::english("pop_attackedyouxtimes", {{"v1", "Bo"}, {"v2", "2"}});
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(text)->text().rfind(said.substr(0, said.find("#v3#")), 0), 0u)
+      << std::dynamic_pointer_cast<TextField>(text)->text();
   auto held = std::dynamic_pointer_cast<clips::LibraryClip>(windows[1]);
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->artName(), "popup_defense");

@@ -15,6 +15,7 @@
 #include "rendering/GRID.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
@@ -42,13 +43,7 @@ class OpenYardTest : public YardTest {
       root->addChild(*layer);
     }
     useYardType(EnumYardType::MAIN_YARD);
-    KEYS::languageFileJson() = value::Json{{"pop_damaged", "#v1# buildings need repairs"},
-                                           {"pop_injured", "#1# monsters are hurt"},
-                                           {"msg_moreresourcesheal", "#v1# goo short: #v2# Radud"},
-                                           {"buildoptions_radud", "#v1# Radud"},
-                                           {"base_pleasehelp", "one needs help"},
-                                           {"base_pleasehelpx", "#v1# need help"},
-                                           {"base_nohelpneeded", "no help needed"}};
+    useEnglish();
     KEYS::_setup() = true;
     clock->setAutoAdvance(1);
     BASE::_loading() = true;

@@ -14,6 +14,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/english.hpp"
 #include "ui/UI2.hpp"
 #include "yard/OpenNeighbours.hpp"
 #include "support/popups.hpp"
@@ -139,7 +140,10 @@ TEST_F(OpenTest, InjuredMonstersQueueTheInjuredWindowWhoseFirstButtonStartsTheHe
 TEST_F(OpenTest, AHelperIsToldHowManyBuildingsStillWaitForHelp) {
   constexpr std::int64_t kVisitor = 77;
   const std::vector<std::tuple<int, int, std::string>> cases = {
-      {3, 1, "2 need help"}, {3, 2, "one needs help"}, {3, 3, ""}, {0, 0, "no help needed"}};
+      {3, 1, test::english("base_pleasehelpx", {{"v1", "2"}})},
+      {3, 2, test::english("base_pleasehelp")},
+      {3, 3, ""},
+      {0, 0, test::english("base_nohelpneeded")}};
   for (const auto& [underWork, helped, said] : cases) {
     SCOPED_TRACE(std::to_string(underWork) + " " + std::to_string(helped));
     GameContext::reset();

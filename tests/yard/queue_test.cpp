@@ -11,6 +11,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/debug/Console.hpp"
+#include "support/english.hpp"
 #include "ui/UI_WORKERS.hpp"
 #include "worker_fixture.hpp"
 
@@ -104,21 +105,23 @@ struct ReasonCase {
   std::optional<int> bought;
   bool store;
   int stage;
-  const char* reason;
+  std::string reason;
 };
 
 TEST_F(QueueTest, ReasonWhenEveryWorkerIsBusy) {
-  KEYS::languageFileJson() = {{"ui_worker_busy", "BUSY"},           {"ui_worker_waitforfinish", "WAIT"},
-                              {"ui_worker_impatient", "IMPATIENT"}, {"ui_worker_tute", "TUTE"},
-                              {"ui_worker_5busy", "ALL FIVE"},      {"ui_worker_xbusy", "#v1# of #v2#"}};
+  test::useEnglish();
   BFOUNDATION& store = building(1, {400, 400});
+  const std::string wait = test::english("ui_worker_waitforfinish") + " ";
+  const std::string all3 = test::english("ui_worker_xbusy", {{"v1", "3"}, {"v2", "3"}});
+  const std::string all1 = test::english("ui_worker_xbusy", {{"v1", "1"}, {"v2", "1"}});
   const ReasonCase cases[] = {
-      {"none bought, a store", std::nullopt, true, 0, "BUSY"},
-      {"none bought, no store, in the tutorial", std::nullopt, false, 199, "WAIT TUTE"},
-      {"none bought, no store, after the tutorial", std::nullopt, false, 200, "WAIT IMPATIENT"},
-      {"four bought", 4, true, 205, "ALL FIVE"},
-      {"two bought", 2, true, 205, "3 of 3"},
-      {"bought record with none", 0, false, 205, "1 of 1"},
+      {"none bought, a store", std::nullopt, true, 0, test::english("ui_worker_busy")},
+      {"none bought, no store, in the tutorial", std::nullopt, false, 199, wait + test::english("ui_worker_tute")},
+      {"none bought, no store, after the tutorial", std::nullopt, false, 200,
+       wait + test::english("ui_worker_impatient")},
+      {"four bought", 4, true, 205, test::english("ui_worker_5busy")},
+      {"two bought", 2, true, 205, all3},
+      {"bought record with none", 0, false, 205, all1},
   };
   for (const ReasonCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,16 +286,16 @@ TEST_F(QueueTest, TimeCostIsFreeUpToFiveMinutesThenTheCheaperRule) {
 }
 
 TEST_F(QueueTest, PanelLineSaysWalkingUntilTheWorkerArrives) {
-  KEYS::languageFileJson() = {{"ui_worker_walking", "Walking"}};
+  test::useEnglish();
   UI_WORKERS::Setup();
   QUEUE::Spawn(0);
   BFOUNDATION& b = building(1, {0, 0});
   ASSERT_TRUE(QUEUE::Add(job(b), &b));
   const WorkerSlot& slot = QUEUE::_stack()[0];
-  EXPECT_EQ(slot.title, "Walking");
+  EXPECT_EQ(slot.title, test::english("ui_worker_walking"));
   EXPECT_EQ(slot.message, slot.say);
   QUEUE::Update(job(b), "Building", "1h");
-  EXPECT_EQ(slot.title, "Walking");
+  EXPECT_EQ(slot.title, test::english("ui_worker_walking"));
 
   b.HasWorker();
   QUEUE::Update(job(b), "Building", "59m");

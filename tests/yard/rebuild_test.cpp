@@ -8,6 +8,7 @@
 #include "platform/text/text_field.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/MESSAGE.hpp"
+#include "support/english.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/WORKERS.hpp"
 
@@ -20,7 +21,6 @@ class RebuildTest : public test::OpenYardTest {
  protected:
   void SetUp() override {
     OpenYardTest::SetUp();
-    KEYS::languageFileJson()["msg_rebuildTH"] = "Your Town Hall was rebuilt";
     WORKERS::Setup();  // workers, so an upgrade found running keeps running
     QUEUE::Setup();
     QUEUE::Spawn(2);
@@ -124,7 +124,7 @@ TEST_F(RebuildTest, AYardWithoutAHallGetsOneAtTheExpectedLevel) {
     EXPECT_DOUBLE_EQ(focused->x, view.x);
     EXPECT_DOUBLE_EQ(focused->y, view.y);
     EXPECT_EQ(focused->time, 2);
-    EXPECT_EQ(shownMessage(), "Your Town Hall was rebuilt");
+    EXPECT_EQ(shownMessage(), test::english("msg_rebuildTH"));
   }
 }
 

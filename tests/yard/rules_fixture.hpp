@@ -10,6 +10,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
+#include "support/english.hpp"
 #include "yard/BASE.hpp"
 #include "yard_fixture.hpp"
 
@@ -21,27 +22,7 @@ class RulesTest : public YardTest {
     YardTest::SetUp();
     TUTORIAL::_stage() = 205;
     GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
-    KEYS::languageFileJson() = {
-        {"#r_twigs#", "Twigs"},
-        {"#r_putty#", "Putty"},
-        {"#r_sulfur#", "Sulfur"},
-        {"#b_townhall#", "Town Hall"},
-        {"#bi_townhall#", "Ashdeep Hall"},
-        {"#b_monsterlocker#", "Locker"},
-        {"#b_monsteracademy#", "Academy"},
-        {"base_builderr_thlevelreqd", "needs town hall #v1#"},
-        {"base_builderr_uhlevelreqd", "needs ashdeep hall #v1#"},
-        {"base_builderr_onlybuildx", "only #v1#"},
-        {"base_builderr_noashstate", "no ashdeep hall #v1#"},
-        {"base_uperr_bdgpart1", "#v1#"},
-        {"base_uperr_bdgpart2", "level #v1# #v2#"},
-        {"base_uperr_bdgpart3", "#v2# x #v1#"},
-        {"base_uperr_bdgpart4", "#v3# x level #v1# #v2#"},
-        {"base_uperr_buildings", "needs #v1#"},
-        {"base_uperr_resources", "short #v1# #v2#"},
-        {"base_forterr_bdgpart2", "fort level #v1# #v2#"},
-        {"base_forterr_buildings", "fort needs #v1#"},
-    };
+    useEnglish();
     onYard(EnumYardType::MAIN_YARD);
   }
 

@@ -6,6 +6,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "progression/QUESTS.hpp"
 #include "rules_fixture.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 namespace {
@@ -29,27 +30,27 @@ std::vector<RuleCase> ruleCases() {
        },
        false, ""},
       {"no town hall: the first level that allows the type", [] { return BASE::CanBuild(20); }, true,
-       "needs town hall 1"},
+       english("base_builderr_thlevelreqd", {{"v1", "1"}})},
       {"academy at town hall 2 waits for level 3",
        [] {
          R::stand(14, 2);
          return BASE::CanBuild(26);
        },
-       true, "needs town hall 3"},
+       true, english("base_builderr_thlevelreqd", {{"v1", "3"}})},
       {"three cannons at town hall 2: the next level allows more",
        [] {
          R::stand(14, 2);
          for (int i = 0; i < 3; ++i) R::stand(20, 1);
          return BASE::CanBuild(20);
        },
-       true, "base_builderr_uth"},
+       true, english("base_builderr_uth")},
       {"six cannons at town hall 10: no level allows more",
        [] {
          R::stand(14, 10);
          for (int i = 0; i < 6; ++i) R::stand(20, 1);
          return BASE::CanBuild(20);
        },
-       true, "only 6"},
+       true, english("base_builderr_onlybuildx", {{"v1", "6"}})},
       {"the building being placed is not counted",
        [] {
          R::stand(14, 2);
@@ -65,21 +66,21 @@ std::vector<RuleCase> ruleCases() {
          R::rich(BASE::_resources());
          return BASE::CanBuild(13);
        },
-       true, "requirements_notmet"},
+       true, english("requirements_notmet")},
       {"tutorial stage below the type's",
        [] {
          TUTORIAL::_stage() = 10;
          R::stand(14, 2);
          return BASE::CanBuild(20);
        },
-       true, "base_builderr_locked"},
-      {"taunt sign on the own yard", [] { return BASE::CanBuild(52); }, true, "base_builderr_ownyard1"},
+       true, english("base_builderr_locked")},
+      {"taunt sign on the own yard", [] { return BASE::CanBuild(52); }, true, english("base_builderr_ownyard1")},
       {"tower on a yard being viewed",
        [] {
          GLOBAL::setMode("view");
          return BASE::CanBuild(20);
        },
-       true, "base_builderr_ownyard2"},
+       true, english("base_builderr_ownyard2")},
       {"twigs and putty short: putty, the higher resource, is named",
        [] {
          R::stand(14, 2);
@@ -101,14 +102,14 @@ std::vector<RuleCase> ruleCases() {
          GLOBAL::StatSet("underhalLevel", 3);
          return BASE::CanBuild(129);
        },
-       true, "ashdeep_building_requirement"},
+       true, english("ashdeep_building_requirement")},
       {"main quake tower after the descent with no Ashdeep hall",
        [] {
          R::stand(14, 5);
          R::afterDescent(0);
          return BASE::CanBuild(129);
        },
-       true, "no ashdeep hall 0"},
+       true, english("base_builderr_noashstate")},
       {"main quake tower with Ashdeep hall 3 is paid from the Ashdeep set",
        [] {
          R::stand(14, 5);
@@ -134,13 +135,13 @@ std::vector<RuleCase> ruleCases() {
          R::stand(129, 1);
          return BASE::CanBuild(129);
        },
-       true, "base_builderr_uuh"},
+       true, english("base_builderr_uuh")},
       {"upgrade with two unmet requirements joins them with and",
        [] {
          R::stand(14, 3);
          return BASE::CanUpgrade(R::stand(15, 2));
        },
-       true, "needs level 4 Town Hall and Locker"},
+       true, english("base_uperr_buildings", {{"v1", "Town Hall (level 4) and Monster Locker"}})},
       {"upgrade with three unmet requirements",
        [] {
          R::stand(14, 5);
@@ -148,13 +149,15 @@ std::vector<RuleCase> ruleCases() {
          R::stand(26, 2);
          return BASE::CanUpgrade(R::stand(116, 1));
        },
-       true, "needs level 6 Town Hall, level 4 Locker and level 3 Academy"},
+       true,
+       english("base_uperr_buildings",
+               {{"v1", "Town Hall (level 6), Monster Locker (level 4) and Monster Academy (level 3)"}})},
       {"upgrade short of putty names the shortfall",
        [] {
          R::stand(14, 2);
          return BASE::CanUpgrade(R::stand(20, 1));
        },
-       true, "short 2,500 Putty", 3},
+       true, english("base_uperr_resources", {{"v1", "2,500"}, {"v2", "Putty"}}), 3},
       {"upgrade while building",
        [] {
          R::stand(14, 2);
@@ -162,9 +165,9 @@ std::vector<RuleCase> ruleCases() {
          cannon._countdownBuild.Set(10);
          return BASE::CanUpgrade(cannon);
        },
-       true, "base_uperr_stillbuilding"},
+       true, english("base_uperr_stillbuilding")},
       {"upgrade without a town hall", [] { return BASE::CanUpgrade(R::stand(20, 1)); }, true,
-       "base_uperr_th"},
+       english("base_uperr_th")},
       {"fortify a type that cannot be",
        [] {
          R::stand(14, 5);
@@ -177,7 +180,7 @@ std::vector<RuleCase> ruleCases() {
          R::rich(BASE::_resources());
          return BASE::CanFortify(R::stand(20, 5));
        },
-       true, "fort needs fort level 5 Town Hall"},
+       true, english("base_forterr_buildings", {{"v1", "Town Hall (level 5)"}})},
       {"Ashdeep quake tower 5 to 6 with an Ashdeep hall of 5",
        [] {
          R::onYard(EnumYardType::ASHDEEP_YARD);
@@ -185,7 +188,7 @@ std::vector<RuleCase> ruleCases() {
          R::rich(BASE::_resources());
          return BASE::CanUpgrade(R::stand(129, 5));
        },
-       true, "needs level 6 Ashdeep Hall"},
+       true, english("base_uperr_buildings", {{"v1", "Underhall (level 6)"}})},
       {"Ashdeep quake tower 5 to 6 once the Ashdeep hall stands at 6",
        [] {
          R::onYard(EnumYardType::ASHDEEP_YARD);
@@ -226,7 +229,7 @@ TEST_F(RulesTest, UpgradeCostIsTheStepOnceTheStateChecksPass) {
 TEST_F(RulesTest, RefusedStepsCarryTheZeroCost) {
   stand(14, 10);
   const BuildCheckResult full = BASE::CanUpgrade(*GLOBAL::townHall());
-  EXPECT_EQ(full.errorMessage, "base_uperr_fully");
+  EXPECT_EQ(full.errorMessage, english("base_uperr_fully"));
   ASSERT_TRUE(full.costs);
   EXPECT_EQ(*full.costs, catalogue::CostLevel{});
 

@@ -9,6 +9,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
@@ -74,7 +75,7 @@ class UpdateCodesTest : public UpdatesTest {
     UpdatesTest::SetUp();
     BASE::yardType() = EnumYardType::MAIN_YARD;
     GLOBAL::SetBuildingProps();
-    KEYS::languageFileJson() = json::Json::object();
+    test::useEnglish();
     KEYS::_setup() = true;
     // Buildings under construction need a worker, or they give up their countdown.
     WORKERS::Setup();
@@ -149,8 +150,6 @@ TEST_F(UpdateCodesTest, PlacedBuildingOnlyOutsideTheOwnersBuildMode) {
 }
 
 TEST_F(UpdateCodesTest, HelpsOfOneFriendAreAnnouncedOnceWithTheSummedTime) {
-  KEYS::languageFileJson() = json::Json{
-      {"pop_helped_2a", "#v1#"}, {"pop_helped_3a", "#v1#"}, {"pop_helped_pl_1a", "#v1#|#v3#|#v4#"}};
   restore({{"X", 0}, {"Y", 0}, {"id", 3}, {"t", 1}, {"cB", 1000}});
   restore({{"X", 10}, {"Y", 10}, {"id", 4}, {"t", 2}, {"cB", 2000}});
   GLOBAL::_catchup() = true;  // during the catch-up the helps wait for the opening
@@ -172,7 +171,7 @@ TEST_F(UpdateCodesTest, HelpsOfOneFriendAreAnnouncedOnceWithTheSummedTime) {
   queue("77", "Ann", R"([[900,"BH",3,"77"]])");
   UPDATES::Check();  // during play: announced within the same second
   ASSERT_EQ(UPDATES::state().windows.size(), 2u);
-  EXPECT_EQ(UPDATES::state().windows[1].button, "pop_saythanks_btn");  // several helpers
+  EXPECT_EQ(UPDATES::state().windows[1].button, test::english("pop_saythanks_btn"));  // several helpers
 }
 
 class UpdatesServerTest : public UpdatesTest {
