@@ -247,19 +247,32 @@ void BUILDINGOPTIONSPOPUP::fill() {
   layOut();
 }
 
-std::string BUILDINGOPTIONSPOPUP::requirementLines(const CostLevel& cost) const {
+int BUILDINGOPTIONSPOPUP::metCount(const catalogue::Requirement& r) const {
+  if (r.type != kUnderhall) return BASE::hasNumBuildings(r.type, r.minLevel);
   const catalogue::BuildingProps* own = record();
+  return GLOBAL::StatGet("underhalLevel") >= r.minLevel || (own && own->isRewarded()) ? 1 : 0;
+}
+
+bool BUILDINGOPTIONSPOPUP::requirementsMet(const CostLevel& cost) const {
+  return std::all_of(cost.re.begin(), cost.re.end(),
+                     [this](const catalogue::Requirement& r) { return metCount(r) >= r.count; });
+}
+
+void BUILDINGOPTIONSPOPUP::greyRoadsUnless(bool met) {
+  art_->path<Button>("mcResources.bAction")->Enabled(met);
+  art_->path<Button>("mcInstant.bAction")->Enabled(met);
+}
+
+std::string BUILDINGOPTIONSPOPUP::requirementLines(const CostLevel& cost) const {
   std::string lines;
   for (const catalogue::Requirement& r : cost.re) {
     std::string name;
-    int met = 0;
+    const int met = metCount(r);
     if (r.type == kUnderhall) {
       name = std::string(catalogue::kUnderhallRequirementName);
-      met = GLOBAL::StatGet("underhalLevel") >= r.minLevel || (own && own->isRewarded()) ? 1 : 0;
     } else {
       const catalogue::BuildingProps* rec = GLOBAL::buildingRecord(r.type);
       name = rec ? rec->name : std::to_string(r.type);
-      met = BASE::hasNumBuildings(r.type, r.minLevel);
     }
     name = text(name);
     std::string line;
@@ -313,6 +326,7 @@ void BUILDINGOPTIONSPOPUP::fillUpgrade() {
   if (level < rec.levelCount()) {
     const CostLevel* next = rec.costFrom(static_cast<int>(level));
     const std::string lines = next && buildingType_ != kTownHall ? requirementLines(*next) : "";
+    greyRoadsUnless(lines.empty() || requirementsMet(*next));
     b->Description();
     body = text("bdg_upgradedesc", {{"v1", text(rec.name)}, {"v2", level + 1}, {"v3", b->_upgradeDescription}});
     if (!lines.empty()) body += text("bdg_upgraderequirements", {{"v1", lines}});
@@ -331,7 +345,9 @@ void BUILDINGOPTIONSPOPUP::fillFortify() {
   const int levels = rec.fortify_costs ? static_cast<int>(rec.fortify_costs->size()) : 0;
   std::string body;
   if (b && rec.canFortify() && f < levels) {
-    const std::string lines = requirementLines((*rec.fortify_costs)[static_cast<std::size_t>(f)]);
+    const CostLevel& step = (*rec.fortify_costs)[static_cast<std::size_t>(f)];
+    const std::string lines = requirementLines(step);
+    greyRoadsUnless(requirementsMet(step));
     const auto [from, to] = buildingoptions::fortifyProtection(f);
     body = "<b>Fortify your " + text(rec.name) + " to level " + std::to_string(f + 1) + "!<br></b>" +
            "Damage protection goes from " + std::to_string(from) + "% to " + std::to_string(to) + "%.<br><br>";
@@ -389,6 +405,8 @@ void BUILDINGOPTIONSPOPUP::fillCosts() {
   time->child<TextField>("tTitle")->setHtmlText(boldMarkup(name(5)));
   time->child<TextField>("tValue")->setHtmlText(boldMarkup(GLOBAL::ToTime(cost_->time, true, false)));
 }
+
+void BUILDINGOPTIONSPOPUP::RefreshCosts() { fillCosts(); }
 
 bool BUILDINGOPTIONSPOPUP::instantShown() const { return art_->child<DisplayObject>("mcInstant")->visible(); }
 
