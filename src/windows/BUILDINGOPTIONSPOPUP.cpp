@@ -89,6 +89,18 @@ const std::string& entryAt(const std::vector<std::string>& list, std::int64_t le
 
 void message(const std::string& markup) { GLOBAL::Message(markup); }
 
+// A value too long for its cell (a long time such as "2d 00h 00m") steps its type down
+// rather than lose its ends.
+void fitLine(TextField& field) {
+  constexpr double kSmallest = 8, kStep = 0.5;
+  TextFormat size;
+  for (double s = field.getTextFormat(0, 1).size.value_or(12); field.maxScrollH() > 0 && s > kSmallest;) {
+    s -= kStep;
+    size.size = s;
+    field.setTextFormat(size);
+  }
+}
+
 catalogue::WindowMode windowMode(const std::string& mode) {
   if (mode == "build") return catalogue::WindowMode::Build;
   if (mode == "upgrade") return catalogue::WindowMode::Upgrade;
@@ -396,14 +408,18 @@ void BUILDINGOPTIONSPOPUP::fillCosts() {
     const int amount = amountOf(*cost_, n);
     cell->child<TextField>("tTitle")->setHtmlText(boldMarkup(name(static_cast<std::size_t>(n - 1))));
     const bool short_ = priced && amount > held.get(n);
-    cell->child<TextField>("tValue")->setHtmlText(coloured(short_ ? "FF0000" : "000000", boldMarkup(number(amount))));
+    const auto value = cell->child<TextField>("tValue");
+    value->setHtmlText(coloured(short_ ? "FF0000" : "000000", boldMarkup(number(amount))));
+    fitLine(*value);
     cell->setAlpha(amount > 0 ? 1.0 : 0.25);
   }
   auto time = art_->path<clips::LibraryClip>("mcResources.mcTime");
   time->gotoAndStop(realmFrames ? 12 : 6);
   time->setVisible(!TUTORIAL::isRunning() && cost_->time > 0);
   time->child<TextField>("tTitle")->setHtmlText(boldMarkup(name(5)));
-  time->child<TextField>("tValue")->setHtmlText(boldMarkup(GLOBAL::ToTime(cost_->time, true, false)));
+  const auto duration = time->child<TextField>("tValue");
+  duration->setHtmlText(boldMarkup(GLOBAL::ToTime(cost_->time, true, false)));
+  fitLine(*duration);
 }
 
 void BUILDINGOPTIONSPOPUP::RefreshCosts() { fillCosts(); }

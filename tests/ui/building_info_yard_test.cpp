@@ -262,6 +262,7 @@ TEST_F(BuildingInfoYard, AnUpgradeWhoseRequirementIsUnmetOffersItsRoadsGreyed) {
     EXPECT_FALSE(road->Enabled());
     EXPECT_EQ(road->currentFrame(), 3) << "drawn greyed";
   }
+  for (const std::string& cut : test::cutTexts(screen, window.get())) ADD_FAILURE() << cut;
   writeShot("bunker-upgrade-unmet.png");
 
   const std::int64_t credits = BASE::_credits().Get();
