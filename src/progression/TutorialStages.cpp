@@ -532,6 +532,9 @@ void fundsFor(int type) {
     const double missing = std::max<double>(need[r - 1] - static_cast<double>(BASE::_resources().get(r)), 0);
     if (missing > 0) BASE::Fund(r, missing, false, nullptr, false, false);
   }
+  // The options page of the type may already be up with its prices in red.
+  if (const auto& menu = BUILDINGS::_mc(); menu && menu->info()) menu->info()->RefreshCosts();
+  if (const auto& options = BUILDINGOPTIONS::_do()) options->RefreshCosts();
 }
 
 std::shared_ptr<DisplayObject> questTarget(Point& offset) {

@@ -11,9 +11,12 @@ namespace qf {
 namespace {
 constexpr const char* kLabelChild = "tLabel";
 constexpr double kLabelX = 1, kLabelHeight = 20, kLabelRise = 8, kTabLabelY = 2, kDisabledAlpha = 0.5;
+// A label too long for its field steps down in size (to two lines below kOneLineLabelSize)
+// rather than lose its ends.
+constexpr double kLabelSize = 9, kOneLineLabelSize = 7, kSmallestLabelSize = 6, kLabelSizeStep = 0.5;
 
 TextFormat labelFormat(std::uint32_t colour) {
-  TextFormat f("DejaVu Sans", 9, colour);
+  TextFormat f("DejaVu Sans", kLabelSize, colour);
   f.align = TextAlign::Center;
   return f;
 }
@@ -58,6 +61,30 @@ void Button::centreLabel() {
   _txt->setSize(std::max(1.0, face.width - 2 * kLabelX), kLabelHeight);
   _txt->setX(face.x + kLabelX);
   _txt->setY(_tab ? face.y + kTabLabelY : face.y + std::trunc(face.height / 2 - kLabelRise));
+  fitLabel();
+}
+
+void Button::fitLabel() {
+  if (!_txt) return;
+  // A centred line wider than its field loses both ends ("iew hatcher"): the type gets smaller
+  // until the whole label shows, and a label still too long at a small size takes two lines.
+  _txt->setWordWrap(false);
+  _txt->setMultiline(false);
+  TextFormat size;
+  double s = kLabelSize;
+  while (_txt->maxScrollH() > 0 && s > kOneLineLabelSize) {
+    s -= kLabelSizeStep;
+    size.size = s;
+    _txt->setTextFormat(size);
+  }
+  if (_txt->maxScrollH() <= 0) return;
+  _txt->setMultiline(true);
+  _txt->setWordWrap(true);
+  for (s = kLabelSize; s >= kSmallestLabelSize; s -= kLabelSizeStep) {
+    size.size = s;
+    _txt->setTextFormat(size);
+    if (_txt->maxScrollV() <= 1) return;
+  }
 }
 
 void Button::Setup(const std::string& text, bool tab, double width, double height) {
@@ -174,6 +201,7 @@ void ButtonBrown::applyColour(std::uint32_t colour) {
   if (colour == 0 || !_txt) return;
   TextFormat f = labelFormat(colour);
   _txt->setTextFormat(f);
+  fitLabel();
   labelChanged();
 }
 

@@ -55,6 +55,8 @@ class Button : public clips::ButtonClip {
  protected:
   void updateLook() override {}  // the pointer handlers below keep the frame rule
   void centreLabel() override;
+  // Steps the label's type down until the whole text fits its field.
+  void fitLabel();
   // Shows a frame and redraws the cached picture.
   void showFrame(int frame);
   void labelChanged();

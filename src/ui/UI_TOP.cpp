@@ -32,6 +32,7 @@
 #include "ui/POPUPS.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/bubblepopup.hpp"
+#include "ui/hud_pictures.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -195,6 +196,7 @@ void UI_TOP::setupBuildMode() {
     listen(icon, events::kClick, ButtonClick(name));
     listenEvent(icon, events::kMouseOver, tipShow, hooks_);
     listenEvent(icon, events::kMouseOut, tipHide, hooks_);
+    if (const auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(icon)) hud::fillSlots(*holder);
     _buttonIcons.push_back(icon);
   }
 

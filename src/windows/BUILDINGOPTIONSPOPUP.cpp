@@ -89,6 +89,18 @@ const std::string& entryAt(const std::vector<std::string>& list, std::int64_t le
 
 void message(const std::string& markup) { GLOBAL::Message(markup); }
 
+// A value too long for its cell (a long time such as "2d 00h 00m") steps its type down
+// rather than lose its ends.
+void fitLine(TextField& field) {
+  constexpr double kSmallest = 8, kStep = 0.5;
+  TextFormat size;
+  for (double s = field.getTextFormat(0, 1).size.value_or(12); field.maxScrollH() > 0 && s > kSmallest;) {
+    s -= kStep;
+    size.size = s;
+    field.setTextFormat(size);
+  }
+}
+
 catalogue::WindowMode windowMode(const std::string& mode) {
   if (mode == "build") return catalogue::WindowMode::Build;
   if (mode == "upgrade") return catalogue::WindowMode::Upgrade;
@@ -247,19 +259,32 @@ void BUILDINGOPTIONSPOPUP::fill() {
   layOut();
 }
 
-std::string BUILDINGOPTIONSPOPUP::requirementLines(const CostLevel& cost) const {
+int BUILDINGOPTIONSPOPUP::metCount(const catalogue::Requirement& r) const {
+  if (r.type != kUnderhall) return BASE::hasNumBuildings(r.type, r.minLevel);
   const catalogue::BuildingProps* own = record();
+  return GLOBAL::StatGet("underhalLevel") >= r.minLevel || (own && own->isRewarded()) ? 1 : 0;
+}
+
+bool BUILDINGOPTIONSPOPUP::requirementsMet(const CostLevel& cost) const {
+  return std::all_of(cost.re.begin(), cost.re.end(),
+                     [this](const catalogue::Requirement& r) { return metCount(r) >= r.count; });
+}
+
+void BUILDINGOPTIONSPOPUP::greyRoadsUnless(bool met) {
+  art_->path<Button>("mcResources.bAction")->Enabled(met);
+  art_->path<Button>("mcInstant.bAction")->Enabled(met);
+}
+
+std::string BUILDINGOPTIONSPOPUP::requirementLines(const CostLevel& cost) const {
   std::string lines;
   for (const catalogue::Requirement& r : cost.re) {
     std::string name;
-    int met = 0;
+    const int met = metCount(r);
     if (r.type == kUnderhall) {
       name = std::string(catalogue::kUnderhallRequirementName);
-      met = GLOBAL::StatGet("underhalLevel") >= r.minLevel || (own && own->isRewarded()) ? 1 : 0;
     } else {
       const catalogue::BuildingProps* rec = GLOBAL::buildingRecord(r.type);
       name = rec ? rec->name : std::to_string(r.type);
-      met = BASE::hasNumBuildings(r.type, r.minLevel);
     }
     name = text(name);
     std::string line;
@@ -313,6 +338,7 @@ void BUILDINGOPTIONSPOPUP::fillUpgrade() {
   if (level < rec.levelCount()) {
     const CostLevel* next = rec.costFrom(static_cast<int>(level));
     const std::string lines = next && buildingType_ != kTownHall ? requirementLines(*next) : "";
+    greyRoadsUnless(lines.empty() || requirementsMet(*next));
     b->Description();
     body = text("bdg_upgradedesc", {{"v1", text(rec.name)}, {"v2", level + 1}, {"v3", b->_upgradeDescription}});
     if (!lines.empty()) body += text("bdg_upgraderequirements", {{"v1", lines}});
@@ -331,7 +357,9 @@ void BUILDINGOPTIONSPOPUP::fillFortify() {
   const int levels = rec.fortify_costs ? static_cast<int>(rec.fortify_costs->size()) : 0;
   std::string body;
   if (b && rec.canFortify() && f < levels) {
-    const std::string lines = requirementLines((*rec.fortify_costs)[static_cast<std::size_t>(f)]);
+    const CostLevel& step = (*rec.fortify_costs)[static_cast<std::size_t>(f)];
+    const std::string lines = requirementLines(step);
+    greyRoadsUnless(requirementsMet(step));
     const auto [from, to] = buildingoptions::fortifyProtection(f);
     body = "<b>Fortify your " + text(rec.name) + " to level " + std::to_string(f + 1) + "!<br></b>" +
            "Damage protection goes from " + std::to_string(from) + "% to " + std::to_string(to) + "%.<br><br>";
@@ -380,15 +408,21 @@ void BUILDINGOPTIONSPOPUP::fillCosts() {
     const int amount = amountOf(*cost_, n);
     cell->child<TextField>("tTitle")->setHtmlText(boldMarkup(name(static_cast<std::size_t>(n - 1))));
     const bool short_ = priced && amount > held.get(n);
-    cell->child<TextField>("tValue")->setHtmlText(coloured(short_ ? "FF0000" : "000000", boldMarkup(number(amount))));
+    const auto value = cell->child<TextField>("tValue");
+    value->setHtmlText(coloured(short_ ? "FF0000" : "000000", boldMarkup(number(amount))));
+    fitLine(*value);
     cell->setAlpha(amount > 0 ? 1.0 : 0.25);
   }
   auto time = art_->path<clips::LibraryClip>("mcResources.mcTime");
   time->gotoAndStop(realmFrames ? 12 : 6);
   time->setVisible(!TUTORIAL::isRunning() && cost_->time > 0);
   time->child<TextField>("tTitle")->setHtmlText(boldMarkup(name(5)));
-  time->child<TextField>("tValue")->setHtmlText(boldMarkup(GLOBAL::ToTime(cost_->time, true, false)));
+  const auto duration = time->child<TextField>("tValue");
+  duration->setHtmlText(boldMarkup(GLOBAL::ToTime(cost_->time, true, false)));
+  fitLine(*duration);
 }
+
+void BUILDINGOPTIONSPOPUP::RefreshCosts() { fillCosts(); }
 
 bool BUILDINGOPTIONSPOPUP::instantShown() const { return art_->child<DisplayObject>("mcInstant")->visible(); }
 

@@ -70,6 +70,9 @@ class BUILDINGOPTIONSPOPUP : public Sprite, public FramedWindow {
   void UpgradeB();
   void FortifyB();
   void RecycleB();
+  // Recolours the cost cells against the yard's amounts now: resources that arrive while the
+  // window is up (the tutorial's top-up) turn their prices from red to black.
+  void RefreshCosts();
   void TopoffBuild(Event* event = nullptr);
   void TopoffUpgrade();
   void TopoffFortify();
@@ -100,6 +103,13 @@ class BUILDINGOPTIONSPOPUP : public Sprite, public FramedWindow {
   void layOut();
   void showPicture();
   std::string requirementLines(const catalogue::CostLevel& cost) const;
+  // How many buildings meet the requirement (the realm's core: 1 or 0).
+  int metCount(const catalogue::Requirement& r) const;
+  // Every requirement of the step is met (no red line).
+  bool requirementsMet(const catalogue::CostLevel& cost) const;
+  // An upgrade or fortification whose requirements stand unmet offers its two roads greyed:
+  // a press still answers, with the refusal that names the requirement.
+  void greyRoadsUnless(bool met);
   const catalogue::BuildingProps* record() const;
   bool realmBuilding() const;
   // The set the window prices the step in, and its resource names.

@@ -35,6 +35,7 @@
 #include "windows/HATCHERYPOPUP.hpp"
 #include "ui/UI_WORKERS.hpp"
 #include "store/STOREPOPUP.hpp"
+#include "platform/text/text_field.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -194,6 +195,14 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
     frames(2);
     ASSERT_EQ(TUTORIAL::_stage(), first + 3);
     ASSERT_TRUE(BUILDINGS::_mc()->info());
+    // The player holds the price now (the lesson tops it up where it must), so no price on
+    // the page shows red.
+    for (int n = 1; n <= 4; ++n) {
+      const auto value = BUILDINGS::_mc()->info()->art()->path<TextField>("mcResources.mcR" + std::to_string(n) + ".tValue");
+      EXPECT_NE(value->getTextFormat(0, 1).color.value_or(0), 0xFF0000u)
+          << "type " << type << " resource " << n << ": " << value->text() << " of "
+          << BASE::_resources().get(n) << " shows red";
+    }
     BUILDINGS::_mc()->info()->BuildB();
     frames(2);
     ASSERT_EQ(TUTORIAL::_stage(), first + 4);

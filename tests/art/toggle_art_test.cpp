@@ -1,5 +1,5 @@
-// The generated toggle sheet (a row per toggle, a 22-pixel cell per look) and the protection
-// window's picture.
+// The generated toggle sheet (a row per toggle, a 22-pixel cell per look), the top bar's social
+// and alert icons, and the protection window's picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +64,22 @@ TEST(ToggleArt, TheProtectionWindowHasItsBouncer) {
       green += (p >> 24) > 200 && g > r + 20 && g > b + 20;
     }
   EXPECT_GT(green, 130 * 130 / 6);
+}
+
+TEST(ToggleArt, TheTopBarsSocialIconsAreRoundStonesEachWithItsOwnMark) {
+  std::vector<std::vector<std::uint32_t>> seen;
+  for (const char* key : {"ui/topbar/invite.png", "ui/topbar/gift.png", "ui/topbar/inbox.png", "ui/topbar/alert.png"}) {
+    SCOPED_TRACE(key);
+    const BitmapDataPtr pic = test::generatedPicture(key);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->width(), 46);
+    EXPECT_EQ(pic->height(), 46);
+    const auto px = test::pixelsOf(*pic);
+    EXPECT_GT(opaque(px), 46 * 46 / 2);  // the stone fills the icon
+    EXPECT_EQ(px.front() >> 24, 0u);         // and leaves its corners clear
+    for (const auto& other : seen) EXPECT_NE(px, other);
+    seen.push_back(px);
+  }
 }
 
 }  // namespace

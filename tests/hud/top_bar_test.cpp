@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "hud_fixture.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "platform/display/presenters.hpp"
 #include "kingOfTheHill/KOTHHUDGraphic.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "offerspot/OfferSpot.hpp"
@@ -131,6 +134,55 @@ TEST_F(TopBarTest, CountersShowTheNumberUpToNineAndPlusFromTenMailAlwaysTheNumbe
     EXPECT_EQ(part(*top, "bAlert")->visible(), c.alerts > 0);
     EXPECT_FALSE(part(*top, "bInvite")->visible());
   }
+}
+
+// The gift, mail and alert icons show their generated pictures, and neither they nor their
+// counters cover a resource row: with gifts and mail waiting the goo row still reads 4,750.
+// The bar is kept in the build's test-shots.
+TEST_F(TopBarTest, TheSocialIconsShowTheirPicturesAndTheirCountersCoverNoRow) {
+  openOwnYard();
+  TUTORIAL::_stage() = 205;
+  BASE::_resources().amount(4).Set(4750);
+  BASE::_resources().cap(4) = 10000;
+  for (int i = 0; i < 3; ++i) queue("gifts");
+  queue("alerts");
+  GLOBAL::_unreadMessages() = 12;
+  auto top = makeBar();
+  top->Update();
+  advance(1000);
+  drainImages();
+  for (const char* icon : {"bGift", "bInbox", "bAlert"}) {
+    SCOPED_TRACE(icon);
+    ASSERT_TRUE(part(*top, std::string(icon) + ".mcCounter")->visible());
+    for (const char* covered : {"", ".mcCounter"}) {
+      const Rect over = part(*top, icon + std::string(covered))->getBounds(stage.get());
+      for (int row = 1; row <= 4; ++row) {
+        const Rect r = part(*top, "mcR" + std::to_string(row))->getBounds(stage.get());
+        const Rect both = over.intersected(r);
+        EXPECT_TRUE(both.width <= 0 || both.height <= 0) << icon << covered << " covers row " << row;
+      }
+    }
+  }
+  for (const char* icon : {"bGift", "bInbox", "bAlert"}) {
+    SCOPED_TRACE(icon);
+    const auto slot = top->mc()->path<clips::ImageSlot>(std::string(icon) + ".mcPicture");
+    EXPECT_TRUE(slot->hasPicture());
+    for (const auto& e : server.log())
+      if (e.value("path", "") == "/assets/" + slot->imageKey()) EXPECT_FALSE(e.value("placeholder", false));
+  }
+  const auto goo = top->mc()->path<TextField>("mcR4.tR");
+  EXPECT_EQ(goo->text(), "4,750");
+  const Rect amount = goo->getBounds(stage.get());
+  for (double x = amount.x + 1; x < amount.x + amount.width; x += 4) {
+    const DisplayObject* hit = screen().topAt({x, amount.y + amount.height / 2});
+    bool inRow = false;
+    for (const DisplayObject* o = hit; o && !inRow; o = o->parent()) inRow = o == part(*top, "mcR4").get();
+    EXPECT_TRUE(inRow) << "something covers the goo amount at x " << x << ": " << test::ScreenPlayer::describe(hit);
+  }
+  HeadlessPresenter presenter(*stage, *clock);
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/top-bar-icons.png");
 }
 
 TEST_F(TopBarTest, TheInviteIconOpensThePagesInviteDialogAndRecordsTheTime) {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "missions/MISSIONS_ITEM.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
@@ -19,6 +21,7 @@
 #include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
 #include "support/game_roots.hpp"
+#include "support/screen_player.hpp"
 #include "support/support.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -108,6 +111,39 @@ TEST_F(QuestWindowShots, TheQuestWindowOnADetailAndTheMissionListOpenAndFolded) 
   run(600);
   ASSERT_FALSE(missions->_open);
   keepShot("qw93_mission_list_minimised.png");
+}
+
+// A siege weapon's quest names the weapon as the player reads it: "Build the Jars" in the
+// quest column, and the detail the window opens on says where it is built.
+TEST_F(QuestWindowShots, TheJarsQuestReadsBuildTheJars) {
+  server.control("yard", {{"userid", std::to_string(owner.id)},
+                          {"record", Json{{"tutorialstage", 205},
+                                          {"buildingdata", {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 2}}}}}}
+                                         .dump()}});
+  clock->setAutoAdvance(1);
+  loadThroughClient();
+  for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
+  ASSERT_FALSE(GLOBAL::_catchup());
+  clock->setAutoAdvance(0);
+  while (POPUPS::currentWindow()) POPUPS::Next();
+  QUESTS::_completed() = Json{{"C16", 2}, {"SW6", 1}};
+  QUESTS::Show();
+  auto window = std::dynamic_pointer_cast<QUESTSPOPUP>(QUESTS::_mc());
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->_questID, "SW6");
+  run(1000);
+  test::ScreenPlayer screen(stage);
+  std::vector<std::string> named;
+  for (const auto& t : screen.drawnTexts())
+    if (t->text().find("Jars") != std::string::npos) named.push_back(t->text());
+  ASSERT_FALSE(named.empty()) << "the window names the Jars";
+  for (const std::string& text : named) EXPECT_EQ(text.find("a Jars"), std::string::npos) << text;
+  EXPECT_EQ(std::count(named.begin(), named.end(), "Build the Jars"), 1) << "the column's row";
+  EXPECT_TRUE(std::any_of(named.begin(), named.end(), [](const std::string& text) {
+    return text.find("Build the Jars in the Siege Factory.") != std::string::npos;
+  })) << "the detail";
+  keepShot("quest-window-jars.png");
+  QUESTS::Hide();
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 // balance following the server's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BuildingClasses.hpp"
 #include "hud/developed_own_yard_fixture.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/bitmap_data.hpp"
 #include "platform/display/presenters.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "buildings/BWALL.hpp"
@@ -19,6 +23,8 @@
 #include "support/emergence_over.hpp"
 #include "support/english.hpp"
 #include "store/STOREPOPUP.hpp"
+#include "ui/Button.hpp"
+#include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
 
 namespace qf {
@@ -119,6 +125,60 @@ TEST_F(StoreWindowServerTest, ShotsOfTheResourceTabAndTheSpeedUpPage) {
   ASSERT_TRUE(STORE::_open());
   keep("store_speedups");
   EXPECT_TRUE(STORE::_mc()->window()->currentFrame() == STOREPOPUP::kCustomFrame);
+}
+
+// Relative luminance of a colour, as contrast is measured between text and its ground.
+double luminance(std::uint32_t rgb) {
+  const auto channel = [](std::uint32_t c) {
+    const double v = static_cast<double>(c & 255) / 255;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+// How far a tab's label stands out from what is drawn under it: the label's colour against
+// the middle luminance of the pixels in its box (the ground, the glyphs being the fewer).
+double labelContrast(Stage& stage, const Button& tab) {
+  const BitmapData& shown = stage.render();
+  const auto& label = tab.labelField();
+  const Rect box = label->getBounds(&stage);
+  std::vector<double> ground;
+  for (int y = static_cast<int>(box.y) + 2; y < static_cast<int>(box.y + box.height) - 2; ++y)
+    for (int x = static_cast<int>(box.x) + 2; x < static_cast<int>(box.x + box.width) - 2; ++x)
+      ground.push_back(luminance(shown.getPixel32(x, y) & 0xFFFFFF));
+  if (ground.empty()) return 0;
+  std::nth_element(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(ground.size() / 2), ground.end());
+  const double back = ground[ground.size() / 2];
+  const double ink = luminance(label->getTextFormat(0, 1).color.value_or(0));
+  return (std::max(back, ink) + 0.05) / (std::min(back, ink) + 0.05);
+}
+
+// The tab labels read clearly on their faces: the other tabs' light labels, the current tab's
+// dark one, and a tab's label under the pointer, each at a contrast of at least 4.5 to 1.
+TEST_F(StoreWindowServerTest, TheTabLabelsReadClearlyOnTheirFaces) {
+  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::endEmergence(server, owner.id);
+  open();
+  buildStore();
+  UI2::Setup();
+  UI2::_showBottom() = false;
+  UI2::Show("bottom");
+  drainImages();  // the menu's buttons stand on its board once it has arrived
+  ASSERT_TRUE(screen().press(UI_BOTTOM::_mc()->bStore));
+  ASSERT_TRUE(STORE::_open());
+  const auto window = STORE::_mc();
+  advance(2000);
+  for (int n = 1; n <= 5; ++n) {
+    const auto tab = window->tabButton(n);
+    if (!screen().draws(*tab)) continue;
+    SCOPED_TRACE(tab->labelField()->text());
+    EXPECT_GE(labelContrast(*stage, *tab), 4.5) << (tab->Highlight() ? "the current tab" : "another tab");
+  }
+  const auto other = window->tabButton(STORE::_tab() == 1 ? 2 : 1);
+  ASSERT_TRUE(screen().hover(*other));
+  EXPECT_GE(labelContrast(*stage, *other), 4.5) << "a tab under the pointer";
+  HeadlessPresenter presenter(*stage, *clock);
+  keepShot(presenter, "store-tabs");
 }
 
 TEST_F(StoreWindowServerTest, TheCommunityTabCentresItsPictureAndDropsALateOne) {

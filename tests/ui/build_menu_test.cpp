@@ -17,6 +17,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -413,6 +414,56 @@ TEST_F(BuildMenuTest, TheHudsBuildButtonOpensTheMenuOverTheYard) {
   for (const auto& tile : menu->tiles()) lines.push_back(tile->tQuantity()->text());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "2 in storage"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "280 Radud"), lines.end());
+  GLOBAL::_render() = false;
+}
+
+// Every tile of every tab and page shows its name whole: a long name ("Hatchery Control
+// Centre", "Wild Monster Baiter") takes a second line between its words instead of losing its
+// ends. The buildings tab's first page is kept in the build's test-shots.
+TEST_F(BuildMenuTest, EveryTileOfEveryTabShowsItsNameWhole) {
+  GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+  GLOBAL::RefreshScreen();
+  GLOBAL::_render() = true;
+  UI2::Setup();
+  UI2::Show("bottom");
+  drainImages();
+  ASSERT_TRUE(UI_BOTTOM::_mc());
+  BUILDINGS::_menuA() = 2;
+  ASSERT_TRUE(screen().press(UI_BOTTOM::_mc()->bBuild));
+  ASSERT_TRUE(BUILDINGS::_open());
+  const auto menu = BUILDINGS::_mc();
+  std::vector<std::string> names;
+  const auto walkPages = [&] {
+    for (int page = 0;; ++page) {
+      SCOPED_TRACE("tab " + std::to_string(BUILDINGS::_menuA()) + " page " + std::to_string(page));
+      for (const auto& tile : menu->tiles()) names.push_back(tile->tName()->text());
+      for (const std::string& cut : test::cutTexts(screen(), menu.get())) ADD_FAILURE() << cut;
+      if (page + 1 >= menu->_pageCount) break;
+      ASSERT_TRUE(screen().press(menu->bNext()));
+    }
+  };
+  for (int tab = 1; tab <= 4; ++tab) {
+    ASSERT_TRUE(screen().press(menu->tabButton(tab)));
+    ASSERT_EQ(BUILDINGS::_menuA(), tab);
+    if (tab < 4) {
+      walkPages();
+      continue;
+    }
+    for (std::size_t sub = 0; sub < menu->subButtons().size(); ++sub) {
+      ASSERT_TRUE(screen().press(menu->subButtons()[sub]));
+      walkPages();
+    }
+  }
+  for (const char* name : {"Hatchery Control Centre", "Wild Monster Baiter"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has a tile";
+
+  ASSERT_TRUE(screen().press(menu->tabButton(2)));
+  drainImages();
+  advance(1000);
+  HeadlessPresenter presenter(*stage, *clock);
+  presenter.present(stage->render());
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/build-menu-whole-names.png");
   GLOBAL::_render() = false;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/text/text_field.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/emergence_over.hpp"
+#include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 #include "platform/display/presenters.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/MAP.hpp"
@@ -21,6 +23,8 @@
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "windows/BUILDINGINFO.hpp"
+#include "windows/BUILDINGOPTIONSPOPUP.hpp"
+#include "yard/BUILDINGOPTIONS.hpp"
 
 namespace qf::test {
 namespace {
@@ -190,6 +194,86 @@ TEST_F(BuildingInfoYard, APressWhereABuildingIsDrawnReachesThatBuilding) {
       ++checked;
     }
     EXPECT_GT(checked, 10) << (zoomedOut ? "zoomed out" : "at the yard's scale");
+  }
+}
+
+// The first standing, idle building of the type with a hit shape, or none.
+BFOUNDATION* idleOfType(int type) {
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b && b->_type == type && b->_mcHit && !b->isBuilding() && !b->isUpgrading() && b->health() >= b->maxHealth())
+      return b;
+  return nullptr;
+}
+
+// The hatchery's panel reads its buttons whole: "View hatchery" fits its 110-wide button
+// instead of losing both ends ("iew hatcher"). The panel is kept in the build's test-shots.
+TEST_F(BuildingInfoYard, TheHatcherysPanelShowsEveryButtonLabelWhole) {
+  ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
+  settle();
+  for (int i = 0; i < 10; ++i) frame();
+  while (POPUPS::currentWindow()) POPUPS::Next();
+  frame();
+  GLOBAL::_bHatcheryCC() = nullptr;  // the panel offers the hatchery's own window
+  BFOUNDATION* hatchery = idleOfType(13);
+  ASSERT_TRUE(hatchery);
+  clickOn(*hatchery);
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  ScreenPlayer screen(stage, [this] { frame(); });
+  const auto label = screen.findText("View hatchery");
+  ASSERT_TRUE(label) << "the panel offers the hatchery's window";
+  EXPECT_EQ(test::cutOf(*label), "");
+  for (const std::string& cut : test::cutTexts(screen, BUILDINGINFO::_mc().get())) ADD_FAILURE() << cut;
+  settle();
+  for (int i = 0; i < 10; ++i) frame();
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  ASSERT_FALSE(POPUPS::currentWindow());
+  shoot("building-info-hatchery.png");
+}
+
+// A bunker whose next level asks for a level-9 town hall in a level-6 yard: the requirement
+// shows red, and the window's two roads show greyed; a press on either answers with the
+// refusal, and nothing is charged or started.
+TEST_F(BuildingInfoYard, AnUpgradeWhoseRequirementIsUnmetOffersItsRoadsGreyed) {
+  ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
+  while (POPUPS::currentWindow()) POPUPS::Next();
+  frame();
+  BFOUNDATION* bunker = idleOfType(22);
+  ASSERT_TRUE(bunker);
+  bunker->_lvl.Set(3);  // level 4 asks for the town hall at 9
+  ASSERT_LT(GLOBAL::townHall()->_lvl.Get(), 9);
+  clickOn(*bunker);
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  ScreenPlayer screen(stage, [this] { frame(); });
+  ASSERT_TRUE(screen.pressText("Upgrade"));
+  ASSERT_TRUE(BUILDINGOPTIONS::_do());
+  const auto& window = BUILDINGOPTIONS::_do();
+  frames(20);
+  const auto description = window->art()->child<TextField>("tDescription");
+  bool red = false;
+  for (int i = 0; i < description->length() && !red; ++i)
+    red = description->getTextFormat(i, i + 1).color.value_or(0) == 0xCC0000;
+  EXPECT_TRUE(red) << "the requirement shows red: " << description->text();
+  const auto main = window->art()->path<Button>("mcResources.bAction");
+  const auto radud = window->art()->path<Button>("mcInstant.bAction");
+  ASSERT_TRUE(screen.draws(*main) && screen.draws(*radud));
+  EXPECT_EQ(main->labelField()->text(), "Use resources");
+  for (const auto& road : {main, radud}) {
+    SCOPED_TRACE(road->labelField()->text());
+    EXPECT_FALSE(road->Enabled());
+    EXPECT_EQ(road->currentFrame(), 3) << "drawn greyed";
+  }
+  for (const std::string& cut : test::cutTexts(screen, window.get())) ADD_FAILURE() << cut;
+  writeShot("bunker-upgrade-unmet.png");
+
+  const std::int64_t credits = BASE::_credits().Get();
+  for (const auto& road : {main, radud}) {
+    SCOPED_TRACE(road->labelField()->text());
+    closeMessages();
+    ASSERT_TRUE(screen.press(*road));
+    EXPECT_FALSE(messages().empty()) << "the press is answered";
+    EXPECT_EQ(bunker->_lvl.Get(), 3);
+    EXPECT_FALSE(bunker->isUpgrading());
+    EXPECT_EQ(BASE::_credits().Get(), credits);
   }
 }
 

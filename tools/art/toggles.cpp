@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace qf::art {
@@ -148,6 +149,85 @@ void drawBouncer(const Painter& p, double s) {
   p.line(s * 0.44, s * 0.41, s * 0.56, s * 0.41, s * 0.02, kInk);
 }
 
+// The top bar's social and alert icons: a round stone in the icon's colour with its mark.
+constexpr double kIcon = 46;
+struct SocialIcon {
+  const char* key;
+  Colour colour;
+};
+const SocialIcon kSocialIcons[] = {{"ui/topbar/invite.png", {0.89, 0.6, 0.29}},
+                                   {"ui/topbar/gift.png", {0.83, 0.35, 0.54}},
+                                   {"ui/topbar/inbox.png", {0.35, 0.54, 0.83}},
+                                   {"ui/topbar/alert.png", {0.83, 0.76, 0.35}}};
+
+void iconStone(const Painter& p, const Colour& c) {
+  const double m = kIcon / 2;
+  p.disc(m, m + 1.5, m - 1, kInk, 0.45);
+  p.disc(m, m, m - 2, kInk);
+  p.disc(m, m, m - 4, c);
+  p.disc(m - 6, m - 8, 9, Colour{1, 1, 1}, 0.18);
+}
+
+void box(const Painter& p, double x, double y, double w, double h, const Colour& fill) {
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  p.colour(fill);
+  cairo_fill_preserve(cr);
+  p.colour(kInk);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+}
+
+// A parcel tied with a ribbon and a bow.
+void giftMark(const Painter& p) {
+  const Colour paper{0.98, 0.93, 0.8}, ribbon{0.75, 0.16, 0.1};
+  box(p, 12, 20, 22, 15, paper);
+  box(p, 10, 15, 26, 6, paper);
+  p.line(23, 15, 23, 35, 3.5, ribbon);
+  cairo_t* cr = p.cr();
+  for (double side : {-1.0, 1.0}) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 23, 15);
+    cairo_curve_to(cr, 23 + side * 9, 6, 23 + side * 11, 14, 23, 15);
+    p.colour(ribbon);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+  }
+}
+
+// A sealed envelope.
+void inboxMark(const Painter& p) {
+  box(p, 10, 15, 26, 17, Colour{0.98, 0.95, 0.88});
+  p.line(10.5, 15.5, 23, 25, 1.6, kInk);
+  p.line(35.5, 15.5, 23, 25, 1.6, kInk);
+  p.disc(23, 25, 2.6, kOff);
+}
+
+// A friend's head and shoulders with a plus beside them.
+void inviteMark(const Painter& p) {
+  const Colour face{0.98, 0.93, 0.8};
+  p.disc(20, 18, 6, kInk);
+  p.disc(20, 18, 4.8, face);
+  cairo_t* cr = p.cr();
+  cairo_new_path(cr);
+  cairo_arc(cr, 20, 35, 10, kPi, 2 * kPi);
+  cairo_close_path(cr);
+  p.colour(face);
+  cairo_fill_preserve(cr);
+  p.colour(kInk);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  p.line(33, 14, 33, 24, 3, kInk);
+  p.line(28, 19, 38, 19, 3, kInk);
+}
+
+// A bold mark of exclamation.
+void alertMark(const Painter& p) {
+  p.line(23, 11, 23, 27, 6, kInk);
+  p.disc(23, 34, 3.4, kInk);
+}
+
 }  // namespace
 
 std::vector<Picture> togglePictures() {
@@ -156,12 +236,24 @@ std::vector<Picture> togglePictures() {
   sheet.geometry.rows = kRows;
   Picture bouncer = sizedPicture(kBouncer, 130, 130, Role::Toggle);
   bouncer.layer = "popup";
-  return {sheet, bouncer};
+  std::vector<Picture> out = {sheet, bouncer};
+  for (const SocialIcon& icon : kSocialIcons) out.push_back(sizedPicture(icon.key, kIcon, kIcon, Role::Toggle));
+  return out;
 }
 
 void drawToggle(const Painter& p, const Picture& picture) {
   if (picture.key == kSheet) drawSheet(p);
   if (picture.key == kBouncer) drawBouncer(p, picture.geometry.width);
+  for (std::size_t i = 0; i < std::size(kSocialIcons); ++i) {
+    if (picture.key != kSocialIcons[i].key) continue;
+    iconStone(p, kSocialIcons[i].colour);
+    switch (i) {
+      case 0: inviteMark(p); break;
+      case 1: giftMark(p); break;
+      case 2: inboxMark(p); break;
+      default: alertMark(p); break;
+    }
+  }
 }
 
 }  // namespace qf::art

@@ -1,6 +1,6 @@
 #pragma once
-// The top bar's toggles as one sheet (a row per toggle, a 22-pixel cell per look) and the
-// picture of the protection window.
+// The top bar's toggles as one sheet (a row per toggle, a 22-pixel cell per look), its social
+// and alert icons (ui/topbar/<name>.png) and the picture of the protection window.
 #include <vector>
 
 #include "painter.hpp"

@@ -115,7 +115,22 @@ struct FaceColours {
   std::uint32_t top, bottom, line;
 };
 
+// The tab face: its light tan labels (frames up, disabled and highlighted under the pointer)
+// stand on dark wood, its dark labels (pointer over, highlighted) on pale wood and green.
+FaceColours tabFaceColours(const std::string& state) {
+  const auto shade = [](std::uint32_t base, std::uint32_t line) {
+    return FaceColours{mix(base, 0xFFFFFF, 0.1), base, line};
+  };
+  if (state == "over") return {0xF0E0C0, 0xE2C9A0, 0x6B4A2B};
+  if (state == "highlight") return {mix(0x8CC46F, 0xFFFFFF, 0.35), 0x8CC46F, 0x3F6B31};
+  if (state == "highlightOver") return shade(0x2F5A26, 0x1C3A16);
+  if (state == "disabled") return shade(0x4A4038, 0x2A241E);
+  if (state == "down") return {0x2E1A0A, 0x40260F, 0x1E1208};
+  return shade(0x40260F, 0x1E1208);
+}
+
 FaceColours faceColours(const std::string& palette, const std::string& state) {
+  if (palette == "tab") return tabFaceColours(state);
   std::uint32_t base = palette == "moss"    ? 0x7DB36A
                        : palette == "slate" ? 0x3F78AD
                        : palette == "brown" ? 0x7A5232
@@ -149,8 +164,9 @@ void drawButtonFace(Graphics& g, const ArtRequest& q) {
   g.drawRoundRect(in.x, in.y, in.width, in.height, std::max(1.0, radius - 1.5) * 2);
   g.endFill();
   if (!down) {
-    // A thin gloss along the top, so large faces do not wash out.
-    g.beginFill(0xFFFFFF, 0.3);
+    // A thin gloss along the top, so large faces do not wash out; faint on the dark tab face,
+    // whose light label runs through it.
+    g.beginFill(0xFFFFFF, q.text("palette", "amber") == "tab" ? 0.08 : 0.3);
     g.drawRoundRect(in.x + 3, in.y + 1, in.width - 6, std::clamp(in.height * 0.3, 1.0, 8.0), radius);
     g.endFill();
   }
