@@ -151,8 +151,12 @@ BuildingSaveData BFOUNDATION::getBuildingSaveData() {
   bool sawCore = false;
   const bool homeBuild = BASE::isMainYardOrAshdeepMainYard() && GLOBAL::mode() == "build";
   // An export must not see buildings added meanwhile.
+  BFOUNDATION* carried = GLOBAL::_newBuilding().get();
   for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>()) {
     if (dynamic_cast<BMUSHROOM*>(b)) continue;
+    // A new building on the pointer is not in the yard yet and has taken no id: its record
+    // would take the place of the building whose id is 0 (a town hall).
+    if (b && b == carried) continue;
     if (dynamic_cast<ICoreBuilding*>(b)) sawCore = true;
     const std::string id = std::to_string(b->_id);
     if ((dynamic_cast<BTRAP*>(b) && b->_fired) || (b->_type == 53 && b->_expireTime < GLOBAL::Timestamp())) {

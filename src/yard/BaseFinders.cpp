@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
@@ -143,6 +146,20 @@ std::vector<Rect> gridCells(const BFOUNDATION& b) {
   return out;
 }
 
+// The grid cells the building's footprint marks when it stands at the point, as GridCost marks them.
+std::vector<std::pair<double, double>> cellsAt(const BFOUNDATION& b, Point at) {
+  std::vector<std::pair<double, double>> out;
+  for (const Rect& r : b._footprint) {
+    const Point corner = GRID::FromISO(r.x + at.x, r.y + at.y);
+    for (double dx = 0; dx < r.width; dx += GRID::kCellSize)
+      for (double dy = 0; dy < r.height; dy += GRID::kCellSize) {
+        const Point cell = GRID::GlobalLocal({corner.x + dx, corner.y + dy}, GRID::kCellSize);
+        out.emplace_back(cell.x, cell.y);
+      }
+  }
+  return out;
+}
+
 bool overlaps(const std::vector<Rect>& a, const std::vector<Rect>& b) {
   for (const Rect& p : a)
     for (const Rect& q : b)
@@ -174,17 +191,34 @@ void BASE::applyTemplate(BaseTemplate& plan) {
     const bool moving = std::any_of(moves.begin(), moves.end(), [b](const TemplateMove& m) { return m.building == b; });
     if (b && !moving && !b->_moving) b->GridCost(true);
   }
-  // One whose new place collides with what stays (a mushroom, a building off the template)
-  // or leaves the yard keeps its place, marked again before the others land; a building
-  // just taken out of storage has no place to keep and goes back. The rest apply.
+  // One whose new place collides with what stays (a mushroom, a building off the template),
+  // leaves the yard or takes a cell of one landing before it keeps its place, marked again;
+  // a building just taken out of storage has no place to keep and goes back. A kept place may
+  // hold cells where one judged earlier would land, so the choice runs again until nothing
+  // more has to stay. The rest apply.
+  std::vector<bool> keeps(moves.size(), false);
   std::vector<const TemplateMove*> landing;
-  for (const TemplateMove& m : moves) {
-    if (!blockedAt(*m.building, m.to))
-      landing.push_back(&m);
-    else if (m.fromStorage)
-      InventoryManager::returnToStorage(*m.building, *m.fromStorage);
-    else
-      m.building->GridCost(true);
+  for (bool again = true; again;) {
+    again = false;
+    landing.clear();
+    std::set<std::pair<double, double>> claimed;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (keeps[i]) continue;
+      const TemplateMove& m = moves[i];
+      const auto cells = cellsAt(*m.building, m.to);
+      const bool taken = std::any_of(cells.begin(), cells.end(), [&](const auto& c) { return claimed.count(c) > 0; });
+      if (!taken && !blockedAt(*m.building, m.to)) {
+        landing.push_back(&m);
+        claimed.insert(cells.begin(), cells.end());
+        continue;
+      }
+      keeps[i] = true;
+      again = true;
+      if (m.fromStorage)
+        InventoryManager::returnToStorage(*m.building, *m.fromStorage);
+      else
+        m.building->GridCost(true);
+    }
   }
   // A move lifts the cells where the building stood, which may by now hold one that landed
   // there: those are marked again before the next lands.

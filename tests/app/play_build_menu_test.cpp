@@ -13,6 +13,7 @@
 #include "game_fixture.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/game_roots.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -102,6 +103,47 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
   for (const auto& [key, b] : yard["buildingdata"].items())
     stored = stored || (b.value("t", 0) == type && b.value("id", 0u) == id);
   EXPECT_TRUE(stored) << yard["buildingdata"].dump();
+}
+
+// A save that goes out while the player carries a new building, before it is set down: the
+// carried one has no id yet and must not take the place of the town hall, whose id is 0.
+TEST_F(PlayBuildMenu, ASaveWhileANewBuildingIsCarriedKeepsTheTownHallWhoseIdIsZero) {
+  DevServer& server = serve();
+  const DevServer::Player player = server.addPlayer("builder");
+  server.seedPlayer(player.id, std::nullopt, TUTORIAL::_endstage);
+  server.seedYard(player.id, 0,
+                  R"({"tutorialstage":205,"resources":{"r1":50000,"r2":50000,"r3":50000,"r4":50000},)"
+                  R"("buildingdata":{"0":{"id":0,"t":14,"X":-70,"Y":0,"l":2},"1":{"id":1,"t":15,"X":200,"Y":0}}})");
+  runTimers();
+  start(settingsFor(server, player.token));
+  ASSERT_TRUE(runUntil(hudOpen, 20000));
+  ASSERT_TRUE(settle());
+  frames(80);
+  if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
+  frames(10);
+
+  BUILDINGS::_menuA() = 1;
+  press(*UI_BOTTOM::_mc()->bBuild);
+  ASSERT_TRUE(BUILDINGS::_open());
+  frames(40);
+  const auto tiles = BUILDINGS::_mc()->tiles();
+  ASSERT_FALSE(tiles.empty());
+  press(*tiles.front());
+  const auto options = BUILDINGS::_mc()->info();
+  ASSERT_TRUE(options);
+  options->BuildB();
+  ASSERT_TRUE(GLOBAL::_newBuilding());
+  hoverYardPoint({300, 300});
+
+  const std::size_t savesBefore = requestsTo(server, "/base/save").size();
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(runUntil([&] { return requestsTo(server, "/base/save").size() > savesBefore; }));
+  ASSERT_TRUE(settle());
+  const Json sent = postedForms(server, "/base/save").back();
+  const Json buildings = json::decode(sent.value("buildingdata", std::string("{}")));
+  ASSERT_TRUE(buildings.contains("0")) << buildings.dump();
+  EXPECT_EQ(buildings["0"].value("t", 0), 14) << buildings.dump();
+  EXPECT_EQ(buildings.size(), 2u) << "the carried building is not in the yard yet";
 }
 
 }  // namespace

@@ -204,5 +204,19 @@ TEST_F(ControllerTest, AStoredDecorationWhosePlaceAMushroomHoldsStaysInStorageAn
   EXPECT_EQ(InventoryManager::buildingStorageCount(kHammock), 1) << "the one without a place is still stored";
 }
 
+TEST_F(ControllerTest, NodesOnOverlappingCellsNeverLandTwoBuildingsOnOneCell) {
+  // A template kept on the server need not come from this canvas: its nodes may overlap. The
+  // second tower's step lifts its old cells, which the first one's new place covers in part.
+  BFOUNDATION& first = at(kCannon, -100, 0);
+  BFOUNDATION& second = at(kCannon, 100, 0);
+  BaseTemplate plan;
+  plan.nodes = {{60, 0, static_cast<std::uint32_t>(first._id), kCannon},
+                {110, 0, static_cast<std::uint32_t>(second._id), kCannon}};
+  BASE::applyTemplate(plan);
+  EXPECT_FALSE(shareACell(first, second)) << "first at " << gridPoint(first).x << ", second at " << gridPoint(second).x;
+  EXPECT_EQ(gridPoint(first), (Point{-100, 0}));
+  EXPECT_EQ(gridPoint(second), (Point{100, 0}));
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -3,7 +3,10 @@
 // top layers, and helpers that stand buildings at grid points with their cells marked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "baseplanner/PLANNER.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -47,6 +50,23 @@ class PlannerTest : public RulesTest {
     return b;
   }
   static Point gridPoint(const BFOUNDATION& b) { return GRID::FromISO(b.x, b.y); }
+  // The grid cells the building's footprint covers where it stands.
+  static std::set<std::pair<double, double>> cellsOf(const BFOUNDATION& b) {
+    std::set<std::pair<double, double>> out;
+    for (const Rect& r : b._footprint) {
+      const Point corner = GRID::FromISO(r.x + b.x, r.y + b.y);
+      for (double dx = 0; dx < r.width; dx += GRID::kCellSize)
+        for (double dy = 0; dy < r.height; dy += GRID::kCellSize) {
+          const Point c = GRID::GlobalLocal({corner.x + dx, corner.y + dy}, GRID::kCellSize);
+          out.emplace(c.x, c.y);
+        }
+    }
+    return out;
+  }
+  static bool shareACell(const BFOUNDATION& a, const BFOUNDATION& b) {
+    const auto ca = cellsOf(a), cb = cellsOf(b);
+    return std::any_of(ca.begin(), ca.end(), [&](const auto& c) { return cb.count(c) > 0; });
+  }
   static std::size_t blockers() { return GLOBAL::_blockerList().size(); }
 };
 

@@ -24,6 +24,7 @@
 #include "platform/text/text_field.hpp"
 #include "store/STORE.hpp"
 #include "support/message_boxes.hpp"
+#include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 
 namespace qf::test {
@@ -149,6 +150,32 @@ TEST_F(PlannerWindowTest, ClearUnplacesAllButMiscAndApplyIsRefusedUntilPlacedAga
   }
   EXPECT_TRUE(w.applicable());
   EXPECT_TRUE(w._bApply->Enabled());
+}
+
+TEST_F(PlannerWindowTest, AChainOfMovesOntoPlacesThatMustStayLandsNoTwoBuildingsOnOneCell) {
+  // The template lists the towers in this order. The last is set down where a mushroom (never
+  // on the canvas) grows, so it keeps its place; the middle one, set down on that place, must
+  // then keep its own, and so must the first, set down on the middle one's.
+  BFOUNDATION& first = at(kCannon, -200, 0);
+  BFOUNDATION& middle = at(kCannon, 0, 0);
+  BFOUNDATION& last = at(kCannon, 200, 0);
+  at(7, 150, 150);
+  BasePlannerPopup& w = open();
+  const auto& placed = *w.plannerTemplate()->displayData;
+  move(w, *nodeOf(placed, last), 150, 150);
+  move(w, *nodeOf(placed, middle), 200, 0);
+  move(w, *nodeOf(placed, first), 0, 0);
+  ASSERT_EQ((Point{nodeOf(placed, first)->x, nodeOf(placed, first)->y}), (Point{0, 0}));
+  ASSERT_TRUE(w.applicable());
+
+  ScreenPlayer player(stage);
+  ASSERT_TRUE(player.press(*w._bApply));
+  EXPECT_FALSE(PLANNER::isOpen());
+  EXPECT_FALSE(shareACell(first, middle));
+  EXPECT_FALSE(shareACell(middle, last));
+  EXPECT_EQ(gridPoint(first), (Point{-200, 0}));
+  EXPECT_EQ(gridPoint(middle), (Point{0, 0}));
+  EXPECT_EQ(gridPoint(last), (Point{200, 0}));
 }
 
 TEST_F(PlannerWindowTest, AStoredMiscBuildingIsInNeitherList) {

@@ -318,7 +318,7 @@ TEST_F(YardTest, TwoStorageDecorationsGetFreshIdsAndLeaveStorage) {
   BASE::_buildingCount() = 20;
   BASE::_buildingsStored()["b71"].Set(3);
   BaseTemplate plan;
-  plan.nodes = {{10, 10, k_PLANNER_DECORATION_ID, 71}, {20, 20, k_PLANNER_DECORATION_ID, 71}};
+  plan.nodes = {{10, 10, k_PLANNER_DECORATION_ID, 71}, {60, 60, k_PLANNER_DECORATION_ID, 71}};
   BASE::applyTemplate(plan);
   EXPECT_EQ(plan.nodes[0].id, 21u);
   EXPECT_EQ(plan.nodes[1].id, 22u);

@@ -1,0 +1,157 @@
+// The end of a battle as the player meets it: a developed yard on the second-generation map or
+// on the hex map attacks a small neighbour's yard through the attack bar and the ring; the attack ends by
+// itself once every building is down, or at the visitor panel's "End attack", and either way
+// the attack log with what was looted is drawn before the player moves on.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ai/ATTACK.hpp"
+#include "app/game_fixture.hpp"
+#include "buildings/BFOUNDATION.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
+#include "monsters/CREEPS.hpp"
+#include "shell/KEYS.hpp"
+#include "shell/managers/InstanceManager.hpp"
+#include "support/english.hpp"
+#include "support/game_roots.hpp"
+#include "support/screen_player.hpp"
+#include "ui/CREATUREBUTTON.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_TOP.hpp"
+#include "ui/UI_VISITOR.hpp"
+
+namespace qf::test {
+namespace {
+
+using Json = json::Json;
+
+struct MapCase {
+  const char* map;       // the attacker's world-map generation
+  const char* leaveKey;  // the log window's button on it
+};
+
+class AttackSummaryServer : public GameFixture, public ::testing::WithParamInterface<MapCase> {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    useEnglish();
+  }
+
+  // A developed attacker on the map, and a neighbour whose yard is a town
+  // hall and a twig snapper with twigs at home.
+  void seed(const std::string& map) {
+    DevServer& server = serve({.extraArgs = {"--flag", "maproom=1"}});
+    const CommandResult made = runDevServerCommand(
+        {"--data", server.dataDir().string(), "--new-player", "ada", "--yard", "developed", "--map", map});
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    token = made.out.substr(0, made.out.find('\n'));
+    defender = server.addPlayer("bo");
+    server.seedPlayer(defender.id, 1, 205);
+    const Json yard{{"tutorialstage", 205},
+                    {"resources", Json{{"r1", 20000}, {"r2", 20000}, {"r3", 0}, {"r4", 0}}},
+                    {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 1}}},
+                                          {"2", Json{{"t", 1}, {"id", 2}, {"X", -200}, {"Y", 100}, {"l", 1}}}}}};
+    server.seedYard(defender.id, 0, yard.dump());
+  }
+
+  // Home, then the attack on the neighbour's yard, with every monster the bar offers loaded
+  // and dropped by the ring beside the yard.
+  void attackAndFling() {
+    runTimers();
+    start(settingsFor(*server_, token));
+    ASSERT_TRUE(runUntil(hudOpen, 30000));
+    ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+    // What the second-generation map's attack window gathers from the cells in range before it
+    // loads the yard (elsewhere the load counts the housed monsters).
+    ATTACK::_curCreaturesAvailable() = Json{{"C1", 12}};
+    ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
+    ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top() && UI2::_visitor(); },
+                         30000));
+    ASSERT_TRUE(settle());
+    player = std::make_unique<ScreenPlayer>(stage, [this] { frame(); });
+    int loaded = 0;
+    for (const auto& b : UI2::_top()->_creatureButtons) {
+      auto button = std::dynamic_pointer_cast<CREATUREBUTTON>(b);
+      if (!button || !player->reachable(*button->plus())) continue;
+      for (int i = 0; i < 4 && loaded < 12; ++i, ++loaded) ASSERT_TRUE(player->press(*button->plus()));
+    }
+    ASSERT_GT(loaded, 0) << "something to fling";
+    ASSERT_TRUE(ATTACK::_dropZone());
+    const Point pointer = hoverYardPoint({-500, 250});
+    stage->injectMouseDown(pointer.x, pointer.y);
+    stage->injectMouseUp(pointer.x, pointer.y);
+    ASSERT_FALSE(CREEPS::m_attackingCreeps().empty());
+  }
+
+  // Game seconds, each a second of frames, until done.
+  bool secondsUntil(const std::function<bool()>& done, int seconds) {
+    for (int s = 0; s < seconds; ++s) {
+      for (int f = 0; f < 40; ++f) {
+        if (done()) return true;
+        frame();
+      }
+      GLOBAL::Tick();
+    }
+    return done();
+  }
+  static bool everyBuildingDown() {
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+      if (b && b->_type != 7 && b->_class != "wall" && b->_class != "decoration" && b->health() > 0) return false;
+    return true;
+  }
+  static std::string standing() {
+    std::string out = " mode " + GLOBAL::mode() + " creeps " + std::to_string(CREEPS::_creepCount()) + " over " +
+                      std::to_string(ATTACK::_sentOver()) + ":";
+    for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+      if (b) out += " " + std::to_string(b->_type) + "/" + b->_class + "/" + std::to_string(b->health());
+    return out;
+  }
+  // The attack log is drawn, with the looted resources in it.
+  bool summaryDrawn() const {
+    return player->seesText(english("attack_log_title")) &&
+           player->findTextContaining(english("attack_log_resourceslooted")) != nullptr;
+  }
+
+  std::string token;
+  DevServer::Player defender;
+  std::unique_ptr<ScreenPlayer> player;
+};
+
+TEST_P(AttackSummaryServer, EveryBuildingDownEndsTheAttackAndDrawsTheLootedSummary) {
+  ASSERT_NO_FATAL_FAILURE(seed(GetParam().map));
+  ASSERT_NO_FATAL_FAILURE(attackAndFling());
+  ASSERT_TRUE(secondsUntil(everyBuildingDown, 240)) << "the monsters did not bring the yard down" << standing();
+  // Nothing pressed: the attack ends on its own and the summary comes up.
+  ASSERT_TRUE(secondsUntil([this] { return summaryDrawn(); }, 10))
+      << "sent over " << ATTACK::_sentOver() << ", log: " << ATTACK::LogRead();
+  EXPECT_EQ(GLOBAL::mode(), "attack") << "the summary comes before the player moves on";
+  writeShot(std::string("attack-summary-map") + GetParam().map + ".png");
+  // Its button moves on.
+  ASSERT_TRUE(player->pressText(english(GetParam().leaveKey)));
+  EXPECT_TRUE(runUntil([] { return !ATTACK::_attackLog(); }));
+}
+
+TEST_P(AttackSummaryServer, EndAttackDrawsTheLootedSummary) {
+  ASSERT_NO_FATAL_FAILURE(seed(GetParam().map));
+  ASSERT_NO_FATAL_FAILURE(attackAndFling());
+  const auto looted = [] {
+    std::int64_t n = 0;
+    for (const char* k : {"r1", "r2", "r3", "r4"}) n += ATTACK::_loot().get(k);
+    return n > 0;
+  };
+  ASSERT_TRUE(secondsUntil(looted, 120));
+  ASSERT_TRUE(player->press(*UI2::_visitor()->bReturn()));
+  ASSERT_TRUE(runUntil([this] { return summaryDrawn(); }, 10000)) << "log: " << ATTACK::LogRead();
+  EXPECT_EQ(GLOBAL::mode(), "attack");
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, AttackSummaryServer,
+                         ::testing::Values(MapCase{"2", "btn_next"}, MapCase{"3", "btn_returnhome"}),
+                         [](const ::testing::TestParamInfo<MapCase>& i) {
+                           return std::string(i.param.map[0] == '2' ? "second" : "hex") + "Map";
+                         });
+
+}  // namespace
+}  // namespace qf::test
