@@ -17,6 +17,7 @@
 #include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/screen_player.hpp"
+#include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_TOP.hpp"
