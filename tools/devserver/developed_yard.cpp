@@ -408,7 +408,7 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   if (records.count(kBunkerType) && planner.allowed(kBunkerType) > 0) planner.add(kBunkerType);
   // The General Store of a main yard, packed among the rest and numbered after everything
   // else, so the other buildings keep their ids.
-  if (!spec.outpost && records.count(kStoreType) && planner.allowed(kStoreType) > 0) planner.add(kStoreType);
+  if (spec.store && !spec.outpost && records.count(kStoreType) && planner.allowed(kStoreType) > 0) planner.add(kStoreType);
   std::vector<Planned>& planned = planner.planned();
   // The academy and the lab are packed before the harvesters of their size, so a full middle
   // leaves out a harvester rather than them; then they go back behind the rest (the town hall

@@ -35,6 +35,9 @@ struct DevelopedYard {
   // outposts' building table, whose records ask for the core alone, so `townHall` (the
   // owner's) bounds every building's level; no champions and no map room.
   bool outpost = false;
+  // A General Store where the town hall allows one: the played player's own yard, whose Radud
+  // and held items are for it. The generated neighbours', tribes' and events' yards keep none.
+  bool store = false;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

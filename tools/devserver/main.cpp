@@ -42,6 +42,7 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     // A room of level 2 or more takes a first-generation player to the second map.
     if (o.map == 1 && !o.secondMap) spec.mapRoomLevel = 1;
     spec.thirdGeneration = o.map == 3;
+    spec.store = true;
     qf::json::Json yard = developedYard(o.assetsDir, spec, ctx.now());
     yard["tutorialstage"] = o.tutorialStage;
     yard["credits"] = o.credits;

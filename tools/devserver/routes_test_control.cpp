@@ -143,6 +143,7 @@ void addTestControl(Router& r) {
       if (c.has("underhall")) spec.underhall = static_cast<int>(std::clamp<std::int64_t>(wholeNumber(c, "underhall"), 0, 10));
       // maproom: a map room stands in the yard, as in a player's moved to the world map.
       spec.mapRoom = flag(c, "maproom");
+      spec.store = true;  // the player's own yard, as scripts/play makes it
       Json developed = developedYard(c.ctx.options.assetsDir, spec, c.ctx.now());
       // credits: the yard's Radud balance (none by default).
       if (c.has("credits")) developed["credits"] = wholeNumber(c, "credits");
