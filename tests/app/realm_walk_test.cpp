@@ -224,16 +224,19 @@ struct RealmWalk : GameFixture {
   }
   // A wild monsters' raid warning answered: the player fights it now, and the raid plays out.
   void answerRaidWarnings() {
+    const auto warning = raidWarning();
+    if (!warning) return;
+    click(warning->sendNow());
+    frames(2);
+    waitFor([] { return CREEPS::m_attackingCreeps().empty() || CREEPS::_creepCount() == 0; }, 300);
+    frames(40);
+    closePopups();
+  }
+  static std::shared_ptr<AIATTACKPOPUP> raidWarning() {
     for (const auto& layer : {GLOBAL::_layerWindows(), GLOBAL::_layerTop()})
       for (int i = layer ? layer->numChildren() - 1 : -1; i >= 0; --i)
-        if (auto warning = std::dynamic_pointer_cast<AIATTACKPOPUP>(layer->getChildAt(i))) {
-          click(warning->sendNow());
-          frames(2);
-          waitFor([] { return CREEPS::m_attackingCreeps().empty() || CREEPS::_creepCount() == 0; }, 300);
-          frames(40);
-          closePopups();
-          return;
-        }
+        if (auto warning = std::dynamic_pointer_cast<AIATTACKPOPUP>(layer->getChildAt(i))) return warning;
+    return nullptr;
   }
   // The surface monsters housed and healthy.
   static std::int64_t army() {
@@ -313,7 +316,14 @@ void RealmWalk::enterDescentFromThePortal() {
   BFOUNDATION* portal = ASHDEEPPORTAL::building();
   ASSERT_TRUE(portal) << "no portal in the yard";
   ASSERT_TRUE(ASHDEEPPORTAL::isAboveMaxLevel());
-  clickOn(*portal);
+  // A raid can come on the way to the portal (a slow machine spends more game time on the
+  // loads before it): its warning hides the bars, and the yard selects nothing until the
+  // player has answered it.
+  for (int tries = 0; tries < 3; ++tries) {
+    answerRaidWarnings();
+    clickOn(*portal);
+    if (POPUPS::_open() || BUILDINGINFO::isOpen() || !raidWarning()) break;
+  }
   if (!POPUPS::_open()) {
     ASSERT_NO_FATAL_FAILURE(pressPanelButton(ASHDEEPPORTAL::ENTER_BUTTON));
     ASSERT_TRUE(waitFor([] { return MAPROOM_DESCENT::_open() && MAPROOM_DESCENT::loadState() == 2; }, 20));
