@@ -11,15 +11,13 @@
 #include "map_front_fixture.hpp"
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/ListView.hpp"
-#include "platform/core/json.hpp"
-#include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
-#include "support/support.hpp"
 
 namespace qf {
 namespace neighbour_list_test {
 
 using Json = value::Json;
+using test::english;
 using maproom::ListView;
 using maproom::ListViewArrow;
 using maproom::ListViewItem;
@@ -55,9 +53,6 @@ class NeighbourListTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    Json texts = maptest::listRowTexts();
-    texts.update(Json{{"map_status_friends", "Friends"}, {"ai_tribe", "#v1#"}});
-    useLanguage(texts);
     GLOBAL::t() = kNow;
     GLOBAL::_otherStats() = Json::object();
     // A bridge that reports the sorts to the front, as the open map's does.
@@ -143,7 +138,7 @@ TEST_F(NeighbourListTest, RowsEqualInTheColumnGoByTheirStatusAndTribesCountFiveB
   EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"Odo", "Legion", "Ena"})) << "battles, most first; the tribe at 5";
   press(list->header(ListView::kLevel));
   EXPECT_EQ(list->rows()[0]->status, "enemy");
-  EXPECT_EQ(list->rows()[1]->status, "Friends");
+  EXPECT_EQ(list->rows()[1]->status, english("map_status_friends"));
   EXPECT_EQ(list->rows()[2]->status, "Unknown");
   press(list->header(ListView::kLastSeen));
   EXPECT_EQ(namesOf(*list).back(), "Legion") << "a tribe was never seen";
@@ -200,12 +195,12 @@ TEST_F(NeighbourListTest, ARowShowsOnlineWithinSixtyTwoSecondsItsBattlesAndItsNa
   ASSERT_EQ(near->ownerName, "Near");
   EXPECT_EQ(frameOf(*near->clip()->child<Clip>("dot")), 2);
   EXPECT_EQ(frameOf(*gone->clip()->child<Clip>("dot")), 1);
-  EXPECT_EQ(textOf(*near, "attacks_txt"), "1 battle");
+  EXPECT_EQ(textOf(*near, "attacks_txt"), english("map_battle", {{"v1", "1"}}));
   EXPECT_EQ(near->clip()->child<TextField>("attacks_txt")->getTextFormat().color, 0x990000u);
-  EXPECT_EQ(textOf(*gone, "attacks_txt"), "0 battles");
+  EXPECT_EQ(textOf(*gone, "attacks_txt"), english("map_battles", {{"v1", "0"}}));
   EXPECT_EQ(gone->clip()->child<TextField>("attacks_txt")->getTextFormat().color, 0x666666u);
   EXPECT_EQ(textOf(*markup, "name_txt"), "<b>x</b>&amp;");
-  EXPECT_EQ(textOf(*near, "userid_txt"), "User ID: 1");
+  EXPECT_EQ(textOf(*near, "userid_txt"), english("label_userid", {{"v1", "1"}}));
   EXPECT_EQ(near->clip()->path<TextField>("levelStar.lv_txt")->text(), "5");
   // The portraits of the shown page: one from the picture service at 50 by 50, one never asked for.
   const auto place = near->clip()->child<DisplayObjectContainer>("placeholder");
@@ -337,7 +332,6 @@ TEST_F(OpenedListTest, ANameWithMarkupFromTheServerShowsAsWrittenInItsRow) {
 }
 
 TEST_F(OpenedListTest, TheListPictured) {
-  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
   GLOBAL::t() = std::time(nullptr);  // the server's clock: who saved lately shows online
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
   server.control("neighbourfields", {{"userid", std::to_string(me.id)},
