@@ -183,7 +183,8 @@ TEST_F(AshdeepBaseActionsTest, APressOfAttackSaysEachCodesTextAndConfirmsOnlyThe
       {"code 1", base(600, 1), 0, english("map_msg_attackconfirm", {{"v1", "Ivo"}}), true},
       {"code 1 on a friend", base(600, 1, {{"friend", 1}}), 0, english("map_msg_attackfriend", {{"v1", "Ivo"}}),
        true},
-      {"code 1 while protected", base(600, 1), 7200, english("map_msg_protection", {{"v1", "2 hrs "}}), true},
+      {"code 1 while protected", base(600, 1), 7200,
+       english("map_msg_protection", {{"v1", GLOBAL::ToTime(7200, false, false)}}), true},
       {"code 2", base(600, 2), 0, english("map_msg_higherlevelconfirm", {{"v1", "Ivo"}}), true},
       {"code 3", base(600, 3), 0, english("map_msg_leveltoolow"), false},
       {"code 4", base(600, 4), 0, english("map_msg_vengeance"), true},
@@ -225,7 +226,8 @@ TEST_F(AshdeepBaseActionsTest, AttacksSwitchedOffOrNothingHousedAreRefusedAfterT
   auto handler = PlayerHandler::create();
   handler->configure(view);
   press(view->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("ashmap_msg_nomonsters")}) << "an empty housing";
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("ashmap_msg_nomonsters")})
+      << "an empty housing";
 
   clearBoxes();
   house(2);
@@ -237,7 +239,8 @@ TEST_F(AshdeepBaseActionsTest, AttacksSwitchedOffOrNothingHousedAreRefusedAfterT
   auto online = served(base(10, 1));
   handler->configure(online);
   press(online->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("map_msg_ownerinyard", {{"v1", "Ivo"}})}) << "the owner's presence comes first";
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("map_msg_ownerinyard", {{"v1", "Ivo"}})})
+      << "the owner's presence comes first";
   EXPECT_TRUE(loads.empty());
 }
 

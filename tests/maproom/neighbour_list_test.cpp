@@ -12,6 +12,8 @@
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/ListView.hpp"
 #include "shell/SOUNDS.hpp"
+#include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 
 namespace qf {
 namespace neighbour_list_test {
@@ -211,6 +213,36 @@ TEST_F(NeighbourListTest, ARowShowsOnlineWithinSixtyTwoSecondsItsBattlesAndItsNa
   // A record's later change reaches its row.
   layer->recordFor(2)->Update(entry(2, "Gone", 5, kNow - 1, 0));
   EXPECT_EQ(frameOf(*gone->clip()->child<Clip>("dot")), 2);
+}
+
+// Every relation and extra status a row can show, drawn whole in its column.
+TEST_F(NeighbourListTest, EachStatusARowCanShowIsDrawnWhole) {
+  const auto with = [](Json e, const Json& more) {
+    for (const auto& [k, v] : more.items()) e[k] = v;
+    return e;
+  };
+  const Json pages[] = {
+      Json::array({with(entry(1, "Fa", 5), {{"friend", 1}}), with(entry(2, "Ho", 5), {{"attacksfrom", 2}}),
+                   with(entry(3, "Ta", 5), {{"trucestate", "requested"}}),
+                   with(entry(4, "Tb", 5), {{"trucestate", "accepted"}, {"truceexpire", 14 * 86400 - 60}}),
+                   with(entry(5, "Tc", 5), {{"trucestate", "rejected"}})}),
+      Json::array({with(entry(6, "Lo", 5), {{"attackpermitted", 3}}),
+                   with(entry(7, "Ve", 5), {{"attackpermitted", 4}, {"retaliatecount", 12}}),
+                   with(entry(8, "Dp", 5), {{"attackpermitted", 5}}), with(entry(9, "Sp", 5), {{"attackpermitted", 6}}),
+                   with(entry(10, "Ua", 5), {{"attackpermitted", 7}})}),
+  };
+  for (const Json& bases : pages) {
+    listOf(bases);
+    GLOBAL::_layerWindows()->addChild(list);
+    const test::ScreenPlayer screen(stage);
+    std::vector<std::string> shown;
+    for (const auto& row : list->rows())
+      for (const char* field : {"status_txt", "extraStatus_txt"}) shown.push_back(textOf(*row, field));
+    EXPECT_EQ(test::cutTexts(screen, list.get()), std::vector<std::string>{}) << testing::PrintToString(shown);
+    GLOBAL::_layerWindows()->removeChild(list);
+    list->Clear();
+    list.reset();
+  }
 }
 
 TEST_F(NeighbourListTest, RowsAreMadeOnceAtTheFirstList) {

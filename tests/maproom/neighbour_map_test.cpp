@@ -296,7 +296,8 @@ TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfi
   EXPECT_EQ(marker->look.nameText->text(), "<B>X</B>&AMP;") << "in the marker's name box as written";
   ASSERT_TRUE(marker->options()->attackBtn->Enabled());
   press(marker->options()->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{test::english("map_msg_attackconfirm", {{"v1", "<b>x</b>&amp;"}})});
+  EXPECT_EQ(test::messageBoxTexts(),
+            std::vector<std::string>{test::english("map_msg_attackconfirm", {{"v1", "<b>x</b>&amp;"}})});
   MAPROOM::Hide();
 }
 

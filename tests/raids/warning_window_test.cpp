@@ -60,7 +60,9 @@ class WarningWindowTest : public test::UiTest {
   static std::string text(const clips::LibraryClip& slot, const char* field) {
     return slot.child<TextField>(field)->text();
   }
-  static std::string nameOf(const std::string& id) { return test::english(CREATURELOCKER::_creatures().find(id)->name); }
+  static std::string nameOf(const std::string& id) {
+    return test::english(CREATURELOCKER::_creatures().find(id)->name);
+  }
   static std::string descriptionOf(const std::string& id) {
     return test::english(CREATURELOCKER::_creatures().find(id)->description);
   }
