@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
@@ -45,13 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using value::Json;
-
-Json englishFile() {
-  std::ifstream in(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  return json::decode(s.str());
-}
 
 class YardWindows : public test::YardTest {
  public:
@@ -94,7 +87,7 @@ class YardWindows : public test::YardTest {
 
   // The yard loaded and opened, with the real language file.
   void openYard() {
-    KEYS::languageFileJson() = englishFile();  // before the load builds the bars' texts
+    test::useEnglish();  // before the load builds the bars' texts
     clock->setAutoAdvance(1);
     ASSERT_TRUE(BASE::LoadBase());
     ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
