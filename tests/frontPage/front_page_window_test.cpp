@@ -12,6 +12,7 @@
 #include "front_page_fixture.hpp"
 #include "hud/hud_fixture.hpp"
 #include "platform/display/image_codec.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -178,6 +179,8 @@ TEST_F(FrontPageWindowTest, TheFrontPageOverTheHomeYard) {
   EXPECT_EQ(w->container()->child<Button>("bAction")->label(), test::english("btn_upgradenow"));
   EXPECT_EQ(w->container()->child<TextField>("tTitle")->text(), test::english("fp_townhall10_title"));
   EXPECT_EQ(w->container()->child<TextField>("tBody")->text(), test::english("fp_townhall10"));
+  for (const char* field : {"tTitle", "tBody"})
+    EXPECT_EQ(test::cutOf(*w->container()->child<TextField>(field)), "") << field;
   advance(1000);
   stage->invalidate();
   const Bytes png = encodePng(stage->render());

@@ -35,6 +35,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "support/game_roots.hpp"
 #include "support/support.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/ScrollSet.hpp"
@@ -475,6 +476,7 @@ TEST_F(BookmarkViewsTest, APopupRowShowsItsCellHoversAndTakesTheMapThere) {
   const std::shared_ptr<Bookmark> bookmark = row->bookmark();
   EXPECT_EQ(row->coordinatesText()->text(), "(1,3)") << "the last added is first";
   EXPECT_EQ(row->nameText()->text(), test::english("bm_resource_cell_name", {{"v1", "5"}}));
+  EXPECT_EQ(test::cutOf(*row->nameText()), "");
   EXPECT_FALSE(row->waitingForRecord());
   EXPECT_FALSE(row->nameText()->mouseEnabled());
   EXPECT_FALSE(row->coordinatesText()->mouseEnabled());

@@ -35,6 +35,7 @@
 #include "support/game_roots.hpp"
 #include "support/message_boxes.hpp"
 #include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 
 namespace qf {
 namespace {
@@ -182,6 +183,7 @@ TEST_F(CellMouseoverTest, EachKindOfCellShowsItsLinesButtonsAndBadge) {
     EXPECT_EQ(panel->selectedCell(), at(kX, kY));
     EXPECT_EQ(row(), c.buttons);
     EXPECT_EQ(lines(), c.lines);
+    for (const auto& line : panel->shownLines()) EXPECT_EQ(test::cutOf(*line), "") << line->text();
     EXPECT_EQ(panel->truceIcon()->visible(), c.truce);
     ASSERT_FALSE(panel->shownLines().empty());
     EXPECT_EQ(panel->shownLines().front()->y(), c.lines.size() <= 3 ? 6 : 0);

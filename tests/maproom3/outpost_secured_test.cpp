@@ -18,6 +18,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "support/loads_asked.hpp"
 #include "support/popups.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/frame.hpp"
@@ -80,6 +81,7 @@ TEST_F(OutpostSecuredTest, TheTextsSayWhatTheCellBringsByItsType) {
     EXPECT_EQ(w->m_nCellType, row.type);
     EXPECT_EQ(text(*w, "tfTitle"), row.title);
     EXPECT_EQ(text(*w, "tfBody"), row.body);
+    for (const char* field : {"tfTitle", "tfBody"}) EXPECT_EQ(test::cutOf(*w->child<TextField>(field)), "") << field;
   }
 }
 
