@@ -85,9 +85,8 @@ class YardWindows : public test::YardTest {
     YardTest::TearDown();
   }
 
-  // The yard loaded and opened, with the real language file.
+  // The yard loaded and opened, with the real language file (the stage brought it).
   void openYard() {
-    test::useEnglish();  // before the load builds the bars' texts
     clock->setAutoAdvance(1);
     ASSERT_TRUE(BASE::LoadBase());
     ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));
