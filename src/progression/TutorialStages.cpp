@@ -129,7 +129,16 @@ ArrowRule bubbleButton(std::optional<Point> point = std::nullopt) {
 constexpr Point kBubbleButtonInset{8, 6};
 ArrowRule freePoint(Point p) { return {.at = At::FreePoint, .point = p}; }
 
-constexpr Point kSmallHit{50, 100}, kNormalHit{0, 30};
+// The "select the building" stages' tip, from the building's anchor (its footprint's back
+// corner, which the building's body covers), in the yard's units. On the small screen it is
+// the anchor itself: (50, 100) fell on the bare ground below the building, and the arrow's
+// head stops short of the tip by a length that does not shrink with the zoom.
+constexpr Point kSmallHit{0, 0}, kNormalHit{0, 30};
+
+// The protection timer's tip: on the plate's shield, high enough that the arrow's head,
+// coming up from below, lands on the plate through the drop and the wobble. (5, 20) put the
+// head below the plate's corner.
+constexpr Point kOnTheShield{14, 6};
 
 // Every stage with an entry of its own, in stage order.
 const std::vector<Entry>& entries() {
@@ -495,7 +504,7 @@ const std::vector<Entry>& entries() {
        .high = true,
        .button = true,
        .blocker = true,
-       .arrow = {.at = At::ProtectTimer, .offset = {5, 20}, .rotation = -160, .point = Point{740, 70}}},
+       .arrow = {.at = At::ProtectTimer, .offset = kOnTheShield, .rotation = -160, .point = Point{740, 70}}},
       {.stage = 192, .bubble = "tut_NWM_Step63", .high = true, .button = true, .blocker = true, .arrow = quests()},
       {.stage = 193},
   };
@@ -559,6 +568,14 @@ Aim onTarget(const std::shared_ptr<DisplayObject>& target, Point offset, int rot
   return {point, list};
 }
 
+// A building's hit shape: the arrow goes where the building is drawn and stays on it as the
+// yard moves.
+Aim onYard(const std::shared_ptr<DisplayObject>& hit, Point offset, int rotation) {
+  Aim aim = onTarget(hit, offset, rotation, std::nullopt);
+  aim.list->onYard = true;
+  return aim;
+}
+
 // The arrow of an entry as Add takes it.
 Aim aimOf(const ArrowRule& rule) {
   const Point offset = small() && rule.smallOffset ? *rule.smallOffset : rule.offset;
@@ -601,7 +618,7 @@ Aim aimOf(const ArrowRule& rule) {
       BFOUNDATION* b = firstOfType(rule.type);
       if (!b || !b->_mcHit) return {};
       MAP::Focus(b->x, b->y);
-      return onTarget(b->_mcHit, offset, rule.rotation, rule.point);
+      return onYard(b->_mcHit, offset, rule.rotation);
     }
     case At::BubbleButton: {
       const auto& bob = TUTORIAL::_mcBob();
@@ -670,7 +687,7 @@ void towerToSpeedUp(const Entry& e) {
       last = b;
     }
   Aim aim;
-  if (last && last->_mcHit) aim = onTarget(last->_mcHit, {30, 0}, -150, std::nullopt);
+  if (last && last->_mcHit) aim = onYard(last->_mcHit, {30, 0}, -150);
   TUTORIAL::Add(2, TUTORIAL::BOBBOTTOMLEFTLOW(), KEYS::Get(e.bubble), aim.point, aim.list, false, false,
                 TUTORIAL::condition(e.first), TUTORIAL::condition(e.second));
 }
