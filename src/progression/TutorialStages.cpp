@@ -16,6 +16,7 @@
 #include "maproom3/MapRoom3Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/random.hpp"
+#include "platform/fx/tween.hpp"
 #include "platform/text/html_text.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -531,6 +532,18 @@ BFOUNDATION* firstOfType(int type) {
   return nullptr;
 }
 
+// Centres the yard on a building the stage asks the player to select. A pan still under way
+// from an earlier stage (the monsters' walk to the housing) would go on carrying the yard,
+// and the building with it, away from the middle: it ends here.
+void focusOn(const BFOUNDATION& b) {
+  if (const auto& ground = MAP::_GROUND(); ground && MAP::camera().autoScroll) {
+    GLOBAL::tweener().killTweensOf(ground.get(), "x");
+    GLOBAL::tweener().killTweensOf(ground.get(), "y");
+    MAP::camera().autoScroll = false;
+  }
+  MAP::Focus(b.x, b.y);
+}
+
 // Tops the player up to the first level's price of a type (never beyond storage).
 void fundsFor(int type) {
   const catalogue::BuildingProps* props = GLOBAL::buildingRecord(type);
@@ -617,7 +630,7 @@ Aim aimOf(const ArrowRule& rule) {
     case At::HitArea: {
       BFOUNDATION* b = firstOfType(rule.type);
       if (!b || !b->_mcHit) return {};
-      MAP::Focus(b->x, b->y);
+      focusOn(*b);
       return onYard(b->_mcHit, offset, rule.rotation);
     }
     case At::BubbleButton: {
@@ -683,7 +696,7 @@ void towerToSpeedUp(const Entry& e) {
   BFOUNDATION* last = nullptr;
   for (const auto& [key, b] : BASE::_buildingsTowers())
     if (b) {
-      MAP::Focus(b->x, b->y);
+      focusOn(*b);
       last = b;
     }
   Aim aim;

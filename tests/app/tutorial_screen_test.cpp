@@ -6,24 +6,27 @@
 // the player to select (as the yard moves beneath it) and at the protection timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "game_fixture.hpp"
 #include "platform/display/presenters.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "progression/TUTORIALARROWMC.hpp"
+#include "progression/TUTORIALPOPUPMC.hpp"
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 #include "rendering/RasterData.hpp"
-#include "progression/TUTORIALARROWMC.hpp"
-#include "progression/TUTORIALPOPUPMC.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
-#include "ui/UI_TOP.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "ui/UI_TOP.hpp"
 #include "ui/frame.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "windows/BUILDINGSPOPUP.hpp"
