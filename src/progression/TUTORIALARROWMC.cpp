@@ -57,12 +57,21 @@ void TUTORIALARROWMC::setup() {
   addEventListener(events::kEnterFrame, [weak](Event&) {
     if (auto self = weak.lock()) self->frame();
   });
+  // The frame's tweens move the yard after the frame event: the spot is taken again just
+  // before the frame is drawn.
+  addEventListener(events::kRender, [weak](Event&) {
+    if (auto self = weak.lock()) self->follow();
+  });
+}
+
+void TUTORIALARROWMC::follow() {
+  // A spot of the yard is followed as the camera moves; a turn by position follows it too.
+  if (ResizeParams && ResizeParams->onYard && parent() && placeOnTarget() && ResizeParams->rotation == 0) Rotate();
 }
 
 void TUTORIALARROWMC::frame() {
   stepWobble();
-  // A spot of the yard is followed as the camera moves; a turn by position follows it too.
-  if (ResizeParams && ResizeParams->onYard && parent() && placeOnTarget() && ResizeParams->rotation == 0) Rotate();
+  follow();
   if (wobbleCountdown == 0) {
     wobbleCountdown = kWobbleFrames;
     wobble();

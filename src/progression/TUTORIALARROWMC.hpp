@@ -58,6 +58,7 @@ class TUTORIALARROWMC : public clips::LibraryClip {
 
  private:
   void frame();
+  void follow();
   void wobble();
   // The running wobble, moved on each frame by the clock: out to the wobble height with an
   // exponential ease-in-out, then back with a bounce. Done by hand rather than by tweens, as

@@ -247,10 +247,22 @@ TEST_P(TutorialSelectScreen, TheArrowStaysOnTheDrawnBuildingAndAPressAtItsTipSel
   ASSERT_EQ(TUTORIAL::_stage(), c.stage);
   BFOUNDATION* building = BASE::getBuildingByID(4);
   ASSERT_TRUE(building && building->_mcHit);
-  const auto pointsAtIt = [&](const char* when) {
+  const auto tipOnIt = [&](int f) {
+    const Rect drawn = drawnPicture(*building);
+    const Point tip = arrowTip();
+    ASSERT_TRUE(within(tip, drawn)) << "frame " << f << ": the tip at (" << tip.x << ", " << tip.y << ") misses the building drawn at ("
+                                    << drawn.x << ", " << drawn.y << ") " << drawn.width << " x " << drawn.height;
+  };
+  // `moving`: the frames the yard moves for, through which the tip stays on the building in
+  // every frame drawn.
+  const auto pointsAtIt = [&](const char* when, int moving) {
     SCOPED_TRACE(when);
+    for (int f = 0; f < moving; ++f) {
+      frames(1);
+      stage->render();
+      ASSERT_NO_FATAL_FAILURE(tipOnIt(f));
+    }
     runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); });
-    frames(2);
     ASSERT_EQ(TUTORIAL::_stage(), c.stage);
     const Rect drawn = drawnPicture(*building);
     ASSERT_GT(drawn.width, 0) << "the building is not drawn";
@@ -270,15 +282,15 @@ TEST_P(TutorialSelectScreen, TheArrowStaysOnTheDrawnBuildingAndAPressAtItsTipSel
     EXPECT_TRUE(BUILDINGINFO::isOpen() && BUILDINGINFO::_building() == building);
     ASSERT_EQ(TUTORIAL::_stage(), c.stage);
   };
-  ASSERT_NO_FATAL_FAILURE(pointsAtIt("as the stage starts"));
+  // The zoom's move and scale take 0.4 s.
+  constexpr int kZoomFrames = 40;
+  ASSERT_NO_FATAL_FAILURE(pointsAtIt("as the stage starts", 0));
   GLOBAL::Zoom();
-  frames(40);
+  ASSERT_NO_FATAL_FAILURE(pointsAtIt("zooming out", kZoomFrames));
   ASSERT_TRUE(GLOBAL::_zoomed());
-  ASSERT_NO_FATAL_FAILURE(pointsAtIt("zoomed out"));
   GLOBAL::Zoom();
-  frames(40);
+  ASSERT_NO_FATAL_FAILURE(pointsAtIt("zooming in again", kZoomFrames));
   ASSERT_FALSE(GLOBAL::_zoomed());
-  ASSERT_NO_FATAL_FAILURE(pointsAtIt("zoomed in again"));
 }
 
 // A building out of the way of the starter yard's, far enough from the middle that the zoom's
