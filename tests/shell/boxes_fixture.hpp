@@ -49,10 +49,6 @@ class BoxesTest : public HubTest {
     test::useEnglish();
     KEYS::_setup() = true;
   }
-  static void useLanguage(value::Json table) {
-    KEYS::languageFileJson() = std::move(table);
-    KEYS::_setup() = true;
-  }
 
   // Draws the stage through the headless presenter; QF_BOXES_PNG_DIR keeps the picture.
   const BitmapData& shoot(const std::string& name) {

@@ -31,7 +31,6 @@
 #include "shell/LOGIN.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
-#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
