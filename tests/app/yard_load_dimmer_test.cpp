@@ -80,6 +80,7 @@ struct YardLoadDimmer : GameFixture {
     ASSERT_TRUE(menu && menu->bBuild);
     ASSERT_TRUE(player().press(*menu->bBuild)) << player().whyNotReached(*menu->bBuild);
     frames(20);
+    EXPECT_FALSE(deadScreen(player())) << *deadScreen(player());
     EXPECT_TRUE(BUILDINGS::_open());
     ASSERT_TRUE(BUILDINGS::_mc());
     EXPECT_TRUE(player().draws(*BUILDINGS::_mc()));
