@@ -10,21 +10,20 @@ namespace qf {
 
 void BUILDINGS::Show(Event*) {
   if (MapRoomManager::instance().isInMapRoom3() && !BASE::isMainYardOrAshdeepMainYard()) return;
+  GLOBAL::BlockerAdd();
   if (GLOBAL::mode() != GLOBAL::e_BASE_MODE().BUILD) return;
   if (BFOUNDATION* placing = GLOBAL::_newBuilding()) {
     placing->Cancel();
     GLOBAL::_newBuilding() = nullptr;
   }
   State& s = state();
-  // A menu that was open when the yard loaded went with the old yard's layers, and its blocker
-  // with it: it opens anew.
+  // A menu open when the yard loaded went with the old yard's layers: it opens anew rather than
+  // leave the blocker just pushed over no menu.
   if (s._open && (!s._mc || s._mc->parent() != GLOBAL::_layerWindows().get())) {
     s._open = false;
     s._mc = nullptr;
   }
   if (!s._open) {
-    // One blocker for the open menu; Hide gives it back.
-    GLOBAL::BlockerAdd();
     SOUNDS::Play("click1");
     BASE::BuildingDeselect();
     s._open = true;
@@ -37,9 +36,9 @@ void BUILDINGS::Show(Event*) {
 }
 
 void BUILDINGS::Hide(Event*) {
+  GLOBAL::BlockerRemove();
   State& s = state();
   if (!s._open) return;
-  GLOBAL::BlockerRemove();
   SOUNDS::Play("close");
   s._open = false;
   if (s._mc) {
