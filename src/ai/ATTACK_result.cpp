@@ -35,6 +35,7 @@
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/POPUPSETTINGS.hpp"
 #include "ui/ScrollSet.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/frame.hpp"
@@ -72,6 +73,26 @@ bool countsTowardsDamage(const BFOUNDATION& b) {
 
 void onButtonClick(const std::shared_ptr<Button>& b, std::function<void()> action) {
   b->addEventListener(events::kClick, [action = std::move(action)](Event&) { action(); });
+}
+
+// The window's drawn area in its own space: a masked child counts only where its mask shows it.
+Rect drawnArea(const LibraryClip& w) {
+  Rect area;
+  bool first = true;
+  for (const DisplayObjectPtr& c : w.children()) {
+    Rect r = c->getBounds(&w);
+    if (const DisplayObjectPtr& mask = c->mask()) r = r.intersected(mask->getBounds(&w));
+    if (r.empty()) continue;
+    area = first ? r : area.united(r);
+    first = false;
+  }
+  return area;
+}
+
+void placeLogWindow(LibraryClip& w) {
+  const Rect drawn = drawnArea(w);
+  const Point centre = POPUPSETTINGS::screenCentre();
+  w.setPosition(centre.x - drawn.width / 2, centre.y - drawn.height / 2);
 }
 
 // The next or return-home text the log window ends with.
@@ -236,7 +257,13 @@ void ATTACK::ShowLog() {
   scroll->Init(shell, mask, 0, 0, kLogVisibleHeight);
 
   if (const auto& layer = GLOBAL::_layerMessages()) layer->addChild(w);
-  POPUPS::assignAlignToUpperLeft(w);
+  // Placed as the top-left windows are, by what is drawn of it: the body of a long log runs
+  // on below its mask and would lift the window off the top of the screen.
+  placeLogWindow(*w);
+  std::weak_ptr<LibraryClip> weak = w;
+  w->addEventListener(events::kEnterFrame, [weak](Event&) {
+    if (auto window = weak.lock()) placeLogWindow(*window);
+  });
   _attackLog() = w;
 }
 

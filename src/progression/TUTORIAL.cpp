@@ -231,12 +231,8 @@ void TUTORIAL::Add(int, Point bubblePos, const std::string& text, std::optional<
   if (container) container->addChild(s.mcBob);
   s.doBob = true;
   s.mcBob->Resize();
-  if (target) {
-    // Measured now: the target may be the bubble's own button, placed only just above.
-    Point on = TUTORIALARROWMC::stagePositionOf(*target);
-    if (arrowList->offset) on = {on.x + arrowList->offset->x, on.y + arrowList->offset->y};
-    arrow->setPosition(on.x, on.y);
-  }
+  // Measured now: the target may be the bubble's own button, placed only just above.
+  if (target) arrow->placeOnTarget();
   if (arrowPos) arrow->Rotate();
 }
 

@@ -57,10 +57,21 @@ void TUTORIALARROWMC::setup() {
   addEventListener(events::kEnterFrame, [weak](Event&) {
     if (auto self = weak.lock()) self->frame();
   });
+  // The frame's tweens move the yard after the frame event: the spot is taken again just
+  // before the frame is drawn.
+  addEventListener(events::kRender, [weak](Event&) {
+    if (auto self = weak.lock()) self->follow();
+  });
+}
+
+void TUTORIALARROWMC::follow() {
+  // A spot of the yard is followed as the camera moves; a turn by position follows it too.
+  if (ResizeParams && ResizeParams->onYard && parent() && placeOnTarget() && ResizeParams->rotation == 0) Rotate();
 }
 
 void TUTORIALARROWMC::frame() {
   stepWobble();
+  follow();
   if (wobbleCountdown == 0) {
     wobbleCountdown = kWobbleFrames;
     wobble();
@@ -110,13 +121,27 @@ void TUTORIALARROWMC::Resize() {
     const Rect& design = GLOBAL::_SCREENINIT();
     setPosition(screen.x + posX * (screen.width / design.width), screen.y + posY * (screen.height / design.height));
   } else if (ResizeParams->kind == Kind::Target) {
-    if (const auto target = ResizeParams->target.lock()) {
-      Point at = stagePosition(*target);
-      if (ResizeParams->offset) at = {at.x + ResizeParams->offset->x, at.y + ResizeParams->offset->y};
-      setPosition(at.x, at.y);
-    }
+    placeOnTarget();
   }
   Rotate();
+}
+
+bool TUTORIALARROWMC::placeOnTarget() {
+  if (!ResizeParams || ResizeParams->kind != Rule::Kind::Target) return false;
+  const auto target = ResizeParams->target.lock();
+  if (!target) return false;
+  const Point offset = ResizeParams->offset.value_or(Point{});
+  if (ResizeParams->onYard) {
+    // A building's hit shape that has left the yard keeps the arrow where it last pointed.
+    if (!target->onStage()) return false;
+    Point at = target->localToGlobal(offset);
+    if (const DisplayObjectContainer* layer = parent()) at = layer->globalToLocal(at);
+    setPosition(at.x, at.y);
+    return true;
+  }
+  const Point at = stagePosition(*target);
+  setPosition(at.x + offset.x, at.y + offset.y);
+  return true;
 }
 
 Point TUTORIALARROWMC::stagePositionOf(const DisplayObject& target) { return stagePosition(target); }

@@ -1,8 +1,9 @@
 #pragma once
 // The tutorial's pointing arrow: a holder turned towards the target with the pointer inside
 // it, which wobbles every 80 frames. It is placed by its rule (`ResizeParams`): on a display
-// object plus an offset, proportionally from its design point, or left where it is. It takes
-// no mouse input: presses go through it to what lies beneath.
+// object plus an offset (a building of the yard where it is drawn, followed as the yard
+// moves), proportionally from its design point, or left where it is. It takes no mouse
+// input: presses go through it to what lies beneath.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ class TUTORIALARROWMC : public clips::LibraryClip {
     std::weak_ptr<DisplayObject> target;
     std::optional<Point> offset;
     int rotation = 0;  // 0: turned by position
+    // The target is a spot of the yard: measured where it is drawn, through the yard's zoom
+    // and scroll (the offset in the yard's own units), and followed on every frame, as the
+    // camera goes on moving after the arrow is placed.
+    bool onYard = false;
   };
 
   static std::shared_ptr<TUTORIALARROWMC> create(double posX = 0, double posY = 0);
@@ -36,6 +41,9 @@ class TUTORIALARROWMC : public clips::LibraryClip {
   void SetPos(int x, int y) { posX = x, posY = y; }
   void Rotate();
   void Resize();
+  // Puts the arrow on its rule's target plus the offset; false (the arrow stays) when the rule
+  // has no target that still exists.
+  bool placeOnTarget();
   // Where the arrow measures a target on the stage: its position plus its ancestors' up to
   // the one that sits on the stage (scale and rotation ignored).
   static Point stagePositionOf(const DisplayObject& target);
@@ -50,6 +58,7 @@ class TUTORIALARROWMC : public clips::LibraryClip {
 
  private:
   void frame();
+  void follow();
   void wobble();
   // The running wobble, moved on each frame by the clock: out to the wobble height with an
   // exponential ease-in-out, then back with a bounce. Done by hand rather than by tweens, as

@@ -16,6 +16,7 @@
 #include "maproom3/MapRoom3Tutorial.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/random.hpp"
+#include "platform/fx/tween.hpp"
 #include "platform/text/html_text.hpp"
 #include "progression/QUESTS.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -129,7 +130,16 @@ ArrowRule bubbleButton(std::optional<Point> point = std::nullopt) {
 constexpr Point kBubbleButtonInset{8, 6};
 ArrowRule freePoint(Point p) { return {.at = At::FreePoint, .point = p}; }
 
-constexpr Point kSmallHit{50, 100}, kNormalHit{0, 30};
+// The "select the building" stages' tip, from the building's anchor (its footprint's back
+// corner, which the building's body covers), in the yard's units. On the small screen it is
+// the anchor itself: (50, 100) fell on the bare ground below the building, and the arrow's
+// head stops short of the tip by a length that does not shrink with the zoom.
+constexpr Point kSmallHit{0, 0}, kNormalHit{0, 30};
+
+// The protection timer's tip: on the plate's shield, high enough that the arrow's head,
+// coming up from below, lands on the plate through the drop and the wobble. (5, 20) put the
+// head below the plate's corner.
+constexpr Point kOnTheShield{14, 6};
 
 // Every stage with an entry of its own, in stage order.
 const std::vector<Entry>& entries() {
@@ -495,7 +505,7 @@ const std::vector<Entry>& entries() {
        .high = true,
        .button = true,
        .blocker = true,
-       .arrow = {.at = At::ProtectTimer, .offset = {5, 20}, .rotation = -160, .point = Point{740, 70}}},
+       .arrow = {.at = At::ProtectTimer, .offset = kOnTheShield, .rotation = -160, .point = Point{740, 70}}},
       {.stage = 192, .bubble = "tut_NWM_Step63", .high = true, .button = true, .blocker = true, .arrow = quests()},
       {.stage = 193},
   };
@@ -520,6 +530,18 @@ BFOUNDATION* firstOfType(int type) {
   for (const auto& [key, b] : BASE::_buildingsAll())
     if (b && b->_type == type) return b;
   return nullptr;
+}
+
+// Centres the yard on a building the stage asks the player to select. A pan still under way
+// from an earlier stage (the monsters' walk to the housing) would go on carrying the yard,
+// and the building with it, away from the middle: it ends here.
+void focusOn(const BFOUNDATION& b) {
+  if (const auto& ground = MAP::_GROUND(); ground && MAP::camera().autoScroll) {
+    GLOBAL::tweener().killTweensOf(ground.get(), "x");
+    GLOBAL::tweener().killTweensOf(ground.get(), "y");
+    MAP::camera().autoScroll = false;
+  }
+  MAP::Focus(b.x, b.y);
 }
 
 // Tops the player up to the first level's price of a type (never beyond storage).
@@ -557,6 +579,14 @@ Aim onTarget(const std::shared_ptr<DisplayObject>& target, Point offset, int rot
   ArrowList list{.kind = Kind::Target, .target = target, .offset = offset, .rotation = rotation};
   if (!point && target) point = TUTORIALARROWMC::stagePositionOf(*target);
   return {point, list};
+}
+
+// A building's hit shape: the arrow goes where the building is drawn and stays on it as the
+// yard moves.
+Aim onYard(const std::shared_ptr<DisplayObject>& hit, Point offset, int rotation) {
+  Aim aim = onTarget(hit, offset, rotation, std::nullopt);
+  aim.list->onYard = true;
+  return aim;
 }
 
 // The arrow of an entry as Add takes it.
@@ -600,8 +630,8 @@ Aim aimOf(const ArrowRule& rule) {
     case At::HitArea: {
       BFOUNDATION* b = firstOfType(rule.type);
       if (!b || !b->_mcHit) return {};
-      MAP::Focus(b->x, b->y);
-      return onTarget(b->_mcHit, offset, rule.rotation, rule.point);
+      focusOn(*b);
+      return onYard(b->_mcHit, offset, rule.rotation);
     }
     case At::BubbleButton: {
       const auto& bob = TUTORIAL::_mcBob();
@@ -666,11 +696,11 @@ void towerToSpeedUp(const Entry& e) {
   BFOUNDATION* last = nullptr;
   for (const auto& [key, b] : BASE::_buildingsTowers())
     if (b) {
-      MAP::Focus(b->x, b->y);
+      focusOn(*b);
       last = b;
     }
   Aim aim;
-  if (last && last->_mcHit) aim = onTarget(last->_mcHit, {30, 0}, -150, std::nullopt);
+  if (last && last->_mcHit) aim = onYard(last->_mcHit, {30, 0}, -150);
   TUTORIAL::Add(2, TUTORIAL::BOBBOTTOMLEFTLOW(), KEYS::Get(e.bubble), aim.point, aim.list, false, false,
                 TUTORIAL::condition(e.first), TUTORIAL::condition(e.second));
 }

@@ -1,5 +1,6 @@
 #include "ui/POPUPS.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "buildings/ACADEMY.hpp"
@@ -92,12 +93,42 @@ bool reachablePress(const DisplayObject& o, Stage* stage) {
   return false;
 }
 
+// On the stage, shown and not faded out along the whole chain, with some of it on the screen.
+bool drawn(const DisplayObject& o) {
+  const Stage* stage = o.stage();
+  if (!stage) return false;
+  for (const DisplayObject* p = &o; p; p = p->parent())
+    if (!p->visible() || p->alpha() <= 0) return false;
+  const Rect r = o.getBounds(stage);
+  const double left = std::max(r.x, 0.0), top = std::max(r.y, 0.0);
+  const double right = std::min(r.x + r.width, static_cast<double>(stage->stageWidth()));
+  const double bottom = std::min(r.y + r.height, static_cast<double>(stage->stageHeight()));
+  return right > left && bottom > top;
+}
+
 // A window the player can see and close: it draws something, and something in it takes a press.
 bool closable(const DisplayObject& window) {
   if (!window.visible()) return false;
   const Rect drawn = window.getBounds(window.stage());
   return drawn.width > 0 && drawn.height > 0 && reachablePress(window, window.stage());
 }
+
+// A blocker stays while something drawn lies above it in its layer (its window); one left on
+// an old yard's layer, or with nothing above it, goes. The list keeps the order the windows
+// give them back in.
+void dropUncoveredBlockers() {
+  auto& list = GLOBAL::_blockerList();
+  std::erase_if(list, [](const DisplayObjectPtr& blocker) {
+    if (!blocker) return true;
+    DisplayObjectContainer* layer = blocker->parent();
+    if (!layer) return true;
+    for (int i = layer->getChildIndex(blocker.get()) + 1; i < layer->numChildren(); ++i)
+      if (drawn(*layer->getChildAt(i))) return false;
+    blocker->removeFromParent();
+    return true;
+  });
+}
+
 }  // namespace
 
 POPUPS::Queue::Queue() {
@@ -114,6 +145,16 @@ void POPUPS::Setup() {
   q._open = false;
   // A step armed for the yard that is going away has nothing to show in the next one.
   cancelPending();
+  // A window still on the screen as the next yard loads keeps its dim background. One the
+  // player no longer sees (the yard's load drops the old layers with their windows) is
+  // forgotten with its background: held as the current window it would keep the delayed
+  // groups waiting for ever. A halting window's background stays until the restart.
+  if (q.current && !drawn(*q.current)) {
+    q.current->removeFromParent();
+    q.current = nullptr;
+  }
+  if (!q.current && !GLOBAL::_halt()) RemoveBG();
+  dropUncoveredBlockers();
 }
 
 void POPUPS::prefetch(const std::string& image) {

@@ -78,7 +78,9 @@ class POPUPS {
   static constexpr int k_CENTER = 2;
   static constexpr const char* kGroups[] = {"now", "alerts", "gifts", "wait", "tip"};
 
-  // Empties the five groups and clears _open (after login and at every yard load).
+  // Empties the five groups and clears _open (after login and at every yard load); forgets the
+  // shown window and its dim background once the player no longer sees it, and the blockers no
+  // drawn window stands above.
   static void Setup();
   // Queues a window; onShow runs when it is shown, with the values of args.
   static void Push(const DisplayObjectPtr& window, PopupShowFunction onShow = {}, value::Json args = nullptr,

@@ -17,6 +17,12 @@ void BUILDINGS::Show(Event*) {
     GLOBAL::_newBuilding() = nullptr;
   }
   State& s = state();
+  // A menu open when the yard loaded went with the old yard's layers: it opens anew rather than
+  // leave the blocker just pushed over no menu.
+  if (s._open && (!s._mc || s._mc->parent() != GLOBAL::_layerWindows().get())) {
+    s._open = false;
+    s._mc = nullptr;
+  }
   if (!s._open) {
     SOUNDS::Play("click1");
     BASE::BuildingDeselect();

@@ -39,6 +39,7 @@
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "windows/BUILDINGINFO.hpp"
 #include "windows/BUILDINGOPTIONSPOPUP.hpp"
 #include "windows/BUILDINGSPOPUP.hpp"
 #include "yard/BUILDINGS.hpp"
@@ -232,11 +233,22 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
     EXPECT_TRUE(screen.reachesAt(*card->bBuy(), tip))
         << "the arrow at " << TUTORIAL::_stage() << " points at " << ScreenPlayer::describe(screen.topAt(tip));
   }
+  // The building the arrow points at, pressed at the tip (which selects it and opens its
+  // panel), then the panel's button of that label.
+  void pressOnTheBuildingAndItsButton(BFOUNDATION& building, const std::string& label) {
+    ASSERT_NO_FATAL_FAILURE(pressWhereTheArrowPoints(*building._mcHit));
+    ASSERT_EQ(GLOBAL::_selectedBuilding(), &building) << "at " << TUTORIAL::_stage();
+    ASSERT_TRUE(BUILDINGINFO::isOpen() && BUILDINGINFO::_building() == &building);
+    std::shared_ptr<Button> button;
+    for (const auto& b : shownAll<Button>(BUILDINGINFO::_buttonsMC()))
+      if (b->labelKey() == label) button = b;
+    ASSERT_TRUE(button) << "no " << label << " on the panel at " << TUTORIAL::_stage();
+    press(*button);
+  }
   // The building's speed-up opens the store (the stage moves to `inStore`); the building
   // finishes on the game clock and the tutorial rests on `after` once the store is closed.
   void speedUpUntilBuilt(int type, int inStore, int after, const std::string& offer = "SP4") {
-    GLOBAL::_selectedBuilding() = standing(type);
-    STORE::SpeedUp("SP4");
+    ASSERT_NO_FATAL_FAILURE(pressOnTheBuildingAndItsButton(*standing(type), "btn_speedup"));
     frames(2);
     ASSERT_EQ(TUTORIAL::_stage(), inStore);
     ASSERT_NO_FATAL_FAILURE(expectTheStoreLeadsToASpeedUp(offer));
@@ -313,8 +325,7 @@ void TutorialWalk::walk() {
   BFOUNDATION* tower = standing(21);
 
   // 36, 37: the speed-up opens the store on its speed-up tab; closing it goes on.
-  GLOBAL::_selectedBuilding() = tower;
-  STORE::SpeedUp("SP4");
+  ASSERT_NO_FATAL_FAILURE(pressOnTheBuildingAndItsButton(*tower, "btn_speedup"));
   frames(2);
   ASSERT_EQ(TUTORIAL::_stage(), 37);
   ASSERT_TRUE(STORE::_mc());
@@ -402,7 +413,7 @@ void TutorialWalk::walk() {
   ASSERT_NO_FATAL_FAILURE(speedUpUntilBuilt(13, 146, 150));
 
   // 150 to 152: the hatchery's window opened, a monster started in its first slot, closed.
-  pressHatcheryMenuButton(*standing(13));
+  ASSERT_NO_FATAL_FAILURE(pressOnTheBuildingAndItsButton(*standing(13), "btn_viewhatchery"));
   frames(40);  // the window scales in
   ASSERT_EQ(TUTORIAL::_stage(), 151);
   ASSERT_TRUE(HATCHERY::_mc() && !HATCHERY::_mc()->monsterSlots().empty());

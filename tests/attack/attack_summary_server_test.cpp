@@ -12,6 +12,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/english.hpp"
@@ -40,9 +41,9 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
     useEnglish();
   }
 
-  // A developed attacker on the map, and a neighbour whose yard is a town
-  // hall and a twig snapper with twigs at home.
-  void seed(const std::string& map) {
+  // A developed attacker on the map, and a neighbour whose yard is a town hall and a twig
+  // snapper with twigs at home, or with `rows` more rows of six level-1 harvesters.
+  void seed(const std::string& map, int rows = 0) {
     DevServer& server = serve({.extraArgs = {"--flag", "maproom=1"}});
     const CommandResult made = runDevServerCommand(
         {"--data", server.dataDir().string(), "--new-player", "ada", "--yard", "developed", "--map", map});
@@ -50,23 +51,28 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
     token = made.out.substr(0, made.out.find('\n'));
     defender = server.addPlayer("bo");
     server.seedPlayer(defender.id, 1, 205);
+    Json buildings{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 1}}},
+                   {"2", Json{{"t", 1}, {"id", 2}, {"X", -200}, {"Y", 100}, {"l", 1}}}};
+    for (int row = 0, id = 3; row < rows; ++row)
+      for (int column = 0; column < 6; ++column, ++id)
+        buildings[std::to_string(id)] = Json{{"t", 1 + column % 4}, {"id", id}, {"X", -390 + 130 * column},
+                                             {"Y", -300 - 130 * row}, {"l", 1}};
     const Json yard{{"tutorialstage", 205},
                     {"resources", Json{{"r1", 20000}, {"r2", 20000}, {"r3", 0}, {"r4", 0}}},
-                    {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 1}}},
-                                          {"2", Json{{"t", 1}, {"id", 2}, {"X", -200}, {"Y", 100}, {"l", 1}}}}}};
+                    {"buildingdata", buildings}};
     server.seedYard(defender.id, 0, yard.dump());
   }
 
   // Home, then the attack on the neighbour's yard, with every monster the bar offers loaded
-  // and dropped by the ring beside the yard.
-  void attackAndFling() {
+  // (`most` of them) and dropped by the ring beside the yard.
+  void attackAndFling(int most = 12) {
     runTimers();
     start(settingsFor(*server_, token));
     ASSERT_TRUE(runUntil(hudOpen, 30000));
     ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
     // What the second-generation map's attack window gathers from the cells in range before it
     // loads the yard (elsewhere the load counts the housed monsters).
-    ATTACK::_curCreaturesAvailable() = Json{{"C1", 12}};
+    ATTACK::_curCreaturesAvailable() = Json{{"C1", most}};
     ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
     ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top() && UI2::_visitor(); },
                          30000));
@@ -76,7 +82,7 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
     for (const auto& b : UI2::_top()->_creatureButtons) {
       auto button = std::dynamic_pointer_cast<CREATUREBUTTON>(b);
       if (!button || !player->reachable(*button->plus())) continue;
-      for (int i = 0; i < 4 && loaded < 12; ++i, ++loaded) ASSERT_TRUE(player->press(*button->plus()));
+      for (int i = 0; i < most && loaded < most; ++i, ++loaded) ASSERT_TRUE(player->press(*button->plus()));
     }
     ASSERT_GT(loaded, 0) << "something to fling";
     ASSERT_TRUE(ATTACK::_dropZone());
@@ -106,7 +112,10 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
     std::string out = " mode " + GLOBAL::mode() + " creeps " + std::to_string(CREEPS::_creepCount()) + " over " +
                       std::to_string(ATTACK::_sentOver()) + ":";
     for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-      if (b) out += " " + std::to_string(b->_type) + "/" + b->_class + "/" + std::to_string(b->health());
+      if (b && b->_type != 7)
+        out += " " + std::to_string(b->_id) + ":" + std::to_string(b->_type) + "/" + b->_class + "/" + std::to_string(b->health()) +
+               "@" + std::to_string(int(b->x)) + "," + std::to_string(int(b->y)) +
+               (BASE::_buildingsMain().count("b" + std::to_string(b->_id)) ? "" : " notmain") + (b->isTargetable() ? "" : " untargetable");
     return out;
   }
   // The attack log is drawn, with the looted resources in it.
@@ -134,6 +143,36 @@ TEST_P(AttackSummaryServer, EveryBuildingDownEndsTheAttackAndDrawsTheLootedSumma
   EXPECT_TRUE(runUntil([] { return !ATTACK::_attackLog(); }));
 }
 
+// A yard of many buildings leaves a log longer than the window's scrolled body: the window
+// still stands on the screen with its title and its button. (The window is the same on the
+// hex map, where a battle this long may leave a building standing and end for want of monsters.)
+class AttackLongLogServer : public AttackSummaryServer {};
+
+TEST_P(AttackLongLogServer, ALongLogStandsOnTheScreenWithItsTitleAndButton) {
+  ASSERT_NO_FATAL_FAILURE(seed(GetParam().map, 5));
+  ASSERT_NO_FATAL_FAILURE(attackAndFling(30));
+  // The player watches with the pointer moving now and then, so the game never asks whether
+  // anyone is there.
+  for (int s = 0; s < 280 && !everyBuildingDown(); s += 20) {
+    stage->injectMouseMove(s % 40 == 0 ? 100 : 300, 600);
+    secondsUntil(everyBuildingDown, 20);
+  }
+  ASSERT_TRUE(everyBuildingDown()) << "the monsters did not bring the yard down" << standing();
+  ASSERT_TRUE(secondsUntil([] { return ATTACK::_attackLog() != nullptr; }, 10)) << "sent over " << ATTACK::_sentOver();
+  const auto log = std::dynamic_pointer_cast<clips::LibraryClip>(ATTACK::_attackLog());
+  ASSERT_TRUE(log);
+  frame();
+  writeShot(std::string("attack-long-log-map") + GetParam().map + ".png");
+  EXPECT_TRUE(player->seesText(english("attack_log_title"))) << "the window at " << log->getBounds(stage.get()).y;
+  const auto art = log->child<DisplayObject>("mcFrame");
+  const Rect frameRect = art->getBounds(stage.get());
+  const Rect shown = player->onScreen(*art);
+  EXPECT_EQ(shown.y, frameRect.y) << "the frame's top on the screen";
+  EXPECT_EQ(shown.y + shown.height, frameRect.y + frameRect.height) << "the frame's bottom on the screen";
+  ASSERT_TRUE(player->pressText(english(GetParam().leaveKey)));
+  EXPECT_TRUE(runUntil([] { return !ATTACK::_attackLog(); }));
+}
+
 TEST_P(AttackSummaryServer, EndAttackDrawsTheLootedSummary) {
   ASSERT_NO_FATAL_FAILURE(seed(GetParam().map));
   ASSERT_NO_FATAL_FAILURE(attackAndFling());
@@ -147,6 +186,9 @@ TEST_P(AttackSummaryServer, EndAttackDrawsTheLootedSummary) {
   ASSERT_TRUE(runUntil([this] { return summaryDrawn(); }, 10000)) << "log: " << ATTACK::LogRead();
   EXPECT_EQ(GLOBAL::mode(), "attack");
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, AttackLongLogServer, ::testing::Values(MapCase{"2", "btn_next"}),
+                         [](const ::testing::TestParamInfo<MapCase>&) { return std::string("secondMap"); });
 
 INSTANTIATE_TEST_SUITE_P(Maps, AttackSummaryServer,
                          ::testing::Values(MapCase{"2", "btn_next"}, MapCase{"3", "btn_returnhome"}),

@@ -26,6 +26,7 @@
 #include "support/message_boxes.hpp"
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 namespace {
@@ -276,7 +277,7 @@ void keepShot(const BitmapData& frame, const std::string& name) {
 // popup, drawn headless; the pictures are kept in the build's test-shots for people to look at.
 TEST_F(PlannerWindowTest, AHeadlessShotOfTheYardWithItsRanges) {
   stage->setColor(0x333333);
-  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   at(kHall, -60, -60);
   BFOUNDATION& cannon = at(kCannon, 200, -150);
   at(kCannon, -300, 150);

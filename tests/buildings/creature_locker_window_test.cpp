@@ -182,7 +182,7 @@ TEST_F(CreatureLockerWindowTest, TheFeedPictureFollowsTheRealmUnlessTheKindNames
 }
 
 TEST_F(CreatureLockerWindowTest, TheWindowDrawnHeadlessWithTheGameTexts) {
-  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
   const std::int64_t now = GLOBAL::Timestamp();
   unlocking("C2", now - 600, now + 3000);

@@ -320,7 +320,7 @@ TEST_F(HatcheryCentreWindowTest, AHatcheryTileSaysWhatHoldsItUpFirstMatchWinning
 }
 
 TEST_F(HatcheryCentreWindowTest, TheWindowDrawnHeadlessWithTheGameTexts) {
-  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
   room(200);
   hatchery(Json::array(), Json{{"rIP", "C2"}, {"rCP", 20}, {"rPS", 1}});

@@ -283,7 +283,7 @@ TEST_F(HatcheryPopupTest, AQueueAndAMonsterInProductionDrawnHeadless) {
   room(1000);
   BUILDING13& h = hatchery(Json::array({Json::array({"C1", 4}), Json::array({"C2", 2})}),
                            Json{{"l", 2}, {"rIP", "C3"}, {"rCP", 20}, {"rPS", 1}});
-  KEYS::languageFileJson() = json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#", "#r_radud#", "#r_time#"};
   h._canFunction = true;  // restored without its health, it would read damaged
   FakeClock clock(1000);

@@ -23,6 +23,7 @@
 #include "windows/CREATURELOCKERPOPUP.hpp"
 #include "windows/HATCHERYCCPOPUP.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -257,7 +258,7 @@ TEST_F(MonsterProductionServerTest, ABareHatcherysQueueAndTheGooItCostSurviveASa
 // The control centre and locker windows over the developed yard, with the game's texts and
 // the pictures the image cache fetches from the devserver; kept in test-shots for people.
 TEST_F(MonsterProductionServerTest, TheCentreAndLockerWindowsDrawnOverTheYardWithTheirPictures) {
-  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   open(kNow);
   HeadlessPresenter presenter(*stage, *clock);
   std::filesystem::create_directories(QF_SHOTS_DIR);

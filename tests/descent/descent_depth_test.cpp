@@ -9,6 +9,8 @@
 #include "maproom_ashdeep/DescentBasePopup.hpp"
 #include "maproom_ashdeep/DescentDebuffPopup.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/english.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_TOP.hpp"
 #include "ui/ui_fixture.hpp"
@@ -22,13 +24,7 @@ class DescentDepthTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    useLanguage(Json{{"descent_depthBar", "Depth"},
-                     {"descent_depthBarWarn1", "Thick air"},
-                     {"descent_depthBarWarn2", "Fumes"},
-                     {"descent_depthBarWarn3", "Deadly"},
-                     {"ash_descent_toxicity_desc", "Toxic air"},
-                     {"ash_descent_toxicity_desc_low", "all attack long"},
-                     {"ash_descent_toxicity_help", "Deeper is worse"}});
+    useEnglish();
   }
   // Which texts show: "label", "warning" or "both".
   static std::string shown(const DescentDepthGauge& g) {
@@ -41,15 +37,15 @@ TEST_F(DescentDepthTest, TheBasePopupsBarAndTextsFollowTheDepth) {
   struct Case {
     int level;
     double bar;
-    const char* warning;
+    std::string warning;
     const char* first;   // what shows when opened
     const char* second;  // a second later
   } cases[] = {
       {8, 61.538, "", "both", "both"},
-      {9, 69.231, "Thick air", "label", "warning"},
-      {10, 76.923, "Thick air", "label", "warning"},
-      {11, 84.615, "Fumes", "label", "warning"},
-      {13, 100, "Deadly", "label", "warning"},
+      {9, 69.231, test::english("descent_depthBarWarn1"), "label", "warning"},
+      {10, 76.923, test::english("descent_depthBarWarn1"), "label", "warning"},
+      {11, 84.615, test::english("descent_depthBarWarn2"), "label", "warning"},
+      {13, 100, test::english("descent_depthBarWarn3"), "label", "warning"},
       {14, 107.692, "", "label", "warning"},
       {0, 1, "", "both", "both"},
   };
@@ -58,8 +54,9 @@ TEST_F(DescentDepthTest, TheBasePopupsBarAndTextsFollowTheDepth) {
     auto popup = DescentBasePopup::create();
     popup->Show(c.level);
     EXPECT_NEAR(popup->gauge.mcBar->width(), c.bar, 0.01);
-    EXPECT_EQ(popup->gauge.depthTxt, "Depth");
+    EXPECT_EQ(popup->gauge.depthTxt, test::english("descent_depthBar"));
     EXPECT_EQ(popup->gauge.depthTxt2, c.warning);
+    for (const auto& t : {popup->gauge.tDepth, popup->gauge.tDepth2}) EXPECT_EQ(test::cutOf(*t), "") << t->text();
     EXPECT_EQ(shown(popup->gauge), c.first);
     pass(1000);
     EXPECT_EQ(shown(popup->gauge), c.second);
@@ -114,25 +111,30 @@ TEST_F(DescentDepthTest, TheWidgetsBarTextsAndToxicityLinesFollowTheLevel) {
   struct Case {
     int level;
     double bar;
-    const char* warning;
-    const char* desc;  // the description's text, bold throughout when there is any
+    std::string warning;
+    bool toxic;  // the description's two lines show, bold throughout; else both lines are empty
     const char* first;
     const char* second;
   } cases[] = {
-      {7, 100, "Thick air", "Toxic air\nall attack long", "both", "both"},
-      {10, 142.857, "", "\n", "label", "warning"},
-      {13, 185.714, "", "\n", "label", "warning"},
+      {7, 100, test::english("descent_depthBarWarn1"), true, "both", "both"},
+      {10, 142.857, "", false, "label", "warning"},
+      {13, 185.714, "", false, "label", "warning"},
   };
+  const std::string line1 = test::english("ash_descent_toxicity_desc");
+  const std::string line2 = test::english("ash_descent_toxicity_desc_low");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     auto widget = DescentDebuffPopup::create();
     widget->Show(c.level);
     EXPECT_NEAR(widget->gauge.mcBar->width(), c.bar, 0.01);
     EXPECT_EQ(widget->gauge.depthTxt2, c.warning);
-    EXPECT_EQ(widget->tDesc->text(), c.desc);
-    if (c.level == 7) {
-      EXPECT_TRUE(widget->tDesc->getTextFormat(0, 9).bold.value_or(false));
-      EXPECT_TRUE(widget->tDesc->getTextFormat(10, 25).bold.value_or(false));
+    for (const auto& t : {widget->gauge.tDepth, widget->gauge.tDepth2, widget->tDesc})
+      EXPECT_EQ(test::cutOf(*t), "") << t->text();
+    EXPECT_EQ(widget->tDesc->text(), c.toxic ? line1 + "\n" + line2 : "\n");
+    if (c.toxic) {
+      const int first = static_cast<int>(line1.size()), second = first + 1 + static_cast<int>(line2.size());
+      EXPECT_TRUE(widget->tDesc->getTextFormat(0, first).bold.value_or(false));
+      EXPECT_TRUE(widget->tDesc->getTextFormat(first + 1, second).bold.value_or(false));
     }
     EXPECT_EQ(shown(widget->gauge), c.first);
     pass(1000);
@@ -155,7 +157,8 @@ TEST_F(DescentDepthTest, TheWidgetsTipFollowsTheMouseAndHideTwiceChangesNothing)
   EXPECT_EQ(widget->debuffTip->parent(), widget.get());
   EXPECT_DOUBLE_EQ(widget->debuffTip->x(), DescentDebuffPopup::kTipX);
   EXPECT_DOUBLE_EQ(widget->debuffTip->y(), widget->debuffTip->height() + DescentDebuffPopup::kTipBelow);
-  EXPECT_EQ(widget->debuffTip->child<TextField>("mcText")->text(), "Deeper is worse");
+  EXPECT_EQ(widget->debuffTip->child<TextField>("mcText")->text(), test::english("ash_descent_toxicity_help"));
+  EXPECT_EQ(test::cutOf(*widget->debuffTip->child<TextField>("mcText")), "");
   widget->dispatchEvent(MouseEvent(events::kMouseOut));
   EXPECT_FALSE(widget->debuffTip);
 

@@ -31,12 +31,7 @@ class DescentWindowTest : public MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    useLanguage(Json{{"ai_tribe", "#v1#"},
-                     {"btn_returnhome", "Return home"},
-                     {"map_attack_btn", "Attack"},
-                     {"map_view_btn", "View"},
-                     {"descent_depthBar", "Depth"},
-                     {"descent_depthBarWarn1", "Thick air"}});
+    useEnglish();
     DescentLayer::jitterSource() = [] { return 2; };
     SOUNDS::state().concurrent.clear();
     imageTimers = std::make_unique<Timers>(*clock);
@@ -170,8 +165,8 @@ TEST_F(DescentWindowTest, TheTargetsAttackButtonLoadsItAsADescentAttackAndCloses
   record->MAPROOM._mc = [this]() -> std::shared_ptr<MapWindow> { return window; };
   const auto target = window->players->targetBase;
   target->dispatchEvent(MouseEvent(events::kMouseDown));
-  ASSERT_EQ(target->attackBtn->labelField()->text(), "Attack");
-  EXPECT_EQ(target->helpBtn->labelField()->text(), "View");
+  ASSERT_EQ(target->attackBtn->labelField()->text(), test::english("map_attack_btn"));
+  EXPECT_EQ(target->helpBtn->labelField()->text(), test::english("map_view_btn"));
   target->attackBtn->dispatchEvent(MouseEvent(events::kClick));
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].baseid, 203);

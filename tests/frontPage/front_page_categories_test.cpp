@@ -29,7 +29,7 @@ class FrontPageCategoryTest : public test::YardTest {
   std::shared_ptr<RecordingPageBridge> page;
 };
 
-// A category of messages "a", "b", "c" (as many as listed), with what each case sets.
+// A category of three build tips (as many as listed), with what each case sets.
 TEST_F(FrontPageCategoryTest, TheNextQualifiedMessageRotatesAfterTheLastSeen) {
   struct Case {
     const char* what;
@@ -55,7 +55,7 @@ TEST_F(FrontPageCategoryTest, TheNextQualifiedMessageRotatesAfterTheLastSeen) {
     SCOPED_TRACE(c.what);
     auto category = std::make_shared<Category>("Test", 1, c.repeats);
     std::vector<std::shared_ptr<TestMessage>> list;
-    const char* names[] = {"a", "b", "c"};
+    const char* names[] = {"snipercannon", "radiotower", "locker"};
     for (std::size_t i = 0; i < c.passes.size(); ++i) {
       auto m = test::testMessage(names[i]);
       m->passes = c.passes[i];
@@ -63,7 +63,7 @@ TEST_F(FrontPageCategoryTest, TheNextQualifiedMessageRotatesAfterTheLastSeen) {
       category->addMessage(m);
       list.push_back(m);
     }
-    if (c.lastSeen == 9) category->lastMessageSeen = test::testMessage("z");
+    if (c.lastSeen == 9) category->lastMessageSeen = test::testMessage("booby");
     else if (c.lastSeen >= 0) category->lastMessageSeen = list[static_cast<std::size_t>(c.lastSeen)];
     const MessagePtr got = category->getNextQualifiedMessage();
     if (c.expected < 0) {
@@ -82,13 +82,13 @@ TEST_F(FrontPageCategoryTest, TheNextQualifiedMessageRotatesAfterTheLastSeen) {
 
 TEST_F(FrontPageCategoryTest, AMessageAddedTwiceIsHeldTwiceAndKnowsItsCategory) {
   auto category = std::make_shared<News>();
-  auto m = test::testMessage("a");
+  auto m = test::testMessage("townhall10");
   category->addMessage(m);
   category->addMessage(m);
   EXPECT_EQ(category->messages().size(), 2u);
   EXPECT_EQ(m->category.lock(), category);
-  EXPECT_EQ(category->getMessageByName("a"), m);
-  EXPECT_EQ(category->getMessageByName("b"), nullptr);
+  EXPECT_EQ(category->getMessageByName("townhall10"), m);
+  EXPECT_EQ(category->getMessageByName("yp2"), nullptr);
 }
 
 TEST_F(FrontPageCategoryTest, TheKindsHaveTheirNamesAndTheEmptyOnesNeverQualify) {
@@ -114,25 +114,25 @@ TEST_F(FrontPageCategoryTest, ASeenRecordStampsNowForOneAndItsValueOtherwise) {
   };
   const Case cases[] = {{Json{{"seen", 1}}, 1350000000u},
                         {Json{{"seen", 0}}, 0u},
-                        {Json{{"name", "a"}}, 0u},
+                        {Json{{"name", "townhall10"}}, 0u},
                         {Json{{"seen", 1349999000}}, 1349999000u}};
   for (const Case& c : cases) {
-    auto m = test::testMessage("a");
+    auto m = test::testMessage("townhall10");
     m->setup(c.record);
     EXPECT_EQ(m->timeLastSeen, c.expected) << c.record.dump();
   }
-  auto m = test::testMessage("a");
+  auto m = test::testMessage("townhall10");
   m->timeLastSeen = 7;
   m->setup(nullptr);
   EXPECT_EQ(m->timeLastSeen, 7u) << "a null record changes nothing";
 }
 
 TEST_F(FrontPageCategoryTest, AMessageExportsItsSeenTimeOnlyWhenSeenAndSaving) {
-  auto m = test::testMessage("a");
+  auto m = test::testMessage("townhall10");
   EXPECT_TRUE(m->exportData().is_null());
   m->viewed();
   EXPECT_EQ(m->views, 1);
-  EXPECT_EQ(m->exportData(), (Json{{"name", "a"}, {"seen", 1350000000}}));
+  EXPECT_EQ(m->exportData(), (Json{{"name", "townhall10"}, {"seen", 1350000000}}));
   m->_doesSave = false;
   EXPECT_TRUE(m->exportData().is_null());
 }
@@ -158,37 +158,35 @@ TEST_F(FrontPageCategoryTest, TheCategoryRecordExampleRoundTrips) {
 TEST_F(FrontPageCategoryTest, TheEventsCategoryAlwaysExportsAndCarriesOtherEventsOn) {
   auto events = std::make_shared<ReplayableEventsCategory>();
   EXPECT_EQ(events->exportData(), (Json{{"name", "Replayable Events"}}));
-  events->addMessage(test::testMessage("event"));
+  events->addMessage(test::testMessage("event1start"));
   events->setup(Json{{"name", "Replayable Events"},
-                     {"lastMessage", "old_start"},
-                     {"old_start", {{"name", "old_start"}, {"seen", 1200000000}}}});
+                     {"lastMessage", "event2start"},
+                     {"event2start", {{"name", "event2start"}, {"seen", 1200000000}}}});
   EXPECT_EQ(events->lastMessageSeen, nullptr) << "the last message is not in the category";
-  events->getMessageByName("event")->viewed();
+  events->getMessageByName("event1start")->viewed();
   EXPECT_EQ(events->exportData(), (Json{{"name", "Replayable Events"},
-                                        {"lastMessage", "old_start"},
-                                        {"old_start", {{"name", "old_start"}, {"seen", 1200000000}}},
-                                        {"event", {{"name", "event"}, {"seen", 1350000000}}}}));
+                                        {"lastMessage", "event2start"},
+                                        {"event2start", {{"name", "event2start"}, {"seen", 1200000000}}},
+                                        {"event1start", {{"name", "event1start"}, {"seen", 1350000000}}}}));
 }
 
 TEST_F(FrontPageCategoryTest, WhatsAvailableForgetsTipsSeenADayAgoAtImport) {
   auto tips = std::make_shared<WhatsAvailable>();
-  tips->addMessage(test::testMessage("a"));
-  tips->addMessage(test::testMessage("b"));
-  tips->setup(Json{{"a", {{"seen", 1350000000 - 86400}}}, {"b", {{"seen", 1350000000 - 86399}}}});
-  EXPECT_FALSE(tips->getMessageByName("a")->hasBeenSeen());
-  EXPECT_TRUE(tips->getMessageByName("b")->hasBeenSeen());
+  tips->addMessage(test::testMessage("snipercannon"));
+  tips->addMessage(test::testMessage("radiotower"));
+  tips->setup(Json{{"snipercannon", {{"seen", 1350000000 - 86400}}}, {"radiotower", {{"seen", 1350000000 - 86399}}}});
+  EXPECT_FALSE(tips->getMessageByName("snipercannon")->hasBeenSeen());
+  EXPECT_TRUE(tips->getMessageByName("radiotower")->hasBeenSeen());
 }
 
 TEST_F(FrontPageCategoryTest, AKeywordGivesTheKeysThePictureAndTheName) {
-  KEYS::languageFileJson()["fp_townhall10_title"] = "Town hall 10";
-  KEYS::languageFileJson()["fp_townhall10"] = "Build it";
-  frontPage::KeywordMessage m("townhall10", "btn_go");
+  frontPage::KeywordMessage m("townhall10", "btn_upgradenow");
   EXPECT_EQ(m.name, "townhall10");
-  EXPECT_EQ(m.title, "Town hall 10");
-  EXPECT_EQ(m.body, "Build it");
+  EXPECT_EQ(m.title, test::english("fp_townhall10_title"));
+  EXPECT_EQ(m.body, test::english("fp_townhall10"));
   EXPECT_EQ(m.imageURL, "popups/front_page/fp_townhall10.jpg");
   EXPECT_EQ(KeywordMessage::getImageURLFromKeyword("townhall10"), m.imageURL);
-  EXPECT_EQ(m._buttonCopy, "Go there");
+  EXPECT_EQ(m._buttonCopy, test::english("btn_upgradenow"));
   frontPage::KeywordMessage other("missing", "btn_missing", "other.png");
   EXPECT_EQ(other.imageURL, "popups/front_page/other.png");
   EXPECT_EQ(other._buttonCopy, "btn_missing") << "a missing key shows itself";
@@ -196,19 +194,20 @@ TEST_F(FrontPageCategoryTest, AKeywordGivesTheKeysThePictureAndTheName) {
 }
 
 TEST_F(FrontPageCategoryTest, TheButtonActsOnceAndReportsItsLabel) {
-  auto m = test::testMessage("a", "btn_go");
+  auto m = test::testMessage("townhall10", "btn_upgradenow");
+  const std::string label = test::english("btn_upgradenow");
   auto button = Button::create();
   EXPECT_EQ(m->setupButton(button), button);
   m->setupButton(button);  // set up again: still one handler
   EXPECT_TRUE(button->Highlight());
-  EXPECT_EQ(button->label(), "Go there");
+  EXPECT_EQ(button->label(), label);
   button->dispatchEvent(MouseEvent(events::kClick));
   button->dispatchEvent(MouseEvent(events::kClick));
   EXPECT_EQ(m->clicks, 1);
   EXPECT_EQ(test::recordedStats(*page),
-            (std::vector<Json>{Json{"Go there", {{"st1", "GTP"}, {"st2", "CTA"}, {"value", 1}, {"level", BASE::BaseLevel().level}}}}));
+            (std::vector<Json>{Json{label, {{"st1", "GTP"}, {"st2", "CTA"}, {"value", 1}, {"level", BASE::BaseLevel().level}}}}));
   // Without a label the button is hidden.
-  auto plain = test::testMessage("b");
+  auto plain = test::testMessage("yp2");
   auto hidden = Button::create();
   plain->setupButton(hidden);
   EXPECT_FALSE(hidden->visible());
@@ -221,12 +220,13 @@ class TipUnderTest : public BuildTreeMessage {
 };
 
 TEST_F(FrontPageCategoryTest, ABuildTipReportsTheBuildingOfItsTypeOnceAndOnlyForItsEvent) {
-  auto tip = std::make_shared<TipUnderTest>("tip", 13, "btn_go");
+  // The hatchery control centre's tip, its building type 16.
+  auto tip = std::make_shared<TipUnderTest>("hcc", 16, "btn_buildnow");
   tip->listenFor(BuildingEvent::PLACED_FOR_CONSTRUCTION);
   tip->listenFor(BuildingEvent::UPGRADED);
   BFOUNDATION other, wanted;
-  other._type = 12;
-  wanted._type = 13;
+  other._type = 13;
+  wanted._type = 16;
   auto actions = [&] { return test::recordedStats(*page).size(); };
   GLOBAL::eventDispatcher().dispatchEvent(BuildingEvent(BuildingEvent::PLACED_FOR_CONSTRUCTION, &other));
   EXPECT_EQ(actions(), 0u);
@@ -234,13 +234,13 @@ TEST_F(FrontPageCategoryTest, ABuildTipReportsTheBuildingOfItsTypeOnceAndOnlyFor
   GLOBAL::eventDispatcher().dispatchEvent(BuildingEvent(BuildingEvent::PLACED_FOR_CONSTRUCTION, &wanted));
   ASSERT_EQ(actions(), 1u);
   EXPECT_EQ(test::recordedStats(*page)[0],
-            (Json{"Go there", {{"st1", "GTP"}, {"st2", "Action"}, {"value", 1}, {"level", BASE::BaseLevel().level}}}));
+            (Json{test::english("btn_buildnow"), {{"st1", "GTP"}, {"st2", "Action"}, {"value", 1}, {"level", BASE::BaseLevel().level}}}));
   // The upgrade listener stayed.
   GLOBAL::eventDispatcher().dispatchEvent(BuildingEvent(BuildingEvent::UPGRADED, &wanted));
   EXPECT_EQ(actions(), 2u);
 
   // A tip of a dropped library does nothing.
-  auto dropped = std::make_shared<TipUnderTest>("tip", 13, "btn_go");
+  auto dropped = std::make_shared<TipUnderTest>("hcc", 16, "btn_buildnow");
   dropped->listenFor(BuildingEvent::PLACED_FOR_CONSTRUCTION);
   dropped.reset();
   GLOBAL::eventDispatcher().dispatchEvent(BuildingEvent(BuildingEvent::PLACED_FOR_CONSTRUCTION, &wanted));

@@ -30,7 +30,6 @@ class FrontPageContentTest : public test::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     openEmptyYard();
     CREATURELOCKER::Setup();  // the creature table, as every yard load sets it up
     GLOBAL::_flags() = Json::object();
@@ -90,8 +89,8 @@ TEST_F(FrontPageContentTest, TheBlockTipsFollowTheWallsLevelsAndTheTownHall) {
     EXPECT_EQ(met<BuildTree_07_StoneBlocks>(), s.blocks2);
     EXPECT_EQ(met<BuildTree_18_MetalBlocks>(), s.blocks3);
   }
-  EXPECT_EQ(std::make_shared<BuildTree_07_StoneBlocks>()->_buttonCopy, KEYS::Get("btn_upgrade"));
-  EXPECT_EQ(std::make_shared<BuildTree_18_MetalBlocks>()->_buttonCopy, KEYS::Get("btn_buildnow"));
+  EXPECT_EQ(std::make_shared<BuildTree_07_StoneBlocks>()->_buttonCopy, test::english("btn_upgrade"));
+  EXPECT_EQ(std::make_shared<BuildTree_18_MetalBlocks>()->_buttonCopy, test::english("btn_buildnow"));
 }
 
 TEST_F(FrontPageContentTest, AHeavyTrapSilencesTheBoobyTrapTip) {
@@ -139,7 +138,7 @@ TEST_F(FrontPageContentTest, RecapturePromotionsFollowTheCodeAndComeBackAfterSev
   EXPECT_EQ(qualifying(), std::vector<std::string>{"recapturerurid"});
   auto rurid = std::make_shared<Promo04RecapturedRurid>();
   EXPECT_EQ(rurid->imageURL, "popups/front_page/qfn_pop_rurid.png");
-  EXPECT_EQ(rurid->_buttonCopy, KEYS::Get("btn_opencage"));
+  EXPECT_EQ(rurid->_buttonCopy, test::english("btn_opencage"));
 
   const std::int64_t now = GLOBAL::Timestamp();
   for (const auto& [ago, seen] : {std::pair{604799, true}, std::pair{604800, false}}) {
@@ -165,19 +164,20 @@ TEST_F(FrontPageContentTest, TheLockerReminderWaitsMoreThanFiveDaysAfterItWasVie
   const std::string next = Underused01MonsterLocker::nextCreatureToUnlock();
   for (const CreatureTable::Entry* entry : CREATURELOCKER::GetAppropriateCreatures())
     if (entry->first == next)
-      EXPECT_NE(reminder.body.find(KEYS::Get(entry->second.name)), std::string::npos) << "the body names " << next;
+      EXPECT_EQ(reminder.body, test::english("fp_idlelocker", {{"v1", test::english(entry->second.name)}}))
+          << "the body names " << next;
 }
 
 TEST_F(FrontPageContentTest, ATipsButtonOpensTheBuildMenuOnItsBuildingAndTheTownHallNewsItsUpgrade) {
   townHall(9);
   auto hcc = std::make_shared<BuildTree_09_HCC>();
-  EXPECT_EQ(hcc->_buttonCopy, KEYS::Get("btn_buildnow"));
+  EXPECT_EQ(hcc->_buttonCopy, test::english("btn_buildnow"));
   hcc->onButtonClick();
   EXPECT_TRUE(BUILDINGS::_open());
   EXPECT_EQ(BUILDINGS::_buildingID(), 16);
   BUILDINGS::Hide();
   auto news = std::make_shared<News06TownHallLevel10>();
-  EXPECT_EQ(news->_buttonCopy, KEYS::Get("btn_upgradenow"));
+  EXPECT_EQ(news->_buttonCopy, test::english("btn_upgradenow"));
   news->onButtonClick();
   EXPECT_TRUE(BUILDINGOPTIONS::_open());
   for (int i = 0; i < 20; ++i) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@
 #include "platform/display/stage.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
-#include "shell/KEYS.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 
 namespace qf::test {
@@ -53,22 +52,11 @@ inline std::vector<value::Json> recordedStats(const RecordingPageBridge& page) {
   return out;
 }
 
-// Title and body texts for these keywords ("Title k", "Body of k") and the window's labels.
-inline void addFrontPageKeys(std::initializer_list<const char*> keywords) {
-  value::Json& keys = KEYS::languageFileJson();
-  for (const char* k : keywords) {
-    keys[std::string("fp_") + k + "_title"] = std::string("Title ") + k;
-    keys[std::string("fp_") + k] = std::string("Body of ") + k;
-  }
-  keys["btn_next"] = "Next";
-  keys["btn_prev"] = "Back";
-  keys["btn_go"] = "Go there";
-}
-
-// The screen layers on a stage, the statistics on a recording page, the front page's language
-// keys, and the game at home in build mode with the tutorial over.
+// The screen layers on a stage, the statistics on a recording page, the game's English texts,
+// and the game at home in build mode with the tutorial over.
 inline std::shared_ptr<RecordingPageBridge> frontPageScene(std::shared_ptr<Stage>& stage) {
   stage = stageWithRoot();
+  useEnglish();
   for (auto* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(), &GLOBAL::_layerMessages(),
                       &GLOBAL::_layerTop()}) {
     *layer = std::make_shared<Sprite>();
@@ -78,7 +66,6 @@ inline std::shared_ptr<RecordingPageBridge> frontPageScene(std::shared_ptr<Stage
   GLOBAL::setPageBridge(page);
   GLOBAL::_local() = false;
   GLOBAL::_flags() = value::Json{{"gamestatsb", 1}};
-  addFrontPageKeys({"a", "b", "c", "news", "tip", "event"});
   TUTORIAL::_stage() = TUTORIAL::_endstage;
   return page;
 }

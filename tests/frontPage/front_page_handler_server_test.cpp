@@ -28,12 +28,13 @@ class FrontPageServerTest : public test::HudTest {
     page = std::make_shared<RecordingPageBridge>();
     GLOBAL::setPageBridge(page);
     GLOBAL::_local() = false;
-    test::addFrontPageKeys({"news", "event"});
-    // Every build of the library holds one test message in the events and one in the news.
+    // Every build of the library holds one test message in the events and one in the news,
+    // each with the game's own texts: an event's start with its attack button, and the news of
+    // the town hall's next level.
     FrontPageLibrary::state().testMessages = [this] {
-      event = test::testMessage("event", "btn_go");
+      event = test::testMessage("event1start", "btn_attack");
       event->action = [] { POPUPS::Next(); };
-      news = test::testMessage("news");
+      news = test::testMessage("townhall10");
       FrontPageLibrary::EVENTS()->addMessage(event);
       FrontPageLibrary::NEWS()->addMessage(news);
     };
@@ -141,13 +142,16 @@ TEST_F(FrontPageServerTest, RefusedAwayFromHomeThenShownOnceAtALaterHomeLoad) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(FrontPageHandler::currentCategory(), FrontPageLibrary::EVENTS());
   EXPECT_EQ(FrontPageHandler::currentMessage(), event);
-  EXPECT_EQ(shown->container()->child<TextField>("tTitle")->text(), "Title event");
+  EXPECT_EQ(shown->container()->child<TextField>("tTitle")->text(), test::english("fp_event1start_title"));
+  EXPECT_EQ(shown->container()->child<TextField>("tBody")->text(), test::english("fp_event1start"));
+  EXPECT_EQ(shown->container()->child<Button>("bAction")->label(), test::english("btn_attack"));
 
   // Round the two categories back to the events, then close through the message's button:
   // every showing is seen and reported, and the close saves.
   GLOBAL::_flags()["gamestatsb"] = 1;
   shown->bNext()->dispatchEvent(MouseEvent(events::kClick));
   EXPECT_EQ(FrontPageHandler::currentMessage(), news);
+  EXPECT_EQ(shown->container()->child<TextField>("tTitle")->text(), test::english("fp_townhall10_title"));
   shown->bNext()->dispatchEvent(MouseEvent(events::kClick));
   ASSERT_EQ(FrontPageHandler::currentMessage(), event);
   const std::size_t savesBefore = savedFrontPages().size();
@@ -162,16 +166,17 @@ TEST_F(FrontPageServerTest, RefusedAwayFromHomeThenShownOnceAtALaterHomeLoad) {
   std::vector<std::string> reported;
   for (const Json& stat : test::recordedStats(*page))
     reported.push_back(stat[0].get<std::string>() + ":" + stat[1]["st2"].get<std::string>());
-  EXPECT_EQ(reported, (std::vector<std::string>{"Go there:CTA", "time_seen:time", "event:View", "news:View", "event:View"}));
+  EXPECT_EQ(reported, (std::vector<std::string>{test::english("btn_attack") + ":CTA", "time_seen:time", "event1start:View",
+                                                  "townhall10:View", "event1start:View"}));
   for (int i = 0; i < 5 && savedFrontPages().size() == savesBefore; ++i) {
     GLOBAL::Tick();
     waitFor([] { return GameContext::current().http().pending() == 0; });
   }
   ASSERT_GT(savedFrontPages().size(), savesBefore);
   const Json saved = savedFrontPages().back();
-  EXPECT_EQ(saved["Replayable Events"]["lastMessage"], "event");
-  EXPECT_EQ(saved["Replayable Events"]["event"]["seen"], static_cast<std::int64_t>(event->timeLastSeen));
-  EXPECT_EQ(saved["News"]["lastMessage"], "news");
+  EXPECT_EQ(saved["Replayable Events"]["lastMessage"], "event1start");
+  EXPECT_EQ(saved["Replayable Events"]["event1start"]["seen"], static_cast<std::int64_t>(event->timeLastSeen));
+  EXPECT_EQ(saved["News"]["lastMessage"], "townhall10");
 
   // The next home load brings the seen state back, and shows no second front page.
   const std::uint32_t seenAt = event->timeLastSeen;
@@ -192,7 +197,7 @@ TEST_F(FrontPageServerTest, TheSeenStateIsThePlayersAndOnlyItsHomeSavesChangeIt)
                           {"Content-Type", "application/x-www-form-urlencoded"}});
   };
   auto load = [&](const std::string& path, const std::string& body) { return JSON::decode(post(path, body).body); };
-  const std::string seen = R"({"News":{"name":"News","lastMessage":"a"}})";
+  const std::string seen = R"({"News":{"name":"News","lastMessage":"townhall10"}})";
   ASSERT_EQ(post("/base/save", "baseid=0&basesaveid=0&frontpage=" + seen).status, 200);
   ASSERT_EQ(post("/base/save", "baseid=5&basesaveid=0&frontpage={}").status, 200);
   ASSERT_EQ(post("/api/v1.0.7-beta/qf/base/save", "baseid=0&basesaveid=0&frontpage={}").status, 200);

@@ -3,6 +3,9 @@
 // than one category, and the close marks every showing seen, reports and asks for a save.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "frontPage/FrontPageGraphic.hpp"
 #include "frontPage/messages/FrontPageEvent.hpp"
 #include "front_page_fixture.hpp"
@@ -29,14 +32,16 @@ class FrontPageHandlerTest : public test::YardTest {
     GLOBAL::tweener().killAll();
     YardTest::TearDown();
   }
-  // The library built with one message in each of these categories (by name).
+  // The library built with one message in each of these categories (by name), a message of
+  // the game's own for that category.
   void build(const std::vector<std::string>& categories) {
     FrontPageLibrary::state().testMessages = [this, categories] {
       messages.clear();
-      const char* keywords[] = {"a", "b", "c"};
-      for (std::size_t i = 0; i < categories.size(); ++i) {
-        auto m = test::testMessage(keywords[i]);
-        FrontPageLibrary::getCategoryByName(categories[i])->addMessage(m);
+      const std::map<std::string, const char*> keywords = {
+          {"Replayable Events", "event1start"}, {"News", "townhall10"}, {"What's Available", "snipercannon"}};
+      for (const std::string& name : categories) {
+        auto m = test::testMessage(keywords.at(name));
+        FrontPageLibrary::getCategoryByName(name)->addMessage(m);
         messages.push_back(m);
       }
     };
@@ -138,11 +143,11 @@ TEST_F(FrontPageHandlerTest, ACategoryShownTwiceIsViewedTwiceAndTheCloseSaves) {
   EXPECT_EQ(FrontPageLibrary::EVENTS()->lastMessageSeen, messages[0]);
   EXPECT_EQ(FrontPageLibrary::NEWS()->lastMessageSeen, messages[1]);
   const std::vector<Json> stats = test::recordedStats(*page);
-  EXPECT_EQ(statNames(stats), (std::vector<std::string>{"time_seen:time", "a:View", "b:View", "a:View"}));
+  EXPECT_EQ(statNames(stats), (std::vector<std::string>{"time_seen:time", "event1start:View", "townhall10:View", "event1start:View"}));
   EXPECT_EQ(stats[0][1]["value"], 42);
   EXPECT_FALSE(stats[1][1].contains("value"));
   const Json exported = FrontPageHandler::exportData();
-  EXPECT_EQ(exported["News"], (Json{{"name", "News"}, {"lastMessage", "b"}, {"b", {{"name", "b"}, {"seen", 1350000042}}}}));
+  EXPECT_EQ(exported["News"], (Json{{"name", "News"}, {"lastMessage", "townhall10"}, {"townhall10", {{"name", "townhall10"}, {"seen", 1350000042}}}}));
 }
 
 TEST_F(FrontPageHandlerTest, AnInterruptionClosesWithoutMarkingAnythingSeen) {

@@ -12,6 +12,7 @@
 #include "front_page_fixture.hpp"
 #include "hud/hud_fixture.hpp"
 #include "platform/display/image_codec.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -28,11 +29,6 @@ class FrontPageWindowTest : public test::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    test::addFrontPageKeys({"a", "b"});
-    Json& keys = KEYS::languageFileJson();
-    keys["fp_townhall10_title"] = "Town Hall Level 10";
-    keys["fp_townhall10"] = "Your town hall can now reach level 10: stronger walls, more storage and new defences.";
-    keys["btn_go"] = "Build now";
   }
   static std::shared_ptr<Sprite> pictureHolder(const clips::LibraryClipPtr& pane) {
     return pane->child<Sprite>("mcImage");
@@ -42,7 +38,7 @@ class FrontPageWindowTest : public test::HudTest {
 
 TEST_F(FrontPageWindowTest, ThreeTabsOfFortyPixelsSitFiveApartInAStripCentredOnTheHolder) {
   auto w = FrontPageGraphic::create();
-  const std::vector<CategoryPtr> qualified = {category("A"), category("B"), category("C")};
+  const std::vector<CategoryPtr> qualified = {category("Replayable Events"), category("News"), category("Pro-Tips")};
   w->updateCategories(qualified[1], qualified);
   ASSERT_EQ(w->tabs().size(), 3u);
   std::vector<double> xs, widths;
@@ -57,7 +53,7 @@ TEST_F(FrontPageWindowTest, ThreeTabsOfFortyPixelsSitFiveApartInAStripCentredOnT
   EXPECT_TRUE(w->tabs()[1]->active());
   EXPECT_FALSE(w->tabs()[0]->active());
   EXPECT_FALSE(w->tabs()[0]->button->child<TextField>("tLabel")->visible());
-  EXPECT_EQ(w->tabs()[0]->button->child<TextField>("tLabel")->text(), "A");
+  EXPECT_EQ(w->tabs()[0]->button->child<TextField>("tLabel")->text(), "Replayable Events");
 
   // A tab's click asks for its category; a new strip replaces the old.
   CategoryPtr asked;
@@ -72,7 +68,7 @@ TEST_F(FrontPageWindowTest, ThreeTabsOfFortyPixelsSitFiveApartInAStripCentredOnT
 
 TEST_F(FrontPageWindowTest, TheTabsGrowWhenActiveAndShrinkWhenNot) {
   clock->setAutoAdvance(0);
-  auto tab = CarouselCategory::create(category("A"), true);
+  auto tab = CarouselCategory::create(category("News"), true);
   EXPECT_DOUBLE_EQ(tab->bar()->scaleX(), 0.5);
   advance(250);
   EXPECT_NEAR(tab->bar()->scaleX(), 0.8, 1e-9);
@@ -93,16 +89,17 @@ TEST_F(FrontPageWindowTest, TheTabsGrowWhenActiveAndShrinkWhenNot) {
 }
 
 TEST_F(FrontPageWindowTest, AWindowOfOneMessageHasNoTabsAndHiddenNavigation) {
-  auto message = test::testMessage("a");
+  auto message = test::testMessage("townhall10");
   auto w = FrontPageGraphic::create(message);
   EXPECT_TRUE(w->tabs().empty());
   EXPECT_EQ(w->child<DisplayObjectContainer>("mcCarousel")->numChildren(), 0);
   EXPECT_FALSE(w->bNext()->visible());
   EXPECT_FALSE(w->bPrev()->visible());
-  EXPECT_EQ(w->bNext()->label(), "Next");
+  EXPECT_EQ(w->bNext()->label(), test::english("btn_next"));
+  EXPECT_EQ(w->bPrev()->label(), test::english("btn_prev"));
   ASSERT_TRUE(w->container());
-  EXPECT_EQ(w->container()->child<TextField>("tTitle")->text(), "Title a");
-  EXPECT_EQ(w->container()->child<TextField>("tBody")->text(), "Body of a");
+  EXPECT_EQ(w->container()->child<TextField>("tTitle")->text(), test::english("fp_townhall10_title"));
+  EXPECT_EQ(w->container()->child<TextField>("tBody")->text(), test::english("fp_townhall10"));
   EXPECT_FALSE(w->container()->child<Button>("bAction")->visible()) << "no button key";
   EXPECT_FALSE(message->hasBeenSeen()) << "the window never marks a message seen";
 
@@ -121,8 +118,8 @@ TEST_F(FrontPageWindowTest, AWindowOfOneMessageHasNoTabsAndHiddenNavigation) {
 }
 
 TEST_F(FrontPageWindowTest, TheFirstMessagesLatePictureNeverReachesTheSecondPane) {
-  auto first = test::testMessage("a");
-  auto second = test::testMessage("b");
+  auto first = test::testMessage("townhall10");
+  auto second = test::testMessage("yp2");
   second->imageURL.clear();
   auto w = FrontPageGraphic::create(first);
   const clips::LibraryClipPtr firstPane = w->container();
@@ -142,7 +139,7 @@ TEST_F(FrontPageWindowTest, TheFirstMessagesLatePictureNeverReachesTheSecondPane
 }
 
 TEST_F(FrontPageWindowTest, APictureAfterAVideoClosesTheVideosStream) {
-  auto video = test::testMessage("a");
+  auto video = test::testMessage("townhall10");
   video->videoURL = server.baseUrl() + "assets/video/frontpage.flv";
   auto w = FrontPageGraphic::create(video);
   const VideoStreamPtr stream = w->videoStream();
@@ -152,7 +149,7 @@ TEST_F(FrontPageWindowTest, APictureAfterAVideoClosesTheVideosStream) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->width(), FrontPageGraphic::MEDIA_WIDTH);
   EXPECT_EQ(shown->height(), FrontPageGraphic::MEDIA_HEIGHT);
-  w->showMessage(test::testMessage("b"));
+  w->showMessage(test::testMessage("yp2"));
   EXPECT_FALSE(stream->downloading());
   EXPECT_EQ(w->videoStream(), nullptr);
 
@@ -168,7 +165,7 @@ TEST_F(FrontPageWindowTest, APictureAfterAVideoClosesTheVideosStream) {
 TEST_F(FrontPageWindowTest, TheFrontPageOverTheHomeYard) {
   openOwnYard();
   POPUPS::Setup();
-  auto message = test::testMessage("townhall10", "btn_go");
+  auto message = test::testMessage("townhall10", "btn_upgradenow");
   auto w = FrontPageGraphic::create();
   const std::vector<CategoryPtr> qualified = {category("Replayable Events"), category("News"), category("Pro-Tips")};
   w->updateCategories(qualified[1], qualified);
@@ -179,7 +176,11 @@ TEST_F(FrontPageWindowTest, TheFrontPageOverTheHomeYard) {
   drainImages();
   EXPECT_EQ(pictureHolder(w->container())->numChildren(), 1);
   EXPECT_TRUE(w->container()->child<Button>("bAction")->visible());
-  EXPECT_EQ(w->container()->child<Button>("bAction")->label(), "Build now");
+  EXPECT_EQ(w->container()->child<Button>("bAction")->label(), test::english("btn_upgradenow"));
+  EXPECT_EQ(w->container()->child<TextField>("tTitle")->text(), test::english("fp_townhall10_title"));
+  EXPECT_EQ(w->container()->child<TextField>("tBody")->text(), test::english("fp_townhall10"));
+  for (const char* field : {"tTitle", "tBody"})
+    EXPECT_EQ(test::cutOf(*w->container()->child<TextField>(field)), "") << field;
   advance(1000);
   stage->invalidate();
   const Bytes png = encodePng(stage->render());

@@ -21,6 +21,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "player/Player.hpp"
 #include "shell/GLOBAL.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "ui/Button.hpp"
 #include "handler_fixture.hpp"
@@ -31,6 +32,7 @@ namespace qf::maproom_ashdeep {
 namespace {
 
 using Json = value::Json;
+using test::english;
 
 // The realm window as its bridge hands it out: closing it is counted.
 struct CountingWindow : MapWindow {
@@ -49,19 +51,7 @@ class AshdeepBaseActionsTest : public test::UiTest, protected maptest::BridgeRec
     GLOBAL::_local() = false;  // the page hears the statistics
     house(0);
     passDescent(true);
-    useLanguage(Json{{"map_msg_attackconfirm", "Attack #v1#?"},
-                     {"map_msg_ownerinyard", "#v1# is home"},
-                     {"map_msg_inprogress", "#v2# is at #v1#"},
-                     {"map_msg_protection", "Protected for #v1#"},
-                     {"map_status_timeremain", "Truce: #v1#"},
-                     {"map_status_vengeance", "Vengeance x#v1#"},
-                     {"player_online", "Online"},
-                     {"player_offline", "Offline"},
-                     {"global_days_short", "d"},
-                     {"global_hours_short", "h"},
-                     {"global_minutes_short", "m"},
-                     {"global_hours", "hours"},
-                     {"global_minutes", "minutes"}});
+    test::useEnglish();
     bridge = recordingBridge();
     bridge->MAPROOM._mc = [this] { return window; };
     MapRoom::BRIDGE() = bridge;
@@ -120,48 +110,45 @@ Json base(std::int64_t savedAgo, int code, Json more = Json::object()) {
 }
 
 TEST_F(AshdeepBaseActionsTest, ConfigureGivesTheStatusAndTheButtonsOfEachRecord) {
+  const std::string online = "<font color = '#01BA01'>" + english("player_online");
+  const std::string offline = "<font color = '#666666'>" + english("player_offline");
   struct Case {
     const char* name;
     Json item;
-    const char* status;
-    const char* relation;
+    std::string status;
+    std::string relation;
     const char* relationColor;
-    const char* extra;
+    std::string extra;
     const char* extraColor;
     bool attack, view;
   } cases[] = {
-      {"saved exactly 62 s ago: online", base(62, 1), "<font color = '#01BA01'>Online", "Unknown", "#000000", "",
-       "#000000", false, true},
-      {"saved 63 s ago", base(63, 1), "<font color = '#666666'>Offline", "Unknown", "#000000", "", "#000000", true,
-       true},
-      {"a friend", base(600, 1, {{"friend", 1}}), "<font color = '#666666'>Offline", "map_status_friends", "#0000FF",
-       "", "#000000", true, true},
-      {"a friend who attacked twice", base(600, 1, {{"friend", 1}, {"attacksfrom", 2}}),
-       "<font color = '#666666'>Offline", "map_status_hostile", "#990000", "", "#000000", true, true},
-      {"a truce asked", base(600, 1, {{"trucestate", "requested"}}), "<font color = '#666666'>Offline",
-       "map_status_trequested", "#0000FF", "", "#000000", true, true},
-      {"a truce agreed", base(600, 1, {{"trucestate", "accepted"}}), "<font color = '#666666'>Offline",
-       "map_status_tactive", "#00FF00", "", "#000000", false, true},
-      {"a truce refused", base(600, 1, {{"trucestate", "rejected"}}), "<font color = '#666666'>Offline",
-       "map_status_trejected", "#CC0000", "", "#000000", true, true},
-      {"an unknown truce state", base(600, 3, {{"trucestate", "pending"}}), "<font color = '#666666'>Offline",
-       "Unknown", "#000000", "", "#000000", true, true},
-      {"code 3", base(600, 3), "<font color = '#666666'>Offline", "Unknown", "#000000", "map_status_level",
-       "#000000", false, true},
-      {"code 4", base(600, 4, {{"retaliatecount", 2}}), "<font color = '#666666'>Offline", "Unknown", "#000000",
-       "Vengeance x2", "#FF0000", true, true},
-      {"code 4 with a truce state", base(600, 4, {{"trucestate", "rejected"}}), "<font color = '#666666'>Offline",
-       "map_status_trejected", "#CC0000", "", "#000000", true, true},
-      {"code 5 with a truce state", base(600, 5, {{"trucestate", "requested"}}), "<font color = '#666666'>Offline",
-       "map_status_trequested", "#0000FF", "map_status_dp", "#000000", false, true},
-      {"code 6", base(600, 6), "<font color = '#666666'>Offline", "Unknown", "#000000", "map_status_sp", "#000000",
-       false, true},
-      {"code 7", base(600, 7), "<font color = '#666666'>Offline", "Unknown", "#000000", "map_status_underattack",
-       "#FF0000", false, false},
-      {"code 7 with 90 minutes of truce left", base(600, 7, {{"truceexpire", 5400}}),
-       "<font color = '#666666'>Offline", "Unknown", "#000000", "Truce: 01h 30m ", "#000000", false, false},
-      {"code 8: no meaning", base(600, 8), "<font color = '#666666'>Offline", "Unknown", "#000000", "", "#000000",
+      {"saved exactly 62 s ago: online", base(62, 1), online, "Unknown", "#000000", "", "#000000", false, true},
+      {"saved 63 s ago", base(63, 1), offline, "Unknown", "#000000", "", "#000000", true, true},
+      {"a friend", base(600, 1, {{"friend", 1}}), offline, english("map_status_friends"), "#0000FF", "", "#000000",
        true, true},
+      {"a friend who attacked twice", base(600, 1, {{"friend", 1}, {"attacksfrom", 2}}), offline,
+       english("map_status_hostile"), "#990000", "", "#000000", true, true},
+      {"a truce asked", base(600, 1, {{"trucestate", "requested"}}), offline, english("map_status_trequested"),
+       "#0000FF", "", "#000000", true, true},
+      {"a truce agreed", base(600, 1, {{"trucestate", "accepted"}}), offline, english("map_status_tactive"),
+       "#00FF00", "", "#000000", false, true},
+      {"a truce refused", base(600, 1, {{"trucestate", "rejected"}}), offline, english("map_status_trejected"),
+       "#CC0000", "", "#000000", true, true},
+      {"an unknown truce state", base(600, 3, {{"trucestate", "pending"}}), offline, "Unknown", "#000000", "",
+       "#000000", true, true},
+      {"code 3", base(600, 3), offline, "Unknown", "#000000", english("map_status_level"), "#000000", false, true},
+      {"code 4", base(600, 4, {{"retaliatecount", 2}}), offline, "Unknown", "#000000",
+       english("map_status_vengeance", {{"v1", "2"}}), "#FF0000", true, true},
+      {"code 4 with a truce state", base(600, 4, {{"trucestate", "rejected"}}), offline,
+       english("map_status_trejected"), "#CC0000", "", "#000000", true, true},
+      {"code 5 with a truce state", base(600, 5, {{"trucestate", "requested"}}), offline,
+       english("map_status_trequested"), "#0000FF", english("map_status_dp"), "#000000", false, true},
+      {"code 6", base(600, 6), offline, "Unknown", "#000000", english("map_status_sp"), "#000000", false, true},
+      {"code 7", base(600, 7), offline, "Unknown", "#000000", english("map_status_underattack"), "#FF0000", false,
+       false},
+      {"code 7 with 90 minutes of truce left", base(600, 7, {{"truceexpire", 5400}}), offline, "Unknown", "#000000",
+       english("map_status_timeremain", {{"v1", "01h 30m "}}), "#000000", false, false},
+      {"code 8: no meaning", base(600, 8), offline, "Unknown", "#000000", "", "#000000", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,6 +165,8 @@ TEST_F(AshdeepBaseActionsTest, ConfigureGivesTheStatusAndTheButtonsOfEachRecord)
     EXPECT_FALSE(view->truceBtn->Enabled()) << "the realm's truce button is always greyed";
     EXPECT_EQ(view->helpBtn->labelKey(), "map_view_btn");
     EXPECT_EQ(view->attackBtn->labelKey(), "map_attack_btn");
+    EXPECT_EQ(view->helpBtn->labelField()->text(), english("map_view_btn"));
+    EXPECT_EQ(view->attackBtn->labelField()->text(), english("map_attack_btn"));
   }
 }
 
@@ -190,17 +179,20 @@ TEST_F(AshdeepBaseActionsTest, APressOfAttackSaysEachCodesTextAndConfirmsOnlyThe
     std::string text;
     bool confirms;
   } cases[] = {
-      {"online", base(62, 1), 0, "Ivo is home", false},
-      {"code 1", base(600, 1), 0, "Attack Ivo?", true},
-      {"code 1 on a friend", base(600, 1, {{"friend", 1}}), 0, "map_msg_attackfriend", true},
-      {"code 1 while protected", base(600, 1), 7200, "Protected for " + GLOBAL::ToTime(7200, false, false), true},
-      {"code 2", base(600, 2), 0, "map_msg_higherlevelconfirm", true},
-      {"code 3", base(600, 3), 0, "map_msg_leveltoolow", false},
-      {"code 4", base(600, 4), 0, "map_msg_vengeance", true},
-      {"code 5", base(600, 5), 0, "map_msg_dp", false},
-      {"code 6", base(600, 6), 0, "map_msg_sp", false},
-      {"code 7: names shown as text", base(600, 7, {{"attacker", "<i>Pike</i>"}}), 0, "<i>Pike</i> is at Ivo", false},
-      {"code 9", base(600, 9), 0, "map_msg_truceactive", false},
+      {"online", base(62, 1), 0, english("map_msg_ownerinyard", {{"v1", "Ivo"}}), false},
+      {"code 1", base(600, 1), 0, english("map_msg_attackconfirm", {{"v1", "Ivo"}}), true},
+      {"code 1 on a friend", base(600, 1, {{"friend", 1}}), 0, english("map_msg_attackfriend", {{"v1", "Ivo"}}),
+       true},
+      {"code 1 while protected", base(600, 1), 7200,
+       english("map_msg_protection", {{"v1", GLOBAL::ToTime(7200, false, false)}}), true},
+      {"code 2", base(600, 2), 0, english("map_msg_higherlevelconfirm", {{"v1", "Ivo"}}), true},
+      {"code 3", base(600, 3), 0, english("map_msg_leveltoolow"), false},
+      {"code 4", base(600, 4), 0, english("map_msg_vengeance"), true},
+      {"code 5", base(600, 5), 0, english("map_msg_dp", {{"v1", "Ivo"}}), false},
+      {"code 6", base(600, 6), 0, english("map_msg_sp", {{"v1", "Ivo"}}), false},
+      {"code 7: names shown as text", base(600, 7, {{"attacker", "<i>Pike</i>"}}), 0,
+       english("map_msg_inprogress", {{"v1", "Ivo"}, {"v2", "<i>Pike</i>"}}), false},
+      {"code 9", base(600, 9), 0, english("map_msg_truceactive", {{"v1", "Ivo"}}), false},
       {"code 8: a box without text", base(600, 8), 0, "", false},
   };
   for (const Case& c : cases) {
@@ -217,6 +209,7 @@ TEST_F(AshdeepBaseActionsTest, APressOfAttackSaysEachCodesTextAndConfirmsOnlyThe
     EXPECT_EQ(box->bAction()->visible(), c.confirms);
     if (c.confirms) {
       EXPECT_TRUE(loads.empty()) << "nothing loads before the confirmation";
+      EXPECT_EQ(box->bAction()->label(), english("map_attack_btn2"));
       box->bAction()->dispatchEvent(Event(events::kClick));
       ASSERT_EQ(loads.size(), 1u);
       EXPECT_EQ(loads[0].mode, "iattack");
@@ -233,19 +226,21 @@ TEST_F(AshdeepBaseActionsTest, AttacksSwitchedOffOrNothingHousedAreRefusedAfterT
   auto handler = PlayerHandler::create();
   handler->configure(view);
   press(view->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"ashmap_msg_nomonsters"}) << "an empty housing";
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("ashmap_msg_nomonsters")})
+      << "an empty housing";
 
   clearBoxes();
   house(2);
   GLOBAL::_flags()["attacking"] = 0;
   press(view->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"map_msg_attackingdisabled"});
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("map_msg_attackingdisabled")});
 
   clearBoxes();
   auto online = served(base(10, 1));
   handler->configure(online);
   press(online->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Ivo is home"}) << "the owner's presence comes first";
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("map_msg_ownerinyard", {{"v1", "Ivo"}})})
+      << "the owner's presence comes first";
   EXPECT_TRUE(loads.empty());
 }
 
@@ -262,7 +257,7 @@ TEST_F(AshdeepBaseActionsTest, GreyedButtonsStillActAndAReconfigureDoesNotDouble
   EXPECT_EQ(window->hidden, 1);
 
   press(view->truceBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"msg_ashdeeptruce"});
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("msg_ashdeeptruce")});
   clearBoxes();
   auto truce = served(base(600, 1, {{"trucestate", "requested"}}));
   handler->configure(truce);
@@ -305,7 +300,7 @@ TEST_F(AshdeepBaseActionsTest, ATribeOrDescentBaseIsAttackedAtOnceWithForcesAndR
   } cases[] = {
       {"in the descent, empty housing", false, 0, {}, true, {Json::array({"4", "Attacked"})}},
       {"after it, monsters housed", true, 5, {}, true, {}},
-      {"after it, empty housing", true, 0, {"ashmap_msg_nomonsters"}, false, {}},
+      {"after it, empty housing", true, 0, {english("ashmap_msg_nomonsters")}, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "maproom_ashdeep/MapBasePopup.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
 #include "maproom_ashdeep/PlayerHandler.hpp"
+#include "platform/text/utf8.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GameContext.hpp"
 #include "support/image_drain.hpp"
@@ -22,14 +23,12 @@ namespace qf::maproom_ashdeep {
 namespace {
 
 using Json = value::Json;
+using test::english;
 
 class AshdeepBaseMarkersTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    useLanguage(Json{{"map_mybase", "My pit"}, {"map_options", "Options"}, {"map_attack_btn", "Attack"},
-                     {"map_view_btn", "View"}, {"map_help_btn", "Help"}, {"map_truce_btn", "Truce"},
-                     {"map_message_btn", "Message"}, {"ash_ai_tribe_mapview", "#v1# tribe"}});
     bridge = std::make_shared<MapRoomBridge>();
     MapRoom::BRIDGE() = bridge;
     MAPROOM_ASHDEEP::_open() = true;
@@ -76,9 +75,13 @@ TEST_F(AshdeepBaseMarkersTest, ANeighbourShowsItsOwnerInCapitalsItsLevelAndANail
   EXPECT_EQ(m->model()->ownerName, "<b>Al</b>");
 
   const auto panel = m->options();
-  EXPECT_EQ(panel->title->text(), "Options");
+  EXPECT_EQ(panel->title->text(), english("map_options"));
   EXPECT_EQ(m->helpBtn->labelKey(), "map_view_btn") << "configure relabels the second button";
   EXPECT_EQ(m->attackBtn->labelKey(), "map_attack_btn");
+  EXPECT_EQ(m->helpBtn->labelField()->text(), english("map_view_btn"));
+  EXPECT_EQ(m->attackBtn->labelField()->text(), english("map_attack_btn"));
+  EXPECT_EQ(m->truceBtn->labelField()->text(), english("map_truce_btn"));
+  EXPECT_EQ(m->msgBtn->labelField()->text(), english("map_message_btn"));
   EXPECT_TRUE(m->truceBtn->parent() && m->msgBtn->parent());
   EXPECT_TRUE(std::dynamic_pointer_cast<PlayerHandler>(m->handler())) << "the realm's actions";
 
@@ -104,7 +107,7 @@ TEST_F(AshdeepBaseMarkersTest, ANewerRecordOfTheSameBaseReconfiguresItsButtons) 
 
 TEST_F(AshdeepBaseMarkersTest, ATribeNamesItselfThroughTheRealmsKeyAndKeepsTwoButtons) {
   const auto t = tribe();
-  EXPECT_EQ(t->look.nameText->text(), "ZOVIZA TRIBE");
+  EXPECT_EQ(t->look.nameText->text(), text::upperCase(english("ash_ai_tribe_mapview", {{"v1", "Zoviza"}})));
   EXPECT_EQ(t->child<TextField>("level_txt")->text(), "8");
   EXPECT_FALSE(t->findChild<DisplayObject>("nail"));
   const auto panel = t->options();
@@ -113,6 +116,8 @@ TEST_F(AshdeepBaseMarkersTest, ATribeNamesItselfThroughTheRealmsKeyAndKeepsTwoBu
   EXPECT_FALSE(t->truceBtn);
   EXPECT_EQ(t->attackBtn->labelKey(), "map_attack_btn");
   EXPECT_EQ(t->helpBtn->labelKey(), "map_view_btn");
+  EXPECT_EQ(t->attackBtn->labelField()->text(), english("map_attack_btn"));
+  EXPECT_EQ(t->helpBtn->labelField()->text(), english("map_view_btn"));
   EXPECT_TRUE(t->attackBtn->Enabled());
   EXPECT_TRUE(t->helpBtn->Enabled());
   const auto bg = panel->child<DisplayObject>("bg_mc");
@@ -179,7 +184,7 @@ TEST_F(AshdeepBaseMarkersTest, ATribesPortraitComesThroughTheImageCacheAndTheOwn
 
   LOGIN::_playerPic() = "http://pictures.elsewhere.example/me.png";
   const auto mine = PlayerBase::create(77, 1234);
-  EXPECT_EQ(mine->look.nameText->text(), "My pit");
+  EXPECT_EQ(mine->look.nameText->text(), english("map_mybase"));
   EXPECT_TRUE(onTop(*mine, "nail"));
   EXPECT_EQ(mine->yardId(), 77);
   EXPECT_EQ(mine->yardSeed(), 1234);

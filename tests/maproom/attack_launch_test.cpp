@@ -20,6 +20,7 @@
 #include "platform/display/bitmap_data.hpp"
 #include "monsters/champions/GuardianRecord.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/http_wait.hpp"
 #include "support/loads_asked.hpp"
@@ -53,6 +54,7 @@ TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
   };
   using Listed = std::vector<std::pair<std::string, std::int64_t>>;
   using Row = std::vector<std::pair<std::string, bool>>;
+  const std::string outOfRange = test::english("newmap_range");
   const struct {
     const char* name;
     std::vector<Own> own;  // outposts of flinger range 3 holding monsters "C1"
@@ -68,7 +70,7 @@ TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
     bool confirms = false;
   } cases[] = {
       {"range 3 four rings away", {{4, 0, 6}}, false, 1, 3, 150000, 50000, 5000, {}, {},
-       {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "newmap_range"},
+       {{"tw0", false}, {"pb0", false}, {"pu0", false}}, outOfRange},
       {"range 3 + 2 four rings away", {{4, 0, 6}}, true, 1, 3, 150000, 50000, 5000, {}, {{"C1", 6}},
        {{"tw1", true}, {"pb0", true}, {"pu0", false}}, "wmattack"},
       {"5 and 7 from two yards, catapult 1", {{2, 0, 5}, {2, 3, 7}}, false, 3, 1, 1e7, 1e7, 1e7, {}, {{"C1", 12}},
@@ -76,7 +78,7 @@ TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
       {"two basic champions and Vodudaz", {{2, 0, 1}}, false, 2, 0, 0, 0, 0, {{1, 10}, {2, 10}, {5, 10}, {3, 0}},
        {{"G1_L1", 0}, {"G5_L1", 0}, {"C1", 1}}, {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "attack"},
       {"nothing reaches: no champion goes", {}, false, 2, 3, 1e7, 1e7, 1e7, {{1, 10}}, {},
-       {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "newmap_range"},
+       {{"tw0", false}, {"pb0", false}, {"pu0", false}}, outOfRange},
       {"a protected yard's monsters in reach", {{2, 0, 3, true}}, false, 2, 0, 0, 0, 0, {}, {{"C1", 3}},
        {{"tw0", false}, {"pb0", false}, {"pu0", false}}, "attack", EnumYardType::MAIN_YARD, true},
   };
@@ -115,7 +117,7 @@ TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
     Row row;
     for (const auto& item : popup.bombRow()) row.emplace_back(item.id, item.enabled);
     EXPECT_EQ(row, c.row);
-    const bool reach = c.launch != "newmap_range";
+    const bool reach = c.launch != outOfRange;
     EXPECT_EQ(MapRoom::_flingerInRange(), reach);
     EXPECT_EQ(popup._attackResources.get("catapult"), reach ? c.catapult : 0);
 
@@ -123,7 +125,8 @@ TEST_F(AttackLaunchTest, WhatReachesTheTargetAndWhereTheLaunchGoes) {
     CallTrace::state().calls.clear();
     popup.Attack();
     if (c.confirms) {
-      EXPECT_EQ(lastMessage(), "newmap_attack");
+      EXPECT_EQ(lastMessage(), test::english("newmap_attack"));
+      EXPECT_EQ(lastBox()->bAction()->label(), test::english("confirm_btn"));
       EXPECT_TRUE(test::loadsAsked().empty()) << "nothing loads before the confirmation";
       lastBox()->Action();
     }

@@ -36,6 +36,7 @@ namespace qf {
 namespace {
 
 using Json = value::Json;
+using test::english;
 
 class ForeignCellPopupTest : public test::MapPopupsTest {
  protected:
@@ -66,37 +67,41 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
     std::string label;
     bool enabled, highlighted;
     std::string click;  // the message shown, "takeover" or "attack" for the popup that opens
+    bool confirms = false;  // the message asks, and its button goes on to the attack
   } cases[] = {
       {"a destroyed free tribe in reach", tribe, true, false, {}, "btn_takeover", true, true, "takeover"},
       {"at the outpost cap", tribe, true, false,
        [] { GLOBAL::_mapOutpost().assign(PopupInfoEnemy::k_MAX_NUMBER_OF_OUTPOSTS, Point{}); }, "btn_takeover", false,
-       false, "mr2_opcap"},
+       false, english("mr2_opcap")},
       {"attacks switched off", tribe, true, false, [] { GLOBAL::_flags() = Json{{"attacking", 0}}; }, "btn_takeover",
-       true, true, "map_msg_attackingdisabled"},
+       true, true, english("map_msg_attackingdisabled")},
       {"destroyed and out of reach", tribe, false, false, {}, "map_attack_btn", true, false, "attack"},
       {"after the end of an attack nothing nearby is needed", tribe, false, true, {}, "btn_takeover", true, true,
        "takeover"},
       {"a tribe held by another player, protected and in truce", with(tribe, {{"lo", 77}, {"p", 1}, {"t", now + 99}}),
-       true, false, {}, "map_attack_btn", true, false, "newmap_take2"},
+       true, false, {}, "map_attack_btn", true, false, english("newmap_take2")},
       {"a yard held by another player", with(yard, {{"lo", 77}, {"p", 1}}), true, false, {}, "map_attack_btn", true,
-       false, "newmap_take3"},
-      {"a protected yard", with(yard, {{"p", 1}}), true, false, {}, "map_attack_btn", true, false, "newmap_dp"},
-      {"a yard in truce", with(yard, {{"t", now + 99}}), true, false, {}, "map_attack_btn", true, true, "newmap_truce"},
+       false, english("newmap_take3")},
+      {"a protected yard", with(yard, {{"p", 1}}), true, false, {}, "map_attack_btn", true, false,
+       english("newmap_dp")},
+      {"a yard in truce", with(yard, {{"t", now + 99}}), true, false, {}, "map_attack_btn", true, true,
+       english("newmap_truce")},
       {"a yard of the player's alliance", with(yard, {{"aid", 31}}), true, false,
        [] {
          test::joinAlliance(31);
          ALLIANCES::ProcessAlliances(
              Json::array({Json{{"alliance_id", 31}, {"name", "Ours"}, {"image", 2}, {"relationships", Json::object()}}}));
        },
-       "map_attack_btn", true, true, "map_attack_ally"},
+       "map_attack_btn", true, true, english("map_attack_ally", {{"v1", "Ann"}}), true},
       {"a friendly alliance", with(yard, {{"aid", 32}}), true, false,
        [] {
          test::joinAlliance(31, Json{{"32", 1}});
          ALLIANCES::ProcessAlliances(
              Json::array({Json{{"alliance_id", 32}, {"name", "Pals"}, {"image", 2}, {"relationships", Json::object()}}}));
        },
-       "map_attack_btn", true, true, "map_attack_allyfriend"},
-      {"a friend's yard", with(yard, {{"fr", 1}}), true, false, {}, "map_attack_btn", true, true, "map_msg_attackfriend"},
+       "map_attack_btn", true, true, english("map_attack_allyfriend", {{"v1", "Ann"}}), true},
+      {"a friend's yard", with(yard, {{"fr", 1}}), true, false, {}, "map_attack_btn", true, true,
+       english("map_msg_attackfriend", {{"v1", "Ann"}}), true},
       {"a stranger's yard in reach", yard, true, false, {}, "map_attack_btn", true, true, "attack"},
   };
   for (const auto& c : cases) {
@@ -110,6 +115,7 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
     at(50, 50).Setup(c.target);
     window->ShowInfoEnemy(&at(50, 50), c.flag);
     EXPECT_EQ(button("bAttack")->labelKey(), c.label);
+    EXPECT_EQ(button("bAttack")->labelField()->text(), english(c.label));
     EXPECT_EQ(button("bAttack")->enabled(), c.enabled);
     EXPECT_EQ(button("bAttack")->Highlight(), c.highlighted);
     const std::size_t attacks = window->attackPopups.size();
@@ -126,8 +132,7 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
       EXPECT_EQ(lastMessage(), c.click);
       EXPECT_FALSE(takeoverShown());
       // A confirmation's button goes on to the attack.
-      auto boxes = test::messageBoxTexts();
-      if (c.click.rfind("map_attack_ally", 0) == 0 || c.click == "map_msg_attackfriend") {
+      if (c.confirms) {
         auto box = lastBox();
         ASSERT_TRUE(box);
         box->Action();
@@ -164,7 +169,6 @@ TEST_F(ForeignCellPopupTest, TheHeightBonusLines) {
       {3, 0, "<font color=\"#330000\">- newmap_h1</font><br><font color=\"#003300\">+newmap_h2</font>"},
       {2, 150, "<font color=\"#003300\">+newmap_h1</font><br><font color=\"#003300\">+newmap_h2</font>"},
   };
-  test::useEnglish();
   const std::string values[] = {"20|16", "0|0", "100|0", "0|0"};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -189,7 +193,8 @@ TEST_F(ForeignCellPopupTest, ATribesButtonsAreDisabledAndSaySoWhenClicked) {
   EXPECT_FALSE(button("bAlliance")->enabled());
   EXPECT_FALSE(button("bAlliance")->visible());
   EXPECT_FALSE(popup().child<DisplayObject>("mcAlliancePic")->visible());
-  const std::pair<const char*, const char*> clicks[] = {{"bSendMessage", "newmap_wmmsg"}, {"bTruce", "newmap_wmtruce"}};
+  const std::pair<const char*, std::string> clicks[] = {{"bSendMessage", english("newmap_wmmsg")},
+                                                        {"bTruce", english("newmap_wmtruce", {{"v1", "Zoda"}})}};
   for (const auto& [name, shown] : clicks) {
     button(name)->dispatchEvent(Event(events::kClick));
     EXPECT_EQ(lastMessage(), shown) << name;
@@ -203,14 +208,14 @@ TEST_F(ForeignCellPopupTest, ATribesButtonsAreDisabledAndSaySoWhenClicked) {
   EXPECT_FALSE(button("bAlliance")->enabled());
   EXPECT_TRUE(button("bAlliance")->visible());
   button("bAlliance")->dispatchEvent(Event(events::kClick));
-  EXPECT_EQ(lastMessage(), "msg_notinalliance");
+  EXPECT_EQ(lastMessage(), english("msg_notinalliance"));
   closeMessages();
   // The truce button writes to the owner: a mail of type "trucerequest" with its subject.
   button("bTruce")->dispatchEvent(Event(events::kClick));
   ASSERT_TRUE(popup().message());
   EXPECT_EQ(popup().message()->parent(), window->mc.get());
   EXPECT_EQ(popup().message()->requestType, "trucerequest");
-  EXPECT_EQ(popup().message()->subject_txt->text(), "map_trucerequest Ann");
+  EXPECT_EQ(popup().message()->subject_txt->text(), english("map_trucerequest") + " Ann");
   EXPECT_EQ(popup().message()->picker.selected()->userid, 9);
   popup().message()->Close();
   // A bookmarked cell: the disabled bookmark button says it is done.
@@ -220,7 +225,7 @@ TEST_F(ForeignCellPopupTest, ATribesButtonsAreDisabledAndSaySoWhenClicked) {
   window->ShowInfoEnemy(&at(50, 51), false);
   EXPECT_FALSE(button("bBookmark")->enabled());
   button("bBookmark")->dispatchEvent(Event(events::kClick));
-  EXPECT_EQ(lastMessage(), "newmap_bm_done");
+  EXPECT_EQ(lastMessage(), english("newmap_bm_done"));
   // The tips: one bubble at a time.
   button("bAttack")->dispatchEvent(Event(events::kMouseOver));
   button("bView")->dispatchEvent(Event(events::kMouseOver));
@@ -309,7 +314,7 @@ TEST_F(ForeignCellPopupTest, AnOwnersNameFromTheServerShowsAsTyped) {
   MapRoomCell& cell = at(51, 50);
   ASSERT_EQ(cell.name(), "<b>x</b>&amp;");
   window->ShowInfoEnemy(&cell, false);
-  EXPECT_EQ(popup().child<TextField>("tName")->text(), "<b>x</b>&amp;'s b_outpost");
+  EXPECT_EQ(popup().child<TextField>("tName")->text(), "<b>x</b>&amp;'s " + english("b_outpost"));
   EXPECT_EQ(popup().child<TextField>("tLocation")->text(), "51x50");
   EXPECT_EQ(popup().child<TextField>("tHeight")->text(), "30m");
   EXPECT_TRUE(popup().child<DisplayObject>("mcLevel")->visible());

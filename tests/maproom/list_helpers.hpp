@@ -1,15 +1,9 @@
 #pragma once
-// What the neighbour list tests of both maps read: the row texts' language lines and a
-// header's sort mark.
+// What the neighbour list tests of both maps read: a header's sort mark.
 #include "maproom/views/ListView.hpp"
 #include "platform/core/value.hpp"
 
 namespace qf::maptest {
-
-// The row texts the lists fill, as short lines a test can compare.
-inline value::Json listRowTexts() {
-  return value::Json{{"map_battle", "#v1# battle"}, {"map_battles", "#v1# battles"}, {"label_userid", "User ID: #v1#"}};
-}
 
 // The frame of a header's sort mark: 1 none, 2 the normal order, 3 reversed.
 inline int sorterFrame(const maproom::ListView& list, int column) {

@@ -38,8 +38,6 @@ class MapBoardTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    useLanguage(Json{{"ai_tribe", "#v1#"}, {"map_mybase", "My yard"}, {"map_options", "Options"},
-                     {"map_map_btn", "Map"}, {"map_list_btn", "List"}});
     tribes = {tribeNamed(1, "Legion", "monsters/tribe_zoda_50.v2.jpg"),
               tribeNamed(2, "Kozu", "monsters/tribe_dideriver_50.v2.jpg"),
               tribeNamed(3, "Abunakki", "monsters/tribe_zeroviro_50.v2.jpg")};
@@ -101,7 +99,7 @@ TEST_F(MapBoardTest, DuringTheTutorialTheBoardOpensOnTheFirstTribeAndComesBackTo
   ASSERT_EQ(MapRoom::currentView(), DisplayObjectPtr(shell->mv));
   ASSERT_EQ(shell->players->basesWM.size(), 1u);
   const auto& kozu = shell->players->basesWM[0];
-  EXPECT_EQ(kozu->data->basename, "Kozu");
+  EXPECT_EQ(kozu->data->basename, test::english("ai_tribe", {{"v1", "Kozu"}}));
   ease();
   EXPECT_EQ(shellOf(view), centredOn(view, *kozu));
   EXPECT_NE(shellOf(view), centredOn(view, *shell->players->player)) << "not the player's own yard";

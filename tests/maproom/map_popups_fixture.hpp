@@ -1,7 +1,7 @@
 #pragma once
-// The map window open on the devserver's world at (50, 50), for the cell popups' tests: no
-// yard of the player's own on the field unless a test puts one there, the message boxes
-// on the top layer read and closed.
+// The map window open on the devserver's world at (50, 50), for the cell popups' tests: the
+// English texts, no yard of the player's own on the field unless a test puts one there, the
+// message boxes on the top layer read and closed.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +12,7 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "shell/MESSAGE.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "yard/BASE.hpp"
 
@@ -22,6 +23,7 @@ class MapPopupsTest : public OpenMapTest {
   using Json = value::Json;
   void SetUp() override {
     OpenMapTest::SetUp();
+    useEnglish();
     BASE::Cleanup();
     layer = std::make_shared<Sprite>();
     GLOBAL::_ROOT()->addChild(layer);

@@ -21,6 +21,7 @@
 #include "player/Player.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GLOBAL.hpp"
+#include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "ui/Button.hpp"
 #include "ui/ui_fixture.hpp"
@@ -30,6 +31,7 @@ namespace qf::maproom {
 namespace {
 
 using Json = value::Json;
+using test::english;
 
 class NeighbourActionsTest : public test::UiTest, protected maptest::BridgeRecorder {
  protected:
@@ -42,12 +44,7 @@ class NeighbourActionsTest : public test::UiTest, protected maptest::BridgeRecor
     BASE::_isProtected() = 0;
     TUTORIAL::_stage() = 200;
     test::readyToAttack();
-    useLanguage(Json{{"map_msg_attackconfirm", "Attack #v1#?"},
-                     {"map_msg_leveltoolow", "Too low"},
-                     {"map_status_timeremain", "Truce: #v1#"},
-                     {"map_status_vengeance", "Vengeance x#v1#"},
-                     {"global_hours_short", "h"},
-                     {"global_minutes_short", "m"}});
+    test::useEnglish();
     auto bridge = recordingBridge();
     bridge->truceShareHandler = [](const std::string&, const std::string&) {};
     MapRoom::BRIDGE() = bridge;
@@ -85,12 +82,13 @@ Json with(Json entry, const Json& more) {
 }
 
 TEST_F(NeighbourActionsTest, OneTableOfRecordsTheirStatusTheirButtonsAndAPressOfAttack) {
+  const Json tribe{{"baseid", 7}, {"wm", 1}, {"basename", "Legion"}};
   struct Case {
     const char* name;
     Json entry;
     int stage;
-    const char* relation;
-    const char* extra;
+    std::string relation;
+    std::string extra;
     const char* extraColor;
     bool attack, help;
     const char* helpLabel;
@@ -98,28 +96,30 @@ TEST_F(NeighbourActionsTest, OneTableOfRecordsTheirStatusTheirButtonsAndAPressOf
     int loadsAfterPress;
   } cases[] = {
       {"saved 61 s ago: online", yard(61, 1), 200, "Unknown", "", "#000000", false, true, "map_view_btn",
-       {"map_msg_ownerinyard"}, 0},
+       {english("map_msg_ownerinyard", {{"v1", "Ivo"}})}, 0},
       {"saved 63 s ago, code 1", yard(63, 1), 200, "Unknown", "", "#000000", true, true, "map_view_btn",
-       {"Attack Ivo?"}, 0},
+       {english("map_msg_attackconfirm", {{"v1", "Ivo"}})}, 0},
       {"a friend who attacked thrice", with(yard(600, 1), {{"friend", 1}, {"attacksfrom", 3}}), 200,
-       "map_status_hostile", "", "#000000", true, true, "map_help_btn", {"map_msg_attackfriend"}, 0},
-      {"code 3 with a truce asked", with(yard(600, 3), {{"trucestate", "requested"}}), 200, "map_status_trequested",
-       "", "#000000", true, true, "map_view_btn", {"Too low"}, 0},
-      {"code 3 alone", yard(600, 3), 200, "Unknown", "map_status_level", "#000000", false, true, "map_view_btn",
-       {"Too low"}, 0},
-      {"code 7", with(yard(600, 7), {{"attacker", "Pike"}}), 200, "Unknown", "map_status_underattack", "#FF0000",
-       false, false, "map_view_btn", {"map_msg_inprogress"}, 0},
+       english("map_status_hostile"), "", "#000000", true, true, "map_help_btn",
+       {english("map_msg_attackfriend", {{"v1", "Ivo"}})}, 0},
+      {"code 3 with a truce asked", with(yard(600, 3), {{"trucestate", "requested"}}), 200,
+       english("map_status_trequested"), "", "#000000", true, true, "map_view_btn", {english("map_msg_leveltoolow")},
+       0},
+      {"code 3 alone", yard(600, 3), 200, "Unknown", english("map_status_level"), "#000000", false, true,
+       "map_view_btn", {english("map_msg_leveltoolow")}, 0},
+      {"code 7", with(yard(600, 7), {{"attacker", "Pike"}}), 200, "Unknown", english("map_status_underattack"),
+       "#FF0000", false, false, "map_view_btn", {english("map_msg_inprogress", {{"v1", "Ivo"}, {"v2", "Pike"}})}, 0},
       {"code 4 with an hour of truce left", with(yard(600, 4), {{"truceexpire", 3600}, {"retaliatecount", 2}}), 200,
-       "Unknown", "Truce: 01h 00m ", "#000000", true, true, "map_view_btn", {"map_msg_vengeance"}, 0},
-      {"code 4", with(yard(600, 4), {{"retaliatecount", 2}}), 200, "Unknown", "Vengeance x2", "#FF0000", true, true,
-       "map_view_btn", {"map_msg_vengeance"}, 0},
-      {"an accepted truce", with(yard(600, 9), {{"trucestate", "accepted"}}), 200, "map_status_tactive", "",
-       "#000000", false, true, "map_view_btn", {"map_msg_truceactive"}, 0},
+       "Unknown", english("map_status_timeremain", {{"v1", "01h 00m "}}), "#000000", true, true, "map_view_btn",
+       {english("map_msg_vengeance")}, 0},
+      {"code 4", with(yard(600, 4), {{"retaliatecount", 2}}), 200, "Unknown",
+       english("map_status_vengeance", {{"v1", "2"}}), "#FF0000", true, true, "map_view_btn",
+       {english("map_msg_vengeance")}, 0},
+      {"an accepted truce", with(yard(600, 9), {{"trucestate", "accepted"}}), 200, english("map_status_tactive"), "",
+       "#000000", false, true, "map_view_btn", {english("map_msg_truceactive", {{"v1", "Ivo"}})}, 0},
       {"code 8: no meaning", yard(600, 8), 200, "Unknown", "", "#000000", false, true, "map_view_btn", {}, 0},
-      {"a tribe at stage 109", Json{{"baseid", 7}, {"wm", 1}, {"basename", "Legion"}}, 109, "Unknown", "",
-       "#000000", true, false, "map_view_btn", {}, 1},
-      {"a tribe at stage 111", Json{{"baseid", 7}, {"wm", 1}, {"basename", "Legion"}}, 111, "Unknown", "",
-       "#000000", true, true, "map_view_btn", {}, 1},
+      {"a tribe at stage 109", tribe, 109, "Unknown", "", "#000000", true, false, "map_view_btn", {}, 1},
+      {"a tribe at stage 111", tribe, 111, "Unknown", "", "#000000", true, true, "map_view_btn", {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,6 +136,8 @@ TEST_F(NeighbourActionsTest, OneTableOfRecordsTheirStatusTheirButtonsAndAPressOf
     EXPECT_EQ(view->helpBtn->Enabled(), c.help);
     EXPECT_EQ(view->helpBtn->labelKey(), c.helpLabel);
     EXPECT_EQ(view->attackBtn->labelKey(), "map_attack_btn");
+    EXPECT_EQ(view->helpBtn->labelField()->text(), english(c.helpLabel));
+    EXPECT_EQ(view->attackBtn->labelField()->text(), english("map_attack_btn"));
     press(view->attackBtn);
     EXPECT_EQ(test::messageBoxTexts(), c.pressed);
     EXPECT_EQ(static_cast<int>(loads.size()), c.loadsAfterPress);
@@ -171,7 +173,7 @@ TEST_F(NeighbourActionsTest, AnAllowedAttackNeedsSomethingToFlingAndIsConfirmedI
 
   GLOBAL::player() = std::make_shared<Player>();  // nothing housed, no champion
   press(view->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"map_msg_nomonsters"});
+  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("map_msg_nomonsters")});
   GLOBAL::_layerTop()->removeChildren();
 
   GLOBAL::player()->addMonster("C1");
@@ -180,7 +182,8 @@ TEST_F(NeighbourActionsTest, AnAllowedAttackNeedsSomethingToFlingAndIsConfirmedI
   for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
     if (auto b = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) box = b;
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->child<TextField>("tMessage")->text(), "map_msg_attackfriend");
+  EXPECT_EQ(box->child<TextField>("tMessage")->text(), english("map_msg_attackfriend", {{"v1", "Ivo"}}));
+  EXPECT_EQ(box->bAction()->label(), english("map_attack_btn2"));
   ASSERT_TRUE(loads.empty()) << "nothing loads before the confirmation";
   box->bAction()->dispatchEvent(Event(events::kClick));
   ASSERT_EQ(loads.size(), 1u);
@@ -198,11 +201,11 @@ TEST_F(NeighbourActionsTest, TheFlingerIsCheckedFirstAndATribeIsAttackedWithoutA
   struct Case {
     const char* name;
     bool exists, works, upgrading;
-    const char* box;
+    std::string box;
   } cases[] = {
-      {"no flinger", false, true, false, "map_msg_needflinger"},
-      {"upgrading", true, false, true, "map_msg_flingerupgrading"},
-      {"damaged", true, false, false, "map_msg_flingerdamaged"},
+      {"no flinger", false, true, false, english("map_msg_needflinger")},
+      {"upgrading", true, false, true, english("map_msg_flingerupgrading")},
+      {"damaged", true, false, false, english("map_msg_flingerdamaged")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,8 +247,8 @@ TEST_F(NeighbourActionsTest, HelpViewMessageAndTruceEachHaveOneHandlerAfterAReco
   EXPECT_EQ(drafts[0].firstName, "Ivo");
   EXPECT_EQ(drafts[0].pic, "p.png");
   EXPECT_EQ(drafts[1].requestType, "trucerequest");
-  EXPECT_EQ(drafts[1].subject, "<b>map_trucesubject</b>");
-  EXPECT_EQ(drafts[1].body, "map_trucemessage");
+  EXPECT_EQ(drafts[1].subject, "<b>" + english("map_trucesubject") + "</b>");
+  EXPECT_EQ(drafts[1].body, english("map_trucemessage"));
   EXPECT_TRUE(drafts[1].truceShareHandler);
   EXPECT_EQ(GLOBAL::_blockerList().size(), 2u) << "each compose window over a blocker";
   GLOBAL::_layerWindows()->removeChildren();  // the player closes them

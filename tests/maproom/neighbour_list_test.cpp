@@ -11,15 +11,15 @@
 #include "map_front_fixture.hpp"
 #include "maproom/PlayerLayer.hpp"
 #include "maproom/views/ListView.hpp"
-#include "platform/core/json.hpp"
-#include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
-#include "support/support.hpp"
+#include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 
 namespace qf {
 namespace neighbour_list_test {
 
 using Json = value::Json;
+using test::english;
 using maproom::ListView;
 using maproom::ListViewArrow;
 using maproom::ListViewItem;
@@ -55,9 +55,6 @@ class NeighbourListTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    Json texts = maptest::listRowTexts();
-    texts.update(Json{{"map_status_friends", "Friends"}, {"ai_tribe", "#v1#"}});
-    useLanguage(texts);
     GLOBAL::t() = kNow;
     GLOBAL::_otherStats() = Json::object();
     // A bridge that reports the sorts to the front, as the open map's does.
@@ -143,7 +140,7 @@ TEST_F(NeighbourListTest, RowsEqualInTheColumnGoByTheirStatusAndTribesCountFiveB
   EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"Odo", "Legion", "Ena"})) << "battles, most first; the tribe at 5";
   press(list->header(ListView::kLevel));
   EXPECT_EQ(list->rows()[0]->status, "enemy");
-  EXPECT_EQ(list->rows()[1]->status, "Friends");
+  EXPECT_EQ(list->rows()[1]->status, english("map_status_friends"));
   EXPECT_EQ(list->rows()[2]->status, "Unknown");
   press(list->header(ListView::kLastSeen));
   EXPECT_EQ(namesOf(*list).back(), "Legion") << "a tribe was never seen";
@@ -200,12 +197,12 @@ TEST_F(NeighbourListTest, ARowShowsOnlineWithinSixtyTwoSecondsItsBattlesAndItsNa
   ASSERT_EQ(near->ownerName, "Near");
   EXPECT_EQ(frameOf(*near->clip()->child<Clip>("dot")), 2);
   EXPECT_EQ(frameOf(*gone->clip()->child<Clip>("dot")), 1);
-  EXPECT_EQ(textOf(*near, "attacks_txt"), "1 battle");
+  EXPECT_EQ(textOf(*near, "attacks_txt"), english("map_battle", {{"v1", "1"}}));
   EXPECT_EQ(near->clip()->child<TextField>("attacks_txt")->getTextFormat().color, 0x990000u);
-  EXPECT_EQ(textOf(*gone, "attacks_txt"), "0 battles");
+  EXPECT_EQ(textOf(*gone, "attacks_txt"), english("map_battles", {{"v1", "0"}}));
   EXPECT_EQ(gone->clip()->child<TextField>("attacks_txt")->getTextFormat().color, 0x666666u);
   EXPECT_EQ(textOf(*markup, "name_txt"), "<b>x</b>&amp;");
-  EXPECT_EQ(textOf(*near, "userid_txt"), "User ID: 1");
+  EXPECT_EQ(textOf(*near, "userid_txt"), english("label_userid", {{"v1", "1"}}));
   EXPECT_EQ(near->clip()->path<TextField>("levelStar.lv_txt")->text(), "5");
   // The portraits of the shown page: one from the picture service at 50 by 50, one never asked for.
   const auto place = near->clip()->child<DisplayObjectContainer>("placeholder");
@@ -216,6 +213,36 @@ TEST_F(NeighbourListTest, ARowShowsOnlineWithinSixtyTwoSecondsItsBattlesAndItsNa
   // A record's later change reaches its row.
   layer->recordFor(2)->Update(entry(2, "Gone", 5, kNow - 1, 0));
   EXPECT_EQ(frameOf(*gone->clip()->child<Clip>("dot")), 2);
+}
+
+// Every relation and extra status a row can show, drawn whole in its column.
+TEST_F(NeighbourListTest, EachStatusARowCanShowIsDrawnWhole) {
+  const auto with = [](Json e, const Json& more) {
+    for (const auto& [k, v] : more.items()) e[k] = v;
+    return e;
+  };
+  const Json pages[] = {
+      Json::array({with(entry(1, "Fa", 5), {{"friend", 1}}), with(entry(2, "Ho", 5), {{"attacksfrom", 2}}),
+                   with(entry(3, "Ta", 5), {{"trucestate", "requested"}}),
+                   with(entry(4, "Tb", 5), {{"trucestate", "accepted"}, {"truceexpire", 14 * 86400 - 60}}),
+                   with(entry(5, "Tc", 5), {{"trucestate", "rejected"}})}),
+      Json::array({with(entry(6, "Lo", 5), {{"attackpermitted", 3}}),
+                   with(entry(7, "Ve", 5), {{"attackpermitted", 4}, {"retaliatecount", 12}}),
+                   with(entry(8, "Dp", 5), {{"attackpermitted", 5}}), with(entry(9, "Sp", 5), {{"attackpermitted", 6}}),
+                   with(entry(10, "Ua", 5), {{"attackpermitted", 7}})}),
+  };
+  for (const Json& bases : pages) {
+    listOf(bases);
+    GLOBAL::_layerWindows()->addChild(list);
+    const test::ScreenPlayer screen(stage);
+    std::vector<std::string> shown;
+    for (const auto& row : list->rows())
+      for (const char* field : {"status_txt", "extraStatus_txt"}) shown.push_back(textOf(*row, field));
+    EXPECT_EQ(test::cutTexts(screen, list.get()), std::vector<std::string>{}) << testing::PrintToString(shown);
+    GLOBAL::_layerWindows()->removeChild(list);
+    list->Clear();
+    list.reset();
+  }
 }
 
 TEST_F(NeighbourListTest, RowsAreMadeOnceAtTheFirstList) {
@@ -337,7 +364,6 @@ TEST_F(OpenedListTest, ANameWithMarkupFromTheServerShowsAsWrittenInItsRow) {
 }
 
 TEST_F(OpenedListTest, TheListPictured) {
-  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
   GLOBAL::t() = std::time(nullptr);  // the server's clock: who saved lately shows online
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
   server.control("neighbourfields", {{"userid", std::to_string(me.id)},

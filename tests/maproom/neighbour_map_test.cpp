@@ -46,7 +46,6 @@ class NeighbourMapTest : public MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    useLanguage(Json{{"ai_tribe", "#v1#"}, {"map_msg_attackconfirm", "Attack #v1#?"}});
     tribes = {namedTribe(1, "Legion"), namedTribe(2, "Kozu"), namedTribe(3, "Abunakki"), namedTribe(4, "Dread")};
     // The yard's tribes by level; the yard is at 16, so level 5 is too far below.
     WMBASE::_bases() = {{101, &tribes[0], 6, 0}, {102, &tribes[1], 5, 0}, {103, &tribes[2], 7, 0},
@@ -150,7 +149,6 @@ TEST_F(NeighbourMapTest, ClosingByAYardLoadLeavesNoBlockerAndPlaysCloseOnce) {
 // the stage, the board filling the frame under the two buttons (and the list the same place),
 // and a press on the close box closing the map. The picture is kept in the build's test-shots.
 TEST_F(NeighbourMapTest, TheWindowStandsOnTheStageWithTheBoardFillingItAndItsCloseBoxCloses) {
-  test::useEnglish();  // the picture shows the game's texts
   TUTORIAL::_stage() = 200;
   const auto shell = open();
   ASSERT_TRUE(shell);
@@ -275,7 +273,7 @@ TEST_F(NeighbourMapTest, ATruceAskedByMailReadsRequestedInTheNextReply) {
   EXPECT_EQ(sent.value("error", Json(1)), 0) << sent.dump();
   shell->Get();
   ASSERT_TRUE(waitFor([&] { return record->trucestate == "requested"; }));
-  EXPECT_EQ(marker->status().relation, "map_status_trequested");
+  EXPECT_EQ(marker->status().relation, test::english("map_status_trequested"));
   EXPECT_FALSE(marker->options()->truceBtn->Enabled());
   // Asked twice is refused by the server.
   const Json again = raw(me, "player/sendmessage", {{"targetid", std::to_string(ivo.id)}, {"type", "trucerequest"}});
@@ -298,7 +296,8 @@ TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfi
   EXPECT_EQ(marker->look.nameText->text(), "<B>X</B>&AMP;") << "in the marker's name box as written";
   ASSERT_TRUE(marker->options()->attackBtn->Enabled());
   press(marker->options()->attackBtn);
-  EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Attack <b>x</b>&amp;?"});
+  EXPECT_EQ(test::messageBoxTexts(),
+            std::vector<std::string>{test::english("map_msg_attackconfirm", {{"v1", "<b>x</b>&amp;"}})});
   MAPROOM::Hide();
 }
 

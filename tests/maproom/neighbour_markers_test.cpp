@@ -29,8 +29,6 @@ class NeighbourMarkersTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    useLanguage(Json{{"map_mybase", "My yard"}, {"map_options", "Options"}, {"map_attack_btn", "Attack"},
-                     {"map_view_btn", "View"}, {"map_help_btn", "Help"}});
     bridge = std::make_shared<MapRoomBridge>();
     bridge->Log = [this](const std::string& type, const std::string& message) { logged.push_back(type + " " + message); };
     MapRoom::BRIDGE() = bridge;
@@ -115,7 +113,7 @@ TEST_F(NeighbourMarkersTest, TheNameIsShownAsWrittenInCapitalsInABoxTextWidthPlu
   EXPECT_EQ(markup->levelBadge->child<TextField>("lv_txt")->text(), "12");
 
   const auto mine = PlayerBase::create(77, 1234, "");
-  EXPECT_EQ(mine->look.nameText->text(), "My yard") << "the own yard's name keeps its case";
+  EXPECT_EQ(mine->look.nameText->text(), test::english("map_mybase")) << "the own yard's name keeps its case";
   EXPECT_DOUBLE_EQ(mine->look.nameBox->artWidth(), std::max(51.0, mine->look.nameText->textWidth() + 14));
   EXPECT_FALSE(mine->mouseChildren());
 }
@@ -202,6 +200,8 @@ TEST_F(NeighbourMarkersTest, ATribeKeepsTwoButtonsAndItsPortraitComesThroughTheI
   const auto panel = t->options();
   EXPECT_EQ(panel->attackBtn->labelKey(), "map_attack_btn");
   EXPECT_EQ(panel->helpBtn->labelKey(), "map_view_btn");
+  EXPECT_EQ(panel->attackBtn->labelField()->text(), test::english("map_attack_btn"));
+  EXPECT_EQ(panel->helpBtn->labelField()->text(), test::english("map_view_btn"));
   EXPECT_FALSE(panel->truceBtn->parent());
   EXPECT_FALSE(panel->msgBtn->parent());
   EXPECT_FALSE(t->truceBtn);
@@ -306,10 +306,6 @@ TEST_F(NeighbourMarkersTest, ARingBurstMakesCountRingsOneAnIntervalApartEachGrow
 // The board with its markers against the devserver's neighbours: pins, portraits, names, and
 // one neighbour's options open.
 TEST_F(NeighbourMarkersTest, ShotOfTheBoardsMarkers) {
-  useLanguage(Json{{"map_mybase", "My yard"}, {"map_options", "Options"}, {"map_attack_btn", "Attack"},
-                   {"map_view_btn", "View"}, {"map_help_btn", "Help"}, {"map_truce_btn", "Truce"},
-                   {"map_message_btn", "Message"}, {"ai_tribe", "#v1#"}, {"map_map_btn", "Map"},
-                   {"map_list_btn", "List"}, {"ai_legion_name", "Dizaradazuv"}, {"ai_zoda_name", "Zoda"}});
   MapRoom::BRIDGE().reset();
   ImageCache::useTimers(GLOBAL::timers());
   TRIBES::Setup();

@@ -20,7 +20,6 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_ashdeep/MapRoom.hpp"
 #include "player/Player.hpp"
-#include "shell/KEYS.hpp"
 #include "shell/MESSAGE.hpp"
 #include "shell/SOUNDS.hpp"
 #include "shell/enums/EnumYardType.hpp"
@@ -32,6 +31,7 @@ namespace qf::maproom_ashdeep {
 namespace {
 
 using Json = value::Json;
+using test::english;
 using Column = maproom::ListView::Column;
 
 constexpr std::int64_t kNow = 100000;
@@ -60,11 +60,6 @@ class RealmListTest : public maptest::MapFrontTest {
  protected:
   void SetUp() override {
     MapFrontTest::SetUp();
-    Json texts = maptest::listRowTexts();
-    texts.update(Json{{"ash_ai_tribe_listview", "#v1# (level #v2#)"},
-                      {"map_msg_attackconfirm", "Attack #v1#?"},
-                      {"map_attack_btn2", "Attack!"}});
-    useLanguage(texts);
     GLOBAL::t() = kNow;
     MAPROOM_DESCENT::SetDescentLevel(14, false);
     bridge = std::make_shared<MapRoomBridge>();
@@ -238,20 +233,23 @@ TEST_F(RealmListTest, RowTextsOnlineDotBattlesAndTheTribesRow) {
   EXPECT_EQ(gone->clip()->child<Clip>("dot")->currentFrame(), 1);
   struct Case {
     const maproom::ListViewItem* row;
-    const char* text;
+    std::string text;
     std::uint32_t colour;
-  } cases[] = {{gone.get(), "0 battles", 0x666666u}, {one.get(), "1 battle", 0x990000u}, {near.get(), "2 battles", 0x990000u}};
+  } cases[] = {{gone.get(), english("map_battles", {{"v1", "0"}}), 0x666666u},
+               {one.get(), english("map_battle", {{"v1", "1"}}), 0x990000u},
+               {near.get(), english("map_battles", {{"v1", "2"}}), 0x990000u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(textOf(*c.row, "attacks_txt"), c.text);
     EXPECT_EQ(c.row->clip()->child<TextField>("attacks_txt")->getTextFormat().color, c.colour);
   }
-  EXPECT_EQ(textOf(*one, "userid_txt"), "User ID: 3");
+  EXPECT_EQ(textOf(*one, "userid_txt"), english("label_userid", {{"v1", "3"}}));
   EXPECT_EQ(one->clip()->path<TextField>("levelStar.lv_txt")->text(), "7");
   EXPECT_EQ(one->truceBtn->labelKey(), "map_truce_btn");
+  EXPECT_EQ(one->truceBtn->labelField()->text(), english("map_truce_btn"));
   // The tribe's row: the realm's art and name line, the view and attack buttons only.
   ASSERT_TRUE(std::dynamic_pointer_cast<WMListViewItem>(zoviza));
-  EXPECT_EQ(textOf(*zoviza, "name_txt"), "Zov<i>iza (level 16)");
+  EXPECT_EQ(textOf(*zoviza, "name_txt"), english("ash_ai_tribe_listview", {{"v1", "Zov<i>iza"}, {"v2", "16"}}));
   for (const char* gonePart : {"dot", "attacks_txt", "status_txt", "extraStatus_txt"})
     EXPECT_FALSE(zoviza->clip()->getChildByName(gonePart)) << gonePart;
   EXPECT_FALSE(zoviza->truceBtn);
@@ -302,12 +300,13 @@ TEST_F(RealmListTest, AttackingANeighbourFromARowConfirmsAndLoadsItsRealmYard) {
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
   listOf(Json::array({player(ivo.id, "Ivo", 2)}));
   list->rows()[0]->attackBtn->dispatchEvent(Event(events::kClick));
-  ASSERT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Attack Ivo?"});
+  ASSERT_EQ(test::messageBoxTexts(), std::vector<std::string>{english("map_msg_attackconfirm", {{"v1", "Ivo"}})});
   EXPECT_TRUE(test::loadsAsked().empty()) << "nothing loads before the confirmation";
   std::shared_ptr<MESSAGE> box;
   for (int i = 0; i < GLOBAL::_layerTop()->numChildren(); ++i)
     if (auto b = std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) box = b;
   ASSERT_TRUE(box);
+  EXPECT_EQ(box->bAction()->label(), english("map_attack_btn2"));
   box->bAction()->dispatchEvent(Event(events::kClick));
   ASSERT_EQ(test::loadsAsked().size(), 1u);
   EXPECT_EQ(test::loadsAsked()[0].mode, "iattack");
@@ -319,7 +318,6 @@ TEST_F(RealmListTest, AttackingANeighbourFromARowConfirmsAndLoadsItsRealmYard) {
 }
 
 TEST_F(RealmListTest, TheListPictured) {
-  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
   listOf(Json::array({player(1, "Bryn", 6, kNow - 10, 22), player(2, "Cato", 1, kNow - 900, 19),
                       player(3, "Dell", 0, 0, 18)}),
          Json::array({tribe(101, "Zoviza", 16), tribe(102, "Mokka", 12)}));

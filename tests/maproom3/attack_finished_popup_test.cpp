@@ -30,22 +30,14 @@ using Json = value::Json;
 using Y = EnumYardType;
 using Popup = MapRoom3AttackFinishedPopup;
 
-void bracketKeys() {
-  Json texts = Json::object();
-  for (const char* key : {"newmap_destroyed", "popup_attackended_title", "newmap_des_pl1", "newmap_des_wm2",
-                          "mr3_popup_attackended_failedOutpost", "mr3_popup_attackended_failedWMYard", "please_wait",
-                          "btn_openmap"})
-    texts[key] = std::string("[") + key + "]";
-  KEYS::languageFileJson() = texts;
-}
-
 std::string text(const char* name) { return Popup::instance().graphic()->child<TextField>(name)->text(); }
+std::string english(const char* key) { return test::english(key); }
 
 class AttackFinishedPopupTest : public test::BuildingTest {
  protected:
   void SetUp() override {
     BuildingTest::SetUp();
-    bracketKeys();
+    test::useEnglish();
     GLOBAL::_layerTop() = std::make_shared<Sprite>();
     MapRoomManager::instance().setMapRoomVersion(3);
     BASE::_saving() = false;
@@ -71,16 +63,16 @@ TEST_F(AttackFinishedPopupTest, TheAttacksEndShowsTheWindowWithTheTextsOfItsResu
     std::uint32_t yard;
     const char* mode;
     bool wrecked;
-    const char* title;  // "": no window
+    const char* title;  // its key; "": no window
     const char* message;
   } rows[] = {
-      {"lost stronghold", Y::STRONGHOLD, "attack", false, "[popup_attackended_title]",
-       "[mr3_popup_attackended_failedOutpost]"},
-      {"lost wild fortification", Y::FORTIFICATION, "wmattack", false, "[popup_attackended_title]",
-       "[mr3_popup_attackended_failedOutpost]"},
-      {"lost wild yard on open ground", Y::EMPTY, "wmattack", false, "[popup_attackended_title]",
-       "[mr3_popup_attackended_failedWMYard]"},
-      {"won wild yard on open ground", Y::EMPTY, "wmattack", true, "[newmap_destroyed]", "[newmap_des_wm2]"},
+      {"lost stronghold", Y::STRONGHOLD, "attack", false, "popup_attackended_title",
+       "mr3_popup_attackended_failedOutpost"},
+      {"lost wild fortification", Y::FORTIFICATION, "wmattack", false, "popup_attackended_title",
+       "mr3_popup_attackended_failedOutpost"},
+      {"lost wild yard on open ground", Y::EMPTY, "wmattack", false, "popup_attackended_title",
+       "mr3_popup_attackended_failedWMYard"},
+      {"won wild yard on open ground", Y::EMPTY, "wmattack", true, "newmap_destroyed", "newmap_des_wm2"},
       {"won wild fortification: the save reply tells", Y::FORTIFICATION, "wmattack", true, "", ""},
       {"won player cell: the map opens", Y::PLAYER, "attack", true, "", ""},
   };
@@ -96,18 +88,18 @@ TEST_F(AttackFinishedPopupTest, TheAttacksEndShowsTheWindowWithTheTextsOfItsResu
       continue;
     }
     ASSERT_EQ(POPUPS::currentWindow(), Popup::instance().graphic());
-    EXPECT_EQ(text("tTitle"), row.title);
-    EXPECT_EQ(text("tMessage"), row.message);
-    EXPECT_EQ(text("tProcessing"), "[please_wait]");
-    EXPECT_EQ(Popup::instance().bAction()->labelKey(), "btn_openmap");
+    EXPECT_EQ(text("tTitle"), english(row.title));
+    EXPECT_EQ(text("tMessage"), english(row.message));
+    EXPECT_EQ(text("tProcessing"), english("please_wait"));
+    EXPECT_EQ(Popup::instance().bAction()->labelField()->text(), english("btn_openmap"));
     EXPECT_FALSE(Popup::instance().bAction()->Enabled());
     EXPECT_EQ(WMBASE::_destroyed(), std::string(row.mode) == "wmattack" && row.wrecked);
   }
   // Won and lost on an outpost as the window words them, shown directly.
   at(Y::RESOURCE, "attack");
   Popup::instance().Show(true);
-  EXPECT_EQ(text("tTitle"), "[newmap_destroyed]");
-  EXPECT_EQ(text("tMessage"), "[newmap_des_pl1]");
+  EXPECT_EQ(text("tTitle"), english("newmap_destroyed"));
+  EXPECT_EQ(text("tMessage"), english("newmap_des_pl1"));
 }
 
 TEST_F(AttackFinishedPopupTest, TheButtonWaitsForEveryAnswerAndIsReadyOnTheFirstFrameWithoutASaveOutstanding) {
@@ -139,7 +131,7 @@ TEST_F(AttackFinishedPopupTest, TheButtonWaitsForEveryAnswerAndIsReadyOnTheFirst
   // Nothing outstanding: disabled when shown, ready on the very first frame.
   Popup::instance().Show(true);
   EXPECT_FALSE(Popup::instance().bAction()->Enabled());
-  EXPECT_EQ(text("tProcessing"), "[please_wait]");
+  EXPECT_EQ(text("tProcessing"), english("please_wait"));
   frame();
   EXPECT_TRUE(Popup::instance().ready());
 }
@@ -150,7 +142,7 @@ TEST_F(AttackFinishedPopupTest, ASecondShowingRefillsTheOneWindowAndItsButtonGoe
   frame();
   ASSERT_TRUE(Popup::instance().ready());
   Popup::instance().Show(true);  // again while it is up
-  EXPECT_EQ(text("tTitle"), "[newmap_destroyed]");
+  EXPECT_EQ(text("tTitle"), english("newmap_destroyed"));
   EXPECT_FALSE(Popup::instance().ready()) << "the wait starts again";
   EXPECT_EQ(test::popupsOfArt(popup_attackend::kArt), 1) << "one window, queued once";
   frame();
@@ -168,7 +160,7 @@ class AttackFinishedServerTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openOwnYard();
-    bracketKeys();
+    test::useEnglish();
     MapRoomManager::instance().setMapRoomVersion(3);
     BASE::Save(0, false, true);  // what the opening left to save goes first
     ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }));
@@ -186,7 +178,7 @@ TEST_F(AttackFinishedServerTest, AFinalSaveHeldAtTheServerKeepsTheButtonWaitingU
     stage->enterFrame();
   }
   EXPECT_FALSE(Popup::instance().bAction()->Enabled());
-  EXPECT_EQ(text("tProcessing"), "[please_wait]");
+  EXPECT_EQ(text("tProcessing"), english("please_wait"));
   ASSERT_TRUE(waitFor([] { return !BASE::_saving(); }));
   EXPECT_FALSE(Popup::instance().ready()) << "not before a frame sees it";
   stage->enterFrame();

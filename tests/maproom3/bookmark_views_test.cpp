@@ -35,6 +35,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "support/game_roots.hpp"
 #include "support/support.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/ScrollSet.hpp"
@@ -57,16 +58,6 @@ class BookmarkViewsTest : public test::HudTest {
     HudTest::SetUp();
     openEmptyYard();
     GLOBAL::_apiURL() = server.apiUrl();
-    KEYS::languageFileJson().update(Json{{"mr3_bookmark_coordinates_info", "Column #v1#, row #v2#"},
-                                         {"mr3_bookmarks_popup_title", "My Bookmarks"},
-                                         {"mr3_bookmarks_popup_remove_button_label", "Remove"},
-                                         {"mr3_resource_bookmarks_header", "Resources (#v1#)"},
-                                         {"msg_loading", "Loading..."},
-                                         {"bm_resource_cell_name", "Resource level #v1#"},
-                                         {"bm_empty_cell_name", "Open ground"},
-                                         {"mr3_add_bookmark_tool_tip", "Add"},
-                                         {"mr3_remove_bookmark_tool_tip", "Remove"},
-                                         {"btn_ok", "OK"}});
     server.control("hexworld", {{"seed", "7"}, {"width", std::to_string(kSide)}, {"height", std::to_string(kSide)}});
     const Json home = server.control("hexworld", {{"id", std::to_string(owner.id)}, {"version", "3"}})["home"];
     homeAt = {home["x"].get<int>(), home["y"].get<int>()};
@@ -216,7 +207,8 @@ TEST_F(BookmarkViewsTest, TheStripRowsAlternateLightAndDarkAndShowNameCoordinate
     EXPECT_EQ(row->art()->child<TextField>("nameText")->text(), (*list)[i]->displayName());
     EXPECT_EQ(row->art()->child<TextField>("nameText")->getTextFormat().bold, true);
     EXPECT_EQ(row->art()->child<TextField>("descriptionText")->text(),
-              "Column " + std::to_string(c->cellX()) + ", row " + std::to_string(c->cellY()));
+              test::english("mr3_bookmark_coordinates_info",
+                            {{"v1", std::to_string(c->cellX())}, {"v2", std::to_string(c->cellY())}}));
     EXPECT_TRUE(row->buttonMode());
     ASSERT_TRUE(row->thumbnailIcon());
     EXPECT_EQ(row->thumbnailIcon()->parent(), row->art()->child<Sprite>("imageHolder").get());
@@ -284,7 +276,7 @@ TEST_F(BookmarkViewsTest, AnEmptyStripHasNoHeightNoButtonAndAnInertHeader) {
                                               static_cast<int>(strip->maxDisplayListHeight()));
   EXPECT_EQ(bar->maxExpandedHeight(), 0);
   EXPECT_FALSE(bar->collapseExpandButton()->visible());
-  EXPECT_EQ(bar->headerText()->text(), "Resources (0)");
+  EXPECT_EQ(bar->headerText()->text(), test::english("mr3_resource_bookmarks_header", {{"v1", "0"}}));
   const Position before = heading();
   bar->frameHeader()->addEventListener(events::kClick, [strip](Event& e) { strip->NavigateToNextBookmark(&e); });
   click(bar->frameHeader());
@@ -423,7 +415,7 @@ TEST_F(BookmarkViewsTest, TheWindowQueuesTenRowsAtATimeAndScrollsThroughTwelve) 
   openMap();
   addCustom(12);
   auto popup = BookmarksPopup::Create();
-  EXPECT_EQ(popup->art()->child<TextField>("titleText")->text(), "My Bookmarks");
+  EXPECT_EQ(popup->art()->child<TextField>("titleText")->text(), test::english("mr3_bookmarks_popup_title"));
   EXPECT_FALSE(popup->art()->child<DisplayObject>("contentsFrame")->mouseEnabled());
   EXPECT_FALSE(popup->art()->child<DisplayObject>("contentsMask")->mouseEnabled());
   popup->Show(BM::instance().GetBookmarksOfType(BM::TYPE_CUSTOM));
@@ -483,12 +475,13 @@ TEST_F(BookmarkViewsTest, APopupRowShowsItsCellHoversAndTakesTheMapThere) {
   auto row = popupRow(*popup, 0);
   const std::shared_ptr<Bookmark> bookmark = row->bookmark();
   EXPECT_EQ(row->coordinatesText()->text(), "(1,3)") << "the last added is first";
-  EXPECT_EQ(row->nameText()->text(), "Resource level 5");
+  EXPECT_EQ(row->nameText()->text(), test::english("bm_resource_cell_name", {{"v1", "5"}}));
+  EXPECT_EQ(test::cutOf(*row->nameText()), "");
   EXPECT_FALSE(row->waitingForRecord());
   EXPECT_FALSE(row->nameText()->mouseEnabled());
   EXPECT_FALSE(row->coordinatesText()->mouseEnabled());
   EXPECT_TRUE(row->buttonMode());
-  EXPECT_EQ(row->removeButton()->labelField()->text(), "Remove");
+  EXPECT_EQ(row->removeButton()->labelField()->text(), test::english("mr3_bookmarks_popup_remove_button_label"));
   auto background = row->art()->child<Clip>("background");
   EXPECT_EQ(background->currentLabel(), "default");
   MouseEvent over(events::kRollOver);
@@ -554,14 +547,14 @@ TEST_F(BookmarkViewsTest, ARowReadsTheLoadingTextUntilTheDelayedRecordArrives) {
   auto popup = BookmarksPopup::Create();
   popup->Show(BM::instance().GetBookmarksOfType(BM::TYPE_CUSTOM));
   auto row = popupRow(*popup, 0);
-  EXPECT_EQ(row->nameText()->text(), "Loading...");
+  EXPECT_EQ(row->nameText()->text(), test::english("msg_loading"));
   EXPECT_TRUE(row->waitingForRecord());
   frames(3);
-  EXPECT_EQ(row->nameText()->text(), "Loading...") << "still on its way";
+  EXPECT_EQ(row->nameText()->text(), test::english("msg_loading")) << "still on its way";
   ASSERT_TRUE(waitFor([&] { return target->isDataLoaded(); }));
-  EXPECT_EQ(row->nameText()->text(), "Loading...") << "read on the next frame";
+  EXPECT_EQ(row->nameText()->text(), test::english("msg_loading")) << "read on the next frame";
   frames(1);
-  EXPECT_EQ(row->nameText()->text(), "Resource level 2");
+  EXPECT_EQ(row->nameText()->text(), test::english("bm_resource_cell_name", {{"v1", "2"}}));
   EXPECT_EQ(row->nameText()->text(), row->bookmark()->displayName());
   EXPECT_FALSE(row->waitingForRecord());
 
@@ -585,9 +578,6 @@ class BookmarkViewsShot : public BookmarkViewsTest {
  protected:
   void SetUp() override {
     BookmarkViewsTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
-    KEYS::languageFileJson().update(Json{{"mr3_resource_bookmarks_header", "Resource Cells (#v1#)"},
-                                         {"mr3_stronghold_bookmarks_header", "Strongholds (#v1#)"}});
     stage->setColor(0x1F3F5F);
     presenter = std::make_unique<HeadlessPresenter>(*stage, *clock);
   }
@@ -636,6 +626,7 @@ TEST_F(BookmarkViewsShot, TheStripsAndTheBookmarksWindowOverTheMap) {
   GLOBAL::_layerUI()->addChild(bar);
   resources->Expand();
   keepShot("bookmark-strips");
+  EXPECT_EQ(resources->headerText()->text(), test::english("mr3_resource_bookmarks_header", {{"v1", "5"}}));
   EXPECT_DOUBLE_EQ(resources->art()->child<DisplayObject>("background")->height(), resources->maxExpandedHeight());
 
   // Twelve of the player's own bookmarks around the home cell, ten on show.

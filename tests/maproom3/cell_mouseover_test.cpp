@@ -35,6 +35,7 @@
 #include "support/game_roots.hpp"
 #include "support/message_boxes.hpp"
 #include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 
 namespace qf {
 namespace {
@@ -49,19 +50,6 @@ class CellMouseoverTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson().update(Json{{"mr3_starter_cell_name", "Yard"},
-                                         {"mr3_stronghold_cell_name", "Stronghold"},
-                                         {"mr3_shbuff_towermonster", "TM #v1#"},
-                                         {"mr3_shbuff_monster", "M #v1#"},
-                                         {"mr3_shbuff_tower", "T #v1#"},
-                                         {"mr3_bookmarks_full_message", "Full at #v1#"},
-                                         {"mr3_trucerequest", "Truce with #v1#?"},
-                                         {"map_trucemessage", "Let us rest."},
-                                         {"msg_notinalliance", "Not in an alliance"},
-                                         {"msg_allianceinvitesent", "Invitation sent"},
-                                         {"msg_err_processinginvite_long", "Invitation failed"},
-                                         {"mail_messagefailed", "Mail failed"},
-                                         {"btn_ok", "OK"}});
     GLOBAL::_apiURL() = server.apiUrl();
     GLOBAL::_allianceURL() = server.baseUrl() + "alliance/";
     MapRoomManager::instance().init(true, "");
@@ -142,41 +130,44 @@ TEST_F(CellMouseoverTest, EachKindOfCellShowsItsLinesButtonsAndBadge) {
     bool truce;
   };
   const Json wild = with(yard(kX, kY, 0, "Zoda", 12), {{"tid", 2}});
+  // The cell-type line with its level, and a stronghold bonus line with its percentage.
+  const auto home = [](int level) { return test::english("mr3_starter_cell_name") + " (" + std::to_string(level) + ")"; };
+  const auto bonus = [](const char* key, int percent) { return test::english(key, {{"v1", std::to_string(percent)}}); };
   const std::vector<Case> cases = {
-      {"wild monsters", {wild}, 7, {"scout_attack", "add_bookmark"}, {"Zoda (12)", "Yard (12)"}, false},
+      {"wild monsters", {wild}, 7, {"scout_attack", "add_bookmark"}, {"Zoda (12)", home(12)}, false},
       {"own cell", {yard(kX, kY, me, "Wren", 20, 31)}, 0, {"enter_owned_base", "add_bookmark"},
-       {"Wren (31)", "Yard (20)"}, false},
+       {"Wren (31)", home(20)}, false},
       {"own cell by an own level-40 stronghold", {yard(kX, kY, me, "Wren", 20, 31), stronghold(kX + 1, kY, me, 40)}, 0,
-       {"enter_owned_base", "add_bookmark"}, {"Wren (31)", "Yard (20)", "TM 20"}, false},
+       {"enter_owned_base", "add_bookmark"}, {"Wren (31)", home(20), bonus("mr3_shbuff_towermonster", 20)}, false},
       {"foreign cell by own level 30 and 50, not 35 or 60",
        {yard(kX, kY, kThem, "Ash", 9, 14), stronghold(kX + 1, kY, me, 30), stronghold(kX - 1, kY, me, 50),
         stronghold(kX, kY + 1, me, 35), stronghold(kX, kY - 1, me, 60)},
-       0, {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", "Yard (9)", "M 40"}, false},
+       0, {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", home(9), bonus("mr3_shbuff_monster", 40)}, false},
       {"foreign cell by its owner's level 50, not a third player's",
        {yard(kX, kY, kThem, "Ash", 9, 14), stronghold(kX + 1, kY, kThem, 50), stronghold(kX - 1, kY, kThird, 50)}, 0,
-       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", "Yard (9)", "T 30"}, false},
+       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", home(9), bonus("mr3_shbuff_tower", 30)}, false},
       {"wild cell by a stronghold of its own tribe only",
        {wild, stronghold(kX + 1, kY, 0, 40, 2), stronghold(kX - 1, kY, 0, 50, 3)}, 0,
-       {"scout_attack", "add_bookmark"}, {"Zoda (12)", "Yard (12)", "T 20"}, false},
+       {"scout_attack", "add_bookmark"}, {"Zoda (12)", home(12), bonus("mr3_shbuff_tower", 20)}, false},
       {"both bonus lines make four lines",
        {yard(kX, kY, kThem, "Ash", 9, 14), stronghold(kX + 1, kY, me, 30), stronghold(kX - 1, kY, kThem, 40)}, 0,
        {"scout_attack", "send_message", "request_truce", "add_bookmark"},
-       {"Ash (14)", "Yard (9)", "M 10", "T 20"}, false},
+       {"Ash (14)", home(9), bonus("mr3_shbuff_monster", 10), bonus("mr3_shbuff_tower", 20)}, false},
       {"a player in an alliance, the cell in none", {yard(kX, kY, kThem, "Ash", 9, 14)}, 7,
-       {"scout_attack", "send_message", "invite_to_alliance", "request_truce", "add_bookmark"}, {"Ash (14)", "Yard (9)"},
+       {"scout_attack", "send_message", "invite_to_alliance", "request_truce", "add_bookmark"}, {"Ash (14)", home(9)},
        false},
       {"a cell of the player's own alliance", {with(yard(kX, kY, kThem, "Ash", 9, 14), {{"aid", 7}})}, 7,
-       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", "Quills", "Yard (9)"}, false},
+       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", "Quills", home(9)}, false},
       {"a cell of another alliance", {with(yard(kX, kY, kThem, "Ash", 9, 14), {{"aid", 8}})}, 7,
        {"scout_attack", "send_message", "invite_to_alliance", "request_truce", "add_bookmark"},
-       {"Ash (14)", "Fens", "Yard (9)"}, false},
+       {"Ash (14)", "Fens", home(9)}, false},
       {"a cell under truce", {with(yard(kX, kY, kThem, "Ash", 9, 14), {{"t", 1}})}, 0,
-       {"scout_attack", "send_message", "add_bookmark"}, {"Ash (14)", "Yard (9)"}, true},
+       {"scout_attack", "send_message", "add_bookmark"}, {"Ash (14)", home(9)}, true},
       {"player level 0 shows the base level", {yard(kX, kY, kThem, "Ash", 9, 0)}, 0,
-       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (9)", "Yard (9)"}, false},
+       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (9)", home(9)}, false},
       {"locked, destroyed and out of range change nothing",
        {with(yard(kX, kY, kThem, "Ash", 9, 14), {{"lo", 1}, {"d", 1}, {"rel", 2}})}, 0,
-       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", "Yard (9)"}, false},
+       {"scout_attack", "send_message", "request_truce", "add_bookmark"}, {"Ash (14)", home(9)}, false},
   };
   const Json alliances = Json::array({Json{{"alliance_id", 7}, {"name", "Quills"}, {"image", 3}},
                                       Json{{"alliance_id", 8}, {"name", "Fens"}, {"image", 4}}});
@@ -192,6 +183,7 @@ TEST_F(CellMouseoverTest, EachKindOfCellShowsItsLinesButtonsAndBadge) {
     EXPECT_EQ(panel->selectedCell(), at(kX, kY));
     EXPECT_EQ(row(), c.buttons);
     EXPECT_EQ(lines(), c.lines);
+    for (const auto& line : panel->shownLines()) EXPECT_EQ(test::cutOf(*line), "") << line->text();
     EXPECT_EQ(panel->truceIcon()->visible(), c.truce);
     ASSERT_FALSE(panel->shownLines().empty());
     EXPECT_EQ(panel->shownLines().front()->y(), c.lines.size() <= 3 ? 6 : 0);
@@ -234,7 +226,7 @@ TEST_F(CellMouseoverTest, ServerTextShowsLiterallyInTheLines) {
   parse({with(yard(kX, kY, kThem, hostile, 9, 14), {{"aid", 9}})},
         Json::array({Json{{"alliance_id", 9}, {"name", hostile}, {"image", 2}}}));
   panel->Show(at(kX, kY), 380, 300, true);
-  EXPECT_EQ(lines(), (std::vector<std::string>{hostile + " (14)", hostile, "Yard (9)"}));
+  EXPECT_EQ(lines(), (std::vector<std::string>{hostile + " (14)", hostile, test::english("mr3_starter_cell_name") + " (9)"}));
 }
 
 TEST_F(CellMouseoverTest, AddThenRemoveSwapsInPlaceAndLeavesTheListAsBefore) {
@@ -264,7 +256,7 @@ TEST_F(CellMouseoverTest, AFullListShowsItsMessageYetTheSlotSwitchesAndItsRemove
   parse({yard(kX, kY, kThem, "Ash", 9, 14)});
   panel->Show(at(kX, kY), 380, 300, true);
   click("mr3_add_bookmark_tool_tip");
-  EXPECT_EQ(test::messageBoxTexts().back(), "Full at 50");
+  EXPECT_EQ(test::messageBoxTexts().back(), test::english("mr3_bookmarks_full_message", {{"v1", "50"}}));
   EXPECT_FALSE(BookmarksManager::instance().IsBookmarked(at(kX, kY)));
   EXPECT_EQ(row().back(), "remove_bookmark");
   click("mr3_remove_bookmark_tool_tip");
@@ -331,7 +323,6 @@ TEST_F(CellMouseoverTest, ButtonsTakeTheMouseOnlyWhileShown) {
 
 TEST_F(CellMouseoverTest, TheToolTipFollowsThePointerOnTheHudLayer) {
   parse({yard(kX, kY, kThem, "Ash", 9, 14)});
-  KEYS::languageFileJson()["mr3_send_message_tool_tip"] = "Write";
   panel->Show(at(kX, kY), 380, 300, true);
   const auto& b = panel->button("mr3_send_message_tool_tip");
   MouseEvent over(events::kMouseOver);
@@ -339,7 +330,7 @@ TEST_F(CellMouseoverTest, TheToolTipFollowsThePointerOnTheHudLayer) {
   const auto bubble = MapRoom3CellMouseoverButton::s_ButtonToolTip();
   EXPECT_TRUE(b->showsRollover());
   EXPECT_EQ(bubble->parent(), GLOBAL::_layerUI().get());
-  EXPECT_EQ(bubble->getChild<TextField>("mcText")->text(), "Write");
+  EXPECT_EQ(bubble->getChild<TextField>("mcText")->text(), test::english("mr3_send_message_tool_tip"));
   MouseEvent out(events::kMouseOut);
   b->dispatchEvent(out);
   EXPECT_FALSE(b->showsRollover());
@@ -403,7 +394,6 @@ TEST_F(CellMouseoverServerTest, APlayersPortraitComesFromThePictureServiceByThei
 }
 
 TEST_F(CellMouseoverServerTest, TheCardIsDrawnOverTheStage) {
-  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
   stage->setColor(0x1F3F5F);
   HeadlessPresenter presenter(*stage, *clock);
   parse({with(yard(kX, kY, them.id, "Ash", 9, 14), {{"fbid", std::to_string(them.id)}, {"aid", 3}, {"t", 1}}),
@@ -487,8 +477,8 @@ TEST_F(CellMouseoverServerTest, ATruceRequestOpensTheComposeWindowAndSendsTheMai
   ASSERT_TRUE(first);
   EXPECT_EQ(first->parent(), GLOBAL::_layerWindows().get());
   EXPECT_EQ(first->requestType, "trucerequest");
-  EXPECT_EQ(first->subject_txt->text(), "Truce with Ash?");
-  EXPECT_EQ(first->body_txt->text(), "Let us rest.");
+  EXPECT_EQ(first->subject_txt->text(), test::english("mr3_trucerequest", {{"v1", "Ash"}}));
+  EXPECT_EQ(first->body_txt->text(), test::english("map_trucemessage"));
   EXPECT_EQ(first->picker.selected()->userid, them.id);
   EXPECT_EQ(first->picker.selected()->pic, server.baseUrl() + "social/" + std::to_string(them.id) + "/picture");
   EXPECT_EQ(GLOBAL::_blockerList().size(), blockers + 1);
@@ -562,7 +552,7 @@ TEST_F(CellMouseoverServerTest, ComposeRulesAndARefusedMail) {
   self->Send();
   EXPECT_FALSE(self->canSend()) << "one send at a time";
   ASSERT_TRUE(waitFor([&] { return !self->sending(); }));
-  EXPECT_EQ(self->status_txt->text(), "Mail failed");
+  EXPECT_EQ(self->status_txt->text(), test::english("mail_messagefailed"));
   EXPECT_TRUE(self->canSend());
   EXPECT_EQ(self->parent(), GLOBAL::_layerWindows().get());
 }
@@ -640,12 +630,14 @@ TEST_F(CellMouseoverServerTest, TheInviteButtonPostsTheInvitationAndTellsTheOutc
   test::joinAlliance(7);
   panel->Show(at(kX, kY), 380, 300, true);
   // The server knows the player in no alliance yet: it refuses with its text and code.
+  const std::string failed = test::english("msg_err_processinginvite_long") + " - ";
+  const std::string sent = test::english("msg_allianceinvitesent");
   click("mr3_invite_to_alliance_tool_tip");
   ASSERT_TRUE(waitFor([] { return !test::messageBoxTexts().empty(); }));
-  EXPECT_EQ(test::messageBoxTexts().back(), "Invitation failed - You are not in an alliance: 1");
+  EXPECT_EQ(test::messageBoxTexts().back(), failed + "You are not in an alliance: 1");
   server.control("alliance", {{"id", std::to_string(owner.id)}, {"alliance_id", "7"}});
   click("mr3_invite_to_alliance_tool_tip");
-  ASSERT_TRUE(waitFor([] { return test::messageBoxTexts().back() == "Invitation sent"; }));
+  ASSERT_TRUE(waitFor([&] { return test::messageBoxTexts().back() == sent; }));
   const Json invites = server.control("alliance", {{"id", std::to_string(owner.id)}, {"alliance_id", "7"}})["invites"];
   ASSERT_EQ(invites.size(), 1u);
   EXPECT_EQ(invites[0]["user_id"], them.id);
@@ -655,19 +647,19 @@ TEST_F(CellMouseoverServerTest, TheInviteButtonPostsTheInvitationAndTellsTheOutc
   // A player of another alliance: the server's text and code.
   server.control("alliance", {{"id", std::to_string(them.id)}, {"alliance_id", "8"}});
   click("mr3_invite_to_alliance_tool_tip");
-  ASSERT_TRUE(waitFor([] { return test::messageBoxTexts().back() != "Invitation sent"; }));
-  EXPECT_EQ(test::messageBoxTexts().back(), "Invitation failed - That player is in another alliance: 5");
+  ASSERT_TRUE(waitFor([&] { return test::messageBoxTexts().back() != sent; }));
+  EXPECT_EQ(test::messageBoxTexts().back(), failed + "That player is in another alliance: 5");
   server.control("alliance", {{"id", std::to_string(them.id)}, {"alliance_id", "0"}});
   // The server's texts are shown as they came, never read as markup.
   server.inject("alliance/inviteuserclient",
                 {.count = 1, .body = R"({"error": "<b>Busy</b>", "error_code": "<i>9</i>"})"});
   click("mr3_invite_to_alliance_tool_tip");
   ASSERT_TRUE(waitFor([] { return test::messageBoxTexts().back().find("Busy") != std::string::npos; }));
-  EXPECT_EQ(test::messageBoxTexts().back(), "Invitation failed - <b>Busy</b>: <i>9</i>");
+  EXPECT_EQ(test::messageBoxTexts().back(), failed + "<b>Busy</b>: <i>9</i>");
   // Without an alliance nothing is sent.
   ALLIANCES::Clear();
   ALLIANCES::AllianceInvite(them.id);
-  EXPECT_EQ(test::messageBoxTexts().back(), "Not in an alliance");
+  EXPECT_EQ(test::messageBoxTexts().back(), test::english("msg_notinalliance"));
   EXPECT_EQ(test::postedForms(server, "/alliance/inviteuserclient").size(), 4u);
 }
 
@@ -678,8 +670,6 @@ class CellMouseoverWorldTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson().update(
-        Json{{"mr3_starter_cell_name", "Yard"}, {"bm_starter_cell_name", "#fname#'s yard"}, {"msg_loading", "Loading"}});
     GLOBAL::_apiURL() = server.apiUrl();
     server.control("hexworld", {{"seed", "7"}, {"width", std::to_string(kSide)}, {"height", std::to_string(kSide)}});
     server.control("hexworld", {{"id", std::to_string(owner.id)}, {"version", "3"}});
@@ -718,7 +708,7 @@ TEST_F(CellMouseoverWorldTest, ANameHoldingMarkupShowsLiterallyAndScoutingLoadsT
   ASSERT_EQ(panel->shownLines().size(), 3u);
   EXPECT_EQ(panel->shownLines()[0]->text(), hostile + " (10)");
   EXPECT_EQ(panel->shownLines()[1]->text(), hostile);
-  EXPECT_EQ(Bookmark::MakeDefaultBookmarkName(*cell), hostile + "'s yard");
+  EXPECT_EQ(Bookmark::MakeDefaultBookmarkName(*cell), test::english("bm_starter_cell_name", {{"fname", hostile}}));
   MouseEvent e(events::kClick);
   panel->scoutAttackButton()->dispatchEvent(e);
   ASSERT_TRUE(waitFor([&] {

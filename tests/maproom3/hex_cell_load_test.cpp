@@ -27,10 +27,6 @@ class HexCellLoadTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson().update(Json{{"mr3_base_locked_cannot_attack", "Cannot attack"},
-                                         {"mr3_base_locked_cannot_enter", "Cannot enter"},
-                                         {"btn_ok", "OK"},
-                                         {"msg_loading", "Loading"}});
     server.control("hexworld", {{"seed", "7"}, {"width", std::to_string(kSide)}, {"height", std::to_string(kSide)}});
     home = moveToHexMap(owner.id);
     MapRoomManager::instance().init(true, server.baseUrl() + "worldmapv3/header.json");
@@ -136,13 +132,13 @@ TEST_F(HexCellLoadTest, ACellThatChangedHandsOrHoldsNoYardIsRefusedAndNothingLoa
     const char* name;
     int cell;
     bool build;
-    const char* message;
+    const char* message;  // its key
   } cases[] = {
-      {"entering a cell now another's", taken, true, "Cannot enter"},
-      {"scouting a locked cell", locked, false, "Cannot attack"},
-      {"entering a locked cell", locked, true, "Cannot enter"},
-      {"scouting an empty cell", empty, false, "Cannot attack"},
-      {"entering an empty cell", empty, true, "Cannot enter"},
+      {"entering a cell now another's", taken, true, "mr3_base_locked_cannot_enter"},
+      {"scouting a locked cell", locked, false, "mr3_base_locked_cannot_attack"},
+      {"entering a locked cell", locked, true, "mr3_base_locked_cannot_enter"},
+      {"scouting an empty cell", empty, false, "mr3_base_locked_cannot_attack"},
+      {"entering an empty cell", empty, true, "mr3_base_locked_cannot_enter"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +150,7 @@ TEST_F(HexCellLoadTest, ACellThatChangedHandsOrHoldsNoYardIsRefusedAndNothingLoa
       cell->LoadForAttack();
     EXPECT_NE(PLEASEWAIT::_mc(), nullptr) << "the wait box is up while the cell loads";
     ASSERT_TRUE(waitFor([&] { return test::messageBoxTexts().size() > before; }));
-    EXPECT_EQ(test::messageBoxTexts().back(), c.message);
+    EXPECT_EQ(test::messageBoxTexts().back(), test::english(c.message));
     EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
   }
   EXPECT_FALSE(cellOf(taken)->isOwnedByPlayer());
@@ -166,7 +162,7 @@ TEST_F(HexCellLoadTest, AFailedFetchClosesTheWaitBoxWithTheRoadsMessage) {
   server.inject("worldmapv3/getcells", {.status = 500, .count = 1});
   cellOf(home)->LoadForBuild();
   ASSERT_TRUE(waitFor([] { return !test::messageBoxTexts().empty(); }));
-  EXPECT_EQ(test::messageBoxTexts().back(), "Cannot enter");
+  EXPECT_EQ(test::messageBoxTexts().back(), test::english("mr3_base_locked_cannot_enter"));
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
 }
 

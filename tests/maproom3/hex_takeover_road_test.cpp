@@ -13,9 +13,9 @@
 #include "platform/display/presenters.hpp"
 #include "platform/text/text_field.hpp"
 #include "progression/TUTORIAL.hpp"
-#include "shell/KEYS.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -86,9 +86,9 @@ TEST_F(HexTakeoverRoadTest, AWonResourceCellIsAnnouncedAndItsOutpostOpens) {
     return secured != nullptr;
   }, 90));  // game seconds of a real second each: room for a loaded sanitizer run
   EXPECT_EQ(secured->m_nCellType, EnumYardType::RESOURCE);
-  EXPECT_EQ(secured->child<TextField>("tfTitle")->text(), KEYS::Get("ro_taken_title"));
+  EXPECT_EQ(secured->child<TextField>("tfTitle")->text(), test::english("ro_taken_title"));
   EXPECT_EQ(secured->child<TextField>("tfBody")->text(),
-            KEYS::Get("ro_taken_desc", Json{{"v1", "10"}, {"v2", "300"}, {"v3", "25,000"}, {"v4", "1"}}));
+            test::english("ro_taken_desc", {{"v1", "10"}, {"v2", "300"}, {"v3", "25,000"}, {"v4", "1"}}));
   EXPECT_TRUE(secured->mcEnter()->visible());
   EXPECT_EQ(post("/worldmapv3/getcells", "cellids=%5B" + std::to_string(cell) + "%5D")["celldata"][0]["uid"],
             player.id);

@@ -32,10 +32,6 @@ class JumpPopupTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson().update(Json{{"label_jumptolocation", "Jump to a location"},
-                                         {"btn_jump", "Jump"},
-                                         {"map_coordinateoffmap", "Not on the map"},
-                                         {"btn_ok", "OK"}});
     MapRoomManager::instance().init(true, "");
     MapRoom3Terrain terrain;
     terrain.width = terrain.height = kSide;
@@ -80,10 +76,10 @@ TEST_F(JumpPopupTest, OnTheStageItFillsItselfWithEmptyFieldsAndTheFocusOnTheColu
   popup->tX()->setText("9");
   POPUPS::Push(popup);
   ASSERT_TRUE(popup->onStage());
-  EXPECT_EQ(popup->art()->child<TextField>("tMessage")->text(), "Jump to a location");
+  EXPECT_EQ(popup->art()->child<TextField>("tMessage")->text(), test::english("label_jumptolocation"));
   EXPECT_EQ(popup->tX()->text(), "");
   EXPECT_EQ(popup->tY()->text(), "");
-  EXPECT_EQ(popup->bJump()->child<TextField>("tLabel")->text(), "Jump");
+  EXPECT_EQ(popup->bJump()->child<TextField>("tLabel")->text(), test::english("btn_jump"));
   EXPECT_EQ(popup->stage()->focus(), popup->tX().get());
 }
 
@@ -112,7 +108,7 @@ TEST_F(JumpPopupTest, TypedCoordinatesNameACellOrAreRefusedAndTheWindowStays) {
     click(popup->bJump());
     if (c.jumpX < 0) {
       EXPECT_TRUE(jumps->empty());
-      EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Not on the map"});
+      EXPECT_EQ(test::messageBoxTexts(), std::vector<std::string>{test::english("map_coordinateoffmap")});
       EXPECT_EQ(POPUPS::currentWindow(), popup) << "left open for another try";
     } else {
       ASSERT_EQ(jumps->size(), 1u);

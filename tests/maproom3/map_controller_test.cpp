@@ -110,7 +110,6 @@ class HexMapControllerTest : public test::HudTest {
     home = server.control("hexworld", {{"id", std::to_string(owner.id)}, {"version", "3"}})["home"];
     MapRoomManager::instance().mapRoom3URL = server.baseUrl() + "worldmapv3/";
     GLOBAL::_apiURL() = server.apiUrl();
-    KEYS::languageFileJson()["mr3_msg_loadfailed"] = "The map could not be loaded";
     LOGGER::localSinks().file = [this](const std::string& line) { logged.push_back(line); };
   }
   void TearDown() override {
@@ -471,7 +470,7 @@ TEST_F(HexMapControllerTest, ThreeFailedInitialRequestsEndTheWaitAndTheNextOpeni
   }
   EXPECT_EQ(test::postedForms(server, "/worldmapv3/initworldmap").size(), 3u);
   EXPECT_EQ(GLOBAL::_showMapWaiting(), 0);
-  EXPECT_EQ(lastMessage(), "The map could not be loaded");
+  EXPECT_EQ(lastMessage(), test::english("mr3_msg_loadfailed"));
   EXPECT_TRUE(loggedErr("the opening ends"));
   EXPECT_FALSE(map.isOpen());
 

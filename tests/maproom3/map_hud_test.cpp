@@ -52,19 +52,6 @@ class MapHudTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson().update(Json{{"mr3_bookmarks_button", "Bookmarks"},
-                                         {"btn_jump", "Jump"},
-                                         {"mr3_find_base", "Find base"},
-                                         {"mr3_exit_to_base", "Exit to base"},
-                                         {"mr3_resource_bookmarks_header", "Resources (#v1#)"},
-                                         {"mr3_stronghold_bookmarks_header", "Strongholds (#v1#)"},
-                                         {"settings_zoomout", "Zoom out"},
-                                         {"settings_zoomin", "Zoom in"},
-                                         {"settings_fullscreenenter", "Full screen"},
-                                         {"settings_fullscreenexit", "Leave full screen"},
-                                         {"label_jumptolocation", "Jump to a location"},
-                                         {"map_coordinateoffmap", "Not on the map"},
-                                         {"btn_ok", "OK"}});
     server.control("hexworld", {{"seed", "9"}, {"width", std::to_string(kWidth)}, {"height", std::to_string(kHeight)}});
     home = server.control("hexworld", {{"id", std::to_string(owner.id)}, {"version", "3"}})["home"];
     MapRoomManager::instance().mapRoom3URL = server.baseUrl() + "worldmapv3/";
@@ -185,8 +172,8 @@ TEST_F(MapHudTest, ItIsBuiltInItsOrderWithOneVerticalPlaceForTheBottomBarsItems)
   EXPECT_FALSE(hud.coordinatesLabel()->selectable());
   EXPECT_EQ(hud.coordinatesLabel()->defaultTextFormat().color, 0xFFFFFFu);
   EXPECT_EQ(hud.coordinatesLabel()->defaultTextFormat().align, TextAlign::Center);
-  EXPECT_EQ(hud.bookmarksButton()->label, "Bookmarks");
-  EXPECT_EQ(hud.enterBaseButton()->label, "Exit to base");
+  EXPECT_EQ(hud.bookmarksButton()->label, test::english("mr3_bookmarks_button"));
+  EXPECT_EQ(hud.enterBaseButton()->label, test::english("mr3_exit_to_base"));
 }
 
 TEST_F(MapHudTest, BeforeTheStonesArriveTheItemsStandAtHalfTheBarsHeight) {
@@ -378,28 +365,28 @@ TEST_F(MapHudTest, TooltipsGrowLeftFromTheirAnchorAndTheFullScreenTextFollowsThe
     EXPECT_DOUBLE_EQ(background->artWidth(), text->width() + 10);
   };
   send(hud.zoomOutButton(), events::kMouseOver);
-  expectBubble(*hud.zoomOutButton(), "Zoom out");
+  expectBubble(*hud.zoomOutButton(), test::english("settings_zoomout"));
   send(hud.zoomOutButton(), events::kMouseOut);
   EXPECT_FALSE(tip->visible());
   send(hud.zoomInButton(), events::kMouseOver);
-  expectBubble(*hud.zoomInButton(), "Zoom in");
+  expectBubble(*hud.zoomInButton(), test::english("settings_zoomin"));
   send(hud.zoomInButton(), events::kMouseOut);
 
   const struct {
     DisplayState state;
-    const char* text;
-  } states[] = {{DisplayState::Normal, "Full screen"},
-                {DisplayState::FullScreen, "Leave full screen"},
-                {DisplayState::FullScreenInteractive, "Leave full screen"},
-                {DisplayState::Normal, "Full screen"}};
+    const char* key;
+  } states[] = {{DisplayState::Normal, "settings_fullscreenenter"},
+                {DisplayState::FullScreen, "settings_fullscreenexit"},
+                {DisplayState::FullScreenInteractive, "settings_fullscreenexit"},
+                {DisplayState::Normal, "settings_fullscreenenter"}};
   for (const auto& s : states) {
-    SCOPED_TRACE(s.text);
+    SCOPED_TRACE(s.key);
     stage->applyDisplayState(s.state);
     send(hud.fullscreenButton(), events::kMouseOver);
-    expectBubble(*hud.fullscreenButton(), s.text);
+    expectBubble(*hud.fullscreenButton(), test::english(s.key));
     // The text is the one of the moment the pointer came in.
     stage->applyDisplayState(s.state == DisplayState::Normal ? DisplayState::FullScreen : DisplayState::Normal);
-    EXPECT_EQ(text->text(), s.text);
+    EXPECT_EQ(text->text(), test::english(s.key));
     send(hud.fullscreenButton(), events::kMouseOut);
     EXPECT_FALSE(tip->visible());
   }
@@ -429,7 +416,7 @@ TEST_F(MapHudTest, AJumpGlidesToTheCellAndOnlyThenShowsItsCoordinates) {
   send(popup->bJump(), events::kClick);
   EXPECT_EQ(hud.coordinatesLabel()->text(), "");
   EXPECT_EQ(hud.jumpPopup(), popup);
-  EXPECT_EQ(lastMessage(), "Not on the map");
+  EXPECT_EQ(lastMessage(), test::english("map_coordinateoffmap"));
   for (int i = GLOBAL::_layerTop()->numChildren() - 1; i >= 0; --i)
     if (std::dynamic_pointer_cast<MESSAGE>(GLOBAL::_layerTop()->getChildAt(i))) GLOBAL::_layerTop()->removeChildAt(i);
 
@@ -533,8 +520,8 @@ TEST_F(MapHudTest, TheStripsCountTheirListsAndTheirHeadersStepThroughTheBookmark
   const auto& strongholds = hud.strongholdBookmarksBar();
   ASSERT_TRUE(resources && strongholds);
   EXPECT_EQ(resources->parent(), hud.bookmarksBar().get());
-  EXPECT_EQ(resources->headerText()->text(), "Resources (2)");
-  EXPECT_EQ(strongholds->headerText()->text(), "Strongholds (0)");
+  EXPECT_EQ(resources->headerText()->text(), test::english("mr3_resource_bookmarks_header", {{"v1", "2"}}));
+  EXPECT_EQ(strongholds->headerText()->text(), test::english("mr3_stronghold_bookmarks_header", {{"v1", "0"}}));
   EXPECT_EQ(strongholds->x(), resources->width() + 10);
   EXPECT_EQ(resources->maxExpandedHeight(), static_cast<int>(hud.resourceBookmarksDisplayList()->maxDisplayListHeight()));
   EXPECT_GT(resources->maxExpandedHeight(), 0);
@@ -561,7 +548,7 @@ TEST_F(MapHudTest, TheStripsCountTheirListsAndTheirHeadersStepThroughTheBookmark
   EXPECT_EQ(window().centerPointForLoading(), before);
   BookmarksManager::instance().AddBookmark(MapRoom3::current()->GetMapRoom3Cell(3, 3),
                                            BookmarksManager::TYPE_PLAYER_STRONGHOLDS, false);
-  EXPECT_EQ(strongholds->headerText()->text(), "Strongholds (0)");
+  EXPECT_EQ(strongholds->headerText()->text(), test::english("mr3_stronghold_bookmarks_header", {{"v1", "0"}}));
 }
 
 TEST_F(MapHudTest, TheBookmarksButtonShowsTheOwnBookmarksAndClosingTheMapHidesThem) {

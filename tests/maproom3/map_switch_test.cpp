@@ -21,6 +21,7 @@
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
@@ -43,18 +44,7 @@ class MapSwitchTest : public test::UpgradeTest {
     test::pointGameAtServer(server);
     GLOBAL::_apiURL() = server.apiUrl();
     MapRoomManager::instance().mapRoom3URL = server.baseUrl() + "worldmapv3/";
-    KEYS::languageFileJson().update(Json{{"map_msg_disabled", "Maps off"},
-                                         {"map_msg_notbuilt", "No map room"},
-                                         {"map_msg_damaged", "Map room damaged"},
-                                         {"newmap_opening", "Opening"},
-                                         {"upgrading_to_map_room3", "Moving"},
-                                         {"upgraded_to_map_room3_refresh", "Moved"},
-                                         {"nwm_confirm_title", "New map"},
-                                         {"nwm_confirm", "Join?"},
-                                         {"nwm_confirm_force", "You move now"},
-                                         {"btn_joinnow", "Join now"},
-                                         {"btn_ok", "OK"},
-                                         {"btn_cancel", "Cancel"}});
+    test::useEnglish();
     ERRORMESSAGE::restartHook() = [this] { ++restarts; };
   }
   static bool waitFor(const std::function<bool()>& done) {
@@ -110,16 +100,16 @@ TEST_F(MapSwitchTest, AskingForTheMapOpensItOrSaysWhyNot) {
     std::uint32_t yard;
     int room;  // 0 none, 1 working, 2 damaged
     bool open, raid, flagOff;
-    const char* message;
+    const char* message;  // its key
     bool waits;
   } cases[] = {
       {"closed, working room", "build", EnumYardType::MAIN_YARD, 1, false, false, false, "", true},
       {"during a raid", "build", EnumYardType::MAIN_YARD, 1, false, true, false, "", false},
-      {"maps switched off", "build", EnumYardType::MAIN_YARD, 1, false, false, true, "Maps off", false},
+      {"maps switched off", "build", EnumYardType::MAIN_YARD, 1, false, false, true, "map_msg_disabled", false},
       {"open in help reopens", "help", EnumYardType::MAIN_YARD, 0, true, false, false, "", true},
       {"open in a working main yard stays", "build", EnumYardType::MAIN_YARD, 1, true, false, false, "", false},
-      {"no map room", "build", EnumYardType::MAIN_YARD, 0, false, false, false, "No map room", false},
-      {"damaged map room", "build", EnumYardType::PLAYER, 2, false, false, false, "Map room damaged", false},
+      {"no map room", "build", EnumYardType::MAIN_YARD, 0, false, false, false, "map_msg_notbuilt", false},
+      {"damaged map room", "build", EnumYardType::PLAYER, 2, false, false, false, "map_msg_damaged", false},
       {"an outpost needs no room", "build", EnumYardType::OUTPOST, 0, false, false, false, "", true},
       {"viewing needs no room", "view", EnumYardType::MAIN_YARD, 0, false, false, false, "", true},
   };
@@ -143,7 +133,7 @@ TEST_F(MapSwitchTest, AskingForTheMapOpensItOrSaysWhyNot) {
     const std::size_t before = messages().size();
     maps.Show();
     const std::vector<std::string> shown = messages();
-    EXPECT_EQ(shown.size() > before ? shown.back() : "", c.message);
+    EXPECT_EQ(shown.size() > before ? shown.back() : "", test::english(c.message));
     EXPECT_EQ(GLOBAL::_showMapWaiting() == 1, c.waits);
     EXPECT_EQ(PLEASEWAIT::_mc() != nullptr, c.waits);
     if (c.waits) EXPECT_FALSE(maps.isOpen) << "an open map closes before it opens again";
@@ -189,13 +179,16 @@ TEST_F(MapSwitchTest, TheForcedMoveIsOfferedOnceWhileIdleAndNeverStacked) {
   EXPECT_TRUE(popup().forced());
   EXPECT_FALSE(popup().btnCancel()->visible());
   EXPECT_FALSE(popup().offersHide());
-  EXPECT_EQ(popup().btnJuice()->labelKey(), "btn_ok");
+  EXPECT_EQ(popup().btnJuice()->labelField()->text(), test::english("btn_ok"));
+  EXPECT_EQ(popup().child<TextField>("tfBody")->text(), test::english("nwm_confirm_force"));
   EXPECT_DOUBLE_EQ(popup().btnJuice()->x() + popup().btnJuice()->width() / 2, 0);
 }
 
 TEST_F(MapSwitchTest, TheOfferCanBeTurnedDownAndShownAgain) {
   popup().Show(false);
-  EXPECT_EQ(popup().btnJuice()->labelKey(), "btn_joinnow");
+  EXPECT_EQ(popup().btnJuice()->labelField()->text(), test::english("btn_joinnow"));
+  EXPECT_EQ(popup().child<TextField>("tfTitle")->text(), test::english("nwm_confirm_title"));
+  EXPECT_EQ(popup().child<TextField>("tfBody")->text(), test::english("nwm_confirm"));
   EXPECT_TRUE(popup().btnJuice()->Highlight());
   EXPECT_TRUE(popup().btnCancel()->visible());
   EXPECT_TRUE(popup().offersHide());

@@ -127,7 +127,7 @@ class HexMapTutorialTest : public test::MapShotTest {
     const auto& bubble = TUTORIAL::shownBubble();
     return bubble ? bubble->mcText()->text() : "";
   }
-  static std::string text(const char* key) { return KEYS::Get(key); }
+  static std::string text(const char* key) { return test::english(key); }
   void select(MapRoom3Cell* cell) {
     MapRoom3CellGraphic* graphic = window().graphicAt(cell->cellX(), cell->cellY());
     ASSERT_NE(graphic, nullptr);
@@ -287,8 +287,8 @@ TEST_F(HexMapTutorialTest, TheScoutedYardAndItsAttackAreTitledWithTheCellsTribeA
   MapRoom3Cell* fort = fortification();
   ASSERT_NE(fort, nullptr);
   ASSERT_TRUE(fort->isOwnedByWildMonster());
-  const std::string title = KEYS::Get(
-      "uitop_yardownerlong", Json{{"v1", qf::text::upperCase(fort->name())}});  // no tribe name ends in "s"
+  const std::string title = test::english(
+      "uitop_yardownerlong", {{"v1", qf::text::upperCase(fort->name())}});  // no tribe name ends in "s"
   window().NavigateToCell(fort);
   frame(120);
   MapRoom3CellGraphic* graphic = window().graphicAt(fort->cellX(), fort->cellY());

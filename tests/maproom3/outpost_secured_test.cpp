@@ -18,6 +18,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "support/loads_asked.hpp"
 #include "support/popups.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/frame.hpp"
@@ -34,17 +35,6 @@ class OutpostSecuredTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openEmptyYard();
-    KEYS::languageFileJson().update(Json{{"ro_taken_title", "Resource"},
-                                         {"ro_taken_desc", "L#v1# B#v2# C#v3# S#v4#"},
-                                         {"sh_taken_title", "Stronghold"},
-                                         {"sh_taken_desc", "L#v1# M#v2# T#v3# S#v4#"},
-                                         {"opd_controlled_taken_title", "Strengthens"},
-                                         {"opd_controled_taken_desc", "your #v1#"},
-                                         {"opd_notcontrolled_taken_title", "Weakens"},
-                                         {"opd_notcontroled_taken_desc", "the #v1#"},
-                                         {"nwm_resource", "resource cell"},
-                                         {"nwm_stronghold", "stronghold"},
-                                         {"nwm_mainyard", "main yard"}});
     TUTORIAL::_stage() = TUTORIAL::_endstage;
     test::traceLoads();
   }
@@ -53,28 +43,35 @@ class OutpostSecuredTest : public test::HudTest {
 };
 
 TEST_F(OutpostSecuredTest, TheTextsSayWhatTheCellBringsByItsType) {
+  using test::english;
+  const std::string resource = english("ro_taken_title"), stronghold = english("sh_taken_title");
+  const std::string strengthens = english("opd_controlled_taken_title"), weakens = english("opd_notcontrolled_taken_title");
   const struct {
     const char* name;
     std::uint32_t type;
     Json record;
-    const char* title;
-    const char* body;
+    std::string title;
+    std::string body;
   } rows[] = {
-      {"resource: banking an hour, storage with separators, the rest plain", Y::RESOURCE,
-       Json{{"level", 12}, {"2", 25}, {"10", 1250000}, {"7", 1234}}, "Resource", "L12 B1,500 C1,250,000 S1234"},
+      {"resource: banking a minute, storage with separators, the rest plain", Y::RESOURCE,
+       Json{{"level", 12}, {"2", 25}, {"10", 1250000}, {"7", 1234}}, resource,
+       english("ro_taken_desc", {{"v1", "12"}, {"v2", "1,500"}, {"v3", "1,250,000"}, {"v4", "1234"}})},
       {"resource values as text", Y::RESOURCE, Json{{"level", "3"}, {"2", "2.5"}, {"10", "60000"}, {"7", "<b>x</b>"}},
-       "Resource", "L3 B150 C60,000 S<b>x</b>"},
-      {"stronghold: all plain", Y::STRONGHOLD, Json{{"level", 25}, {"5", 12}, {"6", 1500}, {"7", 3}}, "Stronghold",
-       "L25 M12 T1500 S3"},
-      {"resource record short of a value", Y::RESOURCE, Json{{"level", 4}}, "Resource", "L4 B#v2# C#v3# S#v4#"},
+       resource, english("ro_taken_desc", {{"v1", "3"}, {"v2", "150"}, {"v3", "60,000"}, {"v4", "<b>x</b>"}})},
+      {"stronghold: all plain", Y::STRONGHOLD, Json{{"level", 25}, {"5", 12}, {"6", 1500}, {"7", 3}}, stronghold,
+       english("sh_taken_desc", {{"v1", "25"}, {"v2", "12"}, {"v3", "1500"}, {"v4", "3"}})},
+      {"resource record short of a value", Y::RESOURCE, Json{{"level", 4}}, resource,
+       english("ro_taken_desc", {{"v1", "4"}})},
       {"fortification strengthening a stronghold", Y::FORTIFICATION, Json{{"fortified", 103}, {"weakened", 102}},
-       "Strengthens", "your stronghold"},
-      {"fortification strengthening the main yard", Y::FORTIFICATION, Json{{"fortified", 101}}, "Strengthens",
-       "your main yard"},
-      {"fortification weakening an open cell", Y::FORTIFICATION, Json{{"weakened", 100}}, "Weakens", "the cell"},
-      {"fortified 0 counts as none", Y::FORTIFICATION, Json{{"fortified", 0}, {"weakened", 102}}, "Weakens",
-       "the resource cell"},
-      {"fortification with neither", Y::FORTIFICATION, Json::object(), "Weakens", "the cell"},
+       strengthens, english("opd_controled_taken_desc", {{"v1", english("nwm_stronghold")}})},
+      {"fortification strengthening the main yard", Y::FORTIFICATION, Json{{"fortified", 101}}, strengthens,
+       english("opd_controled_taken_desc", {{"v1", english("nwm_mainyard")}})},
+      {"fortification weakening an open cell", Y::FORTIFICATION, Json{{"weakened", 100}}, weakens,
+       english("opd_notcontroled_taken_desc", {{"v1", "cell"}})},
+      {"fortified 0 counts as none", Y::FORTIFICATION, Json{{"fortified", 0}, {"weakened", 102}}, weakens,
+       english("opd_notcontroled_taken_desc", {{"v1", english("nwm_resource")}})},
+      {"fortification with neither", Y::FORTIFICATION, Json::object(), weakens,
+       english("opd_notcontroled_taken_desc", {{"v1", "cell"}})},
       {"player cell: no text", Y::PLAYER, Json{{"level", 9}}, "", ""},
       {"an outpost of another kind: no text", Y::OUTPOST, Json{{"level", 9}}, "", ""},
   };
@@ -84,6 +81,7 @@ TEST_F(OutpostSecuredTest, TheTextsSayWhatTheCellBringsByItsType) {
     EXPECT_EQ(w->m_nCellType, row.type);
     EXPECT_EQ(text(*w, "tfTitle"), row.title);
     EXPECT_EQ(text(*w, "tfBody"), row.body);
+    for (const char* field : {"tfTitle", "tfBody"}) EXPECT_EQ(test::cutOf(*w->child<TextField>(field)), "") << field;
   }
 }
 
@@ -103,8 +101,8 @@ TEST_F(OutpostSecuredTest, TheMapStagesOfTheTutorialEndWithTheCellAndOnlyTheWayH
     EXPECT_EQ(TUTORIAL::_stage(), row.after);
     EXPECT_EQ(w->mcEnter()->visible(), row.enter);
     EXPECT_EQ(w->mcEnter()->Enabled(), row.enter);
-    if (row.enter) EXPECT_EQ(w->mcEnter()->labelKey(), "btn_enteroutpost");
-    EXPECT_EQ(w->mcMap()->labelKey(), row.mapKey);
+    if (row.enter) EXPECT_EQ(w->mcEnter()->labelField()->text(), test::english("btn_enteroutpost"));
+    EXPECT_EQ(w->mcMap()->labelField()->text(), test::english(row.mapKey));
     EXPECT_EQ(w->child<frame>("mcFrame")->closeHolder(), nullptr) << "no way out but its buttons";
   }
 }
@@ -175,7 +173,7 @@ TEST_F(OutpostSecuredTest, ASaveReplyWithATakeoverRecordQueuesTheWindowForTheYar
   const auto w = std::dynamic_pointer_cast<Secured>(POPUPS::currentWindow());
   ASSERT_TRUE(w);
   EXPECT_EQ(w->m_nCellType, Y::STRONGHOLD);
-  EXPECT_EQ(text(*w, "tfBody"), "L7 M1 T2 S3");
+  EXPECT_EQ(text(*w, "tfBody"), test::english("sh_taken_desc", {{"v1", "7"}, {"v2", "1"}, {"v3", "2"}, {"v4", "3"}}));
   // A reply without one, or with something that is no record, queues nothing.
   for (const Json& reply : {Json{{"error", 0}}, Json{{"error", 0}, {"takeover", nullptr}},
                             Json{{"error", 0}, {"takeover", "103"}}}) {

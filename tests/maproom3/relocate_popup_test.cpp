@@ -93,16 +93,6 @@ class RelocatePopupTest : public test::HudTest {
     HudTest::SetUp();
     openEmptyYard();
     GLOBAL::_apiURL() = server.apiUrl();
-    KEYS::languageFileJson().update(Json{{"mr3_relocate_main_yard_title", "Relocate"},
-                                         {"mr3_relocate_main_yard_same", "Your world"},
-                                         {"mr3_relocate_main_yard_world", "World #v1#"},
-                                         {"btn_moveHere", "Move here"},
-                                         {"btn_random", "Random"},
-                                         {"mr3_relocate_confirmationOFF", "Moving now"},
-                                         {"mr3_relocate_confirmation_OK", "OK"},
-                                         {"mr3_relocate_confirmation", "Move your yard?"},
-                                         {"mr3_relocate_confirmationyes", "Yes"},
-                                         {"wait_relocating", "Relocating"}});
     server.control("hexworld", {{"seed", "7"}, {"width", std::to_string(kSide)}, {"height", std::to_string(kSide)}});
     home = homeOf(owner.id, true);
     MapRoomManager::instance().init(true, headerUrl());
@@ -225,20 +215,20 @@ TEST_F(RelocatePopupTest, ShowingTwiceAsksOnceAndEachFriendShowsItsWorldAndHome)
   EXPECT_EQ(inWorld->record()->userId, near.player.id);
   EXPECT_EQ(inWorld->nameText()->text(), "Ada");
   EXPECT_EQ(inWorld->levelText()->text(), "10");
-  EXPECT_EQ(inWorld->worldText()->text(), "Your world");
+  EXPECT_EQ(inWorld->worldText()->text(), test::english("mr3_relocate_main_yard_same"));
   EXPECT_EQ(inWorld->coordinatesText()->text(),
             "(" + std::to_string(near.home["x"].get<int>()) + "," + std::to_string(near.home["y"].get<int>()) + ")");
   EXPECT_TRUE(inWorld->coordinatesText()->visible());
   EXPECT_NE(inWorld->worldText()->y(), inWorld->nameText()->y());
-  EXPECT_EQ(inWorld->relocateButton()->labelKey(), "btn_moveHere");
+  EXPECT_EQ(inWorld->relocateButton()->labelField()->text(), test::english("btn_moveHere"));
   EXPECT_TRUE(inWorld->relocateButton()->Enabled());
 
   const auto& elsewhere = rows()[1];
   EXPECT_EQ(elsewhere->nameText()->text(), "Bo<b>b</b>") << "a name shows as typed";
-  EXPECT_EQ(elsewhere->worldText()->text(), "World 4");
+  EXPECT_EQ(elsewhere->worldText()->text(), test::english("mr3_relocate_main_yard_world", {{"v1", "4"}}));
   EXPECT_FALSE(elsewhere->coordinatesText()->visible());
   EXPECT_EQ(elsewhere->worldText()->y(), elsewhere->nameText()->y()) << "the world text moves up to the name's line";
-  EXPECT_EQ(popup().randomButton()->labelKey(), "btn_random");
+  EXPECT_EQ(popup().randomButton()->labelField()->text(), test::english("btn_random"));
 }
 
 TEST_F(RelocatePopupTest, AFriendWithoutCoordinatesShowsTheWorldOnTheNameLineEvenInThePlayersWorld) {
@@ -247,7 +237,7 @@ TEST_F(RelocatePopupTest, AFriendWithoutCoordinatesShowsTheWorldOnTheNameLineEve
   showList();
   ASSERT_EQ(rows().size(), 2u);
   for (const auto& row : rows()) {
-    EXPECT_EQ(row->worldText()->text(), "World 1");
+    EXPECT_EQ(row->worldText()->text(), test::english("mr3_relocate_main_yard_world", {{"v1", "1"}}));
     EXPECT_EQ(row->worldText()->y(), row->nameText()->y());
     EXPECT_FALSE(row->coordinatesText()->visible());
   }
@@ -349,13 +339,13 @@ TEST_F(RelocatePopupTest, TheServerFlagDecidesTheQuestionAndAnyOtherValueOffersN
   const struct {
     const char* name;
     Json flags;
-    const char* question;  // "" : nothing happens
+    const char* question;  // its key; "" : nothing happens
     const char* button;
   } cases[] = {
-      {"0", Json{{"nwm_relocate", 0}}, "Moving now", "OK"},
-      {"\"0\"", Json{{"nwm_relocate", "0"}}, "Moving now", "OK"},
-      {"1", Json{{"nwm_relocate", 1}}, "Move your yard?", "Yes"},
-      {"\"1\"", Json{{"nwm_relocate", "1"}}, "Move your yard?", "Yes"},
+      {"0", Json{{"nwm_relocate", 0}}, "mr3_relocate_confirmationOFF", "mr3_relocate_confirmation_OK"},
+      {"\"0\"", Json{{"nwm_relocate", "0"}}, "mr3_relocate_confirmationOFF", "mr3_relocate_confirmation_OK"},
+      {"1", Json{{"nwm_relocate", 1}}, "mr3_relocate_confirmation", "mr3_relocate_confirmationyes"},
+      {"\"1\"", Json{{"nwm_relocate", "1"}}, "mr3_relocate_confirmation", "mr3_relocate_confirmationyes"},
       {"absent", Json::object(), "", ""},
       {"2", Json{{"nwm_relocate", 2}}, "", ""},
       {"empty text", Json{{"nwm_relocate", ""}}, "", ""},
@@ -374,11 +364,11 @@ TEST_F(RelocatePopupTest, TheServerFlagDecidesTheQuestionAndAnyOtherValueOffersN
         EXPECT_TRUE(shown.empty());
         continue;
       }
-      ASSERT_EQ(shown, std::vector<std::string>{c.question});
+      ASSERT_EQ(shown, std::vector<std::string>{test::english(c.question)});
       std::shared_ptr<MESSAGE> box;
       for (const auto& child : GLOBAL::_layerTop()->children())
         if (auto m = std::dynamic_pointer_cast<MESSAGE>(child)) box = m;
-      EXPECT_EQ(box->bAction()->child<TextField>("tLabel")->text(), c.button);
+      EXPECT_EQ(box->bAction()->child<TextField>("tLabel")->text(), test::english(c.button));
       box->Hide();
     }
   }
@@ -414,7 +404,7 @@ TEST_F(RelocatePopupTest, AMoveBesideAFriendLoadsHomeOnTheNewMapAndTheServerMove
   GLOBAL::_currentCell() = hex->GetMapRoom3Cell(1, 1);
   showList();
   click(rows().front()->relocateButton());
-  ASSERT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Move your yard?"});
+  ASSERT_EQ(test::messageBoxTexts(), std::vector<std::string>{test::english("mr3_relocate_confirmation")});
   confirmMove();
   EXPECT_EQ(lastError(), "");
   EXPECT_FALSE(popup().m_IsShowing);
@@ -459,7 +449,7 @@ TEST_F(RelocatePopupTest, ARandomMoveSendsNoUserIdAndASecondMoveDuringTheCooldow
   EXPECT_EQ(popup().displayList(), nullptr);
   GLOBAL::_flags() = Json{{"nwm_relocate", "0"}};
   click(popup().randomButton());
-  ASSERT_EQ(test::messageBoxTexts(), std::vector<std::string>{"Moving now"});
+  ASSERT_EQ(test::messageBoxTexts(), std::vector<std::string>{test::english("mr3_relocate_confirmationOFF")});
   confirmMove();
   EXPECT_EQ(lastError(), "");
   ASSERT_EQ(relocationPosts().size(), 1u);

@@ -17,6 +17,7 @@
 #include "platform/text/process_stats.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/GLOBAL.hpp"
+#include "support/dead_screen.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -213,31 +214,9 @@ void Monkey::act() {
 }
 
 std::optional<std::string> Monkey::dimmedWithoutWindow() {
-  const DisplayObjectPtr& bg = POPUPS::background();
-  if (!bg || !ScreenPlayer::seen(*bg)) return std::nullopt;
-  // Something drawn above the dimming layer with a control the pointer reaches.
-  std::vector<DisplayObjectPtr> above;
-  for (const DisplayObject* level = bg.get(); level && level->parent(); level = level->parent()) {
-    const auto& kids = level->parent()->children();
-    bool past = false;
-    for (const DisplayObjectPtr& k : kids) {
-      if (k.get() == level) past = true;
-      else if (past) above.push_back(k);
-    }
-  }
-  for (const DisplayObjectPtr& window : above) {
-    if (!player_.draws(*window)) continue;
-    bool pressable = false;
-    std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& o) {
-      if (pressable || !o->visible()) return;
-      if (o->interactive() && hasPressHandler(*o) && player_.reachable(*o)) pressable = true;
-      if (auto* c = o->asContainer())
-        for (const DisplayObjectPtr& k : c->children()) walk(k);
-    };
-    walk(window);
-    if (pressable) return std::nullopt;
-  }
-  std::string what = "the screen is dimmed with no drawn window above it that has a button the pointer reaches";
+  auto dead = deadScreen(player_);
+  if (!dead) return std::nullopt;
+  std::string what = *dead;
   if (const DisplayObjectPtr& w = POPUPS::currentWindow()) {
     const bool drawsNothing = !player_.draws(*w);
     what += "; the queue's window is " + describeDrawn(*w) + (w->onStage() ? "" : " (not on the stage)") +

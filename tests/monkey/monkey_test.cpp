@@ -1,5 +1,7 @@
 // The random player on the devserver's yards: a developed yard on the second-generation map, a
-// starter yard with the tutorial running, and a developed yard on the hex map. Fixed seeds
+// starter yard with the tutorial running, a developed yard on the hex map, the same with the
+// portal rising and raiding as the yard opens, and a new hex-map player at the tutorial's map
+// stage, led to the fortification beside home. Fixed seeds
 // run a bounded number of steps; QF_MONKEY_SEED, QF_MONKEY_STEPS and QF_MONKEY_SECONDS run
 // one seed on each yard by hand, for a step count or for a time.
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@ struct MonkeyRun {
 
 // Seeds that end clean on every yard; a seed that once found a fault stays here after its mend.
 constexpr std::uint64_t kFixedSeeds[] = {1, 2, 3};
-const char* const kYards[] = {"developed", "starter", "hexmap"};
+const char* const kYards[] = {"developed", "starter", "hexmap", "hexportal", "hextutorial"};
 
 std::vector<MonkeyRun> runs() {
   std::vector<MonkeyRun> out;
@@ -61,14 +63,14 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
                                 "ashdeep=1", "--flag", "ers=1", "--flag", "yp_version=2"}});
   }
   // A player made as scripts/play makes its local one: Radud and held items to use.
-  void madeByServer(DevServer& server, std::vector<std::string> yardArgs) {
+  void madeByServer(DevServer& server, std::vector<std::string> yardArgs, int tutorialStage = 205) {
     std::vector<std::string> args = {"--data", server.dataDir().string(), "--new-player", "monkey"};
     args.insert(args.end(), yardArgs.begin(), yardArgs.end());
     for (const char* a : {"--credits", "500", "--held", "SP2=2", "--held", "FIX=1"}) args.push_back(a);
     const CommandResult made = runDevServerCommand(args);
     ASSERT_EQ(made.exitCode, 0) << made.out;
     token = made.out.substr(0, made.out.find('\n'));
-    server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+    server.control("player", {{"token", token}, {"tutorialstage", std::to_string(tutorialStage)}});
   }
 
   void open(const std::string& yard) {
@@ -77,6 +79,15 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
       ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--second-map"}));
     } else if (yard == "hexmap") {
       ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--map", "3"}));
+    } else if (yard == "hexportal") {
+      // As scripts/play --map 3 --portal-stage 0 has it: the last rise twelve hours back on the
+      // game's clock, so the portal rises at the opening and its warning starts the raid.
+      ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--map", "3"}));
+      const auto lastRise = static_cast<std::int64_t>(clock->deviceSeconds()) - 43200;
+      server.control("portal", {{"token", token}, {"level", "0"}, {"lasttime", std::to_string(lastRise)},
+                                {"townhall", "5"}});
+    } else if (yard == "hextutorial") {
+      ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--map", "3"}, 101));
     } else {
       const DevServer::Player p = server.addPlayer("monkey");
       server.seedPlayer(p.id, 0, 0);

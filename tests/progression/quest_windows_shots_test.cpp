@@ -44,7 +44,6 @@ class QuestWindowShots : public test::YardServerTest {
       *layer = std::make_shared<Sprite>();
       GLOBAL::_ROOT()->addChild(*layer);
     }
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
     ImageCache::prependImagePath() = server.baseUrl() + "assets/";
     timers = std::make_unique<Timers>(*clock);
     ImageCache::useTimers(*timers);

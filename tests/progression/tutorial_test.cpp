@@ -24,6 +24,7 @@
 #include "yard/BUILDINGS.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/open_fixture.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -35,7 +36,7 @@ class TutorialTest : public test::OpenYardTest {
  protected:
   void SetUp() override {
     OpenYardTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     BASE::_loading() = false;
     GLOBAL::_catchup() = false;
     clock->setAutoAdvance(0);

@@ -22,6 +22,7 @@
 #include "support/popups.hpp"
 #include "support/support.hpp"
 #include "ui/Button.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -34,7 +35,7 @@ class DescentAttackServerTest : public test::DevelopedYardTest {
   void SetUp() override {
     DevelopedYardTest::SetUp();
     showLayers();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     KEYS::_setup() = true;
     develop(8);
   }

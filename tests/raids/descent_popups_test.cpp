@@ -21,6 +21,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/descent_openings.hpp"
+#include "support/english.hpp"
 #include "support/loads_asked.hpp"
 #include "support/popups.hpp"
 #include "support/support.hpp"
@@ -42,7 +43,7 @@ class DescentPopupsTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    useLanguage(json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json")));
+    test::useEnglish();
     GLOBAL::_flags() = Json{{"gamestatsb", 1}, {"ashdeep", 1}};
     test::traceLoads();
     // An attack on a descent base: the realm's yard loaded for a wild-monster attack.
@@ -67,7 +68,11 @@ class DescentPopupsTest : public test::UiTest {
     Event e(events::kClick);
     b->dispatchEvent(e);
   }
-  static std::string plain(const std::string& key, const Json& v = nullptr) { return test::shownText(KEYS::Get(key, v)); }
+  // The English text of a key as the player reads it; a key the file lacks is a fault, not its own text.
+  static std::string plain(const std::string& key, const Json& v = nullptr) {
+    EXPECT_TRUE(test::englishTexts().contains(key)) << key;
+    return test::shownText(KEYS::Get(key, v));
+  }
   // The descent statistics sent to the page, each as [level, name].
   std::vector<Json> descentStats() const {
     std::vector<Json> out;
@@ -181,8 +186,8 @@ TEST_F(DescentPopupsTest, TheReportNamesThisAttacksLootAndRowsTheDescentsTotalsA
   EXPECT_TRUE(brag->Highlight());
   page->clearCalls();
   click(brag);
-  EXPECT_EQ(feeds(), (std::vector<Json>{Json::array({"loot", KEYS::Get("pop_cavernwin4_streamtitle"),
-                                                     KEYS::Get("pop_cavernwin4_streambody"), "pop_cavernwin4.png"})}));
+  EXPECT_EQ(feeds(), (std::vector<Json>{Json::array({"loot", test::english("pop_cavernwin4_streamtitle"),
+                                                     test::english("pop_cavernwin4_streambody"), "pop_cavernwin4.png"})}));
   EXPECT_FALSE(POPUPS::currentWindow()) << "the brag closes the report";
 }
 
@@ -215,8 +220,8 @@ TEST_F(DescentPopupsTest, TheCaptureLeadsIntoTheRealmYardOnTheFirstMapGeneration
     ASSERT_TRUE(w);
     EXPECT_EQ(w->artName(), ASHDEEP_DESCENT_POPUPS::kCaptureArt);
     EXPECT_NE(html(*w, "tBody").find("<B>"), std::string::npos) << html(*w, "tBody");
-    EXPECT_EQ(text(*w, "tBody"), test::shownText(KEYS::Get("descent_pop_victory_title") + "<br><br>" +
-                                           KEYS::Get("descent_pop_victory_body")));
+    EXPECT_EQ(text(*w, "tBody"), test::shownText(test::english("descent_pop_victory_title") + "<br><br>" +
+                                           test::english("descent_pop_victory_body")));
     auto go = button(*w, "bAction");
     EXPECT_EQ(go->labelField()->text(), plain("descent_pop_victory_button"));
     click(go);

@@ -23,6 +23,7 @@
 #include "support/support.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_WARNING.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -38,7 +39,7 @@ class EmergenceEventTest : public test::RaidYardTest {
  protected:
   void SetUp() override {
     RaidYardTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     Event_::state() = {};
     UI2::_warning() = UI_WARNING::create();
     clock->setDeviceSeconds(kDuring);

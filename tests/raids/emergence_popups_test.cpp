@@ -21,6 +21,7 @@
 #include "ui/Button.hpp"
 #include "ui/frame.hpp"
 #include "yard/BUILDINGOPTIONS.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -35,7 +36,7 @@ class EmergencePopupsTest : public test::RaidYardTest {
  protected:
   void SetUp() override {
     RaidYardTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     buildYard();
     hall = &place(Json{{"id", 20}, {"t", 14}, {"X", 0}, {"Y", 0}, {"l", 5}});
     phase(kMidEvent);

@@ -21,6 +21,7 @@
 #include "support/support.hpp"
 #include "ui/UI_BOTTOM.hpp"
 #include "ui/bubblepopup.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -32,7 +33,7 @@ class InvasionPopupsTest : public test::RaidYardTest {
  protected:
   void SetUp() override {
     RaidYardTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     yard = buildYard();
     page = std::make_shared<RecordingPageBridge>();
     GLOBAL::setPageBridge(page);

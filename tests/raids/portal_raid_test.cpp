@@ -21,6 +21,7 @@
 #include "shell/SOUNDS.hpp"
 #include "support/popups.hpp"
 #include "support/support.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -38,7 +39,7 @@ class PortalRaidTest : public test::RaidYardTest {
  protected:
   void SetUp() override {
     RaidYardTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     buildYard();
     MAP::state().focus = [this](double, double) { ++cameraMoves; };
     MAP::state().focusTo = [this](double, double, double, double, double, bool, std::function<void()>) {

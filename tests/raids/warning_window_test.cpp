@@ -15,6 +15,7 @@
 #include "platform/core/json.hpp"
 #include "platform/display/event.hpp"
 #include "rendering/ImageCache.hpp"
+#include "support/english.hpp"
 #include "support/support.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
@@ -33,7 +34,7 @@ class WarningWindowTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    useLanguage(json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json")));
+    test::useEnglish();
     BASE::yardType() = EnumYardType::MAIN_YARD;
     GLOBAL::setMode("build");
     GLOBAL::_loadmode() = "build";
@@ -59,9 +60,11 @@ class WarningWindowTest : public test::UiTest {
   static std::string text(const clips::LibraryClip& slot, const char* field) {
     return slot.child<TextField>(field)->text();
   }
-  static std::string nameOf(const std::string& id) { return KEYS::Get(CREATURELOCKER::_creatures().find(id)->name); }
+  static std::string nameOf(const std::string& id) {
+    return test::english(CREATURELOCKER::_creatures().find(id)->name);
+  }
   static std::string descriptionOf(const std::string& id) {
-    return KEYS::Get(CREATURELOCKER::_creatures().find(id)->description);
+    return test::english(CREATURELOCKER::_creatures().find(id)->description);
   }
   static void send(const DisplayObjectPtr& d, const char* type) {
     MouseEvent e(type);
@@ -115,21 +118,21 @@ TEST_F(WarningWindowTest, TheTitleButtonsFrameAndTribeLineAndTheRealmsOwnLine) {
   queue(Json{{"C1", 5}});
   const auto window = shown();
   ASSERT_TRUE(window);
-  EXPECT_EQ(window->title_txt()->text(), KEYS::Get("ai_popupwarning_title"));
-  EXPECT_EQ(window->sendNow()->labelField()->text(), KEYS::Get("ai_engage_btn"));
-  EXPECT_EQ(window->waitBtn()->labelField()->text(), KEYS::Get("ai_preparedefenses_btn"));
+  EXPECT_EQ(window->title_txt()->text(), test::english("ai_popupwarning_title"));
+  EXPECT_EQ(window->sendNow()->labelField()->text(), test::english("ai_engage_btn"));
+  EXPECT_EQ(window->waitBtn()->labelField()->text(), test::english("ai_preparedefenses_btn"));
   EXPECT_FALSE(window->child<frame>("mcFrame")->closeHolder()) << "no way out but the two choices";
   EXPECT_EQ(window->_type, WMATTACK::TYPE_TOWERS);
   const std::string tribe = TRIBES::TribeForBaseID(105).name;
-  EXPECT_EQ(window->name_txt()->text(), KEYS::Get("ai_tribe", Json{{"v1", tribe}}));
+  EXPECT_EQ(window->name_txt()->text(), test::english("ai_tribe", {{"v1", tribe}}));
   EXPECT_NE(window->name_txt()->htmlText().find("<B>"), std::string::npos);
   WMATTACK::HideWarning();
 
   BASE::yardType() = EnumYardType::ASHDEEP_YARD;
   const auto realm = shown();
   EXPECT_EQ(realm->name_txt()->text(),
-            KEYS::Get("ash_ai_tribe_mapview", Json{{"v1", TRIBES::TribeForBaseID(105).name}}));
-  EXPECT_NE(KEYS::Get("ash_ai_tribe_mapview"), KEYS::Get("ai_tribe"));
+            test::english("ash_ai_tribe_mapview", {{"v1", TRIBES::TribeForBaseID(105).name}}));
+  EXPECT_NE(test::english("ash_ai_tribe_mapview"), test::english("ai_tribe"));
 }
 
 TEST_F(WarningWindowTest, HoveringASlotShowsItsBubbleAndBringsItToTheFront) {
@@ -202,8 +205,8 @@ TEST_F(WarningWindowTest, TheWildMonsterBarAndTheBannerComeAndGoAsTheHudsParts) 
   UI2::Show("wmbar");
   ASSERT_TRUE(UI2::wildMonsterBarShown());
   const auto bar = UI2::state()._wildMonsterBar;
-  EXPECT_EQ(bar->tA()->text(), KEYS::Get("ai_monsterbar_title"));
-  EXPECT_EQ(bar->info()->child<TextField>("tA")->text(), KEYS::Get("ai_monsterbar_sendnow_btn"));
+  EXPECT_EQ(bar->tA()->text(), test::english("ai_monsterbar_title"));
+  EXPECT_EQ(bar->info()->child<TextField>("tA")->text(), test::english("ai_monsterbar_sendnow_btn"));
   bar->eta_txt()->setText(KEYS::Get("ai_eta", Json{{"v1", GLOBAL::ToTime(272)}}));
   UI2::Show("warning");
   UI2::_warning()->Update(KEYS::Get("msg_dontpanic"), 28);

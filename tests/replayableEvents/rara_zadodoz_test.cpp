@@ -14,6 +14,7 @@
 #include "replayableEvents/messages/EventMessages.hpp"
 #include "shell/events/AttackEvent.hpp"
 #include "ui/Button.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -24,7 +25,7 @@ class RaraZadodozTest : public test::EventTest {
  protected:
   void SetUp() override {
     EventTest::SetUp();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     FrontPageLibrary::initialize();
     MapRoomManager::instance().setMapRoomVersion(3);
   }

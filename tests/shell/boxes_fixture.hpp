@@ -13,6 +13,7 @@
 #include "platform/display/stage.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 
@@ -43,8 +44,9 @@ class BoxesTest : public HubTest {
     GLOBAL::tweener().update();
   }
 
-  static void useLanguage(value::Json table) {
-    KEYS::languageFileJson() = std::move(table);
+  // The real English file, as if it had arrived: the boxes read the language only then.
+  static void useEnglish() {
+    test::useEnglish();
     KEYS::_setup() = true;
   }
 

@@ -72,12 +72,12 @@ TEST_F(ErrorBoxTest, EachKindShowsItsWindowsAndHalts) {
 }
 
 TEST_F(ErrorBoxTest, OopsWindowReadsTheLanguageAndReloadsThePage) {
-  useLanguage({{"pop_oops_title", "Oops!"}, {"err_lost", "The yard was lost on the way."}});
+  useEnglish();
   GLOBAL::ErrorMessage("BASE.Save HTTP");
   auto oops = oopsOnRoot();
   ASSERT_NE(oops, nullptr);
   EXPECT_FALSE(orangeOnTop());
-  EXPECT_EQ(oops->child<TextField>("tA")->text(), "Oops!");
+  EXPECT_EQ(oops->child<TextField>("tA")->text(), test::english("pop_oops_title"));
   EXPECT_TRUE(oops->child<TextField>("tA")->getTextFormat(0, 1).bold.value_or(false));
   EXPECT_EQ(oops->child<TextField>("tB")->text(), "BASE.Save HTTP");  // no such key: shown as it came
   auto action = oops->child<clips::ButtonClip>("bAction");
@@ -94,8 +94,9 @@ TEST_F(ErrorBoxTest, OopsWindowReadsTheLanguageAndReloadsThePage) {
   EXPECT_EQ(page->calls().back().args, Json::array({"reloadPage"}));
   EXPECT_EQ(restarts, 0);
 
-  GLOBAL::ErrorMessage("err_lost");
-  EXPECT_EQ(lastBox()->oopsWindow()->child<TextField>("tB")->text(), "The yard was lost on the way.");
+  // A message that is a key of the file shows its text.
+  GLOBAL::ErrorMessage("err_loading_base");
+  EXPECT_EQ(lastBox()->oopsWindow()->child<TextField>("tB")->text(), test::english("err_loading_base"));
 }
 
 TEST_F(ErrorBoxTest, WithoutTheLanguageTheDrawnTextsStay) {
@@ -119,7 +120,7 @@ TEST_F(ErrorBoxTest, OrangeBoxShowsServerTextLiterallyAndFitsIt) {
   EXPECT_EQ(lastBox()->child<TextField>("tMessage")->text(), "No message???");
 
   // A server text that is a language key is still not looked up in the oops window.
-  useLanguage({{"pop_oops_title", "Oops!"}});
+  useEnglish();
   GLOBAL::ErrorMessage("<i>x</i>", GLOBAL::ERROR_OOPS_AND_ORANGE_BOX);
   EXPECT_EQ(lastBox()->oopsWindow()->child<TextField>("tB")->text(), "<i>x</i>");
 }
@@ -156,7 +157,7 @@ TEST_F(ErrorBoxTest, HostedClientsOrangeBoxHasNoControl) {
 }
 
 TEST_F(ErrorBoxTest, BothWindowsDrawTheirTexts) {
-  useLanguage({{"pop_oops_title", "Oops!"}});
+  useEnglish();
   GLOBAL::ErrorMessage("BASE.LoadBase impossible fling", GLOBAL::ERROR_OOPS_AND_ORANGE_BOX);
   finishAnimations();
   const BitmapData& frame = shoot("error_oops_and_orange");

@@ -11,6 +11,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/debug/Console.hpp"
 #include "shell_net_fixture.hpp"
+#include "support/english.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -112,23 +113,21 @@ struct Statistics : test::ShellFixture {
     GLOBAL::_flags() = Json{{"gamestatsb", 1}, {"gameportal", 1}, {"gamedebug", 1}};
     GLOBAL::_aiDesignMode() = true;
     BASE::_basePoints() = 14700;  // level 7
-    GLOBAL::_resourceNames() = {"r_twigs", "r_pebbles", "r_putty", "r_goo"};
-    KEYS::languageFileJson() = Json{{"b12_name", "Big Stone Wall"},
-                                    {"mon_c3", "Fang Beast"},
-                                    {"mon_ic3", "Ash Crawler"},
-                                    {"r_pebbles", "Pebbles"}};
+    GLOBAL::_resourceNames() = {"#r_twigs#", "#r_pebbles#", "#r_putty#", "#r_goo#"};
+    test::useEnglish();
+    // The records' own name keys, without loading a yard's tables.
     auto& names = LOGGER::statNames();
     names.buildingNameKey = [](int type) -> std::optional<std::string> {
-      if (type == 12) return "b12_name";
+      if (type == 16) return "#b_hcc#";
       return std::nullopt;
     };
     names.creatureNameKey = [](const std::string& id) -> std::optional<std::string> {
-      if (id == "C3") return "mon_c3";
-      if (id == "IC3") return "mon_ic3";
+      if (id == "C3") return "#m_bolt#";
+      if (id == "IC3") return "#m_malphus#";
       return std::nullopt;
     };
     names.guardianName = [](const std::string& id) -> std::optional<std::string> {
-      if (id == "G2") return "Bramble Warden";
+      if (id == "G2") return "Rurid";
       return std::nullopt;
     };
   }
@@ -156,45 +155,45 @@ TEST_F(Statistics, CodesBuildTheirEvents) {
   };
   const std::uint32_t main = EnumYardType::MAIN_YARD;
   const Case cases[] = {
-      {{67, 12, 3, 1, 50},
+      {{67, 16, 3, 1, 50},
        main,
        {"speedup",
         {{"st1", "buildings"},
          {"st2", "fortifying"},
-         {"st3", "big_stone wall"},
+         {"st3", "hatchery_control centre"},
          {"value", 50},
          {"level", 7}}}},
-      {{67, 12, 3, 1, 50},
+      {{67, 16, 3, 1, 50},
        EnumYardType::OUTPOST,
        {"speedup",
         {{"st1", "outpost-buildings"},
          {"st2", "fortifying"},
-         {"st3", "big_stone wall"},
+         {"st3", "hatchery_control centre"},
          {"value", 50},
          {"level", 7}}}},
-      {{5, 12},
+      {{5, 16},
        EnumYardType::STRONGHOLD,
        {"build_start",
-        {{"st1", "outpost-buildings"}, {"st2", "build"}, {"st3", "big_stone wall"}, {"level", 7}}}},
-      {{5, 12},
+        {{"st1", "outpost-buildings"}, {"st2", "build"}, {"st3", "hatchery_control centre"}, {"level", 7}}}},
+      {{5, 16},
        EnumYardType::ASHDEEP_YARD,
        {"build_start",
-        {{"st1", "ashdeep-buildings"}, {"st2", "build"}, {"st3", "big_stone wall"}, {"level", 7}}}},
-      {{5, 12},
+        {{"st1", "ashdeep-buildings"}, {"st2", "build"}, {"st3", "hatchery_control centre"}, {"level", 7}}}},
+      {{5, 16},
        EnumYardType::ASHDEEP_OUTPOST,
-       {"build_start", {{"st1", "buildings"}, {"st2", "build"}, {"st3", "big_stone wall"}, {"level", 7}}}},
+       {"build_start", {{"st1", "buildings"}, {"st2", "build"}, {"st3", "hatchery_control centre"}, {"level", 7}}}},
       {{11, 3, 20.9},
        main,
        {"start",
-        {{"st1", "monsters"}, {"st2", "train"}, {"st3", "fang_beast"}, {"value", 20}, {"level", 7}}}},
+        {{"st1", "monsters"}, {"st2", "train"}, {"st3", "bolt"}, {"value", 20}, {"level", 7}}}},
       {{11, 3, 4},
        EnumYardType::ASHDEEP_OUTPOST,
        {"start",
-        {{"st1", "monsters"}, {"st2", "train"}, {"st3", "ash_crawler"}, {"value", 4}, {"level", 7}}}},
+        {{"st1", "monsters"}, {"st2", "train"}, {"st3", "malphus"}, {"value", 4}, {"level", 7}}}},
       {{47, "C3", 2},
        main,
        {"instant",
-        {{"st1", "monsters"}, {"st2", "train"}, {"st3", "fang_beast"}, {"value", 2}, {"level", 7}}}},
+        {{"st1", "monsters"}, {"st2", "train"}, {"st3", "bolt"}, {"value", 2}, {"level", 7}}}},
       {{17, 2, 0}, main, {"quantity", {{"st1", "looting"}, {"st2", "pebbles"}, {"level", 7}}}},
       {{27, 2, 3, 40}, main, {"huge", {{"st1", "catapult"}, {"st2", "pebble"}, {"value", 40}, {"level", 7}}}},
       {{28, "Fling", 9, 12}, main, {"Fling", {{"st1", "flinger"}, {"value", 9}, {"n2", 12}, {"level", 7}}}},
@@ -202,17 +201,17 @@ TEST_F(Statistics, CodesBuildTheirEvents) {
       {{53, "G2", 30, 4},
        main,
        {"level4",
-        {{"st1", "champion"}, {"st2", "attack_win"}, {"st3", "bramble_warden"}, {"value", 30}, {"level", 7}}}},
+        {{"st1", "champion"}, {"st2", "attack_win"}, {"st3", "rurid"}, {"value", 30}, {"level", 7}}}},
       {{69, 2, 3},
        main,
        {"Level3",
-        {{"st1", "champion"}, {"st2", "freeze"}, {"st3", "bramble_warden"}, {"value", 1}, {"level", 7}}}},
-      {{72, 5, 12, 3},
+        {{"st1", "champion"}, {"st2", "freeze"}, {"st3", "rurid"}, {"value", 1}, {"level", 7}}}},
+      {{72, 5, 16, 3},
        main,
        {"upgrade_instant",
         {{"st1", "buildings"},
          {"st2", "upgrade"},
-         {"st3", "big_stone wall_level3"},
+         {"st3", "hatchery_control centre_level3"},
          {"value", 5},
          {"level", 7}}}},
       {{61, "Pebble Crate", 300},
@@ -258,7 +257,7 @@ TEST(StatisticNames, BuildingNamesComeFromTheYardsTableFromTheStart) {
   GLOBAL::_aiDesignMode() = true;
   BASE::yardType() = EnumYardType::MAIN_YARD;
   GLOBAL::SetBuildingProps();
-  KEYS::languageFileJson() = Json{{"#b_generalstore#", "General Store"}};
+  test::useEnglish();
   LOGGER::Stat(Json{5, 12});
   LOGGER::Stat(Json{5, 9999});  // no such type: nothing is sent
   const std::vector<Json> calls = bridge->callsTo("callFunc");
@@ -290,7 +289,7 @@ TEST_F(Statistics, DailyBonusCodesAlsoLogForced) {
 
 TEST_F(Statistics, NothingReachesThePageWithoutItsFlag) {
   GLOBAL::_flags() = Json{{"gamestatsb", 0}, {"gameportal", ""}};
-  LOGGER::Stat(Json{67, 12, 3, 1, 50});
+  LOGGER::Stat(Json{67, 16, 3, 1, 50});
   LOGGER::StatB(Json{{"st1", "frontpage"}}, "view");
   LOGGER::PortalStat(Json{5, 13});
   GLOBAL::_flags() = nullptr;

@@ -4,6 +4,8 @@
 #include "boxes_fixture.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/PLEASEWAIT.hpp"
+#include "support/english.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/frame.hpp"
 #include "yard/BASE.hpp"
@@ -21,13 +23,8 @@ class WaitBoxTest : public test::BoxesTest {
     return n;
   }
   static std::shared_ptr<TextField> message() { return PLEASEWAIT::_mc()->child<TextField>("tMessage"); }
-  // A language file with every tip; `emptyTip` (1-based) left empty when given.
-  static Json tipsLanguage(int emptyTip = 0) {
-    Json table = {{"tips_title", "Tip of the day"}};
-    for (int i = 1; i <= PLEASEWAIT::tipsAvailable; ++i)
-      table["tips_hint" + std::to_string(i)] = i == emptyTip ? "" : "Tip number " + std::to_string(i);
-    return table;
-  }
+  // The text of tip `n` (1-based).
+  static std::string tip(int n) { return test::english("tips_hint" + std::to_string(n)); }
   // A yard that replayed `seconds` of absence, in build mode on the main yard.
   static void longAbsence(double seconds) {
     BASE::_catchupTime() = seconds;
@@ -98,7 +95,7 @@ TEST_F(WaitBoxTest, TipFollowsTheLongAbsenceRules) {
     SCOPED_TRACE(c.name);
     GameContext::reset();
     SetUp();
-    useLanguage(tipsLanguage());
+    useEnglish();
     BASE::_catchupTime() = c.replayed;
     GLOBAL::setMode(c.mode);
     BASE::yardType() = c.yard;
@@ -107,13 +104,13 @@ TEST_F(WaitBoxTest, TipFollowsTheLongAbsenceRules) {
     GLOBAL::StatSet("tipno", 5);
     PLEASEWAIT::Show("Replaying");
     PLEASEWAIT::Update("Replaying time");
-    EXPECT_EQ(shownTip(), c.shown ? "Tip number 6" : "");
+    EXPECT_EQ(shownTip(), c.shown ? tip(6) : "");
     EXPECT_EQ(GLOBAL::StatGet("tipno"), c.shown ? 6 : 5);
   }
 }
 
 TEST_F(WaitBoxTest, TipWindowShowsTitleAndBoldTipOncePerRun) {
-  useLanguage(tipsLanguage());
+  useEnglish();
   longAbsence(90000);
   PLEASEWAIT::Show("Replaying");
   PLEASEWAIT::Update("Replaying time");
@@ -121,8 +118,8 @@ TEST_F(WaitBoxTest, TipWindowShowsTitleAndBoldTipOncePerRun) {
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(tip->parent(), GLOBAL::_layerTop().get());
   EXPECT_EQ(tip->artName(), PLEASEWAIT::kTipArt);
-  EXPECT_EQ(tip->child<TextField>("tTitle")->text(), "Tip of the day");
-  EXPECT_EQ(shownTip(), "Tip number 1");
+  EXPECT_EQ(tip->child<TextField>("tTitle")->text(), test::english("tips_title"));
+  EXPECT_EQ(shownTip(), WaitBoxTest::tip(1));
   EXPECT_TRUE(tip->child<TextField>("tDesc")->getTextFormat(0, 1).bold.value_or(false));
   EXPECT_EQ(GLOBAL::StatGet("tipno"), 1);
   finishAnimations();
@@ -134,7 +131,7 @@ TEST_F(WaitBoxTest, TipWindowShowsTitleAndBoldTipOncePerRun) {
 }
 
 TEST_F(WaitBoxTest, AfterTheLastTipNoneShowsWhileTheCountGoesOn) {
-  useLanguage(tipsLanguage());
+  useEnglish();
   longAbsence(90000);
   GLOBAL::StatSet("tipno", 33);
   PLEASEWAIT::Show("x");
@@ -143,19 +140,27 @@ TEST_F(WaitBoxTest, AfterTheLastTipNoneShowsWhileTheCountGoesOn) {
   EXPECT_EQ(GLOBAL::StatGet("tipno"), 34);
 }
 
-TEST_F(WaitBoxTest, AnEmptyTipTextStopsTipsUntilTheTextsAreComplete) {
-  useLanguage(tipsLanguage(17));
-  longAbsence(90000);
-  EXPECT_FALSE(PLEASEWAIT::HasTips());
-  PLEASEWAIT::Show("x");
-  PLEASEWAIT::Update("y");
-  EXPECT_EQ(GLOBAL::_proTip(), nullptr);
-  EXPECT_EQ(GLOBAL::StatGet("tipno"), 0);
-  // The texts are read again at the next chance.
-  useLanguage(tipsLanguage());
-  PLEASEWAIT::Update("y");
-  EXPECT_EQ(shownTip(), "Tip number 1");
-  EXPECT_TRUE(PLEASEWAIT::state().tipsInited);
+// Every tip of the file has a text, so the tips go on, and each shows whole in the tip window.
+TEST_F(WaitBoxTest, EachTipOfTheFileShowsWholeInItsTurn) {
+  for (int n = 1; n <= PLEASEWAIT::tipsAvailable; ++n) {
+    SCOPED_TRACE(n);
+    GameContext::reset();
+    SetUp();
+    useEnglish();
+    longAbsence(90000);
+    GLOBAL::StatSet("tipno", n - 1);
+    EXPECT_TRUE(PLEASEWAIT::HasTips());
+    PLEASEWAIT::Show("x");
+    PLEASEWAIT::Update("y");
+    ASSERT_NE(GLOBAL::_proTip(), nullptr);
+    auto window = std::dynamic_pointer_cast<clips::LibraryClip>(GLOBAL::_proTip());
+    const auto text = window->child<TextField>("tDesc");
+    EXPECT_EQ(text->text(), tip(n));
+    EXPECT_EQ(test::cutOf(*text), "");
+    EXPECT_EQ(test::cutOf(*window->child<TextField>("tTitle")), "");
+    EXPECT_TRUE(PLEASEWAIT::state().tipsInited);
+    EXPECT_EQ(GLOBAL::StatGet("tipno"), n);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "siege/ui/SiegeBuildingPopup.hpp"
+#include "support/english.hpp"
 #include "support/support.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "ui/Button.hpp"
@@ -34,7 +35,8 @@ class SiegeWindowTest : public UiTest {
 
   void SetUp() override {
     UiTest::SetUp();
-    useLanguage(json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json")));
+    useEnglish();
+    KEYS::_setup() = true;
     GLOBAL::setMode("build");
     GLOBAL::_loadmode() = "build";
     GLOBAL::t() = 100000;
@@ -90,7 +92,11 @@ class SiegeWindowTest : public UiTest {
   static bool shown(const clips::LibraryClip& clip, std::string_view path) {
     return clip.path<DisplayObject>(path)->visible();
   }
-  static std::string key(const std::string& k, const Json& values = nullptr) { return KEYS::Get(k, values); }
+  // The English text of a key, filled; a key the file lacks fails here rather than be expected as text.
+  static std::string key(const std::string& k, const Json& values = nullptr) {
+    EXPECT_TRUE(englishTexts().contains(k)) << k;
+    return KEYS::Get(k, values);
+  }
   static Json v1(const Json& v) { return Json{{"v1", v}}; }
   static std::string labelOf(const clips::LibraryClip& clip, std::string_view path) {
     return clip.path<Button>(path)->labelField()->text();

@@ -156,7 +156,7 @@ double labelContrast(Stage& stage, const Button& tab) {
 // The tab labels read clearly on their faces: the other tabs' light labels, the current tab's
 // dark one, and a tab's label under the pointer, each at a contrast of at least 4.5 to 1.
 TEST_F(StoreWindowServerTest, TheTabLabelsReadClearlyOnTheirFaces) {
-  KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+  test::useEnglish();
   test::endEmergence(server, owner.id);
   open();
   buildStore();

@@ -10,6 +10,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "support/devserver_process.hpp"
+#include "support/english.hpp"
 
 namespace qf::test {
 
@@ -24,13 +25,13 @@ inline void pointGameAtServer(const DevServer& server) {
   GLOBAL::_mapURL() = server.baseUrl() + "worldmapv2/";
 }
 
-// A stage holding the game's root, with an empty language table: what a yard needs to open.
+// A stage holding the game's root, with the English texts: what a yard needs to open.
 inline std::shared_ptr<Stage> stageWithRoot() {
   auto stage = std::make_shared<Stage>();
   GLOBAL::stage() = stage;
   GLOBAL::_ROOT() = std::make_shared<Sprite>();
   stage->addChild(GLOBAL::_ROOT());
-  KEYS::languageFileJson() = json::Json::object();
+  useEnglish();
   KEYS::_setup() = true;
   return stage;
 }

@@ -24,6 +24,7 @@
 #include "windows/BUILDINGSPOPUP.hpp"
 #include "yard/BUILDINGS.hpp"
 #include "yard/inventory/InventoryManager.hpp"
+#include "support/english.hpp"
 
 namespace qf {
 namespace {
@@ -35,7 +36,7 @@ class BuildMenuTest : public test::HudTest {
   void SetUp() override {
     HudTest::SetUp();
     openOwnYard();
-    KEYS::languageFileJson() = json::decode(test::readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json"));
+    test::useEnglish();
     GLOBAL::setMode("build");
     TUTORIAL::_stage() = TUTORIAL::_endstage;
   }

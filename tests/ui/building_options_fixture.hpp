@@ -19,6 +19,7 @@
 #include "shell/MESSAGE.hpp"
 #include "shell/interfaces/ICoreBuilding.hpp"
 #include "shell/managers/InstanceManager.hpp"
+#include "support/english.hpp"
 #include "support/support.hpp"
 #include "ui/Button.hpp"
 #include "ui/ui_fixture.hpp"
@@ -36,7 +37,8 @@ class BuildingOptionsTest : public UiTest {
 
   void SetUp() override {
     UiTest::SetUp();
-    useLanguage(json::decode(readFile(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json")));
+    useEnglish();
+    KEYS::_setup() = true;
     GLOBAL::setMode("build");
     GLOBAL::_loadmode() = "build";
     GLOBAL::t() = 100000;
@@ -106,7 +108,11 @@ class BuildingOptionsTest : public UiTest {
   static std::string labelOf(const BUILDINGOPTIONSPOPUP& w, std::string_view path) {
     return w.art()->path<Button>(path)->labelField()->text();
   }
-  static std::string key(const std::string& k, const Json& values = nullptr) { return KEYS::Get(k, values); }
+  // The English text of a key, filled; a key the file lacks fails here rather than be expected as text.
+  static std::string key(const std::string& k, const Json& values = nullptr) {
+    EXPECT_TRUE(englishTexts().contains(k)) << k;
+    return KEYS::Get(k, values);
+  }
   static Json v1(const Json& v) { return Json{{"v1", v}}; }
 
   // The message boxes on the top layer, oldest first.

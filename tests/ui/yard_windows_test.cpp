@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,13 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using value::Json;
-
-Json englishFile() {
-  std::ifstream in(std::string(QF_SOURCE_DIR) + "/assets/lang/english.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  return json::decode(s.str());
-}
 
 class YardWindows : public test::YardTest {
  public:
@@ -92,9 +84,8 @@ class YardWindows : public test::YardTest {
     YardTest::TearDown();
   }
 
-  // The yard loaded and opened, with the real language file.
+  // The yard loaded and opened, with the real language file (the stage brought it).
   void openYard() {
-    KEYS::languageFileJson() = englishFile();  // before the load builds the bars' texts
     clock->setAutoAdvance(1);
     ASSERT_TRUE(BASE::LoadBase());
     ASSERT_TRUE(waitFor([] { return !BASE::loadObject().empty() || GLOBAL::_halt(); }));

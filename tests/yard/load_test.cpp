@@ -27,6 +27,7 @@
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
 #include "support/english.hpp"
+#include "support/whole_texts.hpp"
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
 #include "support/wait_limit.hpp"
@@ -78,6 +79,11 @@ class LoadTest : public test::YardTest {
   static std::string messageText() {
     auto m = message();
     return m ? m->child<TextField>("tMessage")->text() : "";
+  }
+  // What cuts the shown message's text, "" when it shows whole.
+  static std::string messageCut() {
+    auto m = message();
+    return m ? test::cutOf(*m->child<TextField>("tMessage")) : "no message";
   }
 
   test::DevServer server;
@@ -216,7 +222,8 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
 TEST_F(LoadTest, MissingLockerDataShowsTheErrorAndRetries) {
   seed(Json{{"lockerdata", nullptr}});
   loadOwnYard();
-  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_EQ(messageText(), test::english("err_loading_base"));
+  EXPECT_EQ(messageCut(), "");
   EXPECT_FALSE(BASE::_loading());
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
 
@@ -229,7 +236,8 @@ TEST_F(LoadTest, MissingLockerDataShowsTheErrorAndRetries) {
 TEST_F(LoadTest, ReplyWithoutBuildingRecordsEndsOnTheLoadErrorNotAWaitBox) {
   seed(Json{{"buildingdata", nullptr}});
   loadOwnYard();
-  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_EQ(messageText(), test::english("err_loading_base"));
+  EXPECT_EQ(messageCut(), "");
   EXPECT_FALSE(BASE::_loading());
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
   EXPECT_TRUE(InstanceManager::getInstancesByClass<BFOUNDATION>().empty());  // no starter yard
@@ -249,7 +257,8 @@ TEST_F(LoadTest, AReplyWithMoreBuildingRecordsThanAYardHoldsEndsOnTheLoadError) 
     records[std::to_string(i)] = Json{{"id", i}, {"t", 17}, {"X", 0}, {"Y", 0}, {"l", 1}};
   seed(Json{{"buildingdata", records}});
   loadOwnYard();
-  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_EQ(messageText(), test::english("err_loading_base"));
+  EXPECT_EQ(messageCut(), "");
   EXPECT_FALSE(BASE::_loading());
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
   EXPECT_TRUE(InstanceManager::getInstancesByClass<BFOUNDATION>().empty()) << "nothing built";
@@ -363,7 +372,8 @@ TEST_F(LoadTest, ReplyThatIsNoJsonShowsTheLoadingErrorToo) {
   garbage.count = 1;
   server.inject("base/load", garbage);
   loadOwnYard();
-  EXPECT_EQ(messageText(), "err_loading_base");
+  EXPECT_EQ(messageText(), test::english("err_loading_base"));
+  EXPECT_EQ(messageCut(), "");
   EXPECT_FALSE(GLOBAL::_halt());
   EXPECT_FALSE(BASE::_loading());
   message()->Action();
@@ -373,7 +383,8 @@ TEST_F(LoadTest, ReplyThatIsNoJsonShowsTheLoadingErrorToo) {
 TEST_F(LoadTest, TakenYardEndsInItsMessageWithTheWaitBoxGone) {
   seed(Json{{"baseoccupied", 0}});
   loadOwnYard();
-  EXPECT_EQ(messageText(), "mr3_baseoccupied_message");
+  EXPECT_EQ(messageText(), test::english("mr3_baseoccupied_message"));
+  EXPECT_EQ(messageCut(), "");
   EXPECT_FALSE(BASE::_loading());
   EXPECT_EQ(PLEASEWAIT::_mc(), nullptr);
   EXPECT_TRUE(BASE::loadObject().empty());  // nothing of the reply was read

@@ -1,0 +1,141 @@
+// The portal's raid on a developed yard on the hex map, played through the screen: the leader's
+// dialogue and the windows of the opening answered, the warning's "Fight now" pressed, the raid
+// run until its first kill completes "First Blood" and on to its end. At no second of it is the
+// screen dimmed without a window to answer, and the yard loaded again afterwards (as "Exit to
+// Base" loads it) opens with its bottom bar in reach.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_fixture.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
+#include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
+#include "progression/QUESTS.hpp"
+#include "shell/ERRORMESSAGE.hpp"
+#include "shell/debug/CallTrace.hpp"
+#include "support/dead_screen.hpp"
+#include "support/screen_player.hpp"
+#include "ui/POPUPS.hpp"
+
+namespace qf::test {
+namespace {
+
+struct RaidYard {
+  const char* name;
+  std::vector<std::string> args;
+  bool raiseHall;
+};
+
+struct HexPortalRaid : GameFixture, ::testing::WithParamInterface<RaidYard> {
+  std::string token;
+
+  // The hex-map player scripts/play --map 3 --portal-stage 0 plays: the portal's last rise
+  // twelve hours back on the game's clock, so it rises as the yard opens.
+  void openRisingPortal(std::vector<std::string> yardArgs, bool raiseHall) {
+    DevServer& server =
+        serve({.extraArgs = {"--flag", "mushrooms=1", "--flag", "maproom=1", "--flag", "nwm_relocate=1", "--flag",
+                             "ashdeep=1", "--flag", "ers=1", "--flag", "yp_version=2"}});
+    std::vector<std::string> args = {"--data", server.dataDir().string(), "--new-player", "wren", "--map", "3"};
+    args.insert(args.end(), yardArgs.begin(), yardArgs.end());
+    const CommandResult made = runDevServerCommand(args);
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    token = made.out.substr(0, made.out.find('\n'));
+    server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+    const auto lastRise = static_cast<std::int64_t>(clock->deviceSeconds()) - 43200;
+    FormPairs portal = {{"token", token}, {"level", "0"}, {"lasttime", std::to_string(lastRise)}};
+    if (raiseHall) portal.emplace_back("townhall", "5");
+    server.control("portal", portal);
+    ERRORMESSAGE::restartHook() = [] {};
+    CallTrace::state().on = false;
+    runTimers();
+    start(settingsFor(server, token));
+    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+  }
+  // A game second of frames; the screen must stay playable all through it.
+  void second(ScreenPlayer& player, const char* when) {
+    for (int i = 0; i < 4; ++i) {
+      frames(10);
+      if (auto dead = deadScreen(player)) {
+        // A window may be on its way: the queue shows the next one a moment later.
+        frames(80);
+        if (auto still = deadScreen(player)) {
+          ADD_FAILURE() << when << ": " << *still;
+          writeShot("hex-portal-raid-dead.png");
+          locked = true;
+          return;
+        }
+      }
+    }
+    GLOBAL::Tick();
+  }
+  bool answerQueued(ScreenPlayer& player) {
+    const DisplayObjectPtr w = POPUPS::currentWindow();
+    if (!w) return false;
+    const std::vector<DisplayObjectPtr> controls = player.controlsIn(*w);
+    for (const char* name : {"bAction", "bClose"})
+      for (const DisplayObjectPtr& c : controls)
+        if (c->name() == name) return player.press(*c);
+    return false;
+  }
+  static const DisplayObjectPtr& warning() { return ASHDEEP_EMERGENCE_POPUPS::state().warning; }
+  bool locked = false;
+};
+
+TEST_P(HexPortalRaid, FirstBloodInTheRaidAndTheLoadsAfterItLeaveTheScreenPlayable) {
+  ASSERT_NO_FATAL_FAILURE(openRisingPortal(GetParam().args, GetParam().raiseHall));
+  ASSERT_EQ(QUESTS::completion("D1"), 0) << "First Blood is still to do";
+  ScreenPlayer player(stage, [this] { frame(); });
+  for (int s = 0; s < 60 && !warning() && !locked; ++s) {
+    answerQueued(player);
+    second(player, "before the warning");
+  }
+  ASSERT_FALSE(locked);
+  ASSERT_TRUE(warning()) << "the raid's warning came up";
+  const auto fight = std::dynamic_pointer_cast<DisplayObjectContainer>(warning())->getChildByName("bAction");
+  ASSERT_TRUE(fight);
+  ASSERT_TRUE(player.press(*fight));
+
+  for (int s = 0; s < 240 && QUESTS::completion("D1") == 0 && !locked; ++s) second(player, "in the raid");
+  ASSERT_FALSE(locked);
+  ASSERT_GE(QUESTS::completion("D1"), 1) << "the raid's first kill completes First Blood";
+  for (int s = 0; s < 3 && !locked; ++s) second(player, "as First Blood completes");
+  ASSERT_FALSE(locked);
+  // The quest's row in the mission list, then its window's Collect, while the raid may still run.
+  if (!POPUPS::currentWindow() && player.seesText("First Blood")) {
+    ASSERT_TRUE(player.pressText("First Blood"));
+    frames(20);
+    ASSERT_TRUE(player.pressText("Collect"));
+    for (int s = 0; s < 3 && !locked; ++s) second(player, "as First Blood is collected");
+    ASSERT_FALSE(locked);
+  }
+
+  for (int s = 0; s < 240 && (ASHDEEP_EMERGENCE_EVENT::isAttackActive() || POPUPS::currentWindow()) && !locked;
+       ++s) {
+    answerQueued(player);
+    second(player, "to the raid's end");
+  }
+  ASSERT_FALSE(locked);
+  EXPECT_FALSE(ASHDEEP_EMERGENCE_EVENT::isAttackActive()) << "the raid ended";
+
+  // The home yard loaded again, as Exit to Base loads it from the map.
+  BASE::LoadBase("", 0, GLOBAL::_homeBaseID(), "build", false, static_cast<int>(EnumYardType::PLAYER));
+  ASSERT_TRUE(runUntil(yardOpen, 30000));
+  for (int s = 0; s < 10 && !locked; ++s) {
+    answerQueued(player);
+    second(player, "after the yard's next load");
+  }
+  ASSERT_FALSE(locked);
+  const auto& menu = UI_BOTTOM::_mc();
+  ASSERT_TRUE(menu && menu->bBuild);
+  EXPECT_TRUE(player.reachable(*menu->bBuild)) << player.whyNotReached(*menu->bBuild);
+}
+
+INSTANTIATE_TEST_SUITE_P(Yards, HexPortalRaid,
+                         ::testing::Values(RaidYard{"developed", {"--yard", "developed"}, true},
+                                           RaidYard{"small", {"--yard", "developed", "--townhall", "2"}, true},
+                                           RaidYard{"hall1", {"--yard", "developed", "--townhall", "1"}, true}),
+                         [](const ::testing::TestParamInfo<RaidYard>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace qf::test
