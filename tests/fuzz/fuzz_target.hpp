@@ -30,8 +30,15 @@ inline bool registerTarget(const char* name, TargetFn run) {
 }  // namespace qf::fuzz
 
 #if defined(QF_LIBFUZZER)
+// The first call of a target pays for what is built once (tables read, statics made): an
+// empty input run at start-up pays it, so the per-input time limit measures the inputs alone.
 #define QF_FUZZ_TARGET(name)                                                          \
   static int qfFuzz_##name(const std::uint8_t* data, std::size_t size);               \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) {                                \
+    static const std::uint8_t none = 0;                                               \
+    qfFuzz_##name(&none, 0);                                                          \
+    return 0;                                                                         \
+  }                                                                                   \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
     return qfFuzz_##name(data, size);                                                 \
   }                                                                                   \
