@@ -15,6 +15,7 @@
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/dead_screen.hpp"
+#include "support/popups.hpp"
 #include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -69,15 +70,6 @@ struct HexPortalRaid : GameFixture, ::testing::WithParamInterface<RaidYard> {
     }
     GLOBAL::Tick();
   }
-  bool answerQueued(ScreenPlayer& player) {
-    const DisplayObjectPtr w = POPUPS::currentWindow();
-    if (!w) return false;
-    const std::vector<DisplayObjectPtr> controls = player.controlsIn(*w);
-    for (const char* name : {"bAction", "bClose"})
-      for (const DisplayObjectPtr& c : controls)
-        if (c->name() == name) return player.press(*c);
-    return false;
-  }
   static const DisplayObjectPtr& warning() { return ASHDEEP_EMERGENCE_POPUPS::state().warning; }
   bool locked = false;
 };
@@ -87,7 +79,7 @@ TEST_P(HexPortalRaid, FirstBloodInTheRaidAndTheLoadsAfterItLeaveTheScreenPlayabl
   ASSERT_EQ(QUESTS::completion("D1"), 0) << "First Blood is still to do";
   ScreenPlayer player(stage, [this] { frame(); });
   for (int s = 0; s < 60 && !warning() && !locked; ++s) {
-    answerQueued(player);
+    answerQueuedWindow(player);
     second(player, "before the warning");
   }
   ASSERT_FALSE(locked);
@@ -112,7 +104,7 @@ TEST_P(HexPortalRaid, FirstBloodInTheRaidAndTheLoadsAfterItLeaveTheScreenPlayabl
 
   for (int s = 0; s < 240 && (ASHDEEP_EMERGENCE_EVENT::isAttackActive() || POPUPS::currentWindow()) && !locked;
        ++s) {
-    answerQueued(player);
+    answerQueuedWindow(player);
     second(player, "to the raid's end");
   }
   ASSERT_FALSE(locked);
@@ -122,7 +114,7 @@ TEST_P(HexPortalRaid, FirstBloodInTheRaidAndTheLoadsAfterItLeaveTheScreenPlayabl
   BASE::LoadBase("", 0, GLOBAL::_homeBaseID(), "build", false, static_cast<int>(EnumYardType::PLAYER));
   ASSERT_TRUE(runUntil(yardOpen, 30000));
   for (int s = 0; s < 10 && !locked; ++s) {
-    answerQueued(player);
+    answerQueuedWindow(player);
     second(player, "after the yard's next load");
   }
   ASSERT_FALSE(locked);

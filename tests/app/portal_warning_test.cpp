@@ -14,6 +14,7 @@
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "support/popups.hpp"
 #include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_TOP.hpp"
@@ -46,17 +47,6 @@ struct PortalWarning : GameFixture {
     frames(40);
     GLOBAL::Tick();
   }
-  // The queued window on the screen answered as a player answers it: its action button, else
-  // its close box.
-  bool answerQueued(ScreenPlayer& player) {
-    const DisplayObjectPtr w = POPUPS::currentWindow();
-    if (!w) return false;
-    const std::vector<DisplayObjectPtr> controls = player.controlsIn(*w);
-    for (const char* name : {"bAction", "bClose"})
-      for (const DisplayObjectPtr& c : controls)
-        if (c->name() == name) return player.press(*c);
-    return false;
-  }
   static const DisplayObjectPtr& warning() { return ASHDEEP_EMERGENCE_POPUPS::state().warning; }
   static bool dimmed() { return POPUPS::background() && POPUPS::background()->stage(); }
   static bool barShown(const DisplayObjectPtr& bar) { return bar && bar->stage() && ScreenPlayer::shown(*bar); }
@@ -67,7 +57,7 @@ TEST_F(PortalWarning, AWindowQueuedWhileTheWarningStandsWaitsAndTheRaidGivesTheB
   ScreenPlayer player(stage, [this] { frame(); });
   // The opening's windows and the leader's dialogue answered until the warning comes up.
   for (int s = 0; s < 40 && !warning(); ++s) {
-    answerQueued(player);
+    answerQueuedWindow(player);
     second();
   }
   ASSERT_TRUE(warning()) << "the raid's warning came up";
@@ -94,7 +84,7 @@ TEST_F(PortalWarning, AWindowQueuedWhileTheWarningStandsWaitsAndTheRaidGivesTheB
 
   // The raid runs to its end; its windows are answered; the bars come back.
   for (int s = 0; s < 120 && (ASHDEEP_EMERGENCE_EVENT::isAttackActive() || POPUPS::currentWindow()); ++s) {
-    answerQueued(player);
+    answerQueuedWindow(player);
     second();
   }
   EXPECT_FALSE(ASHDEEP_EMERGENCE_EVENT::isAttackActive()) << "the raid ended";

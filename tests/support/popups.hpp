@@ -7,6 +7,7 @@
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf::test {
@@ -17,6 +18,18 @@ inline std::vector<DisplayObjectPtr> popupWindows() {
   for (const char* group : POPUPS::kGroups)
     for (const DisplayObjectPtr& w : POPUPS::queuedWindows(group)) out.push_back(w);
   return out;
+}
+
+// The queue's window on the screen answered as a player answers it: its action button, else
+// its close box; false when no window is up or it offers neither.
+inline bool answerQueuedWindow(ScreenPlayer& player) {
+  const DisplayObjectPtr w = POPUPS::currentWindow();
+  if (!w) return false;
+  const std::vector<DisplayObjectPtr> controls = player.controlsIn(*w);
+  for (const char* name : {"bAction", "bClose"})
+    for (const DisplayObjectPtr& c : controls)
+      if (c->name() == name) return player.press(*c);
+  return false;
 }
 
 // How many windows built from the art the queue holds, on screen or waiting.
