@@ -30,29 +30,34 @@ struct PlayBuildMenu : GameFixture {
     for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) n += b && b->_type == type && !b->_placing;
     return n;
   }
+  // The player's game open at home with the front page read, and the build button pressed
+  // where it stands on the screen: the menu is up on its first tab.
+  void openTheMenu(DevServer& server, const DevServer::Player& player) {
+    runTimers();
+    start(settingsFor(server, player.token));
+    ASSERT_TRUE(runUntil(hudOpen, 20000));
+    ASSERT_TRUE(settle());
+    frames(80);
+    // The front page greets the player at home; the player closes it first.
+    if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
+    frames(10);
+    BUILDINGS::_menuA() = 1;
+    press(*UI_BOTTOM::_mc()->bBuild);
+    ASSERT_TRUE(BUILDINGS::_open());
+    ASSERT_TRUE(BUILDINGS::_mc());
+    frames(40);  // the menu scales in
+  }
+  // The options page's build button, pressed where it stands on the screen.
+  void pressBuild(const BUILDINGOPTIONSPOPUP& options) { press(*options.art()->path<Button>("mcResources.bAction")); }
 };
 
 TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding) {
   DevServer& server = serve();
   const DevServer::Player player = server.addPlayer("builder");
   server.seedPlayer(player.id, std::nullopt, TUTORIAL::_endstage);
-  runTimers();
-  start(settingsFor(server, player.token));
-  ASSERT_TRUE(runUntil(hudOpen, 20000));
-  ASSERT_TRUE(settle());
-  frames(80);
-  // The front page greets the player at home; the player closes it first.
-  if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
-  frames(10);
-
-  // The build button, pressed where it stands on the screen.
-  BUILDINGS::_menuA() = 1;
-  press(*UI_BOTTOM::_mc()->bBuild);
-  ASSERT_TRUE(BUILDINGS::_open());
+  ASSERT_NO_FATAL_FAILURE(openTheMenu(server, player));
   const auto menu = BUILDINGS::_mc();
-  ASSERT_TRUE(menu);
   EXPECT_EQ(menu->parent(), GLOBAL::_layerWindows().get());
-  frames(40);  // the menu scales in
   ASSERT_TRUE(menu->tabButton(1)->Highlight());
   const auto tiles = menu->tiles();
   ASSERT_FALSE(tiles.empty());
@@ -70,7 +75,7 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
   EXPECT_EQ(BUILDINGS::_buildingID(), type);
 
   // The options page's build button: the placing road, which closes the whole menu.
-  options->BuildB();
+  pressBuild(*options);
   BFOUNDATION* placing = GLOBAL::_newBuilding();
   ASSERT_TRUE(placing);
   EXPECT_FALSE(BUILDINGS::_open());
@@ -114,24 +119,13 @@ TEST_F(PlayBuildMenu, ASaveWhileANewBuildingIsCarriedKeepsTheTownHallWhoseIdIsZe
   server.seedYard(player.id, 0,
                   R"({"tutorialstage":205,"resources":{"r1":50000,"r2":50000,"r3":50000,"r4":50000},)"
                   R"("buildingdata":{"0":{"id":0,"t":14,"X":-70,"Y":0,"l":2},"1":{"id":1,"t":15,"X":200,"Y":0}}})");
-  runTimers();
-  start(settingsFor(server, player.token));
-  ASSERT_TRUE(runUntil(hudOpen, 20000));
-  ASSERT_TRUE(settle());
-  frames(80);
-  if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
-  frames(10);
-
-  BUILDINGS::_menuA() = 1;
-  press(*UI_BOTTOM::_mc()->bBuild);
-  ASSERT_TRUE(BUILDINGS::_open());
-  frames(40);
+  ASSERT_NO_FATAL_FAILURE(openTheMenu(server, player));
   const auto tiles = BUILDINGS::_mc()->tiles();
   ASSERT_FALSE(tiles.empty());
   press(*tiles.front());
   const auto options = BUILDINGS::_mc()->info();
   ASSERT_TRUE(options);
-  options->BuildB();
+  pressBuild(*options);
   ASSERT_TRUE(GLOBAL::_newBuilding());
   hoverYardPoint({300, 300});
 
