@@ -35,6 +35,7 @@ constexpr Layout kLayouts[] = {
     {"damaged", "popup_damaged", "tA", "tB", {"bA", "bB"}},
     {"injured", "popup_damaged", "tA", "tB", {"bA", "bB"}},
     {"damagedvisit", "popup_damagedvisit", "tA", "tB", {"bAction"}},
+    {"helped", "popup_helped", "tA", "tB", {"bAction"}},
     {"promo", "popup_promo", "tA", "tB", {"bA", "bB", "bInfo"}},
 };
 

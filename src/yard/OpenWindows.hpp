@@ -1,8 +1,8 @@
 #pragma once
 // The windows the yard queues as buildings finish, monsters complete and the yard opens (loot,
 // damaged buildings, injured monsters, a damaged yard on a visit, the promotion, the horse's
-// letter, the brags): a title, a text, a picture and up to three buttons. The popup queue shows
-// them one at a time; a button runs its handler.
+// letter, the brags, the friends' helps): a title, a text, a picture and up to three buttons.
+// The popup queue shows them one at a time; a button runs its handler.
 //
 // The window draws itself from its kind's art the first time it is put on screen: the art's
 // texts get the title and text, its buttons the labels and handlers in order, and the frame
@@ -25,7 +25,7 @@ class YardWindow : public clips::LibraryClip {
     std::function<void()> onPress;  // none once its handler was removed
   };
   // "popup_building", "popup_monster", "popup_generic", "popup_horse", "totembrag", "loot",
-  // "damaged", "injured", "damagedvisit", "promo"
+  // "damaged", "injured", "damagedvisit", "promo", "helped"
   std::string kind;
   std::string title;  // markup, shown in bold
   std::string text;   // markup

@@ -7,7 +7,6 @@
 #include "buildings/CHAMPIONCAGE.hpp"
 #include "catalogue/building_props.hpp"
 #include "platform/core/reader.hpp"
-#include "platform/display/sprite.hpp"
 #include "platform/text/html_text.hpp"
 #include "player/Player.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -19,6 +18,7 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
+#include "yard/OpenWindows.hpp"
 #include "yard/inventory/InventoryManager.hpp"
 
 namespace qf {
@@ -171,8 +171,9 @@ void applyRecord(const UPDATES::Queued& q) {
   }
 }
 
+// Bold outermost: the window shows a title that begins bold as it stands.
 std::string bold(const std::string& text, int size = 0) {
-  return size ? "<font size=\"" + std::to_string(size) + "\"><b>" + text + "</b></font>"
+  return size ? "<b><font size=\"" + std::to_string(size) + "\">" + text + "</font></b>"
               : "<b>" + text + "</b>";
 }
 
@@ -314,8 +315,12 @@ void UPDATES::Catchup() {
                    KEYS::Get("pop_helped_pl_streambody", Json{{"v1", joinedNames}}), "quests/build.v2.png");
   }
   state().windows.push_back(w);
-  auto window = std::make_shared<Sprite>();
-  window->setName("helped");
+  auto window = std::make_shared<YardWindow>();
+  window->kind = "helped";
+  window->title = w.title;
+  window->text = w.body;
+  window->image = "build.v2.png";
+  window->buttons.push_back({w.button, true, w.thanks});
   POPUPS::Push(window, {}, nullptr, "", "build.v2.png");
   _catchupList().clear();
 }

@@ -130,6 +130,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   addSaveRoutes(router);
   addYardRoutes(router);
   addUpdateRoutes(router);
+  if (o.testControl) addUpdateControl(router);
   addMapRoomRoutes(router);
   addTruceRoutes(router);
   addNeighbourRoutes(router);

@@ -9,6 +9,7 @@ void addYardRoutes(Router& r);     // yard saves under the base root
 // Yard saves and pages ("save", "updatesaved") under the base and Ashdeep yard roots.
 void addSaveRoutes(Router& r);
 void addUpdateRoutes(Router& r);   // timed update records under the base root
+void addUpdateControl(Router& r);  // /__test/help (only with --test-control)
 void addMapRoomRoutes(Router& r);  // "setmapversion" under the second-generation map root
 // Truce requests and answers.
 void addTruceRoutes(Router& r);

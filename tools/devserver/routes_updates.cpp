@@ -7,6 +7,7 @@
 // and a sign placed ("BP") joins the visited yard's stored buildings at once, since the
 // owner's own yard takes no placement record.
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "developed_yard.hpp"
@@ -166,5 +167,23 @@ Reply saveUpdate(Call& c) {
 }  // namespace
 
 void addUpdateRoutes(Router& r) { r.root("base/saveupdate", saveUpdate); }
+
+void addUpdateControl(Router& r) {
+  // id (or token): the owner; helper: the friend's player id; building: the building's id in
+  // the owner's main yard; time (default now). Stores the friend's help as the friend's own
+  // "saveupdate" from a visit would: one entry with the friend's id and name, due at the time.
+  r.control("help", [](Call& c) {
+    const Player owner = existingPlayer(c);
+    const Player helper = existingPlayer(c, "helper");
+    const std::int64_t building = wholeOr(c.field("building"), -1);
+    if (building < 0) throw std::invalid_argument("building is not a building id");
+    const std::int64_t time = c.has("time") ? wholeOr(c.field("time"), -1) : c.ctx.now();
+    if (time < 0) throw std::invalid_argument("time is not a whole number");
+    const Json records = Json::array({Json::array({time, "BH", building, helper.id})});
+    addUpdate(c.ctx.store, owner.id, 0,
+              Json{{"fbid", std::to_string(helper.id)}, {"name", helper.name}, {"data", qf::json::encode(records)}});
+    return Reply::json(Json{{"error", 0}});
+  });
+}
 
 }  // namespace qf::dev
