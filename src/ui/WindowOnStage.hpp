@@ -1,0 +1,21 @@
+#pragma once
+// A window's open flag stands for a window on the screen. A yard load drops the old screen
+// layers with the windows on them, and a window can leave by another road than its Hide; a
+// flag left standing then turns the window's button into one that does nothing.
+#include <initializer_list>
+
+#include "platform/display/display_object.hpp"
+
+namespace qf {
+
+// Clears open when none of the windows it stands for is on the stage any more. Returns what
+// is left of it: true while one of them is still shown.
+inline bool stillOpen(bool& open, std::initializer_list<const DisplayObject*> windows) {
+  if (!open) return false;
+  for (const DisplayObject* w : windows)
+    if (w && w->stage()) return true;
+  open = false;
+  return false;
+}
+
+}  // namespace qf
