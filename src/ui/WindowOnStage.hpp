@@ -3,6 +3,7 @@
 // layers with the windows on them, and a window can leave by another road than its Hide; a
 // flag left standing then turns the window's button into one that does nothing.
 #include <initializer_list>
+#include <memory>
 
 #include "platform/display/display_object.hpp"
 
@@ -16,6 +17,14 @@ inline bool stillOpen(bool& open, std::initializer_list<const DisplayObject*> wi
     if (w && w->stage()) return true;
   open = false;
   return false;
+}
+
+// The same for a window whose held pointer is its open flag: the pointer is forgotten once the
+// window is off the stage.
+template <class Window>
+bool stillOpen(std::shared_ptr<Window>& window) {
+  if (window && !window->stage()) window = nullptr;
+  return window != nullptr;
 }
 
 }  // namespace qf
