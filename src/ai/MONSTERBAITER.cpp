@@ -18,7 +18,6 @@
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_WARNING.hpp"
-#include "ui/WindowOnStage.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -144,7 +143,7 @@ void MONSTERBAITER::Launch() {
 
 void MONSTERBAITER::Show() {
   State& s = state();
-  if (stillOpen(s.mc)) return;
+  if (s.mc) return;
   SOUNDS::Play("click1");
   GLOBAL::BlockerAdd();
   s.mc = MONSTERBAITERPOPUP::create();

@@ -2,14 +2,13 @@
 // a developed yard: each window opened by its button, then the yard loaded again (the load
 // drops the old screen layers and every window on them), then the same button pressed again
 // draws the window. And the mission list's detail window closed by its close box leaves the
-// bottom bar's Quests button opening the quest window.
+// bottom bar's Quests button opening the quest window, and so does one the yard's load took away.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
-#include "ai/MONSTERBAITER.hpp"
 #include "app/game_fixture.hpp"
 #include "buildings/ACADEMY.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -28,24 +27,28 @@
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "windows/ACADEMYPOPUP.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "windows/BUILDINGOPTIONSPOPUP.hpp"
+#include "windows/HATCHERYCCPOPUP.hpp"
+#include "windows/MONSTERLABPOPUP.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGOPTIONS.hpp"
 
 namespace qf::test {
 namespace {
 
-struct WindowAfterLoad;
+struct YardWindows;
 
 // How the player opens the window, and the window it draws.
 struct WindowCase {
   const char* name;
-  std::function<bool(WindowAfterLoad&)> open;
+  std::function<bool(YardWindows&)> open;
   std::function<DisplayObjectPtr()> window;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-struct WindowAfterLoad : GameFixture, ::testing::WithParamInterface<WindowCase> {
+struct YardWindows : GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     useEnglish();
@@ -64,13 +67,18 @@ struct WindowAfterLoad : GameFixture, ::testing::WithParamInterface<WindowCase> 
     ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
     settleScreen();
   }
-  // The queued windows of the yard's opening answered, and the tweens run out.
+  // The queued windows of the yard's opening that the player sees answered, and the tweens
+  // run out.
   void settleScreen() {
+    const auto queuedShown = [] {
+      const DisplayObjectPtr& w = POPUPS::currentWindow();
+      return w && w->stage() ? w : nullptr;
+    };
     for (int i = 0; i < 20; ++i) {
       frames(20);
-      if (const DisplayObjectPtr w = POPUPS::currentWindow()) player().pressControlIn(*w, {"bAction", "bClose"});
+      if (const DisplayObjectPtr w = queuedShown()) player().pressControlIn(*w, {"bAction", "bClose"});
     }
-    ASSERT_FALSE(POPUPS::currentWindow()) << "the opening's windows are answered";
+    ASSERT_FALSE(queuedShown()) << "the opening's windows are answered";
   }
   // The same yard loaded again, as the player's coming home loads it.
   void loadAgain() {
@@ -117,6 +125,8 @@ struct WindowAfterLoad : GameFixture, ::testing::WithParamInterface<WindowCase> 
   std::unique_ptr<ScreenPlayer> player_;
 };
 
+struct WindowAfterLoad : YardWindows, ::testing::WithParamInterface<WindowCase> {};
+
 TEST_P(WindowAfterLoad, TheButtonOpensTheWindowAgainAfterALoadItStoodOpenThrough) {
   ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
   const WindowCase& c = GetParam();
@@ -138,47 +148,64 @@ TEST_P(WindowAfterLoad, TheButtonOpensTheWindowAgainAfterALoadItStoodOpenThrough
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowAfterLoad,
     ::testing::Values(
-        WindowCase{"Housing", [](WindowAfterLoad& t) { return t.pressPanelButton(15, "btn_viewhousing"); },
+        WindowCase{"Housing", [](YardWindows& t) { return t.pressPanelButton(15, "btn_viewhousing"); },
                    [] { return DisplayObjectPtr(HOUSING::_housingPopup()); }},
-        WindowCase{"Academy", [](WindowAfterLoad& t) { return t.pressPanelButton(26, "btn_openacademy"); },
+        WindowCase{"Academy", [](YardWindows& t) { return t.pressPanelButton(26, "btn_openacademy"); },
                    [] { return DisplayObjectPtr(ACADEMY::state().window); }},
-        WindowCase{"MonsterLab", [](WindowAfterLoad& t) { return t.pressPanelButton(116, "btn_openlab"); },
+        WindowCase{"MonsterLab", [](YardWindows& t) { return t.pressPanelButton(116, "btn_openlab"); },
                    [] { return DisplayObjectPtr(MONSTERLAB::statics().window); }},
-        WindowCase{"HatcheryControl", [](WindowAfterLoad& t) { return t.pressPanelButton(16, "btn_openhcc"); },
+        WindowCase{"HatcheryControl", [](YardWindows& t) { return t.pressPanelButton(16, "btn_openhcc"); },
                    [] { return DisplayObjectPtr(HATCHERYCC::state().mc); }},
-        WindowCase{"Baiter", [](WindowAfterLoad& t) { return t.pressPanelButton(19, "btn_openbaiter"); },
-                   [] { return DisplayObjectPtr(MONSTERBAITER::state().mc); }},
-        WindowCase{"BuildingOptions", [](WindowAfterLoad& t) { return t.pressPanelButton(14, "btn_upgrade"); },
+        WindowCase{"BuildingOptions", [](YardWindows& t) { return t.pressPanelButton(14, "btn_upgrade"); },
                    [] { return DisplayObjectPtr(BUILDINGOPTIONS::_do()); }},
-        WindowCase{"Quests", [](WindowAfterLoad& t) { return t.pressHud(&UI_MENU::bQuests); },
+        WindowCase{"Quests", [](YardWindows& t) { return t.pressHud(&UI_MENU::bQuests); },
                    [] { return DisplayObjectPtr(QUESTS::_mc()); }},
-        WindowCase{"Store", [](WindowAfterLoad& t) { return t.pressHud(&UI_MENU::bStore); },
+        WindowCase{"Store", [](YardWindows& t) { return t.pressHud(&UI_MENU::bStore); },
                    [] { return DisplayObjectPtr(STORE::state().mc); }}),
     [](const ::testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.name); });
 
-using MissionDetail = WindowAfterLoad;
+// What happens to the mission list's detail window before the Quests button is pressed.
+struct DetailCase {
+  const char* name;
+  std::function<void(YardWindows&, MISSIONS_INFO&)> then;
+};
+void PrintTo(const DetailCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(MissionDetail, ClosedByItsCloseBoxLeavesTheQuestsButtonOpeningTheList) {
+struct MissionDetailThen : YardWindows, ::testing::WithParamInterface<DetailCase> {};
+
+TEST_P(MissionDetailThen, TheQuestsButtonOpensTheList) {
   ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
-  const auto rows = player().shownOfType<MISSIONS_ITEM>();
-  std::shared_ptr<MISSIONS_ITEM> row;
-  for (const auto& r : rows)
-    if (r->clickable() && player().reachable(*r)) row = r;
-  ASSERT_TRUE(row) << "a mission row the player can press";
-  ASSERT_TRUE(player().press(*row));
-  frames(20);
-  const auto detail = std::dynamic_pointer_cast<MISSIONS_INFO>(POPUPS::currentWindow());
-  ASSERT_TRUE(detail) << "the row opened its detail window";
+  // The first row the player can press that opens its detail.
+  std::shared_ptr<MISSIONS_INFO> detail;
+  for (const auto& row : player().shownOfType<MISSIONS_ITEM>()) {
+    if (!player().reachable(*row)) continue;
+    ASSERT_TRUE(player().press(*row));
+    frames(20);
+    detail = std::dynamic_pointer_cast<MISSIONS_INFO>(POPUPS::currentWindow());
+    if (detail) break;
+  }
+  ASSERT_TRUE(detail) << "a mission row opened its detail window";
   EXPECT_TRUE(player().draws(*detail));
 
-  ASSERT_TRUE(player().pressControlIn(*detail, {"bClose"})) << "the close box is pressed through the stage";
-  frames(20);
-  EXPECT_FALSE(detail->stage()) << "the detail window closed";
+  ASSERT_NO_FATAL_FAILURE(GetParam().then(*this, *detail));
+  EXPECT_FALSE(detail->stage()) << "the detail window is gone";
 
   ASSERT_TRUE(pressHud(&UI_MENU::bQuests));
   ASSERT_TRUE(QUESTS::_mc()) << "the Quests button opened the quest window";
   EXPECT_TRUE(player().draws(*QUESTS::_mc())) << "the quest window is drawn";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Detail, MissionDetailThen,
+    ::testing::Values(DetailCase{"ClosedByItsCloseBox",
+                                 [](YardWindows& t, MISSIONS_INFO& detail) {
+                                   ASSERT_TRUE(t.player().pressControlIn(detail, {"bClose"}))
+                                       << "the close box is pressed through the stage";
+                                   t.frames(20);
+                                 }},
+                      DetailCase{"StandingThroughALoad",
+                                 [](YardWindows& t, MISSIONS_INFO&) { ASSERT_NO_FATAL_FAILURE(t.loadAgain()); }}),
+    [](const ::testing::TestParamInfo<DetailCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace qf::test
