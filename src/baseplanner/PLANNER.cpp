@@ -6,7 +6,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
 #include "store/STORE.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {

@@ -17,7 +17,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "ui/POPUPS.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
 #include "yard/BASE.hpp"
 

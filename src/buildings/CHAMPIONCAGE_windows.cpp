@@ -12,7 +12,7 @@
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/CHAMPIONCAGEPOPUP.hpp"
 #include "windows/CHAMPIONNAMEPOPUP.hpp"
 #include "windows/CHAMPIONSELECTPOPUP.hpp"

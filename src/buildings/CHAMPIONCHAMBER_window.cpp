@@ -6,7 +6,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/CHAMPIONCHAMBERPOPUP.hpp"
 #include "yard/BASE.hpp"
 

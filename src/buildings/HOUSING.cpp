@@ -19,7 +19,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/HOUSINGPOPUP.hpp"
 #include "windows/HousingPersistentPopup.hpp"
 #include "yard/BASE.hpp"

@@ -16,7 +16,7 @@
 #include "shell/SOUNDS.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/MONSTERLABPOPUP.hpp"
 #include "yard/BASE.hpp"
 

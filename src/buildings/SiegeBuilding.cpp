@@ -17,7 +17,7 @@
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UiLibrary.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {

@@ -25,7 +25,7 @@
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "ui/POPUPS.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {

@@ -13,7 +13,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "shell/debug/CallTrace.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 
 namespace qf {
 

@@ -14,7 +14,7 @@
 #include "shell/SOUNDS.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "store/StoreRows.hpp"
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"
 

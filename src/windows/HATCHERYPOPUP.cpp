@@ -1,4 +1,4 @@
-#include "ui/WindowOnStage.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 
 #include "windows/HatcheryWindowParts.hpp"
