@@ -6,6 +6,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
 #include "store/STORE.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -49,8 +50,10 @@ void PLANNER::Show(Event*) {
     case Choice::Templates: _useOldPlanner() = false; break;
     case Choice::Keep: break;
   }
-  if (_open()) return;
   State& s = state();
+  // The template planner draws no window of this class to look for.
+  if (s.openedClassic) stillOpen(s.open, {s.mc.get()});
+  if (s.open) return;
   s.open = true;
   s.openedClassic = s.useOldPlanner;
   SOUNDS::Play("click1");

@@ -17,6 +17,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
 #include "yard/BASE.hpp"
 
@@ -169,7 +170,7 @@ std::int64_t ACADEMY::secondsToNextFinish() {
 
 void ACADEMY::Show(BFOUNDATION* building) {
   WindowState& s = state();
-  if (s.open) return;
+  if (stillOpen(s.open, {s.window.get()})) return;
   s.open = true;
   s.building = building;
   s.window = ACADEMYPOPUP::create();

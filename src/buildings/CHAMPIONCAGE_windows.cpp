@@ -12,6 +12,7 @@
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/CHAMPIONCAGEPOPUP.hpp"
 #include "windows/CHAMPIONNAMEPOPUP.hpp"
 #include "windows/CHAMPIONSELECTPOPUP.hpp"
@@ -76,7 +77,7 @@ void CHAMPIONCAGE::SpawnAllGuardians() {
 }
 
 void CHAMPIONCAGE::Show() {
-  if (_open()) return;
+  if (stillOpen(_open(), {_popup().get(), _select().get()})) return;
   _open() = true;
   GLOBAL::BlockerAdd();
   ownsBlocker() = true;
@@ -132,7 +133,7 @@ void CHAMPIONCAGE::ShowVodudazTab() {
     GLOBAL::Message(KEYS::Get("vodudaz_nogcage"));
     return;
   }
-  if (_open()) return;
+  if (stillOpen(_open(), {_popup().get(), _select().get()})) return;
   _open() = true;
   GLOBAL::BlockerAdd();
   ownsBlocker() = true;

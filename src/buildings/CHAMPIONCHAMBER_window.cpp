@@ -6,6 +6,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/CHAMPIONCHAMBERPOPUP.hpp"
 #include "yard/BASE.hpp"
 
@@ -22,7 +23,7 @@ void CHAMPIONCHAMBER::Show() {
   }
   // A normal champion missing from the yard comes back into the cage first.
   if (!CREATURES::_guardian()) CHAMPIONCAGE::SpawnAllGuardians();
-  if (_open()) return;
+  if (stillOpen(_open(), {_popup().get()})) return;
   _open() = true;
   GLOBAL::BlockerAdd();
   _popup() = CHAMPIONCHAMBERPOPUP::create();

@@ -19,6 +19,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/HOUSINGPOPUP.hpp"
 #include "windows/HousingPersistentPopup.hpp"
 #include "yard/BASE.hpp"
@@ -262,7 +263,7 @@ std::vector<CreatureRow*> HOUSING::GetHousingCreatures() {
 void HOUSING::Show(Event*) {
   State& s = state();
   // One housing window at a time, over one blocker.
-  if (s.open) return;
+  if (stillOpen(s.open, {s.housingPopup.get()})) return;
   s.open = true;
   GLOBAL::BlockerAdd();
   if (housingMap3())

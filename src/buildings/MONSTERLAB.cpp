@@ -16,6 +16,7 @@
 #include "shell/SOUNDS.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/WindowShown.hpp"
 #include "windows/MONSTERLABPOPUP.hpp"
 #include "yard/BASE.hpp"
 
@@ -212,7 +213,7 @@ void MONSTERLAB::InstantMonsterPowerup(const std::string& id, int level) {
 
 void MONSTERLAB::Show() {
   Statics& s = statics();
-  if (s.open) return;
+  if (stillOpen(s.open, {s.window.get()})) return;
   s.open = true;
   s.window = MONSTERLABPOPUP::create();
   production::showWindow(s.window);

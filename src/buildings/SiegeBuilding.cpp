@@ -17,6 +17,7 @@
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/UiLibrary.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -41,7 +42,7 @@ std::pair<std::string, std::string> siegeStreamKeys(const std::string& id) {
 
 void SiegeBuilding::Show(const std::string& tab, const std::optional<std::string>& weaponID) {
   WindowState& s = windowState();
-  if (s.window) return;
+  if (stillOpen(s.window)) return;
   s.window = makeSiegeWindow(tab, weaponID);
   if (!s.window) return;
   s.tab = tab;

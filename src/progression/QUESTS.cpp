@@ -25,6 +25,7 @@
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -281,7 +282,8 @@ void QUESTS::Show(Event*) {
   if (GLOBAL::mode() != GLOBAL::e_BASE_MODE().BUILD) return;
   if (BFOUNDATION* placing = GLOBAL::_newBuilding()) placing->Cancel();
   State& s = state();
-  if (s.open) return;
+  // The list's detail window stands for the quests while it is the queue's window.
+  if (stillOpen(s.open, {s.mc ? s.mc.get() : POPUPS::currentWindow().get()})) return;
   SOUNDS::Play("click1");
   s.open = true;
   BASE::BuildingDeselect();

@@ -13,6 +13,7 @@
 #include "shell/LOGIN.hpp"
 #include "shell/URLLoaderApi.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "ui/WindowShown.hpp"
 
 namespace qf {
 
@@ -94,7 +95,7 @@ void RADIO::setProp(const std::string& key, const Json& value) {
 
 void RADIO::Show() {
   State& s = state();
-  if (s.open) return;
+  if (stillOpen(s.open, {s.window.get()})) return;
   if (GLOBAL::isFullScreen()) {
     GLOBAL::goFullScreen();  // the toggle: back to the normal display
     MAP::Focus(0, 0);

@@ -14,6 +14,7 @@
 #include "shell/SOUNDS.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "store/StoreRows.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"
 
@@ -102,7 +103,7 @@ void STORE::ShowB(int tab, double page, const std::vector<std::string>& customIt
     s.tutorialBlock = true;
     if (refused(force)) return;
     s.opened.push_back({tab, page, customItems});
-    if (!s.open || !s.mc) openWindow();
+    if (!stillOpen(s.open, {s.mc.get()})) openWindow();
     s.customPage = customItems.empty() ? std::nullopt : std::optional<std::vector<std::string>>(customItems);
     labelRadudControls(*s.mc);
     labelTabs(*s.mc);

@@ -1,3 +1,4 @@
+#include "ui/WindowShown.hpp"
 #include "windows/HATCHERYCCPOPUP.hpp"
 
 #include <algorithm>
@@ -512,7 +513,7 @@ void HATCHERYCCPOPUP::ScaleUp() { POPUPSETTINGS::ScaleUp(shared_from_this()); }
 
 void HATCHERYCC::Show() {
   State& s = state();
-  if (s.open) return;
+  if (stillOpen(s.open, {s.mc.get()})) return;
   s.open = true;
   s.mc = HATCHERYCCPOPUP::create();
   hatcherywindow::openWindow(s.mc);

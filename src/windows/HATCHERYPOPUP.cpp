@@ -1,3 +1,4 @@
+#include "ui/WindowShown.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 
 #include "windows/HatcheryWindowParts.hpp"
@@ -644,7 +645,7 @@ void pressHatcheryMenuButton(BFOUNDATION& building) {
 
 void HATCHERY::Show(BFOUNDATION& hatchery) {
   State& s = state();
-  if (s.open) return;
+  if (stillOpen(s.open, {s.mc.get()})) return;
   s.open = true;
   s.mc = HATCHERYPOPUP::create();
   hatcherywindow::openWindow(s.mc);

@@ -1,3 +1,4 @@
+#include "ui/WindowShown.hpp"
 #include "yard/BUILDINGOPTIONS.hpp"
 
 #include "buildings/BFOUNDATION.hpp"
@@ -19,7 +20,7 @@ BFOUNDATION* BUILDINGOPTIONS::_building() {
 
 void BUILDINGOPTIONS::Show(BFOUNDATION& building, const std::string& mode) {
   State& s = state();
-  if (s._open) return;
+  if (stillOpen(s._open, {s._do.get()})) return;
   GLOBAL::BlockerAdd();
   SOUNDS::Play("click1");
   BASE::BuildingDeselect();
