@@ -27,6 +27,7 @@
 #include "shell/GameContext.hpp"
 #include "shell/LOGIN.hpp"
 #include "support/devserver_process.hpp"
+#include "support/emergence_over.hpp"
 #include "support/loads_asked.hpp"
 #include "support/support.hpp"
 #include "support/wait_limit.hpp"
@@ -57,6 +58,20 @@ struct GameFixture : ::testing::Test {
     options.extraArgs.insert(options.extraArgs.begin(), {"--flag", "maproom2=1"});
     server_ = std::make_unique<DevServer>(options);
     return *server_;
+  }
+
+  // "ada", past the tutorial, with the devserver's developed yard (town hall 6, seed 3) and the
+  // portal's emergence over, on a served devserver's clock at 3,000,000; the client is started
+  // logged in as her. The caller waits for the yard.
+  DevServer::Player startDevelopedYard(DevServer& server) {
+    server.setClock(3000000);
+    const DevServer::Player ada = server.addPlayer("ada");
+    server.seedPlayer(ada.id, 1, 205);
+    server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
+    endEmergence(server, ada.id);
+    runTimers();
+    start(settingsFor(server, ada.token));
+    return ada;
   }
 
   Settings settingsFor(const DevServer& server, const std::string& token = "") {

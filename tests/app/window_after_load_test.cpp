@@ -55,14 +55,7 @@ struct YardWindows : GameFixture {
   }
   // A developed yard of a player past the tutorial, opened in the running client with its HUD.
   void openDevelopedYard() {
-    DevServer& server = serve();
-    server.setClock(3000000);
-    const DevServer::Player ada = server.addPlayer("ada");
-    server.seedPlayer(ada.id, 1, 205);
-    server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
-    endEmergence(server, ada.id);
-    runTimers();
-    start(settingsFor(server, ada.token));
+    startDevelopedYard(serve());
     ASSERT_TRUE(runUntil(yardOpen, 30000));
     ASSERT_TRUE(playUntil([] { return UI2::_showBottom() || TUTORIAL::_stage() >= 200; }, 5));
     settleScreen();

@@ -43,13 +43,7 @@ class WildBaseServer : public GameFixture {
 
 TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLoad) {
   DevServer& server = serve();
-  server.setClock(3000000);
-  const DevServer::Player ada = server.addPlayer("ada");
-  server.seedPlayer(ada.id, 1, 205);
-  server.control("yard", {{"userid", std::to_string(ada.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
-  endEmergence(server, ada.id);
-  runTimers();
-  start(settingsFor(server, ada.token));
+  const DevServer::Player ada = startDevelopedYard(server);
   ASSERT_TRUE(runUntil(yardOpen, 30000));
 
   // Forty first-generation tribe bases, by level, levels three below to six above town hall 6.
