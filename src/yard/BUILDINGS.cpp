@@ -4,6 +4,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/SOUNDS.hpp"
+#include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -19,10 +20,7 @@ void BUILDINGS::Show(Event*) {
   State& s = state();
   // A menu open when the yard loaded went with the old yard's layers: it opens anew rather than
   // leave the blocker just pushed over no menu.
-  if (s._open && (!s._mc || s._mc->parent() != GLOBAL::_layerWindows().get())) {
-    s._open = false;
-    s._mc = nullptr;
-  }
+  if (s._open && !stillOpen(s._open, {s._mc.get()})) s._mc = nullptr;
   if (!s._open) {
     SOUNDS::Play("click1");
     BASE::BuildingDeselect();
