@@ -170,8 +170,8 @@ TEST_P(AttackSummaryServer, ASignLeftStandingDoesNotHoldTheAttackOpen) {
 }
 
 // A yard of many buildings leaves a log longer than the window's scrolled body: the window
-// still stands on the screen with its title and its button. (The window is the same on the
-// hex map, where a battle this long may leave a building standing and end for want of monsters.)
+// still stands on the screen with its title and its button, on either map (the hex map's
+// smaller flinger sends fewer monsters, and they still bring every building down in time).
 class AttackLongLogServer : public AttackSummaryServer {};
 
 TEST_P(AttackLongLogServer, ALongLogStandsOnTheScreenWithItsTitleAndButton) {
@@ -213,8 +213,11 @@ TEST_P(AttackSummaryServer, EndAttackDrawsTheLootedSummary) {
   EXPECT_EQ(GLOBAL::mode(), "attack");
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, AttackLongLogServer, ::testing::Values(MapCase{"2", "btn_next"}),
-                         [](const ::testing::TestParamInfo<MapCase>&) { return std::string("secondMap"); });
+INSTANTIATE_TEST_SUITE_P(Maps, AttackLongLogServer,
+                         ::testing::Values(MapCase{"2", "btn_next"}, MapCase{"3", "btn_returnhome"}),
+                         [](const ::testing::TestParamInfo<MapCase>& i) {
+                           return std::string(i.param.map[0] == '2' ? "second" : "hex") + "Map";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Maps, AttackSummaryServer,
                          ::testing::Values(MapCase{"2", "btn_next"}, MapCase{"3", "btn_returnhome"}),
