@@ -107,6 +107,9 @@ bool ATTACK::targetsLeft() {
     if (dynamic_cast<BMUSHROOM*>(b)) continue;
     const std::string& kind = b->_class;
     if (kind == "wall" || kind == "trap" || kind == "enemy" || kind == "decoration" || kind == "cage") continue;
+    // A friend's sign or gift stands outside the yard's main buildings, where no monster looks:
+    // counted here it would hold the attack open with nothing left to fall.
+    if (kind == "taunt" || kind == "gift") continue;
     if (b->health() > 0) return true;
   }
   return false;

@@ -42,8 +42,9 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
   }
 
   // A developed attacker on the map, and a neighbour whose yard is a town hall and a twig
-  // snapper with twigs at home, or with `rows` more rows of six level-1 harvesters.
-  void seed(const std::string& map, int rows = 0) {
+  // snapper with twigs at home, or with `rows` more rows of six level-1 harvesters, and with a
+  // friend's sign standing in it when `sign`.
+  void seed(const std::string& map, int rows = 0, bool sign = false) {
     DevServer& server = serve({.extraArgs = {"--flag", "maproom=1"}});
     const CommandResult made = runDevServerCommand(
         {"--data", server.dataDir().string(), "--new-player", "ada", "--yard", "developed", "--map", map});
@@ -57,6 +58,7 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
       for (int column = 0; column < 6; ++column, ++id)
         buildings[std::to_string(id)] = Json{{"t", 1 + column % 4}, {"id", id}, {"X", -390 + 130 * column},
                                              {"Y", -300 - 130 * row}, {"l", 1}};
+    if (sign) buildings["99"] = Json{{"t", 52}, {"id", 99}, {"X", 250}, {"Y", 250}, {"l", 1}};
     const Json yard{{"tutorialstage", 205},
                     {"resources", Json{{"r1", 20000}, {"r2", 20000}, {"r3", 0}, {"r4", 0}}},
                     {"buildingdata", buildings}};
@@ -64,15 +66,15 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
   }
 
   // Home, then the attack on the neighbour's yard, with every monster the bar offers loaded
-  // (`most` of them) and dropped by the ring beside the yard.
-  void attackAndFling(int most = 12) {
+  // (`most` of them) and dropped by the ring beside the yard; `kept` more stay at home.
+  void attackAndFling(int most = 12, int kept = 0) {
     runTimers();
     start(settingsFor(*server_, token));
     ASSERT_TRUE(runUntil(hudOpen, 30000));
     ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
     // What the second-generation map's attack window gathers from the cells in range before it
     // loads the yard (elsewhere the load counts the housed monsters).
-    ATTACK::_curCreaturesAvailable() = Json{{"C1", most}};
+    ATTACK::_curCreaturesAvailable() = Json{{"C1", most + kept}};
     ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
     ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top() && UI2::_visitor(); },
                          30000));
@@ -92,20 +94,25 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
     ASSERT_FALSE(CREEPS::m_attackingCreeps().empty());
   }
 
-  // Game seconds, each a second of frames, until done.
+  // Game seconds, each a second of frames, until done. The game's own timers run the
+  // one-second clock on those frames: a tick of the test's own would run the attack's
+  // countdown at twice the monsters' pace.
   bool secondsUntil(const std::function<bool()>& done, int seconds) {
     for (int s = 0; s < seconds; ++s) {
       for (int f = 0; f < 40; ++f) {
         if (done()) return true;
         frame();
       }
-      GLOBAL::Tick();
     }
     return done();
   }
+  // Every building the monsters go for is down (a sign is a friend's note, no building of the
+  // yard's).
   static bool everyBuildingDown() {
     for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-      if (b && b->_type != 7 && b->_class != "wall" && b->_class != "decoration" && b->health() > 0) return false;
+      if (b && b->_type != 7 && b->_class != "wall" && b->_class != "decoration" && b->_class != "taunt" &&
+          b->health() > 0)
+        return false;
     return true;
   }
   static std::string standing() {
@@ -143,9 +150,28 @@ TEST_P(AttackSummaryServer, EveryBuildingDownEndsTheAttackAndDrawsTheLootedSumma
   EXPECT_TRUE(runUntil([] { return !ATTACK::_attackLog(); }));
 }
 
+// A friend's sign in the yard is nothing the monsters go for: once the rest is down the attack
+// ends by itself, though monsters are still at home to fling, and the summary comes up.
+TEST_P(AttackSummaryServer, ASignLeftStandingDoesNotHoldTheAttackOpen) {
+  ASSERT_NO_FATAL_FAILURE(seed(GetParam().map, 0, true));
+  ASSERT_NO_FATAL_FAILURE(attackAndFling(6, 6));
+  ASSERT_GT(ATTACK::leftToFling(), 0) << "monsters still at home";
+  ASSERT_TRUE(secondsUntil(everyBuildingDown, 240)) << "the monsters did not bring the yard down" << standing();
+  ASSERT_TRUE(secondsUntil([this] { return summaryDrawn(); }, 10))
+      << "sent over " << ATTACK::_sentOver() << ", countdown " << ATTACK::_countdown() << standing();
+  const BFOUNDATION* sign = nullptr;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b && b->_type == 52) sign = b;
+  ASSERT_TRUE(sign);
+  EXPECT_GT(sign->health(), 0) << "the sign still stands";
+  EXPECT_GE(ATTACK::_countdown(), 0) << "ended by itself, not by the clock";
+  ASSERT_TRUE(player->pressText(english(GetParam().leaveKey)));
+  EXPECT_TRUE(runUntil([] { return !ATTACK::_attackLog(); }));
+}
+
 // A yard of many buildings leaves a log longer than the window's scrolled body: the window
-// still stands on the screen with its title and its button. (The window is the same on the
-// hex map, where a battle this long may leave a building standing and end for want of monsters.)
+// still stands on the screen with its title and its button, on either map (the hex map's
+// smaller flinger sends fewer monsters, and they still bring every building down in time).
 class AttackLongLogServer : public AttackSummaryServer {};
 
 TEST_P(AttackLongLogServer, ALongLogStandsOnTheScreenWithItsTitleAndButton) {
@@ -187,8 +213,11 @@ TEST_P(AttackSummaryServer, EndAttackDrawsTheLootedSummary) {
   EXPECT_EQ(GLOBAL::mode(), "attack");
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, AttackLongLogServer, ::testing::Values(MapCase{"2", "btn_next"}),
-                         [](const ::testing::TestParamInfo<MapCase>&) { return std::string("secondMap"); });
+INSTANTIATE_TEST_SUITE_P(Maps, AttackLongLogServer,
+                         ::testing::Values(MapCase{"2", "btn_next"}, MapCase{"3", "btn_returnhome"}),
+                         [](const ::testing::TestParamInfo<MapCase>& i) {
+                           return std::string(i.param.map[0] == '2' ? "second" : "hex") + "Map";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Maps, AttackSummaryServer,
                          ::testing::Values(MapCase{"2", "btn_next"}, MapCase{"3", "btn_returnhome"}),
