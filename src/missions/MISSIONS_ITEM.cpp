@@ -15,6 +15,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
 #include "ui/UiLibrary.hpp"
 
 namespace qf {
@@ -93,7 +94,10 @@ void MISSIONS_ITEM::construct() {
   Init(false);
 }
 
-bool MISSIONS_ITEM::clickable() const { return GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD && !_isDisable; }
+// While a raid's banner stands a row opens nothing: its detail would cover the banner.
+bool MISSIONS_ITEM::clickable() const {
+  return GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD && !_isDisable && !UI2::_showWarning();
+}
 
 void MISSIONS_ITEM::Init(bool disabled) {
   _isDisable = disabled;

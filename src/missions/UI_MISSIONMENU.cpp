@@ -13,6 +13,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/ScrollSet.hpp"
+#include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
 #include "ui/UiLibrary.hpp"
 #include "yard/BASE.hpp"
@@ -146,6 +147,11 @@ void UI_MISSIONMENU::CheckMissionsStatus() {
   if (_disableMissions) {
     RefreshMissions(true);
     return;
+  }
+  // The rows follow a raid's banner coming and going (they take no press under it).
+  if (const bool banner = UI2::_showWarning(); banner != bannerUp_) {
+    bannerUp_ = banner;
+    RefreshMissions(false);
   }
   if (!_open) return;
   bool changed = false;

@@ -85,6 +85,7 @@ class UI_MISSIONMENU : public clips::LibraryClip, public IResizable {
   double maskHeightAfterRebuild(bool hasPriority) const;
   bool built() const { return frameArt_ != nullptr; }
   std::shared_ptr<clips::LibraryClip> frameArt_;
+  bool bannerUp_ = false;  // a raid's banner stood at the last check
   fx::TweenScope tweens_;
 };
 

@@ -18,6 +18,7 @@
 #include "support/popups.hpp"
 #include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
 
 namespace qf::test {
 namespace {
@@ -93,13 +94,11 @@ TEST_P(HexPortalRaid, FirstBloodInTheRaidAndTheLoadsAfterItLeaveTheScreenPlayabl
   ASSERT_GE(QUESTS::completion("D1"), 1) << "the raid's first kill completes First Blood";
   for (int s = 0; s < 3 && !locked; ++s) second(player, "as First Blood completes");
   ASSERT_FALSE(locked);
-  // The quest's row in the mission list, then its window's Collect, while the raid may still run.
-  if (!POPUPS::currentWindow() && player.seesText("First Blood")) {
+  // The quest's row in the mission list opens nothing while the raid's banner stands.
+  if (!POPUPS::currentWindow() && UI2::_showWarning() && player.seesText("First Blood")) {
     ASSERT_TRUE(player.pressText("First Blood"));
     frames(20);
-    ASSERT_TRUE(player.pressText("Collect"));
-    for (int s = 0; s < 3 && !locked; ++s) second(player, "as First Blood is collected");
-    ASSERT_FALSE(locked);
+    EXPECT_FALSE(POPUPS::currentWindow()) << "a window over the raid's banner";
   }
 
   for (int s = 0; s < 240 && (ASHDEEP_EMERGENCE_EVENT::isAttackActive() || POPUPS::currentWindow()) && !locked;
@@ -109,6 +108,15 @@ TEST_P(HexPortalRaid, FirstBloodInTheRaidAndTheLoadsAfterItLeaveTheScreenPlayabl
   }
   ASSERT_FALSE(locked);
   EXPECT_FALSE(ASHDEEP_EMERGENCE_EVENT::isAttackActive()) << "the raid ended";
+  // Then the row, and its window's Collect.
+  second(player, "after the raid");
+  if (!POPUPS::currentWindow() && player.seesText("First Blood")) {
+    ASSERT_TRUE(player.pressText("First Blood"));
+    frames(20);
+    ASSERT_TRUE(player.pressText("Collect"));
+    for (int s = 0; s < 3 && !locked; ++s) second(player, "as First Blood is collected");
+    ASSERT_FALSE(locked);
+  }
 
   // The home yard loaded again, as Exit to Base loads it from the map.
   BASE::LoadBase("", 0, GLOBAL::_homeBaseID(), "build", false, static_cast<int>(EnumYardType::PLAYER));

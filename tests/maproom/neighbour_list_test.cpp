@@ -363,6 +363,45 @@ TEST_F(OpenedListTest, ANameWithMarkupFromTheServerShowsAsWrittenInItsRow) {
   MAPROOM::Hide();
 }
 
+// Where a text's glyphs are drawn, on the stage: its lines, not its box.
+Rect inkOf(const TextField& t, const Stage& stage) {
+  Rect ink;
+  for (const LayoutLine& line : t.layout().lines) {
+    const Point a = t.localToGlobal({line.x, line.top});
+    const Point b = t.localToGlobal({line.x + line.width, line.top + line.height()});
+    ink = ink.united(Rect{a.x, a.y, b.x - a.x, b.y - a.y});
+  }
+  return ink.intersected(Rect{0, 0, stage.stageWidth(), stage.stageHeight()});
+}
+
+// Each header's name is drawn whole beside its sort box, whichever way the column is sorted.
+TEST_F(OpenedListTest, EachHeaderReadsWholeBesideItsSortBox) {
+  server.addPlayer("Ivo");
+  GLOBAL::_otherStats() = Json{{"mrlv", 1}};
+  const auto list = openList();
+  ASSERT_TRUE(list);
+  settle();
+  test::ScreenPlayer screen(stage);
+  for (int pressed = 0; pressed < ListView::kColumns; ++pressed)
+    for (int turn = 0; turn < 2; ++turn) {
+      SCOPED_TRACE(testing::Message() << ListView::kHeaders[static_cast<std::size_t>(pressed)] << " pressed, turn " << turn);
+      ASSERT_TRUE(screen.press(*list->header(pressed)));
+      ASSERT_EQ(list->currentColumn(), pressed);
+      for (int c = 0; c < ListView::kColumns; ++c) {
+        const auto& header = list->header(c);
+        const auto label = std::dynamic_pointer_cast<TextField>(header->getChildByName("tLabel"));
+        const auto sorter = header->getChildByName("sorter_mc");
+        ASSERT_TRUE(label && sorter);
+        ASSERT_TRUE(screen.draws(*label) && screen.draws(*sorter)) << ListView::kHeaders[static_cast<std::size_t>(c)];
+        EXPECT_EQ(test::cutOf(*label), "") << label->text();
+        const Rect ink = inkOf(*label, *stage), box = screen.onScreen(*sorter);
+        EXPECT_LE(ink.right(), box.x) << "\"" << label->text() << "\" runs under its sort box by "
+                                      << ink.right() - box.x << " px";
+      }
+    }
+  MAPROOM::Hide();
+}
+
 TEST_F(OpenedListTest, TheListPictured) {
   GLOBAL::t() = std::time(nullptr);  // the server's clock: who saved lately shows online
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
