@@ -96,6 +96,9 @@ struct HexStoredLoads : GameFixture {
 
   // Every kept state served again, a fresh client logged in on each, as a restart does.
   void reloadEveryKept(DevServer& server) {
+    std::string whens;
+    for (const Kept& k : kept) whens += "\n  " + k.when;
+    RecordProperty("kept", whens);
     for (const Kept& k : kept) {
       SCOPED_TRACE("the state kept " + k.when);
       stage->removeChildren();

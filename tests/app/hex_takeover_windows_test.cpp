@@ -1,7 +1,7 @@
 // A cell beside home on the hex map attacked and wrecked, then the windows that follow answered
 // through the screen as a player answers them: the end of the attack's "Open map", the window of
 // the cell taken, the map's "Exit to Base". At no second is the screen dimmed without a window
-// to answer, and home opens with its bottom bar in reach.
+// to answer, and home opens with its bottom bar in reach, after the attack and after a restart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -161,9 +161,25 @@ TEST_P(HexTakeoverWindows, TheWindowsAfterATakenCellLeadOnAndHomeOpensPlayable) 
     second(screen, "at home after the attack");
   }
   ASSERT_FALSE(locked);
-  const auto& menu = UI_BOTTOM::_mc();
-  ASSERT_TRUE(menu && menu->bBuild);
-  EXPECT_TRUE(screen.reachable(*menu->bBuild)) << screen.whyNotReached(*menu->bBuild);
+  ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bBuild);
+  EXPECT_TRUE(screen.reachable(*UI_BOTTOM::_mc()->bBuild)) << screen.whyNotReached(*UI_BOTTOM::_mc()->bBuild);
+
+  // What the attack left stored, brought back by a restart: a fresh client logged in on it.
+  ASSERT_TRUE(settle());
+  stage->removeChildren();
+  GameContext::reset();
+  timers.reset();
+  runTimers();
+  start(settingsFor(*server, player.token));
+  ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard opened after the restart";
+  ScreenPlayer again(stage, [this] { frame(); });
+  for (int s = 0; s < 10 && !locked; ++s) {
+    answerQueuedWindow(again);
+    second(again, "after the restart");
+  }
+  ASSERT_FALSE(locked);
+  ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bBuild);
+  EXPECT_TRUE(again.reachable(*UI_BOTTOM::_mc()->bBuild)) << again.whyNotReached(*UI_BOTTOM::_mc()->bBuild);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, HexTakeoverWindows,
