@@ -113,16 +113,16 @@ TEST_P(HexTakeoverWindows, TheWindowsAfterATakenCellLeadOnAndHomeOpensPlayable) 
 
   // The windows answered by their drawn buttons until the map or home is open with none left.
   bool answered = false;
-  const auto drawnWindow = [&screen] {
+  const auto shownWindow = [&screen] {
     const DisplayObjectPtr& w = POPUPS::currentWindow();
     return w && screen.draws(*w) ? w : nullptr;
   };
   const auto arrived = [] {
     return !BASE::_loading() && (MapRoomManager::instance().isOpen || (GLOBAL::mode() == "build" && yardOpen()));
   };
-  for (int s = 0; s < 90 && !locked && !(answered && arrived() && !drawnWindow()); ++s) {
+  for (int s = 0; s < 90 && !locked && !(answered && arrived() && !shownWindow()); ++s) {
     second(screen, "after the attack");
-    const DisplayObjectPtr w = drawnWindow();
+    const DisplayObjectPtr w = shownWindow();
     if (!w || !BASE::saveSettled()) continue;
     if (std::dynamic_pointer_cast<MapRoom3OutpostSecured>(w)) {
       answered = true;
