@@ -129,6 +129,36 @@ void dropUncoveredBlockers() {
   });
 }
 
+// The shown window taken off the screen by anything but the queue (the map's opening drops the
+// window layers with it, a window may take itself away) is forgotten a moment later with its
+// dim background, and the queue goes on: held, it would keep every later window back, and a
+// background left behind would catch every press. One back on the screen by then stays.
+struct LeftCheck {
+  TimerHandle timer;
+  ~LeftCheck() { timer.destroy(); }
+};
+
+void watchLeaving(const DisplayObjectPtr& window, std::function<void()> goOn) {
+  if (!window->stage()) return;  // without a screen there is nothing to leave
+  std::weak_ptr<DisplayObject> weak = window;
+  auto id = std::make_shared<ListenerId>();
+  *id = window->addEventListener(events::kRemovedFromStage, [weak, id, goOn](Event&) {
+    auto w = weak.lock();
+    if (!w) return;
+    if (POPUPS::currentWindow() != w) {
+      w->removeEventListener(*id);  // closed through the queue
+      return;
+    }
+    TimerHandle& check = GameContext::current().service<LeftCheck>().timer;
+    check.destroy();
+    check = GLOBAL::timers().create(0, 1, [weak, goOn] {
+      auto left = weak.lock();
+      if (left && left == POPUPS::currentWindow() && !left->stage() && !GLOBAL::_halt()) goOn();
+    });
+    check.start();
+  });
+}
+
 }  // namespace
 
 POPUPS::Queue::Queue() {
@@ -234,6 +264,7 @@ void POPUPS::showEntry(PopupEntry entry) {
     refuse(entry);
     return;
   }
+  watchLeaving(entry.window, [] { HideB(); });
   placePicture(entry.window, entry.image);
 }
 
