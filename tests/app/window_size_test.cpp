@@ -13,6 +13,9 @@
 #include <string>
 
 #include "game_fixture.hpp"
+#include "maproom3/MapRoom3.hpp"
+#include "maproom3/MapRoom3Window.hpp"
+#include "maproom3/MapRoom3WindowHUD.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -81,6 +84,18 @@ struct WindowSize : GameFixture {
     }
     frames(40);
     ASSERT_FALSE(POPUPS::currentWindow()) << "the opening's windows are answered";
+  }
+  // The queued windows answered, as a player answers them.
+  void answerWindows() {
+    for (int i = 0; i < 20; ++i) {
+      frames(40);
+      GLOBAL::Tick();
+      if (!POPUPS::currentWindow()) continue;
+      // Setup, not under test: a window without such a button is passed over.
+      if (!screen().pressControlIn(*POPUPS::currentWindow(), {"bAction", "bClose"})) POPUPS::Next();
+    }
+    frames(40);
+    ASSERT_FALSE(POPUPS::currentWindow()) << "the windows are answered";
   }
   // The window takes a new size, as the platform's window reports it.
   void resizeTo(Size s) {
@@ -240,6 +255,68 @@ TEST_F(WindowSize, AQueuedWindowsDimmerGrowsWithTheWindowAndLooksTheSame) {
   ASSERT_TRUE(screen().pressText("Thanks"));
   frames(10);
   EXPECT_FALSE(POPUPS::background());
+}
+
+// Full screen from the top bar grants the display's size; the hex map opens there over the whole
+// window with its bars at the window's edges, and its Exit to Base brings the player back to the
+// yard, where leaving full screen gives the window its size again.
+TEST_F(WindowSize, TheHexMapFillsAFullScreenWindowAndLeadsBackToTheYard) {
+  useEnglish();
+  DevServer& server = serve({.extraArgs = {"--flag", "maproom=1", "--flag", "nwm_relocate=1"}});
+  const CommandResult made = runDevServerCommand(
+      {"--data", server.dataDir().string(), "--new-player", "wren", "--yard", "developed", "--map", "3"});
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+  const std::string token = made.out.substr(0, made.out.find('\n'));
+  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+  server.control("portal", {{"token", token}, {"level", "5"}});
+  runTimers();
+  start(settingsFor(server, token));
+  ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+  ASSERT_TRUE(settle());
+  showOnDesktop({1920, 1080});
+  ASSERT_NO_FATAL_FAILURE(answerWindows());
+
+  const auto full = UI2::_top()->findChild<DisplayObject>("mcFullscreen");
+  ASSERT_TRUE(full);
+  ASSERT_TRUE(screen().press(*full)) << screen().whyNotReached(*full);
+  frames(10);
+  ASSERT_TRUE(GLOBAL::isFullScreen());
+  const Size display = desktop->display;
+  ASSERT_EQ(stage->stageWidth(), display.width);
+  ASSERT_NO_FATAL_FAILURE(expectHudLaidOut(display));
+
+  ASSERT_TRUE(screen().press(*UI_BOTTOM::_mc()->bMap)) << screen().whyNotReached(*UI_BOTTOM::_mc()->bMap);
+  ASSERT_TRUE(runUntil([] { return MapRoom3::mapRoom3Window() && MapRoom3::mapRoom3WindowHUD(); }, 30000));
+  ASSERT_TRUE(settle());
+  frames(40);
+  MapRoom3WindowHUD& hud = *MapRoom3::mapRoom3WindowHUD();
+  const Rect map = MapRoom3::mapRoom3Window()->getBounds(stage.get());
+  EXPECT_LE(map.x, 0.5) << text(map);
+  EXPECT_LE(map.y, 0.5) << text(map);
+  EXPECT_GE(map.x + map.width, display.width - 0.5) << text(map);
+  EXPECT_GE(map.y + map.height, display.height - 0.5) << text(map);
+  const auto exit = hud.enterBaseButton();
+  ASSERT_TRUE(exit);
+  const Rect button = exit->getBounds(stage.get());
+  EXPECT_TRUE(inside(button, display)) << text(button);
+  EXPECT_GT(button.x, display.width / 2.0) << "Exit to Base keeps to the right: " << text(button);
+  EXPECT_GT(button.y, display.height / 2.0) << "Exit to Base keeps to the bottom: " << text(button);
+  writeShotOnceDrawn("window-hexmap-" + named(display) + ".png");
+
+  ASSERT_TRUE(screen().press(*exit)) << screen().whyNotReached(*exit);
+  ASSERT_TRUE(runUntil([] { return !GLOBAL::isMapOpen() && hudOpen() && yardOpen(); }, 30000));
+  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(answerWindows());
+  ASSERT_TRUE(GLOBAL::isFullScreen());
+  ASSERT_NO_FATAL_FAILURE(expectHudLaidOut(display));
+  const auto again = UI2::_top()->findChild<DisplayObject>("mcFullscreen");
+  ASSERT_TRUE(screen().press(*again)) << screen().whyNotReached(*again);
+  frames(10);
+  ASSERT_FALSE(GLOBAL::isFullScreen());
+  const Size window{760, 670};
+  ASSERT_EQ(stage->stageWidth(), window.width);
+  ASSERT_NO_FATAL_FAILURE(expectHudLaidOut(window));
+  ASSERT_NO_FATAL_FAILURE(expectBuildOpensTheMenu(window));
 }
 
 // A new player whose window is bigger than the design screen: the welcome's full-screen button
