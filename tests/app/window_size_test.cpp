@@ -22,6 +22,8 @@
 #include "progression/TUTORIALARROWMC.hpp"
 #include "progression/TUTORIALPOPUPMC.hpp"
 #include "rendering/MAP.hpp"
+#include "shell/AuthForm.hpp"
+#include "shell/LOGIN.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
@@ -317,6 +319,30 @@ TEST_F(WindowSize, TheHexMapFillsAFullScreenWindowAndLeadsBackToTheYard) {
   ASSERT_EQ(stage->stageWidth(), window.width);
   ASSERT_NO_FATAL_FAILURE(expectHudLaidOut(window));
   ASSERT_NO_FATAL_FAILURE(expectBuildOpensTheMenu(window));
+}
+
+// The login form in the taller window of the large layout: it is laid out in window pixels, so
+// it stands in the window as in one of the design size, wherever the design area stands.
+TEST_F(WindowSize, TheLoginFormStandsInTheMiddleOfATallerWindow) {
+  useEnglish();
+  DevServer& server = serve();
+  // Started as start() starts it, in the large layout's window.
+  GameContext::current().setSettings(settingsFor(server));
+  GLOBAL::setClock(clock);
+  stage = std::make_shared<Stage>(Stage::kDefaultWidth, Stage::kLargeHeight);
+  GAME::Start({stage, std::make_shared<NoPageBridge>(), nullptr});
+  const auto form = builtForm();
+  ASSERT_TRUE(form && form->form());
+  player.emplace(stage, [this] { frames(2); });
+  const Size window{stage->stageWidth(), stage->stageHeight()};
+  ASSERT_EQ(window.height, Stage::kLargeHeight);
+  const Rect drawn = form->form()->getBounds(stage.get());
+  EXPECT_TRUE(inside(drawn, window)) << text(drawn);
+  EXPECT_NEAR(drawn.x + drawn.width / 2, window.width / 2.0, 1) << text(drawn);
+  EXPECT_NEAR(form->form()->localToGlobal({0, 0}).y, form->form()->y(), 0.5)
+      << "the form's top is counted from the window's top";
+  EXPECT_TRUE(screen().draws(*form->form()));
+  writeShotOnceDrawn("window-login-" + named(window) + ".png");
 }
 
 // A new player whose window is bigger than the design screen: the welcome's full-screen button
