@@ -3,7 +3,9 @@
 // stage's hit test and the drawn frame: the design area stands centred, the bars keep to the
 // window's edges, the mission list to its bottom right, the yard fills it, a queued window stands
 // in its middle over a dimmer that covers all of it, and Build opens the build menu; the same
-// again when the window shrinks back. Each size is kept as test-shots/window-<w>x<h>.png.
+// again when the window shrinks back. The hex map fills a full-screen window, the tutorial leads
+// through a bigger one into full screen, and the login form stands in a taller one. Each size is
+// kept as test-shots/window-*.png.
 #include <gtest/gtest.h>
 
 #include <cmath>
