@@ -14,11 +14,13 @@ namespace {
 // The design width over which the automatic turn spreads its angles.
 constexpr double kTurnSpread = 6;
 
-// A display object's place on the stage as the arrow measures it: its own position plus its
-// ancestors' up to the one on the stage, scale and rotation ignored.
+// A display object's place on the screen layers as the arrow measures it: its own position plus
+// its ancestors' up to the layers' root (the design area's corner, which the window's size moves)
+// or the one on the stage, scale and rotation ignored.
 Point stagePosition(const DisplayObject& target) {
   Point at{target.x(), target.y()};
-  for (const DisplayObjectContainer* up = target.parent(); up && up->parent(); up = up->parent()) {
+  const DisplayObject* root = GLOBAL::_ROOT().get();
+  for (const DisplayObjectContainer* up = target.parent(); up && up->parent() && up != root; up = up->parent()) {
     at.x += up->x();
     at.y += up->y();
   }

@@ -129,9 +129,11 @@ void TUTORIALPOPUPMC::placeFullScreenButton() {
   if (!m_fullScreenButton) return;
   const auto& top = UI2::_top();
   if (!top) return;
-  double soundX = top->x();
+  // The button stands on the stage itself, so the bar's place is read on the stage too.
+  const Point bar = top->localToGlobal({0, 0});
+  double soundX = bar.x;
   if (auto sound = top->findChild<DisplayObject>("mcSound")) soundX = sound->localToGlobal({0, 0}).x;
-  m_fullScreenButton->setPosition(soundX - kFullScreenButtonLeftOfSound, top->y());
+  m_fullScreenButton->setPosition(soundX - kFullScreenButtonLeftOfSound, bar.y);
 }
 
 void TUTORIALPOPUPMC::Resize() {

@@ -111,6 +111,9 @@ void AuthForm::CommunityLink() {
 
 void AuthForm::placed() {
   if (const StagePtr& s = GLOBAL::stage()) s->setColor(kBackground);
+  // The form is laid out in window pixels: its corner goes to the window's, wherever the design
+  // area stands in it.
+  setPosition(GLOBAL::_SCREEN().x, GLOBAL::_SCREEN().y);
   if (!form_) showConnecting();
 }
 

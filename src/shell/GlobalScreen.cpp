@@ -9,6 +9,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/fx/ease.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -71,7 +72,20 @@ int GLOBAL::StageHeight() {
 int GLOBAL::StageX() { return static_cast<int>(std::ceil((760.0 - StageWidth()) / 2)); }
 int GLOBAL::StageY() { return static_cast<int>(std::ceil((670.0 - StageHeight()) / 2)); }
 
+namespace {
+// The runtime showed the design area centred in a window of any size, without scaling it: the
+// layers' origin is the design area's corner, so what lays out by the screen rectangle lands on
+// the window. The wild-monster bar's room is the layout's own affair and moves nothing here.
+void centreDesignArea() {
+  const DisplayObjectContainerPtr& root = GLOBAL::_ROOT();
+  if (!root) return;
+  const Rect& init = GLOBAL::_SCREENINIT();
+  root->setPosition((GLOBAL::StageWidth() - init.width) / 2, (GLOBAL::StageHeight() - init.height) / 2);
+}
+}  // namespace
+
 void GLOBAL::RefreshScreen() {
+  centreDesignArea();
   const double w = StageWidth(), h = StageHeight();
   const double bar = UI2::wildMonsterBarShown() ? 40 : 0;
   const Rect& init = _SCREENINIT();
@@ -94,7 +108,12 @@ void fitToScreen(DisplayObject& blocker) {
   const Rect& screen = GLOBAL::_SCREEN();
   blocker.setX(screen.x);
   blocker.setY(screen.y);
-  if (auto* sprite = dynamic_cast<Sprite*>(&blocker)) {
+  // A dimmer from the art (the queue's, a halting box's) keeps its own look at the new size.
+  if (auto* art = dynamic_cast<clips::LibraryClip*>(&blocker)) {
+    art->setScaleX(1);
+    art->setScaleY(1);
+    art->resizeArt(screen.width, screen.height);
+  } else if (auto* sprite = dynamic_cast<Sprite*>(&blocker)) {
     Graphics& g = sprite->graphics();
     g.clear();
     g.beginFill(0x000000, 0.5);
@@ -105,12 +124,15 @@ void fitToScreen(DisplayObject& blocker) {
 }  // namespace
 
 void GLOBAL::ResizeGame() {
+  centreDesignArea();
   // Start-up sets this once the first yard has loaded; before it only the HUD is laid out.
   if (_fluidWidthEnabled() && GAME::_firstLoadComplete()) {
     RefreshScreen();
     UI2::ResizeHandler();
     for (const auto& layer : {_layerUI(), _layerWindows(), _layerMessages(), _layerTop()})
       if (layer) ResizeLayer(layer);
+    // The bottom menu sits on the mission list, which its layer has only now put in place.
+    UI_BOTTOM::Resize();
     if (!TUTORIAL::hasFinished()) TUTORIAL::Resize();
     return;
   }
