@@ -217,6 +217,12 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   drainImages();
   frame(10);
   keepShot("hex-map-tutorial-step1");
+  // Its bubble, right of the fortification in the middle, is drawn whole on the screen.
+  const Rect drawn = TUTORIAL::shownBubble()->mcBubble()->getBounds(stage.get());
+  EXPECT_GE(drawn.x, 0);
+  EXPECT_LE(drawn.x + drawn.width, stage->stageWidth()) << "the bubble hangs off the screen's right edge";
+  EXPECT_GT(drawn.x, graphic->getBounds(stage.get()).x + MapRoom3CellGraphic::HEX_WIDTH / 2.0)
+      << "right of the fortification";
 
   // A drag does nothing while the tutorial points at the fortification.
   const Point canvasAt{window().scrollingCanvas()->x(), window().scrollingCanvas()->y()};
