@@ -352,6 +352,35 @@ TEST_F(HexMapTutorialTest, TheLessonsScoutAndAttackMeetTheFortificationAsAStarte
   EXPECT_NE(yardTypes(), home);
 }
 
+// The stage the attack's messages reached goes with the attack's save: the yard loaded home
+// afterwards turns it into the tribe's taken (130) and leads on to its quest.
+TEST_F(HexMapTutorialTest, TheStageAnAttackReachedHoldsAtTheLoadHome) {
+  login(101);
+  openMap();
+  frame();
+  MapRoom3Cell* fort = fortification();
+  ASSERT_NE(fort, nullptr);
+  select(fort);
+  frame();
+  screen().setStep([] { frame(); });
+  loaded([&] { ASSERT_TRUE(screen().press(*window().mouseoverInfo()->scoutAttackButton())); });
+  frame();
+  const auto attack = UI_VISITOR::mc() ? UI_VISITOR::mc()->child<DisplayObject>("bAttack") : nullptr;
+  ASSERT_TRUE(attack);
+  loaded([&] { ASSERT_TRUE(screen().press(*attack)); });
+  ASSERT_EQ(GLOBAL::mode(), "wmattack");
+  ASSERT_EQ(TUTORIAL::_stage(), 110);
+  // The attack's timed messages have run: the stage stands at 113 when the attack is saved.
+  TUTORIAL::_stage() = 113;
+  saveNow();
+  loaded([] { BASE::LoadBase("", 0, 0, "build"); });
+  ASSERT_EQ(GLOBAL::mode(), "build");
+  for (int i = 0; i < 5 && POPUPS::_open(); ++i) POPUPS::Next();
+  frame();
+  EXPECT_GE(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH) << "not back at the map lesson's start";
+  EXPECT_TRUE(bubbleText() == text("tut_130") || bubbleText() == text("tut_131")) << "drawn: " << bubbleText();
+}
+
 // Only the tribe's yard is set aside: the player's own yard loaded while the lesson points at
 // the scout or the attack (the player went home instead) keeps every building.
 TEST_F(HexMapTutorialTest, HomeLoadedWhileTheLessonPointsAtTheAttackKeepsItsBuildings) {
