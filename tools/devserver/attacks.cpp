@@ -260,10 +260,13 @@ Reply attackSave(Call& c, YardRoot root) {
     // The tutorial stage is the player's: the stages an attack reaches hold at the next load home.
     const std::int64_t stage = c.has("tutorialstage") ? wholeField(c, "tutorialstage") : -1;
     if (root == YardRoot::Base && stage >= 0 && stage <= kLastTutorialStage) {
-      Json own = readYard(store, root, self, 0);
-      if (own.is_object()) {
-        own["tutorialstage"] = stage;
-        writeYard(store, root, self, 0, own);
+      // Only a yard already stored: a starter yard not yet loaded is made at its first load.
+      if (store.value(yardKey(root, self, 0))) {
+        Json own = readYard(store, root, self, 0);
+        if (own.value("tutorialstage", Json(-1)) != Json(stage)) {
+          own["tutorialstage"] = stage;
+          writeYard(store, root, self, 0, own);
+        }
       }
       store.setTutorialStage(self, stage);
     }
