@@ -8,6 +8,7 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/fx/tween.hpp"
 #include "progression/TUTORIALARROWMC.hpp"
+#include "progression/TUTORIALPOPUPMC.hpp"
 #include "rendering/MAP.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kArrowAngleMap = -30, kArrowAngleScout = 100;
 constexpr Point kScoutBubble{100, 160};
 constexpr double kStepTwoBubbleLeft = 160;  // the bubble's left of the screen's middle
+constexpr double kBubbleMargin = 10;  // between a bubble on the map and the screen's right edge
 constexpr Point kTakenBubbleOffset{-100, 200};
 // The yard camera's sweep over the scouted yard.
 constexpr double kSweepFrom = -200, kSweepTo = 200, kSweepSeconds = 5;
@@ -191,6 +193,16 @@ void MapRoom3Tutorial::showClickFortification() {
                   MapRoom3Window* open = openWindow();
                   if (scoutButtonOffered(open) && open->mouseoverInfo()->selectedCell() == target) advance();
                 });
+  // The map glides the fortification to the screen's middle: the bubble right of it keeps its
+  // right edge on the screen then, however wide its text has made it.
+  if (const auto bubble = TUTORIAL::shownBubble()) {
+    const double right = corner.x + MapRoom3CellGraphic::HEX_WIDTH / 2.0 + GLOBAL::StageWidth() / 2.0 - kBubbleMargin;
+    const double width = bubble->mcBubble()->artWidth();
+    if (bubble->posX + width > right) {
+      bubble->SetPos(static_cast<int>(right - width), bubble->posY);
+      bubble->Resize();
+    }
+  }
   fadeInArrow(ARROW_FADE_DELAY);
   window->NavigateToCell(target);
 }

@@ -189,5 +189,38 @@ TEST_F(YardArt, OneBuildingOfEachKindDrawsItsOwnTopBaseAndShadow) {
   }
 }
 
+// The monster bunker's level shows no still top, only its animated strip: that strip is all the
+// player sees of it, so each frame of the strip the yard draws holds the building, not a lone glow.
+TEST_F(YardArt, ABunkerShownOnlyByItsStripDrawsItsBodyInEveryFrame) {
+  open(EnumYardType::MAIN_YARD);
+  Json r = {{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 22}, {"l", 1}};
+  BFOUNDATION& b = restore(r);
+  show(b);
+  ASSERT_TRUE(drain());
+  const auto look = catalogue::yardPicture(*b._buildingProps, 1, catalogue::PictureState::Normal, 0,
+                                           catalogue::ArtData::builtIn());
+  ASSERT_TRUE(look);
+  const catalogue::YardLayer* strip = nullptr;
+  for (const catalogue::YardLayer& layer : look->layers) {
+    EXPECT_NE(layer.role, catalogue::LayerRole::Top) << "no still top: the strip is the building";
+    if (layer.strip) strip = &layer;
+  }
+  ASSERT_TRUE(strip);
+  const RasterDataPtr& item = b._rasterData[BFOUNDATION::_RASTERDATA_ANIM];
+  const std::vector<RasterDataPtr>& scene = RasterData::rasterData();
+  ASSERT_TRUE(item && std::find(scene.begin(), scene.end(), item) != scene.end()) << "the strip is drawn";
+  const BitmapDataPtr sheet = generated(strip->key);
+  ASSERT_TRUE(sheet);
+  const int w = static_cast<int>(strip->box.width), h = static_cast<int>(strip->box.height);
+  ASSERT_EQ(sheet->width(), w * strip->frames);
+  for (int f = 0; f < strip->frames; ++f) {
+    int opaque = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = f * w; x < (f + 1) * w; ++x)
+        if ((sheet->getPixel32(x, y) >> 24) > 160) ++opaque;
+    EXPECT_GT(opaque * 8, w * h) << "frame " << f << ": " << opaque << " opaque pixels of " << w * h;
+  }
+}
+
 }  // namespace
 }  // namespace qf

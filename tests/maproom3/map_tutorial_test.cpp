@@ -217,6 +217,12 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   drainImages();
   frame(10);
   keepShot("hex-map-tutorial-step1");
+  // Its bubble, right of the fortification in the middle, is drawn whole on the screen.
+  const Rect drawn = TUTORIAL::shownBubble()->mcBubble()->getBounds(stage.get());
+  EXPECT_GE(drawn.x, 0);
+  EXPECT_LE(drawn.x + drawn.width, stage->stageWidth()) << "the bubble hangs off the screen's right edge";
+  EXPECT_GT(drawn.x, graphic->getBounds(stage.get()).x + MapRoom3CellGraphic::HEX_WIDTH / 2.0)
+      << "right of the fortification";
 
   // A drag does nothing while the tutorial points at the fortification.
   const Point canvasAt{window().scrollingCanvas()->x(), window().scrollingCanvas()->y()};
@@ -344,6 +350,35 @@ TEST_F(HexMapTutorialTest, TheLessonsScoutAndAttackMeetTheFortificationAsAStarte
   ASSERT_EQ(GLOBAL::mode(), "wmattack");
   EXPECT_EQ(yardTypes(), starter);
   EXPECT_NE(yardTypes(), home);
+}
+
+// The stage the attack's messages reached goes with the attack's save: the yard loaded home
+// afterwards turns it into the tribe's taken (130) and leads on to its quest.
+TEST_F(HexMapTutorialTest, TheStageAnAttackReachedHoldsAtTheLoadHome) {
+  login(101);
+  openMap();
+  frame();
+  MapRoom3Cell* fort = fortification();
+  ASSERT_NE(fort, nullptr);
+  select(fort);
+  frame();
+  screen().setStep([] { frame(); });
+  loaded([&] { ASSERT_TRUE(screen().press(*window().mouseoverInfo()->scoutAttackButton())); });
+  frame();
+  const auto attack = UI_VISITOR::mc() ? UI_VISITOR::mc()->child<DisplayObject>("bAttack") : nullptr;
+  ASSERT_TRUE(attack);
+  loaded([&] { ASSERT_TRUE(screen().press(*attack)); });
+  ASSERT_EQ(GLOBAL::mode(), "wmattack");
+  ASSERT_EQ(TUTORIAL::_stage(), 110);
+  // The attack's timed messages have run: the stage stands at 113 when the attack is saved.
+  TUTORIAL::_stage() = 113;
+  saveNow();
+  loaded([] { BASE::LoadBase("", 0, 0, "build"); });
+  ASSERT_EQ(GLOBAL::mode(), "build");
+  for (int i = 0; i < 5 && POPUPS::_open(); ++i) POPUPS::Next();
+  frame();
+  EXPECT_GE(TUTORIAL::_stage(), TUTORIAL::k_STAGE_MAP3_FINISH) << "not back at the map lesson's start";
+  EXPECT_TRUE(bubbleText() == text("tut_130") || bubbleText() == text("tut_131")) << "drawn: " << bubbleText();
 }
 
 // Only the tribe's yard is set aside: the player's own yard loaded while the lesson points at

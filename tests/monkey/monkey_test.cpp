@@ -87,7 +87,8 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
       server.control("portal", {{"token", token}, {"level", "0"}, {"lasttime", std::to_string(lastRise)},
                                 {"townhall", "5"}});
     } else if (yard == "hextutorial") {
-      ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--map", "3"}, 101));
+      // Made at that stage, so its yard has no hatchery to move the stage on to the hatchery's.
+      ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--map", "3", "--tutorial-stage", "101"}, 101));
     } else {
       const DevServer::Player p = server.addPlayer("monkey");
       server.seedPlayer(p.id, 0, 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clips/button_clip.hpp"
@@ -48,13 +49,31 @@ inline std::optional<std::string> deadScreen(const ScreenPlayer& player) {
   player.visitShown([&](const DisplayObjectPtr& o) { painted.push_back(o); });
   const Stage& stage = player.stage();
   const double stageArea = static_cast<double>(stage.stageWidth()) * stage.stageHeight();
+  std::unordered_map<const DisplayObject*, std::size_t> order;
+  for (std::size_t i = 0; i < painted.size(); ++i) order.emplace(painted[i].get(), i);
+  // Whether the pointer meets the shape, or what is painted inside or above it, over nearly
+  // every point of the stage: a shape whose bounds span the stage only through a hidden part
+  // (a bubble's blocker put away) leaves what lies under it to the pointer.
+  const auto catchesEverywhere = [&](std::size_t i) {
+    constexpr int kSteps = 10;
+    int caught = 0;
+    for (int gy = 0; gy < kSteps; ++gy)
+      for (int gx = 0; gx < kSteps; ++gx) {
+        const Point p{(gx + 0.5) * stage.stageWidth() / kSteps, (gy + 0.5) * stage.stageHeight() / kSteps};
+        const auto it = order.find(player.topAt(p));
+        if (it != order.end() && it->second >= i) ++caught;
+      }
+    return caught >= 0.9 * kSteps * kSteps;
+  };
   std::size_t catcher = painted.size();
   for (std::size_t i = painted.size(); i-- > 0;) {
     const DisplayObject& o = *painted[i];
     if (!d::onWindowLayers(o)) continue;
     const Rect r = player.onScreen(o);
-    if (!d::isDimmer(painted[i]) && r.width * r.height < 0.9 * stageArea) continue;
+    const bool dimmer = d::isDimmer(painted[i]);
+    if (!dimmer && r.width * r.height < 0.9 * stageArea) continue;
     if (!player.reachable(o)) continue;  // it takes no press anywhere
+    if (!dimmer && !catchesEverywhere(i)) continue;
     catcher = i;
     break;
   }

@@ -514,6 +514,8 @@ void drawStrip(const Painter& p, const Picture& pic) {
     cairo_translate(cr, x0, 0);
     const double r = std::max(2.0, std::min(w, h) * 0.4);
     const Colour res = resourceColour(look.resource ? look.resource : 3, pic.ashdeep);
+    // Without a still top the strip is all the player sees of the building: each frame draws it.
+    if (pic.body) building(sceneFor(p, pic, groundOf(pic, w, h)), pic.type, pic.key, phase);
     if (look.kind == Kind::Harvester || look.kind == Kind::Siege || look.kind == Kind::Catapult ||
         look.kind == Kind::Trojan) {
       // a wheel on a short mast, rising from the roof below the strip

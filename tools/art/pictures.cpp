@@ -175,6 +175,7 @@ struct Gatherer {
     const std::string baseurl = data["baseurl"];
     for (const auto& [level, set] : data.items()) {
       if (level == "baseurl" || !set.is_object()) continue;
+      const bool stillTop = set.contains("top");
       for (const auto& [layer, e] : set.items()) {
         const std::string file = e.is_string() ? e.get<std::string>() : e.value("file", "");
         if (file.empty()) continue;
@@ -186,6 +187,7 @@ struct Gatherer {
         p.level = std::clamp(std::atoi(level.c_str()), 1, 99);
         classifyLayer(layer, p);
         if (fort) p.role = layer == "back" ? Role::FortBack : Role::FortFront;
+        p.body = p.role == Role::Strip && p.state == State::Normal && !stillTop && !fort;
         // The table's entry, then the record's own rect, point and frame count over it.
         Geometry g;
         bool known = false;

@@ -79,6 +79,8 @@ struct Picture {
   int level = 1;
   bool ashdeep = false;
   std::string layer;  // the layer or sheet name it came from
+  // A strip that is the building's whole look: its level shows no still top beside it.
+  bool body = false;
 };
 
 // A picture of a fixed size outside the catalogue, drawn by a role of its own.

@@ -212,6 +212,9 @@ std::int64_t startAttack(Context& ctx, std::int64_t attacker, YardRoot root, Att
   return id;
 }
 
+// The tutorial's last stage: a save names one from 0 to it.
+constexpr std::int64_t kLastTutorialStage = 205;
+
 Reply attackSave(Call& c, YardRoot root) {
   Store& store = c.ctx.store;
   const std::int64_t self = c.player ? c.player->id : 0;
@@ -254,6 +257,19 @@ Reply attackSave(Call& c, YardRoot root) {
                                 qf::value::textToNumber(c.field("damage")));
     if (c.has("over")) attack["over"] = true;
     store.putValue(attackKey(attackId), qf::json::encode(attack));
+    // The tutorial stage is the player's: the stages an attack reaches hold at the next load home.
+    const std::int64_t stage = c.has("tutorialstage") ? wholeField(c, "tutorialstage") : -1;
+    if (root == YardRoot::Base && stage >= 0 && stage <= kLastTutorialStage) {
+      // Only a yard already stored: a starter yard not yet loaded is made at its first load.
+      if (store.value(yardKey(root, self, 0))) {
+        Json own = readYard(store, root, self, 0);
+        if (own.value("tutorialstage", Json(-1)) != Json(stage)) {
+          own["tutorialstage"] = stage;
+          writeYard(store, root, self, 0, own);
+        }
+      }
+      store.setTutorialStage(self, stage);
+    }
   }
 
   const std::int64_t nextId = sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;

@@ -114,6 +114,8 @@ constexpr std::pair<int, int> kPlan[] = {{14, 1},  {8, 1},  {1, 2},  {2, 2},  {3
                                          {15, 99}, {13, 99}, {5, 99}, {51, 99}, {16, 1}, {9, 1}, {kBaiterType, 1}};
 // The academy and the monster lab, after the locker they need.
 constexpr std::pair<int, int> kProductionPlan[] = {{26, 1}, {116, 1}};
+// The tutorial stages whose lessons a hatchery and a goo factory in the yard skip to.
+constexpr int kHatcheryLesson = 150, kTutorialClose = 180;
 // Their records give no size: both stand on a 100 square.
 constexpr int kProductionSide = 100;
 
@@ -390,6 +392,8 @@ Json developedYard(const std::string& assetsDir, const DevelopedYard& spec, std:
   for (auto [type, most] : kPlan) {
     if (spec.outpost && type == kTownHall) type = kOutpostCore;
     if (!records.count(type)) continue;
+    if ((type == 13 || type == 16) && spec.tutorialStage < kHatcheryLesson) continue;
+    if (type == 4 && spec.tutorialStage < kTutorialClose) continue;
     const int count = std::min(most, planner.allowed(type));
     for (int i = 0; i < count; ++i) planner.add(type);
   }

@@ -38,6 +38,10 @@ struct DevelopedYard {
   // A General Store where the town hall allows one: the played player's own yard, whose Radud
   // and held items are for it. The generated neighbours', tribes' and events' yards keep none.
   bool store = false;
+  // The player's tutorial stage. Before the tutorial's hatchery lesson (150) the yard has no
+  // hatchery nor control centre, and before its close (180) no goo factory: the client moves a
+  // stage loaded below those lessons on to them where such a building stands.
+  int tutorialStage = 205;
 };
 
 // The stored yard record (the load reply's fields). Reads the building catalogue and the

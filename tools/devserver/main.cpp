@@ -43,6 +43,7 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     if (o.map == 1 && !o.secondMap) spec.mapRoomLevel = 1;
     spec.thirdGeneration = o.map == 3;
     spec.store = true;
+    spec.tutorialStage = o.tutorialStage;
     qf::json::Json yard = developedYard(o.assetsDir, spec, ctx.now());
     yard["tutorialstage"] = o.tutorialStage;
     yard["credits"] = o.credits;

@@ -144,6 +144,8 @@ void addTestControl(Router& r) {
       // maproom: a map room stands in the yard, as in a player's moved to the world map.
       spec.mapRoom = flag(c, "maproom");
       spec.store = true;  // the player's own yard, as scripts/play makes it
+      // tutorialstage below a lesson leaves out the buildings that lesson teaches.
+      if (c.has("tutorialstage")) spec.tutorialStage = static_cast<int>(wholeNumber(c, "tutorialstage"));
       Json developed = developedYard(c.ctx.options.assetsDir, spec, c.ctx.now());
       // credits: the yard's Radud balance (none by default).
       if (c.has("credits")) developed["credits"] = wholeNumber(c, "credits");
