@@ -3,7 +3,8 @@
 // build/release/test-shots/tutorial-welcome-choices.png), the full-screen choice on a window
 // the system keeps at its size, a press on the arrow reaching what it points at, and the
 // arrows of the bubbles with a Next button pointing at that button, at the building a stage asks
-// the player to select (as the yard moves beneath it) and at the protection timer.
+// the player to select (as the yard moves beneath it) and at the protection timer; the build
+// menu's lesson after a load took the menu away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "ui/frame.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "windows/BUILDINGSPOPUP.hpp"
+#include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"
 
 namespace qf::test {
@@ -180,6 +182,42 @@ TEST_F(TutorialScreen, APressOnTheArrowOverTheBuildButtonOpensTheBuildMenu) {
   screen().pressAt(*covered);
   EXPECT_TRUE(BUILDINGS::_open());
   EXPECT_EQ(TUTORIAL::_stage(), 32);
+}
+
+// The build menu the player opened at the arrow went with the yard's load; the lesson goes back
+// to the Build button instead of pointing at the tabs of a menu no longer drawn, and a press at
+// the arrow opens the menu again.
+TEST_F(TutorialScreen, TheBuildMenuLessonGoesBackToTheBuildButtonAfterALoadTookTheMenuAway) {
+  ASSERT_NO_FATAL_FAILURE(newPlayerAt(31));
+  // A press where the drawn arrow covers the Build button.
+  const auto pressAtTheArrow = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const auto arrow = TUTORIAL::_mcArrow();
+    ASSERT_TRUE(arrow && arrow->parent() && screen().draws(*arrow));
+    std::optional<Point> covered;
+    ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bBuild);
+    const Rect r = screen().onScreen(*UI_BOTTOM::_mc()->bBuild);
+    for (double y = r.y + 1; y < r.y + r.height && !covered; y += 2)
+      for (double x = r.x + 1; x < r.x + r.width && !covered; x += 2)
+        if (arrow->hitTestPoint(x, y, true) && UI_BOTTOM::_mc()->bBuild->hitTestPoint(x, y, true)) covered = Point{x, y};
+    ASSERT_TRUE(covered) << "the arrow covers no part of the Build button";
+    screen().pressAt(*covered);
+    frames(10);
+    ASSERT_TRUE(BUILDINGS::_mc());
+    EXPECT_TRUE(screen().draws(*BUILDINGS::_mc())) << "the build menu is drawn";
+    EXPECT_EQ(TUTORIAL::_stage(), 32);
+  };
+  ASSERT_NO_FATAL_FAILURE(pressAtTheArrow("first"));
+  const DisplayObjectPtr menu = BUILDINGS::_mc();
+
+  ASSERT_TRUE(BASE::LoadBase());
+  ASSERT_TRUE(runUntil([] { return BASE::_loading(); }, 5000) || yardOpen());
+  ASSERT_TRUE(runUntil(yardOpen, 30000)) << "the yard loaded again";
+  ASSERT_TRUE(runUntil(hudOpen, 20000));
+  frames(40);
+  EXPECT_FALSE(menu->stage()) << "the load took the menu away";
+  EXPECT_EQ(TUTORIAL::_stage(), 31) << "the lesson waits for the menu again";
+  ASSERT_NO_FATAL_FAILURE(pressAtTheArrow("after the load"));
 }
 
 // The stages whose bubble has a Next button point the arrow at it: a press where the arrow
