@@ -3,8 +3,8 @@
 // build/release/test-shots/tutorial-welcome-choices.png), the full-screen choice on a window
 // the system keeps at its size, a press on the arrow reaching what it points at, and the
 // arrows of the bubbles with a Next button pointing at that button, at the building a stage asks
-// the player to select (as the yard moves beneath it) and at the protection timer; the build
-// menu's lesson after a load took the menu away.
+// the player to select (as the yard moves beneath it) and at the protection timer; the speed-up
+// lesson after a load took the store away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 #include "rendering/RasterData.hpp"
+#include "store/STORE.hpp"
+#include "store/STOREPOPUP.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
@@ -184,40 +186,39 @@ TEST_F(TutorialScreen, APressOnTheArrowOverTheBuildButtonOpensTheBuildMenu) {
   EXPECT_EQ(TUTORIAL::_stage(), 32);
 }
 
-// The build menu the player opened at the arrow went with the yard's load; the lesson goes back
-// to the Build button instead of pointing at the tabs of a menu no longer drawn, and a press at
-// the arrow opens the menu again.
-TEST_F(TutorialScreen, TheBuildMenuLessonGoesBackToTheBuildButtonAfterALoadTookTheMenuAway) {
-  ASSERT_NO_FATAL_FAILURE(newPlayerAt(31));
-  // A press where the drawn arrow covers the Build button.
-  const auto pressAtTheArrow = [&](const char* when) {
+// The store the player opened for the tower's speed-up went with the yard's load; the lesson
+// does not take it for open: it waits for the store, and the tower's speed-up opens it again.
+TEST_F(TutorialScreen, TheSpeedUpLessonWaitsForTheStoreAgainAfterALoadTookItAway) {
+  ASSERT_NO_FATAL_FAILURE(newPlayerAt(36, Json{{"t", 21}, {"X", -60}, {"Y", -240}, {"cB", 36000}}));
+  ASSERT_EQ(TUTORIAL::_stage(), 36);
+  // The tower pressed through the stage, then its panel's speed-up.
+  const auto speedUp = [&](const char* when) {
     SCOPED_TRACE(when);
-    const auto arrow = TUTORIAL::_mcArrow();
-    ASSERT_TRUE(arrow && arrow->parent() && screen().draws(*arrow));
-    std::optional<Point> covered;
-    ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bBuild);
-    const Rect r = screen().onScreen(*UI_BOTTOM::_mc()->bBuild);
-    for (double y = r.y + 1; y < r.y + r.height && !covered; y += 2)
-      for (double x = r.x + 1; x < r.x + r.width && !covered; x += 2)
-        if (arrow->hitTestPoint(x, y, true) && UI_BOTTOM::_mc()->bBuild->hitTestPoint(x, y, true)) covered = Point{x, y};
-    ASSERT_TRUE(covered) << "the arrow covers no part of the Build button";
-    screen().pressAt(*covered);
+    BFOUNDATION* tower = nullptr;
+    for (BFOUNDATION* b : BASE::buildings())
+      if (b && b->_type == 21 && b->_mcHit) tower = b;
+    ASSERT_TRUE(tower);
+    hoverYardPoint({tower->x, tower->y});
+    ASSERT_TRUE(screen().press(tower->_mcHit)) << screen().whyNotReached(*tower->_mcHit);
+    frames(4);
+    ASSERT_TRUE(BUILDINGINFO::isOpen());
+    ASSERT_TRUE(screen().pressText(english("btn_speedup")));
     frames(10);
-    ASSERT_TRUE(BUILDINGS::_mc());
-    EXPECT_TRUE(screen().draws(*BUILDINGS::_mc())) << "the build menu is drawn";
-    EXPECT_EQ(TUTORIAL::_stage(), 32);
+    ASSERT_TRUE(STORE::_mc());
+    EXPECT_TRUE(screen().draws(*STORE::_mc())) << "the store is drawn";
+    EXPECT_EQ(TUTORIAL::_stage(), 37);
   };
-  ASSERT_NO_FATAL_FAILURE(pressAtTheArrow("first"));
-  const DisplayObjectPtr menu = BUILDINGS::_mc();
+  ASSERT_NO_FATAL_FAILURE(speedUp("first"));
+  const DisplayObjectPtr store = STORE::_mc();
 
   ASSERT_TRUE(BASE::LoadBase());
   ASSERT_TRUE(runUntil([] { return BASE::_loading(); }, 5000) || yardOpen());
   ASSERT_TRUE(runUntil(yardOpen, 30000)) << "the yard loaded again";
   ASSERT_TRUE(runUntil(hudOpen, 20000));
   frames(40);
-  EXPECT_FALSE(menu->stage()) << "the load took the menu away";
-  EXPECT_EQ(TUTORIAL::_stage(), 31) << "the lesson waits for the menu again";
-  ASSERT_NO_FATAL_FAILURE(pressAtTheArrow("after the load"));
+  EXPECT_FALSE(store->stage()) << "the load took the store away";
+  EXPECT_EQ(TUTORIAL::_stage(), 36) << "the lesson waits for the store again";
+  ASSERT_NO_FATAL_FAILURE(speedUp("after the load"));
 }
 
 // The stages whose bubble has a Next button point the arrow at it: a press where the arrow
