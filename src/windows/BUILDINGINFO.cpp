@@ -511,8 +511,8 @@ void BUILDINGINFO::Hide(Event*) {
   s.entries.clear();
   if (!wasOpen) return;
   // These windows act on the selected building: it stays selected while they are open.
-  const bool keepSelection = STORE::shown() || HATCHERY::shown() || HATCHERYCC::shown() ||
-                             CREATURELOCKER::_open() || ACADEMY::shown() || MONSTERBUNKER::_open() ||
+  const bool keepSelection = STORE::_open() || HATCHERY::_open() || HATCHERYCC::_open() ||
+                             CREATURELOCKER::_open() || ACADEMY::_open() || MONSTERBUNKER::_open() ||
                              STORE::_streamline();
   if (!keepSelection) BASE::BuildingDeselect();
 }
