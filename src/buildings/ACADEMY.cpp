@@ -177,6 +177,8 @@ void ACADEMY::Show(BFOUNDATION* building) {
   production::showWindow(s.window);
 }
 
+bool ACADEMY::shown() { return openOnTheLayers(state().open, state().window.get()); }
+
 void ACADEMY::Hide() {
   WindowState& s = state();
   if (!s.open) return;

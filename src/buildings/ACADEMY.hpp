@@ -28,6 +28,9 @@ class ACADEMY {
   };
   static WindowState& state() { return GameContext::current().service<WindowState>(); }
   static bool& _open() { return state().open; }
+  // Open, and its window still on the current screen layers: a yard load that took the window
+  // away clears the flag.
+  static bool shown();
   static BuildingHandle& _building() { return state().building; }
   static std::string& _monsterID() { return state().monsterID; }
   static const std::shared_ptr<ACADEMYPOPUP>& _mc() { return state().window; }

@@ -210,7 +210,7 @@ void BUILDING11::UpgradeB() {
 }
 
 void BUILDING11::PopupUpgrade(int kind) {
-  if (GLOBAL::StatGet("mrp") >= kind || STORE::_open()) return;
+  if (GLOBAL::StatGet("mrp") >= kind || STORE::shown()) return;
   GLOBAL::StatSet("mrp", kind);
   GLOBAL::_selectedBuilding() = this;
   auto w =

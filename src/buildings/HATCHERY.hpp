@@ -136,6 +136,9 @@ class HATCHERY {
   };
   static State& state() { return GameContext::current().service<State>(); }
   static bool& _open() { return state().open; }
+  // Open, and its window still on the current screen layers: a yard load that took the window
+  // away clears the flag.
+  static bool shown();
   static std::shared_ptr<HATCHERYPOPUP>& _mc() { return state().mc; }
   static void Show(BFOUNDATION& hatchery);
   static void Hide(Event* event = nullptr);
@@ -161,6 +164,9 @@ class HATCHERYCC {
   // Most monsters in one stack of the control centre's queue.
   static unsigned& queueLimit() { return state().queueLimit; }
   static bool& _open() { return state().open; }
+  // Open, and its window still on the current screen layers: a yard load that took the window
+  // away clears the flag.
+  static bool shown();
   static std::shared_ptr<HATCHERYCCPOPUP>& _mc() { return state().mc; }
   static void Show();
   static void Hide(Event* event = nullptr);

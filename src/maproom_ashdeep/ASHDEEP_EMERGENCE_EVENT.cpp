@@ -39,8 +39,8 @@ bool commonSwitches() {
          TUTORIAL::_stage() > 200;
 }
 
-// A window the camera move waits for.
-bool windowInTheWay() { return POPUPS::_open() || BUILDINGOPTIONS::_open() || BUILDINGS::_open() || STORE::_open(); }
+// A window the camera move waits for; one a yard load took away is not in the way.
+bool windowInTheWay() { return POPUPS::_open() || BUILDINGOPTIONS::shown() || BUILDINGS::shown() || STORE::shown(); }
 
 // The delayed steps run on real seconds and outlive yard loads; each re-tests the gate.
 void laterReal(double seconds, void (*step)()) { GLOBAL::tweener().delayedCall(seconds, step); }

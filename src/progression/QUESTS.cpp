@@ -278,12 +278,17 @@ void QUESTS::CollectSpecial(const std::string& questID) {
   Hide();
 }
 
+bool QUESTS::shown() {
+  State& s = state();
+  // The list's detail window stands for the quests while it is the queue's window.
+  return stillOpen(s.open, {s.mc ? s.mc.get() : POPUPS::currentWindow().get()});
+}
+
 void QUESTS::Show(Event*) {
   if (GLOBAL::mode() != GLOBAL::e_BASE_MODE().BUILD) return;
   if (BFOUNDATION* placing = GLOBAL::_newBuilding()) placing->Cancel();
   State& s = state();
-  // The list's detail window stands for the quests while it is the queue's window.
-  if (stillOpen(s.open, {s.mc ? s.mc.get() : POPUPS::currentWindow().get()})) return;
+  if (shown()) return;
   SOUNDS::Play("click1");
   s.open = true;
   BASE::BuildingDeselect();

@@ -47,6 +47,9 @@ class QUESTS {
   static const std::vector<Group>& _questGroups() { return state().groups; }
   static int amountCompleted();
   static bool& _open() { return state().open; }
+  // Open, and its window (or the mission detail standing for it as the queue's window) still on
+  // the current screen layers: a yard load that took it away clears the flag.
+  static bool shown();
   static std::shared_ptr<Sprite>& _mc() { return state().mc; }
   static bool& _displayedInstructions() { return state().displayedInstructions; }
   // The names of every counter there is.

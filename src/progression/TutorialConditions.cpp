@@ -55,8 +55,8 @@ int questState(const char* id) {
 }
 bool collected(const char* id) { return questState(id) == 2; }
 
-bool menuOnTab(int tab) { return BUILDINGS::_open() && BUILDINGS::_menuA() == tab; }
-bool picked(int type) { return BUILDINGS::_open() && BUILDINGS::_buildingID() == type; }
+bool menuOnTab(int tab) { return BUILDINGS::shown() && BUILDINGS::_menuA() == tab; }
+bool picked(int type) { return BUILDINGS::shown() && BUILDINGS::_buildingID() == type; }
 bool built(const std::string& counter) { return QUESTS::counter(counter) > 0; }
 
 // Counts up once per poll; true on the given count.
@@ -114,13 +114,13 @@ constexpr RewindGroup kRewindGroups[] = {
 };
 
 void closedRule(int sets) {
-  if (!BUILDINGS::_open()) jump(sets);
+  if (!BUILDINGS::shown()) jump(sets);
 }
 
 const std::map<std::string, Condition>& library() {
   static const std::map<std::string, Condition> table = [] {
     std::map<std::string, Condition> t{
-        {"ConditionBuildingsOpen", advancesWhen([] { return BUILDINGS::_open(); })},
+        {"ConditionBuildingsOpen", advancesWhen([] { return BUILDINGS::shown(); })},
         {"ConditionBuildingsResources", advancesWhen([] { return menuOnTab(1); })},
         {"ConditionBuildingsBuildings", advancesWhen([] { return menuOnTab(2); })},
         {"ConditionBuildingsDefense", advancesWhen([] { return menuOnTab(3); })},
@@ -131,21 +131,21 @@ const std::map<std::string, Condition>& library() {
         {"ConditionBuildingsHatchery", advancesWhen([] { return picked(13); })},
         {"ConditionBuildingsSniper", advancesWhen([] { return picked(21); })},
         {"ConditionBuildingsHousing",
-         advancesWhen([] { return BUILDINGS::_open() && HOUSING::isHousingBuilding(BUILDINGS::_buildingID()); })},
+         advancesWhen([] { return BUILDINGS::shown() && HOUSING::isHousingBuilding(BUILDINGS::_buildingID()); })},
         {"ConditionNewBuilding", advancesWhen([] { return GLOBAL::_newBuilding() != nullptr; })},
         {"ConditionPlacedBuilding", advancesWhen([] { return QUEUE::_placed() > 0; })},
         {"ConditionPlacedGooFactory", advancesWhen(gooFactoryPlaced)},
-        {"ConditionStoreOpen", advancesWhen([] { return STORE::_open(); })},
+        {"ConditionStoreOpen", advancesWhen([] { return STORE::shown(); })},
         // The store opened for the housing's speed-up, with the housing selected: opened
         // otherwise, the next stage would only send the player straight back.
         {"ConditionStoreOpenForHousing", advancesWhen([] {
            BFOUNDATION* selected = GLOBAL::_selectedBuilding();
-           return STORE::_open() && selected && HOUSING::isHousingBuilding(selected->_type);
+           return STORE::shown() && selected && HOUSING::isHousingBuilding(selected->_type);
          })},
-        {"ConditionStoreClose", advancesWhen([] { return !STORE::_open(); })},
-        {"ConditionQuestsOpen", advancesWhen([] { return QUESTS::_open(); })},
-        {"ConditionHatcheryOpen", advancesWhen([] { return HATCHERY::_open(); })},
-        {"ConditionHatcheryClose", advancesWhen([] { return !HATCHERY::_open(); })},
+        {"ConditionStoreClose", advancesWhen([] { return !STORE::shown(); })},
+        {"ConditionQuestsOpen", advancesWhen([] { return QUESTS::shown(); })},
+        {"ConditionHatcheryOpen", advancesWhen([] { return HATCHERY::shown(); })},
+        {"ConditionHatcheryClose", advancesWhen([] { return !HATCHERY::shown(); })},
         {"ConditionPopupClose", advancesWhen([] { return !POPUPS::_open(); })},
         {"ConditionQuestCollectT1", advancesWhen([] { return collected("T1"); })},
         {"ConditionQuestCollectD1", advancesWhen([] { return collected("D1"); })},
@@ -160,12 +160,12 @@ const std::map<std::string, Condition>& library() {
         {"ConditionTimer5", advancesWhen(timerAt(kTimer5))},
         {"ConditionTimer10", advancesWhen(timerAt(kTimer10))},
         {"ConditionHatcheryProducing", advancesWhen(hatcheryProducing)},
-        {"ConditionRewindStoreClosed", stepsBackWhen([] { return !STORE::_open(); })},
-        {"ConditionRewindHatcheryClose", stepsBackWhen([] { return !HATCHERY::_open(); })},
-        {"ConditionRewindQuestsClose", stepsBackWhen([] { return !QUESTS::_open(); })},
+        {"ConditionRewindStoreClosed", stepsBackWhen([] { return !STORE::shown(); })},
+        {"ConditionRewindHatcheryClose", stepsBackWhen([] { return !HATCHERY::shown(); })},
+        {"ConditionRewindQuestsClose", stepsBackWhen([] { return !QUESTS::shown(); })},
         {"ConditionRewindBuildingsDeselectBuildingsD",
          [] {
-           if (!BUILDINGS::_open())
+           if (!BUILDINGS::shown())
              jump(89);
            else if (BUILDINGS::_menuA() != 2)
              TUTORIAL::stepBack();

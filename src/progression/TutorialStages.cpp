@@ -606,7 +606,7 @@ Aim aimOf(const ArrowRule& rule) {
     }
     case At::Tab: {
       const auto& menuWindow = BUILDINGS::_mc();
-      if (rule.tab == 3 && !(BUILDINGS::_open() && menuWindow)) {
+      if (rule.tab == 3 && !(BUILDINGS::shown() && menuWindow)) {
         // The defensive tab before the menu is open: its place on the screen.
         return {rule.point, ArrowList{.kind = Kind::Percent, .rotation = rule.rotation}};
       }

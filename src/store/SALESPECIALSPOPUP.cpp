@@ -15,6 +15,7 @@
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UiLibrary.hpp"
+#include "ui/WindowShown.hpp"
 #include "ui/frame.hpp"
 #include "ui/hud_pictures.hpp"
 #include "windows/BUILDINGSPOPUP.hpp"
@@ -98,6 +99,26 @@ void openOverdrives() {
                            : std::vector<std::string>{"HOD", "HOD2", "HOD3"});
 }
 
+bool waitingInTheQueue(const DisplayObjectPtr& popup) {
+  for (const char* group : POPUPS::kGroups)
+    for (const DisplayObjectPtr& w : POPUPS::queuedWindows(group))
+      if (w == popup) return true;
+  return false;
+}
+
+// The popup is open while it waits in the queue or stands on the screen. A yard load empties
+// the queue and drops the old layers: a popup lost so is forgotten, or no sale page or
+// redemption would ever show again.
+bool popupStillOpen(SALESPECIALSPOPUP::State& s) {
+  if (!s.open) return false;
+  if (s.popup && (onTheLayers(s.popup.get()) || waitingInTheQueue(s.popup))) return true;
+  s.open = false;
+  if (s.popup) s.popup->removeEventListener(s.tick);
+  s.tick = {};
+  s.popup.reset();
+  return false;
+}
+
 }  // namespace
 
 int SALESPECIALSPOPUP::saleGroup(std::int64_t playerId) {
@@ -111,7 +132,7 @@ int SALESPECIALSPOPUP::saleGroup(std::int64_t playerId) {
 
 void SALESPECIALSPOPUP::Check() {
   State& s = state();
-  if (GLOBAL::mode() != "build" || GLOBAL::_monetized() != 0 || s.open || BASE::BaseLevel().level < 26 ||
+  if (GLOBAL::mode() != "build" || GLOBAL::_monetized() != 0 || popupStillOpen(s) || BASE::BaseLevel().level < 26 ||
       s.alreadyDone)
     return;
   if (saleGroup(LOGIN::_playerID()) != 0) CheckPromoTimer();
@@ -136,7 +157,7 @@ void SALESPECIALSPOPUP::EndSale() { state().saleEnd = now(); }
 
 void SALESPECIALSPOPUP::Show(const std::string& page) {
   State& s = state();
-  if (s.open) return;
+  if (popupStillOpen(s)) return;
   SOUNDS::Play("click1");
   BASE::BuildingDeselect();
   s.open = true;

@@ -191,6 +191,8 @@ void STORE::Update() {
   Switch(s.tab, s.page);
 }
 
+bool STORE::shown() { return openOnTheLayers(state().open, state().mc.get()); }
+
 void STORE::Hide(Event*) {
   State& s = state();
   if (speedUpLesson() && s.tutorialBlock) return;

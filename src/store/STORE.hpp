@@ -116,6 +116,9 @@ class STORE {
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
   static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }
   static bool& _open() { return GameContext::current().service<State>().open; }
+  // Open, and its window still on the current screen layers: a yard load that took the window
+  // away clears the flag.
+  static bool shown();
   // The quick speed-up offer on show; a flag until that offer is built.
   static bool& _streamline() { return GameContext::current().service<State>().streamline; }
   static const std::shared_ptr<STOREPOPUP>& _mc() { return state().mc; }

@@ -382,7 +382,8 @@ bool POPUPS::hasPopupsOpen() {
   if (q.current || q._open) return true;
   if (standingWindowOpen()) return true;
   if (BFOUNDATION* placing = GLOBAL::_newBuilding().get(); placing && placing->_placing) return true;
-  return BUILDINGS::_open() || BUILDINGOPTIONS::_open() || STORE::_open() || ACADEMY::_open() ||
+  // A window a yard load took away no longer holds the queue (the locker's flag clears at the load).
+  return BUILDINGS::shown() || BUILDINGOPTIONS::shown() || STORE::shown() || ACADEMY::shown() ||
          CREATURELOCKER::_open();
 }
 

@@ -23,6 +23,14 @@ inline bool stillOpen(bool& open, std::initializer_list<const DisplayObject*> wi
   return false;
 }
 
+// The same rule for code that only asks whether a window is open (the queue's wait, the
+// tutorial, the camera): a flag whose window went off the layers is cleared; a flag set with no
+// window made stands as it is.
+inline bool openOnTheLayers(bool& open, const DisplayObject* window) {
+  if (open && window && !onTheLayers(window)) open = false;
+  return open;
+}
+
 // The same for a window whose held pointer is its open flag: the pointer is forgotten once the
 // window is off the layers.
 template <class Window>

@@ -522,6 +522,8 @@ void HATCHERYCC::Show() {
   s.mc->ScaleUp();
 }
 
+bool HATCHERYCC::shown() { return openOnTheLayers(state().open, state().mc.get()); }
+
 void HATCHERYCC::Hide(Event*) {
   State& s = state();
   if (!s.open) return;

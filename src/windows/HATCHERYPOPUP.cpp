@@ -654,6 +654,8 @@ void HATCHERY::Show(BFOUNDATION& hatchery) {
   s.mc->ScaleUp();
 }
 
+bool HATCHERY::shown() { return openOnTheLayers(state().open, state().mc.get()); }
+
 void HATCHERY::Hide(Event*) {
   State& s = state();
   if (!s.open) return;

@@ -33,6 +33,8 @@ void BUILDINGOPTIONS::Show(BFOUNDATION& building, const std::string& mode) {
   POPUPSETTINGS::ScaleUp(s._do);
 }
 
+bool BUILDINGOPTIONS::shown() { return openOnTheLayers(state()._open, state()._do.get()); }
+
 void BUILDINGOPTIONS::Hide(Event*) {
   State& s = state();
   if (!s._open) return;

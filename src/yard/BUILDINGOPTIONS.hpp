@@ -25,6 +25,9 @@ class BUILDINGOPTIONS {
   static State& state() { return GameContext::current().service<State>(); }
   static const std::shared_ptr<BUILDINGOPTIONSPOPUP>& _do() { return state()._do; }
   static bool _open() { return state()._open; }
+  // Open, and its window still on the current screen layers: a yard load that took the window
+  // away clears the flag.
+  static bool shown();
   // The building the window is about; none once that building has left the yard.
   static BFOUNDATION* _building();
 

@@ -33,6 +33,12 @@ void BUILDINGS::Show(Event*) {
   if (s._buildingID > 0 && s._mc) s._mc->ShowInfo(s._buildingID);
 }
 
+bool BUILDINGS::shown() {
+  State& s = state();
+  if (s._open && !openOnTheLayers(s._open, s._mc.get())) s._mc = nullptr;
+  return s._open;
+}
+
 void BUILDINGS::Hide(Event*) {
   GLOBAL::BlockerRemove();
   State& s = state();

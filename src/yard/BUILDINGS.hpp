@@ -24,6 +24,9 @@ class BUILDINGS {
   static State& state() { return GameContext::current().service<State>(); }
   static const std::shared_ptr<BUILDINGSPOPUP>& _mc() { return state()._mc; }
   static bool _open() { return state()._open; }
+  // Open, and its menu still on the current screen layers: a yard load that took the menu
+  // away clears the flag.
+  static bool shown();
   static int& _menuA() { return state()._menuA; }
   static int& _menuB() { return state()._menuB; }
   static int& _page() { return state()._page; }

@@ -3,7 +3,8 @@
 // build/release/test-shots/tutorial-welcome-choices.png), the full-screen choice on a window
 // the system keeps at its size, a press on the arrow reaching what it points at, and the
 // arrows of the bubbles with a Next button pointing at that button, at the building a stage asks
-// the player to select (as the yard moves beneath it) and at the protection timer.
+// the player to select (as the yard moves beneath it) and at the protection timer; the speed-up
+// lesson after a load took the store away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include "rendering/ImageCache.hpp"
 #include "rendering/MAP.hpp"
 #include "rendering/RasterData.hpp"
+#include "store/STORE.hpp"
+#include "store/STOREPOPUP.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
@@ -30,6 +33,7 @@
 #include "ui/frame.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "windows/BUILDINGSPOPUP.hpp"
+#include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"
 
 namespace qf::test {
@@ -180,6 +184,41 @@ TEST_F(TutorialScreen, APressOnTheArrowOverTheBuildButtonOpensTheBuildMenu) {
   screen().pressAt(*covered);
   EXPECT_TRUE(BUILDINGS::_open());
   EXPECT_EQ(TUTORIAL::_stage(), 32);
+}
+
+// The store the player opened for the tower's speed-up went with the yard's load; the lesson
+// does not take it for open: it waits for the store, and the tower's speed-up opens it again.
+TEST_F(TutorialScreen, TheSpeedUpLessonWaitsForTheStoreAgainAfterALoadTookItAway) {
+  ASSERT_NO_FATAL_FAILURE(newPlayerAt(36, Json{{"t", 21}, {"X", -60}, {"Y", -240}, {"cB", 36000}}));
+  ASSERT_EQ(TUTORIAL::_stage(), 36);
+  // The tower pressed through the stage, then its panel's speed-up.
+  const auto speedUp = [&](const char* when) {
+    SCOPED_TRACE(when);
+    BFOUNDATION* tower = nullptr;
+    for (BFOUNDATION* b : BASE::buildings())
+      if (b && b->_type == 21 && b->_mcHit) tower = b;
+    ASSERT_TRUE(tower);
+    hoverYardPoint({tower->x, tower->y});
+    ASSERT_TRUE(screen().press(tower->_mcHit)) << screen().whyNotReached(*tower->_mcHit);
+    frames(4);
+    ASSERT_TRUE(BUILDINGINFO::isOpen());
+    ASSERT_TRUE(screen().pressText(english("btn_speedup")));
+    frames(10);
+    ASSERT_TRUE(STORE::_mc());
+    EXPECT_TRUE(screen().draws(*STORE::_mc())) << "the store is drawn";
+    EXPECT_EQ(TUTORIAL::_stage(), 37);
+  };
+  ASSERT_NO_FATAL_FAILURE(speedUp("first"));
+  const DisplayObjectPtr store = STORE::_mc();
+
+  ASSERT_TRUE(BASE::LoadBase());
+  ASSERT_TRUE(runUntil([] { return BASE::_loading(); }, 5000) || yardOpen());
+  ASSERT_TRUE(runUntil(yardOpen, 30000)) << "the yard loaded again";
+  ASSERT_TRUE(runUntil(hudOpen, 20000));
+  frames(40);
+  EXPECT_FALSE(store->stage()) << "the load took the store away";
+  EXPECT_EQ(TUTORIAL::_stage(), 36) << "the lesson waits for the store again";
+  ASSERT_NO_FATAL_FAILURE(speedUp("after the load"));
 }
 
 // The stages whose bubble has a Next button point the arrow at it: a press where the arrow
