@@ -246,5 +246,26 @@ TEST_F(AttackLaunchTest, TheBombNamesShowWhole) {
   }
 }
 
+// The attack button's tip goes with the card: pressing the button opens the launch over the
+// map, and the tip is no longer drawn once the pointer moves on.
+TEST_F(AttackLaunchTest, TheAttackTipGoesWithTheCard) {
+  GLOBAL::setMode("attack");
+  MapRoom::_open() = true;
+  for (const auto& cell : window->_cells) cell->Setup(Json{{"i", 120}});
+  MapRoomCell& target = at(50, 50);
+  target.Setup(Json{{"b", 1}, {"bid", 9001}, {"uid", 0}, {"n", "Zoda"}, {"i", 130}});
+  window->ShowInfoEnemy(&target, true);
+  test::ScreenPlayer screen(stage);
+  const auto attack = window->_popupInfoEnemy->child<DisplayObject>("bAttack");
+  const std::string tip = test::english("newmap_att4");
+  ASSERT_TRUE(screen.hover(*attack));
+  ASSERT_TRUE(screen.findTextContaining(tip.substr(0, 16))) << "the tip shows while the pointer rests on the button";
+  ASSERT_TRUE(screen.press(*attack));
+  ASSERT_TRUE(screen.draws(*window->_popupAttackA));
+  EXPECT_FALSE(screen.findTextContaining(tip.substr(0, 16))) << "the card's tip is left over the map";
+  screen.hoverAt(Point{380, 300});
+  EXPECT_FALSE(screen.findTextContaining(tip.substr(0, 16))) << "the card's tip is left over the map";
+}
+
 }  // namespace
 }  // namespace qf
