@@ -268,6 +268,8 @@ void PopupInfoEnemy::Attack() {
 }
 
 void PopupInfoEnemy::DoAttack() {
+  // The launch covers the button, so no pointer-out will come to take its tip away.
+  PopupHide();
   if (const auto& window = MapRoom::_mc(); window && _cell) window->ShowAttack(_cell.get());
 }
 

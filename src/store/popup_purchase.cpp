@@ -71,6 +71,9 @@ clips::LibraryClipPtr popup_purchase::Create(const std::string& code) {
   const value::Json workers = code == "BEW" ? value::Json{{"v1", QUEUE::_workerCount()}} : value::Json(nullptr);
   clips::LibraryClipPtr mc = uiLibrary().create(kArt);
   mc->gotoAndStop(code);
+  // The frame change lays the art's parts out again and leaves the frame's drawn border, which
+  // is no part of the art, on top of them: it goes back under the window's parts.
+  if (const auto border = mc->getChildByName("frameArt")) mc->setChildIndex(border.get(), 0);
   mc->child<TextField>("tA")->setHtmlText("<b>" + KEYS::Get(t.title) + "</b>");
   mc->child<TextField>("tB")->setText(KEYS::Get(t.body, workers));
   auto post = mc->child<Button>("bPost");

@@ -8,6 +8,8 @@
 #include "attack_fixture.hpp"
 #include "platform/display/event.hpp"
 #include "support/english.hpp"
+#include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
 #include "ui/UI2.hpp"
@@ -219,6 +221,30 @@ TEST_F(CatapultWindow, TheTopBarMakesItOffTheRealmsYardsWithACatapult) {
     EXPECT_EQ(top->_catapult->x(), 350);
     EXPECT_EQ(top->_catapult->y(), 20);
     EXPECT_EQ(top->_catapult->viewOnly(), row.viewOnly);
+  }
+}
+
+// The menu as the player opens it: every bomb's name whole under its picture, clear of the
+// next family's title.
+TEST_F(CatapultWindow, TheMenuShowsEveryBombsNameWhole) {
+  test::useEnglish();
+  ResourceBombs::Data();
+  open();
+  ScreenPlayer screen(GLOBAL::stage());
+  ASSERT_TRUE(screen.press(*window->imageContainer()));
+  ASSERT_TRUE(window->_open);
+  const double pebbleTitle = screen.onScreen(*window->path<TextField>("_mc.tTitlePebble")).y;
+  const double puttyTitle = screen.onScreen(*window->path<TextField>("_mc.tTitlePutty")).y;
+  ASSERT_EQ(window->_items.size(), 11u);
+  for (const auto& i : window->_items) {
+    SCOPED_TRACE(i->_bombid);
+    const auto name = i->_tA();
+    ASSERT_TRUE(screen.draws(*name));
+    EXPECT_EQ(name->text(), test::english("bomb_" + i->_bombid + "_name"));
+    EXPECT_EQ(cutOf(*name), "");
+    const Rect box = screen.onScreen(*name);
+    const double next = i->_bombid.rfind("tw", 0) == 0 ? pebbleTitle : i->_bombid.rfind("pb", 0) == 0 ? puttyTitle : 1e9;
+    EXPECT_LE(box.y + box.height, next) << "runs into the next family's title";
   }
 }
 

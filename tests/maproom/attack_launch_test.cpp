@@ -25,6 +25,8 @@
 #include "support/http_wait.hpp"
 #include "support/loads_asked.hpp"
 #include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
+#include "ui/CATAPULTPOPUP.hpp"
 
 namespace qf {
 namespace {
@@ -200,6 +202,69 @@ TEST_F(AttackLaunchTest, TheMonstersInRangeAreDrawnPlainly) {
     strong += most > 60;
   }
   EXPECT_GT(strong, 50) << "the monster list is drawn, not a ghost of it";
+}
+
+// The bomb row's names as the player reads them: the first bombs shown disabled and the best
+// ones a full stock buys, each name whole under its picture.
+TEST_F(AttackLaunchTest, TheBombNamesShowWhole) {
+  ResourceBombs::Data();
+  GLOBAL::setMode("attack");
+  MapRoom::_open() = true;
+  for (const auto& cell : window->_cells) cell->Setup(Json{{"i", 120}});
+  const Point p = MapRoomPopup::RingPositions(50, 50, 2)[0];
+  at(static_cast<int>(p.x), static_cast<int>(p.y))
+      .Setup(Json{{"b", 3}, {"bid", 4100}, {"mine", 1}, {"f", 3}, {"i", 120}, {"m", housing(Json{{"C1", 4}})}});
+  MapRoomCell& target = at(50, 50);
+  target.Setup(Json{{"b", 1}, {"bid", 9001}, {"uid", 0}, {"n", "Zoda"}, {"i", 130}});
+  const struct {
+    int catapult;
+    double stock;
+    std::vector<std::string> row;
+  } cases[] = {{0, 0, {"tw0", "pb0", "pu0"}}, {4, 1e9, {"tw2", "pb3", "pu3"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.catapult);
+    GLOBAL::_playerCatapultLevel().Set(c.catapult);
+    for (const char* k : {"r1", "r2", "r3"}) (*GLOBAL::_resources())[k].Set(c.stock);
+    window->ShowInfoEnemy(&target, true);
+    test::ScreenPlayer screen(stage);
+    ASSERT_TRUE(screen.press(window->_popupInfoEnemy->child<DisplayObject>("bAttack")));
+    PopupAttackA& popup = *window->_popupAttackA;
+    ASSERT_TRUE(screen.draws(popup));
+    std::vector<std::string> row;
+    for (const auto& item : popup.bombRow()) row.push_back(item.id);
+    ASSERT_EQ(row, c.row);
+    const auto holder = popup.child<Sprite>("mcResources");
+    ASSERT_EQ(holder->numChildren(), 3);
+    for (int i = 0; i < holder->numChildren(); ++i) {
+      const auto item = std::dynamic_pointer_cast<CATAPULTITEM>(holder->getChildAt(i));
+      ASSERT_TRUE(item);
+      EXPECT_TRUE(screen.draws(*item->_tA())) << item->_bombid;
+      EXPECT_EQ(test::cutOf(*item->_tA()), "") << item->_tA()->text();
+    }
+    EXPECT_EQ(test::cutTexts(screen, &popup), std::vector<std::string>{});
+    window->HideAttack();
+  }
+}
+
+// The attack button's tip goes with the card: pressing the button opens the launch over the
+// map, and the tip is no longer drawn once the pointer moves on.
+TEST_F(AttackLaunchTest, TheAttackTipGoesWithTheCard) {
+  GLOBAL::setMode("attack");
+  MapRoom::_open() = true;
+  for (const auto& cell : window->_cells) cell->Setup(Json{{"i", 120}});
+  MapRoomCell& target = at(50, 50);
+  target.Setup(Json{{"b", 1}, {"bid", 9001}, {"uid", 0}, {"n", "Zoda"}, {"i", 130}});
+  window->ShowInfoEnemy(&target, true);
+  test::ScreenPlayer screen(stage);
+  const auto attack = window->_popupInfoEnemy->child<DisplayObject>("bAttack");
+  const std::string tip = test::english("newmap_att4");
+  ASSERT_TRUE(screen.hover(*attack));
+  ASSERT_TRUE(screen.findTextContaining(tip.substr(0, 16))) << "the tip shows while the pointer rests on the button";
+  ASSERT_TRUE(screen.press(*attack));
+  ASSERT_TRUE(screen.draws(*window->_popupAttackA));
+  EXPECT_FALSE(screen.findTextContaining(tip.substr(0, 16))) << "the card's tip is left over the map";
+  screen.hoverAt(Point{380, 300});
+  EXPECT_FALSE(screen.findTextContaining(tip.substr(0, 16))) << "the card's tip is left over the map";
 }
 
 }  // namespace

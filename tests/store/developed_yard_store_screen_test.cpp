@@ -3,13 +3,16 @@
 // the yard's walls need.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BWALL.hpp"
 #include "hud/developed_own_yard_fixture.hpp"
+#include "platform/display/bitmap_data.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
@@ -127,7 +130,46 @@ TEST_F(DevelopedYardStoreScreenTest, WallRowsOfAYardRingedWithLevelFourBlocks) {
   }
 }
 
+// A store purchase as the player makes it: the Buy of the better tools' row, then the
+// thank-you window with its title, its text and its brag button drawn over its frame, not an
+// empty frame.
+TEST_F(DevelopedYardStoreScreenTest, BuyingTheBetterToolsShowsTheirThankYouWindow) {
+  open();
+  play(2);
+  closeQueued();
+  pressStoreButton();
+  ASSERT_TRUE(STORE::_open()) << lastMessage();
+  ScreenPlayer player(stage);
+  const auto row = std::dynamic_pointer_cast<STOREITEM>(STORE::_items()->getChildByName("BST"));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(player.press(*row->bBuy()));
+  settle();
+  advance(300);
+  drainImages();
+  for (const char* key : {"str_code_bst_title", "str_code_bst_body", "btn_brag"}) {
+    SCOPED_TRACE(key);
+    const auto text = player.findText(KEYS::Get(key));
+    ASSERT_TRUE(text) << "not drawn";
+    // The text changes what is drawn in its box: nothing lies over it.
+    const Rect box = player.onScreen(*text);
+    auto pixels = [&] {
+      std::vector<std::uint32_t> out;
+      stage->invalidate();
+      const BitmapData& drawn = stage->render();
+      for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
+          out.push_back(drawn.getPixel32(x, y));
+      return out;
+    };
+    const std::vector<std::uint32_t> with = pixels();
+    text->setVisible(false);
+    const std::vector<std::uint32_t> without = pixels();
+    text->setVisible(true);
+    int changed = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+    EXPECT_GT(changed, 20) << "something is drawn over the text";
+  }
+}
+
 }  // namespace
 }  // namespace qf::test
-
-
