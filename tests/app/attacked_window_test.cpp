@@ -11,6 +11,7 @@
 #include "game_fixture.hpp"
 #include "platform/core/json.hpp"
 #include "platform/display/clip.hpp"
+#include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "support/english.hpp"
@@ -88,6 +89,8 @@ TEST_P(AttackedYard, TheOpenedGameShowsWhoAttackedAndTheWindowCloses) {
   const DevServer::Player attacker = server.addPlayer("Ada");
   server.seedPlayer(attacker.id, 2, TUTORIAL::_endstage);
   server.seedYard(attacker.id, 0, R"({"tutorialstage":205,"buildingdata":{"0":{"id":0,"t":14,"X":0,"Y":0,"l":2}}})");
+  // The attacker's portrait, at an address the devserver answers with a picture.
+  server.control("player", {{"id", std::to_string(attacker.id)}, {"pic", server.baseUrl() + "assets/portraits/ada.png"}});
   if (c.friends) {
     const Json made = server.control("hexworld", {{"friends", std::to_string(owner.id) + "," + std::to_string(attacker.id)}});
     ASSERT_EQ(made["error"], 0) << made.dump();
@@ -140,6 +143,16 @@ TEST_P(AttackedYard, TheOpenedGameShowsWhoAttackedAndTheWindowCloses) {
   const auto shownText = screen.findText(text);
   ASSERT_TRUE(shownText) << "no text \"" << text << "\" in" << drawn;
   EXPECT_EQ(shownText->name(), "tA");
+  // The portrait, 50 by 50 in its holder.
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+      std::dynamic_pointer_cast<DisplayObjectContainer>(w->getChildByName("mcPic"))->getChildByName("mcBG"));
+  ASSERT_TRUE(holder);
+  ASSERT_TRUE(runUntil([&] { return holder->numChildren() > 0; })) << "the portrait never came";
+  const auto portrait = std::dynamic_pointer_cast<Bitmap>(holder->getChildAt(0));
+  ASSERT_TRUE(portrait);
+  EXPECT_EQ(portrait->width(), 50);
+  EXPECT_EQ(portrait->height(), 50);
+  EXPECT_TRUE(screen.draws(*portrait));
   writeShotOnceDrawn(std::string("attacked_") + c.label + ".png");
 
   auto share = std::dynamic_pointer_cast<qf::Button>(w->getChildByName("bShare"));
