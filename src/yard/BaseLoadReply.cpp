@@ -14,6 +14,8 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/display/clip.hpp"
+#include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
@@ -28,11 +30,15 @@
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/MapHome.hpp"
+#include "shell/utils/ProfilePicture.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "store/BUY.hpp"
 #include "store/STORE.hpp"
+#include "ui/Button.hpp"
 #include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UiLibrary.hpp"
+#include "ui/frame.hpp"
 #include "yard/BASE.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/UPDATES.hpp"
@@ -356,8 +362,48 @@ void services(const Json& r) {
   }
 }
 
-// One window per attacker since the owner's last visit; it waits for the end of the catch-up.
-// The attacker's name comes from the server and is escaped in the window's markup.
+// The window of one attacker since the owner's last visit: the attacker's picture and the
+// text; a friend gets the button to answer, which turns the window to its three taunts.
+class AttackedWindow : public clips::LibraryClip {
+ public:
+  static constexpr const char* kArt = "popup_attackedme";
+  GamePictureLoader picture;
+};
+
+void showAttackerPicture(const std::shared_ptr<AttackedWindow>& w, const std::string& address) {
+  if (address.empty()) return;
+  std::weak_ptr<AttackedWindow> weak = w;
+  w->picture.load(address, [weak](const BitmapDataPtr& loaded) {
+    auto self = weak.lock();
+    if (!self || !loaded) return;
+    // Gone once the window turned to the taunts.
+    auto pic = std::dynamic_pointer_cast<DisplayObjectContainer>(self->getChildByName("mcPic"));
+    auto holder = pic ? std::dynamic_pointer_cast<DisplayObjectContainer>(pic->getChildByName("mcBG")) : nullptr;
+    if (!holder) return;
+    auto shown = std::make_shared<Bitmap>(loaded, true);
+    shown->setWidth(50);
+    shown->setHeight(50);
+    holder->addChild(shown);
+  });
+}
+
+void showTaunts(AttackedWindow& w, const Json& fbid) {
+  w.gotoAndStop(2);
+  for (int n = 1; n <= 3; ++n) {
+    auto taunt = w.child<Clip>("b" + std::to_string(n));
+    taunt->gotoAndStop(n);
+    // A frame's parts come in below what code added, and the frame's art was added by code.
+    w.setChildIndex(taunt.get(), w.numChildren() - 1);
+    taunt->addEventListener(events::kClick, [fbid, n](Event&) {
+      GLOBAL::CallJS("sendFeed", Json::array({"tauntB", KEYS::Get("js_attackedmyyard"), KEYS::Get("js_tauned"),
+                                              "taunt" + std::to_string(n) + ".png", fbid}));
+      POPUPS::Next();
+    });
+  }
+}
+
+// One window per attacker; it waits for the end of the catch-up. The attacker's name comes
+// from the server and is escaped in the window's markup.
 void queueAttackedWindow(const Json& attacker) {
   const double since = static_cast<double>(BASE::_currentTime()) - value::toNumber(at(attacker, "lastTime"));
   const std::string when = GLOBAL::ToTime(std::isfinite(since) ? since : 0, true);
@@ -366,13 +412,25 @@ void queueAttackedWindow(const Json& attacker) {
   const std::string text =
       count > 1 ? KEYS::Get("pop_attackedyouxtimes", Json{{"v1", name}, {"v2", count}, {"v3", when}})
                 : KEYS::Get("pop_attackedyou", Json{{"v1", name}, {"v2", when}});
-  auto window = std::make_shared<Sprite>();
-  window->setName("popup_attackedme");
-  auto field = std::make_shared<TextField>();
-  field->setName("tA");
-  field->setHtmlText(text);
-  window->addChild(field);
-  POPUPS::Push(window);
+  auto w = createBoundClip<AttackedWindow>(AttackedWindow::kArt);
+  w->setName(AttackedWindow::kArt);
+  w->gotoAndStop(1);
+  w->child<frame>("mcFrame")->Setup();
+  w->child<TextField>("tA")->setHtmlText(text);
+  if (const Json& pic = at(attacker, "pic"); pic.is_string()) showAttackerPicture(w, pic.get<std::string>());
+  auto share = w->child<Button>("bShare");
+  if (value::toInt32(at(attacker, "friend")) == 1) {
+    share->SetupKey("btn_talktrash");
+    share->Highlight(true);
+    std::weak_ptr<AttackedWindow> weak = w;
+    const Json fbid = at(attacker, "fbid");
+    share->addEventListener(events::kClick, [weak, fbid](Event&) {
+      if (auto self = weak.lock()) showTaunts(*self, fbid);
+    });
+  } else {
+    share->setVisible(false);
+  }
+  POPUPS::Push(w);
 }
 
 // --- steps 75 to 81: attacks on the yard, the owner, promotions, gifts ---

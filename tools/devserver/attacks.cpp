@@ -12,6 +12,7 @@
 #include "routes.hpp"
 #include "tribes.hpp"
 #include "world.hpp"
+#include "world3.hpp"
 
 namespace qf::dev {
 
@@ -84,12 +85,14 @@ void applyToDefender(Call& c, Json& attack) {
   const bool tribe = user == kWorldYardOwner;
   if (c.has("protect") && !tribe) protect(yard, wholeField(c, "protect"), c.ctx.now());
   if (!attack.value("listed", false) && !tribe) {
-    const std::optional<Player> attacker = store.byId(whole(attack["attacker"]));
+    const std::int64_t attackerId = whole(attack["attacker"]);
+    const std::optional<Player> attacker = store.byId(attackerId);
     if (!yard.contains("attacks") || !yard["attacks"].is_array()) yard["attacks"] = Json::array();
-    yard["attacks"].push_back(Json{{"fbid", whole(attack["attacker"])},
+    // A friend of the owner's gets an answer: the owner's window offers the taunts.
+    yard["attacks"].push_back(Json{{"fbid", attackerId},
                                    {"name", attacker ? attacker->name : ""},
                                    {"pic_square", attacker ? attacker->pic : ""},
-                                   {"friend", 0},
+                                   {"friend", hexFriendsOf(c.ctx, user).count(attackerId) ? 1 : 0},
                                    {"starttime", whole(attack["start"])}});
     attack["listed"] = true;
   }

@@ -101,13 +101,15 @@ void addTestControl(Router& r) {
     const Player p = existingPlayer(c, "userid");
     return Reply::json(Json{{"error", 0}, {"token", c.ctx.store.issueToken(p.id)}});
   });
-  // id (or token), and any of friendcount, tutorialstage, protectedfor (seconds), fan,
+  // id (or token), and any of friendcount, tutorialstage, last_name, pic (the portrait's
+  // address), protectedfor (seconds), fan,
   // bookmarked, giftsentcount, installsgenerated.
   r.control("player", [](Call& c) {
     Player p = existingPlayer(c);
     if (c.has("friendcount")) c.ctx.store.setFriendCount(p.id, wholeNumber(c, "friendcount"));
     if (c.has("tutorialstage")) c.ctx.store.setTutorialStage(p.id, wholeNumber(c, "tutorialstage"));
     if (c.has("last_name")) c.ctx.store.setLastName(p.id, c.field("last_name"));
+    if (c.has("pic")) c.ctx.store.setPic(p.id, c.field("pic"));
     // What the yard replies report of the player's fan page, bookmark, gifts and invitations.
     for (const char* name : {"fan", "bookmarked", "giftsentcount", "installsgenerated"})
       if (c.has(name)) setSocialCount(c.ctx, p.id, name, wholeNumber(c, name));

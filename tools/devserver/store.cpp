@@ -181,6 +181,10 @@ void Store::setLastName(std::int64_t playerId, const std::string& lastName) {
   Statement(db_, "UPDATE players SET last_name = ? WHERE id = ?").bind(1, lastName).bind(2, playerId).step();
 }
 
+void Store::setPic(std::int64_t playerId, const std::string& pic) {
+  Statement(db_, "UPDATE players SET pic = ? WHERE id = ?").bind(1, pic).bind(2, playerId).step();
+}
+
 void Store::putValue(const std::string& key, const std::string& value) {
   Statement(db_,
             "INSERT INTO kv (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")

@@ -52,6 +52,7 @@ class Store {
   void setFriendCount(std::int64_t playerId, std::int64_t n);
   void setTutorialStage(std::int64_t playerId, std::int64_t n);
   void setLastName(std::int64_t playerId, const std::string& lastName);
+  void setPic(std::int64_t playerId, const std::string& pic);
 
   // Free-form records (yard records and the like), stored as given.
   void putValue(const std::string& key, const std::string& value);
