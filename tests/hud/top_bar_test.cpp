@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,6 +179,31 @@ TEST_F(TopBarTest, TheSocialIconsShowTheirPicturesAndTheirCountersCoverNoRow) {
     bool inRow = false;
     for (const DisplayObject* o = hit; o && !inRow; o = o->parent()) inRow = o == part(*top, "mcR4").get();
     EXPECT_TRUE(inRow) << "something covers the goo amount at x " << x << ": " << test::ScreenPlayer::describe(hit);
+  }
+  // Each icon's picture shows on the screen through its attention glow: the drawn icon's
+  // light and dark follow the picture's own.
+  const BitmapData& drawn = stage->render();
+  const auto light = [](std::uint32_t p) {
+    return (((p >> 16) & 0xFF) * 3.0 + ((p >> 8) & 0xFF) * 6.0 + (p & 0xFF)) / 10.0;
+  };
+  for (const char* icon : {"bGift", "bInbox", "bAlert"}) {
+    SCOPED_TRACE(icon);
+    ASSERT_TRUE(part(*top, std::string(icon) + ".mcSpinner")->visible());
+    const auto slot = top->mc()->path<clips::ImageSlot>(std::string(icon) + ".mcPicture");
+    ASSERT_TRUE(slot->hasPicture());
+    const BitmapData& own = *slot->picture()->bitmapData();
+    const Rect r = slot->getBounds(stage.get());
+    ASSERT_EQ(static_cast<int>(r.width), own.width());
+    double n = 0, sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (int y = own.height() / 6; y < own.height() * 5 / 6; ++y)
+      for (int x = own.width() / 6; x < own.width() * 5 / 6; ++x) {
+        const double a = light(own.getPixel32(x, y));
+        const double b = light(drawn.getPixel32(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y));
+        n += 1, sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b;
+      }
+    const double spreadA = saa - sa * sa / n, spreadB = sbb - sb * sb / n;
+    const double likeness = spreadA > 0 && spreadB > 0 ? (sab - sa * sb / n) / std::sqrt(spreadA * spreadB) : 0;
+    EXPECT_GT(likeness, 0.7) << "the drawn icon does not show its picture";
   }
   HeadlessPresenter presenter(*stage, *clock);
   presenter.present(stage->render());
