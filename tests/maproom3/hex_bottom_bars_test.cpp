@@ -20,6 +20,7 @@
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
 
 namespace qf::test {
@@ -30,6 +31,7 @@ namespace {
 struct Serving {
   const char* name;
   bool chat;
+  bool raidBar;  // a wild-monster raid's bar stands over the yard as the map is asked for
 };
 
 struct HexBottomBars : GameFixture, ::testing::WithParamInterface<Serving> {
@@ -77,14 +79,24 @@ TEST_P(HexBottomBars, EveryButtonOfTheHexMapsBottomBarsIsDrawnAndTakesAPressAtIt
   ASSERT_TRUE(UI_BOTTOM::_missions()) << "the mission list is on the screen";
   if (GetParam().chat) ASSERT_TRUE(Chat::_qfnChat()) << "the chat panel is on the screen";
 
+  if (GetParam().raidBar) {
+    // The bar of an announced raid, and the screen laid out around it as a window's dimmer
+    // lays it out.
+    UI2::Show("wmbar");
+    ASSERT_TRUE(UI2::wildMonsterBarShown());
+    GLOBAL::RefreshScreen();
+  }
   ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bMap);
   ASSERT_TRUE(screen.press(*UI_BOTTOM::_mc()->bMap));
   ASSERT_TRUE(playUntil([] { return MapRoomManager::instance().isOpen && MapRoom3::mapRoom3WindowHUD(); }));
   ASSERT_TRUE(settle());
   writeShotOnceDrawn(std::string("hex-bottom-bars-") + GetParam().name + ".png");
   MapRoom3WindowHUD& hud = *MapRoom3::mapRoom3WindowHUD();
-  // The mission list stays over the hex map.
+  // The mission list stays over the hex map, the raid's bar went with the yard.
   EXPECT_TRUE(screen.draws(*UI_BOTTOM::_missions()));
+  EXPECT_FALSE(UI2::wildMonsterBarShown());
+  ASSERT_TRUE(hud.resourcesDisplay());
+  EXPECT_EQ(screen.onScreen(*hud.resourcesDisplay()).y, 0) << "the map's HUD starts at the screen's top";
 
   const struct {
     const char* what;
@@ -123,7 +135,9 @@ TEST_P(HexBottomBars, EveryButtonOfTheHexMapsBottomBarsIsDrawnAndTakesAPressAtIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Serving, HexBottomBars,
-                         ::testing::Values(Serving{"withoutChat", false}, Serving{"withChat", true}),
+                         ::testing::Values(Serving{"withoutChat", false, false}, Serving{"withChat", true, false},
+                                           Serving{"raidBarWithoutChat", false, true},
+                                           Serving{"raidBarWithChat", true, true}),
                          [](const ::testing::TestParamInfo<Serving>& i) { return std::string(i.param.name); });
 
 }  // namespace
