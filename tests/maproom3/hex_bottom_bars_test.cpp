@@ -13,6 +13,8 @@
 #include "maproom3/MapRoom3WindowHUD.hpp"
 #include "maproom3/Maproom3JumpPopup.hpp"
 #include "maproom3/bookmarks/BookmarksPopup.hpp"
+#include "maproom_advanced/MapRoom.hpp"
+#include "maproom_advanced/MapRoomPopup.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -51,6 +53,8 @@ struct HexBottomBars : GameFixture, ::testing::WithParamInterface<Serving> {
                                         << ") is covered by " << ScreenPlayer::describe(screen.topAt(m));
   }
 };
+
+struct HexBottomBarsSecondMap : HexBottomBars {};
 
 TEST_P(HexBottomBars, EveryButtonOfTheHexMapsBottomBarsIsDrawnAndTakesAPressAtItsMiddle) {
   DevServer& server = serve(GetParam().chat ? chatServerOptions({"--flag", "chat=2"}) : DevServer::Options{});
@@ -132,6 +136,65 @@ TEST_P(HexBottomBars, EveryButtonOfTheHexMapsBottomBarsIsDrawnAndTakesAPressAtIt
   screen.pressAt(middle(screen, *hud.enterBaseButton()));
   ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "build" && yardOpen() && BASE::isMainYard(); }, 30000));
   EXPECT_FALSE(MapRoomManager::instance().isOpen);
+}
+
+// The second-generation map keeps the mission list beside it too: none of the map window's
+// controls lies under it.
+TEST_F(HexBottomBarsSecondMap, EveryControlOfTheSecondMapsWindowTakesAPressAtItsMiddle) {
+  DevServer& server = serve();
+  server.setClock(3000000);
+  const DevServer::Player player = server.addPlayer("ada");
+  server.seedPlayer(player.id, 1, TUTORIAL::_endstage);
+  server.control("hexworld", {{"id", std::to_string(player.id)}, {"version", "2"}});
+  server.control("yard", {{"userid", std::to_string(player.id)}, {"developed", "1"}, {"seed", "3"},
+                          {"townhall", "4"}, {"maproom", "1"}, {"generation", "2"}});
+  endEmergence(server, player.id);
+  runTimers();
+  start(settingsFor(server, player.token));
+  ASSERT_TRUE(runUntil(hudOpen, 30000));
+  ASSERT_TRUE(settle());
+  ScreenPlayer screen(stage, [this] { frame(); });
+  for (int s = 0; s < 10; ++s) {
+    answerQueuedWindow(screen);
+    frames(20);
+    GLOBAL::Tick();
+  }
+  ASSERT_TRUE(UI_BOTTOM::_mc() && UI_BOTTOM::_mc()->bMap);
+  ASSERT_TRUE(screen.press(*UI_BOTTOM::_mc()->bMap));
+  ASSERT_TRUE(playUntil([] { return MapRoomManager::instance().isOpen && MapRoom::_mc() && MapRoom::_mc()->mc; }));
+  ASSERT_TRUE(settle());
+  frames(40);
+  // The map's first-visit help, answered by its own buttons.
+  const auto help = [&screen] {
+    DisplayObjectPtr found;
+    screen.visitShown([&](const DisplayObjectPtr& o) {
+      if (o->name() == "popup_mr2tutorial") found = o;
+    });
+    return found;
+  };
+  for (int s = 0; s < 8 && help(); ++s) {
+    ASSERT_TRUE(screen.pressControlIn(*help()));
+    frames(40);
+  }
+  ASSERT_FALSE(help());
+  ASSERT_FALSE(POPUPS::currentWindow());
+  writeShotOnceDrawn("second-map-bottom.png");
+  ASSERT_TRUE(UI_BOTTOM::_missions());
+  EXPECT_TRUE(screen.draws(*UI_BOTTOM::_missions())) << "the mission list stays beside the map";
+
+  int controls = 0;
+  screen.visitShown([&](const DisplayObjectPtr& o) {
+    if (!ScreenPlayer::takesPresses(*o) || !screen.draws(*o)) return;
+    for (const DisplayObject* p = o.get(); p; p = p->parent()) {
+      if (p->name() == "mcMask") return;  // the board's cells, which scroll under the frame
+      if (p == MapRoom::_mc()->mc.get()) {
+        ++controls;
+        expectPressableAtItsMiddle(screen, *o, ScreenPlayer::describe(o.get()));
+        return;
+      }
+    }
+  });
+  EXPECT_GT(controls, 0) << "the map window offers its controls";
 }
 
 INSTANTIATE_TEST_SUITE_P(Serving, HexBottomBars,
