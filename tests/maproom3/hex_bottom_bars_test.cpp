@@ -1,6 +1,8 @@
 // The hex map opened from the yard by its map button, as a player opens it, with the mission
-// list on the screen: every button of the map's two bottom bars is drawn, a press at its middle
-// reaches it through the stage's hit test, and it does what it says.
+// list on the screen: every button of the map's two bottom bars is drawn whole, a press at its
+// middle reaches it through the stage's hit test, and it does what it says; also when a raid's
+// bar stood over the yard as the map was asked for. The second map's window beside the mission
+// list likewise.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,8 +30,8 @@
 namespace qf::test {
 namespace {
 
-// How the server is run: with the chat service and its panel, as the live game has it, or
-// without.
+// How the map is come to: with the chat service and its panel, as the live game has it, or
+// without; with a raid's bar over the yard or without.
 struct Serving {
   const char* name;
   bool chat;
@@ -54,7 +56,7 @@ struct HexBottomBars : GameFixture, ::testing::WithParamInterface<Serving> {
   }
 };
 
-struct HexBottomBarsSecondMap : HexBottomBars {};
+struct HexBottomBarsSecondMap : HexBottomBars {};  // one opening, no serving cases
 
 TEST_P(HexBottomBars, EveryButtonOfTheHexMapsBottomBarsIsDrawnAndTakesAPressAtItsMiddle) {
   DevServer& server = serve(GetParam().chat ? chatServerOptions({"--flag", "chat=2"}) : DevServer::Options{});
