@@ -24,6 +24,7 @@
 #include "rewarding/RewardHandler.hpp"
 #include "shell/YardArena.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_WILDMONSTERBAR.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -156,7 +157,13 @@ void BASE::Cleanup() {
   WMATTACK::_queued() = nullptr;
   if (WMATTACK::_history().is_object()) WMATTACK::_history().erase("queued");
 
-  if (UI2::wildMonsterBarShown()) UI2::Hide("wmbar");
+  // The bar went with the old HUD layer, so no slide shows: it is forgotten at once, and the
+  // screen stops making room for it, or a map opened next lays its HUD out 20 pixels low.
+  if (UI2::wildMonsterBarShown()) {
+    UI2::state()._wildMonsterBar->removeFromParent();
+    UI2::state()._wildMonsterBar = nullptr;
+    GLOBAL::RefreshScreen();
+  }
 
   GRID::Cleanup();
   ResourcePackages::Clear();
