@@ -371,7 +371,7 @@ Rect inkOf(const TextField& t, const Stage& stage) {
     const Point b = t.localToGlobal({line.x + line.width, line.top + line.height()});
     ink = ink.united(Rect{a.x, a.y, b.x - a.x, b.y - a.y});
   }
-  return ink.intersected(Rect{0, 0, stage.stageWidth(), stage.stageHeight()});
+  return ink.intersected(Rect{0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())});
 }
 
 // Each header's name is drawn whole beside its sort box, whichever way the column is sorted.
