@@ -67,6 +67,8 @@ Reply setMapVersion(Call& c) {
   if (version == "2") {
     addWorldFields(c.ctx, id, reply);
     reply.erase("empiredestroyed");
+    // This reply names the outposts by their cells alone, [x, y]; the yard load adds the ids.
+    for (Json& o : reply["outposts"]) o.erase(2);
   }
   applyNextReply(store, reply);
   return Reply::json(reply);
