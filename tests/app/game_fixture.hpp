@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/clock.hpp"
 #include "platform/core/page_bridge.hpp"
@@ -22,10 +23,12 @@
 #include "rendering/MAP.hpp"
 #include "shell/AuthForm.hpp"
 #include "shell/DialogBoxes.hpp"
+#include "shell/ERRORMESSAGE.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/LOGIN.hpp"
+#include "shell/debug/CallTrace.hpp"
 #include "support/devserver_process.hpp"
 #include "support/emergence_over.hpp"
 #include "support/loads_asked.hpp"
@@ -72,6 +75,32 @@ struct GameFixture : ::testing::Test {
     runTimers();
     start(settingsFor(server, ada.token));
     return ada;
+  }
+
+  // The devserver with the flags scripts/play gives it.
+  DevServer& servePlayed() {
+    return serve({.extraArgs = {"--flag", "mushrooms=1", "--flag", "maproom=1", "--flag", "nwm_relocate=1", "--flag",
+                                "ashdeep=1", "--flag", "ers=1", "--flag", "yp_version=2"}});
+  }
+
+  // "wren", made as scripts/play makes its local player: the devserver's --new-player with these
+  // yard options. Her token; empty, with a failure, when the devserver made none.
+  static std::string makeWren(const DevServer& server, const std::vector<std::string>& yardArgs) {
+    std::vector<std::string> args = {"--data", server.dataDir().string(), "--new-player", "wren"};
+    args.insert(args.end(), yardArgs.begin(), yardArgs.end());
+    const CommandResult made = runDevServerCommand(args);
+    EXPECT_EQ(made.exitCode, 0) << made.out;
+    return made.exitCode == 0 ? made.out.substr(0, made.out.find('\n')) : std::string();
+  }
+
+  // The client started logged in with the token, as the executable starts, until the yard is
+  // open: a restart the game asks for is left undone, and the loads are not traced.
+  void openAs(const DevServer& server, const std::string& token) {
+    ERRORMESSAGE::restartHook() = [] {};
+    CallTrace::state().on = false;
+    runTimers();
+    start(settingsFor(server, token));
+    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
   }
 
   Settings settingsFor(const DevServer& server, const std::string& token = "") {

@@ -35,24 +35,16 @@ struct HexPortalRaid : GameFixture, ::testing::WithParamInterface<RaidYard> {
   // The hex-map player scripts/play --map 3 --portal-stage 0 plays: the portal's last rise
   // twelve hours back on the game's clock, so it rises as the yard opens.
   void openRisingPortal(std::vector<std::string> yardArgs, bool raiseHall) {
-    DevServer& server =
-        serve({.extraArgs = {"--flag", "mushrooms=1", "--flag", "maproom=1", "--flag", "nwm_relocate=1", "--flag",
-                             "ashdeep=1", "--flag", "ers=1", "--flag", "yp_version=2"}});
-    std::vector<std::string> args = {"--data", server.dataDir().string(), "--new-player", "wren", "--map", "3"};
-    args.insert(args.end(), yardArgs.begin(), yardArgs.end());
-    const CommandResult made = runDevServerCommand(args);
-    ASSERT_EQ(made.exitCode, 0) << made.out;
-    token = made.out.substr(0, made.out.find('\n'));
+    DevServer& server = servePlayed();
+    yardArgs.insert(yardArgs.begin(), {"--map", "3"});
+    token = makeWren(server, yardArgs);
+    ASSERT_FALSE(token.empty());
     server.control("player", {{"token", token}, {"tutorialstage", "205"}});
     const auto lastRise = static_cast<std::int64_t>(clock->deviceSeconds()) - 43200;
     FormPairs portal = {{"token", token}, {"level", "0"}, {"lasttime", std::to_string(lastRise)}};
     if (raiseHall) portal.emplace_back("townhall", "5");
     server.control("portal", portal);
-    ERRORMESSAGE::restartHook() = [] {};
-    CallTrace::state().on = false;
-    runTimers();
-    start(settingsFor(server, token));
-    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+    ASSERT_NO_FATAL_FAILURE(openAs(server, token));
   }
   // A game second of frames; the screen must stay playable all through it.
   void second(ScreenPlayer& player, const char* when) {

@@ -37,22 +37,16 @@ struct HexStoredLoads : GameFixture {
   bool locked = false;
 
   DevServer& hexServer() {
-    return serve({.extraArgs = {"--flag", "mushrooms=1", "--flag", "maproom=1", "--flag", "nwm_relocate=1", "--flag",
-                                "ashdeep=1", "--flag", "ers=1", "--flag", "yp_version=2"}});
+    return servePlayed();
   }
   void makePlayer(DevServer& server, const std::vector<std::string>& more) {
-    std::vector<std::string> args = {"--data", server.dataDir().string(), "--new-player", "wren", "--map", "3"};
+    std::vector<std::string> args = {"--map", "3"};
     args.insert(args.end(), more.begin(), more.end());
-    const CommandResult made = runDevServerCommand(args);
-    ASSERT_EQ(made.exitCode, 0) << made.out;
-    token = made.out.substr(0, made.out.find('\n'));
+    token = makeWren(server, args);
+    ASSERT_FALSE(token.empty());
   }
   void openClient(DevServer& server) {
-    ERRORMESSAGE::restartHook() = [] {};
-    CallTrace::state().on = false;
-    runTimers();
-    start(settingsFor(server, token));
-    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+    ASSERT_NO_FATAL_FAILURE(openAs(server, token));
   }
 
   // The server's data as it stands now, kept aside.

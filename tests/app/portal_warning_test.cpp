@@ -27,20 +27,11 @@ struct PortalWarning : GameFixture {
 
   // A player made as scripts/play makes its local one, with its flags.
   void openFreshPlayer(const std::vector<std::string>& yardArgs) {
-    DevServer& server =
-        serve({.extraArgs = {"--flag", "mushrooms=1", "--flag", "maproom=1", "--flag", "nwm_relocate=1", "--flag",
-                             "ashdeep=1", "--flag", "ers=1", "--flag", "yp_version=2"}});
-    std::vector<std::string> args = {"--data", server.dataDir().string(), "--new-player", "wren"};
-    args.insert(args.end(), yardArgs.begin(), yardArgs.end());
-    const CommandResult made = runDevServerCommand(args);
-    ASSERT_EQ(made.exitCode, 0) << made.out;
-    token = made.out.substr(0, made.out.find('\n'));
+    DevServer& server = servePlayed();
+    token = makeWren(server, yardArgs);
+    ASSERT_FALSE(token.empty());
     server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-    ERRORMESSAGE::restartHook() = [] {};
-    CallTrace::state().on = false;
-    runTimers();
-    start(settingsFor(server, token));
-    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+    ASSERT_NO_FATAL_FAILURE(openAs(server, token));
   }
   // A game second of frames.
   void second() {

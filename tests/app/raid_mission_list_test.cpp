@@ -28,19 +28,11 @@ namespace {
 
 struct RaidMissionList : GameFixture {
   void openFreshPlayer() {
-    DevServer& server =
-        serve({.extraArgs = {"--flag", "mushrooms=1", "--flag", "maproom=1", "--flag", "nwm_relocate=1", "--flag",
-                             "ashdeep=1", "--flag", "ers=1", "--flag", "yp_version=2"}});
-    const CommandResult made = runDevServerCommand(
-        {"--data", server.dataDir().string(), "--new-player", "wren", "--yard", "developed", "--second-map"});
-    ASSERT_EQ(made.exitCode, 0) << made.out;
-    const std::string token = made.out.substr(0, made.out.find('\n'));
+    DevServer& server = servePlayed();
+    const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
+    ASSERT_FALSE(token.empty());
     server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-    ERRORMESSAGE::restartHook() = [] {};
-    CallTrace::state().on = false;
-    runTimers();
-    start(settingsFor(server, token));
-    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+    ASSERT_NO_FATAL_FAILURE(openAs(server, token));
   }
   void second() {
     frames(40);

@@ -23,17 +23,11 @@ struct WindowLeftScreen : GameFixture {
     DevServer& server =
         serve({.extraArgs = {"--flag", "mushrooms=1", "--flag", "maproom=1", "--flag", "ashdeep=1", "--flag",
                              "yp_version=2"}});
-    const CommandResult made = runDevServerCommand(
-        {"--data", server.dataDir().string(), "--new-player", "wren", "--yard", "developed", "--map", "3"});
-    ASSERT_EQ(made.exitCode, 0) << made.out;
-    const std::string token = made.out.substr(0, made.out.find('\n'));
+    const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
+    ASSERT_FALSE(token.empty());
     server.control("player", {{"token", token}, {"tutorialstage", "205"}});
     server.control("portal", {{"token", token}, {"level", "5"}});
-    ERRORMESSAGE::restartHook() = [] {};
-    CallTrace::state().on = false;
-    runTimers();
-    start(settingsFor(server, token));
-    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+    ASSERT_NO_FATAL_FAILURE(openAs(server, token));
     for (int s = 0; s < 20 && POPUPS::currentWindow(); ++s) {
       answerQueuedWindow(player());
       frames(40);

@@ -267,10 +267,8 @@ TEST_F(WindowSize, AQueuedWindowsDimmerGrowsWithTheWindowAndLooksTheSame) {
 TEST_F(WindowSize, TheHexMapFillsAFullScreenWindowAndLeadsBackToTheYard) {
   useEnglish();
   DevServer& server = serve({.extraArgs = {"--flag", "maproom=1", "--flag", "nwm_relocate=1"}});
-  const CommandResult made = runDevServerCommand(
-      {"--data", server.dataDir().string(), "--new-player", "wren", "--yard", "developed", "--map", "3"});
-  ASSERT_EQ(made.exitCode, 0) << made.out;
-  const std::string token = made.out.substr(0, made.out.find('\n'));
+  const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
+  ASSERT_FALSE(token.empty());
   server.control("player", {{"token", token}, {"tutorialstage", "205"}});
   server.control("portal", {{"token", token}, {"level", "5"}});
   runTimers();
