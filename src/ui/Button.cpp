@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/fx/display_filters.hpp"
+#include "platform/text/text_layout.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/UiLibrary.hpp"
 
@@ -60,8 +61,19 @@ void Button::centreLabel() {
   const Rect face = artBox();
   _txt->setSize(std::max(1.0, face.width - 2 * kLabelX), kLabelHeight);
   _txt->setX(face.x + kLabelX);
-  _txt->setY(_tab ? face.y + kTabLabelY : face.y + std::trunc(face.height / 2 - kLabelRise));
   fitLabel();
+}
+
+void Button::placeLabel() {
+  const Rect face = artBox();
+  if (_tab) {
+    _txt->setY(face.y + kTabLabelY);
+  } else if (_txt->numLines() > 1) {
+    // Two lines fill the face: set at one line's place the lower one would sit on the rim.
+    _txt->setY(std::trunc(face.y + (face.height - _txt->textHeight()) / 2) - kTextGutter);
+  } else {
+    _txt->setY(face.y + std::trunc(face.height / 2 - kLabelRise));
+  }
 }
 
 void Button::fitLabel() {
@@ -70,6 +82,11 @@ void Button::fitLabel() {
   // until the whole label shows, and a label still too long at a small size takes two lines.
   _txt->setWordWrap(false);
   _txt->setMultiline(false);
+  fitLabelSize();
+  placeLabel();
+}
+
+void Button::fitLabelSize() {
   TextFormat size;
   double s = kLabelSize;
   while (_txt->maxScrollH() > 0 && s > kOneLineLabelSize) {

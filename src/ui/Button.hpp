@@ -66,6 +66,9 @@ class Button : public clips::ButtonClip {
   std::shared_ptr<TextField> _txt;
 
  private:
+  void fitLabelSize();
+  // One line at the face's middle; two lines centred in the face.
+  void placeLabel();
   void makeLabel();
 };
 

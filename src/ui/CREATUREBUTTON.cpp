@@ -150,7 +150,11 @@ void FlingerRow::showBackground(bool full) {
 }
 
 void FlingerRow::Over() {
-  if (_description) _description->setVisible(true);
+  if (!_description) return;
+  // The panel's scroll bar is added after the rows: the bubble comes above it as it shows.
+  if (DisplayObjectContainer* panel = _description->parent())
+    panel->setChildIndex(_description.get(), panel->numChildren() - 1);
+  _description->setVisible(true);
 }
 
 void FlingerRow::Out() {

@@ -1,7 +1,9 @@
 // The flinger panel's rows: counts and backgrounds, "+" and "-" held to repeat on displayed
 // frames, the champion's send, hold and retreat, which champions are offered, the name's size
 // and the scouting form without buttons.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ai/DROPZONE.hpp"
 #include "attack_fixture.hpp"
@@ -10,10 +12,13 @@
 #include "shell/LOGGER.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
 #include "ui/UI2.hpp"
+#include "ui/ScrollSet.hpp"
 #include "ui/UI_TOP.hpp"
+#include "ui/bubblepopup.hpp"
 
 namespace qf::test {
 namespace {
@@ -220,6 +225,42 @@ TEST_F(CreatureButtons, TheBubbleOverARowSpeaksToTheAttacker) {
     EXPECT_EQ(shown->text().find("your"), std::string::npos) << shown->text();
     pointerOff();
     GLOBAL::stage()->removeChild(b);
+  }
+}
+
+// With more kinds than the panel's window holds, its scroll bar shows beside the rows: the
+// bubble over a row is drawn over the bar, so no word of it is lost under the bar ("oot" for
+// "loot"). Read from the pixels: the words' area the same with the bar drawn and hidden.
+TEST_F(CreatureButtons, TheBubbleOverARowIsDrawnOverTheScrollBar) {
+  useEnglish();
+  for (const char* id : {"C1", "C2", "C3", "C4", "C5"}) creatures(id, 2);
+  auto b = bar();
+  ASSERT_TRUE(b->m_scrollBar && b->m_scrollBar->visible()) << "five rows outgrow the window";
+  for (const char* id : {"C1", "C3"}) {
+    SCOPED_TRACE(id);
+    const auto row = button(*b, id);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(screen().hover(*row));
+    const auto shown = screen().findText(english(CREATURELOCKER::_creatures().find(id)->description));
+    ASSERT_TRUE(shown) << "the bubble shows over its row";
+    EXPECT_EQ(test::cutOf(*shown), "");
+    const Rect area = row->_description->mcText()->getBounds(GLOBAL::stage().get());
+    ASSERT_FALSE(area.intersected(b->m_scrollBar->getBounds(GLOBAL::stage().get())).empty()) << "the words reach the bar";
+    auto pixels = [&] {
+      std::vector<std::uint32_t> out;
+      GLOBAL::stage()->invalidate();
+      const BitmapData& drawn = GLOBAL::stage()->render();
+      for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x)
+          out.push_back(drawn.getPixel32(x, y));
+      return out;
+    };
+    const std::vector<std::uint32_t> withBar = pixels();
+    b->m_scrollBar->setVisible(false);
+    const std::vector<std::uint32_t> withoutBar = pixels();
+    b->m_scrollBar->setVisible(true);
+    EXPECT_TRUE(withBar == withoutBar) << "the scroll bar is drawn over the bubble";
+    pointerOff();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -13,6 +14,7 @@
 #include "platform/text/text_field.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/emergence_over.hpp"
+#include "support/english.hpp"
 #include "support/screen_player.hpp"
 #include "support/whole_texts.hpp"
 #include "platform/display/presenters.hpp"
@@ -221,6 +223,55 @@ TEST_F(BuildingInfoYard, TheHatcherysPanelShowsEveryButtonLabelWhole) {
   ASSERT_TRUE(BUILDINGINFO::isOpen());
   ASSERT_FALSE(POPUPS::currentWindow());
   shoot("building-info-hatchery.png");
+}
+
+// With the control centre built, the hatchery's panel offers "Open control centre", which
+// takes two lines in its 110-wide button, stretched upright: both lines are drawn on the
+// button's face, clear of the face's rim (1.5 art pixels at its top, 3 at its foot) rather
+// than the lower one running onto it. Read from the pixels: the rows the label changes, drawn and hidden.
+TEST_F(BuildingInfoYard, TheHatcherysTwoLineLabelStandsOnTheButtonsFace) {
+  ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
+  settle();
+  for (int i = 0; i < 10; ++i) frame();
+  while (POPUPS::currentWindow()) POPUPS::Next();
+  frame();
+  ASSERT_TRUE(GLOBAL::_bHatcheryCC()) << "the yard has its control centre";
+  BFOUNDATION* hatchery = idleOfType(13);
+  ASSERT_TRUE(hatchery);
+  clickOn(*hatchery);
+  ASSERT_TRUE(BUILDINGINFO::isOpen());
+  ScreenPlayer screen(stage, [this] { frame(); });
+  const auto label = screen.findText(test::english("btn_openhcc"));
+  ASSERT_TRUE(label) << "the panel offers the control centre";
+  ASSERT_EQ(label->numLines(), 2) << label->getLineText(0);
+  EXPECT_EQ(test::cutOf(*label), "");
+  EXPECT_EQ(test::cutTexts(screen, BUILDINGINFO::_mc().get()), std::vector<std::string>{});
+  const auto* button = dynamic_cast<const Button*>(label->parent());
+  ASSERT_TRUE(button);
+  // The face as drawn on the stage (the label's box may reach below it).
+  const Rect art = button->artBox();
+  const Point top = button->localToGlobal({art.x, art.y}), foot = button->localToGlobal({art.x + art.width, art.y + art.height});
+  const Rect face{top.x, top.y, foot.x - top.x, foot.y - top.y};
+  const double rimTop = 1.5 * button->scaleY(), rimFoot = 3 * button->scaleY();
+  stage->invalidate();
+  const BitmapData with = stage->render();
+  label->setVisible(false);
+  stage->invalidate();
+  const BitmapData& without = stage->render();
+  int first = -1, last = -1;
+  for (int y = static_cast<int>(face.y); y < static_cast<int>(face.y + face.height); ++y)
+    for (int x = static_cast<int>(face.x); x < static_cast<int>(face.x + face.width); ++x)
+      if (with.getPixel32(x, y) != without.getPixel32(x, y)) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  label->setVisible(true);
+  ASSERT_GE(first, 0) << "the label is drawn";
+  EXPECT_LE(last + 1, face.y + face.height - rimFoot) << "the lower line \"" << label->getLineText(1)
+                                                  << "\" runs onto the rim of a face " << face.y << "+" << face.height;
+  EXPECT_GE(first, face.y + rimTop) << "the upper line runs onto the rim";
+  shoot("building-info-hatchery-cc.png");
 }
 
 // A bunker whose next level asks for a level-9 town hall in a level-6 yard: the requirement
