@@ -14,9 +14,30 @@ find_package(GTest REQUIRED)
 # Test time-outs are an idle machine's figures times this.
 set(QF_TEST_TIMEOUT_STRETCH 5 CACHE STRING "How many times the idle machine's test time-outs a run allows")
 
+# What the test executables' precompiled headers hold.
+set(QF_TEST_PCH_HEADERS <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <functional> <memory>)
+
+# The compile settings of the test code, alike in every test executable and in the target whose
+# precompiled header they share (a header is only taken under the flags it was made with).
+function(qf_test_compile_settings name)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_compile_definitions(${name} PRIVATE
+    QF_DEVSERVER_BIN="$<TARGET_FILE:quillfen-devserver>"
+    QF_CLIENT_BIN="$<TARGET_FILE:quillfen>"
+    QF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# The shared precompiled header of the test executables on the game library.
+function(qf_add_test_pch)
+  add_library(qf_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/pch/shared_pch.cpp)
+  target_link_libraries(qf_test_pch PRIVATE qf_game qf_test_support GTest::gtest)
+  target_precompile_headers(qf_test_pch PRIVATE ${QF_TEST_PCH_HEADERS})
+  qf_test_compile_settings(qf_test_pch)
+endfunction()
+
 # One test executable for a folder of tests; every test case gets a timeout. COST orders a run
 # that has no timings yet (a fresh build tree): the long walks start first instead of last.
-
 function(qf_add_test_exe name)
   cmake_parse_arguments(ARG "SERVER" "TIMEOUT;COST" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -34,17 +55,18 @@ function(qf_add_test_exe name)
     return()
   endif()
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qf_test_support GTest::gtest)
   # Test files are many and heavy on templates: one precompiled header for the common part,
   # and in the plain build lighter optimisation and line tables only for the test code itself
-  # (the code under test keeps its own flags).
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <functional> <memory>)
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
-  target_compile_definitions(${name} PRIVATE
-    QF_DEVSERVER_BIN="$<TARGET_FILE:quillfen-devserver>"
-    QF_CLIENT_BIN="$<TARGET_FILE:quillfen>"
-    QF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # (the code under test keeps its own flags). The executables on the game library share one
+  # (qf_test_pch): a header of their own was some 130 MB apiece, half of a build tree's size.
+  # The platform layer's tests are built without the game library's flags.
+  if(ARG_LIBS MATCHES "^qf_platform_")
+    target_precompile_headers(${name} PRIVATE ${QF_TEST_PCH_HEADERS})
+  else()
+    target_precompile_headers(${name} REUSE_FROM qf_test_pch)
+  endif()
+  qf_test_compile_settings(${name})
   if(ARG_SERVER)
     # Tests that talk to the devserver or run the client need both built first.
     add_dependencies(${name} quillfen-devserver quillfen)
