@@ -6,9 +6,7 @@
 
 #include <string>
 
-#include "ai/ATTACK.hpp"
-#include "app/game_fixture.hpp"
-#include "buildings/BFOUNDATION.hpp"
+#include "app/hex_cell_fixture.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3AttackFinishedPopup.hpp"
 #include "maproom3/MapRoom3WindowHUD.hpp"
@@ -17,7 +15,6 @@
 #include "maproom_manager/MapRoomManager.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/enums/EnumYardType.hpp"
-#include "shell/managers/InstanceManager.hpp"
 #include "support/dead_screen.hpp"
 #include "support/popups.hpp"
 #include "support/screen_player.hpp"
@@ -27,33 +24,13 @@
 namespace qf::test {
 namespace {
 
-using Json = json::Json;
-
 struct Taken {
   const char* name;
   int cellType;
   int tutorialStage;
 };
 
-struct HexTakeoverWindows : GameFixture, ::testing::WithParamInterface<Taken> {
-  Json post(const std::string& path, const std::string& body) {
-    const RawReply r = rawHttp(server->port(), "POST", path, body,
-                               {{"Authorization", "Bearer " + player.token},
-                                {"Content-Type", "application/x-www-form-urlencoded"}});
-    return json::decode(r.body);
-  }
-  // A wild cell of the type beside the player's home, as the server has it.
-  std::pair<int, Json> cellBesideHome(int home, int width, int type) {
-    const int x = (home - 1) % width, y = (home - 1) / width, s = y % 2;
-    for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x - 1 + s, y - 1}, {x + s, y - 1}, {x - 1 + s, y + 1},
-                          {x + s, y + 1}}) {
-      const int id = ny * width + nx + 1;
-      const Json cells = post("/worldmapv3/getcells", "cellids=%5B" + std::to_string(id) + "%5D");
-      const Json& r = cells["celldata"][0];
-      if (r.value("b", 0) == type && r.value("uid", -1) == 0) return {id, r};
-    }
-    return {0, Json()};
-  }
+struct HexTakeoverWindows : HexCellFixture, ::testing::WithParamInterface<Taken> {
   // A game second of frames; the screen must stay playable all through it.
   void second(ScreenPlayer& screen, const std::string& when) {
     for (int i = 0; i < 4 && !locked; ++i) {
@@ -76,8 +53,6 @@ struct HexTakeoverWindows : GameFixture, ::testing::WithParamInterface<Taken> {
     return false;
   }
 
-  DevServer* server = nullptr;
-  DevServer::Player player;
   bool locked = false;
 };
 
@@ -101,15 +76,7 @@ TEST_P(HexTakeoverWindows, TheWindowsAfterATakenCellLeadOnAndHomeOpensPlayable) 
     second(screen, "at home");
   }
 
-  ASSERT_TRUE(BASE::LoadBase("", 0, bid, "wmattack", false, GetParam().cellType, cell));
-  ASSERT_TRUE(runUntil([] {
-    if (GLOBAL::mode() != "wmattack" || !yardOpen()) return false;
-    ATTACK::_curCreaturesAvailable() = Json{{"C1", 5}};
-    return true;
-  }, 20000));
-  ASSERT_TRUE(settle());
-  ASSERT_TRUE(playUntil([] { return BASE::saveSettled(); }));
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) b->health = 0;
+  ASSERT_NO_FATAL_FAILURE(attackAndWreck(bid, GetParam().cellType, cell));
 
   // The windows answered by their drawn buttons until the map or home is open with none left.
   bool answered = false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_fixture.hpp"
+#include "app/portal_raid_fixture.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
 #include "shell/ERRORMESSAGE.hpp"
@@ -22,23 +22,7 @@
 namespace qf::test {
 namespace {
 
-struct PortalWarning : GameFixture {
-  std::string token;
-
-  // A player made as scripts/play makes its local one, with its flags.
-  void openFreshPlayer(const std::vector<std::string>& yardArgs) {
-    DevServer& server = servePlayed();
-    token = makeWren(server, yardArgs);
-    ASSERT_FALSE(token.empty());
-    server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-    ASSERT_NO_FATAL_FAILURE(openAs(server, token));
-  }
-  // A game second of frames.
-  void second() {
-    frames(40);
-    GLOBAL::Tick();
-  }
-  static const DisplayObjectPtr& warning() { return ASHDEEP_EMERGENCE_POPUPS::state().warning; }
+struct PortalWarning : PortalRaidFixture {
   static bool dimmed() { return POPUPS::background() && POPUPS::background()->stage(); }
   static bool barShown(const DisplayObjectPtr& bar) { return bar && bar->stage() && ScreenPlayer::shown(*bar); }
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_fixture.hpp"
+#include "app/portal_raid_fixture.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
 #include "missions/MISSIONS_INFO.hpp"
@@ -26,20 +26,7 @@
 namespace qf::test {
 namespace {
 
-struct RaidMissionList : GameFixture {
-  void openFreshPlayer() {
-    DevServer& server = servePlayed();
-    const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
-    ASSERT_FALSE(token.empty());
-    server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-    ASSERT_NO_FATAL_FAILURE(openAs(server, token));
-  }
-  void second() {
-    frames(40);
-    GLOBAL::Tick();
-  }
-  static const DisplayObjectPtr& warning() { return ASHDEEP_EMERGENCE_POPUPS::state().warning; }
-};
+struct RaidMissionList : PortalRaidFixture {};
 
 // A row the hit test reaches, or none.
 std::shared_ptr<MISSIONS_ITEM> rowInReach(const ScreenPlayer& player) {
@@ -53,7 +40,7 @@ bool shownDisabled(const MISSIONS_ITEM& row) {
 }
 
 TEST_F(RaidMissionList, TheListStaysThroughTheRaidAndOpensNoWindowUnderItsBanner) {
-  ASSERT_NO_FATAL_FAILURE(openFreshPlayer());
+  ASSERT_NO_FATAL_FAILURE(openFreshPlayer({"--yard", "developed", "--second-map"}));
   ScreenPlayer player(stage, [this] { frame(); });
   for (int s = 0; s < 40 && !warning(); ++s) {
     answerQueuedWindow(player);

@@ -22,7 +22,6 @@
 namespace qf {
 namespace {
 
-using test::CommandResult;
 using test::DevServer;
 using test::ScreenPlayer;
 
@@ -60,17 +59,13 @@ TEST_F(FirstSessionOutposts, TheTopBarAndTheMapCountTheOutpostsAndTheCardMovesMo
   DevServer& server = serve();
   // As scripts/play makes its local player: a developed yard with a map room, on the
   // second-generation map with two outposts beside home; a third one besides.
-  const CommandResult made = test::runDevServerCommand(
-      {"--data", server.dataDir().string(), "--new-player", "fen", "--yard", "developed", "--second-map"});
-  ASSERT_EQ(made.exitCode, 0) << made.out;
-  const std::string token = made.out.substr(0, made.out.find('\n'));
+  const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
+  ASSERT_FALSE(token.empty());
   server.control("emptyoutpost", {{"token", token}});
   server.control("player", {{"token", token}, {"tutorialstage", "205"}});
   // The portal's emergence over, which would hide the HUD for its own windows.
   server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
-  runTimers();
-  start(settingsFor(server, token));
-  ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+  ASSERT_NO_FATAL_FAILURE(openAs(server, token));
   ASSERT_TRUE(settle());
   player.emplace(stage, [this] { frames(2); });
 

@@ -39,6 +39,19 @@ struct Serving {
 };
 
 struct HexBottomBars : GameFixture, ::testing::WithParamInterface<Serving> {
+  // A player past the tutorial with a developed yard on the map of this generation (2 or 3),
+  // the portal's emergence over.
+  static DevServer::Player developedOnMap(DevServer& server, int generation) {
+    server.setClock(3000000);
+    const DevServer::Player player = server.addPlayer("ada");
+    server.seedPlayer(player.id, 1, TUTORIAL::_endstage);
+    const std::string g = std::to_string(generation);
+    server.control("hexworld", {{"id", std::to_string(player.id)}, {"version", g}});
+    server.control("yard", {{"userid", std::to_string(player.id)}, {"developed", "1"}, {"seed", "3"},
+                            {"townhall", "4"}, {"maproom", "1"}, {"generation", g}});
+    endEmergence(server, player.id);
+    return player;
+  }
   // The middle of what the player sees of o.
   static Point middle(const ScreenPlayer& screen, const DisplayObject& o) {
     const Rect r = screen.onScreen(o);
@@ -60,13 +73,7 @@ struct HexBottomBarsSecondMap : HexBottomBars {};  // one opening, no serving ca
 
 TEST_P(HexBottomBars, EveryButtonOfTheHexMapsBottomBarsIsDrawnAndTakesAPressAtItsMiddle) {
   DevServer& server = serve(GetParam().chat ? chatServerOptions({"--flag", "chat=2"}) : DevServer::Options{});
-  server.setClock(3000000);
-  const DevServer::Player player = server.addPlayer("ada");
-  server.seedPlayer(player.id, 1, TUTORIAL::_endstage);
-  server.control("hexworld", {{"id", std::to_string(player.id)}, {"version", "3"}});
-  server.control("yard", {{"userid", std::to_string(player.id)}, {"developed", "1"}, {"seed", "3"},
-                          {"townhall", "4"}, {"maproom", "1"}, {"generation", "3"}});
-  endEmergence(server, player.id);
+  const DevServer::Player player = developedOnMap(server, 3);
 
   runTimers();
   Settings settings = settingsFor(server, player.token);
@@ -144,13 +151,7 @@ TEST_P(HexBottomBars, EveryButtonOfTheHexMapsBottomBarsIsDrawnAndTakesAPressAtIt
 // controls lies under it.
 TEST_F(HexBottomBarsSecondMap, EveryControlOfTheSecondMapsWindowTakesAPressAtItsMiddle) {
   DevServer& server = serve();
-  server.setClock(3000000);
-  const DevServer::Player player = server.addPlayer("ada");
-  server.seedPlayer(player.id, 1, TUTORIAL::_endstage);
-  server.control("hexworld", {{"id", std::to_string(player.id)}, {"version", "2"}});
-  server.control("yard", {{"userid", std::to_string(player.id)}, {"developed", "1"}, {"seed", "3"},
-                          {"townhall", "4"}, {"maproom", "1"}, {"generation", "2"}});
-  endEmergence(server, player.id);
+  const DevServer::Player player = developedOnMap(server, 2);
   runTimers();
   start(settingsFor(server, player.token));
   ASSERT_TRUE(runUntil(hudOpen, 30000));

@@ -6,15 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "ai/ATTACK.hpp"
-#include "app/game_fixture.hpp"
-#include "buildings/BFOUNDATION.hpp"
+#include "app/hex_cell_fixture.hpp"
 #include "maproom3/MapRoom3OutpostSecured.hpp"
 #include "platform/display/presenters.hpp"
 #include "platform/text/text_field.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/enums/EnumYardType.hpp"
-#include "shell/managers/InstanceManager.hpp"
 #include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -22,32 +19,7 @@
 namespace qf::hex_takeover_road_test {
 namespace {
 
-using Json = json::Json;
-
-class HexTakeoverRoadTest : public test::GameFixture {
- protected:
-  Json post(const std::string& path, const std::string& body) {
-    const test::RawReply r = test::rawHttp(server->port(), "POST", path, body,
-                                           {{"Authorization", "Bearer " + player.token},
-                                            {"Content-Type", "application/x-www-form-urlencoded"}});
-    return json::decode(r.body);
-  }
-  // The wild resource cell beside the player's home, as the server has it.
-  std::pair<int, Json> resourceBesideHome(int home, int width) {
-    const int x = (home - 1) % width, y = (home - 1) / width, s = y % 2;
-    for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x - 1 + s, y - 1}, {x + s, y - 1}, {x - 1 + s, y + 1},
-                          {x + s, y + 1}}) {
-      const int id = ny * width + nx + 1;
-      const Json cells = post("/worldmapv3/getcells", "cellids=%5B" + std::to_string(id) + "%5D");
-      const Json& r = cells["celldata"][0];
-      if (r.value("b", 0) == 102 && r.value("uid", -1) == 0) return {id, r};
-    }
-    return {0, Json()};
-  }
-
-  test::DevServer* server = nullptr;
-  test::DevServer::Player player;
-};
+using HexTakeoverRoadTest = test::HexCellFixture;
 
 TEST_F(HexTakeoverRoadTest, AWonResourceCellIsAnnouncedAndItsOutpostOpens) {
   server = &serve();
@@ -55,7 +27,7 @@ TEST_F(HexTakeoverRoadTest, AWonResourceCellIsAnnouncedAndItsOutpostOpens) {
   server->seedPlayer(player.id, 1, TUTORIAL::_endstage);
   const int home = server->control("hexworld", {{"id", std::to_string(player.id)}, {"version", "3"}})["home"]["cellid"];
   const int width = json::decode(test::rawHttp(server->port(), "GET", "/worldmapv3/header.json").body)["width"];
-  const auto [cell, record] = resourceBesideHome(home, width);
+  const auto [cell, record] = cellBesideHome(home, width, EnumYardType::RESOURCE);
   ASSERT_GT(cell, 0);
   const double bid = record["bid"].get<double>();
 
@@ -66,17 +38,7 @@ TEST_F(HexTakeoverRoadTest, AWonResourceCellIsAnnouncedAndItsOutpostOpens) {
   while (POPUPS::currentWindow()) POPUPS::Next();
 
   // The attack on the cell's tribe yard, as the visitor panel starts it.
-  ASSERT_TRUE(BASE::LoadBase("", 0, bid, "wmattack", false, EnumYardType::RESOURCE, cell));
-  // Monsters to fling from the first frame the yard is open: a slow reply later must not let
-  // the attack's once-a-second check find none and end it as lost.
-  ASSERT_TRUE(runUntil([] {
-    if (GLOBAL::mode() != "wmattack" || !yardOpen()) return false;
-    ATTACK::_curCreaturesAvailable() = Json{{"C1", 5}};
-    return true;
-  }, 20000));
-  ASSERT_TRUE(settle());
-  ASSERT_TRUE(playUntil([] { return BASE::saveSettled(); }));
-  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) b->health = 0;
+  ASSERT_NO_FATAL_FAILURE(attackAndWreck(bid, EnumYardType::RESOURCE, cell));
 
   // Wrecked: the final save goes, and its reply brings the window of the cell taken.
   std::shared_ptr<MapRoom3OutpostSecured> secured;

@@ -7,23 +7,15 @@
 
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
+#include "support/filled_box.hpp"
 
 namespace qf::test {
 namespace {
 
-std::shared_ptr<Sprite> panelAt(double x, double y, double w, double h) {
-  auto s = std::make_shared<Sprite>();
-  s->graphics().beginFill(0x336699);
-  s->graphics().drawRect(0, 0, w, h);
-  s->graphics().endFill();
-  s->setPosition(x, y);
-  return s;
-}
-
 TEST(DeadScreen, ABubbleWithItsBlockerPutAwayLeavesTheScreenToThePointer) {
   StagePtr stage = std::make_shared<Stage>(200, 200);
   ScreenPlayer player{stage};
-  auto map = panelAt(0, 0, 200, 200);
+  auto map = filledBox(0, 0, 200, 200);
   map->addEventListener(events::kClick, [](Event&) {});
   stage->addChild(map);
   auto messages = std::make_shared<Sprite>();
@@ -31,8 +23,8 @@ TEST(DeadScreen, ABubbleWithItsBlockerPutAwayLeavesTheScreenToThePointer) {
   GLOBAL::_layerMessages() = messages;
   // The bubble: a plain panel for its text, and a blocker spanning the stage, as the tutorial's.
   auto bubble = std::make_shared<Sprite>();
-  auto text = panelAt(10, 10, 80, 30);
-  auto blocker = panelAt(-10, -10, 220, 220);
+  auto text = filledBox(10, 10, 80, 30);
+  auto blocker = filledBox(-10, -10, 220, 220);
   bubble->addChild(blocker);
   bubble->addChild(text);
   messages->addChild(bubble);

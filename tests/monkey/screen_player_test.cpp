@@ -8,24 +8,16 @@
 
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
+#include "support/filled_box.hpp"
 
 namespace qf::test {
 namespace {
-
-std::shared_ptr<Sprite> box(double x, double y, double w, double h) {
-  auto s = std::make_shared<Sprite>();
-  s->graphics().beginFill(0x336699);
-  s->graphics().drawRect(0, 0, w, h);
-  s->graphics().endFill();
-  s->setPosition(x, y);
-  return s;
-}
 
 struct ScreenPlayerTest : ::testing::Test {
   StagePtr stage = std::make_shared<Stage>(200, 200);
   ScreenPlayer player{stage};
   int clicks = 0;
-  std::shared_ptr<Sprite> button = box(20, 20, 100, 40);
+  std::shared_ptr<Sprite> button = filledBox(20, 20, 100, 40);
 
   void SetUp() override {
     stage->addChild(button);
@@ -37,7 +29,7 @@ TEST_F(ScreenPlayerTest, APressGoesWhereTheHitTestReachesTheControlPastWhatCover
   EXPECT_TRUE(player.press(*button));
   EXPECT_EQ(clicks, 1);
   // A panel over the middle and the right: the press lands on the uncovered left.
-  stage->addChild(box(50, 0, 150, 200));
+  stage->addChild(filledBox(50, 0, 150, 200));
   ASSERT_TRUE(player.reachPoint(*button));
   EXPECT_LT(player.reachPoint(*button)->x, 50);
   EXPECT_TRUE(player.press(*button));
@@ -46,7 +38,7 @@ TEST_F(ScreenPlayerTest, APressGoesWhereTheHitTestReachesTheControlPastWhatCover
 }
 
 TEST_F(ScreenPlayerTest, AControlCoveredEverywhereOrHiddenIsNotPressedAndTheTestFailsSayingWhy) {
-  auto cover = box(0, 0, 200, 200);
+  auto cover = filledBox(0, 0, 200, 200);
   cover->setName("cover");
   stage->addChild(cover);
   EXPECT_NONFATAL_FAILURE(player.press(*button), "the pointer reaches cover");
