@@ -5,11 +5,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/core/clock.hpp"
 #include "platform/core/guard.hpp"
+#include "platform/core/main_loop.hpp"
 #include "platform/net/stream.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::net {
 namespace {
@@ -108,6 +113,76 @@ TEST(TcpStreamTest, AThrowingCallbackGoesToTheGuardAndCloseSilencesTheRest) {
   stream.close();
   for (int i = 0; i < 20; ++i) context.pollFor(std::chrono::milliseconds(5), &guard);
   EXPECT_EQ(connects, 1);
+}
+
+// The frame loop as the client runs it, with nothing to draw: the clock moves one frame a frame.
+class CountingPresenter final : public Presenter {
+ public:
+  explicit CountingPresenter(FakeClock& clock) : clock_(clock) {}
+  bool pumpEvents() override { return true; }
+  void present(const BitmapData&) override {}
+  void waitNextFrame(std::int64_t start, std::int64_t frameMs) override { clock_.set(start + frameMs); }
+
+ private:
+  FakeClock& clock_;
+};
+
+// A server that never stops sending: the frames go on at one share of bytes each, and every
+// byte arrives, in order, only later.
+TEST(TcpStreamTest, AFloodGetsOneShareOfEachFrameAndLosesNothing) {
+  Listener server;
+  StreamContext context;
+  const std::size_t share = context.share().bytes;
+  const std::size_t total = 160 * share;
+  std::string got;
+  bool connected = false;
+  TcpStream stream(context, {.allowedHosts = {"127.0.0.1"}},
+                   {.onConnect = [&](bool ok, const std::string&) { connected = ok; },
+                    .onData = [&](std::string_view b) { got += b; },
+                    .onClosed = {}});
+  ASSERT_TRUE(stream.connect("127.0.0.1", server.port));
+  const auto connectBy = qf::test::waitLimit(std::chrono::seconds(5));
+  while (!connected && std::chrono::steady_clock::now() < connectBy) context.pollFor(std::chrono::milliseconds(5));
+  ASSERT_TRUE(connected);
+  server.peer = ::accept(server.fd, nullptr, nullptr);
+  ASSERT_GE(server.peer, 0);
+
+  // Numbered lines, written as fast as the socket takes them.
+  std::string sent;
+  for (int i = 0; sent.size() < total; ++i) sent += "line " + std::to_string(i) + "\n";
+  std::atomic<std::size_t> written{0};
+  std::thread flood([&] {
+    while (written < sent.size()) {
+      const ssize_t n = ::write(server.peer, sent.data() + written, std::min<std::size_t>(4096, sent.size() - written));
+      if (n <= 0) return;
+      written += static_cast<std::size_t>(n);
+    }
+  });
+  // Several shares wait in the socket before the first frame takes any.
+  const auto filledBy = qf::test::waitLimit(std::chrono::seconds(5));
+  while (written < 4 * share && std::chrono::steady_clock::now() < filledBy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GE(written.load(), 4 * share);
+
+  FakeClock clock;
+  CountingPresenter presenter(clock);
+  MainLoop loop(presenter, clock);
+  std::size_t mostInAFrame = 0;
+  HookHandle poll = loop.addPollHook([&] {
+    context.poll(&loop.guard());
+    mostInAFrame = std::max(mostInAFrame, context.lastPollBytes());
+  });
+  HookHandle done = loop.addFrameHook([&] {
+    if (got.size() >= sent.size()) loop.quit();
+  });
+  // Bounded by frames, not by time: a frame that waited on the flood would show in the bytes.
+  const std::uint64_t frames = loop.run(100 * total / share);
+  flood.join();
+
+  EXPECT_LE(mostInAFrame, share);
+  EXPECT_GT(mostInAFrame, 0u);
+  EXPECT_GE(frames, sent.size() / share) << "the frames went on while the lines came";
+  ASSERT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent) << "every line, in order";
 }
 
 }  // namespace
