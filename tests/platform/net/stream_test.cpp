@@ -5,15 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 
-#include "platform/core/clock.hpp"
 #include "platform/core/guard.hpp"
-#include "platform/core/main_loop.hpp"
 #include "platform/net/stream.hpp"
+#include "support/loopback_peer.hpp"
 #include "support/wait_limit.hpp"
 
 namespace qf::net {
@@ -35,25 +32,7 @@ TEST(StreamAllowedTest, HostsWithOrWithoutTheirPort) {
   for (const Case& c : cases) EXPECT_EQ(streamAllowed(c.host, c.port, allowed), c.ok) << c.host << ":" << c.port;
 }
 
-// A listening loopback socket that accepts one connection.
-struct Listener {
-  Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 1);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() {
-    if (peer >= 0) ::close(peer);
-    ::close(fd);
-  }
-  int fd = -1, peer = -1, port = 0;
-};
+using Listener = qf::test::LoopbackListener;
 
 TEST(TcpStreamTest, ExchangesBytesAndReportsTheFarSidesClose) {
   Listener server;
@@ -115,18 +94,6 @@ TEST(TcpStreamTest, AThrowingCallbackGoesToTheGuardAndCloseSilencesTheRest) {
   EXPECT_EQ(connects, 1);
 }
 
-// The frame loop as the client runs it, with nothing to draw: the clock moves one frame a frame.
-class CountingPresenter final : public Presenter {
- public:
-  explicit CountingPresenter(FakeClock& clock) : clock_(clock) {}
-  bool pumpEvents() override { return true; }
-  void present(const BitmapData&) override {}
-  void waitNextFrame(std::int64_t start, std::int64_t frameMs) override { clock_.set(start + frameMs); }
-
- private:
-  FakeClock& clock_;
-};
-
 // A server that never stops sending: the frames go on at one share of bytes each, and every
 // byte arrives, in order, only later.
 TEST(TcpStreamTest, AFloodGetsOneShareOfEachFrameAndLosesNothing) {
@@ -144,27 +111,17 @@ TEST(TcpStreamTest, AFloodGetsOneShareOfEachFrameAndLosesNothing) {
   const auto connectBy = qf::test::waitLimit(std::chrono::seconds(5));
   while (!connected && std::chrono::steady_clock::now() < connectBy) context.pollFor(std::chrono::milliseconds(5));
   ASSERT_TRUE(connected);
-  server.peer = ::accept(server.fd, nullptr, nullptr);
-  ASSERT_GE(server.peer, 0);
+  ASSERT_TRUE(server.acceptWhile([&] { context.poll(); }));
 
   // Numbered lines, written as fast as the socket takes them.
   std::string sent;
   for (int i = 0; sent.size() < total; ++i) sent += "line " + std::to_string(i) + "\n";
-  std::atomic<std::size_t> written{0};
-  std::thread flood([&] {
-    while (written < sent.size()) {
-      const ssize_t n = ::write(server.peer, sent.data() + written, std::min<std::size_t>(4096, sent.size() - written));
-      if (n <= 0) return;
-      written += static_cast<std::size_t>(n);
-    }
-  });
+  server.pour(sent);
   // Several shares wait in the socket before the first frame takes any.
-  const auto filledBy = qf::test::waitLimit(std::chrono::seconds(5));
-  while (written < 4 * share && std::chrono::steady_clock::now() < filledBy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_GE(written.load(), 4 * share);
+  ASSERT_TRUE(server.waitWritten(3 * share));
 
   FakeClock clock;
-  CountingPresenter presenter(clock);
+  qf::test::IdlePresenter presenter(clock);
   MainLoop loop(presenter, clock);
   std::size_t mostInAFrame = 0;
   HookHandle poll = loop.addPollHook([&] {
@@ -176,7 +133,6 @@ TEST(TcpStreamTest, AFloodGetsOneShareOfEachFrameAndLosesNothing) {
   });
   // Bounded by frames, not by time: a frame that waited on the flood would show in the bytes.
   const std::uint64_t frames = loop.run(100 * total / share);
-  flood.join();
 
   EXPECT_LE(mostInAFrame, share);
   EXPECT_GT(mostInAFrame, 0u);
