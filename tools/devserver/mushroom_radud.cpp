@@ -1,6 +1,7 @@
 #include "mushroom_radud.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::size_t kFirstCrop = 20;
 constexpr std::int64_t kMostGrown = 10;
+// How long before its first save a yard may have loaded and grown its first crop.
+constexpr std::int64_t kFirstCropLead = 600;
 
 using Spot = std::pair<double, double>;
 
@@ -69,8 +72,17 @@ MushroomSettlement settleMushrooms(const Json& ledger, const Json& stored, const
     room = static_cast<std::size_t>(
         std::max<std::int64_t>(0, std::min<std::int64_t>(periods, kMostGrown - static_cast<std::int64_t>(standing.size()))));
   }
-  if (!fresh.empty() && room > 0) grownAt = now;
-  for (std::size_t i = 0; i < fresh.size() && i < room; ++i) standing.push_back(fresh[i]);
+  const std::size_t grown = std::min(fresh.size(), room);
+  // The growth's time is the client's (its "s", taken when the yard loaded), held between now
+  // and a period on from the last growth for each mushroom grown (a first crop: a little
+  // before now), so no period grows twice.
+  if (grown > 0) {
+    const double told = sent.is_object() && sent.contains("s") ? qf::value::toNumber(sent["s"]) : static_cast<double>(now);
+    const std::int64_t earliest =
+        !kept && known.empty() ? now - kFirstCropLead : grownAt + static_cast<std::int64_t>(grown) * kMushroomPeriod;
+    grownAt = std::isnan(told) ? now : std::clamp<std::int64_t>(qf::value::toInt64(told), std::min(earliest, now), now);
+  }
+  for (std::size_t i = 0; i < grown; ++i) standing.push_back(fresh[i]);
 
   if (isMushroomCode(code)) claims.push_back(code == "MUSHROOM1" ? 3 : 8);
   MushroomSettlement out;

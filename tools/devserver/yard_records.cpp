@@ -252,6 +252,9 @@ bool foldYardBalances(Store& store, std::int64_t userId, Json& record) {
       if (count.is_number() && count.get<double>() > 0)
         home["inventory"][code] = heldWhole(home["inventory"], code.c_str()) + qf::value::toInt64(count.get<double>());
   }
+  // A protection the yard was given (an attack on it) protects the player until it ends.
+  if (const std::int64_t until = heldWhole(record, "protected"); until > heldWhole(home, "protected"))
+    home["protected"] = until;
   for (const char* key : kPlayerFields) record.erase(key);
   writeYard(store, YardRoot::Base, userId, 0, home);
   return true;

@@ -73,8 +73,9 @@ void withPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record)
 // Moves the player's fields out of a saved record of one of its other yards into the main
 // yard's record.
 void keepPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record);
-// Stored data from before: a yard's own Radud and held items are added to the player's, and
-// its own level and protection give way to the player's. Answers whether it changed the record.
+// Stored data from before, or written into the yard by an attack: a yard's own Radud and held
+// items are added to the player's, a protection lasting longer than the player's becomes the
+// player's, and its own level gives way to the player's. Answers whether it changed the record.
 bool foldYardBalances(Store& store, std::int64_t userId, qf::json::Json& record);
 // The same for every stored yard of every player, once, when the server opens its data.
 void foldAllYardBalances(Store& store);

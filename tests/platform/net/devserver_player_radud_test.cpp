@@ -1,6 +1,7 @@
 // Radud, the level, the held items and the protection are the player's: the main yard, an
-// outpost and the realm yard load one balance and one level, a purchase in any of them spends
-// it, and a yard's own balance stored from before is folded into the player's.
+// outpost and the realm yard load one balance, one level and one protection, a purchase in any
+// of them spends the balance, and a yard's own balance stored from before is folded into the
+// player's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@ using test::DevServer;
 using test::FormPairs;
 
 constexpr std::int64_t kOutpost = 5;
+constexpr std::int64_t kProtectedUntil = 4102444800;  // an attack on the outpost protected it
 
 struct Yard {
   const char* name;
@@ -43,7 +45,11 @@ class PlayerRadudTest : public ::testing::Test {
     // An outpost stored as before, with its own Radud, level and items.
     server.control("yard", {{"userid", id},
                             {"baseid", std::to_string(kOutpost)},
-                            {"record", Json{{"credits", 1600}, {"points", 90000}, {"basevalue", 50000}, {"inventory", Json{{"FIX", 1}}}}
+                            {"record", Json{{"credits", 1600},
+                                            {"points", 90000},
+                                            {"basevalue", 50000},
+                                            {"inventory", Json{{"FIX", 1}}},
+                                            {"protected", kProtectedUntil}}
                                            .dump()}});
     server.control("yard", {{"userid", id}, {"root", "ashdeep"}, {"record", Json{{"credits", 0}}.dump()}});
     server.restart();  // the server opens data stored before
@@ -61,7 +67,8 @@ class PlayerRadudTest : public ::testing::Test {
     return Json{{"credits", load["credits"]},
                 {"points", load["points"]},
                 {"basevalue", load["basevalue"]},
-                {"inventory", load["inventory"]}};
+                {"inventory", load["inventory"]},
+                {"protected", load["protected"]}};
   }
   void expectEveryYardAnswers(const Json& want) {
     for (const Yard& y : kYards) EXPECT_EQ(player(y), want) << y.name;
@@ -74,7 +81,7 @@ class PlayerRadudTest : public ::testing::Test {
 TEST_F(PlayerRadudTest, StoredYardBalancesAreFoldedIntoThePlayersWhenTheServerOpensThem) {
   EXPECT_EQ(post("/base/load", {{"baseid", "0"}})["credits"], 2100) << "the main yard's load, before any other";
   expectEveryYardAnswers(
-      Json{{"credits", 2100}, {"points", 4000}, {"basevalue", 3000}, {"inventory", Json{{"SP2", 2}, {"FIX", 1}}}});
+      Json{{"credits", 2100}, {"points", 4000}, {"basevalue", 3000}, {"inventory", Json{{"SP2", 2}, {"FIX", 1}}}, {"protected", kProtectedUntil}});
   server.restart();
   EXPECT_EQ(player(kYards[0])["credits"], 2100) << "folded once";
 }
@@ -82,7 +89,7 @@ TEST_F(PlayerRadudTest, StoredYardBalancesAreFoldedIntoThePlayersWhenTheServerOp
 TEST_F(PlayerRadudTest, EveryYardLoadsAndSpendsTheOneBalanceAndLevel) {
   std::int64_t credits = 2100, points = 4000;
   expectEveryYardAnswers(
-      Json{{"credits", credits}, {"points", points}, {"basevalue", 3000}, {"inventory", Json{{"SP2", 2}, {"FIX", 1}}}});
+      Json{{"credits", credits}, {"points", points}, {"basevalue", 3000}, {"inventory", Json{{"SP2", 2}, {"FIX", 1}}}, {"protected", kProtectedUntil}});
   int saveId = 10;
   for (const Yard& y : kYards) {
     SCOPED_TRACE(y.name);
@@ -96,7 +103,7 @@ TEST_F(PlayerRadudTest, EveryYardLoadsAndSpendsTheOneBalanceAndLevel) {
     credits -= 11;
     EXPECT_EQ(reply["credits"], credits) << "the save's reply";
     expectEveryYardAnswers(
-        Json{{"credits", credits}, {"points", points}, {"basevalue", 3000}, {"inventory", Json{{"SP2", 2}, {"FIX", 1}}}});
+        Json{{"credits", credits}, {"points", points}, {"basevalue", 3000}, {"inventory", Json{{"SP2", 2}, {"FIX", 1}}}, {"protected", kProtectedUntil}});
   }
   // More than the player holds is refused in an outpost as anywhere.
   server.control("credit", {{"id", std::to_string(p.id)}, {"amount", std::to_string(5 - credits)}});

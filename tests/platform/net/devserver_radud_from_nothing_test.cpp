@@ -42,7 +42,8 @@ class RadudFromNothingTest : public ::testing::Test {
                       {{"Authorization", "Bearer " + p.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
     return json::decode(r.body)["credits"].get<std::int64_t>();
   }
-  static std::string mushrooms(const Json& list) { return Json{{"l", list}, {"s", kNow}}.dump(); }
+  // A save's mushroom record; `grown` the client's time of the last growth.
+  static std::string mushrooms(const Json& list, std::int64_t grown = kNow) { return Json{{"l", list}, {"s", grown}}.dump(); }
   // A yard point where a mushroom is golden, and one where it is plain.
   static Json spot(bool golden, int from = 100) {
     for (int x = from;; x += 10)
@@ -84,6 +85,24 @@ TEST_F(RadudFromNothingTest, AGoldenMushroomPaysOnceWhenItsPickedMushroomIsGone)
   save({{"mushrooms", mushrooms(Json::array({golden}))}});
   save({{"mushrooms", mushrooms(Json::array())}, {"purchase", R"(["MUSHROOM1",1])"}});
   EXPECT_EQ(credits(), 111);
+}
+
+// The client grows its mushrooms when the yard loads and saves them a little later: the growth
+// counts from the load, and no period grows twice.
+TEST_F(RadudFromNothingTest, AMushroomGrownAtALoadIsTakenByTheSaveAfterIt) {
+  const Json golden = spot(true), plain = spot(false), another = spot(true, 3000);
+  const std::int64_t loaded = kNow - 30;
+  ASSERT_EQ(save({{"mushrooms", mushrooms(Json::array({plain}), loaded)}})["error"], 0) << "the first crop";
+  const std::int64_t nextLoad = loaded + kPeriod;
+  server.setClock(nextLoad + 10);
+  save({{"mushrooms", mushrooms(Json::array({plain, golden}), nextLoad)}});
+  save({{"mushrooms", mushrooms(Json::array({plain, golden}), nextLoad)}, {"purchase", R"(["MUSHROOM2",1])"}});
+  save({{"mushrooms", mushrooms(Json::array({plain}), nextLoad)}});
+  EXPECT_EQ(credits(), 108);
+  // Told an earlier growth time, the same period grows nothing more.
+  save({{"mushrooms", mushrooms(Json::array({plain, another}), loaded)}});
+  save({{"mushrooms", mushrooms(Json::array({plain}), loaded)}, {"purchase", R"(["MUSHROOM2",1])"}});
+  EXPECT_EQ(credits(), 108);
 }
 
 TEST_F(RadudFromNothingTest, AnInvitationQuestPaysOnlyForTheInstallsTheServerCounted) {
