@@ -27,6 +27,11 @@ struct NewPlayer {
   std::string token;  // the only time the token exists in clear on the server
 };
 
+// Bounds of the diagnostic lines a player posts: the lengths of a key (and save id) and of a
+// line, and the rows kept for each player.
+inline constexpr std::size_t kDebugKeyBytes = 64, kDebugValueBytes = 8192;
+inline constexpr int kDebugRowsKept = 500;
+
 class Store {
  public:
   explicit Store(const std::string& file);  // throws std::runtime_error
@@ -62,6 +67,7 @@ class Store {
   bool addAchievement(std::int64_t playerId, std::int64_t id, std::int64_t now);
   std::vector<std::int64_t> achievements(std::int64_t playerId);
 
+  // Keeps the player's newest kDebugRowsKept rows.
   void addDebugRecord(std::int64_t playerId, const std::string& key, const std::string& value,
                       const std::string& saveId, std::int64_t now);
 
