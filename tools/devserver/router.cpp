@@ -158,11 +158,11 @@ httplib::Server::HandlerWithContentReader withWholeBody(
       if (!over) whole.body.append(data, n);
       return !over;
     });
-    if (!complete) {
-      // Too long (or cut off): refused whole, never handled in part.
-      res.status = over || res.status == 413 ? 413 : 400;
-      res.set_content(Reply::error(res.status == 413 ? "request too large" : "request body unreadable", res.status).body,
-                      "application/json");
+    // Too long: refused whole, never handled in part. (A POST with no length reads as
+    // incomplete too, and is taken as the empty body it is.)
+    if (!complete && (over || res.status == 413)) {
+      res.status = 413;
+      res.set_content(Reply::error("request too large", 413).body, "application/json");
       return;
     }
     fn(whole, res);

@@ -82,7 +82,8 @@ class Router {
 };
 
 // The largest request body taken, far above the largest honest one (a town hall 10 yard's
-// save is about 0.3 MB); a longer one is refused with 413 and {"error": "request too large"}.
+// save is about 60 KB, form-encoded); a longer one is refused with 413 and
+// {"error": "request too large"}.
 inline constexpr std::size_t kMaxRequestBody = 8u << 20;
 
 // The header a control call carries this run's secret in.

@@ -126,8 +126,11 @@ bool serverOnlyCode(const std::string& code) {
 // help visit, and signs ("BP" of a sign, its text "BT", its price "BE") during any visit.
 bool visitorMayLeave(const std::string& code, const Json& record, const std::string& mode, std::int64_t self) {
   const bool help = mode == "help";
+  // The helper's id is the caller's own, as a number or as its digits.
   if (code == "BH")
-    return help && record.size() == 4 && record[3].is_number_integer() && record[3].get<std::int64_t>() == self;
+    return help && record.size() == 4 &&
+           (record[3].is_number_integer() ? record[3].get<std::int64_t>() == self
+                                          : record[3].is_string() && record[3].get<std::string>() == std::to_string(self));
   if (code == "DBU") return help;
   return (help || mode == "view") && (code == "BP" || code == "BT" || code == "BE");
 }
