@@ -238,6 +238,10 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::create_directories(options->dataDir);
     Store store((std::filesystem::path(options->dataDir) / "devserver.sqlite3").string());
+    // Data kept before Radud, level and held items were the player's.
+    store.begin();
+    foldAllYardBalances(store);
+    store.commit();
     // Only the test controls read the log back: without them nothing of it stays in memory.
     RequestLog log(options->logFile, options->testControl || options->control.has_value());
     if (options->control) return runControl(*options, store, log);
