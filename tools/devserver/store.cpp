@@ -264,7 +264,7 @@ void Store::addDebugRecord(std::int64_t playerId, const std::string& key, const 
     st.bindNull(1);
   }
   st.bind(2, key).bind(3, value).bind(4, saveId).bind(5, now).step();
-  Statement(db_,
+  Statement(*this,
             "DELETE FROM debug_records WHERE player_id = ? AND rowid <= "
             "(SELECT rowid FROM debug_records WHERE player_id = ? ORDER BY rowid DESC LIMIT 1 OFFSET ?)")
       .bind(1, playerId)
