@@ -367,9 +367,9 @@ Reply attackSave(Call& c, YardRoot root) {
     if (home.contains("credits")) reply["credits"] = home["credits"];
     return reply;
   };
-  // A visit's save (view, help) names no attack: nothing of one is applied.
-  if (attackId == 0 && !c.has("over"))
-    return Reply::json(answer(Json{{"error", 0}, {"basesaveid", sentId}, {"over", 0}}));
+  // A save that names no attack (a view's, a help's) is answered, and nothing of an attack is
+  // applied.
+  if (attackId == 0) return Reply::json(answer(Json{{"error", 0}, {"basesaveid", sentId}, {"over", c.has("over") ? 1 : 0}}));
 
   // Only the attacker of an attack this server started saves it, and only while it runs.
   Json attack = decodedOr(store.value(attackKey(attackId)), Json());

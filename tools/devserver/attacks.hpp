@@ -46,8 +46,9 @@ void noteAttackedYard(Context& ctx, std::int64_t attackId, const qf::json::Json&
 // A realm attack's waits for the realm yard.
 std::optional<qf::json::Json> takeLastLoot(Store& store, std::int64_t player, bool ashdeep);
 
-// A save that carries an attack's fields ("attackid" or "over"). It is taken only from the
-// attacker of an attack this server started, while the attack runs; a save that brings back
+// A save that carries an attack's fields ("attackid" or "over"). One naming no attack (id 0)
+// is answered and applies nothing; any other is taken only from the attacker of an attack this
+// server started, while the attack runs; a save that brings back
 // monsters the attack did not take, claims more loot than the yard held, or damages a yard
 // with nothing sent in is refused with nothing stored changed.
 Reply attackSave(Call& c, YardRoot root);
