@@ -108,6 +108,12 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
     if (std::optional<Json> tribe = realmTribeYard(c.ctx, self, base)) record = *tribe;
   if (attackId) noteAttackedYard(c.ctx, *attackId, record);
+  // The player's other yards answer with the player's Radud, level, held items and protection.
+  if (user == self && self != 0 && !hexWildYard && !descent && !attackId && !holdsPlayerFields(root, base) &&
+      type != "wmattack" && type != "wmview" && type != "iwmattack" && type != "iwmview") {
+    if (foldYardBalances(store, self, record)) writeYard(store, root, user, base, record);
+    withPlayerFields(store, self, record);
+  }
   // A yard never saved carries its owner's tutorial stage, so a finished tutorial isn't replayed.
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
