@@ -362,8 +362,9 @@ Reply attackSave(Call& c, YardRoot root) {
   const std::int64_t self = c.player ? c.player->id : 0;
   const std::int64_t sentId = wholeField(c, "basesaveid");
   const std::int64_t attackId = wholeField(c, "attackid");
+  // The attacker's Radud is the player's, kept with the main yard under either root.
   auto answer = [&](Json reply) {
-    const Json home = loadReply(readYard(store, root, self, 0), self, 0, c.ctx.now());
+    const Json home = loadReply(readYard(store, YardRoot::Base, self, 0), self, 0, c.ctx.now());
     if (home.contains("credits")) reply["credits"] = home["credits"];
     return reply;
   };
