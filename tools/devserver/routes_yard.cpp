@@ -119,6 +119,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   // The realm's tribes likewise below.
   if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
     if (std::optional<Json> tribe = realmTribeYard(c.ctx, self, base)) record = *tribe;
+  if (attackId) noteAttackedYard(c.ctx, *attackId, record);
   // The player's other yards answer with the player's Radud, level, held items and protection.
   if (user == self && self != 0 && !hexWildYard && !descent && !attackId && !holdsPlayerFields(root, base) &&
       type != "wmattack" && type != "wmview" && type != "iwmattack" && type != "iwmview") {
@@ -144,6 +145,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild")) {
     if (Json seen = storedFrontPage(store, self); !seen.is_null()) reply["frontpage"] = std::move(seen);
     if (Json events = storedEvents(store, self); !events.is_null()) reply["events"] = std::move(events);
+    if (base == 0)
+      if (std::optional<Json> loot = takeLastLoot(store, self, root == YardRoot::Ashdeep))
+        reply["loot"] = *loot;
   }
   // The server's item table on every load: an attacked yard's owned items take effect too.
   reply["storeitems"] = storeItemTable(store);
