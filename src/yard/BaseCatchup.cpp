@@ -21,6 +21,7 @@
 #include "monsters/CREEPS.hpp"
 #include "monsters/champions/ChampionBase.hpp"
 #include "platform/display/event.hpp"
+#include "platform/text/html_text.hpp"
 #include "shell/BattleClock.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -134,7 +135,8 @@ void lootNotice() {
   auto window = std::make_shared<YardWindow>();
   window->kind = "loot";
   window->title = KEYS::Get("pop_youlooted_title");
-  window->text = KEYS::Get("pop_youlooted", Json{{"v1", name}, {"v2", joined}});
+  // The name comes from another player: escaped into the window's markup (the feed is text).
+  window->text = KEYS::Get("pop_youlooted", Json{{"v1", escapeHtml(name)}, {"v2", joined}});
   window->image = "loot.png";
   window->buttons.push_back(
       {KEYS::Get("btn_brag"), true, [joined, name] {

@@ -40,6 +40,7 @@
 #include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
+#include "shell/GameContext.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenNeighbours.hpp"
 #include "replayableEvents/duvadodEdovavu/DuvadodEdovavu.hpp"
@@ -51,6 +52,9 @@ namespace qf {
 namespace {
 
 using Json = value::Json;
+
+// The 2011 promotion's information page, a setting of the client.
+constexpr const char* kPromotionPageSetting = "promotionPage";
 
 bool modeIs(const char* m) { return GLOBAL::mode() == m; }
 
@@ -102,11 +106,13 @@ void queueDamagedWindow(int damaged) {
                           if (auto self = weak.lock()) startRepairs(*self);
                           POPUPS::Next();
                         }});
-  w->buttons.push_back({KEYS::Get("pop_damaged_repairnow_btn"), true, [weak] {
-                          if (auto self = weak.lock()) startRepairs(*self);
-                          STORE::ShowB(3, 1, {"FIX"}, true);
-                          POPUPS::Next();
-                        }});
+  // Repairing at once is bought in the store: offered only where the store opens.
+  if (STORE::reachable())
+    w->buttons.push_back({KEYS::Get("pop_damaged_repairnow_btn"), true, [weak] {
+                            if (auto self = weak.lock()) startRepairs(*self);
+                            STORE::ShowB(3, 1, {"FIX"}, true);
+                            POPUPS::Next();
+                          }});
   POPUPS::Push(w, {}, nullptr, "", "duct-tape.png");
   if (damaged > 30) MARKETING::Show("catapult");
 }
@@ -160,11 +166,15 @@ void promotion() {
   if (!(shown == 0 || GLOBAL::Timestamp() - shown > GLOBAL::_fbPromoTimer) || GLOBAL::_countryCode() != "us")
     return;
   YardWindowPtr w = window("promo", "", "", "");
-  // The promotion's information page is not configured: the buttons only close the window.
-  auto open = [] { POPUPS::Next(); };
+  // Each button opens the promotion's page (a setting of the client) and closes the window.
+  auto open = [] {
+    const std::string page = GameContext::current().settings().extraText(kPromotionPageSetting);
+    if (!page.empty()) GLOBAL::gotoURL(page);
+    POPUPS::Next();
+  };
   w->buttons.push_back({KEYS::Get("btn_goldenbigcup"), false, open});
   w->buttons.push_back({KEYS::Get("btn_hatcheryoverdrives"), false, open});
-  w->buttons.push_back({"", false, open});
+  w->buttons.push_back({KEYS::Get("btn_info"), false, open});
   POPUPS::Push(w, [] { BUY::logFBShopPromoShown(); });
   GLOBAL::StatSet("fbpromotimer", static_cast<double>(GLOBAL::Timestamp()));
   GLOBAL::_displayedPromoNew() = true;
@@ -206,7 +216,7 @@ void damagedYardWarning(const Counts& c) {
   if (static_cast<double>(GLOBAL::Timestamp() - 86400) < BASE::_damagedBaseWarnTime()) return;
   const std::string owner = BASE::_ownerName();
   YardWindowPtr w = window("damagedvisit", KEYS::Get("base_damaged_title"),
-                           KEYS::Get("base_damaged_body", Json{{"v1", owner}}), "");
+                           KEYS::Get("base_damaged_body", Json{{"v1", escapeHtml(owner)}}), "");
   w->buttons.push_back(
       {KEYS::Get("base_damaged_alert_btn"), true, [owner] {
          GLOBAL::CallJS("sendFeed", Json::array({"warn-damaged", KEYS::Get("base_damaged_streamtitle"),

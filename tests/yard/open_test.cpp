@@ -114,6 +114,26 @@ TEST_F(OpenTest, RepairAllStartsTheRepairOfEveryDamagedBuilding) {
   EXPECT_TRUE(STORE::state().opened.empty());
 }
 
+// "Repair instantly" is bought in the store: the damaged window offers it only in a yard where
+// a general store stands (elsewhere its press only answered "Build a store first!").
+TEST_F(OpenTest, TheDamagedWindowOffersRepairInstantlyOnlyWhereAStoreStands) {
+  for (const bool withStore : {false, true}) {
+    SCOPED_TRACE(withStore ? "a store stands" : "no store");
+    GameContext::reset();
+    SetUp();
+    yard(4, 2);
+    if (withStore) BASE::_buildingData()["9"] = Json{{"id", 9}, {"t", 12}, {"X", -300}, {"Y", 300}, {"l", 1}};
+    open();
+    auto windows = queued("damaged");
+    ASSERT_EQ(windows.size(), 1u);
+    std::vector<std::string> offered;
+    for (const auto& b : windows[0]->buttons) offered.push_back(b.label);
+    std::vector<std::string> expected{test::english("pop_damaged_repairall_btn")};
+    if (withStore) expected.push_back(test::english("pop_damaged_repairnow_btn"));
+    EXPECT_EQ(offered, expected);
+  }
+}
+
 TEST_F(OpenTest, ARaidInProgressShowsNoDamagedWindowAndNoBars) {
   yard(2, 2);
   WMATTACK::_inProgress() = true;
@@ -183,6 +203,35 @@ TEST_F(OpenTest, AVisitorWarnsOfADamagedYardAtMostOnceADay) {
     ASSERT_EQ(framesUntilOpen(), 1);
     EXPECT_EQ(queued("damagedvisit").size(), warns ? 1u : 0u);
     EXPECT_TRUE(queued("damaged").empty());  // the owner's repair window is for build mode only
+  }
+}
+
+// Another player's name that reads as markup is drawn as the player typed it, in the loot
+// window of a raid seen at home and in the damaged-yard window of a visit.
+TEST_F(OpenTest, AMarkupNameIsDrawnAsTextInTheLootAndDamagedYardWindows) {
+  const std::string name = "<b>Bo</b> & <font size=\"40\">Co";
+  struct Case {
+    const char* kind;
+    const char* mode;
+    int damaged;
+  } cases[] = {{"loot", "build", 0}, {"damagedvisit", "help", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    GameContext::reset();
+    SetUp();
+    GLOBAL::setMode(c.mode);
+    BASE::_ownerName() = name;
+    BASE::_tempLoot() = Json{{"r1", 300}, {"name", name}};
+    yard(2, c.damaged);
+    offline(200000, 200000);
+    BASE::Build();
+    ASSERT_EQ(framesUntilOpen(), 1);
+    auto windows = queued(c.kind);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_TRUE(onScreen(windows[0]));
+    const auto drawn = screen().findTextContaining(name);
+    ASSERT_TRUE(drawn) << "the name as typed is not drawn: " << windows[0]->text;
+    EXPECT_TRUE(test::ScreenPlayer::seen(*drawn));
   }
 }
 

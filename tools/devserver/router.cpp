@@ -66,6 +66,15 @@ bool isLoopback(const std::string& addr) {
   return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
 }
 
+// Compared in constant time: a caller learns nothing of the secret from how long a refusal takes.
+bool sameSecret(const std::string& given, const std::string& secret) {
+  if (secret.empty() || given.size() != secret.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < secret.size(); ++i)
+    diff |= static_cast<unsigned char>(given[i] ^ secret[i]);
+  return diff == 0;
+}
+
 }  // namespace
 
 Pairs parseForm(const std::string& text) {
@@ -118,6 +127,12 @@ Reply Reply::json(const Json& j, int status) {
 
 Reply Reply::error(const std::string& message, int status) { return json(Json{{"error", message}}, status); }
 
+Reply Reply::refused(const std::string& message) {
+  Reply r = error(message);
+  r.undo = true;
+  return r;
+}
+
 void Router::api(const std::string& name, Handler h) {
   add(R"(/api/[^/]+/)" + regexEscape(name), std::move(h), true, true);
 }
@@ -136,16 +151,26 @@ void Router::fallback() {
 namespace {
 
 // POST bodies are read through the streaming reader: the HTTP library caps url-encoded bodies it
-// reads itself at 8 KB, which a whole yard's save passes easily.
+// reads itself at 8 KB, which a whole yard's save passes easily. The reader stops at the body
+// limit.
 httplib::Server::HandlerWithContentReader withWholeBody(
     std::function<void(const httplib::Request&, httplib::Response&)> fn) {
   return [fn = std::move(fn)](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& read) {
     httplib::Request whole = req;
-    read([&](const char* data, std::size_t n) {
-      whole.body.append(data, n);
-      return true;
+    bool over = false;
+    const bool complete = read([&](const char* data, std::size_t n) {
+      over = whole.body.size() + n > kMaxRequestBody;
+      if (!over) whole.body.append(data, n);
+      return !over;
     });
+    // Too long: refused whole, never handled in part. (A POST with no length reads as
+    // incomplete too, and is taken as the empty body it is.)
+    if (!complete && (over || res.status == 413)) {
+      res.status = 413;
+      res.set_content(Reply::error("request too large", 413).body, "application/json");
+      return;
+    }
     fn(whole, res);
   };
 }
@@ -160,14 +185,33 @@ void Router::add(const std::string& regex, Handler h, bool get, bool post) {
   if (post) server_.Post(regex, withWholeBody(fn));
 }
 
+Reply Router::handle(const Handler& h, Call& call, bool& killed, bool control) {
+  std::lock_guard lock(ctx_.mutex);
+  Store& store = ctx_.store;
+  try {
+    store.begin();
+    Reply reply = h(call);
+    if (reply.undo) {
+      store.rollback();
+    } else {
+      store.commit();
+    }
+    return reply;
+  } catch (const StoreFault& e) {
+    store.rollback();
+    killed = true;
+    return Reply::error(std::string("server error: ") + e.what(), 500);
+  } catch (const std::exception& e) {
+    store.rollback();
+    // A control's failure reads as a bad request, with its reason alone.
+    return control ? Reply::error(e.what(), 400) : Reply::error(std::string("server error: ") + e.what(), 500);
+  }
+}
+
 Reply Router::runControl(const Handler& h, const httplib::Request& req, Pairs fields) {
   Call call{req, ctx_, std::move(fields), false, std::nullopt};
-  try {
-    std::lock_guard lock(ctx_.mutex);
-    return h(call);
-  } catch (const std::exception& e) {
-    return Reply::error(e.what(), 400);
-  }
+  bool killed = false;
+  return handle(h, call, killed, true);
 }
 
 std::optional<Reply> Router::runControl(const std::string& name, const Pairs& fields) {
@@ -180,8 +224,10 @@ std::optional<Reply> Router::runControl(const std::string& name, const Pairs& fi
 void Router::control(const std::string& name, Handler h) {
   controls_[name] = h;
   auto fn = [this, h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
-    if (!isLoopback(req.remote_addr)) {
+    // Any local user reaches loopback: the run's secret, readable by its user only, decides.
+    if (!isLoopback(req.remote_addr) || !sameSecret(req.get_header_value(kControlSecretHeader), controlSecret_)) {
       res.status = 403;
+      res.set_content(Reply::error("test control refused", 403).body, "application/json");
       return;
     }
     Pairs form = parseForm(req.body);
@@ -221,6 +267,7 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   if (injection && injection->latencyMs > 0) ctx_.sleepFor(injection->latencyMs);
 
   Reply reply;
+  bool killed = false;
   if (injection && injection->status) {
     reply = Reply::error("injected status", injection->status);
     reply.location = injection->location;
@@ -230,14 +277,10 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   } else if (injection && !injection->body.empty()) {
     reply.body = injection->body;
   } else {
-    std::lock_guard lock(ctx_.mutex);
-    try {
-      reply = h(call);
-    } catch (const std::exception& e) {
-      reply = Reply::error(std::string("server error: ") + e.what(), 500);
-    }
+    reply = handle(h, call, killed, false);
   }
-  bool dropped = injection && injection->drop;
+  // A request the fault hook killed gets no reply, as from a server that died there.
+  bool dropped = (injection && injection->drop) || killed;
   // Logged before a drop: the client sees the failure at once and may read the log then.
   ctx_.log.add(
       LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped,

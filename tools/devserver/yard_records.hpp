@@ -42,8 +42,11 @@ qf::json::Json updatesAfter(Store& store, std::int64_t userId, std::int64_t base
 struct YardId {
   std::int64_t user = 0, base = 0;
 };
-void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard);
+// The yard a player's last base load opened, and the mode it was opened in ("view", "help",
+// "attack", ...): a visit the server opened is what lets a visitor leave help and signs.
+void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard, const std::string& mode = "");
 std::optional<YardId> loadedYard(Store& store, std::int64_t caller);
+std::string loadedYardMode(Store& store, std::int64_t caller);
 
 // The portal emergence's stage in a stored main yard: its stats "lastLevel" (0 to 5) and
 // "lastTime" (whole seconds since 1970), kept under stats.other as the client saves them.
@@ -62,6 +65,23 @@ std::string mapVersionFaultKey(const std::string& form);
 // load of the own realm yard answers with.
 void keepPlayerStats(Store& store, std::int64_t userId, const qf::json::Json& stats);
 std::optional<qf::json::Json> playerStats(Store& store, std::int64_t userId);
+
+// Radud ("credits"), the level ("points", "basevalue"), the held store items ("inventory" and
+// what of it was spent) and the damage protection ("protected") are the player's, not one
+// yard's: they are kept in the own main yard's record, and every other yard of the player
+// (outposts, the realm's yards) loads them from there and saves them there.
+bool holdsPlayerFields(YardRoot root, std::int64_t baseId);
+// Copies the player's fields into a record of one of its other yards.
+void withPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record);
+// Moves the player's fields out of a saved record of one of its other yards into the main
+// yard's record.
+void keepPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record);
+// Stored data from before, or written into the yard by an attack: a yard's own Radud and held
+// items are added to the player's, a protection lasting longer than the player's becomes the
+// player's, and its own level gives way to the player's. Answers whether it changed the record.
+bool foldYardBalances(Store& store, std::int64_t userId, qf::json::Json& record);
+// The same for every stored yard of every player, once, when the server opens its data.
+void foldAllYardBalances(Store& store);
 
 // The flags the devserver was started with, over the yard's own (whole numbers as numbers):
 // every reply that carries the yard's flags carries these.

@@ -29,6 +29,10 @@ struct Settings {
   std::string token;  // secret: never print or log
   // Config-file keys this parser does not know, for settings later code adds.
   Json extra = Json::object();
+  // A text setting of `extra`; empty when it is missing or not a text.
+  std::string extraText(const char* key) const {
+    return extra.is_object() && extra.contains(key) && extra[key].is_string() ? extra[key].get<std::string>() : "";
+  }
 };
 
 // Looks up an environment variable.
@@ -39,7 +43,7 @@ struct SettingsResult {
   Settings settings;
   bool help = false;
   std::string error;  // non-empty on failure; never contains the token
-  std::vector<std::string> warnings;  // for standard error, once per run; never the token
+  std::vector<std::string> warnings;  // for standard error and the run's log, once; never the token
   bool ok() const { return error.empty(); }
 };
 

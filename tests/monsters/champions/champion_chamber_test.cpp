@@ -10,6 +10,7 @@
 
 #include "cage_fixture.hpp"
 #include "shell/JSON.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "support/top_layer_screen.hpp"
 #include "yard/OpenWindows.hpp"
@@ -137,7 +138,7 @@ TEST_F(ChampionChamberTest, TheThawBragPostsTheChampionsStory) {
   EXPECT_EQ(w.image, "G1_L3-150.png");
   EXPECT_EQ(w.text, "Vedar is back from the ice and ready to fight.");
   ASSERT_EQ(w.buttons.size(), 1u) << "the action button is hidden";
-  EXPECT_EQ(w.buttons[0].label, "Warn your friends");
+  EXPECT_EQ(w.buttons[0].label, test::english("btn_warnyourfriends"));
   EXPECT_TRUE(w.buttons[0].highlighted);
   page->clearCalls();
   test::ScreenPlayer screen = test::topLayerScreen();
@@ -223,6 +224,7 @@ TEST_F(ChampionChamberTest, TheLoadRebuildsTheFrozenList) {
     std::vector<int> frozenTypes;
     std::vector<int> yardTypes;  // after it
     int errLines;
+    int unknownLines = 0;
   };
   const Case cases[] = {
       {"no fz: the yard's frozen records",
@@ -245,11 +247,20 @@ TEST_F(ChampionChamberTest, TheLoadRebuildsTheFrozenList) {
        {2},
        {2},
        1},
+      {"fz of a type the champion table lacks: dropped with an err line, and not saved again",
+       Json{{"fz", JSON::encode(
+                       Json::array({Json{{"t", 99}, {"l", 2}, {"status", 1}}, Json{{"t", 3}, {"l", 2}}}))}},
+       {},
+       {3},
+       {3},
+       0,
+       1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     TearDown();
     SetUp();
+    logLines.clear();
     BASE::_guardianData() = k.yard;
     GLOBAL::_playerGuardianData() = {record(3, 6)};
     CHAMPIONCHAMBER& ch = chamber({300, 0}, k.extra);
@@ -260,6 +271,10 @@ TEST_F(ChampionChamberTest, TheLoadRebuildsTheFrozenList) {
     EXPECT_EQ(frozen, k.frozenTypes);
     EXPECT_EQ(yard, k.yardTypes);
     EXPECT_EQ(linesWith("unreadable frozen champions"), k.errLines);
+    EXPECT_EQ(linesWith("champion record of unknown type 99 dropped"), k.unknownLines);
+    std::vector<int> stored;
+    for (const Json& e : storedFrozen(ch)) stored.push_back(value::toInt32(e["t"]));
+    EXPECT_EQ(stored, k.frozenTypes);
   }
   // The type only in "fz" came in as a frozen record with the entry's values; the player had
   // a record of it, so the player's list is left as it was.
