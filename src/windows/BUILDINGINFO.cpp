@@ -37,6 +37,9 @@
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "ui/UiLibrary.hpp"
+#include "platform/display/stage.hpp"
+#include "ui/UI_BOTTOM.hpp"
+#include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGOPTIONS.hpp"
 
@@ -322,6 +325,50 @@ clips::LibraryClipPtr makePanel() {
   return lib.create<clips::LibraryClip>(BUILDINGINFO::kArt);
 }
 
+// Whether something of the HUD or a window stands over any part of the panel's area: a grid of
+// points over it whose presses would not reach the yard's layer.
+bool coveredAt(Stage& stage, const Rect& r) {
+  const DisplayObject* map = GLOBAL::_layerMap().get();
+  for (double y = r.y + 2; y < r.y + r.height; y += 8)
+    for (double x = r.x + 2; x < r.x + r.width; x += 8) {
+      bool onMap = false;
+      for (const DisplayObject* o = stage.hitTarget(x, y); o && !onMap; o = o->parent()) onMap = o == map;
+      if (!onMap) return true;
+    }
+  return false;
+}
+
+// Moves the panel by the least that puts all of it on the stage and clear of the HUD, when it
+// does not fit where it was placed (over an edge or under a bar, where its buttons could not be
+// pressed).
+void keepInView(DisplayObject& panel) {
+  Stage* stage = panel.stage();
+  const DisplayObjectContainer* layer = panel.parent();
+  if (!stage || !layer) return;
+  const Rect r = panel.getBounds(stage);
+  const double w = stage->stageWidth(), h = stage->stageHeight();
+  // Onto the stage first, its top and left kept when it is bigger than the stage.
+  const double x0 = std::max(0.0, std::min(r.x, w - r.width)), y0 = std::max(0.0, std::min(r.y, h - r.height));
+  Point best{x0, y0};
+  if (coveredAt(*stage, {x0, y0, r.width, r.height})) {
+    // The nearest place clear of what covers it, in steps out from there.
+    bool found = false;
+    for (double d = 10; d <= std::max(w, h) && !found; d += 10)
+      for (const Point step : {Point{0, d}, Point{0, -d}, Point{d, 0}, Point{-d, 0}, Point{d, d}, Point{-d, d},
+                               Point{d, -d}, Point{-d, -d}}) {
+        const Rect at{x0 + step.x, y0 + step.y, r.width, r.height};
+        if (at.x < 0 || at.y < 0 || at.x + at.width > w || at.y + at.height > h) continue;
+        if (coveredAt(*stage, at)) continue;
+        best = {at.x, at.y};
+        found = true;
+        break;
+      }
+  }
+  if (best.x == r.x && best.y == r.y) return;
+  const Point from = layer->globalToLocal({r.x, r.y}), to = layer->globalToLocal(best);
+  panel.setPosition(std::trunc(panel.x() + to.x - from.x), std::trunc(panel.y() + to.y - from.y));
+}
+
 }  // namespace
 
 std::vector<Entry> BUILDINGINFO::ButtonList(const BFOUNDATION& b) {
@@ -435,7 +482,8 @@ void BUILDINGINFO::Update() {
   s.entries = ButtonList(*b);
   const auto title = s._mc->child<TextField>("tName");
   const double top = (title ? title->y() + title->height() : 0) + 5;
-  if (!s._positionSet) {
+  const bool placing = !s._positionSet;
+  if (placing) {
     s._positionSet = true;
     const auto& ground = MAP::_GROUND();
     s._clickPoint = ground ? Point{ground->mouseX(), ground->mouseY()} : Point{0, 0};
@@ -484,6 +532,13 @@ void BUILDINGINFO::Update() {
   if (auto bg = s._mc->child<DisplayObject>("mcBG")) bg->setHeight(height);
   for (const char* side : {"mcInfoRight", "mcInfoLeft"})
     if (auto box = s._mc->child<DisplayObject>(side)) box->setHeight(height);
+  if (placing) {
+    keepInView(*s._mc);
+    if (const auto& ground = MAP::_GROUND())
+      s.clickInPanel = s._mc->globalToLocal(ground->localToGlobal(s._clickPoint));
+    else
+      s.clickInPanel = {60, 15 + top};
+  }
 }
 
 void BUILDINGINFO::Tick(Event*) {
@@ -492,7 +547,11 @@ void BUILDINGINFO::Tick(Event*) {
   const double x = s._mc->mouseX(), y = s._mc->mouseY();
   const auto bg = s._mc->child<DisplayObject>("mcBG");
   const double bottom = (bg ? bg->height() : 0) + 20;
-  if (x > 150 || x < -30 || y > bottom || y < -50) Hide();
+  // A panel moved clear of the HUD keeps the way from the click point to it open too.
+  const Point c = s.clickInPanel;
+  if (x > std::max(150.0, c.x + 30) || x < std::min(-30.0, c.x - 30) || y > std::max(bottom, c.y + 30) ||
+      y < std::min(-50.0, c.y - 30))
+    Hide();
 }
 
 void BUILDINGINFO::Hide(Event*) {
