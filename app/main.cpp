@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   std::string command = "quillfen";
   for (const std::string& a : args) command += " " + a;  // the token is never among them
   logFile.write("run: " + command);
+  for (const std::string& warning : parsed.warnings) logFile.write(warning);
   LOGGER::localSinks() = {[&logFile](const std::string& line) { logFile.write(line); }, logLine};
   // The developer trace is for whoever reads the log; the terminal keeps what a player must see.
   Console::setTraceSink([&logFile](const std::string& entry) { logFile.write("trace " + LOGGER::redact(entry)); });

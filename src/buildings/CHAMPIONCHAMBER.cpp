@@ -207,7 +207,7 @@ void CHAMPIONCHAMBER::Setup(const Json& record) {
   std::set<int> seen;
   for (const Json& entry : *entries) {
     GuardianRecordPtr made = guardians::chamberRecord(entry);
-    if (!made) continue;  // an entry without a type names no champion
+    if (!made) continue;  // an entry without a type, or of a type the table lacks, names no champion
     const int type = made->t;
     const int index = guardians::indexOf(yard, type);
     GuardianRecordPtr g = index >= 0 ? yard[static_cast<std::size_t>(index)] : made;

@@ -108,6 +108,11 @@ void GAME::setLauncherVars() {
   try {
     auto store = std::make_shared<LocalStore>(LocalStore::open(s.dataDir, "qfnz_data"));
     GLOBAL::localStore() = store;
+    if (const std::string& why = store->loadError(); !why.empty()) {
+      // The reason up to the reader's own words, which may quote the file (and a token in it).
+      LOGGER::Log("err", "Local store not read (" + why.substr(0, why.find(": ")) + "), kept aside as " +
+                             store->path() + ".bad");
+    }
     if (!s.language.empty()) {
       store->set("language", s.language);
       store->flush();

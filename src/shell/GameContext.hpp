@@ -15,6 +15,7 @@ namespace qf {
 struct Settings;
 namespace net {
 class HttpClient;
+struct HttpSettings;
 }
 
 class GameContext {
@@ -73,6 +74,9 @@ class GameContext {
   // The one HTTP client, made on first use with the settings' servers as allowed hosts.
   net::HttpClient& http();
   void setHttp(std::unique_ptr<net::HttpClient> client);
+  // What http() makes its client with: the allowed servers, the deadlines, and the log line for
+  // a request that ran out (tests shorten the deadlines and hand setHttp a client of them).
+  net::HttpSettings httpSettings();
 
   ~GameContext();
 

@@ -1,6 +1,7 @@
 #include "platform/core/settings.hpp"
 #include "platform/net/http.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/LOGGER.hpp"
 #include "shell/utils/ProfilePicture.hpp"
 
 namespace qf {
@@ -21,18 +22,21 @@ void GameContext::setSettings(Settings s) {
   if (auto* h = find<HttpService>()) h->client.reset();
 }
 
+net::HttpSettings GameContext::httpSettings() {
+  const Settings& s = settings();
+  net::HttpSettings hs;
+  for (const std::string* root : {&s.serverUrl, &s.contentUrl}) {
+    if (!root->empty()) hs.allowedOrigins.push_back(*root);
+  }
+  // Portraits come from the social network's picture service, when one is configured.
+  if (std::string pictures = profilePictureService(); !pictures.empty()) hs.allowedOrigins.push_back(pictures);
+  hs.onTimedOut = [](const std::string& message) { LOGGER::Log("err", message); };
+  return hs;
+}
+
 net::HttpClient& GameContext::http() {
   auto& h = service<HttpService>();
-  if (!h.client) {
-    const Settings& s = settings();
-    net::HttpSettings hs;
-    for (const std::string* root : {&s.serverUrl, &s.contentUrl}) {
-      if (!root->empty()) hs.allowedOrigins.push_back(*root);
-    }
-    // Portraits come from the social network's picture service, when one is configured.
-    if (std::string pictures = profilePictureService(); !pictures.empty()) hs.allowedOrigins.push_back(pictures);
-    h.client = std::make_unique<net::HttpClient>(std::move(hs));
-  }
+  if (!h.client) h.client = std::make_unique<net::HttpClient>(httpSettings());
   return *h.client;
 }
 

@@ -208,8 +208,14 @@ void LOGIN::OnGetNewMap(const Json& reply, const Pairs& identifying) {
     URLLoaderApi().load(
         GLOBAL::_apiURL() + "player/getinfo", pairs,
         [](const Json& r) {
-          if (value::replySucceeded(r)) {
-            token() = textOf(r, "token");
+          const std::string issued = textOf(r, "token");
+          if (value::replySucceeded(r) && issued.empty()) {
+            // Without a token every later request would fail as not logged in: the login failed.
+            LOGGER::Log("err", "LOGIN player/getinfo reply without a token");
+            GLOBAL::WaitHide();
+            GLOBAL::ErrorMessage(kGetInfoFailed, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+          } else if (value::replySucceeded(r)) {
+            token() = issued;
             Process(r);
           } else {
             GLOBAL::WaitHide();

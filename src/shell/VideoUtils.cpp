@@ -52,7 +52,8 @@ void VideoStream::play(const std::string& url) {
   };
   cb.onSecurityError = cb.onIoError;
   ++downloads_;
-  download_ = GameContext::current().http().send(net::HttpRequest::get(url), std::move(cb));
+  download_ =
+      GameContext::current().http().send(net::HttpRequest::get(url, net::RequestKind::Media), std::move(cb));
 }
 
 void VideoStream::arrived(std::string_view bytes) {

@@ -25,6 +25,7 @@
 #include "monsters/champions/ChampionBase.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/display/event.hpp"
+#include "platform/text/html_text.hpp"
 #include "projectiles/FIREBALLS.hpp"
 #include "projectiles/PROJECTILES.hpp"
 #include "shell/KEYS.hpp"
@@ -150,7 +151,8 @@ void lootNotice() {
   auto window = std::make_shared<YardWindow>();
   window->kind = "loot";
   window->title = KEYS::Get("pop_youlooted_title");
-  window->text = KEYS::Get("pop_youlooted", Json{{"v1", name}, {"v2", joined}});
+  // The name comes from another player: escaped into the window's markup (the feed is text).
+  window->text = KEYS::Get("pop_youlooted", Json{{"v1", escapeHtml(name)}, {"v2", joined}});
   window->image = "loot.png";
   window->buttons.push_back(
       {KEYS::Get("btn_brag"), true, [joined, name] {

@@ -206,7 +206,7 @@ void damagedYardWarning(const Counts& c) {
   if (static_cast<double>(GLOBAL::Timestamp() - 86400) < BASE::_damagedBaseWarnTime()) return;
   const std::string owner = BASE::_ownerName();
   YardWindowPtr w = window("damagedvisit", KEYS::Get("base_damaged_title"),
-                           KEYS::Get("base_damaged_body", Json{{"v1", owner}}), "");
+                           KEYS::Get("base_damaged_body", Json{{"v1", escapeHtml(owner)}}), "");
   w->buttons.push_back(
       {KEYS::Get("base_damaged_alert_btn"), true, [owner] {
          GLOBAL::CallJS("sendFeed", Json::array({"warn-damaged", KEYS::Get("base_damaged_streamtitle"),

@@ -112,8 +112,15 @@ struct GameFixture : ::testing::Test {
     return s;
   }
 
-  void start(Settings s, std::shared_ptr<PageBridge> page = std::make_shared<NoPageBridge>()) {
+  // `deadlines`, when given, changes the HTTP client's deadlines before the game starts.
+  void start(Settings s, std::shared_ptr<PageBridge> page = std::make_shared<NoPageBridge>(),
+             const std::function<void(net::HttpSettings&)>& deadlines = {}) {
     GameContext::current().setSettings(std::move(s));
+    if (deadlines) {
+      net::HttpSettings hs = GameContext::current().httpSettings();
+      deadlines(hs);
+      GameContext::current().setHttp(std::make_unique<net::HttpClient>(std::move(hs)));
+    }
     GLOBAL::setClock(clock);
     stage = std::make_shared<Stage>();
     GAME::Start({stage, std::move(page), nullptr});

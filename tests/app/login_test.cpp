@@ -12,6 +12,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
+#include "shell/LOGGER.hpp"
 #include "support/scripted_page.hpp"
 
 namespace qf::test {
@@ -148,6 +149,66 @@ TEST_F(Login, TokenRoadWithoutAWorkingServerShowsTheConnectionErrorAlone) {
     EXPECT_FALSE(loggedIn());
     stage->removeChildren();
   }
+}
+
+// A content server that sends the language file at 10 bytes a second (hours for the whole
+// file): the login ends in the error window once the download runs out (its total deadline, or
+// the low-speed floor), logged, instead of "Logging in..." for ever.
+TEST_F(Login, ATrickledLanguageFileEndsInTheErrorWindowByItsDeadline) {
+  struct Case {
+    const char* name;
+    std::function<void(net::HttpSettings&)> deadlines;
+  };
+  const Case cases[] = {
+      {"total deadline", [](net::HttpSettings& s) { s.contentTimeout = std::chrono::milliseconds(1500); }},
+      {"low-speed floor", [](net::HttpSettings& s) { s.lowSpeedTime = std::chrono::seconds(1); }},
+  };
+  std::vector<std::string> logLines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameContext::reset();
+    DevServer& server = serve();
+    const std::string token = server.newPlayer("ada");
+    server.inject("gamestage/assets/english.json", {.throttleBytes = 2, .throttleMs = 200});
+    logLines.clear();
+    LOGGER::localSinks().file = [&logLines](const std::string& line) { logLines.push_back(line); };
+    start(settingsFor(server, token), std::make_shared<NoPageBridge>(), c.deadlines);
+    EXPECT_TRUE(onStage(stage).has("Logging in..."));
+    ASSERT_TRUE(runUntil([] { return !errors().empty(); }, 10000));
+    EXPECT_EQ(errors()[0].message, "Failed to retrieve required content from the server.");
+    EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+    EXPECT_TRUE(GLOBAL::_halt());
+    frames(4);
+    const Shown shown = onStage(stage);
+    EXPECT_EQ(shown.errorBoxes, 1);
+    EXPECT_TRUE(shown.has(errors()[0].message));
+    EXPECT_FALSE(shown.has("Logging in..."));
+    EXPECT_FALSE(loggedIn());
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+      return l.find("HTTP timed out") != l.npos && l.find("gamestage/assets/english.json") != l.npos;
+    })) << "the request that ran out is in the log";
+    EXPECT_TRUE(requestsTo(server, "qf/getnewmap").empty()) << "the login went no further";
+    stage->removeChildren();
+  }
+}
+
+// A player record without the bearer token would leave every later request "not logged in":
+// it is a failed login, with its error box, and nothing loads.
+TEST_F(Login, APlayerRecordWithoutATokenIsAFailedLogin) {
+  DevServer& server = serve();
+  const std::string token = server.newPlayer("ada");
+  server.inject("player/getinfo", {.body = R"({"error":0,"version":128,"userid":7,"username":"ada"})"});
+  start(settingsFor(server, token));
+  ASSERT_TRUE(runUntil([] { return !errors().empty(); }));
+  settle();
+  EXPECT_EQ(errors()[0].type, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+  const Shown shown = onStage(stage);
+  EXPECT_EQ(shown.errorBoxes, 1);
+  EXPECT_TRUE(shown.has("does not match any account or there was an issue connecting"));
+  EXPECT_FALSE(shown.has("Logging in..."));
+  EXPECT_FALSE(loggedIn());
+  EXPECT_EQ(LOGIN::_playerID(), 0) << "nothing of the record applied";
+  EXPECT_TRUE(LOGIN::token().empty());
 }
 
 TEST_F(Login, RefusedTokenShowsTheErrorBoxWithNoWaitBoxUnderIt) {

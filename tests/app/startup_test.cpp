@@ -4,13 +4,16 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "game_fixture.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/core/local_store.hpp"
 #include "platform/display/image_codec.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
 
 namespace qf::test {
 namespace {
@@ -65,6 +68,34 @@ TEST_F(StartUp, EmptyLoaderParametersNeverOverwriteTheStore) {
   EXPECT_EQ(GLOBAL::localStore()->get("token"), "fresh-token");
   EXPECT_EQ(GLOBAL::localStore()->get("language"), "deutsch");
   EXPECT_EQ(GAME::token(), "fresh-token");
+}
+
+// A store the start-up cannot read (over the size limit, or not JSON) is kept aside and said in
+// the log, without its content, before the new token is stored.
+TEST_F(StartUp, AStoreNotReadIsKeptAsideAndLogged) {
+  const std::string huge = "{\"token\":\"stored-secret\",\"pad\":\"" + std::string(16u * 1024u * 1024u, 'x') + "\"}";
+  const std::string cases[] = {huge, "{\"token\":\"stored-secret"};
+  std::vector<std::string> logLines;
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.size());
+    GameContext::reset();
+    DevServer& server = serve();
+    const std::filesystem::path dir = data.path() / "client";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "qfnz_data.json", std::ios::binary) << text;
+    logLines.clear();
+    LOGGER::localSinks().file = [&logLines](const std::string& line) { logLines.push_back(line); };
+    start(settingsFor(server, "fresh-token"));
+    EXPECT_EQ(GLOBAL::localStore()->get("token"), "fresh-token");
+    std::ifstream kept(dir / "qfnz_data.json.bad", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == text) << "the old file kept whole";
+    const auto line = std::find_if(logLines.begin(), logLines.end(),
+                                   [](const std::string& l) { return l.find("Local store not read") != l.npos; });
+    ASSERT_NE(line, logLines.end());
+    EXPECT_NE(line->find("qfnz_data.json.bad"), std::string::npos) << *line;
+    EXPECT_EQ(line->find("stored-secret"), std::string::npos) << *line;
+    std::filesystem::remove(dir / "qfnz_data.json.bad");
+  }
 }
 
 TEST_F(StartUp, ZoomGestureStaysWithinOneAndThreeAndAHalf) {

@@ -186,6 +186,35 @@ TEST_F(OpenTest, AVisitorWarnsOfADamagedYardAtMostOnceADay) {
   }
 }
 
+// Another player's name that reads as markup is drawn as the player typed it, in the loot
+// window of a raid seen at home and in the damaged-yard window of a visit.
+TEST_F(OpenTest, AMarkupNameIsDrawnAsTextInTheLootAndDamagedYardWindows) {
+  const std::string name = "<b>Bo</b> & <font size=\"40\">Co";
+  struct Case {
+    const char* kind;
+    const char* mode;
+    int damaged;
+  } cases[] = {{"loot", "build", 0}, {"damagedvisit", "help", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    GameContext::reset();
+    SetUp();
+    GLOBAL::setMode(c.mode);
+    BASE::_ownerName() = name;
+    BASE::_tempLoot() = Json{{"r1", 300}, {"name", name}};
+    yard(2, c.damaged);
+    offline(200000, 200000);
+    BASE::Build();
+    ASSERT_EQ(framesUntilOpen(), 1);
+    auto windows = queued(c.kind);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_TRUE(onScreen(windows[0]));
+    const auto drawn = screen().findTextContaining(name);
+    ASSERT_TRUE(drawn) << "the name as typed is not drawn: " << windows[0]->text;
+    EXPECT_TRUE(test::ScreenPlayer::seen(*drawn));
+  }
+}
+
 // --- the helpers ---
 
 TEST_F(OpenTest, RepairToAShareHoldsTheFractionWithinZeroAndOne) {

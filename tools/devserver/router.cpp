@@ -118,6 +118,12 @@ Reply Reply::json(const Json& j, int status) {
 
 Reply Reply::error(const std::string& message, int status) { return json(Json{{"error", message}}, status); }
 
+Reply Reply::refused(const std::string& message) {
+  Reply r = error(message);
+  r.undo = true;
+  return r;
+}
+
 void Router::api(const std::string& name, Handler h) {
   add(R"(/api/[^/]+/)" + regexEscape(name), std::move(h), true, true);
 }
@@ -160,14 +166,33 @@ void Router::add(const std::string& regex, Handler h, bool get, bool post) {
   if (post) server_.Post(regex, withWholeBody(fn));
 }
 
+Reply Router::handle(const Handler& h, Call& call, bool& killed, bool control) {
+  std::lock_guard lock(ctx_.mutex);
+  Store& store = ctx_.store;
+  try {
+    store.begin();
+    Reply reply = h(call);
+    if (reply.undo) {
+      store.rollback();
+    } else {
+      store.commit();
+    }
+    return reply;
+  } catch (const StoreFault& e) {
+    store.rollback();
+    killed = true;
+    return Reply::error(std::string("server error: ") + e.what(), 500);
+  } catch (const std::exception& e) {
+    store.rollback();
+    // A control's failure reads as a bad request, with its reason alone.
+    return control ? Reply::error(e.what(), 400) : Reply::error(std::string("server error: ") + e.what(), 500);
+  }
+}
+
 Reply Router::runControl(const Handler& h, const httplib::Request& req, Pairs fields) {
   Call call{req, ctx_, std::move(fields), false, std::nullopt};
-  try {
-    std::lock_guard lock(ctx_.mutex);
-    return h(call);
-  } catch (const std::exception& e) {
-    return Reply::error(e.what(), 400);
-  }
+  bool killed = false;
+  return handle(h, call, killed, true);
 }
 
 std::optional<Reply> Router::runControl(const std::string& name, const Pairs& fields) {
@@ -221,6 +246,7 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   if (injection && injection->latencyMs > 0) ctx_.sleepFor(injection->latencyMs);
 
   Reply reply;
+  bool killed = false;
   if (injection && injection->status) {
     reply = Reply::error("injected status", injection->status);
     reply.location = injection->location;
@@ -230,14 +256,10 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   } else if (injection && !injection->body.empty()) {
     reply.body = injection->body;
   } else {
-    std::lock_guard lock(ctx_.mutex);
-    try {
-      reply = h(call);
-    } catch (const std::exception& e) {
-      reply = Reply::error(std::string("server error: ") + e.what(), 500);
-    }
+    reply = handle(h, call, killed, false);
   }
-  bool dropped = injection && injection->drop;
+  // A request the fault hook killed gets no reply, as from a server that died there.
+  bool dropped = (injection && injection->drop) || killed;
   // Logged before a drop: the client sees the failure at once and may read the log then.
   ctx_.log.add(
       LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped,

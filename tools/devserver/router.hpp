@@ -1,7 +1,7 @@
 #pragma once
 // Registers the devserver's routes on httplib and runs each request through one path:
 // form parsing (in the order sent), bearer check, injected faults, the handler under the
-// server lock, and the request log.
+// server lock in one store transaction, and the request log.
 //
 // A route's key (what injections name) is its path without the leading "/" and, under the
 // API root, without "api/<suffix>/": "player/getinfo", "connection", "assets/x.png".
@@ -37,9 +37,12 @@ struct Reply {
   std::string type = "application/json";
   std::string location;  // sent as the Location header when set
   bool placeholder = false;  // a picture no generated file covers
+  bool undo = false;  // a refusal: nothing the handler stored is kept
 
   static Reply json(const Json& j, int status = 200);
   static Reply error(const std::string& message, int status = 200);  // {"error": message}
+  // {"error": message}, and what the request stored so far is rolled back.
+  static Reply refused(const std::string& message);
 };
 
 using Handler = std::function<Reply(Call&)>;
@@ -70,6 +73,9 @@ class Router {
   void dispatch(const httplib::Request& req, httplib::Response& res, const Handler& h);
   // The body in pieces with pauses between them, as a slow link delivers it.
   void sendSlowly(httplib::Response& res, Reply reply, const Injection& injection);
+  // The handler under the server lock, in one transaction of the store: committed with its
+  // reply, rolled back on a refusal or a failure. `killed`: the store's fault hook ended it.
+  Reply handle(const Handler& h, Call& call, bool& killed, bool control);
   // One control's work, as requests and the command line run it.
   Reply runControl(const Handler& h, const httplib::Request& req, Pairs fields);
   httplib::Server& server_;

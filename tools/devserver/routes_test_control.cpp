@@ -335,6 +335,11 @@ void addTestControl(Router& r) {
     writeYard(c.ctx.store, YardRoot::Base, p.id, 0, record);
     return Reply::json(Json{{"error", 0}, {"credits", record["credits"]}});
   });
+  // The store's fault hook: the request that runs the n-th write from now dies there.
+  r.control("storefault", [](Call& c) {
+    c.ctx.store.failAtWrite(static_cast<int>(std::clamp<std::int64_t>(wholeNumber(c, "writes"), 0, 1000000)));
+    return Reply::json(Json{{"error", 0}});
+  });
   r.control("storeitem", [](Call& c) {
     if (c.field("code").empty()) throw std::invalid_argument("code missing");
     setStoreItem(c.ctx.store, c.field("code"), qf::json::decode(c.field("record")));

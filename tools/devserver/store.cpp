@@ -10,8 +10,8 @@ namespace qf::dev {
 
 class Store::Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) fail();
+  Statement(Store& store, const char* sql) : store_(store), db_(store.db_) {
+    if (sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr) != SQLITE_OK) fail();
   }
   ~Statement() { sqlite3_finalize(st_); }
   Statement& bind(int i, const std::string& s) {
@@ -28,6 +28,7 @@ class Store::Statement {
   }
   // True while a row is there.
   bool step() {
+    store_.beforeStatement(st_);
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) fail();
@@ -35,6 +36,7 @@ class Store::Statement {
   }
   // Runs a statement that may break a constraint; false when it did.
   bool tryRun() {
+    store_.beforeStatement(st_);
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_CONSTRAINT) return false;
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail();
@@ -48,6 +50,7 @@ class Store::Statement {
 
  private:
   [[noreturn]] void fail() { throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_)); }
+  Store& store_;
   sqlite3* db_;
   sqlite3_stmt* st_ = nullptr;
 };
@@ -87,6 +90,24 @@ Store::Store(const std::string& file) {
 
 Store::~Store() { sqlite3_close(db_); }
 
+void Store::begin() { exec("BEGIN IMMEDIATE"); }
+
+void Store::commit() {
+  if (!sqlite3_get_autocommit(db_)) exec("COMMIT");
+}
+
+// SQLite may have rolled a failed statement's transaction back itself.
+void Store::rollback() {
+  if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+}
+
+void Store::failAtWrite(int n) { writesBeforeFault_ = n; }
+
+void Store::beforeStatement(sqlite3_stmt* st) {
+  if (writesBeforeFault_ <= 0 || sqlite3_stmt_readonly(st)) return;
+  if (--writesBeforeFault_ == 0) throw StoreFault();
+}
+
 void Store::exec(const char* sql) {
   char* err = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -98,7 +119,7 @@ void Store::exec(const char* sql) {
 
 std::optional<NewPlayer> Store::createPlayer(const std::string& name, const std::string& email,
                                              const std::string& password, std::int64_t now) {
-  Statement st(db_, "INSERT INTO players (name, email, password, created) VALUES (?, ?, ?, ?)");
+  Statement st(*this, "INSERT INTO players (name, email, password, created) VALUES (?, ?, ?, ?)");
   st.bind(1, name);
   if (email.empty()) {
     st.bindNull(2);
@@ -115,7 +136,7 @@ std::optional<NewPlayer> Store::createPlayer(const std::string& name, const std:
 
 std::string Store::issueToken(std::int64_t playerId) {
   std::string token = randomHex(32);
-  Statement(db_, "INSERT INTO tokens (digest, player_id) VALUES (?, ?)")
+  Statement(*this, "INSERT INTO tokens (digest, player_id) VALUES (?, ?)")
       .bind(1, sha256Hex(token))
       .bind(2, playerId)
       .step();
@@ -128,7 +149,7 @@ std::optional<Player> Store::playerWhere(const char* where, const std::string& a
       "created "
       "FROM players WHERE ";
   sql += where;
-  Statement st(db_, sql.c_str());
+  Statement st(*this, sql.c_str());
   st.bind(1, arg);
   if (!st.step()) return std::nullopt;
   Player p;
@@ -155,7 +176,7 @@ std::optional<Player> Store::byToken(const std::string& token) {
 
 std::optional<Player> Store::byLogin(const std::string& email, const std::string& password) {
   if (email.empty()) return std::nullopt;
-  Statement st(db_, "SELECT id, password FROM players WHERE email = ?");
+  Statement st(*this, "SELECT id, password FROM players WHERE email = ?");
   st.bind(1, email);
   if (!st.step()) return std::nullopt;
   std::int64_t id = st.integer(0);
@@ -164,29 +185,29 @@ std::optional<Player> Store::byLogin(const std::string& email, const std::string
 }
 
 void Store::countSession(std::int64_t playerId) {
-  Statement(db_, "UPDATE players SET session_count = session_count + 1 WHERE id = ?")
+  Statement(*this, "UPDATE players SET session_count = session_count + 1 WHERE id = ?")
       .bind(1, playerId)
       .step();
 }
 
 void Store::setFriendCount(std::int64_t playerId, std::int64_t n) {
-  Statement(db_, "UPDATE players SET friend_count = ? WHERE id = ?").bind(1, n).bind(2, playerId).step();
+  Statement(*this, "UPDATE players SET friend_count = ? WHERE id = ?").bind(1, n).bind(2, playerId).step();
 }
 
 void Store::setTutorialStage(std::int64_t playerId, std::int64_t n) {
-  Statement(db_, "UPDATE players SET tutorial_stage = ? WHERE id = ?").bind(1, n).bind(2, playerId).step();
+  Statement(*this, "UPDATE players SET tutorial_stage = ? WHERE id = ?").bind(1, n).bind(2, playerId).step();
 }
 
 void Store::setLastName(std::int64_t playerId, const std::string& lastName) {
-  Statement(db_, "UPDATE players SET last_name = ? WHERE id = ?").bind(1, lastName).bind(2, playerId).step();
+  Statement(*this, "UPDATE players SET last_name = ? WHERE id = ?").bind(1, lastName).bind(2, playerId).step();
 }
 
 void Store::setPic(std::int64_t playerId, const std::string& pic) {
-  Statement(db_, "UPDATE players SET pic = ? WHERE id = ?").bind(1, pic).bind(2, playerId).step();
+  Statement(*this, "UPDATE players SET pic = ? WHERE id = ?").bind(1, pic).bind(2, playerId).step();
 }
 
 void Store::putValue(const std::string& key, const std::string& value) {
-  Statement(db_,
+  Statement(*this,
             "INSERT INTO kv (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
       .bind(1, key)
       .bind(2, value)
@@ -194,14 +215,22 @@ void Store::putValue(const std::string& key, const std::string& value) {
 }
 
 std::optional<std::string> Store::value(const std::string& key) {
-  Statement st(db_, "SELECT value FROM kv WHERE key = ?");
+  Statement st(*this, "SELECT value FROM kv WHERE key = ?");
   st.bind(1, key);
   if (!st.step()) return std::nullopt;
   return st.text(0);
 }
 
+std::vector<std::string> Store::keysWithPrefix(const std::string& prefix) {
+  Statement st(*this, "SELECT key FROM kv WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
+  st.bind(1, prefix);
+  std::vector<std::string> out;
+  while (st.step()) out.push_back(st.text(0));
+  return out;
+}
+
 bool Store::addAchievement(std::int64_t playerId, std::int64_t id, std::int64_t now) {
-  Statement(db_, "INSERT OR IGNORE INTO achievements (player_id, id, time) VALUES (?, ?, ?)")
+  Statement(*this, "INSERT OR IGNORE INTO achievements (player_id, id, time) VALUES (?, ?, ?)")
       .bind(1, playerId)
       .bind(2, id)
       .bind(3, now)
@@ -210,7 +239,7 @@ bool Store::addAchievement(std::int64_t playerId, std::int64_t id, std::int64_t 
 }
 
 std::vector<std::int64_t> Store::playerIds(std::size_t limit) {
-  Statement st(db_, "SELECT id FROM players ORDER BY id LIMIT ?");
+  Statement st(*this, "SELECT id FROM players ORDER BY id LIMIT ?");
   st.bind(1, static_cast<std::int64_t>(limit));
   std::vector<std::int64_t> out;
   while (st.step()) out.push_back(st.integer(0));
@@ -218,7 +247,7 @@ std::vector<std::int64_t> Store::playerIds(std::size_t limit) {
 }
 
 std::vector<std::int64_t> Store::achievements(std::int64_t playerId) {
-  Statement st(db_, "SELECT id FROM achievements WHERE player_id = ? ORDER BY id");
+  Statement st(*this, "SELECT id FROM achievements WHERE player_id = ? ORDER BY id");
   st.bind(1, playerId);
   std::vector<std::int64_t> out;
   while (st.step()) out.push_back(st.integer(0));
@@ -227,7 +256,7 @@ std::vector<std::int64_t> Store::achievements(std::int64_t playerId) {
 
 void Store::addDebugRecord(std::int64_t playerId, const std::string& key, const std::string& value,
                            const std::string& saveId, std::int64_t now) {
-  Statement st(db_, "INSERT INTO debug_records (player_id, key, value, saveid, time) VALUES (?, ?, ?, ?, ?)");
+  Statement st(*this, "INSERT INTO debug_records (player_id, key, value, saveid, time) VALUES (?, ?, ?, ?, ?)");
   if (playerId) {
     st.bind(1, playerId);
   } else {

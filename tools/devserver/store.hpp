@@ -3,10 +3,12 @@
 // the server's lock.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qf::dev {
 
@@ -25,6 +27,12 @@ struct Player {
 struct NewPlayer {
   Player player;
   std::string token;  // the only time the token exists in clear on the server
+};
+
+// What the fault hook throws in place of a write: the request dies there, as a server
+// killed between two statements.
+struct StoreFault : std::runtime_error {
+  StoreFault() : std::runtime_error("store fault injected") {}
 };
 
 class Store {
@@ -57,10 +65,21 @@ class Store {
   // Free-form records (yard records and the like), stored as given.
   void putValue(const std::string& key, const std::string& value);
   std::optional<std::string> value(const std::string& key);
+  // The keys of the free-form values that start with `prefix`, in order.
+  std::vector<std::string> keysWithPrefix(const std::string& prefix);
 
   // The achievements a player has been credited with, each once: false when it already was.
   bool addAchievement(std::int64_t playerId, std::int64_t id, std::int64_t now);
   std::vector<std::int64_t> achievements(std::int64_t playerId);
+
+  // One transaction per request: the router opens it before the handler and commits or rolls
+  // back after it, so a request is stored whole or not at all. Nothing else opens one.
+  void begin();
+  void commit();
+  void rollback();
+  // The fault hook for the tests: the n-th statement that writes from now on (1: the next)
+  // throws StoreFault instead of running; 0 disarms it.
+  void failAtWrite(int n);
 
   void addDebugRecord(std::int64_t playerId, const std::string& key, const std::string& value,
                       const std::string& saveId, std::int64_t now);
@@ -68,8 +87,10 @@ class Store {
  private:
   class Statement;
   void exec(const char* sql);
+  void beforeStatement(sqlite3_stmt* st);
   std::optional<Player> playerWhere(const char* where, const std::string& arg);
   sqlite3* db_ = nullptr;
+  int writesBeforeFault_ = 0;
 };
 
 }  // namespace qf::dev

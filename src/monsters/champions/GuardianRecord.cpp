@@ -29,6 +29,14 @@ constexpr std::size_t kYardLogLimit = 255;
 
 bool present(const Json& o, const char* k) { return o.is_object() && o.contains(k) && value::truthy(o[k]); }
 
+// A type the champion table lacks has no stats to make a champion from: its record is dropped,
+// with an err line naming the reader.
+bool knownType(std::int32_t type, const char* reader) {
+  if (CHAMPIONCAGE::_guardians().find("G" + std::to_string(type))) return true;
+  LOGGER::Log("err", std::string(reader) + ": champion record of unknown type " + std::to_string(type) + " dropped");
+  return false;
+}
+
 // Only a whole number is a status; anything else reads as normal.
 int statusOf(const Json& e) {
   if (!e.is_object() || !e.contains("status")) return GuardianRecord::k_CHAMPION_STATUS_NORMAL;
@@ -161,11 +169,7 @@ GuardianRecords read(const Json& field) {
   for (const Json& e : decoded) {
     if (!present(e, "t")) continue;
     const std::int32_t type = value::toInt32(e["t"]);
-    // A type the champion table lacks has no stats to make a champion from.
-    if (!CHAMPIONCAGE::_guardians().find("G" + std::to_string(type))) {
-      LOGGER::Log("err", "BASE.Load: champion record of unknown type " + std::to_string(type) + " dropped");
-      continue;
-    }
+    if (!knownType(type, "BASE.Load")) continue;
     if (!types.insert(type).second) continue;
     out.push_back(recordOf(e));
   }
@@ -225,7 +229,9 @@ Json chamberSaveData(const GuardianRecords& frozen, const GuardianRecords& yard)
 
 GuardianRecordPtr chamberRecord(const Json& entry) {
   if (!present(entry, "t")) return nullptr;
+  // Else a frozen slot no champion can thaw into, that blocks recycling and is saved again.
   GuardianRecordPtr g = recordOf(entry);
+  if (!knownType(g->t, "CHAMPIONCHAMBER.Setup")) return nullptr;
   g->status = GuardianRecord::k_CHAMPION_STATUS_FROZEN;
   g->log = "1";
   return g;

@@ -72,7 +72,8 @@ value::Json playerSaveData(GuardianRecords& player);
 // that record's log, the rest as frozen.
 value::Json chamberSaveData(const GuardianRecords& frozen, const GuardianRecords& yard);
 // A frozen record made from an entry of "fz" (its status and log are not read: the record is
-// frozen with the log "1"); none for an entry without a type.
+// frozen with the log "1"); none for an entry without a type or of a type the champion table
+// lacks (logged).
 GuardianRecordPtr chamberRecord(const value::Json& entry);
 
 // A status change of a champion type: its yard record, and its player record too when asked.

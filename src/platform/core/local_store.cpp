@@ -100,19 +100,17 @@ void LocalStore::load() {
   std::string text;
   try {
     if (!readWhole(path_, text)) return;  // no store yet
-  } catch (const LocalStoreError& e) {
-    loadError_ = e.what();
-    return;
-  }
-  try {
     Json v = json::decode(text);
     if (!v.is_object()) throw json::DecodeError("store is not a JSON object");
     data_ = std::move(v);
     return;
+  } catch (const LocalStoreError& e) {
+    // Too large, or not readable at all.
+    loadError_ = e.what();
   } catch (const json::DecodeError& e) {
     loadError_ = "corrupt local store " + path_ + ": " + e.what();
   }
-  // Keep the unreadable file for inspection; the next flush replaces the main file.
+  // Keep the file that was not read for inspection; the next flush replaces the main file.
   std::error_code ec;
   fs::rename(path_, path_ + ".bad", ec);
   if (ec) loadError_ += " (could not keep a copy: " + ec.message() + ")";

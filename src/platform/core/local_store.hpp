@@ -20,8 +20,9 @@ class LocalStore {
   using Json = qf::value::Json;
 
   // Opens (creating the data dir, mode 0700, if needed) and reads the store. A store file
-  // that cannot be read as a JSON object gives an empty store and loadError() says why; the
-  // unreadable file is kept beside it as <name>.json.bad. Raises LocalStoreError for a bad
+  // that cannot be read as a JSON object (also one over 16 MiB, or one that cannot be read at
+  // all) gives an empty store and loadError() says why; the file is kept beside it as
+  // <name>.json.bad. Raises LocalStoreError for a bad
   // store name or a data dir that cannot be made.
   static LocalStore open(const std::string& dataDir, const std::string& name);
 

@@ -76,6 +76,31 @@ std::optional<std::string> permissionWarning(const std::string& path) {
   return "warning: the token file " + path + " can be read by other users; run: chmod 600 " + path;
 }
 
+// The host of a normalised http(s) root, lower case, without user, port or IPv6 brackets.
+std::string hostOf(const std::string& url) {
+  const auto start = url.find("://") + 3;
+  std::string authority = url.substr(start, url.find('/', start) - start);
+  if (const auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  if (!authority.empty() && authority.front() == '[') return lower(authority.substr(1, authority.find(']') - 1));
+  return lower(authority.substr(0, authority.find(':')));
+}
+
+bool loopbackHost(const std::string& host) {
+  const bool dotted = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+  return host == "localhost" || host.ends_with(".localhost") || (dotted && host.rfind("127.", 0) == 0) ||
+         host == "::1";
+}
+
+// The game server gets the bearer token with every request: over plain http to another machine
+// anyone on the way reads it.
+std::optional<std::string> clearTextWarning(const std::string& serverUrl) {
+  if (lower(serverUrl).rfind("http://", 0) != 0) return std::nullopt;
+  const std::string host = hostOf(serverUrl);
+  if (loopbackHost(host)) return std::nullopt;
+  return "warning: the game server http://" + host +
+         " is reached over plain http: the login token travels unencrypted; use an https:// address";
+}
+
 bool validLanguage(const std::string& s) {
   if (s.size() > 32) return false;
   for (unsigned char c : s) {
@@ -338,6 +363,7 @@ SettingsResult loadSettings(const std::vector<std::string>& args, const EnvLooku
   }
   SettingsResult r = parseCommandLine(args, std::move(s));
   if (!r.ok() || r.help) return r;
+  if (auto warning = clearTextWarning(r.settings.serverUrl)) r.warnings.push_back(*warning);
   if (r.settings.dataDir.empty())
     return failed(r.settings, "no data dir: set --data-dir, XDG_DATA_HOME or HOME");
   if (!r.settings.tokenFile.empty()) {

@@ -39,7 +39,7 @@ struct SettingsResult {
   Settings settings;
   bool help = false;
   std::string error;  // non-empty on failure; never contains the token
-  std::vector<std::string> warnings;  // for standard error, once per run; never the token
+  std::vector<std::string> warnings;  // for standard error and the run's log, once; never the token
   bool ok() const { return error.empty(); }
 };
 

@@ -199,6 +199,7 @@ class CurlTransport final : public HttpTransport {
     }
     r.outcome = isSecurityCode(code) ? TransportResult::Outcome::SecurityFailure
                                      : TransportResult::Outcome::IoFailure;
+    r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     if (e.tooLong) {
       r.message = "reply larger than " + std::to_string(e.maxBody) + " bytes";
     } else {

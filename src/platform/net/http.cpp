@@ -187,11 +187,17 @@ void HttpClient::launch(std::uint64_t id, Transfer& t) {
   if (p.method == Method::PostForm) p.body = encodeForm(t.request.form);
   p.headers = t.request.headers;
   p.connectTimeout = settings_.connectTimeout;
-  if (t.request.kind == RequestKind::Game) {
-    p.totalTimeout = settings_.gameTimeout;
-  } else {
-    p.lowSpeedBytes = settings_.lowSpeedBytes;
-    p.lowSpeedTime = settings_.lowSpeedTime;
+  switch (t.request.kind) {
+    case RequestKind::Game:
+      // The server may think for a while before its first byte: a total deadline only.
+      p.totalTimeout = settings_.gameTimeout;
+      break;
+    case RequestKind::Content:
+    case RequestKind::Media:
+      p.totalTimeout = t.request.kind == RequestKind::Content ? settings_.contentTimeout : settings_.mediaTimeout;
+      p.lowSpeedBytes = settings_.lowSpeedBytes;
+      p.lowSpeedTime = settings_.lowSpeedTime;
+      break;
   }
   p.verifyTls = settings_.verifyTls;
   p.maxBodyBytes = settings_.maxBodyBytes;
@@ -294,6 +300,12 @@ void HttpClient::finish(Transfer& t, const TransportResult& r) {
       if (cb.onComplete) guarded([&] { cb.onComplete(r.status, r.body); });
       break;
     case TransportResult::Outcome::IoFailure:
+      if (r.timedOut && settings_.onTimedOut) {
+        // The query may carry something private; the path says which request it was.
+        const std::string& url = t.request.url;
+        const std::string shown = url.substr(0, url.find_first_of("?#"));
+        guarded([&] { settings_.onTimedOut("HTTP timed out " + shown + " (" + r.message + ")"); });
+      }
       if (cb.onIoError) guarded([&] { cb.onIoError(r.message); });
       break;
     case TransportResult::Outcome::SecurityFailure:

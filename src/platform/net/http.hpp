@@ -45,8 +45,12 @@ std::string encodeForm(const Pairs& pairs);
 std::string urlEncode(const std::string& text);
 
 enum class Method { Get, PostForm };
-// Game requests have a total time limit; content downloads only a low-speed limit.
-enum class RequestKind { Game, Content };
+// What a request is for; its deadlines follow from it (HttpSettings).
+//   Game:    the game server's requests (forms, the connection probe);
+//   Content: texts and pictures from the content server (the language file and list, the hex
+//            map's header, pictures);
+//   Media:   sounds and videos, the large downloads.
+enum class RequestKind { Game, Content, Media };
 
 struct HttpRequest {
   Method method = Method::PostForm;
@@ -69,9 +73,17 @@ struct HttpSettings {
   // their scheme, host and port count.
   std::vector<std::string> allowedOrigins;
   std::chrono::milliseconds connectTimeout{10'000};
-  std::chrono::milliseconds gameTimeout{60'000};  // total, game requests
-  long lowSpeedBytes = 1;                         // content downloads fail below this
-  std::chrono::seconds lowSpeedTime{30};          // ... rate kept for this long
+  // Every request ends by its kind's total deadline, whatever the server does. A request that
+  // runs out is an input/output failure like any other, and is reported to onTimedOut first.
+  std::chrono::milliseconds gameTimeout{60'000};      // Game
+  std::chrono::milliseconds contentTimeout{60'000};   // Content: 180 KB of language file at 3 KB/s
+  std::chrono::milliseconds mediaTimeout{300'000};    // Media: a few MB of sound or video
+  // Downloads (Content, Media) also fail once they stay below this rate for this long: a stalled
+  // or trickling server ends in seconds, and the slowest real line (tens of KB/s) passes.
+  long lowSpeedBytes = 1024;
+  std::chrono::seconds lowSpeedTime{15};
+  // Told of every request that ran out (its address without the query, and curl's words).
+  std::function<void(const std::string& message)> onTimedOut;
   bool verifyTls = true;
   int maxRedirects = 3;
   std::size_t maxBodyBytes = 64u * 1024u * 1024u;  // longer replies are input/output failures
@@ -97,6 +109,7 @@ struct TransportResult {
   std::string body;         // Completed only
   std::string message;      // failures
   std::string redirectUrl;  // absolute Location of a 3xx answer, when there is one
+  bool timedOut = false;    // an IoFailure because a deadline or the low-speed floor ran out
 };
 
 // The request as the transport sends it (form already encoded, limits resolved).

@@ -38,27 +38,40 @@ bool streamAllowed(const std::string& host, int port, const std::vector<std::str
 struct StreamContext::Impl {
   asio::io_context io;
   std::vector<std::weak_ptr<TcpStream::State>> streams;
+  FrameShare share;
+  std::size_t delivered = 0;  // bytes handed out in the running poll
 };
 
-StreamContext::StreamContext() : impl_(std::make_shared<Impl>()) {}
+StreamContext::StreamContext(FrameShare share) : impl_(std::make_shared<Impl>()) {
+  share.bytes = std::max<std::size_t>(share.bytes, 1);
+  share.handlers = std::max<std::size_t>(share.handlers, 1);
+  impl_->share = share;
+}
+
+std::size_t StreamContext::lastPollBytes() const { return impl_->delivered; }
+const FrameShare& StreamContext::share() const { return impl_->share; }
 
 void StreamContext::post(std::function<void()> fn) { asio::post(impl_->io, std::move(fn)); }
 
 std::size_t StreamContext::poll(Guard* guard) {
+  Impl& im = *impl_;
+  im.delivered = 0;
   std::size_t ran = 0;
-  // A handler that throws leaves poll(); go on with the rest, as the frame loop would.
-  for (;;) {
-    impl_->io.restart();
-    bool threw = false;
-    auto step = [&] { ran += impl_->io.poll(); };
-    if (guard) {
-      threw = !guard->run(step);
-    } else {
-      step();
+  // One handler at a time: a read handler arms the next read at once, so while bytes keep
+  // coming there is always one ready, and only the share ends the poll.
+  while (ran < im.share.handlers && im.delivered < im.share.bytes) {
+    im.io.restart();
+    std::size_t one = 0;
+    auto step = [&] { one = im.io.poll_one(); };
+    // A handler that throws leaves poll_one(); go on with the rest, as the frame loop would.
+    if (guard ? !guard->run(step) : (step(), false)) {
+      ++ran;
+      continue;
     }
-    if (!threw) return ran;
-    ++ran;
+    if (one == 0) break;
+    ran += one;
   }
+  return ran;
 }
 
 std::size_t StreamContext::pollFor(std::chrono::milliseconds wait, Guard* guard) {
@@ -117,12 +130,24 @@ void lost(const StatePtr& s, const std::string& why) {
 
 void readMore(const StatePtr& s) {
   const std::uint64_t gen = s->generation;
-  s->socket.async_read_some(asio::buffer(s->readBuffer), [s, gen](const asio::error_code& ec, std::size_t n) {
+  StreamContext::Impl& context = *s->context;
+  if (context.delivered >= context.share.bytes) {
+    // This frame's share is spent: the next read is armed by the next poll.
+    asio::post(context.io, [s, gen] {
+      if (gen == s->generation) readMore(s);
+    });
+    return;
+  }
+  // No read larger than what is left of the share, so a read that ends in this poll cannot
+  // overrun it (one armed now and ending in a later poll fits a whole share).
+  const std::size_t most = std::min(s->readBuffer.size(), context.share.bytes - context.delivered);
+  s->socket.async_read_some(asio::buffer(s->readBuffer.data(), most), [s, gen](const asio::error_code& ec, std::size_t n) {
     if (gen != s->generation) return;
     if (ec) {
       lost(s, ec == asio::error::eof ? "closed by the server" : ec.message());
       return;
     }
+    s->context->delivered += n;
     if (s->callbacks.onData) s->callbacks.onData(std::string_view(s->readBuffer.data(), n));
     if (gen == s->generation) readMore(s);
   });

@@ -31,16 +31,29 @@ struct StreamSettings {
 // Whether host and port are on the allowed list.
 bool streamAllowed(const std::string& host, int port, const std::vector<std::string>& allowedHosts);
 
+// The streams' share of one frame: a poll stops once its handlers have handed this many bytes to
+// the callbacks, or after this many handlers, and leaves the rest for the next frame. A server
+// that keeps sending then delays its own lines (they wait in the socket, and TCP slows the
+// sender), never the frame: 16 KiB a frame is 640 KiB a second at 40 frames, far above chat.
+struct FrameShare {
+  std::size_t bytes = 16 * 1024;
+  std::size_t handlers = 64;
+};
+
 class StreamContext {
  public:
-  StreamContext();
+  explicit StreamContext(FrameShare share = {});
   ~StreamContext();
   StreamContext(const StreamContext&) = delete;
   StreamContext& operator=(const StreamContext&) = delete;
 
-  // Runs the handlers that are ready, each inside the guard when one is given (an exception
-  // that escapes one goes to the guard, and the others still run). Returns how many ran.
+  // Runs the handlers that are ready, within the frame's share, each inside the guard when one
+  // is given (an exception that escapes one goes to the guard, and the others still run).
+  // Returns how many ran.
   std::size_t poll(Guard* guard = nullptr);
+  // The bytes the last poll handed to onData callbacks.
+  std::size_t lastPollBytes() const;
+  const FrameShare& share() const;
   // Tests and tools: polls until a handler ran or `wait` passed.
   std::size_t pollFor(std::chrono::milliseconds wait, Guard* guard = nullptr);
 

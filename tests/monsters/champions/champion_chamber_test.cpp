@@ -223,6 +223,7 @@ TEST_F(ChampionChamberTest, TheLoadRebuildsTheFrozenList) {
     std::vector<int> frozenTypes;
     std::vector<int> yardTypes;  // after it
     int errLines;
+    int unknownLines = 0;
   };
   const Case cases[] = {
       {"no fz: the yard's frozen records",
@@ -245,11 +246,19 @@ TEST_F(ChampionChamberTest, TheLoadRebuildsTheFrozenList) {
        {2},
        {2},
        1},
+      {"fz of a type the champion table lacks: dropped with an err line, and not saved again",
+       Json{{"fz", JSON::encode(Json::array({Json{{"t", 99}, {"l", 2}, {"status", 1}}, Json{{"t", 3}, {"l", 2}}}))}},
+       {},
+       {3},
+       {3},
+       0,
+       1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     TearDown();
     SetUp();
+    logLines.clear();
     BASE::_guardianData() = k.yard;
     GLOBAL::_playerGuardianData() = {record(3, 6)};
     CHAMPIONCHAMBER& ch = chamber({300, 0}, k.extra);
@@ -260,6 +269,10 @@ TEST_F(ChampionChamberTest, TheLoadRebuildsTheFrozenList) {
     EXPECT_EQ(frozen, k.frozenTypes);
     EXPECT_EQ(yard, k.yardTypes);
     EXPECT_EQ(linesWith("unreadable frozen champions"), k.errLines);
+    EXPECT_EQ(linesWith("champion record of unknown type 99 dropped"), k.unknownLines);
+    std::vector<int> stored;
+    for (const Json& e : storedFrozen(ch)) stored.push_back(value::toInt32(e["t"]));
+    EXPECT_EQ(stored, k.frozenTypes);
   }
   // The type only in "fz" came in as a frozen record with the entry's values; the player had
   // a record of it, so the player's list is left as it was.

@@ -72,15 +72,17 @@ TEST(LocalStore, TornTemporaryFileLeavesTheOldStore) {
 }
 
 TEST(LocalStore, CorruptStoreReadsAsEmptyAndIsKeptAside) {
-  const char* bad[] = {"{\"token\":\"abc", "[1,2]", "", "\"text\"", "\x01\x02\xff"};
-  for (const char* text : bad) {
+  // A well-formed store past the 16 MiB limit takes the same road: kept, not overwritten.
+  const std::string huge = "{\"token\":\"abc\",\"pad\":\"" + std::string(16u * 1024u * 1024u, 'x') + "\"}";
+  const std::string bad[] = {"{\"token\":\"abc", "[1,2]", "", "\"text\"", "\x01\x02\xff", huge};
+  for (const std::string& text : bad) {
     test::TempDir tmp;
     const std::string dir = tmp.path().string();
     writeFile(tmp.path() / "qfnz_data.json", text);
     LocalStore s = LocalStore::open(dir, "qfnz_data");
-    EXPECT_FALSE(s.loadError().empty()) << text;
+    EXPECT_FALSE(s.loadError().empty()) << text.substr(0, 20);
     EXPECT_TRUE(s.keys().empty());
-    EXPECT_EQ(test::readFile(tmp.path() / "qfnz_data.json.bad"), text);
+    EXPECT_TRUE(test::readFile(tmp.path() / "qfnz_data.json.bad") == text) << text.substr(0, 20);
     // The store is usable again after the next write.
     s.set("language", "english");
     s.flush();

@@ -225,5 +225,28 @@ TEST_F(LoadFixture, TokenFileOthersCanReadIsWarnedAboutOnce) {
   }
 }
 
+// The bearer goes to the game server with every request: plain http to another machine is
+// warned about; loopback and https are not.
+TEST_F(LoadFixture, APlainHttpServerOnAnotherMachineIsWarnedAbout) {
+  struct Case {
+    const char* server;
+    bool warned;
+  } cases[] = {
+      {"http://game.example.org/", true},   {"HTTP://10.0.0.5:8080", true},
+      {"http://user@game.example.org/", true}, {"http://127.0.0.1:8080/", false},
+      {"http://localhost:9/", false},       {"http://[::1]:8080/", false},
+      {"https://game.example.org/", false}, {"http://127.0.0.1.example.org/", true},
+  };
+  for (const Case& c : cases) {
+    SettingsResult r = load({"--server", c.server});
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.warnings.size(), c.warned ? 1u : 0u) << c.server;
+    if (c.warned) EXPECT_NE(r.warnings[0].find("plain http"), std::string::npos) << r.warnings[0];
+  }
+  // Also when the address comes from the config file.
+  writeFile(configPath(), R"({"server":"http://cfg-server.example.org"})");
+  EXPECT_EQ(load({}).warnings.size(), 1u);
+}
+
 }  // namespace
 }  // namespace qf

@@ -22,6 +22,13 @@ TransportResult completed(int status, std::string body = "{}", std::string locat
   return r;
 }
 
+TransportResult ioFailure(std::string message) {
+  TransportResult r;
+  r.outcome = TransportResult::Outcome::IoFailure;
+  r.message = std::move(message);
+  return r;
+}
+
 struct ClientFixture : ::testing::Test {
   ScriptedTransport::Log log;
   std::unique_ptr<HttpClient> client;
@@ -81,14 +88,52 @@ TEST_F(ClientFixture, ResultsArriveOnlyDuringPollWithStatusFirst) {
   EXPECT_EQ(client->pending(), 0u);
 }
 
-TEST_F(ClientFixture, ContentDownloadsHaveALowSpeedLimitInsteadOfATotalOne) {
-  make({completed(200)});
-  Recorder rec;
-  client->send(HttpRequest::get("https://cdn.test:8443/assets/a.png"), rec.callbacks());
-  ASSERT_EQ(log.started.size(), 1u);
-  EXPECT_EQ(log.started[0].totalTimeout.count(), 0);
-  EXPECT_GT(log.started[0].lowSpeedBytes, 0);
-  EXPECT_EQ(log.started[0].method, Method::Get);
+TEST_F(ClientFixture, EveryKindHasATotalDeadlineAndDownloadsALowSpeedFloor) {
+  const HttpSettings d;
+  struct Case {
+    RequestKind kind;
+    std::chrono::milliseconds total;
+    bool floor;
+  } cases[] = {
+      {RequestKind::Game, std::chrono::milliseconds(1234), false},
+      {RequestKind::Content, d.contentTimeout, true},
+      {RequestKind::Media, d.mediaTimeout, true},
+  };
+  make({completed(200), completed(200), completed(200)});
+  for (const Case& c : cases) {
+    client->send(HttpRequest::get("https://cdn.test:8443/assets/a.png", c.kind), {});
+    const PreparedRequest& p = log.started.back();
+    EXPECT_EQ(p.totalTimeout, c.total) << static_cast<int>(c.kind);
+    EXPECT_GT(p.totalTimeout.count(), 0);
+    EXPECT_EQ(p.lowSpeedBytes, c.floor ? d.lowSpeedBytes : 0);
+    EXPECT_EQ(p.lowSpeedTime, c.floor ? d.lowSpeedTime : std::chrono::seconds(0));
+    EXPECT_EQ(p.method, Method::Get);
+  }
+  // A floor a slow real line passes, that ends a trickle in seconds; media may take minutes.
+  EXPECT_GE(d.lowSpeedBytes, 256);
+  EXPECT_LE(d.lowSpeedBytes, 8 * 1024);
+  EXPECT_GE(d.mediaTimeout, d.contentTimeout);
+}
+
+TEST_F(ClientFixture, ARequestThatRanOutIsLoggedThenFailsAsAnyIoFailure) {
+  std::vector<std::string> logged;
+  HttpSettings s;
+  s.allowedOrigins = {"https://cdn.test:8443/"};
+  s.onTimedOut = [&](const std::string& m) { logged.push_back(m); };
+  TransportResult ranOut = ioFailure("Operation too slow");
+  ranOut.timedOut = true;
+  client = std::make_unique<HttpClient>(
+      s, std::make_unique<ScriptedTransport>(log, std::deque<TransportResult>{ranOut, ioFailure("refused")}));
+  Recorder slow, refused;
+  client->send(HttpRequest::get("https://cdn.test:8443/gamestage/assets/english.json?k=secret"), slow.callbacks());
+  client->send(HttpRequest::get("https://cdn.test:8443/assets/b.png"), refused.callbacks());
+  drain();
+  EXPECT_EQ(slow.events, std::vector<std::string>{"io"});
+  EXPECT_EQ(refused.events, std::vector<std::string>{"io"});
+  ASSERT_EQ(logged.size(), 1u) << "only the one that ran out";
+  EXPECT_NE(logged[0].find("https://cdn.test:8443/gamestage/assets/english.json"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("Operation too slow"), std::string::npos) << logged[0];
+  EXPECT_EQ(logged[0].find("secret"), std::string::npos) << "the query stays out of the log";
 }
 
 TEST_F(ClientFixture, DisallowedAddressesAreSecurityFailuresWithoutTraffic) {

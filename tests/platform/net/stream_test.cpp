@@ -10,6 +10,8 @@
 
 #include "platform/core/guard.hpp"
 #include "platform/net/stream.hpp"
+#include "support/loopback_peer.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf::net {
 namespace {
@@ -30,25 +32,7 @@ TEST(StreamAllowedTest, HostsWithOrWithoutTheirPort) {
   for (const Case& c : cases) EXPECT_EQ(streamAllowed(c.host, c.port, allowed), c.ok) << c.host << ":" << c.port;
 }
 
-// A listening loopback socket that accepts one connection.
-struct Listener {
-  Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 1);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() {
-    if (peer >= 0) ::close(peer);
-    ::close(fd);
-  }
-  int fd = -1, peer = -1, port = 0;
-};
+using Listener = qf::test::LoopbackListener;
 
 TEST(TcpStreamTest, ExchangesBytesAndReportsTheFarSidesClose) {
   Listener server;
@@ -108,6 +92,53 @@ TEST(TcpStreamTest, AThrowingCallbackGoesToTheGuardAndCloseSilencesTheRest) {
   stream.close();
   for (int i = 0; i < 20; ++i) context.pollFor(std::chrono::milliseconds(5), &guard);
   EXPECT_EQ(connects, 1);
+}
+
+// A server that never stops sending: the frames go on at one share of bytes each, and every
+// byte arrives, in order, only later.
+TEST(TcpStreamTest, AFloodGetsOneShareOfEachFrameAndLosesNothing) {
+  Listener server;
+  StreamContext context;
+  const std::size_t share = context.share().bytes;
+  const std::size_t total = 160 * share;
+  std::string got;
+  bool connected = false;
+  TcpStream stream(context, {.allowedHosts = {"127.0.0.1"}},
+                   {.onConnect = [&](bool ok, const std::string&) { connected = ok; },
+                    .onData = [&](std::string_view b) { got += b; },
+                    .onClosed = {}});
+  ASSERT_TRUE(stream.connect("127.0.0.1", server.port));
+  const auto connectBy = qf::test::waitLimit(std::chrono::seconds(5));
+  while (!connected && std::chrono::steady_clock::now() < connectBy) context.pollFor(std::chrono::milliseconds(5));
+  ASSERT_TRUE(connected);
+  ASSERT_TRUE(server.acceptWhile([&] { context.poll(); }));
+
+  // Numbered lines, written as fast as the socket takes them.
+  std::string sent;
+  for (int i = 0; sent.size() < total; ++i) sent += "line " + std::to_string(i) + "\n";
+  server.pour(sent);
+  // Several shares wait in the socket before the first frame takes any.
+  ASSERT_TRUE(server.waitWritten(3 * share));
+
+  FakeClock clock;
+  qf::test::IdlePresenter presenter(clock);
+  MainLoop loop(presenter, clock);
+  std::size_t mostInAFrame = 0;
+  HookHandle poll = loop.addPollHook([&] {
+    context.poll(&loop.guard());
+    mostInAFrame = std::max(mostInAFrame, context.lastPollBytes());
+  });
+  HookHandle done = loop.addFrameHook([&] {
+    if (got.size() >= sent.size()) loop.quit();
+  });
+  // Bounded by frames, not by time: a frame that waited on the flood would show in the bytes.
+  const std::uint64_t frames = loop.run(100 * total / share);
+
+  EXPECT_LE(mostInAFrame, share);
+  EXPECT_GT(mostInAFrame, 0u);
+  EXPECT_GE(frames, sent.size() / share) << "the frames went on while the lines came";
+  ASSERT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent) << "every line, in order";
 }
 
 }  // namespace
