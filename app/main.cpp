@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
   std::string noWindow;
   if (!settings.headless) {
     try {
-      presenter = std::make_unique<SdlPresenter>(*stage, systemClock);
+      // A window made smaller than the design screen shows all of it, scaled down.
+      presenter = std::make_unique<SdlPresenter>(
+          *stage, systemClock,
+          SdlPresenterOptions{.minStageWidth = stage->stageWidth(), .minStageHeight = stage->stageHeight()});
     } catch (const std::exception& e) {
       noWindow = std::string("no window (") + e.what() + "); ";
     }

@@ -1,5 +1,7 @@
 #include "ai/ASHDEEP_EMERGENCE_ATTACKPOPUP.hpp"
 
+#include <algorithm>
+
 #include "buildings/CREATURELOCKER.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_POPUPS.hpp"
@@ -24,7 +26,17 @@ std::shared_ptr<ASHDEEP_EMERGENCE_ATTACKPOPUP> ASHDEEP_EMERGENCE_ATTACKPOPUP::cr
   clips::ClipLibrary& lib = uiLibrary();
   if (!lib.bound(kArt)) lib.bind<ASHDEEP_EMERGENCE_ATTACKPOPUP>(kArt);
   auto popup = lib.create<ASHDEEP_EMERGENCE_ATTACKPOPUP>(kArt);
-  popup->_attackArray = std::move(rows);
+  // One card a kind: rows of a kind that comes from two sides show as one card with their sum,
+  // where two cards of one name and count read as a mistake. The raid still spawns each row.
+  std::vector<RaidSpawnRow> cards;
+  for (RaidSpawnRow& row : rows) {
+    auto same = std::find_if(cards.begin(), cards.end(), [&row](const RaidSpawnRow& c) { return c.id == row.id; });
+    if (same != cards.end())
+      same->count += row.count;
+    else
+      cards.push_back(std::move(row));
+  }
+  popup->_attackArray = std::move(cards);
   return popup;
 }
 

@@ -175,7 +175,7 @@ void ResourceBombs::BombDrop() {
     if (bomb.id == "pu3") ACHIEVEMENTS::Check("hugerage", 1);
     const auto& names = GLOBAL::_resourceNames();
     const std::string resourceName =
-        bomb.resource >= 1 && static_cast<std::size_t>(bomb.resource) <= names.size() ? names[bomb.resource - 1] : "";
+        bomb.resource >= 1 && static_cast<std::size_t>(bomb.resource) <= names.size() ? KEYS::Get(names[bomb.resource - 1]) : "";
     ATTACK::Log("bomb" + bomb.id,
                 "<font color=\"#A800FF\">" +
                     KEYS::Get("attack_log_catapulted",

@@ -56,7 +56,7 @@ std::shared_ptr<BaseBuff> BaseBuffLibrary::getBuffByID(std::uint32_t id, const s
       return buff;
     }
   }
-  Console::trace("There is no BassBuff in the BaseBuffLibrary with an id of " + std::to_string(id) + " for the state " +
+  Console::trace("There is no BaseBuff in the BaseBuffLibrary with an id of " + std::to_string(id) + " for the state " +
                  asked);
   return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/MonsterBase.hpp"
 #include "platform/core/reader.hpp"
+#include "platform/text/html_text.hpp"
 #include "player/MonsterData.hpp"
 #include "player/Player.hpp"
 #include "platform/core/json.hpp"
@@ -115,7 +116,7 @@ void sendClimbersBack(const std::vector<Climber>& climbers) {
 void refused(const std::string& why) {
   sendClimbersBack(std::exchange(ascension().climbers, {}));
   LOGGER::Log("err", "ASHDEEPPORTAL.PageAscensionData " + why);
-  GLOBAL::Message(KEYS::Get("msg_err_transfer") + why);
+  GLOBAL::Message(KEYS::Get("msg_err_transfer") + escapeHtml(why));
 }
 
 }  // namespace

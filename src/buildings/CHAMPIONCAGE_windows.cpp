@@ -122,8 +122,10 @@ void CHAMPIONCAGE::Hide(Event*) {
     _popup()->removeFromParent();
     _popup() = nullptr;
   }
+  // The naming popup moves the queue on only while the queue shows it; one still waiting in the
+  // queue comes up later and moves it on from its own button.
   if (_namepopup()) {
-    POPUPS::Next();
+    if (POPUPS::currentWindow() == _namepopup()) POPUPS::Next();
     _namepopup() = nullptr;
   }
 }

@@ -166,8 +166,8 @@ class SiegeFactory : public SiegeBuilding {
   std::optional<std::string> busyMessage(const char* action) const;
 };
 
-// The siege window's maker: the window's own code defines it (a stand-in opens an empty
-// window until then). SiegeBuilding::Show puts what it returns on the windows layer.
+// The siege window's maker, defined by the window's own code. SiegeBuilding::Show puts what it
+// returns on the windows layer.
 DisplayObjectPtr makeSiegeWindow(const std::string& tab, const std::optional<std::string>& weaponID);
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/text/html_text.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -111,9 +112,9 @@ void MapRoom::AcceptInvitation(bool useRadud) {
       [](const Json& reply) {
         GLOBAL::WaitHide();
         if (!succeeded(reply)) {
-          GLOBAL::Message(reply.is_object() && reply.contains("error") && reply["error"].is_string()
-                              ? reply["error"].get<std::string>()
-                              : value::toText(reply.is_object() ? reply.value("error", Json()) : reply));
+          GLOBAL::Message(escapeHtml(reply.is_object() && reply.contains("error") && reply["error"].is_string()
+                                         ? reply["error"].get<std::string>()
+                                         : value::toText(reply.is_object() ? reply.value("error", Json()) : reply)));
           return;
         }
         if (reply.contains("cantMoveTill")) {

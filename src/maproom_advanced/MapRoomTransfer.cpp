@@ -9,6 +9,7 @@
 #include "maproom_advanced/MapReply.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomOverlays.hpp"
+#include "platform/text/html_text.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/URLLoaderApi.hpp"
@@ -155,7 +156,7 @@ std::string MapRoom::TransferMonstersC(const std::shared_ptr<MapRoomCell>& targe
       for (const auto& [id, n] : targetCounts) target->setMonsterCount(id, n);
       for (const auto& [id, n] : sourceCounts) source->setMonsterCount(id, n);
     } else {
-      GLOBAL::Message(KEYS::Get("msg_err_transfer") + map_reply::errorText(reply));
+      GLOBAL::Message(KEYS::Get("msg_err_transfer") + escapeHtml(map_reply::errorText(reply)));
     }
     st.monsterTransfer.clear();
   };

@@ -35,6 +35,9 @@ using Json = value::Json;
 namespace {
 
 constexpr double kItemWidth = 160, kItemHeight = 30, kBombStep = 110;
+// The bomb and weapon names stand on the window's light skin, not on the catapult menu's dark
+// one they are drawn for: they take the window's text colour.
+constexpr std::uint32_t kItemLabelColour = 0x3A2E22;
 constexpr int kPerRow = 3;
 
 struct Family {
@@ -219,6 +222,7 @@ void PopupAttackA::buildBombRow(bool reach) {
   for (std::size_t i = 0; i < row_.size(); ++i) {
     auto item = CATAPULTITEM::create();
     item->Setup(row_[i].id, true, row_[i].enabled);
+    item->_tA()->setTextColor(kItemLabelColour);
     item->setPosition(static_cast<double>(i) * kBombStep, 0);
     item->setMouseChildren(false);
     item->setMouseEnabled(false);
@@ -228,6 +232,7 @@ void PopupAttackA::buildBombRow(bool reach) {
     row_.push_back({weapon->weaponID, true});
     auto item = CATAPULTITEM::create();
     item->_tA()->setHtmlText("<b>" + weapon->name + "</b>");
+    item->_tA()->setTextColor(kItemLabelColour);
     item->imageSlot()->setImageKey(weapon->image);
     ImageCache::GetImageWithCallBack(weapon->image, ImageCache::Plain([w = std::weak_ptr<CATAPULTITEM>(item)](
                                                                        const std::string& key, const Picture& p) {

@@ -256,7 +256,7 @@ void PopupInfoEnemy::Attack() {
   }
   const std::weak_ptr<PopupInfoEnemy> weak = std::static_pointer_cast<PopupInfoEnemy>(shared_from_this());
   auto confirm = [&](const char* key) {
-    GLOBAL::Message(KEYS::Get(key, Json{{"v1", c.name()}}), KEYS::Get("map_attack_btn"), [weak](const Json&) {
+    GLOBAL::Message(KEYS::Get(key, Json{{"v1", escapeHtml(c.name())}}), KEYS::Get("map_attack_btn"), [weak](const Json&) {
       if (auto p = weak.lock()) p->DoAttack();
     });
   };
@@ -320,7 +320,7 @@ void PopupInfoEnemy::ShowMessage() {
 void PopupInfoEnemy::ShowTruce() {
   if (!_cell) return;
   if (_cell->baseType() < 2) {
-    GLOBAL::Message(KEYS::Get("newmap_wmtruce", Json{{"v1", _cell->name()}}));
+    GLOBAL::Message(KEYS::Get("newmap_wmtruce", Json{{"v1", escapeHtml(_cell->name())}}));
     return;
   }
   compose("trucerequest", KEYS::Get("map_trucerequest") + " " + _cell->name(), KEYS::Get("map_trucemessage"));

@@ -226,7 +226,8 @@ void PopupInfoMine::revokeAnswered(const std::weak_ptr<PopupInfoMine>& popup, co
   if (auto self = popup.lock(); self && self->parent()) self->Hide();
   const Json error = reply.is_object() ? reply.value("error", Json(0)) : Json(0);
   if (!error.is_null() && !value::looseEqualsZero(error)) {
-    GLOBAL::Message(KEYS::Get("msg_err_revoke") + (error.is_string() ? error.get<std::string>() : value::toText(error)));
+    GLOBAL::Message(KEYS::Get("msg_err_revoke") +
+                    escapeHtml(error.is_string() ? error.get<std::string>() : value::toText(error)));
     return;
   }
   cell->invitePendingID(0);

@@ -4,6 +4,7 @@
 #include "maproom_advanced/MapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
+#include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/GameContext.hpp"
@@ -156,7 +157,7 @@ void PopupRelocateMe::RelocateConfirm(bool useRadud) {
         auto self = weak.lock();
         const Json error = reply.is_object() ? reply.value("error", Json(0)) : Json(0);
         if (!error.is_null() && !value::looseEqualsZero(error)) {
-          GLOBAL::Message(KEYS::Get("msg_err_relocate") + moveErrorText(error));
+          GLOBAL::Message(KEYS::Get("msg_err_relocate") + escapeHtml(moveErrorText(error)));
           return;
         }
         // A zero cantMoveTill is no wait.

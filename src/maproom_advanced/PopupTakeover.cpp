@@ -164,7 +164,7 @@ void PopupTakeover::send(const std::string& field, const std::string& value) {
         if (map_reply::succeeded(reply))
           self->succeeded();
         else
-          GLOBAL::Message(KEYS::Get("err_takeoverproblem") + map_reply::errorText(reply));
+          GLOBAL::Message(KEYS::Get("err_takeoverproblem") + escapeHtml(map_reply::errorText(reply)));
         close();
       },
       [close](const std::string& failure) {

@@ -118,7 +118,9 @@ bool Emergence::Initialize() {
   s.phase = IsPostEvent() ? Phase::postEvent : Phase::duringEvent;
   if (ShouldShowUpgradePopup() && GLOBAL::StatGet(ASHDEEP_EMERGENCE_POPUPS::ASHDEEP_UPGRADE_SHOWN) == 0 &&
       TownHallLevel() >= TOWN_HALL_LEVEL_REQUIREMENT) {
-    ASHDEEP_EMERGENCE_POPUPS::ShowUpgrade();
+    // The announcement says the gate is still coming up: a player whose gate has risen, or who
+    // has been down through it, is past it and only has it marked as told.
+    if (s.lastLevel < _maxLevel && !MAPROOM_DESCENT::DescentPassed()) ASHDEEP_EMERGENCE_POPUPS::ShowUpgrade();
     GLOBAL::StatSet(ASHDEEP_EMERGENCE_POPUPS::ASHDEEP_UPGRADE_SHOWN, 1);
   }
   if (!ShouldShowPortal()) return false;

@@ -19,6 +19,62 @@ namespace {
 constexpr std::size_t kGroupCallbackRoom = 16;
 }  // namespace
 
+// Every picture decoded here, for as long as anyone holds it, and the budget of their pixels.
+struct ImageCache::Budget {
+  std::size_t limit = ImageCache::pictureBudgetBytes;
+  std::vector<std::weak_ptr<const BitmapData>> pictures;
+  std::uint64_t remakes = 0;
+
+  std::size_t resident() const {
+    std::size_t n = 0;
+    for (const auto& w : pictures)
+      if (auto p = w.lock(); p && p->resident()) n += p->pixelBytes();
+    return n;
+  }
+
+  // Drops the pixels of the least recently drawn pictures until the rest fit, sparing those
+  // drawn in the latest render (the screen shows them; during a render, what it has drawn).
+  void keep() {
+    std::erase_if(pictures, [](const auto& w) { return w.expired(); });
+    std::size_t held = resident();
+    if (held <= limit) return;
+    const std::uint64_t now = BitmapData::useClock();
+    std::vector<std::shared_ptr<const BitmapData>> idle;
+    for (const auto& w : pictures) {
+      auto p = w.lock();
+      if (p && p->resident() && p->canDrop() && p->lastUse() < now) idle.push_back(std::move(p));
+    }
+    std::stable_sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a->lastUse() < b->lastUse(); });
+    for (const auto& p : idle) {
+      if (held <= limit) break;
+      // Only the pixels' storage goes; the picture the users share stays as it was.
+      if (std::const_pointer_cast<BitmapData>(p)->dropPixels()) held -= p->pixelBytes();
+    }
+  }
+
+  // A picture just decoded: it keeps its file's bytes to decode again, when they are the
+  // smaller (a file larger than its pixels simply stays decoded).
+  void add(const std::shared_ptr<Budget>& self, const BitmapDataPtr& picture, const std::string& body) {
+    if (body.size() < picture->pixelBytes()) {
+      auto bytes = std::make_shared<const std::string>(body);
+      std::weak_ptr<Budget> budget = self;
+      picture->setRemake([bytes, budget]() -> BitmapDataPtr {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+        BitmapDataPtr again = decodeImage(std::span<const std::uint8_t>(data, bytes->size()));
+        if (auto b = budget.lock()) {
+          ++b->remakes;
+          b->keep();
+        }
+        return again;
+      });
+    }
+    // Decoding wrote the pixels, but nothing has drawn them yet.
+    picture->clearUse();
+    pictures.push_back(picture);
+    keep();
+  }
+};
+
 struct ImageCache::Group {
   struct Url {
     std::string key;
@@ -51,6 +107,7 @@ struct ImageCache::State {
   // The callbacks a group will hold at most, told ahead (the buildings of the yard sharing it).
   std::unordered_map<std::string, std::size_t> groupRoom;
   TimerHandle loadTick;
+  std::shared_ptr<Budget> budget = std::make_shared<Budget>();
 
   ~State() {
     loadTick.destroy();
@@ -119,6 +176,7 @@ void ImageCache::sortQueue() {
 
 void ImageCache::checkQueue() {
   State& s = state();
+  s.budget->keep();
   while (static_cast<int>(s.load.size()) < concurrentLoadLimit && !s.queue.empty()) {
     LoadablePtr entry = s.queue.front();
     s.queue.erase(s.queue.begin());
@@ -140,6 +198,8 @@ void ImageCache::initLoadable(const LoadablePtr& entry) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
     BitmapDataPtr decoded = decodeImage(std::span<const std::uint8_t>(bytes, body.size()));
     if (!decoded) return onError(e, false);
+    const auto& budget = state().budget;
+    budget->add(budget, decoded, body);
     onAssetComplete(e, std::move(decoded));
   };
   cb.onIoError = [weak](const std::string&) {
@@ -309,6 +369,13 @@ Picture ImageCache::cached(const std::string& key) {
   State& s = state();
   auto it = s.cache.find(key);
   return it == s.cache.end() ? nullptr : it->second->picture;
+}
+
+std::size_t ImageCache::residentPictureBytes() { return state().budget->resident(); }
+std::uint64_t ImageCache::pictureRemakes() { return state().budget->remakes; }
+void ImageCache::setPictureBudget(std::size_t bytes) {
+  state().budget->limit = bytes;
+  state().budget->keep();
 }
 
 bool ImageCache::pending(const std::string& key) {

@@ -5,7 +5,15 @@
 // on a 100 ms tick, at most 20 at a time, and each picture gets five attempts; after the
 // fifth failure its callbacks are dropped unanswered. A load that could not reach the server
 // at all waits, with its callbacks, until the connection probe next gets an answer. Pictures are decoded once and shared
-// read-only by every user; nothing is evicted.
+// read-only by every user.
+//
+// Decoded pictures have a memory budget (pictureBudgetBytes). Each picture keeps its file's
+// bytes; while the pictures' pixels take more than the budget, those not drawn in the latest
+// frame lose their pixels, least recently drawn first, and decode again from the kept
+// bytes when next drawn or read (the user's picture stays the same object). Pictures drawn
+// now are never dropped, so what the screen shows always draws. Decodes run one at a time,
+// on the game thread, as each download ends; the decoders refuse pictures past
+// kMaxDecodedPixels (platform/display/image_codec.hpp).
 //
 // All operations are static; the state lives in the game context. The tick runs on the
 // timers given to useTimers (the start-up's); without them nothing starts until
@@ -43,6 +51,9 @@ class ImageCache {
   static constexpr int concurrentLoadLimit = 20;
   static constexpr int tryLimit = 5;
   static constexpr std::int64_t loadTickMs = 100;
+  // The pixels of decoded pictures held at once: the game's four largest monster sheets
+  // together (about 210 MB) with a yard's buildings beside them.
+  static constexpr std::size_t pictureBudgetBytes = std::size_t{384} << 20;
 
   using Extra = std::vector<std::any>;
   // The four callback forms; the group text and the extra list come back as given.
@@ -118,6 +129,12 @@ class ImageCache {
 
   // Inspection, for tools and tests.
   static Picture cached(const std::string& key);
+  // The bytes the pixels of the decoded pictures take now, and how often one was decoded
+  // again after its pixels were dropped.
+  static std::size_t residentPictureBytes();
+  static std::uint64_t pictureRemakes();
+  // A smaller budget, for tests that show the dropping with small pictures.
+  static void setPictureBudget(std::size_t bytes);
   static std::vector<std::string> waitingKeys();
   static std::vector<std::string> inFlightKeys();  // in the order they started
   static std::vector<std::string> parkedKeys();    // waiting for the server to be back
@@ -125,6 +142,7 @@ class ImageCache {
  private:
   struct State;
   struct Group;
+  struct Budget;
   static State& state();
   static void initLoadable(const LoadablePtr& entry);
   static void onAssetComplete(const LoadablePtr& entry, Picture picture);

@@ -1,4 +1,5 @@
 #include "replayableEvents/ReplayableEventUI.hpp"
+#include "ui/TextFit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@
 namespace qf {
 
 namespace {
+// The progress label keeps to its bar: a longer translation is set smaller, down to this.
+constexpr double kSmallestProgressSize = 7;
 
 // A click on the part dispatches the bar's button event.
 void sendsOnClick(DisplayObject& part, ReplayableEventUI& bar, const char* type) {
@@ -102,8 +105,9 @@ void ReplayableEventUI::update() {
     // Progress is -1 until the event sets it: the bar then shows none.
     const double share = std::max(0.0, event_->progress()) * 100;
     const double percent = std::min(100.0, std::floor(share));
-    child<TextField>("barProgressTxt")
-        ->setText(KEYS::Get("fp_infobar_progressbar") + " - " + GLOBAL::FormatNumber(percent) + " %");
+    const auto label = child<TextField>("barProgressTxt");
+    label->setText(KEYS::Get("fp_infobar_progressbar") + " - " + GLOBAL::FormatNumber(percent) + " %");
+    fitOnOneLine(*label, kSmallestProgressSize);
     path<DisplayObject>("barProgress.mcBar")->setWidth(std::min(100.0, share));
   } else if (event_->hasEventStarted()) {
     countdown->setHtmlText("<b>" + KEYS::Get("refresh_to_start_event") + "</b>");

@@ -2,6 +2,7 @@
 
 #include "platform/display/render.hpp"
 #include "shell/GLOBAL.hpp"
+#include "shell/LOGGER.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/GameThread.hpp"
 
@@ -31,9 +32,12 @@ void VideoStream::play(const std::string& url) {
   std::weak_ptr<VideoStream> self = weak_from_this();
   std::uint64_t gen = generation_;
   decoder_ = std::make_unique<media::VideoDecoder>(
-      GameThread::poster(), [self, gen](media::VideoStatus status, const std::string&) {
+      GameThread::poster(), [self, gen](media::VideoStatus status, const std::string& detail) {
         auto s = self.lock();
-        if (s && s->generation_ == gen) s->report(status);
+        if (!s || s->generation_ != gen) return;
+        // A video that is not shown says why in the run's log (a refused container among them).
+        if (status == media::VideoStatus::Failed) LOGGER::Log("info", "VideoStream " + s->url_ + ": " + detail);
+        s->report(status);
       });
   net::HttpCallbacks cb;
   // The decoder reads the file as it arrives, so playback starts with the first data.

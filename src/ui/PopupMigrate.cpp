@@ -1,4 +1,5 @@
 #include "ui/PopupMigrate.hpp"
+#include "ui/TextFit.hpp"
 
 #include <utility>
 
@@ -26,6 +27,7 @@ struct MigrateState {
 MigrateState& migrateState() { return GameContext::current().service<MigrateState>(); }
 
 BFOUNDATION* mapRoom() { return GLOBAL::_bMap().get(); }
+constexpr double kSmallestTimeSize = 7;
 
 }  // namespace
 
@@ -85,7 +87,10 @@ void PopupMigrate::setup() {
     const std::string field = time ? "time" : "r" + std::to_string(i);
     const double amount = cost.is_object() ? value::toNumber(cost.value(field, value::Json(0))) : 0;
     if (time) {
-      icon->child<TextField>("tValue")->setHtmlText(boldMarkup(GLOBAL::ToTime(amount, true)));
+      // Days, hours, minutes and seconds are more than the cell holds at its own size.
+      const auto value = icon->child<TextField>("tValue");
+      value->setHtmlText(boldMarkup(GLOBAL::ToTime(amount, true)));
+      fitOnOneLine(*value, kSmallestTimeSize);
       continue;
     }
     std::string value = boldMarkup(GLOBAL::FormatNumber(amount));

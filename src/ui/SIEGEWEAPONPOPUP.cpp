@@ -87,6 +87,9 @@ std::shared_ptr<SIEGEWEAPONPOPUP> SIEGEWEAPONPOPUP::create() {
   b.endFill();
   panel->_tA = siegePanelText("_tA", 4, 2, 142, 20);
   panel->_tB = siegePanelText("_tB", 4, 22, 142, 20);
+  // Light text on the hint bar's dark fill.
+  panel->_tA->setTextColor(0xFFFFFF);
+  panel->_tB->setTextColor(0xFFFFFF);
   auto timebar = siegePart("timebar");
   panel->_bar->addChild(panel->_tA);
   panel->_bar->addChild(panel->_tB);

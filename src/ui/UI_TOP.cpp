@@ -1,4 +1,5 @@
 #include "ui/UI_TOP.hpp"
+#include "ui/TextFit.hpp"
 #include "ui/CATAPULTPOPUP.hpp"
 #include "maproom_ashdeep/DescentDebuffPopup.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
@@ -40,6 +41,8 @@ namespace qf {
 namespace {
 
 const char* const kIcons[] = {"bInvite", "bGift", "bInbox", "bAlert"};
+// A long owner name on the yard's plate is set smaller, down to this size, to show whole.
+constexpr double kSmallestPlateSize = 8;
 constexpr double kInviteSpinnerAfter = 129600;  // 36 hours since the last invite prompt
 
 bool isBuildLoad(const std::string& m) { return m == "build" || m == "ibuild"; }
@@ -404,6 +407,7 @@ void UI_TOP::Setup() {
     // Upper-cased before escaping, so the entities keep their lower-case names.
     tName->setHtmlText(KEYS::Get(endsInS ? "uitop_yardownershort" : "uitop_yardownerlong",
                                  value::Json{{"v1", escapeHtml(upper(owner))}}));
+    fitOnOneLine(*tName, kSmallestPlateSize);
   }
   showOwnerPicture();
   const std::string& load = GLOBAL::_loadmode();
@@ -525,6 +529,7 @@ bool UI_TOP::validateSiegeWeapon() {
 }
 
 void UI_TOP::Clear() {
+  BuffHide();  // it stands on the HUD layer, outside the bar
   if (setUp_ != SetUpKind::Build) return;
   release(hooks_);
   release(buffHooks_);

@@ -194,9 +194,11 @@ void UI_TOP::setupScoutMode() {
 void UI_TOP::showCountdown() {
   const std::int64_t c = ATTACK::_countdown();
   const auto panel = mc();
+  // Once the attack is over nothing ends any more: the heading goes, "Attack over" stays.
   panel->child<TextField>("tMessage")
-      ->setHtmlText(KEYS::Get(c > 0 ? (flingerMainRealm() ? "attack_ui_flingerlock" : "attack_ui_attacklock")
-                                    : "attack_ui_attackends"));
+      ->setHtmlText(c > 0       ? KEYS::Get(flingerMainRealm() ? "attack_ui_flingerlock" : "attack_ui_attacklock")
+                    : c > -120 ? KEYS::Get("attack_ui_attackends")
+                               : std::string());
   std::string shown;
   if (c > 30)
     shown = GLOBAL::ToTime(static_cast<double>(c), true);

@@ -4,6 +4,7 @@
 #include "alliances/POWERUPS.hpp"
 #include "baseBuffs/BaseBuffHandler.hpp"
 #include "platform/clips/clip_library.hpp"
+#include "platform/display/stage.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/UI_TOP.hpp"
@@ -18,7 +19,8 @@ namespace qf {
 namespace {
 
 constexpr int kIconsPerRow = 3;
-constexpr double kTipGap = 4;  // between the icon's lower edge and the tooltip's arrow
+constexpr double kTipGap = 4;   // between the icon's lower edge and the tooltip's arrow
+constexpr double kTipEdge = 4;  // the least room between the tooltip and the stage's edge
 
 }  // namespace
 
@@ -66,9 +68,23 @@ void UI_TOP::BuffShow(Event& event) {
   auto tip = bubblepopupBuff::create();
   tip->Setup(0, 0, buff->description(), duration);
   const auto holder = child<DisplayObject>("mcBuffHolder");
-  tip->setPosition(holder->x() + icon->x() + icon->width() / 2,
-                   holder->y() + icon->y() + icon->height() + kTipGap);
-  addChild(tip);
+  const Point under{holder->x() + icon->x() + icon->width() / 2, holder->y() + icon->y() + icon->height() + kTipGap};
+  // On the HUD layer above the bar's neighbours (the worker icons stand beside the buffs), and
+  // moved in from the stage's edges so all of it is seen.
+  DisplayObjectContainer* layer = parent();
+  if (layer) {
+    tip->setPosition(x() + under.x, y() + under.y);
+    layer->addChild(tip);
+  } else {
+    tip->setPosition(under.x, under.y);
+    addChild(tip);
+  }
+  if (const StagePtr& stage = GLOBAL::stage()) {
+    const Rect box = tip->getBounds(stage.get());
+    const double room = static_cast<double>(stage->stageWidth()) - kTipEdge;
+    if (box.x + box.width > room) tip->setX(tip->x() - (box.x + box.width - room));
+    else if (box.x < kTipEdge) tip->setX(tip->x() + (kTipEdge - box.x));
+  }
   _popupBuff = tip;
 }
 

@@ -51,7 +51,7 @@ const IconTip* tipOf(const std::string& control) {
 std::string iconText(const IconTip& tip) {
   if (std::string(tip.control) == "bGift")
     if (const int waiting = POPUPS::QueueCount("gifts"); waiting > 0)
-      return KEYS::Get("pop_acceptgifts", Json{{"v1", waiting}});
+      return waiting == 1 ? KEYS::Get("pop_acceptgift") : KEYS::Get("pop_acceptgifts", Json{{"v1", waiting}});
   return KEYS::Get(tip.key);
 }
 

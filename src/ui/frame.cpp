@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/display/event.hpp"
+#include "platform/text/text_field.hpp"
+#include "ui/Button.hpp"
 #include "shell/GLOBAL.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UiLibrary.hpp"
@@ -29,6 +31,24 @@ void stretch(const clips::LibraryClipPtr& e, Point p, double w, double h) {
   if (!e) return;
   e->setPosition(p.x, p.y);
   e->resizeArt(std::max(0.0, w), std::max(0.0, h));
+}
+// The texts of a window drawn for the light skin keep a dark colour; on the realm's dark skin
+// they would not read. Dark texts of the window (buttons keep their own faces) turn light.
+constexpr std::uint32_t kTextOnDarkSkin = 0xF2E6D0;
+bool darkColour(std::uint32_t rgb) {
+  const double luma = 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
+  return luma < 110;
+}
+void lightenDarkTexts(DisplayObjectContainer& holder) {
+  for (int i = 0; i < holder.numChildren(); ++i) {
+    const DisplayObjectPtr child = holder.getChildAt(i);
+    if (auto text = std::dynamic_pointer_cast<TextField>(child)) {
+      if (!text->background() && darkColour(text->textColor())) text->setTextColor(kTextOnDarkSkin);
+    } else if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
+               inner && !std::dynamic_pointer_cast<Button>(child)) {
+      lightenDarkTexts(*inner);
+    }
+  }
 }
 }  // namespace
 
@@ -129,6 +149,8 @@ void frame::Setup(bool closeButton, CloseFunction closeFunction) {
   }
   layOut(s);
   placeArt();
+  if (&s == &ashdeepSkin())
+    if (DisplayObjectContainer* window = parent()) lightenDarkTexts(*window);
 }
 
 void frame::placeArt() {

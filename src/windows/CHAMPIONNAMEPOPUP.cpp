@@ -54,11 +54,10 @@ void CHAMPIONNAMEPOPUP::Name() {
     champion->exportRecord();
     BASE::Save();
   }
-  // The cage forgets the popup and moves the queue on.
-  if (CHAMPIONCAGE::_namepopup().get() == this) {
-    CHAMPIONCAGE::_namepopup() = nullptr;
-    POPUPS::Next();
-  }
+  // The cage forgets the popup, and the queue moves on whenever it shows this popup, also one
+  // the cage let go of while it still waited in the queue.
+  if (CHAMPIONCAGE::_namepopup().get() == this) CHAMPIONCAGE::_namepopup() = nullptr;
+  if (POPUPS::currentWindow().get() == this) POPUPS::Next();
   CHAMPIONCAGE::Hide();
 }
 

@@ -40,6 +40,7 @@
 #include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
+#include "shell/GameContext.hpp"
 #include "yard/BASE.hpp"
 #include "yard/OpenNeighbours.hpp"
 #include "replayableEvents/duvadodEdovavu/DuvadodEdovavu.hpp"
@@ -51,6 +52,9 @@ namespace qf {
 namespace {
 
 using Json = value::Json;
+
+// The 2011 promotion's information page, a setting of the client.
+constexpr const char* kPromotionPageSetting = "promotionPage";
 
 bool modeIs(const char* m) { return GLOBAL::mode() == m; }
 
@@ -160,11 +164,15 @@ void promotion() {
   if (!(shown == 0 || GLOBAL::Timestamp() - shown > GLOBAL::_fbPromoTimer) || GLOBAL::_countryCode() != "us")
     return;
   YardWindowPtr w = window("promo", "", "", "");
-  // The promotion's information page is not configured: the buttons only close the window.
-  auto open = [] { POPUPS::Next(); };
+  // Each button opens the promotion's page (a setting of the client) and closes the window.
+  auto open = [] {
+    const std::string page = GameContext::current().settings().extraText(kPromotionPageSetting);
+    if (!page.empty()) GLOBAL::gotoURL(page);
+    POPUPS::Next();
+  };
   w->buttons.push_back({KEYS::Get("btn_goldenbigcup"), false, open});
   w->buttons.push_back({KEYS::Get("btn_hatcheryoverdrives"), false, open});
-  w->buttons.push_back({"", false, open});
+  w->buttons.push_back({KEYS::Get("btn_info"), false, open});
   POPUPS::Push(w, [] { BUY::logFBShopPromoShown(); });
   GLOBAL::StatSet("fbpromotimer", static_cast<double>(GLOBAL::Timestamp()));
   GLOBAL::_displayedPromoNew() = true;

@@ -1,7 +1,6 @@
 #pragma once
-// Calls of the yard build, catch-up and opening into neighbours that do not have these
-// operations yet. Each notes its name in the call trace (and keeps what a check needs to
-// read); the neighbours' own operations replace them one by one.
+// Calls of the yard build, catch-up and opening into neighbouring areas, gathered in one
+// place. Each notes its name in the call trace (and keeps what a check needs to read).
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@ namespace qf::neighbours {
 
 using Json = value::Json;
 
-// What the stand-ins were asked, for checks.
+// What these calls were asked, for checks.
 struct Calls {
   std::vector<int> displayNameLevels;           // Chat broadcastDisplayNameUpdate
 };

@@ -14,6 +14,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/game_roots.hpp"
+#include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -32,7 +33,7 @@ struct PlayBuildMenu : GameFixture {
   }
   // The player's game open at home with the front page read, and the build button pressed
   // where it stands on the screen: the menu is up on its first tab.
-  void openTheMenu(DevServer& server, const DevServer::Player& player) {
+  void openTheMenu(DevServer& server, const DevServer::Player& player, int tab = 1) {
     runTimers();
     start(settingsFor(server, player.token));
     ASSERT_TRUE(runUntil(hudOpen, 20000));
@@ -41,7 +42,7 @@ struct PlayBuildMenu : GameFixture {
     // The front page greets the player at home; the player closes it first.
     if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
     frames(10);
-    BUILDINGS::_menuA() = 1;
+    BUILDINGS::_menuA() = tab;
     press(*UI_BOTTOM::_mc()->bBuild);
     ASSERT_TRUE(BUILDINGS::_open());
     ASSERT_TRUE(BUILDINGS::_mc());
@@ -109,6 +110,70 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
     stored = stored || (b.value("t", 0) == type && b.value("id", 0u) == id);
   EXPECT_TRUE(stored) << yard["buildingdata"].dump();
 }
+
+// The options page's Radud button, then a release on open ground: the new building stands done
+// at once, the price is taken and the server records it as an instant build. The first
+// building of the menu and the yard planner, whose options page offers it.
+struct PlayInstantBuild : PlayBuildMenu {
+  struct Case {
+    int tab;
+    int type;  // 0: the tab's first tile
+  };
+  void buildAtOnce(const Case c) {
+    DevServer& server = serve();
+    const DevServer::Player player = server.addPlayer("builder");
+    server.seedPlayer(player.id, std::nullopt, TUTORIAL::_endstage);
+    server.seedYard(player.id, 0,
+                    R"({"tutorialstage":205,"credits":5000,"resources":{"r1":50000,"r2":50000,"r3":50000,"r4":50000},)"
+                    R"("buildingdata":{"0":{"id":0,"t":14,"X":-70,"Y":0,"l":3},"1":{"id":1,"t":15,"X":200,"Y":0}}})");
+    ASSERT_NO_FATAL_FAILURE(openTheMenu(server, player, c.tab));
+    const auto tiles = BUILDINGS::_mc()->tiles();
+    ASSERT_FALSE(tiles.empty());
+    auto tile = tiles.front();
+    for (const auto& t : tiles)
+      if (t->_id == c.type) tile = t;
+    if (c.type) ASSERT_EQ(tile->_id, c.type) << "the tab shows the type";
+    const int type = tile->_id;
+    const int before = standing(type);
+    press(*tile);
+    const auto options = BUILDINGS::_mc()->info();
+    ASSERT_TRUE(options);
+    const auto radud = options->art()->path<Button>("mcInstant.bAction");
+    ScreenPlayer screen(stage, [this] { frame(); });
+    ASSERT_TRUE(screen.press(*radud)) << radud->labelField()->text();
+    BFOUNDATION* placing = GLOBAL::_newBuilding();
+    ASSERT_TRUE(placing) << (messages().empty() ? "" : messages().back());
+    std::optional<Point> free;
+    for (double x = -400; x <= 400 && !free; x += 80)
+      for (double y = -400; y <= 400 && !free; y += 80) {
+        hoverYardPoint({x, y});
+        frame();
+        if (BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
+      }
+    ASSERT_TRUE(free) << "no free ground in the yard";
+    // A click there, as the player sets it down: the button goes down and up on the ground,
+    // with nothing the load queued standing over it.
+    while (POPUPS::currentWindow()) POPUPS::Next();
+    frame();
+    const Point at{stage->stageMouseX(), stage->stageMouseY()};
+    bool onYard = false;
+    for (const DisplayObject* o = screen.topAt(at); o && !onYard; o = o->parent()) onYard = o == GLOBAL::_layerMap().get();
+    ASSERT_TRUE(onYard) << ScreenPlayer::describe(screen.topAt(at));
+    screen.pressAt(at);
+    frame();
+    EXPECT_EQ(GLOBAL::_newBuilding(), nullptr);
+    ASSERT_EQ(standing(type), before + 1) << "the building vanished" << (messages().empty() ? "" : ": " + messages().back());
+    EXPECT_TRUE(placing->_constructed);
+    ASSERT_TRUE(playUntil([&] { return !requestsTo(server, "/base/save").empty() && BASE::saveSettled(); }, 30));
+    bool bought = false;
+    for (const Json& form : postedForms(server, "/base/save"))
+      bought = bought || form.value("purchase", std::string()).find("IB") != std::string::npos;
+    EXPECT_TRUE(bought) << "an instant build is recorded";
+  }
+};
+
+TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheFirstBuildingOfTheMenu) { buildAtOnce({1, 0}); }
+TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheYardPlanner) { buildAtOnce({2, 10}); }
 
 // A save that goes out while the player carries a new building, before it is set down: the
 // carried one has no id yet and must not take the place of the town hall, whose id is 0.

@@ -123,7 +123,7 @@ TEST_F(AttackTopBar, TheCountdownTurnsRedThenCountsTheLastTwoMinutesInWhite) {
                         Case{30, GLOBAL::ToTime(30, true), "#FF0000", english("attack_ui_flingerlock")},
                         Case{0, GLOBAL::ToTime(120, true), "#FFFFFF", english("attack_ui_attackends")},
                         Case{-119, GLOBAL::ToTime(1, true), "#FFFFFF", english("attack_ui_attackends")},
-                        Case{-120, english("attack_ui_over"), "#FFFFFF", english("attack_ui_attackends")}}) {
+                        Case{-120, english("attack_ui_over"), "#FFFFFF", ""}}) {
     SCOPED_TRACE(c.c);
     ATTACK::_countdown() = c.c;
     t->Update();

@@ -248,5 +248,27 @@ TEST_F(CatapultWindow, TheMenuShowsEveryBombsNameWhole) {
   }
 }
 
+// A bomb chosen and thrown at a building through the screen: the attack log names the resource in words.
+TEST_F(CatapultWindow, AThrownBombIsLoggedWithTheResourcesName) {
+  BFOUNDATION& target = building(Json{{"t", 6}, {"X", 0}, {"Y", 0}, {"id", 1}, {"l", 1}});
+  open();
+  ScreenPlayer screen(GLOBAL::stage());
+  ASSERT_TRUE(screen.press(*window->imageContainer()));
+  ASSERT_TRUE(screen.press(*item("tw1")));
+  ASSERT_EQ(ResourceBombs::_state(), 1);
+  GLOBAL::t() += 2;  // the catapult takes a second to load
+  screen.setStep([] { GLOBAL::stage()->enterFrame(); });
+  const Point at = MAP::_GROUND()->localToGlobal(Point{target.x(), target.y()});
+  screen.hoverAt(at);
+  screen.pressAt(at);
+  EXPECT_EQ(ResourceBombs::_state(), 0) << "the bomb went";
+  const std::string log = ATTACK::LogRead();
+  EXPECT_NE(log.find(test::english("attack_log_catapulted", {{"v1", GLOBAL::FormatNumber(100000)},
+                                                              {"v2", test::english("#r_twigs#")}})),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("#r_"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace qf::test

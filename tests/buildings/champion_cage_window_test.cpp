@@ -8,6 +8,7 @@
 #include <string>
 
 #include "champion_window_fixture.hpp"
+#include "support/screen_player.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "ui/POPUPS.hpp"
 #include "windows/CHAMPIONNAMEPOPUP.hpp"
@@ -256,6 +257,33 @@ TEST_F(ChampionCageWindowTest, TheNamingPopupIsQueuedOnceAndItsButtonGivesTheBas
   EXPECT_EQ(BASE::_guardianData().back()->nm, "Grumblethorn") << "the record keeps the name for the save";
   EXPECT_FALSE(onStage(*popup));
   EXPECT_EQ(CHAMPIONCAGE::_namepopup(), nullptr);
+}
+
+// The cage closed while its naming popup still waits behind another window: the window in front
+// stays, and the naming popup, when it comes up, still closes from its button and frees the queue.
+TEST_F(ChampionCageWindowTest, ANamingPopupTheCageLetGoOfWhileQueuedStillClosesFromItsButton) {
+  GLOBAL::_catchup() = false;
+  if (!GLOBAL::_layerTop()) GLOBAL::_layerTop() = std::make_shared<Sprite>();
+  GLOBAL::stage()->addChild(GLOBAL::_layerTop());
+  cage();
+  champion(1, 2);
+  POPUPS::DisplayGeneric("In front", "A window shown first.", "OK", "", [] { POPUPS::Next(); });
+  const DisplayObjectPtr front = POPUPS::currentWindow();
+  ASSERT_NE(front, nullptr);
+  CHAMPIONCAGE::ShowName();
+  auto popup = std::dynamic_pointer_cast<CHAMPIONNAMEPOPUP>(CHAMPIONCAGE::_namepopup());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_FALSE(onStage(*popup)) << "it waits behind the first window";
+
+  CHAMPIONCAGE::Hide();
+  EXPECT_EQ(POPUPS::currentWindow(), front) << "closing the cage leaves the window in front alone";
+
+  ScreenPlayer screen(GLOBAL::stage());
+  ASSERT_TRUE(screen.pressText("OK"));
+  ASSERT_TRUE(onStage(*popup)) << "the naming popup comes up next";
+  ASSERT_TRUE(screen.press(*popup->child<Button>("bOK")));
+  EXPECT_FALSE(onStage(*popup)) << "its button closes it";
+  EXPECT_EQ(POPUPS::currentWindow(), nullptr) << "and the queue is free";
 }
 
 TEST_F(ChampionCageWindowTest, TheCageTicksTheOpenWindowOnceAGameSecond) {

@@ -3,6 +3,7 @@
 // modes (the owner's title shown literally, the owner's picture fetched only from the
 // content server's image root).
 #include "support/popups.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/UI_TOP.hpp"
 
 #include <gtest/gtest.h>
@@ -471,6 +472,19 @@ TEST_F(VisitTopBarTest, TheOwnersNameIsUpperCasedAndShownLiterally) {
     EXPECT_EQ(top->currentLabel(), "view");
     // Markup in the name would leave only "X" behind.
     EXPECT_EQ(text(*top, "mcPoints.tName").text(), c.title);
+  }
+}
+
+// A long owner's name still reads whole on the plate: its title is set smaller to fit.
+TEST_F(VisitTopBarTest, ALongOwnersNameShowsWholeOnThePlate) {
+  for (const auto& [name, title] : {std::pair{"Brackenridge", "BRACKENRIDGE'S YARD"},
+                                    std::pair{"Thistlewhaite-Moor", "THISTLEWHAITE-MOOR'S YARD"}}) {
+    SCOPED_TRACE(name);
+    BASE::_ownerName() = name;
+    auto top = makeBar();
+    const TextField& plate = text(*top, "mcPoints.tName");
+    EXPECT_EQ(plate.text(), title);
+    EXPECT_EQ(test::cutOf(plate), "");
   }
 }
 

@@ -282,13 +282,13 @@ TEST_F(TopBarBuffsTest, TheTooltipShowsTheBuffsTextAndTimeLeftUnderTheIconsCentr
   pointer(second, events::kMouseOver);
   const auto tip = top->_popupBuff;
   ASSERT_TRUE(tip);
-  EXPECT_EQ(tip->parent(), top.get());
+  EXPECT_EQ(tip->parent(), top->parent()) << "on the HUD layer, over the worker icons";
   EXPECT_EQ(tip->mcText()->text(), test::english("nwm_ap_conquest_desc"));
   EXPECT_EQ(tip->mcTextDuration()->text(), "Time left: " + GLOBAL::ToTime(600, true));
   EXPECT_TRUE(tip->mcTextDuration()->getTextFormat(0, 5).bold.value_or(false));
   const auto box = holder(*top);
-  EXPECT_EQ(Point(tip->x(), tip->y()), Point(box->x() + second->x() + second->width() / 2,
-                                             box->y() + second->y() + second->height() + 4));
+  EXPECT_EQ(Point(tip->x(), tip->y()), Point(top->x() + box->x() + second->x() + second->width() / 2,
+                                             top->y() + box->y() + second->y() + second->height() + 4));
 
   // While it shows, another icon only re-texts it.
   pointer(icon(*top, 0), events::kMouseOver);

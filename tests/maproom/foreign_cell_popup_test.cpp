@@ -100,6 +100,14 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
              Json::array({Json{{"alliance_id", 32}, {"name", "Pals"}, {"image", 2}, {"relationships", Json::object()}}}));
        },
        "map_attack_btn", true, true, english("map_attack_allyfriend", {{"v1", "Ann"}}), true},
+      {"an ally whose name reads as markup: shown as typed", with(yard, {{"aid", 31}, {"n", "<i>Ann</i> & Co"}}), true,
+       false,
+       [] {
+         test::joinAlliance(31);
+         ALLIANCES::ProcessAlliances(
+             Json::array({Json{{"alliance_id", 31}, {"name", "Ours"}, {"image", 2}, {"relationships", Json::object()}}}));
+       },
+       "map_attack_btn", true, true, english("map_attack_ally", {{"v1", "<i>Ann</i> & Co"}}), true},
       {"a friend's yard", with(yard, {{"fr", 1}}), true, false, {}, "map_attack_btn", true, true,
        english("map_msg_attackfriend", {{"v1", "Ann"}}), true},
       {"a stranger's yard in reach", yard, true, false, {}, "map_attack_btn", true, true, "attack"},

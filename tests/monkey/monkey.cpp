@@ -113,18 +113,6 @@ const std::set<std::string>& Monkey::languageKeys() {
   return keys;
 }
 
-const std::set<std::string>& Monkey::keysAwaitingTexts() {
-  // Keys the code asks for that the English file does not hold yet (a list beside this file).
-  static const std::set<std::string> keys = [] {
-    std::set<std::string> out;
-    std::ifstream in(std::string(QF_SOURCE_DIR) + "/tests/monkey/keys_awaiting_texts.txt");
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] != '#') out.insert(line);
-    return out;
-  }();
-  return keys;
-}
-
 bool Monkey::looksLikeKey(const std::string& text, const std::set<std::string>& keys) {
   if (keys.count(text)) return true;
   // The code's keys are lower-case words joined by underscores, some wrapped in hashes.
@@ -235,7 +223,7 @@ std::optional<std::string> Monkey::keyDrawn() const {
     text = text.substr(b, e - b + 1);
     // What the player typed is its own.
     if (t->type() == TextFieldType::Input) continue;
-    if (looksLikeKey(text, keys) && !keysAwaitingTexts().count(text)) return "a language key is drawn instead of its text: \"" + text + "\" in " + describeDrawn(*t);
+    if (looksLikeKey(text, keys)) return "a language key is drawn instead of its text: \"" + text + "\" in " + describeDrawn(*t);
   }
   return std::nullopt;
 }

@@ -59,8 +59,6 @@ class Monkey {
   static const std::vector<std::string>& hostileTexts();
   // A drawn text that is a language key, or is shaped like one, instead of its text.
   static bool looksLikeKey(const std::string& text, const std::set<std::string>& keys);
-  // Keys drawn today that the English file lacks, forgiven until it has them.
-  static const std::set<std::string>& keysAwaitingTexts();
   // The keys of the English language file.
   static const std::set<std::string>& languageKeys();
 

@@ -349,5 +349,26 @@ TEST_F(EmergenceEventTest, TheUpgradeAnnouncementShowsOnceForATownHallOfFive) {
   EXPECT_EQ(test::popupsOfArt("popup_ashdeepemerge_upgrade"), 0);
 }
 
+// The announcement tells of a gate still coming up: a player whose gate has risen, or who has
+// passed the descent, is not told it, and is not told it later either.
+TEST_F(EmergenceEventTest, TheUpgradeAnnouncementSkipsAPlayerPastTheRisingGate) {
+  struct Case {
+    const char* name;
+    int lastLevel, descentLevel;
+  };
+  for (const Case& c : {Case{"the gate has risen", 5, 1}, Case{"the descent is passed", 3, 14}}) {
+    SCOPED_TRACE(c.name);
+    openYard(6);
+    MAPROOM_DESCENT::SetDescentLevel(c.descentLevel, false);
+    GLOBAL::StatSet("ashdeepUpgradeShown", 0, false);
+    stage(c.lastLevel, kDuring);
+    load(kDuring);
+    EXPECT_EQ(test::popupsOfArt("popup_ashdeepemerge_upgrade"), 0);
+    EXPECT_EQ(GLOBAL::StatGet("ashdeepUpgradeShown"), 1) << "marked as told";
+    closeWindows();
+    MAPROOM_DESCENT::SetDescentLevel(1, false);
+  }
+}
+
 }  // namespace
 }  // namespace qf

@@ -149,7 +149,7 @@ TEST_F(PortalRaidTest, TheWarningShowsACardPerRowWithItsBubbleOnPointing) {
     int yardLevel, portalLevel;
     std::vector<std::pair<std::string, std::string>> cards;  // kind, count text
   } cases[] = {
-      {"two rows of one kind make two cards", 10, 1, {{"IC1", "x1"}, {"IC1", "x1"}}},
+      {"two rows of one kind make one card with their sum", 10, 1, {{"IC1", "x2"}}},
       {"five rows fill every card", 36, 3, {{"IC1", "x41"}, {"IC2", "x38"}, {"IC7", "x9"}, {"IC5", "x9"}, {"IC4", "x7"}}},
   };
   for (const auto& c : cases) {
@@ -198,9 +198,9 @@ TEST_F(PortalRaidTest, TheWarningShowsACardPerRowWithItsBubbleOnPointing) {
 }
 
 TEST_F(PortalRaidTest, ALoadedIconGoesSmoothedIntoTheCardHolderItWasAskedFor) {
-  portal(1);
-  useYardLevel(10);
-  ASHDEEP_EMERGENCE_POPUPS::ShowWarning(1);
+  portal(3);
+  useYardLevel(36);
+  ASHDEEP_EMERGENCE_POPUPS::ShowWarning(3);
   const auto window = warning();
   ASSERT_TRUE(window);
   const auto slotOf = [&](int n) {
@@ -208,7 +208,7 @@ TEST_F(PortalRaidTest, ALoadedIconGoesSmoothedIntoTheCardHolderItWasAskedFor) {
   };
   const auto picture = std::make_shared<BitmapData>(40, 40, true, 0xFF336699u);
   ASHDEEP_EMERGENCE_ATTACKPOPUP::IconLoaded(
-      "monsters/IC1-medium.jpg", picture,
+      "monsters/IC2-medium.jpg", picture,
       ImageCache::Extra{std::weak_ptr<clips::LibraryClip>(window->card(2)->child<clips::LibraryClip>("mcIcon"))});
   ASSERT_TRUE(slotOf(2)->hasPicture());
   EXPECT_TRUE(slotOf(2)->picture()->smoothing());

@@ -9,6 +9,7 @@
 #include "replayableEvents/Maproom3EventHUD.hpp"
 #include "replayableEvents/MultiRewardReplayableEventUI.hpp"
 #include "replayableEvents/ReplayableEventUI.hpp"
+#include "support/whole_texts.hpp"
 #include "shell/KEYS.hpp"
 #include "support/english.hpp"
 
@@ -63,6 +64,7 @@ TEST_F(EventBarTest, TheProgressIsCutForTheTextAndKeptForTheFill) {
     event->progress(c.progress);
     bar->update();
     EXPECT_EQ(text(*bar, "barProgressTxt"), c.label);
+    EXPECT_EQ(test::cutOf(*bar->path<TextField>("barProgressTxt")), "") << "it reads whole on the bar";
     EXPECT_NEAR(bar->path<DisplayObject>("barProgress.mcBar")->width(), c.fill, 1e-9);
   }
 }

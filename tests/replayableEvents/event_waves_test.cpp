@@ -10,6 +10,9 @@
 #include "rewarding/RewardHandler.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/english.hpp"
+#include "support/screen_player.hpp"
+#include "replayableEvents/ReplayableEventUI.hpp"
+#include "frontPage/FrontPageGraphic.hpp"
 #include "ui/UI_BAITERSCAREAWAY.hpp"
 
 namespace qf {
@@ -138,6 +141,45 @@ TEST_F(WaveEventTest, TheWavesWonTravelAndTheLastCompletesTheEvent) {
   EXPECT_NE(RewardHandler::instance().getRewardByID("unlockSlimeattikus"), nullptr);
   again->pressedActionButton();
   EXPECT_FALSE(again->isActive()) << "no wave after the last";
+}
+
+// The bar's buttons as the player presses them: "?" opens the event's page, "Next" calls the
+// first wave and, once that is won, the second.
+TEST_F(WaveEventTest, TheBarsNextCallsEachWaveAndItsHelpOpensTheEventsPage) {
+  BFOUNDATION& hall = BASE::adopt(createBuilding(14));
+  InstanceManager::addInstance(hall);
+  hall._lvl.Set(3);
+  GLOBAL::_bTownhall() = &hall;
+  waves->setStartDate(GLOBAL::t() - 100);
+  ReplayableEventHandler::activeEvent() = waves;
+  ReplayableEventHandler::addUI();
+  const auto bar = std::dynamic_pointer_cast<ReplayableEventUI>(ReplayableEventHandler::graphic());
+  ASSERT_TRUE(bar);
+  // Drawn, as every frame draws it, before the player presses anything on it.
+  test::ScreenPlayer player(stage, [this] { stage->render(); });
+  bar->update();
+  stage->render();
+  const auto next = bar->child<DisplayObject>("bAction");
+  ASSERT_TRUE(player.draws(*next));
+  const auto help = bar->child<DisplayObject>("bHelp");
+  ASSERT_TRUE(player.press(*help)) << player.whyNotReached(*help);
+  EXPECT_TRUE(std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) << "the event's page";
+  while (POPUPS::currentWindow()) POPUPS::Next();
+
+  ASSERT_TRUE(player.press(*next)) << player.whyNotReached(*next);
+  EXPECT_TRUE(waves->isActive());
+  waves->update();
+  EXPECT_EQ(spawned(), 8u) << "wave 1";
+  standing(1000);
+  waves->endWave();
+  ASSERT_EQ(waves->wavesDestroyed(), 1u);
+  ASSERT_FALSE(WMATTACK::_inProgress());
+
+  ASSERT_TRUE(player.press(*next)) << player.whyNotReached(*next);
+  EXPECT_TRUE(waves->isActive()) << "the second wave is called";
+  waves->update();
+  EXPECT_EQ(spawned(), 10u) << "wave 2";
+  GLOBAL::_bTownhall() = nullptr;
 }
 
 }  // namespace

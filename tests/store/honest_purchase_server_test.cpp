@@ -353,6 +353,35 @@ TEST_F(HonestPurchaseTest, DestroyedWallsAreNeitherChargedNorRaised) {
   EXPECT_NE(postPurchase(Json::array({"BLK2", 1}))["error"], 0);
 }
 
+// The repair of a destroyed wall stands it up again for the upgrade, on both sides.
+TEST_F(HonestPurchaseTest, AWallWhoseRepairHasStartedIsChargedAndRaised) {
+  server.control("credit", {{"id", std::to_string(owner.id)}, {"amount", "10000"}});
+  open();
+  std::vector<BWALL*> walls;
+  for (BWALL* w : InstanceManager::getInstancesByClass<BWALL>())
+    if (w) walls.push_back(w);
+  ASSERT_GE(walls.size(), 2u);
+  for (BWALL* w : walls) {
+    w->_lvl.Set(1);
+    w->health = 0;
+    w->_destroyed = true;
+  }
+  saveNow();
+  walls[0]->Repair();  // the repair has just started: the wall is still at no health
+  saveNow();
+  const std::int64_t before = credits();
+  ASSERT_EQ(storedCredits(), before);
+  STORE::Variables();
+  EXPECT_EQ(STORE::_storeItems()["BLK2"]["c"][0], 3) << "the client counts the wall under repair";
+  buy("BLK2");
+  settle();
+  EXPECT_FALSE(GLOBAL::_halt());
+  EXPECT_EQ(walls[0]->_lvl.Get(), 2);
+  EXPECT_EQ(walls[1]->_lvl.Get(), 1);
+  EXPECT_EQ(credits(), before - 3);
+  EXPECT_EQ(storedCredits(), before - 3) << "the server counts it too: the balance does not jump back";
+}
+
 // --- a tiered item marked "i": 0 ---
 
 TEST_F(HonestPurchaseTest, AnItemWithIZeroIsTieredOnBothSides) {

@@ -197,8 +197,9 @@ TEST_F(StoreYardPricesTest, TheWorkerWindowsFinishNowIsChargedTheServersPrice) {
   EXPECT_EQ(credits(), 260) << "the save's reply brings the server's balance";
 }
 
-// A golden mushroom's pick pays 3 or 8 Radud once, and only for a golden mushroom the stored
-// yard held that the save no longer holds; a code no road of the game sends is refused.
+// A golden mushroom's pick pays 3 or 8 Radud once, and only for a golden mushroom the server saw
+// grow that the save no longer holds; one put back at once has not grown and pays nothing; a
+// code no road of the game sends is refused.
 TEST_F(StoreYardPricesTest, AGoldenMushroomPaysOnceAndAnUnknownCodeIsRefused) {
   // A yard point of each kind as the client judges a mushroom standing there.
   Json golden, plain;
@@ -219,7 +220,7 @@ TEST_F(StoreYardPricesTest, AGoldenMushroomPaysOnceAndAnUnknownCodeIsRefused) {
   EXPECT_EQ(pays("MUSHROOM2", Json::array()), 8);
   EXPECT_EQ(pays("MUSHROOM1", Json::array()), 0) << "the same mushroom pays once";
   ASSERT_EQ(postSave(field("mushrooms", list(Json::array({golden}))))["error"], 0);
-  EXPECT_EQ(pays("MUSHROOM1", Json::array()), 3);
+  EXPECT_EQ(pays("MUSHROOM1", Json::array()), 0) << "planted again, never grown";
 
   for (const char* code : {"FREERADUD", "MUSHROOM3", ""}) EXPECT_EQ(charged(code), -1) << code;
 }

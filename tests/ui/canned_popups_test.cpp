@@ -25,6 +25,8 @@
 #include "support/drawn_keys.hpp"
 #include "support/english.hpp"
 #include "support/game_roots.hpp"
+#include "support/screen_player.hpp"
+#include "support/text_contrast.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -125,6 +127,35 @@ TEST_F(CannedPopups, GenericBackgroundGrowsWithItsBodyButNeverBelow190) {
     EXPECT_EQ(art(), "popup_generic") << "the caller closes it";
     closeAll();
   }
+}
+
+// The canned windows on both skins: on the realm's dark one the texts made for the light one
+// turn light, so every text of the window reads at a contrast of 3:1 or more on the frame.
+TEST_F(CannedPopups, EveryTextOfACannedWindowReadsOnBothSkins) {
+  const auto stage = test::stageWithRoot();
+  GLOBAL::_ROOT()->addChild(GLOBAL::_layerTop());
+  for (const std::uint32_t yard : {EnumYardType::MAIN_YARD, EnumYardType::ASHDEEP_YARD}) {
+    SCOPED_TRACE(yard);
+    BASE::yardType() = yard;
+    POPUPS::DisplayGeneric("Destroyed!", "Your monsters laid the base low.", "Brag", "", [] {});
+    ASSERT_TRUE(shown());
+    GLOBAL::tweener().update();
+    test::ScreenPlayer screen(GLOBAL::stage());
+    int measured = 0;
+    for (const auto& t : screen.drawnTexts()) {
+      const DisplayObject* up = t.get();
+      while (up && up != shown().get()) up = up->parent();
+      if (!up) continue;
+      SCOPED_TRACE(t->text());
+      const auto contrast = test::drawnContrast(*GLOBAL::stage(), *t);
+      ASSERT_TRUE(contrast) << "drawn";
+      EXPECT_GE(*contrast, 3.0);
+      ++measured;
+    }
+    EXPECT_GE(measured, 2) << "the title and the body at least";
+    closeAll();
+  }
+  BASE::yardType() = EnumYardType::MAIN_YARD;
 }
 
 TEST_F(CannedPopups, DialogueHeightComesFromTheTitleNotTheMessage) {

@@ -19,6 +19,9 @@
 #include "ui/POPUPS.hpp"
 #include "ui/POPUPSETTINGS.hpp"
 #include "ui/PopupMigrate.hpp"
+#include "support/whole_texts.hpp"
+#include "buildings/BuildingClasses.hpp"
+#include "shell/managers/InstanceManager.hpp"
 #include "ui/ui_fixture.hpp"
 #include "yard/BASE.hpp"
 
@@ -336,6 +339,26 @@ TEST_F(RuleDialogsTest, TheOfferIsDrawnWithItsTexts) {
   const Rect box = w->getBounds(stage.get());
   EXPECT_GT(ink(presenter->lastFrame(), box), 500) << "the window is drawn";
   PopupMigrate::current()->Hide();
+}
+
+// With the map room at level 1, its next level's costs and its four days show whole in the cells.
+TEST_F(RuleDialogsTest, TheOfferShowsTheMapRoomsNextLevelWholeInItsCells) {
+  test::useEnglish();
+  GLOBAL::SetBuildingProps();
+  BFOUNDATION& room = BASE::adopt(createBuilding(11));
+  InstanceManager::addInstance(room);
+  room.Setup(Json{{"t", 11}, {"id", 5}, {"X", 0}, {"Y", 0}, {"l", 1}});
+  GLOBAL::_bMap() = &room;
+  PopupMigrate::Show();
+  finishAnimations();
+  const std::shared_ptr<PopupMigrate> w = PopupMigrate::current();
+  ASSERT_TRUE(w);
+  const auto value = [&w](const char* cell) { return w->path<TextField>(std::string("mcResources.") + cell + ".tValue"); };
+  EXPECT_EQ(value("mcR1")->text(), GLOBAL::FormatNumber(1000000));
+  EXPECT_EQ(value("mcTime")->text(), GLOBAL::ToTime(345600, true));
+  for (const char* cell : {"mcR1", "mcR2", "mcR3", "mcR4", "mcTime"}) EXPECT_EQ(test::cutOf(*value(cell)), "") << cell;
+  PopupMigrate::current()->Hide();
+  GLOBAL::_bMap() = nullptr;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
 #include "support/game_roots.hpp"
+#include "support/screen_player.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -328,6 +329,45 @@ TEST_F(YardWindows, TheOpeningsOtherWindowsDrawWithTheirButtonsInReach) {
     EXPECT_EQ(pressed, 1);
     EXPECT_FALSE(w->parent());
   }
+}
+
+// The promotion of 2011, as the yard's opening queues it: each of its three buttons, pressed
+// through the screen, opens the promotion's page (a setting) and closes the window.
+TEST_F(YardWindows, EachOfThePromotionsButtonsOpensItsPageAndClosesIt) {
+  const std::int64_t in2011 = 1300000000;
+  const std::string page = "https://promo.quillfen.test/2011";
+  GameContext::current().settings().extra["promotionPage"] = page;
+  std::vector<std::string> opened;
+  GLOBAL::urlOpener() = [&opened](const std::string& url, const std::string&) { opened.push_back(url); };
+  for (const char* label : {"btn_goldenbigcup", "btn_hatcheryoverdrives", "btn_info"}) {
+    SCOPED_TRACE(label);
+    if (std::string(label) != "btn_goldenbigcup") {  // each button on a new session's first opening
+      TearDown();
+      SetUp();
+      GameContext::current().settings().extra["promotionPage"] = page;
+      GLOBAL::urlOpener() = [&opened](const std::string& url, const std::string&) { opened.push_back(url); };
+    }
+    server.setClock(in2011);
+    server.control("yard", {{"userid", std::to_string(LOGIN::_playerID())},
+                            {"record", Json{{"savetime", in2011}, {"tutorialstage", 205}, {"buildingdata", Json::object()}}.dump()},
+                            {"root", "base"}});
+    GLOBAL::_sessionCount() = 5;
+    GLOBAL::_displayedPromoNew() = false;
+    GLOBAL::StatSet("fbpromotimer", 0, false);
+    openYard();
+    for (int i = 0; i < 20 && POPUPS::currentWindow() &&
+                    std::static_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow())->artName() != "popup_promo";
+         ++i)
+      POPUPS::Next();
+    const DisplayObjectPtr w = POPUPS::currentWindow();
+    ASSERT_TRUE(w) << "the promotion is queued";
+    opened.clear();
+    test::ScreenPlayer screen(stage);
+    ASSERT_TRUE(screen.pressText(KEYS::Get(label)));
+    EXPECT_EQ(opened, std::vector<std::string>{page});
+    EXPECT_FALSE(w->parent()) << "the window closed";
+  }
+  GLOBAL::urlOpener() = nullptr;
 }
 
 TEST_F(YardWindows, TheQueueRefusesAWindowThatDrawsNothingAndShowsTheNext) {

@@ -21,6 +21,8 @@ namespace qf::test {
 // The devserver, the fake clock and the cache's timers; `attach` points the current game
 // context's image cache at the server.
 struct ImageServer {
+  ImageServer() = default;
+  explicit ImageServer(DevServer::Options options) : server(std::move(options)) {}
   DevServer server;
   FakeClock clock;
   std::unique_ptr<Timers> timers;

@@ -213,6 +213,10 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::create_directories(options->dataDir);
     Store store((std::filesystem::path(options->dataDir) / "devserver.sqlite3").string());
+    // Data kept before Radud, level and held items were the player's.
+    store.begin();
+    foldAllYardBalances(store);
+    store.commit();
     RequestLog log(options->logFile);
     if (options->control) return runControl(*options, store, log);
     return options->newPlayer ? newPlayer(*options, store, log) : serve(*options, store, log);

@@ -137,18 +137,36 @@ Json mergedQuests(const Json& stored, const Json& sent) {
 }
 
 std::optional<std::int64_t> questCredit(Context& ctx, std::int64_t player, const std::string& item,
-                                        const Json& savedQuests) {
+                                        const Json& savedQuests, const QuestEvidence& evidence) {
   if (item.size() < 2 || item[0] != 'Q') return std::nullopt;
   const std::string id = item.substr(1);
   const std::int64_t radud = radudOf(ctx.options.assetsDir, id);
   if (radud <= 0) return std::nullopt;
   if (mark(savedQuests, id) != 2) return 0;
+  // The client may count a quest complete on a number of its own (the invitations' installs
+  // among them): Radud goes only where the server's own records meet every rule.
+  const Json rules = rulesOf(ctx.options.assetsDir, false, id);
+  if (!rules.is_object()) return 0;
+  for (const auto& [counter, minimum] : rules.items()) {
+    const std::optional<std::int64_t> seen =
+        counter == "bonus_invites" ? std::optional<std::int64_t>(evidence.installs) : evidenceFor(counter, evidence);
+    if (!seen || *seen < qf::value::toInt64(qf::value::toNumber(minimum))) return 0;
+  }
   Json paid = storedJson(ctx, paidKey(player), Json::array());
   for (const Json& p : paid)
     if (p == id) return 0;
   paid.push_back(id);
   ctx.store.putValue(paidKey(player), qf::json::encode(paid));
   return radud;
+}
+
+void unpayQuest(Context& ctx, std::int64_t player, const std::string& item) {
+  if (item.size() < 2 || item[0] != 'Q') return;
+  const Json paid = storedJson(ctx, paidKey(player), Json::array());
+  Json kept = Json::array();
+  for (const Json& p : paid)
+    if (p != item.substr(1)) kept.push_back(p);
+  ctx.store.putValue(paidKey(player), qf::json::encode(kept));
 }
 
 Json socialCounts(Context& ctx, std::int64_t player) {

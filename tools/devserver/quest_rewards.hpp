@@ -20,6 +20,7 @@ Json mergedQuests(const Json& stored, const Json& sent);
 struct QuestEvidence {
   Json buildingdata, lockerdata, stats;
   bool fan = false;
+  std::int64_t installs = 0;  // the installs the player's invitations brought, as the server counts them
 };
 // The reason a save may not mark a quest collected: the quest is in no table of that yard, or
 // a rule the server can test from the save (building levels, unlocked kinds, the stats'
@@ -28,10 +29,15 @@ std::optional<std::string> uncompletedCollect(const std::string& assetsDir, bool
                                               const Json& sentQuests, const QuestEvidence& evidence);
 
 // The Radud the purchase of item "Q" + quest id credits: the quest's Radud from the main
-// table, when the saved map holds the quest collected and the player was never paid for it
-// (recorded then); 0 otherwise. None for an item that is no quest's.
+// table, when the saved map holds the quest collected, every rule of the quest is met by what
+// the server itself holds (`evidence`; a rule it holds nothing for pays nothing) and the player
+// was never paid for it (recorded then); 0 otherwise. None for an item that is no quest's.
 std::optional<std::int64_t> questCredit(Context& ctx, std::int64_t player, const std::string& item,
-                                        const Json& savedQuests);
+                                        const Json& savedQuests, const QuestEvidence& evidence);
+
+// Takes back the record that the player was paid for the quest of item "Q" + id: the save
+// that paid it is being replaced by one sent again.
+void unpayQuest(Context& ctx, std::int64_t player, const std::string& item);
 
 // The player's social counts the yard replies carry: fan, bookmarked, giftsentcount,
 // installsgenerated (0 until the test control sets them).

@@ -181,7 +181,9 @@ void addMapRoomControl(Router& r) {
     return Reply::json(out);
   });
   // userid (or token): a new outpost beside that player's home holding only its core, as a
-  // starter kit finds it; credits and resources ({"r1": …}) are what the outpost holds.
+  // starter kit finds it; resources ({"r1": …}) are what the outpost holds, and credits Radud
+  // stored with it as before Radud was the player's (the owner's first load of it folds them
+  // into the player's).
   // Answers {x, y, id}.
   r.control("emptyoutpost", [](Call& c) {
     const Player owner = existingPlayer(c, "userid");

@@ -1,8 +1,10 @@
 // "save" and "updatesaved" under the base root and the Ashdeep yard root. A save is merged
 // into the stored yard (resources arrive as deltas) and answered with a new save id and the
 // yard's timed update records the client has not read. Saves
-// are idempotent on "basesaveid": a record sent again with the id of the save last applied
-// (its reply never arrived) replaces that save instead of adding to it.
+// are idempotent on "basesaveid": the same request sent again (its reply never arrived) is
+// answered with the first one's reply and changes nothing; a record rebuilt with the id of the
+// save last applied (the client's retry, which carries what the lost one did and more)
+// replaces that save instead of adding to it, the quest Radud it paid included.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "achievements.hpp"
 #include "attacks.hpp"
 #include "building_prices.hpp"
+#include "crypto.hpp"
 #include "bunker_prices.hpp"
 #include "champion_prices.hpp"
 #include "developed_yard.hpp"
@@ -86,6 +89,13 @@ std::int64_t namedBase(const Call& c, std::int64_t self) {
   return self != 0 && base == mainYardMapId(self) ? 0 : base;
 }
 
+// The request as sent, to know the same one sent again.
+std::string formDigest(const Call& c) {
+  std::string text;
+  for (const auto& [name, value] : c.form) text += std::to_string(name.size()) + ":" + name + std::to_string(value.size()) + ":" + value;
+  return sha256Hex(text);
+}
+
 struct YardRef {
   YardRoot root;
   std::int64_t user, base;
@@ -135,6 +145,11 @@ std::string refusedPurchase(const Call& c, const std::string& code, std::int64_t
 
 constexpr const char* kKitCode = "KIT";
 
+// The item code of a save's purchase record, "" when it names none.
+std::string purchaseCode(const Json& item) {
+  return item.is_array() && !item.empty() && item[0].is_string() ? item[0].get<std::string>() : "";
+}
+
 // The purchase codes the game's own roads send beside the store's items and the quests'
 // ("Q" + id): each is priced below from the stored yard and what the save changes, and refused
 // where they give it no price. Any other code no client sends, and is refused.
@@ -152,8 +167,10 @@ bool knownPurchaseCode(const std::string& code) {
 // `earlier`: the stored record before the save that made `record`, or null.
 // `gifts`: in, the promotion's gift of the save this one replaces (null for none); out, the
 // gift this save holds.
+// `questPaid`: out, the item of the quest whose Radud this save was paid ("" for none).
 std::optional<std::string> apply(const Call& c, Json& record, const Json& earlier, std::int64_t now, bool mainYard,
-                                 bool realmYard, Json& gifts) {
+                                 bool realmYard, Json& gifts, std::string& questPaid) {
+  const Json ledger = record.value(kMushroomLedgerField, Json());
   Json current = loadReply(record, 0, 0, now);  // the stored values over a new yard's
   // A promotion's gift that the save acknowledges is held from this save on. The main yard's
   // gift goes into the record the save writes (a write beside it would be written over).
@@ -163,7 +180,8 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
               ? acknowledgedPromoItems(c.ctx.store, c.player->id, decoded(c.field("fbpromos")))
               : Json();
   if (!gifts.is_array() && c.has("fbpromos")) gifts = replaced;
-  if (gifts.is_array() && mainYard) {
+  // Every own yard's record holds the player's items while it saves (page mode's yards too).
+  if (gifts.is_array()) {
     addHeldItems(current["inventory"], gifts);
     record["inventory"] = current["inventory"];
   }
@@ -219,9 +237,13 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     const bool toInventory = item.is_array() && item.size() > 2;
     // A quest's purchase pays that quest's Radud, as the server's table has it, instead of
     // charging its quantity.
+    const Json social = c.player ? socialCounts(c.ctx, c.player->id) : Json::object();
+    const QuestEvidence ownRecords{record["buildingdata"], record["lockerdata"], Json(),
+                                   qf::value::truthy(social.value("fan", Json(0))),
+                                   qf::value::toInt64(qf::value::toNumber(social.value("installsgenerated", Json(0))))};
     const std::optional<std::int64_t> questRadud =
         item.is_array() && !item.empty() && item[0].is_string() && c.player
-            ? questCredit(c.ctx, c.player->id, item[0].get<std::string>(), record["quests"])
+            ? questCredit(c.ctx, c.player->id, item[0].get<std::string>(), record["quests"], ownRecords)
             : std::nullopt;
     // The store's own items: a fixed-price one costs its next tier, whatever the save says; a
     // held one must be held. Both go into the owned records.
@@ -246,20 +268,12 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       recordStorePurchase(storeTable, owned, code, now);
       record["storedata"] = owned;
     }
+    if (questRadud && *questRadud > 0) questPaid = code;
     if (questRadud) {
       const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
       record["credits"] = credits + *questRadud;
     } else if (isMushroomCode(code)) {
-      // A golden mushroom pays; a pick the stored yard cannot show pays nothing, and the rest
-      // of the save stands.
-      const std::int64_t credits = current["credits"].is_number() ? qf::value::toInt64(current["credits"]) : 0;
-      const auto payout =
-          mushroomPayout(code, current["mushrooms"], c.has("mushrooms") ? decoded(c.field("mushrooms")) : current["mushrooms"]);
-      if (payout)
-        record["credits"] = credits + *payout;
-      else
-        std::fprintf(stderr, "quillfen-devserver: no golden mushroom was picked for %s of player %lld\n", code.c_str(),
-                     static_cast<long long>(c.player ? c.player->id : 0));
+      // Paid below, from the server's own account of the yard's mushrooms.
     } else if (code == kKitCode) {
       // A starter kit: priced from the stored outpost and the kit the save leaves in it.
       const std::int64_t asked = item.is_array() && item.size() > 1 ? qf::value::toInt64(item[1]) : 0;
@@ -354,10 +368,19 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
       record["credits"] = credits - price;
     }
   }
-  if (gifts.is_array() && gifts != replaced) {
-    if (!mainYard) holdItems(c.ctx.store, c.player->id, gifts);
-    endPromos(c.ctx.store, c.player->id);
+  // The main yard's mushrooms as the server has seen them grow; a golden one's pick is paid once.
+  const std::string purchased = c.has("purchase") ? purchaseCode(decoded(c.field("purchase"))) : "";
+  if (mainYard && (c.has("mushrooms") || isMushroomCode(purchased))) {
+    const MushroomSettlement settled =
+        settleMushrooms(ledger, current["mushrooms"], c.has("mushrooms") ? decoded(c.field("mushrooms")) : current["mushrooms"],
+                        purchased, now);
+    record[kMushroomLedgerField] = settled.ledger;
+    if (settled.radud > 0) {
+      const Json& held = record.contains("credits") ? record["credits"] : current["credits"];
+      record["credits"] = (held.is_number() ? qf::value::toInt64(held) : 0) + settled.radud;
+    }
   }
+  if (gifts.is_array() && gifts != replaced) endPromos(c.ctx.store, c.player->id);
   if (c.player) acknowledgeGiftNews(c, c.player->id);
   if (c.has("timeplayed"))
     record["timeplayed"] = qf::value::toInt64(static_cast<double>(number(record.value("timeplayed", Json(0)).dump())) +
@@ -380,10 +403,17 @@ Reply save(Call& c, YardRoot root) {
   const Json last = decoded(store.value(lastKey).value_or("null"));
   Json record;
   const bool repeat = last.is_object() && last["from"] == sentId;
+  // Another yard of the player's saves the player's Radud, level and held items, kept with
+  // the main yard (a save sent again starts from them as they were before the save it replaces).
+  const bool playerFieldsElsewhere = self != 0 && !holdsPlayerFields(root, yard.base);
   if (repeat) {
     record = last["before"];
   } else {
     record = readYard(store, root, yard.user, yard.base);
+    if (playerFieldsElsewhere) {
+      foldYardBalances(store, self, record);
+      withPlayerFields(store, self, record);
+    }
   }
   const Json before = record;
   const std::int64_t newId =
@@ -392,13 +422,23 @@ Reply save(Call& c, YardRoot root) {
   const Json earlier = repeat ? last.value("earlier", Json())
                        : last.is_object() && record.value("id", Json()) == last["id"] ? last["before"]
                                                                                      : Json();
+  // The very request sent again: what it did stands, and so does its reply.
+  const std::string form = formDigest(c);
+  if (repeat && last.value("form", std::string()) == form && last.contains("reply")) return Reply::json(last["reply"]);
+  // A rebuilt record replaces the last save whole: the quest it was paid for is paid again
+  // only when this record collects it too.
+  if (repeat && self != 0 && last.value("questpaid", std::string()) != "")
+    unpayQuest(c.ctx, self, last["questpaid"].get<std::string>());
   Json gifts = repeat ? last.value("gifts", Json()) : Json();
+  std::string questPaid;
   if (const std::optional<std::string> refused = apply(c, record, earlier, c.ctx.now(),
                                                        root == YardRoot::Base && yard.base == 0, root == YardRoot::Ashdeep,
-                                                       gifts))
-    return Reply::json(Json{{"error", *refused}});
+                                                       gifts, questPaid))
+    return Reply::refused(*refused);
   keepOwnRewards(record, before, root == YardRoot::Base);
   record["id"] = newId;
+  const Json answered = record;
+  if (playerFieldsElsewhere) keepPlayerFields(store, self, record);
   writeYard(store, root, yard.user, yard.base, record);
   if (root == YardRoot::Ashdeep && yard.base == 0 && self != 0 && c.has("stats"))
     keepPlayerStats(store, self, record["stats"]);
@@ -411,14 +451,11 @@ Reply save(Call& c, YardRoot root) {
   // The housing records of the player's other yards that the map changed.
   if (root == YardRoot::Base && !repeat && c.has("monsterupdate"))
     applyMonsterUpdates(c.ctx, self, decodedOr(c.field("monsterupdate"), Json()));
-  store.putValue(lastKey,
-                 qf::json::encode(Json{{"from", sentId}, {"id", newId}, {"before", before}, {"earlier", earlier},
-                                       {"gifts", gifts}}));
   // Checked against the yards as this save left them; a save sent again credits nothing twice.
   if (self != 0 && c.has("achieved"))
     creditAchievements(c.ctx, self, decoded(c.field("achieved")), c.ctx.now());
 
-  const Json now = loadReply(record, yard.user, yard.base, c.ctx.now());
+  const Json now = loadReply(answered, yard.user, yard.base, c.ctx.now());
   Json reply{{"error", 0},
              {"basesaveid", newId},
              {"resources", now["resources"]},
@@ -427,13 +464,22 @@ Reply save(Call& c, YardRoot root) {
   addSocialCounts(c.ctx, self, reply);
   reply.erase("giftsentcount");  // the save reply carries no gift count
   withCredits(reply, now);
+  store.putValue(lastKey, qf::json::encode(Json{{"from", sentId},
+                                                {"id", newId},
+                                                {"before", before},
+                                                {"earlier", earlier},
+                                                {"gifts", gifts},
+                                                {"form", form},
+                                                {"questpaid", questPaid},
+                                                {"reply", reply}}));
   return Reply::json(reply);
 }
 
 Reply page(Call& c, YardRoot root) {
   const std::int64_t self = c.player ? c.player->id : 0;
   const std::int64_t base = namedBase(c, self);
-  const Json record = readYard(c.ctx.store, root, self, base);
+  Json record = readYard(c.ctx.store, root, self, base);
+  if (self != 0 && !holdsPlayerFields(root, base)) withPlayerFields(c.ctx.store, self, record);
   const Json now = loadReply(record, self, base, c.ctx.now());
   Json reply{{"error", 0},
              {"flags", now["flags"]},

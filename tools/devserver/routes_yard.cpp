@@ -146,6 +146,12 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
   Json record = special ? *special : yardOrMadeNeighbour(c.ctx, root, user, base);
+  // The player's other yards answer with the player's Radud, level, held items and protection.
+  if (user == self && self != 0 && !hexWildYard && !descent && !attackId && !holdsPlayerFields(root, base) &&
+      type != "wmattack" && type != "wmview" && type != "iwmattack" && type != "iwmview") {
+    if (foldYardBalances(store, self, record)) writeYard(store, root, user, base, record);
+    withPlayerFields(store, self, record);
+  }
   // A yard never saved carries its owner's tutorial stage, so a finished tutorial isn't replayed.
   if (!record.contains("tutorialstage"))
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;

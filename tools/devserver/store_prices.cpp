@@ -47,7 +47,9 @@ Json sentField(const StoreYard& yard, const char* name) {
 // The purse is the one the client priced the pack on: the stored one after the resource
 // changes the save brings, which also hold the pack itself (the client adds it before it
 // saves). A save that sends no changes of the purse is priced on the stored one.
-std::optional<std::int64_t> packPrice(const std::string& code, const StoreYard& yard) {
+// `harvested`: the most the purse can have gained since the stored save, when the server can
+// tell it; a fill named below what the purse could have lacked then is refused.
+std::optional<std::int64_t> packPrice(const std::string& code, const StoreYard& yard, std::optional<double> harvested) {
   const bool realmPurse = endsWithI(code);
   if (code.size() != (realmPurse ? 5u : 4u)) return std::nullopt;
   const int r = code[2] - '0', size = code[3] - '0';
@@ -69,7 +71,9 @@ std::optional<std::int64_t> packPrice(const std::string& code, const StoreYard& 
     // charged the fill price it names, when the purse could have needed that much.
     if (changes && after >= std::floor(cap) && cap > 0) {
       const std::int64_t asked = yard.asked;
-      if (asked >= 1 && asked <= qf::radud::resourceCost(cap)) return asked;
+      const std::int64_t least =
+          harvested ? qf::radud::resourceCost(cap - std::min(cap, stored + *harvested)) : std::int64_t{1};
+      if (asked >= std::max<std::int64_t>(1, least) && asked <= qf::radud::resourceCost(cap)) return asked;
       return std::nullopt;
     }
     const double current = after;
@@ -103,11 +107,13 @@ bool isWall(const Json& b) {
 }
 
 // A wall the save leaves destroyed (health 0, in its record or in the yard's damaged-health
-// list): the client's upgrade passes it by, so it is neither raised nor charged. The save's own
-// records and list stand before the stored ones.
+// list): the client's upgrade passes it by, so it is neither raised nor charged. A wall whose
+// repair has started stands again for the client, at any health, and is counted. The save's
+// own records and list stand before the stored ones.
 bool destroyedWall(const StoreYard& yard, const std::string& key, const Json& stored) {
   const Json& sentRecord = entryOf(yard.sent.buildingdata, key);
   const Json& record = sentRecord.is_object() ? sentRecord : stored;
+  if (record.is_object() && numberOf(record, "rE") > 0) return false;
   if (record.is_object() && record.contains("hp") && numberOf(record, "hp", 1) <= 0) return true;
   const Json sentHealth = sentField(yard, "buildinghealthdata");
   const Json health = sentHealth.is_object() ? sentHealth : fieldOf(yard.stored, "buildinghealthdata");
@@ -170,6 +176,24 @@ std::map<int, Json> recordsOf(const std::string& assetsDir, const StoreYard& yar
 
 double sinceSave(const StoreYard& yard) {
   return std::max(0.0, static_cast<double>(yard.now) - numberOf(yard.stored, "savetime", static_cast<double>(yard.now)));
+}
+
+// The most the main yard's harvesters of resource r (their type is r) could have brought into
+// the purse since the stored save: all each can hold, and what it has made since.
+double harvestSinceSave(const std::string& assetsDir, const StoreYard& yard, int r) {
+  const Json buildings = fieldOf(yard.stored, "buildingdata");
+  const std::map<int, Json> records = mainRecords(assetsDir);
+  const auto it = records.find(r);
+  if (!buildings.is_object() || it == records.end()) return 0;
+  const double elapsed = sinceSave(yard);
+  double most = 0;
+  for (const auto& [key, b] : buildings.items()) {
+    if (!b.is_object() || qf::value::toInt32(numberOf(b, "t")) != r) continue;
+    const int level = qf::value::toInt32(numberOf(b, "l", 1));
+    const double cycle = atLevel(it->second, "cycleTime", level);
+    most += atLevel(it->second, "capacity", level) + (cycle > 0 ? atLevel(it->second, "produce", level) * elapsed / cycle : 0);
+  }
+  return most;
 }
 
 // "FIX": the time price of the stored repairs longer than 300 s together, and 10 for each.
@@ -366,7 +390,12 @@ std::optional<std::int64_t> finishPrice(const std::string& assetsDir, const Stor
 
 std::optional<std::int64_t> yardStorePrice(const std::string& assetsDir, const std::string& code, const StoreYard& yard) {
   using namespace store_rules;
-  if (code.rfind("BR", 0) == 0) return packPrice(code, yard);
+  if (code.rfind("BR", 0) == 0) {
+    // The main yard's own purse gains only through its harvesters between two saves.
+    const bool mainPurse = !yard.realmYard && !yard.outpost && code.size() == 4;
+    return packPrice(code, yard,
+                     mainPurse ? std::optional<double>(harvestSinceSave(assetsDir, yard, code[2] - '0')) : std::nullopt);
+  }
   if (code.rfind("BLK", 0) == 0) return wallPrice(code, yard);
   if (code == "FIX") return repairAllPrice(assetsDir, yard);
   if (code.rfind("SP4", 0) == 0) return finishPrice(assetsDir, yard);

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "chat/chat_service.hpp"
+#include "mushroom_radud.hpp"
+#include "platform/core/value.hpp"
+#include "store_items.hpp"
 
 namespace qf::dev {
 
@@ -93,6 +96,7 @@ Json loadReply(const Json& record, std::int64_t userId, std::int64_t baseId, std
     }
   }
   reply["error"] = record.contains("error") && !record["error"].is_null() ? record["error"] : Json(0);
+  reply.erase(kMushroomLedgerField);  // the server's own account
   reply["currenttime"] = now;
   // The chat service, when this server runs one, is where the yard's chat connects.
   if (ChatService* chat = ChatService::running()) {
@@ -202,6 +206,74 @@ std::optional<Json> playerStats(Store& store, std::int64_t userId) {
       !home["stats"]["other"].is_object())
     return std::nullopt;
   return home["stats"]["other"];
+}
+
+namespace {
+const char* const kPlayerFields[] = {"credits", "points", "basevalue", "inventory", kSpentItemsField, "protected"};
+
+std::int64_t heldWhole(const Json& record, const char* key) {
+  if (!record.is_object() || !record.contains(key) || !record[key].is_number()) return 0;
+  return qf::value::toInt64(record[key].get<double>());
+}
+}  // namespace
+
+bool holdsPlayerFields(YardRoot root, std::int64_t baseId) { return root == YardRoot::Base && baseId == 0; }
+
+void withPlayerFields(Store& store, std::int64_t userId, Json& record) {
+  const Json home = readYard(store, YardRoot::Base, userId, 0);
+  for (const char* key : kPlayerFields) {
+    if (home.contains(key))
+      record[key] = home[key];
+    else
+      record.erase(key);
+  }
+}
+
+void keepPlayerFields(Store& store, std::int64_t userId, Json& record) {
+  Json home = readYard(store, YardRoot::Base, userId, 0);
+  for (const char* key : kPlayerFields) {
+    if (!record.contains(key)) continue;
+    home[key] = record[key];
+    record.erase(key);
+  }
+  writeYard(store, YardRoot::Base, userId, 0, home);
+}
+
+bool foldYardBalances(Store& store, std::int64_t userId, Json& record) {
+  bool own = false;
+  for (const char* key : kPlayerFields) own = own || record.contains(key);
+  if (!own) return false;
+  Json home = readYard(store, YardRoot::Base, userId, 0);
+  if (const std::int64_t credits = heldWhole(record, "credits"); credits > 0)
+    home["credits"] = heldWhole(home, "credits") + credits;
+  if (record.contains("inventory") && record["inventory"].is_object()) {
+    if (!home.contains("inventory") || !home["inventory"].is_object()) home["inventory"] = Json::object();
+    for (const auto& [code, count] : record["inventory"].items())
+      if (count.is_number() && count.get<double>() > 0)
+        home["inventory"][code] = heldWhole(home["inventory"], code.c_str()) + qf::value::toInt64(count.get<double>());
+  }
+  // A protection the yard was given (an attack on it) protects the player until it ends.
+  if (const std::int64_t until = heldWhole(record, "protected"); until > heldWhole(home, "protected"))
+    home["protected"] = until;
+  for (const char* key : kPlayerFields) record.erase(key);
+  writeYard(store, YardRoot::Base, userId, 0, home);
+  return true;
+}
+
+void foldAllYardBalances(Store& store) {
+  for (const char* prefix : {"yard/", "ashdeep/"})
+    for (const std::string& key : store.keysWithPrefix(prefix)) {
+      // yard/<user>/<base>, not a yard's "last save" beside it.
+      const std::string rest = key.substr(std::string(prefix).size());
+      const std::size_t slash = rest.find('/');
+      if (slash == std::string::npos || rest.find('/', slash + 1) != std::string::npos) continue;
+      const std::int64_t user = std::atoll(rest.substr(0, slash).c_str());
+      const std::int64_t base = std::atoll(rest.substr(slash + 1).c_str());
+      const YardRoot root = std::string(prefix) == "yard/" ? YardRoot::Base : YardRoot::Ashdeep;
+      if (user <= 0 || holdsPlayerFields(root, base) || !store.byId(user)) continue;
+      Json record = readYard(store, root, user, base);
+      if (foldYardBalances(store, user, record)) writeYard(store, root, user, base, record);
+    }
 }
 
 // The flags the devserver was started with, over the yard's own: whole numbers as numbers.

@@ -63,6 +63,23 @@ std::string mapVersionFaultKey(const std::string& form);
 void keepPlayerStats(Store& store, std::int64_t userId, const qf::json::Json& stats);
 std::optional<qf::json::Json> playerStats(Store& store, std::int64_t userId);
 
+// Radud ("credits"), the level ("points", "basevalue"), the held store items ("inventory" and
+// what of it was spent) and the damage protection ("protected") are the player's, not one
+// yard's: they are kept in the own main yard's record, and every other yard of the player
+// (outposts, the realm's yards) loads them from there and saves them there.
+bool holdsPlayerFields(YardRoot root, std::int64_t baseId);
+// Copies the player's fields into a record of one of its other yards.
+void withPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record);
+// Moves the player's fields out of a saved record of one of its other yards into the main
+// yard's record.
+void keepPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record);
+// Stored data from before, or written into the yard by an attack: a yard's own Radud and held
+// items are added to the player's, a protection lasting longer than the player's becomes the
+// player's, and its own level gives way to the player's. Answers whether it changed the record.
+bool foldYardBalances(Store& store, std::int64_t userId, qf::json::Json& record);
+// The same for every stored yard of every player, once, when the server opens its data.
+void foldAllYardBalances(Store& store);
+
 // The flags the devserver was started with, over the yard's own (whole numbers as numbers):
 // every reply that carries the yard's flags carries these.
 void applyServerFlags(qf::json::Json& reply, const std::map<std::string, std::string>& flags);

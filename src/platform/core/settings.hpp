@@ -29,6 +29,10 @@ struct Settings {
   std::string token;  // secret: never print or log
   // Config-file keys this parser does not know, for settings later code adds.
   Json extra = Json::object();
+  // A text setting of `extra`; empty when it is missing or not a text.
+  std::string extraText(const char* key) const {
+    return extra.is_object() && extra.contains(key) && extra[key].is_string() ? extra[key].get<std::string>() : "";
+  }
 };
 
 // Looks up an environment variable.

@@ -12,6 +12,48 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
   pixels_.assign(static_cast<std::size_t>(width_) * height_, premultiply(fillArgb));
 }
 
+namespace {
+std::uint64_t g_useClock = 1;
+}  // namespace
+
+std::uint64_t BitmapData::useClock() { return g_useClock; }
+void BitmapData::advanceUseClock() { ++g_useClock; }
+
+BitmapData::BitmapData(const BitmapData& other)
+    : width_(other.width_),
+      height_(other.height_),
+      transparent_(other.transparent_),
+      disposed_(other.disposed_),
+      pixels_((other.use(), other.pixels_)),
+      runsState_(other.runsState_),
+      runs_(other.runs_),
+      changes_(other.changes_) {}
+
+BitmapData& BitmapData::operator=(const BitmapData& other) {
+  if (this != &other) *this = BitmapData(other);
+  return *this;
+}
+
+bool BitmapData::dropPixels() {
+  if (!remake_ || dropped_ || disposed_) return false;
+  // The runs describe the same pixels when they come back, so they stay.
+  decltype(pixels_)().swap(pixels_);
+  dropped_ = true;
+  return true;
+}
+
+void BitmapData::remakePixels() const {
+  dropped_ = false;
+  auto& pixels = const_cast<decltype(pixels_)&>(pixels_);
+  std::shared_ptr<BitmapData> again = remake_ ? remake_() : nullptr;
+  if (again && again->width_ == width_ && again->height_ == height_ && !again->dropped_) {
+    pixels.swap(again->pixels_);
+    return;
+  }
+  // Bytes that decoded once decode again; should they not, the picture shows clear.
+  pixels.assign(static_cast<std::size_t>(width_) * height_, 0u);
+}
+
 std::uint32_t BitmapData::premultiply(std::uint32_t c) {
   std::uint32_t a = c >> 24;
   if (a == 255) return c;
@@ -30,12 +72,14 @@ std::uint32_t BitmapData::unpremultiply(std::uint32_t c) {
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  use();
   return unpremultiply(pixels_[static_cast<std::size_t>(y) * width_ + x]);
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (!transparent_) argb |= 0xFF000000u;
+  use();
   changed();
   pixels_[static_cast<std::size_t>(y) * width_ + x] = premultiply(argb);
   changes_.mark({x, y, 1, 1});
@@ -89,7 +133,7 @@ std::shared_ptr<const PixelRuns> BitmapData::drawingRuns() const {
     case RunsState::DrawnOnce: {
       auto runs = std::make_shared<const PixelRuns>(*this);
       // Runs of a vector or two on average cost more than blending straight through.
-      if (runs->count() * 12 > pixels_.size()) {
+      if (runs->count() * 12 > static_cast<std::size_t>(width_) * height_) {
         runsState_ = RunsState::NotWorth;
         return nullptr;
       }
@@ -111,6 +155,8 @@ void BitmapData::reuseAs(int width, int height) {
   height_ = std::max(0, height);
   transparent_ = true;
   disposed_ = false;
+  remake_ = nullptr;
+  dropped_ = false;
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
 }
 
@@ -119,6 +165,8 @@ void BitmapData::dispose() {
   disposed_ = true;
   changes_.markAll();
   width_ = height_ = 0;
+  remake_ = nullptr;
+  dropped_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();
 }

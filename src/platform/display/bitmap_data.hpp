@@ -3,6 +3,7 @@
 // Pixels are kept premultiplied (0xAARRGGBB with colour channels scaled by alpha) so
 // compositing is a multiply-add; the 32-bit accessors take and give straight alpha.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -48,6 +49,12 @@ class BitmapData {
   BitmapData() = default;
   // transparent=false makes an opaque bitmap: alpha is forced to 0xFF on every write.
   BitmapData(int width, int height, bool transparent = true, std::uint32_t fillArgb = 0x00000000);
+  // A copy has its own pixels (made again first when the source's are dropped) and cannot
+  // drop them.
+  BitmapData(const BitmapData& other);
+  BitmapData& operator=(const BitmapData& other);
+  BitmapData(BitmapData&&) noexcept = default;
+  BitmapData& operator=(BitmapData&&) noexcept = default;
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -58,15 +65,44 @@ class BitmapData {
   // Premultiplied storage, row-major, stride == width. Writable access counts as a change;
   // who writes through these also marks where (markChanged), for redrawing what shows them.
   std::uint32_t* data() {
+    use();
     changed();
     return pixels_.data();
   }
-  const std::uint32_t* data() const { return pixels_.data(); }
+  const std::uint32_t* data() const {
+    use();
+    return pixels_.data();
+  }
   std::uint32_t* row(int y) {
+    use();
     changed();
     return pixels_.data() + static_cast<std::size_t>(y) * width_;
   }
-  const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* row(int y) const {
+    use();
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
+
+  // Pixels that can be dropped and made again: a decoded picture keeps what remakes it
+  // from its file, so a cache over many pictures can hold only the recently drawn ones.
+  // The remake runs on the first read after a drop; it gives a bitmap of the same size. A
+  // write through the bitmap forgets the remake (the pixels are then its own).
+  using Remake = std::function<std::shared_ptr<BitmapData>()>;
+  void setRemake(Remake remake) { remake_ = std::move(remake); }
+  bool canDrop() const { return remake_ != nullptr; }
+  // Drops the pixels of a bitmap that can make them again; false (nothing done) otherwise.
+  bool dropPixels();
+  bool resident() const { return !dropped_; }
+  // The bytes the pixels take while resident.
+  std::size_t pixelBytes() const { return static_cast<std::size_t>(width_) * height_ * sizeof(std::uint32_t); }
+  // The use clock: each read or write of the pixels stamps the bitmap with the clock's
+  // value, and each stage render moves the clock on, so a stamp tells the frame a bitmap
+  // was last drawn in.
+  std::uint64_t lastUse() const { return lastUse_; }
+  // Counts as never used (a picture just decoded, not yet drawn).
+  void clearUse() { lastUse_ = 0; }
+  static std::uint64_t useClock();
+  static void advanceUseClock();
 
   // Straight-alpha access; out-of-range reads give 0, writes are ignored.
   std::uint32_t getPixel32(int x, int y) const;
@@ -132,9 +168,19 @@ class BitmapData {
   bool transparent_ = true;
   bool disposed_ = false;
   std::vector<std::uint32_t, PixelAllocator> pixels_;
+  Remake remake_;
+  mutable bool dropped_ = false;
+  mutable std::uint64_t lastUse_ = 0;
+  void use() const {
+    lastUse_ = useClock();
+    if (dropped_) remakePixels();
+  }
+  void remakePixels() const;
 
   enum class RunsState : std::uint8_t { Changed, DrawnOnce, Built, NotWorth };
   void changed() {
+    // Pixels written here are no longer the file's: they stay.
+    if (remake_) remake_ = nullptr;
     if (runsState_ != RunsState::Changed) dropRuns();
   }
   void dropRuns();

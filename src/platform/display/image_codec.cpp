@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -12,18 +13,8 @@
 namespace qf {
 
 namespace {
-bool sizeOk(std::int64_t w, std::int64_t h) { return w > 0 && h > 0 && w * h <= kMaxDecodedPixels; }
-
-// Straight RGBA bytes -> premultiplied ARGB bitmap.
-BitmapDataPtr fromRgba(const std::uint8_t* rgba, int w, int h) {
-  auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
-  std::uint32_t* d = bmp->data();
-  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
-    const std::uint8_t* p = rgba + i * 4;
-    d[i] = BitmapData::premultiply((std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) |
-                                   (std::uint32_t(p[1]) << 8) | p[2]);
-  }
-  return bmp;
+bool sizeOk(std::int64_t w, std::int64_t h) {
+  return w > 0 && h > 0 && w <= kMaxDecodedSide && h <= kMaxDecodedSide && w * h <= kMaxDecodedPixels;
 }
 
 struct JpegError {
@@ -44,13 +35,18 @@ BitmapDataPtr decodePng(std::span<const std::uint8_t> bytes) {
     png_image_free(&img);
     return nullptr;
   }
-  img.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
+  // Straight into the bitmap's own storage, as 0xAARRGGBB words in native order, so the
+  // decode needs no second buffer of the picture's size; premultiplied in place after.
+  img.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  auto bmp = std::make_shared<BitmapData>(static_cast<int>(img.width), static_cast<int>(img.height), true, 0);
+  std::uint32_t* d = bmp->data();
+  if (!png_image_finish_read(&img, nullptr, d, static_cast<png_int_32>(img.width * 4), nullptr)) {
     png_image_free(&img);
     return nullptr;
   }
-  return fromRgba(buf.data(), static_cast<int>(img.width), static_cast<int>(img.height));
+  for (std::size_t i = 0, n = static_cast<std::size_t>(img.width) * img.height; i < n; ++i)
+    d[i] = BitmapData::premultiply(d[i]);
+  return bmp;
 }
 
 BitmapDataPtr decodeJpeg(std::span<const std::uint8_t> bytes) {
@@ -61,7 +57,7 @@ BitmapDataPtr decodeJpeg(std::span<const std::uint8_t> bytes) {
   err.mgr.error_exit = jpegFail;
   err.mgr.emit_message = jpegQuiet;
   // Everything that must be released after a longjmp lives outside this frame's locals.
-  std::vector<std::uint8_t> rgb;
+  std::vector<std::uint8_t> line;
   BitmapDataPtr out;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
@@ -76,17 +72,18 @@ BitmapDataPtr decodeJpeg(std::span<const std::uint8_t> bytes) {
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
-  rgb.resize(static_cast<std::size_t>(w) * h * 3);
+  // One line at a time into the bitmap: no second buffer of the picture's size.
+  out = std::make_shared<BitmapData>(w, h, false);
+  line.resize(static_cast<std::size_t>(w) * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * w * 3;
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    std::uint32_t* d = out->row(static_cast<int>(cinfo.output_scanline));
+    JSAMPROW row = line.data();
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+    for (int x = 0; x < w; ++x)
+      d[x] = 0xFF000000u | (std::uint32_t(line[x * 3]) << 16) | (std::uint32_t(line[x * 3 + 1]) << 8) | line[x * 3 + 2];
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  out = std::make_shared<BitmapData>(w, h, false);
-  std::uint32_t* d = out->data();
-  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i)
-    d[i] = 0xFF000000u | (std::uint32_t(rgb[i * 3]) << 16) | (std::uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
   return out;
 }
 

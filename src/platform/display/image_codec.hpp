@@ -23,7 +23,11 @@ Bytes encodePng(const BitmapData& bitmap);
 // un-premultiplied). Empty on failure.
 Bytes encodeJpeg(const BitmapData& bitmap, int quality = 80);
 
-// Refuse images larger than this many pixels (protects against hostile headers).
-inline constexpr std::int64_t kMaxDecodedPixels = 64LL * 1024 * 1024;
+// Pictures larger than these are refused before any pixel is decoded (a hostile header
+// could ask for gigabytes). The game's largest picture is a 3232 x 5010 monster sheet
+// (16.2 M pixels, 65 MB decoded) and its widest a 12600-pixel strip: 24 M pixels (96 MB)
+// and 16384 a side leave room for both.
+inline constexpr std::int64_t kMaxDecodedPixels = 24LL * 1024 * 1024;
+inline constexpr std::int64_t kMaxDecodedSide = 16384;
 
 }  // namespace qf

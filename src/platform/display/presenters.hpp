@@ -53,12 +53,24 @@ struct SdlPresenterOptions {
   // Window size; 0 takes the stage's size.
   int width = 0, height = 0;
   bool hidden = false;
+  // The smallest stage the content is laid out for (0: none). A window smaller than it in
+  // either direction shows a stage of at least that size, scaled down as a whole to fit.
+  int minStageWidth = 0, minStageHeight = 0;
 };
 
+// The stage a window of w by h shows, and the factor its frame is drawn at: the window's own
+// size at 1, or, when the window is smaller than the least stage in either direction, the
+// window's shape at the least scale that holds that stage.
+struct StageFit {
+  int width = 0, height = 0;
+  double scale = 1;
+};
+StageFit fitStage(int windowWidth, int windowHeight, int minWidth, int minHeight);
+
 // An SDL2 window with a streaming texture. Feeds mouse, wheel (Ctrl+wheel is the zoom
-// gesture), keyboard, text input and resizes into the stage, sets the cursor the stage
-// asks for, follows the stage's requested display state, and paces frames with
-// SDL_Delay (not vsync). Only what the stage redrew is uploaded; after an expose or a
+// gesture), keyboard, text input and resizes into the stage (fitted by fitStage, pointer
+// points scaled with it), sets the cursor the stage asks for, follows the stage's requested
+// display state, and paces frames with SDL_Delay (not vsync). Only what the stage redrew is uploaded; after an expose or a
 // resize the stage repaints and the whole frame goes up.
 class SdlPresenter final : public Presenter {
  public:

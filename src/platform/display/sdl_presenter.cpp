@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -14,6 +15,8 @@ struct SdlPresenter::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int texW = 0, texH = 0;
+  int minW = 0, minH = 0;
+  StageFit fit;  // of the window's current size
   std::map<std::string, SDL_Cursor*> cursors;
   std::string cursorName;
 
@@ -23,6 +26,12 @@ struct SdlPresenter::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // Where the frame goes in the window: all of it, scaled down when the stage is fitted.
+  SDL_Rect shownArea() const {
+    if (fit.scale >= 1) return {0, 0, texW, texH};
+    return {0, 0, static_cast<int>(std::lround(texW * fit.scale)), static_cast<int>(std::lround(texH * fit.scale))};
   }
 
   void setCursor(const std::string& name) {
@@ -54,6 +63,18 @@ std::uint32_t charCodeOf(const SDL_Keysym& k) {
 }
 }  // namespace
 
+StageFit fitStage(int windowWidth, int windowHeight, int minWidth, int minHeight) {
+  StageFit f{std::max(1, windowWidth), std::max(1, windowHeight), 1};
+  double scale = 1;
+  if (minWidth > 0) scale = std::min(scale, static_cast<double>(f.width) / minWidth);
+  if (minHeight > 0) scale = std::min(scale, static_cast<double>(f.height) / minHeight);
+  if (scale >= 1) return f;
+  f.scale = scale;
+  f.width = std::max(minWidth, static_cast<int>(std::lround(f.width / scale)));
+  f.height = std::max(minHeight, static_cast<int>(std::lround(f.height / scale)));
+  return f;
+}
+
 SdlPresenter::SdlPresenter(Stage& stage, const Clock& clock, SdlPresenterOptions options)
     : impl_(std::make_unique<Impl>()), stage_(stage), clock_(clock) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -68,7 +89,11 @@ SdlPresenter::SdlPresenter(Stage& stage, const Clock& clock, SdlPresenterOptions
   impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
   if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl_->renderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
-  stage.resize(w, h);
+  impl_->minW = options.minStageWidth;
+  impl_->minH = options.minStageHeight;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  impl_->fit = fitStage(w, h, impl_->minW, impl_->minH);
+  stage.resize(impl_->fit.width, impl_->fit.height);
   SDL_StartTextInput();
 }
 
@@ -78,21 +103,24 @@ SdlPresenter::~SdlPresenter() {
 
 bool SdlPresenter::pumpEvents() {
   SDL_Event ev;
+  // Window points to stage points.
+  const auto sx = [this](int x) { return x / impl_->fit.scale; };
+  const auto sy = [this](int y) { return y / impl_->fit.scale; };
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT:
         quit_ = true;
         break;
       case SDL_MOUSEMOTION:
-        stage_.injectMouseMove(ev.motion.x, ev.motion.y, modsOf(SDL_GetModState()));
+        stage_.injectMouseMove(sx(ev.motion.x), sy(ev.motion.y), modsOf(SDL_GetModState()));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT)
-          stage_.injectMouseDown(ev.button.x, ev.button.y, modsOf(SDL_GetModState()));
+          stage_.injectMouseDown(sx(ev.button.x), sy(ev.button.y), modsOf(SDL_GetModState()));
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT)
-          stage_.injectMouseUp(ev.button.x, ev.button.y, modsOf(SDL_GetModState()));
+          stage_.injectMouseUp(sx(ev.button.x), sy(ev.button.y), modsOf(SDL_GetModState()));
         break;
       case SDL_MOUSEWHEEL: {
         KeyMods mods = modsOf(SDL_GetModState());
@@ -115,7 +143,8 @@ bool SdlPresenter::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          stage_.resize(ev.window.data1, ev.window.data2);
+          impl_->fit = fitStage(ev.window.data1, ev.window.data2, impl_->minW, impl_->minH);
+          stage_.resize(impl_->fit.width, impl_->fit.height);
           stage_.repaintAll();
           shownRender_ = 0;
         } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -148,6 +177,7 @@ void SdlPresenter::present(const BitmapData& frame) {
                                        frame.width(), frame.height());
     impl_->texW = frame.width();
     impl_->texH = frame.height();
+    if (impl_->texture) SDL_SetTextureScaleMode(impl_->texture, SDL_ScaleModeLinear);  // a fitted stage reads smoothly
     shownRender_ = 0;
     if (!impl_->texture) return;
   }
@@ -158,7 +188,7 @@ void SdlPresenter::present(const BitmapData& frame) {
   }
   shownRender_ = stage_.renderCount();
   SDL_RenderClear(impl_->renderer);
-  SDL_Rect dst{0, 0, frame.width(), frame.height()};
+  const SDL_Rect dst = impl_->shownArea();
   SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, &dst);
   SDL_RenderPresent(impl_->renderer);
 }
@@ -172,10 +202,10 @@ BitmapData SdlPresenter::readBack() const {
   if (!impl_->texture) return {};
   // Draw the last frame again without presenting, then read the back buffer.
   SDL_RenderClear(impl_->renderer);
-  SDL_Rect dst{0, 0, impl_->texW, impl_->texH};
+  const SDL_Rect dst = impl_->shownArea();
   SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, &dst);
-  BitmapData out(impl_->texW, impl_->texH, false);
-  if (SDL_RenderReadPixels(impl_->renderer, &dst, SDL_PIXELFORMAT_ARGB8888, out.data(), impl_->texW * 4) != 0)
+  BitmapData out(dst.w, dst.h, false);
+  if (SDL_RenderReadPixels(impl_->renderer, &dst, SDL_PIXELFORMAT_ARGB8888, out.data(), dst.w * 4) != 0)
     return {};
   return out;
 }

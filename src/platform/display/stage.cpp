@@ -96,6 +96,8 @@ void Stage::setFocus(const DisplayObjectPtr& obj) {
 void Stage::enterFrame() { EventDispatcher::broadcast(events::kEnterFrame); }
 
 const BitmapData& Stage::render() {
+  // A new frame: what this render reads counts as on screen now.
+  BitmapData::advanceUseClock();
   if (invalidated_) {
     invalidated_ = false;
     EventDispatcher::broadcast(events::kRender);

@@ -148,11 +148,28 @@ SoundId SdlMixerAudio::loadSound(const std::string& name, std::span<const std::u
     if (error) *error = "no audio device";
     return 0;
   }
+  const auto tooLong = [&] {
+    if (error) *error = name + ": longer than a sound may be (" + std::to_string(int(kMaxSoundMs / 1000)) + " s)";
+    return SoundId{0};
+  };
+  // Its length first, from a streaming open that decodes nothing ahead.
+  if (SDL_RWops* probe = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+    if (Mix_Music* music = Mix_LoadMUS_RW(probe, 1)) {
+      const double seconds = Mix_MusicDuration(music);
+      Mix_FreeMusic(music);
+      if (seconds * 1000.0 > kMaxSoundMs) return tooLong();
+    }
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
     if (error) *error = name + ": " + Mix_GetError();
     return 0;
+  }
+  // A length the file did not tell is known once decoded.
+  if (chunk->alen / bytesPerMs() > kMaxSoundMs) {
+    Mix_FreeChunk(chunk);
+    return tooLong();
   }
   Sound s;
   s.name = name;

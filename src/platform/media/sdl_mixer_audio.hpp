@@ -30,6 +30,10 @@ class SdlMixerAudio final : public AudioDevice {
   // Why the device could not be opened (empty when it is open).
   const std::string& openError() const { return openError_; }
 
+  // A sound (not music) is decoded whole into the device's format, so its length is capped:
+  // 30 s, 5.3 MB at 44.1 kHz 16-bit stereo. The game's effects last a few seconds; music
+  // streams and has no cap. A longer sound loads nothing.
+  static constexpr double kMaxSoundMs = 30'000;
   SoundId loadSound(const std::string& name, std::span<const std::uint8_t> bytes,
                     std::string* error = nullptr) override;
   SoundId loadMusic(const std::string& name, std::span<const std::uint8_t> bytes,

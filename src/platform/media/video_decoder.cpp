@@ -12,6 +12,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -23,6 +24,15 @@ namespace {
 constexpr int kDecoderIoBufferSize = 16 * 1024;
 constexpr double kDefaultFrameMs = 40;
 constexpr std::size_t kOwnProbeLimit = 2048;  // FFmpeg's smallest probe
+// The only containers played: the game's videos are FLV, the devserver's clips Matroska, and
+// the clip generator falls back to AVI. Anything else (a DASH or HLS manifest, a concat
+// list, a playlist) could name other files or hosts, which FFmpeg would then open itself.
+constexpr const char* kAllowedFormats = "flv,matroska,avi";
+
+bool allowedFormat(const AVInputFormat* f) { return f && av_match_list(f->name, kAllowedFormats, ',') > 0; }
+
+// No demuxer opens anything beyond the bytes handed in: a nested open is refused.
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 std::string avError(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -148,6 +158,7 @@ struct VideoDecoder::Worker {
     AVFormatContext* fmt = nullptr;
     AVCodecContext* dec = nullptr;
     AVPacket* pkt = av_packet_alloc();
+    AVDictionary* opts = nullptr;
 
     auto* iobuf = static_cast<unsigned char*>(av_malloc(kDecoderIoBufferSize));
     io = iobuf ? avio_alloc_context(iobuf, kDecoderIoBufferSize, 0, this, &Worker::read, nullptr, &Worker::seek)
@@ -166,8 +177,18 @@ struct VideoDecoder::Worker {
       // Playback starts with the first data: look no further ahead than a few frames.
       fmt->max_analyze_duration = AV_TIME_BASE / 10;
       fmt->fps_probe_size = 1;
-      int ret = avformat_open_input(&fmt, nullptr, sureFormat(l), nullptr);
-      if (ret < 0) {
+      fmt->io_open = refuseNestedOpen;
+      // The container is named before anything opens it, so that only allowed demuxers run.
+      const AVInputFormat* format = sureFormat(l);
+      int ret = format || quit ? 0 : av_probe_input_buffer2(io, &format, "", nullptr, 0, 0);
+      av_dict_set(&opts, "format_whitelist", kAllowedFormats, 0);
+      // Our own reader is the only input; FFmpeg opens no protocol (file, http, ...) itself.
+      av_dict_set(&opts, "protocol_whitelist", "none", 0);
+      if (ret < 0 || !format) {
+        finish(Result::Error, "unreadable video: " + avError(ret < 0 ? ret : AVERROR_INVALIDDATA));
+      } else if (!allowedFormat(format)) {
+        finish(Result::Error, std::string("refused video container: ") + format->name);
+      } else if ((ret = avformat_open_input(&fmt, nullptr, format, &opts)) < 0) {
         fmt = nullptr;  // freed by the failed open
         finish(Result::Error, "unreadable video: " + avError(ret));
       } else if ((ret = avformat_find_stream_info(fmt, nullptr)) < 0) {
@@ -179,6 +200,7 @@ struct VideoDecoder::Worker {
         if (!dec) finish(Result::Error, "no decoder for the video");
       }
     }
+    av_dict_free(&opts);
     if (dec && !quit) decodeFrames(l, fmt, dec, pkt, stream);
 
     avcodec_free_context(&dec);

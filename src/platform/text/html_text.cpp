@@ -483,7 +483,8 @@ void appendEscapedHtml(std::string& out, std::string_view text) {
 
 std::string toHtml(const StyledText& text) {
   // One <p> per paragraph (with the paragraph's alignment), and per run of equal style a
-  // <font> with <b>/<i>/<u> inside, as the runtime writes it.
+  // <font> with <b>/<i>/<u> inside (in a <textformat> when it has spacing), as the runtime
+  // writes it.
   std::string out;
   const auto& chars = text.chars();
   std::size_t i = 0;
@@ -499,6 +500,13 @@ std::string toHtml(const StyledText& text) {
       std::size_t runEnd = k + 1;
       while (runEnd < pEnd && text.styleIdAt(runEnd) == text.styleIdAt(k)) ++runEnd;
       const CharStyle& s = text.styleAt(k);
+      // Spacing members other than the defaults go in a <textformat> around the run, so that
+      // they read back too.
+      const bool spaced = s.leading != 0 || s.leftMargin != 0 || s.rightMargin != 0 || s.indent != 0 || s.blockIndent != 0;
+      if (spaced)
+        out += "<TEXTFORMAT LEADING=\"" + numberText(s.leading) + "\" LEFTMARGIN=\"" + numberText(s.leftMargin) +
+               "\" RIGHTMARGIN=\"" + numberText(s.rightMargin) + "\" INDENT=\"" + numberText(s.indent) +
+               "\" BLOCKINDENT=\"" + numberText(s.blockIndent) + "\">";
       out += "<FONT FACE=\"";
       appendEscaped(out, decodeUtf8(s.font));
       out += "\" SIZE=\"" + numberText(s.size) + "\" COLOR=\"" + colorText(s.color) + "\" LETTERSPACING=\"" +
@@ -511,6 +519,7 @@ std::string toHtml(const StyledText& text) {
       if (s.italic) out += "</I>";
       if (s.bold) out += "</B>";
       out += "</FONT>";
+      if (spaced) out += "</TEXTFORMAT>";
       k = runEnd;
     }
     if (ps.bullet) out += "</LI>";

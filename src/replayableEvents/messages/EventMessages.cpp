@@ -3,6 +3,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/catalogue.hpp"
 #include "platform/core/settings.hpp"
+#include "platform/text/html_text.hpp"
 #include "platform/text/text_field.hpp"
 #include "replayableEvents/ReplayableEvent.hpp"
 #include "replayableEvents/ReplayableEventHandler.hpp"
@@ -67,7 +68,9 @@ std::shared_ptr<Button> ReplayableEventPromoMessage::setupButton(const std::shar
 
 void ReplayableEventPromoMessage::optInAndThank() {
   if (!ReplayableEventHandler::optInForEventEmails()) return;
-  GLOBAL::Message(KEYS::Get("msg_rsvpconfirmed", value::Json{{"v1", LOGIN::_email()}}));
+  const std::string& address = LOGIN::_email();
+  GLOBAL::Message(address.empty() ? KEYS::Get("msg_rsvpconfirmed_noaddress")
+                                  : KEYS::Get("msg_rsvpconfirmed", value::Json{{"v1", escapeHtml(address)}}));
 }
 
 void ReplayableEventPromoMessage::onButtonClick() {

@@ -10,6 +10,7 @@
 
 #include "cage_fixture.hpp"
 #include "shell/JSON.hpp"
+#include "support/english.hpp"
 #include "support/popups.hpp"
 #include "support/top_layer_screen.hpp"
 #include "yard/OpenWindows.hpp"
@@ -137,7 +138,7 @@ TEST_F(ChampionChamberTest, TheThawBragPostsTheChampionsStory) {
   EXPECT_EQ(w.image, "G1_L3-150.png");
   EXPECT_EQ(w.text, "Vedar is back from the ice and ready to fight.");
   ASSERT_EQ(w.buttons.size(), 1u) << "the action button is hidden";
-  EXPECT_EQ(w.buttons[0].label, "Warn your friends");
+  EXPECT_EQ(w.buttons[0].label, test::english("btn_warnyourfriends"));
   EXPECT_TRUE(w.buttons[0].highlighted);
   page->clearCalls();
   test::ScreenPlayer screen = test::topLayerScreen();

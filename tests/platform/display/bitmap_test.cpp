@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
 
 #include "platform/display/image_codec.hpp"
 #include "platform/display/render.hpp"
@@ -118,6 +121,100 @@ TEST(ImageCodec, PngRoundTripAndJpeg) {
   EXPECT_EQ(decodePng(cut), nullptr);
   Bytes cutJ(jpg.begin(), jpg.begin() + 20);
   EXPECT_EQ(decodeJpeg(cutJ), nullptr);
+}
+
+// A valid 8-bit grey PNG of any size, made without a bitmap of that size.
+Bytes greyPng(std::uint32_t w, std::uint32_t h) {
+  Bytes out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  auto be32 = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+  };
+  auto chunk = [&](const char* type, const Bytes& body) {
+    be32(static_cast<std::uint32_t>(body.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    be32(static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+  };
+  Bytes ihdr;
+  for (std::uint32_t v : {w, h})
+    for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<std::uint8_t>(v >> s));
+  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
+  chunk("IHDR", ihdr);
+  const Bytes raw(static_cast<std::size_t>(w + 1) * h, 0);  // filter byte and black pixels per row
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes z(size);
+  compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 1);
+  z.resize(size);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  return out;
+}
+
+// A small JPEG whose frame header claims another size (libjpeg fills what the data lacks).
+Bytes jpegClaiming(int w, int h) {
+  Bytes jpg = encodeJpeg(BitmapData(8, 8, false, 0x808080), 90);
+  for (std::size_t i = 2; i + 8 < jpg.size(); ++i) {
+    if (jpg[i] != 0xFF || jpg[i + 1] != 0xC0) continue;
+    jpg[i + 5] = static_cast<std::uint8_t>(h >> 8), jpg[i + 6] = static_cast<std::uint8_t>(h);
+    jpg[i + 7] = static_cast<std::uint8_t>(w >> 8), jpg[i + 8] = static_cast<std::uint8_t>(w);
+    break;
+  }
+  return jpg;
+}
+
+// The decode limits refuse a picture from its header, before its pixels are made; the
+// game's own largest pictures pass.
+TEST(ImageCodec, PicturesPastTheDecodeLimitAreRefused) {
+  struct Case {
+    std::string what;
+    Bytes bytes;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"grey PNG just past the pixel count", greyPng(5000, 5100), false},
+      {"PNG a pixel wider than a side may be", greyPng(16385, 1), false},
+      {"JPEG claiming 6000 x 6000", jpegClaiming(6000, 6000), false},
+      {"JPEG claiming 20000 x 8", jpegClaiming(20000, 8), false},
+      {"the widest real picture's size", greyPng(12600, 332), true},
+      {"the largest real sheet's size", greyPng(3232, 5010), true},
+  };
+  static_assert(3232LL * 5010 < kMaxDecodedPixels && 12600 < kMaxDecodedSide);
+  for (const Case& c : cases) {
+    BitmapDataPtr got = decodeImage(c.bytes);
+    EXPECT_EQ(got != nullptr, c.decodes) << c.what;
+  }
+}
+
+// A bitmap that can make its pixels again drops them, and any read brings them back the
+// same; a copy has its own pixels and cannot drop them.
+TEST(BitmapOps, DroppedPixelsAreMadeAgainOnTheNextRead) {
+  const Bytes png = encodePng(BitmapData(40, 30, true, 0xFF3366CC));
+  BitmapDataPtr picture = decodeImage(png);
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->dropPixels()) << "nothing to make them again from";
+  int remakes = 0;
+  picture->setRemake([&] {
+    ++remakes;
+    return decodeImage(png);
+  });
+  ASSERT_TRUE(picture->dropPixels());
+  EXPECT_FALSE(picture->resident());
+  EXPECT_EQ(picture->width(), 40) << "the size stays";
+  EXPECT_EQ(remakes, 0);
+
+  const BitmapData copy = *picture;
+  EXPECT_EQ(remakes, 1) << "copying reads the pixels";
+  EXPECT_TRUE(picture->resident());
+  EXPECT_EQ(copy.getPixel32(39, 29), 0xFF3366CCu);
+  EXPECT_FALSE(copy.canDrop());
+
+  ASSERT_TRUE(picture->dropPixels());
+  BitmapData target(40, 30, false, 0);
+  target.copyPixels(*picture, picture->rect(), {0, 0});
+  EXPECT_EQ(remakes, 2);
+  EXPECT_EQ(target.getPixel32(20, 15), 0xFF3366CCu) << "drawn from the pixels made again";
+  EXPECT_GE(picture->lastUse(), BitmapData::useClock());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +109,63 @@ TEST(SdlPresenter, DrawsIntoARealWindow) {
     ASSERT_EQ(shot.width(), 64);
     EXPECT_EQ(shot.getPixel32(20, 20) & 0xFFFFFF, 0x20C040u);
     EXPECT_EQ(shot.getPixel32(2, 2) & 0xFFFFFF, 0u);
+  }
+  unsetenv("DISPLAY");
+}
+
+// A window smaller than the least stage shows the whole stage scaled down, and a press in the
+// window lands on the stage point drawn there.
+TEST(SdlPresenter, AWindowSmallerThanTheLeastStageShowsAllOfItScaledAndPressesFollow) {
+  struct Case {
+    int w, h;
+    int stageW, stageH;
+    double scale;
+  };
+  for (const Case c : {Case{760, 670, 760, 670, 1}, Case{1000, 800, 1000, 800, 1}, Case{600, 500, 804, 670, 500.0 / 670},
+                       Case{380, 670, 760, 1340, 0.5}, Case{500, 420, 798, 670, 420.0 / 670}}) {
+    const StageFit f = fitStage(c.w, c.h, 760, 670);
+    EXPECT_EQ(f.width, c.stageW) << c.w << "x" << c.h;
+    EXPECT_EQ(f.height, c.stageH) << c.w << "x" << c.h;
+    EXPECT_NEAR(f.scale, c.scale, 1e-9) << c.w << "x" << c.h;
+  }
+
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  qf::SystemLibraryAllocations systemAllocations;
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  auto stage = std::make_shared<Stage>(64, 48);
+  stage->setColor(0x000000);
+  auto button = std::make_shared<Sprite>();
+  button->graphics().beginFill(0x20C040);
+  button->graphics().drawRect(40, 30, 20, 14);  // the lower right corner of the least stage
+  int pressed = 0;
+  button->addEventListener(events::kMouseDown, [&pressed](Event&) { ++pressed; });
+  stage->addChild(button);
+  SystemClock clock;
+  {
+    SdlPresenter p(*stage, clock,
+                   {.title = "display test", .resizable = false, .width = 32, .height = 24, .minStageWidth = 64,
+                    .minStageHeight = 48});
+    EXPECT_EQ(stage->stageWidth(), 64);
+    EXPECT_EQ(stage->stageHeight(), 48);
+    EXPECT_TRUE(p.pumpEvents());
+    p.present(stage->render());
+    BitmapData shot = p.readBack();
+    ASSERT_EQ(shot.width(), 32);
+    ASSERT_EQ(shot.height(), 24);
+    EXPECT_EQ(shot.getPixel32(25, 18) & 0xFFFFFF, 0x20C040u) << "drawn at half size";
+    EXPECT_EQ(shot.getPixel32(5, 5) & 0xFFFFFF, 0u);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 25;
+    down.button.y = 18;
+    SDL_PushEvent(&down);
+    EXPECT_TRUE(p.pumpEvents());
+    EXPECT_EQ(pressed, 1) << "the window's point (25, 18) is the stage's (50, 36)";
+    EXPECT_NEAR(stage->stageMouseX(), 50, 0.01);
   }
   unsetenv("DISPLAY");
 }

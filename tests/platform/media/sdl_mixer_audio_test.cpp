@@ -125,6 +125,31 @@ TEST_F(SdlMixerAudioTest, UnreadableBytesLoadNothing) {
   EXPECT_EQ(audio.play(0, {}), 0u);
 }
 
+// A sound is decoded whole, so one longer than the cap loads nothing, whether its file tells
+// its length (WAV) or not; music streams and takes any length.
+TEST_F(SdlMixerAudioTest, SoundsPastTheLengthCapLoadNothing) {
+  const int over = static_cast<int>(SdlMixerAudio::kMaxSoundMs) + 1000;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool loads;
+  } cases[] = {
+      {"WAV within the cap", generateToneWav(440, over - 2000), true},
+      {"WAV past the cap", generateToneWav(440, over), false},
+      {"MP3 past the cap", generateToneMp3(440, over), false},
+  };
+  for (auto& c : cases) {
+    if (c.bytes.empty()) continue;  // no MP3 encoder here
+    std::string error;
+    const SoundId id = audio.loadSound(c.what, c.bytes, &error);
+    EXPECT_EQ(id != 0, c.loads) << c.what << ": " << error;
+    if (!c.loads) {
+      EXPECT_NE(error.find("longer than a sound may be"), std::string::npos) << c.what;
+    }
+  }
+  EXPECT_NE(audio.loadMusic("long music", generateToneWav(330, over)), 0u);
+}
+
 TEST_F(SdlMixerAudioTest, ManyChannelsAtOnce) {
   SoundId s = audio.loadSound("tone", generateToneWav(440, 500));
   std::vector<ChannelId> ids;

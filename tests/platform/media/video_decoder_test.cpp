@@ -1,14 +1,30 @@
 #include "platform/media/video_decoder.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
 #include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include "platform/core/random.hpp"
 
 #include "platform/media/generators.hpp"
 #include "platform/media/post_queue.hpp"
+#include "support/support.hpp"
 
 namespace qf::media {
 namespace {
@@ -296,6 +312,144 @@ TEST(TestClip, SizesAreRoundedToEvenAndBadArgumentsGiveNothing) {
   EXPECT_EQ(v.height(), 6);
   EXPECT_TRUE(generateTestClip(0, 10, 1).empty());
   EXPECT_TRUE(generateTestClip(10, 10, 0).empty());
+}
+
+// --- containers that name other files or hosts ---
+
+// A loopback port that records every connection made to it (and closes it at once, so a
+// client that did connect fails instead of waiting for an answer).
+class WatchedPort {
+ public:
+  WatchedPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      throw std::runtime_error("no loopback listener");
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) continue;
+        ++connections_;
+        ::close(c);
+      }
+    });
+  }
+  ~WatchedPort() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+  int connections() const { return connections_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+// Counts the opens of one local file.
+class WatchedFile {
+ public:
+  explicit WatchedFile(const std::filesystem::path& path) : path_(path) {
+    std::ofstream(path, std::ios::binary) << std::string(4096, '\0');
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0 || ::inotify_add_watch(fd_, path.c_str(), IN_OPEN) < 0) throw std::runtime_error("no inotify");
+  }
+  ~WatchedFile() { ::close(fd_); }
+  int opens() {
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) return opens_;
+      for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        ++opens_;
+    }
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  int opens_ = 0;
+};
+
+// Manifests, playlists and lists that name a host or a local file are refused by their
+// container, whether they arrive whole or in pieces: nothing is fetched, nothing opened.
+TEST(VideoContainers, ManifestsAndListsNamingOtherFilesOrHostsAreRefused) {
+  WatchedPort port;
+  ::qf::test::TempDir dir;
+  WatchedFile local(dir.path() / "local.mp4");
+  const std::string host = "http://127.0.0.1:" + std::to_string(port.port()) + "/";
+  const std::string file = local.path().string();
+  auto mpd = [](const std::string& base, const std::string& segment) {
+    return "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+           "mediaPresentationDuration=\"PT2S\" minBufferTime=\"PT1S\" "
+           "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\">\n<BaseURL>" +
+           base +
+           "</BaseURL>\n<Period><AdaptationSet mimeType=\"video/mp4\"><Representation id=\"1\" "
+           "bandwidth=\"1000\" width=\"64\" height=\"48\" codecs=\"avc1.42c01e\"><BaseURL>" +
+           segment + "</BaseURL></Representation></AdaptationSet></Period>\n</MPD>\n";
+  };
+  auto m3u8 = [](const std::string& entry) {
+    return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:2.0,\n" + entry +
+           "\n#EXT-X-ENDLIST\n";
+  };
+  struct Case {
+    std::string what;
+    std::string bytes;
+    const char* container;  // the refused container's name in the report
+  };
+  const Case cases[] = {
+      {"DASH manifest on another port", mpd(host, "seg.mp4"), "dash"},
+      {"DASH manifest naming a local file", mpd("file://" + dir.path().string() + "/", "file://" + file), "dash"},
+      {"HLS playlist on another port", m3u8(host + "seg.ts"), "hls"},
+      {"HLS playlist naming a local file", m3u8(file), "hls"},
+      {"concat list naming a local file", "ffconcat version 1.0\nfile '" + file + "'\n", "concat"},
+  };
+  for (const Case& c : cases) {
+    for (bool whole : {true, false}) {
+      const std::string what = c.what + (whole ? ", whole" : ", in pieces");
+      test::PostQueue queue;
+      std::vector<VideoStatus> got;
+      std::string detail;
+      VideoDecoder v(queue.poster(), [&](VideoStatus s, const std::string& d) {
+        got.push_back(s);
+        detail = d;
+      });
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+      if (whole) {
+        v.appendData(std::span(bytes, c.bytes.size()));
+        v.endOfData();
+      } else {
+        v.appendData(std::span(bytes, c.bytes.size() / 2));
+      }
+      for (int i = 0; i < 4; ++i) {
+        v.update(i * kFrameMs);
+        queue.run();
+        if (!whole && i == 1) {
+          v.appendData(std::span(bytes, c.bytes.size()).subspan(c.bytes.size() / 2));
+          v.endOfData();
+        }
+      }
+      EXPECT_EQ(got, std::vector{VideoStatus::Failed}) << what;
+      EXPECT_FALSE(v.frame()) << what;
+      // A demuxer missing from this FFmpeg build leaves the bytes unreadable instead.
+      if (av_find_input_format(c.container))
+        EXPECT_EQ(detail, std::string("refused video container: ") + c.container) << what;
+    }
+  }
+  EXPECT_EQ(port.connections(), 0) << "nothing fetched from another host";
+  EXPECT_EQ(local.opens(), 0) << "no local file opened";
 }
 
 }  // namespace

@@ -59,6 +59,30 @@ TEST_F(SaveOnceTest, OneSaveCollectsTheQuestAndBanksOnce) {
   EXPECT_EQ(state(p), once);
 }
 
+TEST_F(SaveOnceTest, TheSameSaveSentAgainIsAnsweredWithTheFirstReply) {
+  const DevServer::Player p = player();
+  const test::RawReply first = post(p, "/base/save", collectingSave());
+  const test::RawReply again = post(p, "/base/save", collectingSave());
+  ASSERT_EQ(again.status, 200);
+  EXPECT_EQ(json::decode(again.body), json::decode(first.body));
+  EXPECT_EQ(state(p), once);
+}
+
+// The client's retry is built anew: the same save id, carrying what the lost save did.
+TEST_F(SaveOnceTest, ARebuiltRetryReplacesTheSaveWithItsQuestReward) {
+  const DevServer::Player p = player();
+  ASSERT_EQ(post(p, "/base/save", collectingSave("1000")).status, 200);
+  const test::RawReply retry = post(p, "/base/save", collectingSave("1003"));
+  ASSERT_EQ(retry.status, 200);
+  EXPECT_EQ(json::decode(retry.body)["credits"], 150);
+  EXPECT_EQ(state(p), once);
+  // A retry that no longer collects the quest takes its reward back.
+  FormPairs without = collectingSave("1004");
+  without.erase(without.begin() + 2, without.end() - 1);
+  ASSERT_EQ(post(p, "/base/save", without).status, 200);
+  EXPECT_EQ(state(p), (Json{{"credits", 100}, {"r1", 1500}, {"FAN", 0}}));
+}
+
 // The fault hook kills the save at each of its writes in turn; the client, seeing no reply,
 // sends it again.
 TEST_F(SaveOnceTest, ASaveKilledBetweenItsStatementsLeavesWhatOneSaveDoes) {

@@ -126,6 +126,8 @@ TEST(ToHtml, ParsesBackToTheSameTextAndStyles) {
   const char* markups[] = {
       "<p align='right'><b>A</b> &lt;b&gt; <font color='#123456' size='18'>c</font></p><p>second</p>",
       "<ul><li>one</li></ul>tail<br><br>",
+      "<textformat leading='4' leftmargin='3' rightmargin='2' indent='5' blockindent='1'><ul><li>one</li></ul>"
+      "</textformat>a<textformat leading='7'>b</textformat>",
       "",
   };
   for (const char* m : markups) {
