@@ -492,6 +492,11 @@ void BFOUNDATION::updateRasterData() {
     item->setVisible(!switchedOff && meetsView(*item, at) && _mc->visible());
     item->setAlpha(_mc->alpha());
   }
+  // A blocked spot under the building on the pointer shows above every building, so the
+  // player sees why a release there would not set it down even where others stand in front.
+  if (RasterData* mark = _rasterData[_RASTERDATA_FOOTPRINT].get();
+      mark && _mcFootprint && _mcFootprint->currentFrame() == 2 && (GLOBAL::_newBuilding() == this || _moving))
+    mark->setDepth(RasterData::kUnplacedDepth - 1);
   if (RasterData* shadow = _rasterData[_RASTERDATA_SHADOW].get()) {
     const Point anchor = _mcBase ? Point{_mcBase->x(), _mcBase->y()} : Point{x, y};
     Point& at = *_rasterPt[_RASTERDATA_SHADOW];

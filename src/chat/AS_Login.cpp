@@ -44,8 +44,10 @@ std::optional<ChatSecret> ChatSecret::fromSettings(const Settings& settings) {
   return ChatSecret{extra["chatSalt"].get<std::string>(), *modulus};
 }
 
-AS_Login::AS_Login(UserRecord user)
-    : AS_Login(std::move(user), ChatSecret::fromSettings(GameContext::current().settings()), chatDraw) {}
+AS_Login::AS_Login(UserRecord user, const std::string& loginKey)
+    : AS_Login(std::move(user), ChatSecret::fromSettings(GameContext::current().settings()), chatDraw) {
+  if (secret_) secret_->salt += loginKey;
+}
 
 AS_Login::AS_Login(UserRecord user, std::optional<ChatSecret> secret, Draw draw)
     : user_(std::move(user)), secret_(std::move(secret)), draw_(std::move(draw)) {}

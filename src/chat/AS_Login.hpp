@@ -26,8 +26,9 @@ class AS_Login : public IAuthenticationSystem {
   // A real number in [0, 1).
   using Draw = std::function<double()>;
 
-  // The secret from the game's settings; the numbers from the chat's own random stream.
-  explicit AS_Login(UserRecord user);
+  // The secret from the game's settings, its salt followed by the player's login key from the
+  // yard load; the numbers from the chat's own random stream.
+  AS_Login(UserRecord user, const std::string& loginKey);
   AS_Login(UserRecord user, std::optional<ChatSecret> secret, Draw draw);
 
   // False, with nothing prepared, when the secret is not configured.

@@ -227,7 +227,7 @@ void QFNChat::init() {
 
 void QFNChat::login(const std::string& shortName, const std::string& userName, int) {
   _userRecord() = UserRecord(shortName, userName);
-  _auth.emplace(*_userRecord());
+  _auth.emplace(*_userRecord(), Chat::state().chatKey);
   _auth->authenticate();
   if (connected_ && server()) server()->login(*_auth);
 }
@@ -863,6 +863,8 @@ void Chat::loadReply(const value::Json& reply) {
   s.chatServers.emplace();
   if (reply.is_object() && reply.contains("chatservers") && reply["chatservers"].is_array())
     for (const auto& server : reply["chatservers"]) s.chatServers->push_back(value::toText(server));
+  if (reply.is_object() && reply.contains("chatkey") && reply["chatkey"].is_string())
+    s.chatKey = reply["chatkey"].get<std::string>();
   if (!reply.is_object() || !reply.contains("chatenabled")) return;
   s.chatEnabled = value::truthy(reply["chatenabled"]);
   if (flagsShouldChatExist()) initChat();

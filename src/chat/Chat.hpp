@@ -173,6 +173,9 @@ class Chat {
     bool chatEnabled = true;
     bool validName = true;
     std::optional<std::vector<std::string>> chatServers;
+    // The player's chat login key from the yard loads ("chatkey"): the server salts the login
+    // digest with it, beside the configured salt, so the salt alone logs nobody in.
+    std::string chatKey;
     std::optional<std::vector<std::string>> chatWhiteList, chatBlackList, countryCodeBlackList;
   };
   static State& state() { return GameContext::current().service<State>(); }

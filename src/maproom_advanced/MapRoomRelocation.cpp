@@ -112,9 +112,10 @@ void MapRoom::AcceptInvitation(bool useRadud) {
       [](const Json& reply) {
         GLOBAL::WaitHide();
         if (!succeeded(reply)) {
-          GLOBAL::Message(escapeHtml(reply.is_object() && reply.contains("error") && reply["error"].is_string()
-                                         ? reply["error"].get<std::string>()
-                                         : value::toText(reply.is_object() ? reply.value("error", Json()) : reply)));
+          GLOBAL::Message(
+              escapeHtml(reply.is_object() && reply.contains("error") && reply["error"].is_string()
+                             ? reply["error"].get<std::string>()
+                             : value::toText(reply.is_object() ? reply.value("error", Json()) : reply)));
           return;
         }
         if (reply.contains("cantMoveTill")) {

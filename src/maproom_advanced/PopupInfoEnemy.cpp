@@ -256,9 +256,10 @@ void PopupInfoEnemy::Attack() {
   }
   const std::weak_ptr<PopupInfoEnemy> weak = std::static_pointer_cast<PopupInfoEnemy>(shared_from_this());
   auto confirm = [&](const char* key) {
-    GLOBAL::Message(KEYS::Get(key, Json{{"v1", escapeHtml(c.name())}}), KEYS::Get("map_attack_btn"), [weak](const Json&) {
-      if (auto p = weak.lock()) p->DoAttack();
-    });
+    GLOBAL::Message(KEYS::Get(key, Json{{"v1", escapeHtml(c.name())}}), KEYS::Get("map_attack_btn"),
+                    [weak](const Json&) {
+                      if (auto p = weak.lock()) p->DoAttack();
+                    });
   };
   const auto& ally = c.alliance();
   if (ally && c.allianceID() == ALLIANCES::_allianceID()) return confirm("map_attack_ally");

@@ -29,7 +29,8 @@ net::HttpSettings GameContext::httpSettings() {
     if (!root->empty()) hs.allowedOrigins.push_back(*root);
   }
   // Portraits come from the social network's picture service, when one is configured.
-  if (std::string pictures = profilePictureService(); !pictures.empty()) hs.allowedOrigins.push_back(pictures);
+  if (std::string pictures = profilePictureService(); !pictures.empty())
+    hs.allowedOrigins.push_back(pictures);
   hs.onTimedOut = [](const std::string& message) { LOGGER::Log("err", message); };
   return hs;
 }

@@ -23,6 +23,7 @@
 #include "shell/interfaces/IResizable.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
+#include "windows/BUILDINGINFO.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -217,7 +218,11 @@ void GLOBAL::goFullScreen() {
 
 void GLOBAL::Zoom() {
   if (isFullScreen()) return;
-  BASE::BuildingDeselect();
+  // A building on the pointer stays there: zooming changes the view, not the placement.
+  if (_newBuilding())
+    BUILDINGINFO::Hide();
+  else
+    BASE::BuildingDeselect();
   MAP::FocusTo(0, 0, 0.4);
   if (_zoomed()) {
     _zoomed() = false;

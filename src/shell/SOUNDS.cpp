@@ -106,8 +106,8 @@ void pumpLoads() {
         throw std::runtime_error("Error #2048: Security sandbox violation: " + url + " (" + why + ")");
     };
     ++s.loading;
-    s.loads.push_back(
-        GameContext::current().http().send(net::HttpRequest::get(url, net::RequestKind::Media), std::move(cb)));
+    s.loads.push_back(GameContext::current().http().send(net::HttpRequest::get(url, net::RequestKind::Media),
+                                                         std::move(cb)));
   }
 }
 

@@ -37,6 +37,9 @@
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "ui/UiLibrary.hpp"
+#include "platform/display/stage.hpp"
+#include "ui/UI_BOTTOM.hpp"
+#include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGOPTIONS.hpp"
 
@@ -322,6 +325,45 @@ clips::LibraryClipPtr makePanel() {
   return lib.create<clips::LibraryClip>(BUILDINGINFO::kArt);
 }
 
+// The part of the stage the yard shows between the HUD's bars: the stage below the top bar
+// and above the bottom menu, where these are shown.
+Rect yardView(const Stage& stage) {
+  double top = 0, bottom = stage.stageHeight();
+  const auto shownOn = [&stage](const DisplayObject* o) {
+    for (const DisplayObject* p = o; p; p = p->parent())
+      if (!p->visible()) return false;
+    return o && o->stage() == &stage;
+  };
+  if (const UI_TOP_Ptr& bar = UI2::_top(); bar && shownOn(bar.get())) {
+    const Rect b = bar->getBounds(&stage);
+    if (b.height > 0 && b.y + b.height < stage.stageHeight() / 2.0) top = std::max(top, b.y + b.height);
+  }
+  if (const auto& menu = UI_BOTTOM::_mc(); menu && shownOn(menu.get())) {
+    const Rect b = menu->getBounds(&stage);
+    if (b.height > 0 && b.y > stage.stageHeight() / 2.0) bottom = std::min(bottom, b.y);
+  }
+  return {0, top, static_cast<double>(stage.stageWidth()), std::max(0.0, bottom - top)};
+}
+
+// Moves the panel by the least that puts it inside the yard's view, when it does not fit where
+// it was placed (under a bar or over an edge, where its buttons could not be pressed).
+void keepInView(DisplayObject& panel) {
+  const Stage* stage = panel.stage();
+  const DisplayObjectContainer* layer = panel.parent();
+  if (!stage || !layer) return;
+  const Rect view = yardView(*stage);
+  const Rect r = panel.getBounds(stage);
+  const auto shift = [](double lo, double size, double viewLo, double viewSize) {
+    if (size >= viewSize || lo < viewLo) return viewLo - lo;  // too big: its top or left stays
+    if (lo + size > viewLo + viewSize) return viewLo + viewSize - (lo + size);
+    return 0.0;
+  };
+  const double dx = shift(r.x, r.width, view.x, view.width), dy = shift(r.y, r.height, view.y, view.height);
+  if (dx == 0 && dy == 0) return;
+  const Point from = layer->globalToLocal({r.x, r.y}), to = layer->globalToLocal({r.x + dx, r.y + dy});
+  panel.setPosition(std::trunc(panel.x() + to.x - from.x), std::trunc(panel.y() + to.y - from.y));
+}
+
 }  // namespace
 
 std::vector<Entry> BUILDINGINFO::ButtonList(const BFOUNDATION& b) {
@@ -435,7 +477,8 @@ void BUILDINGINFO::Update() {
   s.entries = ButtonList(*b);
   const auto title = s._mc->child<TextField>("tName");
   const double top = (title ? title->y() + title->height() : 0) + 5;
-  if (!s._positionSet) {
+  const bool placing = !s._positionSet;
+  if (placing) {
     s._positionSet = true;
     const auto& ground = MAP::_GROUND();
     s._clickPoint = ground ? Point{ground->mouseX(), ground->mouseY()} : Point{0, 0};
@@ -484,6 +527,13 @@ void BUILDINGINFO::Update() {
   if (auto bg = s._mc->child<DisplayObject>("mcBG")) bg->setHeight(height);
   for (const char* side : {"mcInfoRight", "mcInfoLeft"})
     if (auto box = s._mc->child<DisplayObject>(side)) box->setHeight(height);
+  if (placing) {
+    keepInView(*s._mc);
+    if (const auto& ground = MAP::_GROUND())
+      s.clickInPanel = s._mc->globalToLocal(ground->localToGlobal(s._clickPoint));
+    else
+      s.clickInPanel = {60, 15 + top};
+  }
 }
 
 void BUILDINGINFO::Tick(Event*) {
@@ -492,7 +542,11 @@ void BUILDINGINFO::Tick(Event*) {
   const double x = s._mc->mouseX(), y = s._mc->mouseY();
   const auto bg = s._mc->child<DisplayObject>("mcBG");
   const double bottom = (bg ? bg->height() : 0) + 20;
-  if (x > 150 || x < -30 || y > bottom || y < -50) Hide();
+  // A panel moved clear of the HUD keeps the way from the click point to it open too.
+  const Point c = s.clickInPanel;
+  if (x > std::max(150.0, c.x + 30) || x < std::min(-30.0, c.x - 30) || y > std::max(bottom, c.y + 30) ||
+      y < std::min(-50.0, c.y - 30))
+    Hide();
 }
 
 void BUILDINGINFO::Hide(Event*) {

@@ -52,6 +52,9 @@ class BUILDINGINFO {
     SpritePtr _buttonsMC;
     Point _clickPoint;
     bool _positionSet = false;
+    // Where the click point lies in the panel's own space once the panel stands clear of the
+    // stage's edges and the HUD (the Part's place puts it at (60, 15 + title)).
+    Point clickInPanel;
     ListenerId tick{};
     std::vector<Entry> entries;  // of the last Update
     int showCalls = 0, hideCalls = 0;

@@ -10,9 +10,9 @@
 #include "platform/core/md5.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/KEYS.hpp"
+#include "shell/LOGGER.hpp"
 #include "shell/PLEASEWAIT.hpp"
 #include "shell/URLLoaderApi.hpp"
-#include "shell/LOGGER.hpp"
 #include "support/scripted_page.hpp"
 
 namespace qf::test {

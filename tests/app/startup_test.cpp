@@ -73,7 +73,8 @@ TEST_F(StartUp, EmptyLoaderParametersNeverOverwriteTheStore) {
 // A store the start-up cannot read (over the size limit, or not JSON) is kept aside and said in
 // the log, without its content, before the new token is stored.
 TEST_F(StartUp, AStoreNotReadIsKeptAsideAndLogged) {
-  const std::string huge = "{\"token\":\"stored-secret\",\"pad\":\"" + std::string(16u * 1024u * 1024u, 'x') + "\"}";
+  const std::string huge =
+      "{\"token\":\"stored-secret\",\"pad\":\"" + std::string(16u * 1024u * 1024u, 'x') + "\"}";
   const std::string cases[] = {huge, "{\"token\":\"stored-secret"};
   std::vector<std::string> logLines;
   for (const std::string& text : cases) {
@@ -89,8 +90,9 @@ TEST_F(StartUp, AStoreNotReadIsKeptAsideAndLogged) {
     EXPECT_EQ(GLOBAL::localStore()->get("token"), "fresh-token");
     std::ifstream kept(dir / "qfnz_data.json.bad", std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == text) << "the old file kept whole";
-    const auto line = std::find_if(logLines.begin(), logLines.end(),
-                                   [](const std::string& l) { return l.find("Local store not read") != l.npos; });
+    const auto line = std::find_if(logLines.begin(), logLines.end(), [](const std::string& l) {
+      return l.find("Local store not read") != l.npos;
+    });
     ASSERT_NE(line, logLines.end());
     EXPECT_NE(line->find("qfnz_data.json.bad"), std::string::npos) << *line;
     EXPECT_EQ(line->find("stored-secret"), std::string::npos) << *line;

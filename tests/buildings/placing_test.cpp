@@ -420,6 +420,7 @@ class PlacingServerTest : public PlacingTest {
   void SetUp() override {
     PlacingTest::SetUp();
     qf::test::pointGameAtServer(server);
+    LOGIN::token() = server.newPlayer("Wren");  // the server takes records only with a login
     GLOBAL::_friendCount() = 1;
     UPDATES::Setup();
   }

@@ -48,6 +48,21 @@ inline void startChatGame(const DevServer& server, FakeClock& clock, std::vector
   LOGGER::localSinks().file = [&logLines](const std::string& line) { logLines.push_back(line); };
 }
 
+// A new player of the server and its chat login key, which the player's own yard load hands it
+// (the chat takes a login only with a digest salted with it).
+struct ChatPlayer {
+  std::string name;  // the chat user name: the player id
+  std::string key;
+  ChatSecret secret() const { return ChatSecret{std::string(kChatSalt) + key, kChatModulus}; }
+};
+inline ChatPlayer chatPlayer(DevServer& server, const std::string& name) {
+  const DevServer::Player p = server.addPlayer(name);
+  const RawReply load = rawHttp(server.port(), "POST", "/base/load", "", {{"Authorization", "Bearer " + p.token}});
+  const qf::json::Json reply = qf::json::decode(load.body);
+  EXPECT_TRUE(reply.contains("chatkey")) << load.body;
+  return ChatPlayer{std::to_string(p.id), reply.value("chatkey", std::string())};
+}
+
 // Every chat event a client raised, in order.
 class ChatRecorder {
  public:
@@ -128,14 +143,15 @@ class ChatServiceTest : public ::testing::Test {
   }
 
   // A login whose random draw gives the number n.
-  static AS_Login loginFor(const std::string& name, std::int64_t n = 1234567) {
+  static AS_Login loginFor(const ChatPlayer& player, std::int64_t n = 1234567) {
     const double draw = (static_cast<double>(n) + 0.5) / 9'999'999.0;
-    return AS_Login(UserRecord("Wren W.", name), ChatSecret{kChatSalt, kChatModulus}, [draw] { return draw; });
+    return AS_Login(UserRecord("Wren W.", player.name), player.secret(), [draw] { return draw; });
   }
   // A new player of the server, connected and logged in through a fresh client.
-  CS_MultiUserServer& loggedIn(std::string* name = nullptr) {
-    const std::string player = std::to_string(server.addPlayer("Chatter" + std::to_string(clients.size())).id);
-    if (name) *name = player;
+  CS_MultiUserServer& loggedIn(std::string* name = nullptr, ChatPlayer* made = nullptr) {
+    const ChatPlayer player = chatPlayer(server, "Chatter" + std::to_string(clients.size()));
+    if (name) *name = player.name;
+    if (made) *made = player;
     CS_MultiUserServer& chat = open();
     ChatRecorder& rec = *recorders.back();
     EXPECT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) > 0; }));

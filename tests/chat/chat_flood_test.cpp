@@ -57,7 +57,8 @@ TEST(ChatFlood, FramesKeepTheirPaceAndEveryLineArrivesLater) {
   EXPECT_GE(frames, total / share) << "frames went on while the flood lasted";
   EXPECT_GE(framesWithLines, total / share / 2) << "the lines came spread over the frames";
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(count)) << "no line lost";
-  for (int i = 0; i < count; ++i) ASSERT_EQ(lines[static_cast<std::size_t>(i)], "notice " + std::to_string(i));
+  for (int i = 0; i < count; ++i)
+    ASSERT_EQ(lines[static_cast<std::size_t>(i)], "notice " + std::to_string(i));
   EXPECT_TRUE(client.isConnected());
 }
 

@@ -108,11 +108,12 @@ class ChatPanelTest : public ::testing::Test {
 
   // A new player in the room, through the library, with no display name yet.
   RawPlayer& rawPlayerIn(const std::string& roomName) {
-    raws.push_back(std::make_unique<RawPlayer>(streams, std::to_string(server.addPlayer("Bo").id)));
+    const ChatPlayer bo = chatPlayer(server, "Bo");
+    raws.push_back(std::make_unique<RawPlayer>(streams, bo.name));
     RawPlayer& p = *raws.back();
     p.client.connect("127.0.0.1", chatPort());
     EXPECT_TRUE(pumpUntil([&] { return p.connected; }));
-    AS_Login auth(UserRecord("Bo", p.name), ChatSecret{kChatSalt, kChatModulus}, [] { return 0.25; });
+    AS_Login auth(UserRecord("Bo", p.name), bo.secret(), [] { return 0.25; });
     EXPECT_TRUE(auth.authenticate());
     p.client.login(p.name, *auth.Password(), "Quillfen", *auth.Params());
     EXPECT_TRUE(pumpUntil([&] { return p.loggedIn; }));

@@ -9,7 +9,8 @@ using Json = qf::json::Json;
 
 TEST_F(ChatServiceTest, LoginFrameCarriesTheTypedNumberAndPassword) {
   std::string name;
-  CS_MultiUserServer& chat = loggedIn(&name);
+  ChatPlayer player;
+  CS_MultiUserServer& chat = loggedIn(&name, &player);
   EXPECT_TRUE(chat.loggedIn());
   const auto logins = framesOfKind("login");
   ASSERT_EQ(logins.size(), 1u);
@@ -18,22 +19,27 @@ TEST_F(ChatServiceTest, LoginFrameCarriesTheTypedNumberAndPassword) {
   EXPECT_EQ(f["zone"], "Quillfen");
   EXPECT_EQ(f["params"]["hnumber"], (Json{{"t", "long"}, {"v", "1234567"}}));
   EXPECT_EQ(f["params"]["pass"]["t"], "utf");
-  EXPECT_EQ(f["params"]["pass"]["v"], AS_Login::digest(kChatSalt, name, 1234567, kChatModulus));
+  EXPECT_EQ(f["params"]["pass"]["v"], AS_Login::digest(player.secret().salt, name, 1234567, kChatModulus));
   EXPECT_EQ(f["pass"], f["params"]["pass"]["v"]);
   // The service's own rooms are the room map from the login on.
   EXPECT_EQ(chat.roomNames(), std::vector<std::string>{"World"});
 }
 
 TEST_F(ChatServiceTest, WrongDigestOrUnknownPlayerGetsLoginError) {
-  const std::string player = std::to_string(server.addPlayer("Rook").id);
+  const ChatPlayer rook = chatPlayer(server, "Rook");
+  // A player that never loaded its yard has no key: the salt alone logs it in no more.
+  const std::string unloaded = std::to_string(server.addPlayer("Ash").id);
   struct Case {
     const char* what;
     std::string name;
     ChatSecret secret;
   } cases[] = {
-      {"another salt", player, ChatSecret{"00000000000000000000000000000000", kChatModulus}},
-      {"another modulus", player, ChatSecret{kChatSalt, kChatModulus + 1}},
-      {"no such player", "999999", ChatSecret{kChatSalt, kChatModulus}},
+      {"another salt", rook.name, ChatSecret{"00000000000000000000000000000000" + rook.key, kChatModulus}},
+      {"another modulus", rook.name, ChatSecret{rook.secret().salt, kChatModulus + 1}},
+      {"no such player", "999999", rook.secret()},
+      {"the salt alone", rook.name, ChatSecret{kChatSalt, kChatModulus}},
+      {"another player's key", unloaded, rook.secret()},
+      {"the salt alone, never loaded", unloaded, ChatSecret{kChatSalt, kChatModulus}},
   };
   for (const Case& c : cases) {
     CS_MultiUserServer& chat = open();
@@ -297,7 +303,7 @@ TEST_F(ChatServiceTest, IgnoreListUpToItsLimit) {
 }
 
 TEST_F(ChatServiceTest, RoomResponsesBeforeTheFirstLoginAreIgnored) {
-  const std::string player = std::to_string(server.addPlayer("Early").id);
+  const ChatPlayer player = chatPlayer(server, "Early");
   CS_MultiUserServer& chat = open();
   ASSERT_TRUE(pumpUntil([&] { return events().count(ChatEvent::CONNECT) > 0; }));
   const auto sessions = chatControl({{"action", "state"}})["sessions"];

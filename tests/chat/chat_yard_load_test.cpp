@@ -26,13 +26,14 @@ TEST_F(ChatAcrossYardLoadTest, EventsKeepArrivingThroughALoad) {
   GameContext::current().settings().extra = {{"chatSalt", kChatSalt}, {"chatModulus", kChatModulus}};
   const int chatPort =
       static_cast<int>(chatServer.control("chat", {{"action", "state"}})["port"].get<std::int64_t>());
-  const std::string name = std::to_string(chatServer.addPlayer("Wren").id);
+  const ChatPlayer wren = chatPlayer(chatServer, "Wren");
+  const std::string name = wren.name;
   // The game's defaults: its settings' hosts, its streams, the hub's timers.
   CS_MultiUserServer chat("127.0.0.1", chatPort);
   ChatRecorder rec;
   rec.listen(chat);
   ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::CONNECT) == 1; }));
-  AS_Login auth(UserRecord("Wren W.", name));
+  AS_Login auth(UserRecord("Wren W.", name), wren.key);
   ASSERT_TRUE(auth.authenticate());
   chat.login(auth);
   ASSERT_TRUE(pumpUntil([&] { return rec.count(ChatEvent::LOGIN) == 1; }));

@@ -22,7 +22,9 @@ port=${line#port }
 url=http://127.0.0.1:$port
 api=$url/api/v1.0.7-beta
 
-control() { curl -sf -X POST "$url/__test/$1" "${@:2}"; }
+# The run's control secret, as a header file (never on a command line).
+printf 'X-Test-Control: %s\n' "$(tr -d '\n' <"$work/data/test-control.secret")" >"$work/control-header"
+control() { curl -sf -X POST -H "@$work/control-header" "$url/__test/$1" "${@:2}"; }
 # post PATH FILE [curl args...]: the reply body of a POST to PATH kept as FILE.
 post() {
   local path=$1 file=$2
@@ -40,11 +42,18 @@ control player -d id="$id" -d friendcount=3 -d tutorialstage=205 >/dev/null
 # another player and a whisper, makes a room, ignores and lists, and is dropped at the end; and
 # a refused login.
 chat_port=$(control chat -d action=state | python3 -c 'import json,sys; print(json.load(sys.stdin)["port"])')
-other=$(control newplayer -d name=Cole | python3 -c 'import json,sys; print(json.load(sys.stdin)["id"])')
+other_player=$(control newplayer -d name=Cole)
+other=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$other_player")
+other_token=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["token"])' "$other_player")
+# Each player's chat login key, as its own yard load hands it out.
+chat_key() { curl -s -X POST "$url/base/load" -H "Authorization: Bearer $1" | python3 -c 'import json,sys; print(json.load(sys.stdin)["chatkey"])'; }
+my_key=$(chat_key "$token")
+other_key=$(chat_key "$other_token")
 mkdir -p "$corpus/chat_frames"
-python3 - "$corpus/chat_frames" "$chat_port" "$chat_salt" "$chat_modulus" "$id" "$other" "$url" <<'PY'
+python3 - "$corpus/chat_frames" "$chat_port" "$chat_salt" "$chat_modulus" "$id" "$other" "$url" "$work/control-header" "$my_key" "$other_key" <<'PY'
 import hashlib, json, socket, struct, sys, time, urllib.request, urllib.parse
 out, port, salt, modulus, me, other, url = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5], sys.argv[6], sys.argv[7]
+keys = {me: sys.argv[9], other: sys.argv[10]}
 
 class Session:
     def __init__(self):
@@ -66,7 +75,7 @@ class Session:
             self.got += chunk
     def login(self, name, good=True):
         n = 1234567
-        digest = hashlib.md5((salt + name + str(n * (n % modulus))).encode()).hexdigest()
+        digest = hashlib.md5((salt + keys[name] + name + str(n * (n % modulus))).encode()).hexdigest()
         if not good:
             digest = "0" * 32
         self.send({"k": "login", "user": name, "pass": digest, "zone": "Quillfen",
@@ -99,7 +108,7 @@ ext(a, command="ignore", action="list")
 ext(a, command="updatename", action="update", roomname="World", userid=me, displayname="[1] Fenwick")
 ext(a, command="ignore", action="bogus")
 b.send({"k": "leave", "room": "World"}); b.drain(); a.drain()
-req = urllib.request.Request(url + "/__test/chat", data=urllib.parse.urlencode({"action": "drop", "user": me, "reason": "kick"}).encode(), method="POST")
+req = urllib.request.Request(url + "/__test/chat", headers={"X-Test-Control": open(sys.argv[8]).read().split(":", 1)[1].strip()}, data=urllib.parse.urlencode({"action": "drop", "user": me, "reason": "kick"}).encode(), method="POST")
 urllib.request.urlopen(req).read()
 a.drain()
 open(out + "/session", "wb").write(a.got)

@@ -100,12 +100,12 @@ TEST_F(ForeignCellPopupTest, TheAttackButtonAndWhatItsClickDoes) {
              Json::array({Json{{"alliance_id", 32}, {"name", "Pals"}, {"image", 2}, {"relationships", Json::object()}}}));
        },
        "map_attack_btn", true, true, english("map_attack_allyfriend", {{"v1", "Ann"}}), true},
-      {"an ally whose name reads as markup: shown as typed", with(yard, {{"aid", 31}, {"n", "<i>Ann</i> & Co"}}), true,
-       false,
+      {"an ally whose name reads as markup: shown as typed",
+       with(yard, {{"aid", 31}, {"n", "<i>Ann</i> & Co"}}), true, false,
        [] {
          test::joinAlliance(31);
-         ALLIANCES::ProcessAlliances(
-             Json::array({Json{{"alliance_id", 31}, {"name", "Ours"}, {"image", 2}, {"relationships", Json::object()}}}));
+         ALLIANCES::ProcessAlliances(Json::array(
+             {Json{{"alliance_id", 31}, {"name", "Ours"}, {"image", 2}, {"relationships", Json::object()}}}));
        },
        "map_attack_btn", true, true, english("map_attack_ally", {{"v1", "<i>Ann</i> & Co"}}), true},
       {"a friend's yard", with(yard, {{"fr", 1}}), true, false, {}, "map_attack_btn", true, true,

@@ -48,7 +48,8 @@ TEST_F(RequestTest, PostsTextFormsOnceEachWithNoBearerBeforeLogin) {
                       out.fail());
   ASSERT_TRUE(pollUntil([&] { return out.ended(); }));
   ASSERT_TRUE(out.reply);
-  EXPECT_EQ((*out.reply)["error"], 0);
+  // The server keeps diagnostics only from a logged-in player; its refusal is a reply all the same.
+  EXPECT_EQ((*out.reply)["error"], "Not logged in.");
 
   auto sent = requestsTo(server, "player/recorddebugdata");
   ASSERT_EQ(sent.size(), 1u);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -33,26 +34,6 @@ constexpr auto kStopLimit = std::chrono::seconds(20);
 // list of them) can take well over ten seconds.
 constexpr auto kIoLimit = std::chrono::seconds(60);
 
-std::string formEncode(const FormPairs& pairs) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (const auto& [name, value] : pairs) {
-    if (!out.empty()) out += '&';
-    for (const std::string* s : {&name, &value}) {
-      for (unsigned char c : *s) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-          out += static_cast<char>(c);
-        } else {
-          out += '%';
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        }
-      }
-      if (s == &name) out += '=';
-    }
-  }
-  return out;
-}
 
 class Fd {
  public:
@@ -99,6 +80,27 @@ std::optional<std::string> readLine(int fd, Clock::time_point deadline) {
 }
 
 }  // namespace
+
+std::string formEncode(const FormPairs& pairs) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (const auto& [name, value] : pairs) {
+    if (!out.empty()) out += '&';
+    for (const std::string* s : {&name, &value}) {
+      for (unsigned char c : *s) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+          out += static_cast<char>(c);
+        } else {
+          out += '%';
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        }
+      }
+      if (s == &name) out += '=';
+    }
+  }
+  return out;
+}
 
 RawReply rawHttp(int port, const std::string& method, const std::string& target, const std::string& body,
                  const FormPairs& headers) {
@@ -311,6 +313,15 @@ void DevServer::start(const Options& options) {
     stop();
     throw std::runtime_error("devserver: no port line (got \"" + line.value_or("") + "\")");
   }
+  controlSecret_.clear();
+  if (options.testControl) {
+    // Written before the port line; a fresh one each start.
+    std::ifstream in(dataDir() / "test-control.secret");
+    if (!(in >> controlSecret_)) {
+      stop();
+      throw std::runtime_error("devserver: no test-control secret in its data folder");
+    }
+  }
 }
 
 void DevServer::stop() {
@@ -341,13 +352,15 @@ std::string DevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_st
 std::string DevServer::apiUrl(const std::string& suffix) const { return baseUrl() + "api/" + suffix; }
 
 qf::json::Json DevServer::control(const std::string& name, const FormPairs& form) {
-  RawReply r = rawHttp(port_, "POST", "/__test/" + name, formEncode(form));
+  RawReply r = rawHttp(port_, "POST", "/__test/" + name, formEncode(form), controlHeaders());
   if (r.status != 200) {
     throw std::runtime_error("devserver control " + name + " failed (" + std::to_string(r.status) +
                              "): " + r.body);
   }
   return qf::json::decode(r.body);
 }
+
+FormPairs DevServer::controlHeaders() const { return {{"X-Test-Control", controlSecret_}}; }
 
 DevServer::Player DevServer::addPlayer(const std::string& name, const std::string& email,
                                        const std::string& password) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the devserver for one test: started with --port 0 --test-control in its own temp
-// folder, stopped (SIGTERM, then waited for) when the object goes. A non-zero exit of the
+// folder, stopped (SIGTERM, then waited for) when the object goes. Control calls carry the
+// run's secret, read from the file the server leaves in its data folder. A non-zero exit of the
 // server (a crash, or a leak report under the sanitizers) fails the test.
 #include <sys/types.h>
 
@@ -19,6 +20,9 @@
 namespace qf::test {
 
 using FormPairs = std::vector<std::pair<std::string, std::string>>;
+
+// application/x-www-form-urlencoded text of the pairs, in order.
+std::string formEncode(const FormPairs& pairs);
 
 // A blocking HTTP/1.0 exchange with a loopback port, for control calls and for tests that
 // need exact bytes on the wire. Status 0 means no reply (refused, closed, timed out).
@@ -79,6 +83,7 @@ class DevServer {
   DevServer& operator=(const DevServer&) = delete;
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }  // the server process, while it runs
   std::string baseUrl() const;  // "http://127.0.0.1:P/", the game and content server address
   std::string apiUrl(const std::string& suffix = "v1.0.7-beta/") const;  // baseUrl + "api/" + suffix
   std::filesystem::path dataDir() const { return dir_.path() / "data"; }
@@ -102,6 +107,8 @@ class DevServer {
   qf::json::Json log();
   // Any control call; throws when the server refuses it.
   qf::json::Json control(const std::string& name, const FormPairs& form = {});
+  // The header that carries this run's control secret, for control calls made by hand.
+  FormPairs controlHeaders() const;
 
   // Stops the server now (it is not restarted); later calls do nothing.
   void stop();
@@ -118,6 +125,7 @@ class DevServer {
   Options options_;
   pid_t pid_ = -1;
   int port_ = 0;
+  std::string controlSecret_;
 };
 
 }  // namespace qf::test

@@ -62,8 +62,8 @@ struct LoopbackListener {
     poured = std::move(bytes);
     pouring = std::thread([this] {
       while (written < poured.size()) {
-        const ssize_t n = ::send(peer, poured.data() + written, std::min<std::size_t>(4096, poured.size() - written),
-                                 MSG_NOSIGNAL);
+        const ssize_t n = ::send(peer, poured.data() + written,
+                                 std::min<std::size_t>(4096, poured.size() - written), MSG_NOSIGNAL);
         if (n <= 0) return;
         written += static_cast<std::size_t>(n);
       }

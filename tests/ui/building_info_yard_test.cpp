@@ -4,6 +4,7 @@
 // test-shots.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ class BuildingInfoYard : public GameFixture {
  protected:
   // The pointer over the middle of the building's hit shape, then a press and release there,
   // as a player clicks it; the point on the stage.
-  Point clickOn(BFOUNDATION& b) {
-    hoverYardPoint({b.x, b.y});
+  Point clickOn(BFOUNDATION& b, bool bringIntoView = true) {
+    if (bringIntoView) hoverYardPoint({b.x, b.y});
     const Rect hit = b._mcHit->getBounds(stage.get());
     EXPECT_GT(hit.width, 0);
     // The middle, else the point nearest it where nothing stands over the shape.
@@ -318,6 +319,82 @@ TEST_F(BuildingInfoYard, AnUpgradeWhoseRequirementIsUnmetOffersItsRoadsGreyed) {
     EXPECT_EQ(bunker->_lvl.Get(), 3);
     EXPECT_FALSE(bunker->isUpgrading());
     EXPECT_EQ(BASE::_credits().Get(), credits);
+  }
+}
+
+// The yard moved so that a building's middle stands at the stage point, as the player drags
+// it there; the first building the camera can bring within 25 pixels of it, or none.
+BFOUNDATION* buildingBroughtTo(Point want, const std::function<void()>& frame) {
+  const auto& ground = MAP::_GROUND();
+  const Point centre{ground->stage()->stageWidth() / 2.0, ground->stage()->stageHeight() / 2.0};
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>()) {
+    if (!b || !b->_mcHit || !b->_mcHit->mouseEnabled() || b->health() < b->maxHealth()) continue;
+    const double scale = ground->scaleX();
+    MAP::Focus(b->x - (want.x - centre.x) / scale, b->y - (want.y - centre.y) / scale);
+    frame();
+    const Point at = ground->localToGlobal({b->x, b->y});
+    if (std::abs(at.x - want.x) < 25 && std::abs(at.y - want.y) < 25) return b;
+  }
+  return nullptr;
+}
+
+// A building clicked by the stage's edges and bars opens its panel where all of it is seen and
+// pressed: its buttons and status line lie whole on the stage, nothing of the HUD covers them,
+// the panel stays open under the pointer that opened it, and its buttons act. A building in
+// the open keeps the panel at the click point.
+TEST_F(BuildingInfoYard, ThePanelByTheStagesEdgesAndBarsIsSeenWholeAndItsButtonsAct) {
+  ASSERT_NO_FATAL_FAILURE(openDevelopedYard());
+  settle();
+  for (int i = 0; i < 10; ++i) frame();
+  while (POPUPS::currentWindow()) POPUPS::Next();
+  frame();
+  const double w = stage->stageWidth(), h = stage->stageHeight();
+  struct Case {
+    const char* where;
+    Point at;
+    bool moved;  // the Part's place does not fit
+  };
+  for (const Case c : {Case{"in the open", {w / 2, h / 2}, false}, Case{"by the bottom bar", {w / 2, h - 95}, true},
+                       Case{"by the left edge", {12, h / 2}, true}, Case{"by the right edge", {w - 12, h / 2}, true},
+                       Case{"under the top bar", {w - 150, 95}, true}}) {
+    SCOPED_TRACE(c.where);
+    BFOUNDATION* b = buildingBroughtTo(c.at, [this] { frame(); });
+    ASSERT_TRUE(b) << "no building comes there";
+    ScreenPlayer screen(stage, [this] { frame(); });
+    const Point at = clickOn(*b, false);
+    ASSERT_TRUE(BUILDINGINFO::isOpen());
+    ASSERT_EQ(BUILDINGINFO::_building(), b);
+    const auto panel = BUILDINGINFO::_mc();
+    const Point click = MAP::_GROUND()->globalToLocal(at);
+    const bool atClick = panel->x() == std::trunc(click.x - 60);
+    if (!c.moved) EXPECT_TRUE(atClick) << "the Part's place";
+    for (int i = 0; i < 10; ++i) frame();
+    ASSERT_TRUE(BUILDINGINFO::isOpen()) << "the pointer that opened it closed it";
+    const auto& column = BUILDINGINFO::_buttonsMC();
+    ASSERT_TRUE(column && column->numChildren() > 0);
+    for (int i = 0; i < column->numChildren(); ++i) {
+      const auto button = column->getChildAt(i);
+      const Rect r = button->getBounds(stage.get());
+      EXPECT_EQ(screen.onScreen(*button), r) << screen.describe(button.get()) << " is cut by the stage's edge";
+      EXPECT_TRUE(screen.reachable(*button)) << screen.whyNotReached(*button);
+    }
+    for (const char* side : {"tInfoRight", "tInfoLeft"}) {
+      const auto status = panel->child<TextField>(side);
+      if (!status || !screen.draws(*status) || status->text().empty()) continue;
+      const Rect r = status->getBounds(stage.get());
+      EXPECT_EQ(screen.onScreen(*status), r) << "the status line \"" << status->text() << "\" is cut";
+      EXPECT_TRUE(screen.reachesAt(*panel, {r.x + r.width / 2, r.y + r.height / 2})) << "something covers the status line";
+    }
+    writeShot(std::string("building-info-") + (c.moved ? "moved-" : "") + std::to_string(static_cast<int>(c.at.x)) +
+              "-" + std::to_string(static_cast<int>(c.at.y)) + ".png");
+    // The top button acts, and the panel closes after it as after any.
+    const auto first = column->getChildAt(0);
+    ASSERT_TRUE(screen.press(*first));
+    EXPECT_FALSE(BUILDINGINFO::isOpen());
+    BUILDINGOPTIONS::Hide();
+    while (POPUPS::currentWindow()) POPUPS::Next();
+    BASE::BuildingDeselect();
+    frames(5);
   }
 }
 

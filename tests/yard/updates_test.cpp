@@ -7,6 +7,7 @@
 #include "platform/net/http.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/LOGIN.hpp"
 #include "shell/KEYS.hpp"
 #include "support/devserver_process.hpp"
 #include "support/english.hpp"
@@ -179,6 +180,7 @@ class UpdatesServerTest : public UpdatesTest {
   void SetUp() override {
     UpdatesTest::SetUp();
     qf::test::pointGameAtServer(server);
+    LOGIN::token() = server.newPlayer("Wren");  // the server takes records only with a login
     GLOBAL::_friendCount() = 1;
     TUTORIAL::_stage() = TUTORIAL::_endstage;
   }

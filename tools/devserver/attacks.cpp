@@ -281,7 +281,8 @@ Reply attackSave(Call& c, YardRoot root) {
   const std::int64_t nextId = sentId < std::numeric_limits<std::int64_t>::max() ? sentId + 1 : sentId;
   Json reply{{"error", 0}, {"basesaveid", started ? nextId : sentId}, {"over", c.has("over") ? 1 : 0}};
   if (takeover) reply["takeover"] = *takeover;
-  const Json home = loadReply(readYard(store, root, self, 0), self, 0, c.ctx.now());
+  // The attacker's Radud is the player's, kept with the main yard under either root.
+  const Json home = loadReply(readYard(store, YardRoot::Base, self, 0), self, 0, c.ctx.now());
   if (home.contains("credits")) reply["credits"] = home["credits"];
   if (started) store.putValue(attackSaveKey(attackId, sentId), qf::json::encode(reply));
   return Reply::json(reply);

@@ -1,6 +1,8 @@
 // quillfen-devserver: the local game and content server for tests and local play.
 // Listens on 127.0.0.1 only; prints "port N" as its first line once it accepts requests.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
 #include "ashdeep_map.hpp"
@@ -19,6 +22,7 @@
 #include "routes.hpp"
 #include "yard_records.hpp"
 #include "chat/chat_service.hpp"
+#include "crypto.hpp"
 
 using namespace qf::dev;
 
@@ -105,6 +109,21 @@ int runControl(const Options& o, Store& store, RequestLog& log) {
   return reply->status == 200 ? 0 : 1;
 }
 
+// A fresh secret for this run's test controls, left in the data folder for its user only (the
+// tests' fixture and scripts/play read it there); a run that cannot keep it secret stops.
+std::string writeControlSecret(const std::string& dataDir) {
+  const std::string secret = randomHex(32);
+  const std::string path = (std::filesystem::path(dataDir) / kControlSecretFile).string();
+  ::unlink(path.c_str());  // a file left by another user or with other rights is not reused
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) throw std::runtime_error("cannot write the test-control secret to " + path);
+  const std::string line = secret + "\n";
+  const bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  if (!written) throw std::runtime_error("cannot write the test-control secret to " + path);
+  return secret;
+}
+
 int serve(const Options& o, Store& store, RequestLog& log) {
   // Stop requests arrive through sigwait on this thread; the server threads never see them.
   sigset_t stopSignals;
@@ -127,7 +146,15 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   // connections go quickly.
   server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   server.set_keep_alive_timeout(2);
+  // A body past the limit is read off and thrown away, and refused (router.cpp).
+  server.set_payload_max_length(kMaxRequestBody);
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (res.status != 413 || !res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    res.set_content(Reply::error("request too large", 413).body, "application/json");
+    return httplib::Server::HandlerResponse::Handled;
+  }));
   Router router(server, ctx);
+  if (o.testControl) router.setControlSecret(writeControlSecret(o.dataDir));
   if (o.testControl) addTestControl(router);
   addShellRoutes(router);
   addSaveRoutes(router);
@@ -217,7 +244,8 @@ int main(int argc, char** argv) {
     store.begin();
     foldAllYardBalances(store);
     store.commit();
-    RequestLog log(options->logFile);
+    // Only the test controls read the log back: without them nothing of it stays in memory.
+    RequestLog log(options->logFile, options->testControl || options->control.has_value());
     if (options->control) return runControl(*options, store, log);
     return options->newPlayer ? newPlayer(*options, store, log) : serve(*options, store, log);
   } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 
 namespace qf::dev {
 
@@ -13,12 +15,16 @@ bool isSecretField(const std::string& name) {
   return n.find("password") != std::string::npos || n.find("token") != std::string::npos;
 }
 
-RequestLog::RequestLog(const std::string& file) : file_(file) {}
+RequestLog::RequestLog(const std::string& file, bool keepInMemory, RequestLogLimits limits)
+    : file_(file), keep_(keepInMemory), limits_(limits) {}
 
-qf::json::Json RequestLog::toJson(const LogEntry& e) {
+qf::json::Json RequestLog::toJson(const LogEntry& e, std::size_t valueLimit) {
   qf::json::Json form = qf::json::Json::array();
   for (const auto& [name, value] : e.form) {
-    form.push_back({{"name", name}, {"value", isSecretField(name) ? std::string("***") : value}});
+    std::string shown = isSecretField(name) ? std::string("***") : value;
+    if (shown.size() > valueLimit)
+      shown = shown.substr(0, valueLimit) + "...(" + std::to_string(value.size()) + " bytes)";
+    form.push_back({{"name", name}, {"value", shown}});
   }
   return {{"method", e.method},
           {"path", e.path},
@@ -30,21 +36,37 @@ qf::json::Json RequestLog::toJson(const LogEntry& e) {
           {"placeholder", e.placeholder}};
 }
 
-void RequestLog::add(const LogEntry& e) {
-  auto j = toJson(e);
-  std::lock_guard lock(mutex_);
-  entries_.push_back(j);
-  if (file_.empty()) return;
+void RequestLog::write(const std::string& line) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file_, ec);
+  if (!ec && size + line.size() > limits_.fileBytes) std::filesystem::rename(file_, file_ + ".1", ec);
   if (FILE* f = std::fopen(file_.c_str(), "a")) {
-    std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
   }
 }
 
+void RequestLog::add(const LogEntry& e) {
+  std::size_t formBytes = 0;
+  for (const auto& [name, value] : e.form) formBytes += name.size() + value.size();
+  std::lock_guard lock(mutex_);
+  if (keep_) {
+    entries_.emplace_back(toJson(e, std::numeric_limits<std::size_t>::max()), formBytes);
+    keptBytes_ += formBytes;
+    while (keptBytes_ > limits_.memoryBytes && entries_.size() > 1) {
+      keptBytes_ -= entries_.front().second;
+      entries_.pop_front();
+    }
+  }
+  if (file_.empty()) return;
+  write(toJson(e, limits_.fileValueBytes).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
 qf::json::Json RequestLog::entries() const {
   std::lock_guard lock(mutex_);
-  return entries_;
+  qf::json::Json out = qf::json::Json::array();
+  for (const auto& [entry, bytes] : entries_) out.push_back(entry);
+  return out;
 }
 
 }  // namespace qf::dev

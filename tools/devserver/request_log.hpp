@@ -1,7 +1,11 @@
 #pragma once
-// One JSON line per request, to the --log file and kept in memory for the test-control
-// surface. Secrets never enter it: password and token fields are masked and the bearer
-// token is reduced to two flags.
+// One JSON line per request, to the --log file, and the latest requests kept in memory for the
+// test-control surface. Secrets never enter it: password and token fields are masked and the
+// bearer token is reduced to two flags. Both are bounded: the memory keeps the newest requests
+// up to a total of form text, the file holds each form value up to a length and is rotated once
+// it grows past its limit (the one before kept as FILE.1).
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -27,17 +31,28 @@ struct LogEntry {
 // Whether a form field holds a secret ("password", "token", and names containing them).
 bool isSecretField(const std::string& name);
 
+struct RequestLogLimits {
+  std::size_t memoryBytes = 64u << 20;  // form text kept in memory, the newest requests first
+  std::size_t fileValueBytes = 4096;    // of one form value in the file; longer ones are cut
+  std::size_t fileBytes = 64u << 20;    // the file's size before it is rotated
+};
+
 class RequestLog {
  public:
-  explicit RequestLog(const std::string& file);  // "" keeps the log in memory only
+  // file "" writes no file; keepInMemory false keeps nothing in memory (no control reads it).
+  explicit RequestLog(const std::string& file, bool keepInMemory = true, RequestLogLimits limits = {});
   void add(const LogEntry& e);
   qf::json::Json entries() const;
 
  private:
-  static qf::json::Json toJson(const LogEntry& e);
+  static qf::json::Json toJson(const LogEntry& e, std::size_t valueLimit);
+  void write(const std::string& line);
   mutable std::mutex mutex_;
   std::string file_;
-  qf::json::Json entries_ = qf::json::Json::array();
+  bool keep_;
+  RequestLogLimits limits_;
+  std::deque<std::pair<qf::json::Json, std::size_t>> entries_;  // with each one's form size
+  std::size_t keptBytes_ = 0;
 };
 
 }  // namespace qf::dev

@@ -66,6 +66,15 @@ bool isLoopback(const std::string& addr) {
   return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
 }
 
+// Compared in constant time: a caller learns nothing of the secret from how long a refusal takes.
+bool sameSecret(const std::string& given, const std::string& secret) {
+  if (secret.empty() || given.size() != secret.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < secret.size(); ++i)
+    diff |= static_cast<unsigned char>(given[i] ^ secret[i]);
+  return diff == 0;
+}
+
 }  // namespace
 
 Pairs parseForm(const std::string& text) {
@@ -142,16 +151,26 @@ void Router::fallback() {
 namespace {
 
 // POST bodies are read through the streaming reader: the HTTP library caps url-encoded bodies it
-// reads itself at 8 KB, which a whole yard's save passes easily.
+// reads itself at 8 KB, which a whole yard's save passes easily. The reader stops at the body
+// limit.
 httplib::Server::HandlerWithContentReader withWholeBody(
     std::function<void(const httplib::Request&, httplib::Response&)> fn) {
   return [fn = std::move(fn)](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& read) {
     httplib::Request whole = req;
-    read([&](const char* data, std::size_t n) {
-      whole.body.append(data, n);
-      return true;
+    bool over = false;
+    const bool complete = read([&](const char* data, std::size_t n) {
+      over = whole.body.size() + n > kMaxRequestBody;
+      if (!over) whole.body.append(data, n);
+      return !over;
     });
+    // Too long: refused whole, never handled in part. (A POST with no length reads as
+    // incomplete too, and is taken as the empty body it is.)
+    if (!complete && (over || res.status == 413)) {
+      res.status = 413;
+      res.set_content(Reply::error("request too large", 413).body, "application/json");
+      return;
+    }
     fn(whole, res);
   };
 }
@@ -205,8 +224,10 @@ std::optional<Reply> Router::runControl(const std::string& name, const Pairs& fi
 void Router::control(const std::string& name, Handler h) {
   controls_[name] = h;
   auto fn = [this, h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
-    if (!isLoopback(req.remote_addr)) {
+    // Any local user reaches loopback: the run's secret, readable by its user only, decides.
+    if (!isLoopback(req.remote_addr) || !sameSecret(req.get_header_value(kControlSecretHeader), controlSecret_)) {
       res.status = 403;
+      res.set_content(Reply::error("test control refused", 403).body, "application/json");
       return;
     }
     Pairs form = parseForm(req.body);

@@ -62,8 +62,11 @@ class Router {
   void get(const std::string& regex, Handler h);
   // Every request no route took: 404, still logged and open to injections.
   void fallback();
-  // Test control: loopback only, not logged, no injections.
+  // Test control: loopback only, and only with this run's secret in the control header;
+  // not logged, no injections.
   void control(const std::string& name, Handler h);
+  // The secret every control call must carry (set before serving; none refuses them all).
+  void setControlSecret(std::string secret) { controlSecret_ = std::move(secret); }
   // A test control run from the command line with these fields, as a request would run it;
   // none when no control has that name.
   std::optional<Reply> runControl(const std::string& name, const Pairs& fields);
@@ -81,7 +84,19 @@ class Router {
   httplib::Server& server_;
   Context& ctx_;
   std::map<std::string, Handler> controls_;
+  std::string controlSecret_;
 };
+
+// The largest request body taken, far above the largest honest one (a town hall 10 yard's
+// save is about 60 KB, form-encoded); a longer one is refused with 413 and
+// {"error": "request too large"}.
+inline constexpr std::size_t kMaxRequestBody = 8u << 20;
+
+// The header a control call carries this run's secret in.
+inline constexpr const char* kControlSecretHeader = "X-Test-Control";
+// Where a server started with --test-control leaves its secret: in the data folder, readable by
+// its user only.
+inline constexpr const char* kControlSecretFile = "test-control.secret";
 
 // The route key of a request path (see above).
 std::string routeKey(const std::string& path);

@@ -112,9 +112,16 @@ Reply supportedLangs(Call& c) {
   return Reply::json(list);
 }
 
+// A player's diagnostic lines: with a login token only, each field cut to a length, and the
+// newest rows of each player kept (store.cpp).
 Reply recordDebugData(Call& c) {
-  c.ctx.store.addDebugRecord(c.player ? c.player->id : 0, c.field("key"), c.field("value"), c.field("saveid"),
-                             c.ctx.now());
+  if (!c.player) return Reply::error("Not logged in.");
+  auto cut = [](std::string text, std::size_t most) {
+    if (text.size() > most) text.resize(most);
+    return text;
+  };
+  c.ctx.store.addDebugRecord(c.player->id, cut(c.field("key"), kDebugKeyBytes), cut(c.field("value"), kDebugValueBytes),
+                             cut(c.field("saveid"), kDebugKeyBytes), c.ctx.now());
   return Reply::json(Json{{"error", 0}});
 }
 

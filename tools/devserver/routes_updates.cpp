@@ -5,7 +5,9 @@
 // owner, and its price ("BE", sent with base id 0) to the visitor's own main yard, at the
 // catalogue's price and not at the one the record names. A visitor places nothing but signs,
 // and a sign placed ("BP") joins the visited yard's stored buildings at once, since the
-// owner's own yard takes no placement record.
+// owner's own yard takes no placement record. Every post needs a login token; a player writes
+// its own yards, and another's only with help and signs, during a visit (a "view" or "help"
+// load) the server opened for it.
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -110,17 +112,39 @@ bool foldSignPlacement(Call& c, const YardId& yard, const Json& record) {
   kept["t"] = record[2];
   buildings[id] = kept;
   writeYard(c.ctx.store, YardRoot::Base, yard.user, yard.base, stored);
-  c.ctx.store.putValue(placerKey(yard, fields["id"].get<std::int64_t>()), std::to_string(c.player ? c.player->id : 0));
+  c.ctx.store.putValue(placerKey(yard, fields["id"].get<std::int64_t>()), std::to_string(c.player->id));
   return true;
+}
+
+// The records only the server writes (rewards, roster and champion changes, storage): no
+// client sends them, into any yard.
+bool serverOnlyCode(const std::string& code) {
+  return code == "BS" || code == "BMU" || code == "CMR" || code == "RA" || code == "RR" || code == "RV";
+}
+
+// What a visitor may leave in the yard it visits: help ("BH" in its own name, "DBU") during a
+// help visit, and signs ("BP" of a sign, its text "BT", its price "BE") during any visit.
+bool visitorMayLeave(const std::string& code, const Json& record, const std::string& mode, std::int64_t self) {
+  const bool help = mode == "help";
+  // The helper's id is the caller's own, as a number or as its digits.
+  if (code == "BH")
+    return help && record.size() == 4 &&
+           (record[3].is_number_integer() ? record[3].get<std::int64_t>() == self
+                                          : record[3].is_string() && record[3].get<std::string>() == std::to_string(self));
+  if (code == "DBU") return help;
+  return (help || mode == "view") && (code == "BP" || code == "BT" || code == "BE");
 }
 
 Reply saveUpdate(Call& c) {
   auto& store = c.ctx.store;
-  const std::int64_t self = c.player ? c.player->id : 0;
+  if (!c.player) return Reply::error("Not logged in.");
+  const std::int64_t self = c.player->id;
   const std::int64_t base = wholeOr(c.field("baseid"), 0);
   // A main yard's id is 0 for every owner: the record belongs to the yard the caller has open.
   const YardId loaded = loadedYard(store, self).value_or(YardId{self, 0});
-  const YardId yard{loaded.user, base != 0 ? base : loaded.base};
+  const bool visiting = loaded.user != self;
+  // A visitor writes only into the yard it visits, never into another of that owner's.
+  const YardId yard{loaded.user, visiting || base == 0 ? loaded.base : base};
   const std::string data = c.has("data") ? c.field("data") : "";
 
   Json records;
@@ -129,14 +153,17 @@ Reply saveUpdate(Call& c) {
   } catch (const qf::json::DecodeError&) {
   }
   bool spend = false, signText = false, placed = false;
+  const std::string mode = visiting ? loadedYardMode(store, self) : "";
   if (records.is_array())
     for (const Json& r : records) {
       const std::string code = codeOf(r);
+      if (serverOnlyCode(code)) return Reply::error("Invalid update");
+      if (visiting && !visitorMayLeave(code, r, mode, self))
+        return Reply::error("Visitors leave only help and signs");
       spend = spend || code == "BE";
       signText = signText || code == "BT";
       placed = placed || code == "BP";
     }
-  const bool visiting = self != 0 && loaded.user != self;
   if (placed && visiting) {
     if (records.size() != 1 || !foldSignPlacement(c, yard, records[0])) return Reply::error("Invalid placement");
     const Json later = updatesAfter(store, yard.user, yard.base, wholeOr(c.field("lastupdate"), 0));
@@ -153,7 +180,7 @@ Reply saveUpdate(Call& c) {
           return Reply::error("Invalid sign");
   }
 
-  const Json entry{{"fbid", std::to_string(self)}, {"name", c.player ? c.player->name : ""}, {"data", data}};
+  const Json entry{{"fbid", std::to_string(self)}, {"name", c.player->name}, {"data", data}};
   if (spend) {
     // Due in the visitor's home; the visited yard's own records are not this reply's.
     addUpdate(store, self, 0, entry);

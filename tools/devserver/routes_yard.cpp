@@ -20,6 +20,8 @@
 #include "world.hpp"
 #include "world3.hpp"
 #include "yard_records.hpp"
+#include "chat/chat_service.hpp"
+#include "crypto.hpp"
 
 namespace qf::dev {
 
@@ -50,6 +52,16 @@ bool playerYardMode(const std::string& type) {
   return oneOf(type, {"view", "help", "attack", "iview", "ihelp", "iattack"});
 }
 bool wildMode(const std::string& type) { return oneOf(type, {"wmattack", "wmview", "iwmattack", "iwmview"}); }
+
+// The caller's chat login key, made at its first load: the chat service takes a login only
+// with a digest salted with it, and only the holder of the player's token is answered it.
+std::string chatLoginKey(Store& store, std::int64_t player) {
+  const std::string name = chatLoginKeyName(player);
+  if (std::optional<std::string> key = store.value(name)) return *key;
+  const std::string key = randomHex(16);
+  store.putValue(name, key);
+  return key;
+}
 
 Reply load(Call& c, YardRoot root, const std::string& form) {
   auto& store = c.ctx.store;
@@ -157,6 +169,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
   if (user == kWorldYardOwner) reply["userid"] = 0;  // a tribe's yard has no owner
+  if (self != 0 && ChatService::running()) reply["chatkey"] = chatLoginKey(store, self);
   // The own realm yard answers with the player's stats, kept with the main yard.
   if (root == YardRoot::Ashdeep && user == self && self != 0 && base == 0 && !attackId && !descent &&
       (type.empty() || type == "build" || type == "ibuild"))
@@ -190,7 +203,8 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     writeYard(store, root, user, base, stored);
   }
   if (root == YardRoot::Base) {
-    rememberLoadedYard(store, self, YardId{user, base});
+    // Only a caller with a token opens a yard to write to; the mode says whether it is a visit.
+    if (self != 0) rememberLoadedYard(store, self, YardId{user, base}, type);
     // The timed records that fell due here since the yard last took them in (its saves
     // carry the last id it read).
     const std::int64_t taken = record.contains("lastupdate") && record["lastupdate"].is_number_integer()

@@ -85,6 +85,7 @@ Store::Store(const std::string& file) {
     CREATE TABLE IF NOT EXISTS debug_records (
       id INTEGER PRIMARY KEY AUTOINCREMENT,
       player_id INTEGER, key TEXT, value TEXT, saveid TEXT, time INTEGER);
+    CREATE INDEX IF NOT EXISTS debug_records_player ON debug_records (player_id, id);
   )");
 }
 
@@ -263,6 +264,13 @@ void Store::addDebugRecord(std::int64_t playerId, const std::string& key, const 
     st.bindNull(1);
   }
   st.bind(2, key).bind(3, value).bind(4, saveId).bind(5, now).step();
+  Statement(*this,
+            "DELETE FROM debug_records WHERE player_id = ? AND rowid <= "
+            "(SELECT rowid FROM debug_records WHERE player_id = ? ORDER BY rowid DESC LIMIT 1 OFFSET ?)")
+      .bind(1, playerId)
+      .bind(2, playerId)
+      .bind(3, static_cast<std::int64_t>(kDebugRowsKept))
+      .step();
 }
 
 }  // namespace qf::dev

@@ -29,6 +29,11 @@ struct NewPlayer {
   std::string token;  // the only time the token exists in clear on the server
 };
 
+// Bounds of the diagnostic lines a player posts: the lengths of a key (and save id) and of a
+// line, and the rows kept for each player.
+inline constexpr std::size_t kDebugKeyBytes = 64, kDebugValueBytes = 8192;
+inline constexpr int kDebugRowsKept = 500;
+
 // What the fault hook throws in place of a write: the request dies there, as a server
 // killed between two statements.
 struct StoreFault : std::runtime_error {
@@ -81,6 +86,7 @@ class Store {
   // throws StoreFault instead of running; 0 disarms it.
   void failAtWrite(int n);
 
+  // Keeps the player's newest kDebugRowsKept rows.
   void addDebugRecord(std::int64_t playerId, const std::string& key, const std::string& value,
                       const std::string& saveId, std::int64_t now);
 

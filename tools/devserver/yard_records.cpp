@@ -144,8 +144,20 @@ Json updatesAfter(Store& store, std::int64_t userId, std::int64_t baseId, std::i
   return out;
 }
 
-void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard) {
-  store.putValue("loaded/" + std::to_string(caller), qf::json::encode(Json{{"user", yard.user}, {"base", yard.base}}));
+void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard, const std::string& mode) {
+  store.putValue("loaded/" + std::to_string(caller),
+                 qf::json::encode(Json{{"user", yard.user}, {"base", yard.base}, {"mode", mode}}));
+}
+
+std::string loadedYardMode(Store& store, std::int64_t caller) {
+  auto text = store.value("loaded/" + std::to_string(caller));
+  if (!text) return "";
+  try {
+    const Json j = qf::json::decode(*text);
+    if (j.is_object() && j.contains("mode") && j["mode"].is_string()) return j["mode"].get<std::string>();
+  } catch (const qf::json::DecodeError&) {
+  }
+  return "";
 }
 
 std::optional<YardId> loadedYard(Store& store, std::int64_t caller) {

@@ -42,8 +42,11 @@ qf::json::Json updatesAfter(Store& store, std::int64_t userId, std::int64_t base
 struct YardId {
   std::int64_t user = 0, base = 0;
 };
-void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard);
+// The yard a player's last base load opened, and the mode it was opened in ("view", "help",
+// "attack", ...): a visit the server opened is what lets a visitor leave help and signs.
+void rememberLoadedYard(Store& store, std::int64_t caller, YardId yard, const std::string& mode = "");
 std::optional<YardId> loadedYard(Store& store, std::int64_t caller);
+std::string loadedYardMode(Store& store, std::int64_t caller);
 
 // The portal emergence's stage in a stored main yard: its stats "lastLevel" (0 to 5) and
 // "lastTime" (whole seconds since 1970), kept under stats.other as the client saves them.

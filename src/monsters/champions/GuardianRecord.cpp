@@ -33,7 +33,8 @@ bool present(const Json& o, const char* k) { return o.is_object() && o.contains(
 // with an err line naming the reader.
 bool knownType(std::int32_t type, const char* reader) {
   if (CHAMPIONCAGE::_guardians().find("G" + std::to_string(type))) return true;
-  LOGGER::Log("err", std::string(reader) + ": champion record of unknown type " + std::to_string(type) + " dropped");
+  LOGGER::Log("err",
+              std::string(reader) + ": champion record of unknown type " + std::to_string(type) + " dropped");
   return false;
 }
 

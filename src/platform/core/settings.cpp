@@ -81,7 +81,8 @@ std::string hostOf(const std::string& url) {
   const auto start = url.find("://") + 3;
   std::string authority = url.substr(start, url.find('/', start) - start);
   if (const auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority.front() == '[') return lower(authority.substr(1, authority.find(']') - 1));
+  if (!authority.empty() && authority.front() == '[')
+    return lower(authority.substr(1, authority.find(']') - 1));
   return lower(authority.substr(0, authority.find(':')));
 }
 

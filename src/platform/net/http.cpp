@@ -194,7 +194,8 @@ void HttpClient::launch(std::uint64_t id, Transfer& t) {
       break;
     case RequestKind::Content:
     case RequestKind::Media:
-      p.totalTimeout = t.request.kind == RequestKind::Content ? settings_.contentTimeout : settings_.mediaTimeout;
+      p.totalTimeout =
+          t.request.kind == RequestKind::Content ? settings_.contentTimeout : settings_.mediaTimeout;
       p.lowSpeedBytes = settings_.lowSpeedBytes;
       p.lowSpeedTime = settings_.lowSpeedTime;
       break;

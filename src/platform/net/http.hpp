@@ -75,9 +75,9 @@ struct HttpSettings {
   std::chrono::milliseconds connectTimeout{10'000};
   // Every request ends by its kind's total deadline, whatever the server does. A request that
   // runs out is an input/output failure like any other, and is reported to onTimedOut first.
-  std::chrono::milliseconds gameTimeout{60'000};      // Game
-  std::chrono::milliseconds contentTimeout{60'000};   // Content: 180 KB of language file at 3 KB/s
-  std::chrono::milliseconds mediaTimeout{300'000};    // Media: a few MB of sound or video
+  std::chrono::milliseconds gameTimeout{60'000};     // Game
+  std::chrono::milliseconds contentTimeout{60'000};  // Content: 180 KB of language file at 3 KB/s
+  std::chrono::milliseconds mediaTimeout{300'000};   // Media: a few MB of sound or video
   // Downloads (Content, Media) also fail once they stay below this rate for this long: a stalled
   // or trickling server ends in seconds, and the slowest real line (tens of KB/s) passes.
   long lowSpeedBytes = 1024;

@@ -141,7 +141,8 @@ void readMore(const StatePtr& s) {
   // No read larger than what is left of the share, so a read that ends in this poll cannot
   // overrun it (one armed now and ending in a later poll fits a whole share).
   const std::size_t most = std::min(s->readBuffer.size(), context.share.bytes - context.delivered);
-  s->socket.async_read_some(asio::buffer(s->readBuffer.data(), most), [s, gen](const asio::error_code& ec, std::size_t n) {
+  const auto into = asio::buffer(s->readBuffer.data(), most);
+  s->socket.async_read_some(into, [s, gen](const asio::error_code& ec, std::size_t n) {
     if (gen != s->generation) return;
     if (ec) {
       lost(s, ec == asio::error::eof ? "closed by the server" : ec.message());

@@ -248,7 +248,8 @@ TEST_F(ChampionChamberTest, TheLoadRebuildsTheFrozenList) {
        {2},
        1},
       {"fz of a type the champion table lacks: dropped with an err line, and not saved again",
-       Json{{"fz", JSON::encode(Json::array({Json{{"t", 99}, {"l", 2}, {"status", 1}}, Json{{"t", 3}, {"l", 2}}}))}},
+       Json{{"fz", JSON::encode(
+                       Json::array({Json{{"t", 99}, {"l", 2}, {"status", 1}}, Json{{"t", 3}, {"l", 2}}}))}},
        {},
        {3},
        {3},

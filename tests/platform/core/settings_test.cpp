@@ -232,10 +232,10 @@ TEST_F(LoadFixture, APlainHttpServerOnAnotherMachineIsWarnedAbout) {
     const char* server;
     bool warned;
   } cases[] = {
-      {"http://game.example.org/", true},   {"HTTP://10.0.0.5:8080", true},
+      {"http://game.example.org/", true},      {"HTTP://10.0.0.5:8080", true},
       {"http://user@game.example.org/", true}, {"http://127.0.0.1:8080/", false},
-      {"http://localhost:9/", false},       {"http://[::1]:8080/", false},
-      {"https://game.example.org/", false}, {"http://127.0.0.1.example.org/", true},
+      {"http://localhost:9/", false},          {"http://[::1]:8080/", false},
+      {"https://game.example.org/", false},    {"http://127.0.0.1.example.org/", true},
   };
   for (const Case& c : cases) {
     SettingsResult r = load({"--server", c.server});

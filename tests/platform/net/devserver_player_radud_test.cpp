@@ -115,5 +115,17 @@ TEST_F(PlayerRadudTest, EveryYardLoadsAndSpendsTheOneBalanceAndLevel) {
   EXPECT_EQ(player(kYards[1])["credits"], 5);
 }
 
+// An attack on a tribe of the realm answers the attacker's balance, the player's.
+TEST_F(PlayerRadudTest, ARealmAttacksSaveAnswersThePlayersBalance) {
+  const Json realm = post(kYards[2].load, {{"baseid", "0"}});
+  ASSERT_TRUE(realm["wmstatus"].is_array() && !realm["wmstatus"].empty()) << realm["wmstatus"].dump();
+  const std::string tribe = realm["wmstatus"][0][0].dump();
+  const Json attack = post(kYards[2].load, {{"baseid", tribe}, {"type", "iwmattack"}});
+  ASSERT_TRUE(attack.contains("attackid")) << attack.dump();
+  const Json over = post(kYards[2].save,
+                         {{"baseid", tribe}, {"attackid", attack["attackid"].dump()}, {"basesaveid", "1"}, {"over", "1"}});
+  EXPECT_EQ(over["credits"], 2100) << over.dump();
+}
+
 }  // namespace
 }  // namespace qf

@@ -53,7 +53,7 @@ TEST(DevServerTool, LargeUrlEncodedFormsAreReadWhole) {
   Json reply = post(server, "player/getinfo", {{"version", "128"}, {"pad", pad}, {"token", player.token}});
   EXPECT_EQ(reply["error"], 0);
   EXPECT_EQ(reply["username"], "dee");
-  auto control = rawHttp(server.port(), "POST", "/__test/newplayer", "pad=" + pad + "&name=eve&email=eve%40example.com&password=Right%21pass1");
+  auto control = rawHttp(server.port(), "POST", "/__test/newplayer", "pad=" + pad + "&name=eve&email=eve%40example.com&password=Right%21pass1", server.controlHeaders());
   EXPECT_EQ(control.status, 200) << control.body;
 }
 
@@ -187,6 +187,7 @@ TEST(DevServerTool, ControlSurfaceOnlyWhenAskedFor) {
   DevServer server({.testControl = false});
   auto r = rawHttp(server.port(), "POST", "/__test/newplayer", "name=mallory");
   EXPECT_EQ(r.status, 404);
+  EXPECT_FALSE(std::filesystem::exists(server.dataDir() / "test-control.secret"));
   EXPECT_EQ(runDevServerCommand({"--data", server.dataDir().string(), "--bogus"}).exitCode, 2);
   EXPECT_EQ(runDevServerCommand({"--port", "0"}).exitCode, 2);  // --data is required
 }

@@ -125,13 +125,15 @@ TEST_F(ClientFixture, ARequestThatRanOutIsLoggedThenFailsAsAnyIoFailure) {
   client = std::make_unique<HttpClient>(
       s, std::make_unique<ScriptedTransport>(log, std::deque<TransportResult>{ranOut, ioFailure("refused")}));
   Recorder slow, refused;
-  client->send(HttpRequest::get("https://cdn.test:8443/gamestage/assets/english.json?k=secret"), slow.callbacks());
+  client->send(HttpRequest::get("https://cdn.test:8443/gamestage/assets/english.json?k=secret"),
+               slow.callbacks());
   client->send(HttpRequest::get("https://cdn.test:8443/assets/b.png"), refused.callbacks());
   drain();
   EXPECT_EQ(slow.events, std::vector<std::string>{"io"});
   EXPECT_EQ(refused.events, std::vector<std::string>{"io"});
   ASSERT_EQ(logged.size(), 1u) << "only the one that ran out";
-  EXPECT_NE(logged[0].find("https://cdn.test:8443/gamestage/assets/english.json"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("https://cdn.test:8443/gamestage/assets/english.json"), std::string::npos)
+      << logged[0];
   EXPECT_NE(logged[0].find("Operation too slow"), std::string::npos) << logged[0];
   EXPECT_EQ(logged[0].find("secret"), std::string::npos) << "the query stays out of the log";
 }

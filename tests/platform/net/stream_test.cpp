@@ -1,5 +1,7 @@
 // The game thread's TCP streams: which servers they may reach, and a real loopback exchange
 // whose callbacks run inside the frame's poll and its guard.
+#include "platform/net/stream.hpp"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "platform/core/guard.hpp"
-#include "platform/net/stream.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/wait_limit.hpp"
 
@@ -109,7 +110,8 @@ TEST(TcpStreamTest, AFloodGetsOneShareOfEachFrameAndLosesNothing) {
                     .onClosed = {}});
   ASSERT_TRUE(stream.connect("127.0.0.1", server.port));
   const auto connectBy = qf::test::waitLimit(std::chrono::seconds(5));
-  while (!connected && std::chrono::steady_clock::now() < connectBy) context.pollFor(std::chrono::milliseconds(5));
+  while (!connected && std::chrono::steady_clock::now() < connectBy)
+    context.pollFor(std::chrono::milliseconds(5));
   ASSERT_TRUE(connected);
   ASSERT_TRUE(server.acceptWhile([&] { context.poll(); }));
 

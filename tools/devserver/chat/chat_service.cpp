@@ -9,6 +9,7 @@
 #include <deque>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -91,6 +92,14 @@ class IgnoreStore {
     return s.step();
   }
 
+  // The player's chat login key, handed out only with the player's own yard loads.
+  std::optional<std::string> loginKey(const std::string& id) {
+    Statement s(db_, "SELECT value FROM kv WHERE key = ?");
+    s.bind(1, chatLoginKeyName(std::stoll(id)));
+    if (!s.step()) return std::nullopt;
+    return s.text(0);
+  }
+
  private:
   struct Statement {
     Statement(sqlite3* db, const char* sql) {
@@ -171,7 +180,9 @@ struct ChatService::Impl {
   bool withholdWelcome = false;  // the next connection is taken and never welcomed
   std::set<std::string> refusedRooms;
   std::int64_t idleMs = 0;  // 0: no idle time-out
-  Json received = Json::array();
+  // The frames received lately, for the tests: the oldest go once it holds kKeptFrames.
+  std::deque<Json> received;
+  static constexpr std::size_t kKeptFrames = 2000;
 
   // --- connections ---
 
@@ -243,6 +254,7 @@ struct ChatService::Impl {
         }
         s->lastFrame = Clock::now();
         received.push_back(Json{{"session", s->id}, {"user", s->name}, {"frame", r.frame}});
+        if (received.size() > kKeptFrames) received.pop_front();
         try {
           handle(s, r.frame);
         } catch (const std::exception& e) {
@@ -417,7 +429,11 @@ struct ChatService::Impl {
     const auto pass = params ? params->getUtf("pass") : std::nullopt;
     const std::int64_t number = n.value_or(-1);
     if (!pass || number < 0 || number >= kNumberLimit) return refuse("bad login parameters");
-    const std::string expected = qf::chat::wire::loginDigest(config.salt, name, number, config.modulus);
+    // The salt alone is in every client's settings: the digest also takes the key that only
+    // this player's own yard loads carry.
+    const std::optional<std::string> key = store.loginKey(name);
+    if (!key) return refuse("wrong password");
+    const std::string expected = qf::chat::wire::loginDigest(config.salt + *key, name, number, config.modulus);
     if (*pass != expected || text(f, "pass") != expected) return refuse("wrong password");
     // One session per player: an older one is pushed out.
     if (auto older = byName(name)) drop(older, "kick");
@@ -604,8 +620,9 @@ struct ChatService::Impl {
                   {"rooms", roomList}};
     }
     if (action == "frames") {
-      Json out = received;
-      if (req.value("clear", std::string()) == "1") received = Json::array();
+      Json out = Json::array();
+      for (const Json& f : received) out.push_back(f);
+      if (req.value("clear", std::string()) == "1") received.clear();
       return out;
     }
     if (action == "drop") {

@@ -41,6 +41,10 @@ class ChatService {
   std::unique_ptr<Impl> impl_;
 };
 
+// Where a player's chat login key is kept (the store's values): the login digest's salt is the
+// service's salt followed by that key, which the player's yard loads hand out ("chatkey").
+inline std::string chatLoginKeyName(std::int64_t player) { return "chatkey/" + std::to_string(player); }
+
 // /__test/chat (only with --test-control).
 void addChatControl(Router& r);
 
