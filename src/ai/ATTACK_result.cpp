@@ -373,6 +373,8 @@ void ATTACK::PoorDefense() {
   auto repairNow = w->child<Button>("bAction2");
   repairNow->SetupKey("pop_damaged_repairnow_btn");
   repairNow->Highlight(true);
+  // Repairing at once is bought in the store: offered only where the store opens.
+  repairNow->setVisible(STORE::reachable());
   // One answer only: the first press of either button unhooks both.
   auto answered = std::make_shared<bool>(false);
   auto once = [answered](std::function<void()> action) {

@@ -135,17 +135,23 @@ void BRESOURCE::SetProps() {
 std::uint32_t BRESOURCE::Loot(std::int32_t amount) {
   const std::int64_t stored = _stored.Get();
   const std::int64_t asked = std::max<std::int32_t>(0, amount);
-  const std::int64_t taken = stored >= asked ? asked : std::max<std::int64_t>(0, stored);
+  std::int64_t taken = stored >= asked ? asked : std::max<std::int64_t>(0, stored);
+  // An outpost's harvester holds a share of its capacity for looters, but what it gives comes
+  // out of the yard's stock: never more than the yard holds.
+  const bool outpost = BASE::isOutpost() && _type >= 1 && _type <= 4;
+  if (outpost) taken = std::min(taken, std::max<std::int64_t>(0, BASE::_resources().get(_type)));
   if (taken > 0) {
     _stored.Add(static_cast<double>(-taken));
     ATTACK::Loot(_type, taken, x(), y(), 12, this);
-    if (BASE::isOutpost() && _type >= 1 && _type <= 4) {
+    if (outpost) {
       BASE::_resources().amount(_type).Add(static_cast<double>(-taken));
       DeltaResources& deltas = BASE::_deltaResources();
       deltas.amount(_type).Add(static_cast<double>(-taken));
       deltas.dirty = true;
     }
   }
+  // A yard looted dry of the harvester's resource leaves it nothing to give.
+  if (outpost && BASE::_resources().get(_type) <= 0) _stored.Set(0);
   if (_stored.Get() <= 0) {
     _looted = true;
     _canFunction = false;

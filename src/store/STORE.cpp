@@ -97,6 +97,8 @@ std::vector<std::string> tabCodes(int tab) {
 
 }  // namespace
 
+bool STORE::reachable() { return !BASE::isMainYard() || GLOBAL::_bStore().get() != nullptr; }
+
 void STORE::ShowB(int tab, double page, const std::vector<std::string>& customItems, bool force) {
   State& s = state();
   if (GLOBAL::mode() == GLOBAL::e_BASE_MODE().BUILD) {

@@ -115,6 +115,9 @@ class STORE {
   // The items the store sells, by code ("BUILDING" + type for a building sold for Radud).
   static value::Json& _storeItems() { return GameContext::current().service<State>().storeItems; }
   static bool sells(const std::string& code) { return _storeItems().is_object() && _storeItems().contains(code); }
+  // The store window opens in this yard: away from the main yard always, in it once a general
+  // store stands (else it answers "Build a store first!").
+  static bool reachable();
   static bool& _open() { return GameContext::current().service<State>().open; }
   // Open, and its window still on the current screen layers: a yard load that took the window
   // away clears the flag.

@@ -106,11 +106,13 @@ void queueDamagedWindow(int damaged) {
                           if (auto self = weak.lock()) startRepairs(*self);
                           POPUPS::Next();
                         }});
-  w->buttons.push_back({KEYS::Get("pop_damaged_repairnow_btn"), true, [weak] {
-                          if (auto self = weak.lock()) startRepairs(*self);
-                          STORE::ShowB(3, 1, {"FIX"}, true);
-                          POPUPS::Next();
-                        }});
+  // Repairing at once is bought in the store: offered only where the store opens.
+  if (STORE::reachable())
+    w->buttons.push_back({KEYS::Get("pop_damaged_repairnow_btn"), true, [weak] {
+                            if (auto self = weak.lock()) startRepairs(*self);
+                            STORE::ShowB(3, 1, {"FIX"}, true);
+                            POPUPS::Next();
+                          }});
   POPUPS::Push(w, {}, nullptr, "", "duct-tape.png");
   if (damaged > 30) MARKETING::Show("catapult");
 }

@@ -168,12 +168,15 @@ class AttackEndServerTest : public test::GameFixture {
                    {"tutorialstage", 205},
                    {"resources", Json{{"r1", 1000}, {"r2", 1000}, {"r3", 1000}, {"r4", 1000}}},
                    {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 2}}},
-                                         {"2", Json{{"t", 5}, {"id", 2}, {"X", 200}, {"Y", 100}, {"l", 1}}}}}};
+                                         {"2", Json{{"t", 5}, {"id", 2}, {"X", 200}, {"Y", 100}, {"l", 1}}},
+                                         {"5", Json{{"t", 15}, {"id", 5}, {"X", -200}, {"Y", 200}, {"l", 1}}}}},
+                   {"monsters", Json{{"C1", 5}}}};
     s.seedYard(attacker.id, 0, own.dump());
     defender = s.addPlayer("bo");
     s.seedPlayer(defender.id, 1, 205);
     const Json yard{{"savetime", kNow - 3600},  // its owner away, so open to attack
                     {"tutorialstage", 205},
+                    {"resources", Json{{"r1", 5000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
                     {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 2}}},
                                           {"3", Json{{"t", 1}, {"id", 3}, {"X", -300}, {"Y", 150}}},
                                           {"4", Json{{"t", 2}, {"id", 4}, {"X", 300}, {"Y", -150}}}}}};
@@ -206,7 +209,15 @@ class AttackEndServerTest : public test::GameFixture {
     ASSERT_GT(BASE::_attackID(), 0) << "the load reply's fresh attack id";
     ASSERT_TRUE(playUntil([] { return BASE::saveSettled(); }));
   }
-  MonsterBase* fling() { return CREEPS::Spawn("C1", nullptr, "bounce", Point{-900, 400}, 0); }
+  // One of the attacker's monsters flung as the bucket flings it: it leaves the roster the
+  // attack's saves send back.
+  MonsterBase* fling() {
+    ATTACK::BucketAdd("C1");
+    if (ATTACK::_flingerBucket().get("C1") != 1) return nullptr;
+    const std::size_t before = CREEPS::m_attackingCreeps().size();
+    ATTACK::Spawn(Point{-900, 400}, 0);
+    return CREEPS::m_attackingCreeps().size() > before ? CREEPS::m_attackingCreeps().back() : nullptr;
+  }
   // The attack's saves the server received that were marked final.
   std::vector<Json> finalSaves() {
     std::vector<Json> out;

@@ -20,7 +20,9 @@ class AttackServerTest : public ::testing::Test {
   void SetUp() override {
     server.setClock(kNow);
     attacker = server.addPlayer("Ada");
-    const Json home{{"savetime", kNow}, {"resources", Json{{"r1", 1000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}}};
+    const Json home{{"savetime", kNow},
+                    {"resources", Json{{"r1", 1000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
+                    {"monsters", Json{{"C1", 2}}}};
     server.seedYard(attacker.id, 0, home.dump());
   }
 
@@ -113,7 +115,8 @@ TEST_F(AttackServerTest, EachSaveOfAnAttackAppliesOnceAndTheDefenderLearnsOfIt) 
   }
   const std::string buildings = json::encode(Json{{hurt, Json{{"hp", 5}}}});
 
-  const Json reply = attackSave(attackId, 0, "&attackloot={\"r1\":300}&protect=2&buildingdata=" + buildings);
+  // One monster flung, and what it did.
+  const Json reply = attackSave(attackId, 0, "&attackcreatures={\"C1\":1}&attackloot={\"r1\":300}&protect=2&buildingdata=" + buildings);
   EXPECT_EQ(reply["error"], 0);
   EXPECT_EQ(reply["basesaveid"], 1);
   EXPECT_EQ(homeTwigs(), 1300);
@@ -150,12 +153,127 @@ TEST_F(AttackServerTest, OnlyTheAttackerOfAnAttackTheServerStartedGetsItsLootAnd
   const Json before = yardOf(defender);
   std::string key;
   for (const auto& [k, b] : before["buildingdata"].items()) key = k;
-  attackSave(attackId, 0, "&buildingdata=" + json::encode(Json{{key, Json{{"hp", 3}}}}));
+  attackSave(attackId, 0, "&attackcreatures={\"C1\":1}&buildingdata=" + json::encode(Json{{key, Json{{"hp", 3}}}}));
   attackSave(attackId, 1, "&buildingdata=" + json::encode(Json{{key, Json{{"hp", 9000000}}}}));
   EXPECT_EQ(yardOf(defender)["buildingdata"][key]["hp"], 3);
   // Bombs paid for beyond the stock leave none, not a debt.
   attackSave(attackId, 2, "&attackloot={\"r1\":-5000}");
   EXPECT_EQ(homeTwigs(), 0);
+}
+
+// --- loot and the attack's saves, checked by the server ---
+
+class AttackSaveServerTest : public AttackServerTest {
+ protected:
+  void SetUp() override {
+    AttackServerTest::SetUp();
+    const Json home{{"savetime", kNow},
+                    {"resources", Json{{"r1", 1000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
+                    {"monsters", Json{{"C1", 5}, {"C2", 1}}}};
+    server.seedYard(attacker.id, 0, home.dump());
+    const std::vector<std::int64_t> ids = neighbours(3);
+    defender = ids[0];
+    untouched = ids[1];
+    for (std::int64_t id : ids) seedDefender(id);
+    attackId = attackLoad(defender)["attackid"];
+  }
+  // 25,000 twigs in stock and 1,000 in a twig harvester; 300 pebbles; a town hall and a silo.
+  void seedDefender(std::int64_t id) {
+    const Json yard{{"savetime", kNow},
+                    {"tutorialstage", 205},
+                    {"resources", Json{{"r1", 25000}, {"r2", 300}, {"r3", 0}, {"r4", 0}}},
+                    {"buildingdata", Json{{"0", Json{{"t", 14}, {"id", 0}, {"X", 0}, {"Y", 0}, {"l", 2}, {"hp", 4000}}},
+                                          {"1", Json{{"t", 1}, {"id", 1}, {"X", 200}, {"Y", 0}, {"l", 1}, {"st", 1000}, {"hp", 500}}},
+                                          {"2", Json{{"t", 6}, {"id", 2}, {"X", -200}, {"Y", 0}, {"l", 1}, {"hp", 900}}}}}};
+    server.seedYard(id, 0, yard.dump());
+  }
+  // What an attack's save may change: the attacker's stock and roster, the defender's
+  // buildings and stock.
+  Json stored() {
+    const Json home = yardOf(attacker.id), yard = yardOf(defender), other = yardOf(untouched);
+    return Json{{"home", home["resources"]}, {"roster", home["monsters"]},
+                {"buildings", yard["buildingdata"]}, {"stock", yard["resources"]},
+                {"other", other["buildingdata"]}};
+  }
+  std::int64_t defenderStock(const char* r) { return yardOf(defender)["resources"][r].get<std::int64_t>(); }
+  static std::string field(const char* name, const Json& v) { return std::string("&") + name + "=" + json::encode(v); }
+
+  std::int64_t defender = 0, untouched = 0, attackId = 0;
+};
+
+TEST_F(AttackSaveServerTest, LootComesOutOfTheDefendersStoresAndHarvestersAndIsBoundedByThem) {
+  // The client's save: the monsters flung, the loot credited, the yard's own book of what it
+  // lost (its stock's delta) and the emptied harvester.
+  Json reply = attackSave(attackId, 0,
+                          field("attackcreatures", Json{{"C1", 3}, {"C2", 1}}) + field("attackloot", Json{{"r1", 20000}}) +
+                              field("resources", Json{{"r1", -19000}}) +
+                              field("buildingdata", Json{{"1", Json{{"hp", 0}, {"st", 0}}}}));
+  ASSERT_EQ(reply["error"], 0) << reply;
+  EXPECT_EQ(homeTwigs(), 21000);
+  const Json yard = yardOf(defender);
+  EXPECT_EQ(yard["resources"]["r1"], 6000) << "the stock lost what the save reports";
+  EXPECT_EQ(yard["buildingdata"]["1"]["st"], 0) << "and the harvester its store";
+
+  // More than the yard still holds (6,000, with the largest low-level bonus 9,420) is refused.
+  const Json before = stored();
+  reply = attackSave(attackId, 1, field("attackloot", Json{{"r1", 9421}}));
+  EXPECT_NE(reply["error"], 0);
+  EXPECT_EQ(stored(), before) << "nothing of the refused save is kept";
+  reply = attackSave(attackId, 1, field("attackloot", Json{{"r2", 1000000000}}));
+  EXPECT_NE(reply["error"], 0);
+  EXPECT_EQ(stored(), before);
+
+  // A save that reports no loss still takes its credit out of the yard (less the bonus at most).
+  reply = attackSave(attackId, 1, field("attackloot", Json{{"r1", 1570}, {"r2", 300}}));
+  ASSERT_EQ(reply["error"], 0) << reply;
+  EXPECT_EQ(defenderStock("r1"), 5000);
+  EXPECT_EQ(defenderStock("r2"), 108);
+  EXPECT_EQ(homeTwigs(), 22570);
+}
+
+TEST_F(AttackSaveServerTest, ForgedAttackSavesAreRefusedWithNothingStoredChanged) {
+  // A first honest save: monsters flung, a building hurt.
+  ASSERT_EQ(attackSave(attackId, 0, field("attackcreatures", Json{{"C1", 4}, {"C2", 1}}) +
+                                        field("buildingdata", Json{{"2", Json{{"hp", 700}}}}))["error"],
+            0);
+  const Json before = stored();
+  const std::string everyBuildingDown = field("buildingdata", Json{{"0", Json{{"hp", 0}}}, {"1", Json{{"hp", 0}}}, {"2", Json{{"hp", 0}}}});
+  const test::DevServer::Player other = server.addPlayer("Bo");
+  // A second attack of the same attacker, on which nothing has been sent in yet.
+  const std::int64_t second = attackLoad(untouched)["attackid"];
+  struct Case {
+    const char* what;
+    const test::DevServer::Player* who;
+    std::int64_t attack;
+    std::string fields;
+  };
+  const std::vector<Case> cases = {
+      {"every building zeroed with nothing sent in", &attacker, second, everyBuildingDown},
+      {"more loot than the yard held", &attacker, attackId, field("attackloot", Json{{"r1", 100000}})},
+      {"a roster that gained a monster", &attacker, attackId, field("attackcreatures", Json{{"C1", 5}, {"C2", 1}})},
+      {"a roster swapped for another kind", &attacker, attackId, field("attackcreatures", Json{{"C1", 1}, {"C7", 3}})},
+      {"the third map's roster form swapped", &attacker, attackId,
+       field("monsterupdate", Json{{"C2", Json::array({Json{{"health", 9}}, Json{{"health", 9}}})}})},
+      {"another caller's save", &other, attackId, field("attackloot", Json{{"r1", 50}}) + everyBuildingDown},
+      {"an attack never started", &attacker, second + 50, field("attackloot", Json{{"r1", 50}})},
+  };
+  std::int64_t saveId = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json reply = post(*c.who, "/base/save",
+                            "baseid=0&basesaveid=" + std::to_string(saveId++) + "&attackid=" + std::to_string(c.attack) + c.fields);
+    EXPECT_NE(reply["error"], 0) << reply;
+    EXPECT_EQ(stored(), before);
+  }
+
+  // Once the attack is over, no later save of it is taken; the final one sent again is
+  // answered as before.
+  const Json last = attackSave(attackId, 20, "&over=1");
+  ASSERT_EQ(last["error"], 0);
+  const Json after = stored();
+  EXPECT_EQ(attackSave(attackId, 20, "&over=1"), last);
+  EXPECT_NE(attackSave(attackId, 21, field("attackloot", Json{{"r1", 50}}) + everyBuildingDown)["error"], 0);
+  EXPECT_EQ(stored(), after);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The end of a battle as the player meets it: a developed yard on the second-generation map or
 // on the hex map attacks a small neighbour's yard through the attack bar and the ring; the attack ends by
 // itself once every building is down, or at the visitor panel's "End attack", and either way
-// the attack log with what was looted is drawn before the player moves on.
+// the attack log with what was looted is drawn before the player moves on. On the first map the
+// attack on a board neighbour ends the same two ways and goes home, where the loot window shows
+// what was looted.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "ai/ATTACK.hpp"
+#include "ai/DROPZONE.hpp"
 #include "app/game_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
@@ -23,6 +27,8 @@
 #include "ui/UI2.hpp"
 #include "ui/UI_TOP.hpp"
 #include "ui/UI_VISITOR.hpp"
+#include "ui/POPUPS.hpp"
+#include "ui/PopupMigrate.hpp"
 
 namespace qf::test {
 namespace {
@@ -44,7 +50,7 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
   // A developed attacker on the map, and a neighbour whose yard is a town hall and a twig
   // snapper with twigs at home, or with `rows` more rows of six level-1 harvesters, and with a
   // friend's sign standing in it when `sign`.
-  void seed(const std::string& map, int rows = 0, bool sign = false) {
+  void seed(const std::string& map, int rows = 0, bool sign = false, const Json& extra = Json::object()) {
     DevServer& server = serve({.extraArgs = {"--flag", "maproom=1"}});
     const CommandResult made = runDevServerCommand(
         {"--data", server.dataDir().string(), "--new-player", "ada", "--yard", "developed", "--map", map});
@@ -59,6 +65,7 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
         buildings[std::to_string(id)] = Json{{"t", 1 + column % 4}, {"id", id}, {"X", -390 + 130 * column},
                                              {"Y", -300 - 130 * row}, {"l", 1}};
     if (sign) buildings["99"] = Json{{"t", 52}, {"id", 99}, {"X", 250}, {"Y", 250}, {"l", 1}};
+    for (const auto& [key, b] : extra.items()) buildings[key] = b;
     const Json yard{{"tutorialstage", 205},
                     {"resources", Json{{"r1", 20000}, {"r2", 20000}, {"r3", 0}, {"r4", 0}}},
                     {"buildingdata", buildings}};
@@ -67,7 +74,7 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
 
   // Home, then the attack on the neighbour's yard, with every monster the bar offers loaded
   // (`most` of them) and dropped by the ring beside the yard; `kept` more stay at home.
-  void attackAndFling(int most = 12, int kept = 0) {
+  void attackAndFling(int most = 12, int kept = 0, Point drop = {-500, 250}) {
     runTimers();
     start(settingsFor(*server_, token));
     ASSERT_TRUE(runUntil(hudOpen, 30000));
@@ -88,9 +95,20 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
     }
     ASSERT_GT(loaded, 0) << "something to fling";
     ASSERT_TRUE(ATTACK::_dropZone());
-    const Point pointer = hoverYardPoint({-500, 250});
-    stage->injectMouseDown(pointer.x, pointer.y);
-    stage->injectMouseUp(pointer.x, pointer.y);
+    // The ring moved out from the point until the ground lets it drop.
+    for (double r = 0; r < 1500; r += 40) {
+      bool dropped = false;
+      for (int k = 0; k < 12 && !dropped; ++k) {
+        const Point at{std::round(drop.x + r * std::cos(k * 3.14159265 / 6)), std::round(drop.y + r * std::sin(k * 3.14159265 / 6))};
+        if (!ATTACK::_dropZone()->allowsDropAt(at)) continue;
+        const Point pointer = hoverYardPoint(at);
+        if (!ATTACK::_dropZone()->allowsDropAt({ATTACK::_dropZone()->x(), ATTACK::_dropZone()->y()})) continue;
+        stage->injectMouseDown(pointer.x, pointer.y);
+        stage->injectMouseUp(pointer.x, pointer.y);
+        dropped = true;
+      }
+      if (dropped) break;
+    }
     ASSERT_FALSE(CREEPS::m_attackingCreeps().empty());
   }
 
@@ -211,6 +229,65 @@ TEST_P(AttackSummaryServer, EndAttackDrawsTheLootedSummary) {
   ASSERT_TRUE(player->press(*UI2::_visitor()->bReturn()));
   ASSERT_TRUE(runUntil([this] { return summaryDrawn(); }, 10000)) << "log: " << ATTACK::LogRead();
   EXPECT_EQ(GLOBAL::mode(), "attack");
+}
+
+// --- the first map: the attack ends, the player goes home, and home shows the loot ---
+
+class FirstMapAttackEnd : public AttackSummaryServer {
+ protected:
+  // The neighbour is on the player's board under its own base id.
+  bool onTheBoard() {
+    const RawReply r = rawHttp(server_->port(), "POST", "/api/v1.0.7-beta/qf/neighbours/get", "",
+                               {{"Authorization", "Bearer " + token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    const Json reply = json::decode(r.body);
+    for (const Json& e : reply["bases"])
+      if (e.value("baseid", Json(0)).get<std::int64_t>() == defender.id) return true;
+    return false;
+  }
+  // The loot of the attack as its counters stood when it ended.
+  static std::int64_t looted(const char* r) { return ATTACK::_loot().get(r); }
+  // Home again: the loot came in while the yard caught up, so the top bar's alerts hold it; the
+  // player presses them and the loot window is drawn, naming the neighbour and what was looted.
+  // (The offer of the second map that a first-map home opens with is closed first, as a player
+  // closes it to see what waits behind.)
+  void expectHomeShowsTheLoot(std::int64_t twigs, std::int64_t pebbles) {
+    const auto alerts = [] { return UI2::_top() ? UI2::_top()->mc()->child<DisplayObject>("bAlert") : nullptr; };
+    ASSERT_TRUE(secondsUntil([&] {
+      if (GLOBAL::mode() != "build" || !yardOpen() || !alerts()) return false;
+      if (const auto offer = PopupMigrate::current(); offer && player->reachable(*offer->closeButton())) player->press(*offer->closeButton());
+      return player->reachable(*alerts());
+    }, 30)) << "mode " << GLOBAL::mode();
+    ASSERT_TRUE(player->press(*alerts()));
+    ASSERT_TRUE(secondsUntil([this] { return player->seesText(english("pop_youlooted_title")); }, 5));
+    const auto text = player->findTextContaining("bo");
+    ASSERT_TRUE(text) << "the window names the neighbour";
+    for (const std::int64_t amount : {twigs, pebbles})
+      if (amount > 0) EXPECT_NE(text->text().find(GLOBAL::FormatNumber(static_cast<double>(amount))), std::string::npos) << text->text();
+    writeShot("attack-end-first-map-loot.png");
+  }
+};
+
+TEST_F(FirstMapAttackEnd, TheLastBuildingFallingEndsItAndHomeShowsTheLoot) {
+  ASSERT_NO_FATAL_FAILURE(seed("1"));
+  ASSERT_TRUE(onTheBoard());
+  ASSERT_NO_FATAL_FAILURE(attackAndFling());
+  ASSERT_TRUE(secondsUntil(everyBuildingDown, 240)) << "the monsters did not bring the yard down" << standing();
+  // Ended by itself in the second the last building fell, the clock still running.
+  ASSERT_TRUE(secondsUntil([] { return ATTACK::_sentOver(); }, 1)) << standing();
+  EXPECT_GE(ATTACK::_countdown(), 0);
+  const std::int64_t twigs = looted("r1"), pebbles = looted("r2");
+  ASSERT_GT(twigs + pebbles, 0);
+  ASSERT_NO_FATAL_FAILURE(expectHomeShowsTheLoot(twigs, pebbles));
+}
+
+TEST_F(FirstMapAttackEnd, EndAttackGoesHomeAndShowsTheLoot) {
+  ASSERT_NO_FATAL_FAILURE(seed("1"));
+  ASSERT_NO_FATAL_FAILURE(attackAndFling());
+  ASSERT_TRUE(secondsUntil([] { return looted("r1") + looted("r2") > 0; }, 120));
+  ASSERT_TRUE(player->press(*UI2::_visitor()->bReturn()));
+  const std::int64_t twigs = looted("r1"), pebbles = looted("r2");
+  ASSERT_NO_FATAL_FAILURE(expectHomeShowsTheLoot(twigs, pebbles));
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, AttackLongLogServer,

@@ -26,6 +26,7 @@
 #include "store/STORE.hpp"
 #include "support/english.hpp"
 #include "support/popups.hpp"
+#include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/frame.hpp"
 #include "ui/ui_fixture.hpp"
@@ -302,6 +303,34 @@ TEST_F(AttackWindows, RepairNowRepairsAndOpensTheStoreAtTheRepairItem) {
   ASSERT_EQ(STORE::state().opened.size(), 1u);
   EXPECT_EQ(STORE::state().opened[0].tab, 3);
   EXPECT_EQ(STORE::state().opened[0].codes, std::vector<std::string>{"FIX"});
+}
+
+// The poor-defence window of a main yard, as the player sees it: "Repair instantly" is bought
+// in the store, so it stands only where a store does, and pressed there it opens the store at
+// the repair item; without a store the yard's own repair is what is offered.
+TEST_F(AttackWindows, RepairInstantlyStandsOnlyWhereTheStoreOpens) {
+  for (const bool withStore : {false, true}) {
+    SCOPED_TRACE(withStore ? "a store stands" : "no store");
+    GLOBAL::setMode("build");
+    TUTORIAL::_stage() = 200;
+    GLOBAL::_bStore() = withStore ? &building(12, 1000) : nullptr;
+    STORE::state().opened.clear();
+    ATTACK::PoorDefense();
+    const auto w = shownPopup();
+    ASSERT_TRUE(w);
+    finishAnimations();
+    test::ScreenPlayer screen(stage);
+    const auto now = w->child<Button>("bAction2");
+    EXPECT_EQ(screen.draws(*now), withStore);
+    EXPECT_TRUE(screen.reachable(*w->child<Button>("bAction"))) << "the yard's own repair";
+    if (withStore) {
+      ASSERT_TRUE(screen.press(*now));
+      ASSERT_EQ(STORE::state().opened.size(), 1u);
+      EXPECT_EQ(STORE::state().opened[0].codes, std::vector<std::string>{"FIX"});
+    }
+    while (POPUPS::currentWindow()) POPUPS::Next();
+  }
+  GLOBAL::_bStore() = nullptr;
 }
 
 }  // namespace

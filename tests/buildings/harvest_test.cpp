@@ -216,6 +216,26 @@ TEST_F(Harvest, OutpostStoreFollowsHealthAtSetUp) {
   }
 }
 
+// An outpost harvester's store is a share of its capacity, but its loot comes out of the
+// yard's stock: three full ones (360 each) in a fortification holding 500 twigs give 500 in all,
+// and the yard's stock ends at 0, never below.
+TEST_F(Harvest, OutpostHarvestersLootNoMoreThanTheYardHolds) {
+  BASE::yardType() = EnumYardType::FORTIFICATION;
+  yardTwigs(500);
+  std::vector<BRESOURCE*> harvesters;
+  for (int id = 1; id <= 3; ++id) harvesters.push_back(&snapper({{"id", id}, {"X", 100 * id}}));
+  const std::vector<std::uint32_t> taken = {360, 140, 0};
+  for (std::size_t i = 0; i < harvesters.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(harvesters[i]->Loot(1000), taken[i]);
+    EXPECT_GE(BASE::_resources().get(1), 0);
+  }
+  EXPECT_EQ(BASE::_resources().get(1), 0);
+  EXPECT_EQ(ATTACK::_loot().find("r1")->Get(), 500);
+  EXPECT_EQ(BASE::_deltaResources().get(1), -500) << "the yard's save reports what it lost";
+  for (BRESOURCE* h : harvesters) EXPECT_TRUE(h->_looted) << "nothing left to give, monsters pass it by";
+}
+
 TEST_F(Harvest, OutpostCountdownHoldsDuringTheCatchUp) {
   BASE::yardType() = EnumYardType::OUTPOST;
   BRESOURCE& h = snapper();

@@ -52,15 +52,6 @@ class RosterServerTest : public test::YardServerTest {
     ASSERT_TRUE(settle());
     ASSERT_TRUE(BASE::saveSettled());
   }
-  // The attack save of another player's yard, as the client posts it.
-  void postAttackSave(const std::vector<std::pair<std::string, std::string>>& fields) {
-    std::string body = "baseid=999&attackid=5";
-    for (const auto& [k, v] : fields) body += "&" + k + "=" + v;
-    test::RawReply r = test::rawHttp(server.port(), "POST", "/base/save", body,
-                         {{"Authorization", "Bearer " + owner.token},
-                          {"Content-Type", "application/x-www-form-urlencoded"}});
-    ASSERT_EQ(r.status, 200) << r.body;
-  }
 };
 
 // 40 hurt C1 (1 to 40 health) and a hurt C2, all queued: on the third map a C1 heals
@@ -143,7 +134,9 @@ TEST_F(RosterServerTest, AnAttackSaveGivesTheAttackersRosterBackToTheirMainYard)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    postAttackSave(c.fields);
+    std::string fields;
+    for (const auto& [k, v] : c.fields) fields += "&" + k + "=" + v;
+    postAttackSave(fields);
     EXPECT_EQ(loadReply()["monsters"], c.home);
   }
 }

@@ -81,13 +81,7 @@ class SiegeServerTest : public test::YardServerTest {
                 {"siege", siege}};
     server.control("yard", {{"userid", std::to_string(owner.id)}, {"record", record.dump()}});
   }
-  void postAttackSave(const std::string& attackersiege) {
-    const std::string body = "baseid=999&attackid=5&attackersiege=" + net::urlEncode(attackersiege);
-    test::RawReply r = test::rawHttp(server.port(), "POST", "/base/save", body,
-                                     {{"Authorization", "Bearer " + owner.token},
-                                      {"Content-Type", "application/x-www-form-urlencoded"}});
-    ASSERT_EQ(r.status, 200) << r.body;
-  }
+  void postSiege(const std::string& attackersiege) { postAttackSave("&attackersiege=" + net::urlEncode(attackersiege)); }
 };
 
 TEST_F(SiegeServerTest, TheHomeLoadRegistersTheStockAndAnAttackSaveReturnsWhatWasLeft) {
@@ -103,15 +97,15 @@ TEST_F(SiegeServerTest, TheHomeLoadRegistersTheStockAndAnAttackSaveReturnsWhatWa
   EXPECT_EQ(SiegeWeapons::getWeapon("vacuum")->level(), 0);
 
   // The attack used the decoy: the stock it sends back holds none, and the levels stay.
-  postAttackSave(R"({"decoy":{"level":2,"quantity":0},"jars":{"level":1,"quantity":0}})");
+  postSiege(R"({"decoy":{"level":2,"quantity":0},"jars":{"level":1,"quantity":0}})");
   EXPECT_EQ(loadReply()["siege"], (Json{{"decoy", {{"level", 2}, {"quantity", 0}}}, {"jars", {{"level", 1}, {"quantity", 0}}}}));
 
   // A stock that would raise a count or a level, or a null one, changes nothing the attack
   // could not have spent.
   seed(Json{{"decoy", {{"level", 2}, {"quantity", 1}}}});
-  postAttackSave(R"({"decoy":{"level":9,"quantity":5},"vacuum":{"level":10,"quantity":3}})");
+  postSiege(R"({"decoy":{"level":9,"quantity":5},"vacuum":{"level":10,"quantity":3}})");
   EXPECT_EQ(loadReply()["siege"], (Json{{"decoy", {{"level", 2}, {"quantity", 1}}}}));
-  postAttackSave("null");
+  postSiege("null");
   EXPECT_EQ(loadReply()["siege"], (Json{{"decoy", {{"level", 2}, {"quantity", 1}}}}));
 }
 

@@ -114,6 +114,26 @@ TEST_F(OpenTest, RepairAllStartsTheRepairOfEveryDamagedBuilding) {
   EXPECT_TRUE(STORE::state().opened.empty());
 }
 
+// "Repair instantly" is bought in the store: the damaged window offers it only in a yard where
+// a general store stands (elsewhere its press only answered "Build a store first!").
+TEST_F(OpenTest, TheDamagedWindowOffersRepairInstantlyOnlyWhereAStoreStands) {
+  for (const bool withStore : {false, true}) {
+    SCOPED_TRACE(withStore ? "a store stands" : "no store");
+    GameContext::reset();
+    SetUp();
+    yard(4, 2);
+    if (withStore) BASE::_buildingData()["9"] = Json{{"id", 9}, {"t", 12}, {"X", -300}, {"Y", 300}, {"l", 1}};
+    open();
+    auto windows = queued("damaged");
+    ASSERT_EQ(windows.size(), 1u);
+    std::vector<std::string> offered;
+    for (const auto& b : windows[0]->buttons) offered.push_back(b.label);
+    std::vector<std::string> expected{test::english("pop_damaged_repairall_btn")};
+    if (withStore) expected.push_back(test::english("pop_damaged_repairnow_btn"));
+    EXPECT_EQ(offered, expected);
+  }
+}
+
 TEST_F(OpenTest, ARaidInProgressShowsNoDamagedWindowAndNoBars) {
   yard(2, 2);
   WMATTACK::_inProgress() = true;

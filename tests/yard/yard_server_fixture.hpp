@@ -46,6 +46,26 @@ class YardServerTest : public YardTest {
     return JSON::decode(r.body);
   }
 
+  // A save of the player's attack on a neighbour, as the client posts it: the attack is started
+  // by its load at the first save, each save goes with the next save id.
+  void postAttackSave(const std::string& fields) {
+    const auto post = [&](const std::string& target, const std::string& body) {
+      RawReply r = rawHttp(server.port(), "POST", target, body,
+                           {{"Authorization", "Bearer " + owner.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+      EXPECT_EQ(r.status, 200) << r.body;
+      const Json reply = JSON::decode(r.body);
+      EXPECT_EQ(reply.value("error", Json(0)), Json(0)) << r.body;
+      return reply;
+    };
+    if (attackId == 0) {
+      const Json made = server.control("neighbours", {{"userid", std::to_string(owner.id)}, {"townhall", "2"}, {"seed", "2"}});
+      const Json load = post("/base/load", "userid=" + std::to_string(made["ids"][0].get<std::int64_t>()) + "&baseid=0&type=attack");
+      attackId = load.value("attackid", Json(0)).get<std::int64_t>();
+    }
+    post("/base/save", "baseid=0&basesaveid=" + std::to_string(attackSaves++) + "&attackid=" + std::to_string(attackId) + fields);
+  }
+  std::int64_t attackId = 0, attackSaves = 0;
+
   // Lets the save or page on the wire finish (reply or failure).
   static bool settle() {
     auto until = qf::test::waitLimit(std::chrono::seconds(4));

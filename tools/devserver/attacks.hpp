@@ -42,7 +42,19 @@ void endAttackersProtection(Context& ctx, YardRoot root, std::int64_t attacker);
 // Starts an attack of `attacker` on the yard; answers its fresh id.
 std::int64_t startAttack(Context& ctx, std::int64_t attacker, YardRoot root, AttackTarget target);
 
-// A save that carries an attack's fields ("attackid" or "over").
+// Keeps with the attack what the yard it answered holds for looters: the bound of its loot
+// when no stored yard of a player is its defender (a tribe's or an event's yard).
+void noteAttackedYard(Context& ctx, std::int64_t attackId, const qf::json::Json& yard);
+
+// The loot notice of the player's last attack, once: for the own yard's next load ("loot").
+// A realm attack's waits for the realm yard.
+std::optional<qf::json::Json> takeLastLoot(Store& store, std::int64_t player, bool ashdeep);
+
+// A save that carries an attack's fields ("attackid" or "over"). One naming no attack (id 0)
+// is answered and applies nothing; any other is taken only from the attacker of an attack this
+// server started, while the attack runs; a save that brings back
+// monsters the attack did not take, claims more loot than the yard held, or damages a yard
+// with nothing sent in is refused with nothing stored changed.
 Reply attackSave(Call& c, YardRoot root);
 
 }  // namespace qf::dev

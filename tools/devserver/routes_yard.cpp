@@ -158,6 +158,7 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
   Json record = special ? *special : yardOrMadeNeighbour(c.ctx, root, user, base);
+  if (attackId) noteAttackedYard(c.ctx, *attackId, record);
   // The player's other yards answer with the player's Radud, level, held items and protection.
   if (user == self && self != 0 && !hexWildYard && !descent && !attackId && !holdsPlayerFields(root, base) &&
       type != "wmattack" && type != "wmview" && type != "iwmattack" && type != "iwmview") {
@@ -183,6 +184,9 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (user == self && self != 0 && !attackId && !descent && (type.empty() || type == "build" || type == "ibuild")) {
     if (Json seen = storedFrontPage(store, self); !seen.is_null()) reply["frontpage"] = std::move(seen);
     if (Json events = storedEvents(store, self); !events.is_null()) reply["events"] = std::move(events);
+    if (base == 0)
+      if (std::optional<Json> loot = takeLastLoot(store, self, root == YardRoot::Ashdeep))
+        reply["loot"] = *loot;
   }
   // The server's item table on every load: an attacked yard's owned items take effect too.
   reply["storeitems"] = storeItemTable(store);
