@@ -60,6 +60,7 @@ TEST(ClientProcess, HeadlessRunWritesTheFrameAndItsLogFile) {
   EXPECT_EQ(run.screenshot->width(), 760);
   EXPECT_EQ(run.screenshot->height(), 670);
   EXPECT_EQ(run.result.out.find("running headless"), std::string::npos) << "a run with --frames says nothing";
+  EXPECT_EQ(run.result.out.find("plain http"), std::string::npos) << "a loopback server is no warning";
 
   const std::string log = readFile(dir.path() / "data" / "quillfen.log");
   EXPECT_EQ(log.rfind("run: quillfen --server ", 0), 0u) << log;
@@ -67,6 +68,21 @@ TEST(ClientProcess, HeadlessRunWritesTheFrameAndItsLogFile) {
   const std::string token = readFile(dir.path() / "token");
   ASSERT_FALSE(token.empty());
   EXPECT_EQ(log.find(token), std::string::npos);
+}
+
+// A game server on another machine over plain http would see the bearer go by in clear: the
+// terminal and the run's log say so (the address is a documentation one nothing answers).
+TEST(ClientProcess, APlainHttpGameServerElsewhereIsWarnedAboutOnTheTerminalAndInTheLog) {
+  DevServer server;
+  TempDir dir;
+  const CommandResult r =
+      runProgram(QF_CLIENT_BIN, {"--server", "http://192.0.2.1:9/", "--content", server.baseUrl(), "--data-dir",
+                                 (dir.path() / "data").string(), "--headless", "--frames", "5"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const std::string warning = "warning: the game server http://192.0.2.1 is reached over plain http";
+  EXPECT_NE(r.out.find("quillfen: " + warning), std::string::npos) << r.out;
+  const std::string log = readFile(dir.path() / "data" / "quillfen.log");
+  EXPECT_NE(log.find(warning), std::string::npos) << log;
 }
 
 // Nothing useful at the server's address: the error box's text reaches the terminal within a

@@ -137,6 +137,13 @@ n=0
 for r in '[[1699999990,"BU",2],[1699999991,"BH",3,4242]]' '[[1699999993,"BS",4,2]]' \
          '[[1699999995,"DBU"],[1699999996,"BUC",2],[1699999997,"BF",3],[1699999998,"BFC",3]]'; do
   n=$((n + 1))
+  if [[ $r == *'"BS"'* ]]; then
+    # Storage is the server's own record, never a client's: set through the control, read back
+    # with the yard's next load.
+    control updates --data-urlencode token="$token" --data-urlencode records="$r" >/dev/null
+    post base/load "$work/saveupdate$n" -d userid= -d baseid=0 -d type=build
+    continue
+  fi
   post base/saveupdate "$work/saveupdate$n" --data-urlencode baseid=0 --data-urlencode data="$r" \
     -d lastupdate=0 -d help=false
 done
@@ -148,8 +155,11 @@ vid=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$visit
 token=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["token"])' "$visitor")
 control player -d id="$vid" -d friendcount=3 -d tutorialstage=205 >/dev/null
 post base/load "$work/visited" -d userid="$id" -d baseid=0 -d type=view
+# Only the visitor's own sign takes its text: it is placed first.
+post base/saveupdate "$work/sign_placed" --data-urlencode baseid=0 \
+  --data-urlencode data='[[1699999991,"BP",52,{"id":5,"X":120,"Y":0}]]' -d lastupdate=0 -d help=false
 post base/saveupdate "$work/sign_text" --data-urlencode baseid=0 \
-  --data-urlencode data="[[1699999992,\"BT\",1,0,\"Hi\",$vid,\"Ann\",\"p.png\"]]" -d lastupdate=0 -d help=false
+  --data-urlencode data="[[1699999992,\"BT\",5,0,\"Hi\",$vid,\"Ann\",\"p.png\"]]" -d lastupdate=0 -d help=false
 post base/saveupdate "$work/sign_price" --data-urlencode baseid=0 \
   --data-urlencode data='[[1699999994,"BE",0,100000,100000,100000,100000,0]]' -d lastupdate=-1 -d help=false
 post base/load "$work/visitor_home" -d userid= -d baseid=0 -d type=build
