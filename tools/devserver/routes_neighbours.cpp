@@ -94,7 +94,7 @@ Yard accountYard(Context& ctx, const Player& p, YardRoot root) {
   y.id = p.id;
   y.name = p.name;
   y.pic = p.pic;
-  y.level = yardLevel(yard);
+  y.level = playerLevel(ctx.store, p.id);
   y.seed = wholeAt(yard, "baseseed");
   // The client's own clock is not taken: a save time ahead of the server's is the server's now.
   y.saved = std::min(wholeAt(yard, "savetime"), ctx.now());
@@ -182,7 +182,7 @@ Reply neighbours(Call& c) {
   Context& ctx = c.ctx;
   const YardRoot root = c.field("type") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
   const std::int64_t self = c.player->id;
-  const std::int64_t level = yardLevel(readYard(ctx.store, root, self, 0));
+  const std::int64_t level = playerLevel(ctx.store, self);
   const AttackBook book(ctx, self, root);
   const std::set<std::int64_t> friends = hexFriendsOf(ctx, self);
   Json bases = Json::array();
@@ -208,11 +208,15 @@ std::int64_t yardLevel(const Json& yard) {
   return 1 + static_cast<std::int64_t>(std::sqrt(std::max(0.0, points) / 500.0));
 }
 
+std::int64_t playerLevel(Store& store, std::int64_t userId) {
+  return yardLevel(readYard(store, YardRoot::Base, userId, 0));
+}
+
 std::optional<Json> madeNeighbourYard(Context& ctx, std::int64_t user, YardRoot root) {
   if (user < kMadeIdBase) return std::nullopt;
   const std::int64_t caller = (user - kMadeIdBase) / 1000, n = (user - kMadeIdBase) % 1000;
   if (n >= static_cast<std::int64_t>(kBoard) || !ctx.store.byId(caller)) return std::nullopt;
-  const std::int64_t callerLevel = yardLevel(readYard(ctx.store, root, caller, 0));
+  const std::int64_t callerLevel = playerLevel(ctx.store, caller);
   const Yard y = madeYard(ctx, caller, callerLevel, static_cast<int>(n), root);
   DevelopedYard spec{static_cast<std::uint64_t>(y.seed), townHallForLevel(ctx, y.level)};
   spec.champions = false;
