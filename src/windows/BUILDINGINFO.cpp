@@ -325,42 +325,47 @@ clips::LibraryClipPtr makePanel() {
   return lib.create<clips::LibraryClip>(BUILDINGINFO::kArt);
 }
 
-// The part of the stage the yard shows between the HUD's bars: the stage below the top bar
-// and above the bottom menu, where these are shown.
-Rect yardView(const Stage& stage) {
-  double top = 0, bottom = stage.stageHeight();
-  const auto shownOn = [&stage](const DisplayObject* o) {
-    for (const DisplayObject* p = o; p; p = p->parent())
-      if (!p->visible()) return false;
-    return o && o->stage() == &stage;
-  };
-  if (const UI_TOP_Ptr& bar = UI2::_top(); bar && shownOn(bar.get())) {
-    const Rect b = bar->getBounds(&stage);
-    if (b.height > 0 && b.y + b.height < stage.stageHeight() / 2.0) top = std::max(top, b.y + b.height);
-  }
-  if (const auto& menu = UI_BOTTOM::_mc(); menu && shownOn(menu.get())) {
-    const Rect b = menu->getBounds(&stage);
-    if (b.height > 0 && b.y > stage.stageHeight() / 2.0) bottom = std::min(bottom, b.y);
-  }
-  return {0, top, static_cast<double>(stage.stageWidth()), std::max(0.0, bottom - top)};
+// Whether something of the HUD or a window stands over any part of the panel's area: a grid of
+// points over it whose presses would not reach the yard's layer.
+bool coveredAt(Stage& stage, const Rect& r) {
+  const DisplayObject* map = GLOBAL::_layerMap().get();
+  for (double y = r.y + 2; y < r.y + r.height; y += 8)
+    for (double x = r.x + 2; x < r.x + r.width; x += 8) {
+      bool onMap = false;
+      for (const DisplayObject* o = stage.hitTarget(x, y); o && !onMap; o = o->parent()) onMap = o == map;
+      if (!onMap) return true;
+    }
+  return false;
 }
 
-// Moves the panel by the least that puts it inside the yard's view, when it does not fit where
-// it was placed (under a bar or over an edge, where its buttons could not be pressed).
+// Moves the panel by the least that puts all of it on the stage and clear of the HUD, when it
+// does not fit where it was placed (over an edge or under a bar, where its buttons could not be
+// pressed).
 void keepInView(DisplayObject& panel) {
-  const Stage* stage = panel.stage();
+  Stage* stage = panel.stage();
   const DisplayObjectContainer* layer = panel.parent();
   if (!stage || !layer) return;
-  const Rect view = yardView(*stage);
   const Rect r = panel.getBounds(stage);
-  const auto shift = [](double lo, double size, double viewLo, double viewSize) {
-    if (size >= viewSize || lo < viewLo) return viewLo - lo;  // too big: its top or left stays
-    if (lo + size > viewLo + viewSize) return viewLo + viewSize - (lo + size);
-    return 0.0;
-  };
-  const double dx = shift(r.x, r.width, view.x, view.width), dy = shift(r.y, r.height, view.y, view.height);
-  if (dx == 0 && dy == 0) return;
-  const Point from = layer->globalToLocal({r.x, r.y}), to = layer->globalToLocal({r.x + dx, r.y + dy});
+  const double w = stage->stageWidth(), h = stage->stageHeight();
+  // Onto the stage first, its top and left kept when it is bigger than the stage.
+  const double x0 = std::max(0.0, std::min(r.x, w - r.width)), y0 = std::max(0.0, std::min(r.y, h - r.height));
+  Point best{x0, y0};
+  if (coveredAt(*stage, {x0, y0, r.width, r.height})) {
+    // The nearest place clear of what covers it, in steps out from there.
+    bool found = false;
+    for (double d = 10; d <= std::max(w, h) && !found; d += 10)
+      for (const Point step : {Point{0, d}, Point{0, -d}, Point{d, 0}, Point{-d, 0}, Point{d, d}, Point{-d, d},
+                               Point{d, -d}, Point{-d, -d}}) {
+        const Rect at{x0 + step.x, y0 + step.y, r.width, r.height};
+        if (at.x < 0 || at.y < 0 || at.x + at.width > w || at.y + at.height > h) continue;
+        if (coveredAt(*stage, at)) continue;
+        best = {at.x, at.y};
+        found = true;
+        break;
+      }
+  }
+  if (best.x == r.x && best.y == r.y) return;
+  const Point from = layer->globalToLocal({r.x, r.y}), to = layer->globalToLocal(best);
   panel.setPosition(std::trunc(panel.x() + to.x - from.x), std::trunc(panel.y() + to.y - from.y));
 }
 

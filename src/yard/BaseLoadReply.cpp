@@ -14,6 +14,7 @@
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "maproom_manager/IMapRoomCell.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
+#include "platform/core/reader.hpp"
 #include "platform/display/clip.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
@@ -109,7 +110,9 @@ void identityAndTime(const Json& r) {
   if (truthyAt(r, "fan")) setQuestCounter("bonus_fan", 1);
   if (truthyAt(r, "bookmarked")) setQuestCounter("bonus_bookmark", 1);
   if (truthyAt(r, "giftsentcount")) setQuestCounter("bonus_gifts", value::toNumber(r["giftsentcount"]));
-  BASE::_installsGenerated() = 42069;
+  // The installs the player's invitations brought, as the server counts them (as the save and
+  // page replies carry them): a fixed stand-in number would complete every invitation quest.
+  BASE::_installsGenerated() = value::Reader(r).int32("installsgenerated");
   setQuestCounter("bonus_invites", BASE::_installsGenerated());
 
   BASE::_lastProcessed() = value::toInt64(at(r, "savetime"));

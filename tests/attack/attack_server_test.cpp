@@ -179,7 +179,7 @@ class AttackSaveServerTest : public AttackServerTest {
   }
   // 25,000 twigs in stock and 1,000 in a twig harvester; 300 pebbles; a town hall and a silo.
   void seedDefender(std::int64_t id) {
-    const Json yard{{"savetime", kNow},
+    const Json yard{{"savetime", kNow - 3600},  // its owner away, so open to attack
                     {"tutorialstage", 205},
                     {"resources", Json{{"r1", 25000}, {"r2", 300}, {"r3", 0}, {"r4", 0}}},
                     {"buildingdata", Json{{"0", Json{{"t", 14}, {"id", 0}, {"X", 0}, {"Y", 0}, {"l", 2}, {"hp", 4000}}},

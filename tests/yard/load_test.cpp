@@ -135,6 +135,7 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
             {"researchdata", Json{{"b12", 2}, {"bl12", 3}, {"b13", 0}}},
             {"stats", Json{{"other", Json{{"mute", 1}}}, {"mp", 4}}},
             {"fan", 1},
+            {"installsgenerated", 3},
             {"lockerdata", Json{{"C1", 1}}},
             {"quests", Json{{"UC100", 1}}},
             {"storedata", Json{{"BEW", Json{{"q", 1}}}}},
@@ -188,8 +189,9 @@ TEST_F(LoadTest, ReplyFieldsReachTheHubAndTheYardModel) {
       // progress
       {"tutorial stage", static_cast<double>(TUTORIAL::_stage()), 30},
       {"other stats", static_cast<double>(GLOBAL::StatGet("mute")), 1},
-      {"installs", static_cast<double>(BASE::_installsGenerated()), 42069},
-      {"invites counter", static_cast<double>(QUESTS::counter("bonus_invites")), 42069},
+      // the installs the server counted, not a made-up number that completes every invitation quest
+      {"installs", static_cast<double>(BASE::_installsGenerated()), 3},
+      {"invites counter", static_cast<double>(QUESTS::counter("bonus_invites")), 3},
       {"fan counter", static_cast<double>(QUESTS::counter("bonus_fan")), 1},
       {"fan itself", static_cast<double>(BASE::_isFan()), 0},
       {"mushrooms picked", static_cast<double>(QUESTS::counter("mushroomspicked")), 4},

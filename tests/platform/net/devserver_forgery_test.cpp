@@ -157,14 +157,23 @@ TEST_F(DevServerForgery, ControlsNeedTheRunsSecret) {
   EXPECT_EQ(rawHttp(server.port(), "POST", "/__test/credit", credit, {{"X-Test-Control", first}}).status, 403);
 }
 
-// Diagnostic lines need a token and are cut to their bounds.
-TEST_F(DevServerForgery, DiagnosticsNeedATokenAndAreBounded) {
+// Diagnostic lines need a token; a long one is still taken. The log file holds each form value
+// only up to its bound, while the tests' in-memory log keeps it whole.
+TEST_F(DevServerForgery, DiagnosticsNeedATokenAndTheLogFileCutsLongValues) {
   const Json anonymous = post("/api/v1.0.7-beta/player/recorddebugdata", {{"key", "err"}, {"value", "x"}}, "");
   EXPECT_NE(anonymous["error"], 0);
   const Json long_ = post("/api/v1.0.7-beta/player/recorddebugdata",
                           {{"key", std::string(1000, 'k')}, {"value", std::string(100000, 'v')}, {"saveid", "1"}},
                           owner.token);
   EXPECT_EQ(long_["error"], 0);
+
+  const Json kept = server.log().back();
+  EXPECT_EQ(kept["form"][1]["value"].get<std::string>().size(), 100000u);
+  const std::string file = qf::test::readFile(server.logFile());
+  const std::string line = file.substr(file.rfind('\n', file.size() - 2) + 1);
+  EXPECT_NE(line.find("recorddebugdata"), std::string::npos) << line.substr(0, 200);
+  EXPECT_LT(line.size(), 16000u);
+  EXPECT_NE(line.find("...(100000 bytes)"), std::string::npos);
 }
 
 // A body far past the largest honest save is refused whole, with a clear error, and the server
