@@ -37,7 +37,7 @@ bool isRealmTribeBase(std::int64_t player, std::int64_t base) {
 Json realmTribeStatus(Context& ctx, std::int64_t player) {
   Json rows = decodedOr(ctx.store.value(rowsKey(player)), Json());
   if (rows.is_array()) return rows;
-  const std::int64_t own = playerLevel(ctx.store, player);
+  const std::int64_t own = playerLevel(ctx.store, YardRoot::Ashdeep, player);
   rows = Json::array();
   for (std::int64_t slot = 0; slot < kRealmTribes; ++slot)
     rows.push_back(Json::array({kRealmTribeIds + player * kRealmTribes + slot,
