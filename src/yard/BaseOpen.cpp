@@ -26,6 +26,7 @@
 #include "marketing/MARKETING.hpp"
 #include "monsters/CREEPS.hpp"
 #include "pathing/PATHING.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/text/html_text.hpp"
 #include "player/Player.hpp"
 #include "progression/ACHIEVEMENTS.hpp"

@@ -174,7 +174,7 @@ class AttackEndServerTest : public test::GameFixture {
     s.seedYard(attacker.id, 0, own.dump());
     defender = s.addPlayer("bo");
     s.seedPlayer(defender.id, 1, 205);
-    const Json yard{{"savetime", kNow},
+    const Json yard{{"savetime", kNow - 3600},  // its owner away, so open to attack
                     {"tutorialstage", 205},
                     {"resources", Json{{"r1", 5000}, {"r2", 0}, {"r3", 0}, {"r4", 0}}},
                     {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 2}}},

@@ -36,7 +36,7 @@ class AttackFlow : public test::GameFixture {
     server.seedYard(attacker.id, 0, own.dump());
     defender = server.addPlayer("bo");
     server.seedPlayer(defender.id, 1, 205);
-    const Json yard{{"savetime", 2000000},
+    const Json yard{{"savetime", 2000000 - 3600},  // its owner away, so open to attack
                     {"tutorialstage", 205},
                     {"buildingdata", Json{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 2}}},
                                           {"3", Json{{"t", 1}, {"id", kNear}, {"X", -300}, {"Y", 150}}},

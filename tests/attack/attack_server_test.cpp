@@ -179,7 +179,7 @@ class AttackSaveServerTest : public AttackServerTest {
   }
   // 25,000 twigs in stock and 1,000 in a twig harvester; 300 pebbles; a town hall and a silo.
   void seedDefender(std::int64_t id) {
-    const Json yard{{"savetime", kNow},
+    const Json yard{{"savetime", kNow - 3600},  // its owner away, so open to attack
                     {"tutorialstage", 205},
                     {"resources", Json{{"r1", 25000}, {"r2", 300}, {"r3", 0}, {"r4", 0}}},
                     {"buildingdata", Json{{"0", Json{{"t", 14}, {"id", 0}, {"X", 0}, {"Y", 0}, {"l", 2}, {"hp", 4000}}},
@@ -229,6 +229,37 @@ TEST_F(AttackSaveServerTest, LootComesOutOfTheDefendersStoresAndHarvestersAndIsB
   EXPECT_EQ(defenderStock("r1"), 5000);
   EXPECT_EQ(defenderStock("r2"), 108);
   EXPECT_EQ(homeTwigs(), 22570);
+}
+
+// The same loot in the save shapes of each map: the first map's roster back ("attackcreatures")
+// and the yard's buildings; the second map's monsters from the cells ("monsterupdate" as cell
+// updates) and the buildings; the hex map's roster ("monsterupdate") without the buildings.
+TEST_F(AttackSaveServerTest, EachMapsSaveShapeHasItsLootBoundedAndTakenFromTheDefender) {
+  struct Shape {
+    const char* map;
+    std::string fields;
+  };
+  const std::vector<Shape> shapes = {
+      {"first", field("attackcreatures", Json{{"C1", 3}, {"C2", 1}}) + field("buildingdata", Json{{"2", Json{{"hp", 100}}}})},
+      {"second", field("monsterupdate", Json::array({Json{{"baseid", 7}, {"m", Json{{"C1", 2}}}}})) +
+                     field("buildingdata", Json{{"2", Json{{"hp", 100}}}})},
+      {"hex", field("monsterupdate", Json{{"C1", Json::array({Json{{"health", 40}}})}})},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.map);
+    seedDefender(defender);
+    const std::int64_t attack = attackLoad(defender)["attackid"];
+    const std::int64_t before = homeTwigs();
+    // The stock gives 25,000, the harvester 1,000: 26,000 times the bonus, 40,820, is the most.
+    EXPECT_NE(attackSave(attack, 0, shape.fields + field("attackloot", Json{{"r1", 40821}}))["error"], 0);
+    EXPECT_EQ(defenderStock("r1"), 25000);
+    const Json reply = attackSave(attack, 0, shape.fields + field("attackloot", Json{{"r1", 15700}}) +
+                                                 field("resources", Json{{"r1", -12000}}));
+    ASSERT_EQ(reply["error"], 0) << reply;
+    EXPECT_EQ(homeTwigs(), before + 15700);
+    EXPECT_EQ(defenderStock("r1"), 25000 - 12000) << "the loss the save reports, above the credit less the bonus";
+    EXPECT_EQ(attackSave(attack, 1, "&over=1")["error"], 0);
+  }
 }
 
 TEST_F(AttackSaveServerTest, ForgedAttackSavesAreRefusedWithNothingStoredChanged) {

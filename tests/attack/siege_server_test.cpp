@@ -37,8 +37,9 @@ TEST_F(SiegeServer, AFinishedDecoyIsArmedAndFiredInTheAttackAndSpentAtHome) {
   server.seedPlayer(attacker.id, 1, 205);
   server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
   server.control("siegeyard", {{"userid", std::to_string(attacker.id)}, {"weapon", "decoy"}});
+  // A neighbour above the attacker's level: its board entry offers the attack.
   const Json made =
-      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "2"}, {"seed", "5"}});
+      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "8"}, {"seed", "5"}});
   ASSERT_FALSE(made["ids"].empty());
   const std::int64_t defender = made["ids"][0].get<std::int64_t>();
   ASSERT_EQ(storedDecoys(server, attacker), 1);

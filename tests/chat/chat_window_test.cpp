@@ -231,5 +231,20 @@ TEST_F(ChatWindowTest, TheOpenPanelDrawn) {
   EXPECT_TRUE(presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/chat_panel_open.png"));
 }
 
+// With more lines than the open panel shows, its scroll bar stands beside them, inside the
+// panel's frame, as drawn on the stage: not above the panel over the yard.
+TEST_F(ChatWindowTest, TheScrollBarStandsBesideTheLinesItScrolls) {
+  GLOBAL::stage()->addChild(panel->chatBox);
+  for (int i = 1; i <= 12; ++i) box().push("line " + std::to_string(i));
+  finish();
+  const auto& bar = box().scrollBar();
+  ASSERT_TRUE(bar->visible());
+  const Stage* stage = GLOBAL::stage().get();
+  const Rect drawn = bar->getBounds(stage), lines = box().mcMask()->getBounds(stage);
+  EXPECT_NEAR(drawn.y, lines.y, 4.0) << "the bar's top " << drawn.y << " by the lines' " << lines.y;
+  EXPECT_LE(drawn.y + drawn.height, lines.y + lines.height + 4.0);
+  GLOBAL::stage()->removeChild(panel->chatBox);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -201,4 +201,52 @@ keys = [k for k, v in texts.items() if isinstance(v, str) and ("#v" in v or "<" 
 json.dump({k: texts[k] for k in ["msg_loading", "btn_retry", "err_loading_base"] + keys if k in texts},
           open(sys.argv[1] + "/marked_slice", "w"), ensure_ascii=False)
 PY
+# Markup: texts of the served language file that carry it (the inputs "formats" and
+# "escaped_name", with the rest of the subset and escaped outside text, are made by hand).
+mkdir -p "$corpus/html_markup"
+python3 - "$corpus/language_file/english.json" "$corpus/html_markup" <<'PY'
+import json, sys
+texts = json.load(open(sys.argv[1]))
+for key in ("ai_trojan_letter", "pop_helped_pl_1a"):
+    open(sys.argv[2] + "/" + key, "w").write(texts[key])
+PY
+
+# The hex map's header as the server serves it, cut to its first 6 x 4 cells (the whole one is
+# 500 x 500, too large to change quickly), and the same with a cell's record damaged.
+mkdir -p "$corpus/hex_map_header"
+curl -sf "$url/worldmapv3/header.json" -o "$work/header.json"
+python3 - "$work/header.json" "$corpus/hex_map_header" <<'PY'
+import json, sys
+header = json.load(open(sys.argv[1]))
+w = header["width"]
+cells = [header["data"][y * w + x] for y in range(4) for x in range(6)]
+json.dump({"width": 6, "height": 4, "data": cells}, open(sys.argv[2] + "/corner", "w"))
+cells[3] = [cells[3]]
+cells[5] = {"h": -1, "t": 300}
+json.dump({"width": 6, "height": 4, "data": cells[:20]}, open(sys.argv[2] + "/damaged", "w"))
+PY
+
+# The hex map's cell replies on a 12 x 12 world, the first byte choosing a closed (0) or open
+# (1) map; the bookmark inputs are the save format's own examples, made by hand.
+control hexworld -d seed=7 -d width=12 -d height=12 >/dev/null
+control hexworld -d id="$id" -d version=3 >/dev/null
+mkdir -p "$corpus/hex_cells_reply"
+cells=$(python3 -c 'print(list(range(1, 49)))' | tr -d ' ')
+{ printf '\x01'; post worldmapv3/initworldmap /dev/stdout; } >"$corpus/hex_cells_reply/initworldmap_open"
+for open in 0 1; do
+  name=$([[ $open == 1 ]] && echo getcells_open || echo getcells_closed)
+  { printf "\\x0$open"; post worldmapv3/getcells /dev/stdout --data-urlencode cellids="$cells"; } >"$corpus/hex_cells_reply/$name"
+done
+
+# Pictures as the content server serves them, the first byte choosing the decoder (0: by the
+# signature, 1: PNG, 2: JPEG). The JPEG inputs (baseline, progressive) are made by hand:
+# the content server serves none.
+mkdir -p "$corpus/picture_decoding"
+picture() {
+  { printf "\\x$1"; curl -sf "$url/assets/$2"; } >"$corpus/picture_decoding/$3"
+}
+picture 00 effects/pebble.png image_pebble
+picture 01 ui/stone1.png png_stone
+picture 02 effects/pebble.png jpeg_given_png
+
 echo "captured from $url into $corpus"

@@ -1,8 +1,8 @@
 // The devserver's first-generation player, as `scripts/play --map 1` makes it: a developed yard
 // with a working level-1 map room (a higher one would move the player to the second map), a
 // flinger and housed monsters, the tutorial done, tribe rows, three developed neighbours of
-// which one is a friend; the neighbours the list makes up load as developed yards; and the
-// client opens the neighbour board from that yard.
+// which one is a friend, each loading as its developed yard; and the client opens the
+// neighbour board from that yard.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,8 +18,6 @@ namespace qf {
 namespace first_map_seed_test {
 
 using Json = value::Json;
-
-constexpr std::int64_t kMadeIdBase = 800000000;
 
 class FirstMapSeedTest : public test::YardServerTest {
  protected:
@@ -63,29 +61,21 @@ TEST_F(FirstMapSeedTest, TheCommandLinesFirstMapPlayerHasWhatTheBoardNeeds) {
   EXPECT_FALSE(own["wmstatus"].empty());
 
   const Json list = post("/api/v1.0.7-beta/qf/neighbours/get", "baseid=0");
-  int accounts = 0, friends = 0;
-  std::int64_t made = 0;
-  for (const Json& e : list["bases"]) {
-    const std::int64_t id = e.value("baseid", std::int64_t{0});
-    if (id < kMadeIdBase) {
-      ++accounts;
-      friends += e.value("friend", 0);
-    } else if (made == 0) {
-      made = id;
+  int friends = 0;
+  Json mate;
+  for (const Json& e : list["bases"])
+    if (e.value("friend", 0) == 1) {
+      ++friends;
+      mate = e["baseid"];
     }
-  }
-  EXPECT_GE(accounts, 3) << "its three neighbours, and the fixture's own player";
-  EXPECT_EQ(friends, 1);
-  ASSERT_NE(made, 0);
-  // A made-up neighbour loads as a developed yard, the same one each time.
-  const std::string view = "userid=" + std::to_string(made) + "&baseid=0&type=view";
+  EXPECT_GE(list["bases"].size(), 3u) << "its three neighbours and the fixture's own player, every entry a player";
+  ASSERT_EQ(friends, 1);
+  // A neighbour loads as its developed yard, as the board names it, the same one each time.
+  const std::string view = "userid=&baseid=" + mate.dump() + "&type=help";
   const Json yard = post("/base/load", view);
   EXPECT_EQ(ofType(yard, 14).size(), 1u) << "a town hall";
   EXPECT_GT(yard["buildingdata"].size(), 10u);
   EXPECT_EQ(post("/base/load", view)["buildingdata"], yard["buildingdata"]);
-  // An id no list made stays an empty yard.
-  EXPECT_TRUE(post("/base/load", "userid=" + std::to_string(kMadeIdBase + 999999999) + "&baseid=0&type=view")["buildingdata"]
-                  .empty());
 }
 
 TEST_F(FirstMapSeedTest, TheClientOpensTheNeighbourBoardFromThatYard) {

@@ -307,6 +307,9 @@ class OpenedListTest : public maptest::MapFrontTest {
 
 TEST_F(OpenedListTest, OpensOnTheSavedSortAndALevelSortIsNotKeptAcrossARestart) {
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  // Enough neighbours for a second page.
+  for (const char* name : {"Alder", "Bramble", "Cinder", "Drift", "Ember", "Fennick", "Gorse", "Heath", "Juniper"})
+    server.addPlayer(name);
   server.control("neighbourfields", {{"userid", std::to_string(me.id)},
                                      {"baseid", std::to_string(ivo.id)},
                                      {"fields", R"({"attacksto":4,"attacksfrom":3})"}});
@@ -348,6 +351,9 @@ TEST_F(OpenedListTest, OpensOnTheSavedSortAndALevelSortIsNotKeptAcrossARestart) 
 
 TEST_F(OpenedListTest, ANameWithMarkupFromTheServerShowsAsWrittenInItsRow) {
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  // Enough neighbours for a second page.
+  for (const char* name : {"Alder", "Bramble", "Cinder", "Drift", "Ember", "Fennick", "Gorse", "Heath", "Juniper"})
+    server.addPlayer(name);
   server.control("neighbourfields", {{"userid", std::to_string(me.id)},
                                      {"baseid", std::to_string(ivo.id)},
                                      {"fields", R"({"basename":"<b>x</b>&amp;'s Yard"})"}});
@@ -405,6 +411,9 @@ TEST_F(OpenedListTest, EachHeaderReadsWholeBesideItsSortBox) {
 TEST_F(OpenedListTest, TheListPictured) {
   GLOBAL::t() = std::time(nullptr);  // the server's clock: who saved lately shows online
   const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  // Enough neighbours for a second page.
+  for (const char* name : {"Alder", "Bramble", "Cinder", "Drift", "Ember", "Fennick", "Gorse", "Heath", "Juniper"})
+    server.addPlayer(name);
   server.control("neighbourfields", {{"userid", std::to_string(me.id)},
                                      {"baseid", std::to_string(ivo.id)},
                                      {"fields", R"({"attacksto":1,"friend":1})"}});

@@ -98,6 +98,8 @@ TEST_F(NeighbourMapTest, TheTutorialStageSetsTheBoardsLimitsAndTheFirstView) {
       {130, 1, 3, true, false, true},
       {131, 1, 3, true, true, true},
   };
+  constexpr std::size_t kPlayers = 12;  // the other accounts, every one on the board
+  for (std::size_t n = 0; n < kPlayers; ++n) server.addPlayer("Heath " + std::to_string(n + 1));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     TUTORIAL::_stage() = c.stage;
@@ -110,8 +112,8 @@ TEST_F(NeighbourMapTest, TheTutorialStageSetsTheBoardsLimitsAndTheFirstView) {
     if (c.tribes == 3) {
       for (const auto& t : layer.basesWM) EXPECT_NE(t->data->baseid.Get(), 102) << "level 5 is left out";
     }
-    EXPECT_EQ(layer.baseData.size(), c.tribes + (c.neighbours ? 180 : 0));
-    EXPECT_LE(layer.basesForeign.size(), 180u);
+    EXPECT_EQ(layer.baseData.size(), c.tribes + (c.neighbours ? kPlayers : 0));
+    EXPECT_LE(layer.basesForeign.size(), kPlayers);
     EXPECT_EQ(MapRoom::currentView(), c.listView ? DisplayObjectPtr(shell->lv) : DisplayObjectPtr(shell->mv));
     EXPECT_EQ(played("click1"), 1) << "the map button's click, none for the first view";
     if (c.listView) EXPECT_EQ(shell->lv->rows().size(), layer.baseData.size());

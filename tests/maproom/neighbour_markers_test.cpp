@@ -322,12 +322,12 @@ TEST_F(NeighbourMarkersTest, ShotOfTheBoardsMarkers) {
                  {{"userid", std::to_string(me.id)},
                   {"baseid", std::to_string(ivo.id)},
                   {"fields", Json{{"pic", server.baseUrl() + "assets/monsters/C5-portrait.jpg"}}.dump()}});
-  // Some made neighbours with attacks both ways and a friend: every pin colour shows.
+  // Some neighbours with attacks both ways and a friend: every pin colour shows.
   const Json pinned[] = {Json{{"attacksto", 3}, {"attacksfrom", 2}}, Json{{"attacksto", 2}, {"attacksfrom", 3}},
                          Json{{"friend", 1}}};
-  for (int n = 0; n < 40; ++n)
+  for (int n = 0; n < 12; ++n)
     server.control("neighbourfields", {{"userid", std::to_string(me.id)},
-                                       {"baseid", std::to_string(800000000 + me.id * 1000 + n)},
+                                       {"baseid", std::to_string(server.addPlayer("Pin " + std::to_string(n)).id)},
                                        {"fields", pinned[n % 3].dump()}});
   GLOBAL::ShowMap();
   ASSERT_TRUE(waitFor([] { return MAPROOM::loadState() == 2; }));

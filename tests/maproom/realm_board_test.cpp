@@ -307,13 +307,20 @@ class RealmBoardServerTest : public RealmBoardTest {
 };
 
 TEST_F(RealmBoardServerTest, TheBoardAsksForTheRealmsListAndIgnoresAReplyAfterItWasCleared) {
+  // More players below than the 12 by 9 grid has cells, each yard its own seed (its place).
+  constexpr int kBelow = 180;  // a full board
+  for (int n = 0; n < kBelow; ++n)
+    server.control("yard", {{"userid", std::to_string(server.addPlayer("Deep " + std::to_string(n)).id)},
+                            {"root", "ashdeep"},
+                            {"record", Json{{"level", 20}, {"baseseed", (static_cast<std::int64_t>(n) * 2654435761LL) % 1000000}}.dump()}});
   makeBoard();
   int completions = 0;
   board->addEventListener(PlayerLayer::kComplete, [&](Event&) { ++completions; });
   board->Get();
   ASSERT_TRUE(test::pollHttpUntil([&] { return completions == 1; }, 10));
-  EXPECT_EQ(board->baseData.size(), 180u) << "every player the list gives";
+  EXPECT_EQ(board->baseData.size(), static_cast<std::size_t>(kBelow)) << "every player the list gives";
   EXPECT_GT(board->basesForeign.size(), 90u) << "as many as find a cell on the 12 by 9 grid";
+  EXPECT_LT(board->basesForeign.size(), static_cast<std::size_t>(kBelow));
   const Json forms = test::postedForms(server, "/api/v1.0.7-beta/qf/neighbours/get");
   ASSERT_EQ(forms.size(), 1u);
   EXPECT_EQ(forms[0], (Json{{"baseid", "0"}, {"type", "ashdeep"}}));

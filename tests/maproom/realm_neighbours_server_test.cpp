@@ -1,5 +1,5 @@
 // The devserver's realm map: the neighbour list of type "ashdeep" (the players with a realm
-// yard, then made neighbours, each with a portrait on this server, its permission from levels
+// yard, each with a portrait on this server, its permission from levels
 // and protection, its truce from the truce store and its online time from the last realm
 // save; any field pinned by the test control), the realm tribes' rows on every realm yard load,
 // and a realm load naming a neighbour's or a tribe's yard by its base id.
@@ -48,13 +48,13 @@ class RealmNeighboursServerTest : public ::testing::Test {
   test::DevServer::Player me;
 };
 
-TEST_F(RealmNeighboursServerTest, TheRealmListHoldsThePlayersBelowAndMadeNeighboursToAFullBoard) {
+TEST_F(RealmNeighboursServerTest, TheRealmListHoldsThePlayersBelowOnly) {
   const auto below = server.addPlayer("Bryn");
   const auto surfaceOnly = server.addPlayer("Cato");
   realmYard(below.id, Json{{"level", 21}, {"savetime", kNow - 30}});
   const Json list = realmList();
   ASSERT_EQ(list.value("error", Json(1)), Json(0));
-  ASSERT_EQ(list["bases"].size(), 180u);
+  ASSERT_EQ(list["bases"].size(), 1u) << "Bryn alone, a player with a realm yard";
   const Json bryn = entryOf(list, below.id);
   ASSERT_TRUE(bryn.is_object());
   EXPECT_EQ(bryn["basename"], "Bryn's Realm");
@@ -134,13 +134,8 @@ TEST_F(RealmNeighboursServerTest, ARealmLoadCarriesTheTribesAndAnswersEitherYard
   const std::string id = std::to_string(other.id);
   const Json visit = post("qf/base/load", "userid=" + id + "&baseid=" + id + "&type=iview", me.token);
   EXPECT_EQ(visit["basename"], "Fen below");
-  // A made neighbour has a realm yard of its own, kept once made.
-  const std::int64_t made = realmList()["bases"].back()["baseid"].get<std::int64_t>();
-  const std::string m = std::to_string(made);
-  const Json first = post("qf/base/load", "userid=" + m + "&baseid=" + m + "&type=iview", me.token);
-  EXPECT_FALSE(first["buildingdata"].empty());
-  EXPECT_EQ(post("qf/base/load", "userid=" + m + "&baseid=" + m + "&type=iview", me.token)["buildingdata"],
-            first["buildingdata"]);
+  // As the realm board's view sends it: no user id, the base id alone.
+  EXPECT_EQ(post("qf/base/load", "userid=&baseid=" + id + "&type=iview", me.token)["basename"], "Fen below");
 }
 
 TEST_F(RealmNeighboursServerTest, ADestroyedRealmTribeIsMarkedByTheAttacksSave) {

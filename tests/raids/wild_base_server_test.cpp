@@ -139,11 +139,8 @@ TEST_F(WildBaseServer, OnlyTheAttackersOwnBasesRowsAreMarkedAndOtherYardsLoadAsS
   rawHttp(server.port(), "POST", "/base/save", form,
           {{"Authorization", "Bearer " + bo.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
   for (const Json& row : rowsOf(server, ada)) EXPECT_EQ(row[2], 0) << row.dump();
-  // Nor does Ada's destroying another player's yard of the same base id.
-  const Json other = post(ada, "userid=" + std::to_string(bo.id) + "&baseid=21&type=attack");
-  ASSERT_TRUE(other.contains("attackid"));
-  rawHttp(server.port(), "POST", "/base/save", "baseid=21&attackid=" + other["attackid"].dump() + "&destroyed=1&over=1",
-          {{"Authorization", "Bearer " + ada.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+  // Nor can Ada attack another player's yard of the same base id: Bo has none.
+  EXPECT_FALSE(post(ada, "userid=" + std::to_string(bo.id) + "&baseid=21&type=attack").contains("attackid"));
   for (const Json& row : rowsOf(server, ada)) EXPECT_EQ(row[2], 0) << row.dump();
   rawHttp(server.port(), "POST", "/base/save", form,
           {{"Authorization", "Bearer " + ada.token}, {"Content-Type", "application/x-www-form-urlencoded"}});

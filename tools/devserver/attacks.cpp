@@ -273,7 +273,6 @@ Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::in
   if (!ctx.store.value(yardKey(root, user, base))) {
     // Made once and kept, as any yard: every later load and attack sees the same one.
     std::optional<Json> made;
-    if (base == 0) made = madeNeighbourYard(ctx, user, root);
     if (root == YardRoot::Base && user == kWorldYardOwner) made = madeWorldTribeYard(ctx, base);
     if (made) {
       writeYard(ctx.store, root, user, base, *made);
@@ -283,23 +282,27 @@ Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::in
   return readYard(ctx.store, root, user, base);
 }
 
+void seedDevelopedPlayer(Context& ctx, const Player& player, std::uint64_t seed, int townHall) {
+  ctx.store.setFriendCount(player.id, 1);
+  ctx.store.setTutorialStage(player.id, 205);
+  // The neighbours' yards keep no champions: the attacks on them stay as they were planned.
+  DevelopedYard spec{seed, townHall};
+  spec.champions = false;
+  Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
+  yard["name"] = player.name;
+  yard["basename"] = player.name;
+  yard["fbid"] = player.id;
+  writeYard(ctx.store, YardRoot::Base, player.id, 0, yard);
+  startNewHistory(ctx.store, YardRoot::Base, player.id, 0);
+}
+
 std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, int townHall, std::uint64_t seed) {
   std::vector<std::int64_t> ids = neighboursOf(ctx.store, playerId);
   for (int i = 0; i < 3; ++i) {
     auto made = createPlayer(ctx, kNeighbourNames[i], "", "");
     if (!made) continue;
     const std::int64_t id = made->player.id;
-    ctx.store.setFriendCount(id, 1);
-    ctx.store.setTutorialStage(id, 205);
-    // The neighbours' yards keep no champions: the attacks on them stay as they were planned.
-    DevelopedYard spec{seed * 3 + static_cast<std::uint64_t>(i) + 1, std::clamp(townHall - 1 + i, 1, 10)};
-    spec.champions = false;
-    Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
-    yard["name"] = made->player.name;
-    yard["basename"] = made->player.name;
-    yard["fbid"] = id;
-    writeYard(ctx.store, YardRoot::Base, id, 0, yard);
-    startNewHistory(ctx.store, YardRoot::Base, id, 0);
+    seedDevelopedPlayer(ctx, made->player, seed * 3 + static_cast<std::uint64_t>(i) + 1, std::clamp(townHall - 1 + i, 1, 10));
     ids.push_back(id);
   }
   Json list = Json::array();

@@ -14,14 +14,18 @@ namespace qf::dev {
 // Three neighbours with developed yards, their town halls one below, at and one above
 // `townHall` (kept within 1 to 10); answers their player ids.
 std::vector<std::int64_t> makeNeighbours(Context& ctx, std::int64_t playerId, int townHall, std::uint64_t seed);
+// A player made to be met in the world: its tutorial done, and a developed yard of that town
+// hall (no champions) from the seed.
+void seedDevelopedPlayer(Context& ctx, const Player& player, std::uint64_t seed, int townHall);
 std::vector<std::int64_t> neighboursOf(Store& store, std::int64_t playerId);
 
-// The yard of a neighbour a neighbour list made up (not an account), as the yard generator
-// builds it from the entry's seed and level; none for any other id. A made neighbour's yard
-// is kept once it has been saved (an attack on it), and then read as stored. Under the
-// Ashdeep root it is the neighbour's realm yard, made from the realm list's entry.
-std::optional<qf::json::Json> madeNeighbourYard(Context& ctx, std::int64_t user, YardRoot root = YardRoot::Base);
-// The stored yard, or for a made neighbour's main or realm yard never saved its made one.
+// Whether the caller's neighbour board (the realm's under the Ashdeep root) lists the player.
+bool onBoard(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t player);
+// Why the caller may not start an attack on the player's main (or realm) yard now, by the
+// rules its board entry shows: the owner in its yard, protection, an attack under way, a
+// truce; none when it may.
+std::optional<std::string> attackRefused(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t target);
+// The stored yard, or for a tribe's yard of the world never saved its made one.
 qf::json::Json yardOrMadeNeighbour(Context& ctx, YardRoot root, std::int64_t user, std::int64_t base);
 
 // The yard an attack load goes to: the one it names, or the caller's first neighbour when

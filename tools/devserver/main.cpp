@@ -81,6 +81,8 @@ int newPlayer(const Options& o, Store& store, RequestLog& log) {
     moveToThirdMap(ctx, p->player.id);
     // A friend on the hex map, beside whom the town hall can move the main yard.
     if (auto mate = createPlayer(ctx, *o.newPlayer + " friend", "", "")) {
+      // With a yard of its own, to help.
+      seedDevelopedPlayer(ctx, mate->player, static_cast<std::uint64_t>(o.yardSeed) * 3 + 7, o.yardTownHall);
       moveToThirdMap(ctx, mate->player.id);
       makeHexFriends(ctx, p->player.id, mate->player.id);
     }

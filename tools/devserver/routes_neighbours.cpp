@@ -1,8 +1,8 @@
 // The neighbour lists: the first-generation map's main yards, and (type "ashdeep") the realm
-// map's yards below. The other accounts come first (for the realm only those with a realm
-// yard), then neighbours made from the caller's id, up to a full board of 180. Every number is
-// the server's own: levels from the yards, online from the last save, truces from the truce
-// store, and whether an attack is permitted by the rules below.
+// map's yards below: the other accounts (for the realm only those with a realm yard), up to a
+// board of 180, each a real player with its stored yard and mailbox. Every number is the
+// server's own: levels from the yards, online from the last save, truces from the truce store,
+// and whether an attack is permitted by the rules below, which an attack load checks too.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -12,8 +12,6 @@
 
 #include "ashdeep_map.hpp"
 #include "attacks.hpp"
-#include "developed_yard.hpp"
-#include "platform/core/random.hpp"
 #include "routes.hpp"
 #include "truces.hpp"
 #include "world3.hpp"
@@ -24,17 +22,14 @@ namespace qf::dev {
 namespace {
 
 constexpr std::size_t kBoard = 180;
-constexpr std::int64_t kMadeIdBase = 800000000;   // made neighbours: kMadeIdBase + caller × 1000 + n
 constexpr std::int64_t kLevelGap = 5;             // further below is too low, further above asks first
 constexpr std::int64_t kAttackSeconds = 360;      // an attack's 300 seconds and its save
 constexpr std::int64_t kVengeanceSeconds = 172800;
+constexpr std::int64_t kOnlineSeconds = 62;       // an owner saved this lately is in its yard
 
 // The permission codes the client knows.
 enum Permit { kAllowed = 1, kHigherLevel = 2, kTooLow = 3, kVengeance = 4, kDamageProtected = 5, kUnderAttack = 7,
               kTruce = 9 };
-
-constexpr const char* kMadeNames[] = {"Alder", "Bramble", "Cinder", "Drift", "Ember", "Fennick", "Gorse", "Heath",
-                                      "Ivo", "Juniper", "Kestrel", "Larch", "Moss", "Nettle", "Osier", "Pike"};
 
 std::int64_t whole(const Json& v) { return v.is_number() ? qf::value::toInt64(v.get<double>()) : 0; }
 std::int64_t wholeAt(const Json& r, const char* key) { return r.is_object() && r.contains(key) ? whole(r[key]) : 0; }
@@ -94,47 +89,12 @@ Yard accountYard(Context& ctx, const Player& p, YardRoot root) {
   y.id = p.id;
   y.name = p.name;
   y.pic = p.pic;
-  y.level = yardLevel(yard);
+  y.level = playerLevel(ctx.store, root, p.id);
   y.seed = wholeAt(yard, "baseseed");
   // The client's own clock is not taken: a save time ahead of the server's is the server's now.
   y.saved = std::min(wholeAt(yard, "savetime"), ctx.now());
   y.protectedUntil = wholeAt(yard, "protected");
   return y;
-}
-
-// A realm yard's numbers come from a stream of their own: the same neighbour stands elsewhere
-// and at another level below.
-constexpr std::uint64_t kRealmStream = 0x9E3779B97F4A7C15u;
-
-Yard madeYard(Context& ctx, std::int64_t caller, std::int64_t callerLevel, int n, YardRoot root) {
-  Random r((static_cast<std::uint64_t>(caller) * 7919u + static_cast<std::uint64_t>(n)) ^
-           (root == YardRoot::Ashdeep ? kRealmStream : 0));
-  Yard y;
-  y.id = kMadeIdBase + caller * 1000 + n;
-  y.name = std::string(kMadeNames[n % std::size(kMadeNames)]) + " " + std::to_string(n + 1);
-  y.level = std::max<std::int64_t>(1, callerLevel + r.range(-8, 9));
-  y.seed = r.range(0, 1000000);
-  const std::int64_t now = ctx.now();
-  y.saved = r.range(0, 10) == 0 ? now - r.range(0, 50) : now - r.range(600, 86400);
-  y.protectedUntil = r.range(0, 8) == 0 ? now + r.range(600, 36000) : 0;
-  return y;
-}
-
-// The town hall whose generated yard comes nearest a listed level: the levels of the yards
-// the generator makes, counted as the list counts them, once per server.
-int townHallForLevel(Context& ctx, std::int64_t level) {
-  static const std::vector<std::int64_t> levels = [&] {
-    std::vector<std::int64_t> out;
-    for (int hall = 1; hall <= 10; ++hall)
-      out.push_back(yardLevel(developedYard(ctx.options.assetsDir, DevelopedYard{1, hall}, 0)));
-    return out;
-  }();
-  int best = 1;
-  for (int hall = 1; hall <= 10; ++hall)
-    if (std::abs(levels[static_cast<std::size_t>(hall - 1)] - level) <
-        std::abs(levels[static_cast<std::size_t>(best - 1)] - level))
-      best = hall;
-  return best;
 }
 
 int permission(const Yard& y, std::int64_t callerLevel, const Attacks& a, const std::string& truce, std::int64_t now) {
@@ -177,26 +137,34 @@ Json entryFor(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t cal
   return e;
 }
 
+// The players the caller's board lists, in the board's order.
+std::vector<std::int64_t> boardIds(Context& ctx, YardRoot root, std::int64_t self) {
+  std::vector<std::int64_t> ids;
+  for (std::int64_t id : ctx.store.playerIds(kBoard + 1)) {
+    if (id == self || ids.size() >= kBoard) continue;
+    // Only the players who passed the descent have a yard below.
+    if (root == YardRoot::Ashdeep && !ctx.store.value(yardKey(root, id, 0))) continue;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
 Reply neighbours(Call& c) {
   if (!c.player) return Reply::error("Not logged in.");
   Context& ctx = c.ctx;
   const YardRoot root = c.field("type") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
   const std::int64_t self = c.player->id;
-  const std::int64_t level = yardLevel(readYard(ctx.store, root, self, 0));
+  const std::int64_t level = playerLevel(ctx.store, root, self);
   const AttackBook book(ctx, self, root);
   const std::set<std::int64_t> friends = hexFriendsOf(ctx, self);
   Json bases = Json::array();
-  auto add = [&](Yard y) {
+  for (std::int64_t id : boardIds(ctx, root, self)) {
+    const auto p = ctx.store.byId(id);
+    if (!p) continue;
+    Yard y = accountYard(ctx, *p, root);
     if (root == YardRoot::Ashdeep) y.pic = realmPortraitAddress(c, y.id);
     bases.push_back(entryFor(ctx, root, self, level, book, friends, y));
-  };
-  for (std::int64_t id : ctx.store.playerIds(kBoard + 1)) {
-    if (id == self || bases.size() >= kBoard) continue;
-    // Only the players who passed the descent have a yard below.
-    if (root == YardRoot::Ashdeep && !ctx.store.value(yardKey(root, id, 0))) continue;
-    if (const auto p = ctx.store.byId(id)) add(accountYard(ctx, *p, root));
   }
-  for (int n = 0; bases.size() < kBoard; ++n) add(madeYard(ctx, self, level, n, root));
   return Reply::json(Json{{"error", 0}, {"bases", bases}});
 }
 
@@ -208,22 +176,39 @@ std::int64_t yardLevel(const Json& yard) {
   return 1 + static_cast<std::int64_t>(std::sqrt(std::max(0.0, points) / 500.0));
 }
 
-std::optional<Json> madeNeighbourYard(Context& ctx, std::int64_t user, YardRoot root) {
-  if (user < kMadeIdBase) return std::nullopt;
-  const std::int64_t caller = (user - kMadeIdBase) / 1000, n = (user - kMadeIdBase) % 1000;
-  if (n >= static_cast<std::int64_t>(kBoard) || !ctx.store.byId(caller)) return std::nullopt;
-  const std::int64_t callerLevel = yardLevel(readYard(ctx.store, root, caller, 0));
-  const Yard y = madeYard(ctx, caller, callerLevel, static_cast<int>(n), root);
-  DevelopedYard spec{static_cast<std::uint64_t>(y.seed), townHallForLevel(ctx, y.level)};
-  spec.champions = false;
-  Json yard = developedYard(ctx.options.assetsDir, spec, ctx.now());
-  yard["name"] = y.name;
-  yard["basename"] = y.name;
-  yard["fbid"] = y.id;
-  yard["protected"] = y.protectedUntil;
-  yard["tutorialstage"] = 205;  // as the accounts made to be neighbours
-  if (root == YardRoot::Ashdeep) yard["savetime"] = y.saved;
-  return yard;
+std::int64_t playerLevel(Store& store, YardRoot root, std::int64_t userId) {
+  Json yard = readYard(store, root, userId, 0);
+  if (!holdsPlayerFields(root, 0)) withPlayerFields(store, userId, yard);
+  return yardLevel(yard);
+}
+
+bool onBoard(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t player) {
+  const std::vector<std::int64_t> ids = boardIds(ctx, root, caller);
+  return std::find(ids.begin(), ids.end(), player) != ids.end();
+}
+
+std::optional<std::string> attackRefused(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t target) {
+  const auto p = ctx.store.byId(target);
+  if (!p || target == caller) return "Nobody to attack.";
+  const std::int64_t level = playerLevel(ctx.store, root, caller);
+  const Json e = entryFor(ctx, root, caller, level, AttackBook(ctx, caller, root), hexFriendsOf(ctx, caller),
+                          accountYard(ctx, *p, root));
+  if (wholeAt(e, "saved") >= ctx.now() - kOnlineSeconds) return "The owner is in the yard.";
+  switch (wholeAt(e, "attackpermitted")) {
+    case kAllowed:
+    case kHigherLevel:
+    case kVengeance:
+    case kTooLow:  // the board's level gap is the client's to keep
+      return std::nullopt;
+    case kDamageProtected:
+      return "That yard is protected.";
+    case kUnderAttack:
+      return "That yard is under attack.";
+    case kTruce:
+      return "A truce holds with that yard.";
+    default:
+      return "That yard cannot be attacked.";
+  }
 }
 
 void addNeighbourRoutes(Router& r) { r.api("qf/neighbours/get", neighbours); }

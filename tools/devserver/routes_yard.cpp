@@ -40,6 +40,19 @@ std::int64_t idField(const Call& c, const std::string& name, std::int64_t fallba
   }
 }
 
+bool oneOf(const std::string& type, std::initializer_list<const char*> types) {
+  for (const char* t : types)
+    if (type == t) return true;
+  return false;
+}
+
+// The modes that go to a player's yard (the caller's or another's); the wild-monster modes go
+// to the caller's own tribe, event and descent yards.
+bool playerYardMode(const std::string& type) {
+  return oneOf(type, {"view", "help", "attack", "iview", "ihelp", "iattack"});
+}
+bool wildMode(const std::string& type) { return oneOf(type, {"wmattack", "wmview", "iwmattack", "iwmview"}); }
+
 // The caller's chat login key, made at its first load: the chat service takes a login only
 // with a digest salted with it, and only the holder of the player's token is answered it.
 std::string chatLoginKey(Store& store, std::int64_t player) {
@@ -53,19 +66,22 @@ std::string chatLoginKey(Store& store, std::int64_t player) {
 Reply load(Call& c, YardRoot root, const std::string& form) {
   auto& store = c.ctx.store;
   if (store.value(mapVersionFaultKey(form)).value_or("") == "1") return Reply::error("Incorrect map version");
-  const std::int64_t self = c.player ? c.player->id : 0;
+  // Yards are read with a login only: what the maps show of a player is in their own replies.
+  if (!c.player) return Reply::error("Not logged in.");
+  const std::int64_t self = c.player->id;
   std::int64_t user = idField(c, "userid", self);
   std::int64_t base = idField(c, "baseid", 0);
-  if (user == 0) return Reply::error("Not logged in.");
+  const std::string type = c.field("type");
   // The descent's rows and loot so far, for the caller only.
-  if (root == YardRoot::Ashdeep && c.field("type") == "idescent") {
-    if (self == 0) return Reply::error("Not logged in.");
+  if (root == YardRoot::Ashdeep && type == "idescent")
     return Reply::json(Json{{"error", 0}, {"wmstatus", descentRows(c.ctx, self)}, {"resources", descentLoot(c.ctx, self)}});
-  }
+  // Where the base id leads (a map's own id, a cell, a player's id) is the server's to
+  // resolve; a yard of another player is answered only as the caller's map offers it.
+  bool offered = false;
   // On the hex map a load names the cell: its holder's yard is answered, and only when the
   // yard named is the one on the cell.
   const std::int64_t cellId = idField(c, "cellid", 0);
-  const bool hexLoad = root == YardRoot::Base && self != 0 && cellId > 0 && mapVersionOf(c.ctx, self) == 3;
+  const bool hexLoad = root == YardRoot::Base && cellId > 0 && mapVersionOf(c.ctx, self) == 3;
   std::optional<Json> hexWildYard;
   if (hexLoad) {
     HexYard hex = hexYardOf(c.ctx, self, cellId, base);
@@ -73,19 +89,51 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     user = hex.user;
     base = hex.base;
     hexWildYard = std::move(hex.wildYard);
+    offered = true;
   }
   // The second-generation map names a yard of the world by its map id alone: another
   // player's outpost or (for a player on that map) main yard, or a tribe's yard.
-  if (root == YardRoot::Base && !hexLoad && self != 0 && user == self && base != 0)
+  if (root == YardRoot::Base && !hexLoad && base != 0 && (user == self || playerYardMode(type)))
     if (const std::optional<WorldYard> held = worldYardOf(c.ctx, self, base, mapVersionOf(c.ctx, self) == 2)) {
       user = held->user;
       base = held->base;
+      offered = true;
     }
+  // The first-generation and realm boards name a player's yard by the player's id alone.
+  if (!hexLoad && !offered && user == self && base != 0 && base != mainYardMapId(self) && playerYardMode(type) &&
+      !ownYardBase(c.ctx, self, base) && store.byId(base)) {
+    user = base;
+    base = 0;
+  }
   // The map names a main yard by its owner's map id, the realm map a realm yard by its
   // owner's id; the devserver keeps either as yard 0.
   if (base == mainYardMapId(user)) base = 0;
+  if (user != self && user != kWorldYardOwner) {
+    // The wild-monster modes go only to the caller's own yards or to the world's.
+    if (!playerYardMode(type) && !offered) return Reply::error("No such yard.");
+    if (!offered && (base != 0 || !onBoard(c.ctx, root, self, user))) return Reply::error("No such yard.");
+  }
+  // The caller's own yards the wild-monster modes name: its tribes', events' and descent's.
+  std::optional<Json> special = hexWildYard;
+  if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
+    if (std::optional<Json> descent = descentYard(c.ctx, self, base)) special = descent;
+  const bool descent = special.has_value() && !hexWildYard;
+  if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
+    if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) special = tribe;
+  if (user == self && (type == "wmattack" || type == "wmview"))
+    if (std::optional<Json> event = eventYard(c.ctx, self, base)) special = event;
+  if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
+    if (std::optional<Json> tribe = realmTribeYard(c.ctx, self, base)) special = tribe;
+  // A base id that names no yard is refused, never answered with an empty one: a visit or
+  // attack goes to a yard that is stored (or made once, as a tribe's of the world), or to a
+  // player's main yard.
+  const bool visit = playerYardMode(type) || wildMode(type);
+  if (visit && !special && base != 0 && user != kWorldYardOwner && !store.value(yardKey(root, user, base)))
+    return Reply::error("No such yard.");
+  if (visit && !special && base == 0 && user != self && !store.byId(user)) return Reply::error("No such yard.");
+  if (root == YardRoot::Ashdeep && visit && !special && user != self && !store.value(yardKey(root, user, 0)))
+    return Reply::error("No such yard.");
   // An attack goes to the yard it names, or to a neighbour when it names the caller's own.
-  const std::string type = c.field("type");
   std::optional<std::int64_t> attackId;
   // An attack out of reach on the hex map is paid for with the load, before it starts.
   auto paid = [&]() -> std::optional<std::string> {
@@ -96,29 +144,20 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
   if (type == "attack" || type == "iattack") {
     const std::optional<AttackTarget> target = attackTarget(store, self, user, base);
     if (!target) return Reply::error("Nobody to attack.");
+    // A player's yard only by the permission rules its owner's board entry shows.
+    const bool player = target->user != self && target->user != kWorldYardOwner;
+    if (player)
+      if (const auto refused = attackRefused(c.ctx, root, self, target->user)) return Reply::error(*refused);
     if (const auto refused = paid()) return Reply::error(*refused);
     user = target->user;
     base = target->base;
     attackId = startAttack(c.ctx, self, root, *target);
-    if (target->user != self && target->user != kWorldYardOwner) endAttackersProtection(c.ctx, root, self);
+    if (player) endAttackersProtection(c.ctx, root, self);
   } else if (type == "wmattack" || type == "iwmattack") {
     if (const auto refused = paid()) return Reply::error(*refused);
     attackId = startAttack(c.ctx, self, root, AttackTarget{user, base});  // a wild yard: no defender to tell
   }
-  // A descent yard of the caller's is answered with its depth's tribe yard.
-  std::optional<Json> descent;
-  if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
-    descent = descentYard(c.ctx, self, base);
-  Json record = hexWildYard ? *hexWildYard : descent ? *descent : yardOrMadeNeighbour(c.ctx, root, user, base);
-  // The player's own tribe bases are answered with their tribe's yard.
-  if (root == YardRoot::Base && user == self && (type == "wmattack" || type == "wmview"))
-    if (std::optional<Json> tribe = tribeYard(c.ctx, self, base)) record = *tribe;
-  // The player's event yards answer their wild-monster attacks under either root.
-  if (user == self && self != 0 && (type == "wmattack" || type == "wmview"))
-    if (std::optional<Json> event = eventYard(c.ctx, self, base)) record = *event;
-  // The realm's tribes likewise below.
-  if (root == YardRoot::Ashdeep && user == self && (type == "iwmattack" || type == "iwmview"))
-    if (std::optional<Json> tribe = realmTribeYard(c.ctx, self, base)) record = *tribe;
+  Json record = special ? *special : yardOrMadeNeighbour(c.ctx, root, user, base);
   if (attackId) noteAttackedYard(c.ctx, *attackId, record);
   // The player's other yards answer with the player's Radud, level, held items and protection.
   if (user == self && self != 0 && !hexWildYard && !descent && !attackId && !holdsPlayerFields(root, base) &&

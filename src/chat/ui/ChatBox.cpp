@@ -397,11 +397,15 @@ void ChatBox::toggleHide(Trigger trigger) {
   animateTo(!open ? CLOSED : _maximized ? MAXIMISED : OPEN);
 }
 
+// The table gives the bar's top in the window's space; the bar stands in the panel, which
+// moves by `panel`, so it keeps beside the lines rather than floating above them.
+double ChatBox::scrollY(const Heights& h) { return h.scroll - h.panel; }
+
 void ChatBox::layOutHeights(const Heights& h) {
   background->setY(h.panel);
   mcScreen_->setHeight(h.screen);
   mcMask_->setHeight(h.visible);
-  scroll_->setY(h.scroll);
+  scroll_->setY(scrollY(h));
   inputbar_->setY(h.inputBar);
 }
 
@@ -431,7 +435,7 @@ void ChatBox::animateTo(const Heights& to) {
                        {fx::prop(mcMask_, "height", &DisplayObject::height, &DisplayObject::setHeight, to.visible)},
                        areas);
   GLOBAL::tweener().to(scroll_, CHANGE_SECONDS,
-                       {fx::prop(scroll_, "y", &DisplayObject::y, &DisplayObject::setY, to.scroll)}, areas);
+                       {fx::prop(scroll_, "y", &DisplayObject::y, &DisplayObject::setY, scrollY(to))}, areas);
   fx::TweenOptions bar;
   bar.ease = to.inputShown ? fx::ease::expoOut : fx::ease::quadIn;
   bar.overwrite = fx::Overwrite::All;

@@ -153,6 +153,7 @@ class ChatBox : public AbstractChatBox {
   void animateTo(const Heights& to);
   void heightChangeDone();
   void layOutHeights(const Heights& h);
+  static double scrollY(const Heights& h);
 
   std::vector<std::shared_ptr<ChatBoxMsg>> _chatHistory;
   std::shared_ptr<Sprite> messages_;

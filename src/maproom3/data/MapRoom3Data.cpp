@@ -325,11 +325,14 @@ void MapRoom3Data::ParseCellData(const Json& reply) {
       cell->Setup(record);
       std::int64_t& expiry = m_ExpiryTimeByCellId[slot(x, y) + 1];
       expiry = at + DEFAULT_EXPIRY_MS;
+      const auto owned = std::find(m_PlayerOwnedCells.begin(), m_PlayerOwnedCells.end(), cell);
       if (cell->userID() != 0 && cell->userID() == LOGIN::_playerID()) {
         expiry = at + OWN_CELL_EXPIRY_MS;
         if (open) addAttackRelations(cell);
-        if (std::find(m_PlayerOwnedCells.begin(), m_PlayerOwnedCells.end(), cell) == m_PlayerOwnedCells.end())
-          m_PlayerOwnedCells.push_back(cell);
+        if (owned == m_PlayerOwnedCells.end()) m_PlayerOwnedCells.push_back(cell);
+      } else if (owned != m_PlayerOwnedCells.end()) {
+        // A cell the player held that the server now gives someone else (taken over).
+        m_PlayerOwnedCells.erase(owned);
       }
       if (open && cell->cellType() == EnumYardType::STRONGHOLD) addStrongholdRelations(cell);
     }

@@ -11,6 +11,7 @@
 using qf::text::appendDecodedUtf8;
 using qf::text::appendUtf8;
 using qf::text::decodeUtf8;
+using qf::text::encodeUtf8;
 
 namespace qf {
 
@@ -342,7 +343,8 @@ class HtmlReader {
         style_.size = std::clamp(relative ? style_.size + d : d, 1.0, 256.0);
       }
     }
-    if (const auto* v = t.attr("face"); v && !v->empty()) style_.font = *v;
+    // Kept as valid UTF-8, as it is written back.
+    if (const auto* v = t.attr("face"); v && !v->empty()) style_.font = encodeUtf8(decodeUtf8(*v));
     if (const auto* v = t.attr("letterspacing")) {
       double d;
       if (parseNumber(*v, d)) style_.letterSpacing = d;
