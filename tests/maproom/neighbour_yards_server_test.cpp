@@ -11,6 +11,8 @@
 
 #include "platform/core/json.hpp"
 #include "support/devserver_process.hpp"
+#include "platform/core/value.hpp"
+#include "yard/LevelPoints.hpp"
 
 namespace qf {
 namespace neighbour_yards_server_test {
@@ -126,6 +128,21 @@ TEST_F(NeighbourYardsServerTest, ViewHelpAndAttackAnswerTheNeighboursStoredYardO
       EXPECT_EQ(std::string(load.type) == "attack", yard.contains("attackid"));
       EXPECT_NE(ownYard(me.id)["buildingdata"], owned["buildingdata"]) << "the caller's own yard is its own";
     }
+  }
+}
+
+// A neighbour's level on the board is the level its own yard shows its owner: the points its
+// record holds, read through the client's level table.
+TEST_F(NeighbourYardsServerTest, TheBoardShowsEachNeighboursOwnLevel) {
+  ASSERT_NO_FATAL_FAILURE(makePlayer(1));
+  const Json bases = board()["bases"];
+  ASSERT_FALSE(bases.empty());
+  for (const Json& e : bases) {
+    SCOPED_TRACE(e.dump());
+    const Json yard = ownYard(e["baseid"].get<std::int64_t>());
+    const double points = value::toNumber(yard.value("points", Json(0))) + value::toNumber(yard.value("basevalue", Json(0)));
+    EXPECT_EQ(e["level"].get<int>(), levels::levelForPoints(points));
+    EXPECT_LE(e["level"].get<int>(), 99);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "ashdeep_map.hpp"
 #include "attacks.hpp"
 #include "routes.hpp"
+#include "yard/LevelPoints.hpp"
 #include "truces.hpp"
 #include "world3.hpp"
 #include "yard_records.hpp"
@@ -172,8 +173,8 @@ Reply neighbours(Call& c) {
 
 std::int64_t yardLevel(const Json& yard) {
   if (yard.contains("level") && yard["level"].is_number()) return std::max<std::int64_t>(1, whole(yard["level"]));
-  const double points = static_cast<double>(wholeAt(yard, "points") + wholeAt(yard, "basevalue"));
-  return 1 + static_cast<std::int64_t>(std::sqrt(std::max(0.0, points) / 500.0));
+  // The client's own table, so a neighbour's level reads as the neighbour's own bar shows it.
+  return qf::levels::levelForPoints(static_cast<double>(wholeAt(yard, "points") + wholeAt(yard, "basevalue")));
 }
 
 std::int64_t playerLevel(Store& store, YardRoot root, std::int64_t userId) {
