@@ -35,8 +35,11 @@ void VideoStream::play(const std::string& url) {
       GameThread::poster(), [self, gen](media::VideoStatus status, const std::string& detail) {
         auto s = self.lock();
         if (!s || s->generation_ != gen) return;
-        // A video that is not shown says why in the run's log (a refused container among them).
-        if (status == media::VideoStatus::Failed) LOGGER::Log("info", "VideoStream " + s->url_ + ": " + detail);
+        // A video that is not shown says why in the run's own log (a refused container among
+        // them); a failed video is no error to report to the server.
+        if (status == media::VideoStatus::Failed)
+          if (const auto& file = LOGGER::localSinks().file)
+            file(LOGGER::formatLine(LOGGER::redact("VideoStream " + s->url_ + ": " + detail)));
         s->report(status);
       });
   net::HttpCallbacks cb;

@@ -33,9 +33,11 @@ class DevServerForgery : public ::testing::Test {
       return Json();
     }
   }
-  // Opens the owner's main yard for the caller in that mode, as the client's load does.
+  // Opens the owner's main yard for the caller in that mode, as the client's load from the
+  // board does: no user id, the owner's id as the base id.
   void visit(const std::string& token, const std::string& mode) {
-    const Json reply = post("/base/load", {{"userid", std::to_string(owner.id)}, {"type", mode}}, token);
+    const Json reply =
+        post("/base/load", {{"userid", ""}, {"baseid", std::to_string(owner.id)}, {"type", mode}}, token);
     ASSERT_EQ(reply["error"], 0) << reply.dump();
   }
   Json saveUpdate(const std::string& token, const Json& record) {
