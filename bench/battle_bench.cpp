@@ -29,6 +29,7 @@
 #include "yard/BASE.hpp"
 #include "platform/net/http.hpp"
 #include "shell/GameContext.hpp"
+#include "shell/BattleClock.hpp"
 
 namespace qf {
 namespace {
@@ -79,17 +80,26 @@ void runBattleSteps(benchmark::State& state, bool bunkersLive, bool everyKind = 
   std::int64_t steps = 0;
   const std::int64_t firstSecond = scene.steps() / 80;
   const std::int32_t firstShell = PROJECTILES::_id();
+  // A battle's yard second runs on its 80th step: its heap work (the save among it) is counted
+  // with the one-second clock's, apart from the steps'.
+  const bench::CountAllocations* open = nullptr;
+  std::size_t secondFrom = 0, inSeconds = 0;
+  BattleClock::secondWatch() = {[&] { secondFrom = open ? open->counts().calls : 0; },
+                                [&] { inSeconds += open ? open->counts().calls - secondFrom : 0; }};
   for (auto _ : state) {
     {
       bench::CountAllocations counting;
+      open = &counting;
+      inSeconds = 0;
       const auto start = Clock::now();
       scene.stepFrame();  // two steps
-      const std::size_t stepped = counting.counts().calls;
-      scene.tickSeconds();  // and the one-second clock when it falls due (the yard's save among it)
+      const std::size_t stepped = counting.counts().calls - inSeconds;
+      scene.tickSeconds();  // and the one-second clock when it falls due
       stepMicros.push_back(micros(Clock::now() - start) / 2);
       allocations += stepped;
       tickAllocations += counting.counts().calls - stepped;
       steps += 2;
+      open = nullptr;
     }
     if (everyKind) {
       state.PauseTiming();

@@ -18,7 +18,9 @@
 #include "buildings/BTRAP.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "maproom_ashdeep/ASHDEEP_EMERGENCE_EVENT.hpp"
+#include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
+#include "monsters/champions/ChampionBase.hpp"
 #include "pathing/PATHING.hpp"
 #include "platform/core/random.hpp"
 #include "progression/QUESTS.hpp"
@@ -51,6 +53,11 @@ constexpr int kRepairTestPeriod = 10;        // frames between the repair tests
 constexpr int kFewestOffMainYard = 10;       // fewer counted buildings: an outpost is not raided
 
 double nowSeconds() { return static_cast<double>(GLOBAL::Timestamp()); }
+
+// The seed of a raid's battle from its start and the yard it falls on.
+std::uint64_t raidSeed(std::int64_t start, std::int64_t yardId) {
+  return static_cast<std::uint64_t>(start) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(yardId);
+}
 bool ashdeepYard() { return BASE::isAshdeepMainYardOrOutpost(); }
 bool protectionOver() { return BASE::_isSanctuary() <= GLOBAL::Timestamp(); }
 bool raidsMayCome() {
@@ -380,7 +387,21 @@ void WMATTACK::Tick() {
     s.processing = true;
     Trigger();
   }
-  if (s.inProgress && !raidersLeft()) runEndHandler();
+  // The steps test it first; this catches a raid whose monsters went between steps.
+  EndTest();
+}
+
+void WMATTACK::BattleBegins() {
+  State& s = state();
+  if (!s.battleSeed) return;
+  simulationRandom().seed(*s.battleSeed);
+  s.battleSeed.reset();
+  if (ChampionBase* champion = CREATURES::_guardian()) champion->settleInPen();
+}
+
+void WMATTACK::EndTest() {
+  if (!inBuildMode()) return;
+  if (state().inProgress && !raidersLeft()) runEndHandler();
 }
 
 std::int64_t WMATTACK::tickLimit() {
@@ -461,6 +482,9 @@ void WMATTACK::PreemptQueue() {
 void WMATTACK::LaunchQueuedAttack() {
   PATHING::ResetCosts();
   const Json q = _queued();  // the launch drops it
+  // The raid's battle draws from a stream of its own making from its first step on: the same
+  // raid on the same yard gives the same battle at any load, watched or fought while away.
+  state().battleSeed = raidSeed(value::toInt64(q.value("attackTime", Json(0))), BASE::_baseID());
   SendAttack(q.value("attack", Json::object()), value::toNumber(q.value("degrees", Json(0))),
              q.value("distances", Json::object()));
 }

@@ -6,6 +6,7 @@
 // Its state lives in the game context, one block per owner file.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ class WMATTACK {
     double intelligence = 0.1;            // last intelligence given to Trigger
     bool quick = false;                   // last quick flag given to Trigger
     int attackStarts = 0;                 // AttackB calls
+    std::optional<std::uint64_t> battleSeed;  // the launched raid's, until its first step
     // Starts the planning of a planner class in place of a planner (a test seam).
     std::function<void(const std::string& processClass, double intelligence)> plannerStart;
   };
@@ -116,6 +118,11 @@ class WMATTACK {
   static void Setup(const value::Json& history);
   // Once a frame and once per catch-up batch; nothing outside build mode.
   static void Tick();
+  // After every battle step: ends the running raid on the step its end condition holds.
+  static void EndTest();
+  // Before a battle's first step: a launched raid seeds the simulation stream from itself and
+  // finds the yard's champion at rest in its pen, however the yard idled before.
+  static void BattleBegins();
   // Seconds a catch-up step may last so that a queued raid launches at its own time.
   static std::int64_t tickLimit();
   // Chooses the attacker and starts its planner (only while the yard is drawn, no popup open).

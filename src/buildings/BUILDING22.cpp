@@ -177,7 +177,7 @@ void BUILDING22::TickAttack() {
   if (searchDue(died)) FindTargets(kSearchTargets);
   ++_tickNumber;
   const bool listed = !_targetCreeps.empty() || !_targetFlyers.empty();
-  if (listed && (door() >= kDoorOpen || GLOBAL::_catchup()) && _tickNumber % kReleaseEverySteps == 0) releaseOne();
+  if (listed && door() >= kDoorOpen && _tickNumber % kReleaseEverySteps == 0) releaseOne();
 }
 
 bool BUILDING22::poweredUp(const std::string& id) const {
@@ -333,7 +333,6 @@ void BUILDING22::CadenceTick() {
     return;
   }
   ++_frameNumber;
-  if (GLOBAL::_catchup()) return;
   const bool wanted = _used > 0 && (!_targetCreeps.empty() || !_targetFlyers.empty() ||
                                     _monstersDispatchedTotal > 0 || decoyNear());
   int& at = door();

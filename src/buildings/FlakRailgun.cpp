@@ -259,7 +259,7 @@ int BUILDING118::segmentsShown() const {
 }
 
 void BUILDING118::CadenceTick() {
-  if (GLOBAL::_catchup() || _spawnCount == 0) return;
+  if (_spawnCount == 0) return;
   ++_fireCount;
   if (_fireCount >= kGoneAt) {
     removeShot();

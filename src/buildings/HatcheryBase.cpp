@@ -160,7 +160,8 @@ bool HatcheryBase::mayFinishNow() const {
 }
 
 Point HatcheryBase::nearBuilding(const BFOUNDATION& b) {
-  Random& random = simulationRandom();
+  // Where a hatched monster appears is the housing's life, no part of a battle.
+  Random& random = cosmeticRandom();
   const double dx = random.rangeReal(-10, 10), dy = random.rangeReal(-10, 10);
   return Point{b.x() + dx, b.y() + dy};
 }

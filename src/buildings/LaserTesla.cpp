@@ -142,7 +142,6 @@ void BUILDING25::bolt() {
 }
 
 void BUILDING25::CadenceTick() {
-  if (GLOBAL::_catchup()) return;
   if (++_frameNumber == kFrameWrap) _frameNumber = kFrameRestart;
   switch (_fireStage) {
     case kCharging:

@@ -122,8 +122,7 @@ void SpurtzCannon::collidedWithTarget(FIREBALL& blob) {
   Targeting::getCreepsInRange(splashed_, radius, landed, Targeting::getOldStyleTargets(0));
   Targeting::DealLinearAEDamage(landed, radius, blob._damage, splashed_);
   splashed_.clear();
-  // Letting a spurtz out is per-frame work: it stands still in the catch-up.
-  if (GLOBAL::_catchup() || !(simulationRandom().nextDouble() > _chanceToSpawnSpurtz)) return;
+  if (!(simulationRandom().nextDouble() > _chanceToSpawnSpurtz)) return;
   MonsterBase* spurtz = CREATURES::Spawn("IC1", MAP::_BUILDINGTOPS(), "defend", landed, facing);
   if (!spurtz) return;
   spurtz->isDisposable = true;

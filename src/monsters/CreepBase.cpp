@@ -171,8 +171,9 @@ void CreepBase::setUpPictures() {
     shadow->setX(kShadowX);
     shadow->setY(kShadowY);
     _shadowMC = shadow;
-    // Fliers hover out of step.
-    _frameNumber = static_cast<std::int32_t>(simulationRandom().range(0, 1000));
+    // Fliers hover out of step; a housed one's draw is the housing's, no part of a battle.
+    const bool housed = _behaviour == Behaviour::Housing || _behaviour == Behaviour::Pen;
+    _frameNumber = static_cast<std::int32_t>((housed ? cosmeticRandom() : simulationRandom()).range(0, 1000));
     setDefenseFlags(defenseFlags() | Targeting::k_TARGETS_FLYING);
   } else {
     setDefenseFlags(defenseFlags() | Targeting::k_TARGETS_GROUND);
@@ -210,7 +211,9 @@ void CreepBase::enterBehaviour() {
       if (!isFlier(_movement)) _altitude = 0;
       break;
     case Behaviour::Bounce:
-      if (StepClock::drawing() && !isFlier(_movement))
+      // A raider lands on the battle's steps, drawn or not, and fights when it is down: the
+      // same in the catch-up and live.
+      if (!isFlier(_movement))
         land();
       else
         enterAtOnce();

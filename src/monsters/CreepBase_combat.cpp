@@ -485,8 +485,7 @@ void CreepBase::attacked(ITargetable* target, double amount, ITargetable* projec
 bool CreepBase::tickBAttack() {
   if (health() <= 0) return true;
   upkeepAttackTarget(*this);
-  const int searchEvery = GLOBAL::_catchup() ? 2 * kSearchEvery : kSearchEvery;
-  if (!_looking && !_attacking && _frameNumber % searchEvery == 0) findTarget(_targetGroup);
+  if (!_looking && !_attacking && _frameNumber % kSearchEvery == 0) findTarget(_targetGroup);
 
   if (!_atTarget) {
     _attacking = false;

@@ -292,7 +292,8 @@ void MonsterBase::changeModeHousing() {
   _behaviour = k_sBHVR_HOUSING;
   changeMode();
   ++housingPathRequests;
-  Random& random = simulationRandom();
+  // The housing's life is no part of a battle: it draws from the cosmetic stream.
+  Random& random = cosmeticRandom();
   const double gx = _targetCenter.x + 30 + random.nextDouble() * 100;
   const double gy = _targetCenter.y + 30 + random.nextDouble() * 60;
   WaypointTo(GRID::ToISO(gx, gy, 0));
@@ -419,9 +420,9 @@ void MonsterBase::findTarget(std::int32_t group) {
     return;
   }
   // Taken before asking: an answer given at once may search again.
-  BFOUNDATION* second = !GLOBAL::_catchup() && found.size() > 1 ? found[1].building : nullptr;
+  BFOUNDATION* second = found.size() > 1 ? found[1].building : nullptr;
   WaypointTo(nearest->_position, nearest);
-  // Two answers outside catch-up: the shorter path of the two nearest wins.
+  // Two answers: the shorter path of the two nearest wins.
   if (second) WaypointTo(second->_position, second);
 }
 

@@ -8,6 +8,7 @@
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/BMUSHROOM.hpp"
+#include "monsters/MonsterBase.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scratch.hpp"
 #include "rendering/GRID.hpp"
@@ -336,7 +337,12 @@ void PATHING::checkStarts(PATHINGfloodobject& f) {
 
 void PATHING::readBack(PATHINGfloodobject& f, int startIndex, const PATHINGfloodobject::Entry& entry) {
   const pathing::Flood& flood = *f.flood;
-  Random& random = simulationRandom();
+  // Only a fighting monster's walk is part of a battle. The walks of the yard's life (housed
+  // monsters, workers) and the raid planner's look-ahead draw their spread from the cosmetic
+  // stream, so a battle ends the same whether or not the yard around it is peopled and shown.
+  const MonsterBase* walker = entry.walker.get();
+  const bool fighting = walker && walker->_behaviour != Behaviour::Housing && walker->_behaviour != Behaviour::Pen;
+  Random& random = fighting ? simulationRandom() : cosmeticRandom();
   int cx = startIndex / kGridHeight, cy = startIndex % kGridHeight;
   int d = flood.depth(startIndex);
   Scratch<Point> path;

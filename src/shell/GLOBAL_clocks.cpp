@@ -1,7 +1,9 @@
 // The two clocks of the hub: the frame clock (TickFast), which banks simulation steps from
 // the real time that has passed and runs the battle work step by step, and the one-second
 // clock (Tick, driven by the Timekeeper), which runs the timed work of the yard, probes the
-// server connection and carries out the yard switches that waited for a save.
+// server connection and carries out the yard switches that waited for a save. While a battle
+// runs, its game seconds come from its steps (80 a second), not from the Timekeeper: a slow
+// frame makes them late, never skipped, and a battle ends the same on any machine.
 #include <algorithm>
 #include <memory>
 
@@ -35,6 +37,7 @@
 #include "player/Player.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "projectiles/FIREBALLS.hpp"
+#include "shell/BattleClock.hpp"
 #include "shell/StepClock.hpp"
 #include "projectiles/PROJECTILES.hpp"
 #include "rendering/ImageCache.hpp"
@@ -66,7 +69,13 @@ struct ClockServices {
   // list is compacted when the outermost pass ends.
   int slowPasses = 0, fastPasses = 0;
   net::TransferHandle probe;
+  // The battle clock: running, and the step count before its first step.
+  bool battle = false;
+  std::int64_t battleStart = 0;
+  BattleClock::SecondWatch watch;
 };
+
+constexpr std::int64_t kStepsPerSecond = 80;
 
 ClockServices& clockServices() { return GameContext::current().service<ClockServices>(); }
 
@@ -181,7 +190,40 @@ void battleCadence() {
   SiegeWeapons::cadence();
 }
 
-void simulationStep(bool last) {
+// A battle on the own yard (a raid, fought live or by the catch-up). The player's attacks on
+// other yards are fought live only and keep the one-second clock's seconds.
+bool battleUnderWay() {
+  if (GLOBAL::mode() != GLOBAL::e_BASE_MODE().BUILD) return false;
+  return CREEPS::_creepCount() > 0 || SiegeWeapons::activeWeapon() || WMATTACK::_inProgress();
+}
+
+void yardSecond();
+
+// After a step (and its cadence): the battle's game second when 80 of its steps have run
+// since the last, then the raid's end test, on the second the step brought. The clock stops
+// after the step that left nothing to fight.
+void afterStep() {
+  ClockServices& s = clockServices();
+  if (s.battle) {
+    const std::int64_t into = StepClock::steps() - s.battleStart;
+    if (into > 0 && into % kStepsPerSecond == 0) {
+      if (s.watch.before) s.watch.before();
+      GLOBAL::t() += 1;
+      yardSecond();
+      if (s.watch.after) s.watch.after();
+    }
+  }
+  WMATTACK::EndTest();
+  if (s.battle && !battleUnderWay()) s.battle = false;
+}
+
+void simulationStep() {
+  ClockServices& clocks = clockServices();
+  if (!clocks.battle && battleUnderWay()) {
+    clocks.battle = true;
+    clocks.battleStart = StepClock::steps();
+    WMATTACK::BattleBegins();
+  }
   StepClock::setInStep(true);
   GLOBAL::_render() = StepClock::drawsThisStep();
   if (CREEPS::_creepCount() > 0 || SiegeWeapons::activeWeapon()) {
@@ -197,8 +239,10 @@ void simulationStep(bool last) {
   FIREBALLS::Tick();
   StepClock::step();
   StepClock::setInStep(false);
-  // A run ending on the frame's last step stays with the frame's work after the steps.
-  if (!last && StepClock::steps() % 2 == 0) battleCadence();
+  // A battle's pairs of steps are counted from its first step, wherever it fell in the count.
+  const std::int64_t counted = clocks.battle ? StepClock::steps() - clocks.battleStart : StepClock::steps();
+  if (counted % 2 == 0) battleCadence();
+  afterStep();
 }
 
 // Steps to run this frame from the real time since the last rendered frame: 2/25 of a
@@ -239,9 +283,15 @@ void measureFrameRate(std::int64_t now) {
   ++count;
 }
 
-void perSecondYardWork() {
-  MapRoomManager::instance().CheckForAndForceUpgradeFromMapRoom1();
-  GLOBAL::_timePlayed() += 1;
+// One game second of the yard: on the one-second clock, or on a battle's steps while it runs.
+// The catch-up's battle seconds run it too, without what belongs to the shown yard (the
+// save and page, workers, the bars, logs, mail, the idle check).
+void yardSecond() {
+  const bool shown = !GLOBAL::_catchup();
+  if (shown) {
+    MapRoomManager::instance().CheckForAndForceUpgradeFromMapRoom1();
+    GLOBAL::_timePlayed() += 1;
+  }
   tickSlowTickables();
   // A building may leave in its tick (an expiring sign): the next one still gets its second.
   walkSnapshotOf<BFOUNDATION>([](BFOUNDATION* building) { building->Tick(1); });
@@ -251,16 +301,18 @@ void perSecondYardWork() {
   HATCHERY::Tick();
   HATCHERYCC::Tick();
   STORE::ProcessPurchases();
-  BASE::Tick();
+  if (shown) BASE::Tick();
   HOUSING::Update();
   ACADEMY::Tick();
   const std::string& mode = GLOBAL::mode();
   if (mode == "attack" || mode == "wmattack") ATTACK::Tick();
-  QUEUE::Tick();
-  UI2::Update();
-  LOGGER::Tick();
-  MAILBOX::Tick();
-  GLOBAL::AFK();
+  if (shown) {
+    QUEUE::Tick();
+    UI2::Update();
+    LOGGER::Tick();
+    MAILBOX::Tick();
+    GLOBAL::AFK();
+  }
   MONSTERBAITER::Tick();
   MONSTERBUNKER::Tick();
   if (mode == "wmattack" || mode == "wmview") WMBASE::Tick();
@@ -335,18 +387,22 @@ void GLOBAL::TickFast(Event*) {
   SOUNDS::Tick();
   MapRoomManager& maps = MapRoomManager::instance();
   maps.TickFast();
-  if (!_render()) {
+  if (!_render() || _catchup()) {
     _loops() = 4;
+    // The catch-up steps a battle it fights by itself; live play takes it over where the
+    // catch-up left it, starting afresh rather than with the catch-up's real time banked.
+    if (_catchup()) {
+      lastTime() = 0.0;
+      _loopsBanked() = 0;
+    }
     return;
   }
 
   bankSteps(clock().nowMs());
   const bool bigMapOpen = maps.isOpen;
-  bool lastRunDue = false;
   if (!bigMapOpen) {
     const int steps = _loops();
-    for (int i = 0; i < steps; ++i) simulationStep(i == steps - 1);
-    lastRunDue = steps > 0 && StepClock::steps() % 2 == 0;
+    for (int i = 0; i < steps; ++i) simulationStep();
     _render() = true;  // between frames the yard is on show
     // The yard renderer draws on the render event, once, after the last step.
     if (const StagePtr& s = stage()) s->invalidate();
@@ -358,7 +414,6 @@ void GLOBAL::TickFast(Event*) {
     EFFECTS::Tick();
     WMATTACK::Tick();
     MAPROOM::Tick();
-    if (lastRunDue) battleCadence();
     Smoke::Tick();
     Fire::Tick();
     BASE::ShakeB();
@@ -379,10 +434,21 @@ void GLOBAL::LogFPS() {
 
 // --- the one-second clock ---
 
+void BattleClock::step() { simulationStep(); }
+
+bool BattleClock::running() { return clockServices().battle && battleUnderWay(); }
+
+void BattleClock::reset() { clockServices().battle = false; }
+
+BattleClock::SecondWatch& BattleClock::secondWatch() { return clockServices().watch; }
+
 void GLOBAL::Tick() {
   if (++connectionCounter() % 5 == 0) CheckNetworkConnection();
   if (_halt() || _catchup()) return;
-  t() += 1;
+  // A battle's seconds come from its steps, from its launch on (its first step may be a frame
+  // away).
+  const bool battle = battleUnderWay();
+  if (!battle) t() += 1;
 
   MapRoomManager& maps = MapRoomManager::instance();
   if (maps.isOpen) {
@@ -390,8 +456,8 @@ void GLOBAL::Tick() {
     LOGGER::Tick();
     MAILBOX::Tick();
     AFK();
-  } else {
-    perSecondYardWork();
+  } else if (!battle) {
+    yardSecond();
   }
   yardSwitches();
   loadCurrentCell();

@@ -40,6 +40,8 @@ std::shared_ptr<STOREITEM> STOREITEM::create(const StoreRowLook& row) {
   item->tB()->setHtmlText(row.priceColumn);
   item->tC()->setHtmlText(row.status);
   item->mcScreen()->setVisible(row.veil);
+  // Why the item cannot be bought reads over the veil that greys the rest of it.
+  if (row.veil) item->addChild(item->tC());
   const auto button = item->bBuy();
   button->SetupKey(row.buttonKey);
   button->Enabled(row.enabled);

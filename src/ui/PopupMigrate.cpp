@@ -94,7 +94,7 @@ void PopupMigrate::setup() {
       continue;
     }
     std::string value = boldMarkup(GLOBAL::FormatNumber(amount));
-    if (static_cast<double>(BASE::_resources().get(i)) < amount) value = "<font color=\"#FF0000\">" + value + "</font>";
+    if (static_cast<double>(BASE::_resources().get(i)) < amount) value = std::string("<font color=\"#") + kShortOfColour + "\">" + value + "</font>";
     icon->child<TextField>("tValue")->setHtmlText(value);
   }
 }

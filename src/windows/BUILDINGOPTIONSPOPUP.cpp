@@ -409,7 +409,7 @@ void BUILDINGOPTIONSPOPUP::fillCosts() {
     cell->child<TextField>("tTitle")->setHtmlText(boldMarkup(name(static_cast<std::size_t>(n - 1))));
     const bool short_ = priced && amount > held.get(n);
     const auto value = cell->child<TextField>("tValue");
-    value->setHtmlText(coloured(short_ ? "FF0000" : "000000", boldMarkup(number(amount))));
+    value->setHtmlText(coloured(short_ ? kShortOfColour : "000000", boldMarkup(number(amount))));
     fitLine(*value);
     cell->setAlpha(amount > 0 ? 1.0 : 0.25);
   }

@@ -156,6 +156,8 @@ void BUILDINGBUTTON::Setup(int type, bool clickable) {
   if (!_buildingProps) return;
   const BuildingProps& rec = *_buildingProps;
 
+  tName()->setTextColor(kNameColour);
+  tQuantity()->setTextColor(kCountColour);
   tName()->setHtmlText(menuBold(KEYS::Get(rec.name)));
   mcSale()->setVisible(rec.sale.value_or(0) == 1);
   mcSale()->child<TextField>("t")->setHtmlText(menuBold(KEYS::Get("ui_sale_on")));
@@ -176,6 +178,14 @@ void BUILDINGBUTTON::Setup(int type, bool clickable) {
   if (rec.isLocked()) {
     mcShroud()->setVisible(true);
     if (rec.lockedButtonOverlay) loadPicture(*rec.lockedButtonOverlay, true);
+  }
+  // A shrouded tile still says what it is and why: its name and count stand white over the
+  // shroud (the red of a full count would not read there).
+  if (mcShroud()->visible()) {
+    for (const auto& text : {tName(), tQuantity()}) {
+      addChild(text);
+      text->setTextColor(kOnShroudColour);
+    }
   }
 }
 

@@ -40,6 +40,8 @@ class BUILDINGBUTTON : public clips::LibraryClip {
   static constexpr std::uint32_t kStoredColour = 0x0000CC;
   static constexpr std::uint32_t kPriceColour = 0x333333;
   static constexpr std::uint32_t kFullColour = 0xCC0000;
+  static constexpr std::uint32_t kNameColour = 0x3A2E22, kCountColour = 0x333333;  // the tile's art
+  static constexpr std::uint32_t kOnShroudColour = 0xFFFFFF;  // reads on the shroud's mid tone
   static std::shared_ptr<BUILDINGBUTTON> create();
   ~BUILDINGBUTTON() override;
 

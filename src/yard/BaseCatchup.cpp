@@ -11,9 +11,6 @@
 #include "ai/WMBASE.hpp"
 #include "buildings/ACADEMY.hpp"
 #include "buildings/BFOUNDATION.hpp"
-#include "buildings/BTOWER.hpp"
-#include "buildings/BTRAP.hpp"
-#include "buildings/Bunker.hpp"
 #include "buildings/CREATURELOCKER.hpp"
 #include "buildings/HOUSING.hpp"
 #include "buildings/autobanking/AutoBankManager.hpp"
@@ -23,15 +20,12 @@
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/champions/ChampionBase.hpp"
-#include "pathing/PATHING.hpp"
 #include "platform/display/event.hpp"
 #include "platform/text/html_text.hpp"
-#include "projectiles/FIREBALLS.hpp"
-#include "projectiles/PROJECTILES.hpp"
+#include "shell/BattleClock.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/PLEASEWAIT.hpp"
-#include "shell/StepClock.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "store/STORE.hpp"
 #include "ui/POPUPS.hpp"
@@ -93,22 +87,12 @@ void tickChampions(int seconds) {
   }
 }
 
-// One simulated second of a fight: 80 battle ticks.
+// One simulated second of a fight: 80 battle steps as the frame clock runs them, the last of
+// which brings the battle's game second. It stops early on the step that ended the battle.
 void battleSecond() {
-  GLOBAL::_render() = true;
-  PATHING::Tick();
-  const auto towers = InstanceManager::snapshotOf<BTOWER>();
-  const auto traps = InstanceManager::snapshotOf<BTRAP>();
-  const auto bunkers = InstanceManager::snapshotOf<Bunker>();
   for (int i = 0; i < kBattleTicksPerSecond; ++i) {
-    CREEPS::Tick();
-    CREATURES::Tick();
-    for (BTOWER* t : towers) t->TickAttack();
-    for (BTRAP* t : traps) t->TickAttack();
-    for (Bunker* b : bunkers) b->TickAttack();
-    PROJECTILES::Tick();
-    FIREBALLS::Tick();
-    StepClock::step();
+    BattleClock::step();
+    if (!BattleClock::running()) break;
   }
 }
 
@@ -183,6 +167,7 @@ void BASE::Process() {
 
   GLOBAL::t() = _lastProcessed();
   _lastProcessedB() = _lastProcessed();
+  BattleClock::reset();
   _catchupTime() = static_cast<double>(_currentTime() - _lastProcessed());
 
   if (!isAshdeepMainYardOrOutpost() && !MapRoomManager::instance().isInMapRoom3())
@@ -204,16 +189,19 @@ void BASE::ProcessB() {
     return;
   }
   const std::int64_t sliceStart = nowMs();
-  // The slice also ends once the simulation has caught up with its target: a clock that moves
-  // only between frames (the headless run) would otherwise never end it.
+  // The target is the load time: where a battle the catch-up fights goes on live is fixed by
+  // the raid, not by how long the catch-up took. The slice also ends once the simulation has
+  // caught up: a clock that moves only between frames (the headless run) would otherwise
+  // never end it.
   for (;;) {
-    const std::int64_t target = _currentTime() + (nowMs() - _timer()) / 1000;
-    ProcessC(target);
-    if (_lastProcessed() >= target || nowMs() - sliceStart >= kSliceMs) break;
+    ProcessC(_currentTime());
+    if (_lastProcessed() >= _currentTime() || nowMs() - sliceStart >= kSliceMs) break;
   }
 
   if (_lastProcessed() < _currentTime()) return;
-  _currentTime() += (nowMs() - _timer()) / 1000;
+  // The yard's clock then moves on by the real time the catch-up took, unless a battle goes
+  // on: its seconds are its steps, so the game clock runs that much late.
+  if (!BattleClock::running()) _currentTime() += (nowMs() - _timer()) / 1000;
   // Dropping the listener inside its own dispatch is safe: the broadcast skips removed slots.
   if (f.listener) f.listener->removeAllEventListeners();
   GLOBAL::t() = _currentTime();
@@ -221,7 +209,13 @@ void BASE::ProcessB() {
 }
 
 void BASE::ProcessC(std::int64_t target) {
-  if (_lastProcessed() < target) {
+  if (_lastProcessed() < target && BattleClock::running()) {
+    // A battle under way: its seconds are its own, each 80 steps and the yard's second.
+    GLOBAL::t() = _lastProcessed();
+    WMATTACK::Tick();
+    battleSecond();
+    _lastProcessed() += 1;
+  } else if (_lastProcessed() < target) {
     GLOBAL::t() = _lastProcessed();
     std::int64_t s = CREEPS::_creepCount() > 0 ? 1 : stepLength(target - _lastProcessed());
 
@@ -239,7 +233,6 @@ void BASE::ProcessC(std::int64_t target) {
       CREATURELOCKER::Tick();
       ACADEMY::Tick();
     }
-    if (CREEPS::_creepCount() > 0) battleSecond();
     // The yard and the mode stay as they are within a step; asking once per step keeps the
     // per-second loop of a long catch-up cheap.
     const bool mainYard = isMainYard(), wildMonsters = wildMonsterMode();
@@ -257,6 +250,9 @@ void BASE::ProcessC(std::int64_t target) {
       if (mainYard) MONSTERBAITER::Tick();
       if (wildMonsters) WMBASE::Tick();
     }
+    // A battle that began in this second fights its first one after the second's work; its
+    // clock then runs, and the seconds that follow are the battle's.
+    if (CREEPS::_creepCount() > 0 || WMATTACK::_inProgress()) battleSecond();
     _lastProcessed() += s;
   }
   showProgress(target);

@@ -119,7 +119,7 @@ void BASE::Page() {
 }
 
 void BASE::onPageReply(const value::Json& reply) {
-  _lastPaged() = static_cast<std::int32_t>(simulationRandom().range(0, 5));
+  _lastPaged() = static_cast<std::int32_t>(cosmeticRandom().range(0, 5));
   if (!value::replySucceeded(reply)) {
     LOGGER::Log("err", "Base.Page: " + JSON::encode(reply));
     const std::string error =
@@ -170,7 +170,7 @@ void BASE::onPageFailure() {
   _pageErrors() += 1;
   _paging() = false;
   Console::warning("BASE.Page ERROR");
-  _lastPaged() = static_cast<std::int32_t>(10 + simulationRandom().range(0, 5));
+  _lastPaged() = static_cast<std::int32_t>(10 + cosmeticRandom().range(0, 5));
   if (_pageErrors() >= kPageFailureLimit) {
     LOGGER::Log("err", "Base.Page HTTP");
     GLOBAL::ErrorMessage("BASE.Page HTTP");

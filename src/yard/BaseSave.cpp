@@ -148,7 +148,7 @@ void BASE::Tick() {
   if (t % 10 == 0 && !isAshdeepMainYardOrOutpost()) AutoBankManager::autobank();
 
   const std::int64_t configuredPage = flagWhole("pageinterval");
-  const std::int64_t p = configuredPage != 0 ? configuredPage : simulationRandom().range(25, 35);
+  const std::int64_t p = configuredPage != 0 ? configuredPage : cosmeticRandom().range(25, 35);
   if (_lastPaged() >= p && !_paging() && !_saving() && t - _lastSaved() >= p) Page();
   _lastPaged() += 1;
 

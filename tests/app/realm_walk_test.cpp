@@ -88,6 +88,16 @@ struct RealmWalk : GameFixture {
                                    "developed", "--second-map"})
                   .exitCode,
               0);
+    // Players who have passed the descent too, developed as the local player is: the realm's
+    // board lists real players with a realm yard, at their own levels.
+    for (const char* name : {"Bryn", "Cato", "Dara", "Esk", "Fenn", "Gale", "Holt", "Ivo"}) {
+      const CommandResult below = runDevServerCommand(
+          {"--data", server.dataDir().string(), "--new-player", name, "--yard", "developed", "--second-map"});
+      ASSERT_EQ(below.exitCode, 0) << below.out;
+      server.control("yard", {{"token", below.out.substr(0, below.out.find('\n'))},
+                              {"root", "ashdeep"},
+                              {"record", Json{{"savetime", 1}}.dump()}});
+    }
     const FormPairs me{{"token", local.token}};
     const auto as = [&](FormPairs fields) {
       fields.insert(fields.begin(), me.begin(), me.end());

@@ -28,8 +28,12 @@ struct WindowLeftScreen : GameFixture {
     server.control("player", {{"token", token}, {"tutorialstage", "205"}});
     server.control("portal", {{"token", token}, {"level", "5"}});
     ASSERT_NO_FATAL_FAILURE(openAs(server, token));
-    for (int s = 0; s < 20 && POPUPS::currentWindow(); ++s) {
-      answerQueuedWindow(player());
+    // The opening's windows answered until none has come for a few game seconds: the front
+    // page and others come once the queue has been empty a while.
+    int quiet = 0;
+    for (int s = 0; s < 60 && quiet < 5; ++s) {
+      quiet = POPUPS::currentWindow() ? 0 : quiet + 1;
+      if (POPUPS::currentWindow()) answerQueuedWindow(player());
       frames(40);
       GLOBAL::Tick();
     }

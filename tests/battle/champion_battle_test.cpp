@@ -20,13 +20,15 @@ namespace qf {
 namespace {
 
 constexpr std::int64_t kSteps = 4000;
+// The defence takes a larger crowd, so that some of it comes near the pen past the towers.
+constexpr int kAttackers = 24, kDefenceAttackers = 32;
 
 class ChampionBattle : public ::testing::Test {
  protected:
   std::string fight(bool defending, const test::BattleRun& run = {}) {
     test::BattleScene scene(server, run.stepsPerFrame);
     EXPECT_TRUE(test::openFor(scene, run)) << scene.failure();
-    scene.spawn(test::attackersOf(24));
+    scene.spawn(test::attackersOf(defending ? kDefenceAttackers : kAttackers));
     scene.spawnChampions(defending, !defending);
     const MonsterHandle champion = scene.spawned().back().monster;
     while (scene.steps() < kSteps) {

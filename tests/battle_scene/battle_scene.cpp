@@ -68,7 +68,7 @@ constexpr std::array<Kind, 8> kPlainKinds{{
     {"C200", 4, false},  // lootable buildings
     {"C10", 2, false},  // defences
     {"IC3", 2, false},  // lootable buildings
-    {"C10", 8, true},   // a raid's go-easy monsters, at level 6: some outlast the towers for 21 blows
+    {"C10", 12, true},  // a raid's go-easy monsters, at level 6: some outlast the towers for 21 blows
 }};
 // Then every kind with a class of its own, powered up by the attacker's academy.
 constexpr std::array<Kind, 18> kClassKinds{{
@@ -244,6 +244,11 @@ std::string goldenYardRecord() { return readFile(std::string(QF_SOURCE_DIR) + "/
 
 BattleScene::BattleScene(DevServer& server, int stepsPerFrame)
     : server_(server), stepsPerFrame_(stepsPerFrame), clock_(std::make_shared<FakeClock>(100000)) {
+  freshContext();
+  resetRandomStreams(kSeed);
+}
+
+void BattleScene::freshContext() {
   GameContext::reset();
   GLOBAL::setClock(clock_);
   GLOBAL::setMode("build");
@@ -261,7 +266,23 @@ BattleScene::BattleScene(DevServer& server, int stepsPerFrame)
   net::HttpSettings hs;
   hs.allowedOrigins = {server_.baseUrl()};
   GameContext::current().setHttp(std::make_unique<net::HttpClient>(hs));
-  resetRandomStreams(kSeed);
+}
+
+void BattleScene::relaunch(std::uint64_t launchSeed) {
+  GLOBAL::tweener().killAll();
+  if (stage_) stage_->removeChildren();
+  clock_ = std::make_shared<FakeClock>(100000);
+  freshContext();
+  resetRandomStreams(launchSeed);
+  if (pictureTimers_) {
+    pictureTimers_.reset();
+    showPictures();
+  }
+  LOGIN::token() = owner_.token;
+  LOGIN::_playerID() = owner_.id;
+  GLOBAL::player() = std::make_shared<Player>();
+  spawned_.clear();
+  joined_.clear();
 }
 
 BattleScene::~BattleScene() {

@@ -91,6 +91,12 @@ class BattleScene {
   bool openHome();
   // The devserver's developed yard of that town hall as its owner's own yard in build mode.
   bool openDevelopedHome(int townHall, std::uint64_t seed = 1);
+  // The client started anew for the same owner: a fresh game context on a fresh fake clock,
+  // its streams seeded with `launchSeed` (the client seeds them from the system), logged in,
+  // nothing loaded. The pictures load again when they did.
+  void relaunch(std::uint64_t launchSeed);
+  // The picture cache's timers when the scene loads pictures, else null.
+  Timers* pictureTimers() const { return pictureTimers_.get(); }
   // The defenders beside the bunkers, each with its bunker as home (a row of plain ones and
   // a kind beside it), then the attackers.
   void spawn(const std::vector<BattleAttacker>& attackers);
@@ -146,6 +152,7 @@ class BattleScene {
 
  private:
   void start();
+  void freshContext();
   bool waitForPictures();
   bool loadYard(double user, const std::string& mode);
   bool openOwnYard();

@@ -118,11 +118,12 @@ TEST_F(GunTowerTest, TheRailgunShotFadesOnTheCadenceAndTheNextShotTakesItsPlace)
   EXPECT_EQ(onLayer(), 2 * BUILDING118::kSegments);
   EXPECT_EQ(rail._trail.front()->alpha(), 1);
   EXPECT_EQ(rail._fireCount, 0);
-  // The catch-up leaves the drawn shot standing.
+  // The catch-up fades the shot as live play does: the railgun is ready again as soon.
   GLOBAL::_catchup() = true;
-  for (int run = 0; run < 20; ++run) rail.CadenceTick();
+  for (int run = 0; run < 16; ++run) rail.CadenceTick();
   GLOBAL::_catchup() = false;
-  EXPECT_EQ(rail.segmentsShown(), BUILDING118::kSegments);
+  EXPECT_EQ(rail.segmentsShown(), 0);
+  EXPECT_EQ(rail._spawnCount, 0);
   rail.Destroyed(true);
   EXPECT_EQ(onLayer(), 0);
 }

@@ -1,5 +1,5 @@
 // The laser and the tesla: the tesla's burst of `rate` bolts on the cadence, its end when its
-// target falls alone in range, its stillness in the catch-up and its discharge at 0 health;
+// target falls alone in range, the same bolts in the catch-up and its discharge at 0 health;
 // the laser's jar share, its beam and its turret frame by the beam's angle.
 #include <gtest/gtest.h>
 
@@ -92,15 +92,23 @@ TEST_F(TeslaTest, ATargetFallingAloneInRangeEndsTheBurstAndOtherwiseTheBoltsGoTo
   }
 }
 
-TEST_F(TeslaTest, TheCatchUpRunsTheShotsButNotTheStages) {
-  BUILDING25& t = tesla();
-  test::TowerPrey& m = prey(coilReach(100));
-  GLOBAL::_catchup() = true;
-  fight(600);
-  GLOBAL::_catchup() = false;
-  EXPECT_EQ(t._fireStage, BUILDING25::kCharging) << "the base's shot started a charge";
-  EXPECT_EQ(t._animTick, 0);
-  EXPECT_EQ(m.dealt, 0);
+// A raid fought while the player was away meets the same tesla as one fought live.
+TEST_F(TeslaTest, TheCatchUpFiresTheSameBoltsAsLivePlay) {
+  double dealt[2] = {0, 0};
+  for (bool away : {false, true}) {
+    if (away) {
+      TearDown();
+      SetUp();
+    }
+    tesla();
+    test::TowerPrey& m = prey(coilReach(100));
+    GLOBAL::_catchup() = away;
+    fight(600);
+    GLOBAL::_catchup() = false;
+    dealt[away] = m.dealt;
+  }
+  EXPECT_LT(dealt[0], 0) << "its bolts struck";
+  EXPECT_EQ(dealt[1], dealt[0]) << "the same bolts in the catch-up";
 }
 
 TEST_F(TeslaTest, ATeslaFallingToNoHealthMidBurstDischarges) {

@@ -19,11 +19,11 @@ using test::BunkerTest;
 
 class MonsterBunkerTest : public BunkerTest {
  protected:
-  // Catch-up steps, when a monster leaves every 30 steps whatever the door.
-  void catchupSteps(Bunker& b, int n) {
-    GLOBAL::_catchup() = true;
+  // Steps with the door held open, when a monster leaves every 30 steps while targets are
+  // listed.
+  static void openDoorSteps(BUILDING22& b, int n) {
+    b.door() = BUILDING22::kDoorOpen;
     steps(b, n);
-    GLOBAL::_catchup() = false;
   }
   // Roster records of C2 owned by the bunker, with the given healths (full health is 1000).
   std::vector<CreepInfo*> records(BUILDING22& b, std::initializer_list<double> healths) {
@@ -91,7 +91,7 @@ TEST_F(MonsterBunkerTest, TheTypeThatLeavesAndItsTargetFollowTheFlyerRules) {
     b._monsters = c.store;
     MonsterBase* flyer = c.flyer ? &attacker({100, 0}, true, at) : nullptr;
     MonsterBase* ground = c.ground ? &attacker({150, 0}, false, at) : nullptr;
-    catchupSteps(b, 30);
+    openDoorSteps(b, 30);
     EXPECT_EQ(!b._targetFlyers.empty(), c.flyersListed);
     const auto out = defenders(&b);
     if (!*c.leaves) {
@@ -120,14 +120,14 @@ TEST_F(MonsterBunkerTest, RecordFormReleasesOnlyRestedRecordsWithTheirOwnHealth)
   attacker({150, 0});
   EXPECT_EQ(b.numMonsters("C2"), 5);
   EXPECT_EQ(b.releasable("C2"), 2);
-  catchupSteps(b, 30);
+  openDoorSteps(b, 30);
   ASSERT_EQ(defenders().size(), 1u);
   EXPECT_EQ(defenders()[0]->health(), 100);
   EXPECT_EQ(r[3]->self.get(), defenders()[0]);
-  catchupSteps(b, 30);
+  openDoorSteps(b, 30);
   ASSERT_EQ(defenders().size(), 2u);
   EXPECT_EQ(r[4]->self.get()->health(), 500);
-  catchupSteps(b, 60);
+  openDoorSteps(b, 60);
   EXPECT_EQ(defenders().size(), 2u) << "the weak, queued and live records stay inside";
   EXPECT_FALSE(r[0]->self);
   EXPECT_EQ(b._used, 5 * 10) << "every record counts in the used space";
@@ -137,7 +137,7 @@ TEST_F(MonsterBunkerTest, CountFormReleasesAtFullHealthAndADeathLowersTheCount) 
   BUILDING22& b = bunker();
   b._monsters = {{"C2", 3}};
   attacker({150, 0});
-  catchupSteps(b, 30);
+  openDoorSteps(b, 30);
   ASSERT_EQ(defenders().size(), 1u);
   MonsterBase* out = defenders()[0];
   EXPECT_EQ(out->health(), kFull);
@@ -148,7 +148,8 @@ TEST_F(MonsterBunkerTest, CountFormReleasesAtFullHealthAndADeathLowersTheCount) 
   EXPECT_EQ(b._monstersDispatchedTotal, 0);
 }
 
-TEST_F(MonsterBunkerTest, AMonsterLeavesEvery30StepsInCatchUpAndLiveOnlyWithTheDoorOpen) {
+// The catch-up releases as live play does: a raid fought away meets the same defenders.
+TEST_F(MonsterBunkerTest, AMonsterLeavesEvery30StepsOnlyWithTheDoorOpenInCatchUpAndLive) {
   struct Case {
     const char* what;
     bool catchup;
@@ -156,7 +157,8 @@ TEST_F(MonsterBunkerTest, AMonsterLeavesEvery30StepsInCatchUpAndLiveOnlyWithTheD
     std::size_t out;
   };
   const Case cases[] = {
-      {"catch-up, the door shut", true, 0, 3},
+      {"catch-up, the door shut", true, 0, 0},
+      {"catch-up, the door open", true, 15, 3},
       {"live, the door shut", false, 0, 0},
       {"live, the door nearly open", false, 14, 0},
       {"live, the door open", false, 15, 3},
@@ -183,12 +185,12 @@ TEST_F(MonsterBunkerTest, TheUnleashedLineIsWrittenAtTheFirstReleaseOnly) {
   BUILDING22& b = bunker();
   b._monsters = {{"C2", 3}};
   attacker({150, 0});
-  catchupSteps(b, 30);
+  openDoorSteps(b, 30);
   const std::string key = "b" + std::to_string(b._id);
   ASSERT_TRUE(ATTACK::reports().lines.count(key));
   EXPECT_NE(ATTACK::reports().lines[key].text.find("#FF0000"), std::string::npos);
   ATTACK::reports().lines.erase(key);
-  catchupSteps(b, 30);
+  openDoorSteps(b, 30);
   EXPECT_EQ(defenders().size(), 2u);
   EXPECT_FALSE(ATTACK::reports().lines.count(key));
 }
@@ -209,7 +211,7 @@ TEST_F(MonsterBunkerTest, APreparedUnleashedLineTellsWhatTheStoreHoldsAtTheFirst
   int n = 0;
   const auto firstLine = [&](BUILDING22& b, const Point& at) {
     attacker({150, 0}, false, at);
-    catchupSteps(b, 30);
+    openDoorSteps(b, 30);
     const std::string key = "b" + std::to_string(b._id);
     return ATTACK::reports().lines.count(key) ? ATTACK::reports().lines[key].text : std::string("(none)");
   };
@@ -235,7 +237,7 @@ TEST_F(MonsterBunkerTest, AReleasedMonsterIsMadeInKeptRoom) {
   BUILDING22& b = bunker();
   b._monsters = {{"C2", 3}};
   attacker({150, 0});
-  catchupSteps(b, 30);
+  openDoorSteps(b, 30);
   ASSERT_EQ(defenders().size(), 1u);
   const MonsterBase& out = *defenders()[0];
   EXPECT_TRUE(kept::owns(&out));

@@ -108,7 +108,7 @@ TEST_F(SpurtzCannonTest, ALandedBlobHurtsGroundMonstersWithinItsScaledWidthAndHe
   }
 }
 
-TEST_F(SpurtzCannonTest, AboutHalfTheLandingsLetASpurtzOutButNoneInTheCatchUp) {
+TEST_F(SpurtzCannonTest, AboutHalfTheLandingsLetASpurtzOutInTheCatchUpToo) {
   auto& cannon = tower<SpurtzCannon>(1);
   for (int i = 0; i < 200; ++i) land(cannon, {3000.0 + 200 * i, 3000}, 10, 0.7);
   EXPECT_GT(cannon._spurts.size(), 70u);
@@ -119,10 +119,12 @@ TEST_F(SpurtzCannonTest, AboutHalfTheLandingsLetASpurtzOutButNoneInTheCatchUp) {
     EXPECT_TRUE(s->isDisposable);
     EXPECT_TRUE(s->_friendly);
   }
+  // A raid fought while the player was away meets the same spurtz.
   const std::size_t released = cannon._spurts.size();
   GLOBAL::_catchup() = true;
   for (int i = 0; i < 50; ++i) land(cannon, {3000.0 + 200 * i, 5000}, 10, 0.7);
-  EXPECT_EQ(cannon._spurts.size(), released);
+  GLOBAL::_catchup() = false;
+  EXPECT_GT(cannon._spurts.size(), released + 10);
 }
 
 TEST_F(SpurtzCannonTest, ASpurtzWithoutATargetDiesOnTheFirstCadenceRunAfter101Steps) {

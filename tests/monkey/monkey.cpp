@@ -18,12 +18,17 @@
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/GLOBAL.hpp"
 #include "support/dead_screen.hpp"
+#include "support/text_contrast.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf::test {
 
 namespace {
+
+// Every this many steps the texts of the open windows are read for cuts and contrast.
+constexpr int kReadEvery = 4;
 
 // What a crash prints: the run's seed, step and latest acts, kept ready outside the handler.
 char crashNote[8192];
@@ -228,6 +233,33 @@ std::optional<std::string> Monkey::keyDrawn() const {
   return std::nullopt;
 }
 
+std::optional<std::string> Monkey::unreadableText() {
+  // The windows the player reads: the window and message layers (the yard's own labels move
+  // with the ground, and are measured where they are drawn for a window).
+  for (const DisplayObjectContainerPtr* layer : {&GLOBAL::_layerWindows(), &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()}) {
+    if (!*layer || !ScreenPlayer::seen(**layer)) continue;
+    for (const auto& t : player_.drawnTexts()) {
+      // What the player types scrolls in its field.
+      if (t->type() == TextFieldType::Input) continue;
+      const DisplayObject* up = t.get();
+      while (up && up != layer->get()) up = up->parent();
+      if (!up) continue;
+      if (const std::string cut = cutOf(*t); !cut.empty())
+        return "a text is drawn cut: " + describeDrawn(*t) + ": \"" + t->text() + "\" " + cut;
+    }
+    if (const auto dim = lowContrastTexts(*GLOBAL::stage(), player_, layer->get(), 3.0, true, true); !dim.empty())
+      return "a text does not stand out from what lies under it: " + dim.front();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Monkey::placeholderServed() const {
+  if (!hooks_.placeholders) return std::nullopt;
+  const std::vector<std::string> served = hooks_.placeholders();
+  if (served.empty()) return std::nullopt;
+  return "a placeholder picture was served for \"" + served.front() + "\" (no art rule draws it)";
+}
+
 std::optional<std::string> Monkey::check() {
   const auto& shown = ERRORMESSAGE::state().shown;
   if (shown.size() > errorsBefore_) {
@@ -242,6 +274,12 @@ std::optional<std::string> Monkey::check() {
   if (auto k = keyDrawn()) {
     if (!goOn_) return k;
     if (keysNoted_.insert(*k).second) passed_.push_back("step " + std::to_string(step_) + ": " + *k);
+  }
+  // Measuring a text's contrast draws the stage twice, and the server's log is long: every few
+  // steps is enough to meet each window the play opens and each picture it asks for.
+  if (step_ % kReadEvery == 0) {
+    if (auto p = placeholderServed()) return p;
+    if (auto t = unreadableText()) return t;
   }
   if (dimmedWithoutWindow()) {
     // A window may be on its way (the queue shows the next one a moment later).

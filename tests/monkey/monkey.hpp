@@ -26,6 +26,8 @@ class Monkey {
     std::function<std::string()> serverReport;
     // Keeps the screen in test-shots under this name.
     std::function<void(const std::string&)> shot;
+    // The pictures the server has answered with a placeholder (a key no art rule draws) so far.
+    std::function<std::vector<std::string>()> placeholders;
   };
   struct Limits {
     int steps = 150;
@@ -74,6 +76,9 @@ class Monkey {
   std::optional<std::string> check();
   std::optional<std::string> dimmedWithoutWindow();
   std::optional<std::string> keyDrawn() const;
+  // A text of a window cut by its box, or drawn below 3:1 against what lies under it.
+  std::optional<std::string> unreadableText();
+  std::optional<std::string> placeholderServed() const;
   std::string failure(const std::string& what);
 
   StagePtr stage_;

@@ -146,6 +146,12 @@ TEST_P(MonkeyPlay, EndsClean) {
   hooks.second = [] { GLOBAL::Tick(); };
   hooks.serverReport = [this] { return serverReport(); };
   hooks.shot = [this](const std::string& name) { writeShot(name); };
+  hooks.placeholders = [this] {
+    std::vector<std::string> served;
+    for (const auto& e : server_->log())
+      if (e.value("placeholder", false)) served.push_back(e["path"]);
+    return served;
+  };
   Monkey monkey(stage, run.seed, run.yard, hooks);
   Monkey::Limits limits;
   limits.steps = envInt("QF_MONKEY_STEPS", kFixedSteps);

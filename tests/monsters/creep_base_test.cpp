@@ -232,16 +232,19 @@ TEST_F(LandingTest, ACreepBuiltOnARunsSecondStepLandsIn48StepsAtAnyFrameRate) {
   }
 }
 
-TEST_F(LandingTest, ACreepBuiltOnARunsFirstStepOrAFlierEntersAtOnce) {
+// A ground creep lands on any step, drawn or not; a flier enters at once.
+TEST_F(LandingTest, AGroundCreepBuiltOnAnyStepLandsAndAFlierEntersAtOnce) {
   struct Case {
     const char* what;
     int perFrame;
     bool flier;
     std::int64_t step;
+    Behaviour entered;
   };
-  const Case cases[] = {{"first step, 2 a frame", 2, false, 9},
-                        {"first step, 8 a frame", 8, false, 13},
-                        {"a flier on a drawing step", 8, true, 12}};
+  const Case cases[] = {{"first step, 2 a frame", 2, false, 9, Behaviour::Bounce},
+                        {"first step, 8 a frame", 8, false, 13, Behaviour::Bounce},
+                        {"a drawing step, 8 a frame", 8, false, 12, Behaviour::Bounce},
+                        {"a flier on a drawing step", 8, true, 12, Behaviour::Retreat}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameContext::reset();
@@ -260,8 +263,8 @@ TEST_F(LandingTest, ACreepBuiltOnARunsFirstStepOrAFlierEntersAtOnce) {
       GLOBAL::TickFast();
     }
     GLOBAL::removeFastTickable(&watch);
-    // Nothing to attack in an empty yard: it goes straight on to retreat.
-    EXPECT_EQ(entered, Behaviour::Retreat);
+    // A flier has nothing to attack in an empty yard: it goes straight on to retreat.
+    EXPECT_EQ(entered, c.entered);
   }
 }
 
@@ -301,22 +304,22 @@ TEST_F(LandingTest, APathAnswerArrivesOnTheSameStepAtTwoAndEightStepsAFrame) {
   EXPECT_EQ(arrived[0], arrived[2]);
 }
 
-TEST_F(LandingTest, BetweenFramesACreepCountsAsDrawnAfterAnEvenCount) {
+// Whether the step draws plays no part: between frames at an even or odd count, in the
+// catch-up and in a yard not drawn, a ground creep lands.
+TEST_F(LandingTest, BetweenFramesAGroundCreepLandsWhetherOrNotTheStepDraws) {
   row("C1", {{"health", 100}, {"targetGroup", 1}});
   GLOBAL::_render() = true;
   GLOBAL::TickFast();  // two steps: an even count
   EXPECT_EQ(creep("C1", "bounce")->_behaviour, Behaviour::Bounce);
   clock->advance(13);
   GLOBAL::TickFast();  // one step more: odd
-  EXPECT_EQ(creep("C1", "bounce")->_behaviour, Behaviour::Retreat);
-  // Catch-up battle steps all draw.
+  EXPECT_EQ(creep("C1", "bounce")->_behaviour, Behaviour::Bounce);
   GLOBAL::_catchup() = true;
   EXPECT_EQ(creep("C1", "bounce")->_behaviour, Behaviour::Bounce);
-  // A yard rebuilt without drawing never does.
   GLOBAL::_catchup() = false;
   GLOBAL::_render() = false;
   clock->advance(13);
-  EXPECT_EQ(creep("C1", "bounce")->_behaviour, Behaviour::Retreat);
+  EXPECT_EQ(creep("C1", "bounce")->_behaviour, Behaviour::Bounce);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(CreepCombatTest, ALandingCreepCountsItsCooldownButNeverStrikes) {
   EXPECT_TRUE(lander->_attacking);
 }
 
-TEST_F(CreepCombatTest, AttackersSearchEveryHundredFiftyFramesAndEveryThreeHundredInCatchUp) {
+TEST_F(CreepCombatTest, AttackersSearchEveryHundredFiftyFramesInCatchUpToo) {
   for (const bool catchup : {false, true}) {
     SCOPED_TRACE(catchup);
     GLOBAL::_catchup() = catchup;
@@ -141,7 +141,7 @@ TEST_F(CreepCombatTest, AttackersSearchEveryHundredFiftyFramesAndEveryThreeHundr
       c._frameNumber = frame;
       c.tickBAttack();
     }
-    const std::vector<int> want = catchup ? std::vector<int>{300, 600} : std::vector<int>{150, 300, 450, 600};
+    const std::vector<int> want{150, 300, 450, 600};
     EXPECT_EQ(c.searches, want);
   }
   GLOBAL::_catchup() = false;

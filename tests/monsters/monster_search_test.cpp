@@ -115,7 +115,7 @@ TEST_F(MonsterSearchTest, FliersAreAtTheirTargetWithinTheirReach) {
   }
 }
 
-TEST_F(MonsterSearchTest, AWalkerAsksForPathsToTheTwoNearestAndOnceInCatchUp) {
+TEST_F(MonsterSearchTest, AWalkerAsksForPathsToTheTwoNearestInCatchUpToo) {
   row("C1", {{"health", 100}, {"targetGroup", 1}});
   BFOUNDATION& near = building(BASE::_buildingsMain(), "resource", {200, 0});
   building(BASE::_buildingsMain(), "resource", {-300, 100});
@@ -132,12 +132,14 @@ TEST_F(MonsterSearchTest, AWalkerAsksForPathsToTheTwoNearestAndOnceInCatchUp) {
   ASSERT_FALSE(m->_waypoints.empty());
   EXPECT_EQ(*m->_targetPosition, m->_waypoints.front());
 
+  // The catch-up asks the same: a raid fought away walks as one fought live.
   PATHING::Clear();
   GLOBAL::_catchup() = true;
   auto other = creep("C1", "attack", {0, 0});
   const int before = PATHING::waitingRequests();
   other->changeModeAttack();
-  EXPECT_EQ(PATHING::waitingRequests(), before + 1);
+  GLOBAL::_catchup() = false;
+  EXPECT_EQ(PATHING::waitingRequests(), before + 2);
 }
 
 TEST_F(MonsterSearchTest, APathAnswerIsTakenByTheRule) {

@@ -224,7 +224,8 @@ TEST_F(PathingTest, TheBucketQueueMatchesTheWaveLoopWaveForWave) {
           grid.wall[x * 1000 + y] = b;
       }
     std::unique_ptr<BFOUNDATION> named = createBuilding(20);
-    ReferencePathing ref(grid, simulationRandom());
+    // Asked without a walker (the workers' and the planner's way): their spread is cosmetic.
+    ReferencePathing ref(grid, cosmeticRandom());
 
     // Requests: shared targets, both wall modes, named and unnamed, starts inside targets.
     struct Ask {

@@ -105,8 +105,8 @@ TEST_F(RaidSpawnTest, AnyRowSpawnsBouncingGoEasyMonstersWhateverItsBehaviour) {
   for (const auto& group : groups)
     for (const MonsterHandle& h : group) {
       const MonsterBase* m = h.get();
-      // Bounced in undrawn, a monster goes for the yard at once (retreating from an empty one).
-      EXPECT_TRUE(m->_behaviour == Behaviour::Attack || m->_behaviour == Behaviour::Retreat);
+      // A ground raider lands first, on the battle's steps, drawn or not.
+      EXPECT_EQ(m->_behaviour, Behaviour::Bounce);
       EXPECT_TRUE(m->_goeasy);
       EXPECT_EQ(m->_hitLimit, 50) << "the scheduler sets its own hit limit afterwards";
     }
@@ -205,7 +205,7 @@ TEST_F(RaidSpawnTest, FullStrengthGroupsIgnoreTheWorthAndNeverStopForHits) {
     EXPECT_DOUBLE_EQ(m->maxHealth(), full);
     EXPECT_FALSE(m->_goeasy);
     EXPECT_EQ(m->_hitLimit, 2147483647);
-    EXPECT_TRUE(m->_behaviour == Behaviour::Attack || m->_behaviour == Behaviour::Retreat);
+    EXPECT_EQ(m->_behaviour, Behaviour::Bounce) << "landing, as every ground raider does";
   }
   // Laid out as a group at strength is: only the centre decides.
   const auto same = WMATTACK::SpawnB(WMATTACK::RingPoint(90, 925), 250, "C3", 3, "bounce");

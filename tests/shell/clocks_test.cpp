@@ -200,6 +200,7 @@ TEST_F(ClocksTest, AFrameWhileTheYardLoadsRunsNoStepsAndKeepsTheBank) {
 }
 
 TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
+  GLOBAL::setMode("build");  // a battle on the own yard, counted in its steps
   showYard();
   GLOBAL::_player() = std::make_shared<Player>();
   TracedDefence<BTOWER> tower("BTOWER");
@@ -216,7 +217,7 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
 
   trace();
   CREEPS::_creepCount() = 1;
-  clock->advance(13);  // one step, which makes it even: the path finder's run follows the frame's steps
+  clock->advance(13);  // one step, the battle's first: its pairs are counted from it
   GLOBAL::TickFast();
   const Calls withCreeps = {"MapRoomManager.TickFast",
                             "CREEPS.Tick",
@@ -234,12 +235,19 @@ TEST_F(ClocksTest, OneStepRunsTheBattleThenTheYardInOrder) {
                             "EFFECTS.Tick",
                             "WMATTACK.Tick",
                             "MAPROOM.Tick",
-                            "PATHING.Tick",
                             "Smoke.Tick",
                             "Fire.Tick",
                             "BASE.ShakeB",
                             "Player.tick"};
   EXPECT_EQ(traced(), withCreeps);
+  // The battle's second step: the path finder's run follows it at once, before the frame's work.
+  trace();
+  clock->advance(13);
+  GLOBAL::TickFast();
+  const Calls second = traced();
+  const auto at = [&](const char* name) { return std::find(second.begin(), second.end(), name) - second.begin(); };
+  EXPECT_EQ(at("PATHING.Tick"), at("FIREBALLS.Tick") + 1);
+  EXPECT_LT(at("PATHING.Tick"), at("WORKERS.Tick"));
 
   // Without attackers the battle work waits; a siege weapon in use brings it back.
   CREEPS::_creepCount() = 0;

@@ -1,16 +1,23 @@
 #pragma once
 // How readable a drawn text is: its contrast against what lies under it, measured from the
 // rendered frame. The stage is drawn with the field and without it; the pixels that differ
-// are its ink, and the most inked of them are compared with the same pixels drawn without it.
+// are its ink: the most inked of them gives the text's colour, the same pixels drawn without
+// it what lies under it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/display/bitmap_data.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/text/text_field.hpp"
+#include "support/screen_player.hpp"
+#include "platform/clips/button_clip.hpp"
+#include "ui/Button.hpp"
+#include "store/STOREPOPUP.hpp"
+#include "windows/BUILDINGSPOPUP.hpp"
 
 namespace qf::test {
 
@@ -58,12 +65,80 @@ inline std::optional<double> drawnContrast(Stage& stage, TextField& text) {
       ink.push_back({d, a, b});
     }
   if (ink.empty()) return std::nullopt;
-  // The glyphs' cores, not their anti-aliased edges: the fifth of the ink that changed most.
-  std::sort(ink.begin(), ink.end(), [](const Ink& l, const Ink& r) { return l.difference > r.difference; });
-  const std::size_t core = std::max<std::size_t>(1, ink.size() / 5);
-  double sum = 0;
-  for (std::size_t i = 0; i < core; ++i) sum += contrastRatio(ink[i].on, ink[i].under);
-  return sum / static_cast<double>(core);
+  // The text's colour is where a glyph covers its pixel whole: the pixel that changed most.
+  // What lies under the text is the ground of its pixels, the middle of them by brightness.
+  const auto most = std::max_element(ink.begin(), ink.end(), [](const Ink& l, const Ink& r) { return l.difference < r.difference; });
+  std::vector<double> ground;
+  ground.reserve(ink.size());
+  for (const Ink& i : ink) ground.push_back(relativeLuminance(i.under));
+  std::nth_element(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(ground.size() / 2), ground.end());
+  const double under = ground[ground.size() / 2];
+  const auto ratio = [under](double l) { return (std::max(l, under) + 0.05) / (std::min(l, under) + 0.05); };
+  const double drawn = relativeLuminance(most->on);
+  // A small font's strokes never cover a pixel whole, so its most inked pixel is still a blend.
+  // The field's own colour stands for its ink where the ink moves the same way from the ground.
+  const TextFormat first = text.getTextFormat(0, 1);
+  const double own = relativeLuminance(first.color.value_or(text.textColor()));
+  const bool sameWay = (drawn - relativeLuminance(most->under)) * (own - under) > 0;
+  return sameWay ? std::max(ratio(drawn), ratio(own)) : ratio(drawn);
+}
+
+// Inside a button the player cannot press now.
+inline bool insideSwitchedOffButton(const DisplayObject& o) {
+  for (const DisplayObject* p = &o; p; p = p->parent()) {
+    if (const auto* arrow = dynamic_cast<const BUILDINGSARROW*>(p)) return !arrow->active;
+    if (const auto* b = dynamic_cast<const Button*>(p)) return !b->Enabled();
+    if (const auto* b = dynamic_cast<const clips::ButtonClip*>(p)) return !b->enabled();
+    // A store item the player cannot buy is greyed by a veil over all but its reason.
+    if (const auto* item = dynamic_cast<const STOREITEM*>(p)) {
+      const auto veil = item->mcScreen();
+      if (!veil || !veil->visible()) return false;
+      const DisplayObject* part = &o;
+      while (part->parent() != item) part = part->parent();
+      return item->getChildIndex(part) < item->getChildIndex(veil.get());
+    }
+  }
+  return false;
+}
+
+// Inside a button, whose face and label colours change with its state and the pointer.
+inline bool insideButton(const DisplayObject& o) {
+  for (const DisplayObject* p = &o; p; p = p->parent())
+    if (dynamic_cast<const clips::ButtonClip*>(p) || dynamic_cast<const BUILDINGSARROW*>(p)) return true;
+  return false;
+}
+
+// "path: text (contrast)" for every text drawn inside `within` (anywhere when none) that reads
+// below `least` against what lies under it.
+inline std::vector<std::string> lowContrastTexts(Stage& stage, const ScreenPlayer& screen,
+                                                 const DisplayObject* within = nullptr, double least = 3.0,
+                                                 bool skipSwitchedOff = false, bool skipButtonLabels = false) {
+  std::vector<std::string> out;
+  for (const auto& t : screen.drawnTexts()) {
+    // Under a dimmer or a blocker (the queue's, a lesson's) a text is dimmed on purpose: the
+    // pointer at its middle reaches something that is not of its own window.
+    if (within) {
+      const DisplayObject* window = t.get();
+      while (window->parent() && window->parent() != within) window = window->parent();
+      const Rect box = screen.onScreen(*t);
+      const DisplayObject* top = screen.topAt({box.x + box.width / 2, box.y + box.height / 2});
+      bool own = false;
+      for (const DisplayObject* p = top; p && !own; p = p->parent()) own = p == window;
+      if (!own) continue;
+    }
+    // A switched-off control's label is greyed on purpose.
+    if (skipSwitchedOff && insideSwitchedOffButton(*t)) continue;
+    if (skipButtonLabels && insideButton(*t)) continue;
+    if (within) {
+      const DisplayObject* up = t.get();
+      while (up && up != within) up = up->parent();
+      if (!up) continue;
+    }
+    const std::optional<double> contrast = drawnContrast(stage, *t);
+    if (contrast && *contrast < least)
+      out.push_back(ScreenPlayer::describe(t.get()) + ": \"" + t->text() + "\" at " + std::to_string(*contrast) + ":1");
+  }
+  return out;
 }
 
 }  // namespace qf::test

@@ -215,7 +215,8 @@ TEST_F(BuildMenuTest, AfterTheTutorialTilesSortByStatusThenOrder) {
                         Look{3, "1 / 1", true, true, true}}) {
     SCOPED_TRACE(l.tile);
     EXPECT_EQ(tiles[l.tile]->tQuantity()->text(), l.line);
-    EXPECT_EQ(tiles[l.tile]->tQuantity()->htmlText().find("CC0000") != std::string::npos, l.red);
+    // A full count is red, and white once the tile is shrouded, so that it reads there.
+    EXPECT_EQ(tiles[l.tile]->tQuantity()->htmlText().find(l.shroud ? "FFFFFF" : "CC0000") != std::string::npos, l.red);
     EXPECT_EQ(tiles[l.tile]->mcShroud()->visible(), l.shroud);
     EXPECT_EQ(tiles[l.tile]->mcCheck()->visible(), l.tick);
   }

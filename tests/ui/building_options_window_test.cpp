@@ -5,6 +5,7 @@
 #include "building_options_fixture.hpp"
 #include "buildings/building_fixture.hpp"
 #include "store/STORE.hpp"
+#include "ui/markup.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/inventory/InventoryManager.hpp"
 
@@ -151,7 +152,7 @@ TEST_F(BuildingOptionsWindow, PricesAreRedOnlyWhereThePlayerPaysAndEmptyCellsFad
       const std::string path = "mcResources.mcR" + std::to_string(n);
       const std::string value = htmlOf(*w, path + ".tValue");
       const bool priced = textOf(*w, path + ".tValue") != "0";
-      red = red || value.find("FF0000") != std::string::npos;
+      red = red || value.find(kShortOfColour) != std::string::npos;
       EXPECT_EQ(w->art()->path<DisplayObject>(path)->alpha(), priced ? 1.0 : 0.25) << mode << " " << n;
       EXPECT_EQ(w->art()->path<clips::LibraryClip>(path)->currentFrame(), n);
     }

@@ -12,6 +12,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "support/emergence_over.hpp"
 #include "shell/KEYS.hpp"
+#include "ui/markup.hpp"
 #include "ui/Button.hpp"
 #include "ui/NewPopupSystem.hpp"
 #include "ui/POPUPS.hpp"
@@ -117,7 +118,7 @@ TEST_F(RuleDialogsServer, TheOfferShowsTheCostRedOnlyForTheResourcesTheYardLacks
     const auto value = offer()->path<TextField>("mcResources.mcR" + std::to_string(i) + ".tValue");
     EXPECT_EQ(value->text(), GLOBAL::FormatNumber(cost[r].get<double>())) << r;
     const bool lacks = static_cast<double>(BASE::_resources().get(i)) < cost[r].get<double>();
-    EXPECT_EQ(value->htmlText().find("FF0000") != std::string::npos, lacks) << r;
+    EXPECT_EQ(value->htmlText().find(kShortOfColour) != std::string::npos, lacks) << r;
     red += lacks;
   }
   EXPECT_EQ(red, cost["r2"].get<double>() > 0 ? 1 : 0);

@@ -33,6 +33,8 @@
 #include "store/STORE.hpp"
 #include "support/game_roots.hpp"
 #include "support/screen_player.hpp"
+#include "support/text_contrast.hpp"
+#include "support/whole_texts.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
@@ -259,6 +261,13 @@ TEST_F(YardWindows, EachIsDrawnAboveTheDimmerAndItsButtonDoesItsWorkAndClosesIt)
         EXPECT_LE(text->textHeight(), text->height() + 1) << part->name() << " is cut off";
     }
 
+    // Every text of it reads whole, and stands out from what lies under it.
+    {
+      test::ScreenPlayer screen(stage);
+      EXPECT_EQ(test::cutTexts(screen, w.get()), std::vector<std::string>{});
+      EXPECT_EQ(test::lowContrastTexts(*stage, screen, w.get()), std::vector<std::string>{});
+    }
+
     // The button, where the player sees it, is what the pointer reaches.
     DisplayObjectPtr button = w->getChildByName(c.pressed);
     if (!button) button = f->closeHolder();
@@ -317,6 +326,11 @@ TEST_F(YardWindows, TheOpeningsOtherWindowsDrawWithTheirButtonsInReach) {
     const Rect box = w->getBounds(nullptr);
     EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= stage->stageWidth() &&
                 box.y + box.height <= stage->stageHeight());
+    {
+      test::ScreenPlayer screen(stage);
+      EXPECT_EQ(test::cutTexts(screen, w.get()), std::vector<std::string>{});
+      EXPECT_EQ(test::lowContrastTexts(*stage, screen, w.get()), std::vector<std::string>{});
+    }
     std::vector<DisplayObjectPtr> row;
     for (int i = 0; i < w->numChildren(); ++i)
       if (auto b = std::dynamic_pointer_cast<Button>(w->getChildAt(i)); b && b->visible()) row.push_back(b);

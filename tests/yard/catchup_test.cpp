@@ -180,7 +180,9 @@ TEST_F(CatchupTest, AttackingMonstersTurnEveryStepIntoOneFoughtSecond) {
   CallTrace::state() = {true, {}};
   BASE::_lastProcessed() = 1000;
   BASE::ProcessC(4000);
-  EXPECT_EQ(s.steps, (std::vector<int>{1}));
+  // The catch-up's own second, then the battle's at its 80th step: its seconds are its own.
+  EXPECT_EQ(s.steps, (std::vector<int>{1, 1}));
+  EXPECT_EQ(BASE::_lastProcessed(), 1001);
   EXPECT_EQ(traced("CREEPS.Tick"), 80);
   EXPECT_EQ(traced("PROJECTILES.Tick"), 80);
   EXPECT_TRUE(GLOBAL::_render());
@@ -192,8 +194,13 @@ TEST_F(CatchupTest, ARaidInProgressMakesOneSecondSteps) {
   WMATTACK::setEnd([] {});  // the raid is not over while the yard catches up
   BASE::_lastProcessed() = 1000;
   BASE::ProcessC(4000);
-  EXPECT_EQ(s.steps, (std::vector<int>{1}));
+  EXPECT_EQ(s.steps, (std::vector<int>{1, 1}));
   EXPECT_EQ(BASE::_lastProcessed(), 1001);
+  // The next second is the battle's alone: 80 steps, then the yard's second.
+  BASE::ProcessC(4000);
+  EXPECT_EQ(s.steps, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(BASE::_lastProcessed(), 1002);
+  EXPECT_EQ(GLOBAL::Timestamp(), 1002);
 }
 
 TEST_F(CatchupTest, TheLootOfTheLastAttackAddsPointsAndIsShownInTheOwnersYard) {

@@ -18,6 +18,10 @@ void addNeighbourControl(Router& r);  // /__test/neighbourfields (only with --te
 // A yard's level as the neighbour lists show it: its stored level, else from its points and
 // value, the same rising curve for every yard.
 std::int64_t yardLevel(const Json& yard);
+// The level a player's main yard or realm yard shows: a level stored in that yard, else from the
+// player's points and value, which the main yard's record holds for every yard of hers.
+enum class YardRoot;
+std::int64_t playerLevel(Store& store, YardRoot root, std::int64_t userId);
 void addBuildingRoutes(Router& r);  // "player/updateemail" (the radio's notification settings)
 void addMediaRoutes(Router& r);    // sounds and the test clip (before the pictures' catch-all)
 void addContentRoutes(Router& r);  // language files and pictures

@@ -13,17 +13,13 @@ namespace qf::dev {
 
 namespace {
 
-// The first tribe stands this many levels below the realm yard, the last nine above it.
+// The first tribe stands this many levels below the player, the last nine above her.
 constexpr std::int64_t kLevelsBelow = 3;
 constexpr int kPortraits = 6;
 
 std::string rowsKey(std::int64_t player) { return "ashdeep/wmstatus/" + std::to_string(player); }
 
 std::int64_t number(const Json& v) { return v.is_number() ? qf::value::toInt64(v.get<double>()) : 0; }
-
-std::int64_t realmLevel(Context& ctx, std::int64_t player) {
-  return yardLevel(readYard(ctx.store, YardRoot::Ashdeep, player, 0));
-}
 
 std::optional<std::int64_t> rowLevel(Context& ctx, std::int64_t player, std::int64_t base) {
   for (const Json& row : realmTribeStatus(ctx, player))
@@ -41,7 +37,7 @@ bool isRealmTribeBase(std::int64_t player, std::int64_t base) {
 Json realmTribeStatus(Context& ctx, std::int64_t player) {
   Json rows = decodedOr(ctx.store.value(rowsKey(player)), Json());
   if (rows.is_array()) return rows;
-  const std::int64_t own = realmLevel(ctx, player);
+  const std::int64_t own = playerLevel(ctx.store, YardRoot::Ashdeep, player);
   rows = Json::array();
   for (std::int64_t slot = 0; slot < kRealmTribes; ++slot)
     rows.push_back(Json::array({kRealmTribeIds + player * kRealmTribes + slot,

@@ -89,7 +89,7 @@ Yard accountYard(Context& ctx, const Player& p, YardRoot root) {
   y.id = p.id;
   y.name = p.name;
   y.pic = p.pic;
-  y.level = yardLevel(yard);
+  y.level = playerLevel(ctx.store, root, p.id);
   y.seed = wholeAt(yard, "baseseed");
   // The client's own clock is not taken: a save time ahead of the server's is the server's now.
   y.saved = std::min(wholeAt(yard, "savetime"), ctx.now());
@@ -154,7 +154,7 @@ Reply neighbours(Call& c) {
   Context& ctx = c.ctx;
   const YardRoot root = c.field("type") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
   const std::int64_t self = c.player->id;
-  const std::int64_t level = yardLevel(readYard(ctx.store, root, self, 0));
+  const std::int64_t level = playerLevel(ctx.store, root, self);
   const AttackBook book(ctx, self, root);
   const std::set<std::int64_t> friends = hexFriendsOf(ctx, self);
   Json bases = Json::array();
@@ -176,6 +176,12 @@ std::int64_t yardLevel(const Json& yard) {
   return 1 + static_cast<std::int64_t>(std::sqrt(std::max(0.0, points) / 500.0));
 }
 
+std::int64_t playerLevel(Store& store, YardRoot root, std::int64_t userId) {
+  Json yard = readYard(store, root, userId, 0);
+  if (!holdsPlayerFields(root, 0)) withPlayerFields(store, userId, yard);
+  return yardLevel(yard);
+}
+
 bool onBoard(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t player) {
   const std::vector<std::int64_t> ids = boardIds(ctx, root, caller);
   return std::find(ids.begin(), ids.end(), player) != ids.end();
@@ -184,7 +190,7 @@ bool onBoard(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t play
 std::optional<std::string> attackRefused(Context& ctx, YardRoot root, std::int64_t caller, std::int64_t target) {
   const auto p = ctx.store.byId(target);
   if (!p || target == caller) return "Nobody to attack.";
-  const std::int64_t level = yardLevel(readYard(ctx.store, root, caller, 0));
+  const std::int64_t level = playerLevel(ctx.store, root, caller);
   const Json e = entryFor(ctx, root, caller, level, AttackBook(ctx, caller, root), hexFriendsOf(ctx, caller),
                           accountYard(ctx, *p, root));
   if (wholeAt(e, "saved") >= ctx.now() - kOnlineSeconds) return "The owner is in the yard.";

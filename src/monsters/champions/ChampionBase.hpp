@@ -89,6 +89,9 @@ class ChampionBase : public MonsterBase {
 
   // --- the walks (ChampionBase_behaviours.cpp) ---
   void changeModeCage();
+  // A champion idling in its pen stands at the middle of its pen, going nowhere, its step
+  // count at 0: where it wandered before a raid came is no part of the raid.
+  void settleInPen();
   void changeModeJuice() override;
   void changeModeFreeze();
   virtual bool tickBCage(int n = 1);

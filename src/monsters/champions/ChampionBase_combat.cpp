@@ -393,7 +393,7 @@ void ChampionBase::goForNearest(std::vector<BuildingChoice>& found) {
     return;
   }
   // Taken before asking: an answer given at once may search again.
-  BFOUNDATION* second = !GLOBAL::_catchup() && found.size() > 1 ? found[1].building : nullptr;
+  BFOUNDATION* second = found.size() > 1 ? found[1].building : nullptr;
   WaypointTo(nearest->_position, nearest);
   if (second) WaypointTo(second->_position, second);
 }
@@ -450,8 +450,7 @@ bool ChampionBase::tickBAttack() {
       }
     }
   }
-  const int every = GLOBAL::_catchup() ? 2 * kAttackSearchEvery : kAttackSearchEvery;
-  if (!_looking && !_attacking && _frameNumber % every == 0) findTarget(_targetGroup);
+  if (!_looking && !_attacking && _frameNumber % kAttackSearchEvery == 0) findTarget(_targetGroup);
   if (!_atTarget) {
     _attacking = false;
     return false;

@@ -9,6 +9,7 @@
 #include "monsters/champions/ChampionBase.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/value.hpp"
+#include "rendering/GRID.hpp"
 #include "shell/GAME.hpp"
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
@@ -31,6 +32,17 @@ constexpr int kStatChampionHealed = 59;
 std::int64_t gameNow() { return GLOBAL::Timestamp(); }
 
 }  // namespace
+
+void ChampionBase::settleInPen() {
+  if (_behaviour != Behaviour::Pen || !_tmpPoint) return;
+  // The middle of the spots PointInCage draws from.
+  *_tmpPoint = GRID::ToISO(_targetCenter.x + 60, _targetCenter.y + 60, 0);
+  headFor(*_tmpPoint);
+  _waypoints.clear();
+  _hasPath = false;
+  _atTarget = false;
+  _frameNumber = 0;
+}
 
 bool ChampionBase::tickBPen(int n) {
   // Regeneration: one portion per five game seconds; a catch-up step heals its seconds' worth.

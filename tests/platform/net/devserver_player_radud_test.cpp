@@ -4,6 +4,7 @@
 // player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/net/http.hpp"
@@ -125,6 +126,16 @@ TEST_F(PlayerRadudTest, ARealmAttacksSaveAnswersThePlayersBalance) {
   const Json over = post(kYards[2].save,
                          {{"baseid", tribe}, {"attackid", attack["attackid"].dump()}, {"basesaveid", "1"}, {"over", "1"}});
   EXPECT_EQ(over["credits"], 2100) << over.dump();
+}
+
+// The realm's tribes stand round the player's level (4 here, from the main yard's points and
+// value), not round the realm yard's record, which holds no level of its own.
+TEST_F(PlayerRadudTest, TheRealmsTribesStandRoundThePlayersLevel) {
+  const Json realm = post(kYards[2].load, {{"baseid", "0"}});
+  ASSERT_TRUE(realm["wmstatus"].is_array() && realm["wmstatus"].size() > 4) << realm["wmstatus"].dump();
+  for (std::size_t slot = 0; slot < realm["wmstatus"].size(); ++slot)
+    EXPECT_EQ(realm["wmstatus"][slot][1], std::max<std::int64_t>(1, 4 - 3 + static_cast<std::int64_t>(slot)))
+        << "tribe " << slot << " of " << realm["wmstatus"].dump();
 }
 
 }  // namespace
