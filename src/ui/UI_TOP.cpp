@@ -106,7 +106,8 @@ std::shared_ptr<UI_TOP> UI_TOP::Create() {
     top->setUp_ = SetUpKind::Scout;
     top->setupScoutMode();
   }
-  if (!isBuildLoad(load)) top->addCatapult();
+  // The catapult is part of the attack panel: a plain visit, seeing or helping, has no use for it.
+  if (top->setUp_ == SetUpKind::Attack || top->setUp_ == SetUpKind::Scout) top->addCatapult();
   top->Update();
   return top;
 }

@@ -112,7 +112,7 @@ TEST(ArtPictures, EveryPopupWindowPictureIsDrawn) {
                           "popups/building-outpost.png", "popups/defense2.png", "popups/military.png",
                           "popups/outpost-takeover.png", "popups/resourcegoo.png",
                           "popups/resource-cauldron_magma.png", "popups/fantastic.png",
-                          "popups/building-tesla.png"}) {
+                          "popups/building-tesla.png", "popups/levelup.v2.png"}) {
     SCOPED_TRACE(key);
     const BitmapDataPtr pic = test::generatedPicture(key);
     ASSERT_TRUE(pic);

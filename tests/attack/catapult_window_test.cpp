@@ -6,6 +6,7 @@
 #include "ai/DROPZONE.hpp"
 #include "ai/ResourceBombs.hpp"
 #include "attack_fixture.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "platform/display/event.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
@@ -200,11 +201,14 @@ TEST_F(CatapultWindow, TheTopBarMakesItOffTheRealmsYardsWithACatapult) {
     std::uint32_t yard;
     int catapult;
     bool made, viewOnly;
+    int map = 1;
   };
   const Row rows[] = {
       {"attack", "attack", EnumYardType::MAIN_YARD, 2, true, false},
       {"a raid's yard", "wmattack", EnumYardType::MAIN_YARD, 1, true, false},
-      {"a view", "view", EnumYardType::MAIN_YARD, 2, true, true},
+      {"a view", "view", EnumYardType::MAIN_YARD, 2, false, false},
+      {"a help", "help", EnumYardType::MAIN_YARD, 2, false, false},
+      {"scouting the third map", "view", EnumYardType::MAIN_YARD, 2, true, true, 3},
       {"no catapult", "attack", EnumYardType::MAIN_YARD, 0, false, false},
       {"an Ashdeep yard", "attack", EnumYardType::ASHDEEP_YARD, 2, false, false},
       {"an Ashdeep outpost", "attack", EnumYardType::ASHDEEP_OUTPOST, 2, false, false},
@@ -215,7 +219,9 @@ TEST_F(CatapultWindow, TheTopBarMakesItOffTheRealmsYardsWithACatapult) {
     GLOBAL::_loadmode() = row.mode;
     BASE::yardType() = row.yard;
     GLOBAL::_attackersCatapult() = row.catapult;
+    MapRoomManager::instance().setMapRoomVersion(row.map);
     const UI_TOP_Ptr top = UI_TOP::Create();
+    MapRoomManager::instance().setMapRoomVersion(1);
     ASSERT_EQ(top->_catapult != nullptr, row.made);
     if (!row.made) continue;
     EXPECT_EQ(top->_catapult->x(), 350);

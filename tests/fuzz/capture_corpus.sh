@@ -249,4 +249,39 @@ picture 00 effects/pebble.png image_pebble
 picture 01 ui/stone1.png png_stone
 picture 02 effects/pebble.png jpeg_given_png
 
+# chosen BYTE PATH FILE [curl args...]: the reply of a POST to PATH kept as FILE after the byte
+# that chooses its reader.
+chosen() {
+  post "$2" "$work/reply" "${@:4}"
+  { printf "\\x$1"; cat "$work/reply"; } >"$3"
+}
+
+# The neighbour list of the player's board: three developed yards around its level.
+control neighbours -d userid="$id" -d townhall=5 -d seed=3 >/dev/null
+post api/v1.0.7-beta/qf/neighbours/get "$corpus/neighbour_list/board" -d baseid=0
+
+# The mailbox's replies, the first byte choosing the reader (0: the thread list, 1: a thread
+# opened from the list, 2: the people mail can go to): a thread from Cole.
+mkdir -p "$corpus/mailbox_reply"
+owner_token=$token
+token=$other_token
+post api/v1.0.7-beta/player/sendmessage "$work/sent" -d threadid=0 -d targetid="$id" -d type=message \
+  --data-urlencode subject="Stones & mortar" --data-urlencode message="Need <b>stone</b>?"
+thread=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["threadid"])' "$work/sent")
+token=$owner_token
+mail() { chosen "$1" "api/v1.0.7-beta/player/$2" "$corpus/mailbox_reply/$3" "${@:4}"; }
+mail 00 getmessagethreads threads
+mail 01 getmessagethread thread -d threadid="$thread"
+mail 02 getmessagetargets targets
+
+# The second map's replies, the first byte choosing the reader (0: "getarea", the zone of
+# the player's home with the resources; 1: "takeovercell", a success and a refusal).
+mkdir -p "$corpus/second_map_reply"
+home=$(control world -d seed=5 -d home="$id" | python3 -c 'import json,sys; print(*json.load(sys.stdin)["home"])')
+read -r hx hy <<<"$home"
+chosen 00 worldmapv2/getarea "$corpus/second_map_reply/getarea_home" -d x=$((hx / 10 * 10)) \
+  -d y=$((hy / 10 * 10)) -d width=10 -d height=10 -d sendresources=1
+chosen 01 worldmapv2/takeovercell "$corpus/second_map_reply/takeover_refused" -d baseid=999999 -d radud=10
+printf '\x01{"error":0}' >"$corpus/second_map_reply/takeover_taken"
+
 echo "captured from $url into $corpus"

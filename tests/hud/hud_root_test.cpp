@@ -11,6 +11,7 @@
 #include "hud_fixture.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/utils/ABTest.hpp"
+#include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI_BAITERSCAREAWAY.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -287,6 +288,25 @@ TEST_F(HudRootTest, TheZoomAndFullScreenIconsFollowTheDisplayStateInBothLayouts)
     EXPECT_EQ(part("mcSound").y(), c.soundY);
     EXPECT_EQ(part("mcSave").y(), c.saveY);
     UI2::Clear();
+  }
+}
+
+// The catapult button belongs to the attack: a later visit to the same yard, seeing or
+// helping, shows none, though the visitor still owns a catapult.
+TEST_F(HudRootTest, TheCatapultButtonShowsInTheAttackAndNotOnALaterVisit) {
+  server.seedYard(owner.id, 0,
+                  R"({"tutorialstage":205,"buildingdata":{"0":{"id":0,"t":14,"X":-70,"Y":0,"l":6},)"
+                  R"("1":{"id":1,"t":5,"X":60,"Y":0,"l":1},"2":{"id":2,"t":51,"X":200,"Y":200,"l":1}}})");
+  const test::DevServer::Player host = server.addPlayer("Host");
+  server.seedYard(host.id, 0, yardRecord());
+  test::ScreenPlayer screen(stage);
+  for (const auto& [mode, shown] : {std::pair{"attack", true}, std::pair{"view", false}, std::pair{"help", false}}) {
+    SCOPED_TRACE(mode);
+    openYard("", 0, "build");
+    GLOBAL::Tick();
+    openYard("", static_cast<double>(host.id), mode);
+    ASSERT_GT(GLOBAL::_attackersCatapult(), 0);
+    EXPECT_EQ(screen.seesText("Catapult"), shown);
   }
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr double kSide = 130;  // the windows' picture frame
 
 enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp, EmergeComplete,
-                   Resource, Building, Built, Tape, Loot, Map, Totem };
+                   Resource, Building, Built, Tape, Loot, Map, Totem, LevelUp };
 
 struct Entry {
   const char* key;
@@ -52,6 +52,8 @@ constexpr Entry kEntries[] = {
     {"popups/building-wmitotem1.png", Motif::Totem},   {"popups/building-wmitotem2.png", Motif::Totem},
     {"popups/building-wmitotem3.png", Motif::Totem},   {"popups/building-wmitotem4.png", Motif::Totem},
     {"popups/building-wmitotem5.png", Motif::Totem},   {"popups/building-wmitotem6.png", Motif::Totem},
+    // The player's level risen.
+    {"popups/levelup.v2.png", Motif::LevelUp},
 };
 
 // The resource a gift picture shows (1 to 4) and whether it is the realm's.
@@ -282,6 +284,34 @@ void popupTotem(const Painter& p, const Picture& pic, double s) {
   star(p, s / 2, s * 0.9 - level * block - half * 0.8, s * 0.09, {1, 0.82, 0.15});
 }
 
+// A broad arrow rising out of a ribbon badge, stars thrown up on either side: a level gained.
+void popupLevelUp(const Painter& p, double s) {
+  cairo_t* cr = p.cr();
+  const Colour gold{1, 0.78, 0.15};
+  p.disc(s / 2, s * 0.64, s * 0.2, {0.25, 0.45, 0.8});
+  p.disc(s / 2, s * 0.64, s * 0.15, {0.35, 0.58, 0.92});
+  p.line(s * 0.42, s * 0.8, s * 0.36, s * 0.94, s * 0.07, {0.2, 0.38, 0.7});
+  p.line(s * 0.58, s * 0.8, s * 0.64, s * 0.94, s * 0.07, {0.2, 0.38, 0.7});
+  cairo_new_path(cr);
+  cairo_move_to(cr, s / 2, s * 0.12);
+  cairo_line_to(cr, s * 0.7, s * 0.38);
+  cairo_line_to(cr, s * 0.58, s * 0.38);
+  cairo_line_to(cr, s * 0.58, s * 0.68);
+  cairo_line_to(cr, s * 0.42, s * 0.68);
+  cairo_line_to(cr, s * 0.42, s * 0.38);
+  cairo_line_to(cr, s * 0.3, s * 0.38);
+  cairo_close_path(cr);
+  p.colour({0.3, 0.75, 0.25});
+  cairo_fill_preserve(cr);
+  p.colour({0.12, 0.4, 0.1});
+  cairo_set_line_width(cr, s * 0.02);
+  cairo_stroke(cr);
+  star(p, s * 0.2, s * 0.34, s * 0.07, gold);
+  star(p, s * 0.8, s * 0.3, s * 0.08, gold);
+  star(p, s * 0.26, s * 0.16, s * 0.05, gold);
+  star(p, s * 0.76, s * 0.12, s * 0.05, gold);
+}
+
 void drawPopup(const Painter& p, const Picture& pic) {
   const double s = std::min(pic.geometry.width, pic.geometry.height);
   switch (motifOf(pic.key)) {
@@ -350,6 +380,10 @@ void drawPopup(const Painter& p, const Picture& pic) {
     case Motif::Totem:
       backdrop(p, s, {0.85, 0.65, 0.45});
       popupTotem(p, pic, s);
+      break;
+    case Motif::LevelUp:
+      backdrop(p, s, {0.85, 0.8, 0.55});
+      popupLevelUp(p, s);
       break;
     case Motif::Shield:
       backdrop(p, s, {0.6, 0.75, 0.9});
