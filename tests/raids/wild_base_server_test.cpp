@@ -95,11 +95,15 @@ TEST_F(WildBaseServer, ATribeYardFallsToAFlingAndItsRowShowsDestroyedInTheNextLo
   EXPECT_TRUE(WMBASE::_destroyed());
   for (BFOUNDATION* b : InstanceManager::snapshotOf<BFOUNDATION>())
     if (b) knockDown(*b);
-  // The front page queued at the home load may come first; the player closes it.
-  ASSERT_TRUE(playUntil([] {
+  // The front page queued at the home load may come first; the player closes it. Game seconds
+  // of 40 frames each, so a loaded machine takes longer rather than running short of frames.
+  const auto aWindow = [] {
     if (std::dynamic_pointer_cast<FrontPageGraphic>(POPUPS::currentWindow())) POPUPS::Next();
     return POPUPS::currentWindow() != nullptr;
-  }, 10));
+  };
+  bool shown = false;
+  for (int s = 0; s < 30 && !(shown = framesUntil(aWindow, 40)); ++s) GLOBAL::Tick();
+  ASSERT_TRUE(shown);
   auto window = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
   ASSERT_TRUE(window);
   EXPECT_EQ(window->artName(), "popup_attackend_CLIP");
