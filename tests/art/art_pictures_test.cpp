@@ -3,11 +3,14 @@
 // the build does not run it again while its inputs stand; the placeholder's letters read.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,37 @@ TEST(PlaceholderArt, GeneratedPicturesAreServedAndOnlyUnknownKeysGetPlaceholders
   const auto log = server.log();
   ASSERT_EQ(log.size(), 3u);
   EXPECT_FALSE(log[0]["placeholder"].get<bool>());
+}
+
+// The server's own log names each placeholder it serves on a line of its own, once, and says
+// nothing of a generated picture.
+TEST(PlaceholderArt, TheServerLogsEachPlaceholderItServesOnALineOfItsOwn) {
+  test::TempDir dir;
+  const std::string missing = "worldmap/nothing/drawn/here.png", drawn = "buildings/townhall/top.1.png";
+  int port = 0;
+  bool asked = false;
+  const auto result = test::runProgramUntil(
+      QF_DEVSERVER_BIN, {"--port", "0", "--data", (dir.path() / "data").string(), "--exit-with-parent"},
+      [&](const std::string& out) {
+        if (!asked) {
+          const auto at = out.find("port ");
+          if (at == std::string::npos || out.find('\n', at) == std::string::npos) return false;
+          port = std::atoi(out.c_str() + at + 5);
+          for (const std::string& key : {missing, drawn, missing})
+            EXPECT_EQ(test::rawHttp(port, "GET", "/assets/" + key).status, 200) << key;
+          asked = true;
+        }
+        return out.find("here.png") != std::string::npos;
+      },
+      std::chrono::seconds(20));
+  ASSERT_TRUE(asked) << result.out;
+  std::vector<std::string> placeholderLines;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("placeholder") != std::string::npos) placeholderLines.push_back(line);
+  ASSERT_EQ(placeholderLines.size(), 1u) << result.out;
+  EXPECT_NE(placeholderLines[0].find(missing), std::string::npos) << placeholderLines[0];
+  EXPECT_EQ(result.out.find(drawn), std::string::npos) << result.out;
 }
 
 }  // namespace
