@@ -303,5 +303,31 @@ TEST(ArtPictures, TheStatusIconsAreAFlameAHeartAndTwoGreenVenoms) {
   }
 }
 
+// The outpost defender's lamp, shown in place of its strip, in its owner's relationship colour.
+TEST(ArtPictures, TheOutpostDefendersLampsShineInTheirRelationshipsColours) {
+  struct Case {
+    const char* relationship;
+    char dominant;  // 'y': red and green over blue
+  };
+  for (const Case& c : {Case{"self", 'b'}, Case{"ally", 'g'}, Case{"enemy", 'r'}, Case{"neutral", 'y'}}) {
+    const std::string key = std::string("buildings/outpostdefender/") + c.relationship + ".light.png";
+    const BitmapDataPtr pic = test::generatedPicture(key);
+    ASSERT_TRUE(pic) << key;
+    const BitmapDataPtr strip = test::generatedPicture("buildings/outpostdefender/anim.1.png");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(pic->width(), strip->width()) << key << " takes the strip's place";
+    EXPECT_EQ(pic->height(), strip->height()) << key;
+    const Mean m = firstFrameMean(*pic, 64, 56);
+    ASSERT_GT(m.opaque, 0) << key << " draws nothing in its first frame";
+    const double r = m.r, g = m.g, b = m.b;
+    switch (c.dominant) {
+      case 'r': EXPECT_TRUE(r > g && r > b) << key; break;
+      case 'g': EXPECT_TRUE(g > r && g > b) << key; break;
+      case 'b': EXPECT_TRUE(b > r && b > g) << key; break;
+      default: EXPECT_TRUE(r > b && g > b) << key;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qf
