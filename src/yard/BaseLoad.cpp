@@ -284,9 +284,13 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
   if (!onMap23 && isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"})) {
     PLEASEWAIT::Show(KEYS::Get("msg_preparing"));
     Save(0, false, true);
-  } else if (!_saving()) {
+  } else if (_saving()) {
+    // The reply of the save on the wire starts the load.
+  } else if (_saveCounterA() == _saveCounterB() || !SaveB()) {
     LoadBaseB();
   }
+  // Else a save the yard still owed (a monster hatched since the last one) went out first, and
+  // its reply starts the load: an attack would otherwise carry monsters the server never saw.
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The yard load against the devserver: the request, the reply's fields reaching the hub and
 // the yard model, the failures, and the update records the reply carries.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -310,28 +311,50 @@ TEST_F(LoadTest, ASignStaysThroughOpeningSavingAndASecondLoad) {
   EXPECT_EQ(signs(), 1);
 }
 
-// A load asked while a save is on the wire waits for it; a save asked meanwhile (a monster
-// hatched, a building finished) goes out before the load, or the yard left behind, and the
-// attack that carries its monsters, hold what the server never saw.
-TEST_F(LoadTest, ASaveAskedWhileTheLastWasOnTheWireGoesBeforeTheWaitingLoad) {
+// A load goes after the saves the yard owes: one on the wire, one asked while it flew (a
+// monster hatched, a building finished), or one asked and not yet sent (as on the second and
+// hex maps, where an attack does not save first). Else the yard left behind, and the attack
+// that carries its monsters, hold what the server never saw.
+TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
+  struct Case {
+    const char* name;
+    bool onTheWire;
+  };
   seed(Json{{"buildingdata", {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}}}}});
   loadOwnYard();
-  for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
-  ASSERT_FALSE(GLOBAL::_catchup());
+  for (const Case& c : {Case{"asked while one was on the wire", true}, Case{"asked and not yet sent", false}}) {
+    SCOPED_TRACE(c.name);
+    const auto paths = [&] {
+      std::vector<std::string> out;
+      for (const auto& e : server.log())
+        if (e["path"] == "/base/save" || e["path"] == "/base/load") out.push_back(e["path"].get<std::string>());
+      return out;
+    };
+    // The yard open, its catch-up over (the last case's load is this one's yard).
+    for (int i = 0; i < 1000 && (GLOBAL::_catchup() || BASE::_loading()); ++i) {
+      GameContext::current().http().poll(std::chrono::milliseconds(1));
+      EventDispatcher::broadcast(events::kEnterFrame);
+    }
+    ASSERT_FALSE(GLOBAL::_catchup());
+    const std::size_t before = paths().size();
 
-  BASE::Save(0, false, true);
-  ASSERT_TRUE(BASE::_saving());
-  BASE::Save();  // asked while the first is on the wire
-  ASSERT_TRUE(BASE::LoadBase());
-  const auto paths = [&] {
-    std::vector<std::string> out;
-    for (const auto& e : server.log())
-      if (e["path"] == "/base/save" || e["path"] == "/base/load") out.push_back(e["path"].get<std::string>());
-    return out;
-  };
-  ASSERT_TRUE(waitFor([&] { return paths().size() >= 4; })) << paths().size();
-  const std::vector<std::string> seen = paths();
-  EXPECT_EQ(seen, (std::vector<std::string>{"/base/load", "/base/save", "/base/save", "/base/load"}));
+    if (c.onTheWire) {
+      BASE::Save(0, false, true);
+      ASSERT_TRUE(BASE::_saving());
+    }
+    BASE::Save();
+    ASSERT_TRUE(BASE::LoadBase());
+    const std::vector<std::string> expected =
+        c.onTheWire ? std::vector<std::string>{"/base/save", "/base/save", "/base/load"}
+                    : std::vector<std::string>{"/base/save", "/base/load"};
+    const auto since = [&] {
+      const std::vector<std::string> all = paths();
+      return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
+    };
+    ASSERT_TRUE(waitFor([&] { return since().size() >= expected.size() && !BASE::loadObject().empty(); }))
+        << since().size();
+    EXPECT_EQ(since(), expected);
+  }
 }
 
 TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers) {
