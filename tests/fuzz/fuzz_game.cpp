@@ -1,5 +1,6 @@
 #include "fuzz_game.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,6 +51,7 @@ void ServedReplies::serve(std::string suffix, std::string body) {
 
 void ServedReplies::start(Id id, const net::PreparedRequest& request) {
   const std::string path = pathOf(request.url);
+  requested_.push_back(path);
   for (const auto& [suffix, body] : served_) {
     if (!endsWith(path, suffix)) continue;
     net::TransportResult r;
@@ -62,6 +64,11 @@ void ServedReplies::start(Id id, const net::PreparedRequest& request) {
   refused.outcome = net::TransportResult::Outcome::IoFailure;
   refused.message = "Connection refused";
   ready_.push_back({id, std::move(refused)});
+}
+
+std::size_t ServedReplies::asked(const std::string& suffix) const {
+  return static_cast<std::size_t>(
+      std::count_if(requested_.begin(), requested_.end(), [&](const std::string& p) { return endsWith(p, suffix); }));
 }
 
 void ServedReplies::cancel(Id id) {
@@ -142,8 +149,13 @@ void Game::openYard() {
 void Game::openYardWithBuildings() {
   openYard();
   static const value::Json buildings = JSON::decode(sourceFile(kRecordedYard))["buildingdata"];
-  for (const auto& [id, record] : buildings.items())
-    if (BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>())) b->Setup(record);
+  // The recorded records leave out their ids, which a saved yard's records carry: each takes
+  // its key, so that records and templates can name the buildings.
+  for (const auto& [id, record] : buildings.items()) {
+    value::Json withId = record;
+    if (!withId.contains("id")) withId["id"] = std::stoi(id);
+    if (BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>())) b->Setup(withId);
+  }
 }
 
 std::string text(const std::uint8_t* data, std::size_t size) {

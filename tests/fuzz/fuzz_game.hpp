@@ -25,7 +25,8 @@ inline constexpr std::int64_t kRecordedTime = 1'700'000'000;
 inline constexpr const char* kRecordedYard = "tests/fuzz/corpus/yard_load_reply/built_yard";
 
 // The server, in the process: a request whose address (without its query) ends with a served
-// suffix gets that body with status 200 on the next poll; any other request is refused.
+// suffix gets that body with status 200 on the next poll; any other request is refused. Every
+// request that reaches it is counted by its address.
 class ServedReplies final : public net::HttpTransport {
  public:
   void serve(std::string suffix, std::string body);
@@ -33,9 +34,14 @@ class ServedReplies final : public net::HttpTransport {
   void cancel(Id id) override;
   std::vector<Finished> poll(std::chrono::milliseconds wait) override;
   bool idle() const { return ready_.empty(); }
+  // The requests so far whose address (without its query) ends with the suffix.
+  std::size_t asked(const std::string& suffix) const;
+  // The address (without its query) of every request so far, in order.
+  const std::vector<std::string>& requested() const { return requested_; }
 
  private:
   std::vector<std::pair<std::string, std::string>> served_;
+  std::vector<std::string> requested_;
   std::vector<Finished> ready_;
 };
 
@@ -56,7 +62,8 @@ class Game {
   // The player's own main yard in build mode, logged in, at the recorded replies' time, as
   // the yard tests open it: no load, no ground painted.
   void openYard();
-  // openYard with the buildings of the recorded yard placed as the yard model places them.
+  // openYard with the buildings of the recorded yard placed as the yard model places them,
+  // each with its key as its id.
   void openYardWithBuildings();
 
  private:
