@@ -2,10 +2,10 @@
 // part of the player's own yard replies ("alliancedata", "powerups", "attpowerups"), read as
 // the load reads it and then as a page reads it: the player's alliance agrees with its record,
 // a held power has a name, is counted and transforms values only as its kind does, and a later
-// page without alliance data forgets the alliance and its powers. 1: the answer to an
-// invitation ("inviteuserclient"): one message box tells it and no wait box is left. 2: the
-// alliances of a map area ("alliancedata" of "getarea"): the cache holds one record per id, a
-// cell of a cached alliance gets that record, and its picture and swatch are drawn.
+// page without alliance data forgets the alliance and, for a member, its powers. 1: the answer
+// to an invitation ("inviteuserclient"): one message box tells it and no wait box is left. 2:
+// the alliances of a map area ("alliancedata" of "getarea"): the cache holds one record per
+// id, a cell of a cached alliance gets that record, and its picture and swatch are drawn.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -88,10 +88,12 @@ QF_FUZZ_TARGET(alliance_replies) {
     checkPowers();
     if (const auto& mine = ALLIANCES::_myAlliance(); mine && mine->relationship != 0 && mine->relationship != 4)
       std::abort();  // the own alliance is a member of itself or neutral
-    // A page without alliance data: the player has left.
+    // A page without alliance data: a player who was in one has left it, and its powers go.
+    const bool member = ALLIANCES::_myAlliance() != nullptr;
     yardalliance::apply(Json{{"error", 0}}, true);
     if (ALLIANCES::_myAlliance() || ALLIANCES::_allianceID() != 0) std::abort();
-    if (POWERUPS::CheckPowers() != 0) std::abort();  // powers kept without an alliance
+    if (member && POWERUPS::CheckPowers() != 0) std::abort();  // powers kept without an alliance
+    checkPowers();
     return 0;
   }
 

@@ -149,13 +149,14 @@ QF_FUZZ_TARGET(second_map_moves) {
   }
 
   // A move made packs the yard (onto the outpost) or opens the map on the new home (beside a
-  // friend): every other answer is told in a message box, and the wait box is gone.
-  // A flight refused or failed halts the game with the error window; one made opens the map.
+  // friend, or fled); a refused or failed flight halts the game with the error window; every
+  // other answer is told in a message box, but a flight made without a home cell, which says
+  // nothing. The wait box is gone.
   const bool moved = (which == 1 && GLOBAL::_credits().Get() != kCredits) ||
                      (which == 2 && GLOBAL::_showMapWaiting() == 1) || (which == 3 && MapRoom::_open());
   const bool halted = !ERRORMESSAGE::state().shown.empty();
   if (PLEASEWAIT::_mc() && !(which == 1 && moved)) std::abort();
-  if (!moved && !halted && messageBoxes() == 0) std::abort();
+  if (which != 3 && !moved && !halted && messageBoxes() == 0) std::abort();
   const Point at = GLOBAL::_mapHome();
   if (!(at.x >= 0 && at.x < MapRoom::_mapWidth() && at.y >= 0 && at.y < MapRoom::_mapHeight()) ||
       at.x != std::floor(at.x) || at.y != std::floor(at.y))
