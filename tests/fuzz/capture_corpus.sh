@@ -283,6 +283,67 @@ chosen 00 worldmapv2/getarea "$corpus/second_map_reply/getarea_home" -d x=$((hx 
 chosen 01 worldmapv2/takeovercell "$corpus/second_map_reply/takeover_refused" -d baseid=999999 -d radud=10
 printf '\x01{"error":0}' >"$corpus/second_map_reply/takeover_taken"
 
+# The realm's replies, the first byte choosing the reader (0: the portal exchange's "get", 1:
+# its "set", 2: the descent's load): a realm roster of counts and records, one injured, and
+# the descent three depths down with its loot.
+mkdir -p "$corpus/realm_replies"
+realm() { chosen "$1" "api/v1.0.7-beta/qf/base/$2" "$corpus/realm_replies/$3" "${@:4}"; }
+control ashdeepmonsters -d id="$id" \
+  --data-urlencode imonsters='{"IC2":[{"health":100000},{"health":100000},{"health":1}],"IC10":2,"C5":3,"IC3":0}' >/dev/null
+realm 00 ashdeepmonsters get -d type=get
+realm 01 ashdeepmonsters set -d type=set --data-urlencode imonsters='{"IC2":[{"health":100000},{"health":1}],"IC10":2}'
+realm 01 ashdeepmonsters set_refused -d type=set --data-urlencode imonsters='{"IC10":9}'
+control descent -d id="$id" -d destroyed=3 --data-urlencode loot='{"r1":1200,"r2":300,"r3":0,"r4":45}' >/dev/null
+realm 02 load descent -d userid= -d baseid=0 -d type=idescent
+
+# The replayable events' replies, the first byte choosing the reader (0: the war's
+# "loadbases", 1: "geteventscore", 2: "updatescore", 3: "copybase", 4: "resetevent", 5: the
+# yard crawl's "loadbases"): the war running with three yards and fifteen waves won.
+mkdir -p "$corpus/event_replies"
+event() { chosen "$1" "api/v1.0.7-beta/qf/event/$2" "$corpus/event_replies/$3" "${@:4}"; }
+control eventscore -d id="$id" -d eventid=5 -d score=3015 -d starttime=1699999990 >/dev/null
+event 00 loadbases war_bases -d eventid=5
+event 01 geteventscore score -d eventid=5
+event 02 updatescore updated -d eventid=5 -d delta=1 -d saveid=1700000000
+event 03 copybase copied -d eventid=5
+event 04 resetevent reset -d eventid=5
+event 05 loadbases crawl_bases -d eventid=1
+
+# The radio's settings, the first byte choosing the reader (0: the settings the login reply
+# brings, 1: the reply to "player/updateemail", 2: the page's answer about the microblog
+# account, made by hand: the page is not the devserver's).
+mkdir -p "$corpus/radio_settings"
+radio=$corpus/radio_settings
+chosen 01 api/v1.0.7-beta/player/updateemail "$radio/saved" \
+  --data-urlencode settings='{"o1":{"att":1,"news":0,"address":"fen@example.com"}}'
+chosen 01 api/v1.0.7-beta/player/updateemail "$radio/refused" --data-urlencode settings='{"o1":5}'
+post api/v1.0.7-beta/player/getinfo "$work/getinfo" -d version=128 -d token="$token"
+{ printf '\x00'; python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1]))["settings"]), end="")' "$work/getinfo"; } \
+  >"$radio/login_settings"
+printf '\x02{"name":"fenwick"}' >"$radio/microblog_name"
+printf '\x02{"error":"noname"}' >"$radio/microblog_none"
+
+# Registration: an account made, and the same address again.
+mkdir -p "$corpus/registration_reply"
+for name in registered taken; do
+  curl -s -X POST "$url/api/v1.0.7-beta/player/register" -d username=new_player -d email=new@example.travel \
+    --data-urlencode password='Abcdefg!' -d last_name= -d pic_square= -o "$corpus/registration_reply/$name"
+done
+
+# The chat panel reads the same session as the frame reader, and that session without its
+# last frame, the drop (which empties the panel's lines).
+mkdir -p "$corpus/chat_panel"
+cp "$corpus/chat_frames/session" "$corpus/chat_panel/session"
+python3 - "$corpus/chat_panel" <<'PY'
+import struct, sys
+data = open(sys.argv[1] + "/session", "rb").read()
+at = last = 0
+while at + 4 <= len(data):
+    last = at
+    at += 4 + struct.unpack(">I", data[at:at + 4])[0]
+open(sys.argv[1] + "/session_kept", "wb").write(data[:last])
+PY
+
 # The hex map's move of the main yard, the first byte choosing the reader (0: the friend list,
 # 1: the move): Cole, a friend on the map; a move beside him, then one to a place the server
 # picks, which the cool-down of the first refuses (both kept).

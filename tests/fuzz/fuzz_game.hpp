@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,8 @@ inline constexpr std::int64_t kRecordedTime = 1'700'000'000;
 inline constexpr const char* kRecordedYard = "tests/fuzz/corpus/yard_load_reply/built_yard";
 
 // The server, in the process: a request whose address (without its query) ends with a served
-// suffix gets that body with status 200 on the next poll; any other request is refused. Every
-// request that reaches it is counted by its address.
+// suffix gets that body with status 200 on the next poll; any other request is refused. Serving
+// a suffix again replaces its body.
 class ServedReplies final : public net::HttpTransport {
  public:
   void serve(std::string suffix, std::string body);
@@ -34,14 +35,12 @@ class ServedReplies final : public net::HttpTransport {
   void cancel(Id id) override;
   std::vector<Finished> poll(std::chrono::milliseconds wait) override;
   bool idle() const { return ready_.empty(); }
-  // The requests so far whose address (without its query) ends with the suffix.
-  std::size_t asked(const std::string& suffix) const;
-  // The address (without its query) of every request so far, in order.
-  const std::vector<std::string>& requested() const { return requested_; }
+  // The forms posted to addresses ending with the suffix, oldest first, each decoded.
+  std::vector<std::map<std::string, std::string>> formsTo(const std::string& suffix) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> served_;
-  std::vector<std::string> requested_;
+  std::vector<std::pair<std::string, std::string>> asked_;  // path, form body
   std::vector<Finished> ready_;
 };
 
@@ -77,6 +76,8 @@ std::string text(const std::uint8_t* data, std::size_t size);
 std::optional<value::Json> jsonOf(const std::uint8_t* data, std::size_t size);
 // A file of the source tree, read once and kept (assets, recorded replies).
 const std::string& sourceFile(const std::string& relative);
+// A recorded input of a target's corpus (corpus/<target>/<name>) without its choosing byte.
+std::string recordedChoice(const std::string& target, const std::string& name);
 // The first byte picks one of `count` choices; the rest is the input proper.
 std::size_t pick(const std::uint8_t*& data, std::size_t& size, std::size_t count);
 

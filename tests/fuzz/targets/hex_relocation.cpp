@@ -60,7 +60,7 @@ QF_FUZZ_TARGET(hex_relocation) {
   Popup& popup = Popup::instance();
   popup.Show();
   game.settle();
-  if (game.server().asked("worldmapv3/getfriendinfo") != 1) std::abort();
+  if (game.server().formsTo("worldmapv3/getfriendinfo").size() != 1) std::abort();
   std::shared_ptr<Button> move = popup.randomButton();
   if (const auto& list = popup.displayList()) {
     const auto& rows = list->rows();
@@ -86,7 +86,7 @@ QF_FUZZ_TARGET(hex_relocation) {
   move->dispatchEvent(press);
   if (!confirmQuestion()) std::abort();  // the flag is 1: a move is always asked about
   game.settle();
-  if (game.server().asked("worldmapv3/relocate") != 1) std::abort();
+  if (game.server().formsTo("worldmapv3/relocate").size() != 1) std::abort();
   if (popup.m_IsShowing || PLEASEWAIT::_mc()) std::abort();  // the window or the wait box stayed up
   // A move the server refused or that did not arrive halts the game and keeps the map; a
   // move made builds the map anew and asks for the home yard (which the in-process server
@@ -94,12 +94,12 @@ QF_FUZZ_TARGET(hex_relocation) {
   const auto& shown = ERRORMESSAGE::state().shown;
   const bool halted = !shown.empty() && (shown.front().message == Popup::kRelocationRefused ||
                                          shown.front().message == Popup::kRelocationFailed);
-  const std::size_t homeLoads = game.server().asked("base/load");
+  const std::size_t homeLoads = game.server().formsTo("base/load").size();
   if (halted ? maps.map != before || homeLoads != 0 : maps.map == before || homeLoads != 1) std::abort();
 
   popup.Show();
   game.settle();
-  if (!popup.m_IsShowing || game.server().asked("worldmapv3/getfriendinfo") != 2) std::abort();
+  if (!popup.m_IsShowing || game.server().formsTo("worldmapv3/getfriendinfo").size() != 2) std::abort();
   popup.Hide();
   if (popup.displayList() || popup.loadedFriendData()) std::abort();  // hiding keeps the list
   return 0;
