@@ -395,6 +395,12 @@ TEST_F(TopBarTest, EachRowsIconIsDrawnInItsRealmsResourceColour) {
         EXPECT_NEAR(static_cast<int>((most->first >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 12)
             << std::hex << "drawn " << most->first << ", the resource's colour " << want;
     }
+    if (c.realm) {
+      HeadlessPresenter presenter(*stage, *clock);
+      presenter.present(stage->render());
+      std::filesystem::create_directories(QF_SHOTS_DIR);
+      presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/top-bar-realm-rows.png");
+    }
     GLOBAL::_layerUI()->removeChild(top);
     UI2::_top() = nullptr;
   }
