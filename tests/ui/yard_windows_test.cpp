@@ -25,6 +25,8 @@
 #include "platform/display/image_codec.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "yard/LevelPoints.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -390,6 +392,15 @@ TEST_F(YardWindows, EachReadyMadeWindowLiesOnTheStageReadsWholeAndClearWithItsBu
       {"popup_afk_gift", [] { POPUPS::Gift(true); }},
       {"popup_invite_friends", [] { POPUPS::Invite(true); }},
       {"popup_welcome", [] { POPUPS::DisplayWelcome(); }},
+      {"popup_levelup",
+       [] {
+         // Points enough for level 40 past the tutorial, as a building's completion adds them.
+         TUTORIAL::_stage() = TUTORIAL::_endstage;
+         GLOBAL::_render() = true;
+         BASE::BaseLevel();
+         BASE::PointsAdd(static_cast<double>(levels::kLevels[39]));
+         BASE::BaseLevel();
+       }},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.art);
