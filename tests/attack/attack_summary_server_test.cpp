@@ -271,6 +271,10 @@ class FirstMapAttackEnd : public AttackSummaryServer {
   // closes it to see what waits behind.)
   void expectHomeShowsTheLoot(std::int64_t twigs, std::int64_t pebbles) {
     const auto alerts = [] { return UI2::_top() ? UI2::_top()->mc()->child<DisplayObject>("bAlert") : nullptr; };
+    // The final save's reply and the home load come from the server: waited for in real time.
+    ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "build" && yardOpen(); }, 30000))
+        << "mode " << GLOBAL::mode() << ", waiting for the final save " << ATTACK::waitingForSaveToComplete()
+        << ", requests open " << GameContext::current().http().pending();
     ASSERT_TRUE(secondsUntil([&] {
       if (GLOBAL::mode() != "build" || !yardOpen() || !alerts()) return false;
       if (const auto offer = PopupMigrate::current(); offer && player->reachable(*offer->closeButton())) player->press(*offer->closeButton());
@@ -367,17 +371,18 @@ TEST_F(FirstMapAttackEnd, FromTheBoardTheLastBuildingFallingEndsItAndHomeShowsTh
   ASSERT_NO_FATAL_FAILURE(expectItEndsWithTheLastBuildingAndHomeShowsTheLoot());
 }
 
-// Four buildings, one of them a bunker with its monsters and one far down the yard, out of the
-// view the attack opens on, and a friend's sign: nothing of it holds the attack open.
+// Four buildings, one of them a bunker with its monsters and one at the yard's east end, out of
+// the view the attack opens on, and a friend's sign: nothing of it holds the attack open.
 TEST_F(FirstMapAttackEnd, AFourBuildingYardWithASignABunkerAndABuildingOffScreenEndsWhenItFalls) {
   const Json extra{{"3", Json{{"t", 22}, {"id", 3}, {"X", 150}, {"Y", -150}, {"l", 1}, {"m", Json{{"C1", 2}}}}},
-                   {"4", Json{{"t", 2}, {"id", 4}, {"X", 700}, {"Y", 700}, {"l", 1}}}};
+                   {"4", Json{{"t", 2}, {"id", 4}, {"X", 420}, {"Y", -380}, {"l", 1}}}};
   ASSERT_NO_FATAL_FAILURE(seed("1", 0, true, extra));
   ASSERT_NO_FATAL_FAILURE(attackFromTheBoard());
-  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen(); }, 30000));
+  ASSERT_TRUE(runUntil([this] { return GLOBAL::mode() == "attack" && yardOpen() && BASE::_userID() == defender.id && UI2::_visitor(); },
+                       30000));
   BFOUNDATION* far = nullptr;
   for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
-    if (b && b->_id == 4) far = b;
+    if (b && b->_id == 4 && b->_type == 2) far = b;  // a mushroom that sprang up may share the id
   ASSERT_TRUE(far);
   ASSERT_TRUE(far->_mcHit);
   EXPECT_TRUE(player->onScreen(*far->_mcHit).empty()) << "off screen as the attack opens";
