@@ -1,6 +1,8 @@
 // The relocation of the main yard to a friend's world on the friend's invitation
 // ("migratetofriend", or "rejectmigratetofriend" to decline). The acceptance stands behind
 // one blocker from its offer until it ends, however it ends.
+#include <cmath>
+
 #include "alliances/ALLIANCES.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Thread.hpp"
@@ -16,6 +18,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 
@@ -55,7 +58,12 @@ std::optional<Point> MapRoom::coordsOf(const Json& reply) {
   const Json& c = reply["coords"];
   if (!c.is_array() || c.size() != 2 || !c[0].is_number() || !c[1].is_number()) return std::nullopt;
   const double x = c[0].get<double>(), y = c[1].get<double>();
-  if (!(x >= 0) || !(y >= 0)) return std::nullopt;
+  // The home is a cell of the map: whole coordinates inside it. Anything else would be kept
+  // as the home and break every later use of it (cell lookups, the map's own whole-number
+  // positions).
+  const State& s = state();
+  if (!(x >= 0 && x < s.mapWidth && y >= 0 && y < s.mapHeight) || x != std::floor(x) || y != std::floor(y))
+    return std::nullopt;
   return Point{x, y};
 }
 
@@ -133,7 +141,7 @@ void MapRoom::AcceptInvitation(bool useRadud) {
 
 void MapRoom::warnCantMove(const Json& reply, bool withReturn) {
   const double left = value::toNumber(reply["cantMoveTill"]) - value::toNumber(reply.value("currenttime", Json(0)));
-  const std::string text = KEYS::Get("movebase_warning", Json{{"v1", GLOBAL::ToTime(left)}});
+  const std::string text = KEYS::Get("movebase_warning", Json{{"v1", ToTimeInText(left)}});
   if (withReturn) {
     GLOBAL::Message(text, KEYS::Get("btn_returnhome"), [](const Json&) { ReturnFromFailedInvite(); });
   } else {

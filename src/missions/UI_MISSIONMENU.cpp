@@ -144,6 +144,14 @@ void UI_MISSIONMENU::Skin() {
 void UI_MISSIONMENU::CheckMissionsStatus() {
   const MapRoomManager& maps = MapRoomManager::instance();
   _disableMissions = !GLOBAL::isAtHome() || (maps.isInMapRoom2or3() && maps.isOpen);
+  // The panel outlives the yard: rows made from the other realm's quest table would list quests
+  // this yard does not have, whether or not its rows take presses.
+  if (rowsTable_ && rowsTable_ != &QUESTS::_quests()) {
+    if (_open)
+      RebuildContainer();
+    else
+      Clear();  // the next opening makes the rows
+  }
   if (_disableMissions) {
     RefreshMissions(true);
     return;
@@ -188,6 +196,7 @@ double UI_MISSIONMENU::maskHeightAfterRebuild(bool hasPriority) const {
 }
 
 void UI_MISSIONMENU::Clear() {
+  rowsTable_ = &QUESTS::_quests();
   if (auto p = _Missions->parent()) p->removeChild(_Missions);
   if (auto p = _Priority->parent()) p->removeChild(_Priority);
   _Missions = std::make_shared<Sprite>();
@@ -256,6 +265,7 @@ void UI_MISSIONMENU::RefreshMissions(bool disabled) {
 
 void UI_MISSIONMENU::Toggle(Event*) {
   if (_animating || !TUTORIAL::hasFinished()) return;
+  viewFolded_ = false;
   _enabled = !_enabled;
   mcToggle->gotoAndStop((_enabled ? "on" : "close") + std::to_string(_skinTag));
   const bool toOpen = !_open;
@@ -263,6 +273,16 @@ void UI_MISSIONMENU::Toggle(Event*) {
   GLOBAL::StatSet(kStat, toOpen ? 0 : 1);
   CheckMissionsStatus();
   slide(toOpen);
+}
+
+void UI_MISSIONMENU::foldForView(bool folded) {
+  if (viewFolded_ == folded) return;
+  viewFolded_ = folded;
+  const bool open = !folded && GLOBAL::StatGet(kStat) != 1;
+  if (open == _open) return;
+  _enabled = !open;
+  mcToggle->gotoAndStop((_enabled ? "on" : "close") + std::to_string(_skinTag));
+  slide(open);
 }
 
 void UI_MISSIONMENU::playSlideSound(bool fromOpen) {
