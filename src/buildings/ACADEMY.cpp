@@ -20,6 +20,7 @@
 #include "ui/WindowShown.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
 #include "yard/BASE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 
@@ -49,7 +50,7 @@ const TrainingStep* stepAt(const CreatureRow* row, int level) {
 
 std::string trainingStatus(const AcademyRecord& r) {
   const double left = static_cast<double>(std::max<std::int64_t>(*r.time - GLOBAL::Timestamp(), 0));
-  return KEYS::Get("acad_err_trainingstatus", Json{{"v1", r.level + 1}, {"v2", GLOBAL::ToTime(left)}});
+  return KEYS::Get("acad_err_trainingstatus", Json{{"v1", r.level + 1}, {"v2", ToTimeInText(left)}});
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "yard/BASE.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/UPDATES.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 
@@ -279,7 +280,7 @@ bool BFOUNDATION::Help() {
   UPDATES::Create(record);
   _helpList.push_back(me);
   const int s = HelpB();
-  const Json texts{{"v1", GLOBAL::ToTime(s, false, false)}, {"v2", name()}};
+  const Json texts{{"v1", ToTimeInText(s, false, false)}, {"v2", name()}};
   if (_countdownBuild.Get() > 0) {
     GLOBAL::Message(KEYS::Get("base_thankbuild", texts));
     LOGGER::Stat(Json::array({14, _type, 0, 0, s}));

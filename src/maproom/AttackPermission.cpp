@@ -4,6 +4,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "yard/BASE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf::maproom {
 
@@ -48,7 +49,7 @@ std::string attackText(const PermissionRule& rule, const model::BaseObject& d, s
       const std::int64_t protectedUntil = BASE::_isProtected();
       if (protectedUntil > now)
         return KEYS::Get("map_msg_protection",
-                         Json{{"v1", GLOBAL::ToTime(static_cast<double>(protectedUntil - now), false, false)}});
+                         Json{{"v1", ToTimeInText(static_cast<double>(protectedUntil - now), false, false)}});
       return KEYS::Get(d.isFriend() ? "map_msg_attackfriend" : "map_msg_attackconfirm", ownerOnly(d));
     }
     case 3:

@@ -13,6 +13,7 @@
 
 #include "platform/core/timers.hpp"
 #include "platform/display/sprite.hpp"
+#include "shell/interfaces/IResizable.hpp"
 #include "platform/fx/filters.hpp"
 #include "platform/fx/tween.hpp"
 
@@ -24,7 +25,9 @@ class MapRoom3CellMouseover;
 class MapRoom3Data;
 class MouseEvent;
 
-class MapRoom3Window : public Sprite {
+// The stage-resize walk lays it out again when the window takes its new size (full screen
+// arrives a frame after the switch).
+class MapRoom3Window : public Sprite, public IResizable {
  public:
   static constexpr double RANGE_LAYER_ALPHA = 0.2;
   static constexpr double RANGE_GLOW_BLUR_X = 50, RANGE_GLOW_BLUR_Y = 50;
@@ -57,7 +60,7 @@ class MapRoom3Window : public Sprite {
   void Refresh();
   bool IsZoomedOut() const;
   void Zoom(double scale, double seconds = 0);
-  void Resize();
+  void Resize() override;
   // Tears the window down; it is not used again.
   void Clear();
 

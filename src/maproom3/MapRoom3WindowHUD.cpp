@@ -268,7 +268,12 @@ void MapRoom3WindowHUD::UpdateResourcesDisplay() {
 
 // --- placement ---
 
-void MapRoom3WindowHUD::Resize() { PositionHUDElements(); }
+// The option buttons move from under a resting pointer, which then leaves no roll-out: their
+// tip goes with them.
+void MapRoom3WindowHUD::Resize() {
+  hideToolTip();
+  PositionHUDElements();
+}
 
 void MapRoom3WindowHUD::PositionHUDElements() {
   if (m_Cleared) return;
@@ -326,22 +331,31 @@ void MapRoom3WindowHUD::showToolTip(const MapRoom3HUDPictureButton& button, cons
   m_OptionButtonToolTip->setPosition(m_OptionButtonsBar->x() + button.x() + TOOLTIP_OFFSET_X,
                                      m_OptionButtonsBar->y() + button.y() + TOOLTIP_OFFSET_Y);
   m_OptionButtonToolTip->setVisible(true);
+  m_ToolTipButton = &button;
 }
 
 void MapRoom3WindowHUD::hideToolTip() {
   if (m_OptionButtonToolTip) m_OptionButtonToolTip->setVisible(false);
+  m_ToolTipButton = nullptr;
+}
+
+void MapRoom3WindowHUD::toolTipFollows(const MapRoom3HUDPictureButton& from, const MapRoom3HUDPictureButton& to,
+                                       const std::string& key) {
+  if (m_ToolTipButton == &from && m_OptionButtonToolTip && m_OptionButtonToolTip->visible()) showToolTip(to, key);
 }
 
 // A zoom while the other runs starts from where that one has got to.
 void MapRoom3WindowHUD::ZoomOut() {
   m_ZoomOutButton->setVisible(false);
   m_ZoomInButton->setVisible(true);
+  toolTipFollows(*m_ZoomOutButton, *m_ZoomInButton, "settings_zoomin");
   if (MapRoom3Window* window = MapRoom3::mapRoom3Window()) window->Zoom(0.5, ZOOM_TIME);
 }
 
 void MapRoom3WindowHUD::ZoomIn() {
   m_ZoomInButton->setVisible(false);
   m_ZoomOutButton->setVisible(true);
+  toolTipFollows(*m_ZoomInButton, *m_ZoomOutButton, "settings_zoomout");
   if (MapRoom3Window* window = MapRoom3::mapRoom3Window()) window->Zoom(1, ZOOM_TIME);
 }
 
@@ -472,6 +486,7 @@ void MapRoom3WindowHUD::Clear() {
   }
   m_OptionButtonToolTip->removeFromParent();
   m_OptionButtonToolTip.reset();
+  m_ToolTipButton = nullptr;
   m_OptionButtonsBar->removeFromParent();
   m_OptionButtonsBar.reset();
 }

@@ -15,6 +15,7 @@
 #include "platform/clips/library_clip.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/sprite.hpp"
+#include "shell/interfaces/IResizable.hpp"
 #include "platform/fx/nine_slice.hpp"
 #include "rendering/ImageCache.hpp"
 
@@ -65,7 +66,9 @@ class MapRoom3HUDPictureButton : public Sprite {
   std::shared_ptr<Bitmap> m_Picture;
 };
 
-class MapRoom3WindowHUD : public Sprite {
+// The stage-resize walk lays it out again when the window takes its new size (full screen
+// arrives a frame after the switch).
+class MapRoom3WindowHUD : public Sprite, public IResizable {
  public:
   static constexpr int MENU_BUTTONS_BAR_MARGIN_WIDTH = 10;
   static constexpr int MENU_BUTTONS_BAR_BUTTON_SPACING = 10;
@@ -91,7 +94,7 @@ class MapRoom3WindowHUD : public Sprite {
   Sprite* leftMenuButtonsBar() const { return m_LeftMenuButtonsBar.get(); }
 
   // Places all five elements again.
-  void Resize();
+  void Resize() override;
   // Place one bottom bar again; nothing after Clear.
   void PositionLeftMenuButtonsBar();
   void PositionRightMenuButtonsBar();
@@ -168,6 +171,9 @@ class MapRoom3WindowHUD : public Sprite {
   void hideToolTip();
   void ZoomOut();
   void ZoomIn();
+  // The pointer rests where the pressed zoom button was: the tip now names the one shown there.
+  void toolTipFollows(const MapRoom3HUDPictureButton& from, const MapRoom3HUDPictureButton& to,
+                      const std::string& key);
   void OpenJumpPopup();
   void OnJump();
   void FindBase();
@@ -178,6 +184,7 @@ class MapRoom3WindowHUD : public Sprite {
   std::shared_ptr<Sprite> m_OptionButtonsBar;
   std::shared_ptr<MapRoom3HUDPictureButton> m_ZoomOutButton, m_ZoomInButton, m_FullscreenButton;
   clips::LibraryClipPtr m_OptionButtonToolTip;
+  const MapRoom3HUDPictureButton* m_ToolTipButton = nullptr;  // whose tip is up
   std::shared_ptr<Sprite> m_LeftMenuButtonsBar;
   std::shared_ptr<fx::ScaleBitmap> m_LeftMenuButtonsContainerBackground;
   std::shared_ptr<StoneButton> m_BookmarksButton, m_JumpButton;

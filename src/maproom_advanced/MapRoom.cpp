@@ -138,6 +138,7 @@ void MapRoom::ShowDelayed(bool force) {
       s.empiredestroyed = false;
     }
     showChatAndMissions(!GLOBAL::isFullScreen());
+    UI2::foldLowerPanels(true);  // the map's info panel and bottom cells stay in sight
   }
   CallTrace::note("Tutorial.ShowIfNeeded");
   Tutorial::ShowIfNeeded();

@@ -16,6 +16,7 @@
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/BASE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 
@@ -133,7 +134,7 @@ void MapRoom::AcceptInvitation(bool useRadud) {
 
 void MapRoom::warnCantMove(const Json& reply, bool withReturn) {
   const double left = value::toNumber(reply["cantMoveTill"]) - value::toNumber(reply.value("currenttime", Json(0)));
-  const std::string text = KEYS::Get("movebase_warning", Json{{"v1", GLOBAL::ToTime(left)}});
+  const std::string text = KEYS::Get("movebase_warning", Json{{"v1", ToTimeInText(left)}});
   if (withReturn) {
     GLOBAL::Message(text, KEYS::Get("btn_returnhome"), [](const Json&) { ReturnFromFailedInvite(); });
   } else {

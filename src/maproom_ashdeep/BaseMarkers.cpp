@@ -78,7 +78,7 @@ std::shared_ptr<WildMonsterBase> WildMonsterBase::createDeferred() {
   return maproom::deferredMarker<WildMonsterBase>(kArt);
 }
 
-void WildMonsterBase::dress() { child<TextField>("level_txt")->setText(std::to_string(data->level.Get())); }
+void WildMonsterBase::dress() { maproom::MarkerLook::showLevel(*child<TextField>("level_txt"), nullptr, data->level.Get()); }
 
 std::string WildMonsterBase::shownName() const {
   return text::upperCase(KEYS::Get("ash_ai_tribe_mapview", value::Json{{"v1", data ? data->ownerName : ""}}));

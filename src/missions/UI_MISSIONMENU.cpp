@@ -256,6 +256,7 @@ void UI_MISSIONMENU::RefreshMissions(bool disabled) {
 
 void UI_MISSIONMENU::Toggle(Event*) {
   if (_animating || !TUTORIAL::hasFinished()) return;
+  viewFolded_ = false;
   _enabled = !_enabled;
   mcToggle->gotoAndStop((_enabled ? "on" : "close") + std::to_string(_skinTag));
   const bool toOpen = !_open;
@@ -263,6 +264,16 @@ void UI_MISSIONMENU::Toggle(Event*) {
   GLOBAL::StatSet(kStat, toOpen ? 0 : 1);
   CheckMissionsStatus();
   slide(toOpen);
+}
+
+void UI_MISSIONMENU::foldForView(bool folded) {
+  if (viewFolded_ == folded) return;
+  viewFolded_ = folded;
+  const bool open = !folded && GLOBAL::StatGet(kStat) != 1;
+  if (open == _open) return;
+  _enabled = !open;
+  mcToggle->gotoAndStop((_enabled ? "on" : "close") + std::to_string(_skinTag));
+  slide(open);
 }
 
 void UI_MISSIONMENU::playSlideSound(bool fromOpen) {

@@ -56,6 +56,10 @@ class UI_MISSIONMENU : public clips::LibraryClip, public IResizable {
   void RefreshMissions(bool disabled = false);
   // The toggle's mouse-down.
   void Toggle(Event* event = nullptr);
+  // A view whose lower ground the player must reach minimises the list; unfolding gives back
+  // the player's own choice, which the fold never stores. The toggle opens it again.
+  void foldForView(bool folded);
+  bool foldedForView() const { return viewFolded_; }
 
   // The sliding frame; its y plus the panel's is the panel's top edge (none before the art).
   std::shared_ptr<Sprite> frame;
@@ -86,6 +90,7 @@ class UI_MISSIONMENU : public clips::LibraryClip, public IResizable {
   bool built() const { return frameArt_ != nullptr; }
   std::shared_ptr<clips::LibraryClip> frameArt_;
   bool bannerUp_ = false;  // a raid's banner stood at the last check
+  bool viewFolded_ = false;
   fx::TweenScope tweens_;
 };
 

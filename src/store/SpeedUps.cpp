@@ -9,6 +9,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf::speedups {
 
@@ -113,7 +114,7 @@ Texts buildingTexts(char n, const BFOUNDATION& b, double left) {
     default:
       return {KEYS::Get("str_finishnow_desc", Json{{"v1", KEYS::Get(v.verb)}}),
               KEYS::Get("str_finishnow_timesave",
-                        Json{{"v1", GLOBAL::ToTime(left, false, false)}, {"v2", names["v1"]}, {"v3", names["v2"]}})};
+                        Json{{"v1", ToTimeInText(left, false, false)}, {"v2", names["v1"]}, {"v3", names["v2"]}})};
   }
 }
 
@@ -125,7 +126,7 @@ Texts lockerTexts(char n, double left) {
     case '3': return {KEYS::Get("str_60minutes_unlocklabel"), KEYS::Get("str_60minutes_unlockdesc", m)};
     default:
       return {KEYS::Get("str_finishnow_unlocklabel", m),
-              KEYS::Get("str_finishnow_unlocktimesave", Json{{"v1", GLOBAL::ToTime(left, false, false)}, {"v2", m["v1"]}})};
+              KEYS::Get("str_finishnow_unlocktimesave", Json{{"v1", ToTimeInText(left, false, false)}, {"v2", m["v1"]}})};
   }
 }
 
@@ -139,7 +140,7 @@ Texts academyTexts(char n, double left) {
     case '3': return {KEYS::Get("str_60minutes_trainlabel"), KEYS::Get("str_60minutes_traindesc", m)};
     default:
       return {KEYS::Get("str_finishnow_trainlabel", m),
-              KEYS::Get("str_finishnow_unlocktimesave", Json{{"v1", GLOBAL::ToTime(left, false, false)}, {"v2", m["v1"]}})};
+              KEYS::Get("str_finishnow_unlocktimesave", Json{{"v1", ToTimeInText(left, false, false)}, {"v2", m["v1"]}})};
   }
 }
 
@@ -156,7 +157,7 @@ Texts labTexts(char n, double left) {
     default:
       return {KEYS::Get("str_finishnow_poweruplabel", p),
               KEYS::Get("str_finishnow_unlocktimesave",
-                        Json{{"v1", GLOBAL::ToTime(left, false, false)}, {"v2", mp["v1"]}, {"v3", mp["v2"]}})};
+                        Json{{"v1", ToTimeInText(left, false, false)}, {"v2", mp["v1"]}, {"v3", mp["v2"]}})};
   }
 }
 

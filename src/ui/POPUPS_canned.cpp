@@ -28,6 +28,7 @@
 #include "store/STORE.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/TextFit.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/frame.hpp"
 #include "windows/BUILDINGINFO.hpp"
@@ -61,6 +62,16 @@ LibraryClipPtr window(const char* art) { return uiLibrary().build(art); }
 
 void fill(const LibraryClip& w, const char* field, const std::string& markup) {
   w.child<TextField>(field)->setHtmlText(markup);
+}
+
+// The title over the picture's side is one line of its box ("All your workers are busy" broke
+// into a second line the box does not show): a long one is set smaller until it fits.
+constexpr double kSmallestTitleSize = 12;
+void fillTitle(const LibraryClip& w, const std::string& markup) {
+  auto title = w.child<TextField>("tA");
+  title->setWordWrap(false);
+  title->setHtmlText(markup);
+  fitOnOneLine(*title, kSmallestTitleSize);
 }
 
 // --- the buttons of the windows ---
@@ -230,7 +241,7 @@ void POPUPS::takeBackgroundSlot(const DisplayObjectPtr& background) {
 
 LibraryClipPtr POPUPS::GetRadudPopup() {
   LibraryClipPtr w = window("popup_noradud");
-  fill(*w, "tA", boldMarkup(KEYS::Get("pop_noradud_title")));
+  fillTitle(*w, boldMarkup(KEYS::Get("pop_noradud_title")));
   fill(*w, "tB", KEYS::Get("pop_noradud_body"));
   auto get = button(*w, "bGet");
   get->SetupKey("str_getmore_btn");
@@ -253,11 +264,11 @@ void POPUPS::DisplayWorker(int action, int target) {
     onClick(get, [action, target] { speedUp(action, target); });
   };
   if (!BASE::isMainYard()) {
-    fill(*w, "tA", KEYS::Get("worker_busy"));
+    fillTitle(*w, KEYS::Get("worker_busy"));
     fill(*w, "tB", KEYS::Get("worker_speedupoutpost", cost));
     offerSpeedUp();
   } else {
-    fill(*w, "tA", boldMarkup(KEYS::Get("pop_hireanother_title")));
+    fillTitle(*w, boldMarkup(KEYS::Get("pop_hireanother_title")));
     if (QUEUE::GetBuilding()) {
       fill(*w, "tB", KEYS::Get("worker_speedup", cost));
       offerSpeedUp();
@@ -376,7 +387,7 @@ void POPUPS::Gift(bool showingamepopup) {
   } else {
     LibraryClipPtr w = window("popup_invite_friends");
     const bool friends = GLOBAL::_friendCount() > 0;
-    fill(*w, "tA", boldMarkup(KEYS::Get(friends ? "pop_invitefriends_title" : "pop_invitenofriends_title")));
+    fillTitle(*w, boldMarkup(KEYS::Get(friends ? "pop_invitefriends_title" : "pop_invitenofriends_title")));
     fill(*w, "tB", KEYS::Get(friends ? "pop_invitefriends_body" : "pop_invitenofriends_body"));
     auto action = button(*w, "bAction");
     action->SetupKey("btn_invitefriends");
@@ -393,7 +404,7 @@ void POPUPS::Gift(bool showingamepopup) {
 void POPUPS::Invite(bool showingamepopup) {
   if (showingamepopup) {
     LibraryClipPtr w = window("popup_invite_friends");
-    fill(*w, "tA", KEYS::Get("pop_invitefriends_title"));
+    fillTitle(*w, KEYS::Get("pop_invitefriends_title"));
     fill(*w, "tB", KEYS::Get("pop_invitefriends_body"));
     auto action = button(*w, "bAction");
     action->SetupKey("btn_invitefriends");
@@ -436,7 +447,7 @@ void POPUPS::DisplayWelcome(Event*) {
   if (!GLOBAL::flagTruthy("fanfriendbookmarkquests")) return;
   LOGGER::Stat(Json::array({23}));
   LibraryClipPtr w = window("popup_welcome");
-  fill(*w, "tA", KEYS::Get("pop_displaywelcome_title"));
+  fillTitle(*w, KEYS::Get("pop_displaywelcome_title"));
   fill(*w, "tB", KEYS::Get("pop_displaywelcome_body"));
   auto action = button(*w, "bAction");
   action->SetupKey("btn_share");

@@ -108,6 +108,7 @@ void UI2::Setup() {
   const auto& chat = Chat::_qfnChat();
   if (Chat::flagsShouldChatExist() && chat && chat->_open) Chat::initChat();
   placeChat();
+  foldLowerPanels(GLOBAL::isInAttackMode());
 
   s._timers.clear();
   const bool portal = GLOBAL::flagTruthy("appportal") || GLOBAL::flagTruthy("gameportal");
@@ -135,6 +136,11 @@ void UI2::SetupHUD() {
 
 void UI2::placeChat() {
   if (Chat::flagsShouldChatDisplay()) Chat::setChatPosition(hud(), 10, 300);
+}
+
+void UI2::foldLowerPanels(bool folded) {
+  if (const auto& chat = Chat::_qfnChat(); chat && chat->chatBox) chat->chatBox->foldForView(folded);
+  if (const auto& missions = UI_BOTTOM::_missions()) missions->foldForView(folded);
 }
 
 void UI2::InitOfferspot() {

@@ -92,6 +92,10 @@ class UI2 {
   static void OverchargeShow(int resource);
   static void OverchargeHide();
 
+  // The chat and the quest list fold to their headers over a view whose lower ground the
+  // player must reach (an attack, the world map), and come back as the player left them.
+  static void foldLowerPanels(bool folded);
+
  private:
   static void iconGotoAndStop(const char* icon, int frame);
   static void showWarning();

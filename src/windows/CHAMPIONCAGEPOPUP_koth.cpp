@@ -14,6 +14,7 @@
 #include "ui/bubblepopup.hpp"
 #include "ui/markup.hpp"
 #include "windows/CHAMPIONCAGEPOPUP.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 
@@ -112,7 +113,7 @@ void CHAMPIONCAGEPOPUP::refreshKoth() {
   bars_.set(nullptr, "p3_bLootLeft", lootWidth);
   timeFill->setScaleX(timeWidth / kRoundBarWidth);
   lootFill->setScaleX(lootWidth / kRoundBarWidth);
-  text("p3_tTimeleft")->setHtmlText(boldMarkup(GLOBAL::ToTime(left) + " " + KEYS::Get("koth_bardesc_time")));
+  text("p3_tTimeleft")->setHtmlText(boldMarkup(ToTimeInText(left) + " " + KEYS::Get("koth_bardesc_time")));
   text("p3_tLootLeft")->setHtmlText(boldMarkup(GLOBAL::FormatNumber(koth.totalLoot) + " " + KEYS::Get("koth_bardesc_loot")));
 
   auto mark1 = child<clips::LibraryClip>("p3_mcLootMark1");

@@ -31,6 +31,7 @@
 #include "ui/UiLibrary.hpp"
 #include "ui/markup.hpp"
 #include "yard/BASE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 
@@ -134,7 +135,7 @@ void renderOverdrive(Sprite& overdrive) {
   if (left > 0)
     std::static_pointer_cast<TextField>(overdrive.getChildByName("t"))
         ->setHtmlText(boldMarkup(KEYS::Get("hat_xoverdrive", Json{{"v1", GLOBAL::_hatcheryOverdrivePower().Get()},
-                                                                  {"v2", GLOBAL::ToTime(static_cast<double>(left))}})));
+                                                                  {"v2", ToTimeInText(static_cast<double>(left))}})));
 }
 
 void askFinish(const HatcheryBase& building, const char* fullKey, std::function<void()> finish) {

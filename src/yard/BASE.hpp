@@ -214,6 +214,9 @@ class BASE {
     };
     SaveInFlight saveInFlight;
     bool overPosted = false;  // the end-of-attack save is on the wire
+    // Saves a waiting load has sent after the one it first waited for (what changed while
+    // that one was on the wire); bounded, so a yard that keeps changing still leaves.
+    int loadSaveRounds = 0;
   };
   static State& state() { return GameContext::current().service<State>(); }
 

@@ -279,6 +279,7 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
   // its payment.
   const Json extra = keyValuePair.is_array() && keyValuePair.size() == 2 ? keyValuePair : Json();
   _loadBase() = {url.empty() ? Json() : Json(url), userid, baseid, mode, type, cellId, extra};
+  state().loadSaveRounds = 0;
 
   if (!onMap23 && isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"})) {
     PLEASEWAIT::Show(KEYS::Get("msg_preparing"));

@@ -24,6 +24,8 @@ namespace {
 
 using Json = value::Json;
 
+// How many later saves a waiting load sends before it goes anyway.
+constexpr int kLoadSaveRounds = 3;
 
 
 void showSaveIcon(bool due) { UI2::saveIconGotoAndStop((due ? 2 : 1) + (inAttackMode() ? 2 : 0)); }
@@ -213,12 +215,26 @@ void BASE::onSaveReply(const value::Json& reply) {
   if (_isBookmarked() != 0) QUESTS::_global()["bonus_bookmark"] = 1;
   if (reply.contains("updates") && reply["updates"].is_array() && !reply["updates"].empty())
     UPDATES::Process(reply["updates"]);
-  if (!_loadBase().empty()) LoadBaseB();
+  // A load waits for a save that holds the yard as it was left. A save asked while this one
+  // was on the wire (a monster hatched, a building finished) goes first, or the attack carries
+  // monsters the server never saw.
+  const bool newerAsked = _saveCounterA() != _saveCounterB() && state().loadSaveRounds < kLoadSaveRounds;
+  if (!_loadBase().empty() && !newerAsked) {
+    state().loadSaveRounds = 0;
+    LoadBaseB();
+  }
   if (ATTACK::waitingForSaveToComplete()) ATTACK::End();
   // The attack took the hex cell over: what it brings, and the ways on.
   if (reply.contains("takeover") && reply["takeover"].is_object())
     POPUPS::Push(MapRoom3OutpostSecured::Create(yardType(), reply["takeover"]));
   _saving() = false;
+  if (!_loadBase().empty() && newerAsked) {
+    state().loadSaveRounds += 1;
+    if (!SaveB()) {
+      state().loadSaveRounds = 0;
+      LoadBaseB();
+    }
+  }
 }
 
 void BASE::onSaveFailure() {

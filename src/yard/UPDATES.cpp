@@ -20,6 +20,7 @@
 #include "yard/BASE.hpp"
 #include "yard/OpenWindows.hpp"
 #include "yard/inventory/InventoryManager.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 namespace {
@@ -279,7 +280,7 @@ void UPDATES::Catchup() {
   std::vector<std::string> buildingNames;
   for (const std::string& key : buildings) buildingNames.push_back(KEYS::Get(key));
   const std::string joinedBuildings = GLOBAL::Array2StringB(buildingNames);
-  const std::string duration = GLOBAL::ToTime(seconds, false, false, false, false);
+  const std::string duration = ToTimeInText(seconds, false, false, false, false);
   const bool one = helpers.size() == 1;
   const std::string joining = GLOBAL::_catchup()
                                   ? KEYS::Get("pop_helped_1a")

@@ -47,9 +47,9 @@ struct Case {
 const char* const kFriends[] = {"Wren", "Moss"};
 
 const Case kCases[] = {
-    {"OneFriendOneBuilding", {{0, 1}}, false, "Twig Snapper", "3 mins "},
-    {"OneFriendTwoBuildings", {{0, 1}, {0, 2}}, false, "Twig Snapper and Pebble Shiner", "6 mins "},
-    {"TwoFriends", {{0, 1}, {1, 2}}, true, "Twig Snapper and Pebble Shiner", "6 mins "},
+    {"OneFriendOneBuilding", {{0, 1}}, false, "Twig Snapper", "3 mins"},
+    {"OneFriendTwoBuildings", {{0, 1}, {0, 2}}, false, "Twig Snapper and Pebble Shiner", "6 mins"},
+    {"TwoFriends", {{0, 1}, {1, 2}}, true, "Twig Snapper and Pebble Shiner", "6 mins"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.label; }

@@ -321,6 +321,51 @@ TEST_F(WindowSize, TheHexMapFillsAFullScreenWindowAndLeadsBackToTheYard) {
   ASSERT_NO_FATAL_FAILURE(expectBuildOpensTheMenu(window));
 }
 
+// The hex map's own full-screen button: the display's size arrives a frame after the switch,
+// and the map and its bars are laid out again for it, the map's ground drawn to every edge of
+// the window (no strip of the stage's colour above it).
+TEST_F(WindowSize, TheHexMapsFullScreenButtonDrawsTheMapOverTheWholeDisplay) {
+  useEnglish();
+  DevServer& server = serve({.extraArgs = {"--flag", "maproom=1", "--flag", "nwm_relocate=1"}});
+  const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
+  ASSERT_FALSE(token.empty());
+  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+  server.control("portal", {{"token", token}, {"level", "5"}});
+  runTimers();
+  start(settingsFor(server, token));
+  ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+  ASSERT_TRUE(settle());
+  showOnDesktop({1280, 800});
+  ASSERT_NO_FATAL_FAILURE(answerWindows());
+  ASSERT_TRUE(screen().press(*UI_BOTTOM::_mc()->bMap)) << screen().whyNotReached(*UI_BOTTOM::_mc()->bMap);
+  ASSERT_TRUE(runUntil([] { return MapRoom3::mapRoom3Window() && MapRoom3::mapRoom3WindowHUD(); }, 30000));
+  ASSERT_TRUE(settle());
+  frames(40);
+
+  const auto full = MapRoom3::mapRoom3WindowHUD()->fullscreenButton();
+  ASSERT_TRUE(screen().press(*full)) << screen().whyNotReached(*full);
+  frames(10);
+  ASSERT_TRUE(GLOBAL::isFullScreen());
+  const Size display = desktop->display;
+  ASSERT_EQ(stage->stageWidth(), display.width);
+  ASSERT_EQ(stage->stageHeight(), display.height);
+  frames(40);
+  const Rect map = MapRoom3::mapRoom3Window()->getBounds(stage.get());
+  EXPECT_LE(map.y, 0.5) << text(map);
+  EXPECT_LE(map.x, 0.5) << text(map);
+  EXPECT_GE(map.x + map.width, display.width - 0.5) << text(map);
+  EXPECT_GE(map.y + map.height, display.height - 0.5) << text(map);
+  writeShotOnceDrawn("window-hexmap-fullscreen-button-" + named(display) + ".png");
+  const std::uint32_t bare = stage->color();
+  for (int x : {2, display.width / 4, display.width / 2, display.width - 3})
+    for (int y : {0, 3, display.height - 2})
+      EXPECT_NE(drawnAt(x, y), bare) << "the stage's colour shows at " << x << "," << y;
+  // The option bar keeps to the display's top right corner.
+  const Rect bar = MapRoom3::mapRoom3WindowHUD()->optionButtonsBar()->getBounds(stage.get());
+  EXPECT_NEAR(bar.x + bar.width, display.width - 10, 2) << text(bar);
+  EXPECT_NEAR(bar.y, 10, 2) << text(bar);
+}
+
 // The login form in the taller window of the large layout: it is laid out in window pixels, so
 // it stands in the window as in one of the design size, wherever the design area stands.
 TEST_F(WindowSize, TheLoginFormStandsInTheMiddleOfATallerWindow) {

@@ -3,11 +3,14 @@
 // the build does not run it again while its inputs stand; the placeholder's letters read.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,37 @@ TEST(PlaceholderArt, GeneratedPicturesAreServedAndOnlyUnknownKeysGetPlaceholders
   EXPECT_FALSE(log[0]["placeholder"].get<bool>());
 }
 
+// The server's own log names each placeholder it serves on a line of its own, once, and says
+// nothing of a generated picture.
+TEST(PlaceholderArt, TheServerLogsEachPlaceholderItServesOnALineOfItsOwn) {
+  test::TempDir dir;
+  const std::string missing = "worldmap/nothing/drawn/here.png", drawn = "buildings/townhall/top.1.png";
+  int port = 0;
+  bool asked = false;
+  const auto result = test::runProgramUntil(
+      QF_DEVSERVER_BIN, {"--port", "0", "--data", (dir.path() / "data").string(), "--exit-with-parent"},
+      [&](const std::string& out) {
+        if (!asked) {
+          const auto at = out.find("port ");
+          if (at == std::string::npos || out.find('\n', at) == std::string::npos) return false;
+          port = std::atoi(out.c_str() + at + 5);
+          for (const std::string& key : {missing, drawn, missing})
+            EXPECT_EQ(test::rawHttp(port, "GET", "/assets/" + key).status, 200) << key;
+          asked = true;
+        }
+        return out.find("here.png") != std::string::npos;
+      },
+      std::chrono::seconds(20));
+  ASSERT_TRUE(asked) << result.out;
+  std::vector<std::string> placeholderLines;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("placeholder") != std::string::npos) placeholderLines.push_back(line);
+  ASSERT_EQ(placeholderLines.size(), 1u) << result.out;
+  EXPECT_NE(placeholderLines[0].find(missing), std::string::npos) << placeholderLines[0];
+  EXPECT_EQ(result.out.find(drawn), std::string::npos) << result.out;
+}
+
 }  // namespace
 }  // namespace qf
 
@@ -265,6 +299,32 @@ TEST(ArtPictures, TheStatusIconsAreAFlameAHeartAndTwoGreenVenoms) {
     } else {
       EXPECT_GT(m.g, m.r) << c.code;
       EXPECT_GT(m.g, m.b) << c.code;
+    }
+  }
+}
+
+// The outpost defender's lamp, shown in place of its strip, in its owner's relationship colour.
+TEST(ArtPictures, TheOutpostDefendersLampsShineInTheirRelationshipsColours) {
+  struct Case {
+    const char* relationship;
+    char dominant;  // 'y': red and green over blue
+  };
+  for (const Case& c : {Case{"self", 'b'}, Case{"ally", 'g'}, Case{"enemy", 'r'}, Case{"neutral", 'y'}}) {
+    const std::string key = std::string("buildings/outpostdefender/") + c.relationship + ".light.png";
+    const BitmapDataPtr pic = test::generatedPicture(key);
+    ASSERT_TRUE(pic) << key;
+    const BitmapDataPtr strip = test::generatedPicture("buildings/outpostdefender/anim.1.png");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(pic->width(), strip->width()) << key << " takes the strip's place";
+    EXPECT_EQ(pic->height(), strip->height()) << key;
+    const Mean m = firstFrameMean(*pic, 64, 56);
+    ASSERT_GT(m.opaque, 0) << key << " draws nothing in its first frame";
+    const double r = m.r, g = m.g, b = m.b;
+    switch (c.dominant) {
+      case 'r': EXPECT_TRUE(r > g && r > b) << key; break;
+      case 'g': EXPECT_TRUE(g > r && g > b) << key; break;
+      case 'b': EXPECT_TRUE(b > r && b > g) << key; break;
+      default: EXPECT_TRUE(r > b && g > b) << key;
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 namespace {
@@ -78,11 +79,11 @@ TEST_F(AcademyWindowServerTest, OpenedWhileTrainingItShowsTheTraineeAndCountsDow
     return text.substr(text.find("#v2#") + 4);
   };
   const std::int64_t left = *record().time - GLOBAL::Timestamp();
-  EXPECT_NE(status().find(GLOBAL::ToTime(static_cast<double>(left)) + tail()), std::string::npos) << status();
+  EXPECT_NE(status().find(ToTimeInText(static_cast<double>(left)) + tail()), std::string::npos) << status();
   GLOBAL::Tick();  // the game's one-second tick
   const std::int64_t later = *record().time - GLOBAL::Timestamp();
   ASSERT_LT(later, left) << "the game clock moved";
-  EXPECT_NE(status().find(GLOBAL::ToTime(static_cast<double>(later)) + tail()), std::string::npos) << status();
+  EXPECT_NE(status().find(ToTimeInText(static_cast<double>(later)) + tail()), std::string::npos) << status();
 }
 
 TEST_F(AcademyWindowServerTest, CancelStartAndInstantTrainingReachTheServer) {

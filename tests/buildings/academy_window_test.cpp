@@ -20,6 +20,7 @@
 #include "ui/Button.hpp"
 #include "windows/ACADEMYPOPUP.hpp"
 #include "windows/BUILDINGINFO.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf::test {
 namespace {
@@ -253,10 +254,10 @@ TEST_F(AcademyWindowTest, OpenedWhileTrainingItShowsTheTraineeWithoutArrowsAndCo
   EXPECT_EQ(label(w.trainingButton()), english("btn_cancel"));
   EXPECT_FALSE(shown(w, "bB.mcR3"));
   const std::int64_t left = *record("C12").time - GLOBAL::Timestamp();
-  EXPECT_NE(text(w, "tName").find(english("acad_err_trainingstatus", {{"v1", "2"}, {"v2", GLOBAL::ToTime(static_cast<double>(left))}})), std::string::npos)
+  EXPECT_NE(text(w, "tName").find(english("acad_err_trainingstatus", {{"v1", "2"}, {"v2", ToTimeInText(static_cast<double>(left))}})), std::string::npos)
       << text(w, "tName");
   controllersSecond();
-  EXPECT_NE(text(w, "tName").find(english("acad_err_trainingstatus", {{"v1", "2"}, {"v2", GLOBAL::ToTime(static_cast<double>(left - 1))}})), std::string::npos)
+  EXPECT_NE(text(w, "tName").find(english("acad_err_trainingstatus", {{"v1", "2"}, {"v2", ToTimeInText(static_cast<double>(left - 1))}})), std::string::npos)
       << "the once-a-second refresh: " << text(w, "tName");
   // Another kind trained elsewhere shows its training with the arrows in place.
   record("C1").time = GLOBAL::Timestamp() + 100;

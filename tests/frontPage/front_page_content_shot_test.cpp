@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <string>
 
+#include "frontPage/CarouselCategory.hpp"
 #include "frontPage/FrontPageGraphic.hpp"
 #include "frontPage/FrontPageHandler.hpp"
 #include "frontPage/FrontPageLibrary.hpp"
 #include "hud/map_shot_fixture.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "support/emergence_over.hpp"
+#include "support/english.hpp"
+#include "support/screen_player.hpp"
+#include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
 namespace qf {
@@ -43,6 +47,8 @@ class FrontPageContentShotTest : public test::MapShotTest {
     }
     return nullptr;
   }
+  // Opens the yard's front page on its news tab, pressed as the player presses it.
+  void newsTabShows(bool hasRealm);
 };
 
 TEST_F(FrontPageContentShotTest, TheFrontPageOpensOnTheTipsTheLocalYardQualifiesFor) {
@@ -55,7 +61,7 @@ TEST_F(FrontPageContentShotTest, TheFrontPageOpensOnTheTipsTheLocalYardQualifies
   const auto has = [&](const FrontPageLibrary::CategoryPtr& c) {
     return std::find(qualified->begin(), qualified->end(), c) != qualified->end();
   };
-  EXPECT_TRUE(has(FrontPageLibrary::NEWS())) << "the Ashdeep expansion news always applies";
+  EXPECT_TRUE(has(FrontPageLibrary::NEWS())) << "the magma tower's news applies";
   EXPECT_TRUE(has(FrontPageLibrary::WHATS_AVAILABLE()));
   EXPECT_FALSE(has(FrontPageLibrary::PROMOTIONS())) << "no recapture handed over";
   EXPECT_EQ(fp->tabs().size(), qualified->size());
@@ -63,6 +69,40 @@ TEST_F(FrontPageContentShotTest, TheFrontPageOpensOnTheTipsTheLocalYardQualifies
   drainImages();
   keepShot("front_page_local_yard");
 }
+
+// The realm yard's expansion news is read only by a player who has a realm yard: a player who
+// never passed the descent meets the news tab without it, one who has finds it there with its
+// button to go down.
+void FrontPageContentShotTest::newsTabShows(bool hasRealm) {
+  if (hasRealm) server.control("descent", {{"id", std::to_string(owner.id)}, {"destroyed", "all"}});
+  // The magma tower's news was the last one read: the expansion comes next in the tab.
+  const auto saved = test::rawHttp(server.port(), "POST", "/base/save",
+                                   R"(baseid=0&basesaveid=0&frontpage={"News":{"name":"News","lastMessage":"3_14_0"}})",
+                                   {{"Authorization", "Bearer " + owner.token},
+                                    {"Content-Type", "application/x-www-form-urlencoded"}});
+  ASSERT_EQ(saved.status, 200) << saved.body;
+  openOwnYard();
+  auto fp = frontPageOnScreen();
+  ASSERT_TRUE(fp);
+  test::ScreenPlayer screen(stage);
+  std::shared_ptr<CarouselCategory> news;
+  for (const auto& tab : fp->tabs())
+    if (tab->category == FrontPageLibrary::NEWS()) news = tab;
+  ASSERT_TRUE(news) << "the news tab is in the strip";
+  if (FrontPageHandler::currentCategory() != FrontPageLibrary::NEWS()) ASSERT_TRUE(screen.press(*news->button));
+  drainImages();
+  advance(1000);
+  ASSERT_EQ(FrontPageHandler::currentCategory(), FrontPageLibrary::NEWS());
+  const std::string shown = fp->container()->child<TextField>("tTitle")->text();
+  EXPECT_EQ(screen.seesText(test::english("fp_3_16_0_title")), hasRealm) << "the news tab shows " << shown;
+  if (!hasRealm) return;
+  auto go = fp->container()->child<Button>("bAction");
+  EXPECT_EQ(go->label(), test::english("btn_gotoashdeep"));
+  EXPECT_TRUE(screen.reachable(*go)) << screen.whyNotReached(*go);
+}
+
+TEST_F(FrontPageContentShotTest, TheRealmExpansionNewsIsNotToldToAPlayerWithoutARealmYard) { newsTabShows(false); }
+TEST_F(FrontPageContentShotTest, TheRealmExpansionNewsIsToldToAPlayerWithARealmYard) { newsTabShows(true); }
 
 }  // namespace
 }  // namespace qf

@@ -27,6 +27,7 @@
 #include "handler_fixture.hpp"
 #include "ui/ui_fixture.hpp"
 #include "yard/BASE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf::maproom_ashdeep {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(AshdeepBaseActionsTest, APressOfAttackSaysEachCodesTextAndConfirmsOnlyThe
       {"code 1 on a friend", base(600, 1, {{"friend", 1}}), 0, english("map_msg_attackfriend", {{"v1", "Ivo"}}),
        true},
       {"code 1 while protected", base(600, 1), 7200,
-       english("map_msg_protection", {{"v1", GLOBAL::ToTime(7200, false, false)}}), true},
+       english("map_msg_protection", {{"v1", ToTimeInText(7200, false, false)}}), true},
       {"code 2", base(600, 2), 0, english("map_msg_higherlevelconfirm", {{"v1", "Ivo"}}), true},
       {"code 3", base(600, 3), 0, english("map_msg_leveltoolow"), false},
       {"code 4", base(600, 4), 0, english("map_msg_vengeance"), true},

@@ -17,7 +17,10 @@
 #include "platform/text/utf8.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/GameContext.hpp"
+#include "maproom/views/BaseMarkers.hpp"
 #include "support/image_drain.hpp"
+#include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 
 namespace qf::maproom_ashdeep {
 namespace {
@@ -216,6 +219,44 @@ TEST_F(AshdeepBaseMarkersTest, ShotOfTheRealmMarkers) {
   finishAnimations();
   keepShot("bm91_realm_markers");
   EXPECT_EQ(t->portrait(), maproom::ServedMarker::Portrait::Loaded);
+}
+
+// A level of up to three digits is drawn whole inside its badge on either board: the figures
+// stay inside the field and inside the badge's drawing (the realm's tribe has its field alone).
+TEST_F(AshdeepBaseMarkersTest, ALevelOfUpToThreeDigitsIsDrawnWholeInsideItsBadge) {
+  test::ScreenPlayer screen(stage);
+  for (const int level : {7, 34, 100, 347, 999}) {
+    SCOPED_TRACE(level);
+    const Json record = item({{"level", level}});
+    auto surface = maproom::ForeignBase::create();
+    surface->Setup(std::make_shared<maproom::model::BaseObject>(record));
+    surface->setPosition(150, 200);
+    GLOBAL::_layerMap()->addChild(surface);
+    auto realm = neighbour({{"level", level}});
+    realm->setPosition(350, 200);
+    auto wild = tribe({{"level", level}});
+    wild->setPosition(550, 200);
+    struct Shown {
+      const char* name;
+      std::shared_ptr<TextField> text;
+      std::shared_ptr<clips::LibraryClip> badge;
+    } shown[] = {{"surface neighbour", surface->levelBadge->child<TextField>("lv_txt"), surface->levelBadge},
+                 {"realm neighbour", realm->levelBadge->child<TextField>("lv_txt"), realm->levelBadge},
+                 {"realm tribe", wild->child<TextField>("level_txt"), nullptr}};
+    for (const Shown& s : shown) {
+      SCOPED_TRACE(s.name);
+      ASSERT_TRUE(screen.draws(*s.text));
+      EXPECT_EQ(s.text->text(), std::to_string(level));
+      EXPECT_EQ(test::cutOf(*s.text), "");
+      if (!s.badge) continue;
+      // The figures centred in the field, and the badge drawn about its own origin.
+      const double middle = s.text->x() + s.text->boxWidth() / 2;
+      EXPECT_NEAR(middle, 0, 0.5);
+      EXPECT_LE(s.text->textWidth() + 2, s.badge->artWidth()) << "the figures run past the badge's drawing";
+    }
+    for (const DisplayObjectPtr m : {DisplayObjectPtr(surface), DisplayObjectPtr(realm), DisplayObjectPtr(wild)})
+      m->removeFromParent();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "world_moves_fixture.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(RelocationTest, EveryRoadEndsWithTheBlockerStackWhereItBegan) {
        false, false, test::english("map_rel_res")},
       {"not yet", [](test::DevServer& s, std::int64_t id) {
          s.control("invitation", {{"id", std::to_string(id)}, {"cantmovetill", "103600"}});
-       }, true, true, test::english("movebase_warning", {{"v1", GLOBAL::ToTime(3600)}})},
+       }, true, true, test::english("movebase_warning", {{"v1", ToTimeInText(3600)}})},
       {"refused", [](test::DevServer& s, std::int64_t id) { s.seedYard(id, 0, R"({"credits":10})"); }, true, true,
        "Not enough Radud."},
       {"the request fails", [](test::DevServer& s, std::int64_t) {

@@ -24,6 +24,7 @@
 #include "shell/SOUNDS.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/frame.hpp"
 
 namespace qf {
@@ -300,6 +301,102 @@ TEST_F(NeighbourMapTest, ANeighboursNameWithMarkupShowsAsWrittenInTheAttackConfi
   press(marker->options()->attackBtn);
   EXPECT_EQ(test::messageBoxTexts(),
             std::vector<std::string>{test::english("map_msg_attackconfirm", {{"v1", "<b>x</b>&amp;"}})});
+  MAPROOM::Hide();
+}
+
+// A marker's options panel by the view's foot and beside the mini map, a marker added later
+// over where it opens: the panel is drawn whole inside the view, over the markers and the mini
+// map, each of its buttons is what the pointer reaches all over it, and the pointer on the
+// panel keeps it open; its view button, pressed there, visits the yard.
+TEST_F(NeighbourMapTest, AMarkersOptionsAreDrawnWholeOverTheBoardItsMarkersAndItsMiniMap) {
+  TUTORIAL::_stage() = 200;
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  const test::DevServer::Player bea = server.addPlayer("Bea");
+  const auto shell = open();
+  ASSERT_TRUE(shell);
+  finishAnimations();
+  const maproom::MapView& view = *shell->mv;
+  PlayerLayer& layer = *shell->players;
+  const auto marker = markerOf(layer, ivo.id);
+  const auto later = markerOf(layer, bea.id);
+  ASSERT_TRUE(marker && later);
+  const Rect seen = view.shell->mask()->getBounds(stage.get());
+  const Rect mini = view.miniMap->background()->getBounds(stage.get());
+  struct Spot {
+    const char* name;
+    Point pin;  // where the marker's pin meets the board, on the stage
+  } const spots[] = {
+      {"by the view's foot", {seen.x + 200, seen.bottom() - 50}},
+      {"beside the mini map", {mini.x - 70, mini.y + 10}},
+  };
+  test::ScreenPlayer player(stage);
+  for (const Spot& s : spots) {
+    SCOPED_TRACE(s.name);
+    const Point pin = layer.globalToLocal(s.pin);
+    marker->setPosition(pin.x, pin.y);
+    ASSERT_TRUE(player.press(*marker)) << player.whyNotReached(*marker);
+    ASSERT_EQ(marker->state(), maproom::BoardMarker::kDown);
+    // A marker the next list adds goes on top of the layer, where the panel opened.
+    later->setPosition(marker->x() + 100, marker->y() + 10);
+    layer.setChildIndex(later.get(), layer.numChildren() - 1);
+    finishAnimations();
+    nextFrame();
+    const auto& panel = marker->options();
+    ASSERT_TRUE(player.draws(*panel));
+    EXPECT_EQ(test::cutTexts(player, panel.get()), std::vector<std::string>{});
+    for (const auto& b : {panel->attackBtn, panel->helpBtn, panel->truceBtn, panel->msgBtn}) {
+      SCOPED_TRACE(b->label());
+      const Rect r = b->getBounds(stage.get());
+      EXPECT_TRUE(r.x >= seen.x && r.y >= seen.y && r.right() <= seen.right() && r.bottom() <= seen.bottom())
+          << "cut by the view at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      for (const Point p : {Point{r.x + r.width / 2, r.y + r.height / 2}, Point{r.x + 4, r.y + 4},
+                            Point{r.right() - 4, r.bottom() - 4}})
+        EXPECT_TRUE(player.reachesAt(*b, p)) << "covered by " << player.describe(player.topAt(p));
+    }
+    // The pointer on the panel's last button: the leave poll keeps the marker open.
+    ASSERT_TRUE(player.hover(*panel->msgBtn));
+    pass(900);
+    EXPECT_EQ(marker->state(), maproom::BoardMarker::kDown);
+    if (&s != &spots[std::size(spots) - 1]) {
+      player.hoverAt({seen.x + 5, seen.y + 5});
+      pass(450);
+      ASSERT_EQ(marker->state(), maproom::BoardMarker::kOff);
+      EXPECT_FALSE(panel->onStage()) << "the panel leaves with its marker";
+    }
+  }
+  ASSERT_TRUE(player.press(*marker->options()->helpBtn));
+  EXPECT_FALSE(MAPROOM::_open());
+  ASSERT_TRUE(waitFor([&] { return !test::postedForms(server, "/base/load").empty(); }));
+  EXPECT_EQ(test::postedForms(server, "/base/load").back().value("type", ""), "view");
+}
+
+// While the player's own yard is protected, the attack's confirmation says how long is left
+// with one space between its words.
+TEST_F(NeighbourMapTest, TheAttackConfirmationWhileProtectedReadsTheTimeLeftInOneRun) {
+  TUTORIAL::_stage() = 200;
+  test::readyToAttack();
+  const test::DevServer::Player ivo = server.addPlayer("Ivo");
+  server.control("neighbourfields", {{"userid", std::to_string(me.id)},
+                                     {"baseid", std::to_string(ivo.id)},
+                                     {"fields", R"({"saved":0,"attackpermitted":1})"}});
+  BASE::_isProtected() = GLOBAL::Timestamp() + 2 * 3600;
+  const auto shell = open();
+  ASSERT_TRUE(shell);
+  finishAnimations();
+  const auto marker = markerOf(*shell->players, ivo.id);
+  ASSERT_TRUE(marker);
+  const Rect seen = shell->mv->shell->mask()->getBounds(stage.get());
+  const Point pin = shell->players->globalToLocal({seen.x + 150, seen.y + 80});
+  marker->setPosition(pin.x, pin.y);
+  test::ScreenPlayer player(stage);
+  ASSERT_TRUE(player.press(*marker));
+  finishAnimations();
+  nextFrame();
+  ASSERT_TRUE(player.press(*marker->options()->attackBtn));
+  finishAnimations();
+  const auto shown = player.findTextContaining("protection");
+  ASSERT_TRUE(shown) << "no confirmation drawn";
+  EXPECT_EQ(shown->text(), "Attacking ends your own protection (2 hrs 0 min left). Attack anyway?");
   MAPROOM::Hide();
 }
 

@@ -13,6 +13,7 @@
 #include "support/popups.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(OutpostMoveTest, PricesAndRepliesBeforeAndAfterTheMove) {
       {"three resources in full, one short", [] { (*GLOBAL::_resources())["r4"].Set(29999999); }, false, "", false,
        false, test::english("map_relocate_notenoughresources")},
       {"a wait of 600 seconds", [] {}, true, R"({"error":0,"cantMoveTill":1000,"currenttime":400})", true, false,
-       test::english("movebase_warning", {{"v1", GLOBAL::ToTime(600)}})},
+       test::english("movebase_warning", {{"v1", ToTimeInText(600)}})},
       {"a wait of 0 is none", [] {}, true, R"({"error":0,"cantMoveTill":0,"currenttime":400})", true, true, ""},
       {"no coordinates", [] {}, false, R"({"error":0})", true, true, ""},
       {"a coordinate of -1", [] {}, false, R"({"error":0,"coords":[-1,4]})", true, true, ""},

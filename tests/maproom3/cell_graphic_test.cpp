@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -497,6 +499,79 @@ TEST_F(CellGraphicTest, ANameFromTheServerShowsLiterally) {
   ASSERT_TRUE(g.label());
   EXPECT_EQ(g.label()->text(), "<b>x</b>&amp; (10)");
   EXPECT_NE(g.label()->htmlText().find("&lt;b&gt;x&lt;/b&gt;&amp;amp;"), std::string::npos) << g.label()->htmlText();
+}
+
+// The ground below the first tile's height has no tile: the map's background shows there, and
+// it must read as ground of the map's own cells, not as dark patches with seams. Cells of
+// height 20 lie left of column 6, clover cells (40) right of it; the frame is the window drawn
+// with the generated pictures.
+TEST_F(CellGraphicTest, LowGroundIsDrawnAsCellsOnTheMapsGridWithoutSeams) {
+  constexpr int kLow = 20, kLowColumns = 6;
+  std::vector<Json> low;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kLowColumns; ++x) low.push_back(Json{{"x", x}, {"y", y}, {"i", kLow}});
+  store->ParseCellData(Json{{"celldata", Json(low)}});
+  auto view = std::make_shared<MapRoom3Window>(store);
+  view->Init(Point{5, 6});
+  const BitmapData out = render(*view, 760, 670);
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  const auto png = encodePng(out);
+  std::ofstream(std::string(QF_SHOTS_DIR) + "/hex-low-ground.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const double cx = view->scrollingCanvas()->x(), cy = view->scrollingCanvas()->y();
+  // The middle colour of a 9 by 9 patch, channel by channel.
+  const auto middleColour = [&](double x, double y) {
+    std::array<std::vector<int>, 3> ch;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        const std::uint32_t px = out.getPixel32(static_cast<int>(x) + dx, static_cast<int>(y) + dy);
+        for (int k = 0; k < 3; ++k) ch[k].push_back(static_cast<int>((px >> (16 - 8 * k)) & 0xFF));
+      }
+    std::array<int, 3> mid{};
+    for (int k = 0; k < 3; ++k) {
+      std::nth_element(ch[k].begin(), ch[k].begin() + 40, ch[k].end());
+      mid[k] = ch[k][40];
+    }
+    return mid;
+  };
+  const auto brightness = [](const std::array<int, 3>& c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; };
+  const auto boxX = [](int c, int r) { return c * 104 + (r % 2 ? 52 : 0); };
+  std::vector<std::array<int, 3>> lows;
+  double clover = 0;
+  int clovers = 0;
+  for (int r = 0; r < kSide; ++r)
+    for (int c = 0; c < kSide; ++c) {
+      // The patch lies in the hexagon's upper part, clear of the ground's specks.
+      const double x = cx + boxX(c, r) + 52, y = cy + r * 50 + 34, patchY = cy + r * 50 + 11;
+      if (x < 60 || x > 700 || y < 60 || y > 610) continue;  // whole in the frame
+      SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+      const auto mid = middleColour(x, patchY);
+      if (c >= kLowColumns) {
+        clover += brightness(mid), ++clovers;
+        continue;
+      }
+      lows.push_back(mid);
+      // The cell's edge with its east neighbour (also low) is drawn where the map's cells meet.
+      if (c + 1 < kLowColumns) {
+        const double edge = cx + boxX(c, r) + 104;
+        const int ex = static_cast<int>(edge), ey = static_cast<int>(y);
+        const std::uint32_t a = out.getPixel32(ex - 1, ey), b = out.getPixel32(ex, ey);
+        const auto lum = [&](std::uint32_t px) {
+          return brightness({static_cast<int>((px >> 16) & 0xFF), static_cast<int>((px >> 8) & 0xFF),
+                             static_cast<int>(px & 0xFF)});
+        };
+        EXPECT_LT(std::min(lum(a), lum(b)), brightness(mid) * 0.8) << "no edge where the cells meet";
+      }
+    }
+  ASSERT_GT(lows.size(), 10u);
+  ASSERT_GT(clovers, 5);
+  clover /= clovers;
+  for (const auto& mid : lows) {
+    EXPECT_GT(brightness(mid), clover * 0.7) << "low ground as light as the clover beside it";
+    EXPECT_GT(mid[1], mid[0]) << "green ground";
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mid[k], lows.front()[k], 6) << "every low cell alike: no seams";
+  }
+  view->Clear();
 }
 
 // A small field with every kind of icon, a range and labels, for the eye.

@@ -417,6 +417,44 @@ TEST_F(CellMouseoverServerTest, TheCardIsDrawnOverTheStage) {
   EXPECT_TRUE(drawn(panel->rowButtons().front(), 20, 20));
 }
 
+// The card's box holds its portrait, bar and lines without an empty band: no run of rows across
+// the box shows the plate alone for more than a line's height.
+TEST_F(CellMouseoverServerTest, TheCardsBoxHasNoEmptyBand) {
+  stage->setColor(0x1F3F5F);
+  HeadlessPresenter presenter(*stage, *clock);
+  parse({with(yard(kX, kY, them.id, "Ash", 9, 14), {{"fbid", std::to_string(them.id)}, {"aid", 3}, {"dm", 40}})},
+        Json::array({Json{{"alliance_id", 3}, {"name", "Quills of the Fen"}, {"image", 3}}}));
+  panel->Show(at(kX, kY), 380, 330, false);
+  drainImages();
+  ASSERT_TRUE(waitFor([&] { return panel->profilePicture()->visible(); }));
+  ASSERT_TRUE(panel->damageBarIcon()->visible());
+  presenter.present(stage->render());
+  const BitmapData& frame = presenter.lastFrame();
+  const Point corner = panel->infoDisplay()->localToGlobal({0, 0});
+  const int left = static_cast<int>(corner.x) + 3, right = static_cast<int>(corner.x + panel->infoWidth()) - 3;
+  const int top = static_cast<int>(corner.y) + 3, bottom = static_cast<int>(corner.y + panel->infoHeight()) - 3;
+  // The plate's colour: the commonest of the box.
+  std::map<std::uint32_t, int> counts;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) ++counts[frame.getPixel32(x, y) & 0xFFFFFF];
+  const std::uint32_t plate =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  const auto near = [&](std::uint32_t px) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(static_cast<int>((px >> (8 * k)) & 0xFF) - static_cast<int>((plate >> (8 * k)) & 0xFF)) > 12)
+        return false;
+    return true;
+  };
+  int run = 0, longest = 0;
+  for (int y = top; y < bottom; ++y) {
+    bool plain = true;
+    for (int x = left; x < right && plain; ++x) plain = near(frame.getPixel32(x, y) & 0xFFFFFF);
+    run = plain ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest, 16) << "rows of plate alone in a box " << panel->infoHeight() << " high";
+}
+
 // Each button of the row carries its own mark, drawn in its middle, and the pointer over it
 // keeps the mark: a plain plate in the middle is a button the player cannot tell apart.
 TEST_F(CellMouseoverServerTest, EachButtonOfTheRowShowsItsMark) {

@@ -33,6 +33,8 @@
 #include "shell/debug/CallTrace.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "support/game_roots.hpp"
+#include "support/english.hpp"
+#include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -347,6 +349,49 @@ TEST_F(MapHudTest, ZoomingInBeforeTheZoomOutEndsReturnsToOneFromWhereItHadGot) {
   send(hud.zoomInButton(), events::kClick);
   advance(1100);
   EXPECT_EQ(canvas->scaleX(), 1);
+}
+
+// Through the screen: the pointer on the zoom button, pressed. Each option button carries its
+// mark (a magnifier with a minus or a plus, arrows out to the corners), and the tip under the
+// resting pointer names the button now shown there.
+TEST_F(MapHudTest, TheOptionButtonsShowTheirMarksAndTheZoomTipFollowsThePress) {
+  MapRoom3WindowHUD& hud = open();
+  drainImages();
+  test::ScreenPlayer player(stage);
+  const auto pixelOf = [&](const DisplayObject& button, double x, double y) {
+    stage->invalidate();
+    const Point p = button.localToGlobal({x, y});
+    return stage->render().getPixel32(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFF;
+  };
+  const auto cream = [](std::uint32_t c) { return (c >> 16 & 0xFF) > 190 && (c >> 8 & 0xFF) > 180 && (c & 0xFF) > 150; };
+  const auto dark = [](std::uint32_t c) { return (c >> 16 & 0xFF) < 110 && (c >> 8 & 0xFF) < 110 && (c & 0xFF) < 110; };
+  const auto tipShows = [&](const std::string& key) {
+    const auto shown = player.findText(test::english(key));
+    return shown && shown->parent() && shown->parent() == hud.optionButtonToolTip().get();
+  };
+
+  const auto& out = *hud.zoomOutButton();
+  // The lens's minus bar, and above it nothing: the lens is dark there.
+  EXPECT_TRUE(cream(pixelOf(out, 12, 15.5)));
+  EXPECT_TRUE(dark(pixelOf(out, 15.5, 12)));
+  EXPECT_TRUE(cream(pixelOf(out, 26, 26))) << "the handle";
+  const auto& full = *hud.fullscreenButton();
+  EXPECT_TRUE(cream(pixelOf(full, 10, 10))) << "an arrow in the corner";
+  EXPECT_TRUE(dark(pixelOf(full, 18, 18))) << "a clear middle";
+
+  player.hover(out);
+  EXPECT_TRUE(tipShows("settings_zoomout"));
+  const Point at = *player.reachPoint(out);
+  player.pressAt(at);
+  ASSERT_TRUE(hud.zoomInButton()->visible());
+  EXPECT_TRUE(tipShows("settings_zoomin")) << "the pointer rests on the zoom-in button";
+  EXPECT_FALSE(tipShows("settings_zoomout"));
+  const auto& in = *hud.zoomInButton();
+  EXPECT_TRUE(cream(pixelOf(in, 12, 15.5)));
+  EXPECT_TRUE(cream(pixelOf(in, 15.5, 12))) << "the plus's upright";
+  player.pressAt(at);
+  EXPECT_TRUE(hud.zoomOutButton()->visible());
+  EXPECT_TRUE(tipShows("settings_zoomout"));
 }
 
 TEST_F(MapHudTest, TooltipsGrowLeftFromTheirAnchorAndTheFullScreenTextFollowsTheDisplayState) {

@@ -18,6 +18,7 @@
 #include "support/english.hpp"
 #include "support/message_boxes.hpp"
 #include "yard/QUEUE.hpp"
+#include "shell/TimeInText.hpp"
 
 namespace qf {
 namespace {
@@ -210,7 +211,7 @@ TEST_F(SpeedUpRows, ARepairWhileUpgradingTakesTheRepairsTimeAndTexts) {
   b._repairTime = 4000;
   EXPECT_TRUE(has(row("SP4").textA, en("str_finishnow_desc").substr(0, en("str_finishnow_desc").find('#'))));
   EXPECT_TRUE(has(STORE::_storeItems()["SP4"]["d"].get<std::string>(),
-                  en("str_finishnow_timesave", {{"v1", GLOBAL::ToTime(4000, false, false)},
+                  en("str_finishnow_timesave", {{"v1", ToTimeInText(4000, false, false)},
                                                 {"v2", en("str_repairing")},
                                                 {"v3", en("#b_storagesilo#")}})))
       << STORE::_storeItems()["SP4"]["d"];

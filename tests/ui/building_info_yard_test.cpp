@@ -17,6 +17,7 @@
 #include "support/emergence_over.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
+#include "support/text_contrast.hpp"
 #include "support/whole_texts.hpp"
 #include "platform/display/presenters.hpp"
 #include "progression/TUTORIAL.hpp"
@@ -386,7 +387,13 @@ TEST_F(BuildingInfoYard, ThePanelByTheStagesEdgesAndBarsIsSeenWholeAndItsButtons
       const Rect r = status->getBounds(stage.get());
       EXPECT_EQ(screen.onScreen(*status), r) << "the status line \"" << status->text() << "\" is cut";
       EXPECT_TRUE(screen.reachesAt(*panel, {r.x + r.width / 2, r.y + r.height / 2})) << "something covers the status line";
+      const auto contrast = drawnContrast(*stage, *status);
+      ASSERT_TRUE(contrast) << "the status line puts no ink on the frame";
+      EXPECT_GE(*contrast, 3.0) << "the status line \"" << status->text() << "\" is hard to read";
     }
+    // Every text of the panel whole, and at 3:1 or more against what lies under it there.
+    EXPECT_EQ(cutTexts(screen, panel.get()), std::vector<std::string>{});
+    EXPECT_EQ(lowContrastTexts(*stage, screen, panel.get()), std::vector<std::string>{});
     writeShot(std::string("building-info-") + (c.moved ? "moved-" : "") + std::to_string(static_cast<int>(c.at.x)) +
               "-" + std::to_string(static_cast<int>(c.at.y)) + ".png");
     // The top button acts, and the panel closes after it as after any.

@@ -128,6 +128,31 @@ class YardWindows : public test::YardTest {
   }
 
   static std::shared_ptr<YardWindow> shown() { return std::dynamic_pointer_cast<YardWindow>(POPUPS::currentWindow()); }
+  // What a window of the queue owes the player on the 760 by 670 stage: all of it on the
+  // stage, every text of it drawn whole and at 3:1 or more against what lies under it, and
+  // every button it shows reached by the pointer.
+  void expectWholeReadableAndInReach(const DisplayObject& w) {
+    const Rect box = w.getBounds(stage.get());
+    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= stage->stageWidth() &&
+                box.y + box.height <= stage->stageHeight())
+        << "off the stage: " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    test::ScreenPlayer screen(stage);
+    EXPECT_EQ(test::cutTexts(screen, &w), std::vector<std::string>{});
+    EXPECT_EQ(test::lowContrastTexts(*stage, screen, &w), std::vector<std::string>{});
+    int buttons = 0;
+    screen.visitShown([&](const DisplayObjectPtr& o) {
+      if (!std::dynamic_pointer_cast<Button>(o) || !within(o.get(), w)) return;
+      ++buttons;
+      EXPECT_TRUE(screen.reachable(*o)) << screen.whyNotReached(*o);
+    });
+    std::shared_ptr<frame> f;
+    screen.visitShown([&](const DisplayObjectPtr& o) {
+      if (auto fr = std::dynamic_pointer_cast<frame>(o); fr && within(o.get(), w)) f = fr;
+    });
+    const auto close = f ? f->closeHolder() : nullptr;
+    if (close && close->visible()) EXPECT_TRUE(screen.reachable(*close)) << screen.whyNotReached(*close);
+    EXPECT_TRUE(buttons > 0 || (close && close->visible())) << "nothing to press";
+  }
   static Point middle(const DisplayObject& o) {
     const Rect r = o.getBounds(nullptr);
     return {r.x + r.width / 2, r.y + r.height / 2};
@@ -238,11 +263,7 @@ TEST_F(YardWindows, EachIsDrawnAboveTheDimmerAndItsButtonDoesItsWorkAndClosesIt)
     const DisplayObjectPtr& bg = POPUPS::background();
     ASSERT_TRUE(bg && bg->parent() == w->parent());
     EXPECT_GT(w->parent()->getChildIndex(w.get()), w->parent()->getChildIndex(bg.get()));
-    const Rect box = w->getBounds(nullptr);
-    EXPECT_GE(box.x, 0);
-    EXPECT_GE(box.y, 0);
-    EXPECT_LE(box.x + box.width, stage->stageWidth());
-    EXPECT_LE(box.y + box.height, stage->stageHeight());
+    expectWholeReadableAndInReach(*w);
     auto title = w->child<TextField>(c.titlePart);
     if (!c.title.empty()) EXPECT_EQ(title->text(), c.title);
     EXPECT_FALSE(title->text().empty());
@@ -259,13 +280,6 @@ TEST_F(YardWindows, EachIsDrawnAboveTheDimmerAndItsButtonDoesItsWorkAndClosesIt)
       EXPECT_LE(r.y + r.height, inside.y + inside.height + 1) << part->name() << " runs past the frame's foot";
       if (auto text = std::dynamic_pointer_cast<TextField>(part))
         EXPECT_LE(text->textHeight(), text->height() + 1) << part->name() << " is cut off";
-    }
-
-    // Every text of it reads whole, and stands out from what lies under it.
-    {
-      test::ScreenPlayer screen(stage);
-      EXPECT_EQ(test::cutTexts(screen, w.get()), std::vector<std::string>{});
-      EXPECT_EQ(test::lowContrastTexts(*stage, screen, w.get()), std::vector<std::string>{});
     }
 
     // The button, where the player sees it, is what the pointer reaches.
@@ -305,6 +319,12 @@ TEST_F(YardWindows, TheOpeningsOtherWindowsDrawWithTheirButtonsInReach) {
        KEYS::Get("base_damaged_body", Json{{"v1", "Bram"}}), {"base_damaged_alert_btn"}, ""},
       {"totembrag", "popup_bigcup", "wmi_totemwon", "", {"btn_brag"}, "building-wmitotem3.png"},
       {"promo", "popup_promo", "", "", {"btn_goldenbigcup", "btn_hatcheryoverdrives"}, ""},
+      // As the friends' helps fill it: a long name, three buildings and the time saved.
+      {"helped", "popup_helped", "pop_helped_title",
+       "Bartholomew-Fitzgerald" + KEYS::Get("pop_helped_1a") +
+           KEYS::Get("pop_helped_2a", Json{{"v1", "Twig Snapper, Pebble Shiner and Monster Academy"}}) + ", " +
+           KEYS::Get("pop_helped_3a", Json{{"v1", "1 hr 6 mins"}}),
+       {"pop_helped_saythanks_btn"}, "quests/build.v2.png"},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.kind);
@@ -312,10 +332,11 @@ TEST_F(YardWindows, TheOpeningsOtherWindowsDrawWithTheirButtonsInReach) {
     int pressed = 0;
     auto w = std::make_shared<YardWindow>();
     w->kind = k.kind;
-    w->title = k.title[0] ? KEYS::Get(k.title) : "";
+    const Json name{{"v1", "Bartholomew-Fitzgerald"}};
+    w->title = k.title[0] ? KEYS::Get(k.title, name) : "";
     w->text = k.text;
     for (const char* label : k.buttons)
-      w->buttons.push_back({KEYS::Get(label), false, [&pressed] {
+      w->buttons.push_back({KEYS::Get(label, name), false, [&pressed] {
                               ++pressed;
                               POPUPS::Next();
                             }});
@@ -323,14 +344,7 @@ TEST_F(YardWindows, TheOpeningsOtherWindowsDrawWithTheirButtonsInReach) {
     ASSERT_EQ(POPUPS::currentWindow(), w);
     EXPECT_EQ(w->artName(), k.art);
     settleAndShoot(std::string("window-") + k.kind + ".png");
-    const Rect box = w->getBounds(nullptr);
-    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= stage->stageWidth() &&
-                box.y + box.height <= stage->stageHeight());
-    {
-      test::ScreenPlayer screen(stage);
-      EXPECT_EQ(test::cutTexts(screen, w.get()), std::vector<std::string>{});
-      EXPECT_EQ(test::lowContrastTexts(*stage, screen, w.get()), std::vector<std::string>{});
-    }
+    expectWholeReadableAndInReach(*w);
     std::vector<DisplayObjectPtr> row;
     for (int i = 0; i < w->numChildren(); ++i)
       if (auto b = std::dynamic_pointer_cast<Button>(w->getChildAt(i)); b && b->visible()) row.push_back(b);
@@ -343,6 +357,51 @@ TEST_F(YardWindows, TheOpeningsOtherWindowsDrawWithTheirButtonsInReach) {
     EXPECT_EQ(pressed, 1);
     EXPECT_FALSE(w->parent());
   }
+}
+
+// The ready-made windows of the queue, each queued by the game's own caller (the long texts
+// where the caller takes them): on the stage, read whole and clear, every button in reach, and
+// the first one closing it.
+TEST_F(YardWindows, EachReadyMadeWindowLiesOnTheStageReadsWholeAndClearWithItsButtonsInReach) {
+  openYard();
+  GLOBAL::_flags()["fanfriendbookmarkquests"] = 1;
+  GLOBAL::_canGift() = true;
+  std::string longBody;
+  for (int i = 0; i < 6; ++i) longBody += KEYS::Get("pop_invitefriends_body") + " ";
+  struct Kind {
+    const char* art;
+    std::function<void()> queue;
+  };
+  const std::vector<Kind> kinds = {
+      {"popup_noradud", [] { POPUPS::DisplayGetRadud(); }},
+      {"popup_noworker", [] { POPUPS::DisplayWorker(1, 0); }},
+      {"popup_pleasebuy", [] { POPUPS::DisplayPleaseBuy(""); }},
+      {"popup_generic",
+       [&] {
+         POPUPS::DisplayGeneric(KEYS::Get("pop_invitefriends_title"), longBody, KEYS::Get("btn_invitefriends"),
+                                "building-outpost.png", [] { POPUPS::Next(); });
+       }},
+      {"popup_dialogue",
+       [&] {
+         POPUPS::DisplayDialogue(KEYS::Get("pop_invitefriends_title"), KEYS::Get("pop_invitefriends_body"),
+                                 KEYS::Get("btn_invitefriends"), "", {0, 0}, [] { POPUPS::Next(); });
+       }},
+      {"popup_pleaserate", [] { POPUPS::DisplayRate(); }},
+      {"popup_afk_gift", [] { POPUPS::Gift(true); }},
+      {"popup_invite_friends", [] { POPUPS::Invite(true); }},
+      {"popup_welcome", [] { POPUPS::DisplayWelcome(); }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.art);
+    closeAll();
+    k.queue();
+    auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+    ASSERT_TRUE(w) << "nothing shown";
+    EXPECT_EQ(w->artName(), k.art);
+    settleAndShoot(std::string("window-") + k.art + ".png");
+    expectWholeReadableAndInReach(*w);
+  }
+  closeAll();
 }
 
 // The promotion of 2011, as the yard's opening queues it: each of its three buttons, pressed

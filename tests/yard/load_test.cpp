@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ai/WMATTACK.hpp"
 #include "buildings/BFOUNDATION.hpp"
@@ -306,6 +308,30 @@ TEST_F(LoadTest, ASignStaysThroughOpeningSavingAndASecondLoad) {
   ASSERT_TRUE(waitFor([] { return !InstanceManager::getInstancesByClass<BFOUNDATION>().empty(); }));
   EXPECT_EQ(message(), nullptr);
   EXPECT_EQ(signs(), 1);
+}
+
+// A load asked while a save is on the wire waits for it; a save asked meanwhile (a monster
+// hatched, a building finished) goes out before the load, or the yard left behind, and the
+// attack that carries its monsters, hold what the server never saw.
+TEST_F(LoadTest, ASaveAskedWhileTheLastWasOnTheWireGoesBeforeTheWaitingLoad) {
+  seed(Json{{"buildingdata", {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}}}}});
+  loadOwnYard();
+  for (int i = 0; i < 1000 && GLOBAL::_catchup(); ++i) EventDispatcher::broadcast(events::kEnterFrame);
+  ASSERT_FALSE(GLOBAL::_catchup());
+
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(BASE::_saving());
+  BASE::Save();  // asked while the first is on the wire
+  ASSERT_TRUE(BASE::LoadBase());
+  const auto paths = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : server.log())
+      if (e["path"] == "/base/save" || e["path"] == "/base/load") out.push_back(e["path"].get<std::string>());
+    return out;
+  };
+  ASSERT_TRUE(waitFor([&] { return paths().size() >= 4; })) << paths().size();
+  const std::vector<std::string> seen = paths();
+  EXPECT_EQ(seen, (std::vector<std::string>{"/base/load", "/base/save", "/base/save", "/base/load"}));
 }
 
 TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers) {

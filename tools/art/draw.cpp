@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdint>
 #include <stdexcept>
 
@@ -501,6 +502,15 @@ void drawTop(const Painter& p, const Picture& pic) {
 }
 
 // The frames of a strip: the working part turns, or a glow pulses, one step per frame.
+// The outpost defender's lamp by its owner's relationship ("self.light.png" ...), or none.
+std::optional<Colour> lampColour(const std::string& file) {
+  if (file.find(".light.") == std::string::npos) return std::nullopt;
+  if (file.rfind("self", 0) == 0) return Colour{0.2, 0.45, 0.95};
+  if (file.rfind("ally", 0) == 0) return Colour{0.25, 0.8, 0.3};
+  if (file.rfind("enemy", 0) == 0) return Colour{0.9, 0.2, 0.15};
+  return Colour{0.95, 0.85, 0.2};
+}
+
 void drawStrip(const Painter& p, const Picture& pic) {
   const Geometry& g = pic.geometry;
   const Look look = lookOf(pic.type, pic.ashdeep, 0);
@@ -527,7 +537,8 @@ void drawStrip(const Painter& p, const Picture& pic) {
       flagOn(s, w * 0.1, h * 0.98, h * 0.9, cloth, std::sin(phase * 2 * kPi));
     } else {
       const double pulse = 0.5 + 0.5 * std::sin(phase * 2 * kPi);
-      const Colour c = look.kind == Kind::Tower ? Colour{1.0, 0.6, 0.2} : res;
+      const std::optional<Colour> lamp = lampColour(pic.layer);
+      const Colour c = lamp ? *lamp : look.kind == Kind::Tower ? Colour{1.0, 0.6, 0.2} : res;
       p.glow(w / 2, h * 0.7, r * (0.35 + 0.25 * pulse), c, 0.35 + 0.55 * pulse);
     }
     if (pic.state == State::Damaged) p.disc(w * 0.6, h * 0.4, r * 0.3, {0.1, 0.1, 0.1}, 0.4);

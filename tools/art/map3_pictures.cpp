@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -16,6 +17,8 @@ constexpr double kCellW = 104, kCellH = 68, kPlantH = 92;
 constexpr int kBuffFrames = 40;
 constexpr double kBuffFrameW = 50, kBuffFrameH = 60;
 constexpr int kDamageBands = 17;
+// The cell card: room for its five lines (12 apart, 20 high) and the portrait over its bar.
+constexpr double kCardHeight = 68;
 
 const char* const kTiles[] = {
     "clover01",      "clover02",      "clover03",      "clover04",      "clover05",      "clover06",
@@ -80,31 +83,54 @@ Colour tileColour(const std::string& name) {
   return {0.30, 0.28, 0.22};  // border plants
 }
 
-// Ground hexagon at the foot of the picture, with a plant or rock rising above it on the
-// taller pictures; specks placed by the key, the same on every run.
-void tile(const Painter& p, const Picture& pic) {
+// One cell of ground: the hexagon of the cell box with its corner at (x, y), outlined, with
+// specks placed by the seed.
+void groundHex(const Painter& p, double x, double y, const Colour& base, std::uint32_t seed) {
   cairo_t* cr = p.cr();
-  const double h = pic.geometry.height, top = h - kCellH;
-  const Colour base = tileColour(pic.layer);
-  hexPath(cr, top, h);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  hexPath(cr, 0, kCellH);
   p.colour(base);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1);
   p.colour(base.scaled(0.6));
   cairo_stroke(cr);
-  std::uint32_t s = hashOf(pic.key);
+  std::uint32_t s = seed;
   for (int i = 0; i < 10; ++i) {
     s = s * 1664525u + 1013904223u;
-    p.disc(30 + (s >> 8) % 44, top + 20 + (s >> 20) % 28, 2 + (s >> 28) % 2, base.scaled(i % 2 ? 0.8 : 1.2), 0.8);
+    p.disc(30 + (s >> 8) % 44, 20 + (s >> 20) % 28, 2 + (s >> 28) % 2, base.scaled(i % 2 ? 0.8 : 1.2), 0.8);
   }
+  cairo_restore(cr);
+}
+
+// Ground hexagon at the foot of the picture, with a plant or rock rising above it on the
+// taller pictures; specks placed by the key, the same on every run.
+void tile(const Painter& p, const Picture& pic) {
+  const double h = pic.geometry.height, top = h - kCellH;
+  const Colour base = tileColour(pic.layer);
+  groundHex(p, 0, top, base, hashOf(pic.key));
   if (top > 0) {
     // The plant of a blocked height: a cone rising out of the ground.
     p.cone(kCellW / 2, h - kCellH / 2, 26, kCellH / 2 + top - 4, base.mixed({0.2, 0.35, 0.15}, 0.4));
   }
 }
 
-void background(const Painter& p, const Picture& pic) {
-  shadeDown(p, pic.geometry.width, pic.geometry.height, {{0, {0.18, 0.30, 0.20}}, {1, {0.10, 0.20, 0.14}}});
+// The low ground under every cell that has no tile (below the first tile's height): cells of
+// meadow on the map's own grid. The map lays the picture from the canvas's corner, so a size of
+// whole columns (104) and of an even number of rows (50 apart, odd ones shifted by half a
+// cell) puts every hexagon on a cell and wraps without a seam.
+constexpr int kLowColumns = 5, kLowRows = 10;
+constexpr double kLowWidth = kLowColumns * kCellW, kLowHeight = kLowRows * 50;
+const Colour kLowGround{0.38, 0.62, 0.28};
+
+void background(const Painter& p, const Picture&) {
+  // Each cell seeded by its place in the period, so the copies across the wrap match.
+  for (int r = -1; r <= kLowRows; ++r)
+    for (int c = -1; c <= kLowColumns; ++c) {
+      const int wc = (c + kLowColumns) % kLowColumns, wr = (r + kLowRows) % kLowRows;
+      const double x = c * kCellW + (wr % 2 ? kCellW / 2 : 0), y = r * 50.0;
+      groundHex(p, x, y, kLowGround, hashOf("low ground " + std::to_string(wr * kLowColumns + wc)));
+    }
 }
 
 // 17 bands of 4 rows, green (whole) to red (destroyed).
@@ -385,6 +411,58 @@ void whiteFlag(const Painter& p) {
   polygon(p, {{13, 8}, {31, 10}, {27, 15}, {32, 21}, {13, 20}}, {1, 1, 1});
 }
 
+// The HUD's round option buttons (36 by 36): a dark disc with a bright rim and a cream mark.
+void optionDisc(const Painter& p, double w, double h) {
+  const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1.5;
+  p.disc(cx, cy + 1, r, {0, 0, 0}, 0.35);  // its shadow
+  p.disc(cx, cy, r, {0.62, 0.52, 0.36});
+  p.disc(cx, cy, r - 2.5, {0.2, 0.27, 0.3});
+}
+
+// Zoom: a magnifying glass with a minus (out) or a plus (in) in its lens.
+void magnifier(const Painter& p, bool plus) {
+  cairo_t* cr = p.cr();
+  const double lx = 15.5, ly = 15.5, lr = 7.5;
+  p.line(lx + 5, ly + 5, 27, 27, 6, kMarkInk, 0.85);
+  p.line(lx + 5, ly + 5, 27, 27, 4, kMarkCream);
+  cairo_new_path(cr);
+  cairo_arc(cr, lx, ly, lr, 0, 2 * kPi);
+  p.colour(kMarkInk, 0.85);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke_preserve(cr);
+  p.colour(kMarkCream);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  p.line(lx - 4, ly, lx + 4, ly, 2.5, kMarkCream);
+  if (plus) p.line(lx, ly - 4, lx, ly + 4, 2.5, kMarkCream);
+}
+
+// Full screen: four arrows out to the corners.
+void cornerArrows(const Painter& p) {
+  cairo_t* cr = p.cr();
+  for (int sx : {-1, 1})
+    for (int sy : {-1, 1}) {
+      const double tx = 18 + sx * 10, ty = 18 + sy * 10;  // the arrow's tip
+      markLine(p, 18 + sx * 3, 18 + sy * 3, tx - sx * 2, ty - sy * 2, 2.5);
+      cairo_new_path(cr);
+      cairo_move_to(cr, tx, ty);
+      cairo_line_to(cr, tx - sx * 7, ty);
+      cairo_line_to(cr, tx, ty - sy * 7);
+      cairo_close_path(cr);
+      p.colour(kMarkCream);
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, 1);
+      p.colour(kMarkInk, 0.85);
+      cairo_stroke(cr);
+    }
+}
+
+void optionButton(const Painter& p, const Picture& pic) {
+  optionDisc(p, pic.geometry.width, pic.geometry.height);
+  if (pic.layer == "button_full_screen") return cornerArrows(p);
+  magnifier(p, pic.layer == "button_zoom_in");
+}
+
 // The plate and, for the cell card's buttons and truce badge, their mark.
 void panelPicture(const Painter& p, const Picture& pic) {
   plate(p, pic);
@@ -423,7 +501,7 @@ std::vector<Picture> map3Pictures() {
     out.push_back(make("tiles/", name, ".png", kCellW, tall ? kPlantH : kCellH));
   }
   out.push_back(make("tiles/tests/", "lava", ".png", kCellW, kCellH));
-  out.push_back(make("", "background", ".jpg", 512, 512));
+  out.push_back(make("", "background", ".jpg", kLowWidth, kLowHeight));
   out.push_back(make("", "cell_health_bar", ".png", 41, 68));
   for (const char* i : kIcons) out.push_back(make("icons/", i, ".png", 40, 40));
   for (const char* s : kBuffSheets) out.push_back(make("icons/", s, ".png", kBuffFrames * kBuffFrameW, kBuffFrameH));
@@ -434,7 +512,7 @@ std::vector<Picture> map3Pictures() {
     out.push_back(make("hud/options/", b, ".png", 36, 36));
   out.push_back(make("hud/", "buttons_background", ".png", 60, 60));
   out.push_back(make("hud/", "coordinates_background", ".png", 140, 30));
-  out.push_back(make("rollover/", "background", ".png", 220, 120));
+  out.push_back(make("rollover/", "background", ".png", 220, kCardHeight));
   out.push_back(make("rollover/", "button_background", ".png", 44, 44));
   for (const char* b : kPanelButtons) {
     out.push_back(make("rollover/", std::string("button_") + b, ".png", 40, 40));
@@ -453,6 +531,7 @@ void drawMap3Picture(const Painter& p, const Picture& pic) {
   if (key.find("buff_effect") != std::string::npos) return buffSheet(p, pic);
   if (key.rfind("worldmap/overlays/", 0) == 0) return glow(p, pic);
   if (key.rfind("worldmap/icons/", 0) == 0) return icon(p, pic);
+  if (key.rfind("worldmap/hud/options/", 0) == 0) return optionButton(p, pic);
   panelPicture(p, pic);
 }
 

@@ -157,6 +157,8 @@ Picture fromKey(const std::string& key, const Geometry& g) {
   } else if (in("buildings/")) {
     const std::string file = key.substr(key.rfind('/') + 1);
     classifyLayer(file.substr(0, file.find('.')), p);
+    // A lamp strip in a relationship's colour, shown in place of the building's own strip.
+    if (file.find(".light.") != std::string::npos) p.role = Role::Strip;
   } else {
     p.role = Role::Icon;
   }

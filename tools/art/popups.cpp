@@ -12,7 +12,7 @@ namespace {
 constexpr double kSide = 130;  // the windows' picture frame
 
 enum class Motif { NoRadud, Worker, AshdeepWorker, Radud, Stars, Twigs, Outpost, Shield, Wrecked, Takeover, MapHelp, EmergeComplete,
-                   Resource, Building, Built, Tape, Loot, Map, Totem, LevelUp };
+                   Resource, Building, Built, Tape, Loot, Map, Totem, LevelUp, GoldMushroom, Tip };
 
 struct Entry {
   const char* key;
@@ -54,6 +54,11 @@ constexpr Entry kEntries[] = {
     {"popups/building-wmitotem5.png", Motif::Totem},   {"popups/building-wmitotem6.png", Motif::Totem},
     // The player's level risen.
     {"popups/levelup.v2.png", Motif::LevelUp},
+    // A golden mushroom picked (its Radud find), the tip of the day, the sample window's harvest.
+    {"popups/goldmushroom.png", Motif::GoldMushroom}, {"popups/tip.png", Motif::Tip},
+    {"popups/harvest.png", Motif::Resource},
+    // The stories handed to the page: a helper thanked, the quake tower built.
+    {"quests/build.v2.png", Motif::Built}, {"quests/quake_tower.png", Motif::Building},
 };
 
 // The resource a gift picture shows (1 to 4) and whether it is the realm's.
@@ -312,6 +317,29 @@ void popupLevelUp(const Painter& p, double s) {
   star(p, s * 0.76, s * 0.12, s * 0.05, gold);
 }
 
+// A golden mushroom: a pale stalk under a shining gold cap, sparkles about it.
+void popupGoldMushroom(const Painter& p, double s) {
+  const Colour gold{1, 0.8, 0.2};
+  p.line(s / 2, s * 0.78, s / 2, s * 0.5, s * 0.13, {0.55, 0.48, 0.38});
+  p.line(s / 2, s * 0.78, s / 2, s * 0.5, s * 0.1, {0.95, 0.9, 0.78});
+  p.dome(s / 2, s * 0.52, s * 0.26, s * 0.2, gold);
+  for (double x : {0.4, 0.5, 0.6}) p.disc(s * x, s * 0.44, s * 0.025, {1, 1, 0.85}, 0.9);
+  star(p, s * 0.22, s * 0.3, s * 0.06, gold);
+  star(p, s * 0.8, s * 0.26, s * 0.07, gold);
+  star(p, s * 0.78, s * 0.7, s * 0.05, gold);
+}
+
+// The tip of the day: a lit bulb.
+void popupTip(const Painter& p, double s) {
+  p.glow(s / 2, s * 0.42, s * 0.3, {1, 0.9, 0.4}, 0.6);
+  p.disc(s / 2, s * 0.42, s * 0.2, {1, 0.93, 0.55});
+  p.line(s * 0.44, s * 0.48, s * 0.5, s * 0.36, s * 0.02, {0.75, 0.5, 0.1});
+  p.line(s * 0.56, s * 0.48, s * 0.5, s * 0.36, s * 0.02, {0.75, 0.5, 0.1});
+  for (int i = 0; i < 3; ++i)
+    p.line(s * 0.42, s * (0.64 + i * 0.05), s * 0.58, s * (0.64 + i * 0.05), s * 0.04, {0.5, 0.5, 0.55});
+  p.disc(s / 2, s * 0.8, s * 0.04, {0.3, 0.3, 0.35});
+}
+
 void drawPopup(const Painter& p, const Picture& pic) {
   const double s = std::min(pic.geometry.width, pic.geometry.height);
   switch (motifOf(pic.key)) {
@@ -384,6 +412,14 @@ void drawPopup(const Painter& p, const Picture& pic) {
     case Motif::LevelUp:
       backdrop(p, s, {0.85, 0.8, 0.55});
       popupLevelUp(p, s);
+      break;
+    case Motif::GoldMushroom:
+      backdrop(p, s, {0.75, 0.8, 0.55});
+      popupGoldMushroom(p, s);
+      break;
+    case Motif::Tip:
+      backdrop(p, s, {0.7, 0.78, 0.9});
+      popupTip(p, s);
       break;
     case Motif::Shield:
       backdrop(p, s, {0.6, 0.75, 0.9});

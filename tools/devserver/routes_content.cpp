@@ -1,8 +1,11 @@
 // The content server: language files and the generated pictures (placeholders, sized from
 // the art data, for keys no rule draws).
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "platform/core/plain_path.hpp"
@@ -39,6 +42,22 @@ Reply languageFile(Call& c) {
 // A picture key is a relative path of plain steps; nothing else reaches the file system.
 bool isPictureKey(const std::string& key) { return isPlainRelativePath(key); }
 
+// A picture still to draw: the server's log names it on a line of its own, the first time it is
+// served (the client caches what it got, so later asks say nothing new). The key is a plain
+// path, but only printable letters reach the log.
+void logPlaceholder(const std::string& path) {
+  static std::mutex mutex;
+  static std::set<std::string> logged;
+  constexpr std::size_t kRemembered = 4096;  // enough for every key the game asks for
+  std::lock_guard lock(mutex);
+  if (logged.count(path)) return;
+  if (logged.size() < kRemembered) logged.insert(path);
+  std::string shown = path;
+  for (char& ch : shown)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+  std::fprintf(stderr, "quillfen-devserver: placeholder for %s: no art rule draws it\n", shown.c_str());
+}
+
 // The generated picture; a key no rule draws yet gets a placeholder showing the key.
 Reply picture(Call& c) {
   std::string path = c.req.matches[1];
@@ -54,6 +73,7 @@ Reply picture(Call& c) {
   if (r.body.empty()) {
     r.body = placeholderPng(path, artTableFor(c.ctx.options.assetsDir));
     r.placeholder = true;
+    logPlaceholder(path);
   }
   return r;
 }

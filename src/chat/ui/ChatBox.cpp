@@ -276,7 +276,7 @@ void ChatBox::ResizeMessages() {
     y += line.txt->height();
   }
   const QFNChat* chat = controller();
-  if (!scroll_->visible() && chat && chat->_open && y > mcMask_->height()) scroll_->setVisible(true);
+  if (!scroll_->visible() && chat && chat->_open && !viewFolded_ && y > mcMask_->height()) scroll_->setVisible(true);
   background->addChild(scroll_);  // to the front
   scroll_->Update();
   if (!scroll_->IsDragging()) scroll_->ScrollTo(1);
@@ -360,6 +360,13 @@ void ChatBox::toggleHide(Trigger trigger) {
   if (_animating) return;
   QFNChat* chat = controller();
   bool open = chat ? chat->_open : true;
+  // The arrow of a window folded for the view gives back the height the player had.
+  if (trigger == Trigger::Arrow && viewFolded_ && open) {
+    viewFolded_ = false;
+    animateTo(_maximized ? MAXIMISED : OPEN);
+    return;
+  }
+  if (trigger != Trigger::Apply) viewFolded_ = false;
   const bool closed = !open;
   auto keepOpen = [&] {
     if (chat) chat->toggleMinimizedStat(false);
@@ -394,7 +401,15 @@ void ChatBox::toggleHide(Trigger trigger) {
       break;
   }
   if (chat) chat->_open = open;
-  animateTo(!open ? CLOSED : _maximized ? MAXIMISED : OPEN);
+  animateTo(!open || viewFolded_ ? CLOSED : _maximized ? MAXIMISED : OPEN);
+}
+
+void ChatBox::foldForView(bool folded) {
+  if (viewFolded_ == folded) return;
+  viewFolded_ = folded;
+  const QFNChat* chat = controller();
+  if (!chat || !chat->_open) return;  // closed by the player already
+  animateTo(folded ? CLOSED : _maximized ? MAXIMISED : OPEN);
 }
 
 // The table gives the bar's top in the window's space; the bar stands in the panel, which
@@ -452,9 +467,9 @@ void ChatBox::animateTo(const Heights& to) {
     arrow.scope = &tweens_;
     GLOBAL::tweener().to(arrowUp_, CHANGE_SECONDS,
                          {fx::prop(arrowUp_, "rotation", &DisplayObject::rotation, &DisplayObject::setRotation,
-                                   _maximized ? 180.0 : 0.0),
+                                   _maximized && !viewFolded_ ? 180.0 : 0.0),
                           fx::prop(arrowUp_, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha,
-                                   to.inputShown ? 1.0 : 0.0)},
+                                   to.inputShown || viewFolded_ ? 1.0 : 0.0)},
                          std::move(arrow));
   }
 }
@@ -470,6 +485,7 @@ void ChatBox::heightChangeDone() {
   } else if (chat && GLOBAL::StatGet("chatmin") != 0) {
     chat->toggleMinimizedStat(false);
   }
+  if (viewFolded_) scroll_->setVisible(false);
   scroll_->ScrollTo(1);
   update();
 }

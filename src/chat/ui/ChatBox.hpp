@@ -115,6 +115,10 @@ class ChatBox : public AbstractChatBox {
   // The arrow's press, the switch's press and the apply step.
   void toggleHide(Trigger trigger = Trigger::Apply);
   void OnChatDisableClick(bool pressed = true);
+  // A view whose lower ground the player must reach folds the window to its header; the
+  // arrow opens it again. The player's own state (`_open`, "chatmin", the switch) stays.
+  void foldForView(bool folded);
+  bool foldedForView() const { return viewFolded_; }
   void ResizeWindow();
   void ResizeMessages();
   void Skin();
@@ -168,6 +172,7 @@ class ChatBox : public AbstractChatBox {
   std::shared_ptr<ScrollSet> scroll_;
   std::shared_ptr<Button> send_;
   std::string switchFrame_ = "close1";
+  bool viewFolded_ = false;
   bool sendingDisabled_ = false;
   bool inputEnabled_ = false;
   fx::TweenScope tweens_;

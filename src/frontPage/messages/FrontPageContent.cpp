@@ -145,6 +145,10 @@ void News01MagmaTower::onButtonClick() { buyBuilding(kMagmaTower); }
 News02AshdeepYardExpansion::News02AshdeepYardExpansion()
     : KeywordMessage("3_16_0",
                      !BASE::isAshdeepMainYardOrOutpost() && MAPROOM_DESCENT::DescentPassed() ? "btn_gotoashdeep" : "") {}
+// It speaks of the player's own realm yard: only a player who has one (the descent passed) is told.
+bool News02AshdeepYardExpansion::areRequirementsMet() {
+  return BASE::isAshdeepMainYardOrOutpost() || MAPROOM_DESCENT::DescentPassed();
+}
 void News02AshdeepYardExpansion::onButtonClick() {
   POPUPS::Next();
   ASHDEEPPORTAL::ToggleYard();

@@ -92,6 +92,7 @@ struct News01MagmaTower : KeywordMessage {
 };
 struct News02AshdeepYardExpansion : KeywordMessage {
   News02AshdeepYardExpansion();
+  bool areRequirementsMet() override;
   void onButtonClick() override;
 };
 // The news of an event prize creature handed out without the event: the locker on it.

@@ -9,6 +9,7 @@
 #include "maproom/MapRoomBridge.hpp"
 #include "maproom/PushPin.hpp"
 #include "maproom/views/MapBasePopup.hpp"
+#include "maproom/views/MapView.hpp"
 #include "platform/text/text_field.hpp"
 #include "platform/text/utf8.hpp"
 #include "rendering/ImageCache.hpp"
@@ -62,6 +63,19 @@ void MarkerLook::setName(const std::string& name) {
   // A box already that wide keeps its drawing: most names fit the narrowest box.
   const double box = std::max(text + kBoxPadding, kBoxMinWidth);
   if (box != nameBox->artWidth()) nameBox->resizeArt(box, nameBox->artHeight());
+}
+
+void MarkerLook::showLevel(TextField& text, clips::LibraryClip* badge, std::int64_t level) {
+  // The field's gutters, and a pixel of the badge each side of the figures.
+  constexpr double kGutters = 4, kBadgeMargin = 4;
+  text.setText(std::to_string(level));
+  const double figures = text.textWidth();
+  if (figures + kGutters > text.boxWidth()) {
+    const double middle = text.x() + text.boxWidth() / 2;
+    text.setWidth(figures + kGutters);
+    text.setX(middle - text.boxWidth() / 2);
+  }
+  if (badge && figures + kBadgeMargin > badge->artWidth()) badge->resizeArt(figures + kBadgeMargin, badge->artHeight());
 }
 
 void MarkerLook::showPicture(const std::shared_ptr<const BitmapData>& loaded) {
@@ -215,13 +229,21 @@ void ServedMarker::setState(const std::string& state) {
       // One that could not start is tried again at the next "off".
       if (!loadPortrait()) portrait_ = Portrait::NotStarted;
     }
-    if (options_ && options_->parent() == this) removeChild(options_);
+    if (options_) {
+      if (MapView* view = MapView::around(*options_)) view->dropPanel(*options_);
+      if (options_->parent() == this) removeChild(options_);
+    }
   } else if (state == kDown) {
     ensureArt();
     hit_ = &large_;
     const auto& panel = options();
-    panel->setPosition(optionsAt_.x, optionsAt_.y);
-    addChild(panel);
+    // On a board the panel goes over the markers and the mini map, whole inside the view.
+    if (MapView* view = MapView::around(*this)) {
+      view->showPanel(std::static_pointer_cast<BoardMarker>(shared_from_this()), panel, optionsAt_);
+    } else {
+      panel->setPosition(optionsAt_.x, optionsAt_.y);
+      addChild(panel);
+    }
     panel->Show();
   }
   BoardMarker::setState(state);
@@ -239,6 +261,12 @@ const std::shared_ptr<MapBasePopup>& ServedMarker::options() {
   labelOptions();
   if (handler_) configure();
   return options_;
+}
+
+bool ServedMarker::pointerOnPanel() const {
+  if (!options_ || !options_->onStage() || options_->parent() == this) return false;
+  const Rect own = options_->getBounds(options_.get());
+  return !LeavePoll::outside(own, {options_->mouseX(), options_->mouseY()});
 }
 
 void ServedMarker::configure() {
@@ -267,7 +295,7 @@ void ForeignBase::Clear() {
 void ForeignBase::dress() {
   fasten();
   levelBadge = child<clips::LibraryClip>("level");
-  levelBadge->child<TextField>("lv_txt")->setText(std::to_string(data->level.Get()));
+  MarkerLook::showLevel(*levelBadge->child<TextField>("lv_txt"), levelBadge.get(), data->level.Get());
 }
 
 void ForeignBase::prepare() {

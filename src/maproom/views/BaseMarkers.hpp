@@ -42,6 +42,9 @@ class MarkerLook {
   void build(clips::LibraryClip& art);
   // Bold, centred over the marker's origin; the text is shown as written.
   void setName(const std::string& name);
+  // The level in its badge, bold as the art has it: a field too narrow for the figures (a
+  // level of three digits) widens about its middle, and so does the badge's drawing under it.
+  static void showLevel(TextField& text, clips::LibraryClip* badge, std::int64_t level);
   // Shows the picture 44 by 44 at the placeholder, under the overlay.
   void showPicture(const std::shared_ptr<const BitmapData>& picture);
   static bool worthLoading(const std::string& pic) { return pic.size() >= kShortestPicture; }
@@ -160,6 +163,8 @@ class ServedMarker : public BoardMarker {
   const std::shared_ptr<MarkerHandler>& handler() const { return handler_; }
   // The hit area now in use, in the marker's coordinates.
   const Rect& hitArea() const { return *hit_; }
+  // The pointer is over the options panel where the board drew it, away from the marker.
+  bool pointerOnPanel() const;
   const Rect& smallHit() const { return small_; }
   const Rect& largeHit() const { return large_; }
   Portrait portrait() const { return portrait_; }

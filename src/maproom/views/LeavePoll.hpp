@@ -26,7 +26,11 @@ class LeavePoll {
     every([weak, off] {
       const auto m = weak.lock();
       if (!m || m->state() == off) return;
-      if (outside(m->hitArea(), {m->mouseX(), m->mouseY()})) m->setState(off);
+      if (!outside(m->hitArea(), {m->mouseX(), m->mouseY()})) return;
+      // A panel drawn apart from its marker keeps the marker open while the pointer is on it.
+      if constexpr (requires { m->pointerOnPanel(); })
+        if (m->pointerOnPanel()) return;
+      m->setState(off);
     });
   }
 

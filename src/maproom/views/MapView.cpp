@@ -316,6 +316,9 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
     if (auto self = weak.lock()) self->scrollTo(fx, fy);
   };
   addChild(miniMap);
+  panels_ = std::make_shared<Sprite>();
+  panels_->setName("panels");
+  addChild(panels_);
   if (players) {
     players->miniMap = miniMap;
     if (players->player) miniMap->drawPlayerAt({players->player->x(), players->player->y()});
@@ -404,6 +407,61 @@ void MapView::dragStep() {
   scrollTo(fx, fy, true);
 }
 
+MapView* MapView::around(const DisplayObject& o) {
+  for (DisplayObject* p = o.parent(); p; p = p->parent())
+    if (auto* view = dynamic_cast<MapView*>(p)) return view;
+  return nullptr;
+}
+
+void MapView::showPanel(const std::shared_ptr<BoardMarker>& marker, const DisplayObjectPtr& panel, Point at) {
+  if (!panels_ || !marker || !panel) return;
+  dropPanel(*panel);
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(panel);
+  panel->setPosition(0, 0);
+  panels_->addChild(holder);
+  panelList_.push_back({marker, panel, holder, at});
+  placePanels();
+  if (!panelFrame_) {
+    std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
+    panelFrame_ = panels_->addEventListener(events::kEnterFrame, [weak](Event&) {
+      if (auto self = weak.lock()) self->placePanels();
+    });
+  }
+}
+
+void MapView::dropPanel(const DisplayObject& panel) {
+  for (auto it = panelList_.begin(); it != panelList_.end();) {
+    if (it->panel.lock().get() == &panel) {
+      if (panel.parent() == it->holder.get()) it->holder->removeChild(&panel);
+      it->holder->removeFromParent();
+      it = panelList_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void MapView::placePanels() {
+  for (auto it = panelList_.begin(); it != panelList_.end();) {
+    const auto marker = it->marker.lock();
+    const auto panel = it->panel.lock();
+    if (!marker || !panel || panel->parent() != it->holder.get() || !marker->onStage()) {
+      if (panel && panel->parent() == it->holder.get()) panel->removeFromParent();
+      it->holder->removeFromParent();
+      it = panelList_.erase(it);
+      continue;
+    }
+    Point p = panels_->globalToLocal(marker->localToGlobal(it->at));
+    // Its extent at rest (the entry slides it in from the left of its place).
+    const Rect own = panel->getBounds(panel.get());
+    p.x = std::clamp(p.x, view.x - own.x, std::max(view.x - own.x, view.right() - own.right()));
+    p.y = std::clamp(p.y, view.y - own.y, std::max(view.y - own.y, view.bottom() - own.bottom()));
+    it->holder->setPosition(std::round(p.x), std::round(p.y));
+    ++it;
+  }
+}
+
 void MapView::Clear() {
   takeDown();
   if (singles().view.get() == this) singles().view.reset();
@@ -422,6 +480,14 @@ void MapView::takeDown() {
     miniMap->Clear();
   }
   miniMap.reset();
+  if (panels_) {
+    if (panelFrame_) panels_->removeEventListener(panelFrame_);
+    panels_->removeChildren();
+    panels_->removeFromParent();
+  }
+  panelFrame_ = {};
+  panelList_.clear();
+  panels_.reset();
   if (players) {
     if (complete_) players->removeEventListener(complete_);
     players->Clear();

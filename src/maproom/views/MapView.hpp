@@ -191,6 +191,16 @@ class MapView : public clips::LibraryClip {
   bool dragging() const { return drag_.running(); }
   bool scrolling() const;
 
+  // A marker's options panel, drawn over the board's markers and the mini map rather than in
+  // the board (whose mask would cut it and whose later markers would cover it): it stands at
+  // the marker's point `at`, following the board as it moves, and is kept whole inside the
+  // view. Dropped when the marker takes it back.
+  void showPanel(const std::shared_ptr<BoardMarker>& marker, const DisplayObjectPtr& panel, Point at);
+  void dropPanel(const DisplayObject& panel);
+  // The map view a display object stands in, or none.
+  static MapView* around(const DisplayObject& o);
+  const SpritePtr& panels() const { return panels_; }
+
  protected:
   // The mini map this view keeps in step.
   virtual std::shared_ptr<MiniMap> takeMiniMap() const;
@@ -208,7 +218,18 @@ class MapView : public clips::LibraryClip {
   Point clampToBounds(Point p) const;
   void followOnMiniMap();
 
+  struct Panel {
+    std::weak_ptr<BoardMarker> marker;
+    std::weak_ptr<DisplayObject> panel;
+    SpritePtr holder;
+    Point at;
+  };
+  void placePanels();
+
   ShapePtr shellMask_;
+  SpritePtr panels_;
+  std::vector<Panel> panelList_;
+  ListenerId panelFrame_;
   FrameDrag drag_;
   Point grab_;  // the mouse minus the shell's corner at the press
   ListenerId complete_, press_;
