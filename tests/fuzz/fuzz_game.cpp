@@ -184,8 +184,13 @@ void Game::openYard() {
 void Game::openYardWithBuildings() {
   openYard();
   static const value::Json buildings = JSON::decode(sourceFile(kRecordedYard))["buildingdata"];
-  for (const auto& [id, record] : buildings.items())
-    if (BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>())) b->Setup(record);
+  // The recorded records leave out their ids, which a saved yard's records carry: each takes
+  // its key, so that records and templates can name the buildings.
+  for (const auto& [id, record] : buildings.items()) {
+    value::Json withId = record;
+    if (!withId.contains("id")) withId["id"] = std::stoi(id);
+    if (BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>())) b->Setup(withId);
+  }
 }
 
 std::string text(const std::uint8_t* data, std::size_t size) {

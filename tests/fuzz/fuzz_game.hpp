@@ -61,7 +61,8 @@ class Game {
   // The player's own main yard in build mode, logged in, at the recorded replies' time, as
   // the yard tests open it: no load, no ground painted.
   void openYard();
-  // openYard with the buildings of the recorded yard placed as the yard model places them.
+  // openYard with the buildings of the recorded yard placed as the yard model places them,
+  // each with its key as its id.
   void openYardWithBuildings();
 
  private:
