@@ -99,6 +99,8 @@ a.login(me)
 b.login(other)
 a.send({"k": "join", "room": "World", "pass": "", "leaveOthers": False, "spectator": False}); a.drain()
 b.send({"k": "join", "room": "World", "pass": "", "leaveOthers": False, "spectator": False}); b.drain(); a.drain()
+# Names are outside text: markup in them must reach the panel as text.
+ext(b, command="updatename", action="update", roomname="World", userid=other, displayname="[2] <b>Cole</b> & co")
 b.send({"k": "public", "room": "World", "text": "Hello &amp; welcome"}); a.drain()
 def frames(data):
     at = 0
@@ -110,7 +112,7 @@ my_session = next(f["user"]["id"] for f in frames(a.got) if f["k"] == "login")
 b.send({"k": "private", "to": my_session, "text": "psst",
         "params": {"sender": {"t": "utf", "v": other}, "receiver": {"t": "utf", "v": me}}}); a.drain()
 ext(a, command="create_room", name="Sector-5")
-ext(a, command="ignore", action="add", target=other, displayname="[3] D'Arcy")
+ext(a, command="ignore", action="add", target=other, displayname="[3] <i>D'Arcy</i> & co")
 ext(a, command="ignore", action="show")
 ext(a, command="ignore", action="list")
 ext(a, command="updatename", action="update", roomname="World", userid=me, displayname="[1] Fenwick")

@@ -10,6 +10,7 @@
 
 #include "chat/CS_MultiUserServer.hpp"
 #include "chat/Chat.hpp"
+#include "chat/ChatEvent.hpp"
 #include "chat/ui/ChatBox.hpp"
 #include "fuzz_game.hpp"
 #include "fuzz_target.hpp"
@@ -17,7 +18,8 @@
 
 namespace {
 
-// Only the panel's own tags: a "<" of anything else came from outside unescaped.
+// Only the panel's own tags: a "<" of anything else came from outside unescaped (tags of
+// its own in outside text are caught by the names' own check).
 bool ownMarkup(const std::string& line) {
   static const std::set<std::string> own{"i", "b", "font", "br"};
   for (std::size_t at = line.find('<'); at != std::string::npos; at = line.find('<', at + 1)) {
@@ -45,13 +47,24 @@ QF_FUZZ_TARGET(chat_panel) {
   if (!server) std::abort();
   // The player the recorded session logged in: player 1.
   panel->login("1", "1", 5);
+  // The display names the chat system read, those with markup in them.
+  std::set<std::string> names;
+  for (const char* type : {ChatEvent::UPDATE_NAME, ChatEvent::IGNORE})
+    server->on<ChatEvent>(type, [&names](ChatEvent& e) {
+      const std::string name = e.text("displayname").value_or("");
+      if (name.find('<') != std::string::npos) names.insert(name);
+    });
   panel->enter_sector("Sector-5");
   server->receive(std::string_view(reinterpret_cast<const char*>(data), size));
 
   const auto& lines = panel->chatBox->history();
   if (lines.size() > AbstractChatBox::MAX_LINES) std::abort();
-  for (const auto& line : lines)
+  for (const auto& line : lines) {
     if (!ownMarkup(line->msgData.msg)) std::abort();
+    // A display name the server handed out, with markup in it, shows as text only.
+    for (const std::string& name : names)
+      if (line->msgData.msg.find(name) != std::string::npos) std::abort();
+  }
   panel->system_message("still here");
   if (panel->chatBox->history().empty() ||
       panel->chatBox->history().back()->msgData.msg != "<i>still here</i>")
