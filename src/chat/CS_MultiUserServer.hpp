@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chat/AS_Login.hpp"
@@ -59,6 +60,10 @@ class CS_MultiUserServer : public IChatSystem {
   const std::string& host() const { return host_; }
   int port() const { return port_; }
   const std::string& zone() const { return zone_; }
+
+  // Reads bytes as if the connection had delivered them (the fuzz target feeds the chat so,
+  // without a connection).
+  void receive(std::string_view bytes) { client_->receive(bytes); }
 
   // The text as say sends it; empty when nothing is to be sent.
   static std::string escape(const std::string& text);

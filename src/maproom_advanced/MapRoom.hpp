@@ -188,7 +188,8 @@ class MapRoom : public IMapRoom {
   static void AcceptInvitation(bool useRadud = false);
   static void RejectInvitation();
   static void ReturnFromFailedInvite();
-  // The new home cell of a move's reply: `coords` as a pair of numbers, neither below 0.
+  // The new home cell of a move's reply: `coords` as a pair of whole numbers naming a cell of
+  // the map; none otherwise.
   static std::optional<Point> coordsOf(const Json& reply);
   // "movebase_warning" with the time a move must still wait; with the way home when asked.
   static void warnCantMove(const Json& reply, bool withReturn);

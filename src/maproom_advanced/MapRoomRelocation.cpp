@@ -1,6 +1,8 @@
 // The relocation of the main yard to a friend's world on the friend's invitation
 // ("migratetofriend", or "rejectmigratetofriend" to decline). The acceptance stands behind
 // one blocker from its offer until it ends, however it ends.
+#include <cmath>
+
 #include "alliances/ALLIANCES.hpp"
 #include "mailbox/MAILBOX.hpp"
 #include "mailbox/Thread.hpp"
@@ -56,7 +58,12 @@ std::optional<Point> MapRoom::coordsOf(const Json& reply) {
   const Json& c = reply["coords"];
   if (!c.is_array() || c.size() != 2 || !c[0].is_number() || !c[1].is_number()) return std::nullopt;
   const double x = c[0].get<double>(), y = c[1].get<double>();
-  if (!(x >= 0) || !(y >= 0)) return std::nullopt;
+  // The home is a cell of the map: whole coordinates inside it. Anything else would be kept
+  // as the home and break every later use of it (cell lookups, the map's own whole-number
+  // positions).
+  const State& s = state();
+  if (!(x >= 0 && x < s.mapWidth && y >= 0 && y < s.mapHeight) || x != std::floor(x) || y != std::floor(y))
+    return std::nullopt;
   return Point{x, y};
 }
 

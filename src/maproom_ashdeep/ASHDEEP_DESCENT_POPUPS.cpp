@@ -15,6 +15,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/enums/EnumYardType.hpp"
+#include "ui/hud_pictures.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UiLibrary.hpp"
@@ -71,6 +72,7 @@ ASHDEEP_DESCENT_POPUPS::Amounts ASHDEEP_DESCENT_POPUPS::amountsOf(const HolderSe
 
 void ASHDEEP_DESCENT_POPUPS::ShowEnticePopup() {
   LibraryClipPtr w = uiLibrary().build(kEnticeArt);
+  hud::fillSlots(*w);  // the realm leader's portrait in the oval
   w->child<TextField>("tDesc")->setHtmlText(KEYS::Get("entercavern_direct_popup"));
   auto label = w->child<TextField>("tButton");
   label->setHtmlText(KEYS::Get("btn_entercavern"));

@@ -144,6 +144,14 @@ void UI_MISSIONMENU::Skin() {
 void UI_MISSIONMENU::CheckMissionsStatus() {
   const MapRoomManager& maps = MapRoomManager::instance();
   _disableMissions = !GLOBAL::isAtHome() || (maps.isInMapRoom2or3() && maps.isOpen);
+  // The panel outlives the yard: rows made from the other realm's quest table would list quests
+  // this yard does not have, whether or not its rows take presses.
+  if (rowsTable_ && rowsTable_ != &QUESTS::_quests()) {
+    if (_open)
+      RebuildContainer();
+    else
+      Clear();  // the next opening makes the rows
+  }
   if (_disableMissions) {
     RefreshMissions(true);
     return;
@@ -188,6 +196,7 @@ double UI_MISSIONMENU::maskHeightAfterRebuild(bool hasPriority) const {
 }
 
 void UI_MISSIONMENU::Clear() {
+  rowsTable_ = &QUESTS::_quests();
   if (auto p = _Missions->parent()) p->removeChild(_Missions);
   if (auto p = _Priority->parent()) p->removeChild(_Priority);
   _Missions = std::make_shared<Sprite>();

@@ -90,6 +90,7 @@ class UI_MISSIONMENU : public clips::LibraryClip, public IResizable {
   bool built() const { return frameArt_ != nullptr; }
   std::shared_ptr<clips::LibraryClip> frameArt_;
   bool bannerUp_ = false;  // a raid's banner stood at the last check
+  const void* rowsTable_ = nullptr;  // the quest table the rows were made from
   bool viewFolded_ = false;
   fx::TweenScope tweens_;
 };

@@ -5,6 +5,7 @@
 #include "buildings/BFOUNDATION.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/display/sprite.hpp"
+#include "platform/text/text_field.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/HubText.hpp"
@@ -14,6 +15,8 @@
 #include "shell/SOUNDS.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "store/StoreRows.hpp"
+#include "ui/Button.hpp"
+#include "ui/UiLibrary.hpp"
 #include "ui/WindowShown.hpp"
 #include "yard/BASE.hpp"
 #include "yard/BUILDINGS.hpp"
@@ -31,6 +34,16 @@ constexpr double kMerchWidth = 670, kMerchHeight = 390;
 constexpr const char* kMerchPicture = "popups/COMMUNITY_AD.png";
 constexpr const char* kTabKeys[kTabs] = {"str_construction", "str_resources", "str_speedups", "str_protection",
                                          "str_merch"};
+
+// The tab's title, line and join button over the banner; a press on the button is a press on
+// the banner, which opens the invitation.
+DisplayObjectPtr communityWords() {
+  const auto words = uiLibrary().build("store_community");
+  words->child<TextField>("tTitle")->setText(KEYS::Get("store_community_title"));
+  words->child<TextField>("tBody")->setText(KEYS::Get("store_community_body"));
+  words->child<Button>("bJoin")->SetupKey("btn_joinnow");
+  return words;
+}
 
 bool speedUpLesson() { return TUTORIAL::_stage() == TUTORIAL::k_STAGE_SNIPER_SPEEDUP; }
 
@@ -241,6 +254,7 @@ void STORE::MerchAdd() {
                                      picture->setPosition((kMerchWidth - p->width()) / 2,
                                                           (kMerchHeight - p->height()) / 2);
                                      h->addChild(picture);
+                                     h->addChild(communityWords());
                                      h->setButtonMode(true);
                                      h->setUseHandCursor(true);
                                      h->addEventListener(events::kClick, [](Event& e) { MerchClick(&e); });

@@ -19,6 +19,7 @@
 #include "shell/LOGGER.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "store/WallUpgrade.hpp"
 #include "store/popup_purchase.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
@@ -91,7 +92,7 @@ void reportStat(const Values&... values) {
 void upgradeWalls(const std::string& code) {
   const int target = code[3] - '0';
   for (BWALL* w : InstanceManager::getInstancesByClass<BWALL>()) {
-    if (!w || w->_destroyed) continue;
+    if (!w || !walls::standing(*w)) continue;  // a ruin stays as it is
     if (w->_countdownBuild.Get() > 0) w->Constructed();
     if (w->_countdownUpgrade.Get() > 0) w->Upgraded();
     while (w->_lvl.Get() < target) w->Upgraded();

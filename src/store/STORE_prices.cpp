@@ -15,6 +15,7 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
+#include "store/WallUpgrade.hpp"
 #include "yard/BASE.hpp"
 
 namespace qf {
@@ -144,28 +145,22 @@ void priceHealAll() {
         KEYS::Get("str_healmons_desc", Json{{"v1", damaged}}));
 }
 
-struct WallStep {
-  int radud;
-  double resources;
-};
-// From level n - 1 to n, for n = 2 .. 5.
-constexpr std::array<WallStep, 4> kWallSteps{{{3, 10000}, {6, 100000}, {10, 200000}, {15, 400000}}};
+// Resources per wall from level n - 1 to n, for n = 2 .. 5 (the Radud are the server's too).
+constexpr std::array<double, 4> kWallStepResources{10000, 100000, 200000, 400000};
 
 void priceWalls(int target, const std::string& code, const std::string& descKey, const std::string& title) {
   std::int64_t radud = 0;
   double resources = 0;
-  int walls = 0;
+  int raised = 0;
   for (BWALL* w : InstanceManager::getInstancesByClass<BWALL>()) {
-    if (!w || w->_destroyed) continue;  // the upgrade passes a destroyed wall by
+    if (!w || !walls::standing(*w)) continue;  // the upgrade passes a ruin by
     const int level = std::max<std::int64_t>(1, w->_lvl.Get());
     if (level >= target) continue;
-    ++walls;
-    for (int step = level + 1; step <= target; ++step) {
-      radud += kWallSteps[static_cast<std::size_t>(step - 2)].radud;
-      resources += kWallSteps[static_cast<std::size_t>(step - 2)].resources;
-    }
+    ++raised;
+    radud += walls::upgradeRadud(level, target);
+    for (int step = level + 1; step <= target; ++step) resources += kWallStepResources[static_cast<std::size_t>(step - 2)];
   }
-  price(code, radud, title, KEYS::Get(descKey, Json{{"v1", walls}, {"v2", number(resources)}}));
+  price(code, radud, title, KEYS::Get(descKey, Json{{"v1", raised}, {"v2", number(resources)}}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/KEYS.hpp"
 #include "store/STORE.hpp"
 #include "store/SpeedUps.hpp"
+#include "store/WallUpgrade.hpp"
 #include "yard/BASE.hpp"
 #include "yard/QUEUE.hpp"
 
@@ -103,7 +104,7 @@ std::array<bool, 6> neededWallTargets(int townHall) {
   const bool realm = BASE::isAshdeepMainYardOrOutpost();
   for (const auto& [id, b] : BASE::_buildingsWalls()) {
     (void)id;
-    if (!b || b->_destroyed) continue;  // the upgrade passes a destroyed wall by
+    if (!b || !walls::standing(*b)) continue;  // the upgrade passes a ruin by
     const std::int64_t level = b->_lvl.Get();
     if (level == 1 && townHall >= 3) {
       need(2);

@@ -174,6 +174,9 @@ void UI_TOP::setupBuildMode() {
     listen(add, events::kClick, [this, n] { Topup(n); });
     add->setButtonMode(true);
     if (auto name = row->findChild<TextField>("tName")) name->setText(resourceName(n));
+    // The realm's rows show its own resources' icons.
+    if (auto icon = row->findChild<clips::LibraryClip>("mcIcon"))
+      icon->gotoAndStop(GLOBAL::getResourceFrame("r" + std::to_string(n)));
     _resource[n - 1] = static_cast<double>(BASE::_resources().get(n));
   }
 

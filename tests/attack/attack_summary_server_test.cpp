@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,12 @@
 #include "ai/DROPZONE.hpp"
 #include "app/game_fixture.hpp"
 #include "buildings/BFOUNDATION.hpp"
+#include "maproom/MAPROOM.hpp"
+#include "maproom/MapRoom.hpp"
+#include "maproom/PlayerLayer.hpp"
+#include "maproom/views/BaseMarkers.hpp"
+#include "maproom/views/MapBasePopup.hpp"
+#include "maproom/views/MapView.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREEPS.hpp"
 #include "platform/clips/library_clip.hpp"
@@ -21,10 +28,12 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "support/english.hpp"
 #include "support/game_roots.hpp"
+#include "support/popups.hpp"
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
 #include "ui/UI_TOP.hpp"
 #include "ui/UI_VISITOR.hpp"
 #include "ui/POPUPS.hpp"
@@ -66,27 +75,35 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
                                              {"Y", -300 - 130 * row}, {"l", 1}};
     if (sign) buildings["99"] = Json{{"t", 52}, {"id", 99}, {"X", 250}, {"Y", 250}, {"l", 1}};
     for (const auto& [key, b] : extra.items()) buildings[key] = b;
-    const Json yard{{"tutorialstage", 205},
-                    {"resources", Json{{"r1", 20000}, {"r2", 20000}, {"r3", 0}, {"r4", 0}}},
-                    {"buildingdata", buildings}};
-    server.seedYard(defender.id, 0, yard.dump());
+    defenderYard = Json{{"tutorialstage", 205},
+                        {"resources", Json{{"r1", 20000}, {"r2", 20000}, {"r3", 0}, {"r4", 0}}},
+                        {"buildingdata", buildings}};
+    server.seedYard(defender.id, 0, defenderYard.dump());
   }
 
   // Home, then the attack on the neighbour's yard, with every monster the bar offers loaded
   // (`most` of them) and dropped by the ring beside the yard; `kept` more stay at home.
   void attackAndFling(int most = 12, int kept = 0, Point drop = {-500, 250}) {
-    runTimers();
-    start(settingsFor(*server_, token));
-    ASSERT_TRUE(runUntil(hudOpen, 30000));
-    ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+    ASSERT_NO_FATAL_FAILURE(openHome());
     // What the second-generation map's attack window gathers from the cells in range before it
     // loads the yard (elsewhere the load counts the housed monsters).
     ATTACK::_curCreaturesAvailable() = Json{{"C1", most + kept}};
     ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
+    ASSERT_NO_FATAL_FAILURE(fling(most, drop));
+  }
+  void openHome() {
+    runTimers();
+    start(settingsFor(*server_, token));
+    ASSERT_TRUE(runUntil(hudOpen, 30000));
+    ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+    player = std::make_unique<ScreenPlayer>(stage, [this] { frame(); });
+  }
+  // Once the attack's yard is open: `most` monsters loaded through the bar's plus buttons and
+  // dropped by the ring beside `drop`.
+  void fling(int most, Point drop) {
     ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top() && UI2::_visitor(); },
                          30000));
     ASSERT_TRUE(settle());
-    player = std::make_unique<ScreenPlayer>(stage, [this] { frame(); });
     int loaded = 0;
     for (const auto& b : UI2::_top()->_creatureButtons) {
       auto button = std::dynamic_pointer_cast<CREATUREBUTTON>(b);
@@ -151,6 +168,7 @@ class AttackSummaryServer : public GameFixture, public ::testing::WithParamInter
 
   std::string token;
   DevServer::Player defender;
+  Json defenderYard;
   std::unique_ptr<ScreenPlayer> player;
 };
 
@@ -253,6 +271,10 @@ class FirstMapAttackEnd : public AttackSummaryServer {
   // closes it to see what waits behind.)
   void expectHomeShowsTheLoot(std::int64_t twigs, std::int64_t pebbles) {
     const auto alerts = [] { return UI2::_top() ? UI2::_top()->mc()->child<DisplayObject>("bAlert") : nullptr; };
+    // The final save's reply and the home load come from the server: waited for in real time.
+    ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "build" && yardOpen(); }, 30000))
+        << "mode " << GLOBAL::mode() << ", waiting for the final save " << ATTACK::waitingForSaveToComplete()
+        << ", requests open " << GameContext::current().http().pending();
     ASSERT_TRUE(secondsUntil([&] {
       if (GLOBAL::mode() != "build" || !yardOpen() || !alerts()) return false;
       if (const auto offer = PopupMigrate::current(); offer && player->reachable(*offer->closeButton())) player->press(*offer->closeButton());
@@ -266,7 +288,107 @@ class FirstMapAttackEnd : public AttackSummaryServer {
       if (amount > 0) EXPECT_NE(text->text().find(GLOBAL::FormatNumber(static_cast<double>(amount))), std::string::npos) << text->text();
     writeShot("attack-end-first-map-loot.png");
   }
+  // From home the player opens the map room with the bottom bar's map button, brings the
+  // neighbour's marker into the board's view, presses it, then its Attack, and confirms.
+  void attackFromTheBoard() {
+    // The portal's emergence over, so its windows do not stand over the bottom bar.
+    server_->control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
+    // The neighbour at the attacker's level, so the board offers the attack.
+    const Json own = ownYardReply(*server_, DevServer::Player{0, token});
+    for (const char* level : {"points", "basevalue"}) defenderYard[level] = own.value(level, Json(0));
+    server_->seedYard(defender.id, 0, defenderYard.dump());
+    ASSERT_NO_FATAL_FAILURE(openHome());
+    ASSERT_TRUE(secondsUntil([] { return MAPROOM::initMaproomSetup(); }, 10)) << "the map room works";
+    // The windows a home opens with (the offer of the second map, the front page) are closed
+    // first, by their close boxes.
+    const auto mapButton = [] { return UI_BOTTOM::_mc() ? UI_BOTTOM::_mc()->bMap : nullptr; };
+    std::string controls;
+    ASSERT_TRUE(secondsUntil([&] {
+      if (const auto offer = PopupMigrate::current(); offer && player->reachable(*offer->closeButton())) {
+        player->press(*offer->closeButton());
+      } else if (const DisplayObjectPtr w = POPUPS::currentWindow()) {
+        controls.clear();
+        for (const DisplayObjectPtr& c : player->controlsIn(*w)) controls += ScreenPlayer::describe(c.get()) + "; ";
+        player->pressControlIn(*w, {"bClose", "closeHolder", "mcClose"});
+      }
+      return mapButton() && player->reachable(*mapButton());
+    }, 20)) << (mapButton() ? player->whyNotReached(*mapButton()) : "no bottom bar") << " "
+            << ::testing::PrintToString(queuedArts()) << " " << controls;
+    ASSERT_TRUE(player->press(*mapButton()));
+    ASSERT_TRUE(secondsUntil([] { return MAPROOM::_open() && MAPROOM::loadState() == 2 && MAPROOM::_mc(); }, 20));
+    const auto room = MAPROOM::_mc();
+    const auto marker = std::dynamic_pointer_cast<maproom::ServedMarker>(room->players->markerFor(defender.id));
+    ASSERT_TRUE(marker) << "the neighbour has a place on the board";
+    // The board dragged until the marker stands in the middle of its view.
+    const Rect view = room->mv->child<DisplayObject>("mask_mc")->getBounds(stage.get());
+    const Point middle{std::round(view.x + view.width / 2), std::round(view.y + view.height / 2)};
+    for (int i = 0; i < 12 && !player->reachable(*marker); ++i) {
+      const Rect at = marker->getBounds(stage.get());
+      const double dx = std::clamp(middle.x - (at.x + at.width / 2), -view.width / 3, view.width / 3);
+      const double dy = std::clamp(middle.y - (at.y + at.height / 2), -view.height / 3, view.height / 3);
+      player->drag(middle, {std::round(middle.x + dx), std::round(middle.y + dy)}, 8);
+      secondsUntil([] { return false; }, 1);
+    }
+    ASSERT_TRUE(player->press(*marker)) << player->whyNotReached(*marker);
+    ASSERT_TRUE(secondsUntil([&] { return marker->options() && player->reachable(*marker->options()->attackBtn); }, 2))
+        << "the neighbour's options with its Attack";
+    ASSERT_TRUE(player->press(*marker->options()->attackBtn));
+    ASSERT_TRUE(player->pressText(english("map_attack_btn2"))) << "the attack's confirmation: " << ::testing::PrintToString(messages());
+  }
+  // The board's load of the attack: no user id, the neighbour's player id as the base id.
+  void expectTheBoardsLoad() {
+    const Json loads = requestsTo(*server_, "/base/load");
+    const Json* attack = nullptr;
+    for (const Json& e : loads)
+      for (const Json& f : e["form"])
+        if (f["name"] == "type" && f["value"] == "attack") attack = &e;
+    ASSERT_TRUE(attack) << loads.dump();
+    std::map<std::string, std::string> form;
+    for (const Json& f : (*attack)["form"]) form[f["name"].get<std::string>()] = f["value"].get<std::string>();
+    EXPECT_EQ(form["userid"], "");
+    EXPECT_EQ(form["baseid"], std::to_string(defender.id));
+    EXPECT_EQ(BASE::_userID(), defender.id) << "the neighbour's own yard";
+  }
+  // Brought down and ended by itself in the second the last counted building fell, the clock
+  // still running; home then shows the loot.
+  void expectItEndsWithTheLastBuildingAndHomeShowsTheLoot() {
+    ASSERT_TRUE(secondsUntil(everyBuildingDown, 240)) << "the monsters did not bring the yard down" << standing();
+    ASSERT_TRUE(secondsUntil([] { return ATTACK::_sentOver(); }, 1)) << standing();
+    EXPECT_GE(ATTACK::_countdown(), 0);
+    EXPECT_GE(ATTACK::CalculateBaseDamagePercent(100), 90) << standing();
+    const std::int64_t twigs = looted("r1"), pebbles = looted("r2");
+    ASSERT_GT(twigs + pebbles, 0);
+    ASSERT_NO_FATAL_FAILURE(expectHomeShowsTheLoot(twigs, pebbles));
+  }
 };
+
+// As the player plays it: the neighbour is attacked from the board.
+TEST_F(FirstMapAttackEnd, FromTheBoardTheLastBuildingFallingEndsItAndHomeShowsTheLoot) {
+  ASSERT_NO_FATAL_FAILURE(seed("1"));
+  ASSERT_NO_FATAL_FAILURE(attackFromTheBoard());
+  ASSERT_NO_FATAL_FAILURE(fling(12, {-500, 250}));
+  ASSERT_NO_FATAL_FAILURE(expectTheBoardsLoad());
+  ASSERT_NO_FATAL_FAILURE(expectItEndsWithTheLastBuildingAndHomeShowsTheLoot());
+}
+
+// Four buildings, one of them a bunker with its monsters and one at the yard's east end, out of
+// the view the attack opens on, and a friend's sign: nothing of it holds the attack open.
+TEST_F(FirstMapAttackEnd, AFourBuildingYardWithASignABunkerAndABuildingOffScreenEndsWhenItFalls) {
+  const Json extra{{"3", Json{{"t", 22}, {"id", 3}, {"X", 150}, {"Y", -150}, {"l", 1}, {"m", Json{{"C1", 2}}}}},
+                   {"4", Json{{"t", 2}, {"id", 4}, {"X", 420}, {"Y", -380}, {"l", 1}}}};
+  ASSERT_NO_FATAL_FAILURE(seed("1", 0, true, extra));
+  ASSERT_NO_FATAL_FAILURE(attackFromTheBoard());
+  ASSERT_TRUE(runUntil([this] { return GLOBAL::mode() == "attack" && yardOpen() && BASE::_userID() == defender.id && UI2::_visitor(); },
+                       30000));
+  BFOUNDATION* far = nullptr;
+  for (BFOUNDATION* b : InstanceManager::getInstancesByClass<BFOUNDATION>())
+    if (b && b->_id == 4 && b->_type == 2) far = b;  // a mushroom that sprang up may share the id
+  ASSERT_TRUE(far);
+  ASSERT_TRUE(far->_mcHit);
+  EXPECT_TRUE(player->onScreen(*far->_mcHit).empty()) << "off screen as the attack opens";
+  ASSERT_NO_FATAL_FAILURE(fling(12, {-500, 250}));
+  ASSERT_NO_FATAL_FAILURE(expectItEndsWithTheLastBuildingAndHomeShowsTheLoot());
+}
 
 TEST_F(FirstMapAttackEnd, TheLastBuildingFallingEndsItAndHomeShowsTheLoot) {
   ASSERT_NO_FATAL_FAILURE(seed("1"));

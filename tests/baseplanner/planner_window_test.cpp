@@ -41,6 +41,26 @@ TEST_F(PlannerWindowTest, AnUnchangedLayoutClosesAtOnce) {
   EXPECT_FALSE(PLANNER::isOpen());
 }
 
+// The whole frame, its corners and close box too, stands on the stage, and the close box
+// the player sees there takes the press.
+TEST_F(PlannerWindowTest, TheFrameAndItsCloseBoxStandOnTheStage) {
+  at(kHall, 0, 0);
+  BasePlannerPopup& w = open();
+  ScreenPlayer player(stage);
+  const Rect whole = w.windowFrame()->getBounds(stage.get());
+  EXPECT_GE(whole.x, 0);
+  EXPECT_GE(whole.y, 0);
+  EXPECT_LE(whole.x + whole.width, stage->stageWidth());
+  EXPECT_LE(whole.y + whole.height, stage->stageHeight());
+  const auto& close = w.windowFrame()->closeHolder();
+  ASSERT_TRUE(close);
+  const Rect box = close->getBounds(stage.get());
+  ASSERT_GT(box.width, 0);
+  EXPECT_EQ(player.onScreen(*close).width, box.width) << "the close box is drawn whole";
+  ASSERT_TRUE(player.press(*close)) << player.whyNotReached(*close);
+  EXPECT_FALSE(PLANNER::isOpen());
+}
+
 TEST_F(PlannerWindowTest, ClosingAMovedLayoutAsksFirst) {
   struct Case {
     const char* answer;
@@ -262,7 +282,7 @@ TEST_F(PlannerWindowTest, AStageResizeLaysTheWindowOutAgain) {
   GLOBAL::ResizeLayer(GLOBAL::_layerWindows());
   EXPECT_EQ(w.windowFrame()->layoutRect().width, 1170);
   EXPECT_EQ(w.windowFrame()->layoutRect().height, 870);
-  EXPECT_EQ((Point{w.x(), w.y()}), (Point{600 - 585 + 10, 450 - 435 + 10}));
+  EXPECT_EQ((Point{w.x(), w.y()}), (Point{600 - 585, 450 - 435}));
 }
 
 void keepShot(const BitmapData& frame, const std::string& name) {

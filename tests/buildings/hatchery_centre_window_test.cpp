@@ -17,6 +17,8 @@
 #include "platform/display/stage.hpp"
 #include "shell/KEYS.hpp"
 #include "support/english.hpp"
+#include "support/screen_player.hpp"
+#include "ui/frame.hpp"
 #include "support/support.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/Button.hpp"
@@ -317,6 +319,39 @@ TEST_F(HatcheryCentreWindowTest, AHatcheryTileSaysWhatHoldsItUpFirstMatchWinning
     EXPECT_EQ(w.art()->child<DisplayObject>("tProgress1")->visible(), !c.progress.empty());
     if (!c.progress.empty()) EXPECT_EQ(text(w, "tProgress1")->text(), c.progress);
   }
+}
+
+// Opened as the building's panel opens it, on the 760 by 670 stage: the frame with its corners
+// and close box stands on the stage, the picker's rows show whole, and the close box the
+// player sees takes the press.
+TEST_F(HatcheryCentreWindowTest, TheWindowFitsTheStageAndItsCloseBoxTakesThePress) {
+  HATCHERYCCPOPUP& w = open();
+  w.setScale(1);  // the opening's scale-up done
+  test::ScreenPlayer player(stage);
+  const auto border = w.art()->child<frame>("mcFrame");
+  const Rect whole = border->getBounds(stage.get());
+  EXPECT_GE(whole.x, 0);
+  EXPECT_GE(whole.y, 0);
+  EXPECT_LE(whole.x + whole.width, stage->stageWidth());
+  EXPECT_LE(whole.y + whole.height, stage->stageHeight());
+  const Rect shownArea = w.art()->child<DisplayObject>("monsterMask")->getBounds(stage.get());
+  // The rows of five, as many as a realm's kinds make: none is cut by the picker's foot.
+  const auto& tiles = w.monsterSlots();
+  ASSERT_GT(tiles.size(), 5u);
+  const Rect first = tiles[0]->getBounds(stage.get());
+  const double pitch = tiles[5]->getBounds(stage.get()).y - first.y;
+  const double foot = shownArea.y + shownArea.height;
+  for (int row = 0; row < 6; ++row) {
+    const double top = first.y + row * pitch, bottom = top + first.height;
+    EXPECT_TRUE(bottom <= foot || top >= foot) << "row " << row + 1 << " is cut by the picker's foot";
+  }
+  EXPECT_LE(first.y + 3 * pitch + first.height, foot) << "four whole rows show";
+  const auto& close = border->closeHolder();
+  ASSERT_TRUE(close);
+  const Rect box = close->getBounds(stage.get());
+  EXPECT_LE(box.x + box.width, stage->stageWidth()) << "the close box is drawn whole";
+  ASSERT_TRUE(player.press(*close)) << player.whyNotReached(*close);
+  EXPECT_FALSE(HATCHERYCC::_open());
 }
 
 TEST_F(HatcheryCentreWindowTest, TheWindowDrawnHeadlessWithTheGameTexts) {

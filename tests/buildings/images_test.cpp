@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "building_fixture.hpp"
 #include "buildings/BuildingOverlay.hpp"
@@ -348,6 +349,43 @@ TEST_F(ImagesTest, NothingIsAskedWhileCatchingUpAndAClearedBuildingIgnoresArriva
 // renderer: every building's picture where it stands, and the hall's in the middle of the
 // frame. The picture goes to the test's temporary folder and, when QF_YARD_SHOT names a
 // file, there too.
+// A damaged bunker as drawn: its health bar stands over the bunker's own pad, so the rows
+// just under the bar change when the pad's picture is taken away.
+TEST_F(ImagesTest, ABunkersHealthBarStandsOverItsDrawnPad) {
+  GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+  GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+  GLOBAL::_layerMap() = std::make_shared<Sprite>();
+  GLOBAL::stage()->addChild(GLOBAL::_layerMap());
+  MAP::Build("grass");
+  // Hit, but not yet damaged enough to change its look.
+  BFOUNDATION& bunker = restore({{"X", 0}, {"Y", 0}, {"id", 1}, {"t", 22}, {"hp", 9000}});
+  bunker.Update(true);
+  ASSERT_TRUE(drain());
+  const RasterDataPtr& body = bunker._rasterData[BFOUNDATION::_RASTERDATA_ANIM];
+  ASSERT_TRUE(body && picture(body));
+  const BuildingOverlay::Record* overlay = BuildingOverlay::record(bunker._id);
+  ASSERT_TRUE(overlay);
+  const Point bar = overlay->container->localToGlobal({-26, -14});
+  GLOBAL::stage()->enterFrame();
+  GLOBAL::stage()->invalidate();
+  std::vector<std::uint32_t> drawn;
+  const auto band = [&](const BitmapData& frame, auto&& each) {
+    for (int y = static_cast<int>(bar.y) + BuildingOverlay::kStripHeight + 1; y < static_cast<int>(bar.y) + 18; ++y)
+      for (int x = static_cast<int>(bar.x); x < static_cast<int>(bar.x) + BuildingOverlay::kBarWidth; ++x)
+        each(frame.getPixel32(x, y));
+  };
+  band(GLOBAL::stage()->render(), [&](std::uint32_t p) { drawn.push_back(p); });
+  ASSERT_FALSE(drawn.empty());
+  bunker.animContainer->setVisible(false);
+  bunker.updateRasterData();
+  ASSERT_FALSE(body->visible());
+  GLOBAL::stage()->enterFrame();
+  GLOBAL::stage()->invalidate();
+  std::size_t i = 0, differing = 0;
+  band(GLOBAL::stage()->render(), [&](std::uint32_t p) { differing += p != drawn[i++]; });
+  EXPECT_GT(differing, drawn.size() * 3 / 4) << "under the bar lies only ground and shadow";
+}
+
 TEST_F(ImagesTest, ScreenshotOfAYard) {
   GLOBAL::_aiDesignMode() = true;  // the console keeps the log lines
   GLOBAL::stage() = std::make_shared<Stage>(760, 670);

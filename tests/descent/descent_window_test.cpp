@@ -16,6 +16,11 @@
 #include "maproom_ashdeep/DescentMapRoom.hpp"
 #include "maproom_ashdeep/DescentMonsterBase.hpp"
 #include "maproom_ashdeep/DescentView.hpp"
+#include "maproom_ashdeep/ASHDEEP_DESCENT_POPUPS.hpp"
+#include "platform/clips/image_slot.hpp"
+#include "shell/enums/EnumYardType.hpp"
+#include "ui/POPUPS.hpp"
+#include "yard/BASE.hpp"
 #include "maproom_ashdeep/MAPROOM_DESCENT.hpp"
 #include "shell/SOUNDS.hpp"
 #include "platform/core/timers.hpp"
@@ -331,6 +336,39 @@ TEST_F(DescentWindowTest, TheDescentPictureAndTheFogAreDrawnOverTheBoard) {
   const Rect popup = target->popUp->getBounds(stage.get());
   EXPECT_GT(popup.width, 100);
   EXPECT_GT(mean({popup.x + 20, popup.y + 60, 100, 20}), fogged);
+}
+
+// The portal's invitation as the player sees it: the oval beside its text holds the realm
+// leader's portrait, drawn over the oval's own dark panel.
+TEST_F(DescentWindowTest, TheInvitationsOvalShowsTheRealmLeadersPortrait) {
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  GLOBAL::setMode("build");
+  GLOBAL::_loadmode() = "build";
+  ASHDEEP_DESCENT_POPUPS::ShowEnticePopup();
+  const auto w = shown();
+  ASSERT_TRUE(w);
+  test::drainImageCache(*clock, *imageTimers);
+  finishAnimations();
+  const auto slot = w->findChild<clips::ImageSlot>("mcPicture");
+  ASSERT_TRUE(slot) << "the oval holds no picture";
+  ASSERT_TRUE(slot->hasPicture());
+  for (const auto& e : server.log())
+    if (e.value("path", "") == "/assets/" + slot->imageKey()) EXPECT_FALSE(e.value("placeholder", false));
+  const Rect oval = w->child<DisplayObject>("mcPortal")->getBounds(stage.get());
+  const Rect inner{oval.x + 20, oval.y + 25, oval.width - 40, oval.height - 50};
+  ASSERT_GT(inner.width, 20);
+  std::vector<std::uint32_t> drawn;
+  const BitmapData& with = stage->render();
+  for (int y = static_cast<int>(inner.y); y < static_cast<int>(inner.bottom()); ++y)
+    for (int x = static_cast<int>(inner.x); x < static_cast<int>(inner.right()); ++x) drawn.push_back(with.getPixel32(x, y));
+  slot->setVisible(false);
+  const BitmapData& without = stage->render();
+  std::size_t i = 0, differing = 0;
+  for (int y = static_cast<int>(inner.y); y < static_cast<int>(inner.bottom()); ++y)
+    for (int x = static_cast<int>(inner.x); x < static_cast<int>(inner.right()); ++x)
+      differing += without.getPixel32(x, y) != drawn[i++];
+  EXPECT_GT(differing, drawn.size() / 2) << "the oval's middle shows only its empty panel";
+  POPUPS::Next();
 }
 
 TEST_F(DescentWindowTest, ADescentYardLoadsAsItsDepthsTribeYardAndItsDestroyingSaveCountsOnce) {

@@ -32,6 +32,14 @@ post() {
   curl -s -X POST "$url/$path" -H "Authorization: Bearer $token" "${@:3}" -o "$file"
 }
 
+# chosen BYTE PATH FILE [curl args...]: the reply of a POST to PATH kept as FILE after the byte
+# that chooses its reader (through a file: curl -o /dev/stdout truncates what came before).
+chosen() {
+  post "$2" "$work/reply" "${@:4}"
+  mkdir -p "$(dirname "$3")"
+  { printf "\\x$1"; cat "$work/reply"; } >"$3"
+}
+
 control clock -d time=1700000000 >/dev/null
 player=$(control newplayer -d name=Fenwick)
 id=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$player")
@@ -91,6 +99,8 @@ a.login(me)
 b.login(other)
 a.send({"k": "join", "room": "World", "pass": "", "leaveOthers": False, "spectator": False}); a.drain()
 b.send({"k": "join", "room": "World", "pass": "", "leaveOthers": False, "spectator": False}); b.drain(); a.drain()
+# Names are outside text: markup in them must reach the panel as text.
+ext(b, command="updatename", action="update", roomname="World", userid=other, displayname="[2] <b>Cole</b> & co")
 b.send({"k": "public", "room": "World", "text": "Hello &amp; welcome"}); a.drain()
 def frames(data):
     at = 0
@@ -102,7 +112,7 @@ my_session = next(f["user"]["id"] for f in frames(a.got) if f["k"] == "login")
 b.send({"k": "private", "to": my_session, "text": "psst",
         "params": {"sender": {"t": "utf", "v": other}, "receiver": {"t": "utf", "v": me}}}); a.drain()
 ext(a, command="create_room", name="Sector-5")
-ext(a, command="ignore", action="add", target=other, displayname="[3] D'Arcy")
+ext(a, command="ignore", action="add", target=other, displayname="[3] <i>D'Arcy</i> & co")
 ext(a, command="ignore", action="show")
 ext(a, command="ignore", action="list")
 ext(a, command="updatename", action="update", roomname="World", userid=me, displayname="[1] Fenwick")
@@ -232,11 +242,9 @@ control hexworld -d seed=7 -d width=12 -d height=12 >/dev/null
 control hexworld -d id="$id" -d version=3 >/dev/null
 mkdir -p "$corpus/hex_cells_reply"
 cells=$(python3 -c 'print(list(range(1, 49)))' | tr -d ' ')
-{ printf '\x01'; post worldmapv3/initworldmap /dev/stdout; } >"$corpus/hex_cells_reply/initworldmap_open"
-for open in 0 1; do
-  name=$([[ $open == 1 ]] && echo getcells_open || echo getcells_closed)
-  { printf "\\x0$open"; post worldmapv3/getcells /dev/stdout --data-urlencode cellids="$cells"; } >"$corpus/hex_cells_reply/$name"
-done
+chosen 01 worldmapv3/initworldmap "$corpus/hex_cells_reply/initworldmap_open"
+chosen 00 worldmapv3/getcells "$corpus/hex_cells_reply/getcells_closed" --data-urlencode cellids="$cells"
+chosen 01 worldmapv3/getcells "$corpus/hex_cells_reply/getcells_open" --data-urlencode cellids="$cells"
 
 # Pictures as the content server serves them, the first byte choosing the decoder (0: by the
 # signature, 1: PNG, 2: JPEG). The JPEG inputs (baseline, progressive) are made by hand:
@@ -248,13 +256,6 @@ picture() {
 picture 00 effects/pebble.png image_pebble
 picture 01 ui/stone1.png png_stone
 picture 02 effects/pebble.png jpeg_given_png
-
-# chosen BYTE PATH FILE [curl args...]: the reply of a POST to PATH kept as FILE after the byte
-# that chooses its reader.
-chosen() {
-  post "$2" "$work/reply" "${@:4}"
-  { printf "\\x$1"; cat "$work/reply"; } >"$3"
-}
 
 # The neighbour list of the player's board: three developed yards around its level.
 control neighbours -d userid="$id" -d townhall=5 -d seed=3 >/dev/null
@@ -283,5 +284,134 @@ chosen 00 worldmapv2/getarea "$corpus/second_map_reply/getarea_home" -d x=$((hx 
   -d y=$((hy / 10 * 10)) -d width=10 -d height=10 -d sendresources=1
 chosen 01 worldmapv2/takeovercell "$corpus/second_map_reply/takeover_refused" -d baseid=999999 -d radud=10
 printf '\x01{"error":0}' >"$corpus/second_map_reply/takeover_taken"
+
+# The realm's replies, the first byte choosing the reader (0: the portal exchange's "get", 1:
+# its "set", 2: the descent's load): a realm roster of counts and records, one injured, and
+# the descent three depths down with its loot.
+mkdir -p "$corpus/realm_replies"
+realm() { chosen "$1" "api/v1.0.7-beta/qf/base/$2" "$corpus/realm_replies/$3" "${@:4}"; }
+control ashdeepmonsters -d id="$id" \
+  --data-urlencode imonsters='{"IC2":[{"health":100000},{"health":100000},{"health":1}],"IC10":2,"C5":3,"IC3":0}' >/dev/null
+realm 00 ashdeepmonsters get -d type=get
+realm 01 ashdeepmonsters set -d type=set --data-urlencode imonsters='{"IC2":[{"health":100000},{"health":1}],"IC10":2}'
+realm 01 ashdeepmonsters set_refused -d type=set --data-urlencode imonsters='{"IC10":9}'
+control descent -d id="$id" -d destroyed=3 --data-urlencode loot='{"r1":1200,"r2":300,"r3":0,"r4":45}' >/dev/null
+realm 02 load descent -d userid= -d baseid=0 -d type=idescent
+
+# The replayable events' replies, the first byte choosing the reader (0: the war's
+# "loadbases", 1: "geteventscore", 2: "updatescore", 3: "copybase", 4: "resetevent", 5: the
+# yard crawl's "loadbases"): the war running with three yards and fifteen waves won.
+mkdir -p "$corpus/event_replies"
+event() { chosen "$1" "api/v1.0.7-beta/qf/event/$2" "$corpus/event_replies/$3" "${@:4}"; }
+control eventscore -d id="$id" -d eventid=5 -d score=3015 -d starttime=1699999990 >/dev/null
+event 00 loadbases war_bases -d eventid=5
+event 01 geteventscore score -d eventid=5
+event 02 updatescore updated -d eventid=5 -d delta=1 -d saveid=1700000000
+event 03 copybase copied -d eventid=5
+event 04 resetevent reset -d eventid=5
+event 05 loadbases crawl_bases -d eventid=1
+
+# The radio's settings, the first byte choosing the reader (0: the settings the login reply
+# brings, 1: the reply to "player/updateemail", 2: the page's answer about the microblog
+# account, made by hand: the page is not the devserver's).
+mkdir -p "$corpus/radio_settings"
+radio=$corpus/radio_settings
+chosen 01 api/v1.0.7-beta/player/updateemail "$radio/saved" \
+  --data-urlencode settings='{"o1":{"att":1,"news":0,"address":"fen@example.com"}}'
+chosen 01 api/v1.0.7-beta/player/updateemail "$radio/refused" --data-urlencode settings='{"o1":5}'
+post api/v1.0.7-beta/player/getinfo "$work/getinfo" -d version=128 -d token="$token"
+{ printf '\x00'; python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1]))["settings"]), end="")' "$work/getinfo"; } \
+  >"$radio/login_settings"
+printf '\x02{"name":"fenwick"}' >"$radio/microblog_name"
+printf '\x02{"error":"noname"}' >"$radio/microblog_none"
+
+# Registration: an account made, and the same address again.
+mkdir -p "$corpus/registration_reply"
+for name in registered taken; do
+  curl -s -X POST "$url/api/v1.0.7-beta/player/register" -d username=new_player -d email=new@example.travel \
+    --data-urlencode password='Abcdefg!' -d last_name= -d pic_square= -o "$corpus/registration_reply/$name"
+done
+
+# The chat panel reads the same session as the frame reader, and that session without its
+# last frame, the drop (which empties the panel's lines).
+mkdir -p "$corpus/chat_panel"
+cp "$corpus/chat_frames/session" "$corpus/chat_panel/session"
+python3 - "$corpus/chat_panel" <<'PY'
+import struct, sys
+data = open(sys.argv[1] + "/session", "rb").read()
+at = last = 0
+while at + 4 <= len(data):
+    last = at
+    at += 4 + struct.unpack(">I", data[at:at + 4])[0]
+open(sys.argv[1] + "/session_kept", "wb").write(data[:last])
+PY
+
+# The hex map's move of the main yard, the first byte choosing the reader (0: the friend list,
+# 1: the move): Cole, a friend on the map; a move beside him, then one to a place the server
+# picks, which the cool-down of the first refuses (both kept).
+control hexworld -d id="$other" -d version=3 >/dev/null
+control hexworld -d friends="$id,$other" >/dev/null
+chosen 00 worldmapv3/getfriendinfo "$corpus/hex_relocation/friends"
+chosen 01 worldmapv3/relocate "$corpus/hex_relocation/moved" -d userid="$other"
+chosen 01 worldmapv3/relocate "$corpus/hex_relocation/cooling_down"
+
+# The second map's replies to the player's moves, the first byte choosing the reader (0:
+# "transferassets", 1: "migrate" onto an outpost, 2: "migratetofriend", 3: "migrate" of type
+# "random", 4: "sendmessage" of type "migraterevoke"), from a player with the Radud and
+# resources a move costs and an outpost beside the home.
+control yard --data-urlencode userid="$id" --data-urlencode \
+  record='{"credits":5000,"resources":{"r1":40000000,"r2":40000000,"r3":40000000,"r4":40000000}}' >/dev/null
+outpost=$(control world -d outpost="$id" | python3 -c 'import json,sys; print(json.load(sys.stdin)["id"])')
+moves=$corpus/second_map_moves
+housing() { printf '{"hcc":[],"h":[],"housed":%s,"hid":[],"hstage":[],"saved":1700000000}' "$1"; }
+chosen 00 worldmapv2/transferassets "$moves/transfer_refused" -d frombaseid=0 -d tobaseid="$outpost" \
+  --data-urlencode monsters="[$(housing '{"C1":5}'),$(housing '{"C1":900}')]"
+chosen 01 base/migrate "$moves/migrate_outpost" -d type=outpost -d baseid="$outpost" -d radud=1500
+chosen 01 base/migrate "$moves/migrate_outpost_again" -d type=outpost -d baseid="$outpost" -d radud=1500
+invite=$(control invitation -d from="$other" -d to="$id")
+read -r thread_id invite_base <<<"$(python3 -c 'import json,sys; j=json.loads(sys.argv[1]); print(j["threadid"], j["baseid"])' "$invite")"
+control invitation -d id="$id" -d cantmovetill=0 >/dev/null
+chosen 02 base/migratetofriend "$moves/migratetofriend" -d baseid="$invite_base" -d threadid="$thread_id" -d radud=1200
+chosen 03 base/migrate "$moves/migrate_random" -d type=random -d baseid=0 -d radud=0
+# The player's own invitation to Ann, taken back, then taken back again.
+own_invite=$(control invitation -d from="$id" -d to="$vid" | python3 -c 'import json,sys; print(json.load(sys.stdin)["threadid"])')
+for name in revoked revoke_again; do
+  chosen 04 api/v1.0.7-beta/player/sendmessage "$moves/$name" -d threadid="$own_invite" -d targetid="$id" \
+    -d targetbaseid=0 -d type=migraterevoke -d subject=Invitation -d message=Revoked
+done
+# The answers the recorded player cannot get from this world: monsters moved (the yards hold
+# none) and a flight (the home stands).
+printf '\x00{"error":0}' >"$moves/transfer_done"
+printf '\x03{"error":0,"coords":[40,70]}' >"$moves/migrate_random_fled"
+
+# Alliances' replies, the first byte choosing the reader (0: the alliance part of the
+# player's own yard load, 1: an invitation's answer, 2: the alliances of a map area): the
+# player leads "Fen" with a power and relations, Cole's yard beside the home is in "Moor".
+control alliance -d id="$id" -d alliance_id=12 -d name=Fen -d image=3 \
+  --data-urlencode relationships='{"12":5,"14":-1,"15":1}' \
+  --data-urlencode powers='[{"id":"ap_conquest","seconds":3600},{"id":"ap_declarewar","seconds":60}]' >/dev/null
+post base/load "$work/alliance_load" -d userid= -d baseid=0 -d type=build
+mkdir -p "$corpus/alliance_replies"
+python3 - "$work/alliance_load" "$corpus/alliance_replies/own" <<'PY'
+import json, sys
+reply = json.load(open(sys.argv[1]))
+part = {k: reply[k] for k in ("alliancedata", "powerups", "attpowerups") if k in reply}
+open(sys.argv[2], "wb").write(b"\x00" + json.dumps(part).encode())
+PY
+chosen 01 alliance/inviteuserclient "$corpus/alliance_replies/invited" -d user_id="$other"
+chosen 01 alliance/inviteuserclient "$corpus/alliance_replies/invite_refused" -d user_id=999999
+control alliance -d id="$other" -d alliance_id=14 -d name=Moor -d image=2 >/dev/null
+home=$(control world -d home="$id" | python3 -c 'import json,sys; print(*json.load(sys.stdin)["home"])')
+read -r hx hy <<<"$home"
+chosen 02 worldmapv2/getarea "$corpus/alliance_replies/area" -d x=$((hx / 10 * 10)) -d y=$((hy / 10 * 10)) \
+  -d width=10 -d height=10
+
+# The yard planner's slots, the first byte choosing the road (0: "gettemplates" with 2 slots,
+# 1: with 10, 2: the answer to "savetemplate"): a layout of two buildings saved into slot 0.
+layout='{"0":{"x":120,"y":-35,"id":1,"type":14},"1":{"x":300,"y":40,"id":1000000,"type":63}}'
+chosen 02 api/v1.0.7-beta/qf/yardplanner/savetemplate "$corpus/planner_templates/saved" -d slotid=0 -d name=Home \
+  --data-urlencode data="$layout"
+chosen 00 api/v1.0.7-beta/qf/yardplanner/gettemplates "$corpus/planner_templates/slots"
+chosen 01 api/v1.0.7-beta/qf/yardplanner/gettemplates "$corpus/planner_templates/reward_slots"
 
 echo "captured from $url into $corpus"

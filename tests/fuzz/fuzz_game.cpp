@@ -1,5 +1,6 @@
 #include "fuzz_game.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,17 +40,38 @@ const value::Json& englishTexts() {
   return table;
 }
 
+// A form field as the client's form encoder writes it: "%XY" for every byte but letters,
+// digits and "-._~".
+std::string formDecoded(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 // More rounds than any reply chain of one input needs; a chain that goes on is cut here.
 constexpr int kSettleRounds = 50;
 
 }  // namespace
 
 void ServedReplies::serve(std::string suffix, std::string body) {
+  for (auto& [served, reply] : served_)
+    if (served == suffix) {
+      reply = std::move(body);
+      return;
+    }
   served_.emplace_back(std::move(suffix), std::move(body));
 }
 
 void ServedReplies::start(Id id, const net::PreparedRequest& request) {
   const std::string path = pathOf(request.url);
+  asked_.emplace_back(path, request.body);
   for (const auto& [suffix, body] : served_) {
     if (!endsWith(path, suffix)) continue;
     net::TransportResult r;
@@ -62,6 +84,25 @@ void ServedReplies::start(Id id, const net::PreparedRequest& request) {
   refused.outcome = net::TransportResult::Outcome::IoFailure;
   refused.message = "Connection refused";
   ready_.push_back({id, std::move(refused)});
+}
+
+std::vector<std::map<std::string, std::string>> ServedReplies::formsTo(const std::string& suffix) const {
+  std::vector<std::map<std::string, std::string>> out;
+  for (const auto& [path, body] : asked_) {
+    if (!endsWith(path, suffix)) continue;
+    std::map<std::string, std::string>& form = out.emplace_back();
+    std::size_t at = 0;
+    while (at <= body.size()) {
+      const std::size_t end = std::min(body.find('&', at), body.size());
+      const std::string pair = body.substr(at, end - at);
+      const std::size_t eq = pair.find('=');
+      if (!pair.empty())
+        form[formDecoded(pair.substr(0, eq))] =
+            eq == std::string::npos ? "" : formDecoded(pair.substr(eq + 1));
+      at = end + 1;
+    }
+  }
+  return out;
 }
 
 void ServedReplies::cancel(Id id) {
@@ -96,8 +137,9 @@ Game::Game() {
   auto root = std::make_shared<Sprite>();
   stage_->addChild(root);
   GLOBAL::_ROOT() = root;
-  for (DisplayObjectContainerPtr* layer : {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(),
-                                           &GLOBAL::_layerMessages(), &GLOBAL::_layerTop()}) {
+  for (DisplayObjectContainerPtr* layer :
+       {&GLOBAL::_layerMap(), &GLOBAL::_layerUI(), &GLOBAL::_layerWindows(), &GLOBAL::_layerMessages(),
+        &GLOBAL::_layerTop()}) {
     auto made = std::make_shared<Sprite>();
     root->addChild(made);
     *layer = made;
@@ -142,8 +184,13 @@ void Game::openYard() {
 void Game::openYardWithBuildings() {
   openYard();
   static const value::Json buildings = JSON::decode(sourceFile(kRecordedYard))["buildingdata"];
-  for (const auto& [id, record] : buildings.items())
-    if (BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>())) b->Setup(record);
+  // The recorded records leave out their ids, which a saved yard's records carry: each takes
+  // its key, so that records and templates can name the buildings.
+  for (const auto& [id, record] : buildings.items()) {
+    value::Json withId = record;
+    if (!withId.contains("id")) withId["id"] = std::stoi(id);
+    if (BFOUNDATION* b = BASE::addBuildingC(record.at("t").get<int>())) b->Setup(withId);
+  }
 }
 
 std::string text(const std::uint8_t* data, std::size_t size) {
@@ -167,6 +214,10 @@ const std::string& sourceFile(const std::string& relative) {
   std::ostringstream all;
   all << in.rdbuf();
   return read.emplace(relative, all.str()).first->second;
+}
+
+std::string recordedChoice(const std::string& target, const std::string& name) {
+  return sourceFile("tests/fuzz/corpus/" + target + "/" + name).substr(1);
 }
 
 std::size_t pick(const std::uint8_t*& data, std::size_t& size, std::size_t count) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,8 @@ inline constexpr std::int64_t kRecordedTime = 1'700'000'000;
 inline constexpr const char* kRecordedYard = "tests/fuzz/corpus/yard_load_reply/built_yard";
 
 // The server, in the process: a request whose address (without its query) ends with a served
-// suffix gets that body with status 200 on the next poll; any other request is refused.
+// suffix gets that body with status 200 on the next poll; any other request is refused. Serving
+// a suffix again replaces its body.
 class ServedReplies final : public net::HttpTransport {
  public:
   void serve(std::string suffix, std::string body);
@@ -33,9 +35,12 @@ class ServedReplies final : public net::HttpTransport {
   void cancel(Id id) override;
   std::vector<Finished> poll(std::chrono::milliseconds wait) override;
   bool idle() const { return ready_.empty(); }
+  // The forms posted to addresses ending with the suffix, oldest first, each decoded.
+  std::vector<std::map<std::string, std::string>> formsTo(const std::string& suffix) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> served_;
+  std::vector<std::pair<std::string, std::string>> asked_;  // path, form body
   std::vector<Finished> ready_;
 };
 
@@ -56,7 +61,8 @@ class Game {
   // The player's own main yard in build mode, logged in, at the recorded replies' time, as
   // the yard tests open it: no load, no ground painted.
   void openYard();
-  // openYard with the buildings of the recorded yard placed as the yard model places them.
+  // openYard with the buildings of the recorded yard placed as the yard model places them,
+  // each with its key as its id.
   void openYardWithBuildings();
 
  private:
@@ -70,6 +76,8 @@ std::string text(const std::uint8_t* data, std::size_t size);
 std::optional<value::Json> jsonOf(const std::uint8_t* data, std::size_t size);
 // A file of the source tree, read once and kept (assets, recorded replies).
 const std::string& sourceFile(const std::string& relative);
+// A recorded input of a target's corpus (corpus/<target>/<name>) without its choosing byte.
+std::string recordedChoice(const std::string& target, const std::string& name);
 // The first byte picks one of `count` choices; the rest is the input proper.
 std::size_t pick(const std::uint8_t*& data, std::size_t& size, std::size_t count);
 

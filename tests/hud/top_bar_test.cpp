@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,47 @@ TEST_F(TopBarTest, AnAshdeepYardShowsItsOwnNamesTopUpsAndWarning) {
   EXPECT_EQ(bubble->parent(), nullptr);
   // The experience bar is there in Ashdeep yards too.
   EXPECT_TRUE(top->mc()->findChild<DisplayObject>("mcPoints.mcBar"));
+}
+
+// Each resource row's icon as drawn on the screen: the colour most of its box shows is the
+// resource's own, the surface's in a main yard and the realm's in an Ashdeep yard.
+TEST_F(TopBarTest, EachRowsIconIsDrawnInItsRealmsResourceColour) {
+  struct Case {
+    bool realm;
+    std::uint32_t colours[4];
+  };
+  const Case cases[] = {{false, {0x8A5A2B, 0x9C9A92, 0xC9A35A, 0x5BA04A}},
+                        {true, {0xD8D0B8, 0x3B3B3B, 0xD9C531, 0xC0392B}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.realm ? "realm" : "surface");
+    GLOBAL::_loadmode() = c.realm ? "ibuild" : "build";
+    useYardType(c.realm ? EnumYardType::ASHDEEP_YARD : EnumYardType::MAIN_YARD);
+    openEmptyYard();
+    auto top = makeBar();
+    const BitmapData& drawn = stage->render();
+    for (int n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(n);
+      const Rect box = part(*top, "mcR" + std::to_string(n) + ".mcIcon")->getBounds(stage.get());
+      ASSERT_GT(box.width, 10);
+      std::map<std::uint32_t, int> seen;
+      for (int y = static_cast<int>(box.y) + 2; y < static_cast<int>(box.bottom()) - 2; ++y)
+        for (int x = static_cast<int>(box.x) + 2; x < static_cast<int>(box.right()) - 2; ++x)
+          ++seen[drawn.getPixel32(x, y) & 0xFFFFFF];
+      const auto most = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; });
+      const std::uint32_t want = c.colours[n - 1];
+      for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>((most->first >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 12)
+            << std::hex << "drawn " << most->first << ", the resource's colour " << want;
+    }
+    if (c.realm) {
+      HeadlessPresenter presenter(*stage, *clock);
+      presenter.present(stage->render());
+      std::filesystem::create_directories(QF_SHOTS_DIR);
+      presenter.writeLastFramePng(std::string(QF_SHOTS_DIR) + "/top-bar-realm-rows.png");
+    }
+    GLOBAL::_layerUI()->removeChild(top);
+    UI2::_top() = nullptr;
+  }
 }
 
 TEST_F(TopBarTest, TheMainRealmWarningAndTitle) {

@@ -106,6 +106,32 @@ TEST_F(RelocationTest, AnAcceptanceForRadudMovesTheHomeBesideTheInviter) {
   EXPECT_TRUE(again["error"].is_string());
 }
 
+TEST_F(RelocationTest, AnAcceptedMoveWhoseCoordinatesNameNoCellOfTheMapKeepsTheHome) {
+  const struct {
+    const char* coords;
+    bool moves;
+  } cases[] = {{"[37,60]", true},  {"[0,99]", true},       {"[100,5]", false}, {"[5,100]", false},
+               {"[-1,5]", false},  {"[2.5,5]", false},     {"[5,1e300]", false}, {"[5]", false},
+               {"[\"5\",6]", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coords);
+    const Point before{11, 12};
+    GLOBAL::_mapHome() = before;
+    GLOBAL::_showMapWaiting() = 0;
+    test::DevServer::Fault fault;
+    fault.body = std::string(R"({"error":0,"currenttime":1700000000,"coords":)") + c.coords + "}";
+    fault.count = 1;
+    server.inject("base/migratetofriend", fault);
+    accept(true);
+    closeMessages();
+    const Json sent = Json::parse(c.coords);
+    const Point expected = c.moves ? Point{sent[0].get<double>(), sent[1].get<double>()} : before;
+    EXPECT_EQ(GLOBAL::_mapHome(), expected);
+    EXPECT_EQ(GLOBAL::_showMapWaiting(), 1) << "the move itself went through";
+    MapRoom::_Setup(GLOBAL::_mapHome(), 0, invite["baseid"].get<std::int64_t>(), false, thread);
+  }
+}
+
 TEST_F(RelocationTest, ResourcesPayTenMillionOfEach) {
   accept(false);
   const Json sent = forms("/base/migratetofriend");

@@ -172,20 +172,43 @@ TEST_F(NeighbourYardsServerTest, ABaseIdNamingNothingIsRefused) {
   EXPECT_FALSE(visit(me.id, "view").contains("attackid"));
 }
 
+// The protection is the player's, whichever map the attack is launched from: the realm board's
+// attack ends it as the first map's does.
 TEST_F(NeighbourYardsServerTest, AttackingANeighbourEndsTheAttackersProtectionOnEveryMap) {
-  for (int map : {1, 2, 3}) {
-    SCOPED_TRACE(map);
-    makePlayer(map);
+  struct Case {
+    const char* name;
+    int map;
+    bool realm;
+  } cases[] = {{"first map", 1, false}, {"second map", 2, false}, {"hex map", 3, false}, {"realm", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makePlayer(c.map);
+    std::int64_t mate = c.map < 2 ? attackableOnBoard() : friendOnBoard();
+    std::string path = "/base/load", view = "view", attack = "attack";
+    if (c.realm) {
+      // Both below, at one level, the neighbour away from its yard.
+      const test::DevServer::Player below = server.addPlayer("Bryn");
+      for (std::int64_t id : {me.id, below.id})
+        server.control("yard", {{"userid", std::to_string(id)}, {"root", "ashdeep"},
+                                {"record", Json{{"level", 20}, {"savetime", 1}}.dump()}});
+      mate = below.id;
+      path = std::string(kApi) + "qf/base/load";
+      view = "iview";
+      attack = "iattack";
+    }
     server.control("player", {{"id", std::to_string(me.id)}, {"protectedfor", "86400"}});
     ASSERT_GT(protectedUntil(), 0);
-    const std::int64_t mate = map < 2 ? attackableOnBoard() : friendOnBoard();
-    const std::string cell = map == 3 ? besideMe(mate) : "";
+    const std::string cell = c.map == 3 ? besideMe(mate) : "";
+    const auto load = [&](const std::string& type) {
+      return post(path, "userid=&baseid=" + std::to_string(mate) + "&type=" + type + cell);
+    };
     // Viewing keeps it.
-    ASSERT_EQ(visit(mate, "view", cell)["error"], 0);
+    ASSERT_EQ(load(view)["error"], 0);
     EXPECT_GT(protectedUntil(), 0);
-    const Json attack = visit(mate, "attack", cell);
-    ASSERT_TRUE(attack.contains("attackid")) << attack.dump();
+    const Json started = load(attack);
+    ASSERT_TRUE(started.contains("attackid")) << started.dump();
     EXPECT_EQ(protectedUntil(), 0) << "the confirmation's word kept";
+    if (c.realm) EXPECT_EQ(post(path, "baseid=0&type=ibuild").value("protected", std::int64_t{-1}), 0) << "below too";
   }
 }
 

@@ -76,17 +76,24 @@ TEST_F(RealmNeighboursServerTest, PermissionComesFromTheRealmLevelsProtectionAnd
     const char* name;
     Json yard;
     int permitted;
+    int protectedFor = 0;  // the player's own protection, kept with its main yard
   } cases[] = {
       {"Even", Json{{"level", 20}}, 1},
       {"Higher", Json{{"level", 30}}, 2},
       {"Lower", Json{{"level", 10}}, 3},
       {"Shielded", Json{{"level", 20}, {"protected", kNow + 600}}, 5},
+      {"Shielded above", Json{{"level", 20}}, 5, 600},
   };
   for (const Case& c : cases) {
     const auto p = server.addPlayer(c.name);
     realmYard(p.id, c.yard);
+    if (c.protectedFor > 0)
+      server.control("player", {{"id", std::to_string(p.id)}, {"protectedfor", std::to_string(c.protectedFor)}});
     SCOPED_TRACE(c.name);
     EXPECT_EQ(entryOf(realmList(), p.id)["attackpermitted"], c.permitted);
+    if (c.permitted == 5)
+      EXPECT_NE(post("qf/base/load", "userid=&baseid=" + std::to_string(p.id) + "&type=iattack", me.token)["error"], 0)
+          << "its attack refused";
   }
   // A truce asked of a realm neighbour by its base id shows at once.
   const auto asked = server.addPlayer("Dara");

@@ -3,6 +3,7 @@
 // and the detail window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "quest_ui_fixture.hpp"
 #include "support/english.hpp"
 #include "support/popups.hpp"
+#include "support/screen_player.hpp"
+#include "shell/enums/EnumYardType.hpp"
 #include "ui/Button.hpp"
 #include "ui/ScrollSet.hpp"
 #include "ui/POPUPS.hpp"
@@ -275,6 +278,39 @@ TEST_F(MissionListTest, APendingPurchaseLeavesTheDetailsCollectDisabledAndDeaf) 
   EXPECT_FALSE(info->child<Button>("bCollect")->Enabled());
   click(info->child<Button>("bCollect"));
   EXPECT_EQ(QUESTS::completion("A"), 1);
+}
+
+// The panel lives on from yard to yard: in the realm yard it lists the realm's quests, on the
+// screen, and back on the surface the surface's again.
+TEST_F(MissionListTest, EachRealmsYardListsItsOwnQuests) {
+  table({quest("S1", 0, 1), quest("S2", 0, 2)});
+  auto p = panel();
+  GLOBAL::_layerUI()->addChild(p);
+  p->Resize();  // at the screen's bottom right, as every yard build places it
+  ASSERT_EQ(rows(*p), (std::vector<std::string>{"S1", "S2"}));
+
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  GLOBAL::_loadmode() = "ibuild";
+  QUESTS::Setup();
+  p->Update();
+  const QuestTable& realm = QUESTS::_quests();
+  ASSERT_FALSE(p->_ActiveMissions.empty());
+  ScreenPlayer screen(GLOBAL::stage());
+  for (const auto& row : p->_ActiveMissions) {
+    SCOPED_TRACE(row->_missionKey);
+    EXPECT_TRUE(std::any_of(realm.begin(), realm.end(), [&](const QuestRecord& q) { return q.id == row->_missionKey; }))
+        << "not a quest of the realm";
+    EXPECT_EQ(row->child<TextField>("tName")->text(), row->_missionObject.nameText());
+  }
+  const auto& first = p->_ActiveMissions.front();
+  EXPECT_TRUE(screen.draws(*first->child<TextField>("tName"))) << "the realm's first quest is on the screen";
+
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  GLOBAL::_loadmode() = "build";
+  QUESTS::Setup();
+  table({quest("S1", 0, 1), quest("S2", 0, 2)});
+  p->Update();
+  EXPECT_EQ(rows(*p), (std::vector<std::string>{"S1", "S2"}));
 }
 
 TEST_F(MissionListTest, AnAshdeepYardUsesTheSecondSkinAndFourRows) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -126,6 +127,108 @@ TEST_F(DevelopedYardStoreScreenTest, WallRowsOfAYardRingedWithLevelFourBlocks) {
     EXPECT_EQ(drawnRowText(player, "BLK5", "tB"), GLOBAL::FormatNumber(15.0 * blocks));
     EXPECT_EQ(drawnRowText(player, "BLK5", "tC"), KEYS::Get(c.blackStatus, Json{{"v1", 6}}) + " ");
     STORE::Hide();
+    advance(300);
+  }
+}
+
+// A stone-wall upgrade bought from its row in every state a wall can be in: the client and
+// the server count the same walls, so the balance the server answers is the one the client
+// showed after the purchase. Two level-1 walls, the others at 5: a plain one, and one in the
+// case's state, stored so or brought to it in play; the row's price is 3 Radud a wall raised.
+TEST_F(DevelopedYardStoreScreenTest, AStoneWallUpgradeIsChargedAsShownInEveryWallState) {
+  const Json stored = server.control("storedyard", {{"userid", std::to_string(owner.id)}});
+  std::vector<std::string> keys;
+  for (const auto& [key, b] : stored["buildingdata"].items())
+    if (b["t"] == 17) keys.push_back(key);
+  ASSERT_GE(keys.size(), 2u);
+  const std::uint32_t plainId = stored["buildingdata"][keys[0]]["id"].get<std::uint32_t>();
+  const std::uint32_t wallId = stored["buildingdata"][keys[1]]["id"].get<std::uint32_t>();
+  struct Case {
+    const char* what;
+    Json wall;                        // fields of the wall's stored record
+    std::int64_t savedAgo;            // seconds since the stored save
+    std::function<void(BWALL&)> play;  // what happens to it before the purchase
+    bool raised;
+  };
+  const auto none = [](BWALL&) {};
+  const Case cases[] = {
+      {"standing", Json::object(), 0, none, true},
+      {"damaged", Json{{"hp", 1}}, 0, none, true},
+      {"a ruin", Json{{"hp", 0}}, 0, none, false},
+      {"a ruin whose repair started, saved", Json{{"hp", 0}}, 0,
+       [this](BWALL& w) {
+         w.Repair();
+         saveNow();
+       },
+       true},
+      {"a ruin whose repair starts with the purchase's save", Json{{"hp", 0}}, 0, [](BWALL& w) { w.Repair(); }, true},
+      {"under repair as it loads", Json{{"hp", 0}, {"rE", 1}}, 0, none, true},
+      {"a ruin repaired in this session", Json{{"hp", 0}, {"rE", 1}}, 0,
+       [this](BWALL& w) {
+         for (int i = 0; i < 60 && w._repairing; ++i) play(1);
+         ASSERT_FALSE(w._repairing);
+         // The saves the play asked for are through before the purchase goes.
+         for (int i = 0; i < 10 && !BASE::saveSettled(); ++i) {
+           play(1);
+           waitFor([] { return !BASE::_saving(); });
+         }
+         ASSERT_TRUE(BASE::saveSettled());
+       },
+       true},
+      {"upgrading", Json{{"cU", 50000}}, 0, none, true},
+      {"an upgrade that ended since the last save", Json{{"cU", 100}}, 1000,
+       [](BWALL& w) { ASSERT_EQ(w._lvl.Get(), 2) << "the catch-up ended it"; }, false},
+      {"falling in the purchase's save", Json::object(), 0,
+       [](BWALL& w) {
+         w.modifyHealth(w.maxHealth() * 10, nullptr);
+         ASSERT_TRUE(w._destroyed);
+       },
+       false},
+      {"recycled in the purchase's save", Json::object(), 0, [](BWALL& w) { w.RecycleB(); }, false},
+      // (A ruin beside a wall placed since the last save: the new wall is the one raised.)
+      {"a wall placed since the last save", Json{{"hp", 0}}, 0,
+       [](BWALL&) {
+         BFOUNDATION& placed = BASE::adopt(createBuilding(17));
+         InstanceManager::addInstance(placed);
+         placed.Setup({{"t", 17}, {"id", 9100}, {"X", 640}, {"Y", 640}});
+       },
+       true},
+      {"an old block record (a level-2 block)", Json{{"t", 18}}, 0, none, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json record = stored;
+    for (auto& [key, b] : record["buildingdata"].items())
+      if (b["t"] == 17) b["l"] = key == keys[0] || key == keys[1] ? 1 : 5;
+    for (const auto& [field, v] : c.wall.items()) record["buildingdata"][keys[1]][field] = v;
+    record["savetime"] = kNow - c.savedAgo;
+    server.control("yard", {{"userid", std::to_string(owner.id)}, {"record", record.dump()}});
+    endEmergence(server, owner.id);
+    open();
+    play(1);
+    closeQueued();
+    BWALL* wall = dynamic_cast<BWALL*>(BASE::getBuildingByID(wallId));
+    ASSERT_TRUE(wall);
+    c.play(*wall);
+    pressStoreButton();
+    ASSERT_TRUE(STORE::_open());
+    ScreenPlayer player(stage);
+    const std::int64_t price = c.raised ? 6 : 3;
+    EXPECT_EQ(drawnRowText(player, "BLK2", "tB"), GLOBAL::FormatNumber(static_cast<double>(price)));
+    const auto row = std::dynamic_pointer_cast<STOREITEM>(STORE::_items()->getChildByName("BLK2"));
+    ASSERT_TRUE(row);
+    const std::int64_t before = BASE::_credits().Get();
+    ASSERT_TRUE(player.press(*row->bBuy()));
+    const std::int64_t shown = BASE::_credits().Get();
+    EXPECT_EQ(shown, before - price);
+    settle();
+    EXPECT_FALSE(GLOBAL::_halt());
+    EXPECT_EQ(BASE::_credits().Get(), shown) << "the reply's balance is the one shown";
+    EXPECT_EQ(storedYard()["credits"], shown);
+    ASSERT_TRUE(BASE::getBuildingByID(plainId));
+    EXPECT_EQ(BASE::getBuildingByID(plainId)->_lvl.Get(), 2) << "the purchase raised the plain wall";
+    STORE::Hide();
+    closeQueued();
     advance(300);
   }
 }

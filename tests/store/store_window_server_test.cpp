@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@
 #include "store/STORE.hpp"
 #include "support/emergence_over.hpp"
 #include "support/english.hpp"
+#include "support/text_contrast.hpp"
+#include "support/whole_texts.hpp"
+#include "platform/clips/library_clip.hpp"
+#include "platform/text/text_field.hpp"
+#include "shell/GameContext.hpp"
+#include "shell/GLOBAL.hpp"
 #include "store/STOREPOPUP.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
@@ -194,11 +201,60 @@ TEST_F(StoreWindowServerTest, TheCommunityTabCentresItsPictureAndDropsALateOne) 
   const auto shown = STORE::_merchMC();
   drainImages();
   EXPECT_EQ(late->numChildren(), 0) << "its holder was cleared before the picture came";
-  ASSERT_EQ(shown->numChildren(), 1);
+  ASSERT_GE(shown->numChildren(), 1);
   const DisplayObjectPtr picture = shown->getChildAt(0);
   EXPECT_DOUBLE_EQ(picture->x(), (670 - picture->width()) / 2);
   EXPECT_DOUBLE_EQ(picture->y(), (390 - picture->height()) / 2);
   EXPECT_TRUE(shown->buttonMode());
+}
+
+// The Community tab as the player meets it: pressed on the screen, it shows its title and its
+// line whole and readable over the banner, and its join button, pressed where it stands, opens
+// the community's invitation once.
+TEST_F(StoreWindowServerTest, TheCommunityTabSaysWhatItIsAndItsButtonOpensTheInvitation) {
+  test::useEnglish();
+  test::endEmergence(server, owner.id);
+  GameContext::current().settings().extra["communityInviteUrl"] = "https://talk.quillfen.example/invite/abc";
+  std::vector<std::string> opened;
+  GLOBAL::urlOpener() = [&](const std::string& url, const std::string&) { opened.push_back(url); };
+  open();
+  buildStore();
+  UI2::Setup();
+  UI2::_showBottom() = false;
+  UI2::Show("bottom");
+  drainImages();
+  ASSERT_TRUE(screen().press(UI_BOTTOM::_mc()->bStore));
+  ASSERT_TRUE(STORE::_open());
+  advance(2000);
+  ASSERT_TRUE(screen().press(*STORE::_mc()->tabButton(5)));
+  drainImages();
+  advance(500);
+  const auto holder = STORE::_merchMC();
+  ASSERT_TRUE(holder);
+  std::shared_ptr<clips::LibraryClip> words;
+  for (int i = 0; i < holder->numChildren() && !words; ++i)
+    words = std::dynamic_pointer_cast<clips::LibraryClip>(holder->getChildAt(i));
+  ASSERT_TRUE(words) << "the tab is a picture alone";
+  const std::shared_ptr<TextField> title = words->findChild<TextField>("tTitle");
+  const std::shared_ptr<TextField> line = words->findChild<TextField>("tBody");
+  ASSERT_TRUE(title && line);
+  EXPECT_EQ(title->text(), "Join the Quillfen community");
+  for (const std::shared_ptr<TextField>& text : {title, line}) {
+    SCOPED_TRACE(text->text());
+    EXPECT_TRUE(screen().draws(*text));
+    EXPECT_EQ(test::cutOf(*text), "");
+    const std::optional<double> contrast = test::drawnContrast(*stage, *text);
+    ASSERT_TRUE(contrast) << "no ink on the screen";
+    EXPECT_GE(*contrast, 4.5);
+  }
+  const auto join = words->findChild<Button>("bJoin");
+  ASSERT_TRUE(join);
+  EXPECT_EQ(join->labelField()->text(), "Join now");
+  ASSERT_TRUE(screen().press(*join));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://talk.quillfen.example/invite/abc"});
+  HeadlessPresenter presenter(*stage, *clock);
+  keepShot(presenter, "store-community-tab");
+  GLOBAL::urlOpener() = nullptr;
 }
 
 }  // namespace

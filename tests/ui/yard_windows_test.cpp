@@ -25,6 +25,8 @@
 #include "platform/display/image_codec.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
+#include "progression/TUTORIAL.hpp"
+#include "yard/LevelPoints.hpp"
 #include "rendering/ImageCache.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
@@ -390,17 +392,33 @@ TEST_F(YardWindows, EachReadyMadeWindowLiesOnTheStageReadsWholeAndClearWithItsBu
       {"popup_afk_gift", [] { POPUPS::Gift(true); }},
       {"popup_invite_friends", [] { POPUPS::Invite(true); }},
       {"popup_welcome", [] { POPUPS::DisplayWelcome(); }},
+      {"popup_levelup",
+       [] {
+         // Points enough for level 40 past the tutorial, as a building's completion adds them.
+         TUTORIAL::_stage() = TUTORIAL::_endstage;
+         GLOBAL::_render() = true;
+         BASE::_baseLevel() = 1;
+         BASE::_basePoints() = 0;
+         BASE::PointsAdd(static_cast<double>(levels::kLevels[39]));
+         BASE::BaseLevel();
+       }},
   };
-  for (const Kind& k : kinds) {
-    SCOPED_TRACE(k.art);
-    closeAll();
-    k.queue();
-    auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
-    ASSERT_TRUE(w) << "nothing shown";
-    EXPECT_EQ(w->artName(), k.art);
-    settleAndShoot(std::string("window-") + k.art + ".png");
-    expectWholeReadableAndInReach(*w);
+  // On the surface's light skin and the realm's dark one.
+  for (const std::uint32_t yard : {EnumYardType::MAIN_YARD, EnumYardType::ASHDEEP_YARD}) {
+    BASE::yardType() = yard;
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(k.art) + (yard == EnumYardType::MAIN_YARD ? "" : " on the realm's skin"));
+      closeAll();
+      k.queue();
+      auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+      ASSERT_TRUE(w) << "nothing shown";
+      EXPECT_EQ(w->artName(), k.art);
+      if (yard == EnumYardType::MAIN_YARD) settleAndShoot(std::string("window-") + k.art + ".png");
+      else settleAndShoot(std::string("window-") + k.art + "-realm.png");
+      expectWholeReadableAndInReach(*w);
+    }
   }
+  BASE::yardType() = EnumYardType::MAIN_YARD;
   closeAll();
 }
 

@@ -14,20 +14,16 @@
 #include "support/game_roots.hpp"
 #include "support/wait_limit.hpp"
 #include "yard/BASE.hpp"
-#include "yard_fixture.hpp"
+#include "yard_server_fixture.hpp"
 
 namespace qf {
 namespace {
 
 using Json = qf::json::Json;
 
-class SaveTest : public test::YardTest {
+// Logged in before anything saves, as the client always is.
+class SaveTest : public test::YardServerTest {
  protected:
-  void SetUp() override {
-    YardTest::SetUp();
-    qf::test::pointGameAtServer(server);
-    BASE::_lastSaved() = GLOBAL::t();  // the yard has just opened
-  }
 
   // Posts of "save" the server has seen, forms as {name: value}.
   Json saves() { return qf::test::postedForms(server, "/base/save"); }
@@ -61,7 +57,6 @@ class SaveTest : public test::YardTest {
     return 0;
   }
 
-  test::DevServer server;
   int postedSaves = 0;
 };
 
@@ -133,7 +128,7 @@ TEST_F(SaveTest, SavesAreDroppedInViewModeAndWhileLoading) {
 
 TEST_F(SaveTest, APurchaseGoesOutAtOnceAndOnlyOneMayWait) {
   // The server takes no purchase above the yard's Radud.
-  server.control("yard", {{"userid", "0"}, {"record", R"({"credits":100})"}});
+  server.control("yard", {{"userid", std::to_string(owner.id)}, {"record", R"({"credits":100})"}});
   EXPECT_FALSE(BASE::Purchase("IB", 0, "building"));
   EXPECT_TRUE(BASE::saveSettled());
 

@@ -337,16 +337,56 @@ void hatchery(const Scene& s) {
   trim(s, s.g.cx, s.g.cy, hw, h);
 }
 
+// The gate rises out of its pad a stage at a time: cracks with a faint glow at the first, then
+// its two pillars breaking through and growing, the ring closing over them at the fourth, and
+// at the last the whole ring standing with its swirl lit.
 void portal(const Scene& s, double pulse) {
   s.p.plot(s.g, s.ashdeep);
-  const double r = s.g.hw * 0.6, y = s.g.cy - s.height(0.4);
-  s.p.glow(s.g.cx, y, r * (0.9 + 0.2 * pulse), {0.6, 0.2, 0.9}, 0.9);
+  const int stage = std::clamp(s.level, 1, 5);
+  const double rise = (stage - 1) / 4.0;
+  const double cx = s.g.cx, cy = s.g.cy, hw = s.g.hw;
+  const Colour stone{0.46, 0.40, 0.44}, violet{0.6, 0.2, 0.9}, crack{0.16, 0.08, 0.2};
+  for (int i = 0; i < 6; ++i) {
+    const double a = kPi * (0.15 + i * 0.33) + jitter(s.seed, i) * 0.3;
+    s.p.line(cx, cy, cx + std::cos(a) * hw * 0.7, cy + std::sin(a) * hw * 0.35, std::max(1.0, hw * 0.04), crack);
+  }
+  const double rr = std::max(4.0, std::min(hw * 0.62, s.g.room * 0.46));
+  const double ringY = cy - rr * 1.05;
+  s.p.glow(cx, stage == 5 ? ringY : cy, (stage == 5 ? rr * 1.1 : hw * (0.25 + 0.1 * stage)) * (0.9 + 0.2 * pulse),
+           violet, stage == 5 ? 0.95 : 0.3 + 0.1 * stage);
+  if (stage == 1) return;
   cairo_t* cr = s.p.cr();
-  cairo_new_path(cr);
-  cairo_arc(cr, s.g.cx, y, r, 0, 2 * kPi);
-  cairo_set_line_width(cr, std::max(2.0, r * 0.2));
-  s.p.colour({0.3, 0.25, 0.3});
-  cairo_stroke(cr);
+  if (stage >= 4) {
+    // The ring: half closed at the fourth stage, whole at the last.
+    cairo_new_path(cr);
+    if (stage == 5)
+      cairo_arc(cr, cx, ringY, rr, 0, 2 * kPi);
+    else {
+      cairo_arc(cr, cx, ringY, rr, kPi * 0.55, kPi * 1.25);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, cx, ringY, rr, kPi * 1.75, kPi * 2.45);
+    }
+    cairo_set_line_width(cr, std::max(3.0, rr * 0.24));
+    s.p.colour(stone.scaled(0.8));
+    cairo_stroke(cr);
+  }
+  if (stage == 5) {
+    // The swirl inside the lit ring.
+    for (int arm = 0; arm < 3; ++arm) {
+      cairo_new_path(cr);
+      for (int k = 0; k <= 24; ++k) {
+        const double t = k / 24.0, a = arm * 2 * kPi / 3 + t * 2.4 * kPi + pulse, d = rr * 0.85 * (1 - t);
+        const double x = cx + std::cos(a) * d, y = ringY + std::sin(a) * d;
+        k ? cairo_line_to(cr, x, y) : cairo_move_to(cr, x, y);
+      }
+      cairo_set_line_width(cr, std::max(1.0, rr * 0.08));
+      s.p.colour({0.95, 0.8, 1.0}, 0.8);
+      cairo_stroke(cr);
+    }
+  }
+  // The pillars either side, from stones at the second stage to the ring's top at the last.
+  const double tall = rr * (0.6 + 0.9 * rise);
+  for (int d : {-1, 1}) s.p.prism(cx + d * rr, cy, std::max(2.0, rr * 0.2), tall, stone.scaled(d < 0 ? 1.0 : 0.85));
 }
 
 void trojan(const Scene& s) {

@@ -172,7 +172,8 @@ void drawBanner(const Painter& p) {
     p.line(x - 20, y + 36, x - 34, y + 60, 10, bubbles[i]);
     for (int d = -1; d <= 1; ++d) p.disc(x + d * 16, y, 6, kInk);
   }
-  p.line(60, h - 50, w - 60, h - 50, 18, {0.30, 0.50, 0.28});
+  // The band above the bubbles and the one under them stay plain: the store writes its title,
+  // its line and its join button there.
 }
 
 // The offer window: a parchment board, the town hall's place on the left with a rising

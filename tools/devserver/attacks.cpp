@@ -321,10 +321,20 @@ std::optional<AttackTarget> attackTarget(Store& store, std::int64_t caller, std:
 }
 
 void endAttackersProtection(Context& ctx, YardRoot root, std::int64_t attacker) {
-  Json home = readYard(ctx.store, root, attacker, 0);
+  // The protection is the player's, kept with the main yard whichever map the attack is
+  // launched from. A realm yard may still hold one given before it was folded into the
+  // player's; it ends too, or the next realm load would fold it back.
+  if (!holdsPlayerFields(root, 0)) {
+    Json below = readYard(ctx.store, root, attacker, 0);
+    if (below.contains("protected")) {
+      below.erase("protected");
+      writeYard(ctx.store, root, attacker, 0, below);
+    }
+  }
+  Json home = readYard(ctx.store, YardRoot::Base, attacker, 0);
   if (whole(home.value("protected", Json(0))) <= ctx.now()) return;
   home["protected"] = 0;
-  writeYard(ctx.store, root, attacker, 0, home);
+  writeYard(ctx.store, YardRoot::Base, attacker, 0, home);
 }
 
 std::int64_t startAttack(Context& ctx, std::int64_t attacker, YardRoot root, AttackTarget target) {

@@ -95,6 +95,10 @@ Yard accountYard(Context& ctx, const Player& p, YardRoot root) {
   // The client's own clock is not taken: a save time ahead of the server's is the server's now.
   y.saved = std::min(wholeAt(yard, "savetime"), ctx.now());
   y.protectedUntil = wholeAt(yard, "protected");
+  // The protection is the player's, kept with its main yard: a realm yard holds one only
+  // until its owner's next load folds it in.
+  if (!holdsPlayerFields(root, 0))
+    y.protectedUntil = std::max(y.protectedUntil, wholeAt(readYard(ctx.store, YardRoot::Base, p.id, 0), "protected"));
   return y;
 }
 

@@ -390,8 +390,9 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
 
 Reply save(Call& c, YardRoot root) {
   auto& store = c.ctx.store;
-  // A page-mode client sends no bearer: its yards are kept under player 0.
-  const std::int64_t self = c.player ? c.player->id : 0;
+  // A save, an attack's too, writes a player's yard: no login, no yard (page mode logs in too).
+  if (!c.player) return Reply::error("Not logged in.");
+  const std::int64_t self = c.player->id;
   const YardRef yard{root, self, namedBase(c, self)};
   const std::int64_t sentId = number(c.field("basesaveid"));
 
@@ -476,7 +477,9 @@ Reply save(Call& c, YardRoot root) {
 }
 
 Reply page(Call& c, YardRoot root) {
-  const std::int64_t self = c.player ? c.player->id : 0;
+  // The refresh answers the caller's own yard and takes its gift news: a login's only.
+  if (!c.player) return Reply::error("Not logged in.");
+  const std::int64_t self = c.player->id;
   const std::int64_t base = namedBase(c, self);
   Json record = readYard(c.ctx.store, root, self, base);
   if (self != 0 && !holdsPlayerFields(root, base)) withPlayerFields(c.ctx.store, self, record);

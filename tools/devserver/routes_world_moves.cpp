@@ -446,10 +446,12 @@ void addWorldMoveControl(Router& r) {
     out["coords"] = Json::array({at->first, at->second});
     return Reply::json(out);
   });
-  // userid, baseid (default 0): the stored yard record, as the server keeps it.
+  // userid, baseid (default 0), root=ashdeep for the realm's: the stored yard record, as the
+  // server keeps it.
   r.control("storedyard", [](Call& c) {
     const std::int64_t base = c.has("baseid") ? std::stoll(c.field("baseid")) : 0;
-    return Reply::json(readYard(c.ctx.store, YardRoot::Base, std::stoll(c.field("userid")), base));
+    const YardRoot root = c.field("root") == "ashdeep" ? YardRoot::Ashdeep : YardRoot::Base;
+    return Reply::json(readYard(c.ctx.store, root, std::stoll(c.field("userid")), base));
   });
 }
 

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "developed_yard.hpp"
 #include "platform/core/value.hpp"
 #include "store/RadudPrices.hpp"
+#include "store/WallUpgrade.hpp"
 
 namespace qf::dev {
 
@@ -97,33 +99,45 @@ const Json& entryOf(const Json& records, const std::string& id) {
 
 // --- walls ---
 
-constexpr int kWallTypes[] = {17, 18};
-// Radud from level n - 1 to n, for n = 2 .. 5.
-constexpr std::array<std::int64_t, 4> kWallSteps{3, 6, 10, 15};
-
 bool isWall(const Json& b) {
   const int type = qf::value::toInt32(numberOf(b, "t"));
-  return std::find(std::begin(kWallTypes), std::end(kWallTypes), type) != std::end(kWallTypes);
+  return type == 17 || type == 18;
 }
 
-// A wall the save leaves destroyed (health 0, in its record or in the yard's damaged-health
-// list): the client's upgrade passes it by, so it is neither raised nor charged. A wall whose
-// repair has started stands again for the client, at any health, and is counted. The save's
-// own records and list stand before the stored ones.
-bool destroyedWall(const StoreYard& yard, const std::string& key, const Json& stored) {
-  const Json& sentRecord = entryOf(yard.sent.buildingdata, key);
-  const Json& record = sentRecord.is_object() ? sentRecord : stored;
-  if (record.is_object() && numberOf(record, "rE") > 0) return false;
-  if (record.is_object() && record.contains("hp") && numberOf(record, "hp", 1) <= 0) return true;
+double sinceSave(const StoreYard& yard);
+
+// The id a building record is known by: its "id", else its key.
+std::string idOf(const std::string& key, const Json& record) {
+  return record.is_object() && record.contains("id") ? qf::value::toText(record["id"]) : key;
+}
+
+// Whether a wall as the save leaves it is one the upgrade raises, by the client's rule: its
+// health as the client loads it (the yard's damaged-health list over the record's "hp", the
+// save's list over the stored one; no health is full health) and its repair ("rE").
+bool standingWall(const StoreYard& yard, const std::string& id, const Json& record) {
   const Json sentHealth = sentField(yard, "buildinghealthdata");
   const Json health = sentHealth.is_object() ? sentHealth : fieldOf(yard.stored, "buildinghealthdata");
-  if (!health.is_object()) return false;
-  const std::string id = record.is_object() && record.contains("id") ? qf::value::toText(record["id"]) : key;
-  return health.contains(id) && numberOf(health, id, 1) <= 0;
+  double hp = 1;
+  if (health.is_object() && health.contains(id))
+    hp = numberOf(health, id, 1);
+  else if (record.is_object() && record.contains("hp"))
+    hp = numberOf(record, "hp", 1);
+  return qf::walls::standing(hp, numberOf(record, "rE") > 0);
 }
 
-// "BLK" + level: every stored wall below the level that stands, raised to it step by step. The
-// main yard sells levels 2 to 5, a realm yard ("…I") 2 and 3.
+// The level the client holds a stored wall at: an old block record (type 18) loads as a
+// level-2 wooden block.
+std::int64_t wallLevel(const Json& b) {
+  if (qf::value::toInt32(numberOf(b, "t")) == 18) return 2;
+  return std::max(1, qf::value::toInt32(numberOf(b, "l", 1)));
+}
+
+// "BLK" + level: every wall below the level that the save leaves standing, raised to it step
+// by step; the main yard sells levels 2 to 5, a realm yard ("…I") 2 and 3. The walls are the
+// stored ones at their stored levels, less those the save no longer holds (recycled since),
+// with those it brings that were never stored (placed since, at level 1). A stored wall's
+// upgrade whose time has run out since that save may have ended for the client, a level up:
+// the client's price then lies between the two, and the one it names there is taken.
 std::optional<std::int64_t> wallPrice(const std::string& code, const StoreYard& yard) {
   const bool realmCode = endsWithI(code);
   if (realmCode != yard.realmYard || code.size() != (realmCode ? 5u : 4u)) return std::nullopt;
@@ -131,17 +145,39 @@ std::optional<std::int64_t> wallPrice(const std::string& code, const StoreYard& 
   if (target < 2 || target > (realmCode ? 3 : 5)) return std::nullopt;
   const Json buildings = fieldOf(yard.stored, "buildingdata");
   if (!buildings.is_object()) return std::nullopt;
-  std::int64_t price = 0;
+  const Json& sent = yard.sent.buildingdata;
+  std::map<std::string, const Json*> sentById;
+  if (sent.is_object())
+    for (const auto& [key, b] : sent.items()) sentById[idOf(key, b)] = &b;
+
+  // The client's clock may run a second ahead of the server's.
+  const double elapsed = sinceSave(yard) + 1;
+  std::int64_t most = 0, least = 0;
   int walls = 0;
-  for (const auto& [id, b] : buildings.items()) {
-    if (!isWall(b) || destroyedWall(yard, id, b)) continue;
-    const int level = std::max(1, qf::value::toInt32(numberOf(b, "l", 1)));
-    if (level >= target) continue;
+  const auto count = [&](std::int64_t level, std::int64_t ended) {
+    if (level >= target) return;
     ++walls;
-    for (int step = level + 1; step <= target; ++step) price += kWallSteps[static_cast<std::size_t>(step - 2)];
+    most += qf::walls::upgradeRadud(level, target);
+    least += qf::walls::upgradeRadud(ended, target);
+  };
+  std::set<std::string> stored;
+  for (const auto& [key, b] : buildings.items()) {
+    if (!isWall(b)) continue;
+    const std::string id = idOf(key, b);
+    stored.insert(id);
+    const auto now = sentById.find(id);
+    if (sent.is_object() && now == sentById.end()) continue;  // recycled since
+    if (!standingWall(yard, id, sent.is_object() ? *now->second : b)) continue;
+    const std::int64_t level = wallLevel(b);
+    const double upgrade = numberOf(b, "cU");
+    count(level, upgrade > 0 && upgrade <= elapsed ? level + 1 : level);
   }
+  for (const auto& [id, b] : sentById)
+    if (isWall(*b) && !stored.contains(id) && standingWall(yard, id, *b)) count(1, 1);
   if (walls == 0) return std::nullopt;
-  return price;
+  if (least == most) return most;
+  if (yard.asked >= least && yard.asked <= most) return yard.asked;
+  return std::nullopt;
 }
 
 // --- repairs ---

@@ -90,7 +90,8 @@ void BasePlannerPopup::Resize() {
   configPopupTemplate(screen.width - kScreenInset, screen.height - kScreenInset);
   const Point centre = GLOBAL::_SCREENCENTER();
   const Rect box = frame_->layoutRect();
-  setPosition(centre.x - box.width / 2 + kPlaceOffset, centre.y - box.height / 2 + kPlaceOffset);
+  // Centred: a shift would push the frame's right corners and close box off the stage.
+  setPosition(centre.x - box.width / 2, centre.y - box.height / 2);
 }
 
 void BasePlannerPopup::makeControls() {

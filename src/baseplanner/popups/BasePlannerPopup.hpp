@@ -42,7 +42,7 @@ class BasePlannerPopup : public Sprite, public FramedWindow, public IResizable {
   static constexpr double kMarginTop = 10, kMarginBottom = 5, kMarginLeft = 10, kMarginRight = 10;
   static constexpr double kHeaderMargin = 32, kSpacing = 10, kBottomBarFromRight = 520;
   static constexpr double kToolsFromLeft = 50, kZoomFromLeft = 25, kTooltipAboveBottom = 40;
-  static constexpr double kScreenInset = 30, kPlaceOffset = 10;
+  static constexpr double kScreenInset = 30;
   // The zoom thumb's height in the zoom control at the smallest and at the largest zoom.
   static constexpr double kThumbAtMin = 107, kThumbAtMax = 42;
   static constexpr double kTooltipStartWidth = 140, kTooltipStep = 2, kTooltipLineHeight = 20, kTooltipPad = 20;

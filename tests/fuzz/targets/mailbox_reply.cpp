@@ -15,11 +15,6 @@
 
 namespace {
 
-// A recorded reply of the corpus, without its choosing byte.
-std::string recorded(const char* name) {
-  return qf::fuzz::sourceFile(std::string("tests/fuzz/corpus/mailbox_reply/") + name).substr(1);
-}
-
 constexpr std::int64_t kRecordedThread = 7001;  // the thread of the recorded list
 
 }  // namespace
@@ -33,7 +28,8 @@ QF_FUZZ_TARGET(mailbox_reply) {
   const char* routes[] = {"player/getmessagethreads", "player/getmessagethread", "player/getmessagetargets"};
   const char* files[] = {"threads", "thread", "targets"};
   for (std::size_t i = 0; i < 3; ++i)
-    game.server().serve(routes[i], i == which ? fuzz::text(data, size) : recorded(files[i]));
+    game.server().serve(
+        routes[i], i == which ? fuzz::text(data, size) : fuzz::recordedChoice("mailbox_reply", files[i]));
 
   MAILBOX::ShowWithThreadId(kRecordedThread);
   game.settle();

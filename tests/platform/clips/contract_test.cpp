@@ -297,6 +297,8 @@ const std::vector<Row> kBoxRows = {
       {"b2", Kind::Button}, {"b3", Kind::Button}, {"b4", Kind::Button}, {"b5", Kind::Button},
       {"window", Kind::Clip}, {"window.content", Kind::Sprite}, {"window.msk", Kind::Shape},
       {"bClose", Kind::Clip}}},
+    // The Community tab's words over its banner.
+    {"store_community", {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bJoin", Kind::Button}}},
     // One store row: the ordinary and the held look; its icon has a frame per item code.
     {"STOREITEM",
      {{"tA", Kind::Text}, {"tB", Kind::Text}, {"tC", Kind::Text}, {"bBuy", Kind::Button},
@@ -346,6 +348,8 @@ const std::vector<Row> kBoxRows = {
       {"mcR1.bAdd", Kind::Button},
       {"mcR1.tR", Kind::Text},
       {"mcR1.mcBar", Kind::Clip},
+      {"mcR1.mcIcon", Kind::Clip},
+      {"mcR4.mcIcon", Kind::Clip},
       {"mcR4.mcBar", Kind::Clip},
       {"mcR5.tR", Kind::Text},
       {"mcR5.mcBG", Kind::Clip},
@@ -995,7 +999,8 @@ std::vector<Row> allRows() {
   rows.back().parts.push_back({"tDesc", Kind::Text});
   // The descent's windows: the portal's invitation, the battle report and its resource rows
   // (filled on frame 1).
-  rows.push_back({"popup_ashdeepentice_CLIP", {{"tDesc", Kind::Text}, {"tButton", Kind::Text}, {"bEnter", Kind::Button}}});
+  rows.push_back({"popup_ashdeepentice_CLIP",
+                  {{"tDesc", Kind::Text}, {"tButton", Kind::Text}, {"bEnter", Kind::Button}, {"mcPicture", Kind::Image}}});
   rows.push_back({"popup_ashdeepdescent_battle_report",
                   {{"tTitle", Kind::Text}, {"tBody", Kind::Text}, {"bButton", Kind::Button}, {"mcImage", Kind::Sprite},
                    {"mcImageFrame", Kind::Shape}, {"mcResource1", Kind::Clip}, {"mcResource5", Kind::Clip},

@@ -55,36 +55,66 @@ class DevServerForgery : public ::testing::Test {
   DevServer::Player mallory = server.addPlayer("Mallory");
 };
 
-// Every record a client could forge into another player's yard, and the two forged callers.
+// Every record a client could forge into another player's yard, the two forged callers, and
+// every yard write sent with no login: a save, the page refresh and an attack's save.
 TEST_F(DevServerForgery, WritesIntoAnotherYardAreRefusedWithNothingStored) {
   const Json before = ownersYard();
+  const auto update = [](const Json& record) {
+    return FormPairs{{"baseid", "0"}, {"data", Json::array({record}).dump()}, {"lastupdate", "0"}, {"help", "false"}};
+  };
+  const std::string buildings = Json{{"0", {{"id", 0}, {"t", 14}, {"X", 0}, {"Y", 0}}}}.dump();
   struct Case {
     const char* what;
     std::string mode;  // the visit the server opened for Mallory ("" for none)
     std::string token;
-    Json record;
+    std::string path;
+    FormPairs form;
   } cases[] = {
-      {"no token at all", "", "", Json::array({1, "BU", 1})},
-      {"a no-token load, then no token", "none", "", Json::array({1, "RA", "extraTiles"})},
-      {"another player's token: an upgrade start in a view", "view", mallory.token, Json::array({1, "BU", 1})},
-      {"an upgrade cancel", "view", mallory.token, Json::array({1, "BUC", 1})},
-      {"a fortification start", "help", mallory.token, Json::array({1, "BF", 1})},
-      {"a fortification cancel", "help", mallory.token, Json::array({1, "BFC", 1})},
-      {"monsters out of housing", "view", mallory.token, Json::array({1, "BMU", Json::object({{"C1", 5}})})},
-      {"a champion given", "help", mallory.token, Json::array({1, "CMR", 1})},
-      {"a reward granted", "help", mallory.token, Json::array({1, "RA", "spurtzCannonReward"})},
-      {"a reward taken", "view", mallory.token, Json::array({1, "RR", "extraTiles"})},
-      {"a reward value", "view", mallory.token, Json::array({1, "RV", "extraTiles", 2})},
-      {"buildings stored", "help", mallory.token, Json::array({1, "BS", Json::array({1})})},
-      {"a building placed that is no sign", "view", mallory.token,
-       Json::array({1, "BP", 1, Json::object({{"id", 900}, {"X", 0}, {"Y", 0}})})},
-      {"help outside a help visit", "view", mallory.token, Json::array({1, "BH", 1, mallory.id})},
-      {"help in another player's name", "help", mallory.token, Json::array({1, "BH", 1, owner.id + 100})},
-      {"a damage warning outside a help visit", "view", mallory.token, Json::array({1, "DBU"})},
-      {"help during an attack", "attack", mallory.token, Json::array({1, "BH", 1, mallory.id})},
-      {"a sign during an attack", "attack", mallory.token,
-       Json::array({1, "BP", 52, Json::object({{"id", 901}, {"X", 0}, {"Y", 0}})})},
+      {"no token at all", "", "", "/base/saveupdate", update(Json::array({1, "BU", 1}))},
+      {"a no-token load, then no token", "none", "", "/base/saveupdate", update(Json::array({1, "RA", "extraTiles"}))},
+      {"a save with no token", "", "", "/base/save",
+       {{"baseid", "0"}, {"basesaveid", "0"}, {"buildingdata", buildings}, {"credits", "100000"}}},
+      {"a realm save with no token", "", "", "/api/v1.0.7-beta/qf/base/save",
+       {{"baseid", "0"}, {"basesaveid", "0"}, {"buildingdata", buildings}}},
+      {"the page refresh with no token", "", "", "/base/updatesaved", {{"baseid", "0"}, {"lastupdate", "0"}}},
+      {"an attack's save with no token", "", "", "/base/save",
+       {{"baseid", std::to_string(owner.id)}, {"basesaveid", "0"}, {"attackid", "1"},
+        {"attackloot", Json{{"r1", 1000000}}.dump()}}},
+      {"an attack's last save, naming no attack, with no token", "", "", "/base/save",
+       {{"baseid", std::to_string(owner.id)}, {"basesaveid", "0"}, {"over", "1"}, {"buildingdata", buildings}}},
+      {"another player's token: an upgrade start in a view", "view", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "BU", 1}))},
+      {"an upgrade cancel", "view", mallory.token, "/base/saveupdate", update(Json::array({1, "BUC", 1}))},
+      {"a fortification start", "help", mallory.token, "/base/saveupdate", update(Json::array({1, "BF", 1}))},
+      {"a fortification cancel", "help", mallory.token, "/base/saveupdate", update(Json::array({1, "BFC", 1}))},
+      {"monsters out of housing", "view", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "BMU", Json::object({{"C1", 5}})}))},
+      {"a champion given", "help", mallory.token, "/base/saveupdate", update(Json::array({1, "CMR", 1}))},
+      {"a reward granted", "help", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "RA", "spurtzCannonReward"}))},
+      {"a reward taken", "view", mallory.token, "/base/saveupdate", update(Json::array({1, "RR", "extraTiles"}))},
+      {"a reward value", "view", mallory.token, "/base/saveupdate", update(Json::array({1, "RV", "extraTiles", 2}))},
+      {"buildings stored", "help", mallory.token, "/base/saveupdate", update(Json::array({1, "BS", Json::array({1})}))},
+      {"a building placed that is no sign", "view", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "BP", 1, Json::object({{"id", 900}, {"X", 0}, {"Y", 0}})}))},
+      {"help outside a help visit", "view", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "BH", 1, mallory.id}))},
+      {"help in another player's name", "help", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "BH", 1, owner.id + 100}))},
+      {"a damage warning outside a help visit", "view", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "DBU"}))},
+      {"help during an attack", "attack", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "BH", 1, mallory.id}))},
+      {"a sign during an attack", "attack", mallory.token, "/base/saveupdate",
+       update(Json::array({1, "BP", 52, Json::object({{"id", 901}, {"X", 0}, {"Y", 0}})}))},
   };
+  // What the store keeps as the yards of no player: a call with no login once wrote there.
+  const auto nobodysYards = [this] {
+    return Json::array({server.control("storedyard", {{"userid", "0"}}),
+                        server.control("storedyard", {{"userid", "0"}, {"root", "ashdeep"}}),
+                        server.control("storedyard", {{"userid", "0"}, {"baseid", std::to_string(owner.id)}})});
+  };
+  const Json nobodys = nobodysYards();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.mode == "none") {
@@ -92,10 +122,12 @@ TEST_F(DevServerForgery, WritesIntoAnotherYardAreRefusedWithNothingStored) {
     } else if (!c.mode.empty()) {
       visit(c.token, c.mode);
     }
-    const Json reply = saveUpdate(c.token, c.record);
+    const Json reply = post(c.path, c.form, c.token);
     EXPECT_NE(reply["error"], 0) << reply.dump();
+    if (c.token.empty()) EXPECT_EQ(reply["error"], "Not logged in.") << "refused as every write without a login is";
     // The owner's own records, as the owner alone may send them, were never the target here.
     EXPECT_EQ(ownersYard(), before);
+    EXPECT_EQ(nobodysYards(), nobodys);
     if (!c.token.empty()) visit(c.token, "build");  // back home, away from the owner's yard
   }
   // Records of the server's own kinds are refused in the own yard too.
