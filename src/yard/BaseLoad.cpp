@@ -281,16 +281,18 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
   _loadBase() = {url.empty() ? Json() : Json(url), userid, baseid, mode, type, cellId, extra};
   state().loadSaveRounds = 0;
 
-  if (!onMap23 && isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"})) {
+  const bool attack = isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"});
+  if (!onMap23 && attack) {
     PLEASEWAIT::Show(KEYS::Get("msg_preparing"));
     Save(0, false, true);
   } else if (_saving()) {
     // The reply of the save on the wire starts the load.
-  } else if (_saveCounterA() == _saveCounterB() || !SaveB()) {
+  } else if (!attack || _saveCounterA() == _saveCounterB() || !SaveB()) {
     LoadBaseB();
   }
-  // Else a save the yard still owed (a monster hatched since the last one) went out first, and
-  // its reply starts the load: an attack would otherwise carry monsters the server never saw.
+  // Else an attack on the second or hex map sent first the save the yard still owed (a monster
+  // hatched since the last one), and its reply starts the load: the attack would otherwise
+  // carry monsters the server never saw.
   return true;
 }
 

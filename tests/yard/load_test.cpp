@@ -35,6 +35,7 @@
 #include "support/popups.hpp"
 #include "support/wait_limit.hpp"
 #include "ui/POPUPS.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "yard/BaseLoadReply.hpp"
 #include "yard/UPDATES.hpp"
 #include "yard_fixture.hpp"
@@ -311,18 +312,21 @@ TEST_F(LoadTest, ASignStaysThroughOpeningSavingAndASecondLoad) {
   EXPECT_EQ(signs(), 1);
 }
 
-// A load goes after the saves the yard owes: one on the wire, one asked while it flew (a
-// monster hatched, a building finished), or one asked and not yet sent (as on the second and
-// hex maps, where an attack does not save first). Else the yard left behind, and the attack
-// that carries its monsters, hold what the server never saw.
+// A load goes after the saves the yard owes: one on the wire and one asked while it flew (a
+// monster hatched, a building finished); and an attack on the second map, which does not save
+// first, after one asked and not yet sent. Else the yard left behind, and the attack that
+// carries its monsters, hold what the server never saw.
 TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
   struct Case {
     const char* name;
     bool onTheWire;
+    const char* mode;
   };
+  const auto neighbour = server.addPlayer("Moss");
   seed(Json{{"buildingdata", {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}}}}});
   loadOwnYard();
-  for (const Case& c : {Case{"asked while one was on the wire", true}, Case{"asked and not yet sent", false}}) {
+  for (const Case& c : {Case{"asked while one was on the wire", true, "build"},
+                        Case{"an attack on the second map, asked and not yet sent", false, "attack"}}) {
     SCOPED_TRACE(c.name);
     const auto paths = [&] {
       std::vector<std::string> out;
@@ -343,7 +347,9 @@ TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
       ASSERT_TRUE(BASE::_saving());
     }
     BASE::Save();
-    ASSERT_TRUE(BASE::LoadBase());
+    const bool attack = std::string(c.mode) == "attack";
+    if (attack) MapRoomManager::instance().setMapRoomVersion(2);
+    ASSERT_TRUE(BASE::LoadBase("", attack ? static_cast<double>(neighbour.id) : 0, 0, c.mode));
     const std::vector<std::string> expected =
         c.onTheWire ? std::vector<std::string>{"/base/save", "/base/save", "/base/load"}
                     : std::vector<std::string>{"/base/save", "/base/load"};
@@ -351,8 +357,7 @@ TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
       const std::vector<std::string> all = paths();
       return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
     };
-    ASSERT_TRUE(waitFor([&] { return since().size() >= expected.size() && !BASE::loadObject().empty(); }))
-        << since().size();
+    ASSERT_TRUE(waitFor([&] { return since().size() >= expected.size() && !BASE::_saving(); })) << since().size();
     EXPECT_EQ(since(), expected);
   }
 }

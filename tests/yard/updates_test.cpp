@@ -8,6 +8,7 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/GameContext.hpp"
 #include "shell/LOGIN.hpp"
+#include "shell/TimeInText.hpp"
 #include "shell/KEYS.hpp"
 #include "support/devserver_process.hpp"
 #include "support/english.hpp"
@@ -164,7 +165,7 @@ TEST_F(UpdateCodesTest, HelpsOfOneFriendAreAnnouncedOnceWithTheSummedTime) {
   const auto& one = UPDATES::state().windows[0];
   EXPECT_NE(one.body.find("Ann &lt;b&gt;"), std::string::npos) << one.body;
   EXPECT_EQ(one.body.find("<b>Ann"), std::string::npos);
-  EXPECT_NE(one.body.find(GLOBAL::ToTime(150, false, false, false, false)), std::string::npos) << one.body;
+  EXPECT_NE(one.body.find(ToTimeInText(150, false, false, false, false)), std::string::npos) << one.body;
   EXPECT_TRUE(UPDATES::_catchupList().empty());
 
   restore({{"X", 20}, {"Y", 20}, {"id", 5}, {"t", 1}, {"cB", 1000}});
