@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/hex_cell_fixture.hpp"
+#include "frontPage/FrontPageGraphic.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3AttackFinishedPopup.hpp"
 #include "maproom3/MapRoom3WindowHUD.hpp"
@@ -140,8 +141,17 @@ TEST_P(HexTakeoverWindows, TheWindowsAfterATakenCellLeadOnAndHomeOpensPlayable) 
   start(settingsFor(*server, player.token));
   ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard opened after the restart";
   ScreenPlayer again(stage, [this] { frame(); });
+  // The front page is read and closed by its close box: its news' own button leads on (a
+  // building's news to the build menu), not home.
+  const auto readAndClose = [](ScreenPlayer& p) {
+    const auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+    if (w && w->artName() == FrontPageGraphic::kArt)
+      for (const DisplayObjectPtr& c : p.controlsIn(*w))
+        if (c->name() == "bClose") return p.press(*c);
+    return answerQueuedWindow(p);
+  };
   for (int s = 0; s < 10 && !locked; ++s) {
-    answerQueuedWindow(again);
+    readAndClose(again);
     second(again, "after the restart");
   }
   ASSERT_FALSE(locked);
