@@ -11,6 +11,7 @@
 
 #include "ai/WMBASE.hpp"
 #include "maproom/map_front_fixture.hpp"
+#include "support/screen_player.hpp"
 #include "maproom_ashdeep/DescentBasePopup.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
@@ -258,6 +259,27 @@ TEST_F(DescentWindowTest, TheMiniMapStandsInItsCornerWithItsDotsInsideAndAPressA
   }
   EXPECT_GT(view.shell->y(), startY) << "the board moved up to the descent's head";
   keepShot("descent-minimap-in-its-corner");
+}
+
+// With the wild-monster bar up, which lowers the screen's centre by 20, the window's frame
+// still stands whole on the stage, and its return button takes the press.
+TEST_F(DescentWindowTest, UnderTheWildMonsterBarTheFrameStaysOnTheStage) {
+  for (const double centreY : {335.0, 355.0}) {
+    SCOPED_TRACE(centreY);
+    GLOBAL::_SCREENCENTER() = {380, centreY};
+    seed({1, 2});
+    fetchRows();
+    open();
+    finishAnimations();
+    const auto border = window->getChildByName("mcFrame");
+    ASSERT_TRUE(border);
+    const Rect whole = border->getBounds(stage.get());
+    EXPECT_GE(whole.y, 0);
+    EXPECT_LE(whole.y + whole.height, stage->stageHeight()) << "the frame's foot is cut";
+    test::ScreenPlayer player(stage);
+    ASSERT_TRUE(player.press(*window->bReturn())) << player.whyNotReached(*window->bReturn());
+    EXPECT_FALSE(MAPROOM_DESCENT::_open());
+  }
 }
 
 TEST_F(DescentWindowTest, DraggingMovesTheDescentUpAndDownOnlyAndTheMiniMapFollows) {
