@@ -1,5 +1,6 @@
 #include "maproom_ashdeep/DescentMapRoom.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "maproom/Obstruction.hpp"
@@ -44,7 +45,17 @@ void DescentMapRoom::init(std::shared_ptr<MapRoomBridge> record) {
 
 void DescentMapRoom::Resize() {
   const Point centre = GLOBAL::_SCREENCENTER();
-  setPosition(centre.x, centre.y + kBelowCentre);
+  double y = centre.y + kBelowCentre;
+  // Raised where that place runs the frame past the stage's foot, as it does while the
+  // wild-monster bar lowers the screen's centre; never above the stage's top.
+  if (const DisplayObjectPtr border = getChildByName("mcFrame")) {
+    const Rect f = border->getBounds(this);
+    const Rect& init = GLOBAL::_SCREENINIT();
+    const double margin = (GLOBAL::StageHeight() - init.height) / 2;
+    const double top = init.y - margin, foot = init.y + init.height + margin;
+    y = std::max(std::min(y, foot - (f.y + f.height)), top - f.y);
+  }
+  setPosition(centre.x, y);
 }
 
 void DescentMapRoom::Setup() {

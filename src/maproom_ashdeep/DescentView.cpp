@@ -7,6 +7,7 @@
 #include "maproom/views/ShellEase.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMonsterBase.hpp"
+#include "maproom_ashdeep/MapView.hpp"
 #include "platform/display/stage.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "rendering/ImageCache.hpp"
@@ -90,7 +91,9 @@ void DescentView::Setup(const std::shared_ptr<DescentLayer>& board) {
   });
   scrollTo(0.5, 0.5);
 
-  miniMap = maproom::MiniMap::getInstance();
+  // The realm's minimap, on the descent's own art: the first map's is larger than the corner
+  // it stands in, and its scale spreads the dots past its frame.
+  miniMap = maproom_ashdeep::MiniMap::getInstance();
   miniMap->selectorSize = {kMiniSelector.x, kMiniSelector.y};
   miniMap->mapSize = {V.x, V.y, _MAPSIZE.x, _MAPSIZE.y};
   miniMap->setPosition(kMiniMapAt.x, kMiniMapAt.y);

@@ -103,6 +103,11 @@ TEST_F(LowerPanels, AnAttackFoldsThemAndTheGroundBelowTakesThePress) {
   writeShot("attack-lower-panels-folded.png");
 
   // The arrow on the folded header opens the chat again over the attack.
+  for (int i = 0; i < 400 && chat()->IsAnimating(); ++i) {
+    frame();
+    GLOBAL::tweener().update();
+  }
+  ASSERT_FALSE(chat()->IsAnimating());
   ASSERT_TRUE(player.press(*chat()->chatBox->arrowUp())) << player.whyNotReached(*chat()->chatBox->arrowUp());
   settled();
   EXPECT_TRUE(panelsTake(player, kUnderChat)) << "the chat opened again";

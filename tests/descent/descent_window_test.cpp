@@ -11,6 +11,7 @@
 
 #include "ai/WMBASE.hpp"
 #include "maproom/map_front_fixture.hpp"
+#include "support/screen_player.hpp"
 #include "maproom_ashdeep/DescentBasePopup.hpp"
 #include "maproom_ashdeep/DescentLayer.hpp"
 #include "maproom_ashdeep/DescentMapRoom.hpp"
@@ -221,6 +222,63 @@ TEST_F(DescentWindowTest, TheWindowOpensOnTheTargetAndFollowsTheTutorialStage) {
     EXPECT_DOUBLE_EQ(view.shell->x(), view.V.x) << "as wide as the picture: no sideways travel";
     window->Hide();
     window.reset();
+  }
+}
+
+// The corner's minimap is the descent's own: it stands inside the window on the stage, its
+// dots inside its picture, and a press at its head takes the board up there.
+TEST_F(DescentWindowTest, TheMiniMapStandsInItsCornerWithItsDotsInsideAndAPressAtItsHeadScrolls) {
+  seed({1, 2, 3, 4});
+  fetchRows();
+  open();
+  finishAnimations();
+  DescentView& view = *window->dv;
+  const auto& mini = view.miniMap;
+  ASSERT_TRUE(mini && mini->background());
+  const Rect whole = mini->getBounds(stage.get());
+  const Rect shown = window->getBounds(stage.get());
+  EXPECT_LE(whole.x + whole.width, std::min<double>(stage->stageWidth(), shown.x + shown.width));
+  EXPECT_LE(whole.y + whole.height, std::min<double>(stage->stageHeight(), shown.y + shown.height));
+  const Rect picture = mini->background()->getBounds(mini.get());
+  ASSERT_FALSE(mini->dots().empty());
+  for (const auto& dot : mini->dots()) {
+    EXPECT_GE(dot.at.x, picture.x - maproom::MiniMap::kDotShift);
+    EXPECT_GE(dot.at.y, picture.y - maproom::MiniMap::kDotShift);
+    EXPECT_LE(dot.at.x + maproom::MiniMap::kDotSize, picture.x + picture.width + maproom::MiniMap::kDotShift);
+    EXPECT_LE(dot.at.y + maproom::MiniMap::kDotSize, picture.y + picture.height + maproom::MiniMap::kDotShift)
+        << "a dot below the picture";
+  }
+  const double startY = view.shell->y();
+  // Above the fog, which keeps the depths not yet reached.
+  const Point high = mini->localToGlobal({picture.x + picture.width / 2, picture.y + 4});
+  stage->injectMouseMove(high.x, high.y);
+  stage->injectClick(high.x, high.y);
+  for (int i = 0; i < 40; ++i) {
+    clock->advance(25);
+    GLOBAL::tweener().update();
+  }
+  EXPECT_GT(view.shell->y(), startY) << "the board moved up to the descent's head";
+  keepShot("descent-minimap-in-its-corner");
+}
+
+// With the wild-monster bar up, which lowers the screen's centre by 20, the window's frame
+// still stands whole on the stage, and its return button takes the press.
+TEST_F(DescentWindowTest, UnderTheWildMonsterBarTheFrameStaysOnTheStage) {
+  for (const double centreY : {335.0, 355.0}) {
+    SCOPED_TRACE(centreY);
+    GLOBAL::_SCREENCENTER() = {380, centreY};
+    seed({1, 2});
+    fetchRows();
+    open();
+    finishAnimations();
+    const auto border = window->getChildByName("mcFrame");
+    ASSERT_TRUE(border);
+    const Rect whole = border->getBounds(stage.get());
+    EXPECT_GE(whole.y, 0);
+    EXPECT_LE(whole.y + whole.height, stage->stageHeight()) << "the frame's foot is cut";
+    test::ScreenPlayer player(stage);
+    ASSERT_TRUE(player.press(*window->bReturn())) << player.whyNotReached(*window->bReturn());
+    EXPECT_FALSE(MAPROOM_DESCENT::_open());
   }
 }
 
