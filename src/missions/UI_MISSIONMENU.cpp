@@ -12,6 +12,7 @@
 #include "shell/GLOBAL.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/SOUNDS.hpp"
+#include "ui/FinishTweens.hpp"
 #include "ui/ScrollSet.hpp"
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
@@ -283,6 +284,15 @@ void UI_MISSIONMENU::foldForView(bool folded) {
   _enabled = !open;
   mcToggle->gotoAndStop((_enabled ? "on" : "close") + std::to_string(_skinTag));
   slide(open);
+  // A change of view folds or opens the list at once: what lies under it is in reach from
+  // the view's first frame.
+  finishTweensNow(frame);
+  finishTweensNow(frameArt_->child<DisplayObject>("mcScreen"));
+  finishTweensNow(frameArt_->child<DisplayObject>("mcMask"));
+  finishTweensNow(_ScrollBar);
+  finishTweensNow(footer);
+  finishTweensNow(_PriorityMask);
+  finishTweensNow(_PriorityContainer);
 }
 
 void UI_MISSIONMENU::playSlideSound(bool fromOpen) {

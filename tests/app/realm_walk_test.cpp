@@ -62,6 +62,7 @@
 #include "windows/HATCHERYCCPOPUP.hpp"
 #include "buildings/HATCHERY.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "shell/ERRORMESSAGE.hpp"
 #include <map>
 
 namespace qf::test {
@@ -412,7 +413,9 @@ void RealmWalk::fightDescentDepth(int depth) {
   // The battle runs; the attack ends by itself once nothing fights, or the player ends it.
   if (GLOBAL::mode() == "wmattack" && UI2::_visitor()) click(UI2::_visitor()->bReturn());
   frames(5);
-  EXPECT_GE(ATTACK::damagePercent(), 90) << "the depth's camp taken";
+  std::string errors;
+  for (const auto& e : ERRORMESSAGE::state().shown) errors += " [" + e.message + "]";
+  EXPECT_GE(ATTACK::damagePercent(), 90) << "the depth's camp taken" << errors;
   // The next opening's target shows the depth fallen; the last one's capture passes the descent.
   if (depth == 13) {
     EXPECT_EQ(MAPROOM_DESCENT::_descentLvl(), MAPROOM_DESCENT::_descentLvlMax);

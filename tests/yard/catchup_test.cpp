@@ -99,6 +99,7 @@ TEST_F(CatchupTest, ABuildingLeavingInItsTickLeavesEveryOtherTickedOnceLiveAndIn
     ASSERT_EQ(InstanceManager::getInstancesByClass<BFOUNDATION>().size(), 3u);
     if (live) {
       GLOBAL::_catchup() = false;
+      BASE::_loading() = false;  // the yard on show, its load over
       GLOBAL::Tick();
     } else {
       BASE::ProcessC(50001);

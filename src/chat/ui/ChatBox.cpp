@@ -10,6 +10,7 @@
 #include "rendering/MAP.hpp"
 #include "shell/KEYS.hpp"
 #include "ui/Button.hpp"
+#include "ui/FinishTweens.hpp"
 #include "ui/ScrollSet.hpp"
 #include "ui/bubblepopup.hpp"
 #include "shell/LOGIN.hpp"
@@ -410,6 +411,14 @@ void ChatBox::foldForView(bool folded) {
   const QFNChat* chat = controller();
   if (!chat || !chat->_open) return;  // closed by the player already
   animateTo(folded ? CLOSED : _maximized ? MAXIMISED : OPEN);
+  // A change of view folds or opens the chat at once: what lies under it is in reach from the
+  // view's first frame.
+  finishTweensNow(background);
+  finishTweensNow(mcScreen_);
+  finishTweensNow(mcMask_);
+  finishTweensNow(scroll_);
+  finishTweensNow(inputbar_);
+  finishTweensNow(arrowUp_);
 }
 
 // The table gives the bar's top in the window's space; the bar stands in the panel, which
