@@ -288,9 +288,6 @@ void measureFrameRate(std::int64_t now) {
 // save and page, workers, the bars, logs, mail, the idle check).
 void yardSecond() {
   const bool shown = !GLOBAL::_catchup();
-  // While the next yard loads, the one on show is being left or replaced: no save goes out
-  // until the load is over, so what it made meanwhile (a monster hatched) would reach only
-  // the next yard (the attack's roster), and the catch-up on the way back makes it again.
   if (shown) {
     MapRoomManager::instance().CheckForAndForceUpgradeFromMapRoom1();
     GLOBAL::_timePlayed() += 1;
