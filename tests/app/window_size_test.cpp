@@ -74,6 +74,22 @@ struct WindowSize : GameFixture {
     beside = [this] { desktop->pump(); };
     player.emplace(stage, [this] { frames(2); });
   }
+  // A developed hex-map player's yard open at home on a desktop of that size, its tutorial
+  // over and its portal risen, the opening's windows answered.
+  void openHexYardOnDesktop(Size display) {
+    useEnglish();
+    DevServer& server = serve({.extraArgs = {"--flag", "maproom=1", "--flag", "nwm_relocate=1"}});
+    const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
+    ASSERT_FALSE(token.empty());
+    server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+    server.control("portal", {{"token", token}, {"level", "5"}});
+    runTimers();
+    start(settingsFor(server, token));
+    ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+    ASSERT_TRUE(settle());
+    showOnDesktop(display);
+    ASSERT_NO_FATAL_FAILURE(answerWindows());
+  }
   // The developed yard open at home with the opening's windows answered.
   void openHome() {
     DevServer& server = serve();
@@ -265,18 +281,7 @@ TEST_F(WindowSize, AQueuedWindowsDimmerGrowsWithTheWindowAndLooksTheSame) {
 // window with its bars at the window's edges, and its Exit to Base brings the player back to the
 // yard, where leaving full screen gives the window its size again.
 TEST_F(WindowSize, TheHexMapFillsAFullScreenWindowAndLeadsBackToTheYard) {
-  useEnglish();
-  DevServer& server = serve({.extraArgs = {"--flag", "maproom=1", "--flag", "nwm_relocate=1"}});
-  const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
-  ASSERT_FALSE(token.empty());
-  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-  server.control("portal", {{"token", token}, {"level", "5"}});
-  runTimers();
-  start(settingsFor(server, token));
-  ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
-  ASSERT_TRUE(settle());
-  showOnDesktop({1920, 1080});
-  ASSERT_NO_FATAL_FAILURE(answerWindows());
+  ASSERT_NO_FATAL_FAILURE(openHexYardOnDesktop({1920, 1080}));
 
   const auto full = UI2::_top()->findChild<DisplayObject>("mcFullscreen");
   ASSERT_TRUE(full);
@@ -325,18 +330,7 @@ TEST_F(WindowSize, TheHexMapFillsAFullScreenWindowAndLeadsBackToTheYard) {
 // and the map and its bars are laid out again for it, the map's ground drawn to every edge of
 // the window (no strip of the stage's colour above it).
 TEST_F(WindowSize, TheHexMapsFullScreenButtonDrawsTheMapOverTheWholeDisplay) {
-  useEnglish();
-  DevServer& server = serve({.extraArgs = {"--flag", "maproom=1", "--flag", "nwm_relocate=1"}});
-  const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
-  ASSERT_FALSE(token.empty());
-  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-  server.control("portal", {{"token", token}, {"level", "5"}});
-  runTimers();
-  start(settingsFor(server, token));
-  ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
-  ASSERT_TRUE(settle());
-  showOnDesktop({1280, 800});
-  ASSERT_NO_FATAL_FAILURE(answerWindows());
+  ASSERT_NO_FATAL_FAILURE(openHexYardOnDesktop({1280, 800}));
   ASSERT_TRUE(screen().press(*UI_BOTTOM::_mc()->bMap)) << screen().whyNotReached(*UI_BOTTOM::_mc()->bMap);
   ASSERT_TRUE(runUntil([] { return MapRoom3::mapRoom3Window() && MapRoom3::mapRoom3WindowHUD(); }, 30000));
   ASSERT_TRUE(settle());
