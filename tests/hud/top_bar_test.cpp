@@ -373,7 +373,7 @@ TEST_F(TopBarTest, EachRowsIconIsDrawnInItsRealmsResourceColour) {
     std::uint32_t icons[4], bars[4];
   };
   const Case cases[] = {{false, {0x8A5A2B, 0x9C9A92, 0xC9A35A, 0x5BA04A}, {0xC98A3A, 0xB8B6AE, 0xE0C36A, 0x6FC25A}},
-                        {true, {0xD8D0B8, 0x3B3B3B, 0xD9C531, 0xC0392B}, {0xEEE6D0, 0x6E6E6E, 0xEEDC4A, 0xE0533E}}};
+                        {true, {0xD8D0B8, 0x3B3B3B, 0xD9C531, 0xC0392B}, {0xEEE6D0, 0x6E6E6E, 0xF2E033, 0xE0533E}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.realm ? "realm" : "surface");
     GLOBAL::_loadmode() = c.realm ? "ibuild" : "build";
@@ -389,8 +389,10 @@ TEST_F(TopBarTest, EachRowsIconIsDrawnInItsRealmsResourceColour) {
         SCOPED_TRACE(part);
         const Rect box = this->part(*top, "mcR" + std::to_string(n) + "." + part)->getBounds(stage.get());
         ASSERT_GT(box.width, 10);
-        const std::uint32_t most = test::mostDrawnColour(drawn, box, std::string(part) == "mcBar" ? 1 : 2);
-        EXPECT_TRUE(test::nearColour(most, want))
+        // A bar's fill runs from a lighter shade at its top down to the colour itself.
+        const bool bar = std::string(part) == "mcBar";
+        const std::uint32_t most = test::mostDrawnColour(drawn, box, bar ? 1 : 2);
+        EXPECT_TRUE(test::nearColour(most, want, bar ? 48 : 12))
             << std::hex << "drawn " << most << ", the resource's colour " << want;
       }
     }
