@@ -1,7 +1,7 @@
 // The second map's windows on the 760 by 670 stage, each opened as the player opens it (a
-// cell's card, then the card's button pressed through the screen), filled with long names, a
-// full bomb row and a siege weapon: all of each on the stage, every text whole and at 3:1 or
-// more on the rendered frame, every button in reach.
+// cell's card, then the card's button pressed through the screen), over a tribe of the
+// devserver's world, with long names, a full bomb row and a siege weapon: all of each on the
+// stage, every text whole and at 3:1 or more on the rendered frame, every button in reach.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,10 +47,18 @@ class MapWindowsCheck : public test::MapPopupsTest {
     CREATURELOCKER::_mainCreatures() = masterCreatureTable();
     GLOBAL::setMode("attack");
     MapRoom::_open() = true;
-    for (const auto& cell : window->_cells) cell->Setup(Json{{"i", 120}});
-    // An own outpost two rings out with monsters of three kinds, and the player's stock and
-    // catapult for the best bombs.
-    const Point p = MapRoomPopup::RingPositions(50, 50, 2)[0];
+    // A tribe's yard of the devserver's world, as its reply drew it, with room around it.
+    for (const auto& cell : window->_cells) {
+      if (target || cell->baseType() != 1 || cell->isDestroyed() || cell->X < 44 || cell->X > 56 || cell->Y < 44 || cell->Y > 56)
+        continue;
+      target = cell.get();
+    }
+    ASSERT_TRUE(target) << "no tribe near the middle of the field";
+    // Nothing else of note on the field: an own outpost two rings out with monsters of three
+    // kinds, and the player's stock and catapult for the best bombs.
+    for (const auto& cell : window->_cells)
+      if (cell.get() != target) cell->Setup(Json{{"i", 120}});
+    const Point p = MapRoomPopup::RingPositions(target->X, target->Y, 2)[0];
     outpost = &at(static_cast<int>(p.x), static_cast<int>(p.y));
     outpost->Setup(Json{{"b", 3}, {"bid", 4100}, {"mine", 1}, {"f", 3}, {"i", 120}, {"n", kLongName},
                         {"m", housing(Json{{"C1", 1234}, {"C2", 56}, {"C5", 7}})}});
@@ -60,8 +68,6 @@ class MapWindowsCheck : public test::MapPopupsTest {
     for (const char* k : {"r1", "r2", "r3", "r4"}) (*GLOBAL::_resources())[k].Set(1e9);
     GLOBAL::_credits().Set(5000);
     SiegeWeapons::importWeapons(Json{{"vacuum", {{"level", 10}, {"quantity", 1}}}});  // as the yard's load brings it
-    target = &at(50, 50);
-    target->Setup(Json{{"b", 2}, {"bid", 9002}, {"uid", 9}, {"n", kLongName}, {"i", 130}, {"l", 44}});
   }
   static constexpr const char* kLongName = "Bartholomew-Fitzgerald";
   MapRoomCell* outpost = nullptr;
@@ -79,9 +85,17 @@ TEST_F(MapWindowsCheck, EachWindowLiesOnTheStageReadsWholeAndClearWithItsButtons
     std::function<DisplayObjectPtr()> open;  // the window on screen
   };
   const std::vector<Row> rows = {
-      {"enemy card",
+      {"tribe's card",
        [&] {
          window->ShowInfoEnemy(target, true);
+         return window->_popupInfoEnemy;
+       }},
+      {"card of a player's yard with a long name",
+       [&] {
+         const Point q = MapRoomPopup::RingPositions(target->X, target->Y, 1)[1];
+         MapRoomCell& yard = at(static_cast<int>(q.x), static_cast<int>(q.y));
+         yard.Setup(Json{{"b", 2}, {"bid", 9002}, {"uid", 9}, {"n", kLongName}, {"i", 130}, {"l", 44}});
+         window->ShowInfoEnemy(&yard, true);
          return window->_popupInfoEnemy;
        }},
       {"attack launch with the bombs and the siege weapon",
@@ -112,9 +126,24 @@ TEST_F(MapWindowsCheck, EachWindowLiesOnTheStageReadsWholeAndClearWithItsButtons
          pressOn(window->_popupInfoMine, "bMonsters");
          return window->_popupMonsters;
        }},
+      {"monster transfer's confirmation",
+       [&] {
+         window->ShowInfoMine(outpost);
+         pressOn(window->_popupInfoMine, "bMonsters");
+         if (window->_popupMonsters->bars().empty()) return DisplayObjectPtr();
+         pressOn(window->_popupMonsters->bars()[0], "bPlus");
+         pressOn(window->_popupMonsters, "bTransfer");
+         // The player picks another own yard on the map.
+         const Point q = MapRoomPopup::RingPositions(target->X, target->Y, 1)[0];
+         MapRoomCell& other = at(static_cast<int>(q.x), static_cast<int>(q.y));
+         other.Setup(Json{{"b", 3}, {"bid", 4101}, {"mine", 1}, {"i", 120}, {"n", kLongName}});
+         MapRoom::TransferMonstersB(other.shared_from_this());
+         return DisplayObjectPtr(window->_popupMonstersB);
+       }},
       {"takeover of a destroyed tribe",
        [&] {
-         target->Setup(Json{{"b", 1}, {"bid", 2005050}, {"n", kLongName}, {"l", 44}, {"d", 1}, {"p", 0}, {"i", 130}});
+         // The same tribe's yard, destroyed.
+         target->Setup(Json{{"b", 1}, {"bid", target->baseID()}, {"n", target->name()}, {"l", 44}, {"d", 1}, {"p", 0}, {"i", 130}});
          window->ShowInfoEnemy(target, true);
          pressOn(window->_popupInfoEnemy, "bAttack");
          for (int i = GLOBAL::_layerTop()->numChildren() - 1; i >= 0; --i)
@@ -140,6 +169,7 @@ TEST_F(MapWindowsCheck, EachWindowLiesOnTheStageReadsWholeAndClearWithItsButtons
     for (const auto& card : std::vector<DisplayObjectPtr>{window->_popupInfoEnemy, window->_popupInfoMine})
       if (card && card->parent()) card->removeFromParent();
     while (!GLOBAL::_blockerList().empty()) GLOBAL::BlockerRemove();
+    if (MapRoom::_monsterTransferInProgress()) MapRoom::TransferCancel();
   }
 }
 
