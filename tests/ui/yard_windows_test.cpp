@@ -46,6 +46,7 @@
 #include "ui/PopupMigrate.hpp"
 #include "ui/frame.hpp"
 #include "yard/OpenWindows.hpp"
+#include "yard/QUEUE.hpp"
 #include "yard/yard_fixture.hpp"
 
 namespace qf {
@@ -512,6 +513,40 @@ TEST_F(YardWindows, TheAttackedWindowFromTheServersReplyLiesOnTheStageReadsWhole
     const auto taunt = w->child<DisplayObject>("b" + std::to_string(n));
     EXPECT_TRUE(screen.draws(*taunt) && screen.reachable(*taunt)) << screen.whyNotReached(*taunt);
   }
+}
+
+// An upgrade asked for while the one worker is busy, in an outpost and in the realm's yard: the
+// window on the stage says the yard has one worker and offers its speed-up; the realm's yard
+// is no outpost, so nothing drawn says it is one.
+TEST_F(YardWindows, TheWorkerWindowOfAOneWorkerYardSaysSoOnTheStage) {
+  openYard();
+  ASSERT_TRUE(drainPictures());  // the main yard's menus laid out before the yard's kind changes
+  for (const std::uint32_t yard : {EnumYardType::OUTPOST, EnumYardType::ASHDEEP_YARD}) {
+    SCOPED_TRACE(yard == EnumYardType::OUTPOST ? "outpost" : "realm yard");
+    closeAll();
+    BASE::yardType() = yard;
+    BFOUNDATION* snapper = BASE::getBuildingByID(1);
+    ASSERT_TRUE(snapper);
+    snapper->_countdownUpgrade.Set(3600);
+    ASSERT_TRUE(QUEUE::Add("building1", snapper));
+    BFOUNDATION* store = BASE::getBuildingByID(4);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->Upgrade());
+    auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->artName(), "popup_noworker");
+    settleAndShoot(yard == EnumYardType::OUTPOST ? "window-noworker-outpost.png" : "window-noworker-realm-yard.png");
+    test::ScreenPlayer screen(stage);
+    const std::string cost = std::to_string(QUEUE::GetFinishCost());
+    EXPECT_TRUE(screen.findText("This yard has one worker. Finish its current job now for " + cost + " Radud?"));
+    EXPECT_FALSE(screen.findTextContaining("outpost"));
+    EXPECT_TRUE(screen.findText("Speed up"));
+    expectWholeReadableAndInReach(*w);
+    QUEUE::Remove("building1", false, snapper);
+    snapper->_countdownUpgrade.Set(0);
+  }
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  closeAll();
 }
 
 // The promotion of 2011, as the yard's opening queues it: each of its three buttons, pressed
