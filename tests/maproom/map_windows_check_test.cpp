@@ -20,6 +20,7 @@
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "maproom_advanced/PopupTakeover.hpp"
 #include "platform/clips/library_clip.hpp"
+#include "shell/ERRORMESSAGE.hpp"
 #include "siege/SiegeWeapon.hpp"
 #include "siege/SiegeWeapons.hpp"
 #include "support/screen_player.hpp"
@@ -120,6 +121,12 @@ TEST_F(MapWindowsCheck, EachWindowLiesOnTheStageReadsWholeAndClearWithItsButtons
          pressOn(window->_popupInfoMine, "bRelocate");
          return window->_popupRelocateMe;
        }},
+      // An invitation to move beside a friend, accepted from the view-only map's prompt.
+      {"main yard's move beside a friend",
+       [&] {
+         MapRoom::PreAcceptInvitation(window->mc);
+         return DisplayObjectPtr(MapRoom::_popupRelocateMe());
+       }},
       {"monster transfer's choice",
        [&] {
          window->ShowInfoMine(outpost);
@@ -153,6 +160,7 @@ TEST_F(MapWindowsCheck, EachWindowLiesOnTheStageReadsWholeAndClearWithItsButtons
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
+    for (const auto& e : ERRORMESSAGE::state().shown) ADD_FAILURE() << "an error box over the map: " << e.message;
     closeMessages();
     const DisplayObjectPtr w = r.open();
     if (HasFatalFailure()) return;
