@@ -105,6 +105,11 @@ double MapRoom3HUDPictureButton::pictureWidth() const {
   return data ? data->width() : 0;
 }
 
+double MapRoom3HUDPictureButton::pictureHeight() const {
+  const auto& data = m_Picture ? m_Picture->bitmapData() : nullptr;
+  return data ? data->height() : 0;
+}
+
 // --- construction ---
 
 std::shared_ptr<MapRoom3WindowHUD> MapRoom3WindowHUD::Create() {
@@ -328,8 +333,11 @@ void MapRoom3WindowHUD::PositionRightMenuButtonsBar() {
 
 void MapRoom3WindowHUD::showToolTip(const MapRoom3HUDPictureButton& button, const std::string& key) {
   fitHintBubble(*m_OptionButtonToolTip, key);
+  // The bubble starts 2 px below its point: under a button taller than the top bar's toggles
+  // the point moves down with the button's foot, so the bubble covers none of the buttons.
+  const double down = std::max(TOOLTIP_OFFSET_Y, button.pictureHeight() - 2);
   m_OptionButtonToolTip->setPosition(m_OptionButtonsBar->x() + button.x() + TOOLTIP_OFFSET_X,
-                                     m_OptionButtonsBar->y() + button.y() + TOOLTIP_OFFSET_Y);
+                                     m_OptionButtonsBar->y() + button.y() + down);
   m_OptionButtonToolTip->setVisible(true);
   m_ToolTipButton = &button;
 }

@@ -61,6 +61,7 @@ class MapRoom3HUDPictureButton : public Sprite {
   void ClearPicture();
   const std::shared_ptr<Bitmap>& picture() const { return m_Picture; }
   double pictureWidth() const;
+  double pictureHeight() const;
 
  private:
   std::shared_ptr<Bitmap> m_Picture;

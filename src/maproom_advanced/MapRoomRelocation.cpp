@@ -80,6 +80,13 @@ void MapRoom::PreAcceptInvitation(const DisplayObjectContainerPtr& container) {
     GLOBAL::BlockerAdd(container);
     popup->blocked = true;
     container->addChild(popup);
+    // The offer is drawn about its middle: it stands in the middle of the screen, wherever the
+    // container's corner is (the map window's is the screen's corner).
+    if (const auto& root = GLOBAL::_ROOT()) {
+      GLOBAL::RefreshScreen();
+      const Point middle = container->globalToLocal(root->localToGlobal(GLOBAL::_SCREENCENTER()));
+      popup->setPosition(middle.x, middle.y);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "shell/URLLoaderApi.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/TextFit.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/markup.hpp"
 
@@ -22,6 +23,8 @@ namespace qf {
 using Json = value::Json;
 
 namespace {
+
+constexpr double kSmallestValueSize = 9;
 
 struct Price {
   std::int64_t resources, radud;
@@ -90,7 +93,10 @@ void PopupRelocateMe::Setup(const std::shared_ptr<MapRoomCell>& cell, const std:
     icon->gotoAndStop(i);
     icon->child<TextField>("tTitle")->setHtmlText(
         boldMarkup(KEYS::Get(static_cast<std::size_t>(i) <= names.size() ? names[static_cast<std::size_t>(i - 1)] : "")));
-    icon->child<TextField>("tValue")->setHtmlText(boldMarkup(GLOBAL::FormatNumber(static_cast<double>(price.resources))));
+    // "30,000,000" in bold is wider than the cell at the cell's own size.
+    const auto value = icon->child<TextField>("tValue");
+    value->setHtmlText(boldMarkup(GLOBAL::FormatNumber(static_cast<double>(price.resources))));
+    fitOnOneLine(*value, kSmallestValueSize);
   }
   path<DisplayObject>("mcResources.mcTime")->setVisible(false);
   bResources()->SetupKey("btn_useresources");

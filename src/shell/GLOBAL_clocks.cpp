@@ -288,22 +288,28 @@ void measureFrameRate(std::int64_t now) {
 // save and page, workers, the bars, logs, mail, the idle check).
 void yardSecond() {
   const bool shown = !GLOBAL::_catchup();
+  // A yard whose load waits for its save is being left: from that save on it makes nothing (a
+  // monster hatched), or what it made would reach only the next yard (the roster an attack
+  // takes along), never the server. Its next load catches those seconds up from the save.
+  const bool left = shown && !BASE::_loadBase().empty();
   if (shown) {
     MapRoomManager::instance().CheckForAndForceUpgradeFromMapRoom1();
     GLOBAL::_timePlayed() += 1;
   }
   tickSlowTickables();
-  // A building may leave in its tick (an expiring sign): the next one still gets its second.
-  walkSnapshotOf<BFOUNDATION>([](BFOUNDATION* building) { building->Tick(1); });
-  HOUSING::catchupTick(1);
-  UPDATES::Check();
-  CREATURELOCKER::Tick();
+  if (!left) {
+    // A building may leave in its tick (an expiring sign): the next one still gets its second.
+    walkSnapshotOf<BFOUNDATION>([](BFOUNDATION* building) { building->Tick(1); });
+    HOUSING::catchupTick(1);
+    UPDATES::Check();
+    CREATURELOCKER::Tick();
+  }
   HATCHERY::Tick();
   HATCHERYCC::Tick();
-  STORE::ProcessPurchases();
+  if (!left) STORE::ProcessPurchases();
   if (shown) BASE::Tick();
   HOUSING::Update();
-  ACADEMY::Tick();
+  if (!left) ACADEMY::Tick();
   const std::string& mode = GLOBAL::mode();
   if (mode == "attack" || mode == "wmattack") ATTACK::Tick();
   if (shown) {

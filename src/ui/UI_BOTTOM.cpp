@@ -123,14 +123,16 @@ void StoneButton::placeAlert() { alertMC->setPosition(getButtonWidth() - spinner
 
 // --- UI_MENU ---
 
-UI_MENU::UI_MENU() {
+// The row is the one of the yard the menu was made for: a yard that changes while the
+// board's picture is on its way gets its own menu with its own load.
+UI_MENU::UI_MENU() : _withQuests(!ashdeepLoad()) {
   for (auto* b : {&bBuild, &bQuests, &bStore, &bMap}) *b = std::make_shared<StoneButton>();
   if (BASE::isOutpostMapRoom2Only()) bKits = std::make_shared<StoneButton>();
 }
 
 std::vector<std::shared_ptr<StoneButton>> UI_MENU::row() const {
-  if (BASE::isOutpostMapRoom2Only()) return {bKits, bBuild, bQuests, bStore, bMap};
-  if (ashdeepLoad()) return {bBuild, bStore, bMap};
+  if (bKits) return {bKits, bBuild, bQuests, bStore, bMap};
+  if (!_withQuests) return {bBuild, bStore, bMap};
   return {bBuild, bQuests, bStore, bMap};
 }
 
@@ -147,7 +149,7 @@ void UI_MENU::Setup() {
         const auto menu = self.lock();
         if (!menu) return;
         menu->bBuild->SetupKey("ui_topbuildings");
-        if (!ashdeepLoad()) menu->bQuests->SetupKey("ui_topquests");
+        if (menu->_withQuests) menu->bQuests->SetupKey("ui_topquests");
         menu->bStore->SetupKey("ui_topstore");
         menu->bMap->SetupKey("ui_topmap");
         if (menu->bKits) menu->bKits->SetupKey("btn_kits");
@@ -165,7 +167,7 @@ void UI_MENU::boardArrived(const std::shared_ptr<const BitmapData>& board) {
   addChild(wood);
   addChild(bBuild);
   if (UI_BOTTOM::menuLocked()) bBuild->setEnabled(false);
-  if (!ashdeepLoad()) addChild(bQuests);
+  if (_withQuests) addChild(bQuests);
   addChild(bStore);
   addChild(bMap);
   if (bKits) addChild(bKits);

@@ -88,6 +88,7 @@ class UI_MENU : public Sprite {
   bool _sorted = false;
 
  private:
+  const bool _withQuests;
   void boardArrived(const std::shared_ptr<const BitmapData>& board);
 };
 

@@ -134,6 +134,14 @@ std::string UI_TOP::resourceName(int n) {
   return KEYS::Get(names[n - 1]);
 }
 
+// A row's icon and fill bar in the colour of the yard's realm's resource n.
+void UI_TOP::showResourceLook(clips::LibraryClip& row, int n) {
+  const std::string frame = GLOBAL::getResourceFrame("r" + std::to_string(n));
+  for (const char* part : {"mcIcon", "mcBar"})
+    if (auto look = row.findChild<clips::LibraryClip>(part); look && look->frameOfLabel(frame) != 0)
+      look->gotoAndStop(frame);
+}
+
 std::shared_ptr<DisplayObject> UI_TOP::mcPart(const std::string& path) const {
   return clips::resolvePath(*this, "mc." + path);
 }
@@ -174,9 +182,7 @@ void UI_TOP::setupBuildMode() {
     listen(add, events::kClick, [this, n] { Topup(n); });
     add->setButtonMode(true);
     if (auto name = row->findChild<TextField>("tName")) name->setText(resourceName(n));
-    // The realm's rows show its own resources' icons.
-    if (auto icon = row->findChild<clips::LibraryClip>("mcIcon"))
-      icon->gotoAndStop(GLOBAL::getResourceFrame("r" + std::to_string(n)));
+    showResourceLook(*row, n);
     _resource[n - 1] = static_cast<double>(BASE::_resources().get(n));
   }
 

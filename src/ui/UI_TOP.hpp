@@ -165,6 +165,7 @@ class UI_TOP : public clips::LibraryClip {
   static void release(std::vector<Hook>& hooks);
   void showResourceTip(int n);
   static std::string resourceName(int n);
+  static void showResourceLook(clips::LibraryClip& row, int n);
   std::shared_ptr<DisplayObject> mcPart(const std::string& path) const;
   bool buildMode() const;
 

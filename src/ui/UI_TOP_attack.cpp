@@ -80,6 +80,7 @@ std::int64_t UI_TOP::flingerFreeSpace(std::int64_t capacity) {
 
 void UI_TOP::setupAttackMode() {
   clips::ClipLibrary& lib = uiLibrary();
+  for (int n = 1; n <= 4; ++n) showResourceLook(*mc()->child<clips::LibraryClip>("mcR" + std::to_string(n)), n);
   _creatureButtonsMC = lib.create<clips::LibraryClip>("flingerLevel");
   _creatureButtonsMC->setName("flingerLevel");
   _creatureButtonsMC->setY(kFlingerY);

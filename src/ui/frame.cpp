@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/display/event.hpp"
+#include "platform/display/sprite.hpp"
 #include "platform/text/text_field.hpp"
 #include "ui/Button.hpp"
 #include "shell/GLOBAL.hpp"
@@ -39,11 +40,40 @@ bool darkColour(std::uint32_t rgb) {
   const double luma = 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
   return luma < 110;
 }
+// A part drawn as a light, opaque panel: what it paints last is its body.
+bool lightPanel(const DisplayObject& o) {
+  const Graphics* g = nullptr;
+  if (const auto* shape = dynamic_cast<const Shape*>(&o)) g = &shape->graphics();
+  else if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) g = &sprite->graphics();
+  if (!g) return false;
+  const auto& items = g->items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->isFill) continue;
+    const std::uint32_t argb = it->fill.kind == FillStyle::Kind::Solid ? it->fill.color
+                               : it->fill.kind == FillStyle::Kind::Gradient && !it->fill.colors.empty()
+                                   ? it->fill.colors.back()
+                                   : 0;
+    return (argb >> 24) == 0xFF && !darkColour(argb & 0xFFFFFF);
+  }
+  return false;
+}
+// A text standing on a light panel of its own (a cost cell's) keeps its dark colour: it is
+// read against that panel, not against the skin.
+bool onLightPanel(const DisplayObjectContainer& holder, int index, const TextField& text) {
+  const Rect box = text.getBounds(&holder);
+  const Point middle{box.x + box.width / 2, box.y + box.height / 2};
+  for (int i = 0; i < index; ++i) {
+    const DisplayObjectPtr below = holder.getChildAt(i);
+    if (below->visible() && lightPanel(*below) && below->getBounds(&holder).contains(middle.x, middle.y)) return true;
+  }
+  return false;
+}
 void lightenDarkTexts(DisplayObjectContainer& holder) {
   for (int i = 0; i < holder.numChildren(); ++i) {
     const DisplayObjectPtr child = holder.getChildAt(i);
     if (auto text = std::dynamic_pointer_cast<TextField>(child)) {
-      if (!text->background() && darkColour(text->textColor())) text->setTextColor(kTextOnDarkSkin);
+      if (!text->background() && darkColour(text->textColor()) && !onLightPanel(holder, i, *text))
+        text->setTextColor(kTextOnDarkSkin);
     } else if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
                inner && !std::dynamic_pointer_cast<Button>(child)) {
       lightenDarkTexts(*inner);

@@ -1,6 +1,8 @@
 #include "ui/topbarButtons.hpp"
 #include "ui/markup.hpp"
 
+#include <algorithm>
+
 #include "platform/clips/clip_library.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/display/event.hpp"
@@ -20,6 +22,9 @@ namespace {
 
 constexpr double kHintX = 12, kHintY = 20;
 constexpr double kTextRight = 10, kBackgroundPad = 5;
+// In the attack layout's block of two columns another toggle stands under each of the upper
+// ones: the hint goes left of the block, level with its icon, a few pixels clear of it.
+constexpr double kBesideGap = 3, kBesideY = -2;
 
 
 bool attackLayout() {
@@ -62,7 +67,16 @@ void TopBarToggle::setup() {
 void TopBarToggle::showHint() {
   hideHint();
   hint_ = uiLibrary().build("bubblepopup5");
-  hint_->setPosition(kHintX, kHintY);
+  if (attackLayout()) {
+    double blockLeft = x();
+    if (const DisplayObjectContainer* bar = parent())
+      for (const auto& sibling : bar->children())
+        if (sibling->visible() && dynamic_cast<const TopBarToggle*>(sibling.get()))
+          blockLeft = std::min(blockLeft, sibling->x());
+    hint_->setPosition(blockLeft - x() - kBesideGap - kBackgroundPad - kTextRight, kBesideY);
+  } else {
+    hint_->setPosition(kHintX, kHintY);
+  }
   hint_->setMouseEnabled(false);
   hint_->setMouseChildren(false);
   setHintText();

@@ -256,10 +256,12 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
   baseid = finiteOr0(baseid);
   std::string mode = baseMode;
 
-  if (maps.isInMapRoom2or3() && maps.isOpen) maps.Hide();
+  const bool onMap23 = maps.isInMapRoom2or3();
+  // An open second- or third-generation map has emptied the yard: there is none to save.
+  const bool yardShown = !(onMap23 && maps.isOpen);
+  if (onMap23 && maps.isOpen) maps.Hide();
   hideMaps();
 
-  const bool onMap23 = maps.isInMapRoom2or3();
   if (!onMap23 && isOneOf(mode, {"attack", "iattack"}) && GLOBAL::mode() != GLOBAL::e_BASE_MODE().BUILD)
     return false;
   if (_loading()) return true;
@@ -282,17 +284,23 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
   state().loadSaveRounds = 0;
 
   const bool attack = isOneOf(mode, {"attack", "wmattack", "iattack", "iwmattack"});
-  if (!onMap23 && attack) {
-    PLEASEWAIT::Show(KEYS::Get("msg_preparing"));
+  if (attack && yardShown) {
+    // An attack takes along the monsters of the yard it leaves, so it goes after a save that
+    // holds that yard as it is left, on every map: a monster hatched asks no save, and the
+    // server refuses the saves of an attack that brings back monsters it never saw. A save
+    // already on the wire holds the yard as it was; this one follows it, and the yard stands
+    // still until the load goes.
+    if (!onMap23) PLEASEWAIT::Show(KEYS::Get("msg_preparing"));
     Save(0, false, true);
+    // No save goes (a visit's yard is not saved): the load goes now.
+    if (!_saving()) LoadBaseB();
   } else if (_saving()) {
     // The reply of the save on the wire starts the load.
   } else if (!attack || _saveCounterA() == _saveCounterB() || !SaveB()) {
     LoadBaseB();
   }
-  // Else an attack on the second or hex map sent first the save the yard still owed (a monster
-  // hatched since the last one), and its reply starts the load: the attack would otherwise
-  // carry monsters the server never saw.
+  // Else an attack from an open second or hex map sent first the save the yard still owed, and
+  // its reply starts the load.
   return true;
 }
 

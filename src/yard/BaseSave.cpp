@@ -228,13 +228,19 @@ void BASE::onSaveReply(const value::Json& reply) {
   if (reply.contains("takeover") && reply["takeover"].is_object())
     POPUPS::Push(MapRoom3OutpostSecured::Create(yardType(), reply["takeover"]));
   _saving() = false;
-  if (!_loadBase().empty() && newerAsked) {
+  if (_loadBase().empty()) return;
+  if (newerAsked) {
     state().loadSaveRounds += 1;
     if (!SaveB()) {
       state().loadSaveRounds = 0;
       LoadBaseB();
     }
+    return;
   }
+  // Asked while this reply ran (the end of an attack going home): the save it would wait
+  // for is this one, answered, and no other reply would start it.
+  state().loadSaveRounds = 0;
+  LoadBaseB();
 }
 
 void BASE::onSaveFailure() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "buildings/CHAMPIONCAGE.hpp"
@@ -184,6 +185,10 @@ UPDATES::State& UPDATES::state() { return GameContext::current().service<State>(
 
 void UPDATES::Setup() {
   State& s = state();
+  // Records made in the yard left behind still go, at once, before the next yard's load.
+  const std::shared_ptr<Outbox> left = std::exchange(s.outbox, std::make_shared<Outbox>());
+  for (auto& post : left->waiting) post();
+  left->waiting.clear();
   s.updates.clear();
   s.catchupList.clear();
   s.actions.clear();
@@ -353,21 +358,41 @@ void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t last
   record.insert(record.begin(), json::Json(GLOBAL::Timestamp()));
   const std::string root = GLOBAL::_baseURL2().empty() ? GLOBAL::_baseURL() : GLOBAL::_baseURL2();
   const bool help = GLOBAL::mode() == "help" || GLOBAL::mode() == "ihelp";
-  URLLoaderApi().load(
-      root + "saveupdate",
-      {{"baseid", yardId},
-       {"data", json::encode(json::Json::array({record}))},
-       {"lastupdate", lastUpdate},
-       {"help", help ? "true" : "false"}},
-      [](const json::Json& reply) {
-        if (value::replySucceeded(reply)) {
-          if (reply.contains("updates")) Process(reply["updates"]);
-          return;
-        }
-        LOGGER::Log("err", "UPDATES.Create: " + json::encode(reply));
-        GLOBAL::ErrorMessage("UPDATES.Create");
-      },
-      [](const std::string&) { LOGGER::Log("err", "UPDATES.Create HTTP"); });
+  URLLoaderApi::Pairs form{{"baseid", yardId},
+                           {"data", json::encode(json::Json::array({record}))},
+                           {"lastupdate", lastUpdate},
+                           {"help", help ? "true" : "false"}};
+  const std::shared_ptr<Outbox>& box = state().outbox;
+  std::weak_ptr<Outbox> weak = box;
+  box->waiting.push_back([url = root + "saveupdate", form = std::move(form), weak] {
+    URLLoaderApi().load(
+        url, form,
+        [weak](const json::Json& reply) {
+          postNext(weak);
+          if (value::replySucceeded(reply)) {
+            if (reply.contains("updates")) Process(reply["updates"]);
+            return;
+          }
+          LOGGER::Log("err", "UPDATES.Create: " + json::encode(reply));
+          GLOBAL::ErrorMessage("UPDATES.Create");
+        },
+        [weak](const std::string&) {
+          postNext(weak);
+          LOGGER::Log("err", "UPDATES.Create HTTP");
+        });
+  });
+  if (!box->posting) postNext(weak, false);
+}
+
+void UPDATES::postNext(const std::weak_ptr<Outbox>& outbox, bool answered) {
+  // A yard load since sent what waited of this box.
+  const std::shared_ptr<Outbox> box = outbox.lock();
+  if (!box || (box->posting && !answered)) return;
+  box->posting = !box->waiting.empty();
+  if (!box->posting) return;
+  const std::function<void()> post = std::move(box->waiting.front());
+  box->waiting.pop_front();
+  post();
 }
 
 }  // namespace qf

@@ -2,8 +2,10 @@
 // Timed update records: small changes to a yard that the server returns with its replies and
 // that are applied once the game clock reaches their timestamp.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +38,13 @@ class UPDATES {
     std::function<void()> thanks;
   };
   using Handler = std::function<void(const json::Json&)>;
+  // The posts of records: one on the wire at a time, each sent once the one before is
+  // answered, so the server takes the records in the order they were made (a sign's text
+  // never before the sign itself, whatever way the connections race).
+  struct Outbox {
+    std::deque<std::function<void()>> waiting;
+    bool posting = false;
+  };
 
   struct State {
     std::vector<Queued> updates;
@@ -45,6 +54,7 @@ class UPDATES {
     std::set<std::int64_t> seenIds;   // entries already queued in this yard load
     std::vector<json::Json> applied;  // records applied, in order
     std::vector<HelpedWindow> windows;
+    std::shared_ptr<Outbox> outbox = std::make_shared<Outbox>();
   };
   static State& state();
 
@@ -68,6 +78,8 @@ class UPDATES {
   // Posts a record (code, arguments...) for the loaded yard, or for yardId when it isn't 0.
   static void Create(json::Json& record, std::int64_t yardId = 0);
   static void CreateB(json::Json& record, std::int64_t yardId, std::int64_t lastUpdate);
+  // Sends the box's next post; `answered` when the one on the wire was just answered.
+  static void postNext(const std::weak_ptr<Outbox>& outbox, bool answered = true);
   // The yard's building of that id, or none.
   static BFOUNDATION* GetBuilding(std::int64_t id);
 

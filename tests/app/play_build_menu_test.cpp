@@ -11,12 +11,14 @@
 #include "ui/POPUPS.hpp"
 #include "buildings/BFOUNDATION.hpp"
 #include "game_fixture.hpp"
+#include "platform/clips/library_clip.hpp"
 #include "progression/TUTORIAL.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/game_roots.hpp"
 #include "support/screen_player.hpp"
 #include "ui/Button.hpp"
 #include "ui/UI2.hpp"
+#include "ui/UI_TOP.hpp"
 #include "ui/UI_BOTTOM.hpp"
 #include "windows/BUILDINGOPTIONSPOPUP.hpp"
 #include "windows/BUILDINGSPOPUP.hpp"
@@ -47,6 +49,44 @@ struct PlayBuildMenu : GameFixture {
     ASSERT_TRUE(BUILDINGS::_open());
     ASSERT_TRUE(BUILDINGS::_mc());
     frames(40);  // the menu scales in
+  }
+  // The windows the player answered before the drop point showed the yard.
+  int answered = 0;
+  // A press at p reaches the yard, not a bar or a window over it.
+  static bool reachesTheYard(const ScreenPlayer& screen, Point p) {
+    for (const DisplayObject* o = screen.topAt(p); o; o = o->parent())
+      if (o == GLOBAL::_layerMap().get()) return true;
+    return false;
+  }
+  // The queue's window, answered through the screen as a player answers it.
+  void answerTheWindow(ScreenPlayer& screen, const DisplayObjectPtr& window) {
+    EXPECT_TRUE(screen.pressControlIn(*window)) << ScreenPlayer::describe(window.get());
+    ++answered;
+    frames(10);
+  }
+  // The control pressed where it stands, once the windows that came up over it are answered.
+  bool pressPastWindows(ScreenPlayer& screen, const DisplayObject& control) {
+    for (int tries = 0; tries < 20 && !screen.reachable(control); ++tries) {
+      const DisplayObjectPtr window = POPUPS::currentWindow();
+      if (!window) break;
+      answerTheWindow(screen, window);
+    }
+    return screen.press(control);
+  }
+  // The pointer on a yard point with the yard in reach there, as a player gets it: a window
+  // standing over it, whenever it arrived, is answered through the screen first. False when
+  // something else (a bar of the HUD) stands there.
+  bool pointAt(ScreenPlayer& screen, Point yardPoint) {
+    for (int tries = 0; tries < 20; ++tries) {
+      const Point at = hoverYardPoint(yardPoint);
+      if (reachesTheYard(screen, at)) return true;
+      const DisplayObjectPtr window = POPUPS::currentWindow();
+      if (!window) return false;
+      answerTheWindow(screen, window);
+      EXPECT_TRUE(GLOBAL::_newBuilding()) << "answering the window dropped the carried building";
+    }
+    ADD_FAILURE() << "windows kept standing over the yard";
+    return false;
   }
   // The options page's build button, pressed where it stands on the screen.
   void pressBuild(const BUILDINGOPTIONSPOPUP& options) { press(*options.art()->path<Button>("mcResources.bAction")); }
@@ -83,16 +123,18 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
   ASSERT_EQ(GLOBAL::_newBuilding(), placing);
 
   const std::size_t savesBefore = requestsTo(server, "/base/save").size();
-  // The pointer on free ground, then released there.
+  // The pointer on free ground in reach, then pressed and released there.
+  ScreenPlayer screen(stage, [this] { frame(); });
   std::optional<Point> free;
   for (double x = -400; x <= 400 && !free; x += 80)
     for (double y = -400; y <= 400 && !free; y += 80) {
-      hoverYardPoint({x, y});
+      const bool inReach = pointAt(screen, {x, y});
       frame();
-      if (BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
+      if (inReach && BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
     }
   ASSERT_TRUE(free) << "no free ground in the yard";
-  stage->injectMouseUp(stage->stageMouseX(), stage->stageMouseY());
+  ASSERT_TRUE(pointAt(screen, *free));
+  screen.pressAt({stage->stageMouseX(), stage->stageMouseY()});
   frame();
   EXPECT_FALSE(placing->_placing);
   EXPECT_EQ(GLOBAL::_newBuilding(), nullptr);
@@ -112,12 +154,18 @@ TEST_F(PlayBuildMenu, TheHudsBuildButtonOpensTheMenuAndItsTilePlacesANewBuilding
 }
 
 // The options page's Radud button, then a release on open ground: the new building stands done
-// at once, the price is taken and the server records it as an instant build. The first
-// building of the menu and the yard planner, whose options page offers it.
+// at once, the price is taken from the player's Radud on the screen and on the server, and the
+// server records it as an instant build. The first building of the menu and the yard planner,
+// whose options page offers it; once with the view zoomed out while the building is carried,
+// and once with a level-up window arriving while it is carried, which the player answers
+// before setting the building down.
 struct PlayInstantBuild : PlayBuildMenu {
   struct Case {
     int tab;
     int type;  // 0: the tab's first tile
+    bool zoomOut = false;
+    bool levelUp = false;
+    const char* shot = nullptr;  // the yard once the building stands, kept for people to look at
   };
   void buildAtOnce(const Case c) {
     DevServer& server = serve();
@@ -135,45 +183,75 @@ struct PlayInstantBuild : PlayBuildMenu {
     if (c.type) ASSERT_EQ(tile->_id, c.type) << "the tab shows the type";
     const int type = tile->_id;
     const int before = standing(type);
+    const std::int64_t radudBefore = BASE::_credits().Get();
+    const std::int64_t price = buildingoptions::instantBuildPrice(type);
+    ASSERT_GT(price, 0);
     press(*tile);
     const auto options = BUILDINGS::_mc()->info();
     ASSERT_TRUE(options);
     const auto radud = options->art()->path<Button>("mcInstant.bAction");
     ScreenPlayer screen(stage, [this] { frame(); });
-    ASSERT_TRUE(screen.press(*radud)) << radud->labelField()->text();
+    ASSERT_TRUE(pressPastWindows(screen, *radud)) << radud->labelField()->text();
     BFOUNDATION* placing = GLOBAL::_newBuilding();
     ASSERT_TRUE(placing) << (messages().empty() ? "" : messages().back());
+    if (c.zoomOut) {
+      const auto zoom = UI2::_top()->findChild<clips::LibraryClip>("mcZoom");
+      ASSERT_TRUE(zoom);
+      ASSERT_TRUE(pressPastWindows(screen, *zoom));
+      frames(30);
+      ASSERT_TRUE(GLOBAL::_zoomed());
+      ASSERT_EQ(GLOBAL::_newBuilding(), placing) << "the zoom dropped the building on the pointer";
+    }
+    // Free ground that the HUD's bars leave in reach.
     std::optional<Point> free;
     for (double x = -400; x <= 400 && !free; x += 80)
       for (double y = -400; y <= 400 && !free; y += 80) {
-        hoverYardPoint({x, y});
+        const bool inReach = pointAt(screen, {x, y});
+        ASSERT_EQ(GLOBAL::_newBuilding(), placing);
         frame();
-        if (BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
+        if (inReach && BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
       }
     ASSERT_TRUE(free) << "no free ground in the yard";
-    // A click there, as the player sets it down: the button goes down and up on the ground,
-    // with nothing the load queued standing over it.
-    while (POPUPS::currentWindow()) POPUPS::Next();
+    const int answeredBefore = answered;
+    if (c.levelUp) {
+      // Points enough for the next level: the level-up window comes up over the carried building.
+      BASE::PointsAdd(static_cast<double>(BASE::BaseLevel().needed.value_or(0) + 1));
+      BASE::BaseLevel();
+      frame();
+      ASSERT_TRUE(POPUPS::currentWindow()) << "the level-up window is up";
+    }
+    // The press and release on the ground where the pointer stands, with no frame between the
+    // look and the press for a window to come up in.
+    ASSERT_TRUE(pointAt(screen, *free));
+    screen.pressAt({stage->stageMouseX(), stage->stageMouseY()});
     frame();
-    const Point at{stage->stageMouseX(), stage->stageMouseY()};
-    bool onYard = false;
-    for (const DisplayObject* o = screen.topAt(at); o && !onYard; o = o->parent()) onYard = o == GLOBAL::_layerMap().get();
-    ASSERT_TRUE(onYard) << ScreenPlayer::describe(screen.topAt(at));
-    screen.pressAt(at);
-    frame();
+    if (c.levelUp) EXPECT_GT(answered, answeredBefore) << "the level-up window stood over the drop point";
     EXPECT_EQ(GLOBAL::_newBuilding(), nullptr);
     ASSERT_EQ(standing(type), before + 1) << "the building vanished" << (messages().empty() ? "" : ": " + messages().back());
     EXPECT_TRUE(placing->_constructed);
+    if (c.shot) writeShotOnceDrawn(c.shot);
+    // The server charges the purchase the save carries; its reply is the player's purse.
     ASSERT_TRUE(playUntil([&] { return !requestsTo(server, "/base/save").empty() && BASE::saveSettled(); }, 30));
     bool bought = false;
     for (const Json& form : postedForms(server, "/base/save"))
       bought = bought || form.value("purchase", std::string()).find("IB") != std::string::npos;
     EXPECT_TRUE(bought) << "an instant build is recorded";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(BASE::_credits().Get(), radudBefore - price) << "the Radud are spent";
+    // The top bar follows the purse at the game's next second.
+    const std::string left = GLOBAL::FormatNumber(static_cast<double>(radudBefore - price));
+    EXPECT_TRUE(playUntil([&] { return screen.findText(left) != nullptr; }, 5)) << "the top bar shows " << left;
+    EXPECT_EQ(ownYardReply(server, player).value("credits", std::int64_t{-1}), radudBefore - price)
+        << "the server took the price";
   }
 };
 
 TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheFirstBuildingOfTheMenu) { buildAtOnce({1, 0}); }
-TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheYardPlanner) { buildAtOnce({2, 10}); }
+TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheYardPlanner) {
+  buildAtOnce({2, 10, false, false, "radud-bought-yard-planner-placed.png"});
+}
+TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheYardPlannerWithTheViewZoomedOut) { buildAtOnce({2, 10, true}); }
+TEST_F(PlayInstantBuild, ALevelUpWindowOverTheCarriedBuildingIsAnsweredAndItIsPlaced) { buildAtOnce({1, 0, false, true}); }
 
 // A save that goes out while the player carries a new building, before it is set down: the
 // carried one has no id yet and must not take the place of the town hall, whose id is 0.

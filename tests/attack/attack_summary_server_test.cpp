@@ -403,6 +403,21 @@ TEST_F(FirstMapAttackEnd, TheLastBuildingFallingEndsItAndHomeShowsTheLoot) {
   ASSERT_NO_FATAL_FAILURE(expectHomeShowsTheLoot(twigs, pebbles));
 }
 
+// A neighbour's yard already in ruins: nothing stands, so the attack ends in its first
+// second, before anything is flung, and the player goes home.
+TEST_F(FirstMapAttackEnd, AYardAlreadyInRuinsEndsAtOnceAndGoesHome) {
+  const Json ruins{{"1", Json{{"t", 14}, {"id", 1}, {"X", 0}, {"Y", 0}, {"l", 1}, {"hp", 0}}},
+                   {"2", Json{{"t", 1}, {"id", 2}, {"X", -200}, {"Y", 100}, {"l", 1}, {"hp", 0}}}};
+  ASSERT_NO_FATAL_FAILURE(seed("1", 0, false, ruins));
+  ASSERT_NO_FATAL_FAILURE(openHome());
+  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender.id), 0, "attack"));
+  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen(); }, 30000));
+  ASSERT_TRUE(secondsUntil([] { return ATTACK::_sentOver(); }, 3)) << standing();
+  ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "build" && yardOpen(); }, 30000))
+      << "mode " << GLOBAL::mode() << ", waiting for the final save " << ATTACK::waitingForSaveToComplete()
+      << ", requests open " << GameContext::current().http().pending();
+}
+
 TEST_F(FirstMapAttackEnd, EndAttackGoesHomeAndShowsTheLoot) {
   ASSERT_NO_FATAL_FAILURE(seed("1"));
   ASSERT_NO_FATAL_FAILURE(attackAndFling());

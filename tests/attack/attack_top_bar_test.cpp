@@ -12,6 +12,7 @@
 #include "attack_fixture.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
+#include "support/drawn_colour.hpp"
 #include "support/english.hpp"
 #include "ui/Button.hpp"
 #include "ui/CREATUREBUTTON.hpp"
@@ -151,6 +152,37 @@ TEST_F(AttackTopBar, TheLootRowsShowWhatWasGathered) {
   EXPECT_EQ(t->mc()->path<TextField>("mcR2.tR")->text(), "0");
   EXPECT_EQ(t->mc()->path<TextField>("mcR4.tR")->text(), "7");
   EXPECT_FALSE(t->mc()->path<DisplayObject>("mcR1.mcBar")->visible());
+}
+
+// The loot rows' icons as drawn: the surface's resources in a surface attack, the realm's in an
+// attack on a realm yard (the descent's included).
+TEST_F(AttackTopBar, TheLootRowsIconsAreDrawnInTheAttackedRealmsColours) {
+  struct Case {
+    const char* load;
+    std::uint32_t yard;
+    std::uint32_t colours[4];
+  };
+  const Case cases[] = {{"attack", EnumYardType::MAIN_YARD, {0x8A5A2B, 0x9A9A9A, 0x6A4AA0, 0x3A8A5A}},
+                        {"iwmattack", EnumYardType::ASHDEEP_YARD, {0xD8D0B8, 0x3B3B3B, 0xD9C531, 0xC0392B}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.load);
+    BASE::yardType() = c.yard;
+    GLOBAL::_loadmode() = c.load;
+    GLOBAL::setMode(c.load[0] == 'i' ? c.load + 1 : c.load);
+    auto t = top();
+    t->Update();
+    GLOBAL::stage()->invalidate();
+    const BitmapData& drawn = GLOBAL::stage()->render();
+    for (int n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(n);
+      const Rect box = t->mc()->path<DisplayObject>("mcR" + std::to_string(n) + ".mcIcon")->getBounds(GLOBAL::stage().get());
+      ASSERT_GT(box.width, 10);
+      const std::uint32_t most = test::mostDrawnColour(drawn, box);
+      EXPECT_TRUE(test::nearColour(most, c.colours[n - 1]))
+          << std::hex << "drawn " << most << ", the resource's colour " << c.colours[n - 1];
+    }
+    GLOBAL::stage()->removeChild(t);
+  }
 }
 
 TEST_F(AttackTopBar, WithoutAFlingerOrMonstersTheHeadingSaysSo) {

@@ -386,6 +386,51 @@ TEST_F(ImagesTest, ABunkersHealthBarStandsOverItsDrawnPad) {
   EXPECT_GT(differing, drawn.size() * 3 / 4) << "under the bar lies only ground and shadow";
 }
 
+// The buildings whose strip is their whole look (no still top): as drawn, the strip covers the
+// building's own point, where its footprint lies, and does not float above it.
+TEST_F(ImagesTest, AStripThatIsTheWholeBuildingStandsOnItsFootprint) {
+  GLOBAL::stage() = std::make_shared<Stage>(760, 670);
+  GLOBAL::_SCREEN() = Rect{0, 0, 760, 670};
+  GLOBAL::_layerMap() = std::make_shared<Sprite>();
+  GLOBAL::stage()->addChild(GLOBAL::_layerMap());
+  MAP::Build("grass");
+  struct Case {
+    const char* name;
+    int type;
+  };
+  const Case cases[] = {{"bunker", 22}, {"quake tower", 129}, {"fountain", 105}};
+  int id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Side by side in the camera's view, each clear of the others' points.
+    BFOUNDATION& b = restore({{"X", -330 + 130 * id}, {"Y", 0}, {"id", id}, {"t", c.type}});
+    ++id;
+    b.Update(true);
+    ASSERT_TRUE(drain());
+    const RasterDataPtr& strip = b._rasterData[BFOUNDATION::_RASTERDATA_ANIM];
+    ASSERT_TRUE(strip && picture(strip));
+    ASSERT_FALSE(b._rasterData[BFOUNDATION::_RASTERDATA_TOP] && b._rasterData[BFOUNDATION::_RASTERDATA_TOP]->visible())
+        << "the strip is the whole look";
+    const Point base = MAP::instance()->canvasContainer()->localToGlobal(canvasPoint(b, {0, 0}));
+    std::vector<std::uint32_t> drawn;
+    const auto around = [&](const BitmapData& frame, auto&& each) {
+      for (int y = static_cast<int>(base.y) - 3; y <= static_cast<int>(base.y) + 3; ++y)
+        for (int x = static_cast<int>(base.x) - 5; x <= static_cast<int>(base.x) + 5; ++x) each(frame.getPixel32(x, y));
+    };
+    GLOBAL::stage()->enterFrame();
+    GLOBAL::stage()->invalidate();
+    around(GLOBAL::stage()->render(), [&](std::uint32_t p) { drawn.push_back(p); });
+    b.animContainer->setVisible(false);
+    b.updateRasterData();
+    ASSERT_FALSE(strip->visible());
+    GLOBAL::stage()->enterFrame();
+    GLOBAL::stage()->invalidate();
+    std::size_t i = 0, differing = 0;
+    around(GLOBAL::stage()->render(), [&](std::uint32_t p) { differing += p != drawn[i++]; });
+    EXPECT_GT(differing, drawn.size() * 3 / 4) << "at the building's point lies only ground and shadow";
+  }
+}
+
 TEST_F(ImagesTest, ScreenshotOfAYard) {
   GLOBAL::_aiDesignMode() = true;  // the console keeps the log lines
   GLOBAL::stage() = std::make_shared<Stage>(760, 670);

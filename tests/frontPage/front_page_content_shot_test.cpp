@@ -14,6 +14,7 @@
 #include "support/emergence_over.hpp"
 #include "support/english.hpp"
 #include "support/screen_player.hpp"
+#include "support/window_check.hpp"
 #include "ui/Button.hpp"
 #include "ui/POPUPS.hpp"
 
@@ -99,6 +100,29 @@ void FrontPageContentShotTest::newsTabShows(bool hasRealm) {
   auto go = fp->container()->child<Button>("bAction");
   EXPECT_EQ(go->label(), test::english("btn_gotoashdeep"));
   EXPECT_TRUE(screen.reachable(*go)) << screen.whyNotReached(*go);
+}
+
+// Every built-in message as the front page shows it over the home yard, with its real texts
+// and picture: the window on the stage, each text whole and at 3:1 or more on the rendered
+// frame, its buttons and tabs in reach.
+TEST_F(FrontPageContentShotTest, EachMessageLiesOnTheStageReadsWholeAndClearWithItsButtonsInReach) {
+  openOwnYard();
+  auto fp = frontPageOnScreen();
+  ASSERT_TRUE(fp);
+  int shown = 0;
+  for (const auto& category : FrontPageLibrary::CATEGORIES()) {
+    if (!category) continue;
+    for (const auto& message : category->messages()) {
+      SCOPED_TRACE(category->name + ": " + message->title);
+      fp->showMessage(message);
+      drainImages();
+      advance(1000);
+      stage->invalidate();
+      test::expectWholeReadableAndInReach(stage, *fp);
+      ++shown;
+    }
+  }
+  EXPECT_GT(shown, 0) << "no message was shown";
 }
 
 TEST_F(FrontPageContentShotTest, TheRealmExpansionNewsIsNotToldToAPlayerWithoutARealmYard) { newsTabShows(false); }

@@ -182,6 +182,19 @@ TEST_F(BottomMenuTest, TheLayoutWaitsForEveryButton) {
   EXPECT_EQ(menu.wood->innerWidth(), width);
 }
 
+// The yard changes while the board's picture is on its way: the menu keeps the row it was made
+// with (the next yard's load makes its own) instead of asking for a button it never made.
+TEST_F(BottomMenuTest, AYardChangedBeforeTheBoardArrivesKeepsTheRowTheMenuWasMadeWith) {
+  UI_BOTTOM::Setup();
+  UI_MENU& menu = *UI_BOTTOM::_mc();
+  useYardType(EnumYardType::OUTPOST);
+  MapRoomManager::instance().setMapRoomVersion(2);
+  drainImages();
+  ASSERT_TRUE(menu._loaded);
+  EXPECT_TRUE(menu._sorted);
+  EXPECT_EQ(labels(menu), (std::vector<std::string>{"Build", "Quests", "Store", "Map"}));
+}
+
 TEST_F(BottomMenuTest, TheBarSitsOnTheMissionListsFrame) {
   UI_BOTTOM::_missions() = std::make_shared<UI_MISSIONMENU>();
   UI_BOTTOM::_missions()->setY(500);

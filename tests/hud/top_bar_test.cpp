@@ -4,13 +4,13 @@
 // content server's image root).
 #include "support/popups.hpp"
 #include "support/whole_texts.hpp"
+#include "support/drawn_colour.hpp"
 #include "ui/UI_TOP.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -365,35 +365,36 @@ TEST_F(TopBarTest, AnAshdeepYardShowsItsOwnNamesTopUpsAndWarning) {
   EXPECT_TRUE(top->mc()->findChild<DisplayObject>("mcPoints.mcBar"));
 }
 
-// Each resource row's icon as drawn on the screen: the colour most of its box shows is the
-// resource's own, the surface's in a main yard and the realm's in an Ashdeep yard.
+// Each resource row's icon and fill bar as drawn on the screen: the colour most of its box
+// shows is the resource's own, the surface's in a main yard and the realm's in an Ashdeep yard.
 TEST_F(TopBarTest, EachRowsIconIsDrawnInItsRealmsResourceColour) {
   struct Case {
     bool realm;
-    std::uint32_t colours[4];
+    std::uint32_t icons[4], bars[4];
   };
-  const Case cases[] = {{false, {0x8A5A2B, 0x9C9A92, 0xC9A35A, 0x5BA04A}},
-                        {true, {0xD8D0B8, 0x3B3B3B, 0xD9C531, 0xC0392B}}};
+  const Case cases[] = {{false, {0x8A5A2B, 0x9C9A92, 0xC9A35A, 0x5BA04A}, {0xC98A3A, 0xB8B6AE, 0xE0C36A, 0x6FC25A}},
+                        {true, {0xD8D0B8, 0x3B3B3B, 0xD9C531, 0xC0392B}, {0xEEE6D0, 0x6E6E6E, 0xF2E033, 0xE0533E}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.realm ? "realm" : "surface");
     GLOBAL::_loadmode() = c.realm ? "ibuild" : "build";
     useYardType(c.realm ? EnumYardType::ASHDEEP_YARD : EnumYardType::MAIN_YARD);
     openEmptyYard();
+    for (int n = 1; n <= 4; ++n) give(n, 1000, 1000);  // full bars
     auto top = makeBar();
+    advance(500);
     const BitmapData& drawn = stage->render();
     for (int n = 1; n <= 4; ++n) {
       SCOPED_TRACE(n);
-      const Rect box = part(*top, "mcR" + std::to_string(n) + ".mcIcon")->getBounds(stage.get());
-      ASSERT_GT(box.width, 10);
-      std::map<std::uint32_t, int> seen;
-      for (int y = static_cast<int>(box.y) + 2; y < static_cast<int>(box.bottom()) - 2; ++y)
-        for (int x = static_cast<int>(box.x) + 2; x < static_cast<int>(box.right()) - 2; ++x)
-          ++seen[drawn.getPixel32(x, y) & 0xFFFFFF];
-      const auto most = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; });
-      const std::uint32_t want = c.colours[n - 1];
-      for (int shift : {0, 8, 16})
-        EXPECT_NEAR(static_cast<int>((most->first >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 12)
-            << std::hex << "drawn " << most->first << ", the resource's colour " << want;
+      for (const auto& [part, want] : {std::pair{"mcIcon", c.icons[n - 1]}, std::pair{"mcBar", c.bars[n - 1]}}) {
+        SCOPED_TRACE(part);
+        const Rect box = this->part(*top, "mcR" + std::to_string(n) + "." + part)->getBounds(stage.get());
+        ASSERT_GT(box.width, 10);
+        // A bar's fill runs from a lighter shade at its top down to the colour itself.
+        const bool bar = std::string(part) == "mcBar";
+        const std::uint32_t most = test::mostDrawnColour(drawn, box, bar ? 1 : 2);
+        EXPECT_TRUE(test::nearColour(most, want, bar ? 48 : 12))
+            << std::hex << "drawn " << most << ", the resource's colour " << want;
+      }
     }
     if (c.realm) {
       HeadlessPresenter presenter(*stage, *clock);

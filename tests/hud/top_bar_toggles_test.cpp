@@ -8,13 +8,16 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hud_fixture.hpp"
+#include "support/whole_texts.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "platform/display/event.hpp"
 #include "platform/display/stage.hpp"
 #include "shell/SOUNDS.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
 #include "ui/UI_TOP.hpp"
 
 namespace qf {
@@ -102,6 +105,52 @@ TEST_F(TogglesTest, EachHintNamesTheStateItsServiceHoldsInBoldRightAlignedOnItsB
     EXPECT_FALSE(t->hint());
     EXPECT_EQ(hints(*t), 0);
   }
+}
+
+// The pointer on each toggle in the one-row layout and in the attack layout's block of two
+// columns: its hint is drawn whole on the stage, and not a pixel of the toggles changes under
+// it, so no hint covers a toggle (the zoom's lay over the sound icon under it in the block).
+TEST_F(TogglesTest, NoHintCoversAToggleInEitherLayout) {
+  openEmptyYard();
+  for (const char* mode : {"build", "attack"}) {
+    SCOPED_TRACE(mode);
+    GLOBAL::setMode(mode);
+    auto top = makeBar();
+    UI2::_top() = top;  // the HUD root lays the toggles out in rows or in the block
+    top->resize(Rect{0, 0, 760, 670});
+    UI2::updateZoom();
+    drainImages();
+    const char* names[] = {"mcSave", "mcZoom", "mcFullscreen", "mcSound", "mcMusic"};
+    std::vector<Rect> boxes;
+    for (const char* name : names) boxes.push_back(icon<TopBarToggle>(*top, name)->getBounds(stage.get()));
+    const auto pixels = [&] {
+      stage->invalidate();
+      const BitmapData& frame = stage->render();
+      std::vector<std::uint32_t> out;
+      for (const Rect& r : boxes) {
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y)
+          for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) out.push_back(frame.getPixel32(x, y));
+      }
+      return out;
+    };
+    pointAway();
+    const std::vector<std::uint32_t> before = pixels();
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      const auto t = icon<TopBarToggle>(*top, name);
+      pointAt(t);
+      ASSERT_TRUE(t->hint());
+      const Rect bubble = t->hint()->getBounds(stage.get());
+      EXPECT_TRUE(bubble.x >= 0 && bubble.y >= 0 && bubble.right() <= 760 && bubble.bottom() <= 670)
+          << bubble.x << "," << bubble.y << " " << bubble.width << "x" << bubble.height;
+      EXPECT_EQ(test::cutOf(*t->hint()->child<TextField>("mcText")), "");
+      EXPECT_EQ(pixels(), before) << "the hint lies over a toggle";
+      pointAway();
+    }
+    GLOBAL::_layerUI()->removeChild(top);
+    UI2::_top() = nullptr;
+  }
+  GLOBAL::setMode("build");
 }
 
 TEST_F(TogglesTest, PointingTwiceWithoutLeavingLeavesExactlyOneHint) {

@@ -115,21 +115,33 @@ class SignsEndToEnd : public test::GameFixture {
     press(*w->sendBtn);
   }
 
+  // The visitor's game, home and then the owner's yard on view.
+  void visit(test::DevServer& server) {
+    runTimers();
+    start(settingsFor(server, visitor.token));
+    ASSERT_TRUE(runUntil([] { return yardOf("build"); }, 20000));
+    ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(owner.id), 0, "view"));
+    ASSERT_TRUE(runUntil([] { return yardOf("view") && BASE::getBuildingByID(kOwnersTower); }, 20000));
+    ASSERT_TRUE(settle());
+  }
+  // The owner's own game, once its yard has taken the records left in it.
+  void openOwnersYard(test::DevServer& server, std::uint32_t signId) {
+    stage->removeChildren();
+    GameContext::reset();
+    runTimers();
+    start(settingsFor(server, owner.token));
+    ASSERT_TRUE(runUntil([&] { return yardOf("build") && BASE::getBuildingByID(signId) && UPDATES::_updates().empty(); },
+                         20000));
+  }
+
   test::DevServer::Player owner, visitor;
 };
 
 TEST_F(SignsEndToEnd, AVisitorsSignReachesTheOwnerAndItsPriceTheVisitorsHome) {
   test::DevServer& server = serve();
   seed(server);
-  runTimers();
-  start(settingsFor(server, visitor.token));
-  ASSERT_TRUE(runUntil([] { return yardOf("build"); }, 20000));
-  for (int n = 1; n <= 4; ++n) ASSERT_GE(BASE::_resources().get(n), 2 * kEachPrice) << "enough for two signs";
-
   // The visit: a sign goes up, its window opens and its price is posted for the home.
-  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(owner.id), 0, "view"));
-  ASSERT_TRUE(runUntil([] { return yardOf("view") && BASE::getBuildingByID(kOwnersTower); }, 20000));
-  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(visit(server));
   // Meanwhile the home spends, as another session of the player would: the prices fall due in
   // what it holds then.
   const double held[5] = {0, 300000, 150000, 100000, 0};
@@ -217,12 +229,7 @@ TEST_F(SignsEndToEnd, AVisitorsSignReachesTheOwnerAndItsPriceTheVisitorsHome) {
   ASSERT_TRUE(settle());
 
   // The owner's next load shows both signs; the written one opens the mailbox at its thread.
-  stage->removeChildren();
-  GameContext::reset();
-  runTimers();
-  start(settingsFor(server, owner.token));
-  ASSERT_TRUE(runUntil([&] { return yardOf("build") && BASE::getBuildingByID(signId) && UPDATES::_updates().empty(); },
-                       20000));
+  ASSERT_NO_FATAL_FAILURE(openOwnersYard(server, signId));
   BFOUNDATION* shown = BASE::getBuildingByID(signId);
   EXPECT_EQ(shown->_subject, "Nicer yard");
   EXPECT_EQ(shown->_threadid, thread);
@@ -243,6 +250,32 @@ TEST_F(SignsEndToEnd, AVisitorsSignReachesTheOwnerAndItsPriceTheVisitorsHome) {
     const auto& open = MailBox::currentThread();
     return open && open->thread && static_cast<std::int64_t>(open->thread->threadid) == thread;
   }, 10000));
+}
+
+// The sign's window closed at once, while the sign's placement is still on its way to the
+// server: its text goes after it, so the server takes it and the owner finds it.
+TEST_F(SignsEndToEnd, ASignClosedWhileItsPlacementIsOnTheWayKeepsItsText) {
+  test::DevServer& server = serve();
+  seed(server);
+  ASSERT_NO_FATAL_FAILURE(visit(server));
+  server.inject("base/saveupdate", {.latencyMs = 400, .count = 1});
+  BFOUNDATION* sign = place({-320, -320});
+  ASSERT_TRUE(sign && SIGNS::_mc());
+  const std::uint32_t signId = sign->_id;
+  press(*SIGNS::_mc()->closeBtn);
+  ASSERT_FALSE(SIGNS::_mc());
+  ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 1; }));
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(errors().empty()) << errors().front().message;
+  // The server took them as they were made: the delayed placement, its price, its text.
+  std::vector<std::string> taken;
+  for (const Json& e : requestsTo(server, "/base/saveupdate"))
+    taken.push_back(JSON::decode(form(e)["data"].get<std::string>())[0][1]);
+  EXPECT_EQ(taken, (std::vector<std::string>{"BP", "BE", "BT"}));
+
+  ASSERT_NO_FATAL_FAILURE(openOwnersYard(server, signId));
+  EXPECT_EQ(BASE::getBuildingByID(signId)->_subject, SIGNPOPUP::kNoMessage);
+  EXPECT_EQ(BASE::getBuildingByID(signId)->_senderid, visitor.id);
 }
 
 }  // namespace

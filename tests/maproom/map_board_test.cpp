@@ -17,6 +17,8 @@
 #include "platform/clips/image_slot.hpp"
 #include "rendering/ImageCache.hpp"
 #include "support/image_drain.hpp"
+#include "support/screen_player.hpp"
+#include "ui/frame.hpp"
 
 namespace qf {
 namespace map_board_test {
@@ -89,6 +91,37 @@ TEST_F(MapBoardTest, TheBoardPictureIsAskedForAheadOfOtherPicturesAndArrivesUnde
   ASSERT_TRUE(picture) << "the picture goes into the ground";
   EXPECT_EQ(picture->bitmapData()->width(), 1760);
   EXPECT_TRUE(shell->mv->miniMap->background()->findChild<clips::ImageSlot>("mcPicture")->hasPicture());
+}
+
+// The board's picture is in the cache from the first opening on, so it arrives at once the next
+// time, before the mini map is made: the mini map must still show it and not its blank frame.
+TEST_F(MapBoardTest, OpenedAgainTheMiniMapShowsTheBoardAsAtTheFirstOpening) {
+  ImageCache::useTimers(GLOBAL::timers());
+  test::ScreenPlayer player(stage);
+  std::vector<std::uint32_t> firstLook;
+  for (int opening = 0; opening < 2; ++opening) {
+    const auto shell = open();
+    ASSERT_TRUE(shell);
+    test::drainImageCache(*clock, GLOBAL::timers());
+    ease();
+    finishAnimations();
+    const auto& mini = shell->mv->miniMap;
+    ASSERT_TRUE(mini && player.draws(*mini->background()));
+    const Rect drawn = player.onScreen(*mini->background());
+    const BitmapData& picture = shoot("neighbour_board_opening_" + std::to_string(opening + 1));
+    std::vector<std::uint32_t> look;
+    for (int y = static_cast<int>(drawn.y); y < static_cast<int>(drawn.bottom()); ++y)
+      for (int x = static_cast<int>(drawn.x); x < static_cast<int>(drawn.right()); ++x) look.push_back(picture.getPixel32(x, y));
+    if (opening == 0) {
+      firstLook = look;
+    } else {
+      EXPECT_TRUE(mini->background()->findChild<clips::ImageSlot>("mcPicture")->hasPicture());
+      EXPECT_TRUE(look == firstLook) << "the mini map is drawn as it was the first time";
+    }
+    const auto close = shell->child<frame>("mcFrame")->closeHolder();
+    ASSERT_TRUE(close && player.press(*close)) << (close ? player.whyNotReached(*close) : "no close box");
+    ASSERT_FALSE(MAPROOM::_open());
+  }
 }
 
 TEST_F(MapBoardTest, DuringTheTutorialTheBoardOpensOnTheFirstTribeAndComesBackToItFromTheList) {

@@ -23,6 +23,7 @@ class OpenMapTest : public YardTest {
   void SetUp() override {
     YardTest::SetUp();
     pointGameAtServer(server);
+    GLOBAL::_apiURL() = server.apiUrl();  // where the diagnostic lines go, as the login sets it
     stage = stageWithRoot();
     const auto p = server.addPlayer("Tamsin");
     LOGIN::token() = p.token;

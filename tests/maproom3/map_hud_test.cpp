@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chat/Chat.hpp"
 #include "hud/hud_fixture.hpp"
@@ -394,6 +397,54 @@ TEST_F(MapHudTest, TheOptionButtonsShowTheirMarksAndTheZoomTipFollowsThePress) {
   EXPECT_TRUE(tipShows("settings_zoomout"));
 }
 
+// The pointer on each option button in turn: its tip shows, and not a pixel of the option
+// buttons changes under it, so the tip covers none of them.
+TEST_F(MapHudTest, AnOptionButtonsTipCoversNoneOfTheButtons) {
+  MapRoom3WindowHUD& hud = open();
+  drainImages();
+  test::ScreenPlayer player(stage);
+  const auto buttons = [&] {
+    std::vector<Rect> boxes;
+    for (const auto& b : {hud.zoomOutButton(), hud.zoomInButton(), hud.fullscreenButton()})
+      if (b->visible()) boxes.push_back(b->getBounds(stage.get()));
+    return boxes;
+  };
+  const auto pixels = [&](const std::vector<Rect>& boxes) {
+    stage->invalidate();
+    const BitmapData& frame = stage->render();
+    std::vector<std::uint32_t> out;
+    for (const Rect& r : boxes)
+      for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) out.push_back(frame.getPixel32(x, y));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<MapRoom3HUDPictureButton>()> button;
+  };
+  const Case cases[] = {{"zoom out", [&] { return hud.zoomOutButton(); }},
+                        {"full screen", [&] { return hud.fullscreenButton(); }},
+                        {"zoom in", [&] {
+                           player.press(*hud.zoomOutButton());
+                           player.leave();
+                           return hud.zoomInButton();
+                         }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto button = c.button();
+    ASSERT_TRUE(button->visible());
+    const std::vector<Rect> boxes = buttons();
+    ASSERT_GE(boxes.size(), 2u);
+    ASSERT_GT(boxes.front().height, 20) << "the buttons' pictures are in";
+    const std::vector<std::uint32_t> before = pixels(boxes);
+    ASSERT_TRUE(player.hover(*button));
+    ASSERT_TRUE(hud.optionButtonToolTip()->visible());
+    EXPECT_TRUE(player.seen(*hud.optionButtonToolTip()));
+    EXPECT_EQ(pixels(boxes), before) << "the tip lies over a button";
+    player.leave();
+  }
+}
+
 TEST_F(MapHudTest, TooltipsGrowLeftFromTheirAnchorAndTheFullScreenTextFollowsTheDisplayState) {
   MapRoom3WindowHUD& hud = open();
   const auto& tip = hud.optionButtonToolTip();
@@ -404,7 +455,8 @@ TEST_F(MapHudTest, TooltipsGrowLeftFromTheirAnchorAndTheFullScreenTextFollowsThe
     EXPECT_EQ(text->text(), shown);
     EXPECT_TRUE(text->getTextFormat(0, 1).bold.value_or(false));
     EXPECT_EQ(tip->x(), hud.optionButtonsBar()->x() + button.x() + 12);
-    EXPECT_EQ(tip->y(), hud.optionButtonsBar()->y() + button.y() + 20);
+    // 20 down, or under the foot of a taller button.
+    EXPECT_EQ(tip->y(), hud.optionButtonsBar()->y() + button.y() + std::max(20.0, button.pictureHeight() - 2));
     EXPECT_DOUBLE_EQ(text->x(), 10 - text->width());
     EXPECT_DOUBLE_EQ(background->x(), text->x() - 5);
     EXPECT_DOUBLE_EQ(background->artWidth(), text->width() + 10);

@@ -109,17 +109,20 @@ inline bool insideButton(const DisplayObject& o) {
 }
 
 // "path: text (contrast)" for every text drawn inside `within` (anywhere when none) that reads
-// below `least` against what lies under it.
+// below `least` against what lies under it. `within` is a layer of windows, or with
+// `withinIsWindow` one window, whose texts lie on its own frame and parts.
 inline std::vector<std::string> lowContrastTexts(Stage& stage, const ScreenPlayer& screen,
                                                  const DisplayObject* within = nullptr, double least = 3.0,
-                                                 bool skipSwitchedOff = false, bool skipButtonLabels = false) {
+                                                 bool skipSwitchedOff = false, bool skipButtonLabels = false,
+                                                 bool withinIsWindow = false) {
   std::vector<std::string> out;
   for (const auto& t : screen.drawnTexts()) {
     // Under a dimmer or a blocker (the queue's, a lesson's) a text is dimmed on purpose: the
     // pointer at its middle reaches something that is not of its own window.
     if (within) {
-      const DisplayObject* window = t.get();
-      while (window->parent() && window->parent() != within) window = window->parent();
+      const DisplayObject* window = withinIsWindow ? within : t.get();
+      if (!withinIsWindow)
+        while (window->parent() && window->parent() != within) window = window->parent();
       const Rect box = screen.onScreen(*t);
       const DisplayObject* top = screen.topAt({box.x + box.width / 2, box.y + box.height / 2});
       bool own = false;

@@ -393,7 +393,7 @@ TEST_F(BuildingInfoYard, ThePanelByTheStagesEdgesAndBarsIsSeenWholeAndItsButtons
     }
     // Every text of the panel whole, and at 3:1 or more against what lies under it there.
     EXPECT_EQ(cutTexts(screen, panel.get()), std::vector<std::string>{});
-    EXPECT_EQ(lowContrastTexts(*stage, screen, panel.get()), std::vector<std::string>{});
+    EXPECT_EQ(lowContrastTexts(*stage, screen, panel.get(), 3.0, false, false, true), std::vector<std::string>{});
     writeShot(std::string("building-info-") + (c.moved ? "moved-" : "") + std::to_string(static_cast<int>(c.at.x)) +
               "-" + std::to_string(static_cast<int>(c.at.y)) + ".png");
     // The top button acts, and the panel closes after it as after any.

@@ -273,7 +273,7 @@ TEST_F(WorkerWindow, OutpostOffersTheSpeedUpAndNeverTheHire) {
   POPUPS::DisplayWorker(1, 3);
   ASSERT_EQ(art(), "popup_noworker");
   EXPECT_EQ(text("tA"), "Your worker is busy");
-  EXPECT_EQ(text("tB"), "This outpost has one worker. Finish its current job now for " +
+  EXPECT_EQ(text("tB"), "This yard has one worker. Finish its current job now for " +
                            std::to_string(QUEUE::GetFinishCost()) + " Radud?");
   EXPECT_EQ(button("bGet")->labelKey(), "btn_speedup");
   EXPECT_TRUE(button("bGet")->Highlight());

@@ -19,6 +19,7 @@
 #include "buildings/BUILDING27.hpp"
 #include "buildings/BuildingBrag.hpp"
 #include "buildings/MonsterProduction.hpp"
+#include "buildings/SiegeBuilding.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/page_bridge.hpp"
 #include "platform/core/timers.hpp"
@@ -28,20 +29,24 @@
 #include "progression/TUTORIAL.hpp"
 #include "yard/LevelPoints.hpp"
 #include "rendering/ImageCache.hpp"
+#include "shell/ERRORMESSAGE.hpp"
 #include "shell/KEYS.hpp"
 #include "shell/LOGGER.hpp"
 #include "shell/LOGIN.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
+#include "support/devserver_process.hpp"
 #include "support/game_roots.hpp"
 #include "support/screen_player.hpp"
-#include "support/text_contrast.hpp"
-#include "support/whole_texts.hpp"
 #include "support/wait_limit.hpp"
+#include "support/window_check.hpp"
 #include "ui/Button.hpp"
+#include "siege/SiegeWeapons.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/PopupMigrate.hpp"
 #include "ui/frame.hpp"
 #include "yard/OpenWindows.hpp"
+#include "yard/QUEUE.hpp"
 #include "yard/yard_fixture.hpp"
 
 namespace qf {
@@ -76,7 +81,8 @@ class YardWindows : public test::YardTest {
                             {"1", {{"id", 1}, {"t", 1}, {"X", 60}, {"Y", 0}, {"l", 1}, {"hp", 10}}},
                             {"2", {{"id", 2}, {"t", 11}, {"X", -70}, {"Y", 140}, {"l", 1}}},
                             {"3", {{"id", 3}, {"t", 27}, {"X", 300}, {"Y", 300}}},
-                            {"4", {{"id", 4}, {"t", 12}, {"X", 160}, {"Y", 140}, {"l", 1}}}};
+                            {"4", {{"id", 4}, {"t", 12}, {"X", 160}, {"Y", 140}, {"l", 1}}},
+                            {"5", {{"id", 5}, {"t", SiegeFactory::ID}, {"X", -300}, {"Y", 300}, {"l", 1}}}};
     server.control("yard", {{"userid", std::to_string(p.id)},
                             {"record", Json{{"savetime", now}, {"buildingdata", buildings}}.dump()},
                             {"root", "base"}});
@@ -130,40 +136,14 @@ class YardWindows : public test::YardTest {
   }
 
   static std::shared_ptr<YardWindow> shown() { return std::dynamic_pointer_cast<YardWindow>(POPUPS::currentWindow()); }
-  // What a window of the queue owes the player on the 760 by 670 stage: all of it on the
-  // stage, every text of it drawn whole and at 3:1 or more against what lies under it, and
-  // every button it shows reached by the pointer.
-  void expectWholeReadableAndInReach(const DisplayObject& w) {
-    const Rect box = w.getBounds(stage.get());
-    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= stage->stageWidth() &&
-                box.y + box.height <= stage->stageHeight())
-        << "off the stage: " << box.x << "," << box.y << " " << box.width << "x" << box.height;
-    test::ScreenPlayer screen(stage);
-    EXPECT_EQ(test::cutTexts(screen, &w), std::vector<std::string>{});
-    EXPECT_EQ(test::lowContrastTexts(*stage, screen, &w), std::vector<std::string>{});
-    int buttons = 0;
-    screen.visitShown([&](const DisplayObjectPtr& o) {
-      if (!std::dynamic_pointer_cast<Button>(o) || !within(o.get(), w)) return;
-      ++buttons;
-      EXPECT_TRUE(screen.reachable(*o)) << screen.whyNotReached(*o);
-    });
-    std::shared_ptr<frame> f;
-    screen.visitShown([&](const DisplayObjectPtr& o) {
-      if (auto fr = std::dynamic_pointer_cast<frame>(o); fr && within(o.get(), w)) f = fr;
-    });
-    const auto close = f ? f->closeHolder() : nullptr;
-    if (close && close->visible()) EXPECT_TRUE(screen.reachable(*close)) << screen.whyNotReached(*close);
-    EXPECT_TRUE(buttons > 0 || (close && close->visible())) << "nothing to press";
+  void expectWholeReadableAndInReach(const DisplayObject& w, test::WindowCheck how = {}) {
+    test::expectWholeReadableAndInReach(stage, w, how);
   }
   static Point middle(const DisplayObject& o) {
     const Rect r = o.getBounds(nullptr);
     return {r.x + r.width / 2, r.y + r.height / 2};
   }
-  static bool within(const DisplayObject* target, const DisplayObject& root) {
-    for (const DisplayObject* o = target; o; o = o->parent())
-      if (o == &root) return true;
-    return false;
-  }
+  static bool within(const DisplayObject* target, const DisplayObject& root) { return test::insideOf(target, root); }
   // A press and release where the player sees the part.
   void pressAt(const DisplayObject& part) {
     const Point at = middle(part);
@@ -373,7 +353,17 @@ TEST_F(YardWindows, EachReadyMadeWindowLiesOnTheStageReadsWholeAndClearWithItsBu
   struct Kind {
     const char* art;
     std::function<void()> queue;
+    // Where it shows, when not as the queue's window.
+    std::function<DisplayObjectPtr()> shows = [] { return POPUPS::currentWindow(); };
+    // A halting window: on the top layer, over the dark background, maybe with nothing to
+    // press; the game is let go again after it.
+    bool halts = false;
+    // What it must read besides.
+    std::function<void(const clips::LibraryClip&)> reads = {};
   };
+  // The halting windows, as the game shows them: the last on the top layer, or the error box's.
+  const auto onTop = [] { return GLOBAL::_layerTop()->getChildAt(GLOBAL::_layerTop()->numChildren() - 1); };
+  const auto errorBox = [] { return ERRORMESSAGE::state().shown.back().box->_mc(); };
   const std::vector<Kind> kinds = {
       {"popup_noradud", [] { POPUPS::DisplayGetRadud(); }},
       {"popup_noworker", [] { POPUPS::DisplayWorker(1, 0); }},
@@ -402,6 +392,41 @@ TEST_F(YardWindows, EachReadyMadeWindowLiesOnTheStageReadsWholeAndClearWithItsBu
          BASE::PointsAdd(static_cast<double>(levels::kLevels[39]));
          BASE::BaseLevel();
        }},
+      // The factory's build done: the longest weapon name at its top level.
+      {"popup_siegebrag",
+       [&] {
+         SiegeWeapons::getWeapon("vacuum")->setLevel(10);
+         first<SiegeFactory>()->CompleteUpgradingWeapon("vacuum", true);
+       }},
+      // The offer at the yard's opening, over the map room the yard has.
+      // The second level's costs: a million twigs and pebbles, no putty or goo, four days.
+      {"MapRoomPopup_Migrate_CLIP", [] { PopupMigrate::Show(); },
+       [] { return std::static_pointer_cast<DisplayObject>(PopupMigrate::current()); }, false,
+       [](const clips::LibraryClip& w) {
+         const auto value = [&w](const char* cell) { return w.path<TextField>(std::string("mcResources.") + cell + ".tValue")->text(); };
+         EXPECT_EQ(value("mcR1"), "1,000,000");
+         EXPECT_EQ(value("mcR2"), "1,000,000");
+         EXPECT_EQ(value("mcR3"), "0");
+         EXPECT_EQ(value("mcTime"), GLOBAL::ToTime(345600, true));
+       }},
+      {"popup_timeout",
+       [] {
+         GLOBAL::_flags()["gameportal"] = 0;
+         POPUPS::Timeout();
+       },
+       onTop, true},
+      {"popup_timeout", [] { POPUPS::NoConnection(); }, onTop, true},
+      // A second purchase while one is pending: the orange box alone.
+      {"ERRORMESSAGE_CLIP",
+       [] {
+         BASE::_pendingPurchase() = PendingPurchase{"IU", 3, 1, "upgrade", false};
+         BASE::Purchase("IB", 1, "building");
+         BASE::_pendingPurchase() = std::nullopt;
+       },
+       errorBox, true},
+      {"popup_error", [] { GLOBAL::ErrorMessage("BASE.Save HTTP"); }, errorBox, true},
+      {"popup_error", [] { GLOBAL::ErrorMessage("BASE.LoadBase impossible fling", GLOBAL::ERROR_OOPS_AND_ORANGE_BOX); },
+       errorBox, true},
   };
   // On the surface's light skin and the realm's dark one.
   for (const std::uint32_t yard : {EnumYardType::MAIN_YARD, EnumYardType::ASHDEEP_YARD}) {
@@ -410,13 +435,115 @@ TEST_F(YardWindows, EachReadyMadeWindowLiesOnTheStageReadsWholeAndClearWithItsBu
       SCOPED_TRACE(std::string(k.art) + (yard == EnumYardType::MAIN_YARD ? "" : " on the realm's skin"));
       closeAll();
       k.queue();
-      auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+      auto w = std::dynamic_pointer_cast<clips::LibraryClip>(k.shows());
       ASSERT_TRUE(w) << "nothing shown";
       EXPECT_EQ(w->artName(), k.art);
       if (yard == EnumYardType::MAIN_YARD) settleAndShoot(std::string("window-") + k.art + ".png");
       else settleAndShoot(std::string("window-") + k.art + "-realm.png");
-      expectWholeReadableAndInReach(*w);
+      // The oops window's blocker covers more than the stage on purpose: its frame must not.
+      const auto oopsFrame = w->artName() == ERRORMESSAGE::kOopsArt ? w->child<DisplayObject>("mcFrame") : nullptr;
+      expectWholeReadableAndInReach(*w, {oopsFrame.get(), !k.halts});
+      if (k.reads) k.reads(*w);
+      if (k.halts) {
+        for (const auto& layer : {GLOBAL::_layerTop(), GLOBAL::_ROOT()})
+          for (int i = layer->numChildren() - 1; i >= 0; --i)
+            if (auto c = std::dynamic_pointer_cast<clips::LibraryClip>(layer->getChildAt(i));
+                c && (c->artName() == "popup_timeout" || c->artName() == ERRORMESSAGE::kOopsArt ||
+                      c->artName() == ERRORMESSAGE::kArt))
+              c->removeFromParent();
+        POPUPS::RemoveBG();
+        GLOBAL::_halt() = false;
+      }
+      PopupMigrate::HideCurrent();
     }
+  }
+  BASE::yardType() = EnumYardType::MAIN_YARD;
+  closeAll();
+}
+
+// The window of who attacked the yard while its owner was away, filled from the devserver's
+// load reply after a friend with a long name attacked twice: on both of its faces (the news
+// with the button to answer, then the three taunts), on the stage, read whole and clear, every
+// button in reach.
+TEST_F(YardWindows, TheAttackedWindowFromTheServersReplyLiesOnTheStageReadsWholeAndClear) {
+  const std::int64_t now = 5000000;
+  const std::string owner = std::to_string(LOGIN::_playerID());
+  const auto attacker = server.addPlayer("Bartholomew-Fitzgerald");
+  server.seedPlayer(attacker.id, 2, TUTORIAL::_endstage);
+  server.seedYard(attacker.id, 0, R"({"tutorialstage":205,"buildingdata":{"0":{"id":0,"t":14,"X":0,"Y":0,"l":2}}})");
+  ASSERT_EQ(server.control("hexworld", {{"friends", owner + "," + std::to_string(attacker.id)}})["error"], 0);
+  auto post = [&](const std::string& path, const std::string& body) {
+    const test::RawReply r = test::rawHttp(server.port(), "POST", path, body,
+                                           {{"Authorization", "Bearer " + attacker.token},
+                                            {"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return json::decode(r.body);
+  };
+  // Two attacks as the attacker's client makes them: the attack load, then its save.
+  for (const std::int64_t at : {now + 3600, now + 5400}) {
+    server.setClock(at);
+    const Json load = post("/base/load", "userid=" + owner + "&baseid=0&type=attack");
+    ASSERT_GT(load.value("attackid", std::int64_t{0}), 0) << load.dump();
+    const Json saved = post("/base/save", "baseid=0&basesaveid=0&over=1&attackid=" +
+                                              std::to_string(load["attackid"].get<std::int64_t>()));
+    ASSERT_EQ(saved["error"], 0) << saved.dump();
+  }
+  server.setClock(now + 9000);
+  openYard();
+  std::shared_ptr<clips::LibraryClip> w;
+  for (int i = 0; i < 20 && !w; ++i) {
+    closeAll();
+    POPUPS::Show("alerts");
+    auto open = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+    if (open && open->artName() == "popup_attackedme") w = open;
+  }
+  ASSERT_TRUE(w) << "the reply's attacks queued no window";
+  test::ScreenPlayer screen(stage);
+  const auto shown = screen.findTextContaining("Bartholomew-Fitzgerald");
+  ASSERT_TRUE(shown) << "the attacker is not named";
+  EXPECT_EQ(shown->text(), KEYS::Get("pop_attackedyouxtimes", Json{{"v1", "Bartholomew-Fitzgerald"}, {"v2", 2},
+                                                                  {"v3", GLOBAL::ToTime(3600, true)}}));
+  settleAndShoot("window-popup_attackedme.png");
+  expectWholeReadableAndInReach(*w);
+  const auto share = w->child<Button>("bShare");
+  ASSERT_TRUE(screen.press(*share)) << screen.whyNotReached(*share);
+  settleAndShoot("window-popup_attackedme-taunts.png");
+  expectWholeReadableAndInReach(*w);
+  for (int n = 1; n <= 3; ++n) {
+    const auto taunt = w->child<DisplayObject>("b" + std::to_string(n));
+    EXPECT_TRUE(screen.draws(*taunt) && screen.reachable(*taunt)) << screen.whyNotReached(*taunt);
+  }
+}
+
+// An upgrade asked for while the one worker is busy, in an outpost and in the realm's yard: the
+// window on the stage says the yard has one worker and offers its speed-up; the realm's yard
+// is no outpost, so nothing drawn says it is one.
+TEST_F(YardWindows, TheWorkerWindowOfAOneWorkerYardSaysSoOnTheStage) {
+  openYard();
+  ASSERT_TRUE(drainPictures());  // the main yard's menus laid out before the yard's kind changes
+  for (const std::uint32_t yard : {EnumYardType::OUTPOST, EnumYardType::ASHDEEP_YARD}) {
+    SCOPED_TRACE(yard == EnumYardType::OUTPOST ? "outpost" : "realm yard");
+    closeAll();
+    BASE::yardType() = yard;
+    BFOUNDATION* snapper = BASE::getBuildingByID(1);
+    ASSERT_TRUE(snapper);
+    snapper->_countdownUpgrade.Set(3600);
+    ASSERT_TRUE(QUEUE::Add("building1", snapper));
+    BFOUNDATION* store = BASE::getBuildingByID(4);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->Upgrade());
+    auto w = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->artName(), "popup_noworker");
+    settleAndShoot(yard == EnumYardType::OUTPOST ? "window-noworker-outpost.png" : "window-noworker-realm-yard.png");
+    test::ScreenPlayer screen(stage);
+    const std::string cost = std::to_string(QUEUE::GetFinishCost());
+    EXPECT_TRUE(screen.findText("This yard has one worker. Finish its current job now for " + cost + " Radud?"));
+    EXPECT_FALSE(screen.findTextContaining("outpost"));
+    EXPECT_TRUE(screen.findText("Speed up"));
+    expectWholeReadableAndInReach(*w);
+    QUEUE::Remove("building1", false, snapper);
+    snapper->_countdownUpgrade.Set(0);
   }
   BASE::yardType() = EnumYardType::MAIN_YARD;
   closeAll();

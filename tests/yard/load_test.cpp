@@ -313,20 +313,22 @@ TEST_F(LoadTest, ASignStaysThroughOpeningSavingAndASecondLoad) {
 }
 
 // A load goes after the saves the yard owes: one on the wire and one asked while it flew (a
-// monster hatched, a building finished); and an attack on the second map, which does not save
-// first, after one asked and not yet sent. Else the yard left behind, and the attack that
+// building finished); and an attack on the second map after a save of the yard it leaves,
+// asked or not (a monster hatched asks none). Else the yard left behind, and the attack that
 // carries its monsters, hold what the server never saw.
 TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
   struct Case {
     const char* name;
     bool onTheWire;
+    bool asked;
     const char* mode;
   };
   const auto neighbour = server.addPlayer("Moss");
   seed(Json{{"buildingdata", {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}}}}});
   loadOwnYard();
-  for (const Case& c : {Case{"asked while one was on the wire", true, "build"},
-                        Case{"an attack on the second map, asked and not yet sent", false, "attack"}}) {
+  for (const Case& c : {Case{"asked while one was on the wire", true, true, "build"},
+                        Case{"an attack on the second map, none asked", false, false, "attack"},
+                        Case{"an attack on the second map, asked and not yet sent", false, true, "attack"}}) {
     SCOPED_TRACE(c.name);
     const auto paths = [&] {
       std::vector<std::string> out;
@@ -340,13 +342,18 @@ TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
       EventDispatcher::broadcast(events::kEnterFrame);
     }
     ASSERT_FALSE(GLOBAL::_catchup());
+    if (!c.asked) {
+      // The yard saved as it stands: nothing is owed.
+      BASE::Save(0, false, true);
+      ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }));
+    }
     const std::size_t before = paths().size();
 
     if (c.onTheWire) {
       BASE::Save(0, false, true);
       ASSERT_TRUE(BASE::_saving());
     }
-    BASE::Save();
+    if (c.asked) BASE::Save();
     const bool attack = std::string(c.mode) == "attack";
     if (attack) MapRoomManager::instance().setMapRoomVersion(2);
     ASSERT_TRUE(BASE::LoadBase("", attack ? static_cast<double>(neighbour.id) : 0, 0, c.mode));
@@ -357,7 +364,11 @@ TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
       const std::vector<std::string> all = paths();
       return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
     };
-    ASSERT_TRUE(waitFor([&] { return since().size() >= expected.size() && !BASE::_saving(); })) << since().size();
+    // Until the load has gone (first or last).
+    ASSERT_TRUE(waitFor([&] {
+      const std::vector<std::string> sent = since();
+      return !sent.empty() && sent.back() == "/base/load" && !BASE::_saving();
+    })) << since().size();
     EXPECT_EQ(since(), expected);
   }
 }

@@ -139,6 +139,8 @@ TEST_F(SaveFlowTest, AReseededYardStartsANewSaveHistory) {
 TEST_F(SaveFlowTest, TheEndOfAnAttackIsRetriedUntilConfirmed) {
   GLOBAL::setMode("attack");
   GLOBAL::_loadmode() = "attack";
+  // Sent by the attack's end, which the ticks' end test on this empty yard would repeat.
+  ATTACK::_sentOver() = true;
   server.inject("base/save", {.drop = true, .count = 1});
   BASE::Save(1, false, true);
   ASSERT_TRUE(settle());
@@ -164,15 +166,22 @@ TEST_F(SaveFlowTest, TheConfirmedEndOfAnAttackReleasesTheAttackOrGoesHome) {
   // ... and, another player's yard on the first-generation map, leads home.
   ASSERT_EQ(test::loadsAsked().size(), 1u);
   EXPECT_EQ(test::loadsAsked()[0].mode, "build");
+  // The home load goes, though the save it waited for was the one this reply answered.
+  ASSERT_TRUE(waitFor([this] { return posted("/base/load").size() == 1; }));
+  EXPECT_EQ(GLOBAL::mode(), "build");
+}
 
-  BASE::Setup();
+TEST_F(SaveFlowTest, AConfirmedEndThatReturnsHomeOnlyGoesHome) {
   GLOBAL::setMode("attack");
+  GLOBAL::_loadmode() = "attack";
+  const int ends = ATTACK::state().endCalls;
+  test::traceLoads();
   BASE::Save(1, true, true);
   ASSERT_TRUE(settle());
-  ASSERT_EQ(test::loadsAsked().size(), 2u);  // going home is all this reply does
-  EXPECT_EQ(test::loadsAsked()[1].mode, "build");
-  EXPECT_EQ(test::loadsAsked()[1].yardType, EnumYardType::MAIN_YARD);
-  EXPECT_EQ(ATTACK::state().endCalls, ends + 1);
+  ASSERT_EQ(test::loadsAsked().size(), 1u);  // going home is all this reply does
+  EXPECT_EQ(test::loadsAsked()[0].mode, "build");
+  EXPECT_EQ(test::loadsAsked()[0].yardType, EnumYardType::MAIN_YARD);
+  EXPECT_EQ(ATTACK::state().endCalls, ends);
 }
 
 TEST_F(SaveFlowTest, AshdeepChangesMadeWhileASaveIsOnTheWireAreKept) {

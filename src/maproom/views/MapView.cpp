@@ -278,6 +278,8 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
           layBoardPicture(*self->map_mc, picture);
         else
           self->map_mc->addChild(std::make_shared<Bitmap>(picture));
+        // A picture already in the cache arrives at once, before the mini map below is made.
+        self->boardPicture_ = picture;
         if (self->miniMap) self->miniMap->showBoard(picture);
       }),
       true, kBoardPicturePriority);
@@ -312,6 +314,7 @@ void MapView::Setup(const std::shared_ptr<PlayerLayer>& layer) {
   else if (miniMap->background())
     miniMap->setPosition(view.x + view.width - miniMap->background()->width() - kMiniMapInset, view.y + kMiniMapInset);
   miniMap->Setup();
+  if (boardPicture_) miniMap->showBoard(boardPicture_);
   miniMap->dragCallBack = [weak](double fx, double fy) {
     if (auto self = weak.lock()) self->scrollTo(fx, fy);
   };

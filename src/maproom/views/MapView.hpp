@@ -227,6 +227,7 @@ class MapView : public clips::LibraryClip {
   void placePanels();
 
   ShapePtr shellMask_;
+  Picture boardPicture_;  // the board's picture once it has arrived
   SpritePtr panels_;
   std::vector<Panel> panelList_;
   ListenerId panelFrame_;
