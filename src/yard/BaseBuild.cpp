@@ -161,7 +161,8 @@ void buildStarterYard(bool hidden) {
     for (const auto& [x, y, type, level] : std::vector<std::array<int, 4>>{
              {-100, 0, 14, 1}, {60, 0, 1, 1}, {60, 70, 2, 1}, {130, 0, 6, 3}, {130, 80, 6, 3}})
       setUp(starter(x, y, id++, type, level));
-    BASE::_basePoints() = 0;
+    // The points are the player's, loaded with the realm yard and saved back with it: a first
+    // visit below must not take the player's level away.
     return;
   }
   setUp(starter(-70, 0, 0, 14, 1));

@@ -70,12 +70,14 @@ TEST_F(BuildTest, EmptyOutpostsAndAshdeepYardsGetTheirOwnStarters) {
     SetUp();
     useYardType(type);
     BASE::_resources().amount(1).Set(5);
+    BASE::_basePoints() = 115141897;  // the player's, as the load answered them
     BASE::_buildingData() = Json::object();
     BASE::Build();
     expectYard(yardBuildings(), expected);
     // Only the new main yard is handed its starting twigs and pebbles.
     EXPECT_EQ(BASE::_resources().get(1), 5);
     EXPECT_FALSE(BASE::_deltaResources().dirty);
+    EXPECT_EQ(BASE::_basePoints(), 115141897) << "the player's level stays the player's";
   }
 }
 

@@ -170,6 +170,10 @@ Reply load(Call& c, YardRoot root, const std::string& form) {
     if (auto owner = store.byId(user)) record["tutorialstage"] = owner->tutorialStage;
   Json reply = loadReply(record, user, base, c.ctx.now());
   if (user == kWorldYardOwner) reply["userid"] = 0;  // a tribe's yard has no owner
+  // The client takes a load's Radud as its own balance, whoever's yard it opens (a paid attack
+  // from a visit, a purchase during an attack): another player's, a tribe's or a descent's
+  // yard answers the caller's, never what that record holds.
+  if (self != 0) reply["credits"] = playerCredits(store, self);
   if (self != 0 && ChatService::running()) reply["chatkey"] = chatLoginKey(store, self);
   // The own realm yard answers with the player's stats, kept with the main yard.
   if (root == YardRoot::Ashdeep && user == self && self != 0 && base == 0 && !attackId && !descent &&

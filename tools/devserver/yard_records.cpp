@@ -241,6 +241,10 @@ void withPlayerFields(Store& store, std::int64_t userId, Json& record) {
   }
 }
 
+std::int64_t playerCredits(Store& store, std::int64_t userId) {
+  return heldWhole(readYard(store, YardRoot::Base, userId, 0), "credits");
+}
+
 void keepPlayerFields(Store& store, std::int64_t userId, Json& record) {
   Json home = readYard(store, YardRoot::Base, userId, 0);
   for (const char* key : kPlayerFields) {

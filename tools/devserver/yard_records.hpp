@@ -73,6 +73,8 @@ std::optional<qf::json::Json> playerStats(Store& store, std::int64_t userId);
 bool holdsPlayerFields(YardRoot root, std::int64_t baseId);
 // Copies the player's fields into a record of one of its other yards.
 void withPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record);
+// The player's Radud as its main yard's record keeps it.
+std::int64_t playerCredits(Store& store, std::int64_t userId);
 // Moves the player's fields out of a saved record of one of its other yards into the main
 // yard's record.
 void keepPlayerFields(Store& store, std::int64_t userId, qf::json::Json& record);

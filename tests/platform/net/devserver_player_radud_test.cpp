@@ -116,6 +116,23 @@ TEST_F(PlayerRadudTest, EveryYardLoadsAndSpendsTheOneBalanceAndLevel) {
   EXPECT_EQ(player(kYards[1])["credits"], 5);
 }
 
+// Another player's yard, opened from the board to look at, help or attack, answers the
+// visitor's balance, which the client takes as its own: a paid attack from a visit or a
+// purchase during the attack spends it.
+TEST_F(PlayerRadudTest, AnotherPlayersYardAnswersTheVisitorsBalance) {
+  const DevServer::Player wren = server.addPlayer("Wren");
+  server.control("yard", {{"userid", std::to_string(wren.id)},
+                          {"record", Json{{"credits", 7},
+                                          {"buildingdata", Json{{"b1", Json{{"t", 14}, {"l", 2}, {"id", 1}}}}}}
+                                         .dump()}});
+  for (const char* mode : {"view", "help", "attack"}) {
+    const Json load = post("/base/load", {{"userid", ""}, {"baseid", std::to_string(wren.id)}, {"type", mode}});
+    ASSERT_EQ(load["error"], 0) << mode << ": " << load.dump();
+    EXPECT_EQ(load["buildingdata"]["b1"]["l"], 2) << mode << ": Wren's own yard";
+    EXPECT_EQ(load["credits"], 2100) << mode;
+  }
+}
+
 // An attack on a tribe of the realm answers the attacker's balance, the player's.
 TEST_F(PlayerRadudTest, ARealmAttacksSaveAnswersThePlayersBalance) {
   const Json realm = post(kYards[2].load, {{"baseid", "0"}});
