@@ -296,11 +296,11 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
     if (!_saving()) LoadBaseB();
   } else if (_saving()) {
     // The reply of the save on the wire starts the load.
-  } else if (!attack || _saveCounterA() == _saveCounterB() || !SaveB()) {
+  } else {
+    // Also an attack from an open second or hex map: a save asked while it stood open would
+    // store the emptied yard.
     LoadBaseB();
   }
-  // Else an attack from an open second or hex map sent first the save the yard still owed, and
-  // its reply starts the load.
   return true;
 }
 

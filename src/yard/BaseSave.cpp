@@ -218,7 +218,12 @@ void BASE::onSaveReply(const value::Json& reply) {
   // A load waits for a save that holds the yard as it was left. A save asked while this one
   // was on the wire (a monster hatched, a building finished) goes first, or the attack carries
   // monsters the server never saw.
-  const bool newerAsked = _saveCounterA() != _saveCounterB() && state().loadSaveRounds < kLoadSaveRounds;
+  // (Not from an open second or hex map, which has emptied the yard: that save would store it
+  // empty.)
+  const MapRoomManager& maps = MapRoomManager::instance();
+  const bool yardEmptied = maps.isInMapRoom2or3() && maps.isOpen;
+  const bool newerAsked =
+      !yardEmptied && _saveCounterA() != _saveCounterB() && state().loadSaveRounds < kLoadSaveRounds;
   if (!_loadBase().empty() && !newerAsked) {
     state().loadSaveRounds = 0;
     LoadBaseB();

@@ -373,6 +373,41 @@ TEST_F(LoadTest, TheSavesTheYardOwesGoBeforeALoad) {
   }
 }
 
+// An open second map has emptied the yard: an attack launched from it goes without a save,
+// even one asked while the map stood open, since a save then would store the emptied yard.
+TEST_F(LoadTest, AnAttackFromAnOpenMapSendsNoSaveOfTheEmptiedYard) {
+  const auto neighbour = server.addPlayer("Moss");
+  seed(Json{{"buildingdata", {{"0", {{"id", 0}, {"t", 14}, {"X", -70}, {"Y", 0}, {"l", 1}}}}}});
+  loadOwnYard();
+  for (int i = 0; i < 1000 && (GLOBAL::_catchup() || BASE::_loading()); ++i) {
+    GameContext::current().http().poll(std::chrono::milliseconds(1));
+    EventDispatcher::broadcast(events::kEnterFrame);
+  }
+  ASSERT_FALSE(GLOBAL::_catchup());
+  BASE::Save(0, false, true);
+  ASSERT_TRUE(waitFor([] { return BASE::saveSettled(); }));
+  const std::size_t before = server.log().size();
+
+  MapRoomManager::instance().setMapRoomVersion(2);
+  MapRoomManager::instance().isOpen = true;
+  BASE::Cleanup();
+  BASE::Save();  // asked while the map stands open
+  ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(neighbour.id), 0, "attack"));
+  const auto since = [&] {
+    std::vector<std::string> out;
+    const Json log = server.log();
+    for (std::size_t i = before; i < log.size(); ++i)
+      if (log[i]["path"] == "/base/save" || log[i]["path"] == "/base/load") out.push_back(log[i]["path"].get<std::string>());
+    return out;
+  };
+  ASSERT_TRUE(waitFor([&] { return !since().empty() && since().back() == "/base/load"; }));
+  EXPECT_EQ(since(), std::vector<std::string>{"/base/load"});
+  const test::RawReply own = test::rawHttp(server.port(), "POST", "/base/load", "baseid=0",
+                               {{"Authorization", "Bearer " + LOGIN::token()},
+                                {"Content-Type", "application/x-www-form-urlencoded"}});
+  EXPECT_TRUE(json::decode(own.body)["buildingdata"].contains("0")) << own.body;
+}
+
 TEST_F(LoadTest, ALoadStartsWithoutThePreviousYardsRaidHistoryAndFloatingNumbers) {
   seed(Json{{"aiattacks", {{"lastattack", 123}}}});
   loadOwnYard();
