@@ -20,7 +20,8 @@ class MapRoom : public maproom::MapRoomShell<MapRoom, PlayerLayer, MapView, List
  public:
   static constexpr const char* kArt = "old_maproom";
   static constexpr int _tutorialModeThresh = 130;
-  static constexpr double kX = 0, kY = 20;
+  // Its frame, 720 wide around the board's view, stands in the middle across, its corners whole.
+  static constexpr double kX = 20, kY = 20;
 
   static std::shared_ptr<MapRoom> create();
 

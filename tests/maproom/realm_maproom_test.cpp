@@ -21,6 +21,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "support/english.hpp"
+#include "support/screen_player.hpp"
 #include "ui/frame.hpp"
 
 namespace qf::maproom_ashdeep {
@@ -76,7 +77,7 @@ TEST_F(RealmMapRoomTest, TheMapButtonOpensTheRealmsWindowWhichMovesUpOnceTheBoar
   EXPECT_TRUE(holds(GLOBAL::_layerTop(), w)) << "on the top layer while the board loads";
   EXPECT_EQ(windowBlockers(), 1);
   EXPECT_EQ(played("click1"), 1);
-  EXPECT_EQ((Point{w->x(), w->y()}), (Point{0, 20}));
+  EXPECT_EQ((Point{w->x(), w->y()}), (Point{20, 20}));
 
   // The window keeps the facade's record, which names this facade and its window.
   const auto bridge = MAPROOM_ASHDEEP::bridge_obj();
@@ -115,6 +116,39 @@ TEST_F(RealmMapRoomTest, TheMapButtonOpensTheRealmsWindowWhichMovesUpOnceTheBoar
   EXPECT_EQ(GLOBAL::_otherStats()["mrlv"], 1);
   EXPECT_EQ(MAPROOM_ASHDEEP::_lastView(), 1);
   EXPECT_EQ(w->getChildIndex(MapRoom::top().get()), w->numChildren() - 1) << "the buttons stay on top";
+}
+
+// The board is seen through its 700 by 385 view: the frame holds that view and no more, so no
+// empty band stands below or beside the board, and the frame's close box closes the map.
+TEST_F(RealmMapRoomTest, TheFrameHoldsTheBoardWithNoEmptyBandAndItsCloseBoxCloses) {
+  openWith(Json::object(), 205);
+  const auto w = window();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(MapRoom::currentView(), w->mv);
+  finishAnimations();
+  test::ScreenPlayer player(stage);
+  const auto border = w->child<frame>("mcFrame");
+  const Rect drawn = border->getBounds(stage.get());
+  EXPECT_GE(drawn.x, 0);
+  EXPECT_GE(drawn.y, 0);
+  EXPECT_LE(drawn.right(), stage->stageWidth());
+  EXPECT_LE(drawn.bottom(), stage->stageHeight());
+  const Rect inside = border->layoutRect();
+  const Point topLeft = w->localToGlobal(Point{inside.x, inside.y});
+  const Point bottomRight = w->localToGlobal(Point{inside.right(), inside.bottom()});
+  const Rect board = w->mv->child<DisplayObject>("mask_mc")->getBounds(stage.get());
+  EXPECT_LE(board.right(), bottomRight.x);
+  EXPECT_LE(board.bottom(), bottomRight.y);
+  EXPECT_LE(bottomRight.x - board.right(), 20) << "the board reaches the frame's right side";
+  EXPECT_LE(bottomRight.y - board.bottom(), 20) << "and its bottom: no empty band under the board";
+  const Point nearBottom{(topLeft.x + bottomRight.x) / 2, bottomRight.y - 15};
+  EXPECT_TRUE(player.reachesAt(*w->mv, nearBottom)) << player.describe(player.topAt(nearBottom));
+  keepShot("realm-maproom-board-fills-its-frame");
+
+  const auto close = border->closeHolder();
+  ASSERT_TRUE(close);
+  ASSERT_TRUE(player.press(*close)) << player.whyNotReached(*close);
+  EXPECT_FALSE(MAPROOM_ASHDEEP::_open()) << "the close box closes the map";
 }
 
 TEST_F(RealmMapRoomTest, TheFirstViewFollowsTheStoredViewTheTutorialAndTheBaseToScrollTo) {
