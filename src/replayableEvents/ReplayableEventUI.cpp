@@ -18,6 +18,10 @@ namespace qf {
 namespace {
 // The progress label keeps to its bar: a longer translation is set smaller, down to this.
 constexpr double kSmallestProgressSize = 7;
+// The countdown beside the action button likewise ("DATE NOT INITIALIZED!" is long).
+constexpr double kSmallestCountdownSize = 8;
+// Room kept between the countdown and the action button.
+constexpr double kCountdownGap = 4;
 
 // A click on the part dispatches the bar's button event.
 void sendsOnClick(DisplayObject& part, ReplayableEventUI& bar, const char* type) {
@@ -62,6 +66,9 @@ void ReplayableEventUI::setup(const std::shared_ptr<ReplayableEvent>& event) {
     action->setButtonMode(true);
     action->setUseHandCursor(true);
     sendsOnClick(*action, *this, CLICKED_ACTION);
+    // The button stands right of the countdown: the countdown ends before it.
+    auto countdown = child<TextField>("tLabel");
+    countdown->setWidth(std::min(countdown->width(), action->x() - kCountdownGap - countdown->x()));
   } else {
     label->setVisible(false);
     action->setVisible(false);
@@ -101,6 +108,7 @@ void ReplayableEventUI::update() {
   }
   auto countdown = child<TextField>("tLabel");
   countdown->setHtmlText(eventBar::countdownHtml(event_->timeUntilNextDate()));
+  fitOnOneLine(*countdown, kSmallestCountdownSize);
   if (currentFrame() == 2) {
     // Progress is -1 until the event sets it: the bar then shows none.
     const double share = std::max(0.0, event_->progress()) * 100;
@@ -111,6 +119,7 @@ void ReplayableEventUI::update() {
     path<DisplayObject>("barProgress.mcBar")->setWidth(std::min(100.0, share));
   } else if (event_->hasEventStarted()) {
     countdown->setHtmlText("<b>" + KEYS::Get("refresh_to_start_event") + "</b>");
+    fitOnOneLine(*countdown, kSmallestCountdownSize);
   }
   place();
 }

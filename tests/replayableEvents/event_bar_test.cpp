@@ -3,13 +3,18 @@
 // multi-reward bar, and the hex map banner that turns with the event's start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "chat/Chat.hpp"
 #include "chat/ui/ChatBox.hpp"
 #include "event_fixture.hpp"
 #include "replayableEvents/Maproom3EventHUD.hpp"
 #include "replayableEvents/MultiRewardReplayableEventUI.hpp"
 #include "replayableEvents/ReplayableEventUI.hpp"
+#include "support/screen_player.hpp"
 #include "support/whole_texts.hpp"
+#include "platform/display/image_codec.hpp"
 #include "shell/KEYS.hpp"
 #include "support/english.hpp"
 
@@ -31,6 +36,20 @@ class EventBarTest : public test::EventTest {
     bar->setup(e);
     bar->update();
     return bar;
+  }
+  // The bar with a margin round it, cut from the drawn stage, kept as NAME.png in the build's
+  // test-shots.
+  void keepBarShot(const DisplayObject& bar, const char* name) {
+    const BitmapData& drawn = stage->render();
+    const Rect r = bar.getBounds(stage.get());
+    const IntRect area{static_cast<int>(r.x) - 8, static_cast<int>(r.y) - 8, static_cast<int>(r.width) + 16,
+                       static_cast<int>(r.height) + 16};
+    BitmapData shot(area.width, area.height, false);
+    shot.copyPixels(drawn, area, {0, 0});
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream out(std::string(QF_SHOTS_DIR) + "/" + name + ".png", std::ios::binary);
+    const Bytes png = encodePng(shot);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
   static std::string text(const clips::LibraryClip& clip, const char* name) {
     return clip.path<TextField>(name)->text();
@@ -90,6 +109,85 @@ TEST_F(EventBarTest, ABarMadeBeforeTheStartKeepsItsLookAndAsksForAReload) {
   started->addEventListener(IReplayableEventUI::CLICKED_ACTION, [&actions](Event&) { ++actions; });
   started->child<DisplayObject>("bAction")->dispatchEvent(MouseEvent(events::kClick));
   EXPECT_EQ(actions, 1);
+}
+
+// Where a one-line text's ink lies on the stage (its drawn line, not its box).
+Rect inkOnStage(const TextField& t) {
+  const LayoutLine& line = t.layout().lines.front();
+  const Point a = t.localToGlobal({line.x, line.top});
+  const Point b = t.localToGlobal({line.x + line.width, line.top + line.height()});
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+// The bar as the player sees it on the stage in each of its states: every text whole and
+// clear of the other parts (the progress label once ran under the action button), and "?"
+// and the action button reached by the pointer.
+TEST_F(EventBarTest, EveryPartOfTheBarStandsWholeAndApartInEachState) {
+  ASSERT_EQ(stage->stageWidth(), 760);
+  ASSERT_EQ(stage->stageHeight(), 670);
+  struct Case {
+    const char* what;
+    double start;
+    std::string copy;
+    double progress;
+  };
+  const Case cases[] = {
+      {"before the start, with a button label", 20'000, test::english("btn_next"), -1},
+      {"running, with Next, at full progress", 5'000, test::english("btn_next"), 1},
+      {"running, with Next, no date left", 0, test::english("btn_next"), 0.456},
+      {"running, without Next", 5'000, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = std::make_shared<TestEvent>();
+    e->setStartDate(c.start);
+    if (c.start == 0) GLOBAL::t() = 200'000;  // the date has run out: "DATE NOT INITIALIZED!"
+    e->_buttonCopy = c.copy;
+    e->progress(c.progress);
+    auto bar = barFor(e);
+    while (POPUPS::currentWindow()) POPUPS::Next();  // the bar alone on the yard
+    stage->render();
+    test::ScreenPlayer screen(stage, [this] { stage->render(); });
+    const Rect whole = bar->getBounds(stage.get());
+    EXPECT_TRUE(whole.x >= 0 && whole.y >= 0 && whole.x + whole.width <= 760 && whole.y + whole.height <= 670);
+    EXPECT_EQ(test::cutTexts(screen, bar.get()), std::vector<std::string>{});
+
+    const bool running = c.start < GLOBAL::t(), next = running && !c.copy.empty();
+    EXPECT_EQ(screen.draws(*bar->child<DisplayObject>("barProgressTxt")), running);
+    EXPECT_EQ(screen.draws(*bar->child<DisplayObject>("bAction")), next);
+    if (running) EXPECT_NE(text(*bar, "barProgressTxt").find(test::english("fp_infobar_progressbar")), std::string::npos);
+
+    // Each drawn part against every other: texts by their ink, the rest by their bounds.
+    std::vector<std::pair<std::string, Rect>> parts;
+    for (const char* name : {"tTitle", "tLabel", "barProgressTxt", "barProgress", "bAction", "bHelp"}) {
+      const auto o = bar->child<DisplayObject>(name);
+      if (!screen.draws(*o)) continue;
+      const auto t = std::dynamic_pointer_cast<TextField>(o);
+      if (t && t->text().empty()) continue;
+      parts.emplace_back(name, t ? inkOnStage(*t) : o->getBounds(stage.get()));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const Rect both = parts[i].second.intersected(parts[j].second);
+        EXPECT_TRUE(both.width <= 0 || both.height <= 0) << parts[i].first << " runs into " << parts[j].first;
+      }
+    const auto label = bar->child<TextField>("barProgressTxt");
+    if (running) EXPECT_LE(inkOnStage(*label).x + inkOnStage(*label).width, whole.x + whole.width) << "on the bar";
+
+    for (const char* name : {"bHelp", "bAction"}) {
+      const auto o = bar->child<DisplayObject>(name);
+      if (screen.draws(*o)) EXPECT_TRUE(screen.reachable(*o)) << screen.whyNotReached(*o);
+    }
+    if (next) {
+      int actions = 0;
+      bar->addEventListener(IReplayableEventUI::CLICKED_ACTION, [&actions](Event&) { ++actions; });
+      ASSERT_TRUE(screen.press(*bar->child<DisplayObject>("bAction")));
+      EXPECT_EQ(actions, 1);
+      if (c.progress == 1) keepBarShot(*bar, "event-bar-progress-whole");
+    }
+    GLOBAL::_layerUI()->removeChild(bar);
+    GLOBAL::t() = 10'000;
+  }
 }
 
 TEST_F(EventBarTest, AnAshdeepYardShowsTheRealmLook) {
