@@ -70,7 +70,10 @@ void MapRoomCell::Setup(Record record) {
   if (_allianceID == 0) _alliance = nullptr;
   else ALLIANCES::SetCellAlliance(*this, true);
   look_.level = false;
-  _cellHeight = static_cast<double>(whole(r, "i"));
+  // No map gives a height near this bound; past it the drawing's whole-number sums would
+  // overflow.
+  constexpr std::int64_t kHeightBound = 1'000'000;
+  _cellHeight = static_cast<double>(std::clamp<std::int64_t>(whole(r, "i"), -kHeightBound, kHeightBound));
   _water = _cellHeight < 100;
   _mine = static_cast<int>(whole(r, "mine"));
   const std::int64_t f = whole(r, "f");
