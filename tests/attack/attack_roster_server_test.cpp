@@ -52,21 +52,14 @@ class AttackRosterServer : public ServerAttackTest {
 };
 
 TEST_F(AttackRosterServer, MonstersDueToHatchWhileTheAttacksLoadWaitsStayOutOfTheAttackAndItsSavesAreTaken) {
-  DevServer& server = serve();
-  server.setClock(3000000);
-  const DevServer::Player attacker = server.addPlayer("ada");
-  server.seedPlayer(attacker.id, 1, 205);
   // Every hatchery of a developed yard is hatching.
-  server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
-  const Json made =
-      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "8"}, {"seed", "5"}});
-  ASSERT_FALSE(made["ids"].empty());
-  const std::int64_t defender = made["ids"][0].get<std::int64_t>();
+  DevServer& server = serve();
+  const Sides sides = developedAttackerAndNeighbour(server, "8");
+  const DevServer::Player& attacker = sides.attacker;
+  const std::int64_t defender = sides.defender;
+  ASSERT_NE(defender, 0);
 
-  runTimers();
-  start(settingsFor(server, attacker.token));
-  ASSERT_TRUE(runUntil(yardOpen, 30000));
-  ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+  ASSERT_NO_FATAL_FAILURE(openHomeWithAWorkingFlinger(server, attacker));
   const std::int64_t before = total(carriedRoster());
 
   ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));

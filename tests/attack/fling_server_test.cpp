@@ -63,19 +63,12 @@ class FlingServer : public ServerAttackTest {
 
 TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTheLootGoesHome) {
   DevServer& server = serve();
-  server.setClock(3000000);
-  const DevServer::Player attacker = server.addPlayer("ada");
-  server.seedPlayer(attacker.id, 1, 205);
-  server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
-  const Json made =
-      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "2"}, {"seed", "5"}});
-  ASSERT_FALSE(made["ids"].empty());
-  const std::int64_t defender = made["ids"][0].get<std::int64_t>();
+  const Sides sides = developedAttackerAndNeighbour(server, "2");
+  const DevServer::Player& attacker = sides.attacker;
+  const std::int64_t defender = sides.defender;
+  ASSERT_NE(defender, 0);
   const Json homeBefore = homeResources(server, attacker);
-  runTimers();
-  start(settingsFor(server, attacker.token));
-  ASSERT_TRUE(runUntil(yardOpen, 30000));
-  ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+  ASSERT_NO_FATAL_FAILURE(openHomeWithAWorkingFlinger(server, attacker));
   ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));
   ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top(); }, 30000));
   PATHING::seam().wavesPerRun = 60;
@@ -192,18 +185,11 @@ TEST_F(FlingServer, FlingLootAndEndSendTheFinalSaveWithoutTheFlungCreaturesAndTh
 // never with no health. The attack ends with its final save.
 TEST_F(FlingServer, FlungMonstersMeetTheLiveDefencesAndTheAttackEndsWithItsFinalSave) {
   DevServer& server = serve();
-  server.setClock(3000000);
-  const DevServer::Player attacker = server.addPlayer("ada");
-  server.seedPlayer(attacker.id, 1, 205);
-  server.control("yard", {{"userid", std::to_string(attacker.id)}, {"developed", "1"}, {"seed", "3"}, {"townhall", "6"}});
-  const Json made =
-      server.control("neighbours", {{"userid", std::to_string(attacker.id)}, {"townhall", "2"}, {"seed", "5"}});
-  ASSERT_FALSE(made["ids"].empty());
-  const std::int64_t defender = made["ids"][0].get<std::int64_t>();
-  runTimers();
-  start(settingsFor(server, attacker.token));
-  ASSERT_TRUE(runUntil(yardOpen, 30000));
-  ASSERT_TRUE(playUntil([] { return GLOBAL::_bFlinger() && GLOBAL::_bFlinger()->_canFunction; }));
+  const Sides sides = developedAttackerAndNeighbour(server, "2");
+  const DevServer::Player& attacker = sides.attacker;
+  const std::int64_t defender = sides.defender;
+  ASSERT_NE(defender, 0);
+  ASSERT_NO_FATAL_FAILURE(openHomeWithAWorkingFlinger(server, attacker));
   ASSERT_TRUE(BASE::LoadBase("", static_cast<double>(defender), 0, "attack"));
   ASSERT_TRUE(runUntil([] { return GLOBAL::mode() == "attack" && yardOpen() && UI2::_top(); }, 30000));
   std::vector<const BTOWER*> towers;

@@ -36,6 +36,12 @@ class MapPopupsTest : public OpenMapTest {
     for (const auto& c : window->_cells)
       if (c->mine() != 0) c->Setup(Json{{"i", 120}});
   }
+  // A cell's housing record holding the monsters given.
+  static Json housing(const Json& housed) {
+    return Json{{"saved", 1000}, {"housed", housed}, {"space", 100}, {"hcount", 0}, {"h", Json::array()},
+                {"hstage", Json::array()}, {"hid", Json::array()}, {"hcc", Json::array()}, {"overdrivepower", 1},
+                {"overdrivetime", 0}};
+  }
   MapRoomCell& at(int x, int y) {
     for (const auto& c : window->_cells)
       if (c->X == x && c->Y == y) return *c;

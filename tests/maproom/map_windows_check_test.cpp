@@ -32,12 +32,6 @@ namespace {
 
 using Json = value::Json;
 
-Json housing(const Json& housed) {
-  return Json{{"saved", 1000}, {"housed", housed}, {"space", 100}, {"hcount", 0}, {"h", Json::array()},
-              {"hstage", Json::array()}, {"hid", Json::array()}, {"hcc", Json::array()}, {"overdrivepower", 1},
-              {"overdrivetime", 0}};
-}
-
 class MapWindowsCheck : public test::MapPopupsTest {
  protected:
   void SetUp() override {
