@@ -253,11 +253,11 @@ std::optional<std::string> Monkey::unreadableText() {
   return std::nullopt;
 }
 
-std::optional<std::string> Monkey::placeholderServed() const {
-  if (!hooks_.placeholders) return std::nullopt;
-  const std::vector<std::string> served = hooks_.placeholders();
-  if (served.empty()) return std::nullopt;
-  return "a placeholder picture was served for \"" + served.front() + "\" (no art rule draws it)";
+std::optional<std::string> Monkey::serverFault() const {
+  if (!hooks_.serverFaults) return std::nullopt;
+  const std::vector<std::string> faults = hooks_.serverFaults();
+  if (faults.empty()) return std::nullopt;
+  return faults.front();
 }
 
 std::optional<std::string> Monkey::check() {
@@ -278,7 +278,7 @@ std::optional<std::string> Monkey::check() {
   // Measuring a text's contrast draws the stage twice, and the server's log is long: every few
   // steps is enough to meet each window the play opens and each picture it asks for.
   if (step_ % kReadEvery == 0) {
-    if (auto p = placeholderServed()) return p;
+    if (auto p = serverFault()) return p;
     if (auto t = unreadableText()) return t;
   }
   if (dimmedWithoutWindow()) {
@@ -344,6 +344,8 @@ std::optional<std::string> Monkey::play(Limits limits) {
     if (auto bad = check()) return failure(*bad);
   }
   step_ = std::max(0, step_ - 1);
+  // What the server met in the last steps, which no read has seen yet.
+  if (auto p = serverFault()) return failure(*p);
   return std::nullopt;
 }
 

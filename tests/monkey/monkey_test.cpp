@@ -1,13 +1,15 @@
 // The random player on the devserver's yards: a developed yard on the second-generation map, a
 // starter yard with the tutorial running, a developed yard on the hex map, the same with the
 // portal rising and raiding as the yard opens, and a new hex-map player at the tutorial's map
-// stage, led to the fortification beside home. Fixed seeds
+// stage, led to the fortification beside home, the realm yard below a passed descent, and a
+// town hall 3 yard with the waves event scheduled. Fixed seeds
 // run a bounded number of steps; QF_MONKEY_SEED, QF_MONKEY_STEPS and QF_MONKEY_SECONDS run
 // one seed on each yard by hand, for a step count or for a time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@
 #include "progression/TUTORIAL.hpp"
 #include "shell/ERRORMESSAGE.hpp"
 #include "shell/debug/CallTrace.hpp"
+#include "shell/enums/EnumYardType.hpp"
+#include "shell/GLOBAL.hpp"
+#include "yard/BASE.hpp"
 
 namespace qf::test {
 namespace {
@@ -28,7 +33,7 @@ struct MonkeyRun {
 
 // Seeds that end clean on every yard; a seed that once found a fault stays here after its mend.
 constexpr std::uint64_t kFixedSeeds[] = {1, 2, 3};
-const char* const kYards[] = {"developed", "starter", "hexmap", "hexportal", "hextutorial"};
+const char* const kYards[] = {"developed", "starter", "hexmap", "hexportal", "hextutorial", "realm", "events"};
 
 std::vector<MonkeyRun> runs() {
   std::vector<MonkeyRun> out;
@@ -89,6 +94,27 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
     } else if (yard == "hextutorial") {
       // Made at that stage, so its yard has no hatchery to move the stage on to the hatchery's.
       ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--map", "3", "--tutorial-stage", "101"}, 101));
+    } else if (yard == "realm") {
+      // As scripts/play --descent-passed has it: the portal risen, the descent passed, a realm
+      // roster; the play starts in the realm yard, which the portal leads down to.
+      ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--second-map"}));
+      server.control("portal", {{"token", token}, {"level", "5"}});
+      server.control("descent", {{"token", token}, {"destroyed", "all"},
+                                 {"loot", R"({"r1":12000,"r2":9000,"r3":6000,"r4":3000})"}});
+      server.control("ashdeepmonsters",
+                     {{"token", token}, {"imonsters", R"({"IC3":4,"IC5":[{"health":100000},{"health":100000},{"health":1}]})"}});
+    } else if (yard == "events") {
+      // As scripts/play --events has it: a town hall 3 yard, the server's clock on the coming
+      // Friday 13:00, so the opening schedules the waves event for the Thursday after and its
+      // bar counts down.
+      ASSERT_NO_FATAL_FAILURE(madeByServer(server, {"--yard", "developed", "--second-map", "--townhall", "3"}));
+      const std::time_t now = std::time(nullptr);
+      std::tm day = *std::gmtime(&now);
+      const int ahead = (5 - day.tm_wday + 7) % 7;  // to Friday; a Friday goes a week on
+      day.tm_mday += ahead == 0 ? 7 : ahead;
+      day.tm_hour = 13;
+      day.tm_min = day.tm_sec = 0;
+      server.control("clock", {{"offset", std::to_string(timegm(&day) - now)}});
     } else {
       const DevServer::Player p = server.addPlayer("monkey");
       server.seedPlayer(p.id, 0, 0);
@@ -102,6 +128,19 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
     ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
     ASSERT_TRUE(settle());
     frames(40);
+    if (yard == "realm") {
+      // Down as the portal's enter button goes.
+      BASE::LoadBase(GLOBAL::_ashBaseURL(), 0, 0, "ibuild", false, EnumYardType::ASHDEEP_YARD);
+      ASSERT_TRUE(runUntil([] { return hudOpen() && yardOpen() && BASE::isAshdeepMainYardOrOutpost(); }, 30000))
+          << "the realm yard did not open";
+      ASSERT_TRUE(settle());
+      frames(40);
+    }
+    if (yard == "events") {
+      bool scheduled = false;
+      for (const auto& e : server_->log()) scheduled |= e["path"].get<std::string>().ends_with("qf/event/startevent");
+      ASSERT_TRUE(scheduled) << "the opening scheduled no event";
+    }
   }
 
   // The requests the server refused, and the saves and purchases it was sent, last first.
@@ -146,11 +185,22 @@ TEST_P(MonkeyPlay, EndsClean) {
   hooks.second = [] { GLOBAL::Tick(); };
   hooks.serverReport = [this] { return serverReport(); };
   hooks.shot = [this](const std::string& name) { writeShot(name); };
-  hooks.placeholders = [this] {
-    std::vector<std::string> served;
-    for (const auto& e : server_->log())
-      if (e.value("placeholder", false)) served.push_back(e["path"]);
-    return served;
+  // The client plays honestly, so every refusal of the server is a fault of one side.
+  hooks.serverFaults = [this, from = std::uint64_t{0}]() mutable {
+    std::vector<std::string> faults;
+    for (const auto& e : server_->log(from)) {
+      from = e["n"].get<std::uint64_t>() + 1;
+      const std::string path = e["path"];
+      const int status = e["status"];
+      const std::string refusal = e["refusal"];
+      if (e["placeholder"].get<bool>())
+        faults.push_back("a placeholder picture was served for \"" + path + "\" (no art rule draws it)");
+      else if (status >= 400)
+        faults.push_back("the server answered " + std::to_string(status) + " to " + path);
+      else if (!refusal.empty())
+        faults.push_back("the server refused " + path + ": \"" + refusal + "\"");
+    }
+    return faults;
   };
   Monkey monkey(stage, run.seed, run.yard, hooks);
   Monkey::Limits limits;
