@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -317,8 +318,15 @@ std::string Monkey::failure(const std::string& what) {
   if (hooks_.serverReport) s << hooks_.serverReport();
   s << "replay: QF_MONKEY_SEED=" << seed_ << " QF_MONKEY_STEPS=" << step_
     << " qf_monkey_tests --gtest_filter='*" << yard_ << "*'\n";
-  s << "acts so far (" << player_.presses().size() << "):\n";
   const auto& acts = player_.presses();
+  // Every act, for a fault whose cause lies further back than the report shows.
+  const std::string actsFile = "monkey-" + yard_ + "-" + std::to_string(seed_) + "-step" + std::to_string(step_) + ".acts.txt";
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  if (std::ofstream out(std::filesystem::path(QF_SHOTS_DIR) / actsFile); out) {
+    for (const std::string& a : acts) out << a << "\n";
+    s << "every act kept as " << actsFile << " in test-shots\n";
+  }
+  s << "acts so far (" << acts.size() << "):\n";
   for (std::size_t i = acts.size() > 200 ? acts.size() - 200 : 0; i < acts.size(); ++i) s << "  " << acts[i] << "\n";
   return s.str();
 }
