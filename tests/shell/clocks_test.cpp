@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ai/ATTACK.hpp"
@@ -758,6 +759,20 @@ TEST_F(ClocksServerTest, AFailedProbeHaltsUnderOneWindowThatLaterFailuresKeep) {
   EXPECT_EQ(probes(), 2u);
   EXPECT_EQ(haltingWindows(), 1);
   EXPECT_EQ(GLOBAL::Timestamp(), frozen);
+}
+
+// The probe's connection opens in the frame that sends it and its request goes out in the
+// next, which on a loaded machine may come seconds later (a yard being built): the server is
+// there all along, so no box comes.
+TEST_F(ClocksServerTest, AProbeWrittenAfterAStalledFrameHaltsNothing) {
+  GLOBAL::_layerTop() = std::make_shared<Sprite>();
+  for (int i = 0; i < 5; ++i) GLOBAL::Tick();
+  GameContext::current().http().poll();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_TRUE(drain());
+  EXPECT_EQ(probes(), 1u);
+  EXPECT_EQ(haltingWindows(), 0);
+  EXPECT_FALSE(GLOBAL::_halt());
 }
 
 // An answer, even an error status, means the server is there.
