@@ -187,6 +187,40 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
     }
   }
 
+  // What the random player runs the game and reads the server through.
+  Monkey::Hooks hooks() {
+    Monkey::Hooks hooks;
+    // Every reply in before the next frame, so a seed meets much the same screens each run (the
+    // frames the yard took to open still vary, and with them when timed work finishes).
+    hooks.frame = [this] {
+      auto until = waitLimit(std::chrono::milliseconds(3000));
+      while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
+        GameContext::current().http().poll(std::chrono::milliseconds(2));
+      frames(1);
+    };
+    hooks.second = [] { GLOBAL::Tick(); };
+    hooks.serverReport = [this] { return serverReport(); };
+    hooks.shot = [this](const std::string& name) { writeShot(name); };
+    // The client plays honestly, so every refusal of the server is a fault of one side.
+    hooks.serverFaults = [this, from = std::uint64_t{0}]() mutable {
+      std::vector<std::string> faults;
+      for (const auto& e : server_->log(from)) {
+        from = e["n"].get<std::uint64_t>() + 1;
+        const std::string path = e["path"];
+        const int status = e["status"];
+        const std::string refusal = e["refusal"];
+        if (e["placeholder"].get<bool>())
+          faults.push_back("a placeholder picture was served for \"" + path + "\" (no art rule draws it)");
+        else if (status >= 400)
+          faults.push_back("the server answered " + std::to_string(status) + " to " + path);
+        else if (!refusal.empty())
+          faults.push_back("the server refused " + path + ": \"" + refusal + "\"");
+      }
+      return faults;
+    };
+    return hooks;
+  }
+
   // The requests the server refused, and the saves and purchases it was sent, last first.
   std::string serverReport() {
     std::ostringstream s;
@@ -217,36 +251,7 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
 TEST_P(MonkeyPlay, EndsClean) {
   const MonkeyRun run = GetParam();
   ASSERT_NO_FATAL_FAILURE(open(run.yard));
-  Monkey::Hooks hooks;
-  // Every reply in before the next frame, so a seed meets much the same screens each run (the
-  // frames the yard took to open still vary, and with them when timed work finishes).
-  hooks.frame = [this] {
-    auto until = waitLimit(std::chrono::milliseconds(3000));
-    while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
-      GameContext::current().http().poll(std::chrono::milliseconds(2));
-    frames(1);
-  };
-  hooks.second = [] { GLOBAL::Tick(); };
-  hooks.serverReport = [this] { return serverReport(); };
-  hooks.shot = [this](const std::string& name) { writeShot(name); };
-  // The client plays honestly, so every refusal of the server is a fault of one side.
-  hooks.serverFaults = [this, from = std::uint64_t{0}]() mutable {
-    std::vector<std::string> faults;
-    for (const auto& e : server_->log(from)) {
-      from = e["n"].get<std::uint64_t>() + 1;
-      const std::string path = e["path"];
-      const int status = e["status"];
-      const std::string refusal = e["refusal"];
-      if (e["placeholder"].get<bool>())
-        faults.push_back("a placeholder picture was served for \"" + path + "\" (no art rule draws it)");
-      else if (status >= 400)
-        faults.push_back("the server answered " + std::to_string(status) + " to " + path);
-      else if (!refusal.empty())
-        faults.push_back("the server refused " + path + ": \"" + refusal + "\"");
-    }
-    return faults;
-  };
-  Monkey monkey(stage, run.seed, run.yard, hooks);
+  Monkey monkey(stage, run.seed, run.yard, hooks());
   Monkey::Limits limits;
   limits.steps = envInt("QF_MONKEY_STEPS", kFixedSteps);
   limits.seconds = envInt("QF_MONKEY_SECONDS", 0);
@@ -262,6 +267,19 @@ TEST_P(MonkeyPlay, EndsClean) {
   std::printf("random player: yard %s, seed %llu, %d steps, acts %016zx; MiB each game minute:%s\n",
               run.yard.c_str(), static_cast<unsigned long long>(run.seed), monkey.stepsTaken(),
               std::hash<std::string>{}(acts), memory.c_str());
+}
+
+// A request the server refuses fails the run though the client shows nothing of it (the
+// connection probe's reply is not read).
+TEST_F(MonkeyPlay, ARefusalTheClientDoesNotShowStillFailsTheRun) {
+  ASSERT_NO_FATAL_FAILURE(open("developed"));
+  server_->inject("connection", {.body = R"({"error":"refused on purpose"})"});
+  Monkey monkey(stage, 1, "developed", hooks());
+  Monkey::Limits limits;
+  limits.steps = 60;
+  const auto failed = monkey.play(limits);
+  ASSERT_TRUE(failed) << "the run ended clean";
+  EXPECT_NE(failed->find("the server refused /connection: \"refused on purpose\""), std::string::npos) << *failed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Yards, MonkeyPlay, ::testing::ValuesIn(runs()),
