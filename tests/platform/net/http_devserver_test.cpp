@@ -54,6 +54,23 @@ TEST_F(LoopbackFixture, FormArrivesInOrderWithTheBearerHeader) {
   EXPECT_EQ(entry["form"], form);
   EXPECT_EQ(entry["bearer"], true);
   EXPECT_EQ(entry["bearerMatched"], true);
+  EXPECT_EQ(entry["refusal"], "");
+}
+
+// A refusal answers 200 with its reason in "error"; the log names it, so a run can tell a
+// refused request from a taken one without reading replies.
+TEST_F(LoopbackFixture, RefusedRequestIsLoggedWithItsReason) {
+  HttpClient client(settings());
+  Recorder rec;
+  client.send(HttpRequest::postForm(server.baseUrl() + "base/save", {{"baseid", "1"}}), rec.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }));
+  ASSERT_EQ(rec.events, (std::vector<std::string>{"status 200", "complete 200"}));
+  const std::string reason = qf::json::decode(rec.body)["error"];
+  ASSERT_FALSE(reason.empty());
+  const auto log = server.log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["status"], 200);
+  EXPECT_EQ(log[0]["refusal"], reason);
 }
 
 TEST_F(LoopbackFixture, ErrorStatusesArriveAsCompletions) {
