@@ -293,6 +293,9 @@ void UI_MISSIONMENU::foldForView(bool folded) {
   finishTweensNow(footer);
   finishTweensNow(_PriorityMask);
   finishTweensNow(_PriorityContainer);
+  // The frame's end placed the pinned quest beside the footer while the footer still stood
+  // where it started: beside the folded footer, below the list's mask, it would show nothing.
+  placePinned();
 }
 
 void UI_MISSIONMENU::playSlideSound(bool fromOpen) {

@@ -11,6 +11,8 @@
 #include "chat/Chat.hpp"
 #include "chat/chat_fixture.hpp"
 #include "maproom_advanced/MapRoom.hpp"
+#include "maproom_advanced/MapRoomPopup.hpp"
+#include "ui/frame.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
 #include "support/english.hpp"
@@ -165,6 +167,43 @@ TEST_F(LowerPanels, TheWorldMapKeepsItsLocationInSight) {
   EXPECT_GE(chatTop(player), stage->stageHeight() - 40);
   EXPECT_GE(questsTop(player), stage->stageHeight() - 40);
   writeShot("map-lower-panels-folded.png");
+}
+
+// The quest list's pinned quest, under the list at home, is there again when the player comes
+// back from the world map, which folded the list away.
+TEST_F(LowerPanels, ThePinnedQuestComesBackWithTheListAfterTheWorldMap) {
+  DevServer& server = serveWithChat();
+  const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
+  ASSERT_FALSE(token.empty());
+  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+  server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
+  ERRORMESSAGE::restartHook() = [] {};
+  runTimers();
+  start(withChat(settingsFor(server, token)));
+  ASSERT_TRUE(runUntil(hudOpen, 30000));
+  settled();
+  ScreenPlayer player(stage, [this] {
+    frame();
+    GLOBAL::tweener().update();
+  });
+  closeWindows(player);
+  const std::string pinned = english("q_fan_name");
+  ASSERT_TRUE(player.seesText(pinned)) << "the pinned quest shows at home";
+
+  ASSERT_TRUE(player.press(*UI_BOTTOM::_mc()->bMap)) << player.whyNotReached(*UI_BOTTOM::_mc()->bMap);
+  ASSERT_TRUE(runUntil([] { return MapRoomManager::instance().isOpen && MapRoom::_mc(); }, 30000));
+  settled();
+  for (int i = 0; i < 10 && player.seesText(english("btn_continue")); ++i) {
+    player.pressText(english("btn_continue"));
+    settled();
+  }
+  closeWindows(player);
+  const auto close = MapRoom::_mc()->art()->child<frame1>("mcFrame")->closeHolder();
+  ASSERT_TRUE(player.press(*close)) << player.whyNotReached(*close);
+  ASSERT_TRUE(runUntil([] { return !GLOBAL::isMapOpen() && GLOBAL::mode() == "build" && yardOpen() && UI2::_top(); }, 30000));
+  settled();
+  closeWindows(player);
+  EXPECT_TRUE(player.seesText(pinned)) << "the pinned quest is gone after the map";
 }
 
 }  // namespace
