@@ -28,6 +28,7 @@
 #include "shell/SOUNDS.hpp"
 #include "shell/utils/HolderSet.hpp"
 #include "ui/Button.hpp"
+#include "ui/TextFit.hpp"
 #include "ui/UiLibrary.hpp"
 
 namespace qf {
@@ -39,6 +40,9 @@ namespace {
 constexpr double kJumpX = 450, kJumpY = 250;
 constexpr double kMenuLeft = 115;
 constexpr int kBarMost = 90;
+// The side panel's owner and alliance lines keep to one line: a long name is set smaller,
+// down to this.
+constexpr double kSmallestSideSize = 8;
 
 std::string boldText(const std::string& text) { return "<b>" + text + "</b>"; }
 
@@ -190,6 +194,7 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
     if (kind == 3) kindText = KEYS::Get(mine ? "newmap_outposts" : "newmap_eo");
     if ((kind == 2 || kind == 3) && cell->alliance()) kindText = cell->alliance()->name;
     text("tAlliance")->setText(kindText);
+    fitOnOneLine(*text("tAlliance"), kSmallestSideSize);
     // Names come from other players: shown as plain text, never read as markup.
     if (cell->damage() != 0)
       text("tStatus")->setHtmlText("<font color=\"#FF0000\">" +
@@ -197,6 +202,7 @@ void MapRoomPopup::ShowInfo(IMapRoomCell* target) {
     else
       text("tStatus")->setText(kind < 1 ? KEYS::Get("newmap_re") : "Fine");
     text("tOwner")->setText(cell->name());
+    fitOnOneLine(*text("tOwner"), kSmallestSideSize);
     userId->setText(KEYS::Get("label_userid", Json{{"v1", cell->userID()}}));
     userId->setVisible(true);
   }

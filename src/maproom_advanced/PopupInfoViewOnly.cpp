@@ -11,6 +11,7 @@
 #include "shell/KEYS.hpp"
 #include "shell/enums/EnumYardType.hpp"
 #include "ui/Button.hpp"
+#include "ui/TextFit.hpp"
 #include "ui/UiLibrary.hpp"
 #include "ui/markup.hpp"
 #include "yard/BASE.hpp"
@@ -22,6 +23,8 @@ using Json = value::Json;
 namespace {
 
 constexpr int kViewOnlyRings = 10;
+// The owner's line keeps to its one line: a long name is set smaller, down to this.
+constexpr double kSmallestNameSize = 9;
 
 }  // namespace
 
@@ -51,7 +54,9 @@ void PopupInfoViewOnly::Setup(const std::shared_ptr<MapRoomCell>& cell, bool) {
   const Json name{{"v1", escapeHtml(c.name())}};
   std::string line = KEYS::Get(c.baseType() == 3 ? "map_outpostowner" : c.baseType() == 2 ? "map_yardowner" : "ai_tribe", name);
   if (c.isDestroyed() && c.baseType() != 2) line += " (" + KEYS::Get("newmap_inf_destroyed") + ")";
-  child<TextField>("tName")->setHtmlText(boldMarkup(line));
+  auto owner = child<TextField>("tName");
+  owner->setHtmlText(boldMarkup(line));
+  fitOnOneLine(*owner, kSmallestNameSize);
   _profilePic.show(c, path<Sprite>("mcProfilePic.mcBG"));
   child<TextField>("tLocation")->setHtmlText(cellLocation(c.X, c.Y));
   child<TextField>("tHeight")->setHtmlText(cellHeightText(c.cellHeight()));

@@ -84,10 +84,11 @@ void URLLoaderApi::load(const std::string& url, const Pairs& pairs, OnComplete o
     auto onFail = s->onFail;
     if (onFail) onFail(why);
   };
-  cb.onSecurityError = [](const std::string& why) {
+  cb.onSecurityError = [onRefused = onRefused_](const std::string& why) {
     // The platform's message names a server, never the token or the form.
     LOGGER::Log("err", "URLLoaderApi security error " + why);
     GLOBAL::ErrorMessage(why, GLOBAL::ERROR_ORANGE_BOX_ONLY);
+    if (onRefused) onRefused(why);
   };
   net::HttpRequest request = net::HttpRequest::postForm(url, std::move(form), std::move(headers));
   // A redirect takes the bearer and the form (a token, a password) to game servers only.

@@ -34,6 +34,8 @@ class URLLoaderApi {
   // The login token to send while the login has none yet (the token road's first request,
   // which asks for the player's map generation); game servers only, like the login's.
   void bearer(std::string token) { bearer_ = std::move(token); }
+  // Also told of a refused address, after its orange box (a queue of posts must go on).
+  void onRefused(OnFail then) { onRefused_ = std::move(then); }
   // Detaches the callbacks and drops the transfer; neither callback runs afterwards.
   void Clear();
   // The last HTTP status seen; 0 before one arrives.
@@ -52,6 +54,7 @@ class URLLoaderApi {
  private:
   std::shared_ptr<Shared> shared_;
   std::string bearer_;
+  OnFail onRefused_;
 };
 
 }  // namespace qf

@@ -307,6 +307,15 @@ bool BASE::LoadBase(const std::string& url, double userid, double baseid, const 
 void BASE::LoadBaseB() {
   Console::print("|BASE| - LoadBaseB() _loadBase:" + Json(_loadBase()).dump());
   if (_loadBase().size() < 6) return;
+  // The server files an update record in the yard the player has open: those of the yard
+  // left reach it before the load moves the player on (a sign placed on the way out).
+  if (UPDATES::sending()) {
+    UPDATES::afterSent([] {
+      // A save asked meanwhile starts the load from its reply.
+      if (!_saving()) LoadBaseB();
+    });
+    return;
+  }
   const base::JsonList pending = _loadBase();
   _loadBase().clear();
 

@@ -365,14 +365,20 @@ void UPDATES::CreateB(json::Json& record, std::int64_t yardId, std::int64_t last
   const std::shared_ptr<Outbox>& box = state().outbox;
   std::weak_ptr<Outbox> weak = box;
   box->waiting.push_back([url = root + "saveupdate", form = std::move(form), weak] {
-    URLLoaderApi().load(
+    URLLoaderApi loader;
+    // An address refused shows its orange box; the records after it still go.
+    loader.onRefused([weak](const std::string&) { postNext(weak); });
+    loader.load(
         url, form,
         [weak](const json::Json& reply) {
-          postNext(weak);
           if (value::replySucceeded(reply)) {
-            if (reply.contains("updates")) Process(reply["updates"]);
+            // The reply's records are the yard's it was posted from: after a yard load they
+            // belong to a yard that is gone.
+            if (reply.contains("updates") && !weak.expired()) Process(reply["updates"]);
+            postNext(weak);
             return;
           }
+          postNext(weak);
           LOGGER::Log("err", "UPDATES.Create: " + json::encode(reply));
           GLOBAL::ErrorMessage("UPDATES.Create");
         },
@@ -389,10 +395,26 @@ void UPDATES::postNext(const std::weak_ptr<Outbox>& outbox, bool answered) {
   const std::shared_ptr<Outbox> box = outbox.lock();
   if (!box || (box->posting && !answered)) return;
   box->posting = !box->waiting.empty();
-  if (!box->posting) return;
+  if (!box->posting) {
+    if (const std::function<void()> then = std::exchange(box->afterSent, nullptr)) then();
+    return;
+  }
   const std::function<void()> post = std::move(box->waiting.front());
   box->waiting.pop_front();
   post();
+}
+
+bool UPDATES::sending() {
+  const Outbox& box = *state().outbox;
+  return box.posting || !box.waiting.empty();
+}
+
+void UPDATES::afterSent(std::function<void()> then) {
+  if (!sending()) {
+    if (then) then();
+    return;
+  }
+  state().outbox->afterSent = std::move(then);
 }
 
 }  // namespace qf

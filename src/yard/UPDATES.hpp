@@ -44,6 +44,7 @@ class UPDATES {
   struct Outbox {
     std::deque<std::function<void()>> waiting;
     bool posting = false;
+    std::function<void()> afterSent;  // runs once every post of the box is answered
   };
 
   struct State {
@@ -80,6 +81,11 @@ class UPDATES {
   static void CreateB(json::Json& record, std::int64_t yardId, std::int64_t lastUpdate);
   // Sends the box's next post; `answered` when the one on the wire was just answered.
   static void postNext(const std::weak_ptr<Outbox>& outbox, bool answered = true);
+  // Whether records of this yard are still on their way to the server.
+  static bool sending();
+  // Runs `then` once they are all answered (at once when none is on its way); a later call
+  // replaces an earlier one still waiting.
+  static void afterSent(std::function<void()> then);
   // The yard's building of that id, or none.
   static BFOUNDATION* GetBuilding(std::int64_t id);
 

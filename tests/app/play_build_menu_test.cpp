@@ -4,6 +4,8 @@
 // carries it to the devserver.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "game_fixture.hpp"
 #include "platform/clips/library_clip.hpp"
 #include "progression/TUTORIAL.hpp"
+#include "rendering/MAP.hpp"
 #include "shell/managers/InstanceManager.hpp"
 #include "support/game_roots.hpp"
 #include "support/screen_player.hpp"
@@ -166,7 +169,36 @@ struct PlayInstantBuild : PlayBuildMenu {
     bool zoomOut = false;
     bool levelUp = false;
     const char* shot = nullptr;  // the yard once the building stands, kept for people to look at
+    bool belowHousing = false;   // dropped on the first ground that looks free below the housing
   };
+  // Grass as the drawn frame shows it: green above its red and blue.
+  static bool grass(std::uint32_t argb) {
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return g >= 60 && g > r + 10 && g > b + 20;
+  }
+  // The first point straight below the housing (whose footprint's top corner stands at
+  // `housing`, 160 a side) where the carried building, set down by the pointer there, would
+  // cover only grass in the frame drawn now.
+  std::optional<Point> firstGrassBelow(const BFOUNDATION& carried, Point housing) {
+    frame();
+    stage->invalidate();
+    const BitmapData drawn = stage->render();
+    const auto& ground = MAP::_GROUND();
+    const double side = carried._footprint.front().width;
+    for (double y = housing.y + 40; y <= housing.y + 400; y += 5) {
+      const Point at = BFOUNDATION::snapToMouse({housing.x, y}, carried._mouseOffset);
+      bool free = true;
+      // The carried footprint's diamond, sampled every few pixels.
+      for (double dy = 2; dy < side - 2 && free; dy += 4)
+        for (double dx = -(side - std::abs(side - 2 * dy)) + 3; dx < side - std::abs(side - 2 * dy) - 3 && free; dx += 4) {
+          const Point px = ground->localToGlobal({at.x + dx, at.y + dy});
+          if (px.x < 0 || px.y < 0 || px.x >= drawn.width() || px.y >= drawn.height()) return std::nullopt;
+          free = grass(drawn.getPixel32(static_cast<int>(px.x), static_cast<int>(px.y)));
+        }
+      if (free) return Point{housing.x, y};
+    }
+    return std::nullopt;
+  }
   void buildAtOnce(const Case c) {
     DevServer& server = serve();
     const DevServer::Player player = server.addPlayer("builder");
@@ -202,15 +234,25 @@ struct PlayInstantBuild : PlayBuildMenu {
       ASSERT_TRUE(GLOBAL::_zoomed());
       ASSERT_EQ(GLOBAL::_newBuilding(), placing) << "the zoom dropped the building on the pointer";
     }
-    // Free ground that the HUD's bars leave in reach.
     std::optional<Point> free;
-    for (double x = -400; x <= 400 && !free; x += 80)
-      for (double y = -400; y <= 400 && !free; y += 80) {
-        const bool inReach = pointAt(screen, {x, y});
-        ASSERT_EQ(GLOBAL::_newBuilding(), placing);
-        frame();
-        if (inReach && BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
-      }
+    if (c.belowHousing) {
+      // The pointer off to the left of the housing, so the carried building hides none of what
+      // the player looks at below it; then the spot picked by what is drawn there.
+      const Point housing{200, 100};  // the yard's housing at (200, 0)
+      ASSERT_TRUE(pointAt(screen, {housing.x - 220, housing.y + 200}));
+      free = firstGrassBelow(*placing, housing);
+      ASSERT_TRUE(free) << "no grass drawn below the housing";
+      EXPECT_LT(free->y, housing.y + 160 + 60) << "the grass starts well below the housing's footprint";
+    } else {
+      // Free ground that the HUD's bars leave in reach.
+      for (double x = -400; x <= 400 && !free; x += 80)
+        for (double y = -400; y <= 400 && !free; y += 80) {
+          const bool inReach = pointAt(screen, {x, y});
+          ASSERT_EQ(GLOBAL::_newBuilding(), placing);
+          frame();
+          if (inReach && BASE::BuildBlockers(*placing).empty()) free = Point{x, y};
+        }
+    }
     ASSERT_TRUE(free) << "no free ground in the yard";
     const int answeredBefore = answered;
     if (c.levelUp) {
@@ -251,6 +293,11 @@ TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheYardPlanner) {
   buildAtOnce({2, 10, false, false, "radud-bought-yard-planner-placed.png"});
 }
 TEST_F(PlayInstantBuild, TheRadudButtonPlacesTheYardPlannerWithTheViewZoomedOut) { buildAtOnce({2, 10, true}); }
+// Ground that looks free just below another building is free: the building pictures stand on
+// their footprints, so the first grass under the housing takes the yard planner.
+TEST_F(PlayInstantBuild, TheYardPlannerDroppedOnTheGrassJustBelowTheHousingIsPlacedAndPaid) {
+  buildAtOnce({2, 10, false, false, nullptr, true});
+}
 TEST_F(PlayInstantBuild, ALevelUpWindowOverTheCarriedBuildingIsAnsweredAndItIsPlaced) { buildAtOnce({1, 0, false, true}); }
 
 // A save that goes out while the player carries a new building, before it is set down: the

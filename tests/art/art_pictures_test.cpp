@@ -317,7 +317,9 @@ TEST(ArtPictures, TheOutpostDefendersLampsShineInTheirRelationshipsColours) {
     ASSERT_TRUE(strip);
     EXPECT_EQ(pic->width(), strip->width()) << key << " takes the strip's place";
     EXPECT_EQ(pic->height(), strip->height()) << key;
-    const Mean m = firstFrameMean(*pic, 64, 56);
+    const ArtEntry* frame = ArtData::builtIn().find(key);
+    ASSERT_TRUE(frame) << key;
+    const Mean m = firstFrameMean(*pic, static_cast<int>(frame->width), static_cast<int>(frame->height));
     ASSERT_GT(m.opaque, 0) << key << " draws nothing in its first frame";
     const double r = m.r, g = m.g, b = m.b;
     switch (c.dominant) {

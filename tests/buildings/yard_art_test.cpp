@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <span>
 #include <string>
@@ -221,6 +224,137 @@ TEST_F(YardArt, ABunkerShownOnlyByItsStripDrawsItsBodyInEveryFrame) {
     EXPECT_GT(opaque * 8, w * h) << "frame " << f << ": " << opaque << " opaque pixels of " << w * h;
   }
 }
+
+
+// Where a building's picture meets the ground, measured on drawn frames: the footprint's
+// diamond on the stage against the pixels the building's layers change.
+struct Contact {
+  int type = 0, level = 0;
+  double side = 0, depth = 0;  // width and height of the first footprint rectangle
+  int bottom = 0;        // lowest drawn row of the body less the diamond's bottom corner (+ lower)
+  double centre = 0;     // middle of the body's lowest rows less the diamond's middle
+  int width = 0;         // drawn width of the body on the diamond's middle row
+  int shadowBottom = 0;  // lowest darkened row of the shadow less the diamond's bottom corner
+  bool drawn = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const Contact& c) {
+  return os << "type " << c.type << " level " << c.level << " footprint " << c.side << "x" << c.depth << ": bottom " << c.bottom
+            << " centre " << c.centre << " width " << c.width << " of " << 2 * c.side << " shadow bottom "
+            << c.shadowBottom;
+}
+
+bool changed(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24) return true;
+  return false;
+}
+
+// The rows and columns where two frames differ.
+struct Changed {
+  std::vector<std::vector<int>> rows;  // x of each changed pixel, by row
+  int lowest = -1;
+};
+Changed differences(const BitmapData& a, const BitmapData& b) {
+  Changed c;
+  c.rows.resize(static_cast<std::size_t>(a.height()));
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (changed(a.getPixel32(x, y), b.getPixel32(x, y))) {
+        c.rows[static_cast<std::size_t>(y)].push_back(x);
+        c.lowest = y;
+      }
+  return c;
+}
+
+class GroundContact : public YardArt, public ::testing::WithParamInterface<Realm> {
+ protected:
+  static BitmapData frame() {
+    GLOBAL::stage()->enterFrame();
+    GLOBAL::stage()->invalidate();
+    return GLOBAL::stage()->render();
+  }
+  // The building of the type alone at the yard point, drawn, measured and taken away again.
+  Contact measure(int type, int level, Point at, const BitmapData& ground) {
+    Contact c;
+    c.type = type;
+    c.level = level;
+    BFOUNDATION& b = restore({{"X", at.x}, {"Y", at.y}, {"id", 1}, {"t", type}, {"l", level}});
+    show(b);
+    EXPECT_TRUE(drain());
+    b.updateRasterData();
+    const Rect first = b._footprint.empty() ? Rect{} : b._footprint.front();
+    c.side = first.width;
+    c.depth = first.height;
+    // The footprint's projected diamond: its bottom corner and middle on the stage.
+    const auto& g = MAP::_GROUND();
+    const Point corner = g->localToGlobal({b.x + first.width - first.height, b.y + (first.width + first.height) / 2});
+    const Point top = g->localToGlobal({b.x, b.y});
+    const double middleX = top.x + (first.width - first.height) / 2, middleY = top.y + (first.width + first.height) / 4;
+    const BitmapData all = frame();
+    for (const SpritePtr& s : {b.topContainer, b.animContainer, b.anim2Container, b.anim3Container})
+      if (s) s->setVisible(false);
+    b.updateRasterData();
+    const BitmapData shadowOnly = frame();
+    const Changed body = differences(all, shadowOnly), shadow = differences(shadowOnly, ground);
+    if (body.lowest >= 0) {
+      c.drawn = true;
+      c.bottom = body.lowest - static_cast<int>(std::round(corner.y));
+      int lo = INT32_MAX, hi = INT32_MIN;
+      for (int y = std::max(0, body.lowest - 3); y <= body.lowest; ++y)
+        for (int x : body.rows[static_cast<std::size_t>(y)]) lo = std::min(lo, x), hi = std::max(hi, x);
+      c.centre = (lo + hi) / 2.0 - middleX;
+      const int row = static_cast<int>(std::round(middleY));
+      if (row >= 0 && row < all.height() && !body.rows[static_cast<std::size_t>(row)].empty())
+        c.width = body.rows[static_cast<std::size_t>(row)].back() - body.rows[static_cast<std::size_t>(row)].front() + 1;
+    }
+    c.shadowBottom = shadow.lowest < 0 ? 0 : shadow.lowest - static_cast<int>(std::round(corner.y));
+    b.GridCost(false);
+    b.clear();
+    BASE::release(b);
+    BASE::freeRemovedBuildings();
+    return c;
+  }
+};
+
+// Every building type of the realm's table, at level one and at its top level: the lowest row
+// of its body is the footprint's bottom corner, the body stands in the middle of the footprint
+// and is as wide as the footprint there, and its shadow reaches no lower than that ground.
+TEST_P(GroundContact, EveryBuildingStandsOnItsFootprint) {
+  open(GetParam().yard);
+  const auto& table = *GLOBAL::_buildingProps();
+  const Point at{-60, -60};  // on the stage's middle
+  const BitmapData ground = frame();
+  int measured = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const catalogue::BuildingProps& rec = table[i];
+    const int type = static_cast<int>(i) + 1;
+    if (!rec.imageData || rec.imageData->sets.empty() || !createBuilding(type)) continue;
+    // Pictures another type's footprint is drawn for: the sign shows the flags' pole, the
+    // outposts' type 127 the trojan horse.
+    if (type == 52 || (type == 127 && BASE::yardType() == EnumYardType::OUTPOST)) continue;
+    for (int level : std::set<int>{1, topLevel(rec)}) {
+      const Contact c = measure(type, level, at, ground);
+      ++measured;
+      ASSERT_TRUE(c.drawn) << c;
+      const double across = c.side + c.depth;  // the diamond's width
+      EXPECT_NEAR(c.bottom, 0, 3) << c;
+      EXPECT_NEAR(c.centre, 0, 3) << c;
+      // A picture drawn by a point of its record keeps its frame; its pad is narrower.
+      if (type != 21) {
+        EXPECT_NEAR(c.width, across, 6) << c;
+      }
+      EXPECT_LE(c.shadowBottom, 3) << c;
+    }
+  }
+  EXPECT_GT(measured, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Realms, GroundContact,
+                         ::testing::Values(Realm{"Main", EnumYardType::MAIN_YARD},
+                                           Realm{"Ashdeep", EnumYardType::ASHDEEP_YARD},
+                                           Realm{"Outpost", EnumYardType::OUTPOST}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qf

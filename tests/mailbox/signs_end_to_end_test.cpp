@@ -15,6 +15,8 @@
 #include "rendering/MAP.hpp"
 #include "shell/JSON.hpp"
 #include "ui/Button.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_VISITOR.hpp"
 #include "windows/BUILDINGINFO.hpp"
 #include "yard/UPDATES.hpp"
 
@@ -272,6 +274,42 @@ TEST_F(SignsEndToEnd, ASignClosedWhileItsPlacementIsOnTheWayKeepsItsText) {
   for (const Json& e : requestsTo(server, "/base/saveupdate"))
     taken.push_back(JSON::decode(form(e)["data"].get<std::string>())[0][1]);
   EXPECT_EQ(taken, (std::vector<std::string>{"BP", "BE", "BT"}));
+
+  ASSERT_NO_FATAL_FAILURE(openOwnersYard(server, signId));
+  EXPECT_EQ(BASE::getBuildingByID(signId)->_subject, SIGNPOPUP::kNoMessage);
+  EXPECT_EQ(BASE::getBuildingByID(signId)->_senderid, visitor.id);
+}
+
+// The visitor places a sign, closes its window and goes home while the placement is still on
+// its way: the server files a record in the yard the visitor has open, so the records go
+// before the home load, and the sign stays in the yard it was placed in.
+TEST_F(SignsEndToEnd, ASignPlacedOnTheWayHomeStaysInTheYardItWasPlacedIn) {
+  test::DevServer& server = serve();
+  seed(server);
+  ASSERT_NO_FATAL_FAILURE(visit(server));
+  server.inject("base/saveupdate", {.latencyMs = 400, .count = 1});
+  BFOUNDATION* sign = place({-320, -320});
+  ASSERT_TRUE(sign && SIGNS::_mc());
+  const std::uint32_t signId = sign->_id;
+  press(*SIGNS::_mc()->closeBtn);
+  ASSERT_FALSE(SIGNS::_mc());
+  ASSERT_TRUE(UI2::_visitor() && UI2::_visitor()->bReturn());
+  ASSERT_EQ(UI2::_visitor()->bReturn()->labelKey(), "btn_returnhome");
+  press(*UI2::_visitor()->bReturn());
+  ASSERT_TRUE(runUntil([] { return yardOf("build"); }, 20000));
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(errors().empty()) << errors().front().message;
+  // Every record reached the server before the load that took the visitor home.
+  const Json log = server.log();
+  std::size_t homeLoad = 0, lastRecord = 0;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    const std::string path = log[i]["path"];
+    if (path.ends_with("/base/load")) homeLoad = i;
+    if (path.ends_with("/base/saveupdate")) lastRecord = i;
+  }
+  EXPECT_LT(lastRecord, homeLoad);
+  // Nothing of the visited yard's records came home with the visitor.
+  for (const Json& r : UPDATES::_applied()) EXPECT_NE(r[1], "BP") << r.dump();
 
   ASSERT_NO_FATAL_FAILURE(openOwnersYard(server, signId));
   EXPECT_EQ(BASE::getBuildingByID(signId)->_subject, SIGNPOPUP::kNoMessage);

@@ -2,6 +2,9 @@
 // tribes, the yard it loads to look at (never to help), and the player's own map afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "mailbox/Thread.hpp"
 #include "maproom_advanced/PopupInfoViewOnly.hpp"
 #include "maproom_advanced/MapCellPopup.hpp"
@@ -9,10 +12,13 @@
 #include "maproom_advanced/PopupInfoMine.hpp"
 #include "maproom_advanced/PopupRelocateMe.hpp"
 #include "platform/display/event.hpp"
+#include "platform/display/image_codec.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/debug/CallTrace.hpp"
 #include "support/english.hpp"
 #include "support/picture_service.hpp"
+#include "support/screen_player.hpp"
+#include "support/window_check.hpp"
 #include "ui/Button.hpp"
 #include "cell_cards_fixture.hpp"
 
@@ -44,6 +50,13 @@ class ViewOnlyCardTest : public test::CellCardsTest {
     ASSERT_TRUE(qf::MapRoom::_viewOnly());
   }
   std::shared_ptr<PopupInfoViewOnly> card() { return qf::MapRoom::_mc()->_popupInfoViewOnly; }
+  // The stage as drawn now, kept as NAME.png in the build's test-shots.
+  void keepShot(const std::string& name) {
+    const Bytes png = encodePng(stage->render());
+    std::filesystem::create_directories(QF_SHOTS_DIR);
+    std::ofstream(std::filesystem::path(QF_SHOTS_DIR) / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
   std::int64_t friendId = 0;
   Point friendHome;
   Json friendOutpost, tribe;
@@ -175,6 +188,55 @@ TEST_F(ViewOnlyCardTest, APlayersCellWithoutPictureShowsAnEmptyFrameAndTheRest) 
 }
 
 
+// The visit's card as the player opens it, a press on a cell's tile of the friend's world, for
+// a friend's yard with a long name, an outpost and a tribe, and the map's side panel as the
+// pointer rests on the tile: all of each on the stage, every text whole and at 3:1 or more on
+// the rendered frame, the card's button and close box in reach.
+TEST_F(ViewOnlyCardTest, EachCardOfTheVisitLiesOnTheStageReadsWholeAndClearWithItsButtonsInReach) {
+  constexpr const char* kLongName = "Bartholomew-Fitzgerald";
+  const int hx = static_cast<int>(friendHome.x), hy = static_cast<int>(friendHome.y);
+  const struct {
+    const char* name;
+    int dx, dy;
+    Json record;
+  } rows[] = {
+      {"a friend's main yard with a long name", 0, 0,
+       {{"b", 2}, {"bid", friendId}, {"uid", friendId}, {"fr", 1}, {"i", 180}, {"n", kLongName}}},
+      // Another outpost than the invitation's, whose tile asks yes or no instead.
+      {"a friend's destroyed outpost", 1, 0,
+       {{"b", 3}, {"bid", friendOutpost["id"].get<std::int64_t>() + 1}, {"uid", friendId}, {"i", 150}, {"d", 1},
+        {"n", kLongName}}},
+      {"a tribe", 0, 1, {{"b", 1}, {"bid", 77}, {"i", 90}, {"l", 44}, {"n", "Zoda"}}},
+  };
+  test::ScreenPlayer screen(stage);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto cell = fieldCell(hx + r.dx, hy + r.dy);
+    ASSERT_TRUE(cell && cell->art()) << "no tile there on the field";
+    cell->Setup(r.record);
+    const auto hit = cell->art()->path<DisplayObject>("mc.mcHit");
+    // Pointed at, the map's side panel tells the cell; it has nothing to press.
+    ASSERT_TRUE(screen.hover(*hit));
+    const auto info = qf::MapRoom::_mc()->art()->child<DisplayObject>("mcInfo");
+    ASSERT_TRUE(screen.draws(*info));
+    stage->invalidate();
+    test::expectWholeReadableAndInReach(stage, *info, {.needsControl = false});
+    ASSERT_TRUE(screen.press(*hit)) << screen.whyNotReached(*hit);
+    const auto shown = card();
+    ASSERT_TRUE(shown && screen.draws(*shown)) << "the press on the tile opens the card";
+    stage->invalidate();
+    test::expectWholeReadableAndInReach(stage, *shown);
+    if (r.dx == 0 && r.dy == 0) keepShot("view-only-map-card");
+    // Closed as the player closes it, by its close box.
+    const auto f = test::frameOf(*shown);
+    ASSERT_TRUE(f && f->closeHolder());
+    ASSERT_TRUE(screen.press(*f->closeHolder()));
+    EXPECT_EQ(shown->parent(), nullptr);
+  }
+  EXPECT_TRUE(GLOBAL::_blockerList().empty());
+}
+
+
 // The inviting yard's prompt on a visit to the inviter's world: its two labelled answers,
 // each given once per press however often the cell is drawn again.
 class InvitationPromptTest : public test::CellCardsTest {
@@ -240,6 +302,16 @@ TEST_F(InvitationPromptTest, OnlyTheInvitingYardAsksYesOrNo) {
   // The cell's own click opens nothing: the prompt answers for it.
   cell->Click();
   EXPECT_EQ(qf::MapRoom::_mc()->_popupInfoViewOnly->parent(), nullptr);
+}
+
+// The prompt on the stage as the map draws it: whole, read at 3:1 or more, both answers in reach.
+TEST_F(InvitationPromptTest, ThePromptLiesOnTheStageReadsWholeAndClearWithItsAnswersInReach) {
+  const auto prompt = cell->art()->path<DisplayObject>("mc.mcPrompt");
+  test::ScreenPlayer screen(stage);
+  ASSERT_TRUE(screen.draws(*prompt));
+  stage->invalidate();
+  test::expectWholeReadableAndInReach(stage, *prompt);
+  for (const char* name : {"bYes", "bNo"}) EXPECT_TRUE(screen.reachable(*answer(name))) << name;
 }
 
 TEST_F(InvitationPromptTest, YesOffersTheMoveInTheMapWindowAndItsPriceMovesTheHomeOnce) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "shell/managers/InstanceManager.hpp"
 #include "store/STORE.hpp"
 #include "support/devserver_process.hpp"
+#include "support/drawn_colour.hpp"
 #include "support/game_roots.hpp"
 #include "support/screen_player.hpp"
 #include "support/wait_limit.hpp"
@@ -461,42 +463,50 @@ TEST_F(YardWindows, EachReadyMadeWindowLiesOnTheStageReadsWholeAndClearWithItsBu
   closeAll();
 }
 
-// The window of who attacked the yard while its owner was away, filled from the devserver's
-// load reply after a friend with a long name attacked twice: on both of its faces (the news
-// with the button to answer, then the three taunts), on the stage, read whole and clear, every
-// button in reach.
-TEST_F(YardWindows, TheAttackedWindowFromTheServersReplyLiesOnTheStageReadsWholeAndClear) {
+// The window of who attacked the yard while its owner was away, from the devserver's load reply
+// after the named friend attacked twice as the attacker's client attacks: the attack load, then
+// its save. The devserver's players have no picture.
+std::shared_ptr<clips::LibraryClip> attackedTwiceWindow(YardWindows& t, const std::string& attackerName) {
   const std::int64_t now = 5000000;
   const std::string owner = std::to_string(LOGIN::_playerID());
-  const auto attacker = server.addPlayer("Bartholomew-Fitzgerald");
-  server.seedPlayer(attacker.id, 2, TUTORIAL::_endstage);
-  server.seedYard(attacker.id, 0, R"({"tutorialstage":205,"buildingdata":{"0":{"id":0,"t":14,"X":0,"Y":0,"l":2}}})");
-  ASSERT_EQ(server.control("hexworld", {{"friends", owner + "," + std::to_string(attacker.id)}})["error"], 0);
+  const auto attacker = t.server.addPlayer(attackerName);
+  t.server.seedPlayer(attacker.id, 2, TUTORIAL::_endstage);
+  t.server.seedYard(attacker.id, 0, R"({"tutorialstage":205,"buildingdata":{"0":{"id":0,"t":14,"X":0,"Y":0,"l":2}}})");
+  EXPECT_EQ(t.server.control("hexworld", {{"friends", owner + "," + std::to_string(attacker.id)}})["error"], 0);
   auto post = [&](const std::string& path, const std::string& body) {
-    const test::RawReply r = test::rawHttp(server.port(), "POST", path, body,
+    const test::RawReply r = test::rawHttp(t.server.port(), "POST", path, body,
                                            {{"Authorization", "Bearer " + attacker.token},
                                             {"Content-Type", "application/x-www-form-urlencoded"}});
     EXPECT_EQ(r.status, 200) << r.body;
     return json::decode(r.body);
   };
-  // Two attacks as the attacker's client makes them: the attack load, then its save.
   for (const std::int64_t at : {now + 3600, now + 5400}) {
-    server.setClock(at);
+    t.server.setClock(at);
     const Json load = post("/base/load", "userid=" + owner + "&baseid=0&type=attack");
-    ASSERT_GT(load.value("attackid", std::int64_t{0}), 0) << load.dump();
+    if (load.value("attackid", std::int64_t{0}) <= 0) {
+      ADD_FAILURE() << load.dump();
+      return nullptr;
+    }
     const Json saved = post("/base/save", "baseid=0&basesaveid=0&over=1&attackid=" +
                                               std::to_string(load["attackid"].get<std::int64_t>()));
-    ASSERT_EQ(saved["error"], 0) << saved.dump();
+    EXPECT_EQ(saved["error"], 0) << saved.dump();
   }
-  server.setClock(now + 9000);
-  openYard();
-  std::shared_ptr<clips::LibraryClip> w;
-  for (int i = 0; i < 20 && !w; ++i) {
-    closeAll();
+  t.server.setClock(now + 9000);
+  t.openYard();
+  for (int i = 0; i < 20; ++i) {
+    YardWindows::closeAll();
     POPUPS::Show("alerts");
     auto open = std::dynamic_pointer_cast<clips::LibraryClip>(POPUPS::currentWindow());
-    if (open && open->artName() == "popup_attackedme") w = open;
+    if (open && open->artName() == "popup_attackedme") return open;
   }
+  return nullptr;
+}
+
+// The window after a friend with a long name attacked twice: on both of its faces (the news
+// with the button to answer, then the three taunts), on the stage, read whole and clear, every
+// button in reach.
+TEST_F(YardWindows, TheAttackedWindowFromTheServersReplyLiesOnTheStageReadsWholeAndClear) {
+  const std::shared_ptr<clips::LibraryClip> w = attackedTwiceWindow(*this, "Bartholomew-Fitzgerald");
   ASSERT_TRUE(w) << "the reply's attacks queued no window";
   test::ScreenPlayer screen(stage);
   const auto shown = screen.findTextContaining("Bartholomew-Fitzgerald");
@@ -513,6 +523,34 @@ TEST_F(YardWindows, TheAttackedWindowFromTheServersReplyLiesOnTheStageReadsWhole
     const auto taunt = w->child<DisplayObject>("b" + std::to_string(n));
     EXPECT_TRUE(screen.draws(*taunt) && screen.reachable(*taunt)) << screen.whyNotReached(*taunt);
   }
+}
+
+// An attacker without a picture: the portrait box shows the portrait a player without one has
+// in the mail and the neighbour list, not the box's bare fill.
+TEST_F(YardWindows, TheAttackedWindowShowsThePlaceholderPortraitForAnAttackerWithoutAPicture) {
+  const std::shared_ptr<clips::LibraryClip> w = attackedTwiceWindow(*this, "Ivo");
+  ASSERT_TRUE(w) << "the reply's attacks queued no window";
+  settleAndShoot("window-popup_attackedme-without-a-picture.png");
+  test::ScreenPlayer screen(stage);
+  const auto border = w->path<DisplayObject>("mcPic.mcBorder");
+  ASSERT_TRUE(screen.draws(*border)) << "no portrait box drawn";
+  const Rect frameBox = screen.onScreen(*border);
+  const Rect box{frameBox.x + 3, frameBox.y + 3, frameBox.width - 6, frameBox.height - 6};  // inside its line
+  stage->invalidate();
+  const BitmapData& drawn = stage->render();
+  constexpr std::uint32_t kBareFill = 0xE8DCC0;
+  int bare = 0, all = 0;
+  std::set<std::uint32_t> colours;
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y)
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.right()); ++x) {
+      const std::uint32_t c = drawn.getPixel32(x, y) & 0xFFFFFF;
+      colours.insert(c);
+      ++all;
+      if (test::nearColour(c, kBareFill, 4)) ++bare;
+    }
+  ASSERT_GT(all, 0);
+  EXPECT_LT(bare, all / 10) << "the portrait box is drawn empty";
+  EXPECT_GE(colours.size(), 2u) << "a flat fill, no portrait";
 }
 
 // An upgrade asked for while the one worker is busy, in an outpost and in the realm's yard: the

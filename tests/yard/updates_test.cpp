@@ -226,5 +226,23 @@ TEST_F(UpdatesServerTest, NothingSentWithoutFriendsInBuildMode) {
   EXPECT_TRUE(posts().empty());
 }
 
+// A record refused for its address (a yard opened from a root the game may not post to) shows
+// its box, and the records made after it still go.
+TEST_F(UpdatesServerTest, ARecordRefusedForItsAddressLetsTheNextGo) {
+  GLOBAL::_baseURL2() = "http://elsewhere.invalid/base/";
+  json::Json refused = json::Json::array({"BH", 4, "55"});
+  UPDATES::CreateB(refused, 0, -1);
+  GLOBAL::_baseURL2() = "";
+  json::Json next = json::Json::array({"BH", 5, "55"});
+  UPDATES::CreateB(next, 0, -1);
+  auto until = qf::test::waitLimit(std::chrono::seconds(4));
+  while (UPDATES::sending() && std::chrono::steady_clock::now() < until)
+    GameContext::current().http().poll(std::chrono::milliseconds(5));
+  EXPECT_FALSE(UPDATES::sending());
+  const auto forms = posts();
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]["data"], R"([[1000,"BH",5,"55"]])");
+}
+
 }  // namespace
 }  // namespace qf

@@ -57,12 +57,22 @@ double jitter(std::uint32_t seed, int n) {
 namespace {
 
 // Places the footprint's diamond in a frame of w x h whose building origin (the diamond's top
-// corner) is at (ox, oy); where the frame is too small the diamond shrinks and moves in.
-Ground fitGround(double w, double h, double ox, double oy, double footprint) {
+// corner) is at (ox, oy): where the whole diamond fits, exactly where the client puts the
+// footprint, so the building stands on it; in a frame too narrow (a record placing its picture
+// by a point of its own) the diamond shrinks to `shrunk` or less about the same lowest corner.
+Ground fitGround(double w, double h, double ox, double oy, double footprint, double shrunk) {
   Ground g;
+  if (ox - footprint >= 0 && ox + footprint <= w && oy >= 0 && oy + footprint <= h) {
+    g.cx = ox;
+    g.hw = footprint;
+    g.cy = oy + g.hh();
+    g.room = std::max(4.0, oy - 2);
+    return g;
+  }
   g.cx = std::clamp(ox, w * 0.3, w * 0.7);
-  g.hw = std::min({footprint, g.cx - 2, w - g.cx - 2, h * 0.42});
+  g.hw = std::min({shrunk, g.cx - 2, w - g.cx - 2, h * 0.42});
   g.hw = std::max(g.hw, 2.0);
+  // The lowest corner stays the footprint's where the frame reaches it.
   const double bottom = std::clamp(oy + footprint, g.hw + 2, h - 2);
   g.cy = bottom - g.hh();
   g.room = std::max(4.0, g.cy - g.hh() - 2);
@@ -262,7 +272,6 @@ void trap(const Scene& s, bool open) {
 }
 
 void housing(const Scene& s) {
-  s.p.plot(s.g, s.ashdeep);
   const double pos[4][2] = {{0, -0.28}, {-0.45, 0}, {0.45, 0}, {0, 0.28}};
   for (auto& q : pos) {
     const double x = s.g.cx + q[0] * s.g.hw, y = s.g.cy + q[1] * s.g.hw * 0.55, hw = s.g.hw * 0.28;
@@ -301,7 +310,7 @@ void mushroom(const Scene& s, bool gold) {
 }
 
 void bunker(const Scene& s) {
-  const double hw = s.g.hw * 0.85, h = s.height(0.35);
+  const double hw = s.g.hw * 0.85, h = s.height(0.5);
   s.p.prism(s.g.cx, s.g.cy, hw, h, s.look.wall.scaled(0.7));
   s.p.line(s.g.cx - hw * 0.8, s.g.cy - h * 0.5, s.g.cx - hw * 0.2, s.g.cy - h * 0.5 + hw * 0.3, std::max(1.5, h * 0.15), {0.05, 0.05, 0.05});
   s.p.dome(s.g.cx, s.g.cy - h, hw * 0.5, hw * 0.3, s.look.wall.scaled(0.8));
@@ -341,7 +350,6 @@ void hatchery(const Scene& s) {
 // its two pillars breaking through and growing, the ring closing over them at the fourth, and
 // at the last the whole ring standing with its swirl lit.
 void portal(const Scene& s, double pulse) {
-  s.p.plot(s.g, s.ashdeep);
   const int stage = std::clamp(s.level, 1, 5);
   const double rise = (stage - 1) / 4.0;
   const double cx = s.g.cx, cy = s.g.cy, hw = s.g.hw;
@@ -438,6 +446,8 @@ void siege(const Scene& s, double angle) {
 
 void building(const Scene& s, int type, const std::string& key, double phase) {
   const double angle = phase * 2 * kPi;
+  // Every building stands on an earth pad that is its whole footprint: the ground it takes.
+  if (s.look.kind != Kind::Trap) s.p.plot(s.g, s.ashdeep);
   switch (s.look.kind) {
     case Kind::Harvester: return harvester(s, angle);
     case Kind::Storage: return storage(s);
@@ -496,7 +506,7 @@ void damage(const Scene& s, double w, double h) {
 
 // What stands after a building falls: a charred plot under a heap of broken pieces.
 void rubble(const Scene& s, bool fire) {
-  s.p.diamond(s.g.cx, s.g.cy, s.g.hw * 0.9, s.g.hh() * 0.9);
+  s.p.diamond(s.g.cx, s.g.cy, s.g.hw, s.g.hh());
   s.p.colour({0.16, 0.13, 0.11}, 0.9);
   cairo_fill(s.p.cr());
   for (int i = 0; i < 9; ++i) {
@@ -527,9 +537,10 @@ Scene sceneFor(const Painter& p, const Picture& pic, const Ground& g) {
 
 Ground groundOf(const Picture& pic, double w, double h) {
   const Look look = lookOf(pic.type, pic.ashdeep, 0);
-  // Tall kinds keep the footprint smaller so that their height fits the picture.
-  const double footprint = look.tallness >= 0.7 ? std::min(look.footprint, h * 0.3) : look.footprint;
-  return fitGround(w, h, -pic.geometry.anchorX, -pic.geometry.anchorY, footprint);
+  const double footprint = pic.footprint > 0 ? pic.footprint : look.footprint;
+  // In a frame too small for the footprint, tall kinds keep it smaller so that their height fits.
+  const double shrunk = look.tallness >= 0.7 ? std::min(footprint, h * 0.3) : footprint;
+  return fitGround(w, h, look.offsetX - pic.geometry.anchorX, -pic.geometry.anchorY, footprint, shrunk);
 }
 
 void drawTop(const Painter& p, const Picture& pic) {
@@ -593,10 +604,11 @@ void drawShadow(const Painter& p, const Picture& pic) {
   cairo_paint(cr);
   const Ground g = groundOf(pic, pic.geometry.width, pic.geometry.height);
   const bool fallen = pic.state == State::Destroyed;
-  const double rx = std::min(g.hw * (fallen ? 0.9 : 1.15), pic.geometry.width * 0.5);
-  const double ry = std::min(g.hw * (fallen ? 0.4 : 0.6), pic.geometry.height * 0.5);
-  const double x = std::clamp(g.cx + g.hw * 0.2, rx, pic.geometry.width - rx);
-  const double y = std::clamp(g.cy - g.hh() * 0.1, ry, pic.geometry.height - ry);
+  // On the footprint, reaching a little to the right of it: no lower than its bottom corner.
+  const double rx = std::min(g.hw * (fallen ? 0.9 : 1.05), pic.geometry.width * 0.5);
+  const double ry = std::min(g.hh() * (fallen ? 0.8 : 1.0), pic.geometry.height * 0.5);
+  const double x = std::clamp(g.cx + g.hw * (fallen ? 0 : 0.1), rx, pic.geometry.width - rx);
+  const double y = std::clamp(g.cy, ry, pic.geometry.height - ry);
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, 1, ry / rx);

@@ -23,6 +23,7 @@ struct Look {
   Kind kind = Kind::Workshop;
   Turret turret = Turret::None;
   double footprint = 70;  // side of the footprint square in yard units
+  double offsetX = 0;     // of the footprint's middle from the top corner, for a rectangle
   Colour wall{0.72, 0.62, 0.48};
   Colour roof{0.55, 0.25, 0.2};
   int resource = 0;  // 1 twig, 2 pebble, 3 putty, 4 goo; 0 none; 5 all four

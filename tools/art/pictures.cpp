@@ -172,7 +172,7 @@ struct Gatherer {
 
   void claim(Picture p) { out.emplace(p.key, std::move(p)); }  // the first claim stays
 
-  void imageLayers(const Json& data, int type, bool ashdeep, bool fort) {
+  void imageLayers(const Json& data, int type, bool ashdeep, bool fort, double footprint) {
     if (!data.is_object() || !data.contains("baseurl")) return;
     const std::string baseurl = data["baseurl"];
     for (const auto& [level, set] : data.items()) {
@@ -186,6 +186,7 @@ struct Gatherer {
         p.type = type;
         p.ashdeep = ashdeep;
         p.layer = layer;
+        p.footprint = footprint;
         p.level = std::clamp(std::atoi(level.c_str()), 1, 99);
         classifyLayer(layer, p);
         if (fort) p.role = layer == "back" ? Role::FortBack : Role::FortFront;
@@ -241,8 +242,13 @@ struct Gatherer {
   }
 
   void record(int type, const Json& rec, bool ashdeep) {
-    if (rec.contains("imageData")) imageLayers(rec["imageData"], type, ashdeep, false);
-    if (rec.contains("fortImgData")) imageLayers(rec["fortImgData"], type, ashdeep, true);
+    // A decoration's footprint is its record's size square; the other kinds' come with their look.
+    const double footprint =
+        rec.value("type", std::string()) == "decoration" && rec.contains("size") && rec["size"].is_number()
+            ? rec["size"].get<double>()
+            : 0;
+    if (rec.contains("imageData")) imageLayers(rec["imageData"], type, ashdeep, false, footprint);
+    if (rec.contains("fortImgData")) imageLayers(rec["fortImgData"], type, ashdeep, true, footprint);
     if (rec.contains("upgradeImgData")) buttons(rec["upgradeImgData"], type, ashdeep, Role::Button);
     if (rec.contains("thumbImgData")) buttons(rec["thumbImgData"], type, ashdeep, Role::Thumb);
     if (rec.contains("buildingbuttons") && rec["buildingbuttons"].is_array()) {

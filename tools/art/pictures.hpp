@@ -81,6 +81,8 @@ struct Picture {
   std::string layer;  // the layer or sheet name it came from
   // A strip that is the building's whole look: its level shows no still top beside it.
   bool body = false;
+  // Side of the building's footprint square in yard units; 0: the look's.
+  double footprint = 0;
 };
 
 // A picture of a fixed size outside the catalogue, drawn by a role of its own.
