@@ -114,6 +114,8 @@ void MapRoom3::ShowDelayed(bool) {
   setupBookmarks();
   openWindow();
   UI2::SetupHUD();
+  // The map's lower cells, its bottom bars and the cells' cards stay in sight and in reach.
+  UI2::foldLowerPanels(true);
   MapRoom3Cell* home = m_MapRoom3Data->homeCell();
   if (!GLOBAL::_currentCell() && home) GLOBAL::_currentCell() = CellRef(m_MapRoom3Data->shared(home));
   if (!m_LastCenterPoint) {

@@ -136,7 +136,11 @@ void MapRoomPopup::layOut() {
   const auto& stage = GLOBAL::stage();
   const double width = std::min(stage ? stage->stageWidth() : 760, 1024);
   const double height = std::min(GLOBAL::GetGameHeight(), 768);
-  const Point origin{(760 - width) / 2, (720 - height) / 2};
+  // The root stands centred on the stage around the design area, so the area, centred on the
+  // design area too, stands in the middle of the screen: a 720 high design put it 25 pixels
+  // low, leaving a strip of the stage's colour above it and cutting its frame's foot off.
+  const Rect& design = GLOBAL::_SCREENINIT();
+  const Point origin{(design.width - width) / 2, (design.height - height) / 2};
   _fullScreen = fullScreenStage();
   Rect area{190, 20, 550, 480};
   Point side{20, 20};
@@ -166,6 +170,10 @@ void MapRoomPopup::layOut() {
   sideFrame->setLayoutSize(160, area.height);
   art_->child<Sprite>("mcSide")->setPosition(side.x, side.y);
   art_->child<Sprite>("mcBuffHolder")->setPosition(area.x + area.width - 70, area.y + buffDown);
+  // The side panel's buttons go with it into the full-screen layout.
+  art_->child<DisplayObject>("bHome")->setPosition(side.x + 20, side.y + 200);
+  art_->child<DisplayObject>("bJump")->setPosition(side.x + 80, side.y + 200);
+  art_->child<DisplayObject>("bBookmarks")->setPosition(side.x + 20, side.y + 235);
   auto info = art_->child<Sprite>("mcInfo");
   info->setPosition(side.x + 20, side.y + 270);
   info->setVisible(false);

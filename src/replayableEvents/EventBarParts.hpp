@@ -14,6 +14,9 @@ namespace qf::eventBar {
 std::string countdownHtml(double secondsLeft);
 // Chat y + chat box y + its background y, while the chat has a box with a background.
 std::optional<double> chatTop();
+// A bar's y above the chat box's top: `gap` up, or the bar's own height when it is taller, so
+// none of the bar lies over the chat.
+inline double aboveChat(double chatTop, double gap, double barHeight) { return chatTop - (barHeight > gap ? barHeight : gap); }
 // Loads the picture and, once there, puts it into the holder in place of its content (the
 // holder gone by then: nothing). `placed` runs with the new picture.
 void loadInto(const std::string& key, const std::shared_ptr<DisplayObjectContainer>& holder,

@@ -127,8 +127,9 @@ void ReplayableEventUI::update() {
 void ReplayableEventUI::place() {
   GLOBAL::RefreshScreen();
   const Rect& s = GLOBAL::_SCREEN();
-  double y = s.y + s.height - child<DisplayObject>("mcHit")->height() - k_BOTTOM_GAP;
-  if (const auto top = eventBar::chatTop()) y = *top - k_CHAT_GAP;
+  const double height = child<DisplayObject>("mcHit")->height();
+  double y = s.y + s.height - height - k_BOTTOM_GAP;
+  if (const auto top = eventBar::chatTop()) y = eventBar::aboveChat(*top, k_CHAT_GAP, height);
   setPosition(std::trunc(s.x + k_LEFT), std::trunc(y));
 }
 

@@ -276,6 +276,11 @@ void BUILDINGOPTIONSPOPUP::greyRoadsUnless(bool met) {
 }
 
 std::string BUILDINGOPTIONSPOPUP::requirementLines(const CostLevel& cost) const {
+  // The realm's dark skin lightens the window's own texts, not the colours the lines carry:
+  // there they take light forms of the same two, so a line reads against the skin.
+  const bool darkSkin = BASE::isAshdeepMainYardOrOutpost();
+  const char* const metColour = darkSkin ? "E6DCCB" : "333333";
+  const char* const unmetColour = darkSkin ? "FF7A6B" : "CC0000";
   std::string lines;
   for (const catalogue::Requirement& r : cost.re) {
     std::string name;
@@ -302,7 +307,7 @@ std::string BUILDINGOPTIONSPOPUP::requirementLines(const CostLevel& cost) const 
         line = text("bdg_buildingsrequirement", {{"v1", r.minLevel}, {"v2", name}, {"v3", r.count}});
         break;
     }
-    lines += coloured(met >= r.count ? "333333" : "CC0000", "• " + line) + "<br>";
+    lines += coloured(met >= r.count ? metColour : unmetColour, "• " + line) + "<br>";
   }
   return lines;
 }

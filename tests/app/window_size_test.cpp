@@ -15,6 +15,9 @@
 #include <string>
 
 #include "game_fixture.hpp"
+#include "maproom_advanced/MapRoom.hpp"
+#include "maproom_advanced/MapRoomPopup.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "maproom3/MapRoom3.hpp"
 #include "maproom3/MapRoom3Window.hpp"
 #include "maproom3/MapRoom3WindowHUD.hpp"
@@ -358,6 +361,73 @@ TEST_F(WindowSize, TheHexMapsFullScreenButtonDrawsTheMapOverTheWholeDisplay) {
   const Rect bar = MapRoom3::mapRoom3WindowHUD()->optionButtonsBar()->getBounds(stage.get());
   EXPECT_NEAR(bar.x + bar.width, display.width - 10, 2) << text(bar);
   EXPECT_NEAR(bar.y, 10, 2) << text(bar);
+}
+
+// The second map's own full-screen button: the map stands in the middle of the display, its frame
+// whole and as far from the display's top as from its foot (no strip of the stage's colour above
+// it, its foot not cut off), the side panel's buttons inside the side panel, where a press on Home
+// lands; the button again gives the window its size back and the map its window layout.
+TEST_F(WindowSize, TheSecondMapsFullScreenButtonCentresTheMapOnTheDisplay) {
+  useEnglish();
+  DevServer& server = servePlayed();
+  const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
+  ASSERT_FALSE(token.empty());
+  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+  server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
+  runTimers();
+  start(settingsFor(server, token));
+  ASSERT_TRUE(runUntil(hudOpen, 30000)) << "the yard did not open";
+  ASSERT_TRUE(settle());
+  showOnDesktop({1280, 800});
+  ASSERT_NO_FATAL_FAILURE(answerWindows());
+  ASSERT_TRUE(screen().press(*UI_BOTTOM::_mc()->bMap)) << screen().whyNotReached(*UI_BOTTOM::_mc()->bMap);
+  ASSERT_TRUE(runUntil([] { return MapRoomManager::instance().isOpen && MapRoom::_mc(); }, 30000));
+  ASSERT_TRUE(settle());
+  for (int i = 0; i < 10 && screen().seesText(english("btn_continue")); ++i) {
+    screen().pressText(english("btn_continue"));
+    frames(20);
+  }
+
+  const auto mapFrame = [] { return MapRoom::_mc()->art()->child<frame1>("mcFrame"); };
+  ASSERT_TRUE(screen().press(*mapFrame()->fullScreenHolder())) << screen().whyNotReached(*mapFrame()->fullScreenHolder());
+  frames(10);
+  ASSERT_TRUE(GLOBAL::isFullScreen());
+  const Size display = desktop->display;
+  ASSERT_EQ(stage->stageWidth(), display.width);
+  ASSERT_EQ(stage->stageHeight(), display.height);
+  ASSERT_TRUE(runUntil([] { return MapRoom::_mc() && MapRoom::_mc()->_fullScreen; }, 5000));
+  ASSERT_TRUE(settle());
+  frames(20);
+  const Rect whole = mapFrame()->getBounds(stage.get());
+  EXPECT_TRUE(inside(whole, display)) << "the map's frame is cut: " << text(whole);
+  // The map area, with the side panel 175 pixels left of it and 20 pixels of the frame beyond
+  // its other edges, stands in the display's middle.
+  const Rect area = MapRoom::_mc()->art()->path<DisplayObject>("mcMask.mcMask")->getBounds(stage.get());
+  EXPECT_NEAR(area.y - 20, display.height - (area.y + area.height + 20), 1) << "not in the middle: " << text(area);
+  EXPECT_NEAR(area.x - 175, display.width - (area.x + area.width + 20), 1) << "not in the middle: " << text(area);
+  writeShotOnceDrawn("map-full-screen-" + named(display) + ".png");
+
+  const Rect side = MapRoom::_mc()->art()->child<DisplayObject>("mcFrame2")->getBounds(stage.get());
+  for (const char* name : {"bHome", "bJump", "bBookmarks"}) {
+    const Rect button = MapRoom::_mc()->art()->child<DisplayObject>(name)->getBounds(stage.get());
+    EXPECT_TRUE(button.x >= side.x && button.x + button.width <= side.x + side.width && button.y >= side.y &&
+                button.y + button.height <= side.y + side.height)
+        << name << " " << text(button) << " outside the side panel " << text(side);
+  }
+  const auto home = MapRoom::_mc()->art()->child<DisplayObject>("bHome");
+  const Rect homeDrawn = home->getBounds(stage.get());
+  EXPECT_TRUE(screen().reachesAt(*home, {homeDrawn.x + homeDrawn.width / 2, homeDrawn.y + homeDrawn.height / 2}))
+      << screen().whyNotReached(*home);
+
+  ASSERT_TRUE(screen().press(*mapFrame()->fullScreenHolder())) << screen().whyNotReached(*mapFrame()->fullScreenHolder());
+  frames(10);
+  ASSERT_FALSE(GLOBAL::isFullScreen());
+  ASSERT_EQ(stage->stageWidth(), 760);
+  ASSERT_TRUE(runUntil([] { return MapRoom::_mc() && !MapRoom::_mc()->_fullScreen; }, 5000));
+  frames(10);
+  const Rect back = mapFrame()->getBounds(stage.get());
+  EXPECT_TRUE(inside(back, {760, 670})) << text(back);
+  EXPECT_NEAR(MapRoom::_mc()->art()->child<DisplayObject>("bHome")->localToGlobal({0, 0}).x, 40, 0.5);
 }
 
 // The login form in the taller window of the large layout: it is laid out in window pixels, so

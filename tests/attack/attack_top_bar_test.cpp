@@ -155,14 +155,14 @@ TEST_F(AttackTopBar, TheLootRowsShowWhatWasGathered) {
 }
 
 // The loot rows' icons as drawn: the surface's resources in a surface attack, the realm's in an
-// attack on a realm yard (the descent's included).
+// attack on a realm yard (the descent's included), in the top bar's colours of the same rows.
 TEST_F(AttackTopBar, TheLootRowsIconsAreDrawnInTheAttackedRealmsColours) {
   struct Case {
     const char* load;
     std::uint32_t yard;
     std::uint32_t colours[4];
   };
-  const Case cases[] = {{"attack", EnumYardType::MAIN_YARD, {0x8A5A2B, 0x9A9A9A, 0x6A4AA0, 0x3A8A5A}},
+  const Case cases[] = {{"attack", EnumYardType::MAIN_YARD, {0x8A5A2B, 0x9C9A92, 0xC9A35A, 0x5BA04A}},
                         {"iwmattack", EnumYardType::ASHDEEP_YARD, {0xD8D0B8, 0x3B3B3B, 0xD9C531, 0xC0392B}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.load);

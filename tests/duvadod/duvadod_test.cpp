@@ -196,6 +196,19 @@ TEST_F(DuvadodTest, TheBarStopsWithTheBottomMenuAndSitsAtTheScreensBottomLeft) {
   EXPECT_TRUE(bar->updating());
 }
 
+// Over the HUD's open chat and quest list the bar stands above the chat box, none of what it
+// draws over theirs.
+TEST_F(DuvadodTest, TheBarDrawsClearOfTheOpenChat) {
+  GLOBAL::t() = kStart + 60;
+  load(50000000);
+  const auto& bar = DuvadodEdovavu::infoBar();
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(hudWithChat());
+  advance(600);
+  bar->Update();
+  expectDrawnClearOfTheLowerPanels(*bar);
+}
+
 TEST_F(DuvadodTest, TheFirstGoalsPageBragsAndClosesItsWindow) {
   GLOBAL::t() = kStart + 60;
   load(42000000);

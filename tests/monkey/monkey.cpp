@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -253,11 +254,11 @@ std::optional<std::string> Monkey::unreadableText() {
   return std::nullopt;
 }
 
-std::optional<std::string> Monkey::placeholderServed() const {
-  if (!hooks_.placeholders) return std::nullopt;
-  const std::vector<std::string> served = hooks_.placeholders();
-  if (served.empty()) return std::nullopt;
-  return "a placeholder picture was served for \"" + served.front() + "\" (no art rule draws it)";
+std::optional<std::string> Monkey::serverFault() const {
+  if (!hooks_.serverFaults) return std::nullopt;
+  const std::vector<std::string> faults = hooks_.serverFaults();
+  if (faults.empty()) return std::nullopt;
+  return faults.front();
 }
 
 std::optional<std::string> Monkey::check() {
@@ -278,7 +279,7 @@ std::optional<std::string> Monkey::check() {
   // Measuring a text's contrast draws the stage twice, and the server's log is long: every few
   // steps is enough to meet each window the play opens and each picture it asks for.
   if (step_ % kReadEvery == 0) {
-    if (auto p = placeholderServed()) return p;
+    if (auto p = serverFault()) return p;
     if (auto t = unreadableText()) return t;
   }
   if (dimmedWithoutWindow()) {
@@ -317,8 +318,15 @@ std::string Monkey::failure(const std::string& what) {
   if (hooks_.serverReport) s << hooks_.serverReport();
   s << "replay: QF_MONKEY_SEED=" << seed_ << " QF_MONKEY_STEPS=" << step_
     << " qf_monkey_tests --gtest_filter='*" << yard_ << "*'\n";
-  s << "acts so far (" << player_.presses().size() << "):\n";
   const auto& acts = player_.presses();
+  // Every act, for a fault whose cause lies further back than the report shows.
+  const std::string actsFile = "monkey-" + yard_ + "-" + std::to_string(seed_) + "-step" + std::to_string(step_) + ".acts.txt";
+  std::filesystem::create_directories(QF_SHOTS_DIR);
+  if (std::ofstream out(std::filesystem::path(QF_SHOTS_DIR) / actsFile); out) {
+    for (const std::string& a : acts) out << a << "\n";
+    s << "every act kept as " << actsFile << " in test-shots\n";
+  }
+  s << "acts so far (" << acts.size() << "):\n";
   for (std::size_t i = acts.size() > 200 ? acts.size() - 200 : 0; i < acts.size(); ++i) s << "  " << acts[i] << "\n";
   return s.str();
 }
@@ -344,6 +352,8 @@ std::optional<std::string> Monkey::play(Limits limits) {
     if (auto bad = check()) return failure(*bad);
   }
   step_ = std::max(0, step_ - 1);
+  // What the server met in the last steps, which no read has seen yet.
+  if (auto p = serverFault()) return failure(*p);
   return std::nullopt;
 }
 

@@ -26,8 +26,9 @@ class Monkey {
     std::function<std::string()> serverReport;
     // Keeps the screen in test-shots under this name.
     std::function<void(const std::string&)> shot;
-    // The pictures the server has answered with a placeholder (a key no art rule draws) so far.
-    std::function<std::vector<std::string>()> placeholders;
+    // What the server did wrong since the last call: a picture answered with a placeholder (a
+    // key no art rule draws), a request refused or answered with an error status.
+    std::function<std::vector<std::string>()> serverFaults;
   };
   struct Limits {
     int steps = 150;
@@ -78,7 +79,7 @@ class Monkey {
   std::optional<std::string> keyDrawn() const;
   // A text of a window cut by its box, or drawn below 3:1 against what lies under it.
   std::optional<std::string> unreadableText();
-  std::optional<std::string> placeholderServed() const;
+  std::optional<std::string> serverFault() const;
   std::string failure(const std::string& what);
 
   StagePtr stage_;

@@ -100,6 +100,22 @@ TEST_F(QuestServerTest, ASaveMayMarkCollectedOnlyWhatTheYardShowsCompleted) {
   }
 }
 
+// The sniper tower built for its quest, then recycled before the quest is collected: the
+// quest was reached, so its collect is taken; a yard that never held one is still refused.
+TEST_F(QuestServerTest, AQuestReachedStaysCollectableOnceItsBuildingIsGone) {
+  open(205);
+  const std::string hall = R"({"b1":{"t":14,"l":2,"X":0,"Y":0,"id":1}})";
+  const std::string hallAndTower = R"({"b1":{"t":14,"l":2,"X":0,"Y":0,"id":1},"b2":{"t":21,"l":1,"X":40,"Y":0,"id":2}})";
+  const auto error = [this](std::vector<std::pair<std::string, std::string>> fields, int saveId) {
+    fields.emplace_back("basesaveid", std::to_string(saveId));
+    return JSON::decode(rawSave(fields).body)["error"];
+  };
+  ASSERT_NE(error({{"quests", R"({"T1":2})"}, {"buildingdata", hall}}, 10), 0) << "no sniper tower yet";
+  ASSERT_EQ(error({{"quests", R"({"T1":1})"}, {"buildingdata", hallAndTower}}, 11), 0);
+  EXPECT_EQ(error({{"quests", R"({"T1":2})"}, {"buildingdata", hall}}, 12), 0) << "recycled since";
+  EXPECT_EQ(loadReply()["quests"]["T1"], 2);
+}
+
 TEST_F(QuestServerTest, BeforeTheTutorialEndsFanNeverCompletes) {
   open(100);
   ASSERT_EQ(QUESTS::counter("bonus_fan"), 1);

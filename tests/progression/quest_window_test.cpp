@@ -15,6 +15,7 @@
 #include "siege/SiegeWeapons.hpp"
 #include "support/english.hpp"
 #include "support/message_boxes.hpp"
+#include "support/whole_texts.hpp"
 #include "ui/Button.hpp"
 #include "yard/BASE.hpp"
 
@@ -185,6 +186,20 @@ TEST_F(QuestWindowTest, TheRewardIsMonstersThenAWeaponThenFiveBoxes) {
   EXPECT_EQ(r1->child<TextField>("tValue")->text(), "1,500");
   EXPECT_EQ(w._infoMC->path<TextField>("R2.tValue")->text(), "0") << "a zero still shows";
   EXPECT_EQ(w._infoMC->child<LibraryClip>("R5")->currentFrame(), 5);
+}
+
+// The table's largest reward is a million; a box shows it whole, whichever resource it is.
+TEST_F(QuestWindowTest, AMillionInEveryRewardBoxShowsWhole) {
+  QuestRecord big = quest("BIG");
+  big.reward = {1000000, 1000000, 1000000, 1000000, 1000000};
+  table({big});
+  QUESTSPOPUP& w = open();
+  w.ShowQuestB("BIG");
+  for (int i = 1; i <= 5; ++i) {
+    const auto value = w._infoMC->path<TextField>("R" + std::to_string(i) + ".tValue");
+    EXPECT_EQ(value->text(), "1,000,000");
+    EXPECT_EQ(cutOf(*value), "") << "box R" << i;
+  }
 }
 
 TEST_F(QuestWindowTest, CollectingMovesToTheNextCompletedQuestAnywhereAndTheLastCloses) {

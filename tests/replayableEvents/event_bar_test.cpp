@@ -17,6 +17,8 @@
 #include "platform/display/image_codec.hpp"
 #include "shell/KEYS.hpp"
 #include "support/english.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
 
 namespace qf {
 namespace {
@@ -37,13 +39,13 @@ class EventBarTest : public test::EventTest {
     bar->update();
     return bar;
   }
-  // The bar with a margin round it, cut from the drawn stage, kept as NAME.png in the build's
-  // test-shots.
-  void keepBarShot(const DisplayObject& bar, const char* name) {
+  // The bar with a margin round it (`below` under it), cut from the drawn stage, kept as
+  // NAME.png in the build's test-shots.
+  void keepBarShot(const DisplayObject& bar, const char* name, int below = 8) {
     const BitmapData& drawn = stage->render();
     const Rect r = bar.getBounds(stage.get());
     const IntRect area{static_cast<int>(r.x) - 8, static_cast<int>(r.y) - 8, static_cast<int>(r.width) + 16,
-                       static_cast<int>(r.height) + 16};
+                       std::min(static_cast<int>(r.height) + 8 + below, drawn.height() - static_cast<int>(r.y) + 8)};
     BitmapData shot(area.width, area.height, false);
     shot.copyPixels(drawn, area, {0, 0});
     std::filesystem::create_directories(QF_SHOTS_DIR);
@@ -216,8 +218,54 @@ TEST_F(EventBarTest, TheBarStandsAboveTheScreensFootOrTheOpenChat) {
   chat->chatBox->background->setY(4);
   Chat::_qfnChat() = chat;
   bar->update();
-  EXPECT_EQ(bar->y(), std::trunc(600.5 + 20.25 + 4 - 53));
+  // 53 above the chat box's top, or the bar's own height when it is taller: it stands clear.
+  EXPECT_EQ(bar->y(), std::trunc(600.5 + 20.25 + 4 - std::max(53.0, hit)));
   Chat::_qfnChat() = nullptr;
+}
+
+// The bar over the yard's own chat panel and quest list as the HUD places them, in each state
+// the player or a view leaves them in: what the bar draws (the stage drawn with and without it,
+// the panels hidden) and what the panels draw (drawn with and without them, the bar hidden)
+// share no pixel, and the bar lies whole on the stage.
+TEST_F(EventBarTest, TheBarDrawsClearOfTheChatAndTheQuestListInEachOfTheirStates) {
+  const auto panel = hudWithChat();
+  ASSERT_TRUE(panel);
+  const auto& missions = UI_BOTTOM::_missions();
+  event->setStartDate(5'000);
+  event->_buttonCopy = test::english("btn_next");
+  event->progress(0.5);
+  auto bar = barFor(event);
+  auto settle = [&] {
+    advance(600);
+    bar->update();
+  };
+  settle();
+  ASSERT_TRUE(panel->_open) << "the chat starts open";
+  ASSERT_TRUE(missions->_open) << "the quest list starts open";
+  test::ScreenPlayer screen(stage);
+  auto expectClear = [&](const char* state) {
+    SCOPED_TRACE(state);
+    expectDrawnClearOfTheLowerPanels(*bar);
+  };
+  expectClear("chat and quests open");
+  keepBarShot(*bar, "event-bar-clear-of-the-open-chat", 60);
+  UI2::foldLowerPanels(true);
+  settle();
+  expectClear("both folded for a view");
+  UI2::foldLowerPanels(false);
+  settle();
+  // The player closes the quest list by its toggle, then the chat by its switch.
+  ASSERT_TRUE(screen.press(*missions->mcToggle)) << screen.whyNotReached(*missions->mcToggle);
+  settle();
+  ASSERT_FALSE(missions->_open);
+  expectClear("chat open, quests closed");
+  ASSERT_TRUE(screen.press(*panel->chatBox->mcToggle())) << screen.whyNotReached(*panel->chatBox->mcToggle());
+  settle();
+  ASSERT_FALSE(panel->_open) << "the chat's switch closed it";
+  expectClear("chat closed, quests closed");
+  ASSERT_TRUE(screen.press(*missions->mcToggle));
+  settle();
+  expectClear("chat closed, quests open");
 }
 
 class ThreeRewards : public TestEvent {

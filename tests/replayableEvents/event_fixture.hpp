@@ -4,10 +4,13 @@
 // and a test kind whose quotas and messages a test sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "chat/Chat.hpp"
+#include "chat/ui/ChatBox.hpp"
 #include "frontPage/FrontPageGraphic.hpp"
 #include "frontPage/FrontPageLibrary.hpp"
 #include "frontPage/messages/KeywordMessage.hpp"
@@ -23,7 +26,10 @@
 #include "support/game_roots.hpp"
 #include "support/popups.hpp"
 #include "support/wait_limit.hpp"
+#include "missions/UI_MISSIONMENU.hpp"
 #include "ui/POPUPS.hpp"
+#include "ui/UI2.hpp"
+#include "ui/UI_BOTTOM.hpp"
 
 namespace qf::test {
 
@@ -90,6 +96,65 @@ class EventTest : public HudTest {
       if (auto fp = std::dynamic_pointer_cast<FrontPageGraphic>(w))
         out.push_back(fp->container()->child<TextField>("tTitle")->text());
     return out;
+  }
+
+  // The yard's HUD as the game lays it out, with a chat panel of its own (shown: flag chat 2;
+  // no server, so it never connects) and the quest list, both open; the panel, or none.
+  std::shared_ptr<QFNChat> hudWithChat() {
+    GLOBAL::_flags()["chat"] = 2;
+    auto panel = QFNChat::create(ChatBox::create(), "");
+    Chat::_qfnChat() = panel;
+    Chat::_chatInited() = true;
+    panel->init();
+    GLOBAL::RefreshScreen();
+    UI2::Setup();
+    GLOBAL::ResizeLayer(GLOBAL::_layerUI());  // the quest list in its place, as a resize lays it
+    EXPECT_TRUE(UI_BOTTOM::_missions()) << "the HUD made no quest list";
+    EXPECT_EQ(panel->parent(), GLOBAL::_layerUI().get()) << "the HUD did not place the chat";
+    if (!UI_BOTTOM::_missions() || panel->parent() != GLOBAL::_layerUI().get()) return nullptr;
+    return panel;
+  }
+  // Each pixel of the drawn stage that the parts change: drawn with them, then without.
+  std::vector<bool> drawnBy(const std::vector<DisplayObject*>& parts) {
+    std::vector<bool> was;
+    for (DisplayObject* p : parts) was.push_back(p->visible());
+    stage->invalidate();
+    const BitmapData with = stage->render();
+    for (DisplayObject* p : parts) p->setVisible(false);
+    stage->invalidate();
+    const BitmapData& without = stage->render();
+    std::vector<bool> out(static_cast<std::size_t>(with.width() * with.height()));
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        out[static_cast<std::size_t>(y * with.width() + x)] = with.getPixel32(x, y) != without.getPixel32(x, y);
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->setVisible(was[i]);
+    return out;
+  }
+  // The bar lies on the stage, and what it draws (the chat and the quest list hidden) and
+  // what they draw (the bar hidden) share no pixel.
+  void expectDrawnClearOfTheLowerPanels(DisplayObject& bar) {
+    const Rect whole = bar.getBounds(stage.get());
+    EXPECT_TRUE(whole.x >= 0 && whole.y >= 0 && whole.x + whole.width <= stage->stageWidth() &&
+                whole.y + whole.height <= stage->stageHeight())
+        << "off the stage: " << whole.x << "," << whole.y << " " << whole.width << "x" << whole.height;
+    std::vector<DisplayObject*> panels = {Chat::_qfnChat().get(), UI_BOTTOM::_missions().get()};
+    bar.setVisible(false);
+    const std::vector<bool> theirs = drawnBy(panels);
+    bar.setVisible(true);
+    for (DisplayObject* p : panels) p->setVisible(false);
+    const std::vector<bool> ours = drawnBy({&bar});
+    for (DisplayObject* p : panels) p->setVisible(true);
+    int both = 0, drawn = 0, lowest = -1;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      if (!ours[i]) continue;
+      ++drawn;
+      if (theirs[i]) {
+        ++both;
+        lowest = std::max(lowest, static_cast<int>(i) / stage->stageWidth());
+      }
+    }
+    EXPECT_GT(drawn, 0) << "the bar draws nothing";
+    EXPECT_EQ(both, 0) << "the bar and the panels share pixels, down to row " << lowest;
   }
 
   std::shared_ptr<RecordingPageBridge> page;

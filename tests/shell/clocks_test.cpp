@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ai/ATTACK.hpp"
@@ -730,6 +731,27 @@ class ClocksServerTest : public test::ShellFixture {
     return n;
   }
 
+  // The client's loop on the fake clock, polled in the executable's order: each frame the timers
+  // (the one-second clock and its probe), then HTTP, then the frame hooks.
+  struct Loop {
+    explicit Loop(FakeClock& clock) : presenter(*stage, clock), loop(presenter, clock), timers(clock, &loop.guard()) {
+      GLOBAL::stage() = stage;
+      GLOBAL::useTimers(timers);
+      poll = loop.addPollHook([this] {
+        timers.poll();
+        GameContext::current().http().poll();
+      });
+      GLOBAL::_timekeeper() = std::make_shared<Timekeeper>();
+      GLOBAL::_timekeeper()->startTicking();
+    }
+    ~Loop() { GLOBAL::_timekeeper().reset(); }
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+    HeadlessPresenter presenter;
+    MainLoop loop;
+    Timers timers;
+    HookHandle poll;
+  };
+
   test::DevServer server;
   std::shared_ptr<FakeClock> clock;
 };
@@ -774,20 +796,10 @@ TEST_F(ClocksServerTest, AnErrorStatusFromTheProbeChangesNothing) {
 // The clocks on the real loop: the frame clock from the stage's frame event, the timers
 // and HTTP from the loop's poll; an error box stops both clocks and the probe goes on.
 TEST_F(ClocksServerTest, AnErrorBoxStopsBothClocksWhileTimersAndHttpStillPoll) {
-  auto stage = std::make_shared<Stage>();
-  GLOBAL::stage() = stage;
-  HeadlessPresenter presenter(*stage, *clock);
-  MainLoop loop(presenter, *clock);
-  Timers timers(*clock, &loop.guard());
-  GLOBAL::useTimers(timers);
-  HookHandle poll = loop.addPollHook([&] {
-    timers.poll();
-    GameContext::current().http().poll();
-  });
-  HookHandle frame = loop.addFrameHook([&] { stage->enterFrame(); });
-  stage->addEventListener(events::kEnterFrame, [](Event& e) { GLOBAL::TickFast(&e); });
-  GLOBAL::_timekeeper() = std::make_shared<Timekeeper>();
-  GLOBAL::_timekeeper()->startTicking();
+  Loop client(*clock);
+  MainLoop& loop = client.loop;
+  HookHandle frame = loop.addFrameHook([&] { client.stage->enterFrame(); });
+  client.stage->addEventListener(events::kEnterFrame, [](Event& e) { GLOBAL::TickFast(&e); });
   GLOBAL::_render() = true;
   ActionTickable steps;
   GLOBAL::addFastTickable(&steps);
@@ -806,7 +818,26 @@ TEST_F(ClocksServerTest, AnErrorBoxStopsBothClocksWhileTimersAndHttpStillPoll) {
   ASSERT_TRUE(drain());
   EXPECT_EQ(probes(), 3u);
   GLOBAL::removeFastTickable(&steps);
-  GLOBAL::_timekeeper().reset();
+}
+
+// The frame that sends the probe opens its connection, and the request goes out in the next
+// frame, which on a loaded machine may come seconds later (a yard being built after a load):
+// the server is there all along, so no box comes.
+TEST_F(ClocksServerTest, AProbeWhoseFrameStallsIsAnsweredAndHaltsNothing) {
+  GLOBAL::_layerTop() = std::make_shared<Sprite>();
+  Loop client(*clock);
+  bool stalled = false;
+  HookHandle stall = client.loop.addFrameHook([&] {
+    if (stalled || GLOBAL::connectionCounter() < 5) return;
+    stalled = true;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+  });
+  client.loop.run(6 * 40);  // a little over six seconds at 40 frames a second
+  ASSERT_TRUE(stalled);
+  ASSERT_TRUE(drain());
+  EXPECT_EQ(probes(), 1u);
+  EXPECT_EQ(haltingWindows(), 0);
+  EXPECT_FALSE(GLOBAL::_halt());
 }
 
 }  // namespace

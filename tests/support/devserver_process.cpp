@@ -402,6 +402,8 @@ void DevServer::inject(const std::string& route, const Fault& f) {
 
 void DevServer::resetInjections() { control("reset"); }
 
-qf::json::Json DevServer::log() { return control("log"); }
+qf::json::Json DevServer::log(std::uint64_t from) {
+  return from ? control("log", {{"from", std::to_string(from)}}) : control("log");
+}
 
 }  // namespace qf::test

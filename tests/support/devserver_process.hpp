@@ -103,8 +103,10 @@ class DevServer {
   void inject(const std::string& route, const Fault& fault);
   void resetInjections();
   // The request log: one object per request (method, path, form [{name, value}], bearer,
-  // bearerMatched, status, dropped); control calls are not in it.
-  qf::json::Json log();
+  // bearerMatched, status, dropped, placeholder, refusal: the reply's "error" when it refused,
+  // else "", and n, its number from 0); control calls are not in it. `from`: only the entries
+  // numbered from it on.
+  qf::json::Json log(std::uint64_t from = 0);
   // Any control call; throws when the server refuses it.
   qf::json::Json control(const std::string& name, const FormPairs& form = {});
   // The header that carries this run's control secret, for control calls made by hand.

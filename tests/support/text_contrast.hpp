@@ -101,6 +101,16 @@ inline bool insideSwitchedOffButton(const DisplayObject& o) {
   return false;
 }
 
+// In a part of its window drawn at half opacity or less, as a cost cell the price leaves empty
+// is greyed; `window` is the window, or the layer that holds it (whose own fading is left alone).
+inline bool inDimmedPart(const DisplayObject& o, const DisplayObject* window, bool isWindow) {
+  for (const DisplayObject* p = &o; p && p != window; p = p->parent()) {
+    if (!isWindow && p->parent() == window) break;
+    if (p->alpha() <= 0.5) return true;
+  }
+  return false;
+}
+
 // Inside a button, whose face and label colours change with its state and the pointer.
 inline bool insideButton(const DisplayObject& o) {
   for (const DisplayObject* p = &o; p; p = p->parent())
@@ -129,8 +139,9 @@ inline std::vector<std::string> lowContrastTexts(Stage& stage, const ScreenPlaye
       for (const DisplayObject* p = top; p && !own; p = p->parent()) own = p == window;
       if (!own) continue;
     }
-    // A switched-off control's label is greyed on purpose.
-    if (skipSwitchedOff && insideSwitchedOffButton(*t)) continue;
+    // A switched-off control's label, and a part of a window dimmed to say it is empty, are
+    // greyed on purpose.
+    if (skipSwitchedOff && (insideSwitchedOffButton(*t) || inDimmedPart(*t, within, withinIsWindow))) continue;
     if (skipButtonLabels && insideButton(*t)) continue;
     if (within) {
       const DisplayObject* up = t.get();

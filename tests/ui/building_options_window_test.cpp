@@ -1,10 +1,14 @@
 // The building options window over a home yard: its prices, texts, cells, height and the Radud
 // roads while a purchase waits for its save.
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "building_options_fixture.hpp"
 #include "buildings/building_fixture.hpp"
+#include "shell/enums/EnumYardType.hpp"
 #include "store/STORE.hpp"
+#include "support/text_contrast.hpp"
 #include "ui/markup.hpp"
 #include "ui/POPUPS.hpp"
 #include "yard/inventory/InventoryManager.hpp"
@@ -168,6 +172,51 @@ TEST_F(BuildingOptionsWindow, RealmBuildingInTheSurfaceYardShowsTheRealmFramesAn
     EXPECT_EQ(w->art()->path<clips::LibraryClip>("mcResources.mcR" + std::to_string(n))->currentFrame(), n + 6);
   EXPECT_EQ(w->art()->path<clips::LibraryClip>("mcResources.mcTime")->currentFrame(), 12);
   EXPECT_EQ(textOf(*w, "mcResources.mcR1.tTitle"), key("#r_bone#"));
+}
+
+// On the realm's dark skin a building's requirement lines, met and unmet, stand out from what
+// lies under the description as its other texts do.
+TEST_F(BuildingOptionsWindow, RequirementLinesReadOnTheRealmsDarkSkin) {
+  BASE::yardType() = EnumYardType::ASHDEEP_YARD;
+  GLOBAL::SetBuildingProps();
+  // The harvester asks for the realm's hall (met here); the first type that asks for another
+  // building, which the yard lacks, shows an unmet line.
+  int unmet = 0;
+  for (int type = 1; type < 200 && !unmet; ++type) {
+    const catalogue::BuildingProps* rec = GLOBAL::buildingRecord(type);
+    const catalogue::CostLevel* first = rec ? rec->costFrom(0) : nullptr;
+    if (first && std::any_of(first->re.begin(), first->re.end(), [](const auto& r) { return r.type != kTwigHarvester && r.type < 100; }))
+      unmet = type;
+  }
+  ASSERT_NE(unmet, 0);
+  GLOBAL::StatSet("underhalLevel", 10, false);
+  const std::regex line(R"re(COLOR="#([0-9A-F]{6})"[^>]*>• )re", std::regex::icase);
+  for (const int type : {kTwigHarvester, unmet}) {
+    auto w = forType(type);
+    finishAnimations();
+    const auto description = w->art()->child<TextField>("tDescription");
+    // What lies under the description: its box drawn without it, the middle pixel by brightness.
+    description->setVisible(false);
+    const BitmapData& frame = shoot("realm-requirements");
+    const Rect box = onStage(*description);
+    std::vector<std::uint32_t> ground;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
+        ground.push_back(frame.getPixel32(x, y) & 0xFFFFFF);
+    description->setVisible(true);
+    ASSERT_FALSE(ground.empty());
+    std::nth_element(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(ground.size() / 2), ground.end(),
+                     [](std::uint32_t a, std::uint32_t b) { return test::relativeLuminance(a) < test::relativeLuminance(b); });
+    const std::uint32_t under = ground[ground.size() / 2];
+    const std::string html = description->htmlText();
+    int lines = 0;
+    for (auto m = std::sregex_iterator(html.begin(), html.end(), line); m != std::sregex_iterator(); ++m, ++lines) {
+      const auto colour = static_cast<std::uint32_t>(std::stoul((*m)[1].str(), nullptr, 16));
+      EXPECT_GE(test::contrastRatio(colour, under), 3.0) << "type " << type << ": #" << (*m)[1].str();
+    }
+    EXPECT_GT(lines, 0) << html;
+    GLOBAL::_layerWindows()->removeChild(w);
+  }
 }
 
 TEST_F(BuildingOptionsWindow, HeightFollowsTheDescriptionAndTheInstantBox) {

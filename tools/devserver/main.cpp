@@ -1,9 +1,12 @@
 // quillfen-devserver: the local game and content server for tests and local play.
 // Listens on 127.0.0.1 only; prints "port N" as its first line once it accepts requests.
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +30,28 @@
 using namespace qf::dev;
 
 namespace {
+
+// The HTTP library waits for a connection's first request no longer than for a kept-alive
+// connection's next one, and a client may send its request seconds after connecting: the game
+// connects in one frame and writes in the next, and a frame stalled on a loaded machine (a yard
+// being built) came after the library had closed the connection, so the request got no reply
+// at all. The kernel holds each new connection back until its request has come, for up to a
+// minute as a real server's header time-out waits, and the library's short wait then applies
+// between requests only.
+class DevHttpServer : public httplib::Server {
+ public:
+  static constexpr int kFirstRequestSeconds = 60;
+  // Connections held back wait in the listen queue, which must take more than the library's five.
+  static constexpr int kListenQueue = 256;
+
+  // After the bind.
+  bool waitForFirstRequests() {
+    const socket_t sock = svr_sock_;
+    const int seconds = kFirstRequestSeconds;
+    return ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds) == 0 &&
+           ::listen(sock, kListenQueue) == 0;
+  }
+};
 
 int newPlayer(const Options& o, Store& store, RequestLog& log) {
   Context ctx(o, store, log);
@@ -140,7 +165,7 @@ int serve(const Options& o, Store& store, RequestLog& log) {
   signal(SIGPIPE, SIG_IGN);
 
   Context ctx(o, store, log);
-  httplib::Server server;
+  DevHttpServer server;
   // The client keeps up to twenty picture downloads open at once, each on a kept-alive
   // connection that holds a worker thread: give it enough threads and let idle
   // connections go quickly.
@@ -202,6 +227,10 @@ int serve(const Options& o, Store& store, RequestLog& log) {
                          : (server.bind_to_port("127.0.0.1", o.port) ? o.port : -1);
   if (port <= 0) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", o.port);
+    return 1;
+  }
+  if (!server.waitForFirstRequests()) {
+    std::fprintf(stderr, "cannot hold connections until their requests come\n");
     return 1;
   }
   std::thread listener([&] { server.listen_after_bind(); });

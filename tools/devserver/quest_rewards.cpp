@@ -47,28 +47,40 @@ Json rulesOf(const std::string& assetsDir, bool realmYard, const std::string& id
   return nullptr;
 }
 
-// The highest level among the buildings the test takes; 0 when none.
-template <class Takes>
-std::int64_t highestLevel(const Json& buildings, Takes takes) {
-  std::int64_t best = 0;
-  if (!buildings.is_object()) return 0;
+// Each building's type and level (at least 1), as a building record holds them.
+template <class Each>
+void eachBuildingLevel(const Json& buildings, Each each) {
+  if (!buildings.is_object()) return;
   for (const auto& [key, b] : buildings.items()) {
-    if (!b.is_object() || !b.contains("t") || !takes(qf::value::toInt64(qf::value::toNumber(b["t"])))) continue;
+    if (!b.is_object() || !b.contains("t")) continue;
     const std::int64_t l = b.contains("l") ? qf::value::toInt64(qf::value::toNumber(b["l"])) : 1;
-    best = std::max(best, std::max<std::int64_t>(1, l));
+    each(qf::value::toInt64(qf::value::toNumber(b["t"])), std::max<std::int64_t>(1, l));
   }
+}
+
+// The highest level among the buildings the test takes, in the yard and among those it held
+// before; 0 when none.
+template <class Takes>
+std::int64_t highestLevel(const QuestEvidence& e, Takes takes) {
+  std::int64_t best = 0;
+  eachBuildingLevel(e.buildingdata, [&](std::int64_t type, std::int64_t level) {
+    if (takes(type)) best = std::max(best, level);
+  });
+  if (e.seenLevels.is_object())
+    for (const auto& [type, level] : e.seenLevels.items())
+      if (takes(qf::value::toInt64(qf::value::textToNumber(type)))) best = std::max(best, qf::value::toInt64(qf::value::toNumber(level)));
   return best;
 }
 
 // The counter's value as the save shows it; none for the counters it does not show.
 std::optional<std::int64_t> evidenceFor(const std::string& counter, const QuestEvidence& e) {
-  if (counter == "blvl") return highestLevel(e.buildingdata, [](std::int64_t) { return true; });
-  if (counter == "brlvl") return highestLevel(e.buildingdata, [](std::int64_t t) { return t >= 1 && t <= 4; });
+  if (counter == "blvl") return highestLevel(e, [](std::int64_t) { return true; });
+  if (counter == "brlvl") return highestLevel(e, [](std::int64_t t) { return t >= 1 && t <= 4; });
   if (counter.size() > 4 && counter[0] == 'b' && counter.ends_with("lvl")) {
     const std::string digits = counter.substr(1, counter.size() - 4);
     if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
       const std::int64_t type = std::stoll(digits);
-      return highestLevel(e.buildingdata, [type](std::int64_t t) { return t == type; });
+      return highestLevel(e, [type](std::int64_t t) { return t == type; });
     }
   }
   static const std::pair<const char*, const char*> kStats[] = {{"mushroomspicked", "mp"},
@@ -91,6 +103,9 @@ bool unlocked(const Json& locker, const std::string& kind) {
 
 std::string paidKey(std::int64_t player) { return "questradud:" + std::to_string(player); }
 std::string socialKey(std::int64_t player) { return "social:" + std::to_string(player); }
+std::string seenLevelsKey(std::int64_t player, bool realmYard) {
+  return std::string(realmYard ? "realmbuildinglevels:" : "buildinglevels:") + std::to_string(player);
+}
 
 Json storedJson(Context& ctx, const std::string& key, Json fallback) {
   const std::optional<std::string> text = ctx.store.value(key);
@@ -167,6 +182,20 @@ void unpayQuest(Context& ctx, std::int64_t player, const std::string& item) {
   for (const Json& p : paid)
     if (p != item.substr(1)) kept.push_back(p);
   ctx.store.putValue(paidKey(player), qf::json::encode(kept));
+}
+
+Json seenBuildingLevels(Context& ctx, std::int64_t player, bool realmYard, const Json& buildings) {
+  Json seen = storedJson(ctx, seenLevelsKey(player, realmYard), Json::object());
+  if (!seen.is_object()) seen = Json::object();
+  bool raised = false;
+  eachBuildingLevel(buildings, [&](std::int64_t type, std::int64_t level) {
+    const std::string key = std::to_string(type);
+    if (seen.contains(key) && qf::value::toInt64(qf::value::toNumber(seen[key])) >= level) return;
+    seen[key] = level;
+    raised = true;
+  });
+  if (raised) ctx.store.putValue(seenLevelsKey(player, realmYard), qf::json::encode(seen));
+  return seen;
 }
 
 Json socialCounts(Context& ctx, std::int64_t player) {

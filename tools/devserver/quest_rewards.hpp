@@ -21,7 +21,15 @@ struct QuestEvidence {
   Json buildingdata, lockerdata, stats;
   bool fan = false;
   std::int64_t installs = 0;  // the installs the player's invitations brought, as the server counts them
+  // The highest level of each building type ("21": 3) the player's yards have held in the
+  // server's records (`seenBuildingLevels`): a quest reached stays reached when its building is
+  // recycled or put away later.
+  Json seenLevels;
 };
+
+// Notes the levels of these buildings among the highest the player's main yards (or realm
+// yards) have held, and answers them all.
+Json seenBuildingLevels(Context& ctx, std::int64_t player, bool realmYard, const Json& buildings);
 // The reason a save may not mark a quest collected: the quest is in no table of that yard, or
 // a rule the server can test from the save (building levels, unlocked kinds, the stats'
 // counters, the fan flag) is not met. None when every newly collected quest may be.

@@ -33,7 +33,8 @@ qf::json::Json RequestLog::toJson(const LogEntry& e, std::size_t valueLimit) {
           {"bearerMatched", e.bearerMatched},
           {"status", e.status},
           {"dropped", e.dropped},
-          {"placeholder", e.placeholder}};
+          {"placeholder", e.placeholder},
+          {"refusal", e.refusal}};
 }
 
 void RequestLog::write(const std::string& line) {
@@ -51,7 +52,9 @@ void RequestLog::add(const LogEntry& e) {
   for (const auto& [name, value] : e.form) formBytes += name.size() + value.size();
   std::lock_guard lock(mutex_);
   if (keep_) {
-    entries_.emplace_back(toJson(e, std::numeric_limits<std::size_t>::max()), formBytes);
+    qf::json::Json entry = toJson(e, std::numeric_limits<std::size_t>::max());
+    entry["n"] = logged_++;
+    entries_.emplace_back(std::move(entry), formBytes);
     keptBytes_ += formBytes;
     while (keptBytes_ > limits_.memoryBytes && entries_.size() > 1) {
       keptBytes_ -= entries_.front().second;
@@ -62,10 +65,11 @@ void RequestLog::add(const LogEntry& e) {
   write(toJson(e, limits_.fileValueBytes).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
-qf::json::Json RequestLog::entries() const {
+qf::json::Json RequestLog::entries(std::uint64_t from) const {
   std::lock_guard lock(mutex_);
   qf::json::Json out = qf::json::Json::array();
-  for (const auto& [entry, bytes] : entries_) out.push_back(entry);
+  for (const auto& [entry, bytes] : entries_)
+    if (entry["n"].get<std::uint64_t>() >= from) out.push_back(entry);
   return out;
 }
 

@@ -5,6 +5,7 @@
 // up to a total of form text, the file holds each form value up to a length and is rotated once
 // it grows past its limit (the one before kept as FILE.1).
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -26,6 +27,7 @@ struct LogEntry {
   int status = 0;
   bool dropped = false;
   bool placeholder = false;  // answered with a placeholder picture
+  std::string refusal;  // the reply's "error" when it refused (a message or a code), else ""
 };
 
 // Whether a form field holds a secret ("password", "token", and names containing them).
@@ -42,7 +44,9 @@ class RequestLog {
   // file "" writes no file; keepInMemory false keeps nothing in memory (no control reads it).
   explicit RequestLog(const std::string& file, bool keepInMemory = true, RequestLogLimits limits = {});
   void add(const LogEntry& e);
-  qf::json::Json entries() const;
+  // The kept entries from the one numbered `from` on (each entry's "n" counts the requests
+  // logged, from 0), so a caller that reads the log again and again reads only what is new.
+  qf::json::Json entries(std::uint64_t from = 0) const;
 
  private:
   static qf::json::Json toJson(const LogEntry& e, std::size_t valueLimit);
@@ -53,6 +57,7 @@ class RequestLog {
   RequestLogLimits limits_;
   std::deque<std::pair<qf::json::Json, std::size_t>> entries_;  // with each one's form size
   std::size_t keptBytes_ = 0;
+  std::uint64_t logged_ = 0;
 };
 
 }  // namespace qf::dev

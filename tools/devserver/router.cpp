@@ -19,6 +19,18 @@ std::string regexEscape(const std::string& s) {
   return std::regex_replace(s, special, R"(\$&)");
 }
 
+// What a JSON reply refused with: its "error" when that is set (a message or a code), else "".
+std::string refusalOf(const Reply& r) {
+  if (r.type != "application/json" || r.body.find("\"error\"") == std::string::npos) return "";
+  const Json j = Json::parse(r.body, nullptr, false);
+  if (!j.is_object()) return "";
+  const auto e = j.find("error");
+  if (e == j.end() || e->is_null() || (e->is_boolean() && !e->get<bool>()) || (e->is_number() && *e == 0) ||
+      (e->is_string() && e->get<std::string>().empty()))
+    return "";
+  return e->is_string() ? e->get<std::string>() : e->dump();
+}
+
 std::string percentDecode(const std::string& s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -284,7 +296,7 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res, const
   // Logged before a drop: the client sees the failure at once and may read the log then.
   ctx_.log.add(
       LogEntry{req.method, req.path, call.form, call.bearer, call.player.has_value(), reply.status, dropped,
-               reply.placeholder});
+               reply.placeholder, refusalOf(reply)});
   if (dropped) dropConnection(req);
   res.status = reply.status;
   if (!reply.location.empty()) res.set_header("Location", reply.location);

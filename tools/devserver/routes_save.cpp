@@ -190,10 +190,16 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
   // The invasion's stats move only by the event's own rules.
   if (c.has("stats")) keepInvasionStats(c.ctx.store, record["stats"], current["stats"], now);
   if (c.has("quests")) {
-    // A quest newly collected must be one the yard has completed, as far as the save shows.
-    const QuestEvidence evidence{record["buildingdata"], record["lockerdata"],
-                                 record.contains("stats") ? record["stats"] : Json(),
-                                 c.player && qf::value::truthy(socialCounts(c.ctx, c.player->id)["fan"])};
+    // A quest newly collected must be one the yard has completed, as far as the save and the
+    // buildings the player's yards held before show (a sniper tower built for its quest may be
+    // recycled before the quest is collected).
+    QuestEvidence evidence{record["buildingdata"], record["lockerdata"],
+                           record.contains("stats") ? record["stats"] : Json(),
+                           c.player && qf::value::truthy(socialCounts(c.ctx, c.player->id)["fan"])};
+    if (c.player) {
+      seenBuildingLevels(c.ctx, c.player->id, realmYard, current["buildingdata"]);
+      evidence.seenLevels = seenBuildingLevels(c.ctx, c.player->id, realmYard, record["buildingdata"]);
+    }
     if (auto refused = uncompletedCollect(c.ctx.options.assetsDir, realmYard, current["quests"], record["quests"], evidence))
       return refused;
     record["quests"] = mergedQuests(current["quests"], record["quests"]);
@@ -238,9 +244,13 @@ std::optional<std::string> apply(const Call& c, Json& record, const Json& earlie
     // A quest's purchase pays that quest's Radud, as the server's table has it, instead of
     // charging its quantity.
     const Json social = c.player ? socialCounts(c.ctx, c.player->id) : Json::object();
-    const QuestEvidence ownRecords{record["buildingdata"], record["lockerdata"], Json(),
-                                   qf::value::truthy(social.value("fan", Json(0))),
-                                   qf::value::toInt64(qf::value::toNumber(social.value("installsgenerated", Json(0))))};
+    QuestEvidence ownRecords{record["buildingdata"], record["lockerdata"], Json(),
+                             qf::value::truthy(social.value("fan", Json(0))),
+                             qf::value::toInt64(qf::value::toNumber(social.value("installsgenerated", Json(0))))};
+    if (c.player) {
+      seenBuildingLevels(c.ctx, c.player->id, realmYard, current["buildingdata"]);
+      ownRecords.seenLevels = seenBuildingLevels(c.ctx, c.player->id, realmYard, record["buildingdata"]);
+    }
     const std::optional<std::int64_t> questRadud =
         item.is_array() && !item.empty() && item[0].is_string() && c.player
             ? questCredit(c.ctx, c.player->id, item[0].get<std::string>(), record["quests"], ownRecords)

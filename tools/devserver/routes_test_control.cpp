@@ -371,7 +371,10 @@ void addTestControl(Router& r) {
     c.ctx.injections.clear();
     return Reply::json(Json{{"error", 0}});
   });
-  r.control("log", [](Call& c) { return Reply::json(c.ctx.log.entries()); });
+  r.control("log", [](Call& c) {
+    const std::string from = c.field("from");
+    return Reply::json(c.ctx.log.entries(from.empty() ? 0 : std::stoull(from)));
+  });
 }
 
 }  // namespace qf::dev

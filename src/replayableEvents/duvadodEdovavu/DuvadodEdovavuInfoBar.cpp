@@ -101,8 +101,9 @@ void DuvadodEdovavuInfoBar::updateIcon() {
 void DuvadodEdovavuInfoBar::place() {
   GLOBAL::RefreshScreen();
   const Rect& s = GLOBAL::_SCREEN();
-  double y = std::trunc(s.y + s.height - child<DisplayObject>("mcHit")->height() - kBottomGap);
-  if (const std::optional<double> chat = eventBar::chatTop()) y = *chat - kAboveChat;
+  const double height = child<DisplayObject>("mcHit")->height();
+  double y = std::trunc(s.y + s.height - height - kBottomGap);
+  if (const std::optional<double> chat = eventBar::chatTop()) y = eventBar::aboveChat(*chat, kAboveChat, height);
   setPosition(std::trunc(s.x + kLeft), y);
 }
 

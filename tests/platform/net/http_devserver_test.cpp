@@ -54,6 +54,23 @@ TEST_F(LoopbackFixture, FormArrivesInOrderWithTheBearerHeader) {
   EXPECT_EQ(entry["form"], form);
   EXPECT_EQ(entry["bearer"], true);
   EXPECT_EQ(entry["bearerMatched"], true);
+  EXPECT_EQ(entry["refusal"], "");
+}
+
+// A refusal answers 200 with its reason in "error"; the log names it, so a run can tell a
+// refused request from a taken one without reading replies.
+TEST_F(LoopbackFixture, RefusedRequestIsLoggedWithItsReason) {
+  HttpClient client(settings());
+  Recorder rec;
+  client.send(HttpRequest::postForm(server.baseUrl() + "base/save", {{"baseid", "1"}}), rec.callbacks());
+  ASSERT_TRUE(pollUntil(client, [&] { return rec.finished(); }));
+  ASSERT_EQ(rec.events, (std::vector<std::string>{"status 200", "complete 200"}));
+  const std::string reason = qf::json::decode(rec.body)["error"];
+  ASSERT_FALSE(reason.empty());
+  const auto log = server.log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["status"], 200);
+  EXPECT_EQ(log[0]["refusal"], reason);
 }
 
 TEST_F(LoopbackFixture, ErrorStatusesArriveAsCompletions) {
@@ -89,6 +106,33 @@ TEST_F(LoopbackFixture, SlowReplyTimesOut) {
       client, [&] { return rec.finished(); }, std::chrono::seconds(2)));
   EXPECT_EQ(rec.events, std::vector<std::string>{"io"});
   EXPECT_NE(rec.message.find("imed out"), std::string::npos) << rec.message;
+}
+
+// The frame that sends requests opens their connections; they are written in the next
+// frame, which on a loaded machine may come seconds later. The server waits for them, however
+// many connections opened at once: a probe, a form and a yard's worth of pictures.
+TEST_F(LoopbackFixture, RequestsWrittenAfterAStalledFrameAreAnswered) {
+  const std::string token = server.newPlayer("ida");
+  HttpClient client(settings());
+  std::vector<Recorder> recs(22);
+  client.send(HttpRequest::get(server.baseUrl() + "connection", RequestKind::Game), recs[0].callbacks());
+  client.send(HttpRequest::postForm(api("player/recorddebugdata"), {{"key", "err"}, {"value", "v"}, {"saveid", "1"}},
+                                    {{"Authorization", "Bearer " + token}}),
+              recs[1].callbacks());
+  for (std::size_t i = 2; i < recs.size(); ++i)
+    client.send(HttpRequest::get(server.baseUrl() + "connection"), recs[i].callbacks());
+  client.poll();
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the next frame comes late
+  ASSERT_TRUE(pollUntil(client, [&] { return client.pending() == 0; }));
+  for (std::size_t i = 0; i < recs.size(); ++i)
+    EXPECT_EQ(recs[i].events, (std::vector<std::string>{"status 200", "complete 200"})) << "request " << i << " " << recs[i].message;
+  std::size_t probes = 0, forms = 0;
+  for (const auto& e : server.log()) {
+    probes += e["path"] == "/connection";
+    forms += e["path"] == "/api/v1.0.7-beta/player/recorddebugdata";
+  }
+  EXPECT_EQ(probes, recs.size() - 1);
+  EXPECT_EQ(forms, 1u);
 }
 
 TEST_F(LoopbackFixture, DisallowedHostSendsNothing) {
