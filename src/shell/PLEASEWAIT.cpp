@@ -1,5 +1,8 @@
 #include "shell/PLEASEWAIT.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/clips/clip_library.hpp"
 #include "platform/text/text_field.hpp"
 #include "shell/GLOBAL.hpp"
@@ -14,6 +17,20 @@ namespace qf {
 
 namespace {
 std::shared_ptr<TextField> messageField() { return PLEASEWAIT::_mc()->child<TextField>("tMessage"); }
+
+// The box grows about its middle to hold a longer text on one line ("Heading to your next
+// outpost..."), never narrower than its art.
+void fitToText() {
+  constexpr double kLeast = 240, kGutters = 4, kFrameBeside = 20, kMost = 700;
+  const auto field = messageField();
+  const double width = std::min(kMost, std::max(kLeast, std::ceil(field->textWidth() + kGutters)));
+  field->setWidth(width);
+  field->setX(-width / 2);
+  if (auto f = PLEASEWAIT::_mc()->child<frame>("mcFrame")) {
+    f->setLayoutSize(width + 2 * kFrameBeside, f->layoutRect().height);
+    f->setX(-(width / 2 + kFrameBeside));
+  }
+}
 
 std::string tipKey(int index) { return PLEASEWAIT::tipsLocalKey + std::to_string(index + 1); }
 
@@ -33,17 +50,21 @@ void PLEASEWAIT::Show(const std::string& text) {
   if (const auto& top = GLOBAL::_layerTop()) top->addChild(s.mc);
   messageField()->setHtmlText("<b>" + text + "</b>");
   s.mc->child<frame>("mcFrame")->Setup(false);
+  fitToText();
   POPUPSETTINGS::AlignToCenter(*s.mc);
 }
 
 void PLEASEWAIT::Update(const std::string& text) {
   if (!state().mc) return;
   messageField()->setHtmlText("<b>" + text + "</b>");
+  fitToText();
   AddTips();
 }
 
 void PLEASEWAIT::MessageChange(const std::string& text) {
-  if (state().mc) messageField()->setText(text);
+  if (!state().mc) return;
+  messageField()->setText(text);
+  fitToText();
 }
 
 void PLEASEWAIT::Hide() {

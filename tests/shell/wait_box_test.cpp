@@ -72,6 +72,23 @@ TEST_F(WaitBoxTest, OneBoxWhoseTextOnlyUpdateChanges) {
   EXPECT_EQ(message()->text(), "Again");
 }
 
+// The longest texts the game waits with show whole on one line, in a box that holds them, at
+// the middle of the stage; a short one keeps the box's own width.
+TEST_F(WaitBoxTest, ALongTextShowsWholeInABoxGrownAboutItsMiddle) {
+  useEnglish();
+  PLEASEWAIT::Show(test::english("wait_processing"));
+  const double least = PLEASEWAIT::_mc()->child<frame>("mcFrame")->layoutRect().width;
+  for (const char* key : {"process_outpost", "upgraded_to_map_room3_refresh", "msg_openingfb"}) {
+    PLEASEWAIT::Update(test::english(key));
+    EXPECT_EQ(test::cutOf(*message()), "") << key;
+    const Rect text = onStage(*message()), box = onStage(*PLEASEWAIT::_mc()->child<frame>("mcFrame"));
+    EXPECT_TRUE(box.x < text.x && text.x + text.width < box.x + box.width) << key;
+    EXPECT_NEAR(box.x + box.width / 2, 380, 1) << key;
+  }
+  PLEASEWAIT::MessageChange("42%");
+  EXPECT_DOUBLE_EQ(PLEASEWAIT::_mc()->child<frame>("mcFrame")->layoutRect().width, least);
+}
+
 TEST_F(WaitBoxTest, TipFollowsTheLongAbsenceRules) {
   struct Case {
     const char* name;
