@@ -13,6 +13,7 @@
 #include "shell/LOGGER.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
+#include "yard/MapTakedown.hpp"
 
 namespace qf {
 
@@ -109,11 +110,13 @@ void MapRoom3::ShowDelayed(bool) {
   if (!m_MapRoom3Data) return;  // only reached when forced before the header arrived
   m_Open = true;
   MapRoomManager::instance().isOpen = true;
-  BASE::Cleanup();
+  map_takedown::takeDown();
   m_MapRoom3Data->ParseInitialCellData();
   setupBookmarks();
   openWindow();
   UI2::SetupHUD();
+  // The map's lower cells, its bottom bars and the cells' cards stay in sight and in reach.
+  UI2::foldLowerPanels(true);
   MapRoom3Cell* home = m_MapRoom3Data->homeCell();
   if (!GLOBAL::_currentCell() && home) GLOBAL::_currentCell() = CellRef(m_MapRoom3Data->shared(home));
   if (!m_LastCenterPoint) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "maproom3/MapRoom3.hpp"
+#include "maproom3/MapRoom3WindowHUD.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "missions/MISSIONS_ITEM.hpp"
 #include "platform/display/event.hpp"
@@ -312,7 +314,7 @@ void UI_MISSIONMENU::slide(bool toOpen) {
   _animating = true;
   _open = toOpen;
   GLOBAL::tweener().to(frame, kSlideSeconds, {fx::prop(frame, "y", &DisplayObject::y, &DisplayObject::setY, p.y)},
-                       {.onUpdate = [] { UI_BOTTOM::Resize(); },
+                       {.onUpdate = [] { listMoved(); },
                         .onComplete =
                             [weak] {
                               if (auto panel = weak.lock()) panel->slideEnded();
@@ -352,7 +354,15 @@ void UI_MISSIONMENU::slideEnded() {
   } else {
     _ScrollBar->setVisible(false);
   }
+  listMoved();
+}
+
+// What stands on the list's frame follows it: the bottom menu, and on the hex map its right
+// button bar (as the chat box moves the left one).
+void UI_MISSIONMENU::listMoved() {
   UI_BOTTOM::Resize();
+  if (!MapRoom3::mapRoom3Window()) return;
+  if (MapRoom3WindowHUD* hud = MapRoom3::mapRoom3WindowHUD()) hud->PositionRightMenuButtonsBar();
 }
 
 }  // namespace qf

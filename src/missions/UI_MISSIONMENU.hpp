@@ -84,6 +84,7 @@ class UI_MISSIONMENU : public clips::LibraryClip, public IResizable {
   void slide(bool toOpen);
   void playSlideSound(bool fromOpen);
   void slideEnded();
+  static void listMoved();
   void showToggle();
   void placePinned();
   double maskHeightAfterRebuild(bool hasPriority) const;

@@ -10,11 +10,17 @@
 #include "app/game_fixture.hpp"
 #include "chat/Chat.hpp"
 #include "chat/chat_fixture.hpp"
+#include "maproom3/MapRoom3.hpp"
+#include "maproom3/MapRoom3AssetCache.hpp"
+#include "maproom3/MapRoom3CellMouseover.hpp"
+#include "maproom3/MapRoom3Window.hpp"
+#include "maproom3/MapRoom3WindowHUD.hpp"
 #include "maproom_advanced/MapRoom.hpp"
 #include "maproom_advanced/MapRoomPopup.hpp"
 #include "ui/frame.hpp"
 #include "maproom_manager/MapRoomManager.hpp"
 #include "missions/UI_MISSIONMENU.hpp"
+#include "platform/text/text_field.hpp"
 #include "support/english.hpp"
 #include "support/popups.hpp"
 #include "support/screen_player.hpp"
@@ -204,6 +210,108 @@ TEST_F(LowerPanels, ThePinnedQuestComesBackWithTheListAfterTheWorldMap) {
   settled();
   closeWindows(player);
   EXPECT_TRUE(player.seesText(pinned)) << "the pinned quest is gone after the map";
+}
+
+// The hex map folds them too: a press on its lower band reaches a cell, the cell's card and the
+// map's bottom bars stand clear of both headers; the quest list opened again there keeps the
+// bar that stands on it in reach; Exit to Base gives both back open, as the player had them.
+TEST_F(LowerPanels, TheHexMapKeepsItsLowerCellsCardAndBarsInSight) {
+  DevServer& server = serveWithChat();
+  const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
+  ASSERT_FALSE(token.empty());
+  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+  server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
+  ERRORMESSAGE::restartHook() = [] {};
+  runTimers();
+  start(withChat(settingsFor(server, token)));
+  ASSERT_TRUE(runUntil(hudOpen, 30000));
+  ASSERT_TRUE(runUntil([] { return chat() && chat()->chatBox; }, 10000));
+  settled();
+  ScreenPlayer player(stage, [this] {
+    frame();
+    GLOBAL::tweener().update();
+  });
+  closeWindows(player);
+  EXPECT_TRUE(panelsTake(player, kUnderChat));
+  EXPECT_TRUE(panelsTake(player, kUnderQuests));
+
+  // The map's own pictures in (the bars take their height from theirs), then the map opened.
+  ASSERT_TRUE(runUntil([] { return MapRoom3AssetCache::instance().areAssetsLoaded(); }, 30000));
+  ASSERT_TRUE(player.press(*UI_BOTTOM::_mc()->bMap)) << player.whyNotReached(*UI_BOTTOM::_mc()->bMap);
+  ASSERT_TRUE(runUntil([] { return MapRoom3::mapRoom3Window() && MapRoom3::mapRoom3WindowHUD(); }, 30000));
+  ASSERT_TRUE(settle());
+  settled();
+  for (int i = 0; i < 10 && player.seesText(english("btn_continue")); ++i) {
+    player.pressText(english("btn_continue"));
+    settled();
+  }
+  closeWindows(player);
+  ASSERT_TRUE(runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); }));
+  settled();
+  const MapRoom3Window& window = *MapRoom3::mapRoom3Window();
+  MapRoom3WindowHUD& hud = *MapRoom3::mapRoom3WindowHUD();
+
+  EXPECT_GE(chatTop(player), stage->stageHeight() - 40) << "only the chat's header is drawn";
+  EXPECT_GE(questsTop(player), stage->stageHeight() - 40) << "only the quest list's header is drawn";
+  // The bars stand on the headers, every button of them in reach.
+  auto expectBarsInReach = [&] {
+    for (const auto& b : {hud.bookmarksButton(), hud.jumpButton(), hud.findBaseButton(), hud.enterBaseButton()}) {
+      ASSERT_TRUE(b);
+      const Rect r = player.onScreen(*b);
+      const Point middle{r.x + r.width / 2, r.y + r.height / 2};
+      EXPECT_TRUE(player.reachesAt(*b, middle)) << ScreenPlayer::describe(player.topAt(middle));
+    }
+    // Each bar on its panel's top edge, not left floating where the open panel was.
+    EXPECT_NEAR(player.onScreen(*hud.leftMenuButtonsBar()).bottom(), chatTop(player), 2);
+    EXPECT_NEAR(player.onScreen(*hud.rightMenuButtonsBar()).bottom(), questsTop(player), 2);
+  };
+  expectBarsInReach();
+  // The lower band's cells take the press: the cell's card opens, clear of both panels.
+  EXPECT_FALSE(panelsTake(player, kUnderChat)) << ScreenPlayer::describe(player.topAt(kUnderChat));
+  EXPECT_FALSE(panelsTake(player, kUnderQuests)) << ScreenPlayer::describe(player.topAt(kUnderQuests));
+  EXPECT_TRUE(inside(player.topAt(kUnderChat), window)) << "a cell of the map takes the press";
+  // The map dragged down until the yards round home lie in the lower band, where the open
+  // panels stood, and the lowest of them pressed: its card opens.
+  player.drag({560, 200}, {560, 400});
+  settled();
+  std::shared_ptr<TextField> lowYard;
+  for (const auto& t : player.drawnTexts()) {
+    const Rect r = player.onScreen(*t);
+    if (inside(t.get(), window) && r.y > 470 && r.bottom() < stage->stageHeight() - 80 &&
+        (!lowYard || r.y > player.onScreen(*lowYard).y))
+      lowYard = t;
+  }
+  ASSERT_TRUE(lowYard) << "no yard's name in the lower band";
+  const Rect name = player.onScreen(*lowYard);
+  const Point yard{name.x + name.width / 2, name.y - 12};  // the yard's picture above its name
+  EXPECT_FALSE(panelsTake(player, yard)) << ScreenPlayer::describe(player.topAt(yard));
+  player.pressAt(yard);
+  settled();
+  const auto& card = window.mouseoverInfo();
+  ASSERT_TRUE(card && player.draws(*card)) << "the card of " << lowYard->text() << " is drawn";
+  for (const DisplayObjectPtr& c : player.controlsIn(*card)) {
+    const auto at = player.reachPoint(*c);
+    ASSERT_TRUE(at) << ScreenPlayer::describe(c.get());
+    EXPECT_FALSE(panelsTake(player, *at)) << ScreenPlayer::describe(c.get());
+  }
+  writeShot("hex-map-lower-cells-and-a-cells-card-clear-of-folded-chat-and-quests.png");
+
+  // The quest list opened again over the map: the right bar moves up with it, still in reach.
+  const auto toggle = UI_BOTTOM::_missions()->mcToggle;
+  ASSERT_TRUE(player.press(*toggle)) << player.whyNotReached(*toggle);
+  settled();
+  EXPECT_TRUE(panelsTake(player, kUnderQuests)) << "the quest list opened again";
+  expectBarsInReach();
+
+  // Home: both as the player had them, and neither stored choice moved.
+  ASSERT_TRUE(player.press(*hud.enterBaseButton())) << player.whyNotReached(*hud.enterBaseButton());
+  ASSERT_TRUE(runUntil([] { return !GLOBAL::isMapOpen() && hudOpen() && yardOpen(); }, 30000));
+  settled();
+  closeWindows(player);
+  EXPECT_TRUE(panelsTake(player, kUnderChat));
+  EXPECT_TRUE(panelsTake(player, kUnderQuests));
+  EXPECT_EQ(GLOBAL::StatGet("chatmin"), 0);
+  EXPECT_EQ(GLOBAL::StatGet("missionmin"), 0);
 }
 
 }  // namespace

@@ -234,7 +234,9 @@ TEST_F(MapHudTest, TheResourceDisplayWearsTheAshdeepLookInAnAshdeepYard) {
 
 TEST_F(MapHudTest, PlacementFollowsTheScreenAndTheStripsNeverCoverTheResourceDisplay) {
   MapRoom3WindowHUD& hud = open();
-  // The HUD's set-up made the real mission list; this test places its own.
+  // The HUD's set-up made the real mission list, and the opening folded it, the right bar
+  // following it (unplaced here, at the layer's corner); this test places its own.
+  const double rightStart = hud.rightMenuButtonsBar()->y();
   UI_BOTTOM::_missions().reset();
   const double resourcesWidth = hud.resourcesDisplay()->width();
   ASSERT_GT(resourcesWidth, 0);
@@ -259,17 +261,17 @@ TEST_F(MapHudTest, PlacementFollowsTheScreenAndTheStripsNeverCoverTheResourceDis
   }
   // On the narrow screen the strips start at the resource display's right edge.
   EXPECT_EQ(hud.bookmarksBar()->x(), -10 + resourcesWidth);
-  // Without a chat or a mission list the bottom bars keep the height they started at: the
-  // bottom edge of the screen the HUD was made on.
+  // Without a chat or a mission list the bottom bars keep the height they had: the left one
+  // the bottom edge of the screen the HUD was made on.
   EXPECT_EQ(hud.leftMenuButtonsBar()->y(), 670 - kBarHeight);
-  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), 670 - kBarHeight);
+  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), rightStart);
 
   // The right bar overlaps the mission list's frame by one pixel, truncated.
   auto missions = std::make_shared<UI_MISSIONMENU>();
   missions->setY(520.75);
   UI_BOTTOM::_missions() = missions;
   hud.Resize();
-  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), 670 - kBarHeight) << "no frame yet";
+  EXPECT_EQ(hud.rightMenuButtonsBar()->y(), rightStart) << "no frame yet";
   missions->frame = std::make_shared<Sprite>();
   missions->frame->setY(30);
   hud.Resize();
