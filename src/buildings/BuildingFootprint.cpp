@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <variant>
 
 #include "buildings/BFOUNDATION.hpp"
 #include "catalogue/building_props.hpp"
@@ -128,6 +129,14 @@ void shapeHit(Clip& clip, const Rect& first, double lift) {
   fillPolygon(clip.graphics(), pts, 0x000000, 1);
 }
 
+// The first row of a picture with a pixel more opaque than not; its height when none is.
+int firstDrawnRow(const BitmapData& picture) {
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.getPixel32(x, y) >> 24) >= 128) return y;
+  return picture.height();
+}
+
 ClipPtr makeHitClip(const std::string& name, const Rect& first, double size) {
   auto clip = std::make_shared<Clip>(1);
   clip->setName(name);
@@ -191,9 +200,14 @@ void BFOUNDATION::setupHit(std::uint32_t slot, int imageLevel, const std::string
   if (state == k_STATE_DESTROYED && _type != 14) _mcHit->gotoAndStop("fdestroyed");
   if (slot < _RASTERDATA_AMOUNT) m_hitOffsetIndex = slot;
   // The shape is drawn about the anchor, not about the picture's corner: it stands at the
-  // anchor and reaches up to the picture's top, so a press lands on what is drawn there.
+  // anchor and reaches up to the highest row the picture draws and no higher, so a press lands
+  // on what is drawn there and not on a neighbour behind a low building's empty frame.
   const Rect first = _footprint.empty() ? Rect{0, 0, 0, 0} : _footprint.front();
-  shapeHit(*_mcHit, first, std::max<double>(_size, -_offsets[m_hitOffsetIndex].y));
+  double drawnFrom = 0;
+  if (const RasterDataPtr& item = _rasterData[m_hitOffsetIndex])
+    if (const auto* bitmap = std::get_if<BitmapDataPtr>(&item->data()); bitmap && *bitmap)
+      drawnFrom = firstDrawnRow(**bitmap);
+  shapeHit(*_mcHit, first, -(_offsets[m_hitOffsetIndex].y + drawnFrom));
   _mcHit->setPosition(x, y);
 }
 

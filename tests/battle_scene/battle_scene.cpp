@@ -68,7 +68,7 @@ constexpr std::array<Kind, 8> kPlainKinds{{
     {"C200", 4, false},  // lootable buildings
     {"C10", 2, false},  // defences
     {"IC3", 2, false},  // lootable buildings
-    {"C10", 12, true},  // a raid's go-easy monsters, at level 6: some outlast the towers for 21 blows
+    {"C10", 20, true},  // a raid's go-easy monsters, at level 6: some outlast the towers for 21 blows
 }};
 // Then every kind with a class of its own, powered up by the attacker's academy.
 constexpr std::array<Kind, 18> kClassKinds{{
