@@ -135,15 +135,26 @@ struct GameFixture : ::testing::Test {
     GLOBAL::upward().prependImagePath = [](const std::string& root) { ImageCache::prependImagePath() = root; };
   }
 
-  // One frame: transfers, timers, what runs beside the game (a hosting page's answers), the
+  // One frame in the executable's order: the timers, then the transfers (so a request a timer
+  // sends goes out in its own frame), what runs beside the game (a hosting page's answers), the
   // frame event, 25 ms of game time.
   void frame() {
-    GameContext::current().http().poll(std::chrono::milliseconds(2));
     if (timers) timers->poll();
+    transfers();
     if (beside) beside();
     stage->enterFrame();
     clock->advance(25);
   }
+  // The frame's turn at HTTP; with `everyReply` it waits (bounded) for every reply asked for,
+  // so a run meets much the same screens each time.
+  void transfers() {
+    net::HttpClient& http = GameContext::current().http();
+    http.poll(std::chrono::milliseconds(2));
+    if (!everyReply) return;
+    const auto until = waitLimit(std::chrono::milliseconds(3000));
+    while (http.pending() > 0 && std::chrono::steady_clock::now() < until) http.poll(std::chrono::milliseconds(2));
+  }
+  bool everyReply = false;
   // Frames with the tweens moved, as the executable moves them once a frame.
   void frames(int n) {
     for (int i = 0; i < n; ++i) {

@@ -152,8 +152,7 @@ std::vector<Monkey::Control> Monkey::controls() const {
 void Monkey::runFrames(int n) {
   for (int i = 0; i < n; ++i) {
     hooks_.frame();
-    if (++frames_ % 40 == 0 && hooks_.second) hooks_.second();
-    if (frames_ % 2400 == 0)
+    if (++frames_ % 2400 == 0)
       if (auto rss = residentMemoryBytes()) memory_.push_back(*rss);
   }
 }

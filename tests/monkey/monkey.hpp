@@ -20,8 +20,9 @@ namespace qf::test {
 class Monkey {
  public:
   struct Hooks {
-    std::function<void()> frame;  // one frame of the game, with its tweens
-    std::function<void()> second;  // one game second passed (the game's tick)
+    // One frame of the game as the executable runs it, with its tweens; the game's seconds
+    // come from its own timers.
+    std::function<void()> frame;
     // What the server logged, for a failure's report.
     std::function<std::string()> serverReport;
     // Keeps the screen in test-shots under this name.
@@ -56,6 +57,8 @@ class Monkey {
     return out;
   }
   const ScreenPlayer& player() const { return player_; }
+  // Frames as a step runs them, its memory noted each game minute.
+  void runFrames(int n);
 
   // The texts typed into fields: markup, a long line, right-to-left scripts, emoji, and the
   // placeholders and escapes the game's own texts use.
@@ -73,7 +76,6 @@ class Monkey {
   };
   std::vector<Control> controls() const;
   void act();
-  void runFrames(int n);
   std::optional<std::string> check();
   std::optional<std::string> dimmedWithoutWindow();
   std::optional<std::string> keyDrawn() const;

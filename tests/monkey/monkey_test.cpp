@@ -190,15 +190,12 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
   // What the random player runs the game and reads the server through.
   Monkey::Hooks hooks() {
     Monkey::Hooks hooks;
-    // Every reply in before the next frame, so a seed meets much the same screens each run (the
-    // frames the yard took to open still vary, and with them when timed work finishes).
-    hooks.frame = [this] {
-      auto until = waitLimit(std::chrono::milliseconds(3000));
-      while (GameContext::current().http().pending() > 0 && std::chrono::steady_clock::now() < until)
-        GameContext::current().http().poll(std::chrono::milliseconds(2));
-      frames(1);
-    };
-    hooks.second = [] { GLOBAL::Tick(); };
+    // The executable's frame: the timers (the game's seconds among them), then HTTP, then the
+    // frame event. Every reply is in before the frame event, so a seed meets much the same
+    // screens each run (the frames the yard took to open still vary, and with them when timed
+    // work finishes).
+    everyReply = true;
+    hooks.frame = [this] { frames(1); };
     hooks.serverReport = [this] { return serverReport(); };
     hooks.shot = [this](const std::string& name) { writeShot(name); };
     // The client plays honestly, so every refusal of the server is a fault of one side.
@@ -280,6 +277,27 @@ TEST_F(MonkeyPlay, ARefusalTheClientDoesNotShowStillFailsTheRun) {
   const auto failed = monkey.play(limits);
   ASSERT_TRUE(failed) << "the run ended clean";
   EXPECT_NE(failed->find("the server refused /connection: \"refused on purpose\""), std::string::npos) << *failed;
+}
+
+// The random player's frame is the executable's: the game's seconds from its own timers alone,
+// one to 40 frames, and the connection probe a second sends answered before that frame's event.
+TEST_F(MonkeyPlay, AFramePlaysTheTimersThenHttpThenTheFrameEvent) {
+  ASSERT_NO_FATAL_FAILURE(open("developed"));
+  Monkey monkey(stage, 1, "developed", hooks());
+  const std::int64_t first = GLOBAL::connectionCounter();
+  std::int64_t seen = first;
+  std::vector<std::size_t> pendingAtProbe;
+  stage->addEventListener(events::kEnterFrame, [&](Event&) {
+    if (GLOBAL::connectionCounter() == seen) return;
+    seen = GLOBAL::connectionCounter();
+    if (seen % 5 == 0) pendingAtProbe.push_back(GameContext::current().http().pending());
+  });
+  monkey.runFrames(400);
+  const std::int64_t seconds = GLOBAL::connectionCounter() - first;
+  EXPECT_GE(seconds, 9);
+  EXPECT_LE(seconds, 11) << "ten seconds of frames";
+  ASSERT_FALSE(pendingAtProbe.empty());
+  EXPECT_EQ(pendingAtProbe, std::vector<std::size_t>(pendingAtProbe.size(), 0)) << "the probe's reply waits a frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Yards, MonkeyPlay, ::testing::ValuesIn(runs()),
