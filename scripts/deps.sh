@@ -13,7 +13,7 @@ QF_PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev
   libpugixml-dev libasio-dev
   libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
-  xvfb xauth python3
+  xvfb xauth openbox python3
   clang-19 libclang-rt-19-dev llvm-19 curl
   libre2-dev
 )

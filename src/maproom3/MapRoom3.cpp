@@ -13,6 +13,7 @@
 #include "shell/LOGGER.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
+#include "yard/MapTakedown.hpp"
 
 namespace qf {
 
@@ -109,7 +110,7 @@ void MapRoom3::ShowDelayed(bool) {
   if (!m_MapRoom3Data) return;  // only reached when forced before the header arrived
   m_Open = true;
   MapRoomManager::instance().isOpen = true;
-  BASE::Cleanup();
+  map_takedown::takeDown();
   m_MapRoom3Data->ParseInitialCellData();
   setupBookmarks();
   openWindow();

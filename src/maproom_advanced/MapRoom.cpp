@@ -21,6 +21,7 @@
 #include "ui/UI2.hpp"
 #include "ui/UI_BOTTOM.hpp"
 #include "yard/BASE.hpp"
+#include "yard/MapTakedown.hpp"
 
 namespace qf {
 
@@ -119,7 +120,7 @@ void MapRoom::ShowDelayed(bool force) {
     setOpen(true);
     s.reposition = false;
     buildWindow();
-    BASE::Cleanup();
+    map_takedown::takeDown();
     if (GLOBAL::_layerUI()) GLOBAL::_layerUI()->addChild(s.mc->mc);
     UI2::SetupHUD();
     if (auto* cell = dynamic_cast<MapRoomCell*>(GLOBAL::_currentCell().get())) {
@@ -181,7 +182,7 @@ void MapRoom::Tick() {
   } else if (BASE::_saveCounterA() == BASE::_saveCounterB()) {
     GLOBAL::WaitHide();
     buildWindow();
-    BASE::Cleanup();
+    map_takedown::takeDown();
     if (GLOBAL::_layerWindows()) GLOBAL::_layerWindows()->addChild(_mc()->mc);
   }
 }

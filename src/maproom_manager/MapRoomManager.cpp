@@ -66,6 +66,10 @@ void MapRoomManager::Show() {
       Hide();
       if (map) map->Setup();
     }
+    // The map takes the yard down: first the yard is saved as it is left, with the monsters
+    // hatched since the last save (they ask none), or an attack launched from the map brings
+    // back monsters the server never saw. The opening waits for it.
+    BASE::Save(0, false, true);
     GLOBAL::_showMapWaiting() = 1;
     return;
   }

@@ -54,6 +54,7 @@
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
+#include "yard/MapTakedown.hpp"
 #include "yard/QUEUE.hpp"
 #include "yard/UPDATES.hpp"
 #include "yard/WORKERS.hpp"
@@ -324,7 +325,10 @@ void yardSecond() {
   if (mode == "wmattack" || mode == "wmview") WMBASE::Tick();
 }
 
-bool saveOutstanding() { return BASE::_saveCounterA() != BASE::_saveCounterB() || BASE::_saving(); }
+// A save held while a map has the yard down waits for the next yard, not these switches.
+bool saveOutstanding() {
+  return (BASE::_saveCounterA() != BASE::_saveCounterB() && !map_takedown::yardDown()) || BASE::_saving();
+}
 
 // The yard switches that waited for the save in flight; only the first that applies runs.
 void yardSwitches() {

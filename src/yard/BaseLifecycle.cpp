@@ -11,6 +11,7 @@
 #include "buildings/BTOWER.hpp"
 #include "buildings/BTRAP.hpp"
 #include "effects/ResourceParcels.hpp"
+#include "maproom_manager/MapRoomManager.hpp"
 #include "monsters/CREATURES.hpp"
 #include "monsters/CREEPS.hpp"
 #include "monsters/MonsterArena.hpp"
@@ -26,6 +27,7 @@
 #include "ui/UI2.hpp"
 #include "ui/UI_WILDMONSTERBAR.hpp"
 #include "yard/BASE.hpp"
+#include "yard/MapTakedown.hpp"
 
 namespace qf {
 
@@ -62,7 +64,8 @@ std::string key(const BFOUNDATION& b) { return "b" + std::to_string(b._id); }
 
 void BASE::Setup() {
   _buildingsHousing().clear();
-  _pendingPurchase().reset();
+  // A purchase asked while a map had the yard down goes with the next yard's first save.
+  if (!map_takedown::yardDown()) _pendingPurchase().reset();
   _buildingsBunkers().clear();
   _buildingCount() = 0;
 
@@ -84,6 +87,7 @@ void BASE::Setup() {
   _ashdeepSaveLoad() = false;
   state().saveInFlight = State::SaveInFlight{};
   state().overPosted = false;
+  map_takedown::stoodAgain();
 
   _isProtected() = 0;
   _isReinforcements() = 0;
@@ -101,6 +105,29 @@ void BASE::Setup() {
   _loadBase().clear();
   GLOBAL::Clear();
 }
+
+namespace map_takedown {
+
+namespace {
+struct Down {
+  bool down = false;
+};
+bool& down() { return GameContext::current().service<Down>().down; }
+}  // namespace
+
+void takeDown() {
+  BASE::Cleanup();
+  down() = true;
+}
+
+void stoodAgain() { down() = false; }
+
+bool yardDown() {
+  const MapRoomManager& maps = MapRoomManager::instance();
+  return down() || (maps.isInMapRoom2or3() && maps.isOpen);
+}
+
+}  // namespace map_takedown
 
 void BASE::Cleanup() {
   ++state().yardEpoch;

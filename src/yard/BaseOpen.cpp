@@ -357,6 +357,8 @@ void BASE::ProcessD() {
   LOGGER::Stat(Json::array({29, GLOBAL::mode()}));
   LOGGER::Stat(Json::array({88, GLOBAL::_loadmode(), yardType()}));
   _loading() = false;
+  // A purchase held while a map had the yard down goes now, with this yard standing.
+  if (purchasePending()) Save();
   takeoverAnnouncement();
   buildModeWindows();
   GLOBAL::CallJS("kq.injectFriendsSwf");

@@ -16,6 +16,7 @@
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
 #include "yard/BASE.hpp"
+#include "yard/MapTakedown.hpp"
 #include "yard/UPDATES.hpp"
 
 namespace qf {
@@ -68,6 +69,9 @@ void BASE::Save(int saveOver, bool returnHome, bool immediate, bool ashdeepRoute
 
 bool BASE::SaveB() {
   if (GLOBAL::_halt()) return false;
+  // A second or hex map took the yard down: a save now would store it empty. What it was for
+  // goes with the next yard's first save.
+  if (map_takedown::yardDown()) return false;
   const std::string& mode = GLOBAL::mode();
   if (_blockSave() || mode == "view" || mode == "help" || mode == "wmview" || _loading()) {
     _saveCounterB() = _saveCounterA();
@@ -220,10 +224,8 @@ void BASE::onSaveReply(const value::Json& reply) {
   // monsters the server never saw.
   // (Not from an open second or hex map, which has emptied the yard: that save would store it
   // empty.)
-  const MapRoomManager& maps = MapRoomManager::instance();
-  const bool yardEmptied = maps.isInMapRoom2or3() && maps.isOpen;
   const bool newerAsked =
-      !yardEmptied && _saveCounterA() != _saveCounterB() && state().loadSaveRounds < kLoadSaveRounds;
+      !map_takedown::yardDown() && _saveCounterA() != _saveCounterB() && state().loadSaveRounds < kLoadSaveRounds;
   if (!_loadBase().empty() && !newerAsked) {
     state().loadSaveRounds = 0;
     LoadBaseB();

@@ -14,6 +14,7 @@
 #include "platform/clips/image_slot.hpp"
 #include "player/Player.hpp"
 #include "raids/shot_fixture.hpp"
+#include "support/window_check.hpp"
 #include "windows/CHAMPIONCAGEPOPUP.hpp"
 #include "windows/CHAMPIONCHAMBERPOPUP.hpp"
 #include "windows/CHAMPIONSELECTPOPUP.hpp"
@@ -117,6 +118,9 @@ TEST_F(ChampionWindowsShot, TheChamberWindow) {
     EXPECT_TRUE(slot->child<clips::ImageSlot>("mcImage")->hasPicture()) << slot->name();
   keepShot("champion-chamber");
   onScreen(*CHAMPIONCHAMBER::_popup());
+  // Vedar's slot names "Vedar the Stalwart" on two lines above the level.
+  const CHAMPIONCHAMBERPOPUP& w = *CHAMPIONCHAMBER::_popup();
+  test::expectWholeReadableAndInReach(stage, w, {.box = w.child<DisplayObject>("mcFrame").get()});
 }
 
 }  // namespace

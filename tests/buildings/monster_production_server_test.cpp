@@ -24,6 +24,10 @@
 #include "windows/HATCHERYCCPOPUP.hpp"
 #include "windows/HATCHERYPOPUP.hpp"
 #include "support/english.hpp"
+#include "support/screen_player.hpp"
+#include "support/window_check.hpp"
+#include "ui/POPUPS.hpp"
+#include "windows/HatcheryWindowParts.hpp"
 
 namespace qf {
 namespace {
@@ -282,6 +286,31 @@ TEST_F(MonsterProductionServerTest, TheCentreAndLockerWindowsDrawnOverTheYardWit
   shoot("creature-locker-window-yard");
   EXPECT_TRUE(CREATURELOCKER::_mc()->art()->child<clips::ImageSlot>("mcImage")->hasPicture());
   CREATURELOCKER::Hide();
+}
+
+// The pointer on a kind the locker has not unlocked shows its lock note over the stats: the
+// note alone is read there, the stats under it not faintly through it.
+TEST_F(MonsterProductionServerTest, TheCentresLockNoteOverAKindStillLockedReadsWhole) {
+  test::useEnglish();
+  open(kNow);
+  // What the opening queued, read and closed first.
+  for (int i = 0; i < 20 && (POPUPS::currentWindow() || POPUPS::QueueCount("now") > 0); ++i) POPUPS::Next();
+  HATCHERYCC::Show();
+  ASSERT_TRUE(HATCHERYCC::_mc());
+  HATCHERYCCPOPUP& w = *HATCHERYCC::_mc();
+  drainImages();
+  advance(2000);
+  test::ScreenPlayer player(stage);
+  DisplayObjectPtr locked;
+  for (const auto& tile : w.monsterSlots())
+    if (!locked && !hatcherywindow::unlockedKind(tile->name()) && player.reachable(*tile->child<DisplayObject>("mcMonster")))
+      locked = tile->child<DisplayObject>("mcMonster");
+  ASSERT_TRUE(locked) << "no locked kind in the picker's rows in view";
+  ASSERT_TRUE(player.hover(*locked));
+  ASSERT_TRUE(w.art()->path<DisplayObject>("mcMonsterInfo.mcLocked")->visible());
+  EXPECT_FALSE(w.art()->path<TextField>("mcMonsterInfo.mcLocked.tText")->text().empty());
+  test::expectWholeReadableAndInReach(stage, w, {.box = w.art()->child<DisplayObject>("mcFrame").get()});
+  HATCHERYCC::Hide();
 }
 
 }  // namespace

@@ -66,8 +66,10 @@ class MapWindowShot : public test::MapShotTest {
     MouseEvent press(events::kMouseDown);
     viewMap->dispatchEvent(press);
     EXPECT_FALSE(BUILDINGINFO::isOpen());
-    // The map opens on the next game second, once no save is on its way.
+    // The map opens on the next game second once the yard it takes down is saved as left.
     EXPECT_EQ(GLOBAL::_showMapWaiting(), 1);
+    EXPECT_TRUE(BASE::_saving());
+    EXPECT_TRUE(waitFor([] { return !BASE::_saving(); }));
     GLOBAL::Tick();
     return settledWindow();
   }

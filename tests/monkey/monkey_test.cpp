@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -63,6 +64,10 @@ int envInt(const char* name, int otherwise) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : otherwise;
 }
+
+// Refusals that are the game's own rules, which the player can run into honestly and is told
+// of: a second truce request to a player who has not yet answered the first.
+const std::set<std::string> kRulesToldToThePlayer = {"A truce request is already waiting"};
 
 struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
   std::string token;
@@ -213,7 +218,7 @@ struct MonkeyPlay : GameFixture, ::testing::WithParamInterface<MonkeyRun> {
           faults.push_back("a placeholder picture was served for \"" + path + "\" (no art rule draws it)");
         else if (status >= 400)
           faults.push_back("the server answered " + std::to_string(status) + " to " + path);
-        else if (!refusal.empty())
+        else if (!refusal.empty() && !kRulesToldToThePlayer.contains(refusal))
           faults.push_back("the server refused " + path + ": \"" + refusal + "\"");
       }
       return faults;

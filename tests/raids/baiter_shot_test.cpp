@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ai/MONSTERBAITER.hpp"
 #include "ai/MONSTERBAITERPOPUP.hpp"
 #include "platform/clips/image_slot.hpp"
 #include "shot_fixture.hpp"
+#include "support/text_contrast.hpp"
 
 namespace qf {
 namespace {
@@ -68,6 +70,16 @@ TEST_F(BaiterWindowShot, TheWindowShowsTheRowsTheSidesAndTheShareOfTheMusk) {
               static_cast<double>(cost) / 1200, 0.01);
   EXPECT_GT(reddish(shot, bar), bar.width * bar.height / 2);
   EXPECT_EQ(window->items[0]->tInfo()->text(), "Sending 12");
+  // Each count called reads at 3:1 or more on its card, at the card's darker foot too.
+  int counted = 0;
+  for (const auto& row : window->items) {
+    if (row->tInfo()->text().empty()) continue;
+    ++counted;
+    const std::optional<double> contrast = test::drawnContrast(*stage, *row->tInfo());
+    ASSERT_TRUE(contrast) << row->_key;
+    EXPECT_GE(*contrast, 3.0) << row->_key;
+  }
+  EXPECT_EQ(counted, 3);
 }
 
 }  // namespace

@@ -41,8 +41,10 @@ void Xvfb::start() {
   if (pid == 0) {
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
+    // No reset when the last client leaves: SDL probes the display with a connection of its own
+    // and closes it, and a reset then would drop the clients connecting meanwhile.
     execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-          static_cast<char*>(nullptr));
+          "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -63,6 +65,24 @@ void Xvfb::start() {
 }
 
 Xvfb::~Xvfb() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+WindowManager::WindowManager(const std::string& display) {
+  if (display.empty() || access("/usr/bin/openbox", X_OK) != 0) return;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  pid_ = pid;
+}
+
+WindowManager::~WindowManager() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);

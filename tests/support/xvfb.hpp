@@ -21,4 +21,19 @@ class Xvfb {
   std::string display_;
 };
 
+// A window manager (openbox) on that display, for what only a desktop does to a window:
+// maximizing it, and giving it back its size after full screen. running() is false when
+// openbox is not installed. It takes over the windows already shown when it starts.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
 }  // namespace qf::test

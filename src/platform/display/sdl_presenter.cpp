@@ -17,6 +17,7 @@ struct SdlPresenter::Impl {
   int texW = 0, texH = 0;
   int minW = 0, minH = 0;
   StageFit fit;  // of the window's current size
+  bool maximizedBeforeFullScreen = false;
   std::map<std::string, SDL_Cursor*> cursors;
   std::string cursorName;
 
@@ -160,10 +161,20 @@ bool SdlPresenter::pumpEvents() {
   }
   if (stage_.requestedDisplayState() != stage_.displayState()) {
     bool full = stage_.requestedDisplayState() != DisplayState::Normal;
-    if (SDL_SetWindowFullscreen(impl_->window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    const bool maximized = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (SDL_SetWindowFullscreen(impl_->window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+      // Out of full screen the desktop gives the window the size it had before it was
+      // maximized: a window the player had maximized is maximized again.
+      if (full) {
+        impl_->maximizedBeforeFullScreen = maximized;
+      } else if (impl_->maximizedBeforeFullScreen) {
+        impl_->maximizedBeforeFullScreen = false;
+        SDL_MaximizeWindow(impl_->window);
+      }
       stage_.applyDisplayState(stage_.requestedDisplayState());
-    else
+    } else {
       stage_.setDisplayState(stage_.displayState());  // refused: keep the current state
+    }
   }
   impl_->setCursor(stage_.currentCursor());
   return !quit_;

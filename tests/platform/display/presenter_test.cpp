@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/core/leak_check.hpp"
 #include "support/xvfb.hpp"
@@ -14,6 +18,7 @@
 #include "platform/display/presenters.hpp"
 #include "platform/display/sprite.hpp"
 #include "support/support.hpp"
+#include "support/wait_limit.hpp"
 
 namespace qf {
 namespace {
@@ -166,6 +171,57 @@ TEST(SdlPresenter, AWindowSmallerThanTheLeastStageShowsAllOfItScaledAndPressesFo
     EXPECT_TRUE(p.pumpEvents());
     EXPECT_EQ(pressed, 1) << "the window's point (25, 18) is the stage's (50, 36)";
     EXPECT_NEAR(stage->stageMouseX(), 50, 0.01);
+  }
+  unsetenv("DISPLAY");
+}
+
+// On a desktop: the player maximizes the window, full screen takes the whole display, and
+// leaving it gives the window back maximized (the desktop alone gives it the size it had before
+// the maximizing), the stage following each size.
+TEST(SdlPresenter, LeavingFullScreenGivesAMaximizedWindowBackMaximized) {
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (access("/usr/bin/openbox", X_OK) != 0) GTEST_SKIP() << "openbox is not available";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  qf::SystemLibraryAllocations systemAllocations;
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  auto stage = std::make_shared<Stage>(400, 300);
+  SystemClock clock;
+  {
+    // The window is shown before the desktop starts, which then takes it over.
+    SdlPresenter p(*stage, clock, {.title = "maximize test", .width = 400, .height = 300});
+    std::optional<test::WindowManager> desktop(std::in_place, x.display());
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 1000 && !window; ++id)
+      if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "maximize test") window = w;
+    ASSERT_TRUE(window);
+    const auto maximized = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0; };
+    const auto pumpUntil = [&](const std::function<bool()>& done) {
+      const auto until = test::waitLimit(std::chrono::seconds(10));
+      while (!done() && std::chrono::steady_clock::now() < until) {
+        p.pumpEvents();
+        SDL_Delay(10);
+      }
+      return done();
+    };
+    // Asked again until the starting desktop has taken the window.
+    ASSERT_TRUE(pumpUntil([&] {
+      if (!maximized()) SDL_MaximizeWindow(window);
+      return maximized() && stage->stageWidth() > 400;
+    })) << "the desktop did not maximize the window";
+    const int wide = stage->stageWidth(), high = stage->stageHeight();
+
+    stage->setDisplayState(DisplayState::FullScreen);
+    ASSERT_TRUE(pumpUntil([&] { return stage->stageWidth() == 1024 && stage->stageHeight() == 768; }))
+        << stage->stageWidth() << "x" << stage->stageHeight();
+    EXPECT_EQ(stage->displayState(), DisplayState::FullScreen);
+    stage->setDisplayState(DisplayState::Normal);
+    EXPECT_TRUE(pumpUntil([&] { return stage->stageWidth() == wide && stage->stageHeight() == high && maximized(); }))
+        << "back at " << stage->stageWidth() << "x" << stage->stageHeight() << ", maximized " << maximized()
+        << ", not " << wide << "x" << high;
+    EXPECT_EQ(stage->displayState(), DisplayState::Normal);
+    desktop.reset();
   }
   unsetenv("DISPLAY");
 }
