@@ -159,14 +159,17 @@ void ASHDEEPPORTAL::SetLevel(int level) {
   Render();
 }
 
-void ASHDEEPPORTAL::Show() {
-  for (const auto& clip : {_mc, _mcBase})
-    if (clip) clip->setVisible(true);
-}
+void ASHDEEPPORTAL::Show() { setShown(true); }
 
-void ASHDEEPPORTAL::Hide() {
+void ASHDEEPPORTAL::Hide() { setShown(false); }
+
+// The yard draws the portal from its raster items, which take the clips' visibility only when
+// they are updated: without that a portal shown at the same level (stage 0's rise to level 1)
+// stays undrawn until the camera next moves.
+void ASHDEEPPORTAL::setShown(bool shown) {
   for (const auto& clip : {_mc, _mcBase})
-    if (clip) clip->setVisible(false);
+    if (clip) clip->setVisible(shown);
+  updateRasterData();
 }
 
 void ASHDEEPPORTAL::Click(Event* event) {

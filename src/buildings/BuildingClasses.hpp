@@ -291,6 +291,9 @@ class ASHDEEPPORTAL : public BFOUNDATION {
   static bool HouseClimber(const std::string& id, Point at);
   static void ShowAscendMonstersDialog();
   static void HideAscendMonstersDialog();
+
+ private:
+  void setShown(bool shown);
 };
 
 #undef QF_BUILDING_CLASS

@@ -292,6 +292,8 @@ class GroundContact : public YardArt, public ::testing::WithParamInterface<Realm
     const Point top = g->localToGlobal({b.x, b.y});
     const double middleX = top.x + (first.width - first.height) / 2, middleY = top.y + (first.width + first.height) / 4;
     const BitmapData all = frame();
+    // The bunker, whose pad the player found floating, kept for people to look at.
+    if (type == 22 && level == 1 && BASE::yardType() == EnumYardType::MAIN_YARD) keepShot("bunker-on-its-footprint.png");
     for (const SpritePtr& s : {b.topContainer, b.animContainer, b.anim2Container, b.anim3Container})
       if (s) s->setVisible(false);
     b.updateRasterData();
