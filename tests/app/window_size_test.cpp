@@ -299,6 +299,8 @@ TEST_F(WindowSize, TheHexMapFillsAFullScreenWindowAndLeadsBackToTheYard) {
   ASSERT_TRUE(runUntil([] { return MapRoom3::mapRoom3Window() && MapRoom3::mapRoom3WindowHUD(); }, 30000));
   ASSERT_TRUE(settle());
   frames(40);
+  // A window whose reply came late (a loaded machine) stands over the map: answered first.
+  ASSERT_NO_FATAL_FAILURE(answerWindows());
   MapRoom3WindowHUD& hud = *MapRoom3::mapRoom3WindowHUD();
   const Rect map = MapRoom3::mapRoom3Window()->getBounds(stage.get());
   EXPECT_LE(map.x, 0.5) << text(map);
@@ -338,6 +340,8 @@ TEST_F(WindowSize, TheHexMapsFullScreenButtonDrawsTheMapOverTheWholeDisplay) {
   ASSERT_TRUE(runUntil([] { return MapRoom3::mapRoom3Window() && MapRoom3::mapRoom3WindowHUD(); }, 30000));
   ASSERT_TRUE(settle());
   frames(40);
+  // A window whose reply came late (a loaded machine) stands over the map: answered first.
+  ASSERT_NO_FATAL_FAILURE(answerWindows());
 
   const auto full = MapRoom3::mapRoom3WindowHUD()->fullscreenButton();
   ASSERT_TRUE(screen().press(*full)) << screen().whyNotReached(*full);
@@ -387,6 +391,8 @@ TEST_F(WindowSize, TheSecondMapsFullScreenButtonCentresTheMapOnTheDisplay) {
     screen().pressText(english("btn_continue"));
     frames(20);
   }
+  // A window whose reply came late (a loaded machine) stands over the map: answered first.
+  ASSERT_NO_FATAL_FAILURE(answerWindows());
 
   const auto mapFrame = [] { return MapRoom::_mc()->art()->child<frame1>("mcFrame"); };
   ASSERT_TRUE(screen().press(*mapFrame()->fullScreenHolder())) << screen().whyNotReached(*mapFrame()->fullScreenHolder());
