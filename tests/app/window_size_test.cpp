@@ -393,6 +393,12 @@ TEST_F(WindowSize, TheSecondMapsFullScreenButtonCentresTheMapOnTheDisplay) {
   }
   // A window whose reply came late (a loaded machine) stands over the map: answered first.
   ASSERT_NO_FATAL_FAILURE(answerWindows());
+  // A message box that came as late is read and closed as the player would; an error is a fault.
+  ASSERT_TRUE(framesUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); }, 2000));
+  for (const std::string& m : messages()) std::fprintf(stderr, "message over the map: %s\n", m.c_str());
+  EXPECT_TRUE(errors().empty()) << errors().front().message;
+  closeMessages();
+  frames(10);
 
   const auto mapFrame = [] { return MapRoom::_mc()->art()->child<frame1>("mcFrame"); };
   ASSERT_TRUE(screen().press(*mapFrame()->fullScreenHolder())) << screen().whyNotReached(*mapFrame()->fullScreenHolder());
