@@ -136,6 +136,19 @@ class SignsEndToEnd : public test::GameFixture {
                          20000));
   }
 
+  // On a visit, a sign placed and its window closed at once, its placement held 400 ms on the
+  // way to the server.
+  void placeAndCloseWhileThePlacementIsOnItsWay(test::DevServer& server, std::uint32_t& signId) {
+    seed(server);
+    ASSERT_NO_FATAL_FAILURE(visit(server));
+    server.inject("base/saveupdate", {.latencyMs = 400, .count = 1});
+    BFOUNDATION* sign = place({-320, -320});
+    ASSERT_TRUE(sign && SIGNS::_mc());
+    signId = sign->_id;
+    press(*SIGNS::_mc()->closeBtn);
+    ASSERT_FALSE(SIGNS::_mc());
+  }
+
   test::DevServer::Player owner, visitor;
 };
 
@@ -258,14 +271,8 @@ TEST_F(SignsEndToEnd, AVisitorsSignReachesTheOwnerAndItsPriceTheVisitorsHome) {
 // server: its text goes after it, so the server takes it and the owner finds it.
 TEST_F(SignsEndToEnd, ASignClosedWhileItsPlacementIsOnTheWayKeepsItsText) {
   test::DevServer& server = serve();
-  seed(server);
-  ASSERT_NO_FATAL_FAILURE(visit(server));
-  server.inject("base/saveupdate", {.latencyMs = 400, .count = 1});
-  BFOUNDATION* sign = place({-320, -320});
-  ASSERT_TRUE(sign && SIGNS::_mc());
-  const std::uint32_t signId = sign->_id;
-  press(*SIGNS::_mc()->closeBtn);
-  ASSERT_FALSE(SIGNS::_mc());
+  std::uint32_t signId = 0;
+  ASSERT_NO_FATAL_FAILURE(placeAndCloseWhileThePlacementIsOnItsWay(server, signId));
   ASSERT_TRUE(runUntil([&] { return posted(server, "BT").size() == 1; }));
   ASSERT_TRUE(settle());
   EXPECT_TRUE(errors().empty()) << errors().front().message;
@@ -285,14 +292,8 @@ TEST_F(SignsEndToEnd, ASignClosedWhileItsPlacementIsOnTheWayKeepsItsText) {
 // before the home load, and the sign stays in the yard it was placed in.
 TEST_F(SignsEndToEnd, ASignPlacedOnTheWayHomeStaysInTheYardItWasPlacedIn) {
   test::DevServer& server = serve();
-  seed(server);
-  ASSERT_NO_FATAL_FAILURE(visit(server));
-  server.inject("base/saveupdate", {.latencyMs = 400, .count = 1});
-  BFOUNDATION* sign = place({-320, -320});
-  ASSERT_TRUE(sign && SIGNS::_mc());
-  const std::uint32_t signId = sign->_id;
-  press(*SIGNS::_mc()->closeBtn);
-  ASSERT_FALSE(SIGNS::_mc());
+  std::uint32_t signId = 0;
+  ASSERT_NO_FATAL_FAILURE(placeAndCloseWhileThePlacementIsOnItsWay(server, signId));
   ASSERT_TRUE(UI2::_visitor() && UI2::_visitor()->bReturn());
   ASSERT_EQ(UI2::_visitor()->bReturn()->labelKey(), "btn_returnhome");
   press(*UI2::_visitor()->bReturn());
