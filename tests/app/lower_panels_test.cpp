@@ -62,6 +62,21 @@ struct LowerPanels : GameFixture {
       GLOBAL::tweener().update();
     }
   }
+  // The developed player of a map, past the tutorial with its portal risen, home open with
+  // the chat on and settled.
+  void openDevelopedWithChat(const std::vector<std::string>& yardArgs) {
+    DevServer& server = serveWithChat();
+    const std::string token = makeWren(server, yardArgs);
+    ASSERT_FALSE(token.empty());
+    server.control("player", {{"token", token}, {"tutorialstage", "205"}});
+    server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
+    ERRORMESSAGE::restartHook() = [] {};
+    runTimers();
+    start(withChat(settingsFor(server, token)));
+    ASSERT_TRUE(runUntil(hudOpen, 30000));
+    ASSERT_TRUE(runUntil([] { return chat() && chat()->chatBox; }, 10000));
+    settled();
+  }
   // The windows the yard opened with, closed by their close boxes.
   void closeWindows(ScreenPlayer& player) {
     for (int i = 0; i < 30 && POPUPS::currentWindow(); ++i) {
@@ -132,17 +147,7 @@ TEST_F(LowerPanels, AnAttackFoldsThemAndTheGroundBelowTakesThePress) {
 }
 
 TEST_F(LowerPanels, TheWorldMapKeepsItsLocationInSight) {
-  DevServer& server = serveWithChat();
-  const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
-  ASSERT_FALSE(token.empty());
-  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-  server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
-  ERRORMESSAGE::restartHook() = [] {};
-  runTimers();
-  start(withChat(settingsFor(server, token)));
-  ASSERT_TRUE(runUntil(hudOpen, 30000));
-  ASSERT_TRUE(runUntil([] { return chat() && chat()->chatBox; }, 10000));
-  settled();
+  ASSERT_NO_FATAL_FAILURE(openDevelopedWithChat({"--yard", "developed", "--second-map"}));
   ScreenPlayer player(stage, [this] {
     frame();
     GLOBAL::tweener().update();
@@ -216,17 +221,7 @@ TEST_F(LowerPanels, ThePinnedQuestComesBackWithTheListAfterTheWorldMap) {
 // map's bottom bars stand clear of both headers; the quest list opened again there keeps the
 // bar that stands on it in reach; Exit to Base gives both back open, as the player had them.
 TEST_F(LowerPanels, TheHexMapKeepsItsLowerCellsCardAndBarsInSight) {
-  DevServer& server = serveWithChat();
-  const std::string token = makeWren(server, {"--yard", "developed", "--map", "3"});
-  ASSERT_FALSE(token.empty());
-  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-  server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
-  ERRORMESSAGE::restartHook() = [] {};
-  runTimers();
-  start(withChat(settingsFor(server, token)));
-  ASSERT_TRUE(runUntil(hudOpen, 30000));
-  ASSERT_TRUE(runUntil([] { return chat() && chat()->chatBox; }, 10000));
-  settled();
+  ASSERT_NO_FATAL_FAILURE(openDevelopedWithChat({"--yard", "developed", "--map", "3"}));
   ScreenPlayer player(stage, [this] {
     frame();
     GLOBAL::tweener().update();
