@@ -236,6 +236,10 @@ struct TutorialWalk : GameFixture, ::testing::WithParamInterface<Mode> {
   // The building the arrow points at, pressed at the tip (which selects it and opens its
   // panel), then the panel's button of that label.
   void pressOnTheBuildingAndItsButton(BFOUNDATION& building, const std::string& label) {
+    // The player presses the building once it is drawn: a building just placed is pressed
+    // where its own pictures show it, not where the ghost's shape stood.
+    ASSERT_TRUE(runUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); }));
+    frames(2);
     ASSERT_NO_FATAL_FAILURE(pressWhereTheArrowPoints(*building._mcHit));
     ASSERT_EQ(GLOBAL::_selectedBuilding(), &building) << "at " << TUTORIAL::_stage();
     ASSERT_TRUE(BUILDINGINFO::isOpen() && BUILDINGINFO::_building() == &building);

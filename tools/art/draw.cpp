@@ -76,6 +76,7 @@ Ground fitGround(double w, double h, double ox, double oy, double footprint, dou
   const double bottom = std::clamp(oy + footprint, g.hw + 2, h - 2);
   g.cy = bottom - g.hh();
   g.room = std::max(4.0, g.cy - g.hh() - 2);
+  g.narrow = true;
   return g;
 }
 
@@ -231,7 +232,11 @@ void turret(const Scene& s, double x, double y, double r, double spin) {
 void tower(const Scene& s, double spin) {
   const double hw = s.g.hw * 0.6, hb = s.height(0.18);
   s.p.prism(s.g.cx, s.g.cy, hw, hb, s.look.wall.scaled(0.85));
-  const double r = hw * 0.55, shaft = s.height(0.55);
+  const double r = hw * 0.55;
+  // In a frame the record places itself, the tower rises to the frame's top: the record puts
+  // its working part there, and the tower is pressed where it is drawn.
+  const double shaft =
+      s.g.narrow ? std::max(s.height(0.55), s.g.cy - hb - r * 1.4 - 3) : s.height(0.55);
   s.p.cylinder(s.g.cx, s.g.cy - hb, r, shaft, s.look.wall);
   s.p.line(s.g.cx - r, s.g.cy - hb - shaft * 0.5, s.g.cx + r, s.g.cy - hb - shaft * 0.5, std::max(1.0, r * 0.15), trimOf(s.level));
   // crenels round the top

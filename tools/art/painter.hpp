@@ -19,6 +19,7 @@ struct Ground {
   double cx = 0, cy = 0, hw = 10;
   double hh() const { return hw / 2; }
   double room = 10;  // height free above the centre
+  bool narrow = false;  // a frame the record places by its own point, narrower than the footprint
 };
 
 class Painter {
