@@ -45,6 +45,8 @@ const HeaderCase kHeaders[] = {
      1, 1, {4}, {102}, false},
     {"missing and odd records", R"({"width":2,"height":3,"data":[{"h":7},5,[1,2],{"t":null,"h":{"x":1}}]})",
      2, 3, {7, 0, 0, 0, 0, 0}, {100, 100, 100, 100, 100, 100}, false},
+    {"a list or an object as a field", R"({"width":2,"height":1,"data":[{"h":[3],"t":[]},{"h":9,"t":{"a":1}}]})",
+     2, 1, {0, 9}, {0, 0}, false},
     {"records past the last cell", R"({"width":1,"height":2,"data":[{"h":1},{"h":2},{"h":3,"t":103}]})",
      1, 2, {1, 2}, {100, 100}, false},
     {"the largest sides", R"({"width":512,"height":512.0,"data":[]})", 512, 512, {0}, {100}, false},

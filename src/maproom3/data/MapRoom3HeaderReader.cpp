@@ -13,7 +13,7 @@ namespace {
 
 using Json = value::Json;
 constexpr std::size_t MAX_RECORDS = static_cast<std::size_t>(MapRoom3Data::MAX_SIDE) * MapRoom3Data::MAX_SIDE;
-constexpr double NOT_A_SIDE = std::numeric_limits<double>::quiet_NaN();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 bool usableSide(double v) { return v >= 1 && v <= MapRoom3Data::MAX_SIDE && v == std::trunc(v); }
 
@@ -35,6 +35,7 @@ class HeaderTokens {
 
   bool start_object(std::size_t) {
     if (depth_ == 1) topValueIsContainer(false);
+    if (depth_ == 3 && inRecord_) fieldIsContainer();
     if (depth_ == 2 && inData_) {
       inRecord_ = true;
       h_.reset();
@@ -55,6 +56,7 @@ class HeaderTokens {
     if (depth_ == 0) return notAnObject();
     if (depth_ == 1) topValueIsContainer(true);
     if (depth_ == 2 && inData_) out_.record(nullptr, nullptr);  // a list in place of a record
+    if (depth_ == 3 && inRecord_) fieldIsContainer();
     ++depth_;
     return true;
   }
@@ -90,14 +92,20 @@ class HeaderTokens {
         out_.dataIsNotList();
       }
     }
-    if (top_ == Top::Width) out_.width(NOT_A_SIDE);
-    if (top_ == Top::Height) out_.height(NOT_A_SIDE);
+    if (top_ == Top::Width) out_.width(NOT_A_NUMBER);
+    if (top_ == Top::Height) out_.height(NOT_A_NUMBER);
+  }
+  // A list or object given as h or t is there but no number, as the decoded road reads it
+  // (a type of 0, not open ground).
+  void fieldIsContainer() {
+    if (field_ == Field::H) h_ = NOT_A_NUMBER;
+    if (field_ == Field::T) t_ = NOT_A_NUMBER;
   }
   bool scalar(std::optional<double> v, bool number) {
     if (depth_ == 0) return notAnObject();
     if (depth_ == 1) {
-      if (top_ == Top::Width) out_.width(number ? *v : NOT_A_SIDE);
-      if (top_ == Top::Height) out_.height(number ? *v : NOT_A_SIDE);
+      if (top_ == Top::Width) out_.width(number ? *v : NOT_A_NUMBER);
+      if (top_ == Top::Height) out_.height(number ? *v : NOT_A_NUMBER);
       if (top_ == Top::Data) out_.dataIsNotList();
     } else if (depth_ == 2 && inData_) {
       out_.record(nullptr, nullptr);  // a plain value in place of a record
