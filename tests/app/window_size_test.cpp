@@ -30,6 +30,7 @@
 #include "shell/AuthForm.hpp"
 #include "shell/LOGIN.hpp"
 #include "support/english.hpp"
+#include "support/popups.hpp"
 #include "support/screen_player.hpp"
 #include "ui/POPUPS.hpp"
 #include "ui/UI2.hpp"
@@ -108,17 +109,50 @@ struct WindowSize : GameFixture {
     frames(40);
     ASSERT_FALSE(POPUPS::currentWindow()) << "the opening's windows are answered";
   }
-  // The queued windows answered, as a player answers them.
+  // The queued windows answered, as a player answers them. It ends on a round with no window
+  // up, so one that arrives in the last round (a yard's production ending on a loaded
+  // machine) is answered too, not left over what the test presses next.
   void answerWindows() {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 60; ++i) {
       frames(40);
       GLOBAL::Tick();
-      if (!POPUPS::currentWindow()) continue;
+      if (!POPUPS::currentWindow()) {
+        if (i >= 20) break;
+        continue;
+      }
       // Setup, not under test: a window without such a button is passed over.
       if (!screen().pressControlIn(*POPUPS::currentWindow(), {"bAction", "bClose"})) POPUPS::Next();
     }
-    frames(40);
     ASSERT_FALSE(POPUPS::currentWindow()) << "the windows are answered";
+  }
+  // The control that holds the drawn text pressed, when the pointer reaches it; false when the
+  // text is not drawn or something covers its control.
+  bool pressReachableText(const std::string& text) {
+    const auto field = screen().findText(text);
+    const DisplayObject* control = field.get();
+    while (control && !ScreenPlayer::takesPresses(*control)) control = control->parent();
+    return control && screen().reachable(*control) && screen().press(*control);
+  }
+  // What stands over the opened second map answered as the player answers it, topmost first,
+  // until nothing is left: a queued window that came over the map (a reply or the yard's
+  // production that ended while the map opened) and, under it, the map's tutorial, whose
+  // Continue the window covers until it is answered.
+  void answerOverTheSecondMap() {
+    const std::string next = english("btn_continue");
+    for (int i = 0, quiet = 0; i < 60 && quiet < 3; ++i) {
+      frames(20);
+      if (const DisplayObjectPtr window = POPUPS::currentWindow()) {
+        // Setup, not under test: a window without such a button is passed over.
+        if (!screen().pressControlIn(*window, {"bAction", "bClose"})) POPUPS::Next();
+        quiet = 0;
+      } else if (pressReachableText(next)) {
+        quiet = 0;
+      } else if (popupWindows().empty() && !screen().seesText(next)) {
+        ++quiet;
+      }
+    }
+    ASSERT_FALSE(POPUPS::currentWindow()) << "the windows over the map are answered";
+    ASSERT_FALSE(screen().seesText(next)) << "the map's tutorial is left standing";
   }
   // The window takes a new size, as the platform's window reports it.
   void resizeTo(Size s) {
@@ -372,9 +406,6 @@ TEST_F(WindowSize, TheHexMapsFullScreenButtonDrawsTheMapOverTheWholeDisplay) {
 // it, its foot not cut off), the side panel's buttons inside the side panel, where a press on Home
 // lands; the button again gives the window its size back and the map its window layout.
 TEST_F(WindowSize, TheSecondMapsFullScreenButtonCentresTheMapOnTheDisplay) {
-  // Under the sanitizers' slower frames a click blocker with no window over it is left over the
-  // opened map (its cause is not found yet); the layout under test is the same in both builds.
-  if (test::kWaitStretch > 1) GTEST_SKIP() << "a stray click blocker covers the map in the sanitizer build";
   useEnglish();
   DevServer& server = servePlayed();
   const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
@@ -390,12 +421,7 @@ TEST_F(WindowSize, TheSecondMapsFullScreenButtonCentresTheMapOnTheDisplay) {
   ASSERT_TRUE(screen().press(*UI_BOTTOM::_mc()->bMap)) << screen().whyNotReached(*UI_BOTTOM::_mc()->bMap);
   ASSERT_TRUE(runUntil([] { return MapRoomManager::instance().isOpen && MapRoom::_mc(); }, 30000));
   ASSERT_TRUE(settle());
-  for (int i = 0; i < 10 && screen().seesText(english("btn_continue")); ++i) {
-    screen().pressText(english("btn_continue"));
-    frames(20);
-  }
-  // A window whose reply came late (a loaded machine) stands over the map: answered first.
-  ASSERT_NO_FATAL_FAILURE(answerWindows());
+  ASSERT_NO_FATAL_FAILURE(answerOverTheSecondMap());
   // A message box that came as late is read and closed as the player would; an error is a fault.
   ASSERT_TRUE(framesUntil([] { return ImageCache::waitingKeys().empty() && ImageCache::inFlightKeys().empty(); }, 2000));
   for (const std::string& m : messages()) std::fprintf(stderr, "message over the map: %s\n", m.c_str());
