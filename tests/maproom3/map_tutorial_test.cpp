@@ -217,6 +217,10 @@ TEST_F(HexMapTutorialTest, ANewPlayerIsLedToScoutAndAttackTheFortificationBeside
   drainImages();
   frame(10);
   keepShot("hex-map-tutorial-step1");
+  // Cells that came in meanwhile lay the map out again, and a graphic may now show another
+  // cell: the fortification's is looked up again.
+  graphic = window().graphicAt(fort->cellX(), fort->cellY());
+  ASSERT_NE(graphic, nullptr);
   // Its bubble, right of the fortification in the middle, is drawn whole on the screen.
   const Rect drawn = TUTORIAL::shownBubble()->mcBubble()->getBounds(stage.get());
   EXPECT_GE(drawn.x, 0);
