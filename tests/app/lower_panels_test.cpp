@@ -183,16 +183,7 @@ TEST_F(LowerPanels, TheWorldMapKeepsItsLocationInSight) {
 // The quest list's pinned quest, under the list at home, is there again when the player comes
 // back from the world map, which folded the list away.
 TEST_F(LowerPanels, ThePinnedQuestComesBackWithTheListAfterTheWorldMap) {
-  DevServer& server = serveWithChat();
-  const std::string token = makeWren(server, {"--yard", "developed", "--second-map"});
-  ASSERT_FALSE(token.empty());
-  server.control("player", {{"token", token}, {"tutorialstage", "205"}});
-  server.control("portal", {{"token", token}, {"level", "5"}, {"upgradeshown", "1"}});
-  ERRORMESSAGE::restartHook() = [] {};
-  runTimers();
-  start(withChat(settingsFor(server, token)));
-  ASSERT_TRUE(runUntil(hudOpen, 30000));
-  settled();
+  ASSERT_NO_FATAL_FAILURE(openDevelopedWithChat({"--yard", "developed", "--second-map"}));
   ScreenPlayer player(stage, [this] {
     frame();
     GLOBAL::tweener().update();
